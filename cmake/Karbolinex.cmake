@@ -1,0 +1,44 @@
+# karbo_library(<name> <folder> DEPS <libs...> [WIDGETS])
+# One static library from every .cpp of a folder (not its subfolders).
+function(karbo_library name dir)
+  cmake_parse_arguments(A "WIDGETS" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h
+       ${PROJECT_SOURCE_DIR}/${dir}/*.qrc)
+  list(FILTER srcs INCLUDE REGEX "\\.(cpp|qrc)$")
+  if(NOT srcs)
+    # A folder whose code has not come yet still gives dependents a target.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
+  file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_WIDGETS)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+  else()
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+  endif()
+endfunction()
+
+# karbo_tests(<name> <folder> LIBS <libs...>)
+# One GoogleTest executable from every .cpp of tests/<folder>; each test case
+# is registered with ctest on its own.
+function(karbo_tests name dir)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
+       ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h ${PROJECT_SOURCE_DIR}/tests/${dir}/*.qrc)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  target_compile_definitions(${name} PRIVATE
+    KARBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${dir}/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

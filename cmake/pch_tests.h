@@ -1,0 +1,3 @@
+#pragma once
+#include "pch_widgets.h"
+#include <gtest/gtest.h>
