@@ -403,16 +403,20 @@ TLines JoinLines(const TLines& lines)
     return work;
 }
 
-TDynCoordFArray ReduceLine(const TDynCoordFArray& line, double tolerance)
+namespace {
+// Deletes, one at a time, the point of least measure below the tolerance
+// until none is left; fewer than two points leave nothing.
+template <typename Measure>
+TDynCoordFArray Thin(TDynCoordFArray w, double tolerance, qsizetype first, qsizetype stopBefore, Measure measure)
 {
-    TDynCoordFArray w = RemoveDuplicateCoords(line);
     for (;;) {
-        if (w.size() < 2)
+        const qsizetype n = w.size();
+        if (n < 2)
             return {};
         qsizetype best = -1;
         double bestE = 0;
-        for (qsizetype i = 1; i + 1 < w.size(); ++i) {
-            const double e = DistanceToLineAbs(w[i], w[i - 1], w[i + 1]) / 2;
+        for (qsizetype i = first; i < n - stopBefore; ++i) {
+            const double e = measure(w, i);
             if (e < tolerance && (best < 0 || e < bestE)) {
                 best = i;
                 bestE = e;
@@ -423,29 +427,25 @@ TDynCoordFArray ReduceLine(const TDynCoordFArray& line, double tolerance)
         w.remove(best);
     }
 }
+} // namespace
+
+TDynCoordFArray ReduceLine(const TDynCoordFArray& line, double tolerance)
+{
+    // Inner points only, measured by half their deviation from the chord.
+    return Thin(RemoveDuplicateCoords(line), tolerance, 1, 1, [](const TDynCoordFArray& w, qsizetype i) {
+        return DistanceToLineAbs(w[i], w[i - 1], w[i + 1]) / 2;
+    });
+}
 
 TDynCoordFArray ReduceArea(const TDynCoordFArray& contour, double tolerance)
 {
-    TDynCoordFArray w = RemoveDuplicateCoordsRing(contour);
-    for (;;) {
+    // Every point with cyclic neighbours, measured by its corner triangle.
+    return Thin(RemoveDuplicateCoordsRing(contour), tolerance, 0, 0, [](const TDynCoordFArray& w, qsizetype i) {
         const qsizetype n = w.size();
-        if (n < 2)
-            return {};
-        qsizetype best = -1;
-        double bestE = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const TMapCoordF& prev = w[(i + n - 1) % n];
-            const TMapCoordF& next = w[(i + 1) % n];
-            const double e = CoordDistance(prev, next) * DistanceToLineAbs(w[i], prev, next) / 2;
-            if (e < tolerance && (best < 0 || e < bestE)) {
-                best = i;
-                bestE = e;
-            }
-        }
-        if (best < 0)
-            return w;
-        w.remove(best);
-    }
+        const TMapCoordF& prev = w[(i + n - 1) % n];
+        const TMapCoordF& next = w[(i + 1) % n];
+        return CoordDistance(prev, next) * DistanceToLineAbs(w[i], prev, next) / 2;
+    });
 }
 
 bool SameCoords(const TDynCoordFArray& a, const TDynCoordFArray& b)
