@@ -14,6 +14,8 @@ struct FormatCase
     const char* expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.fmt; }
+
 class FormatTable : public ::testing::TestWithParam<FormatCase>
 {
 };
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"%g", {0.0001}, "0,0001"},
         FormatCase{"%g", {0.00001}, "1E-5"},
         FormatCase{"%g", {123456.0}, "123456"},
-        FormatCase{"%g", {std::numeric_limits<double>::infinity()}, "INF"}));
+        FormatCase{"%g", {std::numeric_limits<double>::infinity()}, "INF"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::to_string(info.index); });
 
 TEST(Format, WrongTypedArgumentRaises)
 {
