@@ -1,0 +1,26 @@
+// Conversion of a million WGS84 positions spread over the country to S-JTSK.
+#include "kernel/base/Sjtsk.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+static void BM_Wgs84ToJtskMillion(benchmark::State& state)
+{
+    const int n = 1000000;
+    std::vector<std::pair<double, double>> pos;
+    pos.reserve(n);
+    for (int i = 0; i < n; ++i)
+        pos.emplace_back(48.6 + 2.4 * ((i * 7919) % n) / double(n), 12.1 + 6.8 * ((i * 104729) % n) / double(n));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& [lat, lon] : pos) {
+            TMapCoordF p;
+            Wgs84ToJtsk(p, lat, lon);
+            sum += p.X;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Wgs84ToJtskMillion)->Unit(benchmark::kMillisecond);
