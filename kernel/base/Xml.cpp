@@ -1,0 +1,1049 @@
+#include "kernel/base/Xml.h"
+
+#include "kernel/base/Format.h"
+#include "kernel/base/XmlSupport.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+
+using namespace karbo::xmlsupport;
+
+namespace {
+
+// A bounded slice: the part of [pos, pos + len) that lies inside the bytes.
+QByteArrayView slice(QByteArrayView bytes, qsizetype pos, qsizetype len)
+{
+    pos = qBound<qsizetype>(0, pos, bytes.size());
+    len = qBound<qsizetype>(0, len, bytes.size() - pos);
+    return bytes.sliced(pos, len);
+}
+
+const QString cUnsupportedName = QStringLiteral("Unsupported GUS in XmlNode name");
+
+bool sameTextAscii(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool sameTextLocale(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The run time's conversion of a variant to text: floating-point numbers and
+// dates in the regional settings, Booleans as True and False.
+QString variantToText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToStr(v.toDouble());
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("d.M.yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("d.M.yyyy"));
+        return dt.toString(QStringLiteral("d.M.yyyy H:mm:ss"));
+    }
+    default:
+        return v.toString();
+    }
+}
+
+int attrIndex(const QList<QPair<QString, QVariant>>& list, const QString& name)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (sameTextAscii(list.at(i).first, name))
+            return i;
+    return -1;
+}
+
+void setAttr(QList<QPair<QString, QVariant>>& list, const QString& name, const QVariant& value)
+{
+    const int i = attrIndex(list, name);
+    if (i >= 0)
+        list[i].second = value;
+    else
+        list.append({name, value});
+}
+
+void appendEncoded(QByteArray& out, const QString& text)
+{
+    out += EncodeXmlEntities(text, false).toUtf8();
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool isNameChar(unsigned char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entities
+
+QString EncodeXmlEntities(const QString& Text, bool EncodeSpaces)
+{
+    if (Text.isEmpty())
+        return Text;
+    QString out;
+    out.reserve(Text.size());
+    for (const QChar ch : Text) {
+        const char16_t c = ch.unicode();
+        if (c < 32) {
+            out += QStringLiteral("&#") + QString::number(c) + QLatin1Char(';');
+        } else {
+            switch (c) {
+            case ' ':
+                out += EncodeSpaces ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+                break;
+            case '"':
+                out += QStringLiteral("&quot;");
+                break;
+            case '&':
+                out += QStringLiteral("&amp;");
+                break;
+            case '<':
+                out += QStringLiteral("&lt;");
+                break;
+            case '>':
+                out += QStringLiteral("&gt;");
+                break;
+            default:
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+QString DecodeXmlEntities(const QString& Text)
+{
+    if (!Text.contains(QLatin1Char('&')))
+        return Text;
+    QString out;
+    out.reserve(Text.size());
+    const qsizetype n = Text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = Text.at(i);
+        if (ch != QLatin1Char('&')) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        const qsizetype semi = Text.indexOf(QLatin1Char(';'), i);
+        if (semi < 0) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        const QStringView token = QStringView(Text).mid(i, semi - i + 1);
+        if (token == u"&nbsp;")
+            out += QLatin1Char(' ');
+        else if (token == u"&lt;")
+            out += QLatin1Char('<');
+        else if (token == u"&gt;")
+            out += QLatin1Char('>');
+        else if (token == u"&quot;")
+            out += QLatin1Char('"');
+        else if (token == u"&amp;")
+            out += QLatin1Char('&');
+        else if (token == u"&apos;")
+            out += QLatin1Char('\'');
+        else if (token.size() >= 2 && token.at(1) == QLatin1Char('#')) {
+            QStringView digits = token.mid(2, token.size() - 3);
+            bool ok = false;
+            uint code;
+            if (!digits.isEmpty() && (digits.at(0) == QLatin1Char('x') || digits.at(0) == QLatin1Char('X')))
+                code = digits.mid(1).toUInt(&ok, 16);
+            else
+                code = digits.toUInt(&ok, 10);
+            if (!ok)
+                code = 0;
+            if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                code = 0xFFFD;
+            const char32_t c32 = code;
+            out += QString::fromUcs4(&c32, 1);
+        } else {
+            out += token;
+        }
+        i = semi + 1;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+enum TXmlEncoding { xeUtf8, xeAnsi, xeLatin1, xeOther };
+
+class TXmlReader
+{
+public:
+    TXmlReader(const QByteArray& Buffer, qsizetype Start) : FBuf(Buffer), FPos(Start) {}
+
+    qsizetype Pos() const { return FPos; }
+
+    bool ReadDeclaration(QList<QPair<QString, QVariant>>& Attributes);
+    bool ReadElement(TXmlNode& Node);
+
+private:
+    bool atEnd() const { return FPos >= FBuf.size(); }
+    char peek(qsizetype ahead = 0) const
+    {
+        return FPos + ahead < FBuf.size() ? FBuf.at(FPos + ahead) : '\0';
+    }
+    bool startsWith(const char* s) const
+    {
+        return slice(FBuf, FPos, FBuf.size()).startsWith(QByteArrayView(s));
+    }
+    void skipBlanks()
+    {
+        while (!atEnd() && isBlank(FBuf.at(FPos)))
+            ++FPos;
+    }
+    // Skips a comment, processing instruction or document type declaration at
+    // the position; false when none is there or it is unterminated.
+    bool skipMarkup();
+    void skipMisc()
+    {
+        for (;;) {
+            skipBlanks();
+            if (!skipMarkup())
+                return;
+        }
+    }
+    bool expect(char c, const QString& error)
+    {
+        if (peek() == c && !atEnd()) {
+            ++FPos;
+            return true;
+        }
+        fail(error);
+        return false;
+    }
+    QString readName();
+    bool readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>* Attributes);
+    // Text up to the next tag, with CDATA sections, comments and processing
+    // instructions dealt with.
+    bool readContent(QString& Text, bool& Unterminated);
+    QString decode(QByteArrayView bytes) const;
+    void fail(const QString& message);
+
+    const QByteArray& FBuf;
+    qsizetype FPos;
+    TXmlEncoding FEncoding = xeUtf8;
+    QByteArray FEncodingName;
+};
+
+QString TXmlReader::decode(QByteArrayView bytes) const
+{
+    switch (FEncoding) {
+    case xeUtf8:
+        return QString::fromUtf8(bytes);
+    case xeAnsi:
+        return AnsiBytesToStr(bytes.toByteArray());
+    case xeLatin1:
+        return QString::fromLatin1(bytes);
+    case xeOther: {
+        QStringDecoder decoder(FEncodingName.constData());
+        return decoder.decode(bytes);
+    }
+    }
+    return {};
+}
+
+void TXmlReader::fail(const QString& message)
+{
+    const qsizetype from = qMax<qsizetype>(0, FPos - 30);
+    QByteArray context = FBuf.mid(from, FPos - from) + " ^" + FBuf.mid(FPos, 31);
+    context.replace('\r', QByteArray()).replace('\n', QByteArray());
+    XmlLogError(QStringLiteral("TXmlNode.ReadData: ") + message + QStringLiteral("<br><plaintext>") +
+                decode(context) + QStringLiteral("</plaintext>"));
+}
+
+bool TXmlReader::skipMarkup()
+{
+    const char* terminator = nullptr;
+    qsizetype skip = 0;
+    if (startsWith("<!--")) {
+        terminator = "-->";
+        skip = 4;
+    } else if (startsWith("<?")) {
+        terminator = "?>";
+        skip = 2;
+    } else if (startsWith("<!DOCTYPE")) {
+        // An internal subset in brackets may hold ">" of its own.
+        qsizetype i = FPos + 9;
+        int depth = 0;
+        while (i < FBuf.size()) {
+            const char c = FBuf.at(i);
+            if (c == '[')
+                ++depth;
+            else if (c == ']')
+                --depth;
+            else if (c == '>' && depth <= 0)
+                break;
+            ++i;
+        }
+        if (i >= FBuf.size())
+            return false;
+        FPos = i + 1;
+        return true;
+    } else {
+        return false;
+    }
+    const qsizetype end = FBuf.indexOf(terminator, FPos + skip);
+    if (end < 0)
+        return false;
+    FPos = end + qstrlen(terminator);
+    return true;
+}
+
+QString TXmlReader::readName()
+{
+    const qsizetype start = FPos;
+    if (atEnd() || !isNameStart(static_cast<unsigned char>(FBuf.at(FPos))))
+        return {};
+    ++FPos;
+    while (!atEnd() && isNameChar(static_cast<unsigned char>(FBuf.at(FPos))))
+        ++FPos;
+    return decode(slice(FBuf, start, FPos - start));
+}
+
+bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>* Attributes)
+{
+    for (;;) {
+        skipBlanks();
+        const QString name = readName();
+        if (name.isEmpty())
+            return true;
+        skipBlanks();
+        if (!expect('=', QStringLiteral("except \"=\" in attribute definition")))
+            return false;
+        skipBlanks();
+        const char quote = peek();
+        if (atEnd() || (quote != '"' && quote != '\'')) {
+            fail(QStringLiteral("except \" to begin value"));
+            return false;
+        }
+        ++FPos;
+        const qsizetype start = FPos;
+        bool lineBreaks = false;
+        while (!atEnd()) {
+            const char c = FBuf.at(FPos);
+            if (c == quote || c == '<' || c == '\0')
+                break;
+            if (c == '\r' || c == '\n')
+                lineBreaks = true;
+            ++FPos;
+        }
+        QByteArray raw = FBuf.mid(start, FPos - start);
+        if (atEnd() || FBuf.at(FPos) != quote) {
+            fail(QStringLiteral("attribute unterminated"));
+            return false;
+        }
+        ++FPos;
+        if (lineBreaks)
+            raw.replace('\r', QByteArray()).replace('\n', QByteArray());
+        const QString value = DecodeXmlEntities(decode(raw));
+        if (Node) {
+            if (name == QLatin1String("caption"))
+                Node->FCaption = value;
+            else if (name == QLatin1String("desc"))
+                Node->FDescription = value;
+            else
+                Node->FAttributes.append({name, value});
+        } else {
+            setAttr(*Attributes, name, value);
+        }
+    }
+}
+
+bool TXmlReader::readContent(QString& Text, bool& Unterminated)
+{
+    Unterminated = false;
+    bool any = false;
+    for (;;) {
+        const qsizetype start = FPos;
+        bool lineBreaks = false;
+        while (!atEnd()) {
+            const char c = FBuf.at(FPos);
+            if (c == '<' || c == '\0')
+                break;
+            if (c == '\r' || c == '\n')
+                lineBreaks = true;
+            ++FPos;
+        }
+        if (FPos > start) {
+            QByteArrayView piece = slice(FBuf, start, FPos - start);
+            if (lineBreaks) {
+                QByteArray copy = piece.toByteArray();
+                copy.replace('\r', QByteArray()).replace('\n', QByteArray());
+                Text += DecodeXmlEntities(decode(copy));
+            } else {
+                Text += DecodeXmlEntities(decode(piece));
+            }
+            any = true;
+        }
+        if (startsWith("<![CDATA[")) {
+            const qsizetype end = FBuf.indexOf("]]>", FPos + 9);
+            if (end < 0) {
+                Unterminated = true;
+                return any;
+            }
+            Text += decode(slice(FBuf, FPos + 9, end - FPos - 9));
+            FPos = end + 3;
+            any = true;
+            continue;
+        }
+        if (startsWith("<!--") || startsWith("<?")) {
+            if (!skipMarkup()) {
+                Unterminated = true;
+                return any;
+            }
+            continue;
+        }
+        return any;
+    }
+}
+
+bool TXmlReader::ReadDeclaration(QList<QPair<QString, QVariant>>& Attributes)
+{
+    if (startsWith("\xEF\xBB\xBF"))
+        FPos += 3;
+    skipBlanks();
+    if (startsWith("<?") && slice(FBuf, FPos + 2, 3).compare("xml", Qt::CaseInsensitive) == 0 &&
+        !isNameChar(static_cast<unsigned char>(peek(5)))) {
+        FPos += 2;
+        skipBlanks();
+        const QString name = readName();
+        if (name.compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0) {
+            fail(QStringLiteral("except tag xml"));
+            return false;
+        }
+        if (!readAttributes(nullptr, &Attributes))
+            return false;
+        skipBlanks();
+        if (!expect('?', QStringLiteral("except \"?\"")))
+            return false;
+        skipBlanks();
+        if (!expect('>', QStringLiteral("tag unterminated")))
+            return false;
+        const int enc = attrIndex(Attributes, QStringLiteral("encoding"));
+        if (enc >= 0) {
+            const QByteArray name = Attributes.at(enc).second.toString().trimmed().toLatin1().toLower();
+            if (name == "utf-8" || name == "utf8")
+                FEncoding = xeUtf8;
+            else if (name == "windows-1250" || name == "cp1250" || name == "x-cp1250")
+                FEncoding = xeAnsi;
+            else if (name == "iso-8859-1" || name == "latin1" || name == "iso8859-1")
+                FEncoding = xeLatin1;
+            else if (QStringDecoder(name.constData()).isValid()) {
+                FEncoding = xeOther;
+                FEncodingName = name;
+            }
+        }
+    }
+    skipMisc();
+    if (atEnd() || peek() != '<') {
+        fail(QStringLiteral("except \"<\""));
+        return false;
+    }
+    return true;
+}
+
+bool TXmlReader::ReadElement(TXmlNode& Node)
+{
+    skipBlanks();
+    if (!expect('<', QStringLiteral("except \"<\"")))
+        return false;
+    const QString name = readName();
+    if (name.isEmpty()) {
+        fail(QStringLiteral("except tag name"));
+        return false;
+    }
+    Node.FName = name;
+    if (!readAttributes(&Node, nullptr))
+        return false;
+    skipBlanks();
+    if (!atEnd() && peek() == '/') {
+        ++FPos;
+        return expect('>', QStringLiteral("tag unterminated"));
+    }
+    if (!expect('>', QStringLiteral("tag unterminated")))
+        return false;
+
+    QString value;
+    bool unterminated = false;
+    readContent(value, unterminated);
+    Node.FValue = value;
+    if (unterminated) {
+        fail(QStringLiteral("except \"<\""));
+        return false;
+    }
+    for (;;) {
+        if (!expect('<', QStringLiteral("except \"<\"")))
+            return false;
+        if (peek() == '/') {
+            ++FPos;
+            const QString closing = readName();
+            if (closing != Node.FName) {
+                fail(QStringLiteral("tag ") + Node.FName + QStringLiteral(" uncorrectly terminated"));
+                return false;
+            }
+            skipBlanks();
+            return expect('>', QStringLiteral("except \">\""));
+        }
+        --FPos;
+        auto child = std::make_shared<TXmlNode>();
+        Node.FNodes.push_back(child);
+        if (!ReadElement(*child))
+            return false;
+        // Between and after children only blanks, comments and processing
+        // instructions may stand.
+        QString between;
+        readContent(between, unterminated);
+        if (unterminated || !between.trimmed().isEmpty()) {
+            fail(QStringLiteral("except \"<\""));
+            return false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TXmlNode
+
+TXmlNode::TXmlNode(const QString& NodeName) : FName(NodeName) {}
+
+QVariant TXmlNode::GetAttributes(const QString& AttribName) const
+{
+    const int i = attrIndex(FAttributes, AttribName);
+    return i >= 0 ? FAttributes.at(i).second : QVariant();
+}
+
+QVariant TXmlNode::GetAttributesDef(const QString& AttribName, const QVariant& Default) const
+{
+    const int i = attrIndex(FAttributes, AttribName);
+    return i >= 0 ? FAttributes.at(i).second : Default;
+}
+
+void TXmlNode::SetAttributes(const QString& AttribName, const QVariant& Value)
+{
+    setAttr(FAttributes, AttribName, Value);
+}
+
+IXmlNodePtr TXmlNode::GetChildNodes(int Index) const
+{
+    return FNodes.at(static_cast<size_t>(Index));
+}
+
+QVariant TXmlNode::GetChildValues(const QString& Name, int Index) const
+{
+    const IXmlNodePtr node = Find(Name, Index);
+    return node ? node->Value() : QVariant();
+}
+
+void TXmlNode::SetChildValues(const QString& Name, int Index, const QVariant& Value)
+{
+    if (const IXmlNodePtr node = Find(Name, Index)) {
+        node->SetValue(Value);
+        return;
+    }
+    auto node = std::make_shared<TXmlNode>(Name);
+    node->FValue = Value;
+    FNodes.push_back(node);
+}
+
+void TXmlNode::writeTo(QByteArray& Out, int Level) const
+{
+    if (FName.isEmpty()) {
+        XmlLogError(QStringLiteral("TXmlNode.WriteData: uncorrect tag name"));
+        return;
+    }
+    const QByteArray indent(Level * 2, ' ');
+    const QByteArray name = FName.toUtf8();
+    Out += indent;
+    Out += '<';
+    Out += name;
+    if (!FCaption.isEmpty()) {
+        Out += " caption=\"";
+        appendEncoded(Out, FCaption);
+        Out += '"';
+    }
+    if (!FDescription.isEmpty()) {
+        Out += " desc=\"";
+        appendEncoded(Out, FDescription);
+        Out += '"';
+    }
+    for (const auto& attr : FAttributes) {
+        Out += ' ';
+        Out += attr.first.toUtf8();
+        Out += "=\"";
+        appendEncoded(Out, variantToText(attr.second));
+        Out += '"';
+    }
+    if (FValue.isNull() && FNodes.empty()) {
+        Out += "/>\r\n";
+        return;
+    }
+    Out += '>';
+    if (FNodes.empty()) {
+        appendEncoded(Out, variantToText(FValue));
+    } else {
+        Out += "\r\n";
+        for (const IXmlNodePtr& child : FNodes) {
+            if (auto* own = dynamic_cast<const TXmlNode*>(child.get())) {
+                own->writeTo(Out, Level + 1);
+            } else {
+                QBuffer buffer;
+                buffer.open(QIODevice::WriteOnly);
+                child->WriteData(buffer, Level + 1);
+                Out += buffer.data();
+            }
+        }
+        Out += indent;
+    }
+    Out += "</";
+    Out += name;
+    Out += ">\r\n";
+}
+
+void TXmlNode::WriteData(QIODevice& Data, int Level) const
+{
+    QByteArray out;
+    writeTo(out, Level);
+    Data.write(out);
+}
+
+bool TXmlNode::ReadData(QIODevice& Data)
+{
+    const qint64 start = Data.pos();
+    const QByteArray bytes = Data.readAll();
+    TXmlReader reader(bytes, 0);
+    const bool ok = reader.ReadElement(*this);
+    Data.seek(start + reader.Pos());
+    return ok;
+}
+
+int TXmlNode::DataLength() const
+{
+    QByteArray out;
+    writeTo(out, 0);
+    return static_cast<int>(out.size());
+}
+
+IXmlNodePtr TXmlNode::Duplicate() const
+{
+    QByteArray out;
+    writeTo(out, 0);
+    auto copy = std::make_shared<TXmlNode>();
+    TXmlReader reader(out, 0);
+    reader.ReadElement(*copy);
+    return copy;
+}
+
+void TXmlNode::Add(const IXmlNodePtr& Node)
+{
+    FNodes.push_back(Node);
+}
+
+IXmlNodePtr TXmlNode::appendChild(const QString& Name, const QString& Text, const QString& Caption,
+                                  const QString& Description)
+{
+    auto node = std::make_shared<TXmlNode>(Name);
+    node->FValue = Text;
+    node->FCaption = Caption;
+    node->FDescription = Description;
+    FNodes.push_back(node);
+    return node;
+}
+
+#define KARBO_XML_CHECK_NAME(Name)                                                   \
+    if ((Name).contains(QLatin1Char('\\'))) {                                        \
+        XmlLogError(QStringLiteral("TXmlNode.Write: ") + cUnsupportedName);          \
+        return nullptr;                                                              \
+    }
+
+IXmlNodePtr TXmlNode::Write(const QString& Name, const QVariant& Value, const QString& Caption,
+                            const QString& Description)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    auto node = std::make_shared<TXmlNode>(Name);
+    node->FValue = Value;
+    node->FCaption = Caption;
+    node->FDescription = Description;
+    FNodes.push_back(node);
+    return node;
+}
+
+IXmlNodePtr TXmlNode::WriteStr(const QString& Name, const QString& Value, const QString& Caption,
+                               const QString& Description, TXmlCode Code)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    if (Code == xc3to4) {
+        IXmlNodePtr node = appendChild(Name, EncodeStrToText(Value), Caption, Description);
+        node->SetAttributes(QStringLiteral("code"), QStringLiteral("3to4"));
+        return node;
+    }
+    return appendChild(Name, Value, Caption, Description);
+}
+
+IXmlNodePtr TXmlNode::WriteUniStr(const QString& Name, const QString& Value, const QString& Caption,
+                                  const QString& Description, TXmlCode Code)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    if (Code == xc3to4) {
+        IXmlNodePtr node = appendChild(Name, EncodeUniStrToText(Value), Caption, Description);
+        node->SetAttributes(QStringLiteral("code"), QStringLiteral("3to4"));
+        return node;
+    }
+    return appendChild(Name, Value, Caption, Description);
+}
+
+IXmlNodePtr TXmlNode::WriteInteger(const QString& Name, qint64 Value, const QString& Caption,
+                                   const QString& Description)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    return appendChild(Name, QString::number(Value), Caption, Description);
+}
+
+IXmlNodePtr TXmlNode::WriteFloat(const QString& Name, double Value, const QString& Caption,
+                                 const QString& Description)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    return appendChild(Name, FloatToStrDot(3, Value), Caption, Description);
+}
+
+IXmlNodePtr TXmlNode::WriteDateTime(const QString& Name, double Value, const QString& Caption,
+                                    const QString& Description)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    return appendChild(Name, DateTimeToIso(Value), Caption, Description);
+}
+
+IXmlNodePtr TXmlNode::WriteDate(const QString& Name, double Value, const QString& Caption,
+                                const QString& Description)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    return appendChild(Name, DateToIso(Value), Caption, Description);
+}
+
+IXmlNodePtr TXmlNode::WriteBoolean(const QString& Name, bool Value, const QString& Caption,
+                                   const QString& Description)
+{
+    KARBO_XML_CHECK_NAME(Name)
+    return appendChild(Name, Value ? QStringLiteral("true") : QStringLiteral("false"), Caption, Description);
+}
+
+#undef KARBO_XML_CHECK_NAME
+
+IXmlNodePtr TXmlNode::Find(const QString& Name, int Index) const
+{
+    if (Name.contains(QLatin1Char('\\'))) {
+        XmlLogError(QStringLiteral("TXmlNode.Find: ") + cUnsupportedName);
+        return nullptr;
+    }
+    int seen = 0;
+    for (const IXmlNodePtr& node : FNodes)
+        if (sameTextLocale(node->Name(), Name)) {
+            if (seen == Index)
+                return node;
+            ++seen;
+        }
+    return nullptr;
+}
+
+bool TXmlNode::Delete(const QString& Name, int Index)
+{
+    int seen = 0;
+    for (auto it = FNodes.begin(); it != FNodes.end(); ++it)
+        if (sameTextAscii((*it)->Name(), Name)) {
+            if (seen == Index) {
+                FNodes.erase(it);
+                return true;
+            }
+            ++seen;
+        }
+    return false;
+}
+
+IXmlNodePtr TXmlNode::GetNode(const QString& Name, int Index)
+{
+    if (Name.contains(QLatin1Char('\\'))) {
+        XmlLogError(QStringLiteral("TXmlNode.Find: ") + cUnsupportedName);
+        return nullptr;
+    }
+    IXmlNodePtr node;
+    while (!(node = Find(Name, Index)))
+        FNodes.push_back(std::make_shared<TXmlNode>(Name));
+    return node;
+}
+
+int TXmlNode::NameCount(const QString& Name) const
+{
+    int count = 0;
+    for (const IXmlNodePtr& node : FNodes)
+        if (sameTextAscii(node->Name(), Name))
+            ++count;
+    return count;
+}
+
+bool TXmlNode::childText(const QString& Name, int Index, QString& Text) const
+{
+    const IXmlNodePtr node = Find(Name, Index);
+    if (!node || node->Value().isNull())
+        return false;
+    Text = variantToText(node->Value());
+    return true;
+}
+
+QVariant TXmlNode::Read(const QString& Name, int Index, const QVariant& Default) const
+{
+    const IXmlNodePtr node = Find(Name, Index);
+    if (!node || node->Value().isNull())
+        return Default;
+    return node->Value();
+}
+
+QString TXmlNode::ReadStr(const QString& Name, int Index, const QString& Default) const
+{
+    const IXmlNodePtr node = Find(Name, Index);
+    if (!node || node->Value().isNull())
+        return Default;
+    const QString text = variantToText(node->Value());
+    if (node->GetAttributes(QStringLiteral("code")).toString() == QLatin1String("3to4"))
+        return DecodeTextToStr(text);
+    return text;
+}
+
+QString TXmlNode::ReadUniStr(const QString& Name, int Index, const QString& Default) const
+{
+    const IXmlNodePtr node = Find(Name, Index);
+    if (!node || node->Value().isNull())
+        return Default;
+    const QString text = variantToText(node->Value());
+    if (node->GetAttributes(QStringLiteral("code")).toString() == QLatin1String("3to4"))
+        return DecodeTextToUniStr(text);
+    return text;
+}
+
+qint64 TXmlNode::ReadInteger(const QString& Name, int Index, qint64 Default) const
+{
+    QString text;
+    if (!childText(Name, Index, text))
+        return Default;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 10);
+    return ok ? v : Default;
+}
+
+double TXmlNode::ReadFloat(const QString& Name, int Index, double Default) const
+{
+    QString text;
+    if (!childText(Name, Index, text))
+        text = FloatToStr(Default, InvariantFormatSettings());
+    return StrToFloatDefDot(text, Default);
+}
+
+double TXmlNode::ReadDateTime(const QString& Name, int Index, double Default) const
+{
+    QString text;
+    if (!childText(Name, Index, text))
+        text = DateTimeToIso(Default);
+    return IsoToDateTime(text);
+}
+
+double TXmlNode::ReadDate(const QString& Name, int Index, double Default) const
+{
+    QString text;
+    if (!childText(Name, Index, text))
+        text = DateToIso(Default);
+    return IsoToDate(text);
+}
+
+bool TXmlNode::ReadBoolean(const QString& Name, int Index, bool Default) const
+{
+    QString text;
+    if (!childText(Name, Index, text))
+        return Default;
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("-1"))
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+        return false;
+    return Default;
+}
+
+// ---------------------------------------------------------------------------
+// TXmlDocument
+
+TXmlDocument::TXmlDocument(const QString& DocumentElementName)
+    : FDocumentElement(std::make_shared<TXmlNode>(DocumentElementName))
+{
+    FAttributes.append({QStringLiteral("version"), QStringLiteral("1.0")});
+}
+
+IXmlDocumentPtr TXmlDocument::CreateFromXml(const QString& XMLText)
+{
+    auto doc = std::make_shared<TXmlDocument>(QString());
+    doc->LoadFromXml(XMLText);
+    return doc;
+}
+
+QVariant TXmlDocument::GetAttributes(const QString& AttribName) const
+{
+    const int i = attrIndex(FAttributes, AttribName);
+    return i >= 0 ? FAttributes.at(i).second : QVariant();
+}
+
+void TXmlDocument::SetAttributes(const QString& AttribName, const QVariant& Value)
+{
+    setAttr(FAttributes, AttribName, Value);
+}
+
+QByteArray TXmlDocument::SaveToBytes() const
+{
+    QString decl = QStringLiteral("<?xml");
+    for (const auto& attr : FAttributes) {
+        // The body is always written in UTF-8, whatever the loaded text named.
+        const QString value = sameTextAscii(attr.first, QStringLiteral("encoding")) ? QStringLiteral("UTF-8")
+                                                                                    : variantToText(attr.second);
+        decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + value + QLatin1Char('"');
+    }
+    decl += QStringLiteral("?>\r\n");
+    QByteArray out = StrToAnsiBytes(decl);
+    if (FDocumentElement) {
+        if (auto* own = dynamic_cast<const TXmlNode*>(FDocumentElement.get())) {
+            own->writeTo(out, 0);
+        } else {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            FDocumentElement->WriteData(buffer, 0);
+            out += buffer.data();
+        }
+    }
+    return out;
+}
+
+void TXmlDocument::SaveToStream(QIODevice& Stream) const
+{
+    Stream.write(SaveToBytes());
+}
+
+bool TXmlDocument::LoadFromBytes(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty()) {
+        FDocumentElement.reset();
+        return false;
+    }
+    TXmlReader reader(Bytes, 0);
+    QList<QPair<QString, QVariant>> attributes = FAttributes;
+    bool ok = reader.ReadDeclaration(attributes);
+    if (ok) {
+        FAttributes = attributes;
+        if (!FDocumentElement)
+            FDocumentElement = std::make_shared<TXmlNode>();
+        if (auto* own = dynamic_cast<TXmlNode*>(FDocumentElement.get())) {
+            ok = reader.ReadElement(*own);
+        } else {
+            QBuffer buffer;
+            buffer.setData(Bytes);
+            buffer.open(QIODevice::ReadOnly);
+            buffer.seek(reader.Pos());
+            ok = FDocumentElement->ReadData(buffer);
+        }
+    }
+    // A half-read tree is not a document: callers test for the element.
+    if (!ok)
+        FDocumentElement.reset();
+    return ok;
+}
+
+bool TXmlDocument::LoadFromStream(QIODevice& Stream)
+{
+    if (Stream.size() <= 0 && Stream.bytesAvailable() <= 0) {
+        FDocumentElement.reset();
+        return false;
+    }
+    Stream.seek(0);
+    return LoadFromBytes(Stream.readAll());
+}
+
+bool TXmlDocument::LoadFromXml(const QString& Text)
+{
+    return LoadFromBytes(StrToAnsiBytes(Text));
+}
+
+void TXmlDocument::SaveToXml(QString& Text) const
+{
+    Text = AnsiBytesToStr(SaveToBytes());
+}
+
+QString TXmlDocument::Text() const
+{
+    QString text;
+    SaveToXml(text);
+    return text;
+}
+
+QString TXmlDocument::BinText() const
+{
+    return QString::fromLatin1(SaveToBytes().toBase64());
+}
+
+void TXmlDocument::SetBinText(const QString& Value)
+{
+    LoadFromXml(DecodeTextToStr(Value));
+}
+
+bool TXmlDocument::LoadFromFile(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // An empty file is no error and changes nothing.
+    if (file.size() == 0)
+        return true;
+    return LoadFromStream(file);
+}
+
+bool TXmlDocument::SaveToFile(const QString& FileName) const
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = SaveToBytes();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}

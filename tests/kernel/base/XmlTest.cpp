@@ -1,0 +1,568 @@
+#include "kernel/base/Xml.h"
+
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray saved(const IXmlDocumentPtr& doc)
+{
+    return static_cast<TXmlDocument*>(doc.get())->SaveToBytes();
+}
+
+IXmlDocumentPtr parse(const QByteArray& bytes)
+{
+    auto doc = std::make_shared<TXmlDocument>(QString());
+    doc->LoadFromBytes(bytes);
+    return doc;
+}
+
+double days(int y, int m, int d)
+{
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+} // namespace
+
+TEST(XmlWriter, NewDocumentIsDeclarationAndEmptyRoot)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("Root"));
+    EXPECT_EQ(saved(doc), QByteArray("<?xml version=\"1.0\"?>\r\n<Root/>\r\n"));
+}
+
+TEST(XmlWriter, RootWithAttributeAndTwoChildrenGivesFourLines)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("Root"));
+    const auto root = doc->DocumentElement();
+    root->SetAttributes(QStringLiteral("kind"), QStringLiteral("x"));
+    root->WriteStr(QStringLiteral("First"), QStringLiteral("one"));
+    root->Write(QStringLiteral("Second"), QVariant());
+    EXPECT_EQ(saved(doc), QByteArray("<?xml version=\"1.0\"?>\r\n"
+                                     "<Root kind=\"x\">\r\n"
+                                     "  <First>one</First>\r\n"
+                                     "  <Second/>\r\n"
+                                     "</Root>\r\n"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    root->WriteData(buffer, 0);
+    EXPECT_EQ(root->DataLength(), buffer.size());
+}
+
+TEST(XmlWriter, EmptyStringValueIsStartAndEndTagNullIsEmptyElement)
+{
+    auto node = TXmlNode::Create(QStringLiteral("a"));
+    node->SetValue(QString(""));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    node->WriteData(buffer, 1);
+    EXPECT_EQ(buffer.data(), QByteArray("  <a></a>\r\n"));
+}
+
+TEST(XmlWriter, CaptionDescriptionAndEverySpecialCharacterAreEscaped)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    const QString nasty = QStringLiteral("a\"b&c<d>e'f\tg\x01h i");
+    const auto child = doc->DocumentElement()->WriteStr(QStringLiteral("C"), nasty, nasty, nasty);
+    child->SetAttributes(QStringLiteral("x"), nasty);
+    const QByteArray bytes = saved(doc);
+    EXPECT_TRUE(bytes.contains("caption=\"a&quot;b&amp;c&lt;d&gt;e'f&#9;g&#1;h i\"")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains(">a&quot;b&amp;c&lt;d&gt;e'f&#9;g&#1;h i</C>")) << bytes.constData();
+
+    const auto back = parse(bytes);
+    ASSERT_TRUE(back->DocumentElement());
+    const auto c = back->DocumentElement()->Find(QStringLiteral("C"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Value().toString(), nasty);
+    EXPECT_EQ(c->Caption(), nasty);
+    EXPECT_EQ(c->Description(), nasty);
+    EXPECT_EQ(c->GetAttributes(QStringLiteral("x")).toString(), nasty);
+}
+
+TEST(XmlEntities, EncodeAndDecodeFollowTheirRules)
+{
+    struct Case
+    {
+        QString in;
+        bool spaces;
+        QString out;
+    };
+    const Case cases[] = {
+        {QString(), false, QString()},
+        {QStringLiteral("a b"), false, QStringLiteral("a b")},
+        {QStringLiteral("a b"), true, QStringLiteral("a&nbsp;b")},
+        {QStringLiteral("\r\n"), false, QStringLiteral("&#13;&#10;")},
+        {QStringLiteral("<&>\"'"), false, QStringLiteral("&lt;&amp;&gt;&quot;'")},
+        {QStringLiteral("žluťoučký"), false, QStringLiteral("žluťoučký")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeXmlEntities(c.in, c.spaces), c.out) << c.in.toStdString();
+        EXPECT_EQ(DecodeXmlEntities(c.out), c.in) << c.out.toStdString();
+    }
+    const QPair<QString, QString> decodes[] = {
+        {QStringLiteral("a & b"), QStringLiteral("a & b")},          // no semicolon: kept
+        {QStringLiteral("&foo; &AMP;"), QStringLiteral("&foo; &AMP;")}, // unknown, case-sensitive
+        {QStringLiteral("&#269;&#x10D;&#X10c;"), QStringLiteral("ččČ")},
+        {QStringLiteral("&apos;"), QStringLiteral("'")},
+        {QStringLiteral("&#128512;"), QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {QStringLiteral("&#zz;"), QString(QChar(0))},
+        {QStringLiteral("&#99999999;"), QString(QChar(0xFFFD))},
+    };
+    for (const auto& d : decodes)
+        EXPECT_EQ(DecodeXmlEntities(d.first), d.second) << d.first.toStdString();
+}
+
+TEST(XmlWriter, TypedWritersStoreTheirTextForms)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    const QPair<double, QString> floats[] = {{1234.5678, QStringLiteral("1234.568")},
+                                             {2, QStringLiteral("2")},
+                                             {0.0004, QStringLiteral("0")},
+                                             {2.5, QStringLiteral("2.5")},
+                                             {1.0 / 3, QStringLiteral("0.333")},
+                                             {-7.25, QStringLiteral("-7.25")}};
+    for (const auto& f : floats)
+        EXPECT_EQ(node->WriteFloat(QStringLiteral("f"), f.first)->Value().toString(), f.second);
+    EXPECT_EQ(node->WriteInteger(QStringLiteral("i"), -9000000000LL)->Value().toString(),
+              QStringLiteral("-9000000000"));
+    EXPECT_EQ(node->WriteBoolean(QStringLiteral("b"), true)->Value().toString(), QStringLiteral("true"));
+    EXPECT_EQ(node->WriteDate(QStringLiteral("d"), days(2020, 1, 5) + 0.75)->Value().toString(),
+              QStringLiteral("2020-01-05"));
+    EXPECT_EQ(node->WriteDate(QStringLiteral("d"), 0)->Value().toString(), QString());
+    const QString iso = node->WriteDateTime(QStringLiteral("t"), days(2020, 1, 5) + 0.5)->Value().toString();
+    EXPECT_TRUE(iso.startsWith(QStringLiteral("2020-01-05T12:00:00"))) << iso.toStdString();
+    EXPECT_EQ(iso.size(), 25);
+    EXPECT_TRUE(iso.at(19) == QLatin1Char('+') || iso.at(19) == QLatin1Char('-'));
+    EXPECT_EQ(node->WriteDateTime(QStringLiteral("t"), 0)->Value().toString(), QString());
+    EXPECT_EQ(node->ChildCount(), 12);
+}
+
+TEST(XmlReader, TypedReadsAndTheirDefaults)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    node->WriteStr(QStringLiteral("i"), QStringLiteral("42"));
+    node->WriteStr(QStringLiteral("bad"), QStringLiteral("4x"));
+    node->WriteStr(QStringLiteral("f"), QStringLiteral("1,5"));
+    node->Write(QStringLiteral("null"), QVariant());
+    node->WriteDateTime(QStringLiteral("t"), days(2021, 6, 30) + 0.25);
+    node->WriteDate(QStringLiteral("d"), days(2021, 6, 30));
+
+    EXPECT_EQ(node->ReadInteger(QStringLiteral("I"), 0, 7), 42);
+    EXPECT_EQ(node->ReadInteger(QStringLiteral("bad"), 0, 7), 7);
+    EXPECT_EQ(node->ReadInteger(QStringLiteral("null"), 0, 7), 7);
+    EXPECT_EQ(node->ReadInteger(QStringLiteral("missing"), 0, 7), 7);
+    EXPECT_DOUBLE_EQ(node->ReadFloat(QStringLiteral("f"), 0, 9), 1.5);
+    EXPECT_DOUBLE_EQ(node->ReadFloat(QStringLiteral("bad"), 0, 9), 9);
+    EXPECT_DOUBLE_EQ(node->ReadFloat(QStringLiteral("missing"), 0, 0.1234567890123456789), 0.123456789012346);
+    EXPECT_DOUBLE_EQ(node->ReadDateTime(QStringLiteral("t"), 0, 0), days(2021, 6, 30) + 0.25);
+    EXPECT_DOUBLE_EQ(node->ReadDate(QStringLiteral("d"), 0, 0), days(2021, 6, 30));
+    // A missing child's default passes through the stored text form.
+    EXPECT_DOUBLE_EQ(node->ReadDate(QStringLiteral("missing"), 0, days(2021, 6, 30) + 0.7), days(2021, 6, 30));
+    EXPECT_DOUBLE_EQ(node->ReadDateTime(QStringLiteral("missing"), 0, days(2021, 6, 30) + 1.5 / 86400),
+                     days(2021, 6, 30) + 1.0 / 86400);
+    EXPECT_EQ(node->ReadDate(QStringLiteral("missing"), 0, 0.5), 0);
+    EXPECT_EQ(node->ReadStr(QStringLiteral("missing"), 0, QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(node->Read(QStringLiteral("null"), 0, 5).toInt(), 5);
+}
+
+TEST(XmlReader, BooleanTexts)
+{
+    const QPair<QString, int> cases[] = {{QStringLiteral("TRUE"), 1},  {QStringLiteral("true"), 1},
+                                         {QStringLiteral("-1"), 1},    {QStringLiteral("False"), 0},
+                                         {QStringLiteral("0"), 0},     {QStringLiteral("yes"), -1},
+                                         {QStringLiteral("1"), -1},    {QString(""), -1}};
+    for (const auto& c : cases) {
+        auto node = TXmlNode::Create(QStringLiteral("n"));
+        node->WriteStr(QStringLiteral("b"), c.first);
+        const bool t = node->ReadBoolean(QStringLiteral("b"), 0, true);
+        const bool f = node->ReadBoolean(QStringLiteral("b"), 0, false);
+        if (c.second < 0) {
+            EXPECT_TRUE(t) << c.first.toStdString();
+            EXPECT_FALSE(f) << c.first.toStdString();
+        } else {
+            EXPECT_EQ(t, c.second == 1) << c.first.toStdString();
+            EXPECT_EQ(f, c.second == 1) << c.first.toStdString();
+        }
+    }
+}
+
+TEST(XmlReader, CodedStringsReadBackInAnyCase)
+{
+    const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy\r\n€");
+    const QString wide = QStringLiteral("Ωμέγα 中文 ")+ QString::fromUtf8("\xF0\x9F\x98\x80");
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    const auto root = doc->DocumentElement();
+    const auto a = root->WriteStr(QStringLiteral("a"), czech, {}, {}, xc3to4);
+    root->WriteUniStr(QStringLiteral("w"), wide, {}, {}, xc3to4);
+    root->WriteUniStr(QStringLiteral("plain"), wide);
+    EXPECT_EQ(a->GetAttributes(QStringLiteral("code")).toString(), QStringLiteral("3to4"));
+    // One windows-1250 byte per character, Base64-encoded.
+    const QByteArray stored = QByteArray::fromBase64(a->Value().toString().toLatin1());
+    EXPECT_EQ(stored.size(), czech.size());
+    EXPECT_TRUE(stored.startsWith("P\xF8\xEDli\x9A")) << stored.toHex().constData();
+    EXPECT_TRUE(stored.endsWith("\r\n\x80"));
+
+    const auto back = parse(saved(doc));
+    ASSERT_TRUE(back->DocumentElement());
+    const auto r = back->DocumentElement();
+    EXPECT_EQ(r->ReadStr(QStringLiteral("A"), 0, {}), czech);
+    EXPECT_EQ(r->ReadUniStr(QStringLiteral("W"), 0, {}), wide);
+    EXPECT_EQ(r->ReadUniStr(QStringLiteral("plain"), 0, {}), wide);
+}
+
+TEST(XmlReader, LineBreaksInValues)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    doc->DocumentElement()->WriteStr(QStringLiteral("v"), QStringLiteral("one\r\ntwo"));
+    const QByteArray bytes = saved(doc);
+    EXPECT_TRUE(bytes.contains("<v>one&#13;&#10;two</v>"));
+    EXPECT_EQ(parse(bytes)->DocumentElement()->ReadStr(QStringLiteral("v"), 0, {}), QStringLiteral("one\r\ntwo"));
+
+    const auto other = parse("<?xml version=\"1.0\"?><R><v>one\r\ntwo\nthree</v></R>");
+    ASSERT_TRUE(other->DocumentElement());
+    EXPECT_EQ(other->DocumentElement()->ReadStr(QStringLiteral("v"), 0, {}), QStringLiteral("onetwothree"));
+}
+
+TEST(XmlReader, IndentedRootKeepsIndentationAsItsValue)
+{
+    const auto doc = parse("<?xml version=\"1.0\"?>\r\n<R>\r\n  <a>1</a>\r\n  <b/>\r\n</R>\r\n");
+    ASSERT_TRUE(doc->DocumentElement());
+    EXPECT_EQ(doc->DocumentElement()->ChildCount(), 2);
+    EXPECT_EQ(doc->DocumentElement()->Value().toString(), QStringLiteral("  "));
+    EXPECT_TRUE(doc->DocumentElement()->Find(QStringLiteral("b"))->Value().isNull());
+}
+
+TEST(XmlReader, ParsesWhatOtherToolsWrite)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"comments and PIs everywhere",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!-- head -->\n<?style x?>\n"
+         "<Root><!-- a --><v>Cena: <!-- mid -->10 &lt; 20</v><?pi inside?>\n<w a='1'/></Root>\n<!-- tail -->"},
+        {"CDATA",
+         "<?xml version='1.0'?><Root><v><![CDATA[Cena: 10 < 20 & \"x\"]]></v><w a=\"1\"/></Root>"},
+        {"single quotes, entities, references",
+         "<?xml version=\"1.0\"?><Root><v q='it&apos;s'>Cena: 10 &#60; 20</v><w a='1'/></Root>"},
+        {"doctype, BOM, tabs, namespaces",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE Root [<!ENTITY e \"x\">]>\n<Root xmlns:k=\"urn:k\">"
+         "\n\t<v k:q=\"it's\">Cena: 10 &#x3C; 20</v>\n\t<w a = \"1\" ></w >\n</Root>"},
+        {"no declaration", "<Root><v>Cena: 10 &lt; 20</v><w a=\"1\"/></Root>"},
+        {"raw > and quote in content", "<?xml version=\"1.0\"?><Root><v>Cena: 10 < 20</v><w a=\"1\">\"</w></Root>"},
+    };
+    for (const Case& c : cases) {
+        const auto doc = parse(c.text);
+        const auto root = doc->DocumentElement();
+        if (QByteArray(c.name) == "raw > and quote in content") {
+            // A raw "<" inside text is not XML and fails; a raw ">" or quote is fine.
+            EXPECT_FALSE(root) << c.name;
+            const auto ok = parse("<?xml version=\"1.0\"?><Root><v>20 > 10 \"q\"</v></Root>");
+            ASSERT_TRUE(ok->DocumentElement());
+            EXPECT_EQ(ok->DocumentElement()->ReadStr(QStringLiteral("v"), 0, {}), QStringLiteral("20 > 10 \"q\""));
+            continue;
+        }
+        ASSERT_TRUE(root) << c.name;
+        EXPECT_EQ(root->Name(), QStringLiteral("Root")) << c.name;
+        const QString v = root->ReadStr(QStringLiteral("v"), 0, {});
+        const QString expected = QByteArray(c.name) == "CDATA" ? QStringLiteral("Cena: 10 < 20 & \"x\"")
+                                                               : QStringLiteral("Cena: 10 < 20");
+        EXPECT_EQ(v, expected) << c.name;
+        const auto w = root->Find(QStringLiteral("w"));
+        ASSERT_TRUE(w) << c.name;
+        EXPECT_EQ(w->GetAttributes(QStringLiteral("a")).toString(), QStringLiteral("1")) << c.name;
+    }
+    const auto quoted = parse("<?xml version=\"1.0\"?><R><v q='it&apos;s \"so\"'/></R>");
+    ASSERT_TRUE(quoted->DocumentElement());
+    EXPECT_EQ(quoted->DocumentElement()->Find(QStringLiteral("v"))->GetAttributes(QStringLiteral("q")).toString(),
+              QStringLiteral("it's \"so\""));
+}
+
+TEST(XmlReader, EightBitEncodingsOfTheDeclaration)
+{
+    const QString text = QStringLiteral("Příliš žluťoučký kůň");
+    // windows-1250 bytes of the text, built from the code page's table.
+    QByteArray cp1250;
+    const QPair<QChar, uchar> map[] = {{u'ř', 0xF8}, {u'í', 0xED}, {u'š', 0x9A}, {u'ž', 0x9E}, {u'ť', 0x9D},
+                                       {u'č', 0xE8}, {u'ý', 0xFD}, {u'ů', 0xF9}, {u'ň', 0xF2}};
+    for (const QChar ch : text) {
+        uchar b = static_cast<uchar>(ch.toLatin1());
+        for (const auto& m : map)
+            if (m.first == ch)
+                b = m.second;
+        cp1250 += static_cast<char>(b);
+    }
+    const auto doc = parse("<?xml version=\"1.0\" encoding=\"windows-1250\"?><R a=\"" + cp1250 + "\">" + cp1250 +
+                           "</R>");
+    ASSERT_TRUE(doc->DocumentElement());
+    EXPECT_EQ(doc->DocumentElement()->Value().toString(), text);
+    EXPECT_EQ(doc->DocumentElement()->GetAttributes(QStringLiteral("a")).toString(), text);
+
+    // Saved again, the body is UTF-8 and the declaration says so.
+    const QByteArray again = saved(doc);
+    EXPECT_TRUE(again.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << again.constData();
+    EXPECT_EQ(parse(again)->DocumentElement()->Value().toString(), text);
+
+    const auto latin = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R>caf\xE9</R>");
+    EXPECT_EQ(latin->DocumentElement()->Value().toString(), QStringLiteral("café"));
+
+    if (QStringDecoder("ISO-8859-2").isValid()) {
+        const auto latin2 = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><R>\xB9\xE8</R>");
+        EXPECT_EQ(latin2->DocumentElement()->Value().toString(), QStringLiteral("šč"));
+    }
+}
+
+TEST(XmlReader, BadOrEmptyTextLeavesNoDocumentElement)
+{
+    const QByteArray bad[] = {
+        "",
+        "   \r\n",
+        "garbage",
+        "<?xml version=\"1.0\"?>",
+        "<?xml version=\"1.0\"?><a>",
+        "<?xml version=\"1.0\"?><a></A>",
+        "<?xml version=\"1.0\"?><a><b></a>",
+        "<?xml version=\"1.0\"?><a x=1/>",
+        "<?xml version=\"1.0\"?><a x=\"1/>",
+        "<?xml version=\"1.0\"?><a/",
+        "<?xml version=\"1.0\"?><a><!-- open",
+        "<?xml version=\"1.0\"?><a><![CDATA[open",
+        "<?xml version=\"1.0\"?><a>text<b/>more</a>",
+        "<?xml version=\"1.0\" ?<a/>",
+        "<?xml version=\"1.0\"?><1a/>",
+        QByteArray("<?xml version=\"1.0\"?><a>x\0y</a>", 31),
+    };
+    for (const QByteArray& text : bad) {
+        const auto doc = TXmlDocument::CreateFromXml(QString::fromLatin1(text));
+        EXPECT_FALSE(doc->DocumentElement()) << text.constData();
+        const auto loaded = TXmlDocument::Create(QStringLiteral("R"));
+        EXPECT_FALSE(loaded->LoadFromXml(QString::fromLatin1(text))) << text.constData();
+        EXPECT_FALSE(loaded->DocumentElement()) << text.constData();
+        EXPECT_EQ(loaded->Text(), QStringLiteral("<?xml version=\"1.0\"?>\r\n"));
+    }
+}
+
+TEST(XmlReader, NeverCrashesOnTruncatedOrScrambledInput)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("Root"));
+    const auto root = doc->DocumentElement();
+    for (int i = 0; i < 20; ++i) {
+        const auto c = root->WriteStr(QStringLiteral("item"), QStringLiteral("hodnota <%1> & \"č\"").arg(i),
+                                      QStringLiteral("popis"));
+        c->WriteInteger(QStringLiteral("n"), i);
+    }
+    const QByteArray full = saved(doc);
+    int loaded = 0;
+    for (qsizetype len = 0; len <= full.size(); ++len) {
+        if (parse(full.left(len))->DocumentElement())
+            ++loaded;
+    }
+    // Only the prefixes that hold the whole root element load.
+    EXPECT_EQ(loaded, 3);
+    QRandomGenerator rng(12345);
+    for (int round = 0; round < 500; ++round) {
+        QByteArray scrambled = full;
+        for (int k = 0; k < 5; ++k)
+            scrambled[rng.bounded(int(scrambled.size()))] = static_cast<char>(rng.bounded(256));
+        const auto d = parse(scrambled);
+        if (d->DocumentElement()) {
+            EXPECT_FALSE(d->DocumentElement()->Name().isEmpty());
+        }
+    }
+}
+
+TEST(XmlReader, ClosingTagDifferingInCaseFails)
+{
+    auto node = std::make_shared<TXmlNode>();
+    QBuffer buffer;
+    buffer.setData("<a><b>1</B></a>");
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(node->ReadData(buffer));
+    EXPECT_EQ(node->Name(), QStringLiteral("a"));
+    EXPECT_EQ(node->ChildCount(), 1);
+}
+
+TEST(XmlReader, ReadDataLeavesTheStreamAfterTheElement)
+{
+    QBuffer buffer;
+    buffer.setData("<a x=\"1\">v</a>\r\n<b/>");
+    buffer.open(QIODevice::ReadOnly);
+    auto a = std::make_shared<TXmlNode>();
+    auto b = std::make_shared<TXmlNode>();
+    ASSERT_TRUE(a->ReadData(buffer));
+    ASSERT_TRUE(b->ReadData(buffer));
+    EXPECT_EQ(a->Value().toString(), QStringLiteral("v"));
+    EXPECT_EQ(b->Name(), QStringLiteral("b"));
+    EXPECT_TRUE(buffer.atEnd());
+}
+
+TEST(XmlNodeTest, ChildLookupRules)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    node->WriteStr(QStringLiteral("Číslo"), QStringLiteral("1"));
+    node->WriteStr(QStringLiteral("Item"), QStringLiteral("a"));
+    node->WriteStr(QStringLiteral("item"), QStringLiteral("b"));
+
+    // Find folds accented capitals; NameCount and Delete fold ASCII letters only.
+    ASSERT_TRUE(node->Find(QStringLiteral("číslo")));
+    EXPECT_EQ(node->NameCount(QStringLiteral("číslo")), 0);
+    EXPECT_FALSE(node->Delete(QStringLiteral("číslo")));
+    EXPECT_EQ(node->NameCount(QStringLiteral("ITEM")), 2);
+    EXPECT_EQ(node->Find(QStringLiteral("ITEM"), 1)->Value().toString(), QStringLiteral("b"));
+    EXPECT_FALSE(node->Find(QStringLiteral("item"), 2));
+
+    node->SetChildValues(QStringLiteral("item"), 1, QStringLiteral("B"));
+    EXPECT_EQ(node->GetChildValues(QStringLiteral("item"), 1).toString(), QStringLiteral("B"));
+    node->SetChildValues(QStringLiteral("other"), 2, QStringLiteral("x"));
+    EXPECT_EQ(node->NameCount(QStringLiteral("other")), 1);
+    node->SetChildValues(QStringLiteral("other"), 2, QStringLiteral("y"));
+    EXPECT_EQ(node->NameCount(QStringLiteral("other")), 2);
+
+    const auto got = node->GetNode(QStringLiteral("new"), 2);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(node->NameCount(QStringLiteral("new")), 3);
+    EXPECT_EQ(node->GetNode(QStringLiteral("new"), 2), got);
+
+    EXPECT_TRUE(node->Delete(QStringLiteral("ITEM"), 0));
+    EXPECT_EQ(node->Find(QStringLiteral("item"))->Value().toString(), QStringLiteral("B"));
+    const int before = node->ChildCount();
+    node->ChildClear();
+    EXPECT_EQ(node->ChildCount(), 0);
+    EXPECT_GT(before, 0);
+}
+
+TEST(XmlNodeTest, BackslashNamesAreRefused)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    const QString bad = QStringLiteral("a\\b");
+    EXPECT_FALSE(node->Write(bad, 1));
+    EXPECT_FALSE(node->WriteStr(bad, QStringLiteral("x")));
+    EXPECT_FALSE(node->WriteInteger(bad, 1));
+    EXPECT_FALSE(node->WriteFloat(bad, 1));
+    EXPECT_FALSE(node->WriteBoolean(bad, true));
+    EXPECT_FALSE(node->WriteDate(bad, 1));
+    EXPECT_FALSE(node->WriteDateTime(bad, 1));
+    EXPECT_FALSE(node->WriteUniStr(bad, QStringLiteral("x")));
+    EXPECT_FALSE(node->GetNode(bad));
+    EXPECT_FALSE(node->Find(bad));
+    EXPECT_EQ(node->ChildCount(), 0);
+}
+
+TEST(XmlNodeTest, AttributesAreCaseInsensitiveAndKeepOrder)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    node->SetAttributes(QStringLiteral("Beta"), 2);
+    node->SetAttributes(QStringLiteral("alpha"), 1);
+    node->WriteAttribute(QStringLiteral("BETA"), 3);
+    EXPECT_EQ(node->AttributeCount(), 2);
+    EXPECT_EQ(node->AttributeName(0), QStringLiteral("Beta"));
+    EXPECT_EQ(node->GetAttributes(QStringLiteral("beta")).toInt(), 3);
+    EXPECT_TRUE(node->GetAttributes(QStringLiteral("gamma")).isNull());
+    EXPECT_EQ(node->ReadAttribute(QStringLiteral("gamma"), 9).toInt(), 9);
+}
+
+TEST(XmlNodeTest, DuplicateIsADeepTextCopy)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    node->SetValue(5);
+    node->SetCaption(QStringLiteral("Titulek"));
+    const auto child = node->Write(QStringLiteral("c"), 1.5);
+    child->Write(QStringLiteral("g"), true);
+    node->Write(QStringLiteral("d"), 7);
+    const auto copy = node->Duplicate();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Caption(), QStringLiteral("Titulek"));
+    EXPECT_EQ(copy->ChildCount(), 2);
+    EXPECT_EQ(copy->GetChildValues(QStringLiteral("d")).typeId(), QMetaType::QString);
+    EXPECT_EQ(copy->GetChildValues(QStringLiteral("d")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(copy->Find(QStringLiteral("c"))->GetChildValues(QStringLiteral("g")).toString(), QStringLiteral("True"));
+    // The value of a node with children is not written, so it is not copied.
+    EXPECT_NE(copy->Value().toString(), QStringLiteral("5"));
+    copy->Find(QStringLiteral("d"))->SetValue(8);
+    EXPECT_EQ(node->GetChildValues(QStringLiteral("d")).toInt(), 7);
+}
+
+TEST(XmlDocumentTest, TextHoldsUtf8BytesAsAnsiCharacters)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    doc->DocumentElement()->WriteStr(QStringLiteral("v"), QStringLiteral("č"));
+    const QString text = doc->Text();
+    // č is C4 8D in UTF-8, read back through windows-1250 as Ä and Ť.
+    EXPECT_TRUE(text.contains(QStringLiteral("<v>ÄŤ</v>"))) << text.toStdString();
+    const auto back = TXmlDocument::CreateFromXml(text);
+    ASSERT_TRUE(back->DocumentElement());
+    EXPECT_EQ(back->DocumentElement()->ReadStr(QStringLiteral("v"), 0, {}), QStringLiteral("č"));
+
+    const QString bin = doc->BinText();
+    EXPECT_EQ(QByteArray::fromBase64(bin.toLatin1()), saved(doc));
+    const auto fromBin = TXmlDocument::Create(QString());
+    fromBin->SetBinText(bin);
+    EXPECT_EQ(fromBin->Text(), text);
+}
+
+TEST(XmlDocumentTest, DeclarationAttributesAreKept)
+{
+    const auto doc = TXmlDocument::CreateFromXml(QStringLiteral("<?XML version=\"1.1\" standalone='no'?><R/>"));
+    ASSERT_TRUE(doc->DocumentElement());
+    EXPECT_EQ(doc->GetAttributes(QStringLiteral("version")).toString(), QStringLiteral("1.1"));
+    EXPECT_EQ(doc->GetAttributes(QStringLiteral("standalone")).toString(), QStringLiteral("no"));
+    EXPECT_EQ(doc->Text(), QStringLiteral("<?xml version=\"1.1\" standalone=\"no\"?>\r\n<R/>\r\n"));
+}
+
+TEST(XmlDocumentTest, FilesOnDisk)
+{
+    karbo::test::TempDir dir;
+    const QString name = dir.file(QStringLiteral("doc.xml"));
+    const auto doc = TXmlDocument::Create(QStringLiteral("Nastavení"));
+    doc->DocumentElement()->WriteStr(QStringLiteral("Název"), QStringLiteral("Silnice č. 1"));
+    ASSERT_TRUE(doc->SaveToFile(name));
+
+    const auto back = TXmlDocument::Create(QString());
+    ASSERT_TRUE(back->LoadFromFile(name));
+    ASSERT_TRUE(back->DocumentElement());
+    EXPECT_EQ(back->DocumentElement()->Name(), QStringLiteral("Nastavení"));
+    EXPECT_EQ(back->DocumentElement()->ReadStr(QStringLiteral("název"), 0, {}), QStringLiteral("Silnice č. 1"));
+
+    // An empty file is no error and changes nothing.
+    const QString empty = dir.file(QStringLiteral("empty.xml"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(back->LoadFromFile(empty));
+    EXPECT_EQ(back->DocumentElement()->ChildCount(), 1);
+
+    EXPECT_FALSE(back->LoadFromFile(dir.file(QStringLiteral("missing.xml"))));
+    EXPECT_FALSE(doc->SaveToFile(dir.file(QStringLiteral("no/such/folder/x.xml"))));
+
+    QFile broken(dir.file(QStringLiteral("broken.xml")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<?xml version=\"1.0\"?><R><a></R>");
+    broken.close();
+    EXPECT_FALSE(back->LoadFromFile(broken.fileName()));
+    EXPECT_FALSE(back->DocumentElement());
+}
+
+TEST(XmlDocumentTest, LargeDocumentRoundTrips)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("Root"));
+    const auto root = doc->DocumentElement();
+    for (int i = 0; i < 5000; ++i) {
+        const auto c = root->Write(QStringLiteral("Obj"), QVariant());
+        c->SetAttributes(QStringLiteral("id"), i);
+        c->WriteFloat(QStringLiteral("X"), i * 1.5);
+        c->WriteStr(QStringLiteral("Name"), QStringLiteral("Ulice %1 <č>").arg(i));
+    }
+    const auto back = parse(saved(doc));
+    ASSERT_TRUE(back->DocumentElement());
+    ASSERT_EQ(back->DocumentElement()->ChildCount(), 5000);
+    const auto last = back->DocumentElement()->GetChildNodes(4999);
+    EXPECT_EQ(last->GetAttributes(QStringLiteral("ID")).toString(), QStringLiteral("4999"));
+    EXPECT_DOUBLE_EQ(last->ReadFloat(QStringLiteral("X"), 0, 0), 7498.5);
+    EXPECT_EQ(last->ReadStr(QStringLiteral("Name"), 0, {}), QStringLiteral("Ulice 4999 <č>"));
+    EXPECT_EQ(saved(back), saved(doc));
+}
