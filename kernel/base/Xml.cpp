@@ -1,5 +1,7 @@
 #include "kernel/base/Xml.h"
 
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/XmlSupport.h"
 
@@ -24,27 +26,6 @@ QByteArrayView slice(QByteArrayView bytes, qsizetype pos, qsizetype len)
 }
 
 const QString cUnsupportedName = QStringLiteral("Unsupported GUS in XmlNode name");
-
-bool sameTextAscii(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x >= 'a' && x <= 'z')
-            x -= 32;
-        if (y >= 'a' && y <= 'z')
-            y -= 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-bool sameTextLocale(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The run time's conversion of a variant to text: floating-point numbers and
 // dates in the regional settings, Booleans as True and False.
@@ -72,7 +53,7 @@ QString variantToText(const QVariant& v)
 int attrIndex(const QList<QPair<QString, QVariant>>& list, const QString& name)
 {
     for (int i = 0; i < list.size(); ++i)
-        if (sameTextAscii(list.at(i).first, name))
+        if (SameText(list.at(i).first, name))
             return i;
     return -1;
 }
@@ -272,7 +253,7 @@ QString TXmlReader::decode(QByteArrayView bytes) const
     case xeUtf8:
         return QString::fromUtf8(bytes);
     case xeAnsi:
-        return AnsiBytesToStr(bytes.toByteArray());
+        return AnsiDecode(bytes);
     case xeLatin1:
         return QString::fromLatin1(bytes);
     case xeOther: {
@@ -776,7 +757,7 @@ IXmlNodePtr TXmlNode::Find(const QString& Name, int Index) const
     }
     int seen = 0;
     for (const IXmlNodePtr& node : FNodes)
-        if (sameTextLocale(node->Name(), Name)) {
+        if (AnsiSameText(node->Name(), Name)) {
             if (seen == Index)
                 return node;
             ++seen;
@@ -788,7 +769,7 @@ bool TXmlNode::Delete(const QString& Name, int Index)
 {
     int seen = 0;
     for (auto it = FNodes.begin(); it != FNodes.end(); ++it)
-        if (sameTextAscii((*it)->Name(), Name)) {
+        if (SameText((*it)->Name(), Name)) {
             if (seen == Index) {
                 FNodes.erase(it);
                 return true;
@@ -814,7 +795,7 @@ int TXmlNode::NameCount(const QString& Name) const
 {
     int count = 0;
     for (const IXmlNodePtr& node : FNodes)
-        if (sameTextAscii(node->Name(), Name))
+        if (SameText(node->Name(), Name))
             ++count;
     return count;
 }
@@ -936,7 +917,7 @@ QByteArray TXmlDocument::SaveToBytes() const
     QString decl = QStringLiteral("<?xml");
     for (const auto& attr : FAttributes) {
         // The body is always written in UTF-8, whatever the loaded text named.
-        const QString value = sameTextAscii(attr.first, QStringLiteral("encoding")) ? QStringLiteral("UTF-8")
+        const QString value = SameText(attr.first, QStringLiteral("encoding")) ? QStringLiteral("UTF-8")
                                                                                     : variantToText(attr.second);
         decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + value + QLatin1Char('"');
     }
@@ -1006,7 +987,8 @@ bool TXmlDocument::LoadFromXml(const QString& Text)
 
 void TXmlDocument::SaveToXml(QString& Text) const
 {
-    Text = AnsiBytesToStr(SaveToBytes());
+    QByteArray bytes = SaveToBytes();
+    Text = AnsiBytesToStr(bytes);
 }
 
 QString TXmlDocument::Text() const

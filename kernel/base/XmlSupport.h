@@ -8,8 +8,6 @@ namespace karbo::xmlsupport {
 
 void XmlLogError(const QString& Text);
 
-QByteArray StrToAnsiBytes(const QString& S);
-QString AnsiBytesToStr(QByteArray Bytes);
 QString EncodeStrToText(const QString& S);
 QString DecodeTextToStr(const QString& Text);
 QString EncodeUniStrToText(const QString& S);
