@@ -659,27 +659,13 @@ void TXmlNode::Add(const IXmlNodePtr& Node)
     FNodes.push_back(Node);
 }
 
-IXmlNodePtr TXmlNode::appendChild(const QString& Name, const QString& Text, const QString& Caption,
+IXmlNodePtr TXmlNode::appendChild(const QString& Name, const QVariant& Value, const QString& Caption,
                                   const QString& Description)
 {
-    auto node = std::make_shared<TXmlNode>(Name);
-    node->FValue = Text;
-    node->FCaption = Caption;
-    node->FDescription = Description;
-    FNodes.push_back(node);
-    return node;
-}
-
-#define KARBO_XML_CHECK_NAME(Name)                                                   \
-    if ((Name).contains(QLatin1Char('\\'))) {                                        \
-        XmlLogError(QStringLiteral("TXmlNode.Write: ") + cUnsupportedName);          \
-        return nullptr;                                                              \
+    if (Name.contains(QLatin1Char('\\'))) {
+        XmlLogError(QStringLiteral("TXmlNode.Write: ") + cUnsupportedName);
+        return nullptr;
     }
-
-IXmlNodePtr TXmlNode::Write(const QString& Name, const QVariant& Value, const QString& Caption,
-                            const QString& Description)
-{
-    KARBO_XML_CHECK_NAME(Name)
     auto node = std::make_shared<TXmlNode>(Name);
     node->FValue = Value;
     node->FCaption = Caption;
@@ -688,66 +674,61 @@ IXmlNodePtr TXmlNode::Write(const QString& Name, const QVariant& Value, const QS
     return node;
 }
 
+IXmlNodePtr TXmlNode::Write(const QString& Name, const QVariant& Value, const QString& Caption,
+                            const QString& Description)
+{
+    return appendChild(Name, Value, Caption, Description);
+}
+
 IXmlNodePtr TXmlNode::WriteStr(const QString& Name, const QString& Value, const QString& Caption,
                                const QString& Description, TXmlCode Code)
 {
-    KARBO_XML_CHECK_NAME(Name)
-    if (Code == xc3to4) {
-        IXmlNodePtr node = appendChild(Name, EncodeStrToText(Value), Caption, Description);
+    const bool coded = Code == xc3to4;
+    IXmlNodePtr node = appendChild(Name, coded ? EncodeStrToText(Value) : Value, Caption, Description);
+    if (node && coded)
         node->SetAttributes(QStringLiteral("code"), QStringLiteral("3to4"));
-        return node;
-    }
-    return appendChild(Name, Value, Caption, Description);
+    return node;
 }
 
 IXmlNodePtr TXmlNode::WriteUniStr(const QString& Name, const QString& Value, const QString& Caption,
                                   const QString& Description, TXmlCode Code)
 {
-    KARBO_XML_CHECK_NAME(Name)
-    if (Code == xc3to4) {
-        IXmlNodePtr node = appendChild(Name, EncodeUniStrToText(Value), Caption, Description);
+    const bool coded = Code == xc3to4;
+    IXmlNodePtr node = appendChild(Name, coded ? EncodeUniStrToText(Value) : Value, Caption, Description);
+    if (node && coded)
         node->SetAttributes(QStringLiteral("code"), QStringLiteral("3to4"));
-        return node;
-    }
-    return appendChild(Name, Value, Caption, Description);
+    return node;
 }
 
 IXmlNodePtr TXmlNode::WriteInteger(const QString& Name, qint64 Value, const QString& Caption,
                                    const QString& Description)
 {
-    KARBO_XML_CHECK_NAME(Name)
     return appendChild(Name, QString::number(Value), Caption, Description);
 }
 
 IXmlNodePtr TXmlNode::WriteFloat(const QString& Name, double Value, const QString& Caption,
                                  const QString& Description)
 {
-    KARBO_XML_CHECK_NAME(Name)
     return appendChild(Name, FloatToStrDot(3, Value), Caption, Description);
 }
 
 IXmlNodePtr TXmlNode::WriteDateTime(const QString& Name, double Value, const QString& Caption,
                                     const QString& Description)
 {
-    KARBO_XML_CHECK_NAME(Name)
     return appendChild(Name, DateTimeToIso(Value), Caption, Description);
 }
 
 IXmlNodePtr TXmlNode::WriteDate(const QString& Name, double Value, const QString& Caption,
                                 const QString& Description)
 {
-    KARBO_XML_CHECK_NAME(Name)
     return appendChild(Name, DateToIso(Value), Caption, Description);
 }
 
 IXmlNodePtr TXmlNode::WriteBoolean(const QString& Name, bool Value, const QString& Caption,
                                    const QString& Description)
 {
-    KARBO_XML_CHECK_NAME(Name)
     return appendChild(Name, Value ? QStringLiteral("true") : QStringLiteral("false"), Caption, Description);
 }
-
-#undef KARBO_XML_CHECK_NAME
 
 IXmlNodePtr TXmlNode::Find(const QString& Name, int Index) const
 {

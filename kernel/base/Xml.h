@@ -195,7 +195,7 @@ public:
 private:
     friend class TXmlReader;
     friend class TXmlDocument;
-    IXmlNodePtr appendChild(const QString& Name, const QString& Text, const QString& Caption,
+    IXmlNodePtr appendChild(const QString& Name, const QVariant& Value, const QString& Caption,
                             const QString& Description);
     void writeTo(QByteArray& Out, int Level) const;
     // The child's stored text, or false when the child is missing or null.
