@@ -1,0 +1,55 @@
+#pragma once
+// Translation of the system's SQL dialect into SQLite's.
+//
+// Statements throughout the system are written in the dialect of the original
+// database engine: SELECT TOP n, LIKE ... IGNORE CASE, DATE/TIME/TIMESTAMP
+// literals, Current_Date/Time/Timestamp with intervals, CAST to unsigned types,
+// SYSTEM_ROW#, database prefixes, SUBSTRING(x FROM a FOR b), POSITION(a IN b),
+// Char_Length, "+" joining strings, mod() and a bare Rand. The translator works
+// on tokens (string literals, quoted names and comments are never looked
+// into), so a value inside a literal can never change the statement.
+//
+// The SQL it produces calls functions of its own; RegisterDialectFunctions
+// (SqlFunctions.h) must have run on the connection. Dates are stored numbers:
+// days since 30 December 1899 with the time of day as the fraction.
+#include "platform/engine/SqlTokenizer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a result column holds where SQLite would only see a plain number or
+// text: the query gives such columns this type instead of guessing.
+enum class TSqlResultType { Unknown, Boolean, Word, DWord, Int32, Int64, Float, Text, Date, Time, DateTime };
+
+struct TSqlResultColumn
+{
+    int Index = -1;  // position among the result columns; -1 when a "*" comes before it
+    QString Name;    // the column's name in the result (its alias); empty when it has none
+    TSqlResultType Type = TSqlResultType::Unknown;
+};
+
+struct TSqlTranslation
+{
+    // In: the name of the database the statement runs in; a prefix naming it
+    // becomes SQLite's "main".
+    QString OwnDatabase;
+    // Out: the other databases named as prefixes ("db"."table"), each once, as
+    // written. The caller attaches each under this name before running.
+    QStringList Databases;
+    // Out: the result columns of the outermost SELECT whose type SQLite loses.
+    QList<TSqlResultColumn> Columns;
+
+    // The recorded type of a result column, by name first, then by position.
+    TSqlResultType ColumnType(const QString& name, int index) const;
+};
+
+// One statement of the dialect as SQLite's SQL. A trailing ";" is dropped; a
+// second statement after it raises ESqlDialect, as do unterminated literals,
+// unbalanced parentheses and malformed date or interval literals.
+QString TranslateSql(const QString& dialectSql, TSqlTranslation& info);
+
+// A condition of the dialect (a filter: the text after WHERE) as SQLite's.
+// The result is balanced, holds no ";" and no comment, and can therefore be
+// put between parentheses after WHERE without changing anything around it.
+QString TranslateSqlCondition(const QString& dialectCondition, TSqlTranslation& info);

@@ -1,0 +1,26 @@
+#pragma once
+// The SQL functions that translated statements call (SqlDialect.h). The engine
+// layer registers them on every connection it opens.
+#include <QDateTime>
+#include <functional>
+
+struct sqlite3;
+
+// Registers on the connection:
+// - like(pattern, value[, escape]): the LIKE operator, case-sensitive and
+//   aware of every Unicode character (SQLite's own folds ASCII only);
+// - karbo_ilike(value, pattern[, escape]): LIKE … IGNORE CASE, Unicode case folding;
+// - upper(x), lower(x): Unicode-aware;
+// - karbo_current_date(), karbo_current_time(), karbo_current_timestamp():
+//   the local date, time of day and both as stored date numbers.
+// Returns SQLite's result code (SQLITE_OK on success).
+int RegisterDialectFunctions(sqlite3* db);
+
+// The clock of karbo_current_*: local date and time. Tests pin it; an empty
+// function restores the system clock.
+void SetSqlClock(std::function<QDateTime()> clock);
+QDateTime SqlNow();
+
+// The LIKE match itself: "%" any run of characters, "_" one character, the
+// escape character (0 for none) makes the next one literal.
+bool SqlLikeMatch(const QString& pattern, const QString& value, char32_t escape, bool ignoreCase);

@@ -1,0 +1,30 @@
+#pragma once
+// The one place where values become SQL text. Text that a user typed reaches a
+// statement only through these routines (or as a bound parameter), never by
+// plain concatenation.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The body of an SQL string literal: every apostrophe doubled. For templates
+// that already hold the surrounding apostrophes ("like '%VDS%'").
+QString SqlEscapeStr(const QString& s);
+// A complete SQL string literal: 'text' with apostrophes doubled.
+QString SqlQuotedStr(const QString& s);
+// A quoted identifier: "name" with double quotes doubled.
+QString SqlQuotedIdent(const QString& name);
+
+// Literals of dates and times (days since 30 December 1899, the fraction
+// being the time of day), written from the date and time fields alone,
+// whatever the regional settings.
+QString DateToSqlStr(double date);          // DATE 'YYYY-MM-DD'
+QString TimeToSqlStr(double time);          // TIME 'HH:NN:SS'
+QString DateTimeToSqlStr(double dateTime);  // TIMESTAMP 'YYYY-MM-DD HH:NN:SS'
+// Each item as a string literal, joined by "," without blanks: 'a','b'.
+QString StrArrayToSqlList(const QStringList& strings);
+
+// The stored date number of a calendar date and a time of day, and back.
+double SqlEncodeDateTime(const QDate& date, int hour, int minute, int second, int msec = 0);
+// Splits a date number into its calendar date and the milliseconds of its
+// day (rounded to the millisecond, carried into the next day at midnight).
+void SqlDecodeDateTime(double dateTime, QDate& date, int& msecOfDay);

@@ -1,0 +1,520 @@
+#include "platform/engine/SqlDialect.h"
+#include "platform/engine/SqlFunctions.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QStringList>
+
+// Failures show texts, not code units.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using karbo::test::TempDir;
+
+// A small database of streets and, in a second file, a table of styles,
+// on which every statement of the dialect runs for real.
+class SqlFixture
+{
+public:
+    explicit SqlFixture(const TempDir& dir) : FOtherFile(dir.file(QStringLiteral("other.db")))
+    {
+        Check(sqlite3_open(":memory:", &FDb));
+        Check(RegisterDialectFunctions(FDb));
+        Exec("CREATE TABLE Streets(Number INTEGER, Name TEXT, PSC TEXT, Created REAL, Opened REAL, Kind INTEGER, Flags INTEGER)");
+        struct Row
+        {
+            int number;
+            const char* name;
+            const char* psc;
+            double created, opened;
+            int kind, flags;
+        };
+        const double none = -1;
+        const Row rows[] = {
+            {1, "Nová", "11000", SqlEncodeDateTime(QDate(2021, 3, 5), 14, 7, 9), SqlEncodeDateTime(QDate(1899, 12, 30), 8, 30, 0), 1, 5},
+            {2, "nábřeží Kapitána Jaroše", "17000", SqlEncodeDateTime(QDate(2021, 3, 9), 0, 0, 0), SqlEncodeDateTime(QDate(1899, 12, 30), 12, 0, 0), 2, 2},
+            {3, "Čechova", "60200", SqlEncodeDateTime(QDate(2021, 3, 10), 6, 0, 0), SqlEncodeDateTime(QDate(1899, 12, 30), 18, 15, 0), 1, 4},
+            {4, "ŽELEZNÁ", "11000", SqlEncodeDateTime(QDate(2020, 12, 31), 23, 59, 59), SqlEncodeDateTime(QDate(1899, 12, 30), 6, 0, 0), 3, 0},
+            {5, "O'Brienova", "25001", none, none, 2, 1},
+        };
+        sqlite3_stmt* st = nullptr;
+        Check(sqlite3_prepare_v2(FDb, "INSERT INTO Streets VALUES(?,?,?,?,?,?,?)", -1, &st, nullptr));
+        for (const Row& r : rows) {
+            sqlite3_bind_int(st, 1, r.number);
+            sqlite3_bind_text(st, 2, r.name, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, r.psc, -1, SQLITE_STATIC);
+            r.created == none ? sqlite3_bind_null(st, 4) : sqlite3_bind_double(st, 4, r.created);
+            r.opened == none ? sqlite3_bind_null(st, 5) : sqlite3_bind_double(st, 5, r.opened);
+            sqlite3_bind_int(st, 6, r.kind);
+            sqlite3_bind_int(st, 7, r.flags);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+
+        sqlite3* other = nullptr;
+        Check(sqlite3_open(FOtherFile.toUtf8().constData(), &other));
+        char* err = nullptr;
+        sqlite3_exec(other,
+                     "CREATE TABLE Styles(Kind INTEGER, Number INTEGER, Name TEXT);"
+                     "INSERT INTO Styles VALUES(132, 1, 'Plná'), (132, 2, 'Čárkovaná'), (132, 0, 'Žádná'), (7, 3, 'Jiná');",
+                     nullptr, nullptr, &err);
+        EXPECT_EQ(err, nullptr) << err;
+        sqlite3_free(err);
+        sqlite3_close(other);
+    }
+    ~SqlFixture() { sqlite3_close(FDb); }
+
+    // Translates and runs one statement of the dialect; the rows come back
+    // with their columns joined by "|" (NULL as "null", numbers as SQLite
+    // writes them).
+    QStringList Run(const QString& dialect, const QString& ownDatabase = QStringLiteral("data"))
+    {
+        TSqlTranslation info;
+        info.OwnDatabase = ownDatabase;
+        const QString sql = TranslateSql(dialect, info);
+        for (const QString& db : info.Databases) {
+            EXPECT_EQ(db, QStringLiteral("other"));
+            if (!FAttached) {
+                Exec(QStringLiteral("ATTACH %1 AS %2").arg(SqlQuotedStr(FOtherFile), SqlQuotedIdent(db)).toUtf8());
+                FAttached = true;
+            }
+        }
+        sqlite3_stmt* st = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(FDb, utf8.constData(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            ADD_FAILURE() << "prepare failed: " << sqlite3_errmsg(FDb) << "\n  dialect: " << dialect.toStdString()
+                          << "\n  sqlite:  " << sql.toStdString();
+            return {QStringLiteral("<error>")};
+        }
+        QStringList rows;
+        int step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList cols;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cols << (sqlite3_column_type(st, c) == SQLITE_NULL
+                             ? QStringLiteral("null")
+                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            rows << cols.join(u'|');
+        }
+        EXPECT_EQ(step, SQLITE_DONE) << sqlite3_errmsg(FDb) << " in " << sql.toStdString();
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+    void Exec(const QByteArray& sql)
+    {
+        char* err = nullptr;
+        sqlite3_exec(FDb, sql.constData(), nullptr, nullptr, &err);
+        EXPECT_EQ(err, nullptr) << err;
+        sqlite3_free(err);
+    }
+
+    static void Check(int rc) { ASSERT_EQ(rc, SQLITE_OK); }
+
+private:
+    sqlite3* FDb = nullptr;
+    QString FOtherFile;
+    bool FAttached = false;
+};
+
+// The clock of the dialect's Current_* functions, pinned to a Wednesday noon.
+class PinnedClock
+{
+public:
+    PinnedClock() { SetSqlClock([] { return QDateTime(QDate(2021, 3, 10), QTime(12, 0)); }); }
+    ~PinnedClock() { SetSqlClock({}); }
+};
+
+struct DialectCase
+{
+    const char* name;
+    const char* statement;  // in the system's dialect
+    const char* check;      // a query whose rows are compared instead (after the statement), or nullptr
+    QStringList rows;
+};
+
+class DialectTable : public ::testing::TestWithParam<DialectCase>
+{
+};
+
+TEST_P(DialectTable, ReturnsTheRowsOfTheDialect)
+{
+    const DialectCase& c = GetParam();
+    PinnedClock clock;
+    TempDir dir;
+    SqlFixture db(dir);
+    QStringList rows = db.Run(QString::fromUtf8(c.statement));
+    if (c.check)
+        rows = db.Run(QString::fromUtf8(c.check));
+    EXPECT_EQ(rows, c.rows) << c.statement;
+}
+
+QStringList R(std::initializer_list<const char*> rows)
+{
+    QStringList out;
+    for (const char* r : rows)
+        out << QString::fromUtf8(r);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, DialectTable,
+    ::testing::Values(
+        DialectCase{"Top", "SELECT TOP 2 Number FROM \"Streets\" ORDER BY Number", nullptr, R({"1", "2"})},
+        DialectCase{"TopWithoutBlanks", "SELECT  TOP 1 Source.* FROM \"Streets\" AS Source WHERE Kind=2", nullptr,
+                    R({"2|nábřeží Kapitána Jaroše|17000|44264.0|0.5|2|2"})},
+        DialectCase{"TopInSubquery",
+                    "SELECT Number FROM Streets WHERE Number IN (SELECT TOP 1 Number FROM Streets ORDER BY Number DESC)",
+                    nullptr, R({"5"})},
+        DialectCase{"LikeIgnoreCase", "SELECT Number FROM \"Streets\" WHERE Name LIKE 'nov%' IGNORE CASE", nullptr, R({"1"})},
+        DialectCase{"LikeStaysCaseSensitive", "SELECT Number FROM Streets WHERE Name LIKE 'nov%'", nullptr, R({})},
+        DialectCase{"LikeIgnoreCaseUnicode", "SELECT Number FROM Streets WHERE \"Name\" like '%železn%' ignore case",
+                    nullptr, R({"4"})},
+        DialectCase{"LikeCaseSensitiveUnicode", "SELECT Number FROM Streets WHERE Name like 'Č%'", nullptr, R({"3"})},
+        DialectCase{"NotOfLikeIgnoreCase",
+                    "SELECT Number FROM Streets WHERE not(Streets.Name like 'č%' ignore case) ORDER BY Number", nullptr,
+                    R({"1", "2", "4", "5"})},
+        DialectCase{"NotLikeIgnoreCase", "SELECT Number FROM Streets WHERE Name NOT LIKE 'č%' IGNORE CASE ORDER BY Number",
+                    nullptr, R({"1", "2", "4", "5"})},
+        DialectCase{"LikeIgnoreCaseInAnd",
+                    "SELECT Number FROM Streets WHERE Name like 'N%' ignore case AND Kind = 2", nullptr, R({"2"})},
+        DialectCase{"LikeEscape", "SELECT Number FROM Streets WHERE Name || '%' LIKE '%á!%' ESCAPE '!' IGNORE CASE ORDER BY Number",
+                    nullptr, R({"1", "4"})},
+        DialectCase{"TimestampLiteral",
+                    "SELECT Number FROM Streets WHERE Created >= TIMESTAMP '2021-03-05 14:07:09' ORDER BY Number", nullptr,
+                    R({"1", "2", "3"})},
+        DialectCase{"TimestampEquals", "SELECT Number FROM Streets WHERE (Created = TIMESTAMP '2021-03-05 14:07:09')",
+                    nullptr, R({"1"})},
+        DialectCase{"DateLiteral", "SELECT Number FROM Streets WHERE Created>=DATE '2021-03-09' ORDER BY Number", nullptr,
+                    R({"2", "3"})},
+        DialectCase{"TimeLiteral", "SELECT Number FROM Streets WHERE Opened<=TIME '08:30:00' ORDER BY Number", nullptr,
+                    R({"1", "4"})},
+        DialectCase{"CurrentDateMinusDays",
+                    "SELECT Number FROM Streets WHERE Created>=Current_Date-interval '1' day ORDER BY Number", nullptr,
+                    R({"2", "3"})},
+        DialectCase{"CurrentDatePlusDays", "SELECT Number FROM Streets WHERE Created<=Current_Date+interval '0' day-interval '4' day ORDER BY Number",
+                    nullptr, R({"1", "4"})},
+        DialectCase{"CurrentTimeHours",
+                    "SELECT Number FROM Streets WHERE Opened>=Current_Time-interval '1' hour ORDER BY Number", nullptr,
+                    R({"2", "3"})},
+        DialectCase{"CurrentTimestampDayToHour",
+                    "SELECT Number FROM Streets WHERE Created>=Current_Timestamp-interval '0 6' day to hour", nullptr,
+                    R({"3"})},
+        DialectCase{"CurrentDateValue", "SELECT Current_Date, Current_Timestamp", nullptr, R({"44265.0|44265.5"})},
+        DialectCase{"CastToUnsigned",
+                    "SELECT CAST(MAX(Number) AS DWORD) AS M, CAST(MIN(Kind) AS WORD) AS K, CAST(COUNT(Kind) AS BIGINT) AS C FROM Streets",
+                    nullptr, R({"5|1|5"})},
+        DialectCase{"SystemRow", "SELECT SYSTEM_ROW#, Name FROM Streets WHERE Kind = 1 ORDER BY Number DESC", nullptr,
+                    R({"1|Čechova", "2|Nová"})},
+        DialectCase{"SystemRowWithSelect", "SELECT SYSTEM_ROW#, False AS \"Select\", Number FROM Streets WHERE Kind = 3",
+                    nullptr, R({"1|0|4"})},
+        DialectCase{"SubstringFromFor",
+                    "SELECT Number FROM Streets WHERE SUBSTRING(PSC FROM 1 FOR 3) = '110' ORDER BY Number", nullptr,
+                    R({"1", "4"})},
+        DialectCase{"SubstringFrom", "SELECT SubString(PSC FROM 3) FROM Streets WHERE Number = 3", nullptr, R({"200"})},
+        DialectCase{"StringPlusJoins",
+                    "UPDATE \"Streets\" SET PSC = SUBSTRING(PSC FROM 1 FOR 3) +' '+ SUBSTRING(PSC FROM 4 FOR 2)",
+                    "SELECT PSC FROM Streets ORDER BY Number", R({"110 00", "170 00", "602 00", "110 00", "250 01"})},
+        DialectCase{"NumberPlusAdds", "SELECT Number + Kind FROM Streets WHERE Number = 4", nullptr, R({"7"})},
+        DialectCase{"Position", "SELECT POSITION(' 'IN Name) FROM Streets WHERE Number = 2", nullptr, R({"8"})},
+        DialectCase{"PositionInSubstring",
+                    "UPDATE \"Streets\" SET PSC = SUBSTRING(Name FROM POSITION(' 'IN Name)+1) WHERE Number = 2",
+                    "SELECT PSC FROM Streets WHERE Number = 2", R({"Kapitána Jaroše"})},
+        DialectCase{"CharLength", "SELECT Number FROM Streets WHERE Char_Length(\"Name\") > 10", nullptr, R({"2"})},
+        DialectCase{"ModIsInteger", "SELECT Number FROM Streets WHERE mod(Flags/4 , 2) = 1 ORDER BY Number", nullptr,
+                    R({"1", "3"})},
+        DialectCase{"UpdateWithAlias",
+                    "UPDATE \"Streets\" as a SET a.Kind=(SELECT MAX(b.Kind) FROM \"Streets\" as b WHERE (a.PSC=b.PSC)), a.Flags = 9 WHERE a.Number = 1",
+                    "SELECT Kind, Flags FROM Streets WHERE Number = 1", R({"3|9"})},
+        DialectCase{"DatabasePrefix", "SELECT Name FROM \"other\".\"Styles\" WHERE Kind = 132 ORDER BY Number", nullptr,
+                    R({"Žádná", "Plná", "Čárkovaná"})},
+        DialectCase{"DatabasePrefixInInsert",
+                    "INSERT INTO Streets (Number, Name) SELECT Number + 100, Name FROM other.Styles WHERE (Kind = 132) and (Number > 0);",
+                    "SELECT Number, Name FROM Streets WHERE Number > 100 ORDER BY Number", R({"101|Plná", "102|Čárkovaná"})},
+        DialectCase{"DatabasePrefixInJoin",
+                    "SELECT T1.Number, T2.Name FROM \"Streets\" AS T1 JOIN other.\"Styles\" AS T2 ON (T1.Number = T2.Number) ORDER BY T1.Number",
+                    nullptr, R({"1|Plná", "2|Čárkovaná", "3|Jiná"})},
+        DialectCase{"OwnDatabasePrefix", "SELECT COUNT(*) FROM \"data\".\"Streets\"", nullptr, R({"5"})},
+        DialectCase{"BareRand", "UPDATE Streets SET Flags=Rand*65535",
+                    "SELECT COUNT(*) FROM Streets WHERE (Flags >= 0) AND (Flags < 65535)", R({"5"})},
+        DialectCase{"QuoteInLiteral", "SELECT Number FROM Streets WHERE Name = 'O''Brienova'", nullptr, R({"5"})},
+        DialectCase{"SeparatorsInLiteral", "SELECT COUNT(*) FROM Streets WHERE Name = 'a;--b /* c'", nullptr, R({"0"})},
+        DialectCase{"CommentIsNoStatement", "SELECT Number FROM Streets -- ; DROP TABLE Streets\nWHERE Number = 1", nullptr,
+                    R({"1"})},
+        DialectCase{"UnicodeUpper", "SELECT upper(Name), lower(Name) FROM Streets WHERE Number = 3", nullptr,
+                    R({"ČECHOVA|čechova"})},
+        DialectCase{"LiteralPlusColumn", "SELECT 'č' + Name FROM Streets WHERE Number = 3", nullptr, R({"čČechova"})},
+        DialectCase{"BooleanWords", "UPDATE \"Streets\" SET Flags = True WHERE Kind = 3",
+                    "SELECT Number FROM Streets WHERE Flags = True ORDER BY Number", R({"4", "5"})},
+        DialectCase{"DeleteFrom", "DELETE FROM \"Streets\" WHERE (Kind=2)and(Number=5)", "SELECT COUNT(*) FROM Streets",
+                    R({"4"})},
+        DialectCase{"InList", "SELECT Number FROM Streets WHERE (Number in (1,3,5)) ORDER BY Number", nullptr,
+                    R({"1", "3", "5"})},
+        DialectCase{"GroupByDistinct", "SELECT DISTINCT(Kind) FROM Streets ORDER BY Kind", nullptr, R({"1", "2", "3"})}),
+    [](const ::testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.name); });
+
+// ---- statements that must be refused -------------------------------------------
+
+struct RefusedCase
+{
+    const char* name;
+    const char* text;
+    bool condition;
+};
+
+class RefusedTable : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(RefusedTable, RaisesDialectError)
+{
+    const RefusedCase& c = GetParam();
+    TSqlTranslation info;
+    const QString text = QString::fromUtf8(c.text);
+    if (c.condition)
+        EXPECT_THROW(TranslateSqlCondition(text, info), ESqlDialect) << c.text;
+    else
+        EXPECT_THROW(TranslateSql(text, info), ESqlDialect) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, RefusedTable,
+    ::testing::Values(RefusedCase{"TwoStatements", "SELECT 1; DROP TABLE Streets", false},
+                      RefusedCase{"TwoStatementsAfterComment", "SELECT 1; /* x */ DELETE FROM Streets", false},
+                      RefusedCase{"SemicolonInParentheses", "SELECT * FROM Streets WHERE Number IN (SELECT 1; DELETE FROM Streets)", false},
+                      RefusedCase{"Empty", "  -- nothing\n", false},
+                      RefusedCase{"UnterminatedString", "SELECT 'abc", false},
+                      RefusedCase{"UnterminatedName", "SELECT \"abc FROM t", false},
+                      RefusedCase{"UnterminatedComment", "SELECT 1 /* abc", false},
+                      RefusedCase{"OpenParenthesis", "SELECT (1", false},
+                      RefusedCase{"ExtraParenthesis", "SELECT 1)", false},
+                      RefusedCase{"BadDate", "SELECT DATE '2021-02-30'", false},
+                      RefusedCase{"BadTimestamp", "SELECT TIMESTAMP '2021-02-03 25:00:00'", false},
+                      RefusedCase{"BadInterval", "SELECT Current_Date - interval 'x' day", false},
+                      RefusedCase{"BadIntervalUnit", "SELECT Current_Date - interval '1 2' hour to day", false},
+                      RefusedCase{"ConditionWithSemicolon", "Name = 'x'; DROP TABLE Streets", true},
+                      RefusedCase{"ConditionClosingParenthesis", "Name = 'x') OR (1=1", true},
+                      RefusedCase{"ConditionUnterminated", "Name like '%x'' ignore case", true}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST(SqlDialect, TrailingSemicolonIsDropped)
+{
+    TSqlTranslation info;
+    EXPECT_EQ(TranslateSql(QStringLiteral("DELETE FROM \"t\" WHERE (StreetNumber=5);"), info),
+              QStringLiteral("DELETE FROM \"t\" WHERE (StreetNumber=5)"));
+}
+
+TEST(SqlDialect, CommentsNeverReachSqlite)
+{
+    TSqlTranslation info;
+    const QString sql = TranslateSqlCondition(QStringLiteral("Kind = 1 /* ) OR (1=1 */ -- x"), info);
+    EXPECT_EQ(sql, QStringLiteral("Kind = 1"));
+}
+
+TEST(SqlDialect, ListsDatabasesToAttachOnce)
+{
+    TSqlTranslation info;
+    info.OwnDatabase = QStringLiteral("Config");
+    const QString sql = TranslateSql(
+        QStringLiteral("INSERT INTO Styles SELECT * FROM Grf.Styles AS s JOIN \"grf\".\"Kinds\" AS k USING (Kind), config.Users u WHERE s.Kind = 132"),
+        info);
+    EXPECT_EQ(info.Databases, QStringList{QStringLiteral("Grf")});
+    EXPECT_EQ(sql, QStringLiteral("INSERT INTO Styles SELECT * FROM \"Grf\".Styles AS s JOIN \"grf\".\"Kinds\" AS k USING (Kind), main.Users u WHERE s.Kind = 132"));
+}
+
+TEST(SqlDialect, QualifiedColumnsAreNoDatabasePrefixes)
+{
+    TSqlTranslation info;
+    TranslateSql(QStringLiteral("SELECT a.Kind FROM \"t\" AS a WHERE a.Kind IN (SELECT b.Kind FROM \"u\" b)"), info);
+    EXPECT_TRUE(info.Databases.isEmpty());
+}
+
+TEST(SqlDialect, RecordsTheTypesSqliteLoses)
+{
+    TSqlTranslation info;
+    TranslateSql(QStringLiteral(
+                     "SELECT SYSTEM_ROW#, False AS \"Select\", Kind, CAST(MAX(RectY2-RectY1) AS DWORD) AS MaxWidth, "
+                     "CAST(MIN(Version) AS WORD) AS MinVesrion, DATE '2020-01-01' AS D, Current_Timestamp-interval '1' hour T, "
+                     "'a' + Name AS Label, SUBSTRING(Name FROM 1 FOR 2), Name FROM \"g\" GROUP BY Kind"),
+                 info);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("SYSTEM_ROW#"), 0), TSqlResultType::Int32);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("Select"), 1), TSqlResultType::Boolean);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("Kind"), 2), TSqlResultType::Unknown);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("maxwidth"), 3), TSqlResultType::DWord);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("MinVesrion"), 4), TSqlResultType::Word);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("D"), 5), TSqlResultType::Date);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("T"), 6), TSqlResultType::DateTime);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("Label"), 7), TSqlResultType::Text);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("substr(Name, 1, 2)"), 8), TSqlResultType::Text);
+    EXPECT_EQ(info.ColumnType(QStringLiteral("Name"), 9), TSqlResultType::Unknown);
+}
+
+TEST(SqlDialect, PositionsAfterAStarAreUnknown)
+{
+    TSqlTranslation info;
+    TranslateSql(QStringLiteral("SELECT Source.*, CAST(Kind AS WORD) FROM \"t\" AS Source"), info);
+    ASSERT_EQ(info.Columns.size(), 1);
+    EXPECT_EQ(info.Columns[0].Index, -1);
+    EXPECT_EQ(info.Columns[0].Type, TSqlResultType::Word);
+}
+
+// ---- values typed by a user ------------------------------------------------------
+
+class UserValues : public ::testing::TestWithParam<const char*>
+{
+};
+
+// A filter or a text search puts the user's text into a LIKE pattern through the
+// quoting helper; whatever the text holds, it stays a value.
+TEST_P(UserValues, StayValuesInFiltersAndSearches)
+{
+    const QString typed = QString::fromUtf8(GetParam());
+    TempDir dir;
+    SqlFixture db(dir);
+    const QStringList filters = {
+        QStringLiteral("\"Name\" like ") + SqlQuotedStr(u'%' + typed + u'%') + QStringLiteral(" ignore case"),
+        QStringLiteral("Name like '") + SqlEscapeStr(typed) + QStringLiteral("%' ignore case"),
+        QStringLiteral("Name=") + SqlQuotedStr(typed),
+    };
+    for (const QString& filter : filters) {
+        TSqlTranslation info;
+        const QString cond = TranslateSqlCondition(filter, info);
+        EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM Streets WHERE (") + cond + u')'), R({"0"})) << filter.toStdString();
+    }
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT COUNT(*) FROM Streets")), R({"5"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, UserValues,
+                         ::testing::Values("x'; DROP TABLE Streets; --", "' OR '1'='1", "%' OR 1=1 --",
+                                           "x') OR (1=1", "a\"b", "/* x", "*/", "Nová'--", "';", "\\'"));
+
+TEST(UserValuesFound, QuotedTextStillMatches)
+{
+    TempDir dir;
+    SqlFixture db(dir);
+    TSqlTranslation info;
+    const QString cond = TranslateSqlCondition(
+        QStringLiteral("Name like ") + SqlQuotedStr(QStringLiteral("%o'b%")) + QStringLiteral(" ignore case"), info);
+    EXPECT_EQ(db.Run(QStringLiteral("SELECT Number FROM Streets WHERE (") + cond + u')'), R({"5"}));
+}
+
+TEST(UserValuesFound, ConcatenatedTextCannotAddAStatement)
+{
+    // The form a careless caller would write: the translator refuses it
+    // instead of running a second statement.
+    TSqlTranslation info;
+    const QString typed = QStringLiteral("x'; DROP TABLE Streets; --");
+    EXPECT_THROW(TranslateSqlCondition(QStringLiteral("Name like '%") + typed + QStringLiteral("%' ignore case"), info),
+                 ESqlDialect);
+}
+
+// ---- the LIKE match ----------------------------------------------------------
+
+struct LikeCase
+{
+    const char* pattern;
+    const char* value;
+    bool ignoreCase;
+    bool match;
+};
+
+class LikeTable : public ::testing::TestWithParam<LikeCase>
+{
+};
+
+TEST_P(LikeTable, Matches)
+{
+    const LikeCase& c = GetParam();
+    EXPECT_EQ(SqlLikeMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value), U'!', c.ignoreCase), c.match)
+        << c.pattern << " ~ " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, LikeTable,
+    ::testing::Values(LikeCase{"abc", "abc", false, true}, LikeCase{"abc", "ABC", false, false},
+                      LikeCase{"abc", "ABC", true, true}, LikeCase{"a%", "a", false, true},
+                      LikeCase{"%", "", false, true}, LikeCase{"_", "", false, false},
+                      LikeCase{"a_c", "abc", false, true}, LikeCase{"a_c", "ac", false, false},
+                      LikeCase{"%b%b%", "abcab", false, true}, LikeCase{"%b%b%", "abca", false, false},
+                      LikeCase{"%ž_%", "Žluťoučký", true, true}, LikeCase{"%ž_%", "Žluťoučký", false, false},
+                      LikeCase{"ŠČ%", "ščřž", true, true}, LikeCase{"%!%", "50%", false, true},
+                      LikeCase{"%!%", "50", false, false}, LikeCase{"a!_c", "abc", false, false},
+                      LikeCase{"a!_c", "a_c", false, true}, LikeCase{"%;1;%", ";0;1;5;", false, true},
+                      LikeCase{"%;1;%", ";11;", false, false}, LikeCase{"_😀_", "a😀b", false, true}));
+
+// ---- the literal routines ------------------------------------------------------------
+
+TEST(SqlLiterals, DatesAndTimesInAnyLocale)
+{
+    const double dt = SqlEncodeDateTime(QDate(2021, 3, 5), 14, 7, 9);
+    EXPECT_EQ(DateTimeToSqlStr(dt), QStringLiteral("TIMESTAMP '2021-03-05 14:07:09'"));
+    EXPECT_EQ(DateToSqlStr(dt), QStringLiteral("DATE '2021-03-05'"));
+    EXPECT_EQ(TimeToSqlStr(dt), QStringLiteral("TIME '14:07:09'"));
+    EXPECT_EQ(DateToSqlStr(0), QStringLiteral("DATE '1899-12-30'"));
+    // A value a hair below midnight is the next day's midnight, not 23:59:60.
+    EXPECT_EQ(DateTimeToSqlStr(SqlEncodeDateTime(QDate(2021, 3, 5), 0, 0, 0) - 1e-10),
+              QStringLiteral("TIMESTAMP '2021-03-05 00:00:00'"));
+    EXPECT_EQ(DateTimeToSqlStr(-1.25), QStringLiteral("TIMESTAMP '1899-12-29 06:00:00'"));
+}
+
+TEST(SqlLiterals, LiteralsTranslateToTheStoredNumbers)
+{
+    const double dt = SqlEncodeDateTime(QDate(2021, 3, 5), 14, 7, 9);
+    TSqlTranslation info;
+    const QString sql = TranslateSql(QStringLiteral("SELECT ") + DateTimeToSqlStr(dt), info);
+    EXPECT_EQ(sql.mid(7).toDouble(), dt);
+    EXPECT_EQ(TranslateSql(QStringLiteral("SELECT ") + DateToSqlStr(dt), info), QStringLiteral("SELECT 44260"));
+}
+
+TEST(SqlLiterals, QuotingDoublesTheQuote)
+{
+    EXPECT_EQ(SqlQuotedStr(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(SqlQuotedStr(QString()), QStringLiteral("''"));
+    EXPECT_EQ(SqlEscapeStr(QStringLiteral("a''b")), QStringLiteral("a''''b"));
+    EXPECT_EQ(SqlQuotedIdent(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+    EXPECT_EQ(StrArrayToSqlList({QStringLiteral("D1"), QStringLiteral("I'5")}), QStringLiteral("'D1','I''5'"));
+    EXPECT_EQ(StrArrayToSqlList({}), QString());
+}
+
+// ---- tokens ----------------------------------------------------------------------
+
+TEST(SqlTokenizer, LiteralsAndCommentsAreWholeTokens)
+{
+    const QString sql = QStringLiteral("SELECT 'it''s -- no', \"a\"\"b\" /* c; */ FROM t -- end;\nWHERE x<>1.5e3");
+    const QList<TSqlToken> tokens = SqlTokenize(sql);
+    QString joined;
+    QStringList kinds;
+    for (const TSqlToken& t : tokens) {
+        joined += t.Text;
+        if (t.Kind != TSqlTokenKind::Space)
+            kinds << t.Text;
+    }
+    EXPECT_EQ(joined, sql);
+    EXPECT_EQ(kinds, (QStringList{"SELECT", "'it''s -- no'", ",", "\"a\"\"b\"", "/* c; */", "FROM", "t", "-- end;",
+                                  "WHERE", "x", "<>", "1.5e3"}));
+    EXPECT_EQ(tokens[2].Kind, TSqlTokenKind::String);
+    EXPECT_EQ(tokens[2].Unquoted(), QStringLiteral("it's -- no"));
+    EXPECT_EQ(tokens[5].Unquoted(), QStringLiteral("a\"b"));
+    EXPECT_EQ(tokens[5].Pos, 22);
+}
+
+TEST(SqlTokenizer, NamesMayHoldHashAndCzechLetters)
+{
+    const QList<TSqlToken> tokens = SqlTokenize(QStringLiteral("SYSTEM_ROW# Žluťák"));
+    ASSERT_EQ(tokens.size(), 3);
+    EXPECT_EQ(tokens[0].Text, QStringLiteral("SYSTEM_ROW#"));
+    EXPECT_EQ(tokens[2].Kind, TSqlTokenKind::Ident);
+}
+
+} // namespace
