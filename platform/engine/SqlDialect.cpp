@@ -505,9 +505,10 @@ double DateLiteralValue(const QString& kind, const QString& value)
         ok = blank < 0 ? ParseDatePart(v, d)
                        : ParseDatePart(v.left(blank), d) && ParseTimePart(v.mid(blank + 1).trimmed(), h, n, sec, ms);
     }
-    if (!ok)
+    TDateTime result = 0;
+    if (!ok || !TryEncodeDateTime(d.year(), d.month(), d.day(), h, n, sec, ms, result))
         Fail(QStringLiteral("Chybný literál %1 '%2'").arg(kind, value));
-    return SqlEncodeDateTime(d, h, n, sec, ms);
+    return result;
 }
 
 // interval 'n' day|hour|minute|second, interval 'd h' day to hour, as days.

@@ -1,23 +1,11 @@
 #include "platform/engine/SqlFunctions.h"
 
-#include "platform/engine/SqlLiterals.h"
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
 
-#include <QMutex>
 #include <sqlite3.h>
 
 namespace {
-
-QMutex& ClockMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-std::function<QDateTime()>& Clock()
-{
-    static std::function<QDateTime()> clock;
-    return clock;
-}
 
 QString ArgText(sqlite3_value* v)
 {
@@ -78,37 +66,29 @@ void UpperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ResultText(ctx, ArgText(argv[0]).toUpper());
+    ResultText(ctx, AnsiUpperCase(ArgText(argv[0])));
 }
 
 void LowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    ResultText(ctx, ArgText(argv[0]).toLower());
-}
-
-double NowNumber()
-{
-    const QDateTime now = SqlNow();
-    const QTime t = now.time();
-    return SqlEncodeDateTime(now.date(), t.hour(), t.minute(), t.second(), t.msec());
+    ResultText(ctx, AnsiLowerCase(ArgText(argv[0])));
 }
 
 void CurrentDateFunc(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    sqlite3_result_double(ctx, SqlEncodeDateTime(SqlNow().date(), 0, 0, 0));
+    sqlite3_result_double(ctx, Date());
 }
 
 void CurrentTimeFunc(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    const QTime t = SqlNow().time();
-    sqlite3_result_double(ctx, SqlEncodeDateTime(QDate(1899, 12, 30), t.hour(), t.minute(), t.second(), t.msec()));
+    sqlite3_result_double(ctx, Time());
 }
 
 void CurrentTimestampFunc(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    sqlite3_result_double(ctx, NowNumber());
+    sqlite3_result_double(ctx, Now());
 }
 
 bool SameChar(char32_t a, char32_t b, bool ignoreCase)
@@ -121,22 +101,6 @@ bool SameChar(char32_t a, char32_t b, bool ignoreCase)
 }
 
 } // namespace
-
-void SetSqlClock(std::function<QDateTime()> clock)
-{
-    QMutexLocker lock(&ClockMutex());
-    Clock() = std::move(clock);
-}
-
-QDateTime SqlNow()
-{
-    {
-        QMutexLocker lock(&ClockMutex());
-        if (Clock())
-            return Clock()();
-    }
-    return QDateTime::currentDateTime();
-}
 
 bool SqlLikeMatch(const QString& patternText, const QString& valueText, char32_t escape, bool ignoreCase)
 {

@@ -1,8 +1,7 @@
 #pragma once
 // The SQL functions that translated statements call (SqlDialect.h). The engine
 // layer registers them on every connection it opens.
-#include <QDateTime>
-#include <functional>
+#include <QString>
 
 struct sqlite3;
 
@@ -12,14 +11,10 @@ struct sqlite3;
 // - karbo_ilike(value, pattern[, escape]): LIKE … IGNORE CASE, Unicode case folding;
 // - upper(x), lower(x): Unicode-aware;
 // - karbo_current_date(), karbo_current_time(), karbo_current_timestamp():
-//   the local date, time of day and both as stored date numbers.
+//   the local date, time of day and both as stored date numbers (from the
+//   clock and time-zone seams of kernel/base).
 // Returns SQLite's result code (SQLITE_OK on success).
 int RegisterDialectFunctions(sqlite3* db);
-
-// The clock of karbo_current_*: local date and time. Tests pin it; an empty
-// function restores the system clock.
-void SetSqlClock(std::function<QDateTime()> clock);
-QDateTime SqlNow();
 
 // The LIKE match itself: "%" any run of characters, "_" one character, the
 // escape character (0 for none) makes the next one literal.

@@ -2,7 +2,8 @@
 // The one place where values become SQL text. Text that a user typed reaches a
 // statement only through these routines (or as a bound parameter), never by
 // plain concatenation.
-#include <QDate>
+#include "kernel/base/DateTime.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,14 +18,9 @@ QString SqlQuotedIdent(const QString& name);
 // Literals of dates and times (days since 30 December 1899, the fraction
 // being the time of day), written from the date and time fields alone,
 // whatever the regional settings.
-QString DateToSqlStr(double date);          // DATE 'YYYY-MM-DD'
-QString TimeToSqlStr(double time);          // TIME 'HH:NN:SS'
-QString DateTimeToSqlStr(double dateTime);  // TIMESTAMP 'YYYY-MM-DD HH:NN:SS'
+QString DateToSqlStr(TDateTime date);          // DATE 'YYYY-MM-DD'
+QString TimeToSqlStr(TDateTime time);          // TIME 'HH:NN:SS'
+QString DateTimeToSqlStr(TDateTime dateTime);  // TIMESTAMP 'YYYY-MM-DD HH:NN:SS'
 // Each item as a string literal, joined by "," without blanks: 'a','b'.
 QString StrArrayToSqlList(const QStringList& strings);
 
-// The stored date number of a calendar date and a time of day, and back.
-double SqlEncodeDateTime(const QDate& date, int hour, int minute, int second, int msec = 0);
-// Splits a date number into its calendar date and the milliseconds of its
-// day (rounded to the millisecond, carried into the next day at midnight).
-void SqlDecodeDateTime(double dateTime, QDate& date, int& msecOfDay);

@@ -10,12 +10,6 @@
 #include <QDir>
 #include <QStringList>
 
-// Failures show texts, not code units.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using karbo::test::TempDir;
@@ -40,10 +34,10 @@ public:
         };
         const double none = -1;
         const Row rows[] = {
-            {1, "Nová", "11000", SqlEncodeDateTime(QDate(2021, 3, 5), 14, 7, 9), SqlEncodeDateTime(QDate(1899, 12, 30), 8, 30, 0), 1, 5},
-            {2, "nábřeží Kapitána Jaroše", "17000", SqlEncodeDateTime(QDate(2021, 3, 9), 0, 0, 0), SqlEncodeDateTime(QDate(1899, 12, 30), 12, 0, 0), 2, 2},
-            {3, "Čechova", "60200", SqlEncodeDateTime(QDate(2021, 3, 10), 6, 0, 0), SqlEncodeDateTime(QDate(1899, 12, 30), 18, 15, 0), 1, 4},
-            {4, "ŽELEZNÁ", "11000", SqlEncodeDateTime(QDate(2020, 12, 31), 23, 59, 59), SqlEncodeDateTime(QDate(1899, 12, 30), 6, 0, 0), 3, 0},
+            {1, "Nová", "11000", EncodeDateTime(2021, 3, 5, 14, 7, 9, 0), EncodeDateTime(1899, 12, 30, 8, 30, 0, 0), 1, 5},
+            {2, "nábřeží Kapitána Jaroše", "17000", EncodeDateTime(2021, 3, 9, 0, 0, 0, 0), EncodeDateTime(1899, 12, 30, 12, 0, 0, 0), 2, 2},
+            {3, "Čechova", "60200", EncodeDateTime(2021, 3, 10, 6, 0, 0, 0), EncodeDateTime(1899, 12, 30, 18, 15, 0, 0), 1, 4},
+            {4, "ŽELEZNÁ", "11000", EncodeDateTime(2020, 12, 31, 23, 59, 59, 0), EncodeDateTime(1899, 12, 30, 6, 0, 0, 0), 3, 0},
             {5, "O'Brienova", "25001", none, none, 2, 1},
         };
         sqlite3_stmt* st = nullptr;
@@ -129,11 +123,10 @@ private:
 };
 
 // The clock of the dialect's Current_* functions, pinned to a Wednesday noon.
-class PinnedClock
+class PinnedClock : public TScopedClock
 {
 public:
-    PinnedClock() { SetSqlClock([] { return QDateTime(QDate(2021, 3, 10), QTime(12, 0)); }); }
-    ~PinnedClock() { SetSqlClock({}); }
+    PinnedClock() : TScopedClock(QDateTime(QDate(2021, 3, 10), QTime(12, 0))) {}
 };
 
 struct DialectCase
@@ -457,20 +450,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SqlLiterals, DatesAndTimesInAnyLocale)
 {
-    const double dt = SqlEncodeDateTime(QDate(2021, 3, 5), 14, 7, 9);
+    const double dt = EncodeDateTime(2021, 3, 5, 14, 7, 9, 0);
     EXPECT_EQ(DateTimeToSqlStr(dt), QStringLiteral("TIMESTAMP '2021-03-05 14:07:09'"));
     EXPECT_EQ(DateToSqlStr(dt), QStringLiteral("DATE '2021-03-05'"));
     EXPECT_EQ(TimeToSqlStr(dt), QStringLiteral("TIME '14:07:09'"));
     EXPECT_EQ(DateToSqlStr(0), QStringLiteral("DATE '1899-12-30'"));
     // A value a hair below midnight is the next day's midnight, not 23:59:60.
-    EXPECT_EQ(DateTimeToSqlStr(SqlEncodeDateTime(QDate(2021, 3, 5), 0, 0, 0) - 1e-10),
+    EXPECT_EQ(DateTimeToSqlStr(EncodeDateTime(2021, 3, 5, 0, 0, 0, 0) - 1e-10),
               QStringLiteral("TIMESTAMP '2021-03-05 00:00:00'"));
     EXPECT_EQ(DateTimeToSqlStr(-1.25), QStringLiteral("TIMESTAMP '1899-12-29 06:00:00'"));
 }
 
 TEST(SqlLiterals, LiteralsTranslateToTheStoredNumbers)
 {
-    const double dt = SqlEncodeDateTime(QDate(2021, 3, 5), 14, 7, 9);
+    const double dt = EncodeDateTime(2021, 3, 5, 14, 7, 9, 0);
     TSqlTranslation info;
     const QString sql = TranslateSql(QStringLiteral("SELECT ") + DateTimeToSqlStr(dt), info);
     EXPECT_EQ(sql.mid(7).toDouble(), dt);
