@@ -42,6 +42,9 @@ bool EscapeArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index, 
     return true;
 }
 
+// The operator LIKE calls like(pattern, value); the dialect's IGNORE CASE
+// form calls karbo_ilike(value, pattern).
+template <bool IgnoreCase>
 void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
@@ -49,17 +52,9 @@ void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     char32_t escape = 0;
     if (!EscapeArg(ctx, argc, argv, 2, escape))
         return;
-    sqlite3_result_int(ctx, SqlLikeMatch(ArgText(argv[0]), ArgText(argv[1]), escape, false) ? 1 : 0);
-}
-
-void ILikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    char32_t escape = 0;
-    if (!EscapeArg(ctx, argc, argv, 2, escape))
-        return;
-    sqlite3_result_int(ctx, SqlLikeMatch(ArgText(argv[1]), ArgText(argv[0]), escape, true) ? 1 : 0);
+    const QString pattern = ArgText(argv[IgnoreCase ? 1 : 0]);
+    const QString value = ArgText(argv[IgnoreCase ? 0 : 1]);
+    sqlite3_result_int(ctx, SqlLikeMatch(pattern, value, escape, IgnoreCase) ? 1 : 0);
 }
 
 void UpperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -149,10 +144,10 @@ int RegisterDialectFunctions(sqlite3* db)
         void (*Func)(sqlite3_context*, int, sqlite3_value**);
     };
     static const TDef defs[] = {
-        {"like", 2, true, LikeFunc},
-        {"like", 3, true, LikeFunc},
-        {"karbo_ilike", 2, true, ILikeFunc},
-        {"karbo_ilike", 3, true, ILikeFunc},
+        {"like", 2, true, LikeFunc<false>},
+        {"like", 3, true, LikeFunc<false>},
+        {"karbo_ilike", 2, true, LikeFunc<true>},
+        {"karbo_ilike", 3, true, LikeFunc<true>},
         {"upper", 1, true, UpperFunc},
         {"lower", 1, true, LowerFunc},
         {"karbo_current_date", 0, false, CurrentDateFunc},
