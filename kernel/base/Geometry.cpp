@@ -1,23 +1,17 @@
 #include "kernel/base/Geometry.h"
 
+#include "kernel/base/GeometryFaults.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
-#include <QtGlobal>
 
 namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double TwoPi = 2 * std::numbers::pi;
-
-// Faults inside a routine that must not raise are logged and answered with its
-// "no result".
-void ReportGeometryFault(const QString& fmt, const QString& what)
-{
-    qWarning("%s", qPrintable(QString(fmt).replace(QStringLiteral("%s"), what)));
-}
 
 bool Finite(const TMapCoordF& p)
 {
@@ -275,7 +269,7 @@ int AbscissaeIntersection(const TAbscissa& s1, const TAbscissa& s2, TMapCoordF& 
     try {
         return AbscissaeIntersectionCore(s1, s2, p, q);
     } catch (const std::exception& e) {
-        ReportGeometryFault(QStringLiteral("R_Geom.AbscissaeIntersection: %s"), QString::fromUtf8(e.what()));
+        GeometryLogError(QStringLiteral("R_Geom.AbscissaeIntersection: ") + QString::fromUtf8(e.what()));
         p = TMapCoordF();
         q = TMapCoordF();
         return 0;
@@ -418,4 +412,14 @@ double AngleFormatToRad(TMapAngleFormat format, double value)
         return value * 0.015707963267948966192;
     }
     return 0;
+}
+
+void GeometryLogError(const QString& text)
+{
+    qWarning("%s", qPrintable(text));
+}
+
+void GeometryMessageError(const QString& text)
+{
+    qWarning("%s", qPrintable(text));
 }
