@@ -1,0 +1,31 @@
+#pragma once
+// Sorting and searching through index callbacks: the collection is never seen,
+// only a comparer of positions and a swapper of positions, so that any list
+// (arrays, lists of records, parallel arrays) sorts the same way.
+#include <QVariant>
+
+#include <functional>
+
+// The relation of one item to another: only its sign counts.
+using TValueRelationship = int;
+
+// Plain callbacks: Data is the collection, Cookie any caller data, both
+// handed through unchanged.
+using THeapSortSwap = void (*)(void* Data, void* Cookie, int Ind1, int Ind2);
+using THeapSortCompare = TValueRelationship (*)(void* Data, void* Cookie, int Ind1, int Ind2);
+using THeapSortCompare2 = TValueRelationship (*)(void* Data, void* Cookie, int Ind, const QVariant& Value);
+
+using THeapSortSwapFunc = std::function<void(int Ind1, int Ind2)>;
+using THeapSortCompareFunc = std::function<TValueRelationship(int Ind1, int Ind2)>;
+// The relation of the item at Ind to the sought key.
+using THeapSortCompareKeyFunc = std::function<TValueRelationship(int Ind)>;
+
+// Sorts positions 0 .. Count - 1 ascending by Compare, moving items only
+// through Swap. Not stable: equal items may change their order.
+void HeapSort(int Count, const THeapSortSwapFunc& Swap, const THeapSortCompareFunc& Compare);
+void HeapSort(void* P, void* Cookie, int Count, THeapSortSwap Swap, THeapSortCompare Compare);
+
+// A position of an ascending collection whose item compares equal to the key
+// (any one of several equal ones), or -1.
+int SortedIndexOf(int Count, const THeapSortCompareKeyFunc& Compare);
+int SortedIndexOf(void* P, void* Cookie, int Count, THeapSortCompare2 Compare, const QVariant& Value);
