@@ -1,0 +1,161 @@
+#include "kernel/base/Log.h"
+
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// Points the log at a file for one test and clears the name afterwards.
+class LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file(QStringLiteral("karbolinex.log"));
+        SetLogFileName(path);
+    }
+    void TearDown() override { SetLogFileName(QString()); }
+
+    karbo::test::TempDir dir;
+    QString path;
+};
+
+struct LevelCase
+{
+    TMsgType kind;
+    const char* tag;
+    friend void PrintTo(const LevelCase& c, std::ostream* o)
+    {
+        auto& os = *o;
+        os << c.tag;
+    }
+};
+
+class LogLevels : public LogTest, public ::testing::WithParamInterface<LevelCase>
+{
+};
+
+TEST_P(LogLevels, LineHasCzechDateTimeTagAndCrLf)
+{
+    const LevelCase& c = GetParam();
+    const QDateTime before = QDateTime::currentDateTime();
+    WriteLogLine(c.kind, u("<B>Chyba</B> 100 %"));
+    const QDateTime after = QDateTime::currentDateTime();
+
+    const QByteArray bytes = readAll(path);
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), 1);
+    const QString line = QString::fromLatin1(bytes.chopped(2));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}) (\\d{1,2}):(\\d\\d):(\\d\\d) ([A-Z]{3}): (.*)$"));
+    const auto m = re.match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    EXPECT_EQ(m.captured(7), u(c.tag));
+    EXPECT_EQ(m.captured(8), u("<B>Chyba</B> 100 %"));
+    // The stamp is the local time of the write, to the second.
+    const QDateTime stamp(QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()),
+                          QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()));
+    EXPECT_GE(stamp.secsTo(before), -1);
+    EXPECT_LE(stamp.secsTo(after), 1);
+    EXPECT_GE(stamp.secsTo(after), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LogLevels,
+                         ::testing::Values(LevelCase{mtSec, "SEC"}, LevelCase{mtErr, "ERR"},
+                                           LevelCase{mtWrn, "WRN"}, LevelCase{mtInf, "INF"}));
+
+TEST_F(LogTest, DebuggingLinesAreNeverWritten)
+{
+    WriteLogLine(mtDbg, u("ladění"));
+    EXPECT_FALSE(QFile::exists(path));
+    WriteLogLine(mtInf, u("a"));
+    WriteLogLine(mtDbg, u("b"));
+    EXPECT_EQ(readAll(path).count("\r\n"), 1);
+    EXPECT_FALSE(readAll(path).contains("DBG"));
+}
+
+TEST_F(LogTest, EmptyTextWritesAnEmptyLine)
+{
+    WriteLogLine(mtErr, QString());
+    EXPECT_EQ(readAll(path), QByteArray("\r\n"));
+}
+
+TEST_F(LogTest, MissingFileIsCreatedAndExistingOneAppendedTo)
+{
+    EXPECT_FALSE(QFile::exists(path));
+    WriteLogLine(mtErr, u("první"));
+    ASSERT_TRUE(QFile::exists(path));
+    WriteLogLine(mtWrn, u("druhý"));
+    const QByteArray bytes = readAll(path);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 3);   // two lines and the empty rest after the last LF
+    EXPECT_TRUE(lines[0].endsWith("ERR: prvn\xED\r"));
+    EXPECT_TRUE(lines[1].endsWith("WRN: druh\xFD\r"));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST_F(LogTest, TextIsWrittenInTheAnsiCodePage)
+{
+    WriteLogLine(mtInf, u("Žluťoučký kůň"));
+    const QByteArray bytes = readAll(path);
+    EXPECT_TRUE(bytes.endsWith(QByteArray("INF: \x8Elu\x9Do\x75\xE8k\xFD k\xF9\xF2\r\n")))
+        << bytes.toHex().toStdString();
+}
+
+TEST_F(LogTest, UnwritablePathIsSwallowed)
+{
+    SetLogFileName(dir.file(QStringLiteral("no/such/folder/x.log")));
+    EXPECT_NO_THROW(WriteLogLine(mtErr, u("ztraceno")));
+    SetLogFileName(dir.path());   // a folder, not a file
+    EXPECT_NO_THROW(WriteLogLine(mtErr, u("ztraceno")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("no"))));
+}
+
+TEST_F(LogTest, EmptyFileNameLogsNothing)
+{
+    SetLogFileName(QString());
+    WriteLogLine(mtErr, u("nic"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(LogFileName().isEmpty());
+}
+
+TEST_F(LogTest, FmtFormatsAndABadFormatRaises)
+{
+    WriteLogLineFmt(mtInf, u("%s: %d záznamů"), {u("Nehody"), 12});
+    EXPECT_TRUE(readAll(path).endsWith(QByteArray("INF: Nehody: 12 z\xE1znam\xF9\r\n")));
+    EXPECT_THROW(WriteLogLineFmt(mtInf, u("%d"), {u("x")}), EConvertError);
+    EXPECT_THROW(WriteLogLineFmt(mtInf, u("50 %"), TVarRecs()), EConvertError);
+}
+
+TEST(LogDateTime, CzechShortDateLongTimeAndNoTimeAtMidnight)
+{
+    struct Case
+    {
+        QDateTime when;
+        const char* text;
+    } cases[] = {
+        {QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)), "5.3.2021 14:07:09"},
+        {QDateTime(QDate(2021, 12, 24), QTime(9, 0, 0)), "24.12.2021 9:00:00"},
+        {QDateTime(QDate(2021, 12, 24), QTime(0, 0, 0)), "24.12.2021"},
+        {QDateTime(QDate(2021, 12, 24), QTime(0, 0, 1)), "24.12.2021 0:00:01"},
+        {QDateTime(QDate(1999, 1, 1), QTime(23, 59, 59)), "1.1.1999 23:59:59"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogDateTimeToStr(c.when), u(c.text));
+}
+
+} // namespace
