@@ -1,8 +1,10 @@
 #include "kernel/base/Log.h"
 
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
+
 #include <QFile>
 #include <QMutex>
-#include <QStringEncoder>
 
 namespace {
 
@@ -16,15 +18,6 @@ QString& logName()
 {
     static QString name;
     return name;
-}
-
-// The log is read with the tools of the system's ANSI code page.
-QByteArray toAnsi(const QString& Text)
-{
-    QStringEncoder enc("windows-1250", QStringConverter::Flag::Stateless);
-    if (!enc.isValid())
-        return Text.toLatin1();
-    return enc.encode(Text);
 }
 
 } // namespace
@@ -53,20 +46,6 @@ void SetLogFileName(const QString& FileName)
     logName() = FileName;
 }
 
-QString LogDateTimeToStr(const QDateTime& When)
-{
-    const TFormatSettings& fs = FormatSettings();
-    const QDate d = When.date();
-    const QTime t = When.time();
-    QString s = QString::number(d.day()) + fs.DateSeparator + QString::number(d.month())
-        + fs.DateSeparator + QString::number(d.year());
-    if (t.hour() != 0 || t.minute() != 0 || t.second() != 0 || t.msec() != 0)
-        s += QLatin1Char(' ') + QString::number(t.hour()) + fs.TimeSeparator
-            + QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) + fs.TimeSeparator
-            + QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
-    return s;
-}
-
 void WriteLogLine(TMsgType Kind, const QString& Text)
 {
     try {
@@ -75,8 +54,8 @@ void WriteLogLine(TMsgType Kind, const QString& Text)
             return;
         QByteArray line;
         if (!Text.isEmpty())
-            line = toAnsi(LogDateTimeToStr(QDateTime::currentDateTime()) + QLatin1Char(' ')
-                          + MsgTypeTag(Kind) + QStringLiteral(": ") + Text);
+            line = AnsiEncode(QString(DateTimeToStr(Now()) + QLatin1Char(' ') + MsgTypeTag(Kind) + QStringLiteral(": ")
+                              + Text));
         line += "\r\n";
         // Appending never truncates; a missing file is created. One write per
         // line keeps lines of several threads from interleaving.

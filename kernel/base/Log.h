@@ -3,7 +3,6 @@
 // with the date and time under the Czech regional settings and a level tag.
 #include "kernel/base/Format.h"
 
-#include <QDateTime>
 #include <QString>
 
 // Log levels, most severe first. Debugging lines are never written.
@@ -28,7 +27,3 @@ inline void WriteLogLineFmt(TMsgType Kind, const QString& Fmt, std::initializer_
 {
     WriteLogLineFmt(Kind, Fmt, TVarRecs(Args));
 }
-
-// The date and time of a log line: short date, a blank and the long time of
-// the Czech settings ("5.3.2021 14:07:09"); the time is left out at midnight.
-QString LogDateTimeToStr(const QDateTime& When);

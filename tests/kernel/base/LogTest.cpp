@@ -1,10 +1,11 @@
 #include "kernel/base/Log.h"
 
+#include "kernel/base/DateTime.h"
+
 #include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,26 +53,10 @@ class LogLevels : public LogTest, public ::testing::WithParamInterface<LevelCase
 TEST_P(LogLevels, LineHasCzechDateTimeTagAndCrLf)
 {
     const LevelCase& c = GetParam();
-    const QDateTime before = QDateTime::currentDateTime();
+    TScopedTimeZone zone("Europe/Prague");
+    TScopedClock clock(QDateTime(QDate(2021, 3, 5), QTime(13, 7, 9), Qt::UTC));
     WriteLogLine(c.kind, u("<B>Chyba</B> 100 %"));
-    const QDateTime after = QDateTime::currentDateTime();
-
-    const QByteArray bytes = readAll(path);
-    ASSERT_TRUE(bytes.endsWith("\r\n"));
-    EXPECT_EQ(bytes.count('\n'), 1);
-    const QString line = QString::fromLatin1(bytes.chopped(2));
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}) (\\d{1,2}):(\\d\\d):(\\d\\d) ([A-Z]{3}): (.*)$"));
-    const auto m = re.match(line);
-    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
-    EXPECT_EQ(m.captured(7), u(c.tag));
-    EXPECT_EQ(m.captured(8), u("<B>Chyba</B> 100 %"));
-    // The stamp is the local time of the write, to the second.
-    const QDateTime stamp(QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()),
-                          QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()));
-    EXPECT_GE(stamp.secsTo(before), -1);
-    EXPECT_LE(stamp.secsTo(after), 1);
-    EXPECT_GE(stamp.secsTo(after), 0);
+    EXPECT_EQ(readAll(path), QByteArray("5.3.2021 14:07:09 ") + c.tag + ": <B>Chyba</B> 100 %\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogLevels,
@@ -141,21 +126,24 @@ TEST_F(LogTest, FmtFormatsAndABadFormatRaises)
     EXPECT_THROW(WriteLogLineFmt(mtInf, u("50 %"), TVarRecs()), EConvertError);
 }
 
-TEST(LogDateTime, CzechShortDateLongTimeAndNoTimeAtMidnight)
+TEST_F(LogTest, TimeIsLeftOutAtMidnightAndHoursAreNotPadded)
 {
+    TScopedTimeZone zone("UTC");
     struct Case
     {
         QDateTime when;
-        const char* text;
+        const char* line;
     } cases[] = {
-        {QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)), "5.3.2021 14:07:09"},
-        {QDateTime(QDate(2021, 12, 24), QTime(9, 0, 0)), "24.12.2021 9:00:00"},
-        {QDateTime(QDate(2021, 12, 24), QTime(0, 0, 0)), "24.12.2021"},
-        {QDateTime(QDate(2021, 12, 24), QTime(0, 0, 1)), "24.12.2021 0:00:01"},
-        {QDateTime(QDate(1999, 1, 1), QTime(23, 59, 59)), "1.1.1999 23:59:59"},
+        {QDateTime(QDate(2021, 12, 24), QTime(0, 0, 0), Qt::UTC), "24.12.2021 INF: x\r\n"},
+        {QDateTime(QDate(2021, 12, 24), QTime(0, 0, 1), Qt::UTC), "24.12.2021 0:00:01 INF: x\r\n"},
+        {QDateTime(QDate(1999, 1, 1), QTime(9, 5, 0), Qt::UTC), "1.1.1999 9:05:00 INF: x\r\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LogDateTimeToStr(c.when), u(c.text));
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        TScopedClock clock(c.when);
+        WriteLogLine(mtInf, u("x"));
+        EXPECT_EQ(readAll(path), QByteArray(c.line));
+    }
 }
 
 } // namespace
