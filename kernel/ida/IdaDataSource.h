@@ -1,0 +1,139 @@
+#pragma once
+// TidaDataSource: the common base of tables and queries. It fixes the record
+// layout, converts field values, compares, clears, copies and moves records,
+// and keeps filters, the active index, the last error and the value hook.
+// Navigation and reading belong to the driver.
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRoutines.h"
+
+#include <memory>
+
+class TidaDataSource : public TidaDataObject, public virtual IidaDataSource
+{
+public:
+    TidaDataSource();
+    ~TidaDataSource() override;
+
+    QString GetName() const override { return FName; }
+    QString GetPassword() const override { return FPassword; }
+    TIdaFullName GetFullName() const override;
+    IidaDatabasePtr GetDatabase() const override { return FDatabase; }
+    int GetFieldCount() const override { return int(FFields.size()); }
+    int GetIndexCount() const override { return int(FIndices.size()); }
+    TidaField GetFields(int Index) const override;
+    TidaIndex GetIndices(int Index) const override;
+    TidaFields GetFieldList() const override;
+    TidaIndices GetIndexList() const override;
+    const TidaFieldsInfo& GetFieldsInfo() const override { return FFields; }
+    const TidaIndicesInfo& GetIndicesInfo() const override { return FIndices; }
+    bool GetFiltered() const override { return !FFilters.isEmpty(); }
+    int GetFilterCount() const override { return int(FFilters.size()); }
+    TidaFilter GetFilters(int Index) const override;
+    TidaFilters GetFilterList() const override;
+    int GetRecordSize() const override { return FRecordSize; }
+    TIdaError GetLastError() const override { return FLastError; }
+    QString GetLastErrorText() const override { return IdaErrorToStr(FLastError); }
+    QString GetActiveIndex() const override { return FActiveIndex; }
+    QString GetPrimaryIndexName() const override;
+    bool GetExceptionOnError() const override { return FExceptionOnError; }
+    void SetExceptionOnError(bool Value) override { FExceptionOnError = Value; }
+    QString GetIndexFields(int Index, int Col) const override;
+    int GetIndexFieldCount(int Index) const override;
+    TidaDataSet* GetDataSet() override;
+    TidaStoredProcedure GetStoredProc() const override { return FStoredProc; }
+    void SetStoredProc(const TidaStoredProcedure& Value) override { FStoredProc = Value; }
+    QString GetFieldCaption(int Index) const override;
+    void SetFieldCaption(int Index, const QString& Value) override;
+
+    bool RecordsReadAll(void* Recs, int RecCount, bool WithBlobs,
+                        TidaTableReadingDirection Direction) override;
+
+    void RecordNull(void* Rec) const override;
+    bool RecordIsNull(const void* Rec) const override;
+    void RecordNullField(void* Rec, int Field) const override;
+    void RecordNullField(void* Rec, const QString& Field) const override;
+    void RecordNullDynFields(void* Rec) const override;
+    void RecordCopy(const void* Src, void* Dest, bool WithBlobs) const override;
+    void RecordMove(void* Src, void* Dest) const override;
+    TValueRelationship FieldCompare(const void* Rec1, const void* Rec2, int FieldIndex,
+                                    bool CaseSensitive) const override;
+    TValueRelationship RecordCompare(const void* Rec1, const void* Rec2,
+                                     bool CaseSensitive) const override;
+    TValueRelationship RecordCompareIndexFields(const void* Rec1, const void* Rec2,
+                                                const QString& IndexName) const override;
+    void RecordSetIndexFields(void* Rec, const QVariantList& Values, const QString& IndexName) override;
+    void RecordInfo(const void* Rec, QStringList& Strings) override;
+
+    IXmlDocumentPtr RecordToXML(const void* Rec, bool WithBlobs, bool SaveCaptions) override;
+    QString RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions) override;
+    void RecordFromXML(void* Rec, const IXmlDocumentPtr& Xml) override;
+    IStreamPtr RecordToStream(const void* Rec, bool WithBlobs) override;
+    void RecordToStream(const void* Rec, const IStreamPtr& Data, bool WithBlobs) override;
+    bool RecordFromStream(void* Rec, const IStreamPtr& Data) override;
+
+    QVariant GetValue(const void* Rec, int Field) override;
+    QVariant GetValue(const void* Rec, const QString& Field) override;
+    QVariant GetTrueValue(const void* Rec, int Field) override;
+    QVariant GetTrueValue(const void* Rec, const QString& Field) override;
+    QString GetValueAsString(const void* Rec, int Field) override;
+    QString GetValueAsString(const void* Rec, const QString& Field) override;
+    QVariant GetXMLValue(const void* Rec, int Field) override;
+    QVariant GetXMLValue(const void* Rec, const QString& Field) override;
+    void SetValue(void* Rec, int Field, const QVariant& Value) override;
+    void SetValue(void* Rec, const QString& Field, const QVariant& Value) override;
+    void SetXMLValue(void* Rec, int Field, const QVariant& Value) override;
+    void SetXMLValue(void* Rec, const QString& Field, const QVariant& Value) override;
+
+    int FieldIndex(const QString& FieldName) const override;
+    int IndexIndex(const QString& IndexName) const override;
+    void ActivatePrimaryIndex() override;
+    // Releases the database reference once; drivers extend it to free the cursor.
+    void Close() override;
+    bool IsClosed() const { return FClosed; }
+
+    // The field information of FFields in a record (Ignore fields excluded).
+    const TidaFieldInfo* FindFieldInfo(const QString& Name) const;
+    const TidaIndexInfo* FindIndexInfo(const QString& Name) const;
+    const TidaFilterInfo* FindFilterInfo(const QString& Name) const;
+
+protected:
+    // Builds the field and index information from definitions: logical sizes
+    // and running offsets, index fields resolved by name. An index naming an
+    // unknown field raises EidaException idaTblInvalidIndexDef.
+    void SetDefinitions(const TidaFields& Fields, const TidaIndices& Indices);
+    // Raises EidaException with the last error when exceptions on error are
+    // on; answers whether the last error is idaNone. Drivers end with it.
+    bool CheckLastError();
+    // False with the last error set when the data source was closed: a
+    // closed table answers every cursor operation this way instead of failing.
+    bool CheckOpen();
+    bool SetError(const TIdaError& Error)
+    {
+        FLastError = Error;
+        return CheckLastError();
+    }
+    void FilterInfoAdd(const TidaFilterInfo& Info);
+    void FilterInfoDelete(const QString& Name);
+    bool HasBlobFields() const;
+    bool HasCalculatedFields() const;
+    // The data set adapter is made for this source; drivers need not know it.
+    void ReleaseDataSet();
+
+    QString FName;
+    QString FPassword;
+    IidaDatabasePtr FDatabase;
+    TidaFieldsInfo FFields;
+    TidaIndicesInfo FIndices;
+    TidaFiltersInfo FFilters;
+    QString FActiveIndex;
+    TIdaError FLastError;
+    bool FExceptionOnError = false;
+    TidaStoredProcedure FStoredProc;
+    int FRecordSize = 0;
+
+private:
+    const TidaFieldInfo& fieldAt(int Field, const char* Who) const;
+    std::unique_ptr<TidaDataSet> FDataSet;
+    bool FClosed = false;
+};

@@ -1,0 +1,49 @@
+#include "kernel/ida/IdaDisplay.h"
+
+#include "kernel/base/Common.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Streams.h"
+#include "kernel/ida/IdaRecord.h"
+
+#include <cmath>
+
+QString IdaValueToDisplay(TidaFieldType Type, const QVariant& Value)
+{
+    if (VarIsNull(Value))
+        return QString();
+    switch (Type) {
+    case idaBoolean: return Value.toBool() ? QStringLiteral("ano") : QStringLiteral("ne");
+    case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16: case idaInt32:
+    case idaInt64: case idaSingle: case idaDouble: case idaExtended: case idaAutoInc: {
+        bool ok = false;
+        const double d = Value.toDouble(&ok);
+        return ok ? FloatToStrGrouped(3, false, d) : Value.toString();
+    }
+    case idaDate: case idaTime: case idaDateTime: {
+        const double d = Value.toDouble();
+        QString text;
+        if (Type == idaDate)
+            text = DateToStr(d);
+        else if (Type == idaTime)
+            text = TimeToStr(d);
+        else
+            text = DateTimeToStr(d);
+        return text == DateTimeToStr(0) || std::fabs(d) < 1.0 / 86400000 ? QString() : text;
+    }
+    case idaByteArray: return QStringLiteral("<pole>");
+    case idaBlob: case idaPicture: {
+        const IStreamPtr s = Value.value<IStreamPtr>();
+        if (!s)
+            return QString();
+        const QString size = FloatToStrGrouped(3, false, double(GetIStreamSize(s)));
+        return Format(Type == idaBlob ? QStringLiteral("<data %s B>") : QStringLiteral("<obr %s B>"),
+                      {size});
+    }
+    case idaUniText: case idaAnsiText: {
+        QString s = Value.toString();
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("¶"));
+        return s;
+    }
+    default: return Value.toString();
+    }
+}

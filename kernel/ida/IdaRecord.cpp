@@ -1,0 +1,471 @@
+#include "kernel/ida/IdaRecord.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/ida/IdaRoutines.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// ---- reference pool ----------------------------------------------------------
+// Handles index slots of chunks that never move, so a lookup is one division
+// and no allocation; freed slots are reused before new ones are made.
+namespace {
+struct Slot
+{
+    QString Text;
+    IStreamPtr Stream;
+    uint32_t NextFree = 0;
+    bool Used = false;
+};
+
+class RefPool
+{
+public:
+    static constexpr uint32_t ChunkSize = 4096;
+
+    uint32_t Add(const QString* text, const IStreamPtr* stream)
+    {
+        std::lock_guard lock(FMutex);
+        uint32_t h = FFree;
+        if (h) {
+            FFree = slot(h).NextFree;
+        } else {
+            if (FCount % ChunkSize == 0)
+                FChunks.push_back(std::make_unique<Slot[]>(ChunkSize));
+            h = ++FCount;
+        }
+        Slot& s = slot(h);
+        s.Used = true;
+        s.NextFree = 0;
+        if (text)
+            s.Text = *text;
+        if (stream)
+            s.Stream = *stream;
+        ++FLive;
+        return h;
+    }
+    QString Text(uint32_t h)
+    {
+        std::lock_guard lock(FMutex);
+        return valid(h) ? slot(h).Text : QString();
+    }
+    IStreamPtr Stream(uint32_t h)
+    {
+        std::lock_guard lock(FMutex);
+        return valid(h) ? slot(h).Stream : IStreamPtr();
+    }
+    void Release(uint32_t h)
+    {
+        QString text;
+        IStreamPtr stream;
+        {
+            std::lock_guard lock(FMutex);
+            if (!valid(h))
+                return;
+            Slot& s = slot(h);
+            // The contents die outside the lock: a stream's destructor may be long.
+            text.swap(s.Text);
+            stream.swap(s.Stream);
+            s.Used = false;
+            s.NextFree = FFree;
+            FFree = h;
+            --FLive;
+        }
+    }
+    int Live()
+    {
+        std::lock_guard lock(FMutex);
+        return FLive;
+    }
+
+private:
+    bool valid(uint32_t h) const { return h != 0 && h <= FCount && slot(h).Used; }
+    Slot& slot(uint32_t h) const { return FChunks[(h - 1) / ChunkSize][(h - 1) % ChunkSize]; }
+
+    std::mutex FMutex;
+    std::vector<std::unique_ptr<Slot[]>> FChunks;
+    uint32_t FCount = 0;
+    uint32_t FFree = 0;
+    int FLive = 0;
+};
+
+RefPool& pool()
+{
+    static RefPool p;
+    return p;
+}
+
+uint32_t readHandle(const void* place)
+{
+    uint32_t h;
+    std::memcpy(&h, place, 4);
+    return h;
+}
+void writeHandle(void* place, uint32_t h) { std::memcpy(place, &h, 4); }
+
+template <typename T>
+T rd(const void* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <typename T>
+void wr(void* p, T v)
+{
+    std::memcpy(p, &v, sizeof(T));
+}
+
+template <typename T>
+int cmp(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+int cmpTol(double a, double b, double tol)
+{
+    if (std::fabs(a - b) < tol)
+        return 0;
+    return a < b ? -1 : 1;
+}
+} // namespace
+
+namespace IdaRefs {
+uint32_t NewString(const QString& S) { return S.isEmpty() ? 0 : pool().Add(&S, nullptr); }
+uint32_t NewStream(const IStreamPtr& S) { return S ? pool().Add(nullptr, &S) : 0; }
+QString String(uint32_t Handle) { return Handle ? pool().Text(Handle) : QString(); }
+IStreamPtr Stream(uint32_t Handle) { return Handle ? pool().Stream(Handle) : IStreamPtr(); }
+void Release(uint32_t Handle)
+{
+    if (Handle)
+        pool().Release(Handle);
+}
+int LiveCount() { return pool().Live(); }
+} // namespace IdaRefs
+
+// ---- 80-bit extended -----------------------------------------------------------
+void DoubleToExtended(double Value, uint8_t* d)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &Value, 8);
+    const uint16_t sign = uint16_t((bits >> 63) & 1);
+    const int exp = int((bits >> 52) & 0x7FF);
+    uint64_t frac = bits & ((uint64_t(1) << 52) - 1);
+    uint16_t e16 = 0;
+    uint64_t mant = 0;
+    if (exp == 0 && frac == 0) {
+        e16 = 0;
+        mant = 0;
+    } else if (exp == 0x7FF) {
+        e16 = 0x7FFF;
+        mant = (uint64_t(1) << 63) | (frac << 11);
+    } else if (exp == 0) {
+        // A subnormal double is a normal extended.
+        int shift = 0;
+        while (!(frac & (uint64_t(1) << 52))) {
+            frac <<= 1;
+            ++shift;
+        }
+        e16 = uint16_t(1 - 1023 + 16383 - shift);
+        mant = frac << 11;
+    } else {
+        e16 = uint16_t(exp - 1023 + 16383);
+        mant = (uint64_t(1) << 63) | (frac << 11);
+    }
+    e16 |= uint16_t(sign << 15);
+    wr(d, mant);
+    wr(d + 8, e16);
+}
+
+double ExtendedToDouble(const uint8_t* s)
+{
+    const uint64_t mant = rd<uint64_t>(s);
+    const uint16_t se = rd<uint16_t>(s + 8);
+    const bool neg = se & 0x8000;
+    const int e = se & 0x7FFF;
+    double r;
+    if (e == 0 && mant == 0)
+        r = 0;
+    else if (e == 0x7FFF)
+        r = (mant << 1) ? std::nan("") : INFINITY;
+    else
+        r = std::ldexp(double(mant), e - 16383 - 63);
+    return neg ? -r : r;
+}
+
+// ---- sizes -----------------------------------------------------------------------
+int IdaTypeSize(TidaFieldType Type, uint16_t DataSize)
+{
+    switch (Type) {
+    case idaUnknown: case idaUnused2: return 0;
+    case idaBoolean: case idaByte: case idaInt8: case idaUnused1: return 1;
+    case idaWord16: case idaInt16: case idaUniChar: case idaAnsiChar: return 2;
+    case idaAutoInc: case idaWord32: case idaInt32: case idaSingle: return 4;
+    case idaInt64: case idaDouble: case idaDate: case idaTime: case idaDateTime: return 8;
+    case idaExtended: return 10;
+    case idaByteArray: return DataSize;
+    case idaBlob: case idaPicture: case idaUnused3: return 4;
+    case idaUniString: case idaUniText: case idaAnsiString: case idaAnsiText: return 4;
+    }
+    return 0;
+}
+
+int IdaFieldSize(const TidaField& Field)
+{
+    return Field.Mode == fmCalculated ? 0 : IdaTypeSize(Field.DataType, Field.DataSize);
+}
+
+int IdaRecordSize(const TidaFields& Fields)
+{
+    int n = 0;
+    for (const TidaField& f : Fields)
+        n += IdaFieldSize(f);
+    return n;
+}
+
+bool IdaIsTextType(TidaFieldType t)
+{
+    return t == idaUniString || t == idaUniText || t == idaAnsiString || t == idaAnsiText;
+}
+bool IdaIsStreamType(TidaFieldType t) { return t == idaBlob || t == idaPicture; }
+bool IdaIsRefType(TidaFieldType t) { return IdaIsTextType(t) || IdaIsStreamType(t); }
+bool IdaIsBlobType(TidaFieldType t)
+{
+    return t == idaBlob || t == idaPicture || t == idaUniText || t == idaAnsiText;
+}
+
+TidaFieldsInfo IdaMakeFieldsInfo(const TidaFields& Fields)
+{
+    TidaFieldsInfo r;
+    r.reserve(Fields.size());
+    int offset = 0;
+    for (int i = 0; i < Fields.size(); ++i) {
+        TidaFieldInfo fi;
+        fi.Def = Fields[i];
+        fi.Index = fi.PhyIndex = fi.LogIndex = i;
+        fi.LogSize = fi.PhySize = IdaFieldSize(Fields[i]);
+        fi.LogOffset = fi.PhyOffset = offset;
+        fi.Ignore = Fields[i].Mode == fmCalculated;
+        fi.XmlName = StrToXmlName(Fields[i].Name);
+        offset += fi.LogSize;
+        r.append(fi);
+    }
+    return r;
+}
+
+// ---- values ------------------------------------------------------------------------
+QVariant GetIdaFieldValue(const TidaField& Field, const void* p)
+{
+    switch (Field.DataType) {
+    case idaAutoInc: case idaWord32: return QVariant(rd<uint32_t>(p));
+    case idaBoolean: return QVariant(rd<uint8_t>(p) != 0);
+    case idaByte: return QVariant(uint(rd<uint8_t>(p)));
+    case idaWord16: return QVariant(uint(rd<uint16_t>(p)));
+    case idaInt8: return QVariant(int(rd<int8_t>(p)));
+    case idaInt16: return QVariant(int(rd<int16_t>(p)));
+    case idaInt32: return QVariant(rd<int32_t>(p));
+    case idaInt64: return QVariant(qlonglong(rd<int64_t>(p)));
+    case idaSingle: return QVariant(double(rd<float>(p)));
+    case idaDouble: return QVariant(rd<double>(p));
+    case idaExtended: return QVariant(ExtendedToDouble(static_cast<const uint8_t*>(p)));
+    case idaDate: return QVariant(std::clamp(rd<double>(p), -657434.0, 2958465.99999));
+    case idaTime: case idaDateTime: return QVariant(rd<double>(p));
+    case idaByteArray:
+        return QVariant(QByteArray(static_cast<const char*>(p), Field.DataSize));
+    case idaBlob: case idaPicture: {
+        IStreamPtr s = IdaRefs::Stream(readHandle(p));
+        return s ? QVariant::fromValue(s) : QVariant();
+    }
+    case idaUniChar: case idaAnsiChar: {
+        const char16_t c = rd<char16_t>(p);
+        return QVariant(c ? QString(QChar(c)) : QString());
+    }
+    case idaUniString: case idaUniText: case idaAnsiString: case idaAnsiText:
+        return QVariant(IdaRefs::String(readHandle(p)));
+    default: return QVariant();
+    }
+}
+
+double IdaVariantToDateTime(const QVariant& V)
+{
+    switch (V.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = V.toDateTime();
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        const double days = double(QDate(1899, 12, 30).daysTo(d));
+        const double frac = t.msecsSinceStartOfDay() / 86400000.0;
+        return days >= 0 ? days + frac : days - frac;
+    }
+    case QMetaType::QDate: return double(QDate(1899, 12, 30).daysTo(V.toDate()));
+    case QMetaType::QTime: return V.toTime().msecsSinceStartOfDay() / 86400000.0;
+    default: {
+        bool ok = false;
+        const double d = V.toDouble(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("Could not convert variant to a date"));
+        return d;
+    }
+    }
+}
+
+namespace {
+int64_t toInt64(const QVariant& v)
+{
+    bool ok = false;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        return int64_t(std::nearbyint(d));
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    const qlonglong r = v.toLongLong(&ok);
+    if (!ok) {
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (Integer)")
+                                    .arg(QString::fromLatin1(v.typeName())));
+        return int64_t(std::nearbyint(d));
+    }
+    return r;
+}
+double toDouble(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (Double)")
+                                .arg(QString::fromLatin1(v.typeName())));
+    return d;
+}
+} // namespace
+
+void NullIdaDynField(const TidaField& Field, void* p)
+{
+    if (Field.Mode == fmCalculated || !IdaIsRefType(Field.DataType))
+        return;
+    IdaRefs::Release(readHandle(p));
+    writeHandle(p, 0);
+}
+
+void NullIdaField(const TidaField& Field, void* p)
+{
+    if (Field.Mode == fmCalculated)
+        return;
+    if (IdaIsRefType(Field.DataType))
+        IdaRefs::Release(readHandle(p));
+    std::memset(p, 0, IdaFieldSize(Field));
+}
+
+void SetIdaFieldValue(const TidaField& Field, void* p, const QVariant& Value)
+{
+    if (VarIsNull(Value)) {
+        NullIdaField(Field, p);
+        return;
+    }
+    switch (Field.DataType) {
+    case idaAutoInc: wr<uint32_t>(p, 0); break; // the engine numbers it
+    case idaBoolean:
+        wr<uint8_t>(p, Value.typeId() == QMetaType::QString ? uint8_t(Value.toBool())
+                                                             : uint8_t(toInt64(Value) != 0));
+        break;
+    case idaByte: case idaInt8: wr<uint8_t>(p, uint8_t(toInt64(Value))); break;
+    case idaWord16: case idaInt16: wr<uint16_t>(p, uint16_t(toInt64(Value))); break;
+    case idaWord32: case idaInt32: wr<uint32_t>(p, uint32_t(toInt64(Value))); break;
+    case idaInt64: wr<int64_t>(p, toInt64(Value)); break;
+    case idaSingle: wr<float>(p, float(toDouble(Value))); break;
+    case idaDouble: wr<double>(p, toDouble(Value)); break;
+    case idaExtended: DoubleToExtended(toDouble(Value), static_cast<uint8_t*>(p)); break;
+    case idaDate: case idaTime: case idaDateTime: wr<double>(p, IdaVariantToDateTime(Value)); break;
+    case idaByteArray: {
+        const QByteArray b = Value.toByteArray();
+        std::memset(p, 0, Field.DataSize);
+        std::memcpy(p, b.constData(), std::min<qsizetype>(b.size(), Field.DataSize));
+        break;
+    }
+    case idaBlob: case idaPicture: {
+        if (!Value.canConvert<IStreamPtr>() || Value.typeId() != QMetaType::fromType<IStreamPtr>().id())
+            throw Exception(QStringLiteral("TidaTable.SetValue: value is not IStream for idaBlob"));
+        const IStreamPtr s = Value.value<IStreamPtr>();
+        IdaRefs::Release(readHandle(p));
+        writeHandle(p, IdaRefs::NewStream(s));
+        break;
+    }
+    case idaUniChar: case idaAnsiChar: {
+        const QString s = Value.toString();
+        wr<char16_t>(p, s.isEmpty() ? char16_t(0) : s.at(0).unicode());
+        break;
+    }
+    case idaUniString: case idaAnsiString: {
+        const QString s = Value.toString();
+        IdaRefs::Release(readHandle(p));
+        writeHandle(p, IdaRefs::NewString(s.size() > Field.DataSize ? s.left(Field.DataSize) : s));
+        break;
+    }
+    case idaUniText: case idaAnsiText: {
+        IdaRefs::Release(readHandle(p));
+        writeHandle(p, IdaRefs::NewString(Value.toString()));
+        break;
+    }
+    default: break;
+    }
+}
+
+int CompareIdaFieldValues(const TidaField& Field, const void* a, const void* b, bool CaseSensitive)
+{
+    if (Field.Mode == fmCalculated)
+        return 0;
+    switch (Field.DataType) {
+    case idaAutoInc: case idaWord32: return cmp(rd<uint32_t>(a), rd<uint32_t>(b));
+    case idaBoolean: case idaByte: return cmp(rd<uint8_t>(a), rd<uint8_t>(b));
+    case idaWord16: return cmp(rd<uint16_t>(a), rd<uint16_t>(b));
+    case idaInt8: return cmp(rd<int8_t>(a), rd<int8_t>(b));
+    case idaInt16: return cmp(rd<int16_t>(a), rd<int16_t>(b));
+    case idaInt32: return cmp(rd<int32_t>(a), rd<int32_t>(b));
+    case idaInt64: return cmp(rd<int64_t>(a), rd<int64_t>(b));
+    case idaSingle: return cmpTol(rd<float>(a), rd<float>(b), 1e-6);
+    case idaDouble: return cmpTol(rd<double>(a), rd<double>(b), 1e-6);
+    case idaExtended:
+        return cmpTol(ExtendedToDouble(static_cast<const uint8_t*>(a)),
+                      ExtendedToDouble(static_cast<const uint8_t*>(b)), 1e-6);
+    case idaDate:
+        return cmpTol(std::trunc(rd<double>(a)), std::trunc(rd<double>(b)), 1.0 / 86400);
+    case idaTime: {
+        const double x = rd<double>(a), y = rd<double>(b);
+        return cmpTol(std::fabs(x - std::trunc(x)), std::fabs(y - std::trunc(y)), 1.0 / 86400);
+    }
+    case idaDateTime: return cmpTol(rd<double>(a), rd<double>(b), 1.0 / 86400);
+    case idaByteArray: {
+        const int c = std::memcmp(a, b, Field.DataSize);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case idaBlob: case idaPicture:
+        return IdaCompareStreams(IdaRefs::Stream(readHandle(a)), IdaRefs::Stream(readHandle(b)));
+    case idaUniChar: case idaAnsiChar: {
+        QString x(QChar(rd<char16_t>(a))), y(QChar(rd<char16_t>(b)));
+        const int c = QString::compare(x, y, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case idaUniString: case idaUniText: case idaAnsiString: case idaAnsiText:
+        return CzechCompare(IdaRefs::String(readHandle(a)), IdaRefs::String(readHandle(b)),
+                            CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    default: return 0;
+    }
+}
+
+int CompareIdaRecords(const TidaFields& Fields, const void* Rec1, const void* Rec2, bool CaseSensitive)
+{
+    int offset = 0;
+    for (const TidaField& f : Fields) {
+        const int c = CompareIdaFieldValues(f, static_cast<const char*>(Rec1) + offset,
+                                            static_cast<const char*>(Rec2) + offset, CaseSensitive);
+        if (c != 0)
+            return c;
+        offset += IdaFieldSize(f);
+    }
+    return 0;
+}

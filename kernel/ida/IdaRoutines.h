@@ -1,0 +1,88 @@
+#pragma once
+// The routine unit of the database layer: its exception, conversions between
+// exceptions, error records and texts, table names, SQL literals, element and
+// safe file names, and closing any holder of a table.
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Records.h"
+#include "kernel/ida/IdaTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <memory>
+
+// The layer's exception: carries the same TIdaError that operations keep as
+// their last error. Its message is IdaErrorToStr of that error.
+class EidaException : public Exception
+{
+public:
+    EidaException(TidaErrorNumber Number, int32_t DbResult = 0, const QString& Info = QString())
+        : Exception(IdaErrorToStr(TIdaError(Number, DbResult, Info))), Error(Number, DbResult, Info)
+    {
+    }
+    explicit EidaException(const TIdaError& E) : EidaException(E.Number, E.DbResult, E.Info) {}
+    QString ClassName() const override { return QStringLiteral("EidaException"); }
+
+    TIdaError Error;
+};
+
+// Raises EidaException unless Number is idaNone.
+void CheckIdaError(TidaErrorNumber Number, int32_t DbResult = 0, const QString& Info = QString());
+void CheckIdaErrorRec(const TIdaError& Error);
+// The error an exception carries: an EidaException its own, anything else idaError.
+TIdaError ExceptionToIdaError(const std::exception& E);
+// The same for the exception being handled now (call inside a catch block).
+TIdaError CurrentExceptionToIdaError();
+
+TIdaFullName MakeIdaFullName(const QString& DatabaseName, const QString& TableName,
+                             const QString& Password);
+// "Database->Table".
+QString FormatIdaName(const QString& DatabaseName, const QString& TableName);
+QString IdaFullNameToStr(const TIdaFullName& Name);
+// Splits at the first "->"; the password stays empty.
+TIdaFullName StrToIdaFullName(const QString& S);
+
+// SQL literals from a TDateTime, whatever the locale.
+QString DateToSqlStr(double Date);
+QString TimeToSqlStr(double Time);
+QString DateTimeToSqlStr(double DateTime);
+// Each item in single quotes (inner quotes doubled), joined with ",".
+QString StrArrayToSqlList(const QStringList& Strings);
+// "Alias.Name, Alias.Name2" for the stored fields.
+QString AliasedFieldList(const TidaFields& Fields, const QString& Alias);
+// The one quoting helper for identifiers: "name" with inner quotes doubled.
+QString IdaQuoteIdent(const QString& Name);
+// The one quoting helper for text values: 'text' with inner quotes doubled.
+QString IdaQuoteStr(const QString& Value);
+
+// The element name of a field in the XML forms: Cislo_Nehody -> cislo-nehody.
+QString StrToXmlName(const QString& Name);
+// S with everything but a safe set of ASCII characters replaced (Czech and
+// Slovak accented letters by their base letter, the rest by "x").
+QString StrToSafeAscii(const QString& S);
+// S without its first and last character when they are "<" and ">".
+QString StripAngleBrackets(const QString& S);
+
+// Content comparison of two streams: -1, 0, 1; the same reference is 0, no
+// stream is less than any.
+int IdaCompareStreams(const IStreamPtr& A, const IStreamPtr& B);
+
+// Base of every object that holds a table or a query.
+class TidaDataObject
+{
+public:
+    virtual ~TidaDataObject() = default;
+    virtual void Close() = 0;
+};
+
+// Closes the table or query behind Source (when it is a TidaDataObject) and
+// empties the reference. Anything else is refused with a log line.
+void CloseAndNilObject(const std::shared_ptr<void>& Holder, TidaDataObject* Object);
+template <typename T>
+void CloseAndNil(std::shared_ptr<T>& Source)
+{
+    if (!Source)
+        return;
+    CloseAndNilObject(Source, dynamic_cast<TidaDataObject*>(Source.get()));
+    Source.reset();
+}
