@@ -14,8 +14,6 @@
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "records are laid out little endian");
 
-Q_DECLARE_METATYPE(IStreamPtr)
-
 // ---- owned references held in records -------------------------------------
 namespace IdaRefs {
 // A new reference holding S; 0 for the empty text.

@@ -3,6 +3,7 @@
 // exceptions, error records and texts, table names, SQL literals, element and
 // safe file names, and closing any holder of a table.
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/Records.h"
 #include "kernel/ida/IdaTypes.h"
 

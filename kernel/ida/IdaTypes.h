@@ -2,6 +2,7 @@
 // Records, enumerations and callables of the database access layer that every
 // table wrapper and driver shares.
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/IStream.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/Set.h"
@@ -13,9 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-class IStream;
-using IStreamPtr = std::shared_ptr<IStream>;
 
 // The layer's interface version: a driver library must answer exactly this.
 inline constexpr TVersion IdaVersion{8, 2}; // 2.8 (Minor first)

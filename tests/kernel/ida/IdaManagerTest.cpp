@@ -1,0 +1,251 @@
+#include "IdaFixture.h"
+
+namespace {
+
+TidaSessionConfig config(const QString& name, TidaSessionType type, TidaConnectionType conn = ctLocalServer)
+{
+    TidaSessionConfig c;
+    c.Name = name;
+    c.DBType = type;
+    c.ConnType = conn;
+    return c;
+}
+
+using IdaManager = IdaFixture;
+
+TEST_F(IdaManager, SessionsByNameIgnoringCase)
+{
+    EXPECT_TRUE(Mgr->SessionExists(QStringLiteral("TEST")));
+    EXPECT_EQ(Mgr->SessionIndex(QStringLiteral("Test")), 0);
+    EXPECT_FALSE(Mgr->SessionAdd(config(QStringLiteral("TeSt"), stSqLite)));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessAlreadyExists);
+    EXPECT_EQ(Mgr->GetLastErrorText(), QStringLiteral("připojení stejného jména již existuje"));
+    IidaSessionPtr a = Mgr->SessionOpen(QStringLiteral("test"));
+    IidaSessionPtr b = Mgr->GetSession(QStringLiteral("TEST"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->GetType(), stSqLite);
+    EXPECT_EQ(a->GetThreadId(), IdaCurrentThreadId());
+}
+
+TEST_F(IdaManager, UnknownSessionGivesItsError)
+{
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
+    EXPECT_EQ(Mgr->GetLastErrorText(),
+              QStringLiteral("konfigurace připojení nebyla nalezena (nowhere)"));
+    EXPECT_FALSE(Mgr->TableOpen(QStringLiteral("nowhere"), QStringLiteral("data"), QStringLiteral("x"), QString()));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
+    QStringList list;
+    Mgr->TableList(QStringLiteral("nowhere"), QStringLiteral("data"), list);
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
+    EXPECT_THROW(Mgr->SetDefaultSession(QStringLiteral("nowhere")), Exception);
+    EXPECT_THROW(Mgr->GetSessionConfig(5), Exception);
+    try {
+        Mgr->GetSessionConfig(-1);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TidaManager.GetSessionConfig: Index out of bounds (-1)"));
+    }
+}
+
+TEST_F(IdaManager, BadConnectionTypeIsTheDriversError)
+{
+    ASSERT_TRUE(Mgr->SessionAdd(config(QStringLiteral("remote"), stSqLite, ctTCP)));
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("remote")));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaConnTypeNotSupported);
+    // The entry stays and a later open tries again.
+    EXPECT_TRUE(Mgr->SessionExists(QStringLiteral("remote")));
+}
+
+TEST_F(IdaManager, AutoStartFailureIsNotKept)
+{
+    TidaSessionConfig c = config(QStringLiteral("auto"), stSqLite, ctNamedPipe);
+    c.AutoStart = true;
+    EXPECT_FALSE(Mgr->SessionAdd(c));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaConnTypeNotSupported);
+    EXPECT_FALSE(Mgr->SessionExists(QStringLiteral("auto")));
+    c.ConnType = ctLocalServer;
+    EXPECT_TRUE(Mgr->SessionAdd(c));
+    EXPECT_EQ(Mgr->GetSessionCount(), 2);
+}
+
+TEST_F(IdaManager, MissingDriverLibraryIsNotImplemented)
+{
+    TidaSessionConfig c = config(QStringLiteral("dbf"), stDBF);
+    c.DriverDll = QStringLiteral("/nonexistent/ida_dbf.dll");
+    ASSERT_TRUE(Mgr->SessionAdd(c));
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("dbf")));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotImplemented);
+    EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stSqLite)), QStringLiteral("ida_lite"));
+    EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stFF1)), QStringLiteral("ida_ff3.dll"));
+}
+
+TEST_F(IdaManager, SessionInfoLeavesOutEmptyValues)
+{
+    QStringList info;
+    Mgr->SessionInfo(QStringLiteral("test"), info);
+    EXPECT_EQ(info, QStringList({QStringLiteral("NAME=test"), QStringLiteral("TYPE=SQLite"),
+                                 QStringLiteral("PORT=0"), QStringLiteral("SECURED=0"),
+                                 QStringLiteral("AUTOSTART=0")}));
+    EXPECT_THROW(Mgr->SessionInfo(QStringLiteral("nowhere"), info), Exception);
+}
+
+TEST_F(IdaManager, SessionCloseRemovesTheEntry)
+{
+    Mgr->SetDefaultSession(QStringLiteral("TEST"));
+    EXPECT_EQ(Mgr->GetDefaultSession(), QStringLiteral("TEST"));
+    EXPECT_EQ(Mgr->SessionFindByType(stSqLite), QStringLiteral("test"));
+    EXPECT_TRUE(Mgr->SessionFindByType(stDBF).isEmpty());
+    Mgr->SessionClose(QStringLiteral("test"));
+    EXPECT_FALSE(Mgr->SessionExists(QStringLiteral("test")));
+    Mgr->SessionClose(QStringLiteral("test")); // unknown: nothing
+    EXPECT_EQ(Mgr->GetSessionCount(), 0);
+}
+
+TEST_F(IdaManager, DatabasesOpenOnceAndLeaveWithTheirLastTable)
+{
+    IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("test"));
+    auto* session = dynamic_cast<TidaSession*>(s.get());
+    ASSERT_TRUE(session);
+    EXPECT_FALSE(s->DatabaseOpen(QStringLiteral("missing")));
+    EXPECT_EQ(s->GetLastError().Number, idaDbUnknown);
+    IidaDatabasePtr d1 = s->DatabaseOpen(QStringLiteral("DATA"));
+    IidaDatabasePtr d2 = s->DatabaseOpen(QStringLiteral("Data"));
+    EXPECT_EQ(d1, d2);
+    EXPECT_TRUE(s->DatabaseClose(QStringLiteral("data")));
+    d1.reset();
+    d2.reset();
+    IidaTablePtr t1 = OpenPeople();
+    IidaTablePtr t2 = OpenPeople();
+    ASSERT_TRUE(t1 && t2);
+    IidaDatabasePtr db = t1->GetDatabase();
+    EXPECT_EQ(session->DatabaseCount(), 1);
+    EXPECT_EQ(dynamic_cast<TidaDatabase*>(db.get())->ReferenceCount(), 2);
+    t1->Close();
+    t1->Close(); // a second close does nothing more
+    EXPECT_EQ(session->DatabaseCount(), 1);
+    t2->Close();
+    EXPECT_EQ(session->DatabaseCount(), 0);
+    IidaTablePtr t3 = OpenPeople();
+    EXPECT_NE(t3->GetDatabase(), db);
+}
+
+TEST_F(IdaManager, FailedTableOpenKeepsTheCount)
+{
+    IidaDatabasePtr db = Mgr->SessionOpen(QStringLiteral("test"))->DatabaseOpen(QStringLiteral("data"));
+    EXPECT_FALSE(db->TableOpen(QStringLiteral("Nothing"), QString(), {}, {}, {}, {}, nullptr, nullptr));
+    EXPECT_EQ(db->GetLastError().Number, idaTblUnknown);
+    EXPECT_EQ(dynamic_cast<TidaDatabase*>(db.get())->ReferenceCount(), 0);
+    EXPECT_FALSE(Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Nothing"), QString()));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaTblUnknown);
+}
+
+TEST_F(IdaManager, UniqueTableNameHasFourDigits)
+{
+    IidaDatabasePtr db = Mgr->SessionOpen(QStringLiteral("test"))->DatabaseOpen(QStringLiteral("data"));
+    const QString name = db->GetUniqueTableName(QStringLiteral("tmp"), QStringLiteral("_x"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^tmp\\d{4}_x$")).match(name).hasMatch()) << name.toStdString();
+    EXPECT_FALSE(db->TableExists(name));
+}
+
+TEST_F(IdaManager, TableNewGivesAnEmptyTableWithoutStreams)
+{
+    IidaTablePtr t = OpenPeople();
+    ASSERT_TRUE(AddPerson(t, 1, QStringLiteral("Alena")));
+    QBuffer b;
+    b.setData("stream");
+    b.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(t->TableStreamWrite(QStringLiteral("Extra"), b));
+    const TidaFields fields = t->GetFieldList();
+    const TidaIndices indices = t->GetIndexList();
+    t->Close();
+    IidaTablePtr n = Mgr->TableNew(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("People"),
+                                   QString(), fields, indices, {}, QString(), {}, nullptr);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->GetRecordCount(), 0);
+    QStringList streams;
+    n->TableStreamList(streams);
+    EXPECT_TRUE(streams.isEmpty());
+}
+
+TEST_F(IdaManager, TableDuplicateCopiesEveryRow)
+{
+    IidaTablePtr t = OpenPeople();
+    ASSERT_TRUE(AddPerson(t, 1, QStringLiteral("Alena")));
+    ASSERT_TRUE(AddPerson(t, 2, QStringLiteral("Bohumil")));
+    ASSERT_TRUE(Mgr->TableDuplicate(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("People"),
+                                    QStringLiteral("Copy"), QString(), QString()));
+    IidaTablePtr c = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Copy"), QString());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->GetRecordCount(), 2);
+    EXPECT_EQ(c->GetFieldList(), t->GetFieldList());
+}
+
+struct CopyCase
+{
+    bool withProc;
+    bool abortFirst;
+    TReadResult result;
+    int rows;
+};
+
+class IdaTableCopy : public IdaFixture, public testing::WithParamInterface<CopyCase>
+{
+};
+
+TEST_P(IdaTableCopy, CopiesRowsAndStreamsButNotTheEnginesOwn)
+{
+    IidaTablePtr t = OpenPeople();
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(AddPerson(t, i, QStringLiteral("Člověk %1").arg(i)));
+    for (const char* name : {"INFO", "dict", "Mine"}) {
+        QBuffer b;
+        b.setData(QByteArray("content of ") + name);
+        b.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(t->TableStreamWrite(QString::fromLatin1(name), b));
+    }
+    const CopyCase c = GetParam();
+    int seen = 0;
+    TidaCopyTableProcedure proc = [&](const IidaDataSourcePtr&, const void* rec, void* cookie, bool& abort,
+                                      bool& accept, QString&) {
+        EXPECT_EQ(cookie, &seen);
+        ++seen;
+        abort = c.abortFirst;
+        accept = t->GetTrueValue(rec, 0).toInt() % 2 == 1;
+    };
+    const TReadResult r = Mgr->TableCopy(t, QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Copy"),
+                                         QString(), 7, QStringLiteral("app"), false,
+                                         c.withProc ? proc : TidaCopyTableProcedure(), &seen);
+    EXPECT_EQ(r, c.result);
+    IidaTablePtr copy = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Copy"), QString());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetRecordCount(), c.rows);
+    EXPECT_EQ(copy->GetTableInfo().Owner, 7u);
+    EXPECT_EQ(copy->GetTableInfo().AppName, QStringLiteral("app"));
+    QStringList streams;
+    copy->TableStreamList(streams);
+    EXPECT_EQ(streams, QStringList{QStringLiteral("Mine")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IdaTableCopy,
+                         testing::Values(CopyCase{false, false, lrOK, 5}, CopyCase{true, false, lrOK, 3},
+                                         CopyCase{true, true, lrAbort, 0}));
+
+TEST_F(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
+{
+    const TidaFields fields = MakeIdaFields({TidaField::Make("No", "", idaAutoInc, 0, fmData, ""),
+                                             TidaField::Make("Text", "", idaAnsiString, 10, fmData, "")});
+    IidaTablePtr t = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Auto"), QString(),
+                                    fields, MakeIdaIndices({TidaIndex::Make("ByNo", "no", "", true, true, false, false)}),
+                                    {}, {ooCanCreate}, nullptr, nullptr);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(Mgr->TableCopy(t, QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("AutoCopy"), QString(),
+                             0, QString(), false, nullptr, nullptr),
+              lrOK);
+    IidaTablePtr c = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("AutoCopy"), QString());
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->GetIndices(0).Unique);
+    EXPECT_TRUE(c->GetIndices(0).Primary);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "IdaFixture.h"
+#include "kernel/ida/IdaDisplay.h"
+#include "kernel/ida/IdaStreams.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// One field of every stored type, with empty, maximal and non-ASCII values.
+struct TypeCase
+{
+    const char* name;
+    TidaFieldType type;
+    uint16_t size;
+    QVariant value;
+};
+
+IStreamPtr stream(const QByteArray& b) { return NewMemoryIStream(b); }
+
+std::vector<TypeCase> typeCases()
+{
+    QByteArray big(70000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
+    return {
+        {"AutoIncZero", idaAutoInc, 0, 0u},
+        {"BooleanTrue", idaBoolean, 0, true},
+        {"BooleanFalse", idaBoolean, 0, false},
+        {"ByteMax", idaByte, 0, 255u},
+        {"Word16Max", idaWord16, 0, 65535u},
+        {"Word32Max", idaWord32, 0, 4294967295u},
+        {"Int8Min", idaInt8, 0, -128},
+        {"Int16Min", idaInt16, 0, -32768},
+        {"Int32Min", idaInt32, 0, std::numeric_limits<int32_t>::min()},
+        {"Int64Max", idaInt64, 0, qlonglong(std::numeric_limits<int64_t>::max())},
+        {"SingleHalf", idaSingle, 0, 0.5},
+        {"DoubleTenth", idaDouble, 0, 0.1},
+        {"DoubleMax", idaDouble, 0, std::numeric_limits<double>::max()},
+        {"ExtendedNegative", idaExtended, 0, -1234.5678e-300},
+        {"Date", idaDate, 0, 44260.0},
+        {"Time", idaTime, 0, 0.25},
+        {"DateTime", idaDateTime, 0, 44260.5882986111},
+        {"ByteArray", idaByteArray, 6, QVariant(QByteArray("\x00\x01\xFF\x7F\x80\x02", 6))},
+        {"BlobEmptyStream", idaBlob, 0, QVariant::fromValue(stream(QByteArray()))},
+        {"BlobLarge", idaBlob, 0, QVariant::fromValue(stream(big))},
+        {"Picture", idaPicture, 0, QVariant::fromValue(stream("GIF89a"))},
+        {"UniChar", idaUniChar, 0, QStringLiteral("Ř")},
+        {"UniStringCzech", idaUniString, 20, QStringLiteral("Žluťoučký kůň")},
+        {"UniStringFull", idaUniString, 3, QStringLiteral("abc")},
+        {"UniStringEmpty", idaUniString, 10, QString()},
+        {"UniTextLines", idaUniText, 0, QStringLiteral("první\r\ndruhý řádek €")},
+        {"AnsiChar", idaAnsiChar, 0, QStringLiteral("š")},
+        {"AnsiString", idaAnsiString, 30, QStringLiteral("Příliš žluťoučký")},
+        {"AnsiText", idaAnsiText, 0, QStringLiteral("ěščřžýáíé\nĚŠČŘŽÝÁÍÉ")},
+    };
+}
+
+class IdaRecordTypes : public IdaFixture, public testing::WithParamInterface<TypeCase>
+{
+protected:
+    IidaTablePtr OpenOne(const TypeCase& c)
+    {
+        const TidaFields fields = MakeIdaFields({TidaField::Make("Key", "", idaInt32, 0, fmData, ""),
+                                                 TidaField::Make("Value", "", c.type, c.size, fmData, ""),
+                                                 TidaField::Make("Calc", "", idaInt32, 0, fmCalculated, "")});
+        return Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("T"), QString(), fields,
+                              {}, {}, {ooCanCreate}, nullptr, nullptr);
+    }
+};
+
+void expectSame(const TypeCase& c, const QVariant& got)
+{
+    switch (c.type) {
+    case idaBlob: case idaPicture: {
+        const QByteArray want = IdaStreamContent(c.value.value<IStreamPtr>());
+        // An empty stream may come back as no stream at all.
+        EXPECT_EQ(IdaStreamContent(got.value<IStreamPtr>()), want);
+        break;
+    }
+    case idaSingle: case idaDouble: case idaExtended: case idaDate: case idaTime: case idaDateTime:
+        EXPECT_DOUBLE_EQ(got.toDouble(), c.value.toDouble());
+        break;
+    case idaAutoInc: EXPECT_EQ(got.toUInt(), 0u); break;
+    default: EXPECT_EQ(got.toString(), c.value.toString()); break;
+    }
+}
+
+TEST_P(IdaRecordTypes, BinaryFormWritesAndReadsBack)
+{
+    const TypeCase& c = GetParam();
+    IidaTablePtr t = OpenOne(c);
+    ASSERT_TRUE(t);
+    Rec a(t), b(t);
+    t->SetValue(a.data(), 0, 42);
+    t->SetValue(a.data(), 1, c.value);
+    expectSame(c, t->GetValue(a.data(), 1));
+    IStreamPtr s = t->RecordToStream(a.data(), true);
+    ASSERT_TRUE(t->RecordFromStream(b.data(), s));
+    EXPECT_EQ(t->GetValue(b.data(), 0).toInt(), 42);
+    expectSame(c, t->GetValue(b.data(), 1));
+    if (c.type != idaBlob || IdaStreamSize(c.value.value<IStreamPtr>()) > 0)
+        EXPECT_EQ(t->RecordCompare(a.data(), b.data(), true), 0);
+    else
+        EXPECT_TRUE(VarIsNull(t->GetValue(b.data(), 1))); // size 0 reads back as no stream
+    // Without blobs stream and text fields come back empty, the others whole.
+    IStreamPtr noBlobs = t->RecordToStream(a.data(), false);
+    Rec d(t);
+    ASSERT_TRUE(t->RecordFromStream(d.data(), noBlobs));
+    if (IdaIsBlobType(c.type))
+        EXPECT_TRUE(VarIsNull(t->GetValue(d.data(), 1)) || t->GetValue(d.data(), 1).toString().isEmpty());
+    else
+        expectSame(c, t->GetValue(d.data(), 1));
+}
+
+TEST_P(IdaRecordTypes, StoredInATableAndReadBack)
+{
+    const TypeCase& c = GetParam();
+    IidaTablePtr t = OpenOne(c);
+    ASSERT_TRUE(t);
+    Rec a(t), b(t);
+    t->SetValue(a.data(), 1, c.value);
+    ASSERT_TRUE(t->RecordAdd(a.data()));
+    t->First();
+    ASSERT_TRUE(t->RecordRead(b.data(), true));
+    if (c.type == idaAutoInc)
+        EXPECT_EQ(t->GetValue(b.data(), 1).toUInt(), 1u); // numbered by the engine
+    else
+        expectSame(c, t->GetValue(b.data(), 1));
+}
+
+TEST_P(IdaRecordTypes, TruncatedStreamFailsWithReadError)
+{
+    const TypeCase& c = GetParam();
+    IidaTablePtr t = OpenOne(c);
+    Rec a(t), b(t);
+    t->SetValue(a.data(), 1, c.value);
+    const QByteArray whole = IdaStreamContent(t->RecordToStream(a.data(), true));
+    ASSERT_GT(whole.size(), 4);
+    EXPECT_FALSE(t->RecordFromStream(b.data(), NewMemoryIStream(whole.left(whole.size() - 1))));
+    EXPECT_EQ(t->GetLastError().Number, idaTblCannotReadBlob);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::ValuesIn(typeCases()),
+                         [](const testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
+
+using IdaRecord = IdaFixture;
+
+TEST_F(IdaRecord, LayoutSizesAndOffsets)
+{
+    const TidaFields f = MakeIdaFields({TidaField::Make("A", "", idaInt32, 0, fmData, ""),
+                                        TidaField::Make("B", "", idaUniString, 40, fmData, ""),
+                                        TidaField::Make("C", "", idaBoolean, 0, fmData, ""),
+                                        TidaField::Make("D", "", idaDouble, 0, fmData, "")});
+    EXPECT_EQ(IdaRecordSize(f), 17);
+    const TidaFieldsInfo info = IdaMakeFieldsInfo(f);
+    EXPECT_EQ(info[1].LogOffset, 4);
+    EXPECT_EQ(info[3].LogOffset, 9);
+    const int sizes[IdaFieldTypeCount] = {0, 4, 1, 1, 2, 4, 1, 2, 4, 8, 4, 8, 10, 8, 8, 8, 1, 7, 0, 4, 4, 4, 2, 4, 4, 2, 4, 4};
+    for (int t = 0; t < IdaFieldTypeCount; ++t)
+        EXPECT_EQ(IdaTypeSize(TidaFieldType(t), 7), sizes[t]) << FieldTypeName(TidaFieldType(t)).toStdString();
+    EXPECT_EQ(IdaFieldSize(TidaField::Make("X", "", idaDouble, 0, fmCalculated, "")), 0);
+}
+
+TEST_F(IdaRecord, SetValueRules)
+{
+    IidaTablePtr t = OpenPeople();
+    const TidaFields f = MakeIdaFields({TidaField::Make("N", "", idaAutoInc, 0, fmData, ""),
+                                        TidaField::Make("S", "", idaUniString, 3, fmData, "")});
+    std::vector<char> r(8, 0);
+    SetIdaFieldValue(f[0], r.data(), 12345);
+    EXPECT_EQ(GetIdaFieldValue(f[0], r.data()).toUInt(), 0u);
+    SetIdaFieldValue(f[1], r.data() + 4, QStringLiteral("abcdef"));
+    EXPECT_EQ(GetIdaFieldValue(f[1], r.data() + 4).toString(), QStringLiteral("abc"));
+    NullIdaField(f[1], r.data() + 4);
+    Rec rec(t);
+    EXPECT_THROW(t->SetValue(rec.data(), QStringLiteral("Photo"), QStringLiteral("not a stream")), Exception);
+    try {
+        t->SetValue(rec.data(), 9, 1);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TidaTable.SetValue: Index out of bounds (9)"));
+    }
+    EXPECT_TRUE(VarIsNull(t->GetValue(rec.data(), 9)));
+    EXPECT_TRUE(VarIsNull(t->GetValue(rec.data(), QStringLiteral("NoSuchField"))));
+    EXPECT_THROW(t->GetTrueValue(rec.data(), QStringLiteral("NoSuchField")), Exception);
+}
+
+TEST_F(IdaRecord, CalculatedFieldsTakeNoSpaceAndCannotBeSet)
+{
+    const TidaFields fields = MakeIdaFields({TidaField::Make("A", "", idaInt32, 0, fmData, ""),
+                                             TidaField::Make("Sum", "", idaInt32, 0, fmCalculated, ""),
+                                             TidaField::Make("B", "", idaInt16, 0, fmData, "")});
+    IidaTablePtr t = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Calc"), QString(),
+                                    fields, {}, {}, {ooCanCreate}, nullptr, nullptr);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->GetRecordSize(), 6);
+    Rec r(t);
+    EXPECT_THROW(t->SetValue(r.data(), 1, 5), Exception);
+    t->SetValue(r.data(), 0, 40);
+    t->SetValue(r.data(), 2, 2);
+    t->SetStoredProc([&](const void* rec, int field, const QString& name, QVariant& v) {
+        if (name == QStringLiteral("Sum"))
+            v = t->GetTrueValue(rec, 0).toInt() + t->GetTrueValue(rec, 2).toInt();
+        Q_UNUSED(field);
+    });
+    EXPECT_EQ(t->GetValue(r.data(), 1).toInt(), 42);
+    EXPECT_TRUE(VarIsNull(t->GetTrueValue(r.data(), 1)));
+    t->SetStoredProc(nullptr);
+}
+
+TEST_F(IdaRecord, DisplayTexts)
+{
+    IidaTablePtr t = OpenPeople();
+    const TidaFields f = MakeIdaFields({TidaField::Make("B", "", idaBoolean, 0, fmData, "")});
+    EXPECT_EQ(IdaValueToDisplay(idaBoolean, true), QStringLiteral("ano"));
+    Rec r(t);
+    EXPECT_TRUE(t->GetValueAsString(r.data(), QStringLiteral("Born")).isEmpty()); // the date 0
+    t->SetValue(r.data(), QStringLiteral("Born"), 44260.0);
+    EXPECT_EQ(t->GetValueAsString(r.data(), QStringLiteral("Born")), QStringLiteral("5.3.2021"));
+    t->SetValue(r.data(), QStringLiteral("Photo"), QVariant::fromValue(NewMemoryIStream(QByteArray(2048, 'x'))));
+    EXPECT_EQ(t->GetValueAsString(r.data(), QStringLiteral("Photo")), QStringLiteral("<data 2 048 B>"));
+    t->SetValue(r.data(), QStringLiteral("Id"), 1234567);
+    EXPECT_EQ(t->GetValueAsString(r.data(), QStringLiteral("Id")), QStringLiteral("1 234 567"));
+    EXPECT_THROW(t->GetValueAsString(r.data(), 17), Exception);
+    Q_UNUSED(f);
+}
+
+TEST_F(IdaRecord, CompareToleranceAndMove)
+{
+    const TidaField d = TidaField::Make("D", "", idaDouble, 0, fmData, "");
+    const TidaField dt = TidaField::Make("T", "", idaDateTime, 0, fmData, "");
+    double a = 1.0000001, b = 1.0000002;
+    EXPECT_EQ(CompareIdaFieldValues(d, &a, &b, true), 0);
+    double x = 44000.5, y = 44000.5 + 0.4 / 86400;
+    EXPECT_EQ(CompareIdaFieldValues(dt, &x, &y, true), 0);
+    y = 44000.5 + 2.0 / 86400;
+    EXPECT_EQ(CompareIdaFieldValues(dt, &x, &y, true), -1);
+    const TidaField s = TidaField::Make("S", "", idaUniString, 20, fmData, "");
+    uint32_t h1 = IdaRefs::NewString(QStringLiteral("chata")), h2 = IdaRefs::NewString(QStringLiteral("HRAD"));
+    EXPECT_EQ(CompareIdaFieldValues(s, &h1, &h2, false), 1); // "ch" sorts after "h"
+    IdaRefs::Release(h1);
+    IdaRefs::Release(h2);
+
+    IidaTablePtr t = OpenPeople();
+    Rec src(t), dst(t);
+    t->SetValue(src.data(), QStringLiteral("Name"), QStringLiteral("Čeněk"));
+    t->RecordMove(src.data(), dst.data());
+    EXPECT_TRUE(t->RecordIsNull(src.data()));
+    EXPECT_EQ(t->GetValue(dst.data(), QStringLiteral("Name")).toString(), QStringLiteral("Čeněk"));
+}
+
+TEST_F(IdaRecord, NullReleasesEveryReference)
+{
+    const int before = IdaRefs::LiveCount();
+    {
+        IidaTablePtr t = OpenPeople();
+        Rec r(t), c(t);
+        t->SetValue(r.data(), QStringLiteral("Name"), QStringLiteral("Eva"));
+        t->SetValue(r.data(), QStringLiteral("Photo"), QVariant::fromValue(NewMemoryIStream("x")));
+        t->RecordCopy(r.data(), c.data(), true);
+        EXPECT_EQ(IdaRefs::LiveCount(), before + 4);
+        // The stream is shared, not copied.
+        EXPECT_EQ(t->GetValue(r.data(), 3).value<IStreamPtr>(), t->GetValue(c.data(), 3).value<IStreamPtr>());
+        t->RecordNullDynFields(c.data());
+        EXPECT_EQ(IdaRefs::LiveCount(), before + 2);
+        t->RecordNull(r.data());
+        EXPECT_TRUE(t->RecordIsNull(r.data()));
+        t->RecordCopy(r.data(), c.data(), false);
+        ASSERT_TRUE(AddPerson(t, 1, QStringLiteral("Eva")));
+        t->Clear();
+    }
+    memdrv::ResetStore();
+    EXPECT_EQ(IdaRefs::LiveCount(), before);
+}
+
+TEST_F(IdaRecord, IndexFieldsFromValues)
+{
+    IidaTablePtr t = OpenPeople();
+    Rec r(t);
+    t->RecordSetIndexFields(r.data(), {7, QStringLiteral("ignored")}, QStringLiteral("ById"));
+    EXPECT_EQ(t->GetValue(r.data(), 0).toInt(), 7);
+    EXPECT_TRUE(t->GetValue(r.data(), 1).toString().isEmpty());
+    Rec r2(t);
+    t->RecordSetIndexFields(r2.data(), {8}, QString());
+    EXPECT_EQ(t->RecordCompareIndexFields(r.data(), r2.data(), QStringLiteral("ById")), -1);
+}
+
+TEST(IdaExtended, EightyBitFormRoundTrips)
+{
+    for (double v : {0.0, 1.0, -2.5, 1e-310, 6.02214076e23, std::numeric_limits<double>::max()}) {
+        uint8_t b[10];
+        DoubleToExtended(v, b);
+        EXPECT_EQ(ExtendedToDouble(b), v);
+    }
+    uint8_t one[10];
+    DoubleToExtended(1.0, one);
+    const uint8_t expected[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(one[i], expected[i]);
+}
+
+} // namespace
