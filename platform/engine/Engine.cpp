@@ -1,0 +1,1020 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineGuard.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <cmath>
+#include <limits>
+
+const QString EngineStoreFileName = QStringLiteral("karbolinex.sqlite");
+const QString EngineRidColumn = QStringLiteral("nx$rid");
+
+namespace {
+
+thread_local QString GLastMessage;
+
+const QString& RidColumn = EngineRidColumn;
+
+template <typename F>
+TnxResult Guarded(F&& f)
+{
+    return EngineGuarded(std::forward<F>(f));
+}
+
+QString HashPassword(const QString& password, const QByteArray& salt)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(salt);
+    h.addData(password.toUtf8());
+    return QString::fromLatin1(salt.toHex()) + QLatin1Char(':') + QString::fromLatin1(h.result().toHex());
+}
+
+bool PasswordMatches(const QString& stored, const QString& password)
+{
+    int colon = stored.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    QByteArray salt = QByteArray::fromHex(stored.left(colon).toLatin1());
+    return HashPassword(password, salt) == stored;
+}
+
+QString NewPasswordHash(const QString& password)
+{
+    if (password.isEmpty())
+        return QString();
+    QByteArray salt(16, '\0');
+    for (char& c : salt)
+        c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    return HashPassword(password, salt);
+}
+
+// Integer range of an engine type; false for types that are no integers.
+bool IntRange(TnxFieldType t, qint64& lo, qint64& hi)
+{
+    switch (t) {
+    case nxtBoolean: lo = 0; hi = 1; return true;
+    case nxtByte: lo = 0; hi = 255; return true;
+    case nxtWord16: lo = 0; hi = 65535; return true;
+    case nxtWord32: lo = 0; hi = 4294967295LL; return true;
+    case nxtInt8: lo = -128; hi = 127; return true;
+    case nxtInt16: lo = -32768; hi = 32767; return true;
+    case nxtInt32: case nxtAutoInc: lo = std::numeric_limits<qint32>::min(); hi = std::numeric_limits<qint32>::max(); return true;
+    case nxtInt64: case nxtDate: lo = std::numeric_limits<qint64>::min(); hi = std::numeric_limits<qint64>::max(); return true;
+    default: return false;
+    }
+}
+
+bool IsMemo(TnxFieldType t) { return t == nxtBlobMemo || t == nxtBlobWideMemo; }
+
+// Converts a stored value of one field type into another; false when the
+// value cannot be kept whole.
+bool ConvertForRestructure(const TnxValue& v, const TnxFieldDesc& to, TnxValue& out)
+{
+    out = TnxValue();
+    if (v.IsNull())
+        return true;
+    qint64 lo, hi;
+    if (IntRange(to.Type, lo, hi)) {
+        qint64 n;
+        if (v.IsInt())
+            n = v.AsInt();
+        else if (v.IsFloat()) {
+            double d = v.AsFloat();
+            if (d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+                return false;
+            n = static_cast<qint64>(d);
+        } else if (v.IsText()) {
+            bool ok = false;
+            n = v.TextRef().trimmed().toLongLong(&ok);
+            if (!ok)
+                return false;
+        } else
+            return false;
+        if (to.Type == nxtBoolean)
+            n = n != 0 ? 1 : 0;
+        if (n < lo || n > hi)
+            return false;
+        out = TnxValue::Int(n);
+        return true;
+    }
+    if (IsFloatFieldType(to.Type) || to.Type == nxtTime || to.Type == nxtDateTime) {
+        if (v.IsInt() || v.IsFloat()) {
+            out = TnxValue::Float(v.AsFloat());
+            return true;
+        }
+        if (v.IsText()) {
+            bool ok = false;
+            double d = v.TextRef().trimmed().toDouble(&ok);
+            if (!ok)
+                return false;
+            out = TnxValue::Float(d);
+            return true;
+        }
+        return false;
+    }
+    if (IsTextFieldType(to.Type) || IsMemo(to.Type)) {
+        if (v.IsBytes())
+            return false;
+        QString s = v.AsText();
+        int max = (to.Type == nxtChar || to.Type == nxtWideChar) ? 1 : (IsMemo(to.Type) ? 0 : to.Units);
+        if (max > 0 && s.size() > max)
+            return false;
+        out = TnxValue::Text(s);
+        return true;
+    }
+    if (to.Type == nxtByteArray || to.Type == nxtBlob || to.Type == nxtBlobGraphic) {
+        if (!v.IsBytes() && !(v.IsText() && to.Type != nxtByteArray))
+            return false;
+        if (to.Type == nxtByteArray && to.Units > 0 && v.BytesRef().size() > to.Units)
+            return false;
+        out = v;
+        return true;
+    }
+    return false;
+}
+
+QString UpperKey(const QString& s) { return s.toUpper(); }
+
+} // namespace
+
+QString LastEngineMessage() { return GLastMessage; }
+void SetLastEngineMessage(const QString& text) { GLastMessage = text; }
+
+// ---------------------------------------------------------------- TEngine
+
+TEngine& TEngine::Instance()
+{
+    static TEngine e;
+    return e;
+}
+
+TnxResult TEngine::AliasAdd(const QString& name, const QString& path)
+{
+    QMutexLocker l(&FLock);
+    if (name.trimmed().isEmpty() || path.trimmed().isEmpty()) {
+        GLastMessage = EngineResultText(nxeInvalidParameter);
+        return nxeInvalidParameter;
+    }
+    FAliases.insert(UpperKey(name), QDir::cleanPath(path));
+    FAliasNames.insert(UpperKey(name), name);
+    return nxOK;
+}
+
+TnxResult TEngine::AliasDelete(const QString& name)
+{
+    QMutexLocker l(&FLock);
+    if (!FAliases.remove(UpperKey(name))) {
+        GLastMessage = EngineResultText(nxeUnknownAlias);
+        return nxeUnknownAlias;
+    }
+    FAliasNames.remove(UpperKey(name));
+    return nxOK;
+}
+
+TnxResult TEngine::AliasGetPath(const QString& name, QString& path) const
+{
+    QMutexLocker l(&FLock);
+    auto it = FAliases.constFind(UpperKey(name));
+    if (it == FAliases.cend()) {
+        GLastMessage = EngineResultText(nxeUnknownAlias);
+        return nxeUnknownAlias;
+    }
+    path = *it;
+    return nxOK;
+}
+
+TnxResult TEngine::AliasGetList(QStringList& list) const
+{
+    QMutexLocker l(&FLock);
+    list = FAliasNames.values();
+    list.sort(Qt::CaseInsensitive);
+    return nxOK;
+}
+
+bool TEngine::IsValidTableName(const QString& name) const
+{
+    if (name.trimmed().isEmpty() || name.size() > 128 || name != name.trimmed())
+        return false;
+    if (name.startsWith(QStringLiteral("nx$"), Qt::CaseInsensitive) ||
+        name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
+        return false;
+    for (QChar c : name)
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            return false;
+    return true;
+}
+
+TnxResult TEngine::RegisterOpen(const QString& key, quint64 cursor, TnxShareMode share)
+{
+    QMutexLocker l(&FLock);
+    QVector<TOpen>& v = FOpen[key];
+    for (const TOpen& o : v)
+        if (o.Share == smExclusive || share == smExclusive) {
+            GLastMessage = EngineResultText(nxeTableNotExclusive);
+            return nxeTableNotExclusive;
+        }
+    v.append({cursor, share});
+    return nxOK;
+}
+
+void TEngine::UnregisterOpen(const QString& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    auto it = FOpen.find(key);
+    if (it == FOpen.end())
+        return;
+    it->removeIf([&](const TOpen& o) { return o.Cursor == cursor; });
+    if (it->isEmpty())
+        FOpen.erase(it);
+}
+
+bool TEngine::IsOpen(const QString& key)
+{
+    QMutexLocker l(&FLock);
+    return FOpen.contains(key);
+}
+
+TnxResult TEngine::TableLock(const QString& key, quint64 cursor, TnxLockType type)
+{
+    QMutexLocker l(&FLock);
+    QVector<TTableLock>& v = FTableLocks[key];
+    for (const TTableLock& t : v)
+        if (t.Cursor != cursor && (t.Type == nxltWriteLock || type == nxltWriteLock)) {
+            GLastMessage = EngineResultText(nxeTableLocked);
+            return nxeTableLocked;
+        }
+    if (type == nxltWriteLock) {
+        for (auto it = FRecordLocks.constFind(key); it != FRecordLocks.cend(); it = FRecordLocks.cend())
+            for (quint64 owner : *it)
+                if (owner != cursor) {
+                    GLastMessage = EngineResultText(nxeRecordLocked);
+                    return nxeRecordLocked;
+                }
+    }
+    v.append({cursor, type});
+    return nxOK;
+}
+
+void TEngine::TableUnlockAll(const QString& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    auto it = FTableLocks.find(key);
+    if (it == FTableLocks.end())
+        return;
+    it->removeIf([&](const TTableLock& t) { return t.Cursor == cursor; });
+    if (it->isEmpty())
+        FTableLocks.erase(it);
+}
+
+TnxLockPresent TEngine::TableLockPresent(const QString& key, quint64 cursor, TnxLockType type)
+{
+    QMutexLocker l(&FLock);
+    TnxLockPresent r = lpNotAtAll;
+    for (const TTableLock& t : FTableLocks.value(key))
+        if (t.Type == type) {
+            if (t.Cursor != cursor)
+                return lpYesByAnother;
+            r = lpYesByUs;
+        }
+    return r;
+}
+
+bool TEngine::MayWrite(const QString& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    for (const TTableLock& t : FTableLocks.value(key))
+        if (t.Cursor != cursor)
+            return false;
+    return true;
+}
+
+TnxResult TEngine::RecordLock(const QString& key, qint64 rid, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    for (const TTableLock& t : FTableLocks.value(key))
+        if (t.Cursor != cursor) {
+            GLastMessage = EngineResultText(nxeTableLocked);
+            return nxeTableLocked;
+        }
+    QHash<qint64, quint64>& m = FRecordLocks[key];
+    auto it = m.constFind(rid);
+    if (it != m.cend() && *it != cursor) {
+        GLastMessage = EngineResultText(nxeRecordLocked);
+        return nxeRecordLocked;
+    }
+    m.insert(rid, cursor);
+    return nxOK;
+}
+
+void TEngine::RecordUnlockAll(const QString& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    auto it = FRecordLocks.find(key);
+    if (it == FRecordLocks.end())
+        return;
+    it->removeIf([&](const QHash<qint64, quint64>::iterator& i) { return i.value() == cursor; });
+    if (it->isEmpty())
+        FRecordLocks.erase(it);
+}
+
+TnxLockPresent TEngine::RecordLockPresent(const QString& key, qint64 rid, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    auto it = FRecordLocks.constFind(key);
+    if (it == FRecordLocks.cend())
+        return lpNotAtAll;
+    auto r = it->constFind(rid);
+    if (r == it->cend())
+        return lpNotAtAll;
+    return *r == cursor ? lpYesByUs : lpYesByAnother;
+}
+
+void TEngine::ForgetCursor(const QString& key, quint64 cursor)
+{
+    UnregisterOpen(key, cursor);
+    TableUnlockAll(key, cursor);
+    RecordUnlockAll(key, cursor);
+}
+
+void TEngine::RenameTableKey(const QString& oldKey, const QString& newKey)
+{
+    QMutexLocker l(&FLock);
+    if (FTableLocks.contains(oldKey))
+        FTableLocks.insert(newKey, FTableLocks.take(oldKey));
+    if (FRecordLocks.contains(oldKey))
+        FRecordLocks.insert(newKey, FRecordLocks.take(oldKey));
+}
+
+quint64 TEngine::NewCursorId()
+{
+    QMutexLocker l(&FLock);
+    return FNextCursor++;
+}
+
+// ---------------------------------------------------------------- TEngineSession
+
+void TEngineSession::PasswordAdd(const QString& password)
+{
+    if (!password.isEmpty() && !FPasswords.contains(password))
+        FPasswords.append(password);
+}
+
+// ---------------------------------------------------------------- TEngineDatabase
+
+TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, TnxAliasKind kind, const QString& name,
+                                TnxOpenMode mode, int timeoutMs, std::shared_ptr<TEngineDatabase>& out)
+{
+    out.reset();
+    return Guarded([&] {
+        QString folder;
+        if (kind == akName) {
+            if (TnxResult r = TEngine::Instance().AliasGetPath(name, folder))
+                RaiseEngine(r, name);
+        } else
+            folder = QDir::cleanPath(name);
+        if (folder.isEmpty())
+            RaiseEngine(nxeUnknownDatabase, name);
+        std::shared_ptr<TEngineDatabase> db(new TEngineDatabase);
+        db->FSession = session ? session : std::make_shared<TEngineSession>();
+        db->FFolder = QFileInfo(folder).absoluteFilePath();
+        QString file = db->FFolder + QLatin1Char('/') + EngineStoreFileName;
+        bool exists = QFileInfo::exists(file);
+        TBackendOptions o;
+        o.BusyTimeoutMs = timeoutMs;
+        o.ReadOnly = mode == omReadOnly;
+        if (!exists) {
+            if (o.ReadOnly)
+                RaiseEngine(nxeUnknownDatabase, file);
+            QDir d;
+            if (!QFileInfo(db->FFolder).isDir()) {
+                if (!d.mkpath(db->FFolder))
+                    RaiseEngine(nxeIoError, QStringLiteral("nelze založit složku ") + db->FFolder);
+                QFile::setPermissions(db->FFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            if (!QFileInfo(db->FFolder).isWritable())
+                RaiseEngine(nxeReadOnly, db->FFolder);
+        } else if (!o.ReadOnly && (!QFileInfo(file).isWritable() || !QFileInfo(db->FFolder).isWritable()))
+            RaiseEngine(nxeReadOnly, file);
+        db->FConn = OpenSqliteBackend(file, o);
+        if (!exists)
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        db->FReadOnly = o.ReadOnly;
+        if (!db->FReadOnly)
+            db->EnsureDictionary();
+        out = db;
+    });
+}
+
+TEngineDatabase::~TEngineDatabase() = default;
+
+void TEngineDatabase::EnsureDictionary()
+{
+    if (FConn->TableExists(QStringLiteral("nx$tables")))
+        return;
+    InTransaction([&] {
+        FConn->Exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS \"nx$tables\" (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+            " password TEXT, default_index INTEGER, block_size INTEGER, init_size INTEGER, grow_size INTEGER,"
+            " record_engine TEXT, encryption TEXT, description TEXT, autoinc INTEGER NOT NULL DEFAULT 0)"));
+        FConn->Exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS \"nx$fields\" (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
+            " description TEXT, type INTEGER NOT NULL, units INTEGER, decimals INTEGER, required INTEGER,"
+            " PRIMARY KEY (table_id, no))"));
+        FConn->Exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS \"nx$indexes\" (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
+            " description TEXT, allow_dups INTEGER, PRIMARY KEY (table_id, no))"));
+        FConn->Exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS \"nx$keyfields\" (table_id INTEGER NOT NULL, index_no INTEGER NOT NULL,"
+            " no INTEGER NOT NULL, field TEXT NOT NULL, ignore_case INTEGER, descending INTEGER, locale INTEGER,"
+            " PRIMARY KEY (table_id, index_no, no))"));
+        FConn->Exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS \"nx$streams\" (table_id INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
+            " data BLOB, PRIMARY KEY (table_id, name))"));
+    });
+}
+
+void TEngineDatabase::CheckWritable() const
+{
+    if (FReadOnly)
+        RaiseEngine(nxeReadOnly);
+}
+
+QString TEngineDatabase::TableKey(const QString& name) const
+{
+    return FConn->FilePath() + QLatin1Char('|') + name.toUpper();
+}
+
+TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& name)
+{
+    TTableEntry t;
+    if (!FConn->TableExists(QStringLiteral("nx$tables")))
+        RaiseEngine(nxeNoSuchTable, name);
+    {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral(
+            "SELECT id, name, password, default_index, block_size, init_size, grow_size, record_engine, encryption,"
+            " description FROM \"nx$tables\" WHERE name = ?1"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(name));
+        if (!s.Step())
+            RaiseEngine(nxeNoSuchTable, name);
+        t.Id = s.ColumnInt(0);
+        t.Name = s.Column(1).AsText();
+        t.PasswordHash = s.Column(2).AsText();
+        t.Dict.DefaultIndex = static_cast<int>(s.ColumnInt(3));
+        t.Dict.BlockSize = static_cast<int>(s.ColumnInt(4));
+        t.Dict.InitSize = static_cast<int>(s.ColumnInt(5));
+        t.Dict.GrowSize = static_cast<int>(s.ColumnInt(6));
+        t.Dict.RecordEngine = s.Column(7).AsText();
+        t.Dict.EncryptionEngine = s.Column(8).AsText();
+        t.Dict.Description = s.Column(9).AsText();
+    }
+    {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral(
+            "SELECT name, description, type, units, decimals, required FROM \"nx$fields\" WHERE table_id = ?1 ORDER BY no"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        while (s.Step()) {
+            TnxFieldDesc f;
+            f.Name = s.Column(0).AsText();
+            f.Description = s.Column(1).AsText();
+            f.Type = static_cast<TnxFieldType>(s.ColumnInt(2));
+            f.Units = static_cast<int>(s.ColumnInt(3));
+            f.Decimals = static_cast<int>(s.ColumnInt(4));
+            f.Required = s.ColumnInt(5) != 0;
+            t.Dict.Fields.append(f);
+        }
+    }
+    {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral(
+            "SELECT no, name, description, allow_dups FROM \"nx$indexes\" WHERE table_id = ?1 ORDER BY no"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        while (s.Step()) {
+            TnxIndexDesc i;
+            i.Name = s.Column(1).AsText();
+            i.Description = s.Column(2).AsText();
+            i.AllowDups = s.ColumnInt(3) != 0;
+            t.Dict.Indexes.append(i);
+        }
+    }
+    {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral(
+            "SELECT index_no, field, ignore_case, descending, locale FROM \"nx$keyfields\" WHERE table_id = ?1"
+            " ORDER BY index_no, no"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        while (s.Step()) {
+            int no = static_cast<int>(s.ColumnInt(0));
+            if (no < 1 || no > t.Dict.Indexes.size())
+                RaiseEngine(nxeCorruptFile, QStringLiteral("slovník tabulky ") + name);
+            TnxKeyField k;
+            k.Field = s.Column(1).AsText();
+            k.IgnoreCase = s.ColumnInt(2) != 0;
+            k.Descending = s.ColumnInt(3) != 0;
+            k.LocaleId = static_cast<int>(s.ColumnInt(4));
+            t.Dict.Indexes[no - 1].Fields.append(k);
+        }
+    }
+    return t;
+}
+
+void TEngineDatabase::CheckPassword(const TTableEntry& t, const QString& password) const
+{
+    if (t.PasswordHash.isEmpty())
+        return;
+    if (!password.isEmpty() && PasswordMatches(t.PasswordHash, password))
+        return;
+    for (const QString& p : FSession->Passwords())
+        if (PasswordMatches(t.PasswordHash, p))
+            return;
+    RaiseEngine(nxeInvalidPassword, t.Name);
+}
+
+namespace {
+
+void ValidateDictionary(const TnxDictionary& d)
+{
+    if (d.Fields.isEmpty())
+        RaiseEngine(nxeInvalidDictionary, QStringLiteral("žádná pole"));
+    QSet<QString> names;
+    for (const TnxFieldDesc& f : d.Fields) {
+        QString u = f.Name.toUpper();
+        if (f.Name.trimmed().isEmpty() || names.contains(u) || u == RidColumn.toUpper())
+            RaiseEngine(nxeInvalidDictionary, QStringLiteral("pole ") + f.Name);
+        if (f.Type > nxtFmtBCD)
+            RaiseEngine(nxeInvalidDictionary, QStringLiteral("typ pole ") + f.Name);
+        names.insert(u);
+    }
+    QSet<QString> indexes;
+    for (const TnxIndexDesc& i : d.Indexes) {
+        QString u = i.Name.toUpper();
+        if (i.Name.trimmed().isEmpty() || indexes.contains(u) || i.Fields.isEmpty())
+            RaiseEngine(nxeInvalidDictionary, QStringLiteral("index ") + i.Name);
+        indexes.insert(u);
+        for (const TnxKeyField& k : i.Fields) {
+            int f = d.FieldIndex(k.Field);
+            if (f < 0 || IsBlobFieldType(d.Fields[f].Type))
+                RaiseEngine(nxeInvalidDictionary, QStringLiteral("index ") + i.Name);
+        }
+    }
+    if (d.DefaultIndex < 0 || d.DefaultIndex > d.Indexes.size())
+        RaiseEngine(nxeInvalidDictionary, QStringLiteral("výchozí index"));
+}
+
+} // namespace
+
+void TEngineDatabase::WriteDictionary(qint64 id, const TnxDictionary& dict)
+{
+    for (const char* t : {"nx$fields", "nx$indexes", "nx$keyfields"}) {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM \"%1\" WHERE table_id = ?1").arg(QLatin1String(t)));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(id));
+        s.Step();
+    }
+    IBackendStatement& fs = FConn->Prepare(QStringLiteral(
+        "INSERT INTO \"nx$fields\" (table_id, no, name, description, type, units, decimals, required)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+    for (int i = 0; i < dict.Fields.size(); ++i) {
+        const TnxFieldDesc& f = dict.Fields[i];
+        TStatementUse u(fs);
+        fs.Bind(1, TnxValue::Int(id));
+        fs.Bind(2, TnxValue::Int(i));
+        fs.Bind(3, TnxValue::Text(f.Name));
+        fs.Bind(4, TnxValue::Text(f.Description));
+        fs.Bind(5, TnxValue::Int(f.Type));
+        fs.Bind(6, TnxValue::Int(f.Units));
+        fs.Bind(7, TnxValue::Int(f.Decimals));
+        fs.Bind(8, TnxValue::Int(f.Required ? 1 : 0));
+        fs.Step();
+    }
+    IBackendStatement& is = FConn->Prepare(QStringLiteral(
+        "INSERT INTO \"nx$indexes\" (table_id, no, name, description, allow_dups) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    IBackendStatement& ks = FConn->Prepare(QStringLiteral(
+        "INSERT INTO \"nx$keyfields\" (table_id, index_no, no, field, ignore_case, descending, locale)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    for (int i = 0; i < dict.Indexes.size(); ++i) {
+        const TnxIndexDesc& x = dict.Indexes[i];
+        {
+            TStatementUse u(is);
+            is.Bind(1, TnxValue::Int(id));
+            is.Bind(2, TnxValue::Int(i + 1));
+            is.Bind(3, TnxValue::Text(x.Name));
+            is.Bind(4, TnxValue::Text(x.Description));
+            is.Bind(5, TnxValue::Int(x.AllowDups ? 1 : 0));
+            is.Step();
+        }
+        for (int k = 0; k < x.Fields.size(); ++k) {
+            TStatementUse u(ks);
+            ks.Bind(1, TnxValue::Int(id));
+            ks.Bind(2, TnxValue::Int(i + 1));
+            ks.Bind(3, TnxValue::Int(k));
+            ks.Bind(4, TnxValue::Text(x.Fields[k].Field));
+            ks.Bind(5, TnxValue::Int(x.Fields[k].IgnoreCase ? 1 : 0));
+            ks.Bind(6, TnxValue::Int(x.Fields[k].Descending ? 1 : 0));
+            ks.Bind(7, TnxValue::Int(x.Fields[k].LocaleId));
+            ks.Step();
+        }
+    }
+    IBackendStatement& ts = FConn->Prepare(QStringLiteral(
+        "UPDATE \"nx$tables\" SET default_index = ?2, block_size = ?3, init_size = ?4, grow_size = ?5,"
+        " record_engine = ?6, encryption = ?7, description = ?8 WHERE id = ?1"));
+    TStatementUse u(ts);
+    ts.Bind(1, TnxValue::Int(id));
+    ts.Bind(2, TnxValue::Int(dict.DefaultIndex));
+    ts.Bind(3, TnxValue::Int(dict.BlockSize));
+    ts.Bind(4, TnxValue::Int(dict.InitSize));
+    ts.Bind(5, TnxValue::Int(dict.GrowSize));
+    ts.Bind(6, TnxValue::Text(dict.RecordEngine));
+    ts.Bind(7, TnxValue::Text(dict.EncryptionEngine));
+    ts.Bind(8, TnxValue::Text(dict.Description));
+    ts.Step();
+}
+
+void TEngineDatabase::CreateDataTable(const QString& physical, qint64, const TnxDictionary& dict)
+{
+    QString sql = QStringLiteral("CREATE TABLE ") + Quote(physical) + QStringLiteral(" (") + Quote(RidColumn) +
+                  QStringLiteral(" INTEGER PRIMARY KEY");
+    for (const TnxFieldDesc& f : dict.Fields)
+        sql += QStringLiteral(", ") + Quote(f.Name) + QLatin1Char(' ') + FConn->ColumnType(f.Type);
+    sql += QLatin1Char(')');
+    FConn->Exec(sql);
+}
+
+void TEngineDatabase::CreateIndexes(const QString& physical, qint64 id, const TnxDictionary& dict)
+{
+    for (int i = 0; i < dict.Indexes.size(); ++i) {
+        const TnxIndexDesc& x = dict.Indexes[i];
+        QStringList cols;
+        for (const TnxKeyField& k : x.Fields) {
+            const TnxFieldDesc& f = dict.Fields[dict.FieldIndex(k.Field)];
+            QString c = Quote(f.Name);
+            if (IsTextFieldType(f.Type))
+                c += FConn->Collation(k.IgnoreCase);
+            cols << FConn->OrderTerm(c, k.Descending);
+        }
+        FConn->Exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(x.AllowDups ? QString() : QStringLiteral("UNIQUE "),
+                             Quote(QStringLiteral("nx$i%1_%2").arg(id).arg(i + 1)), Quote(physical),
+                             cols.join(QStringLiteral(", "))));
+    }
+}
+
+void TEngineDatabase::DropTable(const TTableEntry& t)
+{
+    FConn->DropCachedStatements();
+    FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Quote(t.Name));
+    for (const char* tbl : {"nx$fields", "nx$indexes", "nx$keyfields", "nx$streams"}) {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM \"%1\" WHERE table_id = ?1").arg(QLatin1String(tbl)));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        s.Step();
+    }
+    IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM \"nx$tables\" WHERE id = ?1"));
+    TStatementUse u(s);
+    s.Bind(1, TnxValue::Int(t.Id));
+    s.Step();
+}
+
+TnxResult TEngineDatabase::TableBuild(bool overwrite, const QString& name, const QString& password,
+                                      const TnxDictionary& dict)
+{
+    return Guarded([&] {
+        CheckWritable();
+        if (!TEngine::Instance().IsValidTableName(name) && !(name.startsWith(QLatin1Char('<')) && name.endsWith(QLatin1Char('>'))))
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("jméno tabulky ") + name);
+        ValidateDictionary(dict);
+        InTransaction([&] {
+            bool exists = false;
+            {
+                IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM \"nx$tables\" WHERE name = ?1"));
+                TStatementUse u(s);
+                s.Bind(1, TnxValue::Text(name));
+                exists = s.Step();
+            }
+            if (exists) {
+                if (!overwrite)
+                    RaiseEngine(nxeTableExists, name);
+                if (TEngine::Instance().IsOpen(TableKey(name)))
+                    RaiseEngine(nxeTableOpen, name);
+                TTableEntry old = LoadTable(name);
+                CheckPassword(old, password);
+                DropTable(old);
+            } else if (FConn->TableExists(name))
+                RaiseEngine(nxeTableExists, name);
+            qint64 id;
+            {
+                IBackendStatement& s = FConn->Prepare(QStringLiteral("INSERT INTO \"nx$tables\" (name, password) VALUES (?1, ?2)"));
+                TStatementUse u(s);
+                s.Bind(1, TnxValue::Text(name));
+                s.Bind(2, TnxValue::Text(NewPasswordHash(password)));
+                s.Step();
+                id = FConn->LastInsertId();
+            }
+            WriteDictionary(id, dict);
+            CreateDataTable(name, id, dict);
+            CreateIndexes(name, id, dict);
+        });
+    });
+}
+
+TnxResult TEngineDatabase::TableDelete(const QString& name, const QString& password)
+{
+    return Guarded([&] {
+        CheckWritable();
+        TTableEntry t = LoadTable(name);
+        if (TEngine::Instance().IsOpen(TableKey(name)))
+            RaiseEngine(nxeTableOpen, name);
+        CheckPassword(t, password);
+        InTransaction([&] { DropTable(t); });
+    });
+}
+
+TnxResult TEngineDatabase::TableRename(const QString& oldName, const QString& newName, const QString& password)
+{
+    return Guarded([&] {
+        CheckWritable();
+        TTableEntry t = LoadTable(oldName);
+        if (!TEngine::Instance().IsValidTableName(newName))
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("jméno tabulky ") + newName);
+        bool same = oldName.compare(newName, Qt::CaseInsensitive) == 0;
+        if (!same) {
+            bool exists = false;
+            if (TableExists(newName, exists) == nxOK && exists)
+                RaiseEngine(nxeTableExists, newName);
+            if (FConn->TableExists(newName))
+                RaiseEngine(nxeTableExists, newName);
+        }
+        if (TEngine::Instance().IsOpen(TableKey(oldName)))
+            RaiseEngine(nxeTableOpen, oldName);
+        CheckPassword(t, password);
+        InTransaction([&] {
+            FConn->DropCachedStatements();
+            if (same) {
+                // SQLite will not rename onto a name that differs in case only.
+                QString tmp = QStringLiteral("nx$rename%1").arg(t.Id);
+                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(t.Name), Quote(tmp)));
+                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(tmp), Quote(newName)));
+            } else
+                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(t.Name), Quote(newName)));
+            IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE \"nx$tables\" SET name = ?2 WHERE id = ?1"));
+            TStatementUse u(s);
+            s.Bind(1, TnxValue::Int(t.Id));
+            s.Bind(2, TnxValue::Text(newName));
+            s.Step();
+        });
+    });
+}
+
+TnxResult TEngineDatabase::TableExists(const QString& name, bool& exists)
+{
+    exists = false;
+    return Guarded([&] {
+        if (!FConn->TableExists(QStringLiteral("nx$tables")))
+            return;
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM \"nx$tables\" WHERE name = ?1"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(name));
+        exists = s.Step();
+    });
+}
+
+TnxResult TEngineDatabase::TableGetList(QStringList& list)
+{
+    list.clear();
+    return Guarded([&] {
+        if (!FConn->TableExists(QStringLiteral("nx$tables")))
+            return;
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT name FROM \"nx$tables\" ORDER BY name"));
+        TStatementUse u(s);
+        while (s.Step())
+            list << s.Column(0).AsText();
+    });
+}
+
+TnxResult TEngineDatabase::TableGetDictionary(const QString& name, const QString& password, TnxDictionary& dict)
+{
+    return Guarded([&] {
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        dict = t.Dict;
+    });
+}
+
+void TEngineDatabase::CopyRows(const QString& from, const TnxDictionary& oldDict, const QString& to,
+                               const TnxDictionary& newDict, const QVector<TnxFieldMap>& mapping,
+                               const TnxProgress& progress)
+{
+    // For every new field, the old field it takes its value from.
+    QVector<int> source(newDict.Fields.size(), -1);
+    QVector<TnxDataLossAction> loss(newDict.Fields.size(), dlaFail);
+    for (const TnxFieldMap& m : mapping) {
+        int t = newDict.FieldIndex(m.Target);
+        int s = oldDict.FieldIndex(m.Source);
+        if (t < 0 || s < 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("mapování %1=%2").arg(m.Target, m.Source));
+        source[t] = s;
+        loss[t] = m.DataLoss;
+    }
+    qint64 total = 0;
+    {
+        auto c = FConn->PrepareOnce(QStringLiteral("SELECT count(*) FROM ") + Quote(from));
+        if (c->Step())
+            total = c->ColumnInt(0);
+    }
+    QStringList cols{Quote(RidColumn)}, params{QStringLiteral("?1")};
+    for (int i = 0; i < newDict.Fields.size(); ++i) {
+        cols << Quote(newDict.Fields[i].Name);
+        params << QStringLiteral("?%1").arg(i + 2);
+    }
+    QStringList sel{Quote(RidColumn)};
+    for (const TnxFieldDesc& f : oldDict.Fields)
+        sel << Quote(f.Name);
+    auto read = FConn->PrepareOnce(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                       .arg(sel.join(QStringLiteral(", ")), Quote(from), Quote(RidColumn)));
+    auto write = FConn->PrepareOnce(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(Quote(to), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    qint64 done = 0;
+    while (read->Step()) {
+        write->Bind(1, TnxValue::Int(read->ColumnInt(0)));
+        for (int i = 0; i < newDict.Fields.size(); ++i) {
+            TnxValue out;
+            if (source[i] >= 0) {
+                TnxValue v = read->Column(source[i] + 1);
+                if (!ConvertForRestructure(v, newDict.Fields[i], out)) {
+                    if (loss[i] == dlaFail)
+                        RaiseEngine(nxeDataLoss, QStringLiteral("pole %1").arg(newDict.Fields[i].Name));
+                    out = TnxValue();
+                }
+            }
+            write->Bind(i + 2, out);
+        }
+        write->Step();
+        write->Reset();
+        ++done;
+        if (progress && (done % 1000 == 0 || done == total)) {
+            bool stop = false;
+            progress(stop, done, total);
+            if (stop)
+                RaiseEngine(nxeAborted);
+        }
+    }
+}
+
+TnxResult TEngineDatabase::TableRestructure(const QString& name, const QString& password, const TnxDictionary& newDict,
+                                            const QVector<TnxFieldMap>& mapping, const TnxProgress& progress)
+{
+    return Guarded([&] {
+        CheckWritable();
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        if (TEngine::Instance().IsOpen(TableKey(name)))
+            RaiseEngine(nxeTableOpen, name);
+        ValidateDictionary(newDict);
+        InTransaction([&] {
+            FConn->DropCachedStatements();
+            QString tmp = QStringLiteral("nx$new%1").arg(t.Id);
+            FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Quote(tmp));
+            CreateDataTable(tmp, t.Id, newDict);
+            CopyRows(t.Name, t.Dict, tmp, newDict, mapping, progress);
+            FConn->Exec(QStringLiteral("DROP TABLE ") + Quote(t.Name));
+            FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(tmp), Quote(t.Name)));
+            WriteDictionary(t.Id, newDict);
+            CreateIndexes(t.Name, t.Id, newDict);
+        });
+        FConn->DropCachedStatements();
+    });
+}
+
+TnxResult TEngineDatabase::TablePack(const QString& name, const QString& password, const TnxProgress& progress)
+{
+    TnxDictionary dict;
+    if (TnxResult r = TableGetDictionary(name, password, dict))
+        return r;
+    QVector<TnxFieldMap> identity;
+    for (const TnxFieldDesc& f : dict.Fields)
+        identity.append({f.Name, f.Name, dlaFail});
+    if (TnxResult r = TableRestructure(name, password, dict, identity, progress))
+        return r;
+    return Guarded([&] {
+        if (FConn->TransactionLevel() == 0)
+            FConn->Exec(QStringLiteral("PRAGMA incremental_vacuum"));
+    });
+}
+
+TnxResult TEngineDatabase::TableEmpty(const QString& name, const QString& password)
+{
+    return Guarded([&] {
+        CheckWritable();
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        if (TEngine::Instance().IsOpen(TableKey(name)))
+            RaiseEngine(nxeTableOpen, name);
+        InTransaction([&] { FConn->Exec(QStringLiteral("DELETE FROM ") + Quote(t.Name)); });
+    });
+}
+
+TnxResult TEngineDatabase::TableChangePassword(const QString& name, const QString& oldPassword,
+                                               const QString& newPassword)
+{
+    return Guarded([&] {
+        CheckWritable();
+        TTableEntry t = LoadTable(name);
+        if (!t.PasswordHash.isEmpty() && !PasswordMatches(t.PasswordHash, oldPassword))
+            RaiseEngine(nxeInvalidPassword, name);
+        SetTablePassword(t.Id, newPassword);
+    });
+}
+
+void TEngineDatabase::SetTablePassword(qint64 id, const QString& password)
+{
+    IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE \"nx$tables\" SET password = ?2 WHERE id = ?1"));
+    TStatementUse u(s);
+    s.Bind(1, TnxValue::Int(id));
+    s.Bind(2, TnxValue::Text(NewPasswordHash(password)));
+    s.Step();
+}
+
+TnxResult TEngineDatabase::TransactionStart(bool)
+{
+    return Guarded([&] {
+        CheckWritable();
+        FConn->Begin();
+    });
+}
+
+TnxResult TEngineDatabase::TransactionCommit()
+{
+    return Guarded([&] {
+        if (FConn->TransactionLevel() == 0)
+            RaiseEngine(nxeNoTransaction);
+        if (FCorrupted)
+            RaiseEngine(nxeTransactionCorrupted);
+        FConn->Commit();
+    });
+}
+
+TnxResult TEngineDatabase::TransactionRollback()
+{
+    return Guarded([&] {
+        FConn->Rollback();
+        if (FConn->TransactionLevel() == 0)
+            FCorrupted = false;
+    });
+}
+
+TnxResult TEngineDatabase::TransactionCorrupted()
+{
+    return Guarded([&] {
+        if (FConn->TransactionLevel() == 0)
+            RaiseEngine(nxeNoTransaction);
+        FCorrupted = true;
+    });
+}
+
+TnxResult TEngineDatabase::TransactionGetLevel(int& level)
+{
+    level = FConn->TransactionLevel() - 1;
+    if (level < 0) {
+        GLastMessage = EngineResultText(nxeNoTransaction);
+        return nxeNoTransaction;
+    }
+    return nxOK;
+}
+
+TnxResult TEngineDatabase::SetMaxSize(qint64 bytes)
+{
+    return Guarded([&] { FConn->SetMaxSize(bytes); });
+}
+
+QString EngineDictionaryText(const TnxDictionary& d)
+{
+    QJsonObject o;
+    QJsonArray fields;
+    for (const TnxFieldDesc& f : d.Fields)
+        fields.append(QJsonObject{{QStringLiteral("name"), f.Name},
+                                  {QStringLiteral("description"), f.Description},
+                                  {QStringLiteral("type"), static_cast<int>(f.Type)},
+                                  {QStringLiteral("units"), f.Units}});
+    QJsonArray indexes;
+    for (const TnxIndexDesc& i : d.Indexes) {
+        QJsonArray keys;
+        for (const TnxKeyField& k : i.Fields)
+            keys.append(QJsonObject{{QStringLiteral("field"), k.Field},
+                                    {QStringLiteral("ignoreCase"), k.IgnoreCase},
+                                    {QStringLiteral("descending"), k.Descending}});
+        indexes.append(QJsonObject{{QStringLiteral("name"), i.Name},
+                                   {QStringLiteral("unique"), !i.AllowDups},
+                                   {QStringLiteral("fields"), keys}});
+    }
+    o.insert(QStringLiteral("fields"), fields);
+    o.insert(QStringLiteral("indexes"), indexes);
+    o.insert(QStringLiteral("defaultIndex"), d.DefaultIndex);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}

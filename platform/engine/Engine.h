@@ -1,0 +1,323 @@
+#pragma once
+// The engine layer: a process-wide engine with database aliases and the
+// registries of open tables and locks, sessions with their table passwords,
+// databases (one store connection each) and cursors that move by an index.
+//
+// Every public call answers a TnxResult (0 = done); the text of the last
+// failure of the calling thread is LastEngineMessage().
+#include "platform/engine/EngineBackend.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+class TEngineCursor;
+class TEngineDatabase;
+
+// The name of the store file inside an alias's folder.
+extern const QString EngineStoreFileName;
+
+// The failure text of the last call of this thread that did not answer nxOK.
+QString LastEngineMessage();
+// The dictionary as text (the table stream "DICT").
+QString EngineDictionaryText(const TnxDictionary& d);
+
+class TEngine
+{
+public:
+    static TEngine& Instance();
+
+    TnxResult AliasAdd(const QString& name, const QString& path);
+    TnxResult AliasDelete(const QString& name);
+    TnxResult AliasGetPath(const QString& name, QString& path) const;
+    TnxResult AliasGetList(QStringList& list) const;
+    // The engine's own check of a table name.
+    bool IsValidTableName(const QString& name) const;
+
+    // Registries of open tables and locks (one key per store file and table).
+    struct TOpen
+    {
+        quint64 Cursor;
+        TnxShareMode Share;
+    };
+    TnxResult RegisterOpen(const QString& key, quint64 cursor, TnxShareMode share);
+    void UnregisterOpen(const QString& key, quint64 cursor);
+    bool IsOpen(const QString& key);
+    TnxResult TableLock(const QString& key, quint64 cursor, TnxLockType type);
+    void TableUnlockAll(const QString& key, quint64 cursor);
+    TnxLockPresent TableLockPresent(const QString& key, quint64 cursor, TnxLockType type);
+    // A write by Cursor is allowed unless another cursor holds a table lock.
+    bool MayWrite(const QString& key, quint64 cursor);
+    TnxResult RecordLock(const QString& key, qint64 rid, quint64 cursor);
+    void RecordUnlockAll(const QString& key, quint64 cursor);
+    TnxLockPresent RecordLockPresent(const QString& key, qint64 rid, quint64 cursor);
+    void ForgetCursor(const QString& key, quint64 cursor);
+    void RenameTableKey(const QString& oldKey, const QString& newKey);
+    quint64 NewCursorId();
+
+private:
+    TEngine() = default;
+    mutable QMutex FLock;
+    QHash<QString, QString> FAliases; // upper-case name -> path
+    QHash<QString, QString> FAliasNames;
+    QHash<QString, QVector<TOpen>> FOpen;
+    struct TTableLock
+    {
+        quint64 Cursor;
+        TnxLockType Type;
+    };
+    QHash<QString, QVector<TTableLock>> FTableLocks;
+    QHash<QString, QHash<qint64, quint64>> FRecordLocks;
+    quint64 FNextCursor = 1;
+};
+
+// An engine session: the table passwords it knows.
+class TEngineSession
+{
+public:
+    void PasswordAdd(const QString& password);
+    void PasswordRemoveAll() { FPasswords.clear(); }
+    const QStringList& Passwords() const { return FPasswords; }
+
+private:
+    QStringList FPasswords;
+};
+
+enum TnxAliasKind { akName, akPath };
+
+class TEngineDatabase : public std::enable_shared_from_this<TEngineDatabase>
+{
+public:
+    // Opens the database of an alias (akName) or of a folder (akPath).
+    static TnxResult Open(const std::shared_ptr<TEngineSession>& session, TnxAliasKind kind, const QString& name,
+                          TnxOpenMode mode, int timeoutMs, std::shared_ptr<TEngineDatabase>& out);
+    ~TEngineDatabase();
+
+    const QString& Folder() const { return FFolder; }
+    IBackendConnection& Backend() { return *FConn; }
+    const std::shared_ptr<TEngineSession>& Session() const { return FSession; }
+    bool IsReadOnly() const { return FReadOnly; }
+
+    TnxResult TableBuild(bool overwrite, const QString& name, const QString& password, const TnxDictionary& dict);
+    TnxResult TableDelete(const QString& name, const QString& password);
+    TnxResult TableRename(const QString& oldName, const QString& newName, const QString& password);
+    TnxResult TableExists(const QString& name, bool& exists);
+    TnxResult TableGetList(QStringList& list);
+    TnxResult TableGetDictionary(const QString& name, const QString& password, TnxDictionary& dict);
+    TnxResult TableRestructure(const QString& name, const QString& password, const TnxDictionary& newDict,
+                               const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
+    TnxResult TablePack(const QString& name, const QString& password, const TnxProgress& progress);
+    TnxResult TableEmpty(const QString& name, const QString& password);
+    TnxResult TableChangePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
+
+    TnxResult TransactionStart(bool snapshot);
+    TnxResult TransactionCommit();
+    TnxResult TransactionRollback();
+    TnxResult TransactionCorrupted();
+    TnxResult TransactionGetLevel(int& level);
+
+    TnxResult CursorOpen(const QString& name, const QString& password, TnxOpenMode mode, TnxShareMode share,
+                         int timeoutMs, std::unique_ptr<TEngineCursor>& out);
+
+    // A size limit of the store (0 = none).
+    TnxResult SetMaxSize(qint64 bytes);
+
+    // Internal services of cursors.
+    struct TTableEntry
+    {
+        qint64 Id = 0;
+        QString Name; // as created
+        TnxDictionary Dict;
+        QString PasswordHash;
+    };
+    // Looks the table up (raises nxeNoSuchTable).
+    TTableEntry LoadTable(const QString& name);
+    void CheckPassword(const TTableEntry& t, const QString& password) const;
+    QString TableKey(const QString& name) const;
+    // Runs F inside a transaction level of its own, rolled back on failure.
+    template <typename F>
+    void InTransaction(F&& f);
+    QString Quote(const QString& n) const { return FConn->QuoteIdent(n); }
+    void SetTablePassword(qint64 id, const QString& password);
+
+private:
+    TEngineDatabase() = default;
+    void EnsureDictionary();
+    void WriteDictionary(qint64 id, const TnxDictionary& dict);
+    void CreateDataTable(const QString& physical, qint64 id, const TnxDictionary& dict);
+    void CreateIndexes(const QString& physical, qint64 id, const TnxDictionary& dict);
+    void CopyRows(const QString& from, const TnxDictionary& oldDict, const QString& to, const TnxDictionary& newDict,
+                  const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
+    void DropTable(const TTableEntry& t);
+    void CheckWritable() const;
+
+    std::shared_ptr<TEngineSession> FSession;
+    std::unique_ptr<IBackendConnection> FConn;
+    QString FFolder;
+    bool FReadOnly = false;
+    bool FCorrupted = false;
+};
+
+// A cursor on one table, moving by its active index.
+class TEngineCursor
+{
+public:
+    ~TEngineCursor();
+
+    const TnxDictionary& Dictionary() const { return FTable.Dict; }
+    const QString& TableName() const { return FTable.Name; }
+    TEngineDatabase& Database() { return *FDb; }
+    int Timeout() const { return FTimeout; }
+    void SetTimeout(int ms) { FTimeout = ms; }
+    bool IsReadOnly() const { return FMode == omReadOnly; }
+    quint64 Id() const { return FId; }
+
+    TnxResult SwitchToIndex(const QString& name);
+    TnxResult SwitchToIndex(int number);
+    int IndexNumber() const { return FIndex; }
+
+    // Positions: before the first / after the last record.
+    void SetToBegin();
+    void SetToEnd();
+    TnxResult Next();
+    TnxResult Prior();
+    // Reads the record the cursor stands on. Blobs not read are given as 1
+    // when the field holds one and NULL when not.
+    TnxResult RecordGet(TnxValues& rec, bool withBlobs, const QStringList& blobFields = {});
+    // Positions on a gap next to a key: the first FieldCount key fields of the
+    // active index taken from Key (a whole record); 0 means all key fields.
+    TnxResult SetToKey(TnxSearchKeyAction action, const TnxValues& key, int fieldCount);
+    // The first record whose key equals Key on FieldCount fields; the cursor stands on it.
+    TnxResult FindKey(const TnxValues& key, int fieldCount, TnxValues& rec, bool withBlobs);
+    // Limits the cursor to the records between the two keys, both included.
+    // A null key leaves its end open.
+    TnxResult SetRange(const TnxValues* low, int lowCount, const TnxValues* high, int highCount);
+    void ResetRange();
+    bool HasRange() const { return FRange.Active; }
+    // Filters: SQL conditions over the table's fields, all of which must hold.
+    TnxResult AddFilter(const QString& condition, quint32& id);
+    TnxResult RemoveFilter(quint32 id); // 0 removes all
+    int FilterCount() const { return static_cast<int>(FFilters.size()); }
+    TnxResult RecordCount(qint64& count);
+
+    // Writing. Insert stands the cursor on the new record and returns an
+    // AutoInc number it gave in Rec. Modify writes the fields of Rec whose
+    // Write flag is set (all when Write is empty).
+    TnxResult Insert(TnxValues& rec);
+    TnxResult InsertBatch(std::vector<TnxValues>& recs);
+    TnxResult Modify(const TnxValues& rec, const QVector<bool>& write = {});
+    TnxResult Delete();
+    TnxResult DeleteAll();
+
+    // Batches: up to Max records from the current position on in the given
+    // direction; AtEnd tells that no record follows the last one read.
+    TnxResult ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd);
+
+    TnxResult GetBookmark(QByteArray& bookmark);
+    TnxResult SetToBookmark(const QByteArray& bookmark);
+    int BookmarkSize() const { return 8; }
+
+    // Named table streams; "DICT" gives the dictionary as text and cannot be written.
+    TnxResult StreamList(QStringList& names);
+    TnxResult StreamRead(const QString& name, QByteArray& data);
+    TnxResult StreamWrite(const QString& name, const QByteArray& data);
+    TnxResult StreamDelete(const QString& name);
+
+    TnxResult TableLockAcquire(TnxLockType type);
+    TnxResult TableLockReleaseAll();
+    TnxLockPresent TableLockPresent(TnxLockType type);
+    TnxResult RecordLockAcquire();  // re-reads the current record with a write lock
+    TnxResult RecordLockReleaseAll();
+    TnxLockPresent RecordLockPresent();
+
+    TnxResult ChangePassword(const QString& newPassword);
+
+private:
+    friend class TEngineDatabase;
+    TEngineCursor() = default;
+
+    struct TKeyCol
+    {
+        QString Expr;     // quoted column with its collation
+        bool Desc = false;
+        int Field = -1;   // dictionary field, -1 for the record number
+    };
+    struct TSegment
+    {
+        QString Where;
+        TnxValues Binds;
+    };
+    enum TPosKind { pkBegin, pkEnd, pkKey };
+    struct TPosition
+    {
+        TPosKind Kind = pkBegin;
+        TnxValues Key;      // key column values (the record number last for a whole key)
+        bool NextIncl = false;
+        bool PriorIncl = false;
+        bool OnRecord = false;
+        qint64 Rid = 0;
+    };
+    struct TRange
+    {
+        bool Active = false;
+        QString Where;
+        TnxValues Binds;
+    };
+
+    void BuildKeyCols();
+    QString SelectList(bool withBlobs, const QStringList& blobFields) const;
+    TnxValues KeyOfRow(const TnxValues& row, qint64 rid) const;
+    TnxValues KeyValues(const TnxValues& rec, int count) const;
+    // Segments of the rows after (forward) or before (backward) a key of
+    // Key.size() columns, in cursor order.
+    std::vector<TSegment> Segments(const TnxValues& key, bool forward, bool inclusive) const;
+    QString CompareExpr(const TnxValues& key, bool greater, TnxValues& binds) const;
+    QString OrderBy(bool forward) const;
+    QString ExtraWhere(TnxValues& binds) const;
+    // Fetches up to Max rows in the given direction from the position.
+    void Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
+               std::vector<TnxValues>& rows, std::vector<qint64>& rids);
+    TnxValues RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid);
+    void StandOn(const TnxValues& row, qint64 rid);
+    void FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
+    void CheckWrite();
+    bool ExistsPrefix(const TnxValues& key);
+    std::shared_ptr<TEngineDatabase> FDb;
+    TEngineDatabase::TTableEntry FTable;
+    QString FKey;      // registry key of the table
+    QString FPhysical; // quoted table name
+    quint64 FId = 0;
+    TnxOpenMode FMode = omReadWrite;
+    int FTimeout = 10000;
+    int FIndex = 0;
+    std::vector<TKeyCol> FKeyCols;
+    TPosition FPos;
+    TRange FRange;
+    struct TFilter
+    {
+        quint32 Id;
+        QString Condition;
+    };
+    std::vector<TFilter> FFilters;
+    quint32 FNextFilter = 1;
+    int FAutoIncField = -1;
+};
+
+template <typename F>
+void TEngineDatabase::InTransaction(F&& f)
+{
+    FConn->Begin();
+    try {
+        f();
+        FConn->Commit();
+    } catch (...) {
+        try {
+            if (FConn->TransactionLevel() > 0)
+                FConn->Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The one seam between the engine layer and its store. Everything above it
+// (dictionary, cursors, keysets, restructuring) speaks through these few
+// calls and writes SQL in the subset that SQLite and PostgreSQL share; the
+// pieces that differ (quoting, column types, collations, ordering of NULLs,
+// limits) come from the backend. Today there is one backend, on SQLite.
+#include "platform/engine/EngineTypes.h"
+
+#include <memory>
+
+// A prepared statement. Statements are handed out by their connection and
+// come back to it reset: nothing is left stepping between two calls of the
+// layer, so no read transaction stays open.
+class IBackendStatement
+{
+public:
+    virtual ~IBackendStatement() = default;
+    virtual void Bind(int index, const TnxValue& v) = 0; // 1-based
+    virtual bool Step() = 0;                              // true while a row stands
+    virtual int ColumnCount() = 0;
+    virtual TnxValue Column(int index) = 0;               // 0-based
+    virtual qint64 ColumnInt(int index) = 0;
+    virtual bool ColumnIsNull(int index) = 0;
+    virtual QString ColumnName(int index) = 0;
+    virtual bool IsReadOnly() = 0;
+    virtual void Reset() = 0;
+};
+
+// Resets its statement when it goes.
+class TStatementUse
+{
+public:
+    explicit TStatementUse(IBackendStatement& s) : FS(s) {}
+    ~TStatementUse() { FS.Reset(); }
+    IBackendStatement* operator->() { return &FS; }
+    IBackendStatement& operator*() { return FS; }
+
+private:
+    IBackendStatement& FS;
+};
+
+struct TBackendOptions
+{
+    int BusyTimeoutMs = 10000;
+    bool ReadOnly = false;
+    bool Create = true;    // create the store when missing
+};
+
+class IBackendConnection
+{
+public:
+    virtual ~IBackendConnection() = default;
+
+    // SQL pieces that differ between stores.
+    virtual QString QuoteIdent(const QString& name) const = 0;
+    virtual QString ColumnType(TnxFieldType t) const = 0;
+    // The collation clause of a text key or comparison (" COLLATE ...").
+    virtual QString Collation(bool ignoreCase) const = 0;
+    // One ORDER BY term in which NULL sorts before every value ascending.
+    virtual QString OrderTerm(const QString& expr, bool descending) const = 0;
+    virtual QString Limit(qint64 count) const = 0;
+
+    // Statements (cached by text; the reference lives as long as the connection).
+    virtual IBackendStatement& Prepare(const QString& sql) = 0;
+    // A statement not kept in the cache (one-off or user supplied text).
+    virtual std::unique_ptr<IBackendStatement> PrepareOnce(const QString& sql) = 0;
+    virtual void Exec(const QString& sql) = 0;
+    virtual qint64 LastInsertId() = 0;
+    virtual qint64 Changes() = 0;
+    virtual void DropCachedStatements() = 0;
+
+    // Transactions: level 1 is the transaction, deeper levels are save points.
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual int TransactionLevel() const = 0;
+
+    // Schema.
+    virtual bool TableExists(const QString& physicalName) = 0;
+    virtual QString FilePath() const = 0;
+    virtual void SetBusyTimeout(int ms) = 0;
+    // A size limit of the store in bytes (0 = none); used to keep a store
+    // from filling the disk and to test what a full disk does.
+    virtual void SetMaxSize(qint64 bytes) = 0;
+};
+
+// Opens the SQLite store at Path (a file). Raises EEngineError.
+std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options);

@@ -1,0 +1,947 @@
+// Cursors of the engine layer. A cursor holds no open statement between two
+// calls: its place is the key of the record it stands on (or of the gap it
+// stands in), and every move asks the store for the rows after or before that
+// key in the order of the active index. The rows after a key are read as a
+// series of segments, each an equality on a leading part of the key and one
+// comparison on the next column, so that every segment is one index range and
+// rows with NULL keys are neither skipped nor met twice.
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineGuard.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+template <typename F>
+TnxResult Guarded(F&& f)
+{
+    return EngineGuarded(std::forward<F>(f));
+}
+
+QString JoinAnd(const QStringList& parts)
+{
+    return parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+TnxResult TEngineDatabase::CursorOpen(const QString& name, const QString& password, TnxOpenMode mode,
+                                      TnxShareMode share, int timeoutMs, std::unique_ptr<TEngineCursor>& out)
+{
+    out.reset();
+    return Guarded([&] {
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        if (mode == omReadWrite && FReadOnly)
+            RaiseEngine(nxeReadOnly, name);
+        std::unique_ptr<TEngineCursor> c(new TEngineCursor);
+        c->FDb = shared_from_this();
+        c->FTable = t;
+        c->FKey = TableKey(t.Name);
+        c->FPhysical = Quote(t.Name);
+        c->FMode = mode;
+        c->FTimeout = timeoutMs;
+        quint64 id = TEngine::Instance().NewCursorId();
+        if (TnxResult r = TEngine::Instance().RegisterOpen(c->FKey, id, share))
+            RaiseEngine(r, name);
+        c->FId = id;
+        for (int i = 0; i < t.Dict.Fields.size(); ++i)
+            if (t.Dict.Fields[i].Type == nxtAutoInc) {
+                c->FAutoIncField = i;
+                break;
+            }
+        c->FIndex = t.Dict.DefaultIndex;
+        c->BuildKeyCols();
+        out = std::move(c);
+    });
+}
+
+TEngineCursor::~TEngineCursor()
+{
+    if (FId)
+        TEngine::Instance().ForgetCursor(FKey, FId);
+}
+
+void TEngineCursor::BuildKeyCols()
+{
+    FKeyCols.clear();
+    IBackendConnection& b = FDb->Backend();
+    if (FIndex > 0) {
+        const TnxIndexDesc& x = FTable.Dict.Indexes[FIndex - 1];
+        for (const TnxKeyField& k : x.Fields) {
+            int f = FTable.Dict.FieldIndex(k.Field);
+            TKeyCol c;
+            c.Field = f;
+            c.Desc = k.Descending;
+            c.Expr = b.QuoteIdent(FTable.Dict.Fields[f].Name);
+            if (IsTextFieldType(FTable.Dict.Fields[f].Type))
+                c.Expr += b.Collation(k.IgnoreCase);
+            FKeyCols.push_back(c);
+        }
+    }
+    TKeyCol rid;
+    rid.Expr = b.QuoteIdent(EngineRidColumn);
+    FKeyCols.push_back(rid);
+}
+
+TnxResult TEngineCursor::SwitchToIndex(const QString& name)
+{
+    int n = FTable.Dict.IndexNumber(name);
+    if (n < 0) {
+        SetLastEngineMessage(EngineResultText(nxeNoSuchIndex) + QStringLiteral(" (") + name + QLatin1Char(')'));
+        return nxeNoSuchIndex;
+    }
+    return SwitchToIndex(n);
+}
+
+TnxResult TEngineCursor::SwitchToIndex(int number)
+{
+    if (number < 0 || number > FTable.Dict.Indexes.size()) {
+        SetLastEngineMessage(EngineResultText(nxeNoSuchIndex));
+        return nxeNoSuchIndex;
+    }
+    FIndex = number;
+    BuildKeyCols();
+    FRange = TRange();
+    FPos = TPosition();
+    return nxOK;
+}
+
+void TEngineCursor::SetToBegin()
+{
+    FPos = TPosition();
+    FPos.Kind = pkBegin;
+}
+
+void TEngineCursor::SetToEnd()
+{
+    FPos = TPosition();
+    FPos.Kind = pkEnd;
+}
+
+QString TEngineCursor::SelectList(bool withBlobs, const QStringList& blobFields) const
+{
+    IBackendConnection& b = FDb->Backend();
+    QStringList cols;
+    for (const TnxFieldDesc& f : FTable.Dict.Fields) {
+        QString q = b.QuoteIdent(f.Name);
+        if (IsBlobFieldType(f.Type) && !withBlobs && !blobFields.contains(f.Name, Qt::CaseInsensitive))
+            cols << QStringLiteral("(%1 IS NOT NULL)").arg(q);
+        else
+            cols << q;
+    }
+    cols << b.QuoteIdent(EngineRidColumn);
+    return cols.join(QStringLiteral(", "));
+}
+
+TnxValues TEngineCursor::RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid)
+{
+    const int n = FTable.Dict.Fields.size();
+    TnxValues row(n);
+    for (int i = 0; i < n; ++i) {
+        const TnxFieldDesc& f = FTable.Dict.Fields[i];
+        if (IsBlobFieldType(f.Type)) {
+            bool read = withBlobs || blobFields.contains(f.Name, Qt::CaseInsensitive);
+            if (!read) {
+                row[i] = s.ColumnInt(i) ? TnxValue::Int(1) : TnxValue();
+                continue;
+            }
+            TnxValue v = s.Column(i);
+            if (v.IsText() && (f.Type == nxtBlob || f.Type == nxtBlobGraphic)) {
+                // A blob linked to an outside file reads as the file's content.
+                QFile file(v.TextRef());
+                v = TnxValue::Bytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+            row[i] = v;
+        } else
+            row[i] = s.Column(i);
+    }
+    rid = s.ColumnInt(n);
+    return row;
+}
+
+TnxValues TEngineCursor::KeyOfRow(const TnxValues& row, qint64 rid) const
+{
+    TnxValues k;
+    k.reserve(static_cast<int>(FKeyCols.size()));
+    for (const TKeyCol& c : FKeyCols)
+        k.append(c.Field >= 0 ? row[c.Field] : TnxValue::Int(rid));
+    return k;
+}
+
+TnxValues TEngineCursor::KeyValues(const TnxValues& rec, int count) const
+{
+    TnxValues k;
+    for (int i = 0; i < count; ++i) {
+        const TKeyCol& c = FKeyCols[i];
+        k.append(c.Field >= 0 && c.Field < rec.size() ? rec[c.Field] : TnxValue());
+    }
+    return k;
+}
+
+void TEngineCursor::StandOn(const TnxValues& row, qint64 rid)
+{
+    FPos = TPosition();
+    FPos.Kind = pkKey;
+    FPos.Key = KeyOfRow(row, rid);
+    FPos.OnRecord = true;
+    FPos.Rid = rid;
+}
+
+std::vector<TEngineCursor::TSegment> TEngineCursor::Segments(const TnxValues& key, bool forward, bool inclusive) const
+{
+    std::vector<TSegment> segs;
+    const int m = key.size();
+    auto eqPrefix = [&](int upTo, QStringList& parts, TnxValues& binds) {
+        for (int j = 0; j < upTo; ++j) {
+            if (key[j].IsNull())
+                parts << FKeyCols[j].Expr + QStringLiteral(" IS NULL");
+            else {
+                parts << FKeyCols[j].Expr + QStringLiteral(" = ?");
+                binds << key[j];
+            }
+        }
+    };
+    if (inclusive) {
+        TSegment s;
+        QStringList parts;
+        eqPrefix(m, parts, s.Binds);
+        s.Where = JoinAnd(parts);
+        segs.push_back(s);
+    }
+    for (int i = m - 1; i >= 0; --i) {
+        const TKeyCol& c = FKeyCols[i];
+        const bool null = key[i].IsNull();
+        // The comparisons that put a value of this column beyond key[i] in the
+        // direction of travel; NULL sorts before every value.
+        QStringList tails;
+        bool bindTail = false;
+        if (forward != c.Desc) { // moving towards greater values
+            if (null)
+                tails << c.Expr + QStringLiteral(" IS NOT NULL");
+            else {
+                tails << c.Expr + QStringLiteral(" > ?");
+                bindTail = true;
+            }
+        } else { // moving towards smaller values, NULL last
+            if (!null) {
+                tails << c.Expr + QStringLiteral(" < ?") << c.Expr + QStringLiteral(" IS NULL");
+                bindTail = true;
+            }
+        }
+        for (int t = 0; t < tails.size(); ++t) {
+            TSegment s;
+            QStringList parts;
+            eqPrefix(i, parts, s.Binds);
+            parts << tails[t];
+            if (bindTail && t == 0)
+                s.Binds << key[i];
+            s.Where = JoinAnd(parts);
+            segs.push_back(s);
+        }
+    }
+    return segs;
+}
+
+QString TEngineCursor::CompareExpr(const TnxValues& key, bool greater, TnxValues& binds) const
+{
+    // The rows whose leading key.size() key columns come at or after (greater)
+    // or at or before the key, as one condition.
+    const int m = key.size();
+    QString expr = QStringLiteral("1=1");
+    for (int i = m - 1; i >= 0; --i) {
+        const TKeyCol& c = FKeyCols[i];
+        const bool null = key[i].IsNull();
+        QString strict;
+        TnxValues strictBinds;
+        if (greater != c.Desc) { // towards greater values
+            if (null)
+                strict = c.Expr + QStringLiteral(" IS NOT NULL");
+            else {
+                strict = c.Expr + QStringLiteral(" > ?");
+                strictBinds << key[i];
+            }
+        } else {
+            if (null)
+                strict = QStringLiteral("0=1");
+            else {
+                strict = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c.Expr);
+                strictBinds << key[i];
+            }
+        }
+        QString eq = null ? c.Expr + QStringLiteral(" IS NULL") : c.Expr + QStringLiteral(" = ?");
+        // Binds are collected later in textual order; keep a list per level.
+        expr = QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, eq, expr);
+        TnxValues level = strictBinds;
+        if (!null)
+            level << key[i];
+        binds = level + binds;
+    }
+    return expr;
+}
+
+TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxValues* high, int highCount)
+{
+    return Guarded([&] {
+        if (FIndex == 0)
+            RaiseEngine(nxeNoSuchIndex, QStringLiteral("rozsah bez indexu"));
+        const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+        TRange r;
+        QStringList parts;
+        TnxValues lo, hi;
+        if (low)
+            lo = KeyValues(*low, lowCount <= 0 ? keyFields : std::min(lowCount, keyFields));
+        if (high)
+            hi = KeyValues(*high, highCount <= 0 ? keyFields : std::min(highCount, keyFields));
+        // A plain bound on the first column lets the store seek to the range.
+        if (!lo.isEmpty() && !lo[0].IsNull() && !FKeyCols[0].Desc) {
+            parts << FKeyCols[0].Expr + QStringLiteral(" >= ?");
+            r.Binds << lo[0];
+        }
+        if (!hi.isEmpty() && !hi[0].IsNull() && FKeyCols[0].Desc) {
+            parts << FKeyCols[0].Expr + QStringLiteral(" >= ?");
+            r.Binds << hi[0];
+        }
+        if (!lo.isEmpty() && !lo[0].IsNull() && !hi.isEmpty() && !hi[0].IsNull()) {
+            parts << FKeyCols[0].Expr + QStringLiteral(" <= ?");
+            r.Binds << (FKeyCols[0].Desc ? lo[0] : hi[0]);
+        }
+        if (!lo.isEmpty()) {
+            TnxValues b;
+            parts << CompareExpr(lo, true, b);
+            r.Binds += b;
+        }
+        if (!hi.isEmpty()) {
+            TnxValues b;
+            parts << CompareExpr(hi, false, b);
+            r.Binds += b;
+        }
+        r.Active = low || high;
+        r.Where = JoinAnd(parts);
+        FRange = r;
+        SetToBegin();
+    });
+}
+
+void TEngineCursor::ResetRange()
+{
+    FRange = TRange();
+    SetToBegin();
+}
+
+QString TEngineCursor::OrderBy(bool forward) const
+{
+    IBackendConnection& b = FDb->Backend();
+    QStringList terms;
+    for (const TKeyCol& c : FKeyCols)
+        terms << b.OrderTerm(c.Expr, c.Desc == forward);
+    return terms.join(QStringLiteral(", "));
+}
+
+QString TEngineCursor::ExtraWhere(TnxValues& binds) const
+{
+    QStringList parts;
+    if (FRange.Active) {
+        parts << QLatin1Char('(') + FRange.Where + QLatin1Char(')');
+        binds += FRange.Binds;
+    }
+    for (const TFilter& f : FFilters)
+        parts << QLatin1Char('(') + f.Condition + QLatin1Char(')');
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
+                          std::vector<TnxValues>& rows, std::vector<qint64>& rids)
+{
+    rows.clear();
+    rids.clear();
+    std::vector<TSegment> segs;
+    if (from.Kind == pkBegin) {
+        if (forward)
+            segs.push_back({QStringLiteral("1=1"), {}});
+    } else if (from.Kind == pkEnd) {
+        if (!forward)
+            segs.push_back({QStringLiteral("1=1"), {}});
+    } else
+        segs = Segments(from.Key, forward, forward ? from.NextIncl : from.PriorIncl);
+    IBackendConnection& b = FDb->Backend();
+    TnxValues extraBinds;
+    QString extra = ExtraWhere(extraBinds);
+    const QString select = SelectList(withBlobs, blobFields);
+    const QString order = OrderBy(forward);
+    for (const TSegment& seg : segs) {
+        int remaining = max - static_cast<int>(rows.size());
+        if (remaining <= 0)
+            break;
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT ?")
+                          .arg(select, FPhysical, seg.Where,
+                               extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra, order);
+        IBackendStatement& s = b.Prepare(sql);
+        TStatementUse u(s);
+        int p = 1;
+        for (const TnxValue& v : seg.Binds)
+            s.Bind(p++, v);
+        for (const TnxValue& v : extraBinds)
+            s.Bind(p++, v);
+        s.Bind(p, TnxValue::Int(remaining));
+        while (s.Step()) {
+            qint64 rid;
+            rows.push_back(RowFrom(s, withBlobs, blobFields, rid));
+            rids.push_back(rid);
+        }
+    }
+}
+
+TnxResult TEngineCursor::Next()
+{
+    return Guarded([&] {
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        Fetch(FPos, true, 1, false, {}, rows, rids);
+        if (rows.empty()) {
+            SetToEnd();
+            RaiseEngine(nxeEOF);
+        }
+        StandOn(rows[0], rids[0]);
+    });
+}
+
+TnxResult TEngineCursor::Prior()
+{
+    return Guarded([&] {
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        Fetch(FPos, false, 1, false, {}, rows, rids);
+        if (rows.empty()) {
+            SetToBegin();
+            RaiseEngine(nxeBOF);
+        }
+        StandOn(rows[0], rids[0]);
+    });
+}
+
+TnxResult TEngineCursor::RecordGet(TnxValues& rec, bool withBlobs, const QStringList& blobFields)
+{
+    return Guarded([&] {
+        if (FPos.Kind != pkKey || !FPos.OnRecord)
+            RaiseEngine(nxeRecordNotFound);
+        IBackendConnection& b = FDb->Backend();
+        IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(SelectList(withBlobs, blobFields), FPhysical,
+                                                  b.QuoteIdent(EngineRidColumn)));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(FPos.Rid));
+        if (!s.Step())
+            RaiseEngine(nxeRecordNotFound);
+        qint64 rid;
+        rec = RowFrom(s, withBlobs, blobFields, rid);
+    });
+}
+
+bool TEngineCursor::ExistsPrefix(const TnxValues& key)
+{
+    std::vector<TnxValues> rows;
+    std::vector<qint64> rids;
+    FetchEqual(key, false, rows, rids);
+    return !rows.empty();
+}
+
+void TEngineCursor::FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows,
+                               std::vector<qint64>& rids)
+{
+    rows.clear();
+    rids.clear();
+    // The first segment after a key, taken inclusively, holds exactly the
+    // records equal to it (by the index's collation).
+    std::vector<TSegment> segs = Segments(key, true, true);
+    TnxValues extraBinds;
+    QString extra = ExtraWhere(extraBinds);
+    IBackendStatement& s = FDb->Backend().Prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT 1")
+            .arg(SelectList(withBlobs, {}), FPhysical, segs.front().Where,
+                 extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra, OrderBy(true)));
+    TStatementUse u(s);
+    int i = 1;
+    for (const TnxValue& v : segs.front().Binds)
+        s.Bind(i++, v);
+    for (const TnxValue& v : extraBinds)
+        s.Bind(i++, v);
+    if (s.Step()) {
+        qint64 rid;
+        rows.push_back(RowFrom(s, withBlobs, {}, rid));
+        rids.push_back(rid);
+    }
+}
+
+TnxResult TEngineCursor::SetToKey(TnxSearchKeyAction action, const TnxValues& key, int fieldCount)
+{
+    return Guarded([&] {
+        const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+        if (keyFields == 0)
+            RaiseEngine(nxeNoSuchIndex, QStringLiteral("hledání bez indexu"));
+        int c = fieldCount <= 0 ? keyFields : std::min(fieldCount, keyFields);
+        TnxValues k = KeyValues(key, c);
+        if ((action == skaEqual || action == skaEqualLast) && !ExistsPrefix(k))
+            RaiseEngine(nxeRecordNotFound);
+        TPosition p;
+        p.Kind = pkKey;
+        p.Key = k;
+        switch (action) {
+        case skaEqual:
+        case skaGreaterEqual:
+        case skaLess:
+            p.NextIncl = true;
+            break;
+        case skaEqualLast:
+        case skaGreater:
+        case skaLessEqual:
+            p.PriorIncl = true;
+            break;
+        }
+        FPos = p;
+    });
+}
+
+TnxResult TEngineCursor::FindKey(const TnxValues& key, int fieldCount, TnxValues& rec, bool withBlobs)
+{
+    return Guarded([&] {
+        const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+        if (keyFields == 0)
+            RaiseEngine(nxeNoSuchIndex, QStringLiteral("hledání bez indexu"));
+        int c = fieldCount <= 0 ? keyFields : std::min(fieldCount, keyFields);
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        FetchEqual(KeyValues(key, c), withBlobs, rows, rids);
+        if (rows.empty())
+            RaiseEngine(nxeRecordNotFound);
+        StandOn(rows[0], rids[0]);
+        rec = rows[0];
+    });
+}
+
+TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
+{
+    return Guarded([&] {
+        // The condition must compile on its own, read only, as one expression.
+        IBackendConnection& b = FDb->Backend();
+        auto s = b.PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0").arg(FPhysical, condition));
+        if (!s->IsReadOnly())
+            RaiseEngine(nxeInvalidFilter, condition);
+        id = FNextFilter++;
+        FFilters.push_back({id, condition});
+    });
+}
+
+TnxResult TEngineCursor::RemoveFilter(quint32 id)
+{
+    if (id == 0) {
+        FFilters.clear();
+        return nxOK;
+    }
+    auto it = std::find_if(FFilters.begin(), FFilters.end(), [&](const TFilter& f) { return f.Id == id; });
+    if (it == FFilters.end()) {
+        SetLastEngineMessage(EngineResultText(nxeInvalidParameter));
+        return nxeInvalidParameter;
+    }
+    FFilters.erase(it);
+    return nxOK;
+}
+
+TnxResult TEngineCursor::RecordCount(qint64& count)
+{
+    count = 0;
+    return Guarded([&] {
+        TnxValues binds;
+        QString extra = ExtraWhere(binds);
+        IBackendStatement& s = FDb->Backend().Prepare(
+            QStringLiteral("SELECT count(*) FROM %1%2")
+                .arg(FPhysical, extra.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extra));
+        TStatementUse u(s);
+        int i = 1;
+        for (const TnxValue& v : binds)
+            s.Bind(i++, v);
+        if (s.Step())
+            count = s.ColumnInt(0);
+    });
+}
+
+void TEngineCursor::CheckWrite()
+{
+    if (FMode == omReadOnly || FDb->IsReadOnly())
+        RaiseEngine(nxeReadOnly, FTable.Name);
+    if (!TEngine::Instance().MayWrite(FKey, FId))
+        RaiseEngine(nxeTableLocked, FTable.Name);
+}
+
+namespace {
+
+// Brings a value to the form the store keeps for the field.
+TnxValue StoredForm(const TnxFieldDesc& f, const TnxValue& v)
+{
+    if (v.IsNull())
+        return v;
+    switch (f.Type) {
+    case nxtBoolean:
+        return TnxValue::Int(v.AsInt() != 0 ? 1 : 0);
+    case nxtByte: case nxtWord16: case nxtWord32: case nxtInt8: case nxtInt16:
+    case nxtInt32: case nxtInt64: case nxtAutoInc:
+        return v.IsInt() ? v : TnxValue::Int(v.AsInt());
+    case nxtDate:
+        return v.IsInt() ? v : TnxValue::Int(v.AsInt());
+    case nxtSingle: case nxtDouble: case nxtExtended: case nxtCurrency: case nxtTime: case nxtDateTime:
+        return v.IsFloat() ? v : TnxValue::Float(v.AsFloat());
+    case nxtChar: case nxtWideChar: {
+        QString s = v.AsText();
+        return TnxValue::Text(s.left(1));
+    }
+    case nxtShortString: case nxtNullString: case nxtWideString: {
+        QString s = v.AsText();
+        return TnxValue::Text(f.Units > 0 ? s.left(f.Units) : s);
+    }
+    case nxtBlobMemo: case nxtBlobWideMemo:
+        return v.IsText() ? v : TnxValue::Text(v.AsText());
+    case nxtByteArray: {
+        QByteArray b = v.AsBytes();
+        return TnxValue::Bytes(f.Units > 0 ? b.left(f.Units) : b);
+    }
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+TnxResult TEngineCursor::Insert(TnxValues& rec)
+{
+    return Guarded([&] {
+        CheckWrite();
+        const TnxDictionary& d = FTable.Dict;
+        if (rec.size() != d.Fields.size())
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
+        IBackendConnection& b = FDb->Backend();
+        TnxValues stored(rec.size());
+        for (int i = 0; i < rec.size(); ++i)
+            stored[i] = StoredForm(d.Fields[i], rec[i]);
+        qint64 rid = 0;
+        FDb->InTransaction([&] {
+            if (FAutoIncField >= 0) {
+                qint64 counter = 0;
+                {
+                    IBackendStatement& s = b.Prepare(QStringLiteral("SELECT autoinc FROM \"nx$tables\" WHERE id = ?1"));
+                    TStatementUse u(s);
+                    s.Bind(1, TnxValue::Int(FTable.Id));
+                    if (s.Step())
+                        counter = s.ColumnInt(0);
+                }
+                TnxValue& v = stored[FAutoIncField];
+                if (v.IsNull() || v.AsInt() == 0) {
+                    v = TnxValue::Int(counter + 1);
+                    counter += 1;
+                } else
+                    counter = std::max(counter, v.AsInt());
+                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE \"nx$tables\" SET autoinc = ?2 WHERE id = ?1"));
+                TStatementUse u(s);
+                s.Bind(1, TnxValue::Int(FTable.Id));
+                s.Bind(2, TnxValue::Int(counter));
+                s.Step();
+            }
+            QStringList cols, params;
+            for (int i = 0; i < d.Fields.size(); ++i) {
+                cols << b.QuoteIdent(d.Fields[i].Name);
+                params << QStringLiteral("?");
+            }
+            IBackendStatement& s = b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(FPhysical, cols.join(QStringLiteral(", ")),
+                                                      params.join(QStringLiteral(", "))));
+            TStatementUse u(s);
+            for (int i = 0; i < stored.size(); ++i)
+                s.Bind(i + 1, stored[i]);
+            s.Step();
+            rid = b.LastInsertId();
+        });
+        if (FAutoIncField >= 0)
+            rec[FAutoIncField] = stored[FAutoIncField];
+        StandOn(stored, rid);
+    });
+}
+
+TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
+{
+    return Guarded([&] {
+        CheckWrite();
+        FDb->InTransaction([&] {
+            for (TnxValues& r : recs)
+                if (TnxResult res = Insert(r))
+                    RaiseEngine(res, LastEngineMessage());
+        });
+    });
+}
+
+TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write)
+{
+    return Guarded([&] {
+        CheckWrite();
+        if (FPos.Kind != pkKey || !FPos.OnRecord)
+            RaiseEngine(nxeRecordNotFound);
+        if (TEngine::Instance().RecordLockPresent(FKey, FPos.Rid, FId) == lpYesByAnother)
+            RaiseEngine(nxeRecordLocked);
+        const TnxDictionary& d = FTable.Dict;
+        if (rec.size() != d.Fields.size())
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
+        IBackendConnection& b = FDb->Backend();
+        QStringList sets;
+        TnxValues binds;
+        qint64 autoInc = 0;
+        for (int i = 0; i < d.Fields.size(); ++i) {
+            if (!write.isEmpty() && (i >= write.size() || !write[i]))
+                continue;
+            TnxValue v = StoredForm(d.Fields[i], rec[i]);
+            if (i == FAutoIncField) {
+                // 0 keeps the number the record has.
+                if (v.IsNull() || v.AsInt() == 0)
+                    continue;
+                autoInc = v.AsInt();
+            }
+            sets << b.QuoteIdent(d.Fields[i].Name) + QStringLiteral(" = ?");
+            binds << v;
+        }
+        qint64 rid = FPos.Rid;
+        FDb->InTransaction([&] {
+            if (!sets.isEmpty()) {
+                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                                     .arg(FPhysical, sets.join(QStringLiteral(", ")),
+                                                          b.QuoteIdent(EngineRidColumn)));
+                TStatementUse u(s);
+                int p = 1;
+                for (const TnxValue& v : binds)
+                    s.Bind(p++, v);
+                s.Bind(p, TnxValue::Int(rid));
+                s.Step();
+                if (b.Changes() == 0)
+                    RaiseEngine(nxeRecordNotFound);
+            }
+            if (autoInc > 0) {
+                IBackendStatement& s = b.Prepare(QStringLiteral(
+                    "UPDATE \"nx$tables\" SET autoinc = max(autoinc, ?2) WHERE id = ?1"));
+                TStatementUse u(s);
+                s.Bind(1, TnxValue::Int(FTable.Id));
+                s.Bind(2, TnxValue::Int(autoInc));
+                s.Step();
+            }
+        });
+        // The cursor stays on the record, at its new key.
+        IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(rid));
+        if (s.Step()) {
+            qint64 r;
+            TnxValues row = RowFrom(s, false, {}, r);
+            StandOn(row, r);
+        }
+    });
+}
+
+TnxResult TEngineCursor::Delete()
+{
+    return Guarded([&] {
+        CheckWrite();
+        if (FPos.Kind != pkKey || !FPos.OnRecord)
+            RaiseEngine(nxeRecordNotFound);
+        if (TEngine::Instance().RecordLockPresent(FKey, FPos.Rid, FId) == lpYesByAnother)
+            RaiseEngine(nxeRecordLocked);
+        IBackendConnection& b = FDb->Backend();
+        IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                             .arg(FPhysical, b.QuoteIdent(EngineRidColumn)));
+        {
+            TStatementUse u(s);
+            s.Bind(1, TnxValue::Int(FPos.Rid));
+            s.Step();
+        }
+        if (b.Changes() == 0)
+            RaiseEngine(nxeRecordNotFound);
+        // The cursor stays in the gap the record leaves.
+        FPos.OnRecord = false;
+        FPos.NextIncl = false;
+        FPos.PriorIncl = false;
+    });
+}
+
+TnxResult TEngineCursor::DeleteAll()
+{
+    return Guarded([&] {
+        CheckWrite();
+        FDb->InTransaction([&] { FDb->Backend().Exec(QStringLiteral("DELETE FROM ") + FPhysical); });
+        SetToBegin();
+    });
+}
+
+TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd)
+{
+    recs.clear();
+    atEnd = true;
+    return Guarded([&] {
+        if (max <= 0)
+            return;
+        std::vector<qint64> rids;
+        // One record more than asked tells whether the batch reached the end.
+        Fetch(FPos, forward, max + 1, withBlobs, {}, recs, rids);
+        if (recs.empty()) {
+            if (forward)
+                SetToEnd();
+            else
+                SetToBegin();
+            RaiseEngine(forward ? nxeEOF : nxeBOF);
+        }
+        atEnd = static_cast<int>(recs.size()) <= max;
+        if (!atEnd) {
+            recs.pop_back();
+            rids.pop_back();
+        }
+        StandOn(recs.back(), rids.back());
+    });
+}
+
+TnxResult TEngineCursor::GetBookmark(QByteArray& bookmark)
+{
+    bookmark.clear();
+    if (FPos.Kind != pkKey || !FPos.OnRecord) {
+        SetLastEngineMessage(EngineResultText(nxeRecordNotFound));
+        return nxeRecordNotFound;
+    }
+    bookmark.resize(8);
+    qToLittleEndian<qint64>(FPos.Rid, bookmark.data());
+    return nxOK;
+}
+
+TnxResult TEngineCursor::SetToBookmark(const QByteArray& bookmark)
+{
+    return Guarded([&] {
+        if (bookmark.size() != 8)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("záložka"));
+        qint64 rid = qFromLittleEndian<qint64>(bookmark.constData());
+        IBackendConnection& b = FDb->Backend();
+        IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(rid));
+        if (!s.Step())
+            RaiseEngine(nxeRecordNotFound);
+        qint64 r;
+        TnxValues row = RowFrom(s, false, {}, r);
+        StandOn(row, r);
+    });
+}
+
+TnxResult TEngineCursor::StreamList(QStringList& names)
+{
+    names.clear();
+    return Guarded([&] {
+        names << QStringLiteral("DICT");
+        IBackendStatement& s = FDb->Backend().Prepare(
+            QStringLiteral("SELECT name FROM \"nx$streams\" WHERE table_id = ?1 ORDER BY name"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(FTable.Id));
+        while (s.Step())
+            names << s.Column(0).AsText();
+    });
+}
+
+TnxResult TEngineCursor::StreamRead(const QString& name, QByteArray& data)
+{
+    data.clear();
+    return Guarded([&] {
+        if (name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0) {
+            data = EngineDictionaryText(FTable.Dict).toUtf8();
+            return;
+        }
+        IBackendStatement& s = FDb->Backend().Prepare(
+            QStringLiteral("SELECT data FROM \"nx$streams\" WHERE table_id = ?1 AND name = ?2"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(FTable.Id));
+        s.Bind(2, TnxValue::Text(name));
+        if (!s.Step())
+            RaiseEngine(nxeRecordNotFound, QStringLiteral("proud ") + name);
+        data = s.Column(0).AsBytes();
+    });
+}
+
+TnxResult TEngineCursor::StreamWrite(const QString& name, const QByteArray& data)
+{
+    return Guarded([&] {
+        CheckWrite();
+        if (name.isEmpty() || name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("proud ") + name);
+        IBackendStatement& s = FDb->Backend().Prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO \"nx$streams\" (table_id, name, data) VALUES (?1, ?2, ?3)"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(FTable.Id));
+        s.Bind(2, TnxValue::Text(name));
+        s.Bind(3, TnxValue::Bytes(data));
+        s.Step();
+    });
+}
+
+TnxResult TEngineCursor::StreamDelete(const QString& name)
+{
+    return Guarded([&] {
+        CheckWrite();
+        IBackendConnection& b = FDb->Backend();
+        IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM \"nx$streams\" WHERE table_id = ?1 AND name = ?2"));
+        {
+            TStatementUse u(s);
+            s.Bind(1, TnxValue::Int(FTable.Id));
+            s.Bind(2, TnxValue::Text(name));
+            s.Step();
+        }
+        if (b.Changes() == 0)
+            RaiseEngine(nxeRecordNotFound, QStringLiteral("proud ") + name);
+    });
+}
+
+TnxResult TEngineCursor::TableLockAcquire(TnxLockType type)
+{
+    return TEngine::Instance().TableLock(FKey, FId, type);
+}
+
+TnxResult TEngineCursor::TableLockReleaseAll()
+{
+    TEngine::Instance().TableUnlockAll(FKey, FId);
+    return nxOK;
+}
+
+TnxLockPresent TEngineCursor::TableLockPresent(TnxLockType type)
+{
+    return TEngine::Instance().TableLockPresent(FKey, FId, type);
+}
+
+TnxResult TEngineCursor::RecordLockAcquire()
+{
+    TnxValues rec;
+    if (TnxResult r = RecordGet(rec, false))
+        return r;
+    return TEngine::Instance().RecordLock(FKey, FPos.Rid, FId);
+}
+
+TnxResult TEngineCursor::RecordLockReleaseAll()
+{
+    TEngine::Instance().RecordUnlockAll(FKey, FId);
+    return nxOK;
+}
+
+TnxLockPresent TEngineCursor::RecordLockPresent()
+{
+    if (FPos.Kind != pkKey || !FPos.OnRecord)
+        return lpNotAtAll;
+    return TEngine::Instance().RecordLockPresent(FKey, FPos.Rid, FId);
+}
+
+TnxResult TEngineCursor::ChangePassword(const QString& newPassword)
+{
+    // The cursor was opened with the table's password, so the old one is known.
+    return Guarded([&] {
+        CheckWrite();
+        FDb->SetTablePassword(FTable.Id, newPassword);
+    });
+}

@@ -1,0 +1,224 @@
+#pragma once
+// The vocabulary of the engine layer: field types, result codes, values and
+// the data dictionary of a table. Nothing here knows about the store behind
+// the layer (SQLite today, a server later).
+#include "kernel/base/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <variant>
+
+// The engine's field types. Numbers are stored in the data dictionary, so the
+// values never change.
+enum TnxFieldType {
+    nxtBoolean = 0,
+    nxtChar = 1,
+    nxtWideChar = 2,
+    nxtByte = 3,
+    nxtWord16 = 4,
+    nxtWord32 = 5,
+    nxtInt8 = 6,
+    nxtInt16 = 7,
+    nxtInt32 = 8,
+    nxtInt64 = 9,
+    nxtAutoInc = 10,
+    nxtSingle = 11,
+    nxtDouble = 12,
+    nxtExtended = 13,
+    nxtCurrency = 14,
+    nxtDate = 15,
+    nxtTime = 16,
+    nxtDateTime = 17,
+    nxtInterval = 18,
+    nxtBlob = 19,
+    nxtBlobMemo = 20,
+    nxtBlobGraphic = 21,
+    nxtByteArray = 22,
+    nxtShortString = 23,
+    nxtNullString = 24,
+    nxtWideString = 25,
+    nxtBlobWideMemo = 26,
+    nxtRecRev = 27,
+    nxtGuid = 28,
+    nxtBCD = 29,
+    nxtFmtBCD = 30,
+    nxtNone = 255
+};
+
+// How values are kept in the store (and so how SQL literals must be written):
+//   integers, Boolean (0/1), AutoInc             -> integer
+//   nxtSingle/Double/Extended/Currency           -> real
+//   nxtDate      -> integer days since 1899-12-30 (the date-time double's whole
+//                   part); the date 0 is kept as NULL
+//   nxtTime      -> real fraction of a day (0.5 = noon), rounded to whole ms
+//   nxtDateTime  -> real days since 1899-12-30; the value 0 is kept as NULL
+//   nxtChar, nxtWideChar, nxtShortString, nxtNullString, nxtWideString,
+//   nxtBlobMemo, nxtBlobWideMemo                 -> text
+//   nxtByteArray, nxtBlob, nxtBlobGraphic        -> bytes; a blob that is a
+//                   link to an outside file keeps the file name as text
+bool IsTextFieldType(TnxFieldType t);
+bool IsBlobFieldType(TnxFieldType t);
+bool IsIntegerFieldType(TnxFieldType t);
+bool IsFloatFieldType(TnxFieldType t);
+// The engine's nominal size of a field of the type (Units for byte arrays and
+// strings), reported as the physical size of a field.
+int EngineFieldLength(TnxFieldType t, int units);
+
+// Result codes of engine calls: 0 for success. The numbers the database layer
+// maps to its own errors are kept as they were known to callers.
+using TnxResult = int;
+enum : int {
+    nxOK = 0,
+    nxeBOF = 8705,                // the beginning of the records was reached
+    nxeEOF = 8706,                // the end of the records was reached
+    nxeRecordNotFound = 8710,     // no record at the cursor / no such key
+    nxeEndOfBlob = 8711,          // a blob read past its end
+    nxeKeyViolation = 9729,       // a unique index would hold a key twice
+    nxeInvalidParameter = 9986,   // a call with arguments that make no sense
+    nxeUnknownAlias = 10014,      // no alias of that name
+    nxeInvalidPassword = 10015,   // the table's password was not given
+    nxeUnknownDatabase = 10018,   // the database cannot be opened
+    nxeNoSuchTable = 10024,
+    nxeTableOpen = 10031,         // the table is open and so cannot be dropped/renamed
+    nxeInvalidUserPassword = 10036,
+    nxeNoSuchFile = 10039,
+    nxeNoSuchIndex = 10040,
+    nxeRecordLocked = 10241,      // another cursor holds the record's lock
+    nxeTableLocked = 10243,       // another cursor holds a table lock
+    nxeTableNotExclusive = 10253, // the table is used in a way that excludes this open
+    nxeNoTransaction = 10257,
+    nxeTransactionCorrupted = 10259,
+    nxeReadOnly = 10260,          // the store or the cursor allows no writing
+    nxeServerVersion = 12039,
+    nxeNotSupported = 12289,
+    nxeInvalidFilter = 12290,     // a filter condition the engine cannot run
+    nxeInvalidDictionary = 12291, // a dictionary that cannot be built
+    nxeDataLoss = 12292,          // a restructure would lose data
+    nxeTableExists = 13060,
+    nxeDiskFull = 13062,
+    nxeCorruptFile = 13063,       // the file is damaged or is no database
+    nxeIoError = 13064,
+    nxeBlobPartial = 15440,
+    nxeTimeout = 15461,
+    nxeAborted = 15499,           // the caller stopped a long operation
+    nxeGeneral = 15500            // anything else the store reported
+};
+
+// The engine's own text for a result code (the "Info" of the layer's errors).
+QString EngineResultText(TnxResult code);
+
+// Raised inside the layer; every public call turns it into its result code.
+class EEngineError : public Exception
+{
+public:
+    EEngineError(TnxResult code, const QString& msg);
+    TnxResult Code() const { return FCode; }
+    QString ClassName() const override { return QStringLiteral("EEngineError"); }
+
+private:
+    TnxResult FCode;
+};
+[[noreturn]] void RaiseEngine(TnxResult code, const QString& detail = QString());
+
+// One field value as it travels between the layer and its callers.
+class TnxValue
+{
+public:
+    TnxValue() = default;
+    static TnxValue Int(qint64 v) { TnxValue r; r.FV = v; return r; }
+    static TnxValue Float(double v) { TnxValue r; r.FV = v; return r; }
+    static TnxValue Text(const QString& v) { TnxValue r; r.FV = v; return r; }
+    static TnxValue Bytes(const QByteArray& v) { TnxValue r; r.FV = v; return r; }
+
+    bool IsNull() const { return FV.index() == 0; }
+    bool IsInt() const { return FV.index() == 1; }
+    bool IsFloat() const { return FV.index() == 2; }
+    bool IsText() const { return FV.index() == 3; }
+    bool IsBytes() const { return FV.index() == 4; }
+
+    qint64 AsInt() const;
+    double AsFloat() const;
+    QString AsText() const;
+    QByteArray AsBytes() const;
+    // The stored alternative, without conversion.
+    const QString& TextRef() const { return std::get<QString>(FV); }
+    const QByteArray& BytesRef() const { return std::get<QByteArray>(FV); }
+
+    bool operator==(const TnxValue& o) const { return FV == o.FV; }
+
+private:
+    std::variant<std::monostate, qint64, double, QString, QByteArray> FV;
+};
+
+using TnxValues = QVector<TnxValue>;
+
+// A field of the data dictionary.
+struct TnxFieldDesc
+{
+    QString Name;
+    QString Description;
+    TnxFieldType Type = nxtInt32;
+    int Units = 0;     // characters of a string, bytes of a byte array
+    int Decimals = 0;
+    bool Required = false;
+};
+
+// One key field of an index.
+struct TnxKeyField
+{
+    QString Field;
+    bool IgnoreCase = false; // text fields only
+    bool Descending = false;
+    int LocaleId = 0;        // 5 = Czech, kept for callers; text keys always sort Czech
+};
+
+struct TnxIndexDesc
+{
+    QString Name;
+    QString Description;
+    bool AllowDups = true;
+    QVector<TnxKeyField> Fields;
+};
+
+// The data dictionary of a table. Index number 0 is the sequential index (the
+// order in which records were added); Indexes[i] has the number i + 1.
+struct TnxDictionary
+{
+    QVector<TnxFieldDesc> Fields;
+    QVector<TnxIndexDesc> Indexes;
+    int DefaultIndex = 0;  // an index number
+    int BlockSize = 8192;  // bytes
+    int InitSize = 10;     // blocks
+    int GrowSize = 10;     // blocks
+    QString RecordEngine = QStringLiteral("Default");
+    QString EncryptionEngine;
+    QString Description;
+
+    int FieldIndex(const QString& name) const;       // -1 when absent
+    int IndexNumber(const QString& name) const;      // 0 for "" / "Sequential Access Index", -1 when absent
+    QString IndexName(int number) const;             // "" for 0
+};
+
+// A field mapping of a restructure: the new field Target takes the old field
+// Source; when the value cannot be kept, the data-loss action decides.
+enum TnxDataLossAction { dlaFail, dlaNull };
+struct TnxFieldMap
+{
+    QString Target;
+    QString Source;
+    TnxDataLossAction DataLoss = dlaFail;
+};
+
+// Progress of a long operation: (done flag, records done, records in all).
+// Setting the flag stops the operation and rolls it back.
+using TnxProgress = std::function<void(bool& stop, qint64 done, qint64 total)>;
+
+enum TnxOpenMode { omReadWrite, omReadOnly };
+enum TnxShareMode { smShared, smExclusive };
+enum TnxLockType { nxltReadLock, nxltWriteLock };
+enum TnxLockPresent { lpNotAtAll, lpYesByUs, lpYesByAnother };
+// Search actions of SetToKey.
+enum TnxSearchKeyAction { skaEqual, skaEqualFirst = skaEqual, skaEqualLast, skaGreater, skaGreaterEqual, skaLess, skaLessEqual };

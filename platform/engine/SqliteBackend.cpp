@@ -1,0 +1,364 @@
+// The SQLite store of the engine layer.
+#include "platform/engine/EngineBackend.h"
+#include "platform/engine/EngineCollation.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+namespace {
+
+TnxResult MapSqlite(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return nxeDiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return nxeCorruptFile;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return nxeReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return nxeTimeout;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return nxeIoError;
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return nxeKeyViolation;
+        return nxeGeneral;
+    default:
+        return nxeGeneral;
+    }
+}
+
+[[noreturn]] void Fail(sqlite3* db, int rc, const QString& what)
+{
+    QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    RaiseEngine(MapSqlite(ext ? ext : rc), what.isEmpty() ? text : what + QStringLiteral(": ") + text);
+}
+
+int CollateCS(void*, int la, const void* a, int lb, const void* b)
+{
+    return CzechCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+                        QStringView(static_cast<const QChar*>(b), lb / 2), true);
+}
+
+int CollateCI(void*, int la, const void* a, int lb, const void* b)
+{
+    return CzechCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+                        QStringView(static_cast<const QChar*>(b), lb / 2), false);
+}
+
+QStringView ArgText(sqlite3_value* v)
+{
+    const void* p = sqlite3_value_text16(v);
+    int n = sqlite3_value_bytes16(v);
+    return QStringView(static_cast<const QChar*>(p), n / 2);
+}
+
+// like(pattern, text [, escape]) as SQLite calls it for "text LIKE pattern".
+void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool caseSensitive, bool textFirst)
+{
+    sqlite3_value* pv = argv[textFirst ? 1 : 0];
+    sqlite3_value* tv = argv[textFirst ? 0 : 1];
+    if (sqlite3_value_type(pv) == SQLITE_NULL || sqlite3_value_type(tv) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar esc;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        QStringView e = ArgText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e.at(0);
+    }
+    QString pattern = ArgText(pv).toString();
+    QStringView text = ArgText(tv);
+    sqlite3_result_int(ctx, LikeMatch(text, pattern, esc, caseSensitive) ? 1 : 0);
+}
+
+void LikeCI(sqlite3_context* c, int n, sqlite3_value** v) { LikeFunc(c, n, v, false, false); }
+void LikeCS(sqlite3_context* c, int n, sqlite3_value** v) { LikeFunc(c, n, v, true, true); }
+
+class TSqliteStatement final : public IBackendStatement
+{
+public:
+    TSqliteStatement(sqlite3* db, sqlite3_stmt* s) : FDb(db), FS(s) {}
+    ~TSqliteStatement() override { sqlite3_finalize(FS); }
+
+    void Bind(int i, const TnxValue& v) override
+    {
+        int rc;
+        if (v.IsNull())
+            rc = sqlite3_bind_null(FS, i);
+        else if (v.IsInt())
+            rc = sqlite3_bind_int64(FS, i, v.AsInt());
+        else if (v.IsFloat())
+            rc = sqlite3_bind_double(FS, i, v.AsFloat());
+        else if (v.IsText()) {
+            const QString& t = v.TextRef();
+            rc = sqlite3_bind_text16(FS, i, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray& b = v.BytesRef();
+            rc = sqlite3_bind_blob(FS, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            Fail(FDb, rc, QString());
+    }
+    bool Step() override
+    {
+        int rc = sqlite3_step(FS);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        int ext = sqlite3_extended_errcode(FDb);
+        QString msg = QString::fromUtf8(sqlite3_errmsg(FDb));
+        sqlite3_reset(FS);
+        RaiseEngine(MapSqlite(ext ? ext : rc), msg);
+    }
+    int ColumnCount() override { return sqlite3_column_count(FS); }
+    TnxValue Column(int i) override
+    {
+        switch (sqlite3_column_type(FS, i)) {
+        case SQLITE_INTEGER:
+            return TnxValue::Int(sqlite3_column_int64(FS, i));
+        case SQLITE_FLOAT:
+            return TnxValue::Float(sqlite3_column_double(FS, i));
+        case SQLITE_TEXT: {
+            const void* p = sqlite3_column_text16(FS, i);
+            int n = sqlite3_column_bytes16(FS, i);
+            return TnxValue::Text(QString(static_cast<const QChar*>(p), n / 2));
+        }
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(FS, i);
+            int n = sqlite3_column_bytes(FS, i);
+            return TnxValue::Bytes(QByteArray(static_cast<const char*>(p), n));
+        }
+        default:
+            return TnxValue();
+        }
+    }
+    qint64 ColumnInt(int i) override { return sqlite3_column_int64(FS, i); }
+    bool ColumnIsNull(int i) override { return sqlite3_column_type(FS, i) == SQLITE_NULL; }
+    QString ColumnName(int i) override { return QString::fromUtf8(sqlite3_column_name(FS, i)); }
+    bool IsReadOnly() override { return sqlite3_stmt_readonly(FS) != 0; }
+    void Reset() override
+    {
+        sqlite3_reset(FS);
+        sqlite3_clear_bindings(FS);
+    }
+
+private:
+    sqlite3* FDb;
+    sqlite3_stmt* FS;
+};
+
+class TSqliteConnection final : public IBackendConnection
+{
+public:
+    TSqliteConnection(const QString& path, const TBackendOptions& o) : FPath(path)
+    {
+        int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        flags |= o.ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        if (o.Create && !o.ReadOnly)
+            flags |= SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(path.toUtf8().constData(), &FDb, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            QString msg = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
+            sqlite3_close_v2(FDb);
+            FDb = nullptr;
+            RaiseEngine(MapSqlite(rc), path + QStringLiteral(": ") + msg);
+        }
+        try {
+            sqlite3_extended_result_codes(FDb, 1);
+            // Double-quoted words are identifiers, never text that slipped through.
+            sqlite3_db_config(FDb, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+            sqlite3_db_config(FDb, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            SetBusyTimeout(o.BusyTimeoutMs);
+            Check(sqlite3_create_collation_v2(FDb, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr));
+            Check(sqlite3_create_collation_v2(FDb, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr));
+            const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+            Check(sqlite3_create_function_v2(FDb, "like", 2, det, nullptr, LikeCI, nullptr, nullptr, nullptr));
+            Check(sqlite3_create_function_v2(FDb, "like", 3, det, nullptr, LikeCI, nullptr, nullptr, nullptr));
+            Check(sqlite3_create_function_v2(FDb, "nx_like_cs", 2, det, nullptr, LikeCS, nullptr, nullptr, nullptr));
+            Check(sqlite3_create_function_v2(FDb, "nx_like_cs", 3, det, nullptr, LikeCS, nullptr, nullptr, nullptr));
+            // Reading the schema is the first touch of the file: a damaged file
+            // or one that is no database is reported here, not later.
+            Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            if (!o.ReadOnly) {
+                if (Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")) == 0)
+                    Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
+                Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+                Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            }
+        } catch (...) {
+            FCache.clear();
+            sqlite3_close_v2(FDb);
+            FDb = nullptr;
+            throw;
+        }
+    }
+    ~TSqliteConnection() override
+    {
+        FCache.clear();
+        if (FDb) {
+            while (FLevel > 0) {
+                try {
+                    Rollback();
+                } catch (...) {
+                    break;
+                }
+            }
+            sqlite3_close_v2(FDb);
+        }
+    }
+
+    QString QuoteIdent(const QString& name) const override
+    {
+        QString r = name;
+        r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + r + QLatin1Char('"');
+    }
+    QString ColumnType(TnxFieldType t) const override
+    {
+        if (IsTextFieldType(t) || t == nxtBlobMemo || t == nxtBlobWideMemo)
+            return QStringLiteral("TEXT");
+        if (IsFloatFieldType(t) || t == nxtTime || t == nxtDateTime)
+            return QStringLiteral("REAL");
+        if (t == nxtByteArray || t == nxtBlob || t == nxtBlobGraphic)
+            return QStringLiteral("BLOB");
+        return QStringLiteral("INTEGER");
+    }
+    QString Collation(bool ignoreCase) const override
+    {
+        return ignoreCase ? QStringLiteral(" COLLATE CZ_CI") : QStringLiteral(" COLLATE CZ");
+    }
+    QString OrderTerm(const QString& expr, bool descending) const override
+    {
+        // SQLite puts NULL first ascending and last descending already.
+        return descending ? expr + QStringLiteral(" DESC") : expr;
+    }
+    QString Limit(qint64 count) const override { return QStringLiteral(" LIMIT ") + QString::number(count); }
+
+    IBackendStatement& Prepare(const QString& sql) override
+    {
+        auto it = FCache.find(sql);
+        if (it != FCache.end())
+            return *it->second;
+        auto s = PrepareOnce(sql);
+        IBackendStatement& ref = *s;
+        FCache.emplace(sql, std::move(s));
+        return ref;
+    }
+    std::unique_ptr<IBackendStatement> PrepareOnce(const QString& sql) override
+    {
+        sqlite3_stmt* s = nullptr;
+        const void* tail = nullptr;
+        int rc = sqlite3_prepare16_v3(FDb, sql.utf16(), static_cast<int>(sql.size() * 2),
+                                      SQLITE_PREPARE_PERSISTENT, &s, &tail);
+        if (rc != SQLITE_OK)
+            Fail(FDb, rc, QString());
+        auto r = std::make_unique<TSqliteStatement>(FDb, s);
+        if (!s)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("empty statement"));
+        // Exactly one statement: a second one after the first is refused.
+        if (tail) {
+            QStringView rest(static_cast<const QChar*>(tail),
+                             sql.size() - (static_cast<const QChar*>(tail) - reinterpret_cast<const QChar*>(sql.utf16())));
+            if (!rest.trimmed().isEmpty() && rest.trimmed() != QStringLiteral(";"))
+                RaiseEngine(nxeInvalidParameter, QStringLiteral("more than one statement"));
+        }
+        return r;
+    }
+    void Exec(const QString& sql) override
+    {
+        auto s = PrepareOnce(sql);
+        while (s->Step()) {
+        }
+    }
+    qint64 LastInsertId() override { return sqlite3_last_insert_rowid(FDb); }
+    qint64 Changes() override { return sqlite3_changes64(FDb); }
+    void DropCachedStatements() override { FCache.clear(); }
+
+    void Begin() override
+    {
+        if (FLevel == 0)
+            Exec(QStringLiteral("BEGIN IMMEDIATE"));
+        else
+            Exec(QStringLiteral("SAVEPOINT nx_level_") + QString::number(FLevel + 1));
+        ++FLevel;
+    }
+    void Commit() override
+    {
+        if (FLevel <= 0)
+            RaiseEngine(nxeNoTransaction);
+        if (FLevel == 1)
+            Exec(QStringLiteral("COMMIT"));
+        else
+            Exec(QStringLiteral("RELEASE nx_level_") + QString::number(FLevel));
+        --FLevel;
+    }
+    void Rollback() override
+    {
+        if (FLevel <= 0)
+            RaiseEngine(nxeNoTransaction);
+        if (FLevel == 1) {
+            // A statement failure may already have ended the transaction.
+            if (!sqlite3_get_autocommit(FDb))
+                Exec(QStringLiteral("ROLLBACK"));
+        } else {
+            QString sp = QStringLiteral("nx_level_") + QString::number(FLevel);
+            Exec(QStringLiteral("ROLLBACK TO ") + sp);
+            Exec(QStringLiteral("RELEASE ") + sp);
+        }
+        --FLevel;
+    }
+    int TransactionLevel() const override { return FLevel; }
+
+    bool TableExists(const QString& physicalName) override
+    {
+        IBackendStatement& s = Prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(physicalName));
+        return s.Step();
+    }
+    QString FilePath() const override { return FPath; }
+    void SetBusyTimeout(int ms) override { sqlite3_busy_timeout(FDb, ms); }
+    void SetMaxSize(qint64 bytes) override
+    {
+        qint64 page = Scalar(QStringLiteral("PRAGMA page_size"));
+        qint64 pages = bytes > 0 ? std::max<qint64>(1, bytes / std::max<qint64>(page, 1)) : 1073741823;
+        Exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
+    }
+
+private:
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            Fail(FDb, rc, QString());
+    }
+    qint64 Scalar(const QString& sql)
+    {
+        auto s = PrepareOnce(sql);
+        return s->Step() ? s->ColumnInt(0) : 0;
+    }
+
+    QString FPath;
+    sqlite3* FDb = nullptr;
+    int FLevel = 0;
+    std::unordered_map<QString, std::unique_ptr<IBackendStatement>> FCache;
+};
+
+} // namespace
+
+std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options)
+{
+    return std::make_unique<TSqliteConnection>(path, options);
+}

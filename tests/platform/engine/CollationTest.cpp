@@ -1,0 +1,64 @@
+#include "platform/engine/EngineCollation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TOrderCase
+{
+    const char16_t* Lower;
+    const char16_t* Higher;
+    bool CaseSensitive;
+};
+
+class CzechOrder : public ::testing::TestWithParam<TOrderCase>
+{
+};
+
+TEST_P(CzechOrder, SortsTheFirstBeforeTheSecond)
+{
+    const TOrderCase& c = GetParam();
+    QString a = QString::fromUtf16(c.Lower), b = QString::fromUtf16(c.Higher);
+    EXPECT_LT(CzechCompare(a, b, c.CaseSensitive), 0) << a.toStdString() << " / " << b.toStdString();
+    EXPECT_GT(CzechCompare(b, a, c.CaseSensitive), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CzechOrder,
+                         ::testing::Values(TOrderCase{u"hrad", u"chata", false},   // ch after h
+                                           TOrderCase{u"chata", u"internet", false}, // and before i
+                                           TOrderCase{u"cukr", u"čaj", false},      // č after c
+                                           TOrderCase{u"rys", u"řeka", false},
+                                           TOrderCase{u"sova", u"šachy", false},
+                                           TOrderCase{u"zub", u"žába", false},
+                                           TOrderCase{u"Zzzz", u"ŽŽŽ", false},
+                                           TOrderCase{u"abcžluť", u"abcŽŽŽ", false},
+                                           TOrderCase{u"ab", u"áb", false},          // accent decides last
+                                           TOrderCase{u"áb", u"ac", false},          // letters first
+                                           TOrderCase{u"9", u"a", false},            // digits before letters
+                                           TOrderCase{u"a b", u"ab", false},
+                                           TOrderCase{u"praha", u"Praha", true},     // lower case first
+                                           TOrderCase{u"Praha", u"prahy", true},
+                                           TOrderCase{u"", u"a", false}));
+
+TEST(CzechCompare, WithoutCaseOnlyCaseDifferencesAreEqual)
+{
+    EXPECT_EQ(CzechCompare(u"PRAHA", u"praha", false), 0);
+    EXPECT_EQ(CzechCompare(u"ŽLUŤOUČKÝ", u"žluťoučký", false), 0);
+    EXPECT_EQ(CzechCompare(u"CHATA", u"chata", false), 0);
+    EXPECT_NE(CzechCompare(u"kun", u"kůň", false), 0);
+    EXPECT_NE(CzechCompare(u"PRAHA", u"praha", true), 0);
+    EXPECT_EQ(CzechCompare(u"Praha", u"Praha", true), 0);
+}
+
+TEST(LikeMatch, FoldsCaseOfEveryLetterOnlyWhenAsked)
+{
+    EXPECT_TRUE(LikeMatch(u"ŽLUŤOUČKÝ KŮŇ", u"žluť%kůň", QChar(), false));
+    EXPECT_FALSE(LikeMatch(u"ŽLUŤOUČKÝ KŮŇ", u"žluť%kůň", QChar(), true));
+    EXPECT_TRUE(LikeMatch(u"Brno", u"B_no", QChar(), true));
+    EXPECT_FALSE(LikeMatch(u"Brno", u"B_o", QChar(), true));
+    EXPECT_TRUE(LikeMatch(u"100%", u"100!%", QChar(u'!'), true));
+    EXPECT_FALSE(LikeMatch(u"1000", u"100!%", QChar(u'!'), true));
+    EXPECT_TRUE(LikeMatch(u"", u"%", QChar(), true));
+}
+
+} // namespace
