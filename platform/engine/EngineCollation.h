@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringView>
 
+// The order of text keys: the Czech collation of kernel/base, made total.
 // < 0, 0, > 0. Without regard to case, two texts are equal exactly when they
 // differ in letter case only; with regard to case, only identical texts are.
-int CzechCompare(QStringView a, QStringView b, bool caseSensitive);
+int EngineTextCompare(QStringView a, QStringView b, bool caseSensitive);
 
 // SQL LIKE: "%" any run, "_" one character, Escape (when not null) quotes the
 // next pattern character.

@@ -42,13 +42,13 @@ TnxResult MapSqlite(int rc)
 
 int CollateCS(void*, int la, const void* a, int lb, const void* b)
 {
-    return CzechCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
                         QStringView(static_cast<const QChar*>(b), lb / 2), true);
 }
 
 int CollateCI(void*, int la, const void* a, int lb, const void* b)
 {
-    return CzechCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
                         QStringView(static_cast<const QChar*>(b), lb / 2), false);
 }
 

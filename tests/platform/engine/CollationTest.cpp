@@ -19,8 +19,8 @@ TEST_P(CzechOrder, SortsTheFirstBeforeTheSecond)
 {
     const TOrderCase& c = GetParam();
     QString a = QString::fromUtf16(c.Lower), b = QString::fromUtf16(c.Higher);
-    EXPECT_LT(CzechCompare(a, b, c.CaseSensitive), 0) << a.toStdString() << " / " << b.toStdString();
-    EXPECT_GT(CzechCompare(b, a, c.CaseSensitive), 0);
+    EXPECT_LT(EngineTextCompare(a, b, c.CaseSensitive), 0) << a.toStdString() << " / " << b.toStdString();
+    EXPECT_GT(EngineTextCompare(b, a, c.CaseSensitive), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CzechOrder,
@@ -40,14 +40,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CzechOrder,
                                            TOrderCase{u"Praha", u"prahy", true},
                                            TOrderCase{u"", u"a", false}));
 
-TEST(CzechCompare, WithoutCaseOnlyCaseDifferencesAreEqual)
+TEST(EngineTextCompare, WithoutCaseOnlyCaseDifferencesAreEqual)
 {
-    EXPECT_EQ(CzechCompare(u"PRAHA", u"praha", false), 0);
-    EXPECT_EQ(CzechCompare(u"ŽLUŤOUČKÝ", u"žluťoučký", false), 0);
-    EXPECT_EQ(CzechCompare(u"CHATA", u"chata", false), 0);
-    EXPECT_NE(CzechCompare(u"kun", u"kůň", false), 0);
-    EXPECT_NE(CzechCompare(u"PRAHA", u"praha", true), 0);
-    EXPECT_EQ(CzechCompare(u"Praha", u"Praha", true), 0);
+    EXPECT_EQ(EngineTextCompare(u"PRAHA", u"praha", false), 0);
+    EXPECT_EQ(EngineTextCompare(u"ŽLUŤOUČKÝ", u"žluťoučký", false), 0);
+    EXPECT_EQ(EngineTextCompare(u"CHATA", u"chata", false), 0);
+    EXPECT_NE(EngineTextCompare(u"kun", u"kůň", false), 0);
+    EXPECT_NE(EngineTextCompare(u"PRAHA", u"praha", true), 0);
+    EXPECT_EQ(EngineTextCompare(u"Praha", u"Praha", true), 0);
 }
 
 TEST(LikeMatch, FoldsCaseOfEveryLetterOnlyWhenAsked)

@@ -92,7 +92,7 @@ TEST_F(CursorTest, KeysetWalkMatchesSortWithNullsAndDescendingFields)
         if (a.IsNull() || b.IsNull())
             return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
         if (text)
-            return CzechCompare(a.TextRef(), b.TextRef(), false);
+            return EngineTextCompare(a.TextRef(), b.TextRef(), false);
         return a.AsInt() < b.AsInt() ? -1 : (a.AsInt() > b.AsInt() ? 1 : 0);
     };
     std::sort(rows.begin(), rows.end(), [&](const TRow& x, const TRow& y) {
