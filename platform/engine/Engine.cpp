@@ -142,6 +142,24 @@ bool ConvertForRestructure(const TnxValue& v, const TnxFieldDesc& to, TnxValue& 
 
 QString UpperKey(const QString& s) { return s.toUpper(); }
 
+TnxResult Refuse(TnxResult code)
+{
+    GLastMessage = EngineResultText(code);
+    return code;
+}
+
+// Drops the entries of one owner from a registry list; the list goes when empty.
+template <typename Hash, typename Pred>
+void RemoveEntries(Hash& hash, const QString& key, Pred pred)
+{
+    auto it = hash.find(key);
+    if (it == hash.end())
+        return;
+    it->removeIf(pred);
+    if (it->isEmpty())
+        hash.erase(it);
+}
+
 } // namespace
 
 QString LastEngineMessage() { return GLastMessage; }
@@ -158,10 +176,8 @@ TEngine& TEngine::Instance()
 TnxResult TEngine::AliasAdd(const QString& name, const QString& path)
 {
     QMutexLocker l(&FLock);
-    if (name.trimmed().isEmpty() || path.trimmed().isEmpty()) {
-        GLastMessage = EngineResultText(nxeInvalidParameter);
-        return nxeInvalidParameter;
-    }
+    if (name.trimmed().isEmpty() || path.trimmed().isEmpty())
+        return Refuse(nxeInvalidParameter);
     FAliases.insert(UpperKey(name), QDir::cleanPath(path));
     FAliasNames.insert(UpperKey(name), name);
     return nxOK;
@@ -170,10 +186,8 @@ TnxResult TEngine::AliasAdd(const QString& name, const QString& path)
 TnxResult TEngine::AliasDelete(const QString& name)
 {
     QMutexLocker l(&FLock);
-    if (!FAliases.remove(UpperKey(name))) {
-        GLastMessage = EngineResultText(nxeUnknownAlias);
-        return nxeUnknownAlias;
-    }
+    if (!FAliases.remove(UpperKey(name)))
+        return Refuse(nxeUnknownAlias);
     FAliasNames.remove(UpperKey(name));
     return nxOK;
 }
@@ -182,10 +196,8 @@ TnxResult TEngine::AliasGetPath(const QString& name, QString& path) const
 {
     QMutexLocker l(&FLock);
     auto it = FAliases.constFind(UpperKey(name));
-    if (it == FAliases.cend()) {
-        GLastMessage = EngineResultText(nxeUnknownAlias);
-        return nxeUnknownAlias;
-    }
+    if (it == FAliases.cend())
+        return Refuse(nxeUnknownAlias);
     path = *it;
     return nxOK;
 }
@@ -216,10 +228,8 @@ TnxResult TEngine::RegisterOpen(const QString& key, quint64 cursor, TnxShareMode
     QMutexLocker l(&FLock);
     QVector<TOpen>& v = FOpen[key];
     for (const TOpen& o : v)
-        if (o.Share == smExclusive || share == smExclusive) {
-            GLastMessage = EngineResultText(nxeTableNotExclusive);
-            return nxeTableNotExclusive;
-        }
+        if (o.Share == smExclusive || share == smExclusive)
+            return Refuse(nxeTableNotExclusive);
     v.append({cursor, share});
     return nxOK;
 }
@@ -227,12 +237,7 @@ TnxResult TEngine::RegisterOpen(const QString& key, quint64 cursor, TnxShareMode
 void TEngine::UnregisterOpen(const QString& key, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    auto it = FOpen.find(key);
-    if (it == FOpen.end())
-        return;
-    it->removeIf([&](const TOpen& o) { return o.Cursor == cursor; });
-    if (it->isEmpty())
-        FOpen.erase(it);
+    RemoveEntries(FOpen, key, [&](const TOpen& o) { return o.Cursor == cursor; });
 }
 
 bool TEngine::IsOpen(const QString& key)
@@ -246,17 +251,13 @@ TnxResult TEngine::TableLock(const QString& key, quint64 cursor, TnxLockType typ
     QMutexLocker l(&FLock);
     QVector<TTableLock>& v = FTableLocks[key];
     for (const TTableLock& t : v)
-        if (t.Cursor != cursor && (t.Type == nxltWriteLock || type == nxltWriteLock)) {
-            GLastMessage = EngineResultText(nxeTableLocked);
-            return nxeTableLocked;
-        }
+        if (t.Cursor != cursor && (t.Type == nxltWriteLock || type == nxltWriteLock))
+            return Refuse(nxeTableLocked);
     if (type == nxltWriteLock) {
         for (auto it = FRecordLocks.constFind(key); it != FRecordLocks.cend(); it = FRecordLocks.cend())
             for (quint64 owner : *it)
-                if (owner != cursor) {
-                    GLastMessage = EngineResultText(nxeRecordLocked);
-                    return nxeRecordLocked;
-                }
+                if (owner != cursor)
+                    return Refuse(nxeRecordLocked);
     }
     v.append({cursor, type});
     return nxOK;
@@ -265,12 +266,7 @@ TnxResult TEngine::TableLock(const QString& key, quint64 cursor, TnxLockType typ
 void TEngine::TableUnlockAll(const QString& key, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    auto it = FTableLocks.find(key);
-    if (it == FTableLocks.end())
-        return;
-    it->removeIf([&](const TTableLock& t) { return t.Cursor == cursor; });
-    if (it->isEmpty())
-        FTableLocks.erase(it);
+    RemoveEntries(FTableLocks, key, [&](const TTableLock& t) { return t.Cursor == cursor; });
 }
 
 TnxLockPresent TEngine::TableLockPresent(const QString& key, quint64 cursor, TnxLockType type)
@@ -299,16 +295,12 @@ TnxResult TEngine::RecordLock(const QString& key, qint64 rid, quint64 cursor)
 {
     QMutexLocker l(&FLock);
     for (const TTableLock& t : FTableLocks.value(key))
-        if (t.Cursor != cursor) {
-            GLastMessage = EngineResultText(nxeTableLocked);
-            return nxeTableLocked;
-        }
+        if (t.Cursor != cursor)
+            return Refuse(nxeTableLocked);
     QHash<qint64, quint64>& m = FRecordLocks[key];
     auto it = m.constFind(rid);
-    if (it != m.cend() && *it != cursor) {
-        GLastMessage = EngineResultText(nxeRecordLocked);
-        return nxeRecordLocked;
-    }
+    if (it != m.cend() && *it != cursor)
+        return Refuse(nxeRecordLocked);
     m.insert(rid, cursor);
     return nxOK;
 }
@@ -316,12 +308,7 @@ TnxResult TEngine::RecordLock(const QString& key, qint64 rid, quint64 cursor)
 void TEngine::RecordUnlockAll(const QString& key, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    auto it = FRecordLocks.find(key);
-    if (it == FRecordLocks.end())
-        return;
-    it->removeIf([&](const QHash<qint64, quint64>::iterator& i) { return i.value() == cursor; });
-    if (it->isEmpty())
-        FRecordLocks.erase(it);
+    RemoveEntries(FRecordLocks, key, [&](const QHash<qint64, quint64>::iterator& i) { return i.value() == cursor; });
 }
 
 TnxLockPresent TEngine::RecordLockPresent(const QString& key, qint64 rid, quint64 cursor)
@@ -981,10 +968,8 @@ TnxResult TEngineDatabase::TransactionCorrupted()
 TnxResult TEngineDatabase::TransactionGetLevel(int& level)
 {
     level = FConn->TransactionLevel() - 1;
-    if (level < 0) {
-        GLastMessage = EngineResultText(nxeNoTransaction);
-        return nxeNoTransaction;
-    }
+    if (level < 0)
+        return Refuse(nxeNoTransaction);
     return nxOK;
 }
 

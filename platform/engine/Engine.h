@@ -181,8 +181,9 @@ public:
     // Positions: before the first / after the last record.
     void SetToBegin();
     void SetToEnd();
-    TnxResult Next();
-    TnxResult Prior();
+    TnxResult Next() { return Step(true); }
+    TnxResult Prior() { return Step(false); }
+    TnxResult Step(bool forward);
     // Reads the record the cursor stands on. Blobs not read are given as 1
     // when the field holds one and NULL when not.
     TnxResult RecordGet(TnxValues& rec, bool withBlobs, const QStringList& blobFields = {});

@@ -393,29 +393,18 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
     }
 }
 
-TnxResult TEngineCursor::Next()
+TnxResult TEngineCursor::Step(bool forward)
 {
     return Guarded([&] {
         std::vector<TnxValues> rows;
         std::vector<qint64> rids;
-        Fetch(FPos, true, 1, false, {}, rows, rids);
+        Fetch(FPos, forward, 1, false, {}, rows, rids);
         if (rows.empty()) {
-            SetToEnd();
-            RaiseEngine(nxeEOF);
-        }
-        StandOn(rows[0], rids[0]);
-    });
-}
-
-TnxResult TEngineCursor::Prior()
-{
-    return Guarded([&] {
-        std::vector<TnxValues> rows;
-        std::vector<qint64> rids;
-        Fetch(FPos, false, 1, false, {}, rows, rids);
-        if (rows.empty()) {
-            SetToBegin();
-            RaiseEngine(nxeBOF);
+            if (forward)
+                SetToEnd();
+            else
+                SetToBegin();
+            RaiseEngine(forward ? nxeEOF : nxeBOF);
         }
         StandOn(rows[0], rids[0]);
     });
