@@ -1,8 +1,7 @@
 #pragma once
 // Text order of the engine's keys: the Czech collation ("ch" after "h", č ř š ž
 // as letters of their own, accents deciding only between otherwise equal
-// texts), with or without regard to case, and LIKE matching that folds case
-// for every letter, not only ASCII.
+// texts), with or without regard to case.
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +10,3 @@
 // differ in letter case only; with regard to case, only identical texts are.
 int EngineTextCompare(QStringView a, QStringView b, bool caseSensitive);
 
-// SQL LIKE: "%" any run, "_" one character, Escape (when not null) quotes the
-// next pattern character.
-bool LikeMatch(QStringView text, QStringView pattern, QChar escape, bool caseSensitive);

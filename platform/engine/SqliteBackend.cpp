@@ -1,6 +1,7 @@
 // The SQLite store of the engine layer.
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/EngineCollation.h"
+#include "platform/engine/SqlFunctions.h"
 
 #include <QHash>
 #include <sqlite3.h>
@@ -51,39 +52,6 @@ int CollateCI(void*, int la, const void* a, int lb, const void* b)
     return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
                         QStringView(static_cast<const QChar*>(b), lb / 2), false);
 }
-
-QStringView ArgText(sqlite3_value* v)
-{
-    const void* p = sqlite3_value_text16(v);
-    int n = sqlite3_value_bytes16(v);
-    return QStringView(static_cast<const QChar*>(p), n / 2);
-}
-
-// like(pattern, text [, escape]) as SQLite calls it for "text LIKE pattern".
-void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool caseSensitive, bool textFirst)
-{
-    sqlite3_value* pv = argv[textFirst ? 1 : 0];
-    sqlite3_value* tv = argv[textFirst ? 0 : 1];
-    if (sqlite3_value_type(pv) == SQLITE_NULL || sqlite3_value_type(tv) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    QChar esc;
-    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        QStringView e = ArgText(argv[2]);
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        esc = e.at(0);
-    }
-    QString pattern = ArgText(pv).toString();
-    QStringView text = ArgText(tv);
-    sqlite3_result_int(ctx, LikeMatch(text, pattern, esc, caseSensitive) ? 1 : 0);
-}
-
-void LikeCI(sqlite3_context* c, int n, sqlite3_value** v) { LikeFunc(c, n, v, false, false); }
-void LikeCS(sqlite3_context* c, int n, sqlite3_value** v) { LikeFunc(c, n, v, true, true); }
 
 class TSqliteStatement final : public IBackendStatement
 {
@@ -184,11 +152,8 @@ public:
             SetBusyTimeout(o.BusyTimeoutMs);
             Check(sqlite3_create_collation_v2(FDb, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr));
             Check(sqlite3_create_collation_v2(FDb, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr));
-            const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-            Check(sqlite3_create_function_v2(FDb, "like", 2, det, nullptr, LikeCI, nullptr, nullptr, nullptr));
-            Check(sqlite3_create_function_v2(FDb, "like", 3, det, nullptr, LikeCI, nullptr, nullptr, nullptr));
-            Check(sqlite3_create_function_v2(FDb, "nx_like_cs", 2, det, nullptr, LikeCS, nullptr, nullptr, nullptr));
-            Check(sqlite3_create_function_v2(FDb, "nx_like_cs", 3, det, nullptr, LikeCS, nullptr, nullptr, nullptr));
+            // LIKE, LIKE … IGNORE CASE, upper/lower and the clock of the dialect.
+            Check(RegisterDialectFunctions(FDb));
             // Reading the schema is the first touch of the file: a damaged file
             // or one that is no database is reported here, not later.
             Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -50,15 +50,4 @@ TEST(EngineTextCompare, WithoutCaseOnlyCaseDifferencesAreEqual)
     EXPECT_EQ(EngineTextCompare(u"Praha", u"Praha", true), 0);
 }
 
-TEST(LikeMatch, FoldsCaseOfEveryLetterOnlyWhenAsked)
-{
-    EXPECT_TRUE(LikeMatch(u"ŽLUŤOUČKÝ KŮŇ", u"žluť%kůň", QChar(), false));
-    EXPECT_FALSE(LikeMatch(u"ŽLUŤOUČKÝ KŮŇ", u"žluť%kůň", QChar(), true));
-    EXPECT_TRUE(LikeMatch(u"Brno", u"B_no", QChar(), true));
-    EXPECT_FALSE(LikeMatch(u"Brno", u"B_o", QChar(), true));
-    EXPECT_TRUE(LikeMatch(u"100%", u"100!%", QChar(u'!'), true));
-    EXPECT_FALSE(LikeMatch(u"1000", u"100!%", QChar(u'!'), true));
-    EXPECT_TRUE(LikeMatch(u"", u"%", QChar(), true));
-}
-
 } // namespace

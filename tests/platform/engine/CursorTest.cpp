@@ -198,7 +198,7 @@ TEST_F(CursorTest, RangesCountsFiltersAndTheZzzEnd)
     ASSERT_EQ(cur->RecordCount(n), nxOK);
     EXPECT_EQ(n, 5);
     quint32 id = 0;
-    ASSERT_EQ(cur->AddFilter(QStringLiteral("\"Name\" LIKE '%ín%'"), id), nxOK);
+    ASSERT_EQ(cur->AddFilter(QStringLiteral("karbo_ilike(\"Name\", '%ÍN%')"), id), nxOK);
     ASSERT_EQ(cur->RecordCount(n), nxOK);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(WalkNames(false), (QStringList{"Kolínec", "Kolín"}));
