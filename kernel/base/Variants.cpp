@@ -1,6 +1,7 @@
 #include "kernel/base/Variants.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
 
 #include <cfenv>
@@ -68,54 +69,6 @@ QString typeName(const QVariant& v)
         QStringLiteral("Overflow while converting variant of type (%1) into type (%2)").arg(typeName(v), target));
 }
 
-// A number written with "," (or, in whole numbers, nothing) before the
-// decimals and an optional exponent; blanks around it are allowed.
-bool parseNumber(QStringView s, double& value, bool& integral)
-{
-    s = s.trimmed();
-    QString ascii;
-    int i = 0;
-    const int n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-'))
-        ascii += s[i++];
-    int digits = 0;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
-        ascii += s[i++];
-        ++digits;
-    }
-    integral = true;
-    if (i < n && s[i] == FormatSettings().DecimalSeparator) {
-        integral = false;
-        ascii += u'.';
-        ++i;
-        while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
-            ascii += s[i++];
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        integral = false;
-        ascii += u'e';
-        ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-'))
-            ascii += s[i++];
-        int expDigits = 0;
-        while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
-            ascii += s[i++];
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    bool ok = false;
-    value = ascii.toDouble(&ok);
-    return ok || std::isinf(value);
-}
-
 QString textOf(const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::QByteArray)
@@ -157,16 +110,14 @@ bool toNumber(const QVariant& v, TNumber& n)
         return true;
     }
     if (isText(v)) {
-        bool integral = false;
-        if (!parseNumber(textOf(v), n.Float, integral))
+        const QString t = textOf(v);
+        if (!TryTextToFloat(t, n.Float, FormatSettings().DecimalSeparator))
             return false;
-        if (integral) {
-            bool ok = false;
-            const qint64 i = textOf(v).trimmed().toLongLong(&ok);
-            if (ok) {
-                n.IsInt = true;
-                n.Int = i;
-            }
+        bool whole = false;
+        const qint64 i = t.trimmed().toLongLong(&whole);
+        if (whole) {
+            n.IsInt = true;
+            n.Int = i;
         }
         return true;
     }

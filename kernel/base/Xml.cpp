@@ -1,9 +1,10 @@
 #include "kernel/base/Xml.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/Format.h"
-#include "kernel/base/XmlSupport.h"
+#include "kernel/base/Log.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -12,8 +13,6 @@
 #include <QStringDecoder>
 
 #include <cmath>
-
-using namespace karbo::xmlsupport;
 
 namespace {
 
@@ -269,7 +268,7 @@ void TXmlReader::fail(const QString& message)
     const qsizetype from = qMax<qsizetype>(0, FPos - 30);
     QByteArray context = FBuf.mid(from, FPos - from) + " ^" + FBuf.mid(FPos, 31);
     context.replace('\r', QByteArray()).replace('\n', QByteArray());
-    XmlLogError(QStringLiteral("TXmlNode.ReadData: ") + message + QStringLiteral("<br><plaintext>") +
+    WriteLogLine(mtErr, QStringLiteral("TXmlNode.ReadData: ") + message + QStringLiteral("<br><plaintext>") +
                 decode(context) + QStringLiteral("</plaintext>"));
 }
 
@@ -569,7 +568,7 @@ void TXmlNode::SetChildValues(const QString& Name, int Index, const QVariant& Va
 void TXmlNode::writeTo(QByteArray& Out, int Level) const
 {
     if (FName.isEmpty()) {
-        XmlLogError(QStringLiteral("TXmlNode.WriteData: uncorrect tag name"));
+        WriteLogLine(mtErr, QStringLiteral("TXmlNode.WriteData: uncorrect tag name"));
         return;
     }
     const QByteArray indent(Level * 2, ' ');
@@ -663,7 +662,7 @@ IXmlNodePtr TXmlNode::appendChild(const QString& Name, const QVariant& Value, co
                                   const QString& Description)
 {
     if (Name.contains(QLatin1Char('\\'))) {
-        XmlLogError(QStringLiteral("TXmlNode.Write: ") + cUnsupportedName);
+        WriteLogLine(mtErr, QStringLiteral("TXmlNode.Write: ") + cUnsupportedName);
         return nullptr;
     }
     auto node = std::make_shared<TXmlNode>(Name);
@@ -733,7 +732,7 @@ IXmlNodePtr TXmlNode::WriteBoolean(const QString& Name, bool Value, const QStrin
 IXmlNodePtr TXmlNode::Find(const QString& Name, int Index) const
 {
     if (Name.contains(QLatin1Char('\\'))) {
-        XmlLogError(QStringLiteral("TXmlNode.Find: ") + cUnsupportedName);
+        WriteLogLine(mtErr, QStringLiteral("TXmlNode.Find: ") + cUnsupportedName);
         return nullptr;
     }
     int seen = 0;
@@ -763,7 +762,7 @@ bool TXmlNode::Delete(const QString& Name, int Index)
 IXmlNodePtr TXmlNode::GetNode(const QString& Name, int Index)
 {
     if (Name.contains(QLatin1Char('\\'))) {
-        XmlLogError(QStringLiteral("TXmlNode.Find: ") + cUnsupportedName);
+        WriteLogLine(mtErr, QStringLiteral("TXmlNode.Find: ") + cUnsupportedName);
         return nullptr;
     }
     IXmlNodePtr node;
