@@ -123,16 +123,6 @@ qint64 durationMSecs(double days)
     return std::llround(std::fabs(days) * MSecsPerDay);
 }
 
-QString trimControls(const QString& s)
-{
-    int b = 0, e = static_cast<int>(s.size());
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 QString base64(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toBase64());
@@ -515,7 +505,7 @@ QList<int> NamePositions(const QString& Text, const QStringList& Names, const QS
     const QStringList parts =
         Separator.isEmpty() ? QStringList{Text} : Text.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
     for (const QString& raw : parts) {
-        const QString part = trimControls(raw);
+        const QString part = Trim(raw);
         for (int i = 0; i < Names.size(); ++i)
             if (SameText(Names[i], part))
                 found.append(i);
@@ -524,6 +514,16 @@ QList<int> NamePositions(const QString& Text, const QStringList& Names, const QS
 }
 
 // ---- other ----------------------------------------------------------------------------
+
+QString Trim(const QString& S)
+{
+    int b = 0, e = static_cast<int>(S.size());
+    while (b < e && S[b].unicode() <= 32)
+        ++b;
+    while (e > b && S[e - 1].unicode() <= 32)
+        --e;
+    return S.mid(b, e - b);
+}
 
 QString JoinPath(const QStringList& Parts)
 {

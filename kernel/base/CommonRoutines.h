@@ -145,6 +145,10 @@ void NamesToSet(const QString& Text, TSet<E, N>& Set, const QStringList& Names, 
 
 // ---- other -------------------------------------------------------------------
 
+// The run time's Trim: blanks and control characters (everything up to
+// U+0020) cut from both ends.
+QString Trim(const QString& S);
+
 // The parts joined with "\" (an empty part in the middle doubles it): keys
 // such as Settings\Cfg\Edit.
 QString JoinPath(const QStringList& Parts);

@@ -1,6 +1,7 @@
 #include "kernel/base/DynArrays.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/HeapSort.h"
 
 namespace {
@@ -122,21 +123,6 @@ template <typename T>
 int indexOfElem(const QList<T>& arr, const T& x)
 {
     return indexOf(arr, TElem<T>::To(x));
-}
-
-bool isTrimmed(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QString trimControls(const QString& s)
-{
-    int b = 0, e = s.size();
-    while (b < e && isTrimmed(s[b]))
-        ++b;
-    while (e > b && isTrimmed(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
 }
 
 } // namespace
@@ -297,7 +283,7 @@ void StrToDynArray(uint8_t Kind, const QString& Text, QList<T>& Arr, const QStri
             Separator.isEmpty() ? QStringList{Text} : Text.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
         r.reserve(parts.size());
         for (const QString& part : parts)
-            r.append(TElem<T>::From(QVariant(trimControls(part))));
+            r.append(TElem<T>::From(QVariant(Trim(part))));
     }
     Arr = r;
 }

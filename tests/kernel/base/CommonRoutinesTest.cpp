@@ -487,6 +487,14 @@ TEST(Other, JoinPath)
     EXPECT_EQ(JoinPath(QStringList()), QString());
 }
 
+TEST(Other, TrimCutsBlanksAndControls)
+{
+    EXPECT_EQ(Trim(QStringLiteral(" \t\r\n a b \x01")), QStringLiteral("a b"));
+    EXPECT_EQ(Trim(QStringLiteral("\u00A0a\u00A0")), QStringLiteral("\u00A0a\u00A0"));
+    EXPECT_EQ(Trim(QString(3, QChar(0))), QString());
+    EXPECT_EQ(Trim(QString()), QString());
+}
+
 TEST(Other, IntervalElapsedThrottles)
 {
     auto clock = std::make_shared<TFixedClock>(utc(2100, 1, 1, 0, 0));
