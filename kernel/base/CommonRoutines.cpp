@@ -438,6 +438,22 @@ QString EncodeStreamToText(QIODevice& Stream)
     return base64(Stream.readAll());
 }
 
+QString EncodeIStreamToText(const IStreamPtr& Stream)
+{
+    if (!Stream)
+        return QString();
+    QByteArray all;
+    Stream->Seek(0, IStream::STREAM_SEEK_SET);
+    char chunk[65536];
+    for (;;) {
+        const int64_t n = Stream->Read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        all.append(chunk, static_cast<qsizetype>(n));
+    }
+    return base64(all);
+}
+
 QString EncodeUniStrToText(const QString& Text)
 {
     QByteArray bytes;
@@ -475,6 +491,15 @@ void DecodeTextToStream(const QString& Text, QIODevice& Stream)
 {
     const QByteArray bytes = DecodeTextToBytes(Text);
     if (!bytes.isEmpty() && Stream.write(bytes) != bytes.size())
+        throw EInOutError(QStringLiteral("Stream write error"));
+}
+
+void DecodeTextToIStream(const QString& Text, const IStreamPtr& Stream)
+{
+    const QByteArray bytes = DecodeTextToBytes(Text);
+    if (bytes.isEmpty() || !Stream)
+        return;
+    if (Stream->Write(bytes.constData(), bytes.size()) != bytes.size())
         throw EInOutError(QStringLiteral("Stream write error"));
 }
 

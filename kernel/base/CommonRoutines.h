@@ -6,6 +6,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/IStream.h"
 #include "kernel/base/Set.h"
 
 #include <QByteArray>
@@ -88,6 +89,8 @@ QString EncodeBinToText(const void* Buffer, int Length);
 QString EncodeBinToText(const QByteArray& Bytes);
 // The whole stream, read from its start; the stream is left at its end.
 QString EncodeStreamToText(QIODevice& Stream);
+// The same for a stored-content stream (nil gives empty text).
+QString EncodeIStreamToText(const IStreamPtr& Stream);
 // The text's UTF-16LE bytes.
 QString EncodeUniStrToText(const QString& Text);
 // The text's bytes in the ANSI code page.
@@ -99,6 +102,7 @@ void DecodeTextToBin(const QString& Text, void* Buffer, int& Size);
 QByteArray DecodeTextToBytes(const QString& Text);
 // Writes the bytes at the stream's current position.
 void DecodeTextToStream(const QString& Text, QIODevice& Stream);
+void DecodeTextToIStream(const QString& Text, const IStreamPtr& Stream);
 // The bytes read as UTF-16LE (an odd last byte is dropped).
 QString DecodeTextToUniStr(const QString& Text);
 // The bytes read in the ANSI code page, every NUL but a last one a carriage return.

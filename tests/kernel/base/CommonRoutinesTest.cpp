@@ -442,6 +442,25 @@ TEST(Base64, Streams)
     EXPECT_THROW(DecodeTextToStream(QStringLiteral("Zm9v"), readOnly), EInOutError);
 }
 
+TEST(Base64, StoredContentStreams)
+{
+    QByteArray big(200000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
+    auto source = std::make_shared<TMemoryIStream>(big);
+    source->Seek(0, IStream::STREAM_SEEK_END);
+    const QString text = EncodeIStreamToText(source);
+    EXPECT_EQ(text, EncodeBinToText(big));
+    EXPECT_EQ(EncodeIStreamToText(nullptr), QString());
+
+    auto target = std::make_shared<TMemoryIStream>(QByteArray("ab"));
+    target->Seek(0, IStream::STREAM_SEEK_END);
+    DecodeTextToIStream(text, target);
+    DecodeTextToIStream(QString(), target);
+    EXPECT_EQ(target->Data(), QByteArray("ab") + big);
+    EXPECT_EQ(target->Position(), big.size() + 2);
+}
+
 // ---- sets --------------------------------------------------------------------------------
 
 TEST(Sets, NamesAndNumbers)
