@@ -60,6 +60,39 @@ TEST(HeapSort, RandomDataMatchesStdSort)
     }
 }
 
+// Not stable: equal keys keep no particular order. Two equal items even
+// change places, since the largest is always swapped to the end.
+TEST(HeapSort, EqualItemsMayChangeOrder)
+{
+    std::vector<std::pair<int, char>> v = {{1, 'a'}, {1, 'b'}};
+    HeapSort(
+        2, [&](int i, int j) { std::swap(v[i], v[j]); },
+        [&](int i, int j) { return v[i].first - v[j].first; });
+    EXPECT_EQ(v, (std::vector<std::pair<int, char>>{{1, 'b'}, {1, 'a'}}));
+}
+
+TEST(HeapSort, RandomRecordsKeepEveryItem)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 100; ++round) {
+        std::vector<std::pair<int, int>> v(rng() % 150);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = {static_cast<int>(rng() % 10), static_cast<int>(i)};
+        auto expected = v;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        HeapSort(
+            static_cast<int>(v.size()), [&](int i, int j) { std::swap(v[i], v[j]); },
+            [&](int i, int j) { return v[i].first - v[j].first; });
+        // Keys in order; the items of each key are the same, in any order.
+        for (size_t i = 0; i < v.size(); ++i)
+            ASSERT_EQ(v[i].first, expected[i].first);
+        std::sort(v.begin(), v.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(v, expected);
+    }
+}
+
 TEST(HeapSort, CompareOnlyBySign)
 {
     std::vector<int> v = {50, -300, 7, 1000, 0};
