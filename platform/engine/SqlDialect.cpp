@@ -86,6 +86,17 @@ bool IsSymAt(const TSeq& s, size_t i, QLatin1StringView sym)
     return i < s.size() && IsSym(s[i], sym);
 }
 
+template <size_t N>
+bool IsOneOf(const TNode& n, const char* const (&words)[N])
+{
+    if (n.Group || n.Raw || n.Tok.Kind != TSqlTokenKind::Ident)
+        return false;
+    for (const char* w : words)
+        if (n.Tok.IsWord(QLatin1StringView(w)))
+            return true;
+    return false;
+}
+
 // Words that never name a function, so that "IN (...)" or "AND (...)" is not
 // taken for a call.
 bool IsKeyword(const TNode& n)
@@ -97,18 +108,25 @@ bool IsKeyword(const TNode& n)
         "LIMIT", "NATURAL", "NOT", "NULL", "ON", "OR", "ORDER", "OUTER", "OVER", "RIGHT", "SELECT",
         "SET", "SOME", "TABLE", "THEN", "TOP", "UNION", "UPDATE", "USING", "VALUES", "WHEN",
         "WHERE"};
-    if (n.Group || n.Raw || n.Tok.Kind != TSqlTokenKind::Ident)
-        return false;
-    for (const char* w : words)
-        if (n.Tok.IsWord(QLatin1StringView(w)))
-            return true;
-    return false;
+    return IsOneOf(n, words);
 }
 
 bool IsName(const TNode& n)
 {
     return !n.Group && !n.Raw
            && ((n.Tok.Kind == TSqlTokenKind::Ident && !IsKeyword(n)) || n.Tok.Kind == TSqlTokenKind::QuotedIdent);
+}
+
+bool IsClauseEnd(const TNode& n)
+{
+    static const char* const words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT"};
+    return IsOneOf(n, words);
+}
+
+bool IsJoinWord(const TNode& n)
+{
+    static const char* const words[] = {"JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "CROSS", "NATURAL", "FULL"};
+    return IsOneOf(n, words);
 }
 
 QString NameOf(const TNode& n)
@@ -688,6 +706,15 @@ void RewriteLikeIgnoreCase(TSeq& s)
     }
 }
 
+// The first node of the select list of the SELECT at i.
+size_t SelectListStart(const TSeq& s, size_t i)
+{
+    ++i;
+    if (IsWordAt(s, i, QLatin1StringView("DISTINCT")) || IsWordAt(s, i, QLatin1StringView("ALL")))
+        ++i;
+    return i;
+}
+
 // SELECT [DISTINCT] TOP n … becomes SELECT [DISTINCT] … LIMIT n, the limit at
 // the end of the SELECT's own level.
 void RewriteTop(TSeq& s)
@@ -695,9 +722,7 @@ void RewriteTop(TSeq& s)
     for (size_t i = 0; i < s.size(); ++i) {
         if (!IsWord(s[i], QLatin1StringView("SELECT")))
             continue;
-        size_t t = i + 1;
-        if (IsWordAt(s, t, QLatin1StringView("DISTINCT")) || IsWordAt(s, t, QLatin1StringView("ALL")))
-            ++t;
+        const size_t t = SelectListStart(s, i);
         if (!IsWordAt(s, t, QLatin1StringView("TOP")))
             continue;
         if (t + 1 >= s.size() || s[t + 1].Group || s[t + 1].Tok.Kind != TSqlTokenKind::Number)
@@ -736,11 +761,9 @@ void RewriteDatabasePrefixes(TSeq& s, TSqlTranslation& info)
             expectTable = true;
             continue;
         }
-        static const char* const clauseEnds[] = {"WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION",
-                                                 "EXCEPT", "INTERSECT", "SET", "VALUES", "SELECT"};
-        for (const char* w : clauseEnds)
-            if (IsWord(n, QLatin1StringView(w)))
-                inFrom = false;
+        static const char* const otherClauses[] = {"SET", "VALUES", "SELECT"};
+        if (IsClauseEnd(n) || IsOneOf(n, otherClauses))
+            inFrom = false;
         if (!expectTable)
             continue;
         expectTable = false;
@@ -805,9 +828,7 @@ void RecordResultTypes(const TSeq& s, TSqlTranslation& info)
         ++i;
     if (i >= s.size())
         return;
-    ++i;
-    if (IsWordAt(s, i, QLatin1StringView("DISTINCT")) || IsWordAt(s, i, QLatin1StringView("ALL")))
-        ++i;
+    i = SelectListStart(s, i);
     size_t end = i;
     while (end < s.size() && !IsWord(s[end], QLatin1StringView("FROM")))
         ++end;
@@ -865,12 +886,159 @@ void OrderSystemRows(TSeq& s)
             n.Tok.Text = QStringLiteral("row_number() OVER (ORDER BY ") + SeqText(terms).trimmed() + u')';
 }
 
+// ---- the columns of tables -----------------------------------------------------
+
+// A table named at k: [db .] table. Returns the index after it, or k when none.
+size_t TableNameAt(const TSeq& s, size_t k, QString& db, QString& table)
+{
+    if (k >= s.size() || !IsName(s[k]))
+        return k;
+    if (IsSymAt(s, k + 1, QLatin1StringView(".")) && k + 2 < s.size() && IsName(s[k + 2])) {
+        db = NameOf(s[k]);
+        table = NameOf(s[k + 2]);
+        return k + 3;
+    }
+    db.clear();
+    table = NameOf(s[k]);
+    return k + 1;
+}
+
+struct TFromItem
+{
+    QString Qualifier;  // the alias, or the table's name without one
+    QStringList Columns;  // empty when unknown
+};
+
+// The tables after FROM at f, each with its columns as the caller knows them.
+std::vector<TFromItem> FromItems(const TSeq& s, size_t f, const TSqlTranslation& info)
+{
+    std::vector<TFromItem> items;
+    size_t k = f + 1;
+    while (k < s.size() && !IsClauseEnd(s[k])) {
+        TFromItem item;
+        QString db, table;
+        const size_t after = TableNameAt(s, k, db, table);
+        if (after > k) {
+            item.Qualifier = table;
+            item.Columns = info.TableColumns ? info.TableColumns(db, table) : QStringList();
+            k = after;
+        } else {
+            ++k;  // a subquery or anything else: its columns are unknown
+        }
+        if (IsWordAt(s, k, QLatin1StringView("AS")))
+            ++k;
+        if (k < s.size() && IsName(s[k]) && !IsJoinWord(s[k]))
+            item.Qualifier = NameOf(s[k++]);
+        items.push_back(item);
+        // Skip the join condition up to the next table.
+        while (k < s.size() && !IsClauseEnd(s[k]) && !IsSym(s[k], QLatin1StringView(",")) && !IsWord(s[k], QLatin1StringView("JOIN")))
+            ++k;
+        if (k < s.size() && (IsSym(s[k], QLatin1StringView(",")) || IsWord(s[k], QLatin1StringView("JOIN"))))
+            ++k;
+    }
+    return items;
+}
+
+void AppendColumns(TSeq& out, const QString& qualifier, const QStringList& columns, QString lead)
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        if (c > 0) {
+            out.push_back(MakeSym(QStringLiteral(",")));
+            lead = QStringLiteral(" ");
+        }
+        if (!qualifier.isEmpty()) {
+            out.push_back(MakeToken(TSqlTokenKind::QuotedIdent, SqlQuotedIdent(qualifier), lead));
+            out.push_back(MakeSym(QStringLiteral(".")));
+            lead.clear();
+        }
+        out.push_back(MakeToken(TSqlTokenKind::QuotedIdent, SqlQuotedIdent(columns[c]), lead));
+    }
+}
+
+// "*" and "q.*" in a select list become the tables' own columns where the
+// caller knows them, so that columns the store keeps for itself never reach
+// a result and INSERT ... SELECT * copies exactly the table's fields.
+void ExpandStars(TSeq& s, const TSqlTranslation& info)
+{
+    if (!info.TableColumns)
+        return;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!IsWord(s[i], QLatin1StringView("SELECT")))
+            continue;
+        const size_t b = SelectListStart(s, i);
+        size_t f = b;
+        while (f < s.size() && !IsWord(s[f], QLatin1StringView("FROM")) && !IsClauseEnd(s[f]))
+            ++f;
+        if (f >= s.size() || !IsWord(s[f], QLatin1StringView("FROM")))
+            continue;
+        const std::vector<TFromItem> items = FromItems(s, f, info);
+        TSeq list;
+        size_t start = b;
+        for (size_t k = b; k <= f; ++k) {
+            if (k < f && !IsSym(s[k], QLatin1StringView(",")))
+                continue;
+            TSeq element(s.begin() + start, s.begin() + k);
+            bool expanded = false;
+            TSeq repl;
+            if (element.size() == 1 && IsSym(element[0], QLatin1StringView("*"))) {
+                const bool known = !items.empty() && std::all_of(items.begin(), items.end(), [](const TFromItem& t) { return !t.Columns.isEmpty(); });
+                if (known) {
+                    QString lead = element[0].Lead;
+                    for (const TFromItem& t : items) {
+                        if (!repl.empty())
+                            repl.push_back(MakeSym(QStringLiteral(",")));
+                        AppendColumns(repl, items.size() > 1 ? t.Qualifier : QString(), t.Columns, repl.empty() ? lead : QStringLiteral(" "));
+                    }
+                    expanded = true;
+                }
+            } else if (element.size() == 3 && IsName(element[0]) && IsSym(element[1], QLatin1StringView("."))
+                       && IsSym(element[2], QLatin1StringView("*"))) {
+                const QString q = NameOf(element[0]);
+                for (const TFromItem& t : items)
+                    if (t.Qualifier.compare(q, Qt::CaseInsensitive) == 0 && !t.Columns.isEmpty()) {
+                        AppendColumns(repl, q, t.Columns, element[0].Lead);
+                        expanded = true;
+                        break;
+                    }
+            }
+            if (start > b)
+                list.push_back(s[start - 1]);  // the comma before the element
+            for (TNode& n : expanded ? repl : element)
+                list.push_back(std::move(n));
+            start = k + 1;
+        }
+        s.erase(s.begin() + b, s.begin() + f);
+        s.insert(s.begin() + b, list.begin(), list.end());
+        i = b + list.size();
+    }
+}
+
+// INSERT INTO t SELECT … / VALUES … without a column list names the table's
+// own columns.
+void AddInsertColumns(TSeq& s, const TSqlTranslation& info)
+{
+    if (!info.TableColumns || s.empty() || !IsWord(s[0], QLatin1StringView("INSERT")) || !IsWordAt(s, 1, QLatin1StringView("INTO")))
+        return;
+    QString db, table;
+    const size_t after = TableNameAt(s, 2, db, table);
+    if (after == 2 || !(IsWordAt(s, after, QLatin1StringView("SELECT")) || IsWordAt(s, after, QLatin1StringView("VALUES"))))
+        return;
+    const QStringList columns = info.TableColumns(db, table);
+    if (columns.isEmpty())
+        return;
+    TSeq list;
+    AppendColumns(list, QString(), columns, QString());
+    s.insert(s.begin() + after, MakeGroup(std::move(list), QStringLiteral(" ")));
+}
+
 void TranslateSeq(TSeq& s, TSqlTranslation& info)
 {
     RewriteFunctionForms(s);
     for (TNode& n : s)
         if (n.Group && !n.Raw)
             TranslateSeq(n.Items, info);
+    AddInsertColumns(s, info);
+    ExpandStars(s, info);
     RewriteLiterals(s);
     RewriteConcatenation(s);
     RewriteLikeIgnoreCase(s);

@@ -15,6 +15,7 @@
 #include "platform/engine/SqlTokenizer.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,11 @@ struct TSqlTranslation
     // In: the name of the database the statement runs in; a prefix naming it
     // becomes SQLite's "main".
     QString OwnDatabase;
+    // In: the columns a client sees of a table (database empty for the own
+    // one); an empty list when unknown. When given, "*" and "q.*" of select
+    // lists and the missing column list of INSERT INTO t SELECT/VALUES are
+    // written out, so that columns the store keeps for itself stay out.
+    std::function<QStringList(const QString& database, const QString& table)> TableColumns;
     // Out: the other databases named as prefixes ("db"."table"), each once, as
     // written. The caller attaches each under this name before running.
     QStringList Databases;

@@ -511,3 +511,55 @@ TEST(SqlTokenizer, NamesMayHoldHashAndCzechLetters)
 }
 
 } // namespace
+
+namespace {
+
+// The columns a client sees of the tables t, u and other.s.
+QStringList KnownColumns(const QString& db, const QString& table)
+{
+    if (db.isEmpty() && table.compare(QStringLiteral("t"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Kind"), QStringLiteral("Number")};
+    if (db.isEmpty() && table == QStringLiteral("u"))
+        return {QStringLiteral("Id")};
+    if (db == QStringLiteral("other") && table == QStringLiteral("s"))
+        return {QStringLiteral("Kind"), QStringLiteral("Name")};
+    return {};
+}
+
+struct StarCase
+{
+    const char* dialect;
+    const char* sqlite;
+};
+
+class StarTable : public ::testing::TestWithParam<StarCase>
+{
+};
+
+TEST_P(StarTable, WritesOutTheColumnsOfKnownTables)
+{
+    TSqlTranslation info;
+    info.TableColumns = KnownColumns;
+    EXPECT_EQ(TranslateSql(QString::fromUtf8(GetParam().dialect), info), QString::fromUtf8(GetParam().sqlite));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stars, StarTable,
+    ::testing::Values(
+        StarCase{"SELECT * FROM \"t\"", "SELECT \"Kind\", \"Number\" FROM \"t\""},
+        StarCase{"SELECT  Source.* FROM \"t\" AS Source WHERE Kind=1", "SELECT  \"Source\".\"Kind\", \"Source\".\"Number\" FROM \"t\" AS Source WHERE Kind=1"},
+        StarCase{"INSERT INTO \"t\" SELECT * FROM \"T\" WHERE (Number in (1,2))",
+                 "INSERT INTO \"t\" (\"Kind\", \"Number\") SELECT \"Kind\", \"Number\" FROM \"T\" WHERE (Number in (1,2))"},
+        StarCase{"SELECT A.*, b.Id FROM t AS A LEFT JOIN u b ON (A.Kind=b.Id)",
+                 "SELECT \"A\".\"Kind\", \"A\".\"Number\", b.Id FROM t AS A LEFT JOIN u b ON (A.Kind=b.Id)"},
+        StarCase{"SELECT * FROM t, u", "SELECT \"t\".\"Kind\", \"t\".\"Number\", \"u\".\"Id\" FROM t, u"},
+        StarCase{"SELECT * FROM other.s WHERE Kind = 132",
+                 "SELECT \"Kind\", \"Name\" FROM \"other\".s WHERE Kind = 132"},
+        StarCase{"INSERT INTO t VALUES (1, 2)", "INSERT INTO t (\"Kind\", \"Number\") VALUES (1, 2)"},
+        StarCase{"INSERT INTO t (Kind) SELECT Id FROM u", "INSERT INTO t (Kind) SELECT Id FROM u"},
+        StarCase{"SELECT * FROM unknown", "SELECT * FROM unknown"},
+        StarCase{"SELECT * FROM t, unknown", "SELECT * FROM t, unknown"},
+        StarCase{"SELECT x.* FROM (SELECT * FROM u) AS x", "SELECT x.* FROM (SELECT \"Id\" FROM u) AS x"},
+        StarCase{"SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"}));
+
+} // namespace
