@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 static void BM_Wgs84ToJtskMillion(benchmark::State& state)
@@ -11,7 +12,7 @@ static void BM_Wgs84ToJtskMillion(benchmark::State& state)
     std::vector<std::pair<double, double>> pos;
     pos.reserve(n);
     for (int i = 0; i < n; ++i)
-        pos.emplace_back(48.6 + 2.4 * ((i * 7919) % n) / double(n), 12.1 + 6.8 * ((i * 104729) % n) / double(n));
+        pos.emplace_back(48.6 + 2.4 * ((int64_t(i) * 7919) % n) / double(n), 12.1 + 6.8 * ((int64_t(i) * 104729) % n) / double(n));
     for (auto _ : state) {
         double sum = 0;
         for (const auto& [lat, lon] : pos) {

@@ -96,7 +96,7 @@ private:
     }
 
     TLines FPieces;
-    std::unordered_map<uint64_t, std::vector<int>> FEnds;
+    std::unordered_map<uint64_t, std::vector<int>> FEnds{1024};
 };
 
 // Joins the pieces where they meet and drops what is too short to be a line
@@ -176,12 +176,22 @@ void TSweepLine::MakeSweep()
             if (std::isfinite(p.Y) && std::isfinite(p.X))
                 ys.append(p.Y);
     HeapSortList(ys, [](double a, double b) { return CompareValue(a, b) < 0; });
+    Slabs.reserve(ys.size());
     for (double y : ys)
         if (Slabs.isEmpty() || y > Slabs.last().Y)
             Slabs.append(tActSegment{y, {}});
     if (Slabs.isEmpty())
         return;
 
+    // Every edge with the slabs it stands in; counted first, so that each
+    // slab's list is allocated once.
+    struct Placed
+    {
+        TEdge edge;
+        int first, last;
+    };
+    std::vector<Placed> placed;
+    std::vector<int> counts(Slabs.size(), 0);
     for (int j = 0; j < Contours.size(); ++j) {
         const TDynCoordFArray& c = Contours[j];
         const int n = c.size();
@@ -198,20 +208,39 @@ void TSweepLine::MakeSweep()
             // Points that are no numbers have no place in any slab.
             if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
                 continue;
+            int first, last;
             if (a.Y != b.Y) {
                 e.T = (b.X - a.X) / (b.Y - a.Y);
-                const int last = FindSlab(b.Y);
-                for (int i = FindSlab(a.Y); i >= 0 && i <= last; ++i) {
-                    e.X = XAtY(a, b, Slabs[i].Y);
-                    Slabs[i].Edges.append(e);
-                }
+                first = FindSlab(a.Y);
+                last = FindSlab(b.Y);
             } else if (a.X != b.X) {
                 if (b.X < a.X)
                     std::swap(e.CoordAId, e.CoordBId);
                 e.X = c[e.CoordAId].X;
                 e.T = HorizontalSlope;
-                Slabs[FindSlab(a.Y)].Edges.append(e);
+                first = last = FindSlab(a.Y);
+            } else {
+                continue;   // no length
             }
+            if (first < 0)
+                continue;
+            for (int i = first; i <= last; ++i)
+                ++counts[i];
+            placed.push_back({e, first, last});
+        }
+    }
+    for (int i = 0; i < Slabs.size(); ++i)
+        Slabs[i].Edges.reserve(counts[i]);
+    for (Placed& pl : placed) {
+        TEdge& e = pl.edge;
+        if (e.T == HorizontalSlope) {
+            Slabs[pl.first].Edges.append(e);
+            continue;
+        }
+        const TMapCoordF &a = A(e), &b = B(e);
+        for (int i = pl.first; i <= pl.last; ++i) {
+            e.X = XAtY(a, b, Slabs[i].Y);
+            Slabs[i].Edges.append(e);
         }
     }
     for (tActSegment& s : Slabs)
