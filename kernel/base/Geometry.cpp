@@ -1,6 +1,6 @@
 #include "kernel/base/Geometry.h"
 
-#include "kernel/base/GeometryFaults.h"
+#include "kernel/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,7 +269,7 @@ int AbscissaeIntersection(const TAbscissa& s1, const TAbscissa& s2, TMapCoordF& 
     try {
         return AbscissaeIntersectionCore(s1, s2, p, q);
     } catch (const std::exception& e) {
-        GeometryLogError(QStringLiteral("R_Geom.AbscissaeIntersection: ") + QString::fromUtf8(e.what()));
+        WriteLogLineFmt(mtErr, QStringLiteral("R_Geom.AbscissaeIntersection: %s"), {QString::fromUtf8(e.what())});
         p = TMapCoordF();
         q = TMapCoordF();
         return 0;
@@ -412,14 +412,4 @@ double AngleFormatToRad(TMapAngleFormat format, double value)
         return value * 0.015707963267948966192;
     }
     return 0;
-}
-
-void GeometryLogError(const QString& text)
-{
-    qWarning("%s", qPrintable(text));
-}
-
-void GeometryMessageError(const QString& text)
-{
-    qWarning("%s", qPrintable(text));
 }

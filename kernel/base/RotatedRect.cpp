@@ -1,7 +1,7 @@
 #include "kernel/base/RotatedRect.h"
 
 #include "kernel/base/Geometry.h"
-#include "kernel/base/GeometryFaults.h"
+#include "kernel/base/Messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ bool SameAngle(const TMapRectF& r1, const TMapRectF& r2, const char* message)
 {
     if (AngleIsNull(NormalizeAngle(double(r1.Angle) - double(r2.Angle))))
         return true;
-    GeometryMessageError(QString::fromUtf8(message));
+    MessageError(QString::fromUtf8(message));
     return false;
 }
 
@@ -182,11 +182,11 @@ bool RectIntersect(const TMapRectF& r1, const TMapRectF& r2)
 TMapRectF GetRectIntersection(const TMapRectF& r1, const TMapRectF& r2)
 {
     if (!AngleIsNull(r1.Angle)) {
-        GeometryMessageError(QStringLiteral("GetRectIntersection: not AngleIsNull(Rect1.Angle)"));
+        MessageError(QStringLiteral("GetRectIntersection: not AngleIsNull(Rect1.Angle)"));
         return {};
     }
     if (!AngleIsNull(r2.Angle)) {
-        GeometryMessageError(QStringLiteral("GetRectIntersection: not AngleIsNull(Rect2.Angle)"));
+        MessageError(QStringLiteral("GetRectIntersection: not AngleIsNull(Rect2.Angle)"));
         return {};
     }
     if (!RectIntersect(r1, r2))

@@ -2,6 +2,7 @@
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Geometry.h"
+#include "kernel/base/HeapSort.h"
 #include "kernel/base/Polyline.h"
 
 #include <algorithm>
@@ -24,13 +25,15 @@ int CompareValue(double a, double b)
     return a < b ? -1 : 1;
 }
 
-// A heap sort: it stays within bounds whatever the comparison, which the
+// The heap sort stays within bounds whatever the comparison, which the
 // tolerant comparisons above need, since they are not transitive.
 template <typename T, typename Less>
 void HeapSortList(QList<T>& list, Less less)
 {
-    std::make_heap(list.begin(), list.end(), less);
-    std::sort_heap(list.begin(), list.end(), less);
+    T* d = list.data();
+    HeapSort(
+        int(list.size()), [d](int i, int j) { std::swap(d[i], d[j]); },
+        [d, &less](int i, int j) { return less(d[i], d[j]) ? -1 : less(d[j], d[i]) ? 1 : 0; });
 }
 
 bool EdgeLess(const TEdge& a, const TEdge& b)

@@ -266,3 +266,24 @@ TEST(Geometry, AngleFormats)
     EXPECT_DOUBLE_EQ(AngleFormatToRad(afGrad, 100), Pi / 2);
     EXPECT_EQ(AngleFormatToRad(TMapAngleFormat(-1), 1), 0);
 }
+
+#include "kernel/base/Log.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+TEST(Geometry, ArithmeticFaultsOfSegmentIntersectionAreLogged)
+{
+    karbo::test::TempDir dir;
+    const QString log = dir.file(QStringLiteral("geo.log"));
+    const QString before = LogFileName();
+    SetLogFileName(log);
+    TMapCoordF p, q;
+    EXPECT_EQ(AbscissaeIntersection({C(0, 0), C(0, 10)}, {C(NaN, 4), C(1, 4)}, p, q), 0);
+    SetLogFileName(before);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("ERR")));
+    EXPECT_TRUE(text.contains(QStringLiteral("R_Geom.AbscissaeIntersection: Invalid floating point operation")));
+}

@@ -171,3 +171,22 @@ TEST(RotatedRect, TransformAndClip)
     ExpectCoord(ClipCoordToRect(r, C(25, 25)), 10, 10);
     ExpectCoord(ClipCoordToRect(r, C(-15, 5)), 0, 5);
 }
+
+#include "kernel/base/Messages.h"
+
+TEST(RotatedRect, MismatchedAnglesAreReportedToTheUser)
+{
+    QStringList shown;
+    TMessagePresenterScope scope([&shown](TAniDialogType, TMsgAlign, const QString&, const QString& msg, int, bool,
+                                          bool, bool&) {
+        shown.append(msg);
+        return true;
+    });
+    EXPECT_FALSE(RectIntersect(R(0, 0, 1, 1, 0), R(0, 0, 1, 1, 0.5f)));
+    EXPECT_FALSE(RectInRect(R(0, 0, 1, 1, 0.5f), R(0, 0, 1, 1, 0)));
+    EXPECT_TRUE(RectFIsNull(GetRectIntersection(R(0, 0, 1, 1, 0.5f), R(0, 0, 1, 1, 0.5f))));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("RectIntersect: nelze testovat pro různě natočené meze")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("RectInRect: nelze testovat pro různě natočené meze")));
+    EXPECT_TRUE(shown[2].contains(QStringLiteral("GetRectIntersection: not AngleIsNull(Rect1.Angle)")));
+}
