@@ -6,11 +6,13 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/Records.h"
 #include "kernel/ida/IdaTypes.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <memory>
+#include <type_traits>
 
 // The layer's exception: carries the same TIdaError that operations keep as
 // their last error. Its message is IdaErrorToStr of that error.
@@ -43,18 +45,11 @@ QString IdaFullNameToStr(const TIdaFullName& Name);
 // Splits at the first "->"; the password stays empty.
 TIdaFullName StrToIdaFullName(const QString& S);
 
-// SQL literals from a TDateTime, whatever the locale.
-QString DateToSqlStr(double Date);
-QString TimeToSqlStr(double Time);
-QString DateTimeToSqlStr(double DateTime);
-// Each item in single quotes (inner quotes doubled), joined with ",".
-QString StrArrayToSqlList(const QStringList& Strings);
+// SQL literals (DateToSqlStr, TimeToSqlStr, DateTimeToSqlStr,
+// StrArrayToSqlList) and the quoting of values and identifiers come from the
+// engine layer's one place for SQL text.
 // "Alias.Name, Alias.Name2" for the stored fields.
 QString AliasedFieldList(const TidaFields& Fields, const QString& Alias);
-// The one quoting helper for identifiers: "name" with inner quotes doubled.
-QString IdaQuoteIdent(const QString& Name);
-// The one quoting helper for text values: 'text' with inner quotes doubled.
-QString IdaQuoteStr(const QString& Value);
 
 // The element name of a field in the XML forms: Cislo_Nehody -> cislo-nehody.
 QString StrToXmlName(const QString& Name);
@@ -63,6 +58,14 @@ QString StrToXmlName(const QString& Name);
 QString StrToSafeAscii(const QString& S);
 // S without its first and last character when they are "<" and ">".
 QString StripAngleBrackets(const QString& S);
+
+class IXmlDocument;
+// The record form of an XML document "record" into Rec laid out by Fields.
+void IdaRecordFromXML(const TidaFields& Fields, void* Rec, const std::shared_ptr<IXmlDocument>& Xml);
+// The comma text of name=value pairs that is stored with each table.
+QString TableInfoToStr(const TidaTableInfo& Info);
+// Empty or unreadable text gives the all-zero information.
+TidaTableInfo StrToTableInfo(const QString& S);
 
 // Content comparison of two streams: -1, 0, 1; the same reference is 0, no
 // stream is less than any.
@@ -84,6 +87,9 @@ void CloseAndNil(std::shared_ptr<T>& Source)
 {
     if (!Source)
         return;
-    CloseAndNilObject(Source, dynamic_cast<TidaDataObject*>(Source.get()));
+    TidaDataObject* object = nullptr;
+    if constexpr (std::is_polymorphic_v<T>)
+        object = dynamic_cast<TidaDataObject*>(Source.get());
+    CloseAndNilObject(Source, object);
     Source.reset();
 }

@@ -177,8 +177,8 @@ bool TidaDatabase::TableDuplicate(const QString& OldName, const QString& NewName
             passwords += u',';
         passwords += NewPassword;
         IidaQueryPtr q = ExecQuery(passwords,
-                                   QStringLiteral("INSERT INTO ") + IdaQuoteIdent(NewName)
-                                       + QStringLiteral(" SELECT * FROM ") + IdaQuoteIdent(OldName)
+                                   QStringLiteral("INSERT INTO ") + SqlQuotedIdent(NewName)
+                                       + QStringLiteral(" SELECT * FROM ") + SqlQuotedIdent(OldName)
                                        + u';',
                                    60000);
         if (q)

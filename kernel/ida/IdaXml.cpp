@@ -1,24 +1,249 @@
-// The XML exchange forms of records.
+// The XML exchange forms of records and query results, and the text form of
+// the table information.
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Xml.h"
+#include "kernel/base/XmlSupport.h"
+#include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaTable.h"
 
-IXmlDocumentPtr TidaDataSource::RecordToXML(const void*, bool, bool)
+#include <cmath>
+#include <cstring>
+
+using namespace karbo::xmlsupport;
+
+namespace {
+
+const QString kCode = QStringLiteral("code");
+const QString k3to4 = QStringLiteral("3to4");
+
+bool isFloat(TidaFieldType t) { return t == idaSingle || t == idaDouble || t == idaExtended; }
+bool isDate(TidaFieldType t) { return t == idaDate || t == idaTime || t == idaDateTime; }
+
+// The XML value of a field's true value; Encoded tells whether it is Base64.
+// PlainTexts keeps the two text types as text (GetXMLValue).
+QVariant toXmlValue(TidaFieldType Type, const QVariant& V, bool& Encoded, bool PlainTexts)
 {
-    throw EidaException(idaNotImplemented, 0, QStringLiteral("RecordToXML"));
+    Encoded = false;
+    if (VarIsNull(V))
+        return V;
+    if (isFloat(Type)) {
+        const double d = V.toDouble();
+        // Ten decimals cover every stored value and read back to the same double
+        // through the general form the writer keeps.
+        const QString t = FloatToStrDot(10, d);
+        return StrToFloatDefDot(t, 0) == d ? t : QString::number(d, 'g', 17);
+    }
+    if (isDate(Type))
+        return DateTimeToIso(V.toDouble());
+    switch (Type) {
+    case idaByteArray:
+        if (V.typeId() != QMetaType::QByteArray)
+            return QVariant();
+        Encoded = true;
+        return QString::fromLatin1(V.toByteArray().toBase64());
+    case idaBlob: case idaPicture: {
+        const IStreamPtr s = V.value<IStreamPtr>();
+        if (!s)
+            return QVariant();
+        Encoded = true;
+        return QString::fromLatin1(IdaStreamContent(s).toBase64());
+    }
+    case idaUniText:
+        if (PlainTexts)
+            return V.toString();
+        Encoded = true;
+        return EncodeUniStrToText(V.toString());
+    case idaAnsiText:
+        if (PlainTexts)
+            return V.toString();
+        Encoded = true;
+        return EncodeStrToText(V.toString());
+    default: return V;
+    }
 }
 
-QString TidaDataSource::RecordToXMLText(const void*, bool, bool)
+// A stored value from its XML value (the reverse of toXmlValue).
+QVariant fromXmlValue(TidaFieldType Type, const QVariant& V, bool Encoded)
 {
-    throw EidaException(idaNotImplemented, 0, QStringLiteral("RecordToXMLText"));
+    if (VarIsNull(V))
+        return V;
+    if (isFloat(Type))
+        return StrToFloatDefDot(V.toString(), 0);
+    if (isDate(Type))
+        return IsoToDateTime(V.toString());
+    switch (Type) {
+    case idaByteArray: {
+        const QString t = V.toString();
+        return t.isEmpty() ? QVariant() : QVariant(QByteArray::fromBase64(t.toLatin1()));
+    }
+    case idaBlob: case idaPicture: {
+        const QString t = V.toString();
+        if (t.isEmpty())
+            return QVariant();
+        return QVariant::fromValue(NewMemoryIStream(QByteArray::fromBase64(t.toLatin1())));
+    }
+    case idaUniText: return Encoded ? QVariant(DecodeTextToUniStr(V.toString())) : V;
+    case idaAnsiText: return Encoded ? QVariant(DecodeTextToStr(V.toString())) : V;
+    default: return V;
+    }
 }
 
-void TidaDataSource::RecordFromXML(void*, const IXmlDocumentPtr&)
+QString valueText(const QVariant& V)
 {
-    throw EidaException(idaNotImplemented, 0, QStringLiteral("RecordFromXML"));
+    if (V.typeId() == QMetaType::Bool)
+        return V.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return V.toString();
 }
 
-QVariant TidaDataSource::GetXMLValue(const void*, int)
+// The display text cut for the XML forms: 30 characters and "..." when longer than 32.
+QString cutDisplay(const QString& S) { return S.size() > 32 ? S.left(30) + QStringLiteral("...") : S; }
+
+QString tableCaption(IidaDataSource* Ds, QString& Version)
 {
-    throw EidaException(idaNotImplemented, 0, QStringLiteral("GetXMLValue"));
+    auto* t = dynamic_cast<IidaTable*>(Ds);
+    if (!t)
+        return QString();
+    const TidaTableInfo info = t->GetTableInfo();
+    Version = QString::number(info.Version.Major) + u'.' + QString::number(info.Version.Minor);
+    return IdaFileTypeName(info.FileType);
+}
+
+} // namespace
+
+IXmlDocumentPtr TidaDataSource::RecordToXML(const void* Rec, bool WithBlobs, bool SaveCaptions)
+{
+    IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("record"));
+    IXmlNodePtr root = doc->DocumentElement();
+    if (SaveCaptions) {
+        QString version;
+        const QString caption = tableCaption(this, version);
+        if (!version.isEmpty()) {
+            root->SetCaption(caption);
+            root->SetAttributes(QStringLiteral("version"), version);
+        }
+    }
+    for (int i = 0; i < FFields.size(); ++i) {
+        const TidaFieldInfo& f = FFields[i];
+        if (f.Ignore || (!WithBlobs && IdaIsBlobType(f.Def.DataType)))
+            continue;
+        try {
+            bool encoded = false;
+            QVariant v;
+            try {
+                v = toXmlValue(f.Def.DataType, GetTrueValue(Rec, i), encoded, false);
+            } catch (...) {
+                v = QVariant();
+            }
+            QString caption, desc;
+            if (SaveCaptions) {
+                caption = f.Def.Caption;
+                const QString shown = cutDisplay(GetValueAsString(Rec, i));
+                if (shown != valueText(v))
+                    desc = shown;
+            }
+            IXmlNodePtr node = root->Write(f.XmlName, v, caption, desc);
+            if (encoded)
+                node->SetAttributes(kCode, k3to4);
+        } catch (...) {
+            // A field that cannot be written is left out.
+        }
+    }
+    return doc;
+}
+
+QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions)
+{
+    // Built as the UTF-8 document, then carried one byte per character.
+    QByteArray out;
+    out.reserve(256);
+    auto enc = [](const QString& s) { return EncodeXmlEntities(s, false).toUtf8(); };
+    out += "<?xml version=\"1.0\"?>";
+    QString version;
+    const QString caption = SaveCaptions ? tableCaption(this, version) : QString();
+    if (SaveCaptions && !version.isEmpty())
+        out += "<record caption=\"" + enc(caption) + "\" version=\"" + enc(version) + "\">";
+    else
+        out += "<record>";
+    for (int i = 0; i < FFields.size(); ++i) {
+        const TidaFieldInfo& f = FFields[i];
+        if (f.Ignore || (!WithBlobs && IdaIsBlobType(f.Def.DataType)))
+            continue;
+        bool encoded = false;
+        QVariant v;
+        try {
+            v = toXmlValue(f.Def.DataType, GetTrueValue(Rec, i), encoded, false);
+        } catch (...) {
+            v = QVariant();
+        }
+        const QByteArray name = f.XmlName.toUtf8();
+        out += '<' + name;
+        if (SaveCaptions) {
+            out += " caption=\"" + enc(f.Def.Caption) + '"';
+            const QString shown = cutDisplay(GetValueAsString(Rec, i));
+            if (shown != valueText(v))
+                out += " desc=\"" + enc(shown) + '"';
+        }
+        if (encoded)
+            out += " code=\"3to4\"";
+        out += '>' + enc(valueText(v)) + "</" + name + '>';
+    }
+    out += "</record>";
+    return AnsiDecode(out);
+}
+
+void IdaRecordFromXML(const TidaFields& Fields, void* Rec, const IXmlDocumentPtr& Xml)
+{
+    IXmlNodePtr root = Xml ? Xml->DocumentElement() : nullptr;
+    if (!root)
+        return;
+    if (root->Name() != QStringLiteral("record")) {
+        WriteLogLine(mtErr, QStringLiteral("TidaDataSource.RecordFromXML: unexcepted document element name"));
+        return;
+    }
+    char* r = static_cast<char*>(Rec);
+    int offset = 0;
+    for (const TidaField& f : Fields) {
+        if (f.Mode == fmCalculated)
+            continue;
+        IXmlNodePtr node = root->Find(StrToXmlName(f.Name));
+        if (!node || VarIsNull(node->Value())) {
+            node = nullptr;
+            for (const QString& old : f.OldName.split(u';', Qt::SkipEmptyParts))
+                if ((node = root->Find(StrToXmlName(old.trimmed()))) && !VarIsNull(node->Value()))
+                    break;
+        }
+        QVariant v;
+        if (node && !VarIsNull(node->Value())) {
+            try {
+                v = fromXmlValue(f.DataType, node->Value(),
+                                 node->GetAttributes(kCode).toString() == k3to4);
+            } catch (...) {
+                v = QVariant();
+            }
+        }
+        try {
+            SetIdaFieldValue(f, r + offset, v);
+        } catch (...) {
+            NullIdaField(f, r + offset);
+        }
+        offset += IdaFieldSize(f);
+    }
+}
+
+void TidaDataSource::RecordFromXML(void* Rec, const IXmlDocumentPtr& Xml)
+{
+    IdaRecordFromXML(GetFieldList(), Rec, Xml);
+}
+
+QVariant TidaDataSource::GetXMLValue(const void* Rec, int Field)
+{
+    try {
+        bool encoded = false;
+        return toXmlValue(fieldAt(Field, "GetValue").Def.DataType, GetTrueValue(Rec, Field), encoded, true);
+    } catch (...) {
+        return QVariant();
+    }
 }
 
 QVariant TidaDataSource::GetXMLValue(const void* Rec, const QString& Field)
@@ -26,9 +251,16 @@ QVariant TidaDataSource::GetXMLValue(const void* Rec, const QString& Field)
     return GetXMLValue(Rec, FieldIndex(Field));
 }
 
-void TidaDataSource::SetXMLValue(void*, int, const QVariant&)
+void TidaDataSource::SetXMLValue(void* Rec, int Field, const QVariant& Value)
 {
-    throw EidaException(idaNotImplemented, 0, QStringLiteral("SetXMLValue"));
+    const TidaFieldInfo& f = fieldAt(Field, "SetValue");
+    QVariant v;
+    try {
+        v = fromXmlValue(f.Def.DataType, Value, false);
+    } catch (...) {
+        v = QVariant();
+    }
+    SetValue(Rec, Field, v);
 }
 
 void TidaDataSource::SetXMLValue(void* Rec, const QString& Field, const QVariant& Value)
@@ -36,7 +268,129 @@ void TidaDataSource::SetXMLValue(void* Rec, const QString& Field, const QVariant
     SetXMLValue(Rec, FieldIndex(Field), Value);
 }
 
-IXmlDocumentPtr TidaQuery::XML(const QString&, bool, bool)
+IXmlDocumentPtr TidaQuery::XML(const QString& RootNodeName, bool FldDesc, bool BinRec)
 {
-    throw EidaException(idaNotImplemented, 0, QStringLiteral("XML"));
+    IXmlDocumentPtr doc = TXmlDocument::Create(RootNodeName);
+    IXmlNodePtr root = doc->DocumentElement();
+    if (FldDesc) {
+        root->Write(QStringLiteral("query-text"), FQuery);
+        IXmlNodePtr fields = root->Write(QStringLiteral("fields"), QVariant());
+        for (const TidaFieldInfo& f : FFields) {
+            IXmlNodePtr field = fields->Write(QStringLiteral("field"), QVariant());
+            field->Write(QStringLiteral("name"), f.XmlName);
+            IXmlNodePtr type = field->Write(QStringLiteral("data-type"), FieldTypeNames[f.Def.DataType]);
+            if (f.Def.DataSize != 0)
+                type->SetAttributes(QStringLiteral("size"), int(f.Def.DataSize));
+        }
+    }
+    IXmlNodePtr records = root->Write(QStringLiteral("records"), QVariant());
+    records->SetAttributes(QStringLiteral("readed"), FRowsReaded);
+    records->SetAttributes(QStringLiteral("affected"), FRowsAffected);
+    if (FRowsReaded > 0 && First()) {
+        std::vector<char> rec(size_t(std::max(FRecordSize, 1)), 0);
+        QByteArray raw;
+        while (RecordRead(rec.data(), true)) {
+            if (BinRec)
+                raw.append(rec.data(), FRecordSize);
+            else
+                records->Add(RecordToXML(rec.data(), true, false)->DocumentElement());
+            RecordNull(rec.data());
+            if (!Next())
+                break;
+        }
+        if (BinRec)
+            records->SetValue(QString::fromLatin1(raw.toBase64()));
+    }
+    FLastError = TIdaError();
+    return doc;
+}
+
+// ---- the text form of the table information ---------------------------------
+
+namespace {
+QString commaItem(const QString& s)
+{
+    if (!s.contains(u' ') && !s.contains(u',') && !s.contains(u'"') && !s.isEmpty())
+        return s;
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QStringList splitCommaText(const QString& text)
+{
+    QStringList items;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        QString item;
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+            while (i < n && text[i] != u',')
+                item += text[i++];
+        } else {
+            while (i < n && text[i] != u',')
+                item += text[i++];
+        }
+        items.append(item);
+        ++i; // the comma
+    }
+    return items;
+}
+} // namespace
+
+QString TableInfoToStr(const TidaTableInfo& Info)
+{
+    QStringList pairs;
+    auto add = [&pairs](const char* name, const QString& value) {
+        if (!value.isEmpty())
+            pairs.append(commaItem(QString::fromLatin1(name) + u'=' + value));
+    };
+    add("file-type", QString::number(int(Info.FileType)));
+    add("version", QString::number(Info.Version.Major) + u'.' + QString::number(Info.Version.Minor));
+    add("owner-public-id", QString::number(Info.Owner));
+    add("app-name", Info.AppName);
+    add("created", DateTimeToIso(Info.Created));
+    add("comment", Info.Comment);
+    return pairs.join(u',');
+}
+
+TidaTableInfo StrToTableInfo(const QString& S)
+{
+    TidaTableInfo r;
+    if (S.isEmpty())
+        return r;
+    for (const QString& item : splitCommaText(S)) {
+        const int eq = item.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString name = item.left(eq), value = item.mid(eq + 1);
+        if (name == QStringLiteral("file-type")) {
+            const uint v = value.toUInt();
+            r.FileType = v < 256 ? TidaFileType(v) : ftUndetermined;
+        } else if (name == QStringLiteral("version")) {
+            StrToVersion(value, r.Version);
+        } else if (name == QStringLiteral("owner-public-id")) {
+            r.Owner = value.toUInt();
+        } else if (name == QStringLiteral("app-name")) {
+            r.AppName = value;
+        } else if (name == QStringLiteral("created")) {
+            r.Created = IsoToDateTime(value);
+        } else if (name == QStringLiteral("comment")) {
+            r.Comment = value;
+        }
+    }
+    return r;
 }

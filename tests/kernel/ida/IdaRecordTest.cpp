@@ -1,6 +1,12 @@
 #include "IdaFixture.h"
 #include "kernel/ida/IdaDisplay.h"
 #include "kernel/ida/IdaStreams.h"
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Xml.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -139,6 +145,37 @@ TEST_P(IdaRecordTypes, TruncatedStreamFailsWithReadError)
     ASSERT_GT(whole.size(), 4);
     EXPECT_FALSE(t->RecordFromStream(b.data(), NewMemoryIStream(whole.left(whole.size() - 1))));
     EXPECT_EQ(t->GetLastError().Number, idaTblCannotReadBlob);
+}
+
+TEST_P(IdaRecordTypes, XmlFormWritesAndReadsBack)
+{
+    const TypeCase& c = GetParam();
+    IidaTablePtr t = OpenOne(c);
+    Rec a(t), b(t);
+    t->SetValue(a.data(), 0, -7);
+    t->SetValue(a.data(), 1, c.value);
+    IXmlDocumentPtr x = t->RecordToXML(a.data(), true, true);
+    // Through its text, as documents travel.
+    IXmlDocumentPtr parsed = TXmlDocument::CreateFromXml(x->Text());
+    t->RecordFromXML(b.data(), parsed);
+    EXPECT_EQ(t->GetValue(b.data(), 0).toInt(), -7);
+    expectSame(c, t->GetValue(b.data(), 1));
+    EXPECT_FALSE(parsed->DocumentElement()->Find(QStringLiteral("calc"))); // calculated: never written
+}
+
+TEST_P(IdaRecordTypes, XmlTextIsTheUtf8DocumentByteForByte)
+{
+    const TypeCase& c = GetParam();
+    IidaTablePtr t = OpenOne(c);
+    Rec a(t), b(t);
+    t->SetValue(a.data(), 1, c.value);
+    const QString text = t->RecordToXMLText(a.data(), true, false);
+    const QByteArray utf8 = AnsiEncode(text);
+    EXPECT_TRUE(utf8.startsWith("<?xml version=\"1.0\"?><record>"));
+    auto doc = std::make_shared<TXmlDocument>();
+    ASSERT_TRUE(doc->LoadFromBytes(utf8));
+    t->RecordFromXML(b.data(), doc);
+    expectSame(c, t->GetValue(b.data(), 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::ValuesIn(typeCases()),
@@ -284,6 +321,107 @@ TEST_F(IdaRecord, IndexFieldsFromValues)
     Rec r2(t);
     t->RecordSetIndexFields(r2.data(), {8}, QString());
     EXPECT_EQ(t->RecordCompareIndexFields(r.data(), r2.data(), QStringLiteral("ById")), -1);
+}
+
+TEST_F(IdaRecord, XmlWithoutBlobsAndWithCaptions)
+{
+    IidaTablePtr t = OpenPeople();
+    Rec r(t);
+    t->SetValue(r.data(), 0, 1234567);
+    t->SetValue(r.data(), 1, QStringLiteral("Jan <Novák> & syn"));
+    t->SetValue(r.data(), 3, QVariant::fromValue(NewMemoryIStream("JPEG")));
+    IXmlNodePtr root = t->RecordToXML(r.data(), false, true)->DocumentElement();
+    EXPECT_EQ(root->Name(), QStringLiteral("record"));
+    EXPECT_EQ(root->GetAttributes(QStringLiteral("version")).toString(), QStringLiteral("0.0"));
+    EXPECT_FALSE(root->Find(QStringLiteral("photo")));
+    IXmlNodePtr id = root->Find(QStringLiteral("id"));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->Caption(), QStringLiteral("Číslo"));
+    EXPECT_EQ(id->Description(), QStringLiteral("1 234 567"));
+    EXPECT_TRUE(root->Find(QStringLiteral("name"))->Description().isEmpty());
+    IXmlNodePtr photo = t->RecordToXML(r.data(), true, false)->DocumentElement()->Find(QStringLiteral("photo"));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->GetAttributes(QStringLiteral("code")).toString(), QStringLiteral("3to4"));
+    EXPECT_EQ(photo->Value().toString(), QStringLiteral("SlBFRw=="));
+    const QString text = t->RecordToXMLText(r.data(), false, true);
+    EXPECT_TRUE(text.contains(QStringLiteral("<name caption=\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Jan &lt;Nov")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<photo")));
+}
+
+TEST_F(IdaRecord, XmlReadRules)
+{
+    const TidaFields fields = MakeIdaFields({TidaField::Make("Popis", "Nazev", idaUniString, 50, fmData, ""),
+                                             TidaField::Make("Cena", "", idaDouble, 0, fmData, ""),
+                                             TidaField::Make("Data", "", idaBlob, 0, fmData, "")});
+    std::vector<char> rec(size_t(IdaRecordSize(fields)), 0);
+    auto doc = std::make_shared<TXmlDocument>();
+    ASSERT_TRUE(doc->LoadFromBytes(
+        QStringLiteral("<record><nazev>Starý název</nazev><cena>0,1</cena><data code=\"3to4\"></data></record>")
+            .toUtf8()));
+    IdaRecordFromXML(fields, rec.data(), doc);
+    EXPECT_EQ(GetIdaFieldValue(fields[0], rec.data()).toString(), QStringLiteral("Starý název"));
+    EXPECT_DOUBLE_EQ(GetIdaFieldValue(fields[1], rec.data() + 4).toDouble(), 0.1);
+    EXPECT_TRUE(VarIsNull(GetIdaFieldValue(fields[2], rec.data() + 12)));
+    // A root not named exactly "record" changes nothing.
+    QTemporaryDir dir;
+    SetLogFileName(dir.filePath(QStringLiteral("x.log")));
+    IdaRecordFromXML(fields, rec.data(),
+                     TXmlDocument::CreateFromXml(QStringLiteral("<Record><popis>nový</popis></Record>")));
+    EXPECT_EQ(GetIdaFieldValue(fields[0], rec.data()).toString(), QStringLiteral("Starý název"));
+    QFile log(dir.filePath(QStringLiteral("x.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("TidaDataSource.RecordFromXML: unexcepted document element name"));
+    SetLogFileName(QString());
+    NullIdaField(fields[0], rec.data());
+}
+
+TEST(IdaTableInfoText, PairsInOrderWithoutEmptyValues)
+{
+    TidaTableInfo info;
+    info.FileType = ftCodeBook;
+    info.Version = TVersion::Make(2, 1);
+    info.Owner = 7;
+    info.AppName = QStringLiteral("Karbo linex");
+    EXPECT_EQ(TableInfoToStr(info),
+              QStringLiteral("file-type=13,version=2.1,owner-public-id=7,\"app-name=Karbo linex\""));
+    info.Comment = QStringLiteral("a \"b\", c");
+    info.Created = 44260.5;
+    const TidaTableInfo back = StrToTableInfo(TableInfoToStr(info));
+    EXPECT_EQ(back.FileType, ftCodeBook);
+    EXPECT_EQ(back.Version, TVersion::Make(2, 1));
+    EXPECT_EQ(back.Owner, 7u);
+    EXPECT_EQ(back.AppName, info.AppName);
+    EXPECT_EQ(back.Comment, info.Comment);
+    EXPECT_DOUBLE_EQ(back.Created, 44260.5);
+    EXPECT_EQ(back.RecordSize, 0);
+    EXPECT_EQ(StrToTableInfo(QString()), TidaTableInfo());
+}
+
+TEST(IdaDefinitionForms, FieldsIndicesAndInfoReadBack)
+{
+    const TidaFields fields = MakeIdaFields({TidaField::Make("Název", "old", idaAnsiString, 64, fmData, "Název položky"),
+                                             TidaField::Make("N", "", idaInt32, 0, fmData, "")});
+    const TidaIndices indices = MakeIdaIndices({TidaIndex::Make("Pk", "N", "Podle N", true, true, false, true)});
+    TidaTableInfo info;
+    info.FileType = ftGrf;
+    info.Version = TVersion::Make(4, 2);
+    info.AppName = QStringLiteral("app");
+    info.Comment = QStringLiteral("řádek");
+    info.RecordSize = 8;
+    IStreamPtr s = NewMemoryIStream();
+    WriteIdaFields(*s, fields);
+    WriteIdaIndices(*s, indices);
+    WriteIdaTableInfo(*s, info);
+    s->Seek(0, IStream::STREAM_SEEK_SET);
+    const TidaFields f = ReadIdaFields(s);
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[0].Name, QStringLiteral("Název"));
+    EXPECT_TRUE(f[0].OldName.isEmpty()); // not part of the stored form
+    EXPECT_EQ(f[0].Caption, QStringLiteral("Název položky"));
+    EXPECT_EQ(f[0].DataSize, 64);
+    EXPECT_EQ(ReadIdaIndices(s), indices);
+    EXPECT_EQ(ReadIdaTableInfo(s), info);
 }
 
 TEST(IdaExtended, EightyBitFormRoundTrips)
