@@ -1,38 +1,11 @@
 #include "kernel/ida/IdaDisplay.h"
 
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaRecord.h"
 
 #include <cmath>
-
-namespace {
-// Three decimals at most, the Czech decimal comma, integer digits grouped by
-// three with a blank.
-QString FloatToStrGrouped(int Decimals, bool PadZeros, double Value)
-{
-    QString t = QString::number(Value, 'f', Decimals);
-    const bool neg = t.startsWith(u'-');
-    if (neg)
-        t.remove(0, 1);
-    QString intPart = t, frac;
-    if (const int dot = t.indexOf(u'.'); dot >= 0) {
-        intPart = t.left(dot);
-        frac = t.mid(dot + 1);
-    }
-    if (!PadZeros)
-        while (frac.endsWith(u'0'))
-            frac.chop(1);
-    for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
-        intPart.insert(i, u' ');
-    QString r = intPart;
-    if (!frac.isEmpty())
-        r += FormatSettings().DecimalSeparator + frac;
-    if (neg && r != QStringLiteral("0"))
-        r.prepend(u'-');
-    return r;
-}
-} // namespace
 
 QString IdaValueToDisplay(TidaFieldType Type, const QVariant& Value)
 {

@@ -3,14 +3,12 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/Xml.h"
-#include "kernel/base/XmlSupport.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaTable.h"
 
 #include <cmath>
 #include <cstring>
-
-using namespace karbo::xmlsupport;
 
 namespace {
 
@@ -41,13 +39,13 @@ QVariant toXmlValue(TidaFieldType Type, const QVariant& V, bool& Encoded, bool P
         if (V.typeId() != QMetaType::QByteArray)
             return QVariant();
         Encoded = true;
-        return QString::fromLatin1(V.toByteArray().toBase64());
+        return EncodeBinToText(V.toByteArray());
     case idaBlob: case idaPicture: {
         const IStreamPtr s = V.value<IStreamPtr>();
         if (!s)
             return QVariant();
         Encoded = true;
-        return QString::fromLatin1(IdaStreamContent(s).toBase64());
+        return EncodeIStreamToText(s);
     }
     case idaUniText:
         if (PlainTexts)
@@ -75,13 +73,13 @@ QVariant fromXmlValue(TidaFieldType Type, const QVariant& V, bool Encoded)
     switch (Type) {
     case idaByteArray: {
         const QString t = V.toString();
-        return t.isEmpty() ? QVariant() : QVariant(QByteArray::fromBase64(t.toLatin1()));
+        return t.isEmpty() ? QVariant() : QVariant(DecodeTextToBytes(t));
     }
     case idaBlob: case idaPicture: {
         const QString t = V.toString();
         if (t.isEmpty())
             return QVariant();
-        return QVariant::fromValue(NewMemoryIStream(QByteArray::fromBase64(t.toLatin1())));
+        return QVariant::fromValue(NewMemoryIStream(DecodeTextToBytes(t)));
     }
     case idaUniText: return Encoded ? QVariant(DecodeTextToUniStr(V.toString())) : V;
     case idaAnsiText: return Encoded ? QVariant(DecodeTextToStr(V.toString())) : V;
@@ -299,7 +297,7 @@ IXmlDocumentPtr TidaQuery::XML(const QString& RootNodeName, bool FldDesc, bool B
                 break;
         }
         if (BinRec)
-            records->SetValue(QString::fromLatin1(raw.toBase64()));
+            records->SetValue(EncodeBinToText(raw));
     }
     FLastError = TIdaError();
     return doc;
