@@ -97,6 +97,17 @@ QString valueText(const QVariant& V)
 // The display text cut for the XML forms: 30 characters and "..." when longer than 32.
 QString cutDisplay(const QString& S) { return S.size() > 32 ? S.left(30) + QStringLiteral("...") : S; }
 
+// The XML value of field I of a record; a conversion failure gives Null.
+QVariant xmlValueOf(IidaDataSource* Ds, const void* Rec, int I, bool& Encoded)
+{
+    try {
+        return toXmlValue(Ds->GetFieldsInfo()[I].Def.DataType, Ds->GetTrueValue(Rec, I), Encoded, false);
+    } catch (...) {
+        Encoded = false;
+        return QVariant();
+    }
+}
+
 QString tableCaption(IidaDataSource* Ds, QString& Version)
 {
     auto* t = dynamic_cast<IidaTable*>(Ds);
@@ -127,12 +138,7 @@ IXmlDocumentPtr TidaDataSource::RecordToXML(const void* Rec, bool WithBlobs, boo
             continue;
         try {
             bool encoded = false;
-            QVariant v;
-            try {
-                v = toXmlValue(f.Def.DataType, GetTrueValue(Rec, i), encoded, false);
-            } catch (...) {
-                v = QVariant();
-            }
+            const QVariant v = xmlValueOf(this, Rec, i, encoded);
             QString caption, desc;
             if (SaveCaptions) {
                 caption = f.Def.Caption;
@@ -168,12 +174,7 @@ QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool Sa
         if (f.Ignore || (!WithBlobs && IdaIsBlobType(f.Def.DataType)))
             continue;
         bool encoded = false;
-        QVariant v;
-        try {
-            v = toXmlValue(f.Def.DataType, GetTrueValue(Rec, i), encoded, false);
-        } catch (...) {
-            v = QVariant();
-        }
+        const QVariant v = xmlValueOf(this, Rec, i, encoded);
         const QByteArray name = f.XmlName.toUtf8();
         out += '<' + name;
         if (SaveCaptions) {

@@ -21,51 +21,22 @@ protected:
         T.reset();
         IdaFixture::TearDown();
     }
-    // The names in cursor order from First (or Last, backward).
-    QStringList Walk(bool backward = false)
+    // The names in cursor order from First, or from Last backward.
+    QStringList Walk(bool backward)
     {
         QStringList r;
         Rec rec(T);
-        if (backward ? !T->Last() : !T->First())
-            return r;
-        while (true) {
-            if (backward ? !T->Prior() && r.size() > 0 : false)
-                break;
-            if (!T->RecordRead(rec.data(), true))
-                break;
-            r << T->GetValue(rec.data(), QStringLiteral("Name")).toString();
-            T->RecordNull(rec.data());
-            if (!(backward ? true : T->Next()))
-                break;
-        }
-        return r;
-    }
-    QStringList Forward()
-    {
-        QStringList r;
-        Rec rec(T);
-        T->First();
+        backward ? T->Last() : T->First();
         while (T->RecordRead(rec.data(), false)) {
             r << T->GetValue(rec.data(), QStringLiteral("Name")).toString();
             T->RecordNull(rec.data());
-            if (!T->Next())
+            if (!(backward ? T->Prior() : T->Next()))
                 break;
         }
         return r;
     }
-    QStringList Backward()
-    {
-        QStringList r;
-        Rec rec(T);
-        T->Last();
-        while (T->RecordRead(rec.data(), false)) {
-            r << T->GetValue(rec.data(), QStringLiteral("Name")).toString();
-            T->RecordNull(rec.data());
-            if (!T->Prior())
-                break;
-        }
-        return r;
-    }
+    QStringList Forward() { return Walk(false); }
+    QStringList Backward() { return Walk(true); }
     IidaTablePtr T;
 };
 
