@@ -1,6 +1,9 @@
 #include "kernel/base/SweepLine.h"
 
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CoordText.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/HeapSort.h"
 #include "kernel/base/Polyline.h"
@@ -399,7 +402,7 @@ void TSweepLine::WalkBands(Visit visit) const
             ++count;
         }
         if (count % 2 != 0)
-            throw Exception(QString::fromUtf8(OddEdges));
+            RaiseErrorMsg(QString::fromUtf8(OddEdges));
     }
 }
 
@@ -484,5 +487,35 @@ TLines TSweepLine::AreaIntersect(int elementIndex, TIntersectAreaOperator op) co
 
 void TSweepLine::Info(QStringList& list) const
 {
-    Q_UNUSED(list);
+    for (int i = 0; i < Contours.size(); ++i)
+        for (int j = 0; j < Contours[i].size(); ++j)
+            list.append(QString::number(i) + QLatin1Char('/') + QString::number(j) + QLatin1Char(' ') +
+                        FormatCoord(Contours[i][j], cfJTSKmm, QStringLiteral("[%s, %s]")));
+    list.append(QString());
+    for (int i = 0; i < Slabs.size(); ++i) {
+        const double y = Slabs[i].Y;
+        list.append(QString::number(i) + QStringLiteral(": Y=") + FloatToStrGrouped(3, false, y));
+        double previousX = 0;
+        for (const TEdge& e : Slabs[i].Edges) {
+            const TMapCoordF &a = A(e), &b = B(e);
+            const QString mark = e.X != previousX ? QStringLiteral("x") : QStringLiteral("  ");
+            previousX = e.X;
+            QString state = QStringLiteral("probíhá");
+            if (a.Y == y)
+                state = QStringLiteral("začíná");
+            if (b.Y == y)
+                state = QStringLiteral("končí");
+            if (a.Y == b.Y)
+                state = QStringLiteral("kolmá");
+            QString line = QStringLiteral("  ") + mark + QLatin1Char(' ') + state + QStringLiteral("  ") +
+                           QString::number(e.ElmId) + QLatin1Char('/') + QString::number(e.CoordAId) +
+                           QLatin1Char('-') + QString::number(e.CoordBId) + QStringLiteral(" X=") +
+                           FloatToStrGrouped(3, false, e.X) + QStringLiteral(" T=") + FloatToStr(e.T);
+            if (a.Y > y)
+                line += QStringLiteral("  Chybná A.Y souřadnice!");
+            if (b.Y < y)
+                line += QStringLiteral("  Chybná B.Y souřadnice!");
+            list.append(line);
+        }
+    }
 }
