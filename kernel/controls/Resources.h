@@ -1,0 +1,132 @@
+#pragma once
+// The program's pictures: button image strips, dialog animations and map
+// cursors live in resource modules compiled into the program. A module is
+// found by the name of the library that held it in the original system:
+// the companion module named after the executable, then "XarnComm3", then the
+// program's own. The application resource module holds the shared image
+// lists and dialogs.
+#include "kernel/base/IStream.h"
+#include "kernel/base/Exceptions.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QColorDialog;
+class QFileDialog;
+class QFontDialog;
+
+KARBO_DECLARE_EXCEPTION(EOutOfResources, Exception)
+
+// Resource types.
+inline const QString RT_RCDATA = QStringLiteral("RCDATA");
+inline const QString RT_BITMAP = QStringLiteral("BITMAP");
+
+// The module that holds the resource (its name, e.g. "XarnComm3"), looking in
+// the companion module, the communication module and the program in turn;
+// empty when none has it. Path receives the resource's path.
+QString FindResourceModule(const QString& Name, const QString& Type, QString* Path = nullptr);
+// The resource of that name and type in one module; empty when missing.
+QByteArray LoadModuleResource(const QString& Module, const QString& Name, const QString& Type);
+// Replaces the stream's contents with the RCDATA resource and rewinds it;
+// true when the stream is not empty afterwards.
+bool LoadResourceToStream(const QString& Name, IStream& Stream);
+// A BITMAP resource of that name, else a picture in the RCDATA resource.
+bool LoadResourceBitmap(const QString& ResName, QImage& Bitmap);
+
+// The cursor registered under a number; the arrow for 0 or an unknown number.
+QCursor ScreenCursor(int Number);
+// Registers the cursor resource under the first free number from 100 on and
+// returns it; 0 when the resource is missing. Raises EOutOfResources
+// "Nelze zavést kursor" when no number is left.
+int LoadCursorResource(const QString& Name);
+// Loads the map cursors in their order and keeps each number under its name.
+void LoadMapCursors();
+// The number of a map cursor ("CUR_SELECT"); 0 when not loaded.
+int MapCursor(const QString& Name);
+// The names of the map cursors, in the order they are loaded.
+const QStringList& MapCursorNames();
+
+// An image list that takes its pictures from one strip of square frames in
+// a resource module, and keeps a normal, a greyed and a highlighted version.
+class TBtnImageList
+{
+public:
+    TBtnImageList() = default;
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int ImageCount() const { return FCount; }
+    const QString& DllName() const { return FDllName; }
+    const QString& Id() const { return FId; }
+    // The module name gets the extension ".dll" (empty stays empty); reloads.
+    void SetDllName(const QString& Value);
+    void SetId(const QString& Value);
+    // Sets width and height to Value and reloads, unless they already are.
+    void Resize(int Value);
+    // Rebuilds the three strips from the resource.
+    void LoadImages();
+    bool Loaded() const { return !FNormal.isNull(); }
+
+    // Draws image Index at (X, Y): highlighted when Hot and Enabled, greyed
+    // when not Enabled.
+    void Draw(QPainter& Canvas, int Index, int X, int Y, bool Enabled, bool Hot = false) const;
+    // A Width x Height picture on opaque white.
+    QImage GetBitmap(int Index) const;
+    // The image on a transparent background.
+    QImage GetPicture(int Index, bool Enabled = true, bool Hot = false) const;
+    // The image as a button icon with its greyed and highlighted forms.
+    QIcon GetIcon(int Index) const;
+    // A PNG of the image on a transparent background; null when nothing is loaded.
+    IStreamPtr GetImage(int Index) const;
+    // Called after every load.
+    std::function<void()> OnChange;
+
+private:
+    QString FDllName;
+    QString FId;
+    int FWidth = 16;
+    int FHeight = 16;
+    int FCount = 0;
+    QImage FNormal;
+    QImage FDisabled;
+    QImage FHot;
+};
+
+// The application resource module: the shared image lists and dialogs.
+class TAplikRes : public QObject
+{
+public:
+    explicit TAplikRes(QObject* Owner = nullptr);
+    ~TAplikRes() override;
+
+    TBtnImageList Images;
+    TBtnImageList ImagesGUI;
+    QFontDialog* FontDialog = nullptr;
+    QColorDialog* ColorDialog = nullptr;
+    QFileDialog* OpenPictureDialog = nullptr;
+    QFileDialog* SavePictureDialog = nullptr;
+    // The filters of the two picture dialogs, in the "text|masks|" form.
+    QString OpenPictureFilter;
+    QString SavePictureFilter;
+
+    // Shows the colour dialog preset with aColor; true with the colour chosen.
+    bool SelectColor(QColor& aColor, bool OnlyStandard);
+    // How a dialog is run modally; tests replace it to answer.
+    static std::function<int(QDialog&)> ExecDialog;
+};
+
+// The application's module; null before the start-up creates it.
+TAplikRes* AplikRes();
+// The shared button images (Images of the module); null without the module.
+const TBtnImageList* SharedButtonImages();
+
+// Qt's name filters of a "text|masks|text|masks|" filter.
+QStringList FilterToNameFilters(const QString& Filter);

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Draws the program's own pictures as SVG: the button image strip, the
+message-dialog animations and the map cursors. Run it from this folder; the
+results are committed and compiled in through controls.qrc."""
+import math
+
+def svg(w, h, body, extra=''):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"%s>\n%s\n</svg>\n'
+            % (w, h, w, h, extra, body))
+
+# --- button images: a strip of 16-pixel frames ------------------------------
+STRIP = 640
+icons = {
+    # OK: a green tick
+    1: '<path d="M2.5 8.5 L6.5 12.5 L13.5 3.5" fill="none" stroke="#1e8c1e" stroke-width="2.6" '
+       'stroke-linecap="round" stroke-linejoin="round"/>',
+    # Cancel: a red cross
+    2: '<path d="M3.5 3.5 L12.5 12.5 M12.5 3.5 L3.5 12.5" fill="none" stroke="#c82020" stroke-width="2.6" '
+       'stroke-linecap="round"/>',
+    # Confirm of messages: a blue tick in a circle
+    3: '<circle cx="8" cy="8" r="7" fill="#2a6fc9"/><path d="M4.5 8.5 L7 11 L11.5 5" fill="none" '
+       'stroke="#fff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>',
+    # No: a red no-entry sign
+    638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
+         '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',
+}
+parts = ['<g transform="translate(%d,0)">%s</g>' % (16 * i, b) for i, b in sorted(icons.items())]
+open('buttons.svg', 'w').write(svg(16 * STRIP, 16, '\n'.join(parts)))
+
+# --- dialog animations: strips of 32-pixel frames ---------------------------
+def frames(n, draw):
+    return '\n'.join('<g transform="translate(%d,0)">%s</g>' % (32 * i, draw(i, n)) for i in range(n))
+
+def err(i, n):
+    s = 1 + 0.08 * math.sin(2 * math.pi * i / n)
+    return ('<g transform="translate(16,16) scale(%.3f)"><circle r="13" fill="#d42b2b" stroke="#8a1010"/>'
+            '<path d="M-6 -6 L6 6 M6 -6 L-6 6" stroke="#fff" stroke-width="3.2" stroke-linecap="round"/></g>' % s)
+
+def wrn(i, n):
+    o = 0.55 + 0.45 * (0.5 + 0.5 * math.cos(2 * math.pi * i / n))
+    return ('<path d="M16 2 L30 29 L2 29 Z" fill="#f2c318" stroke="#9a7400" stroke-linejoin="round"/>'
+            '<g opacity="%.2f"><rect x="14.3" y="10" width="3.4" height="11" rx="1.5" fill="#222"/>'
+            '<circle cx="16" cy="25" r="1.9" fill="#222"/></g>' % o)
+
+def inf(i, n):
+    dy = 1.5 * math.sin(2 * math.pi * i / n)
+    return ('<circle cx="16" cy="16" r="14" fill="#2a6fc9" stroke="#123e7a"/>'
+            '<g transform="translate(0,%.2f)"><circle cx="16" cy="9" r="2.2" fill="#fff"/>'
+            '<rect x="14" y="13" width="4" height="12" rx="1.5" fill="#fff"/></g>' % dy)
+
+def att(i, n):
+    a = 12 * math.sin(2 * math.pi * i / n)
+    return ('<g transform="rotate(%.1f 16 30)"><path d="M16 3 C9 3 7 9 7 15 L5 24 L27 24 L25 15 C25 9 23 3 16 3 Z" '
+            'fill="#f5a623" stroke="#8a5a00"/><circle cx="16" cy="27" r="2.6" fill="#8a5a00"/></g>' % a)
+
+def qst(i, n):
+    s = 1 + 0.07 * math.sin(2 * math.pi * i / n)
+    return ('<g transform="translate(16,16) scale(%.3f)"><circle r="14" fill="#3a9d3a" stroke="#1c5e1c"/>'
+            '<path d="M-5 -5 C-5 -11 5 -11 5 -5 C5 -1 0 0 0 4" fill="none" stroke="#fff" stroke-width="3.2" '
+            'stroke-linecap="round"/><circle cx="0" cy="9" r="2" fill="#fff"/></g>' % s)
+
+for name, fn in (('err', err), ('wrn', wrn), ('inf', inf), ('att', att), ('qst', qst)):
+    open('anidlg_%s.svg' % name, 'w').write(svg(32 * 8, 32, frames(8, fn)))
+
+# --- map cursors: 32-pixel pictures with their hot spot ---------------------
+W = 'stroke="#fff" stroke-width="3"'
+B = 'stroke="#000" stroke-width="1"'
+
+def cross(cx=15.5, cy=15.5, r=9):
+    d = 'M%.1f %.1f L%.1f %.1f M%.1f %.1f L%.1f %.1f' % (cx - r, cy, cx + r, cy, cx, cy - r, cx, cy + r)
+    return '<path d="%s" %s/><path d="%s" %s/>' % (d, W, d, B)
+
+def lens(sign=''):
+    g = ('<circle cx="12.5" cy="12.5" r="8" fill="#e8f2ff" fill-opacity="0.6" stroke="#000" stroke-width="2"/>'
+         '<path d="M18.5 18.5 L28 28" stroke="#000" stroke-width="4" stroke-linecap="round"/>')
+    if sign:
+        g += '<path d="M8.5 12.5 L16.5 12.5" stroke="#000" stroke-width="2"/>'
+        if sign == '+':
+            g += '<path d="M12.5 8.5 L12.5 16.5" stroke="#000" stroke-width="2"/>'
+    return g
+
+def badge(body):
+    # a small sign below right of the hot spot
+    return '<g transform="translate(18,18)"><rect width="13" height="13" rx="2" fill="#fff" stroke="#000"/>%s</g>' % body
+
+def arrow(x1, y1, x2, y2):
+    d = 'M%g %g L%g %g' % (x1, y1, x2, y2)
+    ang = math.atan2(y2 - y1, x2 - x1)
+    heads = []
+    for (px, py, a) in ((x2, y2, ang), (x1, y1, ang + math.pi)):
+        for da in (2.6, -2.6):
+            heads.append('M%g %g L%.1f %.1f' % (px, py, px + 4 * math.cos(a + da), py + 4 * math.sin(a + da)))
+    dd = d + ' ' + ' '.join(heads)
+    return '<path d="%s" %s fill="none"/><path d="%s" %s fill="none"/>' % (dd, W, dd, B)
+
+def pen(color):
+    return ('<path d="M3 29 L5 22 L22 5 L27 10 L10 27 Z" fill="%s" stroke="#000"/>'
+            '<path d="M3 29 L5 22 L10 27 Z" fill="#333"/>' % color)
+
+def eraser(color='#f4a0b0'):
+    return '<path d="M4 22 L16 10 L26 20 L18 28 L10 28 Z" fill="%s" stroke="#000"/>' % color
+
+def knife():
+    return '<path d="M3 29 L20 6 L25 9 L9 29 Z" fill="#ccc" stroke="#000"/><rect x="20" y="1" width="8" height="6" fill="#7a4a1a" transform="rotate(30 24 4)"/>'
+
+def brush():
+    return ('<path d="M18 3 L29 14 L20 17 L15 12 Z" fill="#8a5a2a" stroke="#000"/>'
+            '<path d="M15 12 L20 17 C16 22 9 25 3 29 C6 23 10 16 15 12 Z" fill="#2a6fc9" stroke="#000"/>')
+
+def dropper():
+    return ('<path d="M3 29 L4 25 L17 12 L20 15 L7 28 Z" fill="#e8f2ff" stroke="#000"/>'
+            '<path d="M16 8 L24 16 M19 5 C22 2 30 10 27 13 L24 16 L16 8 Z" fill="#444" stroke="#000"/>')
+
+def filler():
+    return ('<path d="M6 14 L16 4 L27 15 L17 25 Z" fill="#ddd" stroke="#000"/>'
+            '<path d="M27 15 C30 19 30 23 28 25 C26 23 26 19 27 15 Z" fill="#2a6fc9" stroke="#000"/>')
+
+sel = '<path d="M3 3 L6 6" stroke="#000"/>'
+plus = '<path d="M3 6.5 L10 6.5 M6.5 3 L6.5 10" stroke="#000" stroke-width="1.6"/>'
+ident = '<text x="6.5" y="10.5" font-size="10" font-family="sans-serif" text-anchor="middle" font-weight="bold">?</text>'
+connect = '<circle cx="4" cy="6.5" r="2" fill="#000"/><circle cx="9" cy="6.5" r="2" fill="none" stroke="#000"/><path d="M4 6.5 L9 6.5" stroke="#000"/>'
+join = '<path d="M2 9 L6.5 4 L11 9" fill="none" stroke="#000" stroke-width="1.6"/>'
+rot = '<path d="M10 6.5 A3.5 3.5 0 1 1 6.5 3" fill="none" stroke="#000" stroke-width="1.4"/><path d="M6.5 1 L8.5 3 L6.5 5" fill="none" stroke="#000"/>'
+lr = '<path d="M2 6.5 L11 6.5 M2 6.5 L4.5 4 M2 6.5 L4.5 9 M11 6.5 L8.5 4 M11 6.5 L8.5 9" stroke="#000" fill="none"/>'
+move = ('<path d="M6.5 1.5 L6.5 11.5 M1.5 6.5 L11.5 6.5" stroke="#000"/>'
+        '<path d="M6.5 1 L5 3 L8 3 Z M6.5 12 L5 10 L8 10 Z M1 6.5 L3 5 L3 8 Z M12 6.5 L10 5 L10 8 Z" fill="#000"/>')
+selbox = '<rect x="2.5" y="2.5" width="8" height="8" fill="none" stroke="#000" stroke-dasharray="2 1"/>'
+line = '<path d="M2 10 L11 3" stroke="#000" stroke-width="1.6"/>'
+drop = '<path d="M6.5 2 C9 6 10 8 6.5 11 C3 8 4 6 6.5 2 Z" fill="#2a6fc9" stroke="#000"/>'
+fill = '<rect x="2" y="2" width="9" height="9" fill="#2a6fc9" stroke="#000"/>'
+up = '<path d="M6.5 2 L10.5 8 L2.5 8 Z" fill="#000"/>'
+down = '<path d="M6.5 11 L10.5 5 L2.5 5 Z" fill="#000"/>'
+
+cursors = {
+    'CUR_ZOOM': (lens(), 12, 12),
+    'CUR_ZOOMIN': (lens('+'), 12, 12),
+    'CUR_ZOOMOUT': (lens('-'), 12, 12),
+    'CUR_CROSS': (cross(), 15, 15),
+    'CUR_CROSSMOVE': (cross() + badge(move), 15, 15),
+    'CUR_CROSSLR': (cross() + badge(lr), 15, 15),
+    'CUR_CROSSSELECT': (cross() + badge(selbox), 15, 15),
+    'CUR_CROSSINSERT': (cross() + badge(plus), 15, 15),
+    'CUR_CROSSIDENT': (cross() + badge(ident), 15, 15),
+    'CUR_CROSSCONNECT': (cross() + badge(connect), 15, 15),
+    'CUR_CROSSJOIN': (cross() + badge(join), 15, 15),
+    'CUR_CROSSROT': (cross() + badge(rot), 15, 15),
+    'CUR_CUTUP': (knife() + badge(up), 3, 29),
+    'CUR_CUTDOWN': (knife() + badge(down), 3, 29),
+    'CUR_CUTSELECT': (knife() + badge(selbox), 3, 29),
+    'CUR_ERASEUP': (eraser() + badge(up), 6, 26),
+    'CUR_ERASEDOWN': (eraser() + badge(down), 6, 26),
+    'CUR_ERASESELECT': (eraser() + badge(selbox), 6, 26),
+    'CUR_SELECT': ('<path d="M2 2 L2 24 L8 18 L12 27 L16 25 L12 16 L20 16 Z" fill="#fff" stroke="#000" '
+                   'stroke-linejoin="round"/>', 2, 2),
+    'CUR_TRANNESW': (arrow(6, 26, 26, 6), 15, 15),
+    'CUR_TRANNS': (arrow(16, 4, 16, 28), 15, 15),
+    'CUR_TRANNWSE': (arrow(6, 6, 26, 26), 15, 15),
+    'CUR_TRANWE': (arrow(4, 16, 28, 16), 15, 15),
+    'CUR_SLOPENS': (arrow(16, 4, 16, 28) + '<path d="M8 22 L24 10" stroke="#000" stroke-dasharray="2 2"/>', 15, 15),
+    'CUR_SLOPEWE': (arrow(4, 16, 28, 16) + '<path d="M10 8 L22 24" stroke="#000" stroke-dasharray="2 2"/>', 15, 15),
+    'CUR_PAINT': (brush(), 3, 29),
+    'CUR_PAINTSELECT': (brush() + badge(selbox), 3, 29),
+    'CUR_PAINTLINE': (brush() + badge(line), 3, 29),
+    'CUR_DROPPER': (dropper(), 3, 29),
+    'CUR_DROPPERSELECT': (dropper() + badge(selbox), 3, 29),
+    'CUR_DROPPERDROP': (dropper() + badge(drop), 3, 29),
+    'CUR_FILLER': (filler(), 28, 25),
+    'CUR_FILLERSELECT': (filler() + badge(selbox), 28, 25),
+    'CUR_FILLERFILL': (filler() + badge(fill), 28, 25),
+}
+for name, (body, hx, hy) in cursors.items():
+    open('cursors/%s.svg' % name.lower(), 'w').write(
+        svg(32, 32, body, ' data-hotspot="%d %d"' % (hx, hy)))
+
+# --- the resource file ------------------------------------------------------
+q = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/XarnComm3">']
+q.append('  <file alias="RCDATA/BMPIMGLIST">res/buttons.svg</file>')
+q.append('  <file alias="RCDATA/BMPIMGLIST32">res/buttons.svg</file>')
+for name in ('err', 'wrn', 'inf', 'att', 'qst'):
+    q.append('  <file alias="RCDATA/ANIDLG_%s">res/anidlg_%s.svg</file>' % (name.upper(), name))
+for name in cursors:
+    q.append('  <file alias="RCDATA/%s">res/cursors/%s.svg</file>' % (name, name.lower()))
+q += ['</qresource>', '</RCC>']
+open('../controls.qrc', 'w').write('\n'.join(q) + '\n')
