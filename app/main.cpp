@@ -1,4 +1,7 @@
 // The karbolinex executable: opens the main window of the program.
+#include "kernel/controls/AniMessageDlg.h"
+#include "kernel/controls/Resources.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,6 +34,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Xarn"));
     QApplication::setApplicationName(QStringLiteral("karbolinex"));
+
+    // The shared images and dialogs, the map cursors, and the message dialog
+    // that every error, warning and question of the program goes through.
+    TAplikRes aplikRes;
+    LoadMapCursors();
+    InstallAniMessageDlg();
 
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Karbolinex"));

@@ -92,22 +92,29 @@ void ShowDialogException(const Exception& E, const QString& DialogClass)
 
 // --- TFormStorage -------------------------------------------------------------
 
-QString TFormStorage::FileName() const
+namespace {
+
+// The user's settings of the program, or its initialisation file.
+std::unique_ptr<QSettings> placementSettings(bool UseRegistry)
 {
     const QString app = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (UseRegistry)
-        return QSettings(QStringLiteral("Xarn"), app).fileName();
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Xarn"), app).fileName();
+        return std::make_unique<QSettings>(QStringLiteral("Xarn"), app);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Xarn"), app);
+}
+
+} // namespace
+
+QString TFormStorage::FileName() const
+{
+    return placementSettings(UseRegistry)->fileName();
 }
 
 void TFormStorage::Restore(QWidget& Window) const
 {
     if (Section.isEmpty())
         return;
-    const QString app = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    std::unique_ptr<QSettings> s = UseRegistry
-        ? std::make_unique<QSettings>(QStringLiteral("Xarn"), app)
-        : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Xarn"), app);
+    const std::unique_ptr<QSettings> s = placementSettings(UseRegistry);
     const QByteArray geometry = s->value(Section + QStringLiteral("/Geometry")).toByteArray();
     if (!geometry.isEmpty())
         Window.restoreGeometry(geometry);
@@ -117,10 +124,7 @@ void TFormStorage::Save(const QWidget& Window) const
 {
     if (Section.isEmpty())
         return;
-    const QString app = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    std::unique_ptr<QSettings> s = UseRegistry
-        ? std::make_unique<QSettings>(QStringLiteral("Xarn"), app)
-        : std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Xarn"), app);
+    const std::unique_ptr<QSettings> s = placementSettings(UseRegistry);
     s->setValue(Section + QStringLiteral("/Geometry"), Window.saveGeometry());
 }
 
