@@ -158,6 +158,8 @@ TAniDialog::TAniDialog() : QDialog(nullptr)
     connect(CancelBtn, &QPushButton::clicked, this, [this] { finish(mrCancel); });
 
     CountDownTimer.setInterval(1000);
+    // A second of the count-down is a second: coarse timers may fire early.
+    CountDownTimer.setTimerType(Qt::PreciseTimer);
     connect(&CountDownTimer, &QTimer::timeout, this, [this] { countDownTick(); });
     connect(&FAnimationTimer, &QTimer::timeout, this, [this] { animationTick(); });
 }
