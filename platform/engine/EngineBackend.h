@@ -79,6 +79,8 @@ public:
     virtual bool TableExists(const QString& physicalName) = 0;
     virtual QString FilePath() const = 0;
     virtual void SetBusyTimeout(int ms) = 0;
+    // Statements that run longer than ms from now stop with nxeTimeout (0: no limit).
+    virtual void SetRunLimit(int ms) = 0;
     // A size limit of the store in bytes (0 = none); used to keep a store
     // from filling the disk and to test what a full disk does.
     virtual void SetMaxSize(qint64 bytes) = 0;

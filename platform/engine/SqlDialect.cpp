@@ -767,12 +767,17 @@ void RewriteDatabasePrefixes(TSeq& s, TSqlTranslation& info)
         if (!expectTable)
             continue;
         expectTable = false;
-        if (IsName(n) && IsSymAt(s, i + 1, QLatin1StringView(".")) && i + 2 < s.size() && IsName(s[i + 2])
+        if (IsName(n) && !IsSymAt(s, i + 1, QLatin1StringView(".")) && !(i + 1 < s.size() && s[i + 1].Group)) {
+            if (!info.Tables.contains(NameOf(n), Qt::CaseInsensitive))
+                info.Tables.append(NameOf(n));
+        } else if (IsName(n) && IsSymAt(s, i + 1, QLatin1StringView(".")) && i + 2 < s.size() && IsName(s[i + 2])
             && !IsSymAt(s, i + 3, QLatin1StringView(".")) && !(i + 3 < s.size() && s[i + 3].Group)) {
             const QString db = NameOf(n);
             QString schema;
             if (!info.OwnDatabase.isEmpty() && db.compare(info.OwnDatabase, Qt::CaseInsensitive) == 0) {
                 schema = QStringLiteral("main");
+                if (!info.Tables.contains(NameOf(s[i + 2]), Qt::CaseInsensitive))
+                    info.Tables.append(NameOf(s[i + 2]));
             } else {
                 schema = SqlQuotedIdent(db);
                 if (!info.Databases.contains(db, Qt::CaseInsensitive))
@@ -1099,6 +1104,7 @@ QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
     if (s.empty())
         Fail(QStringLiteral("Dotaz je prázdný"));
     info.Databases.clear();
+    info.Tables.clear();
     info.Columns.clear();
     TranslateSeq(s, info);
     RewriteUpdateAlias(s);
@@ -1116,6 +1122,7 @@ QString TranslateSqlCondition(const QString& dialectCondition, TSqlTranslation& 
         if (IsSym(n, QLatin1StringView(";")))
             Fail(QStringLiteral("Podmínka nesmí obsahovat středník"));
     info.Databases.clear();
+    info.Tables.clear();
     info.Columns.clear();
     TranslateSeq(s, info);
     QString out;

@@ -43,6 +43,8 @@ struct TSqlTranslation
     // Out: the other databases named as prefixes ("db"."table"), each once, as
     // written. The caller attaches each under this name before running.
     QStringList Databases;
+    // Out: the tables of the own database that the statement names, each once.
+    QStringList Tables;
     // Out: the result columns of the outermost SELECT whose type SQLite loses.
     QList<TSqlResultColumn> Columns;
 

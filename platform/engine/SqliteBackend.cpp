@@ -3,6 +3,7 @@
 #include "platform/engine/EngineCollation.h"
 #include "platform/engine/SqlFunctions.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <sqlite3.h>
 
@@ -21,6 +22,7 @@ TnxResult MapSqlite(int rc)
         return nxeReadOnly;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+    case SQLITE_INTERRUPT:
         return nxeTimeout;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
@@ -296,6 +298,16 @@ public:
     }
     QString FilePath() const override { return FPath; }
     void SetBusyTimeout(int ms) override { sqlite3_busy_timeout(FDb, ms); }
+    void SetRunLimit(int ms) override
+    {
+        if (ms <= 0) {
+            sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
+            return;
+        }
+        FRunDeadline.start();
+        FRunLimit = ms;
+        sqlite3_progress_handler(FDb, 1000, &TSqliteConnection::PastRunLimit, this);
+    }
     void SetMaxSize(qint64 bytes) override
     {
         qint64 page = Scalar(QStringLiteral("PRAGMA page_size"));
@@ -304,6 +316,14 @@ public:
     }
 
 private:
+    static int PastRunLimit(void* self)
+    {
+        auto* c = static_cast<TSqliteConnection*>(self);
+        return c->FRunDeadline.hasExpired(c->FRunLimit) ? 1 : 0;
+    }
+    QElapsedTimer FRunDeadline;
+    qint64 FRunLimit = 0;
+
     void Check(int rc)
     {
         if (rc != SQLITE_OK)

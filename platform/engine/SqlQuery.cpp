@@ -1,0 +1,431 @@
+#include "platform/engine/SqlQuery.h"
+
+#include "platform/engine/EngineGuard.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QDir>
+#include <QtEndian>
+#include <atomic>
+#include <limits>
+
+// The rows of one result set: a temporary table of the connection, dropped
+// with the last cursor on it.
+class TEngineSqlResult
+{
+public:
+    TEngineSqlResult(std::shared_ptr<TEngineDatabase> db, QString table) : Db(std::move(db)), Table(std::move(table)) {}
+    ~TEngineSqlResult()
+    {
+        try {
+            Db->Backend().Exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + Table);
+        } catch (...) {
+            // The connection goes away with its temporary tables anyway.
+        }
+    }
+    std::shared_ptr<TEngineDatabase> Db;
+    QString Table;        // quoted name in the temp schema
+    QString ColumnList;   // the quoted columns in order
+    TnxDictionary Dict;
+};
+
+namespace {
+
+constexpr qint64 AfterLast = std::numeric_limits<qint64>::max();
+
+std::atomic<quint64> NextResultNumber{1};
+
+template <typename F>
+TnxResult Guarded(F&& f)
+{
+    return EngineGuarded(std::forward<F>(f));
+}
+
+TnxFieldType FieldTypeOf(TSqlResultType t)
+{
+    switch (t) {
+    case TSqlResultType::Boolean: return nxtBoolean;
+    case TSqlResultType::Word: return nxtWord16;
+    case TSqlResultType::DWord: return nxtWord32;
+    case TSqlResultType::Int32: return nxtInt32;
+    case TSqlResultType::Int64: return nxtInt64;
+    case TSqlResultType::Float: return nxtDouble;
+    case TSqlResultType::Text: return nxtWideString;
+    case TSqlResultType::Date: return nxtDate;
+    case TSqlResultType::Time: return nxtTime;
+    case TSqlResultType::DateTime: return nxtDateTime;
+    case TSqlResultType::Unknown: break;
+    }
+    return nxtNone;
+}
+
+// Runs a statement with the connection's run limit set, and clears the limit after.
+class TRunLimit
+{
+public:
+    TRunLimit(IBackendConnection& b, int ms) : FB(b) { FB.SetRunLimit(ms); }
+    ~TRunLimit() { FB.SetRunLimit(0); }
+
+private:
+    IBackendConnection& FB;
+};
+
+} // namespace
+
+TEngineSqlQuery::~TEngineSqlQuery() = default;
+
+const TnxDictionary& TEngineSqlQuery::Dictionary() const
+{
+    static const TnxDictionary none;
+    return FResult ? FResult->Dict : none;
+}
+
+TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, const QString& sql, int timeoutMs,
+                                   std::unique_ptr<TEngineSqlQuery>& out)
+{
+    out.reset();
+    return Guarded([&] {
+        std::unique_ptr<TEngineSqlQuery> q(new TEngineSqlQuery);
+        q->FDb = db;
+        q->FTimeout = timeoutMs;
+        TEngineDatabase* raw = db.get();
+        q->FInfo.TableColumns = [raw](const QString& database, const QString& table) {
+            QStringList columns;
+            if (!database.isEmpty())
+                return columns;
+            try {
+                for (const TnxFieldDesc& f : raw->LoadTable(table).Dict.Fields)
+                    columns << f.Name;
+            } catch (const EEngineError&) {
+                // Not a table of the dictionary: its columns stay unknown.
+            }
+            return columns;
+        };
+        try {
+            q->FSql = TranslateSql(sql, q->FInfo);
+        } catch (const ESqlDialect& e) {
+            RaiseEngine(nxeInvalidParameter, e.Message());
+        }
+        IBackendConnection& b = db->Backend();
+        for (const QString& alias : q->FInfo.Databases) {
+            QString path;
+            if (TEngine::Instance().AliasGetPath(alias, path) != nxOK)
+                RaiseEngine(nxeUnknownAlias, alias);
+            bool attached = false;
+            auto list = b.PrepareOnce(QStringLiteral("PRAGMA database_list"));
+            while (list->Step())
+                attached = attached || list->Column(1).AsText().compare(alias, Qt::CaseInsensitive) == 0;
+            list.reset();
+            if (!attached) {
+                auto attach = b.PrepareOnce(QStringLiteral("ATTACH ?1 AS ") + SqlQuotedIdent(alias));
+                attach->Bind(1, TnxValue::Text(QDir(path).filePath(EngineStoreFileName)));
+                attach->Step();
+            }
+        }
+        auto st = b.PrepareOnce(q->FSql);
+        q->FYieldsRows = st->ColumnCount() > 0;
+        out = std::move(q);
+    });
+}
+
+TnxResult TEngineSqlQuery::Execute()
+{
+    return Guarded([&] {
+        // Every table the statement names must be open to the session's passwords.
+        for (const TEngineDatabase::TTableEntry& t : NamedTables())
+            FDb->CheckPassword(t, QString());
+        IBackendConnection& b = FDb->Backend();
+        TRunLimit limit(b, FTimeout);
+        if (!FYieldsRows) {
+            auto st = b.PrepareOnce(FSql);
+            while (st->Step()) {
+            }
+            FRowsAffected = b.Changes();
+            return;
+        }
+        const QString table = b.QuoteIdent(QStringLiteral("nx$q%1").arg(NextResultNumber.fetch_add(1)));
+        b.Exec(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" AS ") + FSql);
+        auto result = std::make_shared<TEngineSqlResult>(FDb, table);
+        QStringList names;
+        {
+            auto cols = b.PrepareOnce(QStringLiteral("SELECT * FROM temp.") + table + QStringLiteral(" LIMIT 0"));
+            for (int i = 0; i < cols->ColumnCount(); ++i)
+                names << cols->ColumnName(i);
+        }
+        std::vector<TnxDictionary> sources;
+        for (const TEngineDatabase::TTableEntry& t : NamedTables())
+            sources.push_back(t.Dict);
+        QStringList quoted;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString col = b.QuoteIdent(names[i]);
+            quoted << col;
+            TnxFieldDesc f;
+            f.Name = names[i];
+            f.Type = FieldTypeOf(FInfo.ColumnType(names[i], i));
+            bool fromTable = false;
+            if (f.Type == nxtNone) {
+                // A column of a table keeps the table's description.
+                for (const TnxDictionary& d : sources) {
+                    const int k = d.FieldIndex(names[i]);
+                    if (k >= 0) {
+                        f = d.Fields[k];
+                        f.Name = names[i];
+                        fromTable = true;
+                        break;
+                    }
+                }
+            }
+            if (!fromTable && (f.Type == nxtNone || f.Type == nxtWideString)) {
+                // An expression: the values decide.
+                auto s = b.PrepareOnce(QStringLiteral("SELECT max(typeof(%1) = 'real'), max(typeof(%1) = 'text'), "
+                                                      "max(typeof(%1) = 'blob'), min(%1), max(%1), max(length(%1)) FROM temp.")
+                                           .arg(col) + table);
+                s->Step();
+                const bool real = s->ColumnInt(0), text = s->ColumnInt(1), blob = s->ColumnInt(2);
+                const qint64 lo = s->ColumnInt(3), hi = s->ColumnInt(4);
+                if (f.Type == nxtWideString || text) {
+                    f.Type = nxtWideString;
+                    f.Units = int(std::max<qint64>(1, s->ColumnInt(5)));
+                } else if (blob)
+                    f.Type = nxtBlob;
+                else if (real)
+                    f.Type = nxtDouble;
+                else
+                    f.Type = lo >= std::numeric_limits<qint32>::min() && hi <= std::numeric_limits<qint32>::max() ? nxtInt32 : nxtInt64;
+            }
+            result->Dict.Fields.append(f);
+        }
+        result->ColumnList = quoted.join(QStringLiteral(", "));
+        FResult = std::move(result);
+        SetToBegin();
+    });
+}
+
+TnxResult TEngineSqlQuery::Execute(const QString& passwords)
+{
+    TEngineSession& session = *FDb->Session();
+    const QStringList before = session.Passwords();
+    for (const QString& p : passwords.split(u',', Qt::SkipEmptyParts))
+        session.PasswordAdd(p);
+    const TnxResult r = Execute();
+    session.PasswordRemoveAll();
+    for (const QString& p : before)
+        session.PasswordAdd(p);
+    return r;
+}
+
+std::vector<TEngineDatabase::TTableEntry> TEngineSqlQuery::NamedTables() const
+{
+    // Names that are no tables of the dictionary (common table expressions,
+    // temporary results) are left to the store to resolve.
+    std::vector<TEngineDatabase::TTableEntry> tables;
+    for (const QString& name : FInfo.Tables) {
+        try {
+            tables.push_back(FDb->LoadTable(name));
+        } catch (const EEngineError& e) {
+            if (e.Code() != nxeNoSuchTable)
+                throw;
+        }
+    }
+    return tables;
+}
+
+QString TEngineSqlQuery::Where() const
+{
+    QString w;
+    for (const TFilter& f : FFilters)
+        w += QStringLiteral(" AND (") + f.Condition + u')';
+    return w;
+}
+
+void TEngineSqlQuery::Fetch(bool forward, int max, std::vector<TnxValues>& rows, std::vector<qint64>& rids)
+{
+    if (!FResult)
+        RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
+    IBackendConnection& b = FDb->Backend();
+    auto s = b.PrepareOnce(QStringLiteral("SELECT rowid%1%2 FROM temp.%3 WHERE rowid %4 ?1%5 ORDER BY rowid%6 LIMIT %7")
+                               .arg(FResult->ColumnList.isEmpty() ? QString() : QStringLiteral(", "), FResult->ColumnList,
+                                    FResult->Table, forward ? QStringLiteral(">") : QStringLiteral("<"), Where(),
+                                    forward ? QString() : QStringLiteral(" DESC"))
+                               .arg(max));
+    s->Bind(1, TnxValue::Int(FPos));
+    const int n = FResult->Dict.Fields.size();
+    while (s->Step()) {
+        TnxValues row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = s->Column(i + 1);
+        rows.push_back(std::move(row));
+        rids.push_back(s->ColumnInt(0));
+    }
+}
+
+void TEngineSqlQuery::SetToBegin()
+{
+    FPos = 0;
+    FOnRow = false;
+}
+
+void TEngineSqlQuery::SetToEnd()
+{
+    FPos = AfterLast;
+    FOnRow = false;
+}
+
+TnxResult TEngineSqlQuery::Next()
+{
+    return Guarded([&] {
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        Fetch(true, 1, rows, rids);
+        if (rids.empty()) {
+            SetToEnd();
+            RaiseEngine(nxeEOF);
+        }
+        FPos = rids.front();
+        FOnRow = true;
+    });
+}
+
+TnxResult TEngineSqlQuery::Prior()
+{
+    return Guarded([&] {
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        Fetch(false, 1, rows, rids);
+        if (rids.empty()) {
+            SetToBegin();
+            RaiseEngine(nxeBOF);
+        }
+        FPos = rids.front();
+        FOnRow = true;
+    });
+}
+
+TnxResult TEngineSqlQuery::RecordGet(TnxValues& rec)
+{
+    return Guarded([&] {
+        if (!FOnRow)
+            RaiseEngine(nxeRecordNotFound);
+        // The row itself, read again: one below it and one step forward.
+        const qint64 pos = FPos;
+        FPos = pos - 1;
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        Fetch(true, 1, rows, rids);
+        FPos = pos;
+        if (rids.empty() || rids.front() != pos)
+            RaiseEngine(nxeRecordNotFound);
+        rec = std::move(rows.front());
+    });
+}
+
+TnxResult TEngineSqlQuery::ReadBatch(int max, bool forward, std::vector<TnxValues>& recs, bool& atEnd)
+{
+    recs.clear();
+    atEnd = false;
+    return Guarded([&] {
+        std::vector<qint64> rids;
+        Fetch(forward, max + 1, recs, rids);
+        atEnd = int(recs.size()) <= max;
+        if (!atEnd) {
+            recs.pop_back();
+            rids.pop_back();
+        }
+        if (!rids.empty()) {
+            FPos = rids.back();
+            FOnRow = true;
+        } else if (forward)
+            SetToEnd();
+        else
+            SetToBegin();
+    });
+}
+
+TnxResult TEngineSqlQuery::RecordCount(qint64& count)
+{
+    count = 0;
+    return Guarded([&] {
+        if (!FResult)
+            return;
+        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT count(*) FROM temp.") + FResult->Table +
+                                            QStringLiteral(" WHERE 1=1") + Where());
+        s->Step();
+        count = s->ColumnInt(0);
+    });
+}
+
+TnxResult TEngineSqlQuery::GetBookmark(QByteArray& bookmark)
+{
+    return Guarded([&] {
+        if (!FOnRow)
+            RaiseEngine(nxeRecordNotFound);
+        bookmark.resize(8);
+        qToLittleEndian<qint64>(FPos, bookmark.data());
+    });
+}
+
+TnxResult TEngineSqlQuery::SetToBookmark(const QByteArray& bookmark)
+{
+    return Guarded([&] {
+        if (bookmark.size() != 8)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("bookmark"));
+        const qint64 pos = qFromLittleEndian<qint64>(bookmark.constData());
+        const qint64 oldPos = FPos;
+        const bool oldOn = FOnRow;
+        FPos = pos;
+        FOnRow = true;
+        TnxValues rec;
+        if (RecordGet(rec) != nxOK) {
+            FPos = oldPos;
+            FOnRow = oldOn;
+            RaiseEngine(nxeRecordNotFound);
+        }
+    });
+}
+
+TnxResult TEngineSqlQuery::AddFilter(const QString& condition, quint32& id)
+{
+    return Guarded([&] {
+        if (!FResult)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
+        QString sql;
+        try {
+            TSqlTranslation info;
+            sql = TranslateSqlCondition(condition, info);
+        } catch (const ESqlDialect& e) {
+            RaiseEngine(nxeInvalidParameter, e.Message());
+        }
+        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT 1 FROM temp.") + FResult->Table +
+                                            QStringLiteral(" WHERE (") + sql + QStringLiteral(") LIMIT 0"));
+        if (!s->IsReadOnly())
+            RaiseEngine(nxeInvalidFilter, condition);
+        id = FNextFilter++;
+        FFilters.push_back({id, sql});
+    });
+}
+
+TnxResult TEngineSqlQuery::RemoveFilter(quint32 id)
+{
+    return Guarded([&] {
+        if (id == 0) {
+            FFilters.clear();
+            return;
+        }
+        auto it = std::find_if(FFilters.begin(), FFilters.end(), [&](const TFilter& f) { return f.Id == id; });
+        if (it == FFilters.end())
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("filter %1").arg(id));
+        FFilters.erase(it);
+    });
+}
+
+std::unique_ptr<TEngineSqlQuery> TEngineSqlQuery::Duplicate() const
+{
+    std::unique_ptr<TEngineSqlQuery> q(new TEngineSqlQuery);
+    q->FDb = FDb;
+    q->FSql = FSql;
+    q->FInfo = FInfo;
+    q->FTimeout = FTimeout;
+    q->FYieldsRows = FYieldsRows;
+    q->FRowsAffected = FRowsAffected;
+    q->FResult = FResult;
+    return q;
+}

@@ -1,0 +1,240 @@
+#include "platform/engine/SqlLiterals.h"
+#include "platform/engine/SqlQuery.h"
+
+#include "EngineTestSupport.h"
+
+#include <QDir>
+
+namespace {
+
+using karbo::test::TempDir;
+
+// A database with the table "Streets" (five rows) and "Sel" of the same
+// layout, on which statements of the dialect run through the engine layer.
+class SqlQueryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session = std::make_shared<TEngineSession>();
+        db = OpenDb(dir.path(), omReadWrite, session);
+        ASSERT_TRUE(db);
+        TnxDictionary d;
+        d.Fields = {Fld("Number", nxtInt32), Fld("Name", nxtWideString, 40), Fld("Kind", nxtInt16),
+                    Fld("Created", nxtDateTime)};
+        d.Indexes = {Idx("Number", {Key("Number")}, true)};
+        ASSERT_EQ(db->TableBuild(false, "Streets", "", d), nxOK) << LastEngineMessage().toStdString();
+        ASSERT_EQ(db->TableBuild(false, "Sel", "", d), nxOK);
+        ASSERT_EQ(db->TableBuild(false, "Secret", "tajné", d), nxOK);
+        const char* names[] = {"Nová", "nábřeží", "Čechova", "ŽELEZNÁ", "O'Brienova"};
+        auto c = OpenCursor(*db, "Streets");
+        for (int i = 0; i < 5; ++i) {
+            TnxValues r{TnxValue::Int(i + 1), TnxValue::Text(QString::fromUtf8(names[i])), TnxValue::Int(i % 2 + 1),
+                        TnxValue::Float(EncodeDateTime(2021, 3, 5 + i, 12, 0, 0, 0))};
+            ASSERT_EQ(c->Insert(r), nxOK) << LastEngineMessage().toStdString();
+        }
+        auto s = OpenCursor(*db, "Sel");
+        TnxValues r{TnxValue::Int(99), TnxValue::Text("x"), TnxValue::Int(1), TnxValue()};
+        ASSERT_EQ(s->Insert(r), nxOK);
+    }
+
+    std::unique_ptr<TEngineSqlQuery> Run(const QString& sql, int timeout = 60000, TnxResult expected = nxOK)
+    {
+        std::unique_ptr<TEngineSqlQuery> q;
+        EXPECT_EQ(TEngineSqlQuery::Prepare(db, sql, timeout, q), nxOK) << LastEngineMessage().toStdString();
+        if (!q)
+            return q;
+        EXPECT_EQ(q->Execute(), expected) << LastEngineMessage().toStdString();
+        return q;
+    }
+
+    static QString NameOf(TEngineSqlQuery& q)
+    {
+        TnxValues rec;
+        EXPECT_EQ(q.RecordGet(rec), nxOK);
+        return rec.isEmpty() ? QString() : rec[q.Dictionary().FieldIndex("Name")].AsText();
+    }
+
+    TempDir dir;
+    std::shared_ptr<TEngineSession> session;
+    std::shared_ptr<TEngineDatabase> db;
+};
+
+TEST_F(SqlQueryTest, ResultsScrollBothWaysWithBookmarksAndCounts)
+{
+    auto q = Run("SELECT TOP 4 Number, Name FROM \"Streets\" ORDER BY Number DESC");
+    ASSERT_TRUE(q && q->HasResult());
+    qint64 count = 0;
+    ASSERT_EQ(q->RecordCount(count), nxOK);
+    EXPECT_EQ(count, 4);
+    ASSERT_EQ(q->Next(), nxOK);
+    EXPECT_EQ(NameOf(*q), "O'Brienova");
+    ASSERT_EQ(q->Next(), nxOK);
+    QByteArray mark;
+    ASSERT_EQ(q->GetBookmark(mark), nxOK);
+    EXPECT_EQ(mark.size(), q->BookmarkSize());
+    q->SetToEnd();
+    ASSERT_EQ(q->Prior(), nxOK);
+    EXPECT_EQ(NameOf(*q), "nábřeží");
+    ASSERT_EQ(q->SetToBookmark(mark), nxOK);
+    EXPECT_EQ(NameOf(*q), "ŽELEZNÁ");
+    q->SetToBegin();
+    EXPECT_EQ(q->Prior(), nxeBOF);
+    TnxValues rec;
+    EXPECT_EQ(q->RecordGet(rec), nxeRecordNotFound);
+    q->SetToEnd();
+    EXPECT_EQ(q->Next(), nxeEOF);
+    EXPECT_EQ(q->SetToBookmark(QByteArray(8, '\x7f')), nxeRecordNotFound);
+}
+
+TEST_F(SqlQueryTest, BatchesEndExactlyOnTheLastRow)
+{
+    auto q = Run("SELECT Number FROM \"Streets\" ORDER BY Number");
+    std::vector<TnxValues> recs;
+    bool atEnd = true;
+    ASSERT_EQ(q->ReadBatch(3, true, recs, atEnd), nxOK);
+    EXPECT_EQ(recs.size(), 3u);
+    EXPECT_FALSE(atEnd);
+    ASSERT_EQ(q->ReadBatch(2, true, recs, atEnd), nxOK);
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs.back()[0].AsInt(), 5);
+    EXPECT_TRUE(atEnd);
+    ASSERT_EQ(q->ReadBatch(2, false, recs, atEnd), nxOK);
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs.front()[0].AsInt(), 4);
+}
+
+TEST_F(SqlQueryTest, FiltersInTheDialectAndDuplicates)
+{
+    auto q = Run("SELECT * FROM \"Streets\"");
+    quint32 id = 0;
+    ASSERT_EQ(q->AddFilter("Name like 'n%' ignore case", id), nxOK) << LastEngineMessage().toStdString();
+    qint64 count = 0;
+    ASSERT_EQ(q->RecordCount(count), nxOK);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(q->Next(), nxOK);
+    EXPECT_EQ(NameOf(*q), "Nová");
+    EXPECT_EQ(q->AddFilter("Kind = 1; DELETE FROM \"Streets\"", id), nxeInvalidParameter);
+    auto dup = q->Duplicate();
+    ASSERT_EQ(dup->RecordCount(count), nxOK);
+    EXPECT_EQ(count, 5);
+    ASSERT_EQ(q->RemoveFilter(0), nxOK);
+    ASSERT_EQ(q->RecordCount(count), nxOK);
+    EXPECT_EQ(count, 5);
+    q.reset();
+    ASSERT_EQ(dup->Next(), nxOK);  // the rows live as long as a cursor on them
+    EXPECT_EQ(NameOf(*dup), "Nová");
+}
+
+TEST_F(SqlQueryTest, ResultFieldsKeepTheirTypes)
+{
+    auto q = Run("SELECT *, CAST(Number AS DWORD) AS N, Number + 1 AS Plus, 'a' + Name AS Label, "
+                 "DATE '2021-03-05' AS D FROM \"Streets\" AS s");
+    const TnxDictionary& d = q->Dictionary();
+    QStringList names;
+    for (const TnxFieldDesc& f : d.Fields)
+        names << f.Name;
+    EXPECT_EQ(names, (QStringList{"Number", "Name", "Kind", "Created", "N", "Plus", "Label", "D"}));
+    EXPECT_EQ(d.Fields[0].Type, nxtInt32);
+    EXPECT_EQ(d.Fields[1].Type, nxtWideString);
+    EXPECT_EQ(d.Fields[1].Units, 40);
+    EXPECT_EQ(d.Fields[2].Type, nxtInt16);
+    EXPECT_EQ(d.Fields[3].Type, nxtDateTime);
+    EXPECT_EQ(d.Fields[4].Type, nxtWord32);
+    EXPECT_EQ(d.Fields[5].Type, nxtInt32);
+    EXPECT_EQ(d.Fields[6].Type, nxtWideString);
+    EXPECT_EQ(d.Fields[6].Units, 11);
+    EXPECT_EQ(d.Fields[7].Type, nxtDate);
+}
+
+TEST_F(SqlQueryTest, StatementsWithoutRowsReportTheRowsAffected)
+{
+    auto q = Run("UPDATE \"Streets\" as a SET a.Kind = 7 WHERE a.Created >= TIMESTAMP '2021-03-07 12:00:00'");
+    EXPECT_FALSE(q->HasResult());
+    EXPECT_EQ(q->RowsAffected(), 3);
+    EXPECT_EQ(q->Next(), nxeInvalidParameter);
+    EXPECT_TRUE(q->Dictionary().Fields.isEmpty());
+    // INSERT ... SELECT * copies the fields, never the store's own record numbers.
+    auto ins = Run("INSERT INTO \"Sel\" SELECT * FROM \"Streets\" WHERE (Kind = 7);");
+    EXPECT_EQ(ins->RowsAffected(), 3);
+    auto count = Run("SELECT COUNT(*) FROM \"Sel\"");
+    ASSERT_EQ(count->Next(), nxOK);
+    TnxValues rec;
+    ASSERT_EQ(count->RecordGet(rec), nxOK);
+    EXPECT_EQ(rec[0].AsInt(), 4);
+}
+
+TEST_F(SqlQueryTest, PasswordsAdmitTablesAndAreRestoredAfterwards)
+{
+    session->PasswordAdd("session");
+    std::unique_ptr<TEngineSqlQuery> q;
+    ASSERT_EQ(TEngineSqlQuery::Prepare(db, "SELECT * FROM \"Secret\"", 60000, q), nxOK);
+    EXPECT_EQ(q->Execute("jiné"), nxeInvalidPassword);
+    EXPECT_EQ(session->Passwords(), QStringList{"session"});
+    EXPECT_EQ(q->Execute("jiné,tajné"), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(session->Passwords(), QStringList{"session"});
+    EXPECT_TRUE(q->HasResult());
+}
+
+TEST_F(SqlQueryTest, ALongRunStopsWithTheTimeOut)
+{
+    auto q = Run("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", 50,
+                 nxeTimeout);
+    // The connection serves the next statement normally.
+    auto next = Run("SELECT COUNT(*) FROM \"Streets\"");
+    ASSERT_EQ(next->Next(), nxOK);
+}
+
+TEST_F(SqlQueryTest, TwoStatementsAreRefused)
+{
+    std::unique_ptr<TEngineSqlQuery> q;
+    EXPECT_EQ(TEngineSqlQuery::Prepare(db, "SELECT 1; DELETE FROM \"Streets\"", 60000, q), nxeInvalidParameter);
+    EXPECT_FALSE(q);
+    auto count = Run("SELECT COUNT(*) FROM \"Streets\"");
+    ASSERT_EQ(count->Next(), nxOK);
+    TnxValues rec;
+    ASSERT_EQ(count->RecordGet(rec), nxOK);
+    EXPECT_EQ(rec[0].AsInt(), 5);
+}
+
+TEST_F(SqlQueryTest, OtherDatabasesAreAttachedByTheirAlias)
+{
+    TempDir otherDir;
+    ASSERT_EQ(TEngine::Instance().AliasAdd("Druha", otherDir.path()), nxOK);
+    {
+        auto other = OpenDb(otherDir.path());
+        TnxDictionary d;
+        d.Fields = {Fld("Name", nxtWideString, 20)};
+        ASSERT_EQ(other->TableBuild(false, "Styles", "", d), nxOK);
+        auto c = OpenCursor(*other, "Styles");
+        TnxValues r{TnxValue::Text("Plná")};
+        ASSERT_EQ(c->Insert(r), nxOK);
+    }
+    auto q = Run("SELECT s.Name FROM Druha.\"Styles\" AS s");
+    EXPECT_EQ(q->Translation().Databases, QStringList{"Druha"});
+    ASSERT_EQ(q->Next(), nxOK);
+    EXPECT_EQ(NameOf(*q), "Plná");
+    TEngine::Instance().AliasDelete("Druha");
+}
+
+// A text search puts what the user typed into a table cursor's filter through
+// the quoting helper; the filter runs in the dialect.
+TEST_F(SqlQueryTest, TypedTextInACursorFilterStaysAValue)
+{
+    auto c = OpenCursor(*db, "Streets");
+    for (const char* typed : {"x'; DROP TABLE \"Streets\"; --", "' OR '1'='1", "*/ --", "o'b"}) {
+        quint32 id = 0;
+        const QString filter = QStringLiteral("\"Name\" like ") + SqlQuotedStr(u'%' + QString::fromUtf8(typed) + u'%') +
+                               QStringLiteral(" ignore case");
+        ASSERT_EQ(c->AddFilter(filter, id), nxOK) << LastEngineMessage().toStdString();
+        qint64 count = -1;
+        ASSERT_EQ(c->RecordCount(count), nxOK);
+        EXPECT_EQ(count, QByteArray(typed) == "o'b" ? 1 : 0) << typed;
+        ASSERT_EQ(c->RemoveFilter(id), nxOK);
+    }
+    qint64 all = 0;
+    ASSERT_EQ(c->RecordCount(all), nxOK);
+    EXPECT_EQ(all, 5);
+}
+
+} // namespace
