@@ -7,7 +7,7 @@
 // rows with NULL keys are neither skipped nor met twice.
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineGuard.h"
-#include "platform/engine/SqlDialect.h"
+#include "platform/engine/SqlQuery.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -515,13 +515,7 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
     return Guarded([&] {
         // The condition is in the system's dialect; translated, it must
         // compile on its own, read only, as one expression.
-        QString sql;
-        try {
-            TSqlTranslation info;
-            sql = TranslateSqlCondition(condition, info);
-        } catch (const ESqlDialect& e) {
-            RaiseEngine(nxeInvalidParameter, e.Message());
-        }
+        const QString sql = EngineFilterSql(condition);
         IBackendConnection& b = FDb->Backend();
         auto s = b.PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0").arg(FPhysical, sql));
         if (!s->IsReadOnly())

@@ -71,6 +71,16 @@ private:
 
 } // namespace
 
+QString EngineFilterSql(const QString& condition)
+{
+    try {
+        TSqlTranslation info;
+        return TranslateSqlCondition(condition, info);
+    } catch (const ESqlDialect& e) {
+        RaiseEngine(nxeInvalidParameter, e.Message());
+    }
+}
+
 TEngineSqlQuery::~TEngineSqlQuery() = default;
 
 const TnxDictionary& TEngineSqlQuery::Dictionary() const
@@ -272,28 +282,23 @@ void TEngineSqlQuery::SetToEnd()
 
 TnxResult TEngineSqlQuery::Next()
 {
-    return Guarded([&] {
-        std::vector<TnxValues> rows;
-        std::vector<qint64> rids;
-        Fetch(true, 1, rows, rids);
-        if (rids.empty()) {
-            SetToEnd();
-            RaiseEngine(nxeEOF);
-        }
-        FPos = rids.front();
-        FOnRow = true;
-    });
+    return Step(true);
 }
 
 TnxResult TEngineSqlQuery::Prior()
 {
+    return Step(false);
+}
+
+TnxResult TEngineSqlQuery::Step(bool forward)
+{
     return Guarded([&] {
         std::vector<TnxValues> rows;
         std::vector<qint64> rids;
-        Fetch(false, 1, rows, rids);
+        Fetch(forward, 1, rows, rids);
         if (rids.empty()) {
-            SetToBegin();
-            RaiseEngine(nxeBOF);
+            forward ? SetToEnd() : SetToBegin();
+            RaiseEngine(forward ? nxeEOF : nxeBOF);
         }
         FPos = rids.front();
         FOnRow = true;
@@ -387,13 +392,7 @@ TnxResult TEngineSqlQuery::AddFilter(const QString& condition, quint32& id)
     return Guarded([&] {
         if (!FResult)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
-        QString sql;
-        try {
-            TSqlTranslation info;
-            sql = TranslateSqlCondition(condition, info);
-        } catch (const ESqlDialect& e) {
-            RaiseEngine(nxeInvalidParameter, e.Message());
-        }
+        const QString sql = EngineFilterSql(condition);
         auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT 1 FROM temp.") + FResult->Table +
                                             QStringLiteral(" WHERE (") + sql + QStringLiteral(") LIMIT 0"));
         if (!s->IsReadOnly())

@@ -15,6 +15,10 @@
 
 class TEngineSqlResult;
 
+// A filter condition of the dialect as the store's SQL; raises EEngineError
+// (nxeInvalidParameter) for text that is no single condition.
+QString EngineFilterSql(const QString& condition);
+
 class TEngineSqlQuery
 {
 public:
@@ -67,6 +71,7 @@ public:
 
 private:
     TEngineSqlQuery() = default;
+    TnxResult Step(bool forward);
     void Fetch(bool forward, int max, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
     QString Where() const;
     std::vector<TEngineDatabase::TTableEntry> NamedTables() const;

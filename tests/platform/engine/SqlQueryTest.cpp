@@ -48,6 +48,15 @@ protected:
         return q;
     }
 
+    qint64 CountOf(const char* table)
+    {
+        auto q = Run(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(table)));
+        TnxValues rec;
+        if (!q || q->Next() != nxOK || q->RecordGet(rec) != nxOK)
+            return -1;
+        return rec[0].AsInt();
+    }
+
     static QString NameOf(TEngineSqlQuery& q)
     {
         TnxValues rec;
@@ -157,11 +166,7 @@ TEST_F(SqlQueryTest, StatementsWithoutRowsReportTheRowsAffected)
     // INSERT ... SELECT * copies the fields, never the store's own record numbers.
     auto ins = Run("INSERT INTO \"Sel\" SELECT * FROM \"Streets\" WHERE (Kind = 7);");
     EXPECT_EQ(ins->RowsAffected(), 3);
-    auto count = Run("SELECT COUNT(*) FROM \"Sel\"");
-    ASSERT_EQ(count->Next(), nxOK);
-    TnxValues rec;
-    ASSERT_EQ(count->RecordGet(rec), nxOK);
-    EXPECT_EQ(rec[0].AsInt(), 4);
+    EXPECT_EQ(CountOf("Sel"), 4);
 }
 
 TEST_F(SqlQueryTest, PasswordsAdmitTablesAndAreRestoredAfterwards)
@@ -181,8 +186,7 @@ TEST_F(SqlQueryTest, ALongRunStopsWithTheTimeOut)
     auto q = Run("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", 50,
                  nxeTimeout);
     // The connection serves the next statement normally.
-    auto next = Run("SELECT COUNT(*) FROM \"Streets\"");
-    ASSERT_EQ(next->Next(), nxOK);
+    EXPECT_EQ(CountOf("Streets"), 5);
 }
 
 TEST_F(SqlQueryTest, TwoStatementsAreRefused)
@@ -190,11 +194,7 @@ TEST_F(SqlQueryTest, TwoStatementsAreRefused)
     std::unique_ptr<TEngineSqlQuery> q;
     EXPECT_EQ(TEngineSqlQuery::Prepare(db, "SELECT 1; DELETE FROM \"Streets\"", 60000, q), nxeInvalidParameter);
     EXPECT_FALSE(q);
-    auto count = Run("SELECT COUNT(*) FROM \"Streets\"");
-    ASSERT_EQ(count->Next(), nxOK);
-    TnxValues rec;
-    ASSERT_EQ(count->RecordGet(rec), nxOK);
-    EXPECT_EQ(rec[0].AsInt(), 5);
+    EXPECT_EQ(CountOf("Streets"), 5);
 }
 
 TEST_F(SqlQueryTest, OtherDatabasesAreAttachedByTheirAlias)
