@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -248,7 +249,12 @@ private:
     struct TSegment
     {
         QString Where;
-        TnxValues Binds;
+        QVector<int> Binds; // key columns bound in order
+    };
+    struct TPlanStep
+    {
+        IBackendStatement* Stmt;
+        QVector<int> KeyIdx;
     };
     enum TPosKind { pkBegin, pkEnd, pkKey };
     struct TPosition
@@ -279,11 +285,15 @@ private:
     QString ExtraWhere(TnxValues& binds) const;
     // Fetches up to Max rows in the given direction from the position.
     void Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
-               std::vector<TnxValues>& rows, std::vector<qint64>& rids);
+               std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly = false);
+    const std::vector<TPlanStep>& Plan(const TPosition& from, bool forward, bool withBlobs,
+                                       const QStringList& blobFields, bool equalOnly);
+    void ClearPlans() { FPlans.clear(); }
     TnxValues RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid);
     void StandOn(const TnxValues& row, qint64 rid);
     void FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
     void CheckWrite();
+    void InsertOne(TnxValues& rec);
     bool ExistsPrefix(const TnxValues& key);
     std::shared_ptr<TEngineDatabase> FDb;
     TEngineDatabase::TTableEntry FTable;
@@ -304,6 +314,13 @@ private:
     std::vector<TFilter> FFilters;
     quint32 FNextFilter = 1;
     int FAutoIncField = -1;
+    // Prepared statements of the moves, by the shape of the key; they hold
+    // the range and filters of the moment they were made.
+    std::unordered_map<quint64, std::vector<TPlanStep>> FPlans;
+    std::vector<TPlanStep> FOncePlan;
+    TnxValues FPlanExtraBinds;
+    quint64 FPlanGeneration = 0;
+    QString FInsertSql;
 };
 
 template <typename F>

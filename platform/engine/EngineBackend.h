@@ -68,6 +68,8 @@ public:
     virtual qint64 LastInsertId() = 0;
     virtual qint64 Changes() = 0;
     virtual void DropCachedStatements() = 0;
+    // Changes whenever cached statements were dropped.
+    virtual quint64 Generation() const = 0;
 
     // Transactions: level 1 is the transaction, deeper levels are save points.
     virtual void Begin() = 0;

@@ -105,6 +105,7 @@ TnxResult TEngineCursor::SwitchToIndex(int number)
     FIndex = number;
     BuildKeyCols();
     FRange = TRange();
+    ClearPlans();
     FPos = TPosition();
     return nxOK;
 }
@@ -194,13 +195,13 @@ std::vector<TEngineCursor::TSegment> TEngineCursor::Segments(const TnxValues& ke
 {
     std::vector<TSegment> segs;
     const int m = key.size();
-    auto eqPrefix = [&](int upTo, QStringList& parts, TnxValues& binds) {
+    auto eqPrefix = [&](int upTo, QStringList& parts, QVector<int>& binds) {
         for (int j = 0; j < upTo; ++j) {
             if (key[j].IsNull())
                 parts << FKeyCols[j].Expr + QStringLiteral(" IS NULL");
             else {
                 parts << FKeyCols[j].Expr + QStringLiteral(" = ?");
-                binds << key[j];
+                binds << j;
             }
         }
     };
@@ -237,7 +238,7 @@ std::vector<TEngineCursor::TSegment> TEngineCursor::Segments(const TnxValues& ke
             eqPrefix(i, parts, s.Binds);
             parts << tails[t];
             if (bindTail && t == 0)
-                s.Binds << key[i];
+                s.Binds << i;
             s.Where = JoinAnd(parts);
             segs.push_back(s);
         }
@@ -321,6 +322,7 @@ TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxV
         r.Active = low || high;
         r.Where = JoinAnd(parts);
         FRange = r;
+        ClearPlans();
         SetToBegin();
     });
 }
@@ -328,6 +330,7 @@ TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxV
 void TEngineCursor::ResetRange()
 {
     FRange = TRange();
+    ClearPlans();
     SetToBegin();
 }
 
@@ -352,11 +355,31 @@ QString TEngineCursor::ExtraWhere(TnxValues& binds) const
     return parts.join(QStringLiteral(" AND "));
 }
 
-void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
-                          std::vector<TnxValues>& rows, std::vector<qint64>& rids)
+const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition& from, bool forward, bool withBlobs,
+                                                                 const QStringList& blobFields, bool equalOnly)
 {
-    rows.clear();
-    rids.clear();
+    IBackendConnection& b = FDb->Backend();
+    if (FPlanGeneration != b.Generation()) {
+        FPlans.clear();
+        FPlanGeneration = b.Generation();
+    }
+    // The statements depend only on the shape of the key: its length, which
+    // of its values are NULL, the direction and the kind of gap.
+    const bool inclusive = equalOnly || (forward ? from.NextIncl : from.PriorIncl);
+    quint64 sig = static_cast<quint64>(from.Kind) | (forward ? 4u : 0u) | (inclusive ? 8u : 0u) |
+                  (withBlobs ? 16u : 0u) | (equalOnly ? 32u : 0u);
+    if (from.Kind == pkKey) {
+        sig |= static_cast<quint64>(from.Key.size()) << 6;
+        for (int i = 0; i < from.Key.size() && i < 40; ++i)
+            if (from.Key[i].IsNull())
+                sig |= quint64(1) << (12 + i);
+    }
+    const bool cacheable = blobFields.isEmpty();
+    if (cacheable) {
+        auto it = FPlans.find(sig);
+        if (it != FPlans.end())
+            return it->second;
+    }
     std::vector<TSegment> segs;
     if (from.Kind == pkBegin) {
         if (forward)
@@ -364,26 +387,46 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
     } else if (from.Kind == pkEnd) {
         if (!forward)
             segs.push_back({QStringLiteral("1=1"), {}});
-    } else
-        segs = Segments(from.Key, forward, forward ? from.NextIncl : from.PriorIncl);
-    IBackendConnection& b = FDb->Backend();
+    } else {
+        segs = Segments(from.Key, forward, inclusive);
+        if (equalOnly)
+            segs.resize(1);
+    }
     TnxValues extraBinds;
     QString extra = ExtraWhere(extraBinds);
     const QString select = SelectList(withBlobs, blobFields);
     const QString order = OrderBy(forward);
+    std::vector<TPlanStep> plan;
     for (const TSegment& seg : segs) {
-        int remaining = max - static_cast<int>(rows.size());
-        if (remaining <= 0)
-            break;
         QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT ?")
                           .arg(select, FPhysical, seg.Where,
                                extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra, order);
-        IBackendStatement& s = b.Prepare(sql);
+        plan.push_back({&b.Prepare(sql), seg.Binds});
+    }
+    FPlanExtraBinds = extraBinds;
+    if (!cacheable) {
+        FOncePlan = std::move(plan);
+        return FOncePlan;
+    }
+    return FPlans.emplace(sig, std::move(plan)).first->second;
+}
+
+void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
+                          std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly)
+{
+    rows.clear();
+    rids.clear();
+    const std::vector<TPlanStep>& plan = Plan(from, forward, withBlobs, blobFields, equalOnly);
+    for (const TPlanStep& step : plan) {
+        int remaining = max - static_cast<int>(rows.size());
+        if (remaining <= 0)
+            break;
+        IBackendStatement& s = *step.Stmt;
         TStatementUse u(s);
         int p = 1;
-        for (const TnxValue& v : seg.Binds)
-            s.Bind(p++, v);
-        for (const TnxValue& v : extraBinds)
+        for (int k : step.KeyIdx)
+            s.Bind(p++, from.Key[k]);
+        for (const TnxValue& v : FPlanExtraBinds)
             s.Bind(p++, v);
         s.Bind(p, TnxValue::Int(remaining));
         while (s.Step()) {
@@ -440,28 +483,13 @@ bool TEngineCursor::ExistsPrefix(const TnxValues& key)
 void TEngineCursor::FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows,
                                std::vector<qint64>& rids)
 {
-    rows.clear();
-    rids.clear();
     // The first segment after a key, taken inclusively, holds exactly the
     // records equal to it (by the index's collation).
-    std::vector<TSegment> segs = Segments(key, true, true);
-    TnxValues extraBinds;
-    QString extra = ExtraWhere(extraBinds);
-    IBackendStatement& s = FDb->Backend().Prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT 1")
-            .arg(SelectList(withBlobs, {}), FPhysical, segs.front().Where,
-                 extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra, OrderBy(true)));
-    TStatementUse u(s);
-    int i = 1;
-    for (const TnxValue& v : segs.front().Binds)
-        s.Bind(i++, v);
-    for (const TnxValue& v : extraBinds)
-        s.Bind(i++, v);
-    if (s.Step()) {
-        qint64 rid;
-        rows.push_back(RowFrom(s, withBlobs, {}, rid));
-        rids.push_back(rid);
-    }
+    TPosition p;
+    p.Kind = pkKey;
+    p.Key = key;
+    p.NextIncl = true;
+    Fetch(p, true, 1, withBlobs, {}, rows, rids, true);
 }
 
 TnxResult TEngineCursor::SetToKey(TnxSearchKeyAction action, const TnxValues& key, int fieldCount)
@@ -522,6 +550,7 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
             RaiseEngine(nxeInvalidFilter, condition);
         id = FNextFilter++;
         FFilters.push_back({id, sql});
+        ClearPlans();
     });
 }
 
@@ -529,6 +558,7 @@ TnxResult TEngineCursor::RemoveFilter(quint32 id)
 {
     if (id == 0) {
         FFilters.clear();
+        ClearPlans();
         return nxOK;
     }
     auto it = std::find_if(FFilters.begin(), FFilters.end(), [&](const TFilter& f) { return f.Id == id; });
@@ -537,6 +567,7 @@ TnxResult TEngineCursor::RemoveFilter(quint32 id)
         return nxeInvalidParameter;
     }
     FFilters.erase(it);
+    ClearPlans();
     return nxOK;
 }
 
@@ -604,57 +635,64 @@ TnxValue StoredForm(const TnxFieldDesc& f, const TnxValue& v)
 
 } // namespace
 
+void TEngineCursor::InsertOne(TnxValues& rec)
+{
+    const TnxDictionary& d = FTable.Dict;
+    if (rec.size() != d.Fields.size())
+        RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
+    IBackendConnection& b = FDb->Backend();
+    for (int i = 0; i < rec.size(); ++i)
+        rec[i] = StoredForm(d.Fields[i], rec[i]);
+    if (FAutoIncField >= 0) {
+        qint64 counter = 0;
+        {
+            IBackendStatement& s = b.Prepare(QStringLiteral("SELECT autoinc FROM \"nx$tables\" WHERE id = ?1"));
+            TStatementUse u(s);
+            s.Bind(1, TnxValue::Int(FTable.Id));
+            if (s.Step())
+                counter = s.ColumnInt(0);
+        }
+        TnxValue& v = rec[FAutoIncField];
+        if (v.IsNull() || v.AsInt() == 0) {
+            v = TnxValue::Int(counter + 1);
+            counter += 1;
+        } else
+            counter = std::max(counter, v.AsInt());
+        IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE \"nx$tables\" SET autoinc = ?2 WHERE id = ?1"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(FTable.Id));
+        s.Bind(2, TnxValue::Int(counter));
+        s.Step();
+    }
+    if (FInsertSql.isEmpty()) {
+        QStringList cols, params;
+        for (int i = 0; i < d.Fields.size(); ++i) {
+            cols << b.QuoteIdent(d.Fields[i].Name);
+            params << QStringLiteral("?");
+        }
+        FInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(FPhysical, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    }
+    IBackendStatement& s = b.Prepare(FInsertSql);
+    TStatementUse u(s);
+    for (int i = 0; i < rec.size(); ++i)
+        s.Bind(i + 1, rec[i]);
+    s.Step();
+    StandOn(rec, b.LastInsertId());
+}
+
 TnxResult TEngineCursor::Insert(TnxValues& rec)
 {
     return Guarded([&] {
         CheckWrite();
-        const TnxDictionary& d = FTable.Dict;
-        if (rec.size() != d.Fields.size())
-            RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
-        IBackendConnection& b = FDb->Backend();
-        TnxValues stored(rec.size());
-        for (int i = 0; i < rec.size(); ++i)
-            stored[i] = StoredForm(d.Fields[i], rec[i]);
-        qint64 rid = 0;
-        FDb->InTransaction([&] {
-            if (FAutoIncField >= 0) {
-                qint64 counter = 0;
-                {
-                    IBackendStatement& s = b.Prepare(QStringLiteral("SELECT autoinc FROM \"nx$tables\" WHERE id = ?1"));
-                    TStatementUse u(s);
-                    s.Bind(1, TnxValue::Int(FTable.Id));
-                    if (s.Step())
-                        counter = s.ColumnInt(0);
-                }
-                TnxValue& v = stored[FAutoIncField];
-                if (v.IsNull() || v.AsInt() == 0) {
-                    v = TnxValue::Int(counter + 1);
-                    counter += 1;
-                } else
-                    counter = std::max(counter, v.AsInt());
-                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE \"nx$tables\" SET autoinc = ?2 WHERE id = ?1"));
-                TStatementUse u(s);
-                s.Bind(1, TnxValue::Int(FTable.Id));
-                s.Bind(2, TnxValue::Int(counter));
-                s.Step();
-            }
-            QStringList cols, params;
-            for (int i = 0; i < d.Fields.size(); ++i) {
-                cols << b.QuoteIdent(d.Fields[i].Name);
-                params << QStringLiteral("?");
-            }
-            IBackendStatement& s = b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(FPhysical, cols.join(QStringLiteral(", ")),
-                                                      params.join(QStringLiteral(", "))));
-            TStatementUse u(s);
-            for (int i = 0; i < stored.size(); ++i)
-                s.Bind(i + 1, stored[i]);
-            s.Step();
-            rid = b.LastInsertId();
-        });
+        TnxValues stored = rec;
+        // The counter and the record go together; a lone INSERT is atomic anyway.
+        if (FAutoIncField >= 0)
+            FDb->InTransaction([&] { InsertOne(stored); });
+        else
+            InsertOne(stored);
         if (FAutoIncField >= 0)
             rec[FAutoIncField] = stored[FAutoIncField];
-        StandOn(stored, rid);
     });
 }
 
@@ -664,8 +702,7 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
         CheckWrite();
         FDb->InTransaction([&] {
             for (TnxValues& r : recs)
-                if (TnxResult res = Insert(r))
-                    RaiseEngine(res, LastEngineMessage());
+                InsertOne(r);
         });
     });
 }

@@ -252,14 +252,19 @@ public:
     }
     qint64 LastInsertId() override { return sqlite3_last_insert_rowid(FDb); }
     qint64 Changes() override { return sqlite3_changes64(FDb); }
-    void DropCachedStatements() override { FCache.clear(); }
+    void DropCachedStatements() override
+    {
+        FCache.clear();
+        ++FGeneration;
+    }
+    quint64 Generation() const override { return FGeneration; }
 
     void Begin() override
     {
         if (FLevel == 0)
-            Exec(QStringLiteral("BEGIN IMMEDIATE"));
+            Run(QStringLiteral("BEGIN IMMEDIATE"));
         else
-            Exec(QStringLiteral("SAVEPOINT nx_level_") + QString::number(FLevel + 1));
+            Run(QStringLiteral("SAVEPOINT nx_level_") + QString::number(FLevel + 1));
         ++FLevel;
     }
     void Commit() override
@@ -267,9 +272,9 @@ public:
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
         if (FLevel == 1)
-            Exec(QStringLiteral("COMMIT"));
+            Run(QStringLiteral("COMMIT"));
         else
-            Exec(QStringLiteral("RELEASE nx_level_") + QString::number(FLevel));
+            Run(QStringLiteral("RELEASE nx_level_") + QString::number(FLevel));
         --FLevel;
     }
     void Rollback() override
@@ -324,6 +329,14 @@ private:
     QElapsedTimer FRunDeadline;
     qint64 FRunLimit = 0;
 
+    // A statement without a result, kept prepared.
+    void Run(const QString& sql)
+    {
+        IBackendStatement& s = Prepare(sql);
+        TStatementUse u(s);
+        while (s.Step()) {
+        }
+    }
     void Check(int rc)
     {
         if (rc != SQLITE_OK)
@@ -338,6 +351,7 @@ private:
     QString FPath;
     sqlite3* FDb = nullptr;
     int FLevel = 0;
+    quint64 FGeneration = 1;
     std::unordered_map<QString, std::unique_ptr<IBackendStatement>> FCache;
 };
 

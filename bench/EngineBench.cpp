@@ -1,0 +1,197 @@
+// 100 000 records added, read back by key and scanned: through TidaTable on the
+// embedded-engine driver, and the same work on the raw SQLite C API.
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Count = 100000;
+constexpr int Batch = 1000;
+
+const TidaFields Fields = MakeIdaFields({
+    TidaField::Make("Key", "", idaInt32, 0, fmData, ""),
+    TidaField::Make("Name", "", idaUniString, 40, fmData, ""),
+    TidaField::Make("Value", "", idaDouble, 0, fmData, ""),
+});
+const TidaIndices Indices = MakeIdaIndices({TidaIndex::Make("ByKey", "Key", "", true, true, false, false)});
+
+QString NameOf(int i) { return QStringLiteral("Záznam číslo %1").arg(i); }
+
+struct TRaw
+{
+    QTemporaryDir Dir;
+    sqlite3* Db = nullptr;
+    TRaw()
+    {
+        sqlite3_open((Dir.path() + "/raw.sqlite").toUtf8().constData(), &Db);
+        sqlite3_exec(Db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                         "CREATE TABLE t (rid INTEGER PRIMARY KEY, Key INTEGER, Name TEXT, Value REAL);"
+                         "CREATE UNIQUE INDEX k ON t (Key);",
+                     nullptr, nullptr, nullptr);
+    }
+    ~TRaw() { sqlite3_close(Db); }
+    void Add()
+    {
+        sqlite3_stmt* s;
+        sqlite3_prepare_v2(Db, "INSERT INTO t (Key, Name, Value) VALUES (?, ?, ?)", -1, &s, nullptr);
+        for (int i = 0; i < Count; ++i) {
+            if (i % Batch == 0)
+                sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+            QString n = NameOf(i);
+            sqlite3_bind_int(s, 1, i);
+            sqlite3_bind_text16(s, 2, n.utf16(), int(n.size() * 2), SQLITE_TRANSIENT);
+            sqlite3_bind_double(s, 3, i * 0.5);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+            if (i % Batch == Batch - 1)
+                sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_finalize(s);
+    }
+};
+
+struct TIda
+{
+    QTemporaryDir Dir;
+    std::shared_ptr<TidaManager> Mgr;
+    IidaTablePtr Table;
+    TIda()
+    {
+        TidaNexusSession::RegisterDriver();
+        Mgr = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = "Bench";
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        Mgr->SessionAdd(cfg);
+        Table = Mgr->TableOpen("Bench", Dir.path(), "T", "", Fields, Indices, TidaTableInfo(), {ooCanCreate}, nullptr,
+                               nullptr);
+    }
+    ~TIda()
+    {
+        CloseAndNil(Table);
+    }
+    void Add()
+    {
+        const int size = Table->GetRecordSize();
+        std::vector<char> recs(size_t(size) * Batch, 0);
+        for (int b = 0; b < Count / Batch; ++b) {
+            for (int k = 0; k < Batch; ++k) {
+                char* r = recs.data() + k * size;
+                int i = b * Batch + k;
+                Table->SetValue(r, 0, i);
+                Table->SetValue(r, 1, NameOf(i));
+                Table->SetValue(r, 2, i * 0.5);
+            }
+            Table->RecordsAdd(recs.data(), Batch);
+            for (int k = 0; k < Batch; ++k)
+                Table->RecordNullDynFields(recs.data() + k * size);
+        }
+    }
+};
+
+void BM_RawAdd(benchmark::State& st)
+{
+    for (auto _ : st) {
+        TRaw raw;
+        raw.Add();
+    }
+}
+BENCHMARK(BM_RawAdd)->Unit(benchmark::kMillisecond);
+
+void BM_TidaTableAdd(benchmark::State& st)
+{
+    for (auto _ : st) {
+        TIda ida;
+        ida.Add();
+    }
+}
+BENCHMARK(BM_TidaTableAdd)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadByKey(benchmark::State& st)
+{
+    TRaw raw;
+    raw.Add();
+    sqlite3_stmt* s;
+    sqlite3_prepare_v2(raw.Db, "SELECT Key, Name, Value FROM t WHERE Key = ?", -1, &s, nullptr);
+    for (auto _ : st) {
+        double sum = 0;
+        for (int i = 0; i < Count; ++i) {
+            sqlite3_bind_int(s, 1, i);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                QString n(reinterpret_cast<const QChar*>(sqlite3_column_text16(s, 1)), sqlite3_column_bytes16(s, 1) / 2);
+                sum += sqlite3_column_double(s, 2) + n.size();
+            }
+            sqlite3_reset(s);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(s);
+}
+BENCHMARK(BM_RawReadByKey)->Unit(benchmark::kMillisecond);
+
+void BM_TidaTableReadByKey(benchmark::State& st)
+{
+    TIda ida;
+    ida.Add();
+    std::vector<char> rec(size_t(ida.Table->GetRecordSize()), 0);
+    for (auto _ : st) {
+        double sum = 0;
+        for (int i = 0; i < Count; ++i) {
+            if (ida.Table->RecordFindF({i}, rec.data(), false)) {
+                sum += ida.Table->GetValue(rec.data(), 2).toDouble() + ida.Table->GetValue(rec.data(), 1).toString().size();
+                ida.Table->RecordNullDynFields(rec.data());
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TidaTableReadByKey)->Unit(benchmark::kMillisecond);
+
+void BM_RawScan(benchmark::State& st)
+{
+    TRaw raw;
+    raw.Add();
+    sqlite3_stmt* s;
+    sqlite3_prepare_v2(raw.Db, "SELECT Key, Name, Value FROM t ORDER BY Key", -1, &s, nullptr);
+    for (auto _ : st) {
+        double sum = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QString n(reinterpret_cast<const QChar*>(sqlite3_column_text16(s, 1)), sqlite3_column_bytes16(s, 1) / 2);
+            sum += sqlite3_column_double(s, 2) + n.size();
+        }
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(s);
+}
+BENCHMARK(BM_RawScan)->Unit(benchmark::kMillisecond);
+
+void BM_TidaTableScan(benchmark::State& st)
+{
+    TIda ida;
+    ida.Add();
+    const int size = ida.Table->GetRecordSize();
+    std::vector<char> recs(size_t(size) * Batch, 0);
+    for (auto _ : st) {
+        double sum = 0;
+        ida.Table->First();
+        int got = 0;
+        while (ida.Table->RecordsRead(recs.data(), Batch, got, false, rdForward)) {
+            for (int k = 0; k < got; ++k) {
+                char* r = recs.data() + k * size;
+                sum += ida.Table->GetValue(r, 2).toDouble() + ida.Table->GetValue(r, 1).toString().size();
+                ida.Table->RecordNullDynFields(r);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TidaTableScan)->Unit(benchmark::kMillisecond);
+
+} // namespace

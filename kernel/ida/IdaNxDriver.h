@@ -1,0 +1,121 @@
+#pragma once
+// The driver of the embedded engine (session type stNexus4): session,
+// database and table on the engine layer of platform/engine.
+#include "kernel/ida/IdaTable.h"
+#include "platform/engine/Engine.h"
+
+#include <functional>
+
+// ---- engine results ----------------------------------------------------------
+// The layer's error number for an engine result code.
+TidaErrorNumber EngineResultToIdaError(TnxResult Code);
+// Raises EidaException for a non-zero code: the number from the table, the
+// code as DbResult and the engine's text as Info.
+void CheckEngineResult(TnxResult Code);
+// Raises EidaException with Number and EngineResult; Info is Text when given,
+// else the engine's text for the code (empty for 0).
+[[noreturn]] void RaiseEngineError(TidaErrorNumber Number, TnxResult EngineResult, const QString& Text = QString());
+// The TIdaError of an engine result (idaNone for 0).
+TIdaError EngineResultError(TnxResult Code);
+
+// ---- temporary tables register -------------------------------------------------
+// The list "TempFiles" of the user's settings: session\database\table items of
+// temporary tables still to be deleted.
+void TempTableAdd(const QString& Session, const QString& Database, const QString& Table);
+void TempTableRemove(const QString& Session, const QString& Database, const QString& Table);
+void DeleteTempTables(IidaManager& Manager);
+QStringList TempTableList();
+
+// ---- session ---------------------------------------------------------------------
+class TidaNexusSession : public TidaSession
+{
+public:
+    TidaNexusSession(IidaManager* Mgr, const QString& Name, TidaConnectionType ConnectionType,
+                     const QString& Host, uint16_t Port, const QString& User, const QString& Password,
+                     const QString& TablePassword, const QString& Params);
+    ~TidaNexusSession() override;
+
+    // Registers the class for stNexus4 with the manager's class registry.
+    static void RegisterDriver();
+
+    TidaConnectionTypes GetConnectionTypes() override;
+    bool DatabaseCreate(const QString& Name, const QVariantList& Params) override;
+    bool DatabaseDelete(const QString& Name) override;
+    void DatabaseList(QStringList& List) override;
+    bool DatabaseExists(const QString& Name) override;
+    void DatabaseInfo(const QString& Name, QStringList& Info) override;
+    bool ValidTableName(const QString& TableName) override;
+    bool ProcessRequest(uint32_t MsgID, uint32_t Timeout, const void* RequestData, uint32_t RequestDataLen,
+                        IStreamPtr& Reply, TIdaError& Error) override;
+
+    uint32_t GetBatchBlockSize() const { return FBatchBlockSize; }
+    const std::shared_ptr<TEngineSession>& GetEngineSession() const { return FSession; }
+    // The engine runs inside the program (the only kind there is so far).
+    bool IsLocalEngine() const { return true; }
+    void ResetPasswords();
+    qint64 MaxRAM() const { return FMaxRAM; }
+
+protected:
+    IidaDatabasePtr NewDatabase(const IidaSessionPtr& Session, const QString& Name) override;
+
+private:
+    TIdaError ConnectLocalServer(const QString& Params);
+
+    std::shared_ptr<TEngineSession> FSession;
+    uint32_t FBatchBlockSize = 0;
+    QString FTablePassword;
+    qint64 FMaxRAM = 0;
+};
+
+// ---- database ----------------------------------------------------------------
+class TidaNexusDatabase : public TidaDatabase
+{
+public:
+    TidaNexusDatabase(const IidaSessionPtr& Session, const QString& Name);
+
+    // The query of the SQL issue plugs in here; without it ExecQuery answers
+    // idaNotSupported.
+    using TQueryFactory = std::function<IidaQueryPtr(const IidaDatabasePtr& Database, const QString& Passwords,
+                                                     const QString& Query, int Timeout)>;
+    static void SetQueryFactory(const TQueryFactory& Factory);
+
+    TEngineDatabase& GetEngineDatabase() { return *FDatabase; }
+    TidaNexusSession& NexusSession() const;
+
+    bool TableCreate(const QString& Name, const QString& Password, const TidaFields& Fields,
+                     const TidaIndices& Indices, const TidaTableInfo& TableInfo, bool CanOverwrite,
+                     const QString& Params) override;
+    bool TableRestructure(const QString& Name, const QString& Password, const TidaFields& NewFields,
+                          const TidaIndices& NewIndices, TVersion NewVersion, const QString& FieldMapping) override;
+    bool TableDelete(const QString& Name) override;
+    bool TablePack(const QString& Name, const QString& Password) override;
+    bool TableEmpty(const QString& Name, const QString& Password) override;
+    void TableList(QStringList& List) override;
+    bool TableExists(const QString& Name) override;
+    bool TableRename(const QString& OldName, const QString& NewName) override;
+    bool TableChangePassword(const QString& Name, const QString& OldPassword, const QString& NewPassword) override;
+    bool TransactionStart(bool Snapshot) override;
+    bool TransactionCommit() override;
+    void TransactionRollback() override;
+    void TransactionMarkCorrupted() override;
+    bool TransactionInProgress() override;
+    bool TableInfo(const QString& Table, const QString& Password, TidaTableInfo& Info) override;
+    bool TableParams(const QString& Table, const QString& Password, QString& Params) override;
+    IidaTablePtr NewTable(const QString& Name, const QString& Password, const TidaFields& Fields,
+                          const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+                          TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
+                          const TidaBeforeRestructureProcedure& BeforeRestructure) override;
+    IidaQueryPtr NewQuery(const QString& Passwords, const QString& Query, int Timeout) override;
+
+    // The engine dictionary of the definitions (raises EidaException).
+    static TnxDictionary BuildDataDictionary(const TidaFields& Fields, const TidaIndices& Indices,
+                                             const QString& RecordEngine, int BlockSize, int InitSize,
+                                             int GrowSize);
+
+private:
+    std::shared_ptr<TEngineDatabase> FDatabase;
+};
+
+// Field types between the layer and the engine.
+TnxFieldType IdaToEngineFieldType(TidaFieldType T);
+TidaFieldType EngineToIdaFieldType(TnxFieldType T);

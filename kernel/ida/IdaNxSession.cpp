@@ -1,0 +1,720 @@
+// The embedded-engine session and database.
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaNxTable.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Log.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+// ---------------------------------------------------------------- engine results
+
+TidaErrorNumber EngineResultToIdaError(TnxResult Code)
+{
+    switch (Code) {
+    case nxOK: return idaNone;
+    case 8710: return idaTblNoRecord;
+    case 10014: case 10018: return idaDbUnknown;
+    case 10015: return idaTblInvalidPassword;
+    case 10024: case 10039: return idaTblUnknown;
+    case 10031: return idaTblOpened;
+    case 10036: return idaConnInvalidUserPass;
+    case 10253: return idaTblNotExclusive;
+    case 12039: return idaConnInvalidServerVersion;
+    case 12289: return idaNotSupported;
+    case 13060: return idaTblExists;
+    case 15461: return idaTimeout;
+    default: return idaError;
+    }
+}
+
+static QString EngineInfo(TnxResult Code)
+{
+    QString m = LastEngineMessage();
+    return m.isEmpty() ? EngineResultText(Code) : m;
+}
+
+TIdaError EngineResultError(TnxResult Code)
+{
+    if (Code == nxOK)
+        return TIdaError();
+    return TIdaError(EngineResultToIdaError(Code), Code, EngineInfo(Code));
+}
+
+void CheckEngineResult(TnxResult Code)
+{
+    if (Code != nxOK)
+        throw EidaException(EngineResultError(Code));
+}
+
+void RaiseEngineError(TidaErrorNumber Number, TnxResult EngineResult, const QString& Text)
+{
+    throw EidaException(Number, EngineResult,
+                        !Text.isEmpty() ? Text : (EngineResult ? EngineInfo(EngineResult) : QString()));
+}
+
+// ---------------------------------------------------------------- temporary tables
+
+namespace {
+
+std::unique_ptr<QSettings> TempSettings()
+{
+    QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (exe.isEmpty())
+        exe = QStringLiteral("karbolinex");
+    return std::make_unique<QSettings>(QStringLiteral("Xarn"), exe);
+}
+
+// Comma text: items separated by ","; an item holding a blank, a comma or a
+// double quote is quoted, with inner quotes doubled.
+QString ToCommaText(const QStringList& items)
+{
+    QStringList out;
+    for (const QString& s : items) {
+        if (s.contains(QLatin1Char(' ')) || s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.isEmpty()) {
+            QString q = s;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            out << QLatin1Char('"') + q + QLatin1Char('"');
+        } else
+            out << s;
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QStringList FromCommaText(const QString& text)
+{
+    QStringList items;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        QString item;
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+            while (i < n && text.at(i) != QLatin1Char(','))
+                ++i;
+        } else {
+            while (i < n && text.at(i) != QLatin1Char(','))
+                item += text.at(i++);
+        }
+        items << item;
+        ++i; // the comma
+    }
+    return items;
+}
+
+QString TempItem(const QString& s, const QString& d, const QString& t)
+{
+    return s + QLatin1Char('\\') + d + QLatin1Char('\\') + t;
+}
+
+} // namespace
+
+QStringList TempTableList()
+{
+    auto st = TempSettings();
+    return FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+}
+
+void TempTableAdd(const QString& Session, const QString& Database, const QString& Table)
+{
+    auto st = TempSettings();
+    QStringList l = FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    l << TempItem(Session, Database, Table);
+    st->setValue(QStringLiteral("TempFiles"), ToCommaText(l));
+    st->sync();
+}
+
+void TempTableRemove(const QString& Session, const QString& Database, const QString& Table)
+{
+    auto st = TempSettings();
+    QStringList l = FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    const QString item = TempItem(Session, Database, Table);
+    for (int i = 0; i < l.size(); ++i)
+        if (l[i].compare(item, Qt::CaseInsensitive) == 0) {
+            l.removeAt(i);
+            break;
+        }
+    st->setValue(QStringLiteral("TempFiles"), ToCommaText(l));
+    st->sync();
+}
+
+void DeleteTempTables(IidaManager& Manager)
+{
+    auto st = TempSettings();
+    QStringList l = FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    for (int i = l.size() - 1; i >= 0; --i) {
+        QStringList parts = l[i].split(QLatin1Char('\\'));
+        while (parts.size() < 3)
+            parts << QString();
+        bool gone = true;
+        if (Manager.TableExists(parts[0], parts[1], parts[2]))
+            gone = Manager.TableDelete(parts[0], parts[1], parts[2]);
+        if (gone)
+            l.removeAt(i);
+    }
+    st->setValue(QStringLiteral("TempFiles"), ToCommaText(l));
+    st->sync();
+}
+
+// ---------------------------------------------------------------- session
+
+TidaNexusSession::TidaNexusSession(IidaManager* Mgr, const QString& Name, TidaConnectionType ConnectionType,
+                                   const QString& Host, uint16_t Port, const QString& User,
+                                   const QString& Password, const QString& TablePassword, const QString& Params)
+    : TidaSession(Mgr, Name, ConnectionType, Host, Port, User, Password, TablePassword, Params)
+{
+    TIdaError e;
+    switch (ConnectionType) {
+    case ctLocalServer:
+        e = ConnectLocalServer(Params);
+        break;
+    case ctTCP:
+    case ctNamedPipe:
+    case ctSharedMemory:
+        // The remote engines come with the application server; until then
+        // the connection is refused after the checks that need no server.
+        e = Host.trimmed().isEmpty() ? TIdaError(idaConnInvalidParams) : TIdaError(idaConnTypeNotSupported);
+        break;
+    case ctLocalCOM:
+        e = Host.trimmed().toULongLong() == 0 ? TIdaError(idaConnInvalidParams) : TIdaError(idaConnTypeNotSupported);
+        break;
+    default:
+        e = TIdaError(idaConnTypeNotSupported);
+    }
+    FBatchBlockSize = 65536;
+    CheckIdaErrorRec(e);
+    FType = stNexus4;
+    FTablePassword = TablePassword;
+    FSession->PasswordAdd(TablePassword);
+}
+
+TidaNexusSession::~TidaNexusSession() = default;
+
+void TidaNexusSession::RegisterDriver()
+{
+    TidaSession::Register<TidaNexusSession>(stNexus4);
+}
+
+TIdaError TidaNexusSession::ConnectLocalServer(const QString& Params)
+{
+    FSession = std::make_shared<TEngineSession>();
+    for (const QString& item : Params.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        int eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0 && item.left(eq).trimmed().compare(QStringLiteral("MaxRAM"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            qint64 v = item.mid(eq + 1).trimmed().toLongLong(&ok);
+            if (ok && v > 0)
+                FMaxRAM = v;
+        }
+    }
+    return TIdaError();
+}
+
+TidaConnectionTypes TidaNexusSession::GetConnectionTypes()
+{
+    TidaConnectionTypes t;
+    t.Include(ctTCP);
+    t.Include(ctNamedPipe);
+    t.Include(ctLocalCOM);
+    t.Include(ctSharedMemory);
+    return t;
+}
+
+bool TidaNexusSession::DatabaseCreate(const QString& Name, const QVariantList& Params)
+{
+    FLastError = TIdaError();
+    if (Params.size() != 1) {
+        FLastError = TIdaError(idaConnInvalidParams);
+        return false;
+    }
+    const QVariant& v = Params.first();
+    QString path;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QChar)
+        path = v.toString();
+    if (path.isEmpty()) {
+        FLastError = TIdaError(idaConnInvalidParams);
+        return false;
+    }
+    FLastError = EngineResultError(TEngine::Instance().AliasAdd(Name, path));
+    return FLastError.Number == idaNone;
+}
+
+bool TidaNexusSession::DatabaseDelete(const QString& Name)
+{
+    TnxResult r = TEngine::Instance().AliasDelete(Name);
+    FLastError = r == nxOK ? TIdaError() : TIdaError(r == nxeUnknownAlias ? idaDbUnknown : idaError);
+    return r == nxOK;
+}
+
+void TidaNexusSession::DatabaseList(QStringList& List)
+{
+    List.clear();
+    QStringList names;
+    if (TEngine::Instance().AliasGetList(names) == nxOK)
+        for (const QString& n : names)
+            List << n.toUpper();
+}
+
+bool TidaNexusSession::DatabaseExists(const QString& Name)
+{
+    QString path;
+    return TEngine::Instance().AliasGetPath(Name, path) == nxOK;
+}
+
+void TidaNexusSession::DatabaseInfo(const QString& Name, QStringList& Info)
+{
+    Info.clear();
+    QString path;
+    if (TEngine::Instance().AliasGetPath(Name, path) == nxOK)
+        Info << QStringLiteral("PATH=") + path;
+}
+
+bool TidaNexusSession::ValidTableName(const QString& TableName)
+{
+    return TEngine::Instance().IsValidTableName(TableName) && TableName.count(QLatin1Char('.')) <= 1;
+}
+
+bool TidaNexusSession::ProcessRequest(uint32_t, uint32_t, const void*, uint32_t, IStreamPtr& Reply, TIdaError& Error)
+{
+    // The engine inside the program carries no requests of the application
+    // server; a remote engine will.
+    Reply.reset();
+    Error = TIdaError(idaNotImplemented);
+    return false;
+}
+
+void TidaNexusSession::ResetPasswords()
+{
+    FSession->PasswordRemoveAll();
+    FSession->PasswordAdd(FTablePassword);
+}
+
+IidaDatabasePtr TidaNexusSession::NewDatabase(const IidaSessionPtr& Session, const QString& Name)
+{
+    return std::make_shared<TidaNexusDatabase>(Session, Name);
+}
+
+// ---------------------------------------------------------------- database
+
+namespace {
+
+TidaNexusDatabase::TQueryFactory& QueryFactory()
+{
+    static TidaNexusDatabase::TQueryFactory f;
+    return f;
+}
+
+template <typename F>
+bool Catching(TIdaError& last, F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        last = CurrentExceptionToIdaError();
+    }
+    return last.Number == idaNone;
+}
+
+QMap<QString, QString> ReadParams(const QString& params)
+{
+    QMap<QString, QString> m;
+    for (const QString& item : FromCommaText(params)) {
+        int eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            m.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
+    }
+    return m;
+}
+
+} // namespace
+
+void TidaNexusDatabase::SetQueryFactory(const TQueryFactory& Factory) { QueryFactory() = Factory; }
+
+TidaNexusDatabase::TidaNexusDatabase(const IidaSessionPtr& Session, const QString& Name)
+    : TidaDatabase(Session, Name)
+{
+    if (Name.isEmpty())
+        throw EidaException(idaDbInvalidName);
+    TidaNexusSession& s = NexusSession();
+    TnxResult r = TEngineDatabase::Open(s.GetEngineSession(), akName, Name, omReadWrite, 10000, FDatabase);
+    if ((r == nxeUnknownAlias || r == 10067) && s.IsLocalEngine())
+        r = TEngineDatabase::Open(s.GetEngineSession(), akPath, Name, omReadWrite, 10000, FDatabase);
+    CheckEngineResult(r);
+    if (s.MaxRAM() > 0)
+        FDatabase->Backend().Exec(QStringLiteral("PRAGMA cache_size = -%1").arg(std::max<qint64>(1, s.MaxRAM() * 1024)));
+}
+
+TidaNexusSession& TidaNexusDatabase::NexusSession() const
+{
+    return dynamic_cast<TidaNexusSession&>(*FSession);
+}
+
+TnxFieldType IdaToEngineFieldType(TidaFieldType T)
+{
+    switch (T) {
+    case idaAutoInc: return nxtAutoInc;
+    case idaBoolean: return nxtBoolean;
+    case idaByte: return nxtByte;
+    case idaWord16: return nxtWord16;
+    case idaWord32: return nxtWord32;
+    case idaInt8: return nxtInt8;
+    case idaInt16: return nxtInt16;
+    case idaInt32: return nxtInt32;
+    case idaInt64: return nxtInt64;
+    case idaSingle: return nxtSingle;
+    case idaDouble: return nxtDouble;
+    case idaExtended: return nxtExtended;
+    case idaDate: return nxtDate;
+    case idaTime: return nxtTime;
+    case idaDateTime: return nxtDateTime;
+    case idaUnused1: return nxtChar;
+    case idaByteArray: return nxtByteArray;
+    case idaUnused2: return nxtShortString;
+    case idaBlob: return nxtBlob;
+    case idaUnused3: return nxtBlobMemo;
+    case idaPicture: return nxtBlobGraphic;
+    case idaUniChar: return nxtWideChar;
+    case idaUniString: return nxtWideString;
+    case idaUniText: return nxtBlobWideMemo;
+    case idaAnsiChar: return nxtChar;
+    case idaAnsiString: return nxtShortString;
+    case idaAnsiText: return nxtBlobMemo;
+    default: return nxtNone;
+    }
+}
+
+TidaFieldType EngineToIdaFieldType(TnxFieldType T)
+{
+    switch (T) {
+    case nxtBoolean: return idaBoolean;
+    case nxtChar: return idaAnsiChar;
+    case nxtWideChar: return idaUniChar;
+    case nxtByte: return idaByte;
+    case nxtWord16: return idaWord16;
+    case nxtWord32: return idaWord32;
+    case nxtInt8: return idaInt8;
+    case nxtInt16: return idaInt16;
+    case nxtInt32: return idaInt32;
+    case nxtInt64: return idaInt64;
+    case nxtAutoInc: return idaAutoInc;
+    case nxtSingle: return idaSingle;
+    case nxtDouble: return idaDouble;
+    case nxtExtended: return idaExtended;
+    case nxtCurrency: return idaDouble;
+    case nxtDate: return idaDate;
+    case nxtTime: return idaTime;
+    case nxtDateTime: return idaDateTime;
+    case nxtBlob: return idaBlob;
+    case nxtBlobMemo: return idaAnsiText;
+    case nxtBlobGraphic: return idaPicture;
+    case nxtByteArray: return idaByteArray;
+    case nxtShortString: return idaAnsiString;
+    case nxtWideString: return idaUniString;
+    case nxtBlobWideMemo: return idaUniText;
+    default: return idaUnknown;
+    }
+}
+
+static bool UnitsPassed(TidaFieldType T)
+{
+    return T == idaByteArray || T == idaUniString || T == idaAnsiString;
+}
+
+TnxDictionary TidaNexusDatabase::BuildDataDictionary(const TidaFields& Fields, const TidaIndices& Indices,
+                                                     const QString& RecordEngine, int BlockSize, int InitSize,
+                                                     int GrowSize)
+{
+    try {
+        TnxDictionary d;
+        d.BlockSize = BlockSize;
+        d.InitSize = InitSize == 0 ? 1 : InitSize;
+        d.GrowSize = GrowSize == 0 ? 1 : GrowSize;
+        d.EncryptionEngine = QString(); // tables are not enciphered at rest
+        for (const TidaField& f : Fields) {
+            if (f.Mode != fmData)
+                continue;
+            TnxFieldDesc e;
+            e.Name = f.Name;
+            e.Description = f.Caption;
+            e.Type = IdaToEngineFieldType(f.DataType);
+            e.Units = UnitsPassed(f.DataType) ? f.DataSize : 0;
+            d.Fields.append(e);
+        }
+        for (const TidaIndex& x : Indices) {
+            TnxIndexDesc i;
+            i.Name = x.Name;
+            i.Description = x.Caption;
+            i.AllowDups = !x.Unique;
+            for (const QString& name : x.Definition.split(QLatin1Char(';'))) {
+                int f = d.FieldIndex(name);
+                if (f < 0)
+                    throw EidaException(idaTblInvalidIndexDef, 0, QStringLiteral("invalide index definition ") + x.Name);
+                TnxKeyField k;
+                k.Field = d.Fields[f].Name;
+                if (IsTextFieldType(d.Fields[f].Type)) {
+                    k.IgnoreCase = !x.CaseSensitive;
+                    k.LocaleId = 5;
+                }
+                k.Descending = x.Descending;
+                i.Fields.append(k);
+            }
+            d.Indexes.append(i);
+            if (x.Primary) {
+                if (d.DefaultIndex > 0)
+                    throw EidaException(idaTblInvalidIndexDef, 0, QStringLiteral("duplicate primary index ") + x.Name);
+                d.DefaultIndex = d.Indexes.size();
+            }
+        }
+        if (RecordEngine.compare(QStringLiteral("static"), Qt::CaseInsensitive) == 0)
+            d.RecordEngine = QStringLiteral("Static");
+        else if (RecordEngine.compare(QStringLiteral("variable"), Qt::CaseInsensitive) == 0)
+            d.RecordEngine = QStringLiteral("Variable");
+        return d;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TidaNexusDatabase.BuildDataDictionary: %1").arg(QString::fromUtf8(e.what())));
+        throw;
+    }
+}
+
+bool TidaNexusDatabase::TableCreate(const QString& Name, const QString& Password, const TidaFields& Fields,
+                                    const TidaIndices& Indices, const TidaTableInfo& TableInfo, bool CanOverwrite,
+                                    const QString& Params)
+{
+    FLastError = TIdaError();
+    return Catching(FLastError, [&] {
+        QMap<QString, QString> p = ReadParams(Params);
+        int kb = p.value(QStringLiteral("block-size")).toInt();
+        int blockSize = (kb == 4 || kb == 16 || kb == 32 || kb == 64) ? kb * 1024 : 8192;
+        auto blocks = [&](const QString& key) {
+            bool ok = false;
+            int v = p.value(key).toInt(&ok);
+            if (!p.contains(key) || !ok)
+                return 10;
+            return v <= 0 ? 1 : v;
+        };
+        TnxDictionary d = BuildDataDictionary(Fields, Indices, p.value(QStringLiteral("record-engine")), blockSize,
+                                              blocks(QStringLiteral("init-size")), blocks(QStringLiteral("grow-size")));
+        // The table and its "INFO" stream come into being together or not at all.
+        CheckEngineResult(FDatabase->TransactionStart(false));
+        try {
+            CheckEngineResult(FDatabase->TableBuild(CanOverwrite, Name, Password, d));
+            std::unique_ptr<TEngineCursor> c;
+            CheckEngineResult(FDatabase->CursorOpen(Name, Password, omReadWrite, smExclusive, 5000, c));
+            TidaTableInfo info = TableInfo;
+            info.Created = Now();
+            CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
+            c.reset();
+            CheckEngineResult(FDatabase->TransactionCommit());
+        } catch (...) {
+            FDatabase->TransactionRollback();
+            throw;
+        }
+    });
+}
+
+bool TidaNexusDatabase::TableRestructure(const QString& Name, const QString& Password, const TidaFields& NewFields,
+                                         const TidaIndices& NewIndices, TVersion NewVersion,
+                                         const QString& FieldMapping)
+{
+    FLastError = TIdaError();
+    return Catching(FLastError, [&] {
+        TnxDictionary old;
+        CheckEngineResult(FDatabase->TableGetDictionary(Name, Password, old));
+        QVector<TnxFieldMap> mapping;
+        for (const QString& pair : FromCommaText(FieldMapping)) {
+            int eq = pair.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            TnxFieldMap m;
+            m.Target = pair.left(eq);
+            m.Source = pair.mid(eq + 1);
+            for (const TidaField& f : NewFields)
+                if (f.Name.compare(m.Target, Qt::CaseInsensitive) == 0 &&
+                    (f.DataType == idaUniText || f.DataType == idaAnsiText))
+                    m.DataLoss = dlaNull;
+            mapping.append(m);
+        }
+        TnxDictionary nd = BuildDataDictionary(NewFields, NewIndices, QString(), old.BlockSize, old.InitSize, old.GrowSize);
+        TIdaOnProgress progress = FSession->GetOnProgress();
+        const QString text = QStringLiteral("Restrukturalizace tabulky %1 na ver. %2.%3")
+                                 .arg(Name).arg(NewVersion.Major).arg(NewVersion.Minor);
+        // Restructuring and the new version in "INFO" are one transaction.
+        CheckEngineResult(FDatabase->TransactionStart(false));
+        try {
+            CheckEngineResult(FDatabase->TableRestructure(
+                Name, Password, nd, mapping, [&](bool& stop, qint64 done, qint64 total) {
+                    if (progress && total != 0) {
+                        bool completed = false;
+                        progress(completed, text, static_cast<int32_t>(done), static_cast<int32_t>(total));
+                        stop = completed && done < total;
+                    }
+                }));
+            std::unique_ptr<TEngineCursor> c;
+            CheckEngineResult(FDatabase->CursorOpen(Name, Password, omReadWrite, smExclusive, 5000, c));
+            QByteArray bytes;
+            c->StreamRead(QStringLiteral("INFO"), bytes);
+            TidaTableInfo info = StrToTableInfo(AnsiBytesToStr(bytes));
+            info.Version = NewVersion;
+            CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
+            c.reset();
+            CheckEngineResult(FDatabase->TransactionCommit());
+        } catch (...) {
+            FDatabase->TransactionRollback();
+            throw;
+        }
+    });
+}
+
+bool TidaNexusDatabase::TableDelete(const QString& Name)
+{
+    TnxResult r = FDatabase->TableDelete(Name, QString());
+    switch (r) {
+    case nxOK: FLastError = TIdaError(); break;
+    case 10024: case 10039: FLastError = TIdaError(idaTblUnknown); break;
+    case 10031: FLastError = TIdaError(idaTblOpened); break;
+    default: FLastError = TIdaError(idaError);
+    }
+    return r == nxOK;
+}
+
+bool TidaNexusDatabase::TableRename(const QString& OldName, const QString& NewName)
+{
+    TnxResult r = FDatabase->TableRename(OldName, NewName, QString());
+    switch (r) {
+    case nxOK: FLastError = TIdaError(); break;
+    case 10024: case 10039: FLastError = TIdaError(idaTblUnknown); break;
+    case 10031: FLastError = TIdaError(idaTblOpened); break;
+    case 13060: FLastError = TIdaError(idaTblExists); break;
+    default: FLastError = TIdaError(idaError);
+    }
+    return r == nxOK;
+}
+
+bool TidaNexusDatabase::TableExists(const QString& Name)
+{
+    bool exists = false;
+    FDatabase->TableExists(Name, exists);
+    return exists;
+}
+
+bool TidaNexusDatabase::TableChangePassword(const QString& Name, const QString& OldPassword,
+                                            const QString& NewPassword)
+{
+    // The last error is cleared first: a success after an earlier failure is a success.
+    FLastError = TIdaError();
+    return Catching(FLastError, [&] { CheckEngineResult(FDatabase->TableChangePassword(Name, OldPassword, NewPassword)); });
+}
+
+void TidaNexusDatabase::TableList(QStringList& List)
+{
+    FDatabase->TableGetList(List);
+}
+
+bool TidaNexusDatabase::TablePack(const QString& Name, const QString&)
+{
+    FLastError = TIdaError();
+    return Catching(FLastError, [&] {
+        TIdaOnProgress progress = FSession->GetOnProgress();
+        const QString text = QStringLiteral("Pakuji tabulku ") + Name;
+        CheckEngineResult(FDatabase->TablePack(Name, QString(), [&](bool& stop, qint64 done, qint64 total) {
+            if (progress && total != 0) {
+                bool completed = false;
+                progress(completed, text, static_cast<int32_t>(done), static_cast<int32_t>(total));
+                stop = completed && done < total;
+            }
+        }));
+    });
+}
+
+bool TidaNexusDatabase::TableEmpty(const QString& Name, const QString&)
+{
+    // The records go; the table's streams ("INFO" with them) stay where they are.
+    FLastError = TIdaError();
+    return Catching(FLastError, [&] { CheckEngineResult(FDatabase->TableEmpty(Name, QString())); });
+}
+
+bool TidaNexusDatabase::TransactionStart(bool Snapshot)
+{
+    FLastError = FDatabase->TransactionStart(Snapshot) == nxOK ? TIdaError() : TIdaError(idaError);
+    return FLastError.Number == idaNone;
+}
+
+bool TidaNexusDatabase::TransactionCommit()
+{
+    FLastError = FDatabase->TransactionCommit() == nxOK ? TIdaError() : TIdaError(idaError);
+    return FLastError.Number == idaNone;
+}
+
+void TidaNexusDatabase::TransactionRollback()
+{
+    FLastError = FDatabase->TransactionRollback() == nxOK ? TIdaError() : TIdaError(idaError);
+}
+
+void TidaNexusDatabase::TransactionMarkCorrupted()
+{
+    FLastError = FDatabase->TransactionCorrupted() == nxOK ? TIdaError() : TIdaError(idaError);
+}
+
+bool TidaNexusDatabase::TransactionInProgress()
+{
+    FLastError = TIdaError();
+    int level = 0;
+    TnxResult r = FDatabase->TransactionGetLevel(level);
+    if (r == nxOK)
+        return level >= 0;
+    if (r != nxeNoTransaction)
+        FLastError = TIdaError(idaError);
+    return false;
+}
+
+bool TidaNexusDatabase::TableInfo(const QString& Table, const QString& Password, TidaTableInfo& Info)
+{
+    Info = TidaTableInfo();
+    IidaTablePtr t = TableOpen(Table, Password, {}, {}, TidaTableInfo(), {}, {}, {});
+    if (!t)
+        return false;
+    Info = t->GetTableInfo();
+    CloseAndNil(t);
+    return true;
+}
+
+bool TidaNexusDatabase::TableParams(const QString& Table, const QString& Password, QString& Params)
+{
+    Params.clear();
+    IidaTablePtr t = TableOpen(Table, Password, {}, {}, TidaTableInfo(), {}, {}, {});
+    if (!t)
+        return false;
+    Params = t->GetTableParams();
+    CloseAndNil(t);
+    return true;
+}
+
+IidaTablePtr TidaNexusDatabase::NewTable(const QString& Name, const QString& Password, const TidaFields& Fields,
+                                         const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+                                         TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
+                                         const TidaBeforeRestructureProcedure& BeforeRestructure)
+{
+    return std::make_shared<TidaNexusTable>(Self(), Name, Password, Fields, Indices, TableInfo, OpenOptions,
+                                            StoredProc, BeforeRestructure);
+}
+
+IidaQueryPtr TidaNexusDatabase::NewQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    if (!QueryFactory())
+        throw EidaException(idaNotSupported, 0, QStringLiteral("SQL"));
+    return QueryFactory()(Self(), Passwords, Query, Timeout);
+}

@@ -1,0 +1,1141 @@
+#include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaStreams.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Log.h"
+
+#include <QIODevice>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+template <typename T>
+T ReadAt(const void* Rec, int Offset)
+{
+    T v;
+    std::memcpy(&v, static_cast<const char*>(Rec) + Offset, sizeof(T));
+    return v;
+}
+
+template <typename T>
+void WriteAt(void* Rec, int Offset, T v)
+{
+    std::memcpy(static_cast<char*>(Rec) + Offset, &v, sizeof(T));
+}
+
+bool IsBlobField(const TidaFieldInfo& f)
+{
+    return f.Def.Mode == fmData && IdaIsBlobType(f.Def.DataType);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
+                               const TidaFields& Fields, const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+                               TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
+                               const TidaBeforeRestructureProcedure& BeforeRestructure)
+    : TidaTable(Database, Name, Password, StoredProc)
+{
+    FDatabaseName = Database->GetName();
+    FSessionName = Database->GetSession() ? Database->GetSession()->GetName() : QString();
+    FOpenMode = OpenOptions.Contains(ooReadOnly) ? omReadOnly : omReadWrite;
+    FShareMode = OpenOptions.Contains(ooExclusive) ? smExclusive : smShared;
+    if (OpenOptions.Contains(ooReadOnly))
+        FStateOptions.Include(soReadOnly);
+    if (OpenOptions.Contains(ooExclusive))
+        FStateOptions.Include(soExclusive);
+    if (OpenOptions.Contains(ooTemporary)) {
+        FStateOptions.Include(soTemporary);
+        TempTableAdd(FSessionName, FDatabaseName, Name);
+    }
+    try {
+        if (Name.isEmpty())
+            throw EidaException(idaTblInvalidName);
+        if (OpenOptions.Contains(ooInMemory)) {
+            FStateOptions.Include(soInMemory);
+            if (!Name.startsWith(QLatin1Char('<')) || Name.indexOf(QLatin1Char('>')) != Name.size() - 1)
+                throw EidaException(idaTblInvalidName);
+        }
+        TnxResult r;
+        OpenCursor(FOpenMode, FShareMode, r);
+        if (r == nxeTableNotExclusive)
+            throw EidaException(idaTblOpened, r, EngineResultText(r));
+        if (r == nxeNoSuchTable) {
+            if (!OpenOptions.Contains(ooCanCreate) || Fields.isEmpty())
+                throw EidaException(idaTblUnknown, 10024, Name);
+            if (!NxDatabase().TableCreate(Name, Password, Fields, Indices, TableInfo, false, QString()))
+                throw EidaException(idaTblCreate, NxDatabase().GetLastError().DbResult,
+                                    NxDatabase().GetLastError().Info);
+            FStateOptions.Include(soCreated);
+            OpenCursor(FOpenMode, FShareMode, r);
+        }
+        CheckEngineResult(r);
+        LoadTableInfo();
+        const TVersion stored = FTblInfo.Version;
+        auto older = [](TVersion a, TVersion b) {
+            return a.Major < b.Major || (a.Major == b.Major && a.Minor < b.Minor);
+        };
+        if (OpenOptions.Contains(ooTestType) && FTblInfo.FileType != TableInfo.FileType)
+            throw EidaException(idaTblTestTypeFailed);
+        if (OpenOptions.Contains(ooTestVersion) &&
+            (older(TableInfo.Version, stored) || stored.Major < TableInfo.Version.Major))
+            throw EidaException(idaTblTestVersionProgramFailed);
+        if (OpenOptions.Contains(ooTestApp) && FTblInfo.AppName.compare(TableInfo.AppName, Qt::CaseInsensitive) != 0)
+            throw EidaException(idaTblTestAppFailed);
+        FAuthenticVersion = stored;
+        if (older(stored, TableInfo.Version) && OpenOptions.Contains(ooCanRestructure)) {
+            FCursor.reset();
+            if (BeforeRestructure &&
+                !BeforeRestructure(FSessionName, FDatabaseName, Name, Password, stored))
+                throw EidaException(idaTblTestVersionDataFailed);
+            if (!RestructureToDefinition(Name, TableInfo, Indices, Fields, Password))
+                throw EidaException(idaTblRestructureFailed, NxDatabase().GetLastError().DbResult,
+                                    NxDatabase().GetLastError().Info);
+            OpenCursor(FOpenMode, FShareMode, r);
+            CheckEngineResult(r);
+            FStateOptions.Include(soRestructured);
+            LoadTableInfo();
+        }
+        if (OpenOptions.Contains(ooTestVersion) && !(FTblInfo.Version == TableInfo.Version))
+            throw EidaException(idaTblTestVersionDataFailed);
+        if (!BuildAndCheckFieldInfo(Fields, OpenOptions.Contains(ooTestFields)))
+            throw EidaException(idaTblTestStructureField);
+        if (!BuildAndCheckIndexInfo(Indices, OpenOptions.Contains(ooTestIndices)))
+            throw EidaException(idaTblTestStructureIndex);
+        if (OpenOptions.Contains(ooTestRecordSize) && GetRecordSize() != TableInfo.RecordSize)
+            throw EidaException(idaTblTestRecSizeFailed);
+        FHasBlobs = HasBlobFields();
+        FHasCalcFld = HasCalculatedFields();
+        const TnxDictionary& d = FCursor->Dictionary();
+        FCursor->SwitchToIndex(d.DefaultIndex);
+        FActiveIndex = d.DefaultIndex > 0 ? d.IndexName(d.DefaultIndex) : QString();
+        FCursor->SetTimeout(60000);
+    } catch (...) {
+        // A failed open leaves nothing open and no temporary table behind.
+        FCursor.reset();
+        if (FStateOptions.Contains(soTemporary) && NxDatabase().TableDelete(Name))
+            TempTableRemove(FSessionName, FDatabaseName, Name);
+        TidaTable::Close();
+        throw;
+    }
+}
+
+TidaNexusTable::~TidaNexusTable()
+{
+    TidaNexusTable::Close();
+    if (FStateOptions.Contains(soTemporary)) {
+        if (FDatabase && NxDatabase().TableDelete(FName))
+            TempTableRemove(FSessionName, FDatabaseName, FName);
+    }
+}
+
+void TidaNexusTable::Close()
+{
+    FCursor.reset();
+    TidaTable::Close();
+}
+
+TidaNexusDatabase& TidaNexusTable::NxDatabase() const
+{
+    return dynamic_cast<TidaNexusDatabase&>(*FDatabase);
+}
+
+void TidaNexusTable::OpenCursor(TnxOpenMode mode, TnxShareMode share, TnxResult& result)
+{
+    result = NxDatabase().GetEngineDatabase().CursorOpen(FName, FPassword, mode, share, 10000, FCursor);
+}
+
+void TidaNexusTable::LoadTableInfo()
+{
+    QByteArray bytes;
+    if (FCursor->StreamRead(QStringLiteral("INFO"), bytes) == nxOK)
+        FTblInfo = StrToTableInfo(AnsiBytesToStr(bytes));
+    else
+        FTblInfo = TidaTableInfo();
+}
+
+void TidaNexusTable::SaveTableInfo()
+{
+    if (FCursor)
+        FCursor->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(FTblInfo)));
+}
+
+bool TidaNexusTable::BuildAndCheckFieldInfo(const TidaFields& Fields, bool Check)
+{
+    try {
+        const TnxDictionary& d = FCursor->Dictionary();
+        TidaFieldsInfo list;
+        for (int i = 0; i < d.Fields.size(); ++i) {
+            const TnxFieldDesc& e = d.Fields[i];
+            TidaFieldType t = EngineToIdaFieldType(e.Type);
+            if (t == idaUnknown)
+                continue;
+            TidaFieldInfo f;
+            f.Def.Name = e.Name;
+            f.Def.Caption = e.Description;
+            f.Def.DataType = t;
+            f.Def.DataSize = static_cast<uint16_t>(e.Units);
+            f.Def.Mode = fmData;
+            f.XmlName = StrToXmlName(e.Name);
+            f.PhyIndex = i;
+            f.PhyOffset = i;
+            f.PhySize = EngineFieldLength(e.Type, e.Units);
+            f.LogSize = t == idaByteArray ? e.Units : IdaTypeSize(t, f.Def.DataSize);
+            list.append(f);
+        }
+        auto find = [&](const QString& name) {
+            for (int k = 0; k < list.size(); ++k)
+                if (list[k].Def.Name.compare(name, Qt::CaseInsensitive) == 0)
+                    return k;
+            return -1;
+        };
+        int pos = 0;
+        for (const TidaField& def : Fields) {
+            if (def.Mode != fmData) {
+                if (find(def.Name) >= 0)
+                    return false;
+                TidaFieldInfo f;
+                f.Def = def;
+                f.PhyIndex = -1;
+                f.PhyOffset = -1;
+                f.Ignore = true;
+                f.XmlName = StrToXmlName(def.Name);
+                list.insert(std::min<int>(pos, list.size()), f);
+                ++pos;
+                continue;
+            }
+            int k = find(def.Name);
+            bool match = k >= 0 && IdaToEngineFieldType(list[k].Def.DataType) == IdaToEngineFieldType(def.DataType);
+            if (match) {
+                TidaFieldType t = list[k].Def.DataType;
+                if ((t == idaByteArray || t == idaUniString || t == idaAnsiString) && list[k].Def.DataSize != def.DataSize)
+                    match = false;
+            }
+            if (match) {
+                TidaFieldInfo f = list[k];
+                f.Def.Name = def.Name;
+                f.Def.OldName = def.OldName;
+                f.Def.DataType = def.DataType;
+                f.Def.DataSize = def.DataSize;
+                f.Def.Mode = def.Mode;
+                f.Def.Caption = def.Caption;
+                f.LogSize = IdaTypeSize(def.DataType, def.DataSize);
+                list.removeAt(k);
+                list.insert(std::min<int>(pos, list.size()), f);
+                ++pos;
+            } else if (Check) {
+                WriteLogLine(mtWrn, QStringLiteral("TidaNexusTable.BuildAndCheckFieldInfo: error on user-def field [%1]").arg(def.Name));
+                return false;
+            }
+        }
+        int logIndex = 0, logOffset = 0;
+        for (int i = 0; i < list.size(); ++i) {
+            TidaFieldInfo& f = list[i];
+            f.Index = i;
+            if (f.Ignore) {
+                f.LogIndex = -1;
+                f.LogOffset = -1;
+            } else {
+                f.LogIndex = logIndex++;
+                f.LogOffset = logOffset;
+                logOffset += f.LogSize;
+            }
+            if (f.Def.Name.isEmpty()) {
+                WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.BuildAndCheckFieldInfo: FFields[I].Def.Name = \"\""));
+                return false;
+            }
+        }
+        FFields = list;
+        FRecordSize = logOffset;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TidaNexusTable::BuildAndCheckIndexInfo(const TidaIndices& Indices, bool Check)
+{
+    try {
+        const TnxDictionary& d = FCursor->Dictionary();
+        TidaIndicesInfo list;
+        for (int i = 0; i < d.Indexes.size(); ++i) {
+            const TnxIndexDesc& e = d.Indexes[i];
+            TidaIndexInfo x;
+            x.Def.Name = e.Name;
+            x.Def.Caption = e.Description;
+            QStringList names;
+            for (const TnxKeyField& k : e.Fields) {
+                names << k.Field;
+                const TidaFieldInfo* f = FindFieldInfo(k.Field);
+                if (f)
+                    x.Fields.append(*f);
+            }
+            x.Def.Definition = names.join(QLatin1Char(';'));
+            x.Def.Primary = d.DefaultIndex == i + 1;
+            x.Def.Unique = !e.AllowDups;
+            x.Def.Descending = !e.Fields.isEmpty() && e.Fields.first().Descending;
+            x.Def.CaseSensitive = false;
+            for (const TnxKeyField& k : e.Fields) {
+                int f = d.FieldIndex(k.Field);
+                if (f >= 0 && IsTextFieldType(d.Fields[f].Type)) {
+                    x.Def.CaseSensitive = !k.IgnoreCase;
+                    break;
+                }
+            }
+            list.append(x);
+        }
+        if (Check && list.size() < Indices.size())
+            return false;
+        for (const TidaIndex& def : Indices) {
+            bool found = false;
+            for (TidaIndexInfo& x : list)
+                if (x.Def.Name.compare(def.Name, Qt::CaseInsensitive) == 0 &&
+                    x.Def.Definition.compare(def.Definition, Qt::CaseInsensitive) == 0 &&
+                    x.Def.Primary == def.Primary && x.Def.Unique == def.Unique &&
+                    x.Def.CaseSensitive == def.CaseSensitive && x.Def.Descending == def.Descending) {
+                    x.Def.Caption = def.Caption;
+                    found = true;
+                    break;
+                }
+            if (!found && Check)
+                return false;
+        }
+        FIndices = list;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TidaNexusTable::RestructureToDefinition(const QString& Name, const TidaTableInfo& TableInfo,
+                                             const TidaIndices& Indices, const TidaFields& Fields,
+                                             const QString& Password)
+{
+    TnxDictionary stored;
+    if (NxDatabase().GetEngineDatabase().TableGetDictionary(Name, Password, stored) != nxOK)
+        return false;
+    QStringList pairs;
+    for (const TidaField& f : Fields) {
+        if (f.Mode != fmData)
+            continue;
+        if (stored.FieldIndex(f.Name) >= 0) {
+            pairs << f.Name + QLatin1Char('=') + f.Name;
+            continue;
+        }
+        for (const QString& old : f.OldName.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (stored.FieldIndex(old.trimmed()) >= 0) {
+                pairs << f.Name + QLatin1Char('=') + old.trimmed();
+                break;
+            }
+    }
+    // Pairs are names without blanks or commas, so the comma text is the plain join.
+    return NxDatabase().TableRestructure(Name, Password, Fields, Indices, TableInfo.Version, pairs.join(QLatin1Char(',')));
+}
+
+// ---------------------------------------------------------------- table-level
+
+TidaTableInfo TidaNexusTable::GetTableInfo()
+{
+    TidaTableInfo i = FTblInfo;
+    i.RecordSize = GetRecordSize();
+    return i;
+}
+
+bool TidaNexusTable::SetTableInfo(const TidaTableInfo& Value)
+{
+    FTblInfo.FileType = Value.FileType;
+    FTblInfo.Version = Value.Version;
+    FTblInfo.Owner = Value.Owner;
+    FTblInfo.AppName = Value.AppName;
+    FTblInfo.Comment = Value.Comment;
+    if (FTblInfo.Created == 0)
+        FTblInfo.Created = Now();
+    SaveTableInfo();
+    return true;
+}
+
+QString TidaNexusTable::GetTableParams()
+{
+    if (!FCursor)
+        return QString();
+    const TnxDictionary& d = FCursor->Dictionary();
+    QStringList items;
+    if (!d.RecordEngine.toUpper().contains(QStringLiteral("DEFAULT")))
+        items << QStringLiteral("record-engine=") + d.RecordEngine;
+    int kb = d.BlockSize / 1024;
+    if (kb != 4 && kb != 16 && kb != 32 && kb != 64)
+        kb = 8;
+    items << QStringLiteral("block-size=%1").arg(kb) << QStringLiteral("init-size=%1").arg(d.InitSize)
+          << QStringLiteral("grow-size=%1").arg(d.GrowSize);
+    return items.join(QLatin1Char(','));
+}
+
+QString TidaNexusTable::GetXmlNames(int Index) const
+{
+    if (Index < 0 || Index >= FFields.size()) {
+        WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.GetXmlNames: Index out of bounds (%1)").arg(Index));
+        return QString();
+    }
+    return FFields[Index].XmlName;
+}
+
+void TidaNexusTable::SetXmlNames(int Index, const QString& Value)
+{
+    if (Index < 0 || Index >= FFields.size()) {
+        WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.SetXmlNames: Index out of bounds (%1)").arg(Index));
+        return;
+    }
+    FFields[Index].XmlName = Value;
+}
+
+void TidaNexusTable::SetActiveIndex(const QString& Value)
+{
+    if (Value.compare(FActiveIndex, Qt::CaseInsensitive) == 0)
+        return;
+    if (!FCursor || FCursor->SwitchToIndex(Value) != nxOK)
+        throw Exception(QStringLiteral("TidaNexusTable.SetActiveIndex: No such index (%1)").arg(Value));
+    FActiveIndex = Value;
+    FStatusPos.Adjusted = false;
+}
+
+int TidaNexusTable::GetTimeout() const { return FCursor ? FCursor->Timeout() : 0; }
+void TidaNexusTable::SetTimeout(int Value)
+{
+    if (FCursor)
+        FCursor->SetTimeout(Value);
+}
+
+int TidaNexusTable::GetRecordCount()
+{
+    qint64 n = 0;
+    if (!FCursor || FCursor->RecordCount(n) != nxOK)
+        return -1;
+    return static_cast<int>(n);
+}
+
+int TidaNexusTable::GetBookmarkSize() { return FCursor ? FCursor->BookmarkSize() : 0; }
+
+bool TidaNexusTable::Fail(TidaErrorNumber Number, TnxResult Code)
+{
+    return SetError(TIdaError(Number, Code, Code ? EngineResultText(Code) : QString()));
+}
+
+bool TidaNexusTable::EngineAnswer(TnxResult Code)
+{
+    return SetError(EngineResultError(Code));
+}
+
+void TidaNexusTable::TableStreamList(QStringList& List)
+{
+    List.clear();
+    QStringList all;
+    if (FCursor && FCursor->StreamList(all) == nxOK)
+        for (const QString& n : all)
+            if (n.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) != 0 &&
+                n.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) != 0)
+                List << n;
+}
+
+bool TidaNexusTable::TableStreamRead(const QString& Name, QIODevice& Stream)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    QByteArray data;
+    TnxResult r = FCursor->StreamRead(Name, data);
+    if (Stream.isOpen())
+        Stream.seek(0);
+    if (r == nxOK) {
+        Stream.write(data);
+        Stream.seek(0);
+    }
+    return EngineAnswer(r);
+}
+
+bool TidaNexusTable::TableStreamWrite(const QString& Name, QIODevice& Stream)
+{
+    if (Name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0 ||
+        Name.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) == 0) {
+        WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.TableStreamWrite: use of reserved stream name"));
+        return false;
+    }
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Stream.seek(0);
+    return EngineAnswer(FCursor->StreamWrite(Name, Stream.readAll()));
+}
+
+bool TidaNexusTable::TableStreamDelete(const QString& Name)
+{
+    if (Name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0 ||
+        Name.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) == 0) {
+        WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.TableStreamDelete: use of reserved stream name"));
+        return false;
+    }
+    if (!CheckOpen())
+        return false;
+    return EngineAnswer(FCursor->StreamDelete(Name));
+}
+
+bool TidaNexusTable::TableLockAcquire()
+{
+    if (!CheckOpen())
+        return false;
+    return EngineAnswer(FCursor->TableLockAcquire(nxltWriteLock));
+}
+
+bool TidaNexusTable::TableLockRelease()
+{
+    if (!CheckOpen())
+        return false;
+    return EngineAnswer(FCursor->TableLockReleaseAll());
+}
+
+TidaLockType TidaNexusTable::TableIsLocked()
+{
+    if (!FCursor)
+        return ltNotAtAll;
+    TnxLockPresent r = FCursor->TableLockPresent(nxltReadLock);
+    TnxLockPresent w = FCursor->TableLockPresent(nxltWriteLock);
+    if (r == lpYesByAnother || w == lpYesByAnother)
+        return ltYesByAnother;
+    if (r == lpYesByUs || w == lpYesByUs)
+        return ltYesByUs;
+    return ltNotAtAll;
+}
+
+bool TidaNexusTable::RecordLockAcquire()
+{
+    if (!CheckOpen())
+        return false;
+    Land();
+    return EngineAnswer(FCursor->RecordLockAcquire());
+}
+
+bool TidaNexusTable::RecordLockRelease()
+{
+    if (!CheckOpen())
+        return false;
+    return EngineAnswer(FCursor->RecordLockReleaseAll());
+}
+
+TidaLockType TidaNexusTable::RecordIsLocked()
+{
+    if (!FCursor)
+        return ltNotAtAll;
+    switch (FCursor->RecordLockPresent()) {
+    case lpYesByUs: return ltYesByUs;
+    case lpYesByAnother: return ltYesByAnother;
+    default: return ltNotAtAll;
+    }
+}
+
+bool TidaNexusTable::TableChangePassword(const QString& NewPassword)
+{
+    if (!CheckOpen())
+        return false;
+    return EngineAnswer(FCursor->ChangePassword(NewPassword));
+}
+
+bool TidaNexusTable::Locate(const QStringList&, const QVariantList&, bool)
+{
+    return SetError(TIdaError(idaNotSupported));
+}
+
+// ---------------------------------------------------------------- records
+
+void TidaNexusTable::IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const
+{
+    try {
+        Out = TnxValues(FCursor->Dictionary().Fields.size());
+        for (const TidaFieldInfo& f : FFields) {
+            if (f.Ignore || f.PhyIndex < 0)
+                continue;
+            const int o = f.LogOffset;
+            TnxValue& v = Out[f.PhyIndex];
+            switch (f.Def.DataType) {
+            case idaAutoInc: v = TnxValue::Int(ReadAt<int32_t>(Rec, o)); break;
+            case idaBoolean: v = TnxValue::Int(ReadAt<uint8_t>(Rec, o) ? 1 : 0); break;
+            case idaByte: v = TnxValue::Int(ReadAt<uint8_t>(Rec, o)); break;
+            case idaWord16: v = TnxValue::Int(ReadAt<uint16_t>(Rec, o)); break;
+            case idaWord32: v = TnxValue::Int(ReadAt<uint32_t>(Rec, o)); break;
+            case idaInt8: v = TnxValue::Int(ReadAt<int8_t>(Rec, o)); break;
+            case idaInt16: v = TnxValue::Int(ReadAt<int16_t>(Rec, o)); break;
+            case idaInt32: v = TnxValue::Int(ReadAt<int32_t>(Rec, o)); break;
+            case idaInt64: v = TnxValue::Int(ReadAt<int64_t>(Rec, o)); break;
+            case idaSingle: v = TnxValue::Float(ReadAt<float>(Rec, o)); break;
+            case idaDouble: v = TnxValue::Float(ReadAt<double>(Rec, o)); break;
+            case idaExtended:
+                v = TnxValue::Float(ExtendedToDouble(static_cast<const uint8_t*>(Rec) + o));
+                break;
+            case idaDate: {
+                double d = ReadAt<double>(Rec, o);
+                v = d == 0 ? TnxValue() : TnxValue::Int(static_cast<qint64>(std::trunc(d + DateDelta)) - 693594);
+                break;
+            }
+            case idaTime: {
+                double ms = std::trunc(ReadAt<double>(Rec, o) * 86400000.0);
+                v = TnxValue::Float(ms / 86400000.0);
+                break;
+            }
+            case idaDateTime: {
+                double d = ReadAt<double>(Rec, o);
+                v = d == 0 ? TnxValue() : TnxValue::Float(d);
+                break;
+            }
+            case idaByteArray:
+                v = TnxValue::Bytes(QByteArray(static_cast<const char*>(Rec) + o, f.LogSize));
+                break;
+            case idaUniChar:
+            case idaAnsiChar: {
+                char16_t c = ReadAt<char16_t>(Rec, o);
+                v = TnxValue::Text(c ? QString(QChar(c)) : QString(""));
+                break;
+            }
+            case idaUniString:
+            case idaAnsiString: {
+                QString s = IdaRefs::String(ReadAt<uint32_t>(Rec, o));
+                if (f.Def.DataSize > 0 && s.size() > f.Def.DataSize)
+                    s.truncate(f.Def.DataSize);
+                if (f.Def.DataType == idaAnsiString && s.size() > 255)
+                    s.truncate(255);
+                v = TnxValue::Text(s);
+                break;
+            }
+            case idaBlob:
+            case idaPicture:
+                if (WithBlobs) {
+                    IStreamPtr s = IdaRefs::Stream(ReadAt<uint32_t>(Rec, o));
+                    v = s ? TnxValue::Bytes(IdaStreamContent(s)) : TnxValue();
+                    if (v.IsBytes() && v.BytesRef().isEmpty())
+                        v = TnxValue();
+                }
+                break;
+            case idaUniText:
+            case idaAnsiText:
+                if (WithBlobs) {
+                    QString s = IdaRefs::String(ReadAt<uint32_t>(Rec, o));
+                    v = s.isEmpty() ? TnxValue() : TnxValue::Text(s);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    } catch (const EidaException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EidaException(idaTblMapping, 0, QString::fromUtf8(e.what()));
+    }
+}
+
+void TidaNexusTable::EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs, const QStringList& BlobFields) const
+{
+    try {
+        for (const TidaFieldInfo& f : FFields) {
+            if (f.Ignore || f.PhyIndex < 0 || f.PhyIndex >= In.size())
+                continue;
+            const int o = f.LogOffset;
+            const TnxValue& v = In[f.PhyIndex];
+            switch (f.Def.DataType) {
+            case idaAutoInc: case idaInt32: WriteAt<int32_t>(Rec, o, static_cast<int32_t>(v.AsInt())); break;
+            case idaBoolean: WriteAt<uint8_t>(Rec, o, v.AsInt() ? 1 : 0); break;
+            case idaByte: WriteAt<uint8_t>(Rec, o, static_cast<uint8_t>(v.AsInt())); break;
+            case idaWord16: WriteAt<uint16_t>(Rec, o, static_cast<uint16_t>(v.AsInt())); break;
+            case idaWord32: WriteAt<uint32_t>(Rec, o, static_cast<uint32_t>(v.AsInt())); break;
+            case idaInt8: WriteAt<int8_t>(Rec, o, static_cast<int8_t>(v.AsInt())); break;
+            case idaInt16: WriteAt<int16_t>(Rec, o, static_cast<int16_t>(v.AsInt())); break;
+            case idaInt64: WriteAt<int64_t>(Rec, o, v.AsInt()); break;
+            case idaSingle: WriteAt<float>(Rec, o, static_cast<float>(v.AsFloat())); break;
+            case idaDouble: WriteAt<double>(Rec, o, v.AsFloat()); break;
+            case idaExtended: DoubleToExtended(v.AsFloat(), static_cast<uint8_t*>(Rec) + o); break;
+            case idaDate: WriteAt<double>(Rec, o, v.IsNull() ? 0.0 : static_cast<double>(v.AsInt())); break;
+            case idaTime: WriteAt<double>(Rec, o, v.IsNull() ? 0.0 : std::round(v.AsFloat() * 86400000.0) / 86400000.0); break;
+            case idaDateTime: WriteAt<double>(Rec, o, v.IsNull() ? 0.0 : v.AsFloat()); break;
+            case idaByteArray: {
+                char* p = static_cast<char*>(Rec) + o;
+                std::memset(p, 0, f.LogSize);
+                if (v.IsBytes())
+                    std::memcpy(p, v.BytesRef().constData(), std::min<qsizetype>(f.LogSize, v.BytesRef().size()));
+                break;
+            }
+            case idaUniChar:
+            case idaAnsiChar: {
+                char16_t c = 0;
+                if (v.IsText() && !v.TextRef().isEmpty())
+                    c = v.TextRef().at(0).unicode();
+                WriteAt<char16_t>(Rec, o, c);
+                break;
+            }
+            case idaUniString:
+            case idaAnsiString: {
+                QString s = v.IsText() ? v.TextRef() : QString();
+                if (f.Def.DataSize > 0 && s.size() > f.Def.DataSize)
+                    s.truncate(f.Def.DataSize);
+                WriteAt<uint32_t>(Rec, o, IdaRefs::NewString(s));
+                break;
+            }
+            case idaBlob:
+            case idaPicture: {
+                bool read = WithBlobs || BlobFields.contains(f.Def.Name, Qt::CaseInsensitive);
+                uint32_t h = 0;
+                if (read && v.IsBytes())
+                    h = IdaRefs::NewStream(NewMemoryIStream(v.BytesRef()));
+                WriteAt<uint32_t>(Rec, o, h);
+                break;
+            }
+            case idaUniText:
+            case idaAnsiText: {
+                bool read = WithBlobs || BlobFields.contains(f.Def.Name, Qt::CaseInsensitive);
+                WriteAt<uint32_t>(Rec, o, read && v.IsText() ? IdaRefs::NewString(v.TextRef()) : 0u);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        throw EidaException(idaTblMapping, 0, QString::fromUtf8(e.what()));
+    }
+}
+
+void TidaNexusTable::Land()
+{
+    if (FStatusPos.Adjusted || !FCursor)
+        return;
+    if (FStatusPos.Direction == rdForward)
+        FCursor->Next();
+    else
+        FCursor->Prior();
+    FStatusPos.Adjusted = true;
+}
+
+bool TidaNexusTable::First()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    FCursor->SetToBegin();
+    FStatusPos = {false, rdForward};
+    FReadRecsStop = false;
+    FCursorChanged = true;
+    return CheckLastError();
+}
+
+bool TidaNexusTable::Last()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    FCursor->SetToEnd();
+    FStatusPos = {false, rdBackward};
+    FReadRecsStop = false;
+    FCursorChanged = true;
+    return CheckLastError();
+}
+
+bool TidaNexusTable::Next()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    TnxResult r = FCursor->Next();
+    if (r != nxOK)
+        return Fail(idaTblEof, r);
+    FCursorChanged = true;
+    return CheckLastError();
+}
+
+bool TidaNexusTable::Prior()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    TnxResult r = FCursor->Prior();
+    if (r != nxOK)
+        return Fail(idaTblBof, r);
+    FCursorChanged = true;
+    return CheckLastError();
+}
+
+bool TidaNexusTable::Move(int Count)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    bool all = true;
+    for (int i = 0; i < std::abs(Count); ++i)
+        if ((Count > 0 ? FCursor->Next() : FCursor->Prior()) != nxOK) {
+            all = false;
+            break;
+        }
+    FCursorChanged = true;
+    return all;
+}
+
+bool TidaNexusTable::Seek(const void* Rec, bool SearchEqual, int FieldCount, TidaTableReadingDirection Direction)
+{
+    if (FActiveIndex.isEmpty())
+        throw Exception(QStringLiteral("TidaNexusTable.Seek: no active index"));
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    FReadRecsStop = false;
+    TnxValues key;
+    IdaToEngine(Rec, key, false);
+    TnxSearchKeyAction action = Direction == rdForward ? (SearchEqual ? skaEqual : skaGreaterEqual)
+                                                       : (SearchEqual ? skaEqualLast : skaLessEqual);
+    TnxResult r = FCursor->SetToKey(action, key, FieldCount);
+    if (r != nxOK)
+        return EngineAnswer(r);
+    r = Direction == rdForward ? FCursor->Next() : FCursor->Prior();
+    if (r != nxOK)
+        return Fail(idaTblNoRecord, r);
+    FStatusPos.Adjusted = true;
+    FCursorChanged = true;
+    return CheckLastError();
+}
+
+void TidaNexusTable::SetKeyFields(void* Rec, const QVariantList& Values, const TidaIndexInfo& Index)
+{
+    for (int k = 0; k < Values.size() && k < Index.Fields.size(); ++k) {
+        const QVariant& v = Values[k];
+        if (v.isValid() && v.typeId() >= QMetaType::User)
+            throw Exception(QStringLiteral("TidaNexusTable.SetKeyFields: field type not supported"));
+        SetValue(Rec, Index.Fields[k].Index, v);
+    }
+}
+
+bool TidaNexusTable::SeekF(const QVariantList& Fields, bool SearchEqual)
+{
+    const TidaIndexInfo* x = FActiveIndex.isEmpty() ? nullptr : FindIndexInfo(FActiveIndex);
+    if (!x)
+        throw Exception(QStringLiteral("TidaNexusTable.Seek: no active index"));
+    QByteArray rec(GetRecordSize(), '\0');
+    SetKeyFields(rec.data(), Fields, *x);
+    struct TRelease
+    {
+        TidaNexusTable* T;
+        void* R;
+        ~TRelease() { T->RecordNullDynFields(R); }
+    } release{this, rec.data()};
+    return Seek(rec.constData(), SearchEqual, static_cast<int>(Fields.size()), rdForward);
+}
+
+bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
+{
+    FLastError = TIdaError();
+    if (FActiveIndex.isEmpty()) {
+        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.RecordFind: no active index"));
+        return CheckLastError();
+    }
+    if (!CheckOpen())
+        return false;
+    TnxValues key, row;
+    IdaToEngine(Rec, key, false);
+    TnxResult r = FCursor->FindKey(key, FieldCount, row, WithBlobs && FHasBlobs);
+    if (r != nxOK) {
+        FLastError = TIdaError(idaTblNoRecord);
+        return false;
+    }
+    FStatusPos.Adjusted = true;
+    FCursorChanged = true;
+    RecordNullDynFields(Rec);
+    EngineToIda(row, Rec, WithBlobs);
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordFindF(const QVariantList& Fields, void* Rec, bool WithBlobs)
+{
+    std::memset(Rec, 0, GetRecordSize());
+    const TidaIndexInfo* x = FActiveIndex.isEmpty() ? nullptr : FindIndexInfo(FActiveIndex);
+    if (x)
+        SetKeyFields(Rec, Fields, *x);
+    return RecordFind(Rec, WithBlobs, static_cast<int>(Fields.size()));
+}
+
+bool TidaNexusTable::RecordRead(void* Rec, bool WithBlobs)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    TnxValues row;
+    TnxResult r = FCursor->RecordGet(row, WithBlobs && FHasBlobs);
+    if (r != nxOK)
+        return Fail(idaTblNoRecord, r);
+    EngineToIda(row, Rec, WithBlobs);
+    if (FCursorChanged && FOnCursorChange) {
+        FCursorChanged = false;
+        FOnCursorChange(Rec);
+    }
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordReadBlobs(void* Rec, const QStringList& BlobFields)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    TnxValues row;
+    TnxResult r = FCursor->RecordGet(row, false, FHasBlobs ? BlobFields : QStringList());
+    if (r != nxOK)
+        return Fail(idaTblNoRecord, r);
+    EngineToIda(row, Rec, false, BlobFields);
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
+                                 TidaTableReadingDirection Direction)
+{
+    RecRead = 0;
+    if (!CheckOpen())
+        return false;
+    if (FReadRecsStop) {
+        FLastError = TIdaError();
+        return false;
+    }
+    FLastError = TIdaError();
+    const bool forward = Direction == rdForward;
+    if (FStatusPos.Adjusted) {
+        // The batch begins with the record the cursor stands on.
+        if (forward)
+            FCursor->Prior();
+        else
+            FCursor->Next();
+        FStatusPos.Adjusted = false;
+    }
+    std::vector<TnxValues> rows;
+    bool atEnd = false;
+    TnxResult r = FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd);
+    if (r == nxeEOF || r == nxeBOF)
+        return Fail(forward ? idaTblEof : idaTblBof, r);
+    if (r != nxOK)
+        return Fail(idaError, r);
+    char* p = static_cast<char*>(Recs);
+    for (const TnxValues& row : rows) {
+        EngineToIda(row, p, WithBlobs);
+        p += GetRecordSize();
+    }
+    if (atEnd)
+        FReadRecsStop = true;
+    FStatusPos.Direction = Direction;
+    RecRead = static_cast<int>(rows.size());
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordAdd(const void* Rec)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    TnxValues values;
+    IdaToEngine(Rec, values, FHasBlobs);
+    TnxResult r = FCursor->Insert(values);
+    if (r != nxOK)
+        return Fail(idaTblCannotWriteRecord, r);
+    FStatusPos.Adjusted = true;
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordsAdd(const void* Recs, int RecCount)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    if (RecCount <= 0)
+        return CheckLastError();
+    try {
+        std::vector<TnxValues> batch(static_cast<size_t>(RecCount));
+        const char* p = static_cast<const char*>(Recs);
+        for (int i = 0; i < RecCount; ++i, p += GetRecordSize())
+            IdaToEngine(p, batch[static_cast<size_t>(i)], FHasBlobs);
+        TnxResult r = FCursor->InsertBatch(batch);
+        if (r != nxOK)
+            return Fail(idaTblCannotWriteRecord, r);
+        FStatusPos.Adjusted = true;
+    } catch (...) {
+        FLastError = CurrentExceptionToIdaError();
+    }
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    TnxValues current;
+    TnxResult r = FCursor->RecordGet(current, false);
+    if (r != nxOK)
+        return Fail(idaTblNoRecord, r);
+    const bool blobs = WithBlobs && FHasBlobs;
+    TnxValues values;
+    IdaToEngine(Rec, values, blobs);
+    // Only the fields the layer knows are written; without blobs the stored
+    // blobs stay as they are.
+    QVector<bool> write(values.size(), false);
+    for (const TidaFieldInfo& f : FFields)
+        if (!f.Ignore && f.PhyIndex >= 0 && (blobs || !IsBlobField(f)))
+            write[f.PhyIndex] = true;
+    r = FCursor->Modify(values, write);
+    if (r != nxOK)
+        return Fail(idaTblCannotWriteRecord, r);
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordDelete()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    Land();
+    TnxResult r = FCursor->Delete();
+    if (r != nxOK)
+        return Fail(idaError, r);
+    return CheckLastError();
+}
+
+bool TidaNexusTable::Clear()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    int timeout = FCursor->Timeout();
+    FCursor->SetTimeout(60000);
+    TnxResult r = FCursor->DeleteAll();
+    if (r == nxOK)
+        FStatusPos.Adjusted = false;
+    FCursor->SetTimeout(timeout);
+    return EngineAnswer(r);
+}
+
+bool TidaNexusTable::GetBookmark(QByteArray& Bookmark)
+{
+    Bookmark.clear();
+    if (!FCursor || FCursor->BookmarkSize() < 1)
+        return false;
+    Land();
+    return FCursor->GetBookmark(Bookmark) == nxOK;
+}
+
+bool TidaNexusTable::SetToBookmark(const QByteArray& Bookmark)
+{
+    if (!FCursor || FCursor->SetToBookmark(Bookmark) != nxOK)
+        return false;
+    FStatusPos.Adjusted = true;
+    TnxValues row;
+    return FCursor->RecordGet(row, false) == nxOK;
+}
+
+bool TidaNexusTable::ApplyRange(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2)
+{
+    FLastError = TIdaError();
+    if (!Rec1 && !Rec2) {
+        FCursor->ResetRange();
+        FActiveRange = false;
+        return true;
+    }
+    TnxValues lo, hi;
+    if (Rec1)
+        IdaToEngine(Rec1, lo, false);
+    if (Rec2)
+        IdaToEngine(Rec2, hi, false);
+    TnxResult r = FCursor->SetRange(Rec1 ? &lo : nullptr, FieldCount1, Rec2 ? &hi : nullptr, FieldCount2);
+    if (r != nxOK)
+        return Fail(idaError, r);
+    FActiveRange = true;
+    FStatusPos = {false, rdForward};
+    FReadRecsStop = false;
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2)
+{
+    if (FActiveIndex.isEmpty())
+        throw Exception(QStringLiteral("TidaNexusTable.Seek: no active index"));
+    if (!CheckOpen())
+        return false;
+    return ApplyRange(Rec1, Rec2, FieldCount1, FieldCount2);
+}
+
+bool TidaNexusTable::RangeApplyF(const QVariantList& Fields1, const QVariantList& Fields2)
+{
+    const TidaIndexInfo* x = FActiveIndex.isEmpty() ? nullptr : FindIndexInfo(FActiveIndex);
+    if (!x)
+        throw Exception(QStringLiteral("TidaNexusTable.RangeApplyF: no active index"));
+    if (!CheckOpen())
+        return false;
+    QByteArray r1(GetRecordSize(), '\0'), r2(GetRecordSize(), '\0');
+    if (!Fields1.isEmpty())
+        SetKeyFields(r1.data(), Fields1, *x);
+    if (!Fields2.isEmpty())
+        SetKeyFields(r2.data(), Fields2, *x);
+    bool ok = ApplyRange(Fields1.isEmpty() ? nullptr : r1.constData(), Fields2.isEmpty() ? nullptr : r2.constData(),
+                         static_cast<int>(Fields1.size()), static_cast<int>(Fields2.size()));
+    RecordNullDynFields(r1.data());
+    RecordNullDynFields(r2.data());
+    return ok;
+}
+
+void TidaNexusTable::RangeClear()
+{
+    FLastError = TIdaError();
+    if (FCursor)
+        FCursor->ResetRange();
+    FActiveRange = false;
+    FStatusPos = {false, rdForward};
+}
+
+bool TidaNexusTable::FilterApply(const QString& Name, const QString& Definition)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    if (const TidaFilterInfo* f = FindFilterInfo(Name)) {
+        if (FCursor->RemoveFilter(f->FilterID) != nxOK)
+            return Fail(idaError, nxeInvalidParameter);
+        FilterInfoDelete(Name);
+    }
+    if (Definition.isEmpty())
+        return CheckLastError();
+    quint32 id = 0;
+    // The engine translates the dialect's condition itself.
+    TnxResult r = FCursor->AddFilter(Definition, id);
+    if (r != nxOK)
+        return EngineAnswer(r);
+    TidaFilterInfo info;
+    info.Name = Name;
+    info.FilterID = id;
+    info.Definition = Definition;
+    FilterInfoAdd(info);
+    FStatusPos = {false, rdForward};
+    return CheckLastError();
+}
+
+bool TidaNexusTable::FilterRemove(const QString& Name)
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    if (Name == QStringLiteral("*")) {
+        FCursor->RemoveFilter(0);
+        FilterInfoDelete(Name);
+        return CheckLastError();
+    }
+    const TidaFilterInfo* f = FindFilterInfo(Name);
+    if (!f)
+        return true;
+    TnxResult r = FCursor->RemoveFilter(f->FilterID);
+    FilterInfoDelete(Name);
+    return EngineAnswer(r);
+}

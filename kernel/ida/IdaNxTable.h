@@ -1,0 +1,108 @@
+#pragma once
+// The embedded-engine table: opening with its checks, the table information
+// in the stream "INFO", named streams, locks, and the records with their
+// cursor movement.
+#include "kernel/ida/IdaNxDriver.h"
+
+class TidaNexusTable : public TidaTable
+{
+public:
+    TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
+                   const TidaFields& Fields, const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+                   TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
+                   const TidaBeforeRestructureProcedure& BeforeRestructure);
+    ~TidaNexusTable() override;
+
+    void Close() override;
+    int GetTimeout() const override;
+    void SetTimeout(int Value) override;
+    int GetRecordCount() override;
+    void SetActiveIndex(const QString& Value) override;
+    int GetBookmarkSize() override;
+    TRecReadProc GetOnCursorChange() const override { return FOnCursorChange; }
+    void SetOnCursorChange(const TRecReadProc& Value) override { FOnCursorChange = Value; }
+
+    bool First() override;
+    bool Last() override;
+    bool Next() override;
+    bool Prior() override;
+    bool Move(int Count) override;
+    bool Seek(const void* Rec, bool SearchEqual, int FieldCount, TidaTableReadingDirection Direction) override;
+    bool SeekF(const QVariantList& Fields, bool SearchEqual) override;
+    bool RecordFind(void* Rec, bool WithBlobs, int FieldCount) override;
+    bool RecordFindF(const QVariantList& Fields, void* Rec, bool WithBlobs) override;
+    bool RecordRead(void* Rec, bool WithBlobs) override;
+    bool RecordReadBlobs(void* Rec, const QStringList& BlobFields) override;
+    bool RecordsRead(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
+                     TidaTableReadingDirection Direction) override;
+    bool GetBookmark(QByteArray& Bookmark) override;
+    bool SetToBookmark(const QByteArray& Bookmark) override;
+    bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;
+    bool RangeApplyF(const QVariantList& Fields1, const QVariantList& Fields2) override;
+    void RangeClear() override;
+    bool FilterApply(const QString& Name, const QString& Definition) override;
+    bool FilterRemove(const QString& Name) override;
+
+    TidaTableInfo GetTableInfo() override;
+    bool SetTableInfo(const TidaTableInfo& Value) override;
+    QString GetTableParams() override;
+    bool RecordAdd(const void* Rec) override;
+    bool RecordsAdd(const void* Recs, int RecCount) override;
+    bool RecordModify(const void* Rec, bool WithBlobs) override;
+    bool RecordDelete() override;
+    bool Clear() override;
+    void TableStreamList(QStringList& List) override;
+    bool TableStreamRead(const QString& Name, QIODevice& Stream) override;
+    bool TableStreamWrite(const QString& Name, QIODevice& Stream) override;
+    bool TableStreamDelete(const QString& Name) override;
+    bool TableLockAcquire() override;
+    bool TableLockRelease() override;
+    TidaLockType TableIsLocked() override;
+    bool TableChangePassword(const QString& NewPassword) override;
+    bool RecordLockAcquire() override;
+    bool RecordLockRelease() override;
+    TidaLockType RecordIsLocked() override;
+    bool Locate(const QStringList& Fields, const QVariantList& Values, bool CaseSensitiv) override;
+
+    QString GetXmlNames(int Index) const;
+    void SetXmlNames(int Index, const QString& Value);
+    TEngineCursor* EngineCursor() { return FCursor.get(); }
+
+private:
+    struct TStatusPos
+    {
+        bool Adjusted = false;
+        TidaTableReadingDirection Direction = rdForward;
+    };
+
+    void OpenCursor(TnxOpenMode mode, TnxShareMode share, TnxResult& result);
+    void LoadTableInfo();
+    void SaveTableInfo();
+    bool BuildAndCheckFieldInfo(const TidaFields& Fields, bool Check);
+    bool BuildAndCheckIndexInfo(const TidaIndices& Indices, bool Check);
+    bool RestructureToDefinition(const QString& Name, const TidaTableInfo& TableInfo, const TidaIndices& Indices,
+                                 const TidaFields& Fields, const QString& Password);
+    TidaNexusDatabase& NxDatabase() const;
+    QString SessionName() const;
+
+    void Land();
+    void IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const;
+    void EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs, const QStringList& BlobFields = {}) const;
+    void SetKeyFields(void* Rec, const QVariantList& Values, const TidaIndexInfo& Index);
+    bool ApplyRange(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2);
+    bool Fail(TidaErrorNumber Number, TnxResult Code);
+    bool EngineAnswer(TnxResult Code);
+
+    std::unique_ptr<TEngineCursor> FCursor;
+    TidaTableInfo FTblInfo;
+    bool FHasBlobs = false;
+    bool FHasCalcFld = false;
+    bool FReadRecsStop = false;
+    TStatusPos FStatusPos;
+    bool FCursorChanged = false;
+    TRecReadProc FOnCursorChange;
+    TnxOpenMode FOpenMode = omReadWrite;
+    TnxShareMode FShareMode = smShared;
+    QString FSessionName;
+    QString FDatabaseName;
+};

@@ -1,0 +1,509 @@
+// The embedded-engine driver against real store files.
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaStreams.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const TidaFields PeopleFields = MakeIdaFields({
+    TidaField::Make("Id", "", idaAutoInc, 0, fmData, "Číslo"),
+    TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
+    TidaField::Make("Born", "", idaDate, 0, fmData, "Narozen"),
+    TidaField::Make("Code", "", idaAnsiString, 10, fmData, "Kód"),
+    TidaField::Make("Photo", "", idaBlob, 0, fmData, "Foto"),
+    TidaField::Make("Note", "", idaUniText, 0, fmData, "Poznámka"),
+});
+const TidaIndices PeopleIndices = MakeIdaIndices({
+    TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
+    TidaIndex::Make("ByName", "Name", "Podle jména", false, false, false, false),
+    TidaIndex::Make("ByBornDesc", "Born;Name", "Podle narození", false, false, false, true),
+});
+
+TidaTableInfo PeopleInfo(uint8_t major = 1, uint8_t minor = 0)
+{
+    TidaTableInfo i;
+    i.FileType = ftUsers;
+    i.Version = TVersion::Make(major, minor);
+    i.AppName = QStringLiteral("Karbolinex");
+    return i;
+}
+
+class IdaNxDriver : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TidaNexusSession::RegisterDriver();
+        Mgr = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = QStringLiteral("Local");
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        cfg.Params = QStringLiteral("MaxRAM=64");
+        ASSERT_TRUE(Mgr->SessionAdd(cfg));
+        Session = Mgr->SessionOpen(QStringLiteral("Local"));
+        ASSERT_TRUE(Session) << Mgr->GetLastErrorText().toStdString();
+        ASSERT_TRUE(Session->DatabaseCreate(QStringLiteral("Data"), {Dir.path()}));
+    }
+    void TearDown() override
+    {
+        Session->DatabaseDelete(QStringLiteral("Data"));
+        Session.reset();
+        Mgr.reset();
+    }
+    IidaTablePtr Open(TidaTableOpenOptions o = {ooCanCreate}, const TidaTableInfo& info = PeopleInfo())
+    {
+        return Mgr->TableOpen(QStringLiteral("Local"), QStringLiteral("Data"), QStringLiteral("People"), QString(),
+                              PeopleFields, PeopleIndices, info, o, nullptr, nullptr);
+    }
+    struct Rec
+    {
+        explicit Rec(const IidaDataSourcePtr& ds) : Ds(ds), Bytes(size_t(ds->GetRecordSize()), 0) {}
+        ~Rec() { Ds->RecordNull(data()); }
+        void* data() { return Bytes.data(); }
+        IidaDataSourcePtr Ds;
+        std::vector<char> Bytes;
+    };
+    void Add(const IidaTablePtr& t, const QString& name, double born, const QString& code = {})
+    {
+        Rec r(t);
+        t->SetValue(r.data(), "Name", name);
+        t->SetValue(r.data(), "Born", born);
+        t->SetValue(r.data(), "Code", code);
+        ASSERT_TRUE(t->RecordAdd(r.data())) << t->GetLastErrorText().toStdString();
+    }
+    QString NameAt(const IidaTablePtr& t)
+    {
+        Rec r(t);
+        if (!t->RecordRead(r.data(), false))
+            return QStringLiteral("<none>");
+        return t->GetValue(r.data(), "Name").toString();
+    }
+
+    karbo::test::TempDir Dir;
+    std::shared_ptr<TidaManager> Mgr;
+    IidaSessionPtr Session;
+};
+
+TEST_F(IdaNxDriver, CreatesTheTableWithItsInfoAndRoundTripsEveryKindOfField)
+{
+    IidaTablePtr t = Open({ooCanCreate, ooTestType, ooTestVersion, ooTestApp, ooTestFields, ooTestIndices});
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    EXPECT_TRUE(t->GetStateOptions().Contains(soCreated));
+    EXPECT_EQ(t->GetActiveIndex(), "ById");
+    EXPECT_EQ(t->GetTableInfo().AppName, "Karbolinex");
+    EXPECT_NE(t->GetTableInfo().Created, 0.0);
+    {
+        Rec r(t);
+        t->SetValue(r.data(), "Name", QString::fromUtf8("Žofie Nováková"));
+        t->SetValue(r.data(), "Born", 36526.0);
+        t->SetValue(r.data(), "Code", QStringLiteral("ABCDEFGHIJKLMN"));
+        t->SetValue(r.data(), "Photo", QVariant::fromValue(NewMemoryIStream(QByteArray(200000, 'p'))));
+        t->SetValue(r.data(), "Note", QString::fromUtf8("řádek\r\ndruhý"));
+        ASSERT_TRUE(t->RecordAdd(r.data())) << t->GetLastErrorText().toStdString();
+    }
+    ASSERT_TRUE(t->First());
+    Rec r(t);
+    ASSERT_TRUE(t->RecordRead(r.data(), true));
+    EXPECT_EQ(t->GetValue(r.data(), "Id").toInt(), 1);
+    EXPECT_EQ(t->GetValue(r.data(), "Name").toString(), QString::fromUtf8("Žofie Nováková"));
+    EXPECT_EQ(t->GetValue(r.data(), "Born").toDouble(), 36526.0);
+    EXPECT_EQ(t->GetValue(r.data(), "Code").toString(), "ABCDEFGHIJ");
+    EXPECT_EQ(IdaStreamSize(t->GetValue(r.data(), "Photo").value<IStreamPtr>()), 200000);
+    EXPECT_EQ(t->GetValue(r.data(), "Note").toString(), QString::fromUtf8("řádek\r\ndruhý"));
+    // Without blobs the blob and text fields stay empty.
+    Rec plain(t);
+    ASSERT_TRUE(t->RecordRead(plain.data(), false));
+    EXPECT_FALSE(t->GetValue(plain.data(), "Photo").isValid());
+    // Reopened, it passes the same checks.
+    CloseAndNil(t);
+    t = Open({ooTestType, ooTestVersion, ooTestApp, ooTestFields, ooTestIndices, ooTestRecordSize},
+             [] {
+                 TidaTableInfo i = PeopleInfo();
+                 i.RecordSize = 4 + 4 + 8 + 4 + 4 + 4;
+                 return i;
+             }());
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    EXPECT_FALSE(t->GetStateOptions().Contains(soCreated));
+    EXPECT_EQ(t->GetRecordCount(), 1);
+}
+
+TEST_F(IdaNxDriver, OpeningChecksAnswerWithTheirErrors)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    CloseAndNil(t);
+    struct
+    {
+        TidaTableOpenOptions Options;
+        TidaTableInfo Info;
+        TidaErrorNumber Expected;
+    } cases[] = {
+        {{ooTestType}, [] { auto i = PeopleInfo(); i.FileType = ftConfig; return i; }(), idaTblTestTypeFailed},
+        {{ooTestVersion}, PeopleInfo(0, 9), idaTblTestVersionProgramFailed},
+        {{ooTestVersion}, PeopleInfo(2, 0), idaTblTestVersionProgramFailed},
+        {{ooTestVersion}, PeopleInfo(1, 3), idaTblTestVersionDataFailed},
+        {{ooTestApp}, [] { auto i = PeopleInfo(); i.AppName = "Jiná"; return i; }(), idaTblTestAppFailed},
+        {{ooTestRecordSize}, PeopleInfo(), idaTblTestRecSizeFailed},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(Open(c.Options, c.Info));
+        EXPECT_EQ(Mgr->GetLastError().Number, c.Expected) << Mgr->GetLastErrorText().toStdString();
+    }
+    // The app name is compared without regard to case.
+    TidaTableInfo upper = PeopleInfo();
+    upper.AppName = "KARBOLINEX";
+    EXPECT_TRUE(Open({ooTestApp}, upper));
+    // A field definition that does not match the stored field.
+    TidaFields other = PeopleFields;
+    other[1].DataSize = 50;
+    EXPECT_FALSE(Mgr->TableOpen("Local", "Data", "People", "", other, PeopleIndices, PeopleInfo(), {ooTestFields},
+                                nullptr, nullptr));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaTblTestStructureField);
+    // A missing table.
+    EXPECT_FALSE(Mgr->TableOpen("Local", "Data", "Nothing", "", {}, {}, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaTblUnknown);
+    EXPECT_EQ(Mgr->GetLastError().DbResult, 10024);
+}
+
+TEST_F(IdaNxDriver, RestructuresAnOlderTableWhenAllowed)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    Add(t, "Adam", 1000);
+    CloseAndNil(t);
+    // A hook that refuses leaves the table as it was.
+    TVersion seen;
+    auto refuse = [&](const QString&, const QString&, const QString&, const QString&, TVersion old) {
+        seen = old;
+        return false;
+    };
+    EXPECT_FALSE(Mgr->TableOpen("Local", "Data", "People", "", PeopleFields, PeopleIndices, PeopleInfo(1, 2),
+                                {ooCanRestructure, ooTestVersion}, nullptr, refuse));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaTblTestVersionDataFailed);
+    EXPECT_EQ(seen.Major, 1);
+    // A new field, a renamed one (through OldName), version 1.2.
+    TidaFields v2 = PeopleFields;
+    v2[1] = TidaField::Make("FullName", "Jmeno;Name", idaUniString, 60, fmData, "Jméno");
+    v2.append(TidaField::Make("Points", "", idaInt32, 0, fmData, "Body"));
+    TidaIndices i2 = PeopleIndices;
+    i2[1].Definition = "FullName";
+    i2[2].Definition = "Born;FullName";
+    t = Mgr->TableOpen("Local", "Data", "People", "", v2, i2, PeopleInfo(1, 2),
+                       {ooCanRestructure, ooTestVersion, ooTestFields, ooTestIndices}, nullptr, nullptr);
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    EXPECT_TRUE(t->GetStateOptions().Contains(soRestructured));
+    EXPECT_EQ(t->GetAuthenticVersion().Minor, 0);
+    EXPECT_EQ(t->GetTableInfo().Version.Minor, 2);
+    EXPECT_EQ(t->GetTableInfo().AppName, "Karbolinex");
+    ASSERT_TRUE(t->First());
+    Rec r(t);
+    ASSERT_TRUE(t->RecordRead(r.data(), false));
+    EXPECT_EQ(t->GetValue(r.data(), "FullName").toString(), "Adam");
+    EXPECT_EQ(t->GetValue(r.data(), "Points").toInt(), 0);
+}
+
+TEST_F(IdaNxDriver, CursorMovesFindsRangesAndBatches)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    const char* names[] = {"Kolín", "Kladno", "Cheb", "Hradec", "Čáslav", "Kožlany", "Aš", "Ústí", "Žatec", "kolo"};
+    for (int i = 0; i < 10; ++i)
+        Add(t, QString::fromUtf8(names[i]), i % 3 == 0 ? 0 : 40000 + i);
+    t->SetActiveIndex("ByName");
+    ASSERT_TRUE(t->First());
+    EXPECT_EQ(NameAt(t), QString::fromUtf8("Aš"));
+    ASSERT_TRUE(t->Next());
+    EXPECT_EQ(NameAt(t), QString::fromUtf8("Čáslav"));
+    ASSERT_TRUE(t->Last());
+    ASSERT_TRUE(t->Prior());
+    EXPECT_EQ(NameAt(t), QString::fromUtf8("Ústí"));
+    ASSERT_TRUE(t->First());
+    EXPECT_FALSE(t->Move(11));
+    EXPECT_EQ(t->GetLastError().Number, idaNone);
+    // Partial key search, forward and backward.
+    ASSERT_TRUE(t->SeekF({QStringLiteral("ko")}, false));
+    EXPECT_EQ(NameAt(t), QString::fromUtf8("Kolín"));
+    EXPECT_FALSE(t->SeekF({QStringLiteral("Brno")}, true));
+    EXPECT_EQ(t->GetLastError().Number, idaTblNoRecord);
+    Rec key(t);
+    t->SetValue(key.data(), "Name", QStringLiteral("KOLO"));
+    ASSERT_TRUE(t->RecordFind(key.data(), false, 1));
+    EXPECT_EQ(t->GetValue(key.data(), "Name").toString(), "kolo");
+    // The text range up to "ŽŽŽ".
+    ASSERT_TRUE(t->RangeApplyF({QStringLiteral("Ko")}, {QString::fromUtf8("KoŽŽŽ")}));
+    EXPECT_EQ(t->GetRecordCount(), 3);
+    ASSERT_TRUE(t->FilterApply("f", "\"Name\" LIKE '%O%' IGNORE CASE AND \"Born\" IS NOT NULL"));
+    EXPECT_EQ(t->GetRecordCount(), 1); // Kožlany; Kolín and kolo have no date
+    ASSERT_TRUE(t->FilterApply("f", ""));
+    EXPECT_FALSE(t->GetFiltered());
+    t->RangeClear();
+    // A descending index with NULL dates (date 0).
+    t->SetActiveIndex("ByBornDesc");
+    ASSERT_TRUE(t->First());
+    Rec first(t);
+    ASSERT_TRUE(t->RecordRead(first.data(), false));
+    EXPECT_EQ(t->GetValue(first.data(), "Born").toDouble(), 40008.0);
+    ASSERT_TRUE(t->Last());
+    Rec last(t);
+    ASSERT_TRUE(t->RecordRead(last.data(), false));
+    EXPECT_EQ(t->GetValue(last.data(), "Born").toDouble(), 0.0);
+    // Batches of 4 over 10 records: 4, 4, 2, then nothing without an error.
+    t->SetActiveIndex("ById");
+    ASSERT_TRUE(t->First());
+    std::vector<char> buf(size_t(t->GetRecordSize()) * 4);
+    int got = 0;
+    std::vector<int> sizes;
+    while (t->RecordsRead(buf.data(), 4, got, false, rdForward)) {
+        sizes.push_back(got);
+        for (int i = 0; i < got; ++i)
+            t->RecordNullDynFields(buf.data() + i * t->GetRecordSize());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{4, 4, 2}));
+    EXPECT_EQ(t->GetLastError().Number, idaNone);
+    // Exactly on the boundary: 5 and 5, then nothing.
+    ASSERT_TRUE(t->First());
+    sizes.clear();
+    std::vector<char> buf5(size_t(t->GetRecordSize()) * 5);
+    while (t->RecordsRead(buf5.data(), 5, got, false, rdForward)) {
+        sizes.push_back(got);
+        for (int i = 0; i < got; ++i)
+            t->RecordNullDynFields(buf5.data() + i * t->GetRecordSize());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{5, 5}));
+    EXPECT_EQ(t->GetLastError().Number, idaNone);
+    // The position after a delete: the next record follows the deleted one.
+    t->SetActiveIndex("ByName");
+    ASSERT_TRUE(t->SeekF({QStringLiteral("Hradec")}, true));
+    ASSERT_TRUE(t->RecordDelete());
+    ASSERT_TRUE(t->Next());
+    EXPECT_EQ(NameAt(t), "Cheb");
+    ASSERT_TRUE(t->Prior());
+    EXPECT_EQ(NameAt(t), QString::fromUtf8("Čáslav"));
+}
+
+TEST_F(IdaNxDriver, TableOperationsAnswerWithTheirCodes)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    IidaDatabasePtr db = Session->DatabaseOpen("Data");
+    ASSERT_TRUE(db->TableCreate("Other", "", PeopleFields, PeopleIndices, PeopleInfo(), false, ""));
+    EXPECT_FALSE(db->TableDelete("People"));
+    EXPECT_EQ(db->GetLastError().Number, idaTblOpened);
+    EXPECT_FALSE(db->TableRename("People", "Renamed"));
+    EXPECT_EQ(db->GetLastError().Number, idaTblOpened);
+    EXPECT_FALSE(Open({ooExclusive}));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaTblOpened);
+    Add(t, "Jan", 0);
+    CloseAndNil(t);
+    EXPECT_FALSE(db->TableRename("People", "Other"));
+    EXPECT_EQ(db->GetLastError().Number, idaTblExists);
+    EXPECT_FALSE(db->TableDelete("Missing"));
+    EXPECT_EQ(db->GetLastError().Number, idaTblUnknown);
+    // Empty keeps the table information.
+    TidaTableInfo before;
+    ASSERT_TRUE(db->TableInfo("People", "", before));
+    ASSERT_TRUE(db->TableEmpty("People", ""));
+    TidaTableInfo after;
+    ASSERT_TRUE(db->TableInfo("People", "", after));
+    EXPECT_EQ(after.AppName, before.AppName);
+    EXPECT_EQ(after.Version.Major, before.Version.Major);
+    EXPECT_EQ(after.Created, before.Created);
+    // Passwords.
+    ASSERT_TRUE(db->TableCreate("Secret", "heslo", PeopleFields, {}, PeopleInfo(), false, ""));
+    EXPECT_FALSE(db->TableOpen("Secret", "spatne", {}, {}, TidaTableInfo(), {}, nullptr, nullptr));
+    EXPECT_EQ(db->GetLastError().Number, idaTblInvalidPassword);
+    EXPECT_EQ(db->GetLastError().DbResult, 10015);
+    EXPECT_TRUE(db->TableOpen("Secret", "heslo", {}, {}, TidaTableInfo(), {}, nullptr, nullptr));
+    // Params come back as they were given.
+    ASSERT_TRUE(db->TableCreate("Params", "", PeopleFields, {}, PeopleInfo(), false, "block-size=12,init-size=0"));
+    QString params;
+    ASSERT_TRUE(db->TableParams("Params", "", params));
+    EXPECT_EQ(params, "block-size=8,init-size=1,grow-size=10");
+    // Two primary indices.
+    TidaIndices twoPrimary = PeopleIndices;
+    twoPrimary[1].Primary = true;
+    EXPECT_FALSE(db->TableCreate("Bad", "", PeopleFields, twoPrimary, PeopleInfo(), false, ""));
+    EXPECT_EQ(db->GetLastError().Number, idaTblInvalidIndexDef);
+    EXPECT_EQ(db->GetLastError().Info, "duplicate primary index ByName");
+    EXPECT_FALSE(db->TableExists("Bad"));
+    // Nested transactions.
+    t = Open();
+    db = t->GetDatabase(); // the transaction belongs to the table's own database
+    EXPECT_FALSE(db->TransactionInProgress());
+    EXPECT_EQ(db->GetLastError().Number, idaNone);
+    ASSERT_TRUE(db->TransactionStart(false));
+    Add(t, "Eva", 0);
+    ASSERT_TRUE(db->TransactionStart(false));
+    Add(t, "Petr", 0);
+    db->TransactionRollback();
+    EXPECT_EQ(t->GetRecordCount(), 1);
+    EXPECT_TRUE(db->TransactionInProgress());
+    db->TransactionRollback();
+    EXPECT_EQ(t->GetRecordCount(), 0);
+}
+
+TEST_F(IdaNxDriver, StreamsAndLocks)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    QBuffer in;
+    in.setData("obsah");
+    in.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(t->TableStreamWrite("info", in));
+    ASSERT_TRUE(t->TableStreamWrite("Layout", in));
+    QStringList names;
+    t->TableStreamList(names);
+    EXPECT_EQ(names, QStringList{"Layout"});
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(t->TableStreamRead("INFO", out));
+    EXPECT_TRUE(out.data().contains("app-name"));
+    EXPECT_FALSE(t->TableStreamDelete("DICT"));
+    ASSERT_TRUE(t->TableStreamDelete("Layout"));
+    Add(t, "Jan", 0);
+    IidaDataSourcePtr second = t->Duplicate();
+    ASSERT_TRUE(second);
+    auto t2 = std::dynamic_pointer_cast<IidaTable>(second);
+    ASSERT_TRUE(t->First());
+    ASSERT_TRUE(t->RecordLockAcquire());
+    EXPECT_EQ(t->RecordIsLocked(), ltYesByUs);
+    ASSERT_TRUE(t2->First());
+    Rec r(t2);
+    ASSERT_TRUE(t2->RecordRead(r.data(), false));
+    EXPECT_EQ(t2->RecordIsLocked(), ltYesByAnother);
+    EXPECT_FALSE(t2->RecordModify(r.data(), false));
+    ASSERT_TRUE(t->RecordLockRelease());
+    ASSERT_TRUE(t2->TableLockAcquire());
+    EXPECT_EQ(t->TableIsLocked(), ltYesByAnother);
+    EXPECT_EQ(t2->TableIsLocked(), ltYesByUs);
+}
+
+TEST_F(IdaNxDriver, TemporaryTablesVanishAndAreListedUntilThen)
+{
+    const QStringList before = TempTableList();
+    {
+        IidaTablePtr t = Mgr->TableOpen("Local", "Data", "Tmp, work", "", PeopleFields, PeopleIndices, PeopleInfo(),
+                                        {ooCanCreate, ooTemporary}, nullptr, nullptr);
+        ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+        EXPECT_TRUE(TempTableList().contains("Local\\Data\\Tmp, work"));
+        EXPECT_TRUE(Mgr->TableExists("Local", "Data", "Tmp, work"));
+    }
+    EXPECT_FALSE(Mgr->TableExists("Local", "Data", "Tmp, work"));
+    EXPECT_EQ(TempTableList(), before);
+    // A table left behind by a crash is deleted at the next start; one that is gone leaves the list.
+    IidaDatabasePtr db = Session->DatabaseOpen("Data");
+    ASSERT_TRUE(db->TableCreate("Left", "", PeopleFields, {}, PeopleInfo(), false, ""));
+    TempTableAdd("Local", "Data", "Left");
+    TempTableAdd("Local", "Data", "Gone");
+    DeleteTempTables(*Mgr);
+    EXPECT_FALSE(db->TableExists("Left"));
+    EXPECT_EQ(TempTableList(), before);
+}
+
+TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
+{
+    // Connection types without a server yet.
+    TidaSessionConfig tcp;
+    tcp.Name = "Remote";
+    tcp.DBType = stNexus4;
+    tcp.ConnType = ctTCP;
+    tcp.Host = "  ";
+    ASSERT_TRUE(Mgr->SessionAdd(tcp));
+    EXPECT_FALSE(Mgr->SessionOpen("Remote"));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaConnInvalidParams);
+    // DatabaseCreate takes exactly one non-empty text.
+    EXPECT_FALSE(Session->DatabaseCreate("X", {}));
+    EXPECT_EQ(Session->GetLastError().Number, idaConnInvalidParams);
+    EXPECT_FALSE(Session->DatabaseCreate("X", {1}));
+    EXPECT_FALSE(Session->DatabaseCreate("X", {QString(), QString()}));
+    QStringList list;
+    Session->DatabaseList(list);
+    EXPECT_TRUE(list.contains("DATA"));
+    EXPECT_FALSE(Session->ValidTableName("a.b.c"));
+    EXPECT_TRUE(Session->ValidTableName("a.b"));
+    // A file that is no database.
+    QDir().mkpath(Dir.file("junk"));
+    QFile junk(Dir.file("junk/") + EngineStoreFileName);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'j'));
+    junk.close();
+    EXPECT_FALSE(Session->DatabaseOpen(Dir.file("junk")));
+    EXPECT_EQ(Session->GetLastError().Number, idaError);
+    EXPECT_EQ(Session->GetLastError().DbResult, nxeCorruptFile);
+    // A read-only folder.
+    if (geteuid() != 0) {
+        QDir().mkpath(Dir.file("ro"));
+        chmod(Dir.file("ro").toLocal8Bit().constData(), 0500);
+        EXPECT_FALSE(Session->DatabaseOpen(Dir.file("ro")));
+        EXPECT_EQ(Session->GetLastError().DbResult, nxeReadOnly);
+        chmod(Dir.file("ro").toLocal8Bit().constData(), 0700);
+    }
+    // A full disk: the batch fails as a whole.
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    auto* nx = dynamic_cast<TidaNexusDatabase*>(t->GetDatabase().get());
+    ASSERT_TRUE(nx);
+    ASSERT_EQ(nx->GetEngineDatabase().SetMaxSize(96 * 1024), nxOK);
+    const int n = 50;
+    std::vector<char> recs(size_t(t->GetRecordSize()) * n, 0);
+    for (int i = 0; i < n; ++i)
+        t->SetValue(recs.data() + i * t->GetRecordSize(), "Photo",
+                    QVariant::fromValue(NewMemoryIStream(QByteArray(5000, 'x'))));
+    EXPECT_FALSE(t->RecordsAdd(recs.data(), n));
+    EXPECT_EQ(t->GetLastError().Number, idaTblCannotWriteRecord);
+    EXPECT_EQ(t->GetLastError().DbResult, nxeDiskFull);
+    EXPECT_EQ(t->GetRecordCount(), 0);
+    for (int i = 0; i < n; ++i)
+        t->RecordNull(recs.data() + i * t->GetRecordSize());
+}
+
+TEST_F(IdaNxDriver, TwoSessionsOnTwoThreadsSeeEachOthersCommits)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    std::atomic<int> seen{-1};
+    std::atomic<bool> added{false};
+    const QString folder = Dir.path();
+    QThread* th = QThread::create([&] {
+        auto mgr = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = "Worker";
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        mgr->SessionAdd(cfg);
+        IidaTablePtr w = mgr->TableOpen("Worker", folder, "People", "", PeopleFields, PeopleIndices, PeopleInfo(),
+                                        {}, nullptr, nullptr);
+        if (!w)
+            return;
+        std::vector<char> rec(size_t(w->GetRecordSize()), 0);
+        w->SetValue(rec.data(), "Name", QStringLiteral("z vlákna"));
+        w->RecordAdd(rec.data());
+        w->RecordNull(rec.data());
+        added = true;
+        for (int i = 0; i < 2000 && w->GetRecordCount() < 2; ++i)
+            QThread::msleep(5);
+        seen = w->GetRecordCount();
+        CloseAndNil(w);
+    });
+    th->start();
+    for (int i = 0; i < 2000 && !added; ++i)
+        QThread::msleep(5);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(t->GetRecordCount(), 1);
+    Add(t, "z hlavního", 0);
+    ASSERT_TRUE(th->wait(20000));
+    delete th;
+    EXPECT_EQ(seen, 2);
+}
+
+} // namespace
