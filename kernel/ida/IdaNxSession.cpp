@@ -340,6 +340,36 @@ QMap<QString, QString> ReadParams(const QString& params)
     return m;
 }
 
+// Runs F in a transaction of the engine database; a failure rolls it back.
+template <typename F>
+void InEngineTransaction(TEngineDatabase& db, F&& f)
+{
+    CheckEngineResult(db.TransactionStart(false));
+    try {
+        f();
+        CheckEngineResult(db.TransactionCommit());
+    } catch (...) {
+        db.TransactionRollback();
+        throw;
+    }
+}
+
+TidaTableInfo ReadInfo(TEngineDatabase& db, const QString& name, const QString& password)
+{
+    std::unique_ptr<TEngineCursor> c;
+    CheckEngineResult(db.CursorOpen(name, password, omReadOnly, smShared, 5000, c));
+    QByteArray bytes;
+    c->StreamRead(QStringLiteral("INFO"), bytes);
+    return StrToTableInfo(AnsiBytesToStr(bytes));
+}
+
+void WriteInfo(TEngineDatabase& db, const QString& name, const QString& password, const TidaTableInfo& info)
+{
+    std::unique_ptr<TEngineCursor> c;
+    CheckEngineResult(db.CursorOpen(name, password, omReadWrite, smExclusive, 5000, c));
+    CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
+}
+
 } // namespace
 
 void TidaNexusDatabase::SetQueryFactory(const TQueryFactory& Factory) { QueryFactory() = Factory; }
@@ -509,20 +539,12 @@ bool TidaNexusDatabase::TableCreate(const QString& Name, const QString& Password
         TnxDictionary d = BuildDataDictionary(Fields, Indices, p.value(QStringLiteral("record-engine")), blockSize,
                                               blocks(QStringLiteral("init-size")), blocks(QStringLiteral("grow-size")));
         // The table and its "INFO" stream come into being together or not at all.
-        CheckEngineResult(FDatabase->TransactionStart(false));
-        try {
+        InEngineTransaction(*FDatabase, [&] {
             CheckEngineResult(FDatabase->TableBuild(CanOverwrite, Name, Password, d));
-            std::unique_ptr<TEngineCursor> c;
-            CheckEngineResult(FDatabase->CursorOpen(Name, Password, omReadWrite, smExclusive, 5000, c));
             TidaTableInfo info = TableInfo;
             info.Created = Now();
-            CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
-            c.reset();
-            CheckEngineResult(FDatabase->TransactionCommit());
-        } catch (...) {
-            FDatabase->TransactionRollback();
-            throw;
-        }
+            WriteInfo(*FDatabase, Name, Password, info);
+        });
     });
 }
 
@@ -553,8 +575,7 @@ bool TidaNexusDatabase::TableRestructure(const QString& Name, const QString& Pas
         const QString text = QStringLiteral("Restrukturalizace tabulky %1 na ver. %2.%3")
                                  .arg(Name).arg(NewVersion.Major).arg(NewVersion.Minor);
         // Restructuring and the new version in "INFO" are one transaction.
-        CheckEngineResult(FDatabase->TransactionStart(false));
-        try {
+        InEngineTransaction(*FDatabase, [&] {
             CheckEngineResult(FDatabase->TableRestructure(
                 Name, Password, nd, mapping, [&](bool& stop, qint64 done, qint64 total) {
                     if (progress && total != 0) {
@@ -563,19 +584,10 @@ bool TidaNexusDatabase::TableRestructure(const QString& Name, const QString& Pas
                         stop = completed && done < total;
                     }
                 }));
-            std::unique_ptr<TEngineCursor> c;
-            CheckEngineResult(FDatabase->CursorOpen(Name, Password, omReadWrite, smExclusive, 5000, c));
-            QByteArray bytes;
-            c->StreamRead(QStringLiteral("INFO"), bytes);
-            TidaTableInfo info = StrToTableInfo(AnsiBytesToStr(bytes));
+            TidaTableInfo info = ReadInfo(*FDatabase, Name, Password);
             info.Version = NewVersion;
-            CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
-            c.reset();
-            CheckEngineResult(FDatabase->TransactionCommit());
-        } catch (...) {
-            FDatabase->TransactionRollback();
-            throw;
-        }
+            WriteInfo(*FDatabase, Name, Password, info);
+        });
     });
 }
 
