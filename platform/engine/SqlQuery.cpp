@@ -110,6 +110,16 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             }
             return columns;
         };
+        // A prefix naming this database's own alias needs no attaching.
+        QStringList aliases;
+        TEngine::Instance().AliasGetList(aliases);
+        for (const QString& alias : aliases) {
+            QString path;
+            if (TEngine::Instance().AliasGetPath(alias, path) == nxOK && QDir(path) == QDir(db->Folder())) {
+                q->FInfo.OwnDatabase = alias;
+                break;
+            }
+        }
         try {
             q->FSql = TranslateSql(sql, q->FInfo);
         } catch (const ESqlDialect& e) {

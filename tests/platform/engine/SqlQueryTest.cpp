@@ -217,6 +217,18 @@ TEST_F(SqlQueryTest, OtherDatabasesAreAttachedByTheirAlias)
     TEngine::Instance().AliasDelete("Druha");
 }
 
+TEST_F(SqlQueryTest, ThePrefixOfTheOwnAliasNeedsNoAttaching)
+{
+    ASSERT_EQ(TEngine::Instance().AliasAdd("Vlastni", dir.path()), nxOK);
+    auto q = Run("SELECT COUNT(*) FROM Vlastni.\"Streets\"");
+    EXPECT_TRUE(q->Translation().Databases.isEmpty());
+    TnxValues rec;
+    ASSERT_EQ(q->Next(), nxOK);
+    ASSERT_EQ(q->RecordGet(rec), nxOK);
+    EXPECT_EQ(rec[0].AsInt(), 5);
+    TEngine::Instance().AliasDelete("Vlastni");
+}
+
 // A text search puts what the user typed into a table cursor's filter through
 // the quoting helper; the filter runs in the dialect.
 TEST_F(SqlQueryTest, TypedTextInACursorFilterStaysAValue)
