@@ -1,0 +1,93 @@
+#pragma once
+// Small records that many subsystems share: the street-section key, the
+// synchronisation permission of a table, the window target identifier, the
+// draw state of an edited object and the archive action record.
+#include "kernel/base/MapTypes.h"
+
+#include <QString>
+#include <cstdint>
+
+// The key of a street section: the crossings that bound it. A section with
+// Crossing1 = 0 and Crossing2 != 0 denotes a crossing itself.
+struct TStreetLap
+{
+    int32_t Crossing1 = 0;
+    int32_t Crossing2 = 0;
+
+    friend bool operator==(const TStreetLap&, const TStreetLap&) = default;
+    friend bool operator>(const TStreetLap& a, const TStreetLap& b)
+    {
+        return a.Crossing1 > b.Crossing1 || a.Crossing2 > b.Crossing2;
+    }
+    bool IsNull() const { return Crossing1 == 0 && Crossing2 == 0; }
+    bool NotNull() const { return !IsNull(); }
+    bool IsCrossing() const { return Crossing1 == 0 && Crossing2 != 0; }
+    // "Crossing1 - Crossing2".
+    QString ToString() const;
+};
+
+enum TSyncTablePermitionKind : uint8_t { stpkCommon, stpkGranted, stpkDenied };
+
+struct TSyncTablePermition
+{
+    TSyncTablePermitionKind Kind = stpkCommon;
+    QString Servers; // server numbers separated by ";"
+
+    bool Permited(uint32_t Server) const;
+    // Granted to this one server alone.
+    bool ExclusivePermited(uint32_t Server) const;
+    friend bool operator==(const TSyncTablePermition&, const TSyncTablePermition&) = default;
+};
+
+enum TTarget : uint8_t { twPaint, twPrint, twPreview, twIdent, twFind };
+using TWinID = uint8_t; // 0 to 3
+
+// Two bytes, also handled as one 16-bit value: WinID high, Target low.
+struct TTargetID
+{
+    TTarget Target = twPaint;
+    TWinID WinID = 0;
+};
+uint16_t MakeTargetID(TTarget Target, TWinID WinID);
+
+enum TDrawEditedObject : uint8_t { deoBasic, deoContour, deoHide };
+// deoBasic -> deoContour -> deoHide -> deoBasic.
+TDrawEditedObject NextDrawObjectMode(TDrawEditedObject Mode);
+
+// An archive action in its older form.
+struct TArchiveActRec4
+{
+    int32_t GroupId = 0;
+    uint32_t OriginalServerId = 0;
+    int32_t OriginalId = 0;
+    int32_t User = 0;
+    int32_t GrfTableName = 0;
+    int32_t GroupName = 0;
+    int32_t ObjectName = 0;
+    int32_t Street = 0;
+    double UpdateTime = 0;
+    TMapRectI Rect;
+    int32_t GrfCount = 0;
+    int32_t DbCount = 0;
+};
+
+// An archive action in its current form.
+struct TArchiveActRec
+{
+    int32_t GroupId = 0;
+    uint32_t OriginalServerId = 0;
+    uint32_t OriginalId = 0;
+    int32_t User = 0;
+    int32_t GrfTableName = 0;
+    int32_t GroupName = 0;
+    int32_t ObjectName = 0;
+    int32_t Street = 0;
+    double UpdateTime = 0;
+    TMapRectI Rect;
+    int32_t GrfCount = 0;
+    int32_t DbCount = 0;
+    QString DeviceId;
+    double Lock = 0;
+};
+// The common fields; DeviceId and Lock are dropped.
+TArchiveActRec4 ArchiveActToV4(const TArchiveActRec& Act);

@@ -1,0 +1,71 @@
+#include "kernel/base/SmallRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PermCase
+{
+    TSyncTablePermitionKind kind;
+    const char* servers;
+    uint32_t server;
+    bool permited;
+    bool exclusive;
+};
+
+class SyncPermition : public testing::TestWithParam<PermCase>
+{
+};
+
+TEST_P(SyncPermition, ByWholeServerNumbers)
+{
+    const TSyncTablePermition p{GetParam().kind, QString::fromLatin1(GetParam().servers)};
+    EXPECT_EQ(p.Permited(GetParam().server), GetParam().permited);
+    EXPECT_EQ(p.ExclusivePermited(GetParam().server), GetParam().exclusive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncPermition,
+                         testing::Values(PermCase{stpkGranted, "17;27", 7, false, false},
+                                         PermCase{stpkGranted, "3;7", 7, true, false},
+                                         PermCase{stpkGranted, "7;8", 7, true, false},
+                                         PermCase{stpkGranted, "7", 7, true, true},
+                                         PermCase{stpkDenied, "17;27", 7, true, false},
+                                         PermCase{stpkDenied, "7", 7, false, false},
+                                         PermCase{stpkCommon, "", 7, true, false}));
+
+TEST(StreetLap, CrossingsAndOrder)
+{
+    EXPECT_TRUE((TStreetLap{0, 5}).IsCrossing());
+    EXPECT_FALSE((TStreetLap{5, 0}).IsCrossing());
+    EXPECT_TRUE((TStreetLap{0, 0}).IsNull());
+    EXPECT_FALSE((TStreetLap{0, 0}).IsCrossing());
+    EXPECT_TRUE((TStreetLap{1, 9}) > (TStreetLap{2, 3}));
+    EXPECT_TRUE((TStreetLap{2, 3}) > (TStreetLap{1, 9}));
+    EXPECT_EQ((TStreetLap{12, -3}).ToString(), QStringLiteral("12 - -3"));
+    EXPECT_NE((TStreetLap{1, 2}), (TStreetLap{2, 1}));
+}
+
+TEST(SmallRecords, TargetDrawModeAndArchive)
+{
+    EXPECT_EQ(MakeTargetID(twIdent, 2), 0x0203);
+    EXPECT_EQ(NextDrawObjectMode(deoBasic), deoContour);
+    EXPECT_EQ(NextDrawObjectMode(deoContour), deoHide);
+    EXPECT_EQ(NextDrawObjectMode(deoHide), deoBasic);
+    TArchiveActRec a;
+    a.GroupId = -4;
+    a.OriginalId = 99;
+    a.Street = 12;
+    a.UpdateTime = 44000.5;
+    a.Rect.P2.X = 7;
+    a.DbCount = 3;
+    a.DeviceId = QStringLiteral("pc");
+    const TArchiveActRec4 v4 = ArchiveActToV4(a);
+    EXPECT_EQ(v4.GroupId, -4);
+    EXPECT_EQ(v4.OriginalId, 99);
+    EXPECT_EQ(v4.Street, 12);
+    EXPECT_EQ(v4.UpdateTime, 44000.5);
+    EXPECT_EQ(v4.Rect.P2.X, 7);
+    EXPECT_EQ(v4.DbCount, 3);
+}
+
+} // namespace
