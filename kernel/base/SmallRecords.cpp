@@ -7,7 +7,8 @@ QString TStreetLap::ToString() const
 
 bool TSyncTablePermition::Permited(uint32_t Server) const
 {
-    const bool listed = (u';' + Servers + u';').contains(u';' + QString::number(Server) + u';');
+    const QString all = u';' + Servers + u';';
+    const bool listed = all.contains(u';' + QString::number(Server) + u';');
     switch (Kind) {
     case stpkCommon: return true;
     case stpkGranted: return listed;

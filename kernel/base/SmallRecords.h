@@ -2,6 +2,7 @@
 // Small records that many subsystems share: the street-section key, the
 // synchronisation permission of a table, the window target identifier, the
 // draw state of an edited object and the archive action record.
+#include "kernel/base/CanvasTypes.h"
 #include "kernel/base/MapTypes.h"
 
 #include <QString>
@@ -37,6 +38,50 @@ struct TSyncTablePermition
     // Granted to this one server alone.
     bool ExclusivePermited(uint32_t Server) const;
     friend bool operator==(const TSyncTablePermition&, const TSyncTablePermition&) = default;
+};
+
+enum TTextAdaptation : uint8_t { taNormal, taOutline };
+
+// The object's own values of outline and filling attributes. The setters
+// store their value and nothing else: they never switch a Use flag.
+struct TOwnAttribs
+{
+    bool UseOutlineWidth = false;
+    bool UseOutlineColor = false;
+    bool UseOutlineOpacity = false;
+    bool UseFillingColor = false;
+    bool UseFillingOpacity = false;
+    TMapSize OutlineWidth;
+    TPaletteColor OutlineColor = 0;
+    TOpacity OutlineOpacity = 0;
+    TPaletteColor FillingColor = 0;
+    TOpacity FillingOpacity = 0;
+    TTextAdaptation TextAdaptation = taNormal;
+
+    void SetOutlineWidth(const TMapSize& V) { OutlineWidth = V; }
+    void SetOutlineColor(TPaletteColor V) { OutlineColor = V; }
+    void SetOutlineOpacity(TOpacity V) { OutlineOpacity = V; }
+    void SetFillingColor(TPaletteColor V) { FillingColor = V; }
+    void SetFillingOpacity(TOpacity V) { FillingOpacity = V; }
+    void SetTextAdaptation(TTextAdaptation V) { TextAdaptation = V; }
+    void SetUseOutlineWidth(bool V) { UseOutlineWidth = V; }
+    void SetUseOutlineColor(bool V) { UseOutlineColor = V; }
+    void SetUseFillingColor(bool V) { UseFillingColor = V; }
+};
+
+enum TCrossKind : uint8_t { ckNone, ckSimpleUp, ckSimpleDown, ckCross, ckDoubleUp, ckDoubleDown, ckDoubleCross };
+
+struct TCrossOut
+{
+    TCrossKind Kind = ckNone;
+    TMapSize LineWidth;
+    TPaletteColor LineColor = 0;
+    TOpacity LineOpacity = 0;
+
+    void SetKind(TCrossKind V) { Kind = V; }
+    void SetLineWidth(const TMapSize& V) { LineWidth = V; }
+    void SetLineColor(TPaletteColor V) { LineColor = V; }
+    void SetLineOpacity(TOpacity V) { LineOpacity = V; }
 };
 
 enum TTarget : uint8_t { twPaint, twPrint, twPreview, twIdent, twFind };

@@ -68,4 +68,24 @@ TEST(SmallRecords, TargetDrawModeAndArchive)
     EXPECT_EQ(v4.DbCount, 3);
 }
 
+TEST(SmallRecords, AttributeSettersLeaveTheUseFlags)
+{
+    TOwnAttribs a;
+    a.SetOutlineColor(12);
+    a.SetFillingOpacity(128);
+    a.SetOutlineWidth(TMapSize{0.5, a.OutlineWidth.Units});
+    EXPECT_EQ(a.OutlineColor, 12);
+    EXPECT_EQ(a.FillingOpacity, 128);
+    EXPECT_EQ(a.OutlineWidth.Size, 0.5);
+    EXPECT_FALSE(a.UseOutlineColor || a.UseFillingOpacity || a.UseOutlineWidth);
+    a.SetUseFillingColor(true);
+    EXPECT_TRUE(a.UseFillingColor);
+    EXPECT_EQ(a.FillingColor, 0);
+    TCrossOut c;
+    c.SetKind(ckDoubleCross);
+    c.SetLineOpacity(9);
+    EXPECT_EQ(c.Kind, ckDoubleCross);
+    EXPECT_EQ(c.LineOpacity, 9);
+}
+
 } // namespace
