@@ -99,12 +99,14 @@ enum TDrawEditedObject : uint8_t { deoBasic, deoContour, deoHide };
 // deoBasic -> deoContour -> deoHide -> deoBasic.
 TDrawEditedObject NextDrawObjectMode(TDrawEditedObject Mode);
 
-// An archive action in its older form.
-struct TArchiveActRec4
+// The fields both forms of an archive action share; only the sign of
+// OriginalId differs.
+template <typename TOriginalId>
+struct TArchiveActFields
 {
     int32_t GroupId = 0;
     uint32_t OriginalServerId = 0;
-    int32_t OriginalId = 0;
+    TOriginalId OriginalId = 0;
     int32_t User = 0;
     int32_t GrfTableName = 0;
     int32_t GroupName = 0;
@@ -116,21 +118,14 @@ struct TArchiveActRec4
     int32_t DbCount = 0;
 };
 
-// An archive action in its current form.
-struct TArchiveActRec
+// An archive action in its older form.
+struct TArchiveActRec4 : TArchiveActFields<int32_t>
 {
-    int32_t GroupId = 0;
-    uint32_t OriginalServerId = 0;
-    uint32_t OriginalId = 0;
-    int32_t User = 0;
-    int32_t GrfTableName = 0;
-    int32_t GroupName = 0;
-    int32_t ObjectName = 0;
-    int32_t Street = 0;
-    double UpdateTime = 0;
-    TMapRectI Rect;
-    int32_t GrfCount = 0;
-    int32_t DbCount = 0;
+};
+
+// An archive action in its current form.
+struct TArchiveActRec : TArchiveActFields<uint32_t>
+{
     QString DeviceId;
     double Lock = 0;
 };
