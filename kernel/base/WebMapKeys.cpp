@@ -1,0 +1,99 @@
+#include "kernel/base/WebMapKeys.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/XmlSupport.h"
+
+#include <QSettings>
+#include <QStringList>
+
+const QString cBuiltInApiKeySetting = QStringLiteral("WebMap/BuiltInApiKey");
+
+namespace {
+
+thread_local TApiKeyServerProvider tProvider;
+
+IApiKeyServerPtr server()
+{
+    return tProvider ? tProvider() : nullptr;
+}
+
+const QString cApiKeyMode = QStringLiteral("ApiKeyMode");
+const QString cApiKey = QStringLiteral("ApiKey");
+
+QString scopeName(IApiKeyServer& asc, int Scope)
+{
+    return Scope == aksServer ? asc.GetServerInstallationId() : asc.GetConnectionClientName();
+}
+
+} // namespace
+
+void SetApiKeyServerProvider(TApiKeyServerProvider Provider)
+{
+    tProvider = std::move(Provider);
+}
+
+int GetApiKeyMode()
+{
+    const IApiKeyServerPtr asc = server();
+    if (!asc)
+        return 0;
+    bool ok = false;
+    const int mode = asc->GetKeyValue(asc->GetConnectionClientName() + QLatin1Char('\\') + cApiKeyMode).toInt(&ok);
+    return ok ? mode : 0;
+}
+
+void SetApiKeyMode(uint8_t Mode)
+{
+    if (const IApiKeyServerPtr asc = server())
+        asc->SetKeyValue(asc->GetConnectionClientName() + QLatin1Char('\\') + cApiKeyMode, QString::number(Mode));
+}
+
+QString ReadApiKey(int Scope)
+{
+    const IApiKeyServerPtr asc = server();
+    if (!asc || (Scope != aksServer && Scope != aksClient))
+        return {};
+    const QString stored = asc->GetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey);
+    const QStringList parts = karbo::xmlsupport::DecodeTextToStr(stored).split(QLatin1Char('|'));
+    const QString installation = asc->GetServerInstallationId();
+    if (Scope == aksServer)
+        return parts.size() == 2 && parts.at(0) == installation ? parts.at(1) : QString();
+    if (parts.size() == 3 && parts.at(0) == installation && SameText(parts.at(1), asc->GetConnectionClientName()))
+        return parts.at(2);
+    return {};
+}
+
+void WriteApiKey(int Scope, const QString& Key)
+{
+    const IApiKeyServerPtr asc = server();
+    if (!asc || (Scope != aksServer && Scope != aksClient))
+        return;
+    QString content = asc->GetServerInstallationId() + QLatin1Char('|');
+    if (Scope == aksClient)
+        content += asc->GetConnectionClientName() + QLatin1Char('|');
+    content += Key;
+    asc->SetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey, karbo::xmlsupport::EncodeStrToText(content));
+}
+
+QString BuiltInApiKey()
+{
+    // No key of the service ships with the program: an installation that has
+    // one puts it into this setting.
+    return QSettings().value(cBuiltInApiKeySetting, QString()).toString();
+}
+
+QString GetApiKey()
+{
+    if (!server())
+        return {};
+    switch (GetApiKeyMode()) {
+    case 1:
+        return ReadApiKey(aksServer);
+    case 2:
+        return ReadApiKey(aksClient);
+    case 3:
+        return BuiltInApiKey();
+    default:
+        return {};
+    }
+}
