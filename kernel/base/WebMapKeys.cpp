@@ -1,7 +1,7 @@
 #include "kernel/base/WebMapKeys.h"
 
 #include "kernel/base/AnsiText.h"
-#include "kernel/base/XmlSupport.h"
+#include "kernel/base/CommonRoutines.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -54,7 +54,7 @@ QString ReadApiKey(int Scope)
     if (!asc || (Scope != aksServer && Scope != aksClient))
         return {};
     const QString stored = asc->GetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey);
-    const QStringList parts = karbo::xmlsupport::DecodeTextToStr(stored).split(QLatin1Char('|'));
+    const QStringList parts = DecodeTextToStr(stored).split(QLatin1Char('|'));
     const QString installation = asc->GetServerInstallationId();
     if (Scope == aksServer)
         return parts.size() == 2 && parts.at(0) == installation ? parts.at(1) : QString();
@@ -72,7 +72,7 @@ void WriteApiKey(int Scope, const QString& Key)
     if (Scope == aksClient)
         content += asc->GetConnectionClientName() + QLatin1Char('|');
     content += Key;
-    asc->SetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey, karbo::xmlsupport::EncodeStrToText(content));
+    asc->SetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey, EncodeStrToText(content));
 }
 
 QString BuiltInApiKey()
