@@ -1,3 +1,4 @@
 #pragma once
 #include "pch_widgets.h"
 #include <gtest/gtest.h>
+#include "support/TestSupport.h"

@@ -236,6 +236,11 @@ QString ConcatWithSep(const QString& A, const QString& B, const QString& Sep)
     return A + B;
 }
 
+QStringList Tokens(const QString& S, const QString& Sep)
+{
+    return splitTokens(S, Sep);
+}
+
 int TokenCount(const QString& S, const QString& Sep)
 {
     return int(splitTokens(S, Sep).size());

@@ -4,6 +4,7 @@
 // 8-bit code pages of imported and exported files.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // 1-based position of the last occurrence of Sub in S; 0 when absent or Sub is empty.
@@ -23,6 +24,8 @@ QString ConcatWithSep(const QString& A, const QString& B, const QString& Sep);
 // part; a trailing separator opens no part; a leading one gives an empty first
 // part. An empty Sep leaves a non-empty S as one part.
 int TokenCount(const QString& S, const QString& Sep);
+// All parts of S, as TokenCount counts them.
+QStringList Tokens(const QString& S, const QString& Sep);
 // The part at 0-based Index; empty when there is none.
 QString GetToken(const QString& S, int Index, const QString& Sep);
 // S without the part at Index, the other parts joined by Sep (an Index beyond
