@@ -18,6 +18,9 @@ enum TPlacement { plCenter, plLeft, plRight, plBoth };
 enum TTrafficDirection { tdTwoWay, tdForward, tdBackward };
 enum TSort { sUnsorted, sForward, sBackward };
 enum TProgressMode { pmNone, pmCursor, pmProgress, pmLog };
+// A preset answer to the question what to do with a record that already
+// exists in the target: ask each time, or overwrite, skip or add all of them.
+enum TTriStateCollision { gcsRequest, gcsOverwriteAll, gcsSkipAll, gcsInsertAll };
 enum TTreeLevel { Group, Level };
 enum TMatchMode { mmStartsWith, mmContains };
 enum TModifyMode { dmNEW, dmEDIT, dmDELETE };

@@ -73,13 +73,8 @@ class TidaNexusDatabase : public TidaDatabase
 public:
     TidaNexusDatabase(const IidaSessionPtr& Session, const QString& Name);
 
-    // The query of the SQL issue plugs in here; without it ExecQuery answers
-    // idaNotSupported.
-    using TQueryFactory = std::function<IidaQueryPtr(const IidaDatabasePtr& Database, const QString& Passwords,
-                                                     const QString& Query, int Timeout)>;
-    static void SetQueryFactory(const TQueryFactory& Factory);
-
     TEngineDatabase& GetEngineDatabase() { return *FDatabase; }
+    const std::shared_ptr<TEngineDatabase>& EngineDatabase() const { return FDatabase; }
     TidaNexusSession& NexusSession() const;
 
     bool TableCreate(const QString& Name, const QString& Password, const TidaFields& Fields,
@@ -115,6 +110,19 @@ public:
 private:
     std::shared_ptr<TEngineDatabase> FDatabase;
 };
+
+// Records between the layer's layout (Fields) and the engine's values, shared
+// by tables and query results. Blob and text-blob fields travel only with
+// WithBlobs (or, when read, when named in BlobFields). A value that does not
+// fit raises EidaException idaTblMapping.
+void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
+                       bool WithBlobs);
+void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
+                         const QStringList& BlobFields = {});
+
+// The field information of an engine field (PhyIndex its number in the
+// dictionary); Index, LogIndex and LogOffset are left to the caller.
+TidaFieldInfo IdaFieldInfoOfEngine(const TnxFieldDesc& Field, int PhyIndex);
 
 // Field types between the layer and the engine.
 TnxFieldType IdaToEngineFieldType(TidaFieldType T);

@@ -1,5 +1,6 @@
 // The embedded-engine session and database.
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaNxQuery.h"
 #include "kernel/ida/IdaNxTable.h"
 
 #include "kernel/base/DateTime.h"
@@ -312,12 +313,6 @@ IidaDatabasePtr TidaNexusSession::NewDatabase(const IidaSessionPtr& Session, con
 
 namespace {
 
-TidaNexusDatabase::TQueryFactory& QueryFactory()
-{
-    static TidaNexusDatabase::TQueryFactory f;
-    return f;
-}
-
 template <typename F>
 bool Catching(TIdaError& last, F&& f)
 {
@@ -371,8 +366,6 @@ void WriteInfo(TEngineDatabase& db, const QString& name, const QString& password
 }
 
 } // namespace
-
-void TidaNexusDatabase::SetQueryFactory(const TQueryFactory& Factory) { QueryFactory() = Factory; }
 
 TidaNexusDatabase::TidaNexusDatabase(const IidaSessionPtr& Session, const QString& Name)
     : TidaDatabase(Session, Name)
@@ -726,7 +719,5 @@ IidaTablePtr TidaNexusDatabase::NewTable(const QString& Name, const QString& Pas
 
 IidaQueryPtr TidaNexusDatabase::NewQuery(const QString& Passwords, const QString& Query, int Timeout)
 {
-    if (!QueryFactory())
-        throw EidaException(idaNotSupported, 0, QStringLiteral("SQL"));
-    return QueryFactory()(Self(), Passwords, Query, Timeout);
+    return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout);
 }

@@ -163,29 +163,31 @@ void TidaNexusTable::SaveTableInfo()
         FCursor->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(FTblInfo)));
 }
 
+TidaFieldInfo IdaFieldInfoOfEngine(const TnxFieldDesc& e, int PhyIndex)
+{
+    const TidaFieldType t = EngineToIdaFieldType(e.Type);
+    TidaFieldInfo f;
+    f.Def.Name = e.Name;
+    f.Def.Caption = e.Description;
+    f.Def.DataType = t;
+    f.Def.DataSize = static_cast<uint16_t>(e.Units);
+    f.Def.Mode = fmData;
+    f.XmlName = StrToXmlName(e.Name);
+    f.PhyIndex = PhyIndex;
+    f.PhyOffset = PhyIndex;
+    f.PhySize = EngineFieldLength(e.Type, e.Units);
+    f.LogSize = t == idaByteArray ? e.Units : IdaTypeSize(t, f.Def.DataSize);
+    return f;
+}
+
 bool TidaNexusTable::BuildAndCheckFieldInfo(const TidaFields& Fields, bool Check)
 {
     try {
         const TnxDictionary& d = FCursor->Dictionary();
         TidaFieldsInfo list;
-        for (int i = 0; i < d.Fields.size(); ++i) {
-            const TnxFieldDesc& e = d.Fields[i];
-            TidaFieldType t = EngineToIdaFieldType(e.Type);
-            if (t == idaUnknown)
-                continue;
-            TidaFieldInfo f;
-            f.Def.Name = e.Name;
-            f.Def.Caption = e.Description;
-            f.Def.DataType = t;
-            f.Def.DataSize = static_cast<uint16_t>(e.Units);
-            f.Def.Mode = fmData;
-            f.XmlName = StrToXmlName(e.Name);
-            f.PhyIndex = i;
-            f.PhyOffset = i;
-            f.PhySize = EngineFieldLength(e.Type, e.Units);
-            f.LogSize = t == idaByteArray ? e.Units : IdaTypeSize(t, f.Def.DataSize);
-            list.append(f);
-        }
+        for (int i = 0; i < d.Fields.size(); ++i)
+            if (EngineToIdaFieldType(d.Fields[i].Type) != idaUnknown)
+                list.append(IdaFieldInfoOfEngine(d.Fields[i], i));
         auto find = [&](const QString& name) {
             for (int k = 0; k < list.size(); ++k)
                 if (list[k].Def.Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -550,9 +552,20 @@ bool TidaNexusTable::Locate(const QStringList&, const QVariantList&, bool)
 
 void TidaNexusTable::IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const
 {
+    IdaRecordToEngine(FFields, static_cast<int>(FCursor->Dictionary().Fields.size()), Rec, Out, WithBlobs);
+}
+
+void TidaNexusTable::EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs, const QStringList& BlobFields) const
+{
+    IdaRecordFromEngine(FFields, In, Rec, WithBlobs, BlobFields);
+}
+
+void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
+                       bool WithBlobs)
+{
     try {
-        Out = TnxValues(FCursor->Dictionary().Fields.size());
-        for (const TidaFieldInfo& f : FFields) {
+        Out = TnxValues(EngineFieldCount);
+        for (const TidaFieldInfo& f : Fields) {
             if (f.Ignore || f.PhyIndex < 0)
                 continue;
             const int o = f.LogOffset;
@@ -633,10 +646,11 @@ void TidaNexusTable::IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs
     }
 }
 
-void TidaNexusTable::EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs, const QStringList& BlobFields) const
+void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
+                         const QStringList& BlobFields)
 {
     try {
-        for (const TidaFieldInfo& f : FFields) {
+        for (const TidaFieldInfo& f : Fields) {
             if (f.Ignore || f.PhyIndex < 0 || f.PhyIndex >= In.size())
                 continue;
             const int o = f.LogOffset;

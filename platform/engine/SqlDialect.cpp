@@ -1043,11 +1043,12 @@ void TranslateSeq(TSeq& s, TSqlTranslation& info)
         if (n.Group && !n.Raw)
             TranslateSeq(n.Items, info);
     AddInsertColumns(s, info);
+    // TOP goes first, so that a star behind it is seen as the select list's own.
+    RewriteTop(s);
     ExpandStars(s, info);
     RewriteLiterals(s);
     RewriteConcatenation(s);
     RewriteLikeIgnoreCase(s);
-    RewriteTop(s);
     RewriteDatabasePrefixes(s, info);
     OrderSystemRows(s);
 }

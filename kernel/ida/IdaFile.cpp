@@ -1,0 +1,546 @@
+#include "kernel/ida/IdaFile.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Log.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QTimer>
+#include <vector>
+
+namespace {
+
+// Records are read in blocks of this many into one buffer per call, and each
+// record's strings and blobs are released after its callback, so that reading
+// a large table keeps memory flat.
+constexpr int ReadBlock = 1000;
+// An attached wrapper gives its table back after this pause without work.
+constexpr int AttachIdleMs = 10000;
+
+// A zeroed buffer of Count records of Size bytes.
+std::vector<char> RecordBuffer(int Count, int Size)
+{
+    return std::vector<char>(static_cast<size_t>(std::max(Count, 0)) * static_cast<size_t>(std::max(Size, 0)) + 1,
+                             '\0');
+}
+
+QString ExceptionText(const std::exception& e)
+{
+    if (const auto* ex = dynamic_cast<const Exception*>(&e))
+        return ex->Message();
+    return QString::fromUtf8(e.what());
+}
+
+// Keeps the work bracket closed whatever way a routine leaves.
+template <class F>
+class TScopeExit
+{
+public:
+    explicit TScopeExit(F f) : FF(std::move(f)) {}
+    ~TScopeExit() { FF(); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    F FF;
+};
+
+// Calls Proc for each of the Count records of Buffer (Size bytes apart) and
+// releases each record's strings and blobs (Release) right after its call.
+// Proc answers false to stop; the records it never saw, after a stop or an
+// exception, are released as well. Answers whether all were visited.
+template <class R, class P>
+bool ForEachRecord(char* Buffer, int Count, int Size, R Release, P Proc)
+{
+    int pending = 0;
+    TScopeExit rest([&] {
+        for (; pending < Count; ++pending)
+            Release(Buffer + static_cast<size_t>(pending) * Size);
+    });
+    while (pending < Count) {
+        void* rec = Buffer + static_cast<size_t>(pending++) * Size;
+        TScopeExit release([&] { Release(rec); });
+        if (!Proc(rec))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TIdaFile::TIdaFile(const IidaSessionPtr& Session, TIdaOpenMode OpenMode, const TIdaFullName& FullName,
+                   const TidaFields& Fields, const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+                   TidaTableOpenOptions OpenOptions)
+    : FOpenMode(OpenMode)
+    , FSession(Session)
+    , FDatabaseName(FullName.DatabaseName)
+    , FTableName(FullName.TableName)
+    , FPassword(FullName.Password)
+    , FFields(Fields)
+    , FIndices(Indices)
+    , FTableInfo(TableInfo)
+    , FOpenOptions(OpenOptions)
+    , FTimer(std::make_unique<QTimer>())
+{
+    FTimer->setSingleShot(true);
+    FTimer->setInterval(OpenMode == omOpen ? 0 : AttachIdleMs);
+    QObject::connect(FTimer.get(), &QTimer::timeout, [this] { OnTimerIntervalElapsed(); });
+}
+
+void TIdaFile::AfterConstruction()
+{
+    if (FOpenMode == omAttach) {
+        FTableExists = false;
+        if (FSession) {
+            IidaDatabasePtr db = FSession->DatabaseOpen(FDatabaseName);
+            FTableExists = db && db->TableExists(FTableName);
+        }
+        return;
+    }
+    TIdaError error;
+    Open_Internal(error);
+    if (error.Number != idaNone)
+        throw EidaException(error);
+    FTableExists = true;
+}
+
+TIdaFile::~TIdaFile()
+{
+    // Made without Create, the object never ran BeforeDestruction: the table
+    // still goes back to its database.
+    if (FTable)
+        CloseAndNil(FTable);
+}
+
+void TIdaFile::BeforeDestruction()
+{
+    FTimer->stop();
+    if (FTable) {
+        const TIdaFullName name = FTable->GetFullName();
+        WriteLogLine(mtWrn, QStringLiteral("TidaFile.Destroy: Uvolnění neuzavřené tabulky ") +
+                                FormatIdaName(name.DatabaseName, name.TableName));
+        try {
+            CloseTable();
+        } catch (const std::exception& e) {
+            WriteLogLine(mtErr, QStringLiteral("TidaFile.Destroy: ") + ExceptionText(e));
+        }
+    }
+    FSession.reset();
+}
+
+// ---------------------------------------------------------------- opening
+
+void TIdaFile::Open_Internal(TIdaError& Error)
+{
+    Error = TIdaError();
+    auto refuse = [&](const QString& text, TidaErrorNumber number) {
+        WriteLogLine(mtErr, text);
+        Error = TIdaError(number);
+    };
+    if (FTable)
+        return refuse(QStringLiteral("TidaFile.Open_Internal: FTable <> NIL"), idaTblOpened);
+    if (FTimer->isActive())
+        return refuse(QStringLiteral("TidaFile.Open_Internal: FTimer.Enabled"), idaError);
+    if (FDatabaseName.isEmpty())
+        return refuse(QStringLiteral("TidaFile.Open_Internal: FDatabaseName = \"\""), idaDbInvalidName);
+    if (FTableName.isEmpty())
+        return refuse(QStringLiteral("TidaFile.Open_Internal: FTableName = \"\""), idaTblInvalidName);
+    if (!FSession)
+        return refuse(QStringLiteral("TidaFile.Open_Internal (%1->%2; session is nil)").arg(FDatabaseName, FTableName),
+                      idaSessNotFound);
+
+    IidaDatabasePtr db = FSession->DatabaseOpen(FDatabaseName);
+    if (!db) {
+        WriteLogLine(mtDbg, QStringLiteral("TidaFile.Open_Internal: %1:%2 - %3")
+                                .arg(FSession->GetName(), FDatabaseName, FSession->GetLastErrorText()));
+        Error = FSession->GetLastError();
+        return;
+    }
+    TidaStoredProcedure storedProc = [this](const void* Rec, int Field, const QString& FieldName, QVariant& Value) {
+        StoredProcedure(Rec, Field, FieldName, Value);
+    };
+    TidaBeforeRestructureProcedure beforeRestructure = [this](const QString& Session, const QString& Database,
+                                                              const QString& Table, const QString& Password,
+                                                              TVersion OldVersion) {
+        return BeforeRestructure(Session, Database, Table, Password, OldVersion);
+    };
+    FTable = db->TableOpen(FTableName, FPassword, FFields, FIndices, FTableInfo, FOpenOptions, storedProc,
+                           beforeRestructure);
+    if (!FTable) {
+        WriteLogLine(mtDbg, QStringLiteral("TidaFile.Open_Internal: %1:%2->%3 - %4")
+                                .arg(FSession->GetName(), FDatabaseName, FTableName, db->GetLastErrorText()));
+        Error = db->GetLastError();
+        return;
+    }
+    if (FTable->GetStateOptions().Contains(soRestructured))
+        TableRestructured(FTable);
+    try {
+        AfterOpen();
+    } catch (const std::exception& e) {
+        Error = ExceptionToIdaError(e);
+    }
+}
+
+void TIdaFile::CloseTable()
+{
+    if (!FTable)
+        return;
+    BeforeClose();
+    CloseAndNil(FTable);
+}
+
+void TIdaFile::BeginWork()
+{
+    FTimer->stop();
+    if (!FTable && FOpenResult.Number == idaNone) {
+        TIdaError error;
+        Open_Internal(error);
+        FOpenResult = error;
+    }
+    ++FInWork;
+}
+
+void TIdaFile::EndWork()
+{
+    if (FInWork <= 0) {
+        WriteLogLine(mtErr, QStringLiteral("TidaFile.EndWork: FInWork <= 0 in table ") + FTableName);
+        return;
+    }
+    --FInWork;
+    if (FInWork == 0 && FTimer->interval() != 0)
+        FTimer->start();
+}
+
+void TIdaFile::OnTimerIntervalElapsed()
+{
+    if (FInWork < 1) {
+        CloseTable();
+        return;
+    }
+    WriteLogLine(mtErr, QStringLiteral("TidaFile.OnTimerIntervalElapsed: FInWork > 0 in table ") + FTableName);
+}
+
+bool TIdaFile::IdleTimerActive() const { return FTimer->isActive(); }
+int TIdaFile::IdleTimerInterval() const { return FTimer->interval(); }
+
+void TIdaFile::Close()
+{
+    FTimer->stop();
+    CloseTable();
+}
+
+// ---------------------------------------------------------------- hooks
+
+bool TIdaFile::BeforeRestructure(const QString&, const QString&, const QString&, const QString&, TVersion)
+{
+    return true;
+}
+
+void TIdaFile::TableRestructured(IidaTablePtr&) {}
+
+void TIdaFile::StoredProcedure(const void*, int, const QString&, QVariant&) {}
+
+// ---------------------------------------------------------------- properties
+
+QString TIdaFile::GetSessionName() const { return FSession ? FSession->GetName() : QString(); }
+
+TIdaFullName TIdaFile::GetFullName() const { return MakeIdaFullName(FDatabaseName, FTableName, FPassword); }
+
+TidaTableInfo TIdaFile::GetTableInfo()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable ? FTable->GetTableInfo() : TidaTableInfo();
+}
+
+void TIdaFile::SetTableInfo(const TidaTableInfo& Value)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    if (FTable)
+        FTable->SetTableInfo(Value);
+}
+
+TidaTableStateOptions TIdaFile::GetStateOptions()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable ? FTable->GetStateOptions() : TidaTableStateOptions();
+}
+
+TVersion TIdaFile::GetAuthenticVersion()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable ? FTable->GetAuthenticVersion() : TVersion();
+}
+
+IidaDataSourcePtr TIdaFile::GetDataSource()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable;
+}
+
+TIdaError TIdaFile::GetLastError() const { return FTable ? FTable->GetLastError() : FOpenResult; }
+
+QString TIdaFile::GetLastErrorStr() const
+{
+    return FTable ? FTable->GetLastErrorText() : IdaErrorToStr(FOpenResult);
+}
+
+QString TIdaFile::GetAppData(const QString& Name)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable ? FTable->GetCommentValue(Name) : QString();
+}
+
+void TIdaFile::SetAppData(const QString& Name, const QString& Value)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    if (FTable)
+        FTable->SetCommentValue(Name, Value);
+}
+
+// ---------------------------------------------------------------- records
+
+bool TIdaFile::RecordExists(const void* Rec)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable && FTable->Seek(Rec, true, 0, rdForward);
+}
+
+bool TIdaFile::RecordRead(void* Rec)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable && FTable->RecordFind(Rec, true, 0);
+}
+
+bool TIdaFile::RecordWrite(const void* Rec)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable && FTable->RecordWrite(Rec);
+}
+
+bool TIdaFile::RecordDelete(const void* Rec)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable && FTable->Seek(Rec, true, 0, rdForward) && FTable->RecordDelete();
+}
+
+void TIdaFile::RecordNull(void* Rec)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    if (FTable)
+        FTable->RecordNull(Rec);
+}
+
+bool TIdaFile::Clear()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable && FTable->Clear();
+}
+
+int TIdaFile::RecordSize()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable ? FTable->GetRecordSize() : 0;
+}
+
+int TIdaFile::RecordCount()
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    return FTable ? FTable->GetRecordCount() : 0;
+}
+
+// ---------------------------------------------------------------- reading
+
+TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
+                                  bool WithBlobs, TidaTableReadingDirection Direction, const TRecReadProc& Proc)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    if (!FTable)
+        return lrError;
+    try {
+        FTable->ActivatePrimaryIndex();
+        return ReadRecords(Progress, ProgressCaption, FTable, Filter, WithBlobs, Direction, Proc);
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TIdaFile.Records: ") + ExceptionText(e) + QStringLiteral(" (") +
+                                FDatabaseName + QStringLiteral("->") + FTableName + u')');
+        return lrError;
+    }
+}
+
+TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption,
+                                  const IidaDataSourcePtr& Source, const QString& Filter, bool WithBlobs,
+                                  TidaTableReadingDirection Direction, const TRecReadProc& Proc)
+{
+    if (!Source)
+        return lrError;
+    try {
+        const int size = Source->GetRecordSize();
+        std::vector<char> buffer = RecordBuffer(ReadBlock, size);
+        ProgressInit(Progress, Source->GetRecordCount(), ProgressCaption,
+                     QStringLiteral("Chcete skutečně přerušit průběh?"));
+        const bool filtered = !Filter.isEmpty();
+        TScopeExit finish([&] {
+            if (filtered)
+                Source->FilterRemove(QStringLiteral("ReadRecords"));
+            ProgressDone();
+        });
+        if (filtered)
+            Source->FilterApply(QStringLiteral("ReadRecords"), Filter);
+        if (Direction == rdForward)
+            Source->First();
+        else
+            Source->Last();
+        int count = 0;
+        while (Source->RecordsRead(buffer.data(), ReadBlock, count, WithBlobs, Direction)) {
+            const bool all = ForEachRecord(
+                buffer.data(), count, size, [&](void* rec) { Source->RecordNullDynFields(rec); },
+                [&](void* rec) {
+                    Proc(rec);
+                    ProgressIncrement(1);
+                    return !ProgressInterrupted();
+                });
+            if (!all)
+                return lrAbort;
+        }
+        return lrOK;
+    } catch (const std::exception& e) {
+        const TIdaFullName name = Source->GetFullName();
+        WriteLogLine(mtErr, QStringLiteral("TidaDataSource.ReadRecords: ") + ExceptionText(e) + QStringLiteral(" (") +
+                                FormatIdaName(name.DatabaseName, name.TableName) + u')');
+        return lrError;
+    }
+}
+
+QString TIdaFile::ReadRecordsSqlText(const QString& TableName, const QString& SQLCondition, int Limit)
+{
+    const QString condition = SQLCondition.isEmpty() || SQLCondition.toUpper().contains(QStringLiteral("WHERE"))
+                                  ? SQLCondition
+                                  : QStringLiteral("WHERE ") + SQLCondition;
+    const QString top = Limit < 1 ? QString() : QStringLiteral("TOP ") + QString::number(Limit);
+    return QStringLiteral("SELECT %1 Source.* FROM ").arg(top) + SqlQuotedIdent(TableName) +
+           QStringLiteral(" AS Source ") + condition;
+}
+
+TReadResult TIdaFile::ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,
+                                     const TRecReadProc& ReadProc)
+{
+    IidaQueryPtr query;
+    {
+        BeginWork();
+        TScopeExit done([this] { EndWork(); });
+        if (!FTable)
+            return lrError;
+        IidaDatabasePtr db = FTable->GetDatabase();
+        if (db)
+            query = db->ExecQuery(QString(), ReadRecordsSqlText(FTableName, SQLCondition, Limit), TimeOut);
+    }
+    if (!query)
+        return lrError;
+    TScopeExit closeQuery([&] { CloseAndNil(query); });
+    const int size = query->GetRecordSize();
+    std::vector<char> buffer = RecordBuffer(ReadBlock, size);
+    query->First();
+    int count = 0;
+    while (query->RecordsRead(buffer.data(), ReadBlock, count, true, rdForward))
+        ForEachRecord(buffer.data(), count, size, [&](void* rec) { query->RecordNull(rec); },
+                      [&](void* rec) {
+                          ReadProc(rec);
+                          return true;
+                      });
+    return lrOK;
+}
+
+TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount, bool WithBlobs,
+                               const TRecReadProc& ReadProcBack)
+{
+    BeginWork();
+    TScopeExit done([this] { EndWork(); });
+    if (!FTable)
+        return lrError;
+    try {
+        const int size = FTable->GetRecordSize();
+        std::vector<char> buffer = RecordBuffer(MaxCount, size);
+        const QString filterName = QStringLiteral("FindText");
+        for (const TWizardField& w : Wizards) {
+            bool ranged = false, filtered = false;
+            // A failing column must not leave its range or filter on the table.
+            TScopeExit restore([&] {
+                if (ranged)
+                    FTable->RangeClear();
+                else if (filtered)
+                    FTable->FilterRemove(filterName);
+            });
+            auto range = [&](const QVariant& from, const QVariant& to) {
+                FTable->SetActiveIndex(w.LinkIndex);
+                ranged = true;
+                FTable->RangeApplyF({from}, {to});
+            };
+            // The text the user typed reaches the condition only as a quoted literal.
+            auto like = [&](const QString& pattern) {
+                filtered = true;
+                FTable->FilterApply(filterName, w.Name + QStringLiteral(" like ") + SqlQuotedStr(pattern) +
+                                                    QStringLiteral(" ignore case"));
+            };
+            switch (w.Find) {
+            case wfNone:
+                continue;
+            case wfEqualNumber: {
+                const int32_t n = StrToIntDefDec(Text, 0);
+                if (n != StrToIntDefDec(Text, 1))
+                    continue;  // not a decimal number
+                if (!w.LinkIndex.isEmpty())
+                    range(n, n);
+                else {
+                    filtered = true;
+                    FTable->FilterApply(filterName, w.Name + u'=' + QString::number(n));
+                }
+                break;
+            }
+            case wfEqualText:
+                if (!w.LinkIndex.isEmpty())
+                    range(Text, Text);
+                else
+                    like(Text);
+                break;
+            case wfStartText:
+                if (!w.LinkIndex.isEmpty())
+                    range(Text, QString(Text + QStringLiteral("ŽŽŽ")));
+                else
+                    like(Text + u'%');
+                break;
+            case wfContainText:
+                like(u'%' + Text + u'%');
+                break;
+            }
+            FTable->First();
+            int count = 0;
+            if (MaxCount > 0 && FTable->RecordsRead(buffer.data(), MaxCount, count, WithBlobs, rdForward))
+                ForEachRecord(buffer.data(), count, size, [&](void* rec) { FTable->RecordNullDynFields(rec); },
+                              [&](void* rec) {
+                                  ReadProcBack(rec);
+                                  return true;
+                              });
+        }
+        return lrOK;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TIdaFile.FindText: ") + ExceptionText(e) + QStringLiteral(" (") +
+                                FDatabaseName + QStringLiteral("->") + FTableName + u')');
+        FOpenResult = TIdaError(idaError);
+        return lrError;
+    }
+}

@@ -1,0 +1,205 @@
+#pragma once
+// TIdaFile: the base of every application table wrapper. One wrapper stands
+// for one table of one database of a session, with a fixed definition that
+// the subclass supplies. It opens the table on demand, keeps it open while
+// work is in progress (BeginWork/EndWork), can give it back after a pause of
+// idleness, and offers the record operations that all wrappers share.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/IdaDefs.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRoutines.h"
+
+#include <memory>
+
+class QTimer;
+
+enum TIdaOpenMode { omOpen, omAttach };
+
+// What every wrapper answers; subclass interfaces add their own operations.
+class IidaFile
+{
+public:
+    virtual ~IidaFile() = default;
+
+    virtual QString GetSessionName() const = 0;
+    virtual QString GetDatabaseName() const = 0;
+    virtual QString GetTableName() const = 0;
+    virtual QString GetPassword() const = 0;
+    virtual TIdaFullName GetFullName() const = 0;
+    virtual TidaTableInfo GetTableInfo() = 0;
+    virtual void SetTableInfo(const TidaTableInfo& Value) = 0;
+    virtual TidaTableStateOptions GetStateOptions() = 0;
+    virtual TVersion GetAuthenticVersion() = 0;
+    virtual IidaDataSourcePtr GetDataSource() = 0;
+    virtual TIdaError GetLastError() const = 0;
+    virtual QString GetLastErrorStr() const = 0;
+    virtual TIdaError GetOpenResult() const = 0;
+    virtual QString GetAppData(const QString& Name) = 0;
+    virtual void SetAppData(const QString& Name, const QString& Value) = 0;
+    virtual bool GetTableExists() const = 0;
+    virtual void Close() = 0;
+    virtual TReadResult ReadRecords(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
+                                    bool WithBlobs, TidaTableReadingDirection Direction,
+                                    const TRecReadProc& Proc) = 0;
+    virtual TReadResult ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,
+                                       const TRecReadProc& ReadProc) = 0;
+    virtual TReadResult FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount,
+                                 bool WithBlobs, const TRecReadProc& ReadProcBack) = 0;
+    virtual bool RecordExists(const void* Rec) = 0;
+    virtual bool RecordRead(void* Rec) = 0;
+    virtual bool RecordWrite(const void* Rec) = 0;
+    virtual bool RecordDelete(const void* Rec) = 0;
+    virtual void RecordNull(void* Rec) = 0;
+    virtual bool Clear() = 0;
+    virtual int RecordSize() = 0;
+    virtual int RecordCount() = 0;
+};
+using IidaFilePtr = std::shared_ptr<IidaFile>;
+
+class TIdaFile : public TidaDataObject, public virtual IidaFile
+{
+public:
+    // The creation routines make an instance of T (TIdaFile or a subclass
+    // with the same constructor). Open opens the table at once and reports a
+    // failure through Error and a null result; Attach opens it at the first
+    // operation and reports nothing.
+    template <class T = TIdaFile>
+    static std::shared_ptr<T> Open(const IidaSessionPtr& Session, const QString& Database, const QString& Table,
+                                   const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                                   const TidaTableInfo& TableInfo, TidaTableOpenOptions OpenOptions,
+                                   TIdaError& Error)
+    {
+        Error = TIdaError();
+        try {
+            return CreateByNames<T>(Session, omOpen, Database, Table, Password, Fields, Indices, TableInfo,
+                                    OpenOptions);
+        } catch (const std::exception& e) {
+            Error = ExceptionToIdaError(e);
+            return nullptr;
+        }
+    }
+
+    template <class T = TIdaFile>
+    static std::shared_ptr<T> Attach(const IidaSessionPtr& Session, const QString& Database, const QString& Table,
+                                     const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                                     const TidaTableInfo& TableInfo, TidaTableOpenOptions OpenOptions)
+    {
+        return CreateByNames<T>(Session, omAttach, Database, Table, Password, Fields, Indices, TableInfo,
+                                OpenOptions);
+    }
+
+    template <class T = TIdaFile>
+    static std::shared_ptr<T> CreateByNames(const IidaSessionPtr& Session, TIdaOpenMode OpenMode,
+                                            const QString& Database, const QString& Table, const QString& Password,
+                                            const TidaFields& Fields, const TidaIndices& Indices,
+                                            const TidaTableInfo& TableInfo, TidaTableOpenOptions OpenOptions)
+    {
+        return Create<T>(Session, OpenMode, MakeIdaFullName(Database, Table, Password), Fields, Indices, TableInfo,
+                         OpenOptions);
+    }
+
+    // Constructs T, then runs the opening part of the creation once the whole
+    // object exists, so that the subclass's hooks take part in it. The last
+    // reference runs BeforeDestruction before the object goes.
+    template <class T = TIdaFile>
+    static std::shared_ptr<T> Create(const IidaSessionPtr& Session, TIdaOpenMode OpenMode,
+                                     const TIdaFullName& FullName, const TidaFields& Fields,
+                                     const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+                                     TidaTableOpenOptions OpenOptions)
+    {
+        std::shared_ptr<T> file(new T(Session, OpenMode, FullName, Fields, Indices, TableInfo, OpenOptions),
+                                [](T* p) {
+                                    p->BeforeDestruction();
+                                    delete p;
+                                });
+        file->AfterConstruction();
+        return file;
+    }
+
+    TIdaFile(const IidaSessionPtr& Session, TIdaOpenMode OpenMode, const TIdaFullName& FullName,
+             const TidaFields& Fields, const TidaIndices& Indices, const TidaTableInfo& TableInfo,
+             TidaTableOpenOptions OpenOptions);
+    ~TIdaFile() override;
+
+    QString GetSessionName() const override;
+    QString GetDatabaseName() const override { return FDatabaseName; }
+    QString GetTableName() const override { return FTableName; }
+    QString GetPassword() const override { return FPassword; }
+    TIdaFullName GetFullName() const override;
+    TidaTableInfo GetTableInfo() override;
+    void SetTableInfo(const TidaTableInfo& Value) override;
+    TidaTableStateOptions GetStateOptions() override;
+    TVersion GetAuthenticVersion() override;
+    IidaDataSourcePtr GetDataSource() override;
+    TIdaError GetLastError() const override;
+    QString GetLastErrorStr() const override;
+    TIdaError GetOpenResult() const override { return FOpenResult; }
+    QString GetAppData(const QString& Name) override;
+    void SetAppData(const QString& Name, const QString& Value) override;
+    bool GetTableExists() const override { return FTableExists; }
+    void Close() override;
+    TReadResult ReadRecords(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
+                            bool WithBlobs, TidaTableReadingDirection Direction, const TRecReadProc& Proc) override;
+    // Reads every record of Source (any data source) in blocks, with progress.
+    static TReadResult ReadRecords(TProgressMode Progress, const QString& ProgressCaption,
+                                   const IidaDataSourcePtr& Source, const QString& Filter, bool WithBlobs,
+                                   TidaTableReadingDirection Direction, const TRecReadProc& Proc);
+    TReadResult ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,
+                               const TRecReadProc& ReadProc) override;
+    TReadResult FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount, bool WithBlobs,
+                         const TRecReadProc& ReadProcBack) override;
+    bool RecordExists(const void* Rec) override;
+    bool RecordRead(void* Rec) override;
+    bool RecordWrite(const void* Rec) override;
+    bool RecordDelete(const void* Rec) override;
+    void RecordNull(void* Rec) override;
+    bool Clear() override;
+    int RecordSize() override;
+    int RecordCount() override;
+
+    // The SQL statement ReadRecordsSql runs for a condition and a limit.
+    static QString ReadRecordsSqlText(const QString& TableName, const QString& SQLCondition, int Limit);
+
+    // For tests and diagnostics: the work counter and whether the idle-close
+    // timer is running, and a tick of it delivered at once.
+    int InWork() const { return FInWork; }
+    bool IdleTimerActive() const;
+    int IdleTimerInterval() const;
+    void OnTimerIntervalElapsed();
+
+protected:
+    // Brackets of every access to FTable: the table is opened by the first
+    // BeginWork and stays open until the matching EndWork.
+    void BeginWork();
+    void EndWork();
+
+    // Hooks of the subclasses.
+    virtual void AfterOpen() {}
+    virtual void BeforeClose() {}
+    virtual bool BeforeRestructure(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
+                                   const QString& Password, TVersion OldVersion);
+    virtual void TableRestructured(IidaTablePtr& Table);
+    virtual void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value);
+
+    virtual void AfterConstruction();
+    virtual void BeforeDestruction();
+
+    TIdaOpenMode FOpenMode;
+    int FInWork = 0;
+    IidaSessionPtr FSession;
+    QString FDatabaseName;
+    QString FTableName;
+    QString FPassword;
+    TidaFields FFields;
+    TidaIndices FIndices;
+    TidaTableInfo FTableInfo;
+    TidaTableOpenOptions FOpenOptions;
+    TIdaError FOpenResult;
+    IidaTablePtr FTable;
+    bool FTableExists = false;
+
+private:
+    void Open_Internal(TIdaError& Error);
+    void CloseTable();
+    std::unique_ptr<QTimer> FTimer;
+};
