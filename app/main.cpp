@@ -1,6 +1,7 @@
 // The karbolinex executable: opens the main window of the program.
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/ProgressDlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     TAplikRes aplikRes;
     LoadMapCursors();
     InstallAniMessageDlg();
+    // Long operations show their progress in the progress dialog.
+    RegisterProgressDialog();
 
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Karbolinex"));

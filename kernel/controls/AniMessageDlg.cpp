@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,10 +92,8 @@ QString TAniDialog::DefaultCaption(TAniDialogType Kind)
 
 TAniDialog::TAniDialog() : QDialog(nullptr)
 {
-    const QStringList families = QFontDatabase::families();
-    const QString sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    FVerdanaName = families.contains(QStringLiteral("Verdana")) ? QStringLiteral("Verdana") : sans;
-    FTahomaName = families.contains(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma") : sans;
+    FVerdanaName = InstalledFontFamily(QStringLiteral("Verdana"));
+    FTahomaName = InstalledFontFamily(QStringLiteral("Tahoma"));
     QFont formFont(FTahomaName);
     formFont.setPixelSize(11);
     setFont(formFont);

@@ -2,17 +2,21 @@
 
 #include "kernel/base/Messages.h"
 #include "kernel/base/PictureTypes.h"
+#include "kernel/controls/CommonDialogs.h"
 
 #include <QBuffer>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMap>
 #include <QMutex>
+#include <QPageSetupDialog>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cmath>
@@ -64,16 +68,16 @@ QImage pictureFromBytes(const QByteArray& Data, int Height = 0)
     return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-struct TCursorTable
+// The numbers of the map cursors by name.
+struct TMapCursors
 {
     QMutex Lock;
-    QMap<int, QCursor> Cursors;
-    QMap<QString, int> MapNumbers;
+    QMap<QString, TCursor> Numbers;
 };
 
-TCursorTable& cursorTable()
+TMapCursors& mapCursors()
 {
-    static TCursorTable t;
+    static TMapCursors t;
     return t;
 }
 
@@ -161,22 +165,15 @@ bool LoadResourceBitmap(const QString& ResName, QImage& Bitmap)
     return !Bitmap.isNull();
 }
 
-QCursor ScreenCursor(int Number)
-{
-    TCursorTable& t = cursorTable();
-    QMutexLocker lock(&t.Lock);
-    return t.Cursors.value(Number, QCursor(Qt::ArrowCursor));
-}
-
-int LoadCursorResource(const QString& Name)
+TCursor LoadCursorResource(const QString& Name)
 {
     TMemoryIStream stream;
     if (!LoadResourceToStream(Name, stream))
-        return 0;
+        return crDefault;
     const QByteArray data = stream.Data();
     const QImage picture = pictureFromBytes(data);
     if (picture.isNull())
-        return 0;
+        return crDefault;
     // The hot spot travels with the picture.
     int hotX = picture.width() / 2;
     int hotY = picture.height() / 2;
@@ -186,15 +183,15 @@ int LoadCursorResource(const QString& Name)
         hotX = m.captured(1).toInt();
         hotY = m.captured(2).toInt();
     }
-    TCursorTable& t = cursorTable();
-    QMutexLocker lock(&t.Lock);
+    // A number is free while it shows the default cursor.
+    const QCursor defaultCursor = Screen::CursorImage(crDefault);
     int number = 100;
-    while (number <= 32767 && t.Cursors.contains(number))
+    while (number <= 32767 && Screen::CursorImage(TCursor(number)) != defaultCursor)
         ++number;
     if (number > 32767)
         throw EOutOfResources(QStringLiteral("Nelze zavést kursor"));
-    t.Cursors.insert(number, QCursor(QPixmap::fromImage(picture), hotX, hotY));
-    return number;
+    Screen::RegisterCursor(TCursor(number), QCursor(QPixmap::fromImage(picture), hotX, hotY));
+    return TCursor(number);
 }
 
 const QStringList& MapCursorNames()
@@ -219,18 +216,24 @@ const QStringList& MapCursorNames()
 void LoadMapCursors()
 {
     for (const QString& name : MapCursorNames()) {
-        const int number = LoadCursorResource(name);
-        TCursorTable& t = cursorTable();
+        const TCursor number = LoadCursorResource(name);
+        TMapCursors& t = mapCursors();
         QMutexLocker lock(&t.Lock);
-        t.MapNumbers.insert(name, number);
+        t.Numbers.insert(name, number);
     }
 }
 
-int MapCursor(const QString& Name)
+TCursor MapCursor(const QString& Name)
 {
-    TCursorTable& t = cursorTable();
+    TMapCursors& t = mapCursors();
     QMutexLocker lock(&t.Lock);
-    return t.MapNumbers.value(Name, 0);
+    return t.Numbers.value(Name, crDefault);
+}
+
+QString InstalledFontFamily(const QString& Family)
+{
+    return QFontDatabase::families().contains(Family) ? Family
+                                                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
 // --- TBtnImageList ----------------------------------------------------------
@@ -367,47 +370,31 @@ IStreamPtr TBtnImageList::GetImage(int Index) const
 
 std::function<int(QDialog&)> TAplikRes::ExecDialog = [](QDialog& d) { return d.exec(); };
 
-QStringList FilterToNameFilters(const QString& Filter)
-{
-    QStringList result;
-    const QStringList parts = Filter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString text = parts[i];
-        const qsizetype paren = text.indexOf(QLatin1Char('('));
-        if (paren > 0)
-            text = text.left(paren).trimmed();
-        QString masks = parts[i + 1].trimmed();
-        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
-        result << text + QStringLiteral(" (") + masks + QLatin1Char(')');
-    }
-    return result;
-}
-
 TAplikRes::TAplikRes(QObject* Owner) : QObject(Owner)
 {
+    FontDialog = std::make_unique<QFontDialog>();
+    QFont font(InstalledFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSize(8);
+    FontDialog->setCurrentFont(font);
+    ColorDialog = std::make_unique<QColorDialog>();
+    OpenDialog = std::make_unique<TFileDialog>(QFileDialog::AcceptOpen);
+    SaveDialog = std::make_unique<TFileDialog>(QFileDialog::AcceptSave);
+
     for (TBtnImageList* list : {&Images, &ImagesGUI}) {
         list->SetDllName(QStringLiteral("XarnComm3.dll"));
         list->SetId(QStringLiteral("BMPIMGLIST"));
     }
-    FontDialog = new QFontDialog();
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    FontDialog->setCurrentFont(font);
-    ColorDialog = new QColorDialog();
 
-    OpenPictureFilter = GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true);
-    SavePictureFilter = GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false);
-    OpenPictureDialog = new QFileDialog();
-    OpenPictureDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog->setDefaultSuffix(QStringLiteral("bmp"));
-    OpenPictureDialog->setNameFilters(FilterToNameFilters(OpenPictureFilter));
-    SavePictureDialog = new QFileDialog();
-    SavePictureDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SavePictureDialog->setFileMode(QFileDialog::AnyFile);
-    SavePictureDialog->setDefaultSuffix(QStringLiteral("bmp"));
-    SavePictureDialog->selectFile(QStringLiteral("Picture"));
-    SavePictureDialog->setNameFilters(FilterToNameFilters(SavePictureFilter));
+    OpenPictureDialog = std::make_unique<TFileDialog>(
+        QFileDialog::AcceptOpen, TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofFileMustExist, ofNoReadOnlyReturn});
+    OpenPictureDialog->SetDefaultExt(QStringLiteral(".bmp"));
+    OpenPictureDialog->SetFilter(
+        GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true));
+    SavePictureDialog = std::make_unique<TFileDialog>(
+        QFileDialog::AcceptSave, TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofNoReadOnlyReturn});
+    SavePictureDialog->SetDefaultExt(QStringLiteral(".bmp"));
+    SavePictureDialog->SetFileName(QStringLiteral("Picture"));
+    SavePictureDialog->SetFilter(GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false));
 
     if (!aplikResInstance())
         aplikResInstance() = this;
@@ -417,23 +404,43 @@ TAplikRes::~TAplikRes()
 {
     if (aplikResInstance() == this)
         aplikResInstance() = nullptr;
-    delete FontDialog;
-    delete ColorDialog;
-    delete OpenPictureDialog;
-    delete SavePictureDialog;
 }
+
+namespace {
+
+template <typename T, typename... Args>
+T* madeOnFirstUse(std::unique_ptr<T>& Object, Args&&... Arguments)
+{
+    if (!Object)
+        Object = std::make_unique<T>(std::forward<Args>(Arguments)...);
+    return Object.get();
+}
+
+} // namespace
+
+QPrinter* TAplikRes::Printer() { return madeOnFirstUse(FPrinter); }
+QPageSetupDialog* TAplikRes::PrinterSetupDialog() { return madeOnFirstUse(FPrinterSetupDialog, Printer()); }
+QPrintDialog* TAplikRes::PrintDialog() { return madeOnFirstUse(FPrintDialog, Printer()); }
 
 bool TAplikRes::SelectColor(QColor& aColor, bool OnlyStandard)
 {
-    ColorDialog->setCurrentColor(aColor);
-    // The custom part of Qt's colour dialog cannot be folded away; the
-    // standard colours are offered first either way.
-    ColorDialog->setOption(QColorDialog::DontUseNativeDialog, OnlyStandard);
-    const bool ok = ExecDialog(*ColorDialog) == QDialog::Accepted;
-    ColorDialog->setOption(QColorDialog::DontUseNativeDialog, false);
-    if (ok)
-        aColor = ColorDialog->currentColor();
-    return ok;
+    QColor chosen;
+    if (OnlyStandard) {
+        // Qt's colour dialog always shows its part for colours of one's own,
+        // so the standard colours alone get a dialog of their own.
+        TStandardColorDialog dialog;
+        dialog.SetCurrentColor(aColor);
+        if (ExecDialog(dialog) != QDialog::Accepted)
+            return false;
+        chosen = dialog.CurrentColor();
+    } else {
+        ColorDialog->setCurrentColor(aColor);
+        if (ExecDialog(*ColorDialog) != QDialog::Accepted)
+            return false;
+        chosen = ColorDialog->currentColor();
+    }
+    aColor = chosen;
+    return true;
 }
 
 TAplikRes* AplikRes()

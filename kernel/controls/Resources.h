@@ -5,8 +5,9 @@
 // the companion module named after the executable, then "XarnComm3", then the
 // program's own. The application resource module holds the shared image
 // lists and dialogs.
-#include "kernel/base/IStream.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/IStream.h"
+#include "kernel/base/ScreenCursor.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -20,8 +21,11 @@
 #include <memory>
 
 class QColorDialog;
-class QFileDialog;
 class QFontDialog;
+class QPageSetupDialog;
+class QPrintDialog;
+class QPrinter;
+class TFileDialog;
 
 KARBO_DECLARE_EXCEPTION(EOutOfResources, Exception)
 
@@ -41,18 +45,21 @@ bool LoadResourceToStream(const QString& Name, IStream& Stream);
 // A BITMAP resource of that name, else a picture in the RCDATA resource.
 bool LoadResourceBitmap(const QString& ResName, QImage& Bitmap);
 
-// The cursor registered under a number; the arrow for 0 or an unknown number.
-QCursor ScreenCursor(int Number);
-// Registers the cursor resource under the first free number from 100 on and
-// returns it; 0 when the resource is missing. Raises EOutOfResources
-// "Nelze zavést kursor" when no number is left.
-int LoadCursorResource(const QString& Name);
+// Registers the cursor resource in the screen's cursor table under the first
+// free number from 100 on and returns it; 0 (the default cursor) when the
+// resource is missing. Raises EOutOfResources "Nelze zavést kursor" when no
+// number is left.
+TCursor LoadCursorResource(const QString& Name);
 // Loads the map cursors in their order and keeps each number under its name.
 void LoadMapCursors();
 // The number of a map cursor ("CUR_SELECT"); 0 when not loaded.
-int MapCursor(const QString& Name);
+TCursor MapCursor(const QString& Name);
 // The names of the map cursors, in the order they are loaded.
 const QStringList& MapCursorNames();
+
+// Family when the machine has that font, else the system's sans font: the
+// program's fonts are named as on the system it came from.
+QString InstalledFontFamily(const QString& Family);
 
 // An image list that takes its pictures from one strip of square frames in
 // a resource module, and keeps a normal, a greyed and a highlighted version.
@@ -107,26 +114,36 @@ public:
     explicit TAplikRes(QObject* Owner = nullptr);
     ~TAplikRes() override;
 
+    std::unique_ptr<QFontDialog> FontDialog;
+    std::unique_ptr<QColorDialog> ColorDialog;
+    // The printer that the two print dialogs set up. All three are made on
+    // first use: making them asks the print system for its printers, which
+    // can take long on a network, and the start-up should not wait for that.
+    QPrinter* Printer();
+    QPageSetupDialog* PrinterSetupDialog();
+    QPrintDialog* PrintDialog();
+    std::unique_ptr<TFileDialog> OpenDialog;
+    std::unique_ptr<TFileDialog> SaveDialog;
     TBtnImageList Images;
+    std::unique_ptr<TFileDialog> OpenPictureDialog;
+    std::unique_ptr<TFileDialog> SavePictureDialog;
     TBtnImageList ImagesGUI;
-    QFontDialog* FontDialog = nullptr;
-    QColorDialog* ColorDialog = nullptr;
-    QFileDialog* OpenPictureDialog = nullptr;
-    QFileDialog* SavePictureDialog = nullptr;
-    // The filters of the two picture dialogs, in the "text|masks|" form.
-    QString OpenPictureFilter;
-    QString SavePictureFilter;
 
-    // Shows the colour dialog preset with aColor; true with the colour chosen.
+    // Shows a colour dialog preset with aColor; with OnlyStandard it offers
+    // the standard colours only. True with the colour chosen stored in
+    // aColor; a cancel leaves aColor as it was.
     bool SelectColor(QColor& aColor, bool OnlyStandard);
     // How a dialog is run modally; tests replace it to answer.
     static std::function<int(QDialog&)> ExecDialog;
+
+private:
+    // The printer comes first, so that it outlives its dialogs.
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<QPageSetupDialog> FPrinterSetupDialog;
+    std::unique_ptr<QPrintDialog> FPrintDialog;
 };
 
 // The application's module; null before the start-up creates it.
 TAplikRes* AplikRes();
 // The shared button images (Images of the module); null without the module.
 const TBtnImageList* SharedButtonImages();
-
-// Qt's name filters of a "text|masks|text|masks|" filter.
-QStringList FilterToNameFilters(const QString& Filter);

@@ -99,7 +99,9 @@ bool rememberedQuestion(const QString& Key, const std::function<bool()>& Ask)
         return a->Result;
     const bool answer = Ask();
     // Looked up again: asking lets the application run, and the list may
-    // have changed meanwhile.
+    // have changed meanwhile, or the run may even have ended.
+    if (!state().Dialog)
+        return answer;
     TProgressAnswer& a = findOrAddAnswer(Key);
     a.Answered = true;
     a.Result = answer;

@@ -3,8 +3,14 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/PictureTypes.h"
 
+#include "kernel/controls/CommonDialogs.h"
+
+#include <QAbstractButton>
 #include <QColorDialog>
-#include <QFileDialog>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,16 +48,20 @@ TEST(Resources, StreamAndBitmap)
 
 TEST(Resources, CursorsAreRegisteredFromOneHundredUp)
 {
-    const QCursor arrow = ScreenCursor(0);
-    EXPECT_EQ(arrow.shape(), Qt::ArrowCursor);
-    EXPECT_EQ(LoadCursorResource(u("CUR_MISSING")), 0);
-    const int a = LoadCursorResource(u("CUR_SELECT"));
-    const int b = LoadCursorResource(u("CUR_SELECT"));
+    const TCursor a = LoadCursorResource(u("CUR_SELECT"));
     EXPECT_GE(a, 100);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(ScreenCursor(a).shape(), Qt::BitmapCursor);
-    EXPECT_EQ(ScreenCursor(a).hotSpot(), QPoint(2, 2));
-    EXPECT_EQ(ScreenCursor(a).pixmap().size(), QSize(32, 32));
+    // A missing resource gives the default cursor and takes no number.
+    EXPECT_EQ(LoadCursorResource(u("CUR_MISSING")), crDefault);
+    const TCursor b = LoadCursorResource(u("CUR_SELECT"));
+    EXPECT_EQ(b, a + 1);
+    // The cursors are the screen's: a window can show them by number.
+    const QCursor cursor = Screen::CursorImage(a);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(2, 2));
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+    // A number someone else registered is not free.
+    Screen::RegisterCursor(TCursor(b + 1), QCursor(Qt::OpenHandCursor));
+    EXPECT_EQ(LoadCursorResource(u("CUR_SELECT")), b + 2);
 }
 
 TEST(Resources, MapCursorsLoadUnderTheirNames)
@@ -60,13 +70,13 @@ TEST(Resources, MapCursorsLoadUnderTheirNames)
     ASSERT_EQ(MapCursorNames().size(), 34);
     QSet<int> numbers;
     for (const QString& name : MapCursorNames()) {
-        const int n = MapCursor(name);
+        const TCursor n = MapCursor(name);
         EXPECT_GE(n, 100) << name.toStdString();
         numbers.insert(n);
     }
     EXPECT_EQ(numbers.size(), 34);
     EXPECT_EQ(MapCursor(u("CUR_NONE")), 0);
-    EXPECT_EQ(ScreenCursor(MapCursor(u("CUR_CROSS"))).hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(Screen::CursorImage(MapCursor(u("CUR_CROSS"))).hotSpot(), QPoint(15, 15));
 }
 
 class BtnImageListTest : public ::testing::Test
@@ -156,7 +166,7 @@ TEST_F(BtnImageListTest, MissingLibraryOrStripIsReportedAndLeavesTheListEmpty)
                                      u("Chyba: id \"NOSTRIP\" nelze nalézt v dll !")}));
 }
 
-TEST(AplikRes, SharedListsDialogsAndFilters)
+TEST(AplikRes, SharedListsAndDialogs)
 {
     EXPECT_EQ(AplikRes(), nullptr);
     EXPECT_EQ(SharedButtonImages(), nullptr);
@@ -166,35 +176,127 @@ TEST(AplikRes, SharedListsDialogsAndFilters)
         EXPECT_EQ(SharedButtonImages(), &res.Images);
         EXPECT_EQ(res.Images.ImageCount(), 640);
         EXPECT_EQ(res.ImagesGUI.ImageCount(), 640);
-        EXPECT_EQ(res.OpenPictureFilter,
-                  GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true));
-        EXPECT_TRUE(res.OpenPictureFilter.startsWith(u("Všechny obrázky (*.bmp;*.png;*.gif;*.jpg;")));
-        EXPECT_EQ(res.SavePictureFilter, GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false));
-        EXPECT_EQ(res.SavePictureDialog->nameFilters().size(), 5);
-        EXPECT_EQ(res.SavePictureDialog->nameFilters().at(3), u("JPEG image file (*.jpg *.jpeg *.jpe *.jfif)"));
-        EXPECT_EQ(res.SavePictureDialog->defaultSuffix(), u("bmp"));
 
-        auto previous = TAplikRes::ExecDialog;
-        TAplikRes::ExecDialog = [](QDialog& d) {
-            static_cast<QColorDialog&>(d).setCurrentColor(QColor(10, 20, 30));
-            return int(QDialog::Accepted);
-        };
-        QColor c(Qt::red);
-        EXPECT_TRUE(res.SelectColor(c, true));
-        EXPECT_EQ(c, QColor(10, 20, 30));
-        TAplikRes::ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
-        c = Qt::red;
-        EXPECT_FALSE(res.SelectColor(c, false));
-        EXPECT_EQ(c, QColor(Qt::red));
-        TAplikRes::ExecDialog = previous;
+        EXPECT_EQ(res.FontDialog->currentFont().family(), InstalledFontFamily(u("MS Sans Serif")));
+        EXPECT_EQ(res.FontDialog->currentFont().pointSize(), 8);
+
+        EXPECT_EQ(res.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(res.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
+
+        const TFileDialog& open = *res.OpenPictureDialog;
+        EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(open.Filter(),
+                  GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true));
+        EXPECT_TRUE(open.Filter().startsWith(u("Všechny obrázky (*.bmp;*.png;*.gif;*.jpg;")));
+        EXPECT_EQ(open.nameFilters().size(), 10);
+        EXPECT_EQ(open.DefaultExt(), u("bmp"));
+        EXPECT_TRUE(open.Options() == (TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofFileMustExist,
+                                                    ofNoReadOnlyReturn}));
+
+        const TFileDialog& save = *res.SavePictureDialog;
+        EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(save.Filter(), GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false));
+        EXPECT_EQ(save.nameFilters().size(), 5);
+        EXPECT_EQ(save.nameFilters().at(3), u("JPEG image file (*.jpg *.jpeg *.jpe *.jfif)"));
+        EXPECT_EQ(save.DefaultExt(), u("bmp"));
+        EXPECT_EQ(save.FileName(), u("Picture"));
+        EXPECT_TRUE(save.Options() == (TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofNoReadOnlyReturn}));
     }
     EXPECT_EQ(AplikRes(), nullptr);
 }
 
-TEST(AplikRes, NameFiltersFromDialogFilters)
+TEST(AplikRes, PrintDialogsShareTheModulesPrinter)
 {
-    EXPECT_EQ(FilterToNameFilters(u("Bitmaps (*.bmp)|*.bmp|Všechny soubory (*.*)|*.*|")),
-              (QStringList{u("Bitmaps (*.bmp)"), u("Všechny soubory (*.*)")}));
+    TAplikRes res;
+    QPrinter* printer = res.Printer();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(res.Printer(), printer);
+    EXPECT_EQ(res.PrinterSetupDialog()->printer(), printer);
+    EXPECT_EQ(res.PrintDialog()->printer(), printer);
+    EXPECT_EQ(res.PrintDialog(), res.PrintDialog());
+    // What the print dialog settles goes to the printer that everyone prints on.
+    res.PrintDialog()->setFromTo(2, 3);
+    EXPECT_EQ(printer->fromPage(), 2);
+    EXPECT_EQ(printer->toPage(), 3);
+}
+
+class SelectColorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { previous = TAplikRes::ExecDialog; }
+    void TearDown() override { TAplikRes::ExecDialog = previous; }
+
+    TAplikRes res;
+    std::function<int(QDialog&)> previous;
+};
+
+TEST_F(SelectColorTest, OnlyStandardOffersTheStandardColoursAlone)
+{
+    const QColor preset = QColorDialog::standardColor(5);
+    int presetShown = -2;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        EXPECT_EQ(qobject_cast<QColorDialog*>(&d), nullptr);
+        auto* dialog = dynamic_cast<TStandardColorDialog*>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        presetShown = dialog->SelectedIndex();
+        dialog->Swatch(40)->click();
+        return int(QDialog::Accepted);
+    };
+    QColor c = preset;
+    EXPECT_TRUE(res.SelectColor(c, true));
+    EXPECT_EQ(presetShown, 5);
+    EXPECT_EQ(c, QColorDialog::standardColor(40));
+
+    TAplikRes::ExecDialog = [](QDialog& d) {
+        static_cast<TStandardColorDialog&>(d).Swatch(41)->click();
+        return int(QDialog::Rejected);
+    };
+    c = preset;
+    EXPECT_FALSE(res.SelectColor(c, true));
+    EXPECT_EQ(c, preset);
+}
+
+TEST_F(SelectColorTest, WithoutOnlyStandardTheFullDialogIsShown)
+{
+    QColor presetShown;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        auto* dialog = qobject_cast<QColorDialog*>(&d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        presetShown = dialog->currentColor();
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        return int(QDialog::Accepted);
+    };
+    QColor c(200, 100, 50);
+    EXPECT_TRUE(res.SelectColor(c, false));
+    EXPECT_EQ(presetShown, QColor(200, 100, 50));
+    EXPECT_EQ(c, QColor(10, 20, 30));
+
+    TAplikRes::ExecDialog = [](QDialog& d) {
+        static_cast<QColorDialog&>(d).setCurrentColor(Qt::blue);
+        return int(QDialog::Rejected);
+    };
+    c = Qt::red;
+    EXPECT_FALSE(res.SelectColor(c, false));
+    EXPECT_EQ(c, QColor(Qt::red));
+}
+
+// Last of the file: it fills the screen's cursor table.
+TEST(Resources, NoFreeCursorNumberIsAnError)
+{
+    const QCursor defaultCursor = Screen::CursorImage(crDefault);
+    for (int n = 100; n <= 32767; ++n)
+        if (Screen::CursorImage(TCursor(n)) == defaultCursor)
+            Screen::RegisterCursor(TCursor(n), QCursor(Qt::CrossCursor));
+    try {
+        LoadCursorResource(u("CUR_SELECT"));
+        FAIL() << "a cursor was registered without a free number";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), u("Nelze zavést kursor"));
+    }
+    // A missing resource is still just the default cursor.
+    EXPECT_EQ(LoadCursorResource(u("CUR_MISSING")), crDefault);
 }
 
 } // namespace

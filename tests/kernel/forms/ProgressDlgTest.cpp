@@ -1,0 +1,312 @@
+#include "kernel/forms/ProgressDlg.h"
+
+#include "kernel/controls/Resources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+TMultiProgressDlg* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TMultiProgressDlg*>(w))
+            return d;
+    return nullptr;
+}
+
+// The display throttles its updates to one per 100 ms across the program.
+void letThrottlePass()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+}
+
+class ProgressDlg : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::setApplicationDisplayName(u("Karbolinex"));
+        progressScope = std::make_unique<TProgressPresenterScope>(std::make_shared<TMultiProgressPresenter>());
+        messageScope = std::make_unique<TMessagePresenterScope>(
+            [this](TAniDialogType, TMsgAlign, const QString&, const QString& msg, int, bool, bool, bool&) {
+                questions << msg;
+                return answer;
+            });
+    }
+    void TearDown() override
+    {
+        TMultiProgressDlg::ShowReport = nullptr;
+        // A run left open by a failed test must not wait for a person.
+        while (ProgressDepth() > 0) {
+            if (TMultiProgressDlg* d = openDialog())
+                d->sbtClose->click();
+            ProgressDone();
+        }
+    }
+    // Runs Check once the final wait has begun, then closes the list.
+    void closeWhenWaiting(std::function<void(TMultiProgressDlg&)> Check = {})
+    {
+        QTimer::singleShot(0, [Check] {
+            TMultiProgressDlg* d = openDialog();
+            ASSERT_NE(d, nullptr);
+            if (Check)
+                Check(*d);
+            d->sbtClose->click();
+        });
+    }
+
+    std::unique_ptr<TProgressPresenterScope> progressScope;
+    std::unique_ptr<TMessagePresenterScope> messageScope;
+    QStringList questions;
+    bool answer = true;
+};
+
+TEST_F(ProgressDlg, ShowsAllLevelsAsOneBarAndGoesAwayAtTheEnd)
+{
+    ProgressInit(pmProgress, 4, u("Import"));
+    TMultiProgressDlg* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(d->windowTitle(), u("Průběh akce"));
+    EXPECT_EQ(d->InterruptBtn->text(), u("Přerušit"));
+    EXPECT_EQ(d->sbtClose->text(), u("Zavřít"));
+    EXPECT_FALSE(d->ReportBtn->isVisible());
+    EXPECT_FALSE(d->sbtSave->isVisible());
+    EXPECT_EQ(d->sbtSave->toolTip(), u("Uložit jako"));
+
+    ProgressIncrement(1);
+    ProgressInit(pmProgress, 10, u("Soubor"));
+    ProgressIncrement(3);
+    letThrottlePass();
+    ProgressIncrement(1);
+    EXPECT_EQ(d->windowTitle(), u("Import - Soubor"));
+    EXPECT_EQ(d->PercentLbl->text(), u("35 %"));
+    EXPECT_EQ(d->ProgressBar->value(), 35);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("35 % Import - Soubor"));
+    EXPECT_TRUE(d->TimeLbl->text().contains(u(" / "))) << d->TimeLbl->text().toStdString();
+    EXPECT_TRUE(d->InterruptBtn->isEnabled());
+
+    ProgressDone();
+    EXPECT_EQ(openDialog(), d) << "an inner level keeps the dialog";
+    ProgressDone();
+    EXPECT_EQ(openDialog(), nullptr);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Karbolinex"));
+}
+
+TEST_F(ProgressDlg, ARunWithoutACountShowsTheStepsDone)
+{
+    ProgressInit(pmProgress, 0, u("Hledání"));
+    TMultiProgressDlg* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ProgressIncrement(500);
+    letThrottlePass();
+    ProgressIncrement(500);
+    EXPECT_EQ(d->ProgressBar->maximum(), 0) << "a moving bar";
+    EXPECT_EQ(d->PercentLbl->text(), u("2 000"));
+
+    ProgressWarning(u("Nenalezeno"));
+    closeWhenWaiting([](TMultiProgressDlg& d) {
+        EXPECT_EQ(d.PercentLbl->text(), u("2000"));
+        EXPECT_EQ(d.ProgressBar->maximum(), 100);
+        EXPECT_EQ(d.ProgressBar->value(), 100);
+    });
+    ProgressDone();
+}
+
+TEST_F(ProgressDlg, TheHourGlassAloneShowsNoWindow)
+{
+    const TCursor before = Screen::Cursor();
+    ProgressInit(pmCursor, 3, u("Čekejte"));
+    EXPECT_EQ(Screen::Cursor(), crHourGlass);
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_FALSE(openDialog()->isVisible());
+    ProgressDone();
+    EXPECT_EQ(Screen::Cursor(), before);
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(ProgressDlg, MessagesStayOnScreenUntilTheUserClosesThem)
+{
+    bool reported = false;
+    QString reportTitle, reportHtml;
+    TMultiProgressDlg::ShowReport = [&](const QString& Title, const QString& Html, const QList<TReportIcon>&) {
+        reported = true;
+        reportTitle = Title;
+        reportHtml = Html;
+    };
+    ProgressInit(pmLog, 0, u("Kontrola"));
+    ProgressWarning(u("Chybí soubor"));
+    EXPECT_TRUE(ProgressMessagesExist());
+
+    bool waited = false;
+    closeWhenWaiting([&](TMultiProgressDlg& d) {
+        waited = true;
+        EXPECT_FALSE(d.InterruptBtn->isVisible());
+        EXPECT_FALSE(d.InterruptBtn->isEnabled());
+        EXPECT_TRUE(d.sbtSave->isVisible());
+        EXPECT_TRUE(d.sbtSave->isEnabled());
+        EXPECT_TRUE(d.ReportBtn->isVisible());
+        d.ReportBtn->click();
+    });
+    ProgressDone();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(reportTitle, u("Kontrola"));
+    EXPECT_EQ(reportHtml, u("<h1>Kontrola</h1>\n<p><img src=\"Icon491.png\"> Chybí soubor</p>"));
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(ProgressDlg, TheCloseBoxInterruptsAfterTheQuestionAndEndsTheFinalWait)
+{
+    ProgressInit(pmProgress, 5, u("Export"), u("Opravdu přerušit export?"));
+    TMultiProgressDlg* d = openDialog();
+    ASSERT_NE(d, nullptr);
+
+    answer = false;
+    d->close();
+    EXPECT_EQ(questions, QStringList({u("Opravdu přerušit export?")}));
+    EXPECT_FALSE(ProgressInterrupted());
+    EXPECT_TRUE(d->isVisible()) << "the work goes on; only the operation may stop it";
+
+    answer = true;
+    d->close();
+    EXPECT_TRUE(ProgressInterrupted());
+    EXPECT_EQ(d->ModalResult(), 2);
+
+    // The user already asked to close: the list does not wait at the end.
+    ProgressError(u("Přerušeno uživatelem"));
+    ProgressDone();
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(ProgressDlg, EscInterruptsAtOnceWithoutAQuestion)
+{
+    ProgressInit(pmProgress, 5, u("Export"));
+    TMultiProgressDlg* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(d, &esc);
+    EXPECT_TRUE(ProgressInterrupted());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(d->isVisible());
+    ProgressDone();
+}
+
+TEST_F(ProgressDlg, TheReportTurnsIconTagsIntoPictures)
+{
+    TMultiProgressDlg d;
+    d.ProgressInit(pmNone, 0, u("Test"), QString());
+    d.ProgressMessage(u("<icon=491> Varování <B>tučně</B>"));
+    d.ProgressMessage(u(" "));
+    d.ProgressMessage(u("<ICON=abc>a<icon=491>b"));
+    QList<TReportIcon> icons;
+    EXPECT_EQ(d.ReportHtml(icons), u("<h1>Průběh akce</h1>\n"
+                                     "<p><img src=\"Icon491.png\"> Varování <B>tučně</B></p>\n"
+                                     "<p>&nbsp;</p>\n"
+                                     "<p><img src=\"Icon0.png\">a<img src=\"Icon491.png\">b</p>"));
+    EXPECT_EQ(icons, QList<TReportIcon>({{u("Icon491.png"), 491}, {u("Icon0.png"), 0}}));
+}
+
+TEST_F(ProgressDlg, LinesStackUpAndTheListScrollsToTheLast)
+{
+    TMultiProgressDlg d;
+    d.ProgressMessage(u("první"));
+    d.ProgressMessage(u("druhý"));
+    ASSERT_EQ(d.MessageCount(), 2);
+    const int one = d.MessageBottom(0);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(d.MessageBottom(1), 2 * one) << "lines of one row are equally high";
+    EXPECT_FALSE(d.ScrollBar->isEnabled());
+
+    const QString longLine = QString(u("slovo ")).repeated(80);
+    d.ProgressMessage(longLine);
+    EXPECT_GT(d.MessageBottom(2) - d.MessageBottom(1), one) << "a long line wraps";
+
+    d.ProgressMessagesClear();
+    EXPECT_EQ(d.MessageCount(), 0);
+    EXPECT_FALSE(d.ProgressMessagesExists());
+    for (int i = 0; i < 30; ++i)
+        d.ProgressMessage(QStringLiteral("řádek %1").arg(i));
+    d.ProgressInit(pmLog, 0, u("Konec"), QString());
+    closeWhenWaiting([](TMultiProgressDlg& d) {
+        EXPECT_TRUE(d.ScrollBar->isEnabled());
+        EXPECT_GT(d.ScrollBar->maximum(), 0);
+        EXPECT_EQ(d.ScrollBar->value(), d.ScrollBar->maximum());
+        EXPECT_EQ(d.ScrollBar->maximum(), d.MessageBottom(29) - d.Paint->height());
+    });
+    d.ProgressDone();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.ModalResult(), 1);
+}
+
+TEST_F(ProgressDlg, TheListIsSavedAsPdfPageByPage)
+{
+    karbo::test::TempDir dir;
+    auto pages = [](const QString& File) {
+        QFile f(File);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    };
+
+    TMultiProgressDlg d;
+    for (int i = 0; i < 3; ++i)
+        d.ProgressMessage(QStringLiteral("<icon=40> řádek %1").arg(i));
+    ASSERT_TRUE(d.SaveToPdf(dir.file(u("kratky.pdf"))));
+    EXPECT_EQ(pages(dir.file(u("kratky.pdf"))), 1);
+
+    // Some 25 lines of 10 points with 20 points between them fill an A4 page.
+    for (int i = 3; i < 60; ++i)
+        d.ProgressMessage(QStringLiteral("řádek %1").arg(i));
+    ASSERT_TRUE(d.SaveToPdf(dir.file(u("dlouhy.pdf"))));
+    EXPECT_EQ(pages(dir.file(u("dlouhy.pdf"))), 3);
+
+    EXPECT_FALSE(d.SaveToPdf(dir.file(u("neni/slozka.pdf"))));
+}
+
+TEST_F(ProgressDlg, TheSaveButtonAsksForTheFileName)
+{
+    karbo::test::TempDir dir;
+    const QString file = dir.file(u("protokol.pdf"));
+    auto previous = TAplikRes::ExecDialog;
+    QString title, filter;
+    TAplikRes::ExecDialog = [&](QDialog& dialog) {
+        auto& save = static_cast<QFileDialog&>(dialog);
+        title = save.windowTitle();
+        filter = save.nameFilters().join(u(";"));
+        save.selectFile(file);
+        return int(QDialog::Accepted);
+    };
+    ProgressInit(pmLog, 0, u("Kontrola"));
+    ProgressInfo(u("Vše v pořádku"));
+    closeWhenWaiting([](TMultiProgressDlg& d) { d.sbtSave->click(); });
+    ProgressDone();
+    TAplikRes::ExecDialog = previous;
+
+    EXPECT_EQ(title, u("Uložit"));
+    EXPECT_EQ(filter, u("Soubor Adobe PDF (*.pdf)"));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+} // namespace
