@@ -1,4 +1,5 @@
 #include "kernel/ida/IdaNxQuery.h"
+#include "kernel/ida/IdaNxTable.h"
 
 #include "kernel/base/Log.h"
 
@@ -100,7 +101,7 @@ bool TidaNexusQuery::NoResult()
 
 bool TidaNexusQuery::Fail(TidaErrorNumber Number, TnxResult Code)
 {
-    return SetError(TIdaError(Number, Code, Code ? EngineResultText(Code) : QString()));
+    return SetError(EngineReadError(Number, Code));
 }
 
 int TidaNexusQuery::GetTimeout() const { return FCursor && FCursor->HasResult() ? FCursor->Timeout() : 0; }
@@ -290,7 +291,8 @@ bool TidaNexusQuery::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
     }
     std::vector<TnxValues> rows;
     bool atEnd = false;
-    TnxResult r = FCursor->ReadBatch(RecCount, forward, rows, atEnd);
+    auto* db = dynamic_cast<TidaNexusDatabase*>(FDatabase.get());
+    TnxResult r = FCursor->ReadBatch(RecCount, forward, rows, atEnd, db ? NexusBatchCutOff(db->NexusSession()) : 0);
     if (r == nxOK && rows.empty())
         r = forward ? nxeEOF : nxeBOF;
     if (r == nxeEOF || r == nxeBOF)

@@ -1,4 +1,5 @@
 #include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaLinkStream.h"
 #include "kernel/ida/IdaStreams.h"
 
 #include "kernel/base/DateTime.h"
@@ -430,6 +431,36 @@ bool TidaNexusTable::EngineAnswer(TnxResult Code)
     return SetError(EngineResultError(Code));
 }
 
+TIdaError EngineReadError(TidaErrorNumber Number, TnxResult Code)
+{
+    if (Code == nxeNoSuchFile || Code == nxeIoError)
+        return TIdaError(idaTblCannotReadBlob, Code, LastEngineMessage());
+    return TIdaError(Number, Code, Code ? EngineResultText(Code) : QString());
+}
+
+bool TidaNexusTable::ReadFailure(TidaErrorNumber Number, TnxResult Code)
+{
+    return SetError(EngineReadError(Number, Code));
+}
+
+bool TidaNexusTable::CheckBlobLinks(const TnxValues& Values)
+{
+    for (const TidaFieldInfo& f : FFields) {
+        if (f.Ignore || f.PhyIndex < 0 || f.PhyIndex >= Values.size() ||
+            (f.Def.DataType != idaBlob && f.Def.DataType != idaPicture))
+            continue;
+        const TnxValue& v = Values[f.PhyIndex];
+        if (v.IsText() && v.TextRef().trimmed().isEmpty())
+            return SetError(TIdaError(idaTblCannotWriteBlob, 0, f.Def.Name));
+    }
+    return true;
+}
+
+qint64 NexusBatchCutOff(const TidaNexusSession& Session)
+{
+    return Session.IsLocalEngine() ? 10485760 : 1048576;
+}
+
 void TidaNexusTable::TableStreamList(QStringList& List)
 {
     List.clear();
@@ -623,6 +654,12 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
             case idaPicture:
                 if (WithBlobs) {
                     IStreamPtr s = IdaRefs::Stream(ReadAt<uint32_t>(Rec, o));
+                    // A file-link stream has no content of its own: the
+                    // engine keeps a link to its file (the file's name as text).
+                    if (auto link = std::dynamic_pointer_cast<IFileLinkStream>(s)) {
+                        v = TnxValue::Text(link->GetFileName());
+                        break;
+                    }
                     v = s ? TnxValue::Bytes(IdaStreamContent(s)) : TnxValue();
                     if (v.IsBytes() && v.BytesRef().isEmpty())
                         v = TnxValue();
@@ -855,6 +892,8 @@ bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
     TnxValues key, row;
     IdaToEngine(Rec, key, false);
     TnxResult r = FCursor->FindKey(key, FieldCount, row, WithBlobs && FHasBlobs);
+    if (r == nxeNoSuchFile || r == nxeIoError)
+        return ReadFailure(idaTblNoRecord, r);
     if (r != nxOK) {
         FLastError = TIdaError(idaTblNoRecord);
         return false;
@@ -884,7 +923,7 @@ bool TidaNexusTable::RecordRead(void* Rec, bool WithBlobs)
     TnxValues row;
     TnxResult r = FCursor->RecordGet(row, WithBlobs && FHasBlobs);
     if (r != nxOK)
-        return Fail(idaTblNoRecord, r);
+        return ReadFailure(idaTblNoRecord, r);
     EngineToIda(row, Rec, WithBlobs);
     if (FCursorChanged && FOnCursorChange) {
         FCursorChanged = false;
@@ -902,7 +941,7 @@ bool TidaNexusTable::RecordReadBlobs(void* Rec, const QStringList& BlobFields)
     TnxValues row;
     TnxResult r = FCursor->RecordGet(row, false, FHasBlobs ? BlobFields : QStringList());
     if (r != nxOK)
-        return Fail(idaTblNoRecord, r);
+        return ReadFailure(idaTblNoRecord, r);
     EngineToIda(row, Rec, false, BlobFields);
     return CheckLastError();
 }
@@ -929,11 +968,12 @@ bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
     }
     std::vector<TnxValues> rows;
     bool atEnd = false;
-    TnxResult r = FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd);
+    TnxResult r = FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd,
+                                     NexusBatchCutOff(NxDatabase().NexusSession()));
     if (r == nxeEOF || r == nxeBOF)
         return Fail(forward ? idaTblEof : idaTblBof, r);
     if (r != nxOK)
-        return Fail(idaError, r);
+        return ReadFailure(idaError, r);
     char* p = static_cast<char*>(Recs);
     for (const TnxValues& row : rows) {
         EngineToIda(row, p, WithBlobs);
@@ -953,6 +993,8 @@ bool TidaNexusTable::RecordAdd(const void* Rec)
     FLastError = TIdaError();
     TnxValues values;
     IdaToEngine(Rec, values, FHasBlobs);
+    if (!CheckBlobLinks(values))
+        return false;
     TnxResult r = FCursor->Insert(values);
     if (r != nxOK)
         return Fail(idaTblCannotWriteRecord, r);
@@ -970,8 +1012,11 @@ bool TidaNexusTable::RecordsAdd(const void* Recs, int RecCount)
     try {
         std::vector<TnxValues> batch(static_cast<size_t>(RecCount));
         const char* p = static_cast<const char*>(Recs);
-        for (int i = 0; i < RecCount; ++i, p += GetRecordSize())
+        for (int i = 0; i < RecCount; ++i, p += GetRecordSize()) {
             IdaToEngine(p, batch[static_cast<size_t>(i)], FHasBlobs);
+            if (!CheckBlobLinks(batch[static_cast<size_t>(i)]))
+                return false;
+        }
         TnxResult r = FCursor->InsertBatch(batch);
         if (r != nxOK)
             return Fail(idaTblCannotWriteRecord, r);
@@ -995,6 +1040,8 @@ bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
     const bool blobs = WithBlobs && FHasBlobs;
     TnxValues values;
     IdaToEngine(Rec, values, blobs);
+    if (!CheckBlobLinks(values))
+        return false;
     // Only the fields the layer knows are written; without blobs the stored
     // blobs stay as they are.
     QVector<bool> write(values.size(), false);

@@ -4,6 +4,14 @@
 // cursor movement.
 #include "kernel/ida/IdaNxDriver.h"
 
+// The size at which one batch read of records stops, whatever number of
+// records the caller asked for: 1 MiB through a remote engine, 10 MiB from an
+// engine in the process. The caller goes on with the next batch.
+qint64 NexusBatchCutOff(const TidaNexusSession& Session);
+// The error of a failed read: a linked blob file that is missing or cannot be
+// read is idaTblCannotReadBlob with the engine's message, anything else Number.
+TIdaError EngineReadError(TidaErrorNumber Number, TnxResult Code);
+
 class TidaNexusTable : public TidaTable
 {
 public:
@@ -91,6 +99,11 @@ private:
     void SetKeyFields(void* Rec, const QVariantList& Values, const TidaIndexInfo& Index);
     bool ApplyRange(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2);
     bool Fail(TidaErrorNumber Number, TnxResult Code);
+    // A read that failed on the file of a linked blob reports the blob, not
+    // the record.
+    bool ReadFailure(TidaErrorNumber Number, TnxResult Code);
+    // A blob to be linked to an outside file needs the file's name.
+    bool CheckBlobLinks(const TnxValues& Values);
     bool EngineAnswer(TnxResult Code);
 
     std::unique_ptr<TEngineCursor> FCursor;

@@ -15,6 +15,7 @@
 
 const QString EngineStoreFileName = QStringLiteral("karbolinex.sqlite");
 const QString EngineRidColumn = QStringLiteral("nx$rid");
+const QString EngineMemorySchema = QStringLiteral("nx$mem");
 
 namespace {
 
@@ -223,120 +224,209 @@ bool TEngine::IsValidTableName(const QString& name) const
     return true;
 }
 
-TnxResult TEngine::RegisterOpen(const QString& key, quint64 cursor, TnxShareMode share)
+bool TEngine::IsMemoryTableName(const QString& name)
+{
+    if (name.size() < 3 || !name.startsWith(QLatin1Char('<')) || name.indexOf(QLatin1Char('>')) != name.size() - 1)
+        return false;
+    for (QChar c : name)
+        if (c.unicode() < 32)
+            return false;
+    return true;
+}
+
+// Each registry below first settles the cursors of this process and then,
+// for a table that other processes can see, the lock file: a lock of the
+// file is taken only after the process's own check passed, and given back
+// when a later step refuses.
+
+TnxResult TEngine::RegisterOpen(const TTableLockKey& key, quint64 cursor, TnxShareMode share)
 {
     QMutexLocker l(&FLock);
-    QVector<TOpen>& v = FOpen[key];
-    for (const TOpen& o : v)
+    const QVector<TOpen> opens = FOpen.value(key.Key);
+    for (const TOpen& o : opens)
         if (o.Share == smExclusive || share == smExclusive)
             return Refuse(nxeTableNotExclusive);
-    v.append({cursor, share});
+    if (key.Shared && !key.Shared->Hold(TStoreLockFile::OpenByte(key.TableId),
+                                        share == smExclusive ? nxltWriteLock : nxltReadLock))
+        return Refuse(nxeTableNotExclusive);
+    FOpen[key.Key].append({cursor, share});
     return nxOK;
 }
 
-void TEngine::UnregisterOpen(const QString& key, quint64 cursor)
+void TEngine::UnregisterOpenLocked(const TTableLockKey& key, quint64 cursor)
 {
-    QMutexLocker l(&FLock);
-    RemoveEntries(FOpen, key, [&](const TOpen& o) { return o.Cursor == cursor; });
+    RemoveEntries(FOpen, key.Key, [&](const TOpen& o) {
+        if (o.Cursor != cursor)
+            return false;
+        if (key.Shared)
+            key.Shared->Drop(TStoreLockFile::OpenByte(key.TableId), o.Share == smExclusive ? nxltWriteLock : nxltReadLock);
+        return true;
+    });
 }
 
-bool TEngine::IsOpen(const QString& key)
+void TEngine::UnregisterOpen(const TTableLockKey& key, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    return FOpen.contains(key);
+    UnregisterOpenLocked(key, cursor);
 }
 
-TnxResult TEngine::TableLock(const QString& key, quint64 cursor, TnxLockType type)
+bool TEngine::IsOpen(const TTableLockKey& key)
 {
     QMutexLocker l(&FLock);
-    QVector<TTableLock>& v = FTableLocks[key];
-    for (const TTableLock& t : v)
+    return FOpen.contains(key.Key) ||
+           (key.Shared && key.Shared->Other(TStoreLockFile::OpenByte(key.TableId)) != TStoreLockFile::olNone);
+}
+
+TnxResult TEngine::TableLock(const TTableLockKey& key, quint64 cursor, TnxLockType type)
+{
+    QMutexLocker l(&FLock);
+    for (const TTableLock& t : FTableLocks.value(key.Key))
         if (t.Cursor != cursor && (t.Type == nxltWriteLock || type == nxltWriteLock))
             return Refuse(nxeTableLocked);
     if (type == nxltWriteLock) {
-        for (auto it = FRecordLocks.constFind(key); it != FRecordLocks.cend(); it = FRecordLocks.cend())
-            for (quint64 owner : *it)
-                if (owner != cursor)
-                    return Refuse(nxeRecordLocked);
+        for (quint64 owner : FRecordLocks.value(key.Key))
+            if (owner != cursor)
+                return Refuse(nxeRecordLocked);
     }
-    v.append({cursor, type});
+    if (key.Shared) {
+        const qint64 table = TStoreLockFile::TableByte(key.TableId);
+        if (!key.Shared->Hold(table, type))
+            return Refuse(nxeTableLocked);
+        // A table write lock keeps other processes' record locks out.
+        if (type == nxltWriteLock && !key.Shared->Hold(TStoreLockFile::RecordsByte(key.TableId), nxltWriteLock)) {
+            key.Shared->Drop(table, type);
+            return Refuse(nxeRecordLocked);
+        }
+    }
+    FTableLocks[key.Key].append({cursor, type});
     return nxOK;
 }
 
-void TEngine::TableUnlockAll(const QString& key, quint64 cursor)
+void TEngine::TableUnlockAllLocked(const TTableLockKey& key, quint64 cursor)
 {
-    QMutexLocker l(&FLock);
-    RemoveEntries(FTableLocks, key, [&](const TTableLock& t) { return t.Cursor == cursor; });
+    RemoveEntries(FTableLocks, key.Key, [&](const TTableLock& t) {
+        if (t.Cursor != cursor)
+            return false;
+        if (key.Shared) {
+            key.Shared->Drop(TStoreLockFile::TableByte(key.TableId), t.Type);
+            if (t.Type == nxltWriteLock)
+                key.Shared->Drop(TStoreLockFile::RecordsByte(key.TableId), nxltWriteLock);
+        }
+        return true;
+    });
 }
 
-TnxLockPresent TEngine::TableLockPresent(const QString& key, quint64 cursor, TnxLockType type)
+void TEngine::TableUnlockAll(const TTableLockKey& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    TableUnlockAllLocked(key, cursor);
+}
+
+TnxLockPresent TEngine::TableLockPresent(const TTableLockKey& key, quint64 cursor, TnxLockType type)
 {
     QMutexLocker l(&FLock);
     TnxLockPresent r = lpNotAtAll;
-    for (const TTableLock& t : FTableLocks.value(key))
+    for (const TTableLock& t : FTableLocks.value(key.Key))
         if (t.Type == type) {
             if (t.Cursor != cursor)
                 return lpYesByAnother;
             r = lpYesByUs;
         }
+    if (key.Shared) {
+        const TStoreLockFile::TOther o = key.Shared->Other(TStoreLockFile::TableByte(key.TableId));
+        if (o == (type == nxltWriteLock ? TStoreLockFile::olWrite : TStoreLockFile::olRead))
+            return lpYesByAnother;
+    }
     return r;
 }
 
-bool TEngine::MayWrite(const QString& key, quint64 cursor)
+bool TEngine::MayWrite(const TTableLockKey& key, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    for (const TTableLock& t : FTableLocks.value(key))
+    for (const TTableLock& t : FTableLocks.value(key.Key))
         if (t.Cursor != cursor)
             return false;
-    return true;
+    return !key.Shared || key.Shared->Other(TStoreLockFile::TableByte(key.TableId)) == TStoreLockFile::olNone;
 }
 
-TnxResult TEngine::RecordLock(const QString& key, qint64 rid, quint64 cursor)
+TnxResult TEngine::RecordLock(const TTableLockKey& key, qint64 rid, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    for (const TTableLock& t : FTableLocks.value(key))
+    for (const TTableLock& t : FTableLocks.value(key.Key))
         if (t.Cursor != cursor)
             return Refuse(nxeTableLocked);
-    QHash<qint64, quint64>& m = FRecordLocks[key];
+    QHash<qint64, quint64>& m = FRecordLocks[key.Key];
     auto it = m.constFind(rid);
-    if (it != m.cend() && *it != cursor)
-        return Refuse(nxeRecordLocked);
+    if (it != m.cend()) {
+        if (*it != cursor)
+            return Refuse(nxeRecordLocked);
+        return nxOK; // held already
+    }
+    if (key.Shared) {
+        const qint64 records = TStoreLockFile::RecordsByte(key.TableId);
+        if (!key.Shared->Hold(records, nxltReadLock)) {
+            if (m.isEmpty())
+                FRecordLocks.remove(key.Key);
+            return Refuse(nxeTableLocked);
+        }
+        // Any table lock of another process keeps record locks out; asked
+        // after the records byte is held, so that two processes racing for
+        // a table lock and a record lock cannot both win.
+        TnxResult refusal = nxOK;
+        if (key.Shared->Other(TStoreLockFile::TableByte(key.TableId)) != TStoreLockFile::olNone)
+            refusal = nxeTableLocked;
+        else if (!key.Shared->Hold(TStoreLockFile::RecordByte(key.TableId, rid), nxltWriteLock))
+            refusal = nxeRecordLocked;
+        if (refusal != nxOK) {
+            key.Shared->Drop(records, nxltReadLock);
+            if (m.isEmpty())
+                FRecordLocks.remove(key.Key);
+            return Refuse(refusal);
+        }
+    }
     m.insert(rid, cursor);
     return nxOK;
 }
 
-void TEngine::RecordUnlockAll(const QString& key, quint64 cursor)
+void TEngine::RecordUnlockAllLocked(const TTableLockKey& key, quint64 cursor)
 {
-    QMutexLocker l(&FLock);
-    RemoveEntries(FRecordLocks, key, [&](const QHash<qint64, quint64>::iterator& i) { return i.value() == cursor; });
+    RemoveEntries(FRecordLocks, key.Key, [&](const QHash<qint64, quint64>::iterator& i) {
+        if (i.value() != cursor)
+            return false;
+        if (key.Shared) {
+            key.Shared->Drop(TStoreLockFile::RecordByte(key.TableId, i.key()), nxltWriteLock);
+            key.Shared->Drop(TStoreLockFile::RecordsByte(key.TableId), nxltReadLock);
+        }
+        return true;
+    });
 }
 
-TnxLockPresent TEngine::RecordLockPresent(const QString& key, qint64 rid, quint64 cursor)
+void TEngine::RecordUnlockAll(const TTableLockKey& key, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    auto it = FRecordLocks.constFind(key);
-    if (it == FRecordLocks.cend())
-        return lpNotAtAll;
-    auto r = it->constFind(rid);
-    if (r == it->cend())
-        return lpNotAtAll;
-    return *r == cursor ? lpYesByUs : lpYesByAnother;
+    RecordUnlockAllLocked(key, cursor);
 }
 
-void TEngine::ForgetCursor(const QString& key, quint64 cursor)
-{
-    UnregisterOpen(key, cursor);
-    TableUnlockAll(key, cursor);
-    RecordUnlockAll(key, cursor);
-}
-
-void TEngine::RenameTableKey(const QString& oldKey, const QString& newKey)
+TnxLockPresent TEngine::RecordLockPresent(const TTableLockKey& key, qint64 rid, quint64 cursor)
 {
     QMutexLocker l(&FLock);
-    if (FTableLocks.contains(oldKey))
-        FTableLocks.insert(newKey, FTableLocks.take(oldKey));
-    if (FRecordLocks.contains(oldKey))
-        FRecordLocks.insert(newKey, FRecordLocks.take(oldKey));
+    auto it = FRecordLocks.constFind(key.Key);
+    if (it != FRecordLocks.cend()) {
+        auto r = it->constFind(rid);
+        if (r != it->cend())
+            return *r == cursor ? lpYesByUs : lpYesByAnother;
+    }
+    if (key.Shared && key.Shared->Other(TStoreLockFile::RecordByte(key.TableId, rid)) != TStoreLockFile::olNone)
+        return lpYesByAnother;
+    return lpNotAtAll;
+}
+
+void TEngine::ForgetCursor(const TTableLockKey& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    UnregisterOpenLocked(key, cursor);
+    TableUnlockAllLocked(key, cursor);
+    RecordUnlockAllLocked(key, cursor);
 }
 
 quint64 TEngine::NewCursorId()
@@ -393,37 +483,49 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
         if (!exists)
             QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         db->FReadOnly = o.ReadOnly;
-        if (!db->FReadOnly)
-            db->EnsureDictionary();
+        // Every connection of the store reaches the same memory store, under
+        // one key per store file.
+        QString canonical = QFileInfo(file).canonicalFilePath();
+        db->FConn->AttachMemoryStore(EngineMemorySchema, canonical.isEmpty() ? file : canonical);
+        if (!db->FReadOnly) {
+            db->EnsureDictionary(QString());
+            db->EnsureDictionary(EngineMemorySchema);
+        }
+        db->FLocks = TStoreLockFile::For(file);
         out = db;
     });
 }
 
 TEngineDatabase::~TEngineDatabase() = default;
 
-void TEngineDatabase::EnsureDictionary()
+void TEngineDatabase::EnsureDictionary(const QString& schema)
 {
-    if (FConn->TableExists(QStringLiteral("nx$tables")))
+    if (FConn->TableExists(schema, QStringLiteral("nx$tables")))
         return;
     InTransaction([&] {
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS \"nx$tables\" (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+            "CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
             " password TEXT, default_index INTEGER, block_size INTEGER, init_size INTEGER, grow_size INTEGER,"
-            " record_engine TEXT, encryption TEXT, description TEXT, autoinc INTEGER NOT NULL DEFAULT 0)"));
+            " record_engine TEXT, encryption TEXT, description TEXT, autoinc INTEGER NOT NULL DEFAULT 0)")
+                        .arg(DictTable(schema, "nx$tables")));
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS \"nx$fields\" (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
+            "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
             " description TEXT, type INTEGER NOT NULL, units INTEGER, decimals INTEGER, required INTEGER,"
-            " PRIMARY KEY (table_id, no))"));
+            " PRIMARY KEY (table_id, no))")
+                        .arg(DictTable(schema, "nx$fields")));
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS \"nx$indexes\" (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
-            " description TEXT, allow_dups INTEGER, PRIMARY KEY (table_id, no))"));
+            "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
+            " description TEXT, allow_dups INTEGER, PRIMARY KEY (table_id, no))")
+                        .arg(DictTable(schema, "nx$indexes")));
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS \"nx$keyfields\" (table_id INTEGER NOT NULL, index_no INTEGER NOT NULL,"
+            "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, index_no INTEGER NOT NULL,"
             " no INTEGER NOT NULL, field TEXT NOT NULL, ignore_case INTEGER, descending INTEGER, locale INTEGER,"
-            " PRIMARY KEY (table_id, index_no, no))"));
+            " PRIMARY KEY (table_id, index_no, no))")
+                        .arg(DictTable(schema, "nx$keyfields")));
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS \"nx$streams\" (table_id INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
-            " data BLOB, PRIMARY KEY (table_id, name))"));
+            "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
+            " data BLOB, PRIMARY KEY (table_id, name))")
+                        .arg(DictTable(schema, "nx$streams")));
     });
 }
 
@@ -433,20 +535,48 @@ void TEngineDatabase::CheckWritable() const
         RaiseEngine(nxeReadOnly);
 }
 
-QString TEngineDatabase::TableKey(const QString& name) const
+QString TEngineDatabase::SchemaOf(const QString& name)
 {
-    return FConn->FilePath() + QLatin1Char('|') + name.toUpper();
+    return TEngine::IsMemoryTableName(name) ? EngineMemorySchema : QString();
+}
+
+QString TEngineDatabase::Qualified(const QString& schema, const QString& name) const
+{
+    return schema.isEmpty() ? Quote(name) : Quote(schema) + QLatin1Char('.') + Quote(name);
+}
+
+QString TEngineDatabase::DictTable(const QString& schema, const char* table) const
+{
+    return Qualified(schema, QLatin1String(table));
+}
+
+TTableLockKey TEngineDatabase::LockKey(const TTableEntry& t) const
+{
+    TTableLockKey k;
+    k.Key = FConn->FilePath() + QLatin1Char('|') + t.Name.toUpper();
+    // Tables in memory belong to this process alone.
+    if (t.Schema.isEmpty())
+        k.Shared = FLocks;
+    k.TableId = t.Id;
+    return k;
+}
+
+void TEngineDatabase::CheckNotOpen(const TTableEntry& t)
+{
+    if (TEngine::Instance().IsOpen(LockKey(t)))
+        RaiseEngine(nxeTableOpen, t.Name);
 }
 
 TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& name)
 {
     TTableEntry t;
-    if (!FConn->TableExists(QStringLiteral("nx$tables")))
+    t.Schema = SchemaOf(name);
+    if (!FConn->TableExists(t.Schema, QStringLiteral("nx$tables")))
         RaiseEngine(nxeNoSuchTable, name);
     {
         IBackendStatement& s = FConn->Prepare(QStringLiteral(
             "SELECT id, name, password, default_index, block_size, init_size, grow_size, record_engine, encryption,"
-            " description FROM \"nx$tables\" WHERE name = ?1"));
+            " description FROM %1 WHERE name = ?1").arg(DictTable(t.Schema, "nx$tables")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Text(name));
         if (!s.Step())
@@ -464,7 +594,8 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& name)
     }
     {
         IBackendStatement& s = FConn->Prepare(QStringLiteral(
-            "SELECT name, description, type, units, decimals, required FROM \"nx$fields\" WHERE table_id = ?1 ORDER BY no"));
+            "SELECT name, description, type, units, decimals, required FROM %1 WHERE table_id = ?1 ORDER BY no")
+                                                  .arg(DictTable(t.Schema, "nx$fields")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(t.Id));
         while (s.Step()) {
@@ -480,7 +611,8 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& name)
     }
     {
         IBackendStatement& s = FConn->Prepare(QStringLiteral(
-            "SELECT no, name, description, allow_dups FROM \"nx$indexes\" WHERE table_id = ?1 ORDER BY no"));
+            "SELECT no, name, description, allow_dups FROM %1 WHERE table_id = ?1 ORDER BY no")
+                                                  .arg(DictTable(t.Schema, "nx$indexes")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(t.Id));
         while (s.Step()) {
@@ -493,8 +625,8 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& name)
     }
     {
         IBackendStatement& s = FConn->Prepare(QStringLiteral(
-            "SELECT index_no, field, ignore_case, descending, locale FROM \"nx$keyfields\" WHERE table_id = ?1"
-            " ORDER BY index_no, no"));
+            "SELECT index_no, field, ignore_case, descending, locale FROM %1 WHERE table_id = ?1"
+            " ORDER BY index_no, no").arg(DictTable(t.Schema, "nx$keyfields")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(t.Id));
         while (s.Step()) {
@@ -557,17 +689,17 @@ void ValidateDictionary(const TnxDictionary& d)
 
 } // namespace
 
-void TEngineDatabase::WriteDictionary(qint64 id, const TnxDictionary& dict)
+void TEngineDatabase::WriteDictionary(const QString& schema, qint64 id, const TnxDictionary& dict)
 {
     for (const char* t : {"nx$fields", "nx$indexes", "nx$keyfields"}) {
-        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM \"%1\" WHERE table_id = ?1").arg(QLatin1String(t)));
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1").arg(DictTable(schema, t)));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(id));
         s.Step();
     }
     IBackendStatement& fs = FConn->Prepare(QStringLiteral(
-        "INSERT INTO \"nx$fields\" (table_id, no, name, description, type, units, decimals, required)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+        "INSERT INTO %1 (table_id, no, name, description, type, units, decimals, required)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)").arg(DictTable(schema, "nx$fields")));
     for (int i = 0; i < dict.Fields.size(); ++i) {
         const TnxFieldDesc& f = dict.Fields[i];
         TStatementUse u(fs);
@@ -582,10 +714,11 @@ void TEngineDatabase::WriteDictionary(qint64 id, const TnxDictionary& dict)
         fs.Step();
     }
     IBackendStatement& is = FConn->Prepare(QStringLiteral(
-        "INSERT INTO \"nx$indexes\" (table_id, no, name, description, allow_dups) VALUES (?1, ?2, ?3, ?4, ?5)"));
+        "INSERT INTO %1 (table_id, no, name, description, allow_dups) VALUES (?1, ?2, ?3, ?4, ?5)")
+                                           .arg(DictTable(schema, "nx$indexes")));
     IBackendStatement& ks = FConn->Prepare(QStringLiteral(
-        "INSERT INTO \"nx$keyfields\" (table_id, index_no, no, field, ignore_case, descending, locale)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+        "INSERT INTO %1 (table_id, index_no, no, field, ignore_case, descending, locale)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").arg(DictTable(schema, "nx$keyfields")));
     for (int i = 0; i < dict.Indexes.size(); ++i) {
         const TnxIndexDesc& x = dict.Indexes[i];
         {
@@ -610,8 +743,8 @@ void TEngineDatabase::WriteDictionary(qint64 id, const TnxDictionary& dict)
         }
     }
     IBackendStatement& ts = FConn->Prepare(QStringLiteral(
-        "UPDATE \"nx$tables\" SET default_index = ?2, block_size = ?3, init_size = ?4, grow_size = ?5,"
-        " record_engine = ?6, encryption = ?7, description = ?8 WHERE id = ?1"));
+        "UPDATE %1 SET default_index = ?2, block_size = ?3, init_size = ?4, grow_size = ?5,"
+        " record_engine = ?6, encryption = ?7, description = ?8 WHERE id = ?1").arg(DictTable(schema, "nx$tables")));
     TStatementUse u(ts);
     ts.Bind(1, TnxValue::Int(id));
     ts.Bind(2, TnxValue::Int(dict.DefaultIndex));
@@ -624,9 +757,9 @@ void TEngineDatabase::WriteDictionary(qint64 id, const TnxDictionary& dict)
     ts.Step();
 }
 
-void TEngineDatabase::CreateDataTable(const QString& physical, qint64, const TnxDictionary& dict)
+void TEngineDatabase::CreateDataTable(const QString& schema, const QString& name, const TnxDictionary& dict)
 {
-    QString sql = QStringLiteral("CREATE TABLE ") + Quote(physical) + QStringLiteral(" (") + Quote(RidColumn) +
+    QString sql = QStringLiteral("CREATE TABLE ") + Qualified(schema, name) + QStringLiteral(" (") + Quote(RidColumn) +
                   QStringLiteral(" INTEGER PRIMARY KEY");
     for (const TnxFieldDesc& f : dict.Fields)
         sql += QStringLiteral(", ") + Quote(f.Name) + QLatin1Char(' ') + FConn->ColumnType(f.Type);
@@ -634,7 +767,7 @@ void TEngineDatabase::CreateDataTable(const QString& physical, qint64, const Tnx
     FConn->Exec(sql);
 }
 
-void TEngineDatabase::CreateIndexes(const QString& physical, qint64 id, const TnxDictionary& dict)
+void TEngineDatabase::CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict)
 {
     for (int i = 0; i < dict.Indexes.size(); ++i) {
         const TnxIndexDesc& x = dict.Indexes[i];
@@ -646,9 +779,9 @@ void TEngineDatabase::CreateIndexes(const QString& physical, qint64 id, const Tn
                 c += FConn->Collation(k.IgnoreCase);
             cols << FConn->OrderTerm(c, k.Descending);
         }
-        FConn->Exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        FConn->Exec(QStringLiteral("CREATE %1INDEX %2 (%3)")
                         .arg(x.AllowDups ? QString() : QStringLiteral("UNIQUE "),
-                             Quote(QStringLiteral("nx$i%1_%2").arg(id).arg(i + 1)), Quote(physical),
+                             FConn->IndexOn(schema, QStringLiteral("nx$i%1_%2").arg(id).arg(i + 1), table),
                              cols.join(QStringLiteral(", "))));
     }
 }
@@ -656,14 +789,14 @@ void TEngineDatabase::CreateIndexes(const QString& physical, qint64 id, const Tn
 void TEngineDatabase::DropTable(const TTableEntry& t)
 {
     FConn->DropCachedStatements();
-    FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Quote(t.Name));
+    FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Physical(t));
     for (const char* tbl : {"nx$fields", "nx$indexes", "nx$keyfields", "nx$streams"}) {
-        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM \"%1\" WHERE table_id = ?1").arg(QLatin1String(tbl)));
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1").arg(DictTable(t.Schema, tbl)));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(t.Id));
         s.Step();
     }
-    IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM \"nx$tables\" WHERE id = ?1"));
+    IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(DictTable(t.Schema, "nx$tables")));
     TStatementUse u(s);
     s.Bind(1, TnxValue::Int(t.Id));
     s.Step();
@@ -674,39 +807,33 @@ TnxResult TEngineDatabase::TableBuild(bool overwrite, const QString& name, const
 {
     return Guarded([&] {
         CheckWritable();
-        if (!TEngine::Instance().IsValidTableName(name) && !(name.startsWith(QLatin1Char('<')) && name.endsWith(QLatin1Char('>'))))
+        if (!TEngine::Instance().IsValidTableName(name) && !TEngine::IsMemoryTableName(name))
             RaiseEngine(nxeInvalidParameter, QStringLiteral("jméno tabulky ") + name);
         ValidateDictionary(dict);
+        const QString schema = SchemaOf(name);
         InTransaction([&] {
-            bool exists = false;
-            {
-                IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM \"nx$tables\" WHERE name = ?1"));
-                TStatementUse u(s);
-                s.Bind(1, TnxValue::Text(name));
-                exists = s.Step();
-            }
-            if (exists) {
+            if (HasTable(name)) {
                 if (!overwrite)
                     RaiseEngine(nxeTableExists, name);
-                if (TEngine::Instance().IsOpen(TableKey(name)))
-                    RaiseEngine(nxeTableOpen, name);
                 TTableEntry old = LoadTable(name);
+                CheckNotOpen(old);
                 CheckPassword(old, password);
                 DropTable(old);
-            } else if (FConn->TableExists(name))
+            } else if (FConn->TableExists(schema, name))
                 RaiseEngine(nxeTableExists, name);
             qint64 id;
             {
-                IBackendStatement& s = FConn->Prepare(QStringLiteral("INSERT INTO \"nx$tables\" (name, password) VALUES (?1, ?2)"));
+                IBackendStatement& s = FConn->Prepare(QStringLiteral("INSERT INTO %1 (name, password) VALUES (?1, ?2)")
+                                                          .arg(DictTable(schema, "nx$tables")));
                 TStatementUse u(s);
                 s.Bind(1, TnxValue::Text(name));
                 s.Bind(2, TnxValue::Text(NewPasswordHash(password)));
                 s.Step();
                 id = FConn->LastInsertId();
             }
-            WriteDictionary(id, dict);
-            CreateDataTable(name, id, dict);
-            CreateIndexes(name, id, dict);
+            WriteDictionary(schema, id, dict);
+            CreateDataTable(schema, name, dict);
+            CreateIndexes(schema, name, id, dict);
         });
     });
 }
@@ -716,8 +843,7 @@ TnxResult TEngineDatabase::TableDelete(const QString& name, const QString& passw
     return Guarded([&] {
         CheckWritable();
         TTableEntry t = LoadTable(name);
-        if (TEngine::Instance().IsOpen(TableKey(name)))
-            RaiseEngine(nxeTableOpen, name);
+        CheckNotOpen(t);
         CheckPassword(t, password);
         InTransaction([&] { DropTable(t); });
     });
@@ -728,29 +854,29 @@ TnxResult TEngineDatabase::TableRename(const QString& oldName, const QString& ne
     return Guarded([&] {
         CheckWritable();
         TTableEntry t = LoadTable(oldName);
-        if (!TEngine::Instance().IsValidTableName(newName))
+        // A table stays where it is: in the store file, or in memory.
+        const bool valid = t.Schema.isEmpty() ? TEngine::Instance().IsValidTableName(newName)
+                                              : TEngine::IsMemoryTableName(newName);
+        if (!valid)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("jméno tabulky ") + newName);
         bool same = oldName.compare(newName, Qt::CaseInsensitive) == 0;
         if (!same) {
-            bool exists = false;
-            if (TableExists(newName, exists) == nxOK && exists)
-                RaiseEngine(nxeTableExists, newName);
-            if (FConn->TableExists(newName))
+            if (HasTable(newName) || FConn->TableExists(t.Schema, newName))
                 RaiseEngine(nxeTableExists, newName);
         }
-        if (TEngine::Instance().IsOpen(TableKey(oldName)))
-            RaiseEngine(nxeTableOpen, oldName);
+        CheckNotOpen(t);
         CheckPassword(t, password);
         InTransaction([&] {
             FConn->DropCachedStatements();
             if (same) {
                 // SQLite will not rename onto a name that differs in case only.
                 QString tmp = QStringLiteral("nx$rename%1").arg(t.Id);
-                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(t.Name), Quote(tmp)));
-                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(tmp), Quote(newName)));
+                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Physical(t), Quote(tmp)));
+                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Qualified(t.Schema, tmp), Quote(newName)));
             } else
-                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(t.Name), Quote(newName)));
-            IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE \"nx$tables\" SET name = ?2 WHERE id = ?1"));
+                FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Physical(t), Quote(newName)));
+            IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE %1 SET name = ?2 WHERE id = ?1")
+                                                      .arg(DictTable(t.Schema, "nx$tables")));
             TStatementUse u(s);
             s.Bind(1, TnxValue::Int(t.Id));
             s.Bind(2, TnxValue::Text(newName));
@@ -759,29 +885,36 @@ TnxResult TEngineDatabase::TableRename(const QString& oldName, const QString& ne
     });
 }
 
+bool TEngineDatabase::HasTable(const QString& name)
+{
+    const QString schema = SchemaOf(name);
+    if (!FConn->TableExists(schema, QStringLiteral("nx$tables")))
+        return false;
+    IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE name = ?1").arg(DictTable(schema, "nx$tables")));
+    TStatementUse u(s);
+    s.Bind(1, TnxValue::Text(name));
+    return s.Step();
+}
+
 TnxResult TEngineDatabase::TableExists(const QString& name, bool& exists)
 {
     exists = false;
-    return Guarded([&] {
-        if (!FConn->TableExists(QStringLiteral("nx$tables")))
-            return;
-        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM \"nx$tables\" WHERE name = ?1"));
-        TStatementUse u(s);
-        s.Bind(1, TnxValue::Text(name));
-        exists = s.Step();
-    });
+    return Guarded([&] { exists = HasTable(name); });
 }
 
 TnxResult TEngineDatabase::TableGetList(QStringList& list)
 {
     list.clear();
     return Guarded([&] {
-        if (!FConn->TableExists(QStringLiteral("nx$tables")))
-            return;
-        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT name FROM \"nx$tables\" ORDER BY name"));
-        TStatementUse u(s);
-        while (s.Step())
-            list << s.Column(0).AsText();
+        // The tables of the store file, then those held in memory.
+        for (const QString& schema : {QString(), EngineMemorySchema}) {
+            if (!FConn->TableExists(schema, QStringLiteral("nx$tables")))
+                continue;
+            IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(DictTable(schema, "nx$tables")));
+            TStatementUse u(s);
+            while (s.Step())
+                list << s.Column(0).AsText();
+        }
     });
 }
 
@@ -811,7 +944,7 @@ void TEngineDatabase::CopyRows(const QString& from, const TnxDictionary& oldDict
     }
     qint64 total = 0;
     {
-        auto c = FConn->PrepareOnce(QStringLiteral("SELECT count(*) FROM ") + Quote(from));
+        auto c = FConn->PrepareOnce(QStringLiteral("SELECT count(*) FROM ") + from);
         if (c->Step())
             total = c->ColumnInt(0);
     }
@@ -824,9 +957,9 @@ void TEngineDatabase::CopyRows(const QString& from, const TnxDictionary& oldDict
     for (const TnxFieldDesc& f : oldDict.Fields)
         sel << Quote(f.Name);
     auto read = FConn->PrepareOnce(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                       .arg(sel.join(QStringLiteral(", ")), Quote(from), Quote(RidColumn)));
+                                       .arg(sel.join(QStringLiteral(", ")), from, Quote(RidColumn)));
     auto write = FConn->PrepareOnce(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(Quote(to), cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+                                        .arg(to, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     qint64 done = 0;
     while (read->Step()) {
         write->Bind(1, TnxValue::Int(read->ColumnInt(0)));
@@ -861,19 +994,18 @@ TnxResult TEngineDatabase::TableRestructure(const QString& name, const QString& 
         CheckWritable();
         TTableEntry t = LoadTable(name);
         CheckPassword(t, password);
-        if (TEngine::Instance().IsOpen(TableKey(name)))
-            RaiseEngine(nxeTableOpen, name);
+        CheckNotOpen(t);
         ValidateDictionary(newDict);
         InTransaction([&] {
             FConn->DropCachedStatements();
-            QString tmp = QStringLiteral("nx$new%1").arg(t.Id);
-            FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Quote(tmp));
-            CreateDataTable(tmp, t.Id, newDict);
-            CopyRows(t.Name, t.Dict, tmp, newDict, mapping, progress);
-            FConn->Exec(QStringLiteral("DROP TABLE ") + Quote(t.Name));
-            FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(tmp), Quote(t.Name)));
-            WriteDictionary(t.Id, newDict);
-            CreateIndexes(t.Name, t.Id, newDict);
+            const QString tmp = QStringLiteral("nx$new%1").arg(t.Id);
+            FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Qualified(t.Schema, tmp));
+            CreateDataTable(t.Schema, tmp, newDict);
+            CopyRows(Physical(t), t.Dict, Qualified(t.Schema, tmp), newDict, mapping, progress);
+            FConn->Exec(QStringLiteral("DROP TABLE ") + Physical(t));
+            FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Qualified(t.Schema, tmp), Quote(t.Name)));
+            WriteDictionary(t.Schema, t.Id, newDict);
+            CreateIndexes(t.Schema, t.Name, t.Id, newDict);
         });
         FConn->DropCachedStatements();
     });
@@ -901,9 +1033,8 @@ TnxResult TEngineDatabase::TableEmpty(const QString& name, const QString& passwo
         CheckWritable();
         TTableEntry t = LoadTable(name);
         CheckPassword(t, password);
-        if (TEngine::Instance().IsOpen(TableKey(name)))
-            RaiseEngine(nxeTableOpen, name);
-        InTransaction([&] { FConn->Exec(QStringLiteral("DELETE FROM ") + Quote(t.Name)); });
+        CheckNotOpen(t);
+        InTransaction([&] { FConn->Exec(QStringLiteral("DELETE FROM ") + Physical(t)); });
     });
 }
 
@@ -915,15 +1046,16 @@ TnxResult TEngineDatabase::TableChangePassword(const QString& name, const QStrin
         TTableEntry t = LoadTable(name);
         if (!t.PasswordHash.isEmpty() && !PasswordMatches(t.PasswordHash, oldPassword))
             RaiseEngine(nxeInvalidPassword, name);
-        SetTablePassword(t.Id, newPassword);
+        SetTablePassword(t, newPassword);
     });
 }
 
-void TEngineDatabase::SetTablePassword(qint64 id, const QString& password)
+void TEngineDatabase::SetTablePassword(const TTableEntry& t, const QString& password)
 {
-    IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE \"nx$tables\" SET password = ?2 WHERE id = ?1"));
+    IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE %1 SET password = ?2 WHERE id = ?1")
+                                              .arg(DictTable(t.Schema, "nx$tables")));
     TStatementUse u(s);
-    s.Bind(1, TnxValue::Int(id));
+    s.Bind(1, TnxValue::Int(t.Id));
     s.Bind(2, TnxValue::Text(NewPasswordHash(password)));
     s.Step();
 }

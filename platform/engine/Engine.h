@@ -3,9 +3,14 @@
 // registries of open tables and locks, sessions with their table passwords,
 // databases (one store connection each) and cursors that move by an index.
 //
+// Opens and locks hold against other processes on the same store through its
+// lock file (EngineLocks.h). Tables named "<name>" are held in memory: every
+// connection of the process reaches them, no file ever holds them.
+//
 // Every public call answers a TnxResult (0 = done); the text of the last
 // failure of the calling thread is LastEngineMessage().
 #include "platform/engine/EngineBackend.h"
+#include "platform/engine/EngineLocks.h"
 
 #include <QHash>
 #include <QMutex>
@@ -14,16 +19,31 @@
 #include <memory>
 #include <vector>
 
+class TBatchBudget;
 class TEngineCursor;
 class TEngineDatabase;
 
 // The name of the store file inside an alias's folder.
 extern const QString EngineStoreFileName;
+// The schema of the tables held in memory ("<name>"): one memory store per
+// store file and process, attached to every connection of the store, so that
+// all sessions of the process share its tables while none reaches the file.
+extern const QString EngineMemorySchema;
 
 // The failure text of the last call of this thread that did not answer nxOK.
 QString LastEngineMessage();
 // The dictionary as text (the table stream "DICT").
 QString EngineDictionaryText(const TnxDictionary& d);
+
+// What the registries of open tables and locks know of one table: its key
+// in this process and, for a table of a store file, the lock file through
+// which other processes see its opens and locks.
+struct TTableLockKey
+{
+    QString Key;                             // store file and table name
+    std::shared_ptr<TStoreLockFile> Shared;  // null: no other process sees the table
+    qint64 TableId = 0;                      // the table's number in its store
+};
 
 class TEngine
 {
@@ -36,30 +56,36 @@ public:
     TnxResult AliasGetList(QStringList& list) const;
     // The engine's own check of a table name.
     bool IsValidTableName(const QString& name) const;
+    // A name of a table held in memory: "<" name ">", with no further ">".
+    static bool IsMemoryTableName(const QString& name);
 
-    // Registries of open tables and locks (one key per store file and table).
+    // Registries of open tables and locks. Cursors of this process are told
+    // apart here; other processes are met through the table's lock file.
     struct TOpen
     {
         quint64 Cursor;
         TnxShareMode Share;
     };
-    TnxResult RegisterOpen(const QString& key, quint64 cursor, TnxShareMode share);
-    void UnregisterOpen(const QString& key, quint64 cursor);
-    bool IsOpen(const QString& key);
-    TnxResult TableLock(const QString& key, quint64 cursor, TnxLockType type);
-    void TableUnlockAll(const QString& key, quint64 cursor);
-    TnxLockPresent TableLockPresent(const QString& key, quint64 cursor, TnxLockType type);
+    TnxResult RegisterOpen(const TTableLockKey& key, quint64 cursor, TnxShareMode share);
+    void UnregisterOpen(const TTableLockKey& key, quint64 cursor);
+    // Open by a cursor of this process or of another one.
+    bool IsOpen(const TTableLockKey& key);
+    TnxResult TableLock(const TTableLockKey& key, quint64 cursor, TnxLockType type);
+    void TableUnlockAll(const TTableLockKey& key, quint64 cursor);
+    TnxLockPresent TableLockPresent(const TTableLockKey& key, quint64 cursor, TnxLockType type);
     // A write by Cursor is allowed unless another cursor holds a table lock.
-    bool MayWrite(const QString& key, quint64 cursor);
-    TnxResult RecordLock(const QString& key, qint64 rid, quint64 cursor);
-    void RecordUnlockAll(const QString& key, quint64 cursor);
-    TnxLockPresent RecordLockPresent(const QString& key, qint64 rid, quint64 cursor);
-    void ForgetCursor(const QString& key, quint64 cursor);
-    void RenameTableKey(const QString& oldKey, const QString& newKey);
+    bool MayWrite(const TTableLockKey& key, quint64 cursor);
+    TnxResult RecordLock(const TTableLockKey& key, qint64 rid, quint64 cursor);
+    void RecordUnlockAll(const TTableLockKey& key, quint64 cursor);
+    TnxLockPresent RecordLockPresent(const TTableLockKey& key, qint64 rid, quint64 cursor);
+    void ForgetCursor(const TTableLockKey& key, quint64 cursor);
     quint64 NewCursorId();
 
 private:
     TEngine() = default;
+    void UnregisterOpenLocked(const TTableLockKey& key, quint64 cursor);
+    void TableUnlockAllLocked(const TTableLockKey& key, quint64 cursor);
+    void RecordUnlockAllLocked(const TTableLockKey& key, quint64 cursor);
     mutable QMutex FLock;
     QHash<QString, QString> FAliases; // upper-case name -> path
     QHash<QString, QString> FAliasNames;
@@ -130,32 +156,44 @@ public:
     {
         qint64 Id = 0;
         QString Name; // as created
+        QString Schema; // empty for the store file, EngineMemorySchema for a table in memory
         TnxDictionary Dict;
         QString PasswordHash;
     };
     // Looks the table up (raises nxeNoSuchTable).
     TTableEntry LoadTable(const QString& name);
     void CheckPassword(const TTableEntry& t, const QString& password) const;
-    QString TableKey(const QString& name) const;
+    TTableLockKey LockKey(const TTableEntry& t) const;
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>
     void InTransaction(F&& f);
     QString Quote(const QString& n) const { return FConn->QuoteIdent(n); }
-    void SetTablePassword(qint64 id, const QString& password);
+    // A table of Schema, quoted (and qualified unless it lies in the store file).
+    QString Qualified(const QString& schema, const QString& name) const;
+    // The data table of T, and one of the dictionary tables beside it.
+    QString Physical(const TTableEntry& t) const { return Qualified(t.Schema, t.Name); }
+    QString DictTable(const QString& schema, const char* table) const;
+    void SetTablePassword(const TTableEntry& t, const QString& password);
+    static QString SchemaOf(const QString& name);
 
 private:
     TEngineDatabase() = default;
-    void EnsureDictionary();
-    void WriteDictionary(qint64 id, const TnxDictionary& dict);
-    void CreateDataTable(const QString& physical, qint64 id, const TnxDictionary& dict);
-    void CreateIndexes(const QString& physical, qint64 id, const TnxDictionary& dict);
+    void EnsureDictionary(const QString& schema);
+    void WriteDictionary(const QString& schema, qint64 id, const TnxDictionary& dict);
+    void CreateDataTable(const QString& schema, const QString& name, const TnxDictionary& dict);
+    void CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict);
     void CopyRows(const QString& from, const TnxDictionary& oldDict, const QString& to, const TnxDictionary& newDict,
                   const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
     void DropTable(const TTableEntry& t);
     void CheckWritable() const;
+    // Refuses with nxeTableOpen while a cursor of any process has T open.
+    void CheckNotOpen(const TTableEntry& t);
+    // The dictionary holds a table of that name.
+    bool HasTable(const QString& name);
 
     std::shared_ptr<TEngineSession> FSession;
     std::unique_ptr<IBackendConnection> FConn;
+    std::shared_ptr<TStoreLockFile> FLocks;
     QString FFolder;
     bool FReadOnly = false;
     bool FCorrupted = false;
@@ -214,8 +252,13 @@ public:
     TnxResult DeleteAll();
 
     // Batches: up to Max records from the current position on in the given
-    // direction; AtEnd tells that no record follows the last one read.
-    TnxResult ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd);
+    // direction; AtEnd tells that no record follows the last one read. With
+    // MaxBytes above 0 the batch also ends with the record at which it holds
+    // MaxBytes or more (counted as the engine's batch reply: each record in
+    // its nominal layout with the blobs read), so a batch never grows without
+    // bound; it always holds at least one record.
+    TnxResult ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd,
+                        qint64 maxBytes = 0);
 
     TnxResult GetBookmark(QByteArray& bookmark);
     TnxResult SetToBookmark(const QByteArray& bookmark);
@@ -284,8 +327,10 @@ private:
     QString OrderBy(bool forward) const;
     QString ExtraWhere(TnxValues& binds) const;
     // Fetches up to Max rows in the given direction from the position.
+    // With a budget, reading ends one row after the budget is used up.
     void Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
-               std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly = false);
+               std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly = false,
+               TBatchBudget* budget = nullptr);
     const std::vector<TPlanStep>& Plan(const TPosition& from, bool forward, bool withBlobs,
                                        const QStringList& blobFields, bool equalOnly);
     void ClearPlans() { FPlans.clear(); }
@@ -297,7 +342,7 @@ private:
     bool ExistsPrefix(const TnxValues& key);
     std::shared_ptr<TEngineDatabase> FDb;
     TEngineDatabase::TTableEntry FTable;
-    QString FKey;      // registry key of the table
+    TTableLockKey FKey; // registry key of the table
     QString FPhysical; // quoted table name
     quint64 FId = 0;
     TnxOpenMode FMode = omReadWrite;

@@ -77,8 +77,15 @@ public:
     virtual void Rollback() = 0;
     virtual int TransactionLevel() const = 0;
 
-    // Schema.
-    virtual bool TableExists(const QString& physicalName) = 0;
+    // Schema. An empty schema is the store file itself.
+    virtual bool TableExists(const QString& schema, const QString& physicalName) = 0;
+    // The head of a CREATE INDEX statement for an index of a table of Schema:
+    // the index's name and "ON" the table.
+    virtual QString IndexOn(const QString& schema, const QString& index, const QString& table) const = 0;
+    // Makes the memory store named Key reachable under Schema: a store that
+    // lives in the process, shared by every connection that attaches the
+    // same key, and that no file ever holds. It lasts until the process ends.
+    virtual void AttachMemoryStore(const QString& schema, const QString& key) = 0;
     virtual QString FilePath() const = 0;
     virtual void SetBusyTimeout(int ms) = 0;
     // Statements that run longer than ms from now stop with nxeTimeout (0: no limit).

@@ -10,6 +10,7 @@
 #include "platform/engine/SqlQuery.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -39,8 +40,8 @@ TnxResult TEngineDatabase::CursorOpen(const QString& name, const QString& passwo
         std::unique_ptr<TEngineCursor> c(new TEngineCursor);
         c->FDb = shared_from_this();
         c->FTable = t;
-        c->FKey = TableKey(t.Name);
-        c->FPhysical = Quote(t.Name);
+        c->FKey = LockKey(t);
+        c->FPhysical = Physical(t);
         c->FMode = mode;
         c->FTimeout = timeoutMs;
         quint64 id = TEngine::Instance().NewCursorId();
@@ -150,11 +151,7 @@ TnxValues TEngineCursor::RowFrom(IBackendStatement& s, bool withBlobs, const QSt
                 continue;
             }
             TnxValue v = s.Column(i);
-            if (v.IsText() && (f.Type == nxtBlob || f.Type == nxtBlobGraphic)) {
-                // A blob linked to an outside file reads as the file's content.
-                QFile file(v.TextRef());
-                v = TnxValue::Bytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-            }
+            ResolveBlobLink(f, v);
             row[i] = v;
         } else
             row[i] = s.Column(i);
@@ -412,7 +409,8 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
 }
 
 void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
-                          std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly)
+                          std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly,
+                          TBatchBudget* budget)
 {
     rows.clear();
     rids.clear();
@@ -433,6 +431,8 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
             qint64 rid;
             rows.push_back(RowFrom(s, withBlobs, blobFields, rid));
             rids.push_back(rid);
+            if (budget && !budget->Admit(rows.back()))
+                return;
         }
     }
 }
@@ -597,6 +597,50 @@ void TEngineCursor::CheckWrite()
         RaiseEngine(nxeTableLocked, FTable.Name);
 }
 
+void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value)
+{
+    if (!value.IsText() || (field.Type != nxtBlob && field.Type != nxtBlobGraphic))
+        return;
+    // A blob linked to an outside file reads as the file's content. A link
+    // whose file is gone is an error: empty content would pass for data.
+    const QString name = value.TextRef();
+    QFile file(name);
+    if (!file.exists())
+        RaiseEngine(nxeNoSuchFile, name);
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseEngine(nxeIoError, name + QStringLiteral(": ") + file.errorString());
+    value = TnxValue::Bytes(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        RaiseEngine(nxeIoError, name + QStringLiteral(": ") + file.errorString());
+}
+
+qint64 EngineBatchRecordBytes(const TnxDictionary& dict, const TnxValues& row)
+{
+    qint64 n = 4;
+    for (int i = 0; i < dict.Fields.size(); ++i) {
+        const TnxFieldDesc& f = dict.Fields[i];
+        n += EngineFieldLength(f.Type, f.Units);
+        if (!IsBlobFieldType(f.Type) || i >= row.size())
+            continue;
+        const TnxValue& v = row[i];
+        if (v.IsBytes())
+            n += 4 + v.BytesRef().size();
+        else if (v.IsText())
+            n += 4 + v.TextRef().size() * (f.Type == nxtBlobWideMemo ? 2 : 1);
+    }
+    return n;
+}
+
+bool TBatchBudget::Admit(const TnxValues& row)
+{
+    if (FMax > 0 && FUsed >= FMax)
+        return false;
+    if (FMax > 0)
+        FUsed += EngineBatchRecordBytes(FDict, row);
+    ++FAdmitted;
+    return true;
+}
+
 namespace {
 
 // Brings a value to the form the store keeps for the field.
@@ -605,6 +649,15 @@ TnxValue StoredForm(const TnxFieldDesc& f, const TnxValue& v)
     if (v.IsNull())
         return v;
     switch (f.Type) {
+    case nxtBlob: case nxtBlobGraphic:
+        if (v.IsText()) {
+            // A link to an outside file: its name, absolute, so that it
+            // means the same file whatever the working folder of a reader.
+            if (v.TextRef().trimmed().isEmpty())
+                RaiseEngine(nxeInvalidParameter, QStringLiteral("odkaz na soubor bez jména v poli ") + f.Name);
+            return TnxValue::Text(QFileInfo(v.TextRef()).absoluteFilePath());
+        }
+        return v;
     case nxtBoolean:
         return TnxValue::Int(v.AsInt() != 0 ? 1 : 0);
     case nxtByte: case nxtWord16: case nxtWord32: case nxtInt8: case nxtInt16:
@@ -646,7 +699,8 @@ void TEngineCursor::InsertOne(TnxValues& rec)
     if (FAutoIncField >= 0) {
         qint64 counter = 0;
         {
-            IBackendStatement& s = b.Prepare(QStringLiteral("SELECT autoinc FROM \"nx$tables\" WHERE id = ?1"));
+            IBackendStatement& s = b.Prepare(QStringLiteral("SELECT autoinc FROM %1 WHERE id = ?1")
+                                                 .arg(FDb->DictTable(FTable.Schema, "nx$tables")));
             TStatementUse u(s);
             s.Bind(1, TnxValue::Int(FTable.Id));
             if (s.Step())
@@ -658,7 +712,8 @@ void TEngineCursor::InsertOne(TnxValues& rec)
             counter += 1;
         } else
             counter = std::max(counter, v.AsInt());
-        IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE \"nx$tables\" SET autoinc = ?2 WHERE id = ?1"));
+        IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE %1 SET autoinc = ?2 WHERE id = ?1")
+                                             .arg(FDb->DictTable(FTable.Schema, "nx$tables")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(FTable.Id));
         s.Bind(2, TnxValue::Int(counter));
@@ -751,8 +806,8 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                     RaiseEngine(nxeRecordNotFound);
             }
             if (autoInc > 0) {
-                IBackendStatement& s = b.Prepare(QStringLiteral(
-                    "UPDATE \"nx$tables\" SET autoinc = max(autoinc, ?2) WHERE id = ?1"));
+                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE %1 SET autoinc = max(autoinc, ?2) WHERE id = ?1")
+                                                     .arg(FDb->DictTable(FTable.Schema, "nx$tables")));
                 TStatementUse u(s);
                 s.Bind(1, TnxValue::Int(FTable.Id));
                 s.Bind(2, TnxValue::Int(autoInc));
@@ -806,7 +861,8 @@ TnxResult TEngineCursor::DeleteAll()
     });
 }
 
-TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd)
+TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd,
+                                    qint64 maxBytes)
 {
     recs.clear();
     atEnd = true;
@@ -814,8 +870,9 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
         if (max <= 0)
             return;
         std::vector<qint64> rids;
-        // One record more than asked tells whether the batch reached the end.
-        Fetch(FPos, forward, max + 1, withBlobs, {}, recs, rids);
+        // One record more than the batch takes tells whether it reached the end.
+        TBatchBudget budget(FTable.Dict, maxBytes);
+        Fetch(FPos, forward, max + 1, withBlobs, {}, recs, rids, false, budget.Limited() ? &budget : nullptr);
         if (recs.empty()) {
             if (forward)
                 SetToEnd();
@@ -823,11 +880,10 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
                 SetToBegin();
             RaiseEngine(forward ? nxeEOF : nxeBOF);
         }
-        atEnd = static_cast<int>(recs.size()) <= max;
-        if (!atEnd) {
-            recs.pop_back();
-            rids.pop_back();
-        }
+        const size_t keep = std::min<size_t>(size_t(max), budget.Limited() ? size_t(budget.Admitted()) : recs.size());
+        atEnd = recs.size() <= keep;
+        recs.resize(keep);
+        rids.resize(keep);
         StandOn(recs.back(), rids.back());
     });
 }
@@ -869,7 +925,7 @@ TnxResult TEngineCursor::StreamList(QStringList& names)
     return Guarded([&] {
         names << QStringLiteral("DICT");
         IBackendStatement& s = FDb->Backend().Prepare(
-            QStringLiteral("SELECT name FROM \"nx$streams\" WHERE table_id = ?1 ORDER BY name"));
+            QStringLiteral("SELECT name FROM %1 WHERE table_id = ?1 ORDER BY name").arg(FDb->DictTable(FTable.Schema, "nx$streams")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(FTable.Id));
         while (s.Step())
@@ -886,7 +942,7 @@ TnxResult TEngineCursor::StreamRead(const QString& name, QByteArray& data)
             return;
         }
         IBackendStatement& s = FDb->Backend().Prepare(
-            QStringLiteral("SELECT data FROM \"nx$streams\" WHERE table_id = ?1 AND name = ?2"));
+            QStringLiteral("SELECT data FROM %1 WHERE table_id = ?1 AND name = ?2").arg(FDb->DictTable(FTable.Schema, "nx$streams")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(FTable.Id));
         s.Bind(2, TnxValue::Text(name));
@@ -902,8 +958,9 @@ TnxResult TEngineCursor::StreamWrite(const QString& name, const QByteArray& data
         CheckWrite();
         if (name.isEmpty() || name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("proud ") + name);
-        IBackendStatement& s = FDb->Backend().Prepare(QStringLiteral(
-            "INSERT OR REPLACE INTO \"nx$streams\" (table_id, name, data) VALUES (?1, ?2, ?3)"));
+        IBackendStatement& s = FDb->Backend().Prepare(
+            QStringLiteral("INSERT OR REPLACE INTO %1 (table_id, name, data) VALUES (?1, ?2, ?3)")
+                .arg(FDb->DictTable(FTable.Schema, "nx$streams")));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(FTable.Id));
         s.Bind(2, TnxValue::Text(name));
@@ -917,7 +974,8 @@ TnxResult TEngineCursor::StreamDelete(const QString& name)
     return Guarded([&] {
         CheckWrite();
         IBackendConnection& b = FDb->Backend();
-        IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM \"nx$streams\" WHERE table_id = ?1 AND name = ?2"));
+        IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1 AND name = ?2")
+                                             .arg(FDb->DictTable(FTable.Schema, "nx$streams")));
         {
             TStatementUse u(s);
             s.Bind(1, TnxValue::Int(FTable.Id));
@@ -971,6 +1029,6 @@ TnxResult TEngineCursor::ChangePassword(const QString& newPassword)
     // The cursor was opened with the table's password, so the old one is known.
     return Guarded([&] {
         CheckWrite();
-        FDb->SetTablePassword(FTable.Id, newPassword);
+        FDb->SetTablePassword(FTable, newPassword);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the engine layer: runs a piece of work and turns what it raises
-// into the result code of the call, keeping the text for LastEngineMessage().
+// into the result code of the call, keeping the text for LastEngineMessage();
+// and the pieces that table cursors and result sets share.
 #include "platform/engine/EngineTypes.h"
 
 void SetLastEngineMessage(const QString& text);
@@ -24,3 +25,33 @@ TnxResult EngineGuarded(F&& f)
         return nxeGeneral;
     }
 }
+
+// A value of a blob field as the store gives it: a link to an outside file
+// (kept as the file's name) becomes the file's content. A linked file that
+// is missing raises nxeNoSuchFile, one that cannot be read nxeIoError.
+void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value);
+
+// The size limit of one batch. Records are counted as the engine's batch
+// reply holds them: a 32-bit length, the record in its nominal layout, and
+// for each blob read a 32-bit length and its content. A batch ends with the
+// record at which it holds the limit or more; one row more is read to tell
+// whether anything follows.
+class TBatchBudget
+{
+public:
+    TBatchBudget(const TnxDictionary& dict, qint64 maxBytes) : FDict(dict), FMax(maxBytes) {}
+    // Counts a row just read; false when the batch was full before it, so
+    // that the row only tells that more follow.
+    bool Admit(const TnxValues& row);
+    // The rows that belong to the batch (those admitted).
+    int Admitted() const { return FAdmitted; }
+    bool Limited() const { return FMax > 0; }
+
+private:
+    const TnxDictionary& FDict;
+    qint64 FMax;
+    qint64 FUsed = 0;
+    int FAdmitted = 0;
+};
+// The bytes of one record in a batch reply.
+qint64 EngineBatchRecordBytes(const TnxDictionary& dict, const TnxValues& row);

@@ -58,7 +58,9 @@ enum TnxFieldType {
 //   nxtChar, nxtWideChar, nxtShortString, nxtNullString, nxtWideString,
 //   nxtBlobMemo, nxtBlobWideMemo                 -> text
 //   nxtByteArray, nxtBlob, nxtBlobGraphic        -> bytes; a blob that is a
-//                   link to an outside file keeps the file name as text
+//                   link to an outside file keeps the file name as text:
+//                   written as a text value (made absolute), it reads as
+//                   the file's content, and a missing file is an error
 bool IsTextFieldType(TnxFieldType t);
 bool IsBlobFieldType(TnxFieldType t);
 bool IsIntegerFieldType(TnxFieldType t);

@@ -257,7 +257,8 @@ QString TEngineSqlQuery::Where() const
     return w;
 }
 
-void TEngineSqlQuery::Fetch(bool forward, int max, std::vector<TnxValues>& rows, std::vector<qint64>& rids)
+void TEngineSqlQuery::Fetch(bool forward, int max, std::vector<TnxValues>& rows, std::vector<qint64>& rids,
+                            bool readLinks, TBatchBudget* budget)
 {
     if (!FResult)
         RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
@@ -268,13 +269,21 @@ void TEngineSqlQuery::Fetch(bool forward, int max, std::vector<TnxValues>& rows,
                                     forward ? QString() : QStringLiteral(" DESC"))
                                .arg(max));
     s->Bind(1, TnxValue::Int(FPos));
-    const int n = FResult->Dict.Fields.size();
+    const TnxDictionary& d = FResult->Dict;
+    const int n = d.Fields.size();
     while (s->Step()) {
         TnxValues row(n);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             row[i] = s->Column(i + 1);
+            // A move needs only the row's number; the content of a linked
+            // file is read when the row itself is.
+            if (readLinks)
+                ResolveBlobLink(d.Fields[i], row[i]);
+        }
         rows.push_back(std::move(row));
         rids.push_back(s->ColumnInt(0));
+        if (budget && !budget->Admit(rows.back()))
+            return;
     }
 }
 
@@ -305,7 +314,7 @@ TnxResult TEngineSqlQuery::Step(bool forward)
     return Guarded([&] {
         std::vector<TnxValues> rows;
         std::vector<qint64> rids;
-        Fetch(forward, 1, rows, rids);
+        Fetch(forward, 1, rows, rids, false);
         if (rids.empty()) {
             forward ? SetToEnd() : SetToBegin();
             RaiseEngine(forward ? nxeEOF : nxeBOF);
@@ -325,7 +334,7 @@ TnxResult TEngineSqlQuery::RecordGet(TnxValues& rec)
         FPos = pos - 1;
         std::vector<TnxValues> rows;
         std::vector<qint64> rids;
-        Fetch(true, 1, rows, rids);
+        Fetch(true, 1, rows, rids, true);
         FPos = pos;
         if (rids.empty() || rids.front() != pos)
             RaiseEngine(nxeRecordNotFound);
@@ -333,18 +342,23 @@ TnxResult TEngineSqlQuery::RecordGet(TnxValues& rec)
     });
 }
 
-TnxResult TEngineSqlQuery::ReadBatch(int max, bool forward, std::vector<TnxValues>& recs, bool& atEnd)
+TnxResult TEngineSqlQuery::ReadBatch(int max, bool forward, std::vector<TnxValues>& recs, bool& atEnd,
+                                     qint64 maxBytes)
 {
     recs.clear();
     atEnd = false;
     return Guarded([&] {
         std::vector<qint64> rids;
-        Fetch(forward, max + 1, recs, rids);
-        atEnd = int(recs.size()) <= max;
-        if (!atEnd) {
-            recs.pop_back();
-            rids.pop_back();
-        }
+        if (!FResult)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
+        // One row more than the batch takes tells whether it reached the end.
+        TBatchBudget budget(FResult->Dict, maxBytes);
+        Fetch(forward, max + 1, recs, rids, true, budget.Limited() ? &budget : nullptr);
+        const size_t keep = std::min<size_t>(size_t(std::max(max, 0)),
+                                             budget.Limited() ? size_t(budget.Admitted()) : recs.size());
+        atEnd = recs.size() <= keep;
+        recs.resize(keep);
+        rids.resize(keep);
         if (!rids.empty()) {
             FPos = rids.back();
             FOnRow = true;

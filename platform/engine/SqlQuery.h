@@ -56,8 +56,10 @@ public:
     TnxResult Prior();  // nxeBOF before the first row
     // The row the cursor stands on (nxeRecordNotFound when none).
     TnxResult RecordGet(TnxValues& rec);
-    // Up to Max rows from the current position on; the cursor stands on the last one read.
-    TnxResult ReadBatch(int max, bool forward, std::vector<TnxValues>& recs, bool& atEnd);
+    // Up to Max rows from the current position on; the cursor stands on the
+    // last one read. With MaxBytes above 0 the batch also ends with the row at
+    // which it holds MaxBytes or more, counted as for a table cursor's batch.
+    TnxResult ReadBatch(int max, bool forward, std::vector<TnxValues>& recs, bool& atEnd, qint64 maxBytes = 0);
     // The exact number of rows under the filters.
     TnxResult RecordCount(qint64& count);
     TnxResult GetBookmark(QByteArray& bookmark);
@@ -72,7 +74,10 @@ public:
 private:
     TEngineSqlQuery() = default;
     TnxResult Step(bool forward);
-    void Fetch(bool forward, int max, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
+    // ReadLinks gives linked blobs their files' content; with a budget,
+    // reading ends one row after the budget is used up.
+    void Fetch(bool forward, int max, std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool readLinks,
+               TBatchBudget* budget = nullptr);
     QString Where() const;
     std::vector<TEngineDatabase::TTableEntry> NamedTables() const;
 

@@ -3,11 +3,43 @@
 #include "platform/engine/EngineCollation.h"
 #include "platform/engine/SqlFunctions.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QHash>
 #include <sqlite3.h>
 
 namespace {
+
+TnxResult MapSqlite(int rc);
+[[noreturn]] void Fail(sqlite3* db, int rc, const QString& what);
+
+// The memory stores: databases of SQLite's "memdb" file system whose name
+// begins with "/", which all connections of the process share. Such a
+// database lives while some connection has it open, so one keeper
+// connection per store holds it until the process ends; tables in it vanish
+// only when they are deleted or with the process.
+QString MemoryStoreUri(const QString& key)
+{
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QString uri = QStringLiteral("file:/karbolinex-memory-") + QString::fromLatin1(digest) + QStringLiteral("?vfs=memdb");
+    static QMutex lock;
+    static QHash<QString, sqlite3*> keepers;
+    QMutexLocker l(&lock);
+    if (!keepers.contains(uri)) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(db);
+            RaiseEngine(MapSqlite(rc), QStringLiteral("paměťové úložiště: ") + msg);
+        }
+        keepers.insert(uri, db);
+    }
+    return uri;
+}
 
 TnxResult MapSqlite(int rc)
 {
@@ -134,7 +166,9 @@ class TSqliteConnection final : public IBackendConnection
 public:
     TSqliteConnection(const QString& path, const TBackendOptions& o) : FPath(path)
     {
-        int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        // URIs are understood so that the memory store can be attached; a
+        // store path is always absolute and so never read as one.
+        int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI;
         flags |= o.ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         if (o.Create && !o.ReadOnly)
             flags |= SQLITE_OPEN_CREATE;
@@ -294,12 +328,26 @@ public:
     }
     int TransactionLevel() const override { return FLevel; }
 
-    bool TableExists(const QString& physicalName) override
+    bool TableExists(const QString& schema, const QString& physicalName) override
     {
-        IBackendStatement& s = Prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        IBackendStatement& s = Prepare(QStringLiteral("SELECT 1 FROM %1sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
+                                           .arg(schema.isEmpty() ? QStringLiteral("main.") : QuoteIdent(schema) + QLatin1Char('.')));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Text(physicalName));
         return s.Step();
+    }
+    QString IndexOn(const QString& schema, const QString& index, const QString& table) const override
+    {
+        // SQLite names the schema on the index; the table is then looked up in it.
+        const QString idx = schema.isEmpty() ? QuoteIdent(index) : QuoteIdent(schema) + QLatin1Char('.') + QuoteIdent(index);
+        return idx + QStringLiteral(" ON ") + QuoteIdent(table);
+    }
+    void AttachMemoryStore(const QString& schema, const QString& key) override
+    {
+        const QString uri = MemoryStoreUri(key);
+        auto attach = PrepareOnce(QStringLiteral("ATTACH ?1 AS ") + QuoteIdent(schema));
+        attach->Bind(1, TnxValue::Text(uri));
+        attach->Step();
     }
     QString FilePath() const override { return FPath; }
     void SetBusyTimeout(int ms) override { sqlite3_busy_timeout(FDb, ms); }

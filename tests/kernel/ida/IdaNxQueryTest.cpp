@@ -2,7 +2,10 @@
 // data sources, statements without result, passwords, and what a result set
 // cannot do.
 #include "NxFixture.h"
+#include "kernel/ida/IdaLinkStream.h"
 #include "kernel/ida/IdaNxQuery.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,39 @@ TEST_F(IdaNxQuery, BadStatementsAreRefusedWithTheirErrors)
         EXPECT_EQ(Mgr->GetLastError().Number, c.Error);
     }
     EXPECT_EQ(People->GetRecordCount(), 5);
+}
+
+TEST_F(IdaNxQuery, ALinkedBlobWhoseFileIsGoneFailsTheReadClearly)
+{
+    const QString gone = Dir.path() + QStringLiteral("/gone.jpg");
+    {
+        QFile f(gone);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("obsah");
+    }
+    {
+        Rec r(People);
+        People->SetValue(r.data(), "Name", "Link");
+        People->SetValue(r.data(), "Photo", QVariant::fromValue(TFileLinkStream::Create(gone)));
+        ASSERT_TRUE(People->RecordAdd(r.data())) << People->GetLastErrorText().toStdString();
+    }
+    IidaQueryPtr q = Query(QStringLiteral("SELECT Name, Photo FROM People WHERE Name = 'Link'"));
+    ASSERT_TRUE(q) << Mgr->GetLastErrorText().toStdString();
+    {
+        Rec r(q);
+        ASSERT_TRUE(q->RecordRead(r.data(), true)) << q->GetLastErrorText().toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(q->First());
+    Rec r(q);
+    EXPECT_FALSE(q->RecordRead(r.data(), true));
+    EXPECT_EQ(q->GetLastError().Number, idaTblCannotReadBlob);
+    EXPECT_TRUE(q->GetLastError().Info.contains(gone)) << q->GetLastError().Info.toStdString();
+    ASSERT_TRUE(q->First());
+    std::vector<char> recs(size_t(q->GetRecordSize()) * 2, 0);
+    int n = -1;
+    EXPECT_FALSE(q->RecordsRead(recs.data(), 2, n, true, rdForward));
+    EXPECT_EQ(q->GetLastError().Number, idaTblCannotReadBlob);
 }
 
 } // namespace

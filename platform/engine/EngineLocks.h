@@ -1,0 +1,63 @@
+#pragma once
+// Locks that other processes see. Beside each store file lies a lock file on
+// which the engine takes POSIX open-file-description locks, one byte for each
+// thing locked. The kernel drops the locks of a process when it ends, so a
+// program that crashed never leaves a table or a record locked, and no list
+// of owners has to be cleaned up.
+//
+// Within the process the engine's own registry tells cursors apart; this file
+// only tells this process from the others, so a byte is locked here as long
+// as any holder of the process needs it, with the strongest kind any of them
+// needs.
+#include "platform/engine/EngineTypes.h"
+
+#include <QHash>
+#include <QMutex>
+#include <memory>
+
+// The name of the lock file beside the store.
+extern const QString EngineLockFileName;
+
+class TStoreLockFile
+{
+public:
+    // The lock file of the store file StorePath, one per store within the
+    // process. Null when the folder allows neither opening nor creating it;
+    // locks then hold within the process only.
+    static std::shared_ptr<TStoreLockFile> For(const QString& storePath);
+    ~TStoreLockFile();
+    TStoreLockFile(const TStoreLockFile&) = delete;
+    TStoreLockFile& operator=(const TStoreLockFile&) = delete;
+
+    // Adds a holder of Byte; false, with nothing changed, when another
+    // process holds a lock that conflicts.
+    bool Hold(qint64 byte, TnxLockType type);
+    void Drop(qint64 byte, TnxLockType type);
+    enum TOther { olNone, olRead, olWrite };
+    // The lock that another process holds on Byte.
+    TOther Other(qint64 byte) const;
+
+    // The bytes of the table numbered Table in its store: opened by a cursor
+    // (read: shared, write: exclusive), the table lock, the presence of
+    // record locks (read: some record is locked, write: a table write lock
+    // keeps record locks out), and one byte per record.
+    static qint64 OpenByte(qint64 table) { return Region(table); }
+    static qint64 TableByte(qint64 table) { return Region(table) + 1; }
+    static qint64 RecordsByte(qint64 table) { return Region(table) + 2; }
+    static qint64 RecordByte(qint64 table, qint64 rid);
+
+private:
+    TStoreLockFile(int fd, bool writable) : FFd(fd), FWritable(writable) {}
+    static qint64 Region(qint64 table);
+    bool SetKernelLock(qint64 byte, short type) const;
+
+    struct THolders
+    {
+        int Readers = 0;
+        int Writers = 0;
+    };
+    int FFd;
+    bool FWritable;
+    QHash<qint64, THolders> FHolders;
+    mutable QMutex FLock;
+};
