@@ -171,51 +171,33 @@ void TidaNexusQuery::Land()
     FStatusPos.Adjusted = true;
 }
 
-bool TidaNexusQuery::First()
+bool TidaNexusQuery::ToEnd(bool Forward)
 {
     if (!CheckOpen() || NoResult())
         return false;
     FLastError = TIdaError();
-    FCursor->SetToBegin();
-    FStatusPos = {false, rdForward};
+    Forward ? FCursor->SetToBegin() : FCursor->SetToEnd();
+    FStatusPos = {false, Forward ? rdForward : rdBackward};
     FReadRecsStop = false;
     return CheckLastError();
 }
 
-bool TidaNexusQuery::Last()
-{
-    if (!CheckOpen() || NoResult())
-        return false;
-    FLastError = TIdaError();
-    FCursor->SetToEnd();
-    FStatusPos = {false, rdBackward};
-    FReadRecsStop = false;
-    return CheckLastError();
-}
-
-bool TidaNexusQuery::Next()
+bool TidaNexusQuery::Step(bool Forward)
 {
     if (!CheckOpen() || NoResult())
         return false;
     FLastError = TIdaError();
     Land();
-    TnxResult r = FCursor->Next();
+    const TnxResult r = Forward ? FCursor->Next() : FCursor->Prior();
     if (r != nxOK)
-        return Fail(idaTblEof, r);
+        return Fail(Forward ? idaTblEof : idaTblBof, r);
     return CheckLastError();
 }
 
-bool TidaNexusQuery::Prior()
-{
-    if (!CheckOpen() || NoResult())
-        return false;
-    FLastError = TIdaError();
-    Land();
-    TnxResult r = FCursor->Prior();
-    if (r != nxOK)
-        return Fail(idaTblBof, r);
-    return CheckLastError();
-}
+bool TidaNexusQuery::First() { return ToEnd(true); }
+bool TidaNexusQuery::Last() { return ToEnd(false); }
+bool TidaNexusQuery::Next() { return Step(true); }
+bool TidaNexusQuery::Prior() { return Step(false); }
 
 bool TidaNexusQuery::Move(int Count)
 {
@@ -243,32 +225,25 @@ bool TidaNexusQuery::RecordFindF(const QVariantList&, void*, bool) { return NoKe
 
 // ---------------------------------------------------------------- reading
 
-bool TidaNexusQuery::RecordRead(void* Rec, bool WithBlobs)
+bool TidaNexusQuery::ReadCurrent(void* Rec, bool WithBlobs, const QStringList& BlobFields)
 {
     if (!CheckOpen() || NoResult())
         return false;
     FLastError = TIdaError();
     Land();
     TnxValues row;
-    TnxResult r = FCursor->RecordGet(row);
+    const TnxResult r = FCursor->RecordGet(row);
     if (r != nxOK)
         return Fail(idaTblNoRecord, r);
-    IdaRecordFromEngine(FFields, row, Rec, WithBlobs);
+    IdaRecordFromEngine(FFields, row, Rec, WithBlobs, BlobFields);
     return CheckLastError();
 }
 
+bool TidaNexusQuery::RecordRead(void* Rec, bool WithBlobs) { return ReadCurrent(Rec, WithBlobs, {}); }
+
 bool TidaNexusQuery::RecordReadBlobs(void* Rec, const QStringList& BlobFields)
 {
-    if (!CheckOpen() || NoResult())
-        return false;
-    FLastError = TIdaError();
-    Land();
-    TnxValues row;
-    TnxResult r = FCursor->RecordGet(row);
-    if (r != nxOK)
-        return Fail(idaTblNoRecord, r);
-    IdaRecordFromEngine(FFields, row, Rec, false, BlobFields);
-    return CheckLastError();
+    return ReadCurrent(Rec, false, BlobFields);
 }
 
 bool TidaNexusQuery::RecordsRead(void* Recs, int RecCount, int& RecRead, bool WithBlobs,

@@ -62,6 +62,11 @@ private:
     bool NoResult();
     bool NoKeys();
     void Land();
+    // First (forward) or Last; Next (forward) or Prior.
+    bool ToEnd(bool Forward);
+    bool Step(bool Forward);
+    // The row the cursor stands on into Rec.
+    bool ReadCurrent(void* Rec, bool WithBlobs, const QStringList& BlobFields);
     bool Fail(TidaErrorNumber Number, TnxResult Code);
 
     std::unique_ptr<TEngineSqlQuery> FCursor;
