@@ -5,6 +5,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "platform/engine/SqlLiterals.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <vector>
 
@@ -24,27 +25,6 @@ std::vector<char> RecordBuffer(int Count, int Size)
                              '\0');
 }
 
-QString ExceptionText(const std::exception& e)
-{
-    if (const auto* ex = dynamic_cast<const Exception*>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
-// Keeps the work bracket closed whatever way a routine leaves.
-template <class F>
-class TScopeExit
-{
-public:
-    explicit TScopeExit(F f) : FF(std::move(f)) {}
-    ~TScopeExit() { FF(); }
-    TScopeExit(const TScopeExit&) = delete;
-    TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-    F FF;
-};
-
 // Calls Proc for each of the Count records of Buffer (Size bytes apart) and
 // releases each record's strings and blobs (Release) right after its call.
 // Proc answers false to stop; the records it never saw, after a stop or an
@@ -53,13 +33,13 @@ template <class R, class P>
 bool ForEachRecord(char* Buffer, int Count, int Size, R Release, P Proc)
 {
     int pending = 0;
-    TScopeExit rest([&] {
+    const auto rest = qScopeGuard([&] {
         for (; pending < Count; ++pending)
             Release(Buffer + static_cast<size_t>(pending) * Size);
     });
     while (pending < Count) {
         void* rec = Buffer + static_cast<size_t>(pending++) * Size;
-        TScopeExit release([&] { Release(rec); });
+        const auto release = qScopeGuard([&] { Release(rec); });
         if (!Proc(rec))
             return false;
     }
@@ -122,7 +102,7 @@ void TIdaFile::BeforeDestruction()
         try {
             CloseTable();
         } catch (const std::exception& e) {
-            WriteLogLine(mtErr, QStringLiteral("TidaFile.Destroy: ") + ExceptionText(e));
+            WriteLogLine(mtErr, QStringLiteral("TidaFile.Destroy: ") + QString::fromUtf8(e.what()));
         }
     }
     FSession.reset();
@@ -249,14 +229,14 @@ TIdaFullName TIdaFile::GetFullName() const { return MakeIdaFullName(FDatabaseNam
 TidaTableInfo TIdaFile::GetTableInfo()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable ? FTable->GetTableInfo() : TidaTableInfo();
 }
 
 void TIdaFile::SetTableInfo(const TidaTableInfo& Value)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     if (FTable)
         FTable->SetTableInfo(Value);
 }
@@ -264,21 +244,21 @@ void TIdaFile::SetTableInfo(const TidaTableInfo& Value)
 TidaTableStateOptions TIdaFile::GetStateOptions()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable ? FTable->GetStateOptions() : TidaTableStateOptions();
 }
 
 TVersion TIdaFile::GetAuthenticVersion()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable ? FTable->GetAuthenticVersion() : TVersion();
 }
 
 IidaDataSourcePtr TIdaFile::GetDataSource()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable;
 }
 
@@ -292,14 +272,14 @@ QString TIdaFile::GetLastErrorStr() const
 QString TIdaFile::GetAppData(const QString& Name)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable ? FTable->GetCommentValue(Name) : QString();
 }
 
 void TIdaFile::SetAppData(const QString& Name, const QString& Value)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     if (FTable)
         FTable->SetCommentValue(Name, Value);
 }
@@ -309,35 +289,35 @@ void TIdaFile::SetAppData(const QString& Name, const QString& Value)
 bool TIdaFile::RecordExists(const void* Rec)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable && FTable->Seek(Rec, true, 0, rdForward);
 }
 
 bool TIdaFile::RecordRead(void* Rec)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable && FTable->RecordFind(Rec, true, 0);
 }
 
 bool TIdaFile::RecordWrite(const void* Rec)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable && FTable->RecordWrite(Rec);
 }
 
 bool TIdaFile::RecordDelete(const void* Rec)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable && FTable->Seek(Rec, true, 0, rdForward) && FTable->RecordDelete();
 }
 
 void TIdaFile::RecordNull(void* Rec)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     if (FTable)
         FTable->RecordNull(Rec);
 }
@@ -345,21 +325,21 @@ void TIdaFile::RecordNull(void* Rec)
 bool TIdaFile::Clear()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable && FTable->Clear();
 }
 
 int TIdaFile::RecordSize()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable ? FTable->GetRecordSize() : 0;
 }
 
 int TIdaFile::RecordCount()
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     return FTable ? FTable->GetRecordCount() : 0;
 }
 
@@ -369,14 +349,14 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
                                   bool WithBlobs, TidaTableReadingDirection Direction, const TRecReadProc& Proc)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     if (!FTable)
         return lrError;
     try {
         FTable->ActivatePrimaryIndex();
         return ReadRecords(Progress, ProgressCaption, FTable, Filter, WithBlobs, Direction, Proc);
     } catch (const std::exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("TIdaFile.Records: ") + ExceptionText(e) + QStringLiteral(" (") +
+        WriteLogLine(mtErr, QStringLiteral("TIdaFile.Records: ") + QString::fromUtf8(e.what()) + QStringLiteral(" (") +
                                 FDatabaseName + QStringLiteral("->") + FTableName + u')');
         return lrError;
     }
@@ -394,7 +374,7 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
         ProgressInit(Progress, Source->GetRecordCount(), ProgressCaption,
                      QStringLiteral("Chcete skutečně přerušit průběh?"));
         const bool filtered = !Filter.isEmpty();
-        TScopeExit finish([&] {
+        const auto finish = qScopeGuard([&] {
             if (filtered)
                 Source->FilterRemove(QStringLiteral("ReadRecords"));
             ProgressDone();
@@ -420,7 +400,7 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
         return lrOK;
     } catch (const std::exception& e) {
         const TIdaFullName name = Source->GetFullName();
-        WriteLogLine(mtErr, QStringLiteral("TidaDataSource.ReadRecords: ") + ExceptionText(e) + QStringLiteral(" (") +
+        WriteLogLine(mtErr, QStringLiteral("TidaDataSource.ReadRecords: ") + QString::fromUtf8(e.what()) + QStringLiteral(" (") +
                                 FormatIdaName(name.DatabaseName, name.TableName) + u')');
         return lrError;
     }
@@ -442,7 +422,7 @@ TReadResult TIdaFile::ReadRecordsSql(const QString& SQLCondition, int Limit, int
     IidaQueryPtr query;
     {
         BeginWork();
-        TScopeExit done([this] { EndWork(); });
+        const auto done = qScopeGuard([this] { EndWork(); });
         if (!FTable)
             return lrError;
         IidaDatabasePtr db = FTable->GetDatabase();
@@ -451,7 +431,7 @@ TReadResult TIdaFile::ReadRecordsSql(const QString& SQLCondition, int Limit, int
     }
     if (!query)
         return lrError;
-    TScopeExit closeQuery([&] { CloseAndNil(query); });
+    const auto closeQuery = qScopeGuard([&] { CloseAndNil(query); });
     const int size = query->GetRecordSize();
     std::vector<char> buffer = RecordBuffer(ReadBlock, size);
     query->First();
@@ -469,7 +449,7 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
                                const TRecReadProc& ReadProcBack)
 {
     BeginWork();
-    TScopeExit done([this] { EndWork(); });
+    const auto done = qScopeGuard([this] { EndWork(); });
     if (!FTable)
         return lrError;
     try {
@@ -479,7 +459,7 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
         for (const TWizardField& w : Wizards) {
             bool ranged = false, filtered = false;
             // A failing column must not leave its range or filter on the table.
-            TScopeExit restore([&] {
+            const auto restore = qScopeGuard([&] {
                 if (ranged)
                     FTable->RangeClear();
                 else if (filtered)
@@ -538,7 +518,7 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
         }
         return lrOK;
     } catch (const std::exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("TIdaFile.FindText: ") + ExceptionText(e) + QStringLiteral(" (") +
+        WriteLogLine(mtErr, QStringLiteral("TIdaFile.FindText: ") + QString::fromUtf8(e.what()) + QStringLiteral(" (") +
                                 FDatabaseName + QStringLiteral("->") + FTableName + u')');
         FOpenResult = TIdaError(idaError);
         return lrError;

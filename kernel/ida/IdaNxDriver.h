@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 
 #include <functional>
+#include <vector>
 
 // ---- engine results ----------------------------------------------------------
 // The layer's error number for an engine result code.
@@ -119,6 +120,44 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
                        bool WithBlobs);
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
                          const QStringList& BlobFields = {});
+
+// Converts a batch of engine rows into consecutive records of RecordSize bytes.
+void IdaRecordsFromEngine(const TidaFieldsInfo& Fields, const std::vector<TnxValues>& Rows, void* Recs,
+                          int RecordSize, bool WithBlobs);
+
+// Where a driver cursor (a table's or a result set's) stands between calls.
+// After First, Last or a batch the engine cursor stands in a gap next to the
+// current record; a move or a read first lands it on the record in the reading
+// direction (Adjusted), and a batch first steps back so that it begins with
+// the record the cursor stood on.
+struct TNxStatusPos
+{
+    bool Adjusted = false;
+    TidaTableReadingDirection Direction = rdForward;
+
+    template <class C>
+    void Land(C& Cursor)
+    {
+        if (Adjusted)
+            return;
+        if (Direction == rdForward)
+            Cursor.Next();
+        else
+            Cursor.Prior();
+        Adjusted = true;
+    }
+    template <class C>
+    void BeginBatch(C& Cursor, bool Forward)
+    {
+        if (!Adjusted)
+            return;
+        if (Forward)
+            Cursor.Prior();
+        else
+            Cursor.Next();
+        Adjusted = false;
+    }
+};
 
 // The field information of an engine field (PhyIndex its number in the
 // dictionary); Index, LogIndex and LogOffset are left to the caller.

@@ -157,19 +157,7 @@ IidaDataSourcePtr TidaNexusQuery::Duplicate()
 
 // ---------------------------------------------------------------- moving
 
-// The cursor of a result set stands between rows after First and Last and
-// after a batch; a move or a read lands it on the row in the reading
-// direction first, as a table cursor does.
-void TidaNexusQuery::Land()
-{
-    if (FStatusPos.Adjusted)
-        return;
-    if (FStatusPos.Direction == rdForward)
-        FCursor->Next();
-    else
-        FCursor->Prior();
-    FStatusPos.Adjusted = true;
-}
+void TidaNexusQuery::Land() { FStatusPos.Land(*FCursor); }
 
 bool TidaNexusQuery::ToEnd(bool Forward)
 {
@@ -256,14 +244,7 @@ bool TidaNexusQuery::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
     if (FReadRecsStop)
         return false;
     const bool forward = Direction == rdForward;
-    if (FStatusPos.Adjusted) {
-        // The batch begins with the row the cursor stands on.
-        if (forward)
-            FCursor->Prior();
-        else
-            FCursor->Next();
-        FStatusPos.Adjusted = false;
-    }
+    FStatusPos.BeginBatch(*FCursor, forward);
     std::vector<TnxValues> rows;
     bool atEnd = false;
     auto* db = dynamic_cast<TidaNexusDatabase*>(FDatabase.get());
@@ -274,11 +255,7 @@ bool TidaNexusQuery::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
         return Fail(forward ? idaTblEof : idaTblBof, r);
     if (r != nxOK)
         return Fail(idaError, r);
-    char* p = static_cast<char*>(Recs);
-    for (const TnxValues& row : rows) {
-        IdaRecordFromEngine(FFields, row, p, WithBlobs);
-        p += GetRecordSize();
-    }
+    IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs);
     if (atEnd)
         FReadRecsStop = true;
     FStatusPos.Direction = Direction;

@@ -73,9 +73,5 @@ private:
     bool FHasBlobs = false;
     bool FCanModify = false;
     bool FReadRecsStop = false;
-    struct
-    {
-        bool Adjusted = false;
-        TidaTableReadingDirection Direction = rdForward;
-    } FStatusPos;
+    TNxStatusPos FStatusPos;
 };

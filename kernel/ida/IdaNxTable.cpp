@@ -683,6 +683,16 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
     }
 }
 
+void IdaRecordsFromEngine(const TidaFieldsInfo& Fields, const std::vector<TnxValues>& Rows, void* Recs,
+                          int RecordSize, bool WithBlobs)
+{
+    char* p = static_cast<char*>(Recs);
+    for (const TnxValues& row : Rows) {
+        IdaRecordFromEngine(Fields, row, p, WithBlobs);
+        p += RecordSize;
+    }
+}
+
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
                          const QStringList& BlobFields)
 {
@@ -756,13 +766,8 @@ void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void
 
 void TidaNexusTable::Land()
 {
-    if (FStatusPos.Adjusted || !FCursor)
-        return;
-    if (FStatusPos.Direction == rdForward)
-        FCursor->Next();
-    else
-        FCursor->Prior();
-    FStatusPos.Adjusted = true;
+    if (FCursor)
+        FStatusPos.Land(*FCursor);
 }
 
 bool TidaNexusTable::First()
@@ -958,14 +963,7 @@ bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
     }
     FLastError = TIdaError();
     const bool forward = Direction == rdForward;
-    if (FStatusPos.Adjusted) {
-        // The batch begins with the record the cursor stands on.
-        if (forward)
-            FCursor->Prior();
-        else
-            FCursor->Next();
-        FStatusPos.Adjusted = false;
-    }
+    FStatusPos.BeginBatch(*FCursor, forward);
     std::vector<TnxValues> rows;
     bool atEnd = false;
     TnxResult r = FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd,
@@ -974,11 +972,7 @@ bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
         return Fail(forward ? idaTblEof : idaTblBof, r);
     if (r != nxOK)
         return ReadFailure(idaError, r);
-    char* p = static_cast<char*>(Recs);
-    for (const TnxValues& row : rows) {
-        EngineToIda(row, p, WithBlobs);
-        p += GetRecordSize();
-    }
+    IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs);
     if (atEnd)
         FReadRecsStop = true;
     FStatusPos.Direction = Direction;

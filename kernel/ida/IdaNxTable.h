@@ -77,12 +77,6 @@ public:
     TEngineCursor* EngineCursor() { return FCursor.get(); }
 
 private:
-    struct TStatusPos
-    {
-        bool Adjusted = false;
-        TidaTableReadingDirection Direction = rdForward;
-    };
-
     void OpenCursor(TnxOpenMode mode, TnxShareMode share, TnxResult& result);
     void LoadTableInfo();
     void SaveTableInfo();
@@ -111,7 +105,7 @@ private:
     bool FHasBlobs = false;
     bool FHasCalcFld = false;
     bool FReadRecsStop = false;
-    TStatusPos FStatusPos;
+    TNxStatusPos FStatusPos;
     bool FCursorChanged = false;
     TRecReadProc FOnCursorChange;
     TnxOpenMode FOpenMode = omReadWrite;

@@ -280,6 +280,9 @@ public:
     TnxResult ChangePassword(const QString& newPassword);
 
 private:
+    // Nothing lies further in the direction: the cursor goes to that end and
+    // the call fails with nxeEOF or nxeBOF.
+    [[noreturn]] void RunOff(bool forward);
     friend class TEngineDatabase;
     TEngineCursor() = default;
 

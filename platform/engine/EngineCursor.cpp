@@ -437,19 +437,23 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
     }
 }
 
+void TEngineCursor::RunOff(bool forward)
+{
+    if (forward)
+        SetToEnd();
+    else
+        SetToBegin();
+    RaiseEngine(forward ? nxeEOF : nxeBOF);
+}
+
 TnxResult TEngineCursor::Step(bool forward)
 {
     return Guarded([&] {
         std::vector<TnxValues> rows;
         std::vector<qint64> rids;
         Fetch(FPos, forward, 1, false, {}, rows, rids);
-        if (rows.empty()) {
-            if (forward)
-                SetToEnd();
-            else
-                SetToBegin();
-            RaiseEngine(forward ? nxeEOF : nxeBOF);
-        }
+        if (rows.empty())
+            RunOff(forward);
         StandOn(rows[0], rids[0]);
     });
 }
@@ -873,13 +877,8 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
         // One record more than the batch takes tells whether it reached the end.
         TBatchBudget budget(FTable.Dict, maxBytes);
         Fetch(FPos, forward, max + 1, withBlobs, {}, recs, rids, false, budget.Limited() ? &budget : nullptr);
-        if (recs.empty()) {
-            if (forward)
-                SetToEnd();
-            else
-                SetToBegin();
-            RaiseEngine(forward ? nxeEOF : nxeBOF);
-        }
+        if (recs.empty())
+            RunOff(forward);
         const size_t keep = std::min<size_t>(size_t(max), budget.Limited() ? size_t(budget.Admitted()) : recs.size());
         atEnd = recs.size() <= keep;
         recs.resize(keep);
