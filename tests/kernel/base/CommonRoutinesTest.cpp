@@ -56,6 +56,8 @@ struct StoredDate
     const char* iso;
 };
 
+void PrintTo(const StoredDate& c, std::ostream* os) { *os << (*c.iso ? c.iso : "zero"); }
+
 class StoredDateTable : public PragueWinter, public ::testing::WithParamInterface<StoredDate>
 {
 };
@@ -84,6 +86,8 @@ struct StoredNumber
     double value;
     const char* text;
 };
+
+void PrintTo(const StoredNumber& c, std::ostream* os) { *os << c.text << "_places" << int(c.decimals); }
 
 class StoredNumberTable : public ::testing::TestWithParam<StoredNumber>
 {

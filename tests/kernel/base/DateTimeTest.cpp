@@ -19,6 +19,8 @@ struct DayCase
     int y, m, d, h, n, s, z;
 };
 
+void PrintTo(const DayCase& c, std::ostream* os) { *os << "day" << c.value; }
+
 class DayTable : public ::testing::TestWithParam<DayCase>
 {
 };
@@ -194,6 +196,8 @@ struct FormatCase
     const char* expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << "\" gives " << c.expected; }
+
 class FormatDateTimeTable : public ::testing::TestWithParam<FormatCase>
 {
 };
@@ -239,6 +243,8 @@ struct ParseCase
     bool ok;
     double expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class StrToDateTimeTable : public ::testing::TestWithParam<ParseCase>
 {

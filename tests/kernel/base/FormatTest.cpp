@@ -14,7 +14,7 @@ struct FormatCase
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.fmt; }
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.fmt << "\" gives " << c.expected; }
 
 class FormatTable : public ::testing::TestWithParam<FormatCase>
 {

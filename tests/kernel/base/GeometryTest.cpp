@@ -123,6 +123,8 @@ struct SegCase
     TMapCoordF p, q;
 };
 
+void PrintTo(const SegCase& c, std::ostream* os) { *os << c.name; }
+
 class AbscissaeTable : public ::testing::TestWithParam<SegCase>
 {
 };

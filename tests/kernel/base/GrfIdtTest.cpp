@@ -11,6 +11,8 @@ struct IdtText
     const char16_t* Text;
 };
 
+void PrintTo(const IdtText& c, std::ostream* os) { *os << '"' << QString::fromUtf16(c.Text).toStdString() << '"'; }
+
 class GrfIdtToString : public testing::TestWithParam<IdtText>
 {
 };

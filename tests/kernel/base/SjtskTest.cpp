@@ -22,6 +22,8 @@ struct KnownPoint
     double y, x;                  // S-JTSK, metres
 };
 
+void PrintTo(const KnownPoint& c, std::ostream* os) { *os << c.place; }
+
 // Points whose coordinates in both systems are published. The global
 // seven-parameter key is good to about a metre against them.
 const KnownPoint KnownPoints[] = {

@@ -13,6 +13,13 @@ struct PermCase
     bool exclusive;
 };
 
+// The server lists go out with commas: a semicolon would split the test's name.
+void PrintTo(const PermCase& c, std::ostream* os)
+{
+    *os << (c.kind == stpkGranted ? "granted" : c.kind == stpkDenied ? "denied" : "common") << '_'
+        << QString::fromLatin1(c.servers).replace(u';', u',').toStdString() << "_to" << c.server;
+}
+
 class SyncPermition : public testing::TestWithParam<PermCase>
 {
 };

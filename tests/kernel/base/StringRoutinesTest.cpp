@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 namespace {
@@ -91,6 +92,11 @@ struct WordsCase
     bool withSpaces;
     const char* words;
 };
+
+void PrintTo(const WordsCase& c, std::ostream* os)
+{
+    *os << std::setprecision(15) << c.amount << (c.withSpaces ? "" : "_joined");
+}
 
 class AmountInWords : public ::testing::TestWithParam<WordsCase>
 {

@@ -12,6 +12,8 @@ struct StreetCase
     const char16_t* expected;
 };
 
+void PrintTo(const StreetCase& c, std::ostream* os) { *os << '"' << QString::fromUtf16(c.expected).toStdString() << '"'; }
+
 class CompanyFullStreet : public testing::TestWithParam<StreetCase>
 {
 };

@@ -63,6 +63,8 @@ struct RefusalCase
     const char* Refusal;   // the start of the refusal; empty when allowed
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.Name; }
+
 class FileRefusal : public ::testing::TestWithParam<RefusalCase>
 {
 };
@@ -88,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"MissingFile", {ofFileMustExist}, "new.bmp", "Soubor "},
                       RefusalCase{"ExistingFile", {ofPathMustExist, ofFileMustExist}, "here.bmp", ""},
                       // The folder is reported before the file.
-                      RefusalCase{"FolderFirst", {ofPathMustExist, ofFileMustExist}, "none/x.bmp", "Složka "}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                      RefusalCase{"FolderFirst", {ofPathMustExist, ofFileMustExist}, "none/x.bmp", "Složka "}));
 
 TEST(CommonDialogs, ReadOnlyFilesAndFoldersAreRefused)
 {

@@ -29,6 +29,8 @@ struct LibCase
     TidaErrorNumber error;
 };
 
+void PrintTo(const LibCase& c, std::ostream* os) { *os << c.lib << '_' << c.host; }
+
 class IdaDriverLibrary : public testing::TestWithParam<LibCase>
 {
 };

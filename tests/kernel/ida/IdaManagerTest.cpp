@@ -189,6 +189,11 @@ struct CopyCase
     int rows;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << (c.withProc ? "withProc" : "plain") << (c.abortFirst ? "_abortFirst" : "");
+}
+
 class IdaTableCopy : public IdaFixture, public testing::WithParamInterface<CopyCase>
 {
 };

@@ -22,6 +22,8 @@ struct TypeCase
     QVariant value;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
 IStreamPtr stream(const QByteArray& b) { return NewMemoryIStream(b); }
 
 std::vector<TypeCase> typeCases()
@@ -178,8 +180,7 @@ TEST_P(IdaRecordTypes, XmlTextIsTheUtf8DocumentByteForByte)
     expectSame(c, t->GetValue(b.data(), 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::ValuesIn(typeCases()),
-                         [](const testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::ValuesIn(typeCases()));
 
 using IdaRecord = IdaFixture;
 

@@ -80,6 +80,8 @@ struct NameCase
     const char16_t* table;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << QString::fromUtf16(c.in).toStdString() << '"'; }
+
 class IdaNames : public testing::TestWithParam<NameCase>
 {
 };

@@ -116,6 +116,12 @@ struct TBatchCase
     std::vector<size_t> Batches;
 };
 
+void PrintTo(const TBatchCase& c, std::ostream* os)
+{
+    *os << c.BlobSizes.size() << "rows_max" << c.Max << "_limit" << c.Limit << (c.WithBlobs ? "_blobs" : "")
+        << (c.Forward ? "_forward" : "_backward");
+}
+
 class BatchLimit : public BlobTest, public ::testing::WithParamInterface<TBatchCase>
 {
 protected:

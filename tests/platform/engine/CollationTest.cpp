@@ -11,6 +11,12 @@ struct TOrderCase
     bool CaseSensitive;
 };
 
+void PrintTo(const TOrderCase& c, std::ostream* os)
+{
+    *os << '"' << QString::fromUtf16(c.Lower).toStdString() << "\" before \"" << QString::fromUtf16(c.Higher).toStdString()
+        << '"' << (c.CaseSensitive ? " by case" : "");
+}
+
 class CzechOrder : public ::testing::TestWithParam<TOrderCase>
 {
 };

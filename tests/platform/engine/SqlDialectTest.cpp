@@ -137,6 +137,8 @@ struct DialectCase
     QStringList rows;
 };
 
+void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }
+
 class DialectTable : public ::testing::TestWithParam<DialectCase>
 {
 };
@@ -254,8 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R({"4"})},
         DialectCase{"InList", "SELECT Number FROM Streets WHERE (Number in (1,3,5)) ORDER BY Number", nullptr,
                     R({"1", "3", "5"})},
-        DialectCase{"GroupByDistinct", "SELECT DISTINCT(Kind) FROM Streets ORDER BY Kind", nullptr, R({"1", "2", "3"})}),
-    [](const ::testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.name); });
+        DialectCase{"GroupByDistinct", "SELECT DISTINCT(Kind) FROM Streets ORDER BY Kind", nullptr, R({"1", "2", "3"})}));
 
 // ---- statements that must be refused -------------------------------------------
 
@@ -265,6 +266,8 @@ struct RefusedCase
     const char* text;
     bool condition;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTable : public ::testing::TestWithParam<RefusedCase>
 {
@@ -298,8 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"BadIntervalUnit", "SELECT Current_Date - interval '1 2' hour to day", false},
                       RefusedCase{"ConditionWithSemicolon", "Name = 'x'; DROP TABLE Streets", true},
                       RefusedCase{"ConditionClosingParenthesis", "Name = 'x') OR (1=1", true},
-                      RefusedCase{"ConditionUnterminated", "Name like '%x'' ignore case", true}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+                      RefusedCase{"ConditionUnterminated", "Name like '%x'' ignore case", true}));
 
 TEST(SqlDialect, TrailingSemicolonIsDropped)
 {
@@ -422,6 +424,13 @@ struct LikeCase
     bool match;
 };
 
+// Semicolons go out as commas: one would split the test's name.
+void PrintTo(const LikeCase& c, std::ostream* os)
+{
+    *os << '"' << QString::fromUtf8(c.value).replace(u';', u',').toStdString() << "\" like \""
+        << QString::fromUtf8(c.pattern).replace(u';', u',').toStdString() << '"' << (c.ignoreCase ? " ignoring case" : "");
+}
+
 class LikeTable : public ::testing::TestWithParam<LikeCase>
 {
 };
@@ -531,6 +540,8 @@ struct StarCase
     const char* dialect;
     const char* sqlite;
 };
+
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.dialect; }
 
 class StarTable : public ::testing::TestWithParam<StarCase>
 {
