@@ -362,6 +362,15 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
     }
 }
 
+namespace {
+// Raises the source's last error when a range or filter was refused.
+void ApplyOrFail(IidaDataSource& Source, bool Applied)
+{
+    if (!Applied)
+        throw EidaException(Source.GetLastError().Number != idaNone ? Source.GetLastError() : TIdaError(idaError));
+}
+} // namespace
+
 TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption,
                                   const IidaDataSourcePtr& Source, const QString& Filter, bool WithBlobs,
                                   TidaTableReadingDirection Direction, const TRecReadProc& Proc)
@@ -380,7 +389,7 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
             ProgressDone();
         });
         if (filtered)
-            Source->FilterApply(QStringLiteral("ReadRecords"), Filter);
+            ApplyOrFail(*Source, Source->FilterApply(QStringLiteral("ReadRecords"), Filter));
         if (Direction == rdForward)
             Source->First();
         else
@@ -465,16 +474,20 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
                 else if (filtered)
                     FTable->FilterRemove(filterName);
             });
+            // A range or filter that cannot be applied fails the search:
+            // the table would otherwise hand out every record as a hit.
             auto range = [&](const QVariant& from, const QVariant& to) {
                 FTable->SetActiveIndex(w.LinkIndex);
+                ApplyOrFail(*FTable, FTable->RangeApplyF({from}, {to}));
                 ranged = true;
-                FTable->RangeApplyF({from}, {to});
+            };
+            auto filter = [&](const QString& condition) {
+                ApplyOrFail(*FTable, FTable->FilterApply(filterName, condition));
+                filtered = true;
             };
             // The text the user typed reaches the condition only as a quoted literal.
             auto like = [&](const QString& pattern) {
-                filtered = true;
-                FTable->FilterApply(filterName, w.Name + QStringLiteral(" like ") + SqlQuotedStr(pattern) +
-                                                    QStringLiteral(" ignore case"));
+                filter(w.Name + QStringLiteral(" like ") + SqlQuotedStr(pattern) + QStringLiteral(" ignore case"));
             };
             switch (w.Find) {
             case wfNone:
@@ -485,10 +498,8 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
                     continue;  // not a decimal number
                 if (!w.LinkIndex.isEmpty())
                     range(n, n);
-                else {
-                    filtered = true;
-                    FTable->FilterApply(filterName, w.Name + u'=' + QString::number(n));
-                }
+                else
+                    filter(w.Name + u'=' + QString::number(n));
                 break;
             }
             case wfEqualText:

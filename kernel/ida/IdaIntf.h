@@ -1,6 +1,16 @@
 #pragma once
 // The interfaces through which all other code uses the database layer. The
 // driver classes (sessions, databases, tables, queries) implement them.
+//
+// Threads. The manager is shared: any thread may call it, its list of
+// sessions is guarded, and its last error is kept per thread, so that a
+// thread reads the error of its own last call. A session and everything
+// made through it (databases, tables, queries, data sets) belong to the
+// thread that opened the session and are used by that thread alone; their
+// last errors need no guard. A thread that works in parallel opens sessions
+// of its own (SessionFindByType never hands out another thread's session).
+// Record memory (IdaRecord.h) may travel between threads; its references
+// are guarded by the pool.
 #include "kernel/ida/IdaTypes.h"
 
 #include <QIODevice>

@@ -27,6 +27,21 @@ const std::array<QString, IdaSessionTypeCount> IdaDefaultDriverNames = {
 
 TidaManager::TidaManager() = default;
 
+TIdaError TidaManager::GetLastError() const
+{
+    QMutexLocker lock(&FErrorLock);
+    return FLastErrors.value(IdaCurrentThreadId());
+}
+
+void TidaManager::SetLastError(const TIdaError& Error)
+{
+    QMutexLocker lock(&FErrorLock);
+    if (Error.Number == idaNone && Error.DbResult == 0 && Error.Info.isEmpty())
+        FLastErrors.remove(IdaCurrentThreadId());
+    else
+        FLastErrors.insert(IdaCurrentThreadId(), Error);
+}
+
 TidaManager::~TidaManager()
 {
     QList<TSessionEntry> gone;
@@ -82,10 +97,10 @@ void TidaManager::SessionList(QStringList& List)
 
 bool TidaManager::SessionAdd(const TidaSessionConfig& Cfg)
 {
-    FLastError = TIdaError();
+    SetLastError(TIdaError());
     QMutexLocker lock(&FLock);
     if (SessionIndex(Cfg.Name) >= 0) {
-        FLastError = TIdaError(idaSessAlreadyExists);
+        SetLastError(TIdaError(idaSessAlreadyExists));
         return false;
     }
     FSessions.append(TSessionEntry{Cfg, nullptr, nullptr});
@@ -96,17 +111,17 @@ bool TidaManager::SessionAdd(const TidaSessionConfig& Cfg)
         if (i >= 0)
             FSessions.removeAt(i);
     }
-    return FLastError.Number == idaNone;
+    return GetLastError().Number == idaNone;
 }
 
 bool TidaManager::SessionAdd(const IidaSessionPtr& Sess)
 {
-    FLastError = TIdaError();
+    SetLastError(TIdaError());
     QMutexLocker lock(&FLock);
     if (!Sess)
         return false;
     if (SessionIndex(Sess->GetName()) >= 0) {
-        FLastError = TIdaError(idaSessAlreadyExists);
+        SetLastError(TIdaError(idaSessAlreadyExists));
         return false;
     }
     TidaSessionConfig cfg;
@@ -174,7 +189,7 @@ void TidaManager::loadFromLibrary(TSessionEntry& Entry)
             throw EidaException(idaSessNotImplemented, 0, Entry.Dll->fileName());
         Entry.Session = session;
     } catch (...) {
-        FLastError = CurrentExceptionToIdaError();
+        SetLastError(CurrentExceptionToIdaError());
         Entry.Session.reset();
         if (Entry.Dll) {
             Entry.Dll->unload();
@@ -185,11 +200,11 @@ void TidaManager::loadFromLibrary(TSessionEntry& Entry)
 
 IidaSessionPtr TidaManager::SessionOpen(const QString& Name)
 {
-    FLastError = TIdaError();
+    SetLastError(TIdaError());
     QMutexLocker lock(&FLock);
     const int i = SessionIndex(Name);
     if (i < 0) {
-        FLastError = TIdaError(idaSessNotFound, 0, Name);
+        SetLastError(TIdaError(idaSessNotFound, 0, Name));
         return nullptr;
     }
     TSessionEntry& e = FSessions[i];
@@ -201,12 +216,12 @@ IidaSessionPtr TidaManager::SessionOpen(const QString& Name)
             e.Session = factory(this, c.Name, c.ConnType, c.Host, c.Port, c.User, c.Password,
                                 c.TablePassword, c.Params);
         } catch (...) {
-            FLastError = CurrentExceptionToIdaError();
+            SetLastError(CurrentExceptionToIdaError());
         }
     } else {
         loadFromLibrary(e);
     }
-    if (FLastError.Number != idaNone)
+    if (GetLastError().Number != idaNone)
         e.Session.reset();
     return e.Session;
 }
@@ -265,12 +280,12 @@ IidaDatabasePtr TidaManager::openDatabase(const QString& Session, const QString&
     IidaSessionPtr s = SessionOpen(Session);
     if (!s) {
         if (SessionNotFound)
-            FLastError = TIdaError(idaSessNotFound, 0, Session);
+            SetLastError(TIdaError(idaSessNotFound, 0, Session));
         return nullptr;
     }
     IidaDatabasePtr db = s->DatabaseOpen(Database);
     if (!db)
-        FLastError = s->GetLastError();
+        SetLastError(s->GetLastError());
     return db;
 }
 
@@ -278,7 +293,7 @@ void TidaManager::DatabaseList(const QString& SessionName, QStringList& List)
 {
     IidaSessionPtr s = SessionOpen(SessionName);
     if (!s) {
-        FLastError = TIdaError(idaSessNotFound, 0, SessionName);
+        SetLastError(TIdaError(idaSessNotFound, 0, SessionName));
         return;
     }
     s->DatabaseList(List);
@@ -288,7 +303,7 @@ void TidaManager::TableList(const QString& SessionName, const QString& DatabaseN
 {
     if (IidaDatabasePtr db = openDatabase(SessionName, DatabaseName, true)) {
         db->TableList(List);
-        FLastError = db->GetLastError();
+        SetLastError(db->GetLastError());
     }
 }
 
@@ -299,7 +314,7 @@ IidaQueryPtr TidaManager::ExecQuery(const QString& Session, const QString& Datab
     if (!db)
         return nullptr;
     IidaQueryPtr q = db->ExecQuery(Passwords, Query, Timeout);
-    FLastError = db->GetLastError();
+    SetLastError(db->GetLastError());
     return q;
 }
 
@@ -321,68 +336,70 @@ IidaTablePtr TidaManager::TableOpen(const QString& Session, const QString& Datab
         return nullptr;
     IidaTablePtr t = db->TableOpen(Table, Password, Fields, Indices, TableInfo, OpenOptions,
                                    StoredProc, BeforeRestructure);
-    FLastError = db->GetLastError();
+    SetLastError(db->GetLastError());
     return t;
 }
 
-#define KARBO_BY_NAME(call)                                     \
-    IidaDatabasePtr db = openDatabase(Session, Database, false); \
-    if (!db)                                                     \
-        return false;                                            \
-    const bool ok = db->call;                                    \
-    FLastError = db->GetLastError();                             \
+bool TidaManager::onDatabase(const QString& Session, const QString& Database,
+                             const std::function<bool(IidaDatabase&)>& Call)
+{
+    IidaDatabasePtr db = openDatabase(Session, Database, false);
+    if (!db)
+        return false;
+    const bool ok = Call(*db);
+    SetLastError(db->GetLastError());
     return ok;
+}
 
 bool TidaManager::TableCreate(const QString& Session, const QString& Database, const QString& Table,
                               const QString& Password, const TidaFields& Fields,
                               const TidaIndices& Indices, const TidaTableInfo& TableInfo,
                               bool CanOverwrite, const QString& Params)
 {
-    KARBO_BY_NAME(TableCreate(Table, Password, Fields, Indices, TableInfo, CanOverwrite, Params))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableCreate(Table, Password, Fields, Indices, TableInfo, CanOverwrite, Params); });
 }
 
 bool TidaManager::TableDelete(const QString& Session, const QString& Database, const QString& Table)
 {
-    KARBO_BY_NAME(TableDelete(Table))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableDelete(Table); });
 }
 
 bool TidaManager::TableExists(const QString& Session, const QString& Database, const QString& Table)
 {
-    KARBO_BY_NAME(TableExists(Table))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableExists(Table); });
 }
 
 bool TidaManager::TableRename(const QString& Session, const QString& Database, const QString& OldName,
                               const QString& NewName)
 {
-    KARBO_BY_NAME(TableRename(OldName, NewName))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableRename(OldName, NewName); });
 }
 
 bool TidaManager::TableChangePassword(const QString& Session, const QString& Database,
                                       const QString& Name, const QString& OldPassword,
                                       const QString& NewPassword)
 {
-    KARBO_BY_NAME(TableChangePassword(Name, OldPassword, NewPassword))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableChangePassword(Name, OldPassword, NewPassword); });
 }
 
 bool TidaManager::TableDuplicate(const QString& Session, const QString& Database,
                                  const QString& OldName, const QString& NewName,
                                  const QString& OldPassword, const QString& NewPassword)
 {
-    KARBO_BY_NAME(TableDuplicate(OldName, NewName, OldPassword, NewPassword))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableDuplicate(OldName, NewName, OldPassword, NewPassword); });
 }
 
 bool TidaManager::TablePack(const QString& Session, const QString& Database, const QString& Table,
                             const QString& Password)
 {
-    KARBO_BY_NAME(TablePack(Table, Password))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TablePack(Table, Password); });
 }
 
 bool TidaManager::TableEmpty(const QString& Session, const QString& Database, const QString& Table,
                              const QString& Password)
 {
-    KARBO_BY_NAME(TableEmpty(Table, Password))
+    return onDatabase(Session, Database, [&](IidaDatabase& db) { return db.TableEmpty(Table, Password); });
 }
-#undef KARBO_BY_NAME
 
 IidaTablePtr TidaManager::TableNew(const QString& Session, const QString& Database,
                                    const QString& Table, const QString& Password,
@@ -543,12 +560,12 @@ TReadResult TidaManager::TableCopy(const IidaDataSourcePtr& SrcTable, const QStr
                     dest->RecordNullDynFields(destBuf.data() + size_t(i) * D);
             // A refused batch stops the copy and reports it: nothing is lost silently.
             if (refused) {
-                FLastError = dest->GetLastError();
+                SetLastError(dest->GetLastError());
                 return lrError;
             }
         }
     } catch (...) {
-        FLastError = CurrentExceptionToIdaError();
+        SetLastError(CurrentExceptionToIdaError());
         return lrError;
     }
     return aborted ? lrAbort : lrOK;

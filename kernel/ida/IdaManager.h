@@ -7,8 +7,11 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 
+#include <QHash>
 #include <QLibrary>
+#include <QMutex>
 #include <QRecursiveMutex>
+#include <functional>
 #include <memory>
 
 // The two exports of a driver library (C linkage, the program's own types).
@@ -25,8 +28,9 @@ public:
     TidaManager();
     ~TidaManager() override;
 
-    TIdaError GetLastError() const override { return FLastError; }
-    QString GetLastErrorText() const override { return IdaErrorToStr(FLastError); }
+    // The last error of the calling thread's last operation.
+    TIdaError GetLastError() const override;
+    QString GetLastErrorText() const override { return IdaErrorToStr(GetLastError()); }
     IidaSessionPtr GetSession(const QString& Name) override { return SessionOpen(Name); }
     int GetSessionCount() const override { return int(FSessions.size()); }
     TidaSessionConfig GetSessionConfig(int Index) override;
@@ -97,8 +101,15 @@ private:
     // with the last error set.
     IidaDatabasePtr openDatabase(const QString& Session, const QString& Database, bool SessionNotFound);
 
+    void SetLastError(const TIdaError& Error);
+    // One operation by names on the database: the database's own answer and
+    // last error; false with the opening's error when it cannot be opened.
+    bool onDatabase(const QString& Session, const QString& Database, const std::function<bool(IidaDatabase&)>& Call);
+
     mutable QRecursiveMutex FLock;
-    TIdaError FLastError;
+    // Every thread that uses the manager sees the errors of its own calls.
+    mutable QMutex FErrorLock;
+    QHash<TidaThreadId, TIdaError> FLastErrors;
     QList<TSessionEntry> FSessions;
     QString FDefaultSession;
 };

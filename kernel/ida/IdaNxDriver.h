@@ -116,8 +116,11 @@ private:
 // by tables and query results. Blob and text-blob fields travel only with
 // WithBlobs (or, when read, when named in BlobFields). A value that does not
 // fit raises EidaException idaTblMapping.
+// What a record converted for the engine is for: a record to write refuses a
+// text longer than its field (idaTblMapping); a key or range cuts it to the field.
+enum TIdaRecordPurpose { rpWrite, rpKey };
 void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
-                       bool WithBlobs);
+                       bool WithBlobs, TIdaRecordPurpose Purpose);
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
                          const QStringList& BlobFields = {});
 

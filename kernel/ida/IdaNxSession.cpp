@@ -251,6 +251,15 @@ bool TidaNexusSession::DatabaseCreate(const QString& Name, const QVariantList& P
         return false;
     }
     FLastError = EngineResultError(TEngine::Instance().AliasAdd(Name, path));
+    if (FLastError.Number != idaNone)
+        return false;
+    // Creating a database is the one place where its folder comes into being;
+    // an alias that cannot be given its folder and store is not kept.
+    std::shared_ptr<TEngineDatabase> db;
+    FLastError = EngineResultError(
+        TEngineDatabase::Open(FSession, akName, Name, omReadWrite, 10000, db, nxfCreateFolder));
+    if (FLastError.Number != idaNone)
+        TEngine::Instance().AliasDelete(Name);
     return FLastError.Number == idaNone;
 }
 

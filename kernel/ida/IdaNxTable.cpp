@@ -583,7 +583,18 @@ bool TidaNexusTable::Locate(const QStringList&, const QVariantList&, bool)
 
 void TidaNexusTable::IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const
 {
-    IdaRecordToEngine(FFields, static_cast<int>(FCursor->Dictionary().Fields.size()), Rec, Out, WithBlobs);
+    IdaRecordToEngine(FFields, static_cast<int>(FCursor->Dictionary().Fields.size()), Rec, Out, WithBlobs, rpKey);
+}
+
+bool TidaNexusTable::RecordToEngine(const void* Rec, TnxValues& Out, bool WithBlobs)
+{
+    try {
+        IdaRecordToEngine(FFields, static_cast<int>(FCursor->Dictionary().Fields.size()), Rec, Out, WithBlobs,
+                          rpWrite);
+    } catch (...) {
+        return SetError(CurrentExceptionToIdaError());
+    }
+    return CheckBlobLinks(Out);
 }
 
 void TidaNexusTable::EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs, const QStringList& BlobFields) const
@@ -592,7 +603,7 @@ void TidaNexusTable::EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs,
 }
 
 void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
-                       bool WithBlobs)
+                       bool WithBlobs, TIdaRecordPurpose Purpose)
 {
     try {
         Out = TnxValues(EngineFieldCount);
@@ -643,10 +654,16 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
             case idaUniString:
             case idaAnsiString: {
                 QString s = IdaRefs::String(ReadAt<uint32_t>(Rec, o));
-                if (f.Def.DataSize > 0 && s.size() > f.Def.DataSize)
-                    s.truncate(f.Def.DataSize);
-                if (f.Def.DataType == idaAnsiString && s.size() > 255)
-                    s.truncate(255);
+                const int max = f.Def.DataType == idaAnsiString && (f.Def.DataSize <= 0 || f.Def.DataSize > 255)
+                                    ? 255
+                                    : f.Def.DataSize;
+                if (max > 0 && s.size() > max) {
+                    // A stored text is never cut short behind the writer's back.
+                    if (Purpose == rpWrite)
+                        throw EidaException(idaTblMapping, 0,
+                                            QStringLiteral("Text pole %1 je delší než %2 znaků").arg(f.Def.Name).arg(max));
+                    s.truncate(max);
+                }
                 v = TnxValue::Text(s);
                 break;
             }
@@ -986,8 +1003,7 @@ bool TidaNexusTable::RecordAdd(const void* Rec)
         return false;
     FLastError = TIdaError();
     TnxValues values;
-    IdaToEngine(Rec, values, FHasBlobs);
-    if (!CheckBlobLinks(values))
+    if (!RecordToEngine(Rec, values, FHasBlobs))
         return false;
     TnxResult r = FCursor->Insert(values);
     if (r != nxOK)
@@ -1007,8 +1023,7 @@ bool TidaNexusTable::RecordsAdd(const void* Recs, int RecCount)
         std::vector<TnxValues> batch(static_cast<size_t>(RecCount));
         const char* p = static_cast<const char*>(Recs);
         for (int i = 0; i < RecCount; ++i, p += GetRecordSize()) {
-            IdaToEngine(p, batch[static_cast<size_t>(i)], FHasBlobs);
-            if (!CheckBlobLinks(batch[static_cast<size_t>(i)]))
+            if (!RecordToEngine(p, batch[static_cast<size_t>(i)], FHasBlobs))
                 return false;
         }
         TnxResult r = FCursor->InsertBatch(batch);
@@ -1033,8 +1048,7 @@ bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
         return Fail(idaTblNoRecord, r);
     const bool blobs = WithBlobs && FHasBlobs;
     TnxValues values;
-    IdaToEngine(Rec, values, blobs);
-    if (!CheckBlobLinks(values))
+    if (!RecordToEngine(Rec, values, blobs))
         return false;
     // Only the fields the layer knows are written; without blobs the stored
     // blobs stay as they are.

@@ -88,7 +88,11 @@ private:
     QString SessionName() const;
 
     void Land();
+    // A key or range: texts longer than their field are cut to it.
     void IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const;
+    // A record to write: false with the last error set when a value does not
+    // fit its field (nothing is cut) or a linked file is missing.
+    bool RecordToEngine(const void* Rec, TnxValues& Out, bool WithBlobs);
     void EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs, const QStringList& BlobFields = {}) const;
     void SetKeyFields(void* Rec, const QVariantList& Values, const TidaIndexInfo& Index);
     bool ApplyRange(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2);

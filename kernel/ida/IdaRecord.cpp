@@ -13,13 +13,20 @@
 
 // ---- reference pool ----------------------------------------------------------
 // Handles index slots of chunks that never move, so a lookup is one division
-// and no allocation; freed slots are reused before new ones are made.
+// and no allocation. Records are copied byte for byte, so a handle may be met
+// again after its reference was released: each handle carries the generation
+// of its slot (the top bits), and a slot whose generation no longer matches
+// answers as empty. Freed slots are reused oldest first; a slot whose
+// generation has run through all its values is retired for good, so that no
+// stale handle ever names a new reference. Only when every slot number has
+// been used does the pool take the retired slots back (generation 1 again).
 namespace {
 struct Slot
 {
     QString Text;
     IStreamPtr Stream;
-    uint32_t NextFree = 0;
+    uint32_t NextFree = 0;  // slot number, 0 = none
+    uint8_t Generation = 0; // 0 while never used
     bool Used = false;
 };
 
@@ -27,37 +34,49 @@ class RefPool
 {
 public:
     static constexpr uint32_t ChunkSize = 4096;
+    static constexpr int GenerationBits = 8;
+    static constexpr int IndexBits = 32 - GenerationBits;
+    static constexpr uint32_t IndexMask = (uint32_t(1) << IndexBits) - 1;
+    static constexpr uint8_t LastGeneration = 0xFF;
 
     uint32_t Add(const QString* text, const IStreamPtr* stream)
     {
         std::lock_guard lock(FMutex);
-        uint32_t h = FFree;
-        if (h) {
-            FFree = slot(h).NextFree;
-        } else {
+        uint32_t i = takeFree();
+        if (!i) {
+            if (FCount == IndexMask)
+                reviveRetired();
+            i = takeFree();
+        }
+        if (!i) {
+            if (FCount == IndexMask)
+                throw Exception(QStringLiteral("IdaRefs: no free reference"));
             if (FCount % ChunkSize == 0)
                 FChunks.push_back(std::make_unique<Slot[]>(ChunkSize));
-            h = ++FCount;
+            i = ++FCount;
         }
-        Slot& s = slot(h);
+        Slot& s = slot(i);
         s.Used = true;
         s.NextFree = 0;
+        ++s.Generation;
         if (text)
             s.Text = *text;
         if (stream)
             s.Stream = *stream;
         ++FLive;
-        return h;
+        return (uint32_t(s.Generation) << IndexBits) | i;
     }
     QString Text(uint32_t h)
     {
         std::lock_guard lock(FMutex);
-        return valid(h) ? slot(h).Text : QString();
+        const Slot* s = find(h);
+        return s ? s->Text : QString();
     }
     IStreamPtr Stream(uint32_t h)
     {
         std::lock_guard lock(FMutex);
-        return valid(h) ? slot(h).Stream : IStreamPtr();
+        const Slot* s = find(h);
+        return s ? s->Stream : IStreamPtr();
     }
     void Release(uint32_t h)
     {
@@ -65,15 +84,18 @@ public:
         IStreamPtr stream;
         {
             std::lock_guard lock(FMutex);
-            if (!valid(h))
+            Slot* s = find(h);
+            if (!s)
                 return;
-            Slot& s = slot(h);
             // The contents die outside the lock: a stream's destructor may be long.
-            text.swap(s.Text);
-            stream.swap(s.Stream);
-            s.Used = false;
-            s.NextFree = FFree;
-            FFree = h;
+            text.swap(s->Text);
+            stream.swap(s->Stream);
+            s->Used = false;
+            const uint32_t i = h & IndexMask;
+            if (s->Generation == LastGeneration)
+                FRetired.push_back(i);
+            else
+                putFree(i);
             --FLive;
         }
     }
@@ -84,13 +106,49 @@ public:
     }
 
 private:
-    bool valid(uint32_t h) const { return h != 0 && h <= FCount && slot(h).Used; }
-    Slot& slot(uint32_t h) const { return FChunks[(h - 1) / ChunkSize][(h - 1) % ChunkSize]; }
+    Slot* find(uint32_t h)
+    {
+        const uint32_t i = h & IndexMask;
+        if (i == 0 || i > FCount)
+            return nullptr;
+        Slot& s = slot(i);
+        return s.Used && s.Generation == (h >> IndexBits) ? &s : nullptr;
+    }
+    Slot& slot(uint32_t i) const { return FChunks[(i - 1) / ChunkSize][(i - 1) % ChunkSize]; }
+    // The free slots form a queue, so a freed slot waits as long as it can.
+    void putFree(uint32_t i)
+    {
+        if (FFreeTail)
+            slot(FFreeTail).NextFree = i;
+        else
+            FFreeHead = i;
+        FFreeTail = i;
+    }
+    uint32_t takeFree()
+    {
+        const uint32_t i = FFreeHead;
+        if (i) {
+            FFreeHead = slot(i).NextFree;
+            if (!FFreeHead)
+                FFreeTail = 0;
+        }
+        return i;
+    }
+    void reviveRetired()
+    {
+        for (uint32_t i : FRetired) {
+            slot(i).Generation = 0;
+            putFree(i);
+        }
+        FRetired.clear();
+    }
 
     std::mutex FMutex;
     std::vector<std::unique_ptr<Slot[]>> FChunks;
+    std::vector<uint32_t> FRetired;
     uint32_t FCount = 0;
-    uint32_t FFree = 0;
+    uint32_t FFreeHead = 0;
+    uint32_t FFreeTail = 0;
     int FLive = 0;
 };
 

@@ -446,7 +446,8 @@ void TEngineSession::PasswordAdd(const QString& password)
 // ---------------------------------------------------------------- TEngineDatabase
 
 TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, TnxAliasKind kind, const QString& name,
-                                TnxOpenMode mode, int timeoutMs, std::shared_ptr<TEngineDatabase>& out)
+                                TnxOpenMode mode, int timeoutMs, std::shared_ptr<TEngineDatabase>& out,
+                                TnxFolderMode folderMode)
 {
     out.reset();
     return Guarded([&] {
@@ -469,9 +470,12 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
         if (!exists) {
             if (o.ReadOnly)
                 RaiseEngine(nxeUnknownDatabase, file);
-            QDir d;
+            // A mistyped alias or path must not become a new empty database:
+            // only a caller that creates the database makes its folder.
             if (!QFileInfo(db->FFolder).isDir()) {
-                if (!d.mkpath(db->FFolder))
+                if (folderMode != nxfCreateFolder)
+                    RaiseEngine(nxeUnknownDatabase, QStringLiteral("složka databáze neexistuje: ") + db->FFolder);
+                if (!QDir().mkpath(db->FFolder))
                     RaiseEngine(nxeIoError, QStringLiteral("nelze založit složku ") + db->FFolder);
                 QFile::setPermissions(db->FFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             }

@@ -113,13 +113,18 @@ private:
 };
 
 enum TnxAliasKind { akName, akPath };
+// Whether opening a database may create its folder. Only the creation of a
+// database does; any other open of a missing folder fails with
+// nxeUnknownDatabase. A folder that exists without a store gets one.
+enum TnxFolderMode { nxfFolderMustExist, nxfCreateFolder };
 
 class TEngineDatabase : public std::enable_shared_from_this<TEngineDatabase>
 {
 public:
     // Opens the database of an alias (akName) or of a folder (akPath).
     static TnxResult Open(const std::shared_ptr<TEngineSession>& session, TnxAliasKind kind, const QString& name,
-                          TnxOpenMode mode, int timeoutMs, std::shared_ptr<TEngineDatabase>& out);
+                          TnxOpenMode mode, int timeoutMs, std::shared_ptr<TEngineDatabase>& out,
+                          TnxFolderMode folderMode = nxfFolderMustExist);
     ~TEngineDatabase();
 
     const QString& Folder() const { return FFolder; }

@@ -403,6 +403,58 @@ TEST_F(IdaFile, FindTextSearchesEachMarkedColumn)
     }
 }
 
+using namespace std::literals;
+
+// A search whose filter or range the table refuses has no hits to report:
+// it fails, and the table keeps neither filter nor range.
+struct RefusedSearch
+{
+    const char* Name;
+    std::u16string_view Text;
+    const char* Column;
+    TWizardFind Find;
+    const char* Link;
+};
+void PrintTo(const RefusedSearch& c, std::ostream* os) { *os << c.Name; }
+
+class IdaFileRefusedSearch : public IdaFile, public testing::WithParamInterface<RefusedSearch>
+{
+};
+
+TEST_P(IdaFileRefusedSearch, FailsAndLeavesTheTableAsItWas)
+{
+    const RefusedSearch& c = GetParam();
+    auto f = OpenFile();
+    FillPeople(f);
+    TWizardField w;
+    w.Name = QString::fromUtf8(c.Column);
+    w.Find = c.Find;
+    w.LinkIndex = QString::fromUtf8(c.Link);
+    int hits = 0;
+    EXPECT_EQ(f->FindText(QString::fromUtf16(c.Text.data(), qsizetype(c.Text.size())), {w}, 10, false, [&](void*) { ++hits; }), lrError);
+    EXPECT_EQ(hits, 0);
+    IidaDataSourcePtr ds = f->GetDataSource();
+    EXPECT_EQ(ds->GetFilterCount(), 0);
+    EXPECT_EQ(ds->GetRecordCount(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(, IdaFileRefusedSearch,
+                         testing::Values(RefusedSearch{"NulInText", u"a\0b"sv, "Name", wfContainText, ""},
+                                         RefusedSearch{"NoSuchColumn", u"a"sv, "Nope", wfContainText, ""},
+                                         RefusedSearch{"NoSuchNumberColumn", u"3"sv, "Nope", wfEqualNumber, ""}),
+                         [](const testing::TestParamInfo<RefusedSearch>& i) { return std::string(i.param.Name); });
+
+TEST_F(IdaFile, ReadRecordsFailsWhenItsFilterIsRefused)
+{
+    auto f = OpenFile();
+    FillPeople(f);
+    QStringList names;
+    EXPECT_EQ(f->ReadRecords(pmNone, QString(), QStringLiteral("Nope = 1"), false, rdForward, Collect(f, names)),
+              lrError);
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_EQ(f->GetDataSource()->GetFilterCount(), 0);
+}
+
 TEST_F(IdaFile, AFailingFindTextKeepsTheTableClosedForGood)
 {
     auto f = OpenFile();

@@ -1,5 +1,7 @@
 #include "IdaFixture.h"
 
+#include <QThread>
+
 namespace {
 
 TidaSessionConfig config(const QString& name, TidaSessionType type, TidaConnectionType conn = ctLocalServer)
@@ -46,6 +48,28 @@ TEST_F(IdaManager, UnknownSessionGivesItsError)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("TidaManager.GetSessionConfig: Index out of bounds (-1)"));
     }
+}
+
+// One manager serves every thread: a thread reads the error of its own last
+// call, never one that another thread's call left behind.
+TEST_F(IdaManager, EachThreadReadsTheErrorOfItsOwnLastCall)
+{
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
+    TidaErrorNumber other = idaError;
+    std::unique_ptr<QThread> t(QThread::create([&] {
+        Mgr->SessionOpen(QStringLiteral("nowhere-either"));
+        TidaSessionConfig cfg;
+        cfg.Name = QStringLiteral("second");
+        cfg.DBType = stSqLite;
+        cfg.ConnType = ctLocalServer;
+        if (Mgr->SessionAdd(cfg))
+            other = Mgr->GetLastError().Number;
+    }));
+    t->start();
+    t->wait();
+    EXPECT_EQ(other, idaNone);
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
+    EXPECT_EQ(Mgr->GetLastError().Info, QStringLiteral("nowhere"));
 }
 
 TEST_F(IdaManager, BadConnectionTypeIsTheDriversError)

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -353,6 +354,15 @@ TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
     QStringList list;
     Session->DatabaseList(list);
     EXPECT_TRUE(list.contains("DATA"));
+    // A mistyped name is no new empty database: the folder is not made.
+    EXPECT_FALSE(Session->DatabaseOpen(Dir.file("Dta")));
+    EXPECT_EQ(Session->GetLastError().Number, idaDbUnknown);
+    EXPECT_FALSE(QFileInfo::exists(Dir.file("Dta")));
+    // DatabaseCreate makes the folder of its alias.
+    ASSERT_TRUE(Session->DatabaseCreate("Fresh", {Dir.file("fresh/db")}));
+    EXPECT_TRUE(QFileInfo(Dir.file("fresh/db")).isDir());
+    EXPECT_TRUE(Session->DatabaseOpen("Fresh"));
+    EXPECT_TRUE(Session->DatabaseDelete("Fresh"));
     EXPECT_FALSE(Session->ValidTableName("a.b.c"));
     EXPECT_TRUE(Session->ValidTableName("a.b"));
     // A file that is no database.
@@ -431,3 +441,66 @@ TEST_F(IdaNxDriver, TwoSessionsOnTwoThreadsSeeEachOthersCommits)
 }
 
 } // namespace
+
+namespace nxtest {
+
+// A text reaches a record longer than its field when a record is filled by
+// its bytes (a layout of the caller's, a copy from a wider table); the
+// driver refuses to write it rather than cut it short.
+struct LongTextCase
+{
+    const char* Name;
+    const char* Field;
+    int Length;
+    bool Batch;
+    bool Modify;
+};
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.Name; }
+
+class IdaNxLongText : public NxFixture, public testing::WithParamInterface<LongTextCase>
+{
+};
+
+TEST_P(IdaNxLongText, IsRefusedWithTheMappingErrorAndNothingIsWritten)
+{
+    const LongTextCase& c = GetParam();
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    Add(t, "Adam", 30000);
+    Rec r(t);
+    t->SetValue(r.data(), "Name", "Eva");
+    int offset = -1;
+    for (const TidaFieldInfo& f : t->GetFieldsInfo())
+        if (f.Def.Name == QLatin1String(c.Field))
+            offset = f.LogOffset;
+    ASSERT_GE(offset, 0);
+    uint32_t h = IdaRefs::NewString(QString(c.Length, QLatin1Char('x')));
+    uint32_t old;
+    std::memcpy(&old, static_cast<char*>(r.data()) + offset, 4);
+    IdaRefs::Release(old);
+    std::memcpy(static_cast<char*>(r.data()) + offset, &h, 4);
+    bool ok;
+    if (c.Modify) {
+        ASSERT_TRUE(t->First());
+        ok = t->RecordModify(r.data(), false);
+    } else if (c.Batch)
+        ok = t->RecordsAdd(r.data(), 1);
+    else
+        ok = t->RecordAdd(r.data());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(t->GetLastError().Number, idaTblMapping);
+    EXPECT_TRUE(t->GetLastErrorText().contains(QStringLiteral("delší než"))) << t->GetLastErrorText().toStdString();
+    EXPECT_EQ(t->GetRecordCount(), 1);
+    ASSERT_TRUE(t->First());
+    EXPECT_EQ(NameAt(t), "Adam");
+    CloseAndNil(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(, IdaNxLongText,
+                         testing::Values(LongTextCase{"UniAdd", "Name", 41, false, false},
+                                         LongTextCase{"UniBatch", "Name", 100, true, false},
+                                         LongTextCase{"UniModify", "Name", 41, false, true},
+                                         LongTextCase{"AnsiAdd", "Code", 11, false, false}),
+                         [](const testing::TestParamInfo<LongTextCase>& i) { return std::string(i.param.Name); });
+
+} // namespace nxtest

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <set>
 #include <limits>
 
 namespace {
@@ -286,6 +287,38 @@ TEST_F(IdaRecord, CompareToleranceAndMove)
     t->RecordMove(src.data(), dst.data());
     EXPECT_TRUE(t->RecordIsNull(src.data()));
     EXPECT_EQ(t->GetValue(dst.data(), QStringLiteral("Name")).toString(), QStringLiteral("Čeněk"));
+}
+
+// Records are copied byte for byte, so a handle outlives its reference:
+// reading or releasing it later must touch nothing that came after it.
+TEST(IdaRefs, AStaleHandleIsIgnoredAfterItsSlotIsReused)
+{
+    const uint32_t a = IdaRefs::NewString(QStringLiteral("první"));
+    IdaRefs::Release(a);
+    const uint32_t b = IdaRefs::NewString(QStringLiteral("druhý"));
+    const uint32_t s = IdaRefs::NewStream(NewMemoryIStream("obsah"));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(IdaRefs::String(a), QString());
+    EXPECT_EQ(IdaRefs::Stream(a), nullptr);
+    const int live = IdaRefs::LiveCount();
+    IdaRefs::Release(a);  // a second release of the stale handle
+    EXPECT_EQ(IdaRefs::LiveCount(), live);
+    EXPECT_EQ(IdaRefs::String(b), QStringLiteral("druhý"));
+    EXPECT_EQ(IdaStreamContent(IdaRefs::Stream(s)), QByteArray("obsah"));
+    IdaRefs::Release(b);
+    IdaRefs::Release(s);
+}
+
+TEST(IdaRefs, NoHandleComesBackWhileOneSlotIsReusedOverAndOver)
+{
+    std::set<uint32_t> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const uint32_t h = IdaRefs::NewString(QStringLiteral("x"));
+        EXPECT_TRUE(seen.insert(h).second) << "handle " << h << " came back at round " << i;
+        IdaRefs::Release(h);
+    }
+    for (uint32_t h : seen)
+        EXPECT_EQ(IdaRefs::String(h), QString());
 }
 
 TEST_F(IdaRecord, NullReleasesEveryReference)

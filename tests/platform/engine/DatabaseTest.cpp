@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <sys/stat.h>
@@ -291,6 +292,15 @@ TEST(EngineDatabase, BadStoresGiveClearErrors)
     EXPECT_FALSE(LastEngineMessage().isEmpty());
     // An unknown alias.
     EXPECT_EQ(TEngineDatabase::Open(nullptr, akName, "NoSuchAlias", omReadWrite, 1000, db), nxeUnknownAlias);
+    // A folder that does not exist is no database: nothing is created.
+    EXPECT_EQ(TEngineDatabase::Open(nullptr, akPath, dir.file("missing/deeper"), omReadWrite, 1000, db),
+              nxeUnknownDatabase);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("missing")));
+    // Only the creation of a database makes its folder, owner-only.
+    ASSERT_EQ(TEngineDatabase::Open(nullptr, akPath, dir.file("made"), omReadWrite, 1000, db, nxfCreateFolder), nxOK);
+    EXPECT_TRUE(QFileInfo::exists(dir.file("made/") + EngineStoreFileName));
+    EXPECT_EQ(QFileInfo(dir.file("made")).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    db.reset();
     // A folder nobody may write into.
     if (geteuid() != 0) {
         QDir().mkpath(dir.file("ro"));
@@ -299,6 +309,7 @@ TEST(EngineDatabase, BadStoresGiveClearErrors)
         chmod(dir.file("ro").toLocal8Bit().constData(), 0700);
     }
     // A full disk: the store may not grow beyond a small limit.
+    QDir().mkpath(dir.file("full"));
     db = OpenDb(dir.file("full"));
     TnxDictionary d;
     d.Fields = {Fld("Data", nxtBlob)};
