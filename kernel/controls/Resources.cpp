@@ -232,8 +232,12 @@ TCursor MapCursor(const QString& Name)
 
 QString InstalledFontFamily(const QString& Family)
 {
-    return QFontDatabase::families().contains(Family) ? Family
-                                                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return QFontDatabase::families().contains(Family) ? Family : SystemSansFamily();
+}
+
+QString SystemSansFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
 // --- TBtnImageList ----------------------------------------------------------

@@ -60,6 +60,8 @@ const QStringList& MapCursorNames();
 // Family when the machine has that font, else the system's sans font: the
 // program's fonts are named as on the system it came from.
 QString InstalledFontFamily(const QString& Family);
+// The system's sans font, which stands in for a font the machine lacks.
+QString SystemSansFamily();
 
 // An image list that takes its pictures from one strip of square frames in
 // a resource module, and keeps a normal, a greyed and a highlighted version.
