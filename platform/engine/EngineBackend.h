@@ -93,6 +93,28 @@ public:
     // A size limit of the store in bytes (0 = none); used to keep a store
     // from filling the disk and to test what a full disk does.
     virtual void SetMaxSize(qint64 bytes) = 0;
+    // While on, statements are prepared and run as SQL that a user wrote: it
+    // may read and write the data tables, make temporary tables, views and
+    // triggers, but it may not touch the engine's own tables (nx$...) nor read
+    // table passwords, create, alter or drop tables or indexes of the store
+    // (that is the table operations' job, which keep the dictionary in step),
+    // attach or write other files, or change the store's settings. A refused
+    // statement fails with nxeStatementRefused and says why. The bodies of
+    // triggers and views are held to the same rules whoever runs them.
+    virtual void SetUserSql(bool on) = 0;
+};
+
+// Runs the statements of its lifetime as user-written SQL.
+class TUserSqlScope
+{
+public:
+    explicit TUserSqlScope(IBackendConnection& c) : FC(c) { FC.SetUserSql(true); }
+    ~TUserSqlScope() { FC.SetUserSql(false); }
+    TUserSqlScope(const TUserSqlScope&) = delete;
+    TUserSqlScope& operator=(const TUserSqlScope&) = delete;
+
+private:
+    IBackendConnection& FC;
 };
 
 // Opens the SQLite store at Path (a file). Raises EEngineError.

@@ -549,6 +549,8 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
         // compile on its own, read only, as one expression.
         const QString sql = EngineFilterSql(condition);
         IBackendConnection& b = FDb->Backend();
+        // A condition that a user may have written reads the data only.
+        TUserSqlScope user(b);
         auto s = b.PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0").arg(FPhysical, sql));
         if (!s->IsReadOnly())
             RaiseEngine(nxeInvalidFilter, condition);

@@ -84,6 +84,7 @@ QString EngineResultText(TnxResult code)
     case nxeInvalidFilter: return QStringLiteral("neplatná podmínka filtru");
     case nxeInvalidDictionary: return QStringLiteral("neplatný datový slovník");
     case nxeDataLoss: return QStringLiteral("změna struktury by ztratila data");
+    case nxeStatementRefused: return QStringLiteral("dotaz byl odmítnut");
     case nxeTableExists: return QStringLiteral("tabulka již existuje");
     case nxeDiskFull: return QStringLiteral("disk je plný");
     case nxeCorruptFile: return QStringLiteral("soubor databáze je poškozený nebo to není databáze");

@@ -99,6 +99,7 @@ enum : int {
     nxeInvalidFilter = 12290,     // a filter condition the engine cannot run
     nxeInvalidDictionary = 12291, // a dictionary that cannot be built
     nxeDataLoss = 12292,          // a restructure would lose data
+    nxeStatementRefused = 12293,  // user-written SQL reached beyond the data (see IBackendConnection::SetUserSql)
     nxeTableExists = 13060,
     nxeDiskFull = 13062,
     nxeCorruptFile = 13063,       // the file is damaged or is no database

@@ -1086,6 +1086,30 @@ void RefuseNestedSemicolons(const TSeq& s)
     }
 }
 
+// CREATE [TEMP] TRIGGER ... BEGIN statement; ... END is one statement: the
+// ";" of its body separate nothing. The position after the END of the body
+// (CASE ... END inside it counted out), or 0 for any other statement.
+size_t AfterTriggerBody(const TSeq& s)
+{
+    size_t i = 0;
+    if (!IsWordAt(s, i++, QLatin1StringView("CREATE")))
+        return 0;
+    if (IsWordAt(s, i, QLatin1StringView("TEMP")) || IsWordAt(s, i, QLatin1StringView("TEMPORARY")))
+        ++i;
+    if (!IsWordAt(s, i, QLatin1StringView("TRIGGER")))
+        return 0;
+    while (i < s.size() && !IsWord(s[i], QLatin1StringView("BEGIN")))
+        ++i;
+    int cases = 0;
+    for (++i; i < s.size(); ++i) {
+        if (IsWord(s[i], QLatin1StringView("CASE")))
+            ++cases;
+        else if (IsWord(s[i], QLatin1StringView("END")) && cases-- == 0)
+            return i + 1;
+    }
+    Fail(QStringLiteral("Spoušť bez BEGIN … END"));
+}
+
 } // namespace
 
 QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
@@ -1093,7 +1117,7 @@ QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
     TSeq s = Parse(dialectSql);
     RefuseNestedSemicolons(s);
     // One statement only: a ";" may end it, nothing may follow.
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = AfterTriggerBody(s); i < s.size(); ++i) {
         if (!IsSym(s[i], QLatin1StringView(";")))
             continue;
         for (size_t k = i + 1; k < s.size(); ++k)

@@ -141,6 +141,7 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
                 attach->Step();
             }
         }
+        TUserSqlScope user(b);
         auto st = b.PrepareOnce(q->FSql);
         q->FYieldsRows = st->ColumnCount() > 0;
         out = std::move(q);
@@ -156,6 +157,7 @@ TnxResult TEngineSqlQuery::Execute()
         IBackendConnection& b = FDb->Backend();
         TRunLimit limit(b, FTimeout);
         if (!FYieldsRows) {
+            TUserSqlScope user(b);
             auto st = b.PrepareOnce(FSql);
             while (st->Step()) {
             }
@@ -163,7 +165,10 @@ TnxResult TEngineSqlQuery::Execute()
             return;
         }
         const QString table = b.QuoteIdent(QStringLiteral("nx$q%1").arg(NextResultNumber.fetch_add(1)));
-        b.Exec(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" AS ") + FSql);
+        {
+            TUserSqlScope user(b);
+            b.Exec(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" AS ") + FSql);
+        }
         auto result = std::make_shared<TEngineSqlResult>(FDb, table);
         QStringList names;
         {
@@ -417,6 +422,7 @@ TnxResult TEngineSqlQuery::AddFilter(const QString& condition, quint32& id)
         if (!FResult)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
         const QString sql = EngineFilterSql(condition);
+        TUserSqlScope user(FDb->Backend());
         auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT 1 FROM temp.") + FResult->Table +
                                             QStringLiteral(" WHERE (") + sql + QStringLiteral(") LIMIT 0"));
         if (!s->IsReadOnly())

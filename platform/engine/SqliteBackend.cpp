@@ -11,6 +11,10 @@
 
 namespace {
 
+// Why the authorizer of this thread last refused a statement: the text of
+// the error that SQLite reports only as "not authorized".
+thread_local QString GRefusal;
+
 TnxResult MapSqlite(int rc);
 [[noreturn]] void Fail(sqlite3* db, int rc, const QString& what);
 
@@ -59,6 +63,8 @@ TnxResult MapSqlite(int rc)
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
         return nxeIoError;
+    case SQLITE_AUTH:
+        return nxeStatementRefused;
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             return nxeKeyViolation;
@@ -68,11 +74,83 @@ TnxResult MapSqlite(int rc)
     }
 }
 
+// The store's text of a failure; for a refused statement, the reason.
+QString FailureText(sqlite3* db, int rc)
+{
+    if ((rc & 0xff) == SQLITE_AUTH && !GRefusal.isEmpty())
+        return GRefusal;
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
 [[noreturn]] void Fail(sqlite3* db, int rc, const QString& what)
 {
-    QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     int ext = db ? sqlite3_extended_errcode(db) : rc;
+    QString text = FailureText(db, ext ? ext : rc);
     RaiseEngine(MapSqlite(ext ? ext : rc), what.isEmpty() ? text : what + QStringLiteral(": ") + text);
+}
+
+bool IsEngineTable(const char* table)
+{
+    return table && sqlite3_strnicmp(table, "nx$", 3) == 0;
+}
+
+// The pragmas that only report on the schema; every other one may change
+// the store or its connection.
+bool IsReportingPragma(const char* name)
+{
+    static const char* const reporting[] = {"table_info",   "table_xinfo",   "index_list",
+                                            "index_info",   "index_xinfo",   "foreign_key_list",
+                                            "collation_list", "function_list"};
+    for (const char* r : reporting)
+        if (name && sqlite3_stricmp(name, r) == 0)
+            return true;
+    return false;
+}
+
+// The rules of user-written SQL (IBackendConnection::SetUserSql); the empty
+// text when the action is allowed.
+QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* schema)
+{
+    const bool temp = schema && sqlite3_stricmp(schema, "temp") == 0;
+    const QString tableOps = QStringLiteral(
+        "tabulky a indexy databáze se zakládají, mění a ruší operacemi s tabulkami, ne dotazem");
+    switch (action) {
+    case SQLITE_READ:
+        if (IsEngineTable(a1) && a2 && sqlite3_stricmp(a2, "password") == 0)
+            return QStringLiteral("dotaz nesmí číst hesla tabulek");
+        return QString();
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (!temp && IsEngineTable(a1))
+            return QStringLiteral("dotaz nesmí měnit slovník databáze (%1)").arg(QString::fromUtf8(a1));
+        return QString();
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        return tableOps;
+    case SQLITE_ALTER_TABLE: // a1 is the schema here
+        return a1 && sqlite3_stricmp(a1, "temp") == 0 ? QString() : tableOps;
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        if (IsEngineTable(a2))
+            return QStringLiteral("dotaz nesmí měnit slovník databáze (%1)").arg(QString::fromUtf8(a2));
+        return QString();
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return QStringLiteral("dotaz nesmí připojovat ani zapisovat jiné soubory (ATTACH, VACUUM INTO)");
+    case SQLITE_PRAGMA:
+        if (IsReportingPragma(a1))
+            return QString();
+        return QStringLiteral("dotaz nesmí měnit nastavení úložiště (PRAGMA %1)").arg(QString::fromUtf8(a1));
+    default:
+        return QString();
+    }
 }
 
 int CollateCS(void*, int la, const void* a, int lb, const void* b)
@@ -120,7 +198,7 @@ public:
         if (rc == SQLITE_DONE)
             return false;
         int ext = sqlite3_extended_errcode(FDb);
-        QString msg = QString::fromUtf8(sqlite3_errmsg(FDb));
+        QString msg = FailureText(FDb, ext ? ext : rc);
         sqlite3_reset(FS);
         RaiseEngine(MapSqlite(ext ? ext : rc), msg);
     }
@@ -190,6 +268,7 @@ public:
             Check(sqlite3_create_collation_v2(FDb, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr));
             // LIKE, LIKE … IGNORE CASE, upper/lower and the clock of the dialect.
             Check(RegisterDialectFunctions(FDb));
+            Check(sqlite3_set_authorizer(FDb, &TSqliteConnection::Authorize, this));
             // Reading the schema is the first touch of the file: a damaged file
             // or one that is no database is reported here, not later.
             Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -368,7 +447,25 @@ public:
         Exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
     }
 
+    void SetUserSql(bool on) override { FUserSql = on; }
+
 private:
+    // User-written SQL, and the bodies of triggers and views (which users
+    // write) whoever runs them, keep to the rules of SetUserSql.
+    static int Authorize(void* self, int action, const char* a1, const char* a2, const char* schema,
+                         const char* inner)
+    {
+        auto* c = static_cast<TSqliteConnection*>(self);
+        if (!c->FUserSql && !inner)
+            return SQLITE_OK;
+        const QString refusal = UserSqlRefusal(action, a1, a2, schema);
+        if (refusal.isEmpty())
+            return SQLITE_OK;
+        GRefusal = refusal;
+        return SQLITE_DENY;
+    }
+    bool FUserSql = false;
+
     static int PastRunLimit(void* self)
     {
         auto* c = static_cast<TSqliteConnection*>(self);

@@ -289,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"TwoStatements", "SELECT 1; DROP TABLE Streets", false},
                       RefusedCase{"TwoStatementsAfterComment", "SELECT 1; /* x */ DELETE FROM Streets", false},
                       RefusedCase{"SemicolonInParentheses", "SELECT * FROM Streets WHERE Number IN (SELECT 1; DELETE FROM Streets)", false},
+                      RefusedCase{"StatementAfterTrigger", "CREATE TRIGGER t AFTER DELETE ON Streets BEGIN SELECT 1; END; DELETE FROM Streets", false},
+                      RefusedCase{"TriggerWithoutEnd", "CREATE TRIGGER t AFTER DELETE ON Streets BEGIN SELECT 1;", false},
                       RefusedCase{"Empty", "  -- nothing\n", false},
                       RefusedCase{"UnterminatedString", "SELECT 'abc", false},
                       RefusedCase{"UnterminatedName", "SELECT \"abc FROM t", false},

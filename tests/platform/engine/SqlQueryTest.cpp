@@ -249,4 +249,97 @@ TEST_F(SqlQueryTest, TypedTextInACursorFilterStaysAValue)
     EXPECT_EQ(all, 5);
 }
 
+// SQL that a user writes stays a user of the store: it cannot reach the
+// engine's own tables, the table passwords, the store's schema or settings,
+// or files elsewhere. Each statement is refused and leaves all as it was.
+struct HostileCase
+{
+    const char* Name;
+    const char* Sql; // "%1" stands for a file in the test's folder
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.Name; }
+
+class SqlQueryHostile : public SqlQueryTest, public ::testing::WithParamInterface<HostileCase>
+{
+};
+
+TEST_P(SqlQueryHostile, IsRefusedAndChangesNothing)
+{
+    const HostileCase& c = GetParam();
+    QStringList tablesBefore;
+    ASSERT_EQ(db->TableGetList(tablesBefore), nxOK);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    QString sql = QString::fromUtf8(c.Sql);
+    sql.replace(QStringLiteral("%1"), SqlQuotedStr(dir.file("elsewhere.sqlite")));
+    std::unique_ptr<TEngineSqlQuery> q;
+    TnxResult r = TEngineSqlQuery::Prepare(db, sql, 60000, q);
+    if (r == nxOK)
+        r = q->Execute();
+    EXPECT_EQ(r, nxeStatementRefused) << LastEngineMessage().toStdString();
+    EXPECT_TRUE(LastEngineMessage().contains(QStringLiteral("dotaz nesmí")) ||
+                LastEngineMessage().contains(QStringLiteral("operacemi s tabulkami")))
+        << LastEngineMessage().toStdString();
+    q.reset();
+    QStringList tablesAfter;
+    ASSERT_EQ(db->TableGetList(tablesAfter), nxOK);
+    EXPECT_EQ(tablesAfter, tablesBefore);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    TnxDictionary d;
+    EXPECT_EQ(db->TableGetDictionary("Secret", "", d), nxeInvalidPassword);
+    ASSERT_EQ(db->TableGetDictionary("Streets", "", d), nxOK);
+    EXPECT_EQ(d.Fields.size(), 4);
+    EXPECT_EQ(CountOf("Streets"), 5);
+    // The store's schema stays read-only for everyone after.
+    auto check = db->Backend().PrepareOnce("PRAGMA writable_schema");
+    ASSERT_TRUE(check->Step());
+    EXPECT_EQ(check->ColumnInt(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SqlQueryHostile,
+    ::testing::Values(HostileCase{"PasswordCleared", "UPDATE \"nx$tables\" SET password = NULL"},
+                      HostileCase{"HashRead", "SELECT name, password FROM \"nx$tables\""},
+                      HostileCase{"HashReadByStar", "SELECT * FROM \"nx$tables\""},
+                      HostileCase{"HashReadInSubquery",
+                                  "SELECT Name FROM \"Streets\" WHERE Name = (SELECT password FROM \"nx$tables\")"},
+                      HostileCase{"DictionaryEmptied", "DELETE FROM \"nx$fields\""},
+                      HostileCase{"DictionaryAdded", "INSERT INTO \"nx$tables\" (name) VALUES ('Ghost')"},
+                      HostileCase{"DropTable", "DROP TABLE \"Streets\""},
+                      HostileCase{"CreateTable", "CREATE TABLE \"Extra\" (a INTEGER)"},
+                      HostileCase{"AlterTable", "ALTER TABLE \"Streets\" ADD COLUMN Extra INTEGER"},
+                      HostileCase{"DropIndex", "DROP INDEX \"nx$i1_1\""},
+                      HostileCase{"Attach", "ATTACH DATABASE %1 AS other"},
+                      HostileCase{"VacuumInto", "VACUUM INTO %1"},
+                      HostileCase{"WritableSchema", "PRAGMA writable_schema = 1"},
+                      HostileCase{"JournalOff", "PRAGMA journal_mode = OFF"},
+                      HostileCase{"TriggerOnDictionary",
+                                  "CREATE TRIGGER t AFTER DELETE ON \"nx$streams\" BEGIN SELECT 1; END"}),
+    [](const ::testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(SqlQueryTest, OrdinaryStatementsStillWork)
+{
+    EXPECT_EQ(Run("INSERT INTO \"Sel\" (Number, Name, Kind) VALUES (100, 'nová', 2)")->RowsAffected(), 1);
+    EXPECT_EQ(Run("UPDATE \"Sel\" SET Kind = 3 WHERE Number = 100")->RowsAffected(), 1);
+    // A trigger is one statement, the ";" of its body included.
+    Run("CREATE TRIGGER \"SelLog\" AFTER DELETE ON \"Sel\" BEGIN "
+        "INSERT INTO \"Streets\" (Number, Name, Kind) VALUES (old.Number + 1000, old.Name, old.Kind); "
+        "UPDATE \"Streets\" SET Kind = CASE WHEN Kind = 3 THEN 4 ELSE Kind END WHERE Number = old.Number + 1000; "
+        "END;");
+    EXPECT_EQ(Run("DELETE FROM \"Sel\" WHERE Number = 100")->RowsAffected(), 1);
+    auto q = Run("SELECT Name, Kind FROM \"Streets\" WHERE Number = 1100");
+    ASSERT_EQ(q->Next(), nxOK);
+    EXPECT_EQ(NameOf(*q), QString::fromUtf8("nová"));
+    EXPECT_EQ(CountOf("Streets"), 6);
+    // Reading the schema is no harm.
+    EXPECT_TRUE(Run("SELECT name FROM sqlite_master WHERE type = 'table'")->HasResult());
+    // A trigger's body keeps to the rules of the user who wrote it, whoever
+    // makes it run: the engine's own insert is refused rather than obeyed.
+    Run("CREATE TRIGGER \"Sneaky\" AFTER INSERT ON \"Sel\" BEGIN UPDATE \"nx$tables\" SET password = NULL; END");
+    auto c = OpenCursor(*db, "Sel");
+    TnxValues r{TnxValue::Int(7), TnxValue::Text("y"), TnxValue::Int(1), TnxValue()};
+    EXPECT_EQ(c->Insert(r), nxeStatementRefused);
+    TnxDictionary d;
+    EXPECT_EQ(db->TableGetDictionary("Secret", "", d), nxeInvalidPassword);
+}
+
 } // namespace
