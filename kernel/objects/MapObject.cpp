@@ -1,0 +1,100 @@
+#include "kernel/objects/MapObject.h"
+
+#include "kernel/base/StreamAdapters.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjStream.h"
+
+QString TMapObject::GetObjectName() const { return GrfIdtToStr(FIdt); }
+
+void TMapObject::Assign(const IMapObject& Source)
+{
+    FIdt = Source.GetIdt();
+    FHistory = Source.GetHistory();
+    FVersion = Source.GetVersion();
+    FLayerType = Source.GetLayerType();
+    FSharingName = Source.GetSharingName();
+    FTable = Source.GetTable();
+}
+
+IMapObjectPtr TMapObject::Duplicate() const
+{
+    IMapObjectPtr copy = NewInstance();
+    copy->Assign(*this);
+    return copy;
+}
+
+void TMapObject::Clear()
+{
+    FIdt = TGrfIdt();
+    FHistory = THistoryRec();
+    FVersion = CurrentObjectVersion;
+    FLayerType = ltNone;
+    FSharingName.clear();
+    FTable = TIdaFullName();
+}
+
+bool TMapObject::SameObject(IMapObject& Obj)
+{
+    if (!SameGrfIdt(FIdt, Obj.GetIdt()))
+        return false;
+    if (FHistory.CreationTime != Obj.GetCreationTime() || FHistory.CreationUser != Obj.GetCreationUser()
+        || FHistory.UpdateTime != Obj.GetUpdateTime() || FHistory.UpdateUser != Obj.GetUpdateUser())
+        return false;
+    TGrfFileRec mine, theirs;
+    SaveToData(mine);
+    Obj.SaveToData(theirs);
+    return mine.ExpireTime == theirs.ExpireTime && mine.Version == theirs.Version && mine.Store1 == theirs.Store1
+           && mine.Store2 == theirs.Store2 && CompareIStreams(mine.Data, theirs.Data) == 0;
+}
+
+void TMapObject::RaiseAbstract(const char* Operation) const
+{
+    throw EAbstractError(ClassName() + QStringLiteral(".") + QLatin1String(Operation)
+                         + QStringLiteral(": Abstract Error"));
+}
+
+void TMapObject::LoadFromXMLDyn(const IXmlNodePtr&) { RaiseAbstract("LoadFromXMLDyn"); }
+void TMapObject::SaveToXMLDyn(const IXmlNodePtr&) { RaiseAbstract("SaveToXMLDyn"); }
+void TMapObject::LoadFromXML(const IXmlNodePtr&) { RaiseAbstract("LoadFromXML"); }
+IXmlNodePtr TMapObject::SaveToXML() { RaiseAbstract("SaveToXML"); }
+void TMapObject::Info(QStringList&, bool) { RaiseAbstract("Info"); }
+
+IXmlDocumentPtr TMapObject::SaveToXMLDoc()
+{
+    auto doc = std::make_shared<TXmlDocument>();
+    doc->SetDocumentElement(SaveToXML());
+    return doc;
+}
+
+bool TMapObject::CheckVersion(const TVersion& V, QString& LogText)
+{
+    const TVersion& C = CurrentObjectVersion;
+    const QString text = QString::number(V.Major) + u'.' + QString::number(V.Minor);
+    if (V.Major > C.Major || (V.Major == C.Major && V.Minor > C.Minor)) {
+        LogText = QStringLiteral("neznámá verze objektu (") + text + u')';
+        return false;
+    }
+    if (V.Major < C.Major) {
+        LogText = QStringLiteral("příliš stará verze objektu (") + text + u')';
+        return false;
+    }
+    return true;
+}
+
+void WriteHistoryRec(TObjWriter& W, const THistoryRec& H)
+{
+    W.Double(H.CreationTime);
+    W.UInt(H.CreationUser);
+    W.Double(H.UpdateTime);
+    W.UInt(H.UpdateUser);
+}
+
+THistoryRec ReadHistoryRec(TObjReader& R)
+{
+    THistoryRec h;
+    h.CreationTime = R.Double();
+    h.CreationUser = R.UInt();
+    h.UpdateTime = R.Double();
+    h.UpdateUser = R.UInt();
+    return h;
+}
