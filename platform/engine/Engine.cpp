@@ -483,14 +483,10 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
                 RaiseEngine(nxeReadOnly, db->FFolder);
         } else if (!o.ReadOnly && (!QFileInfo(file).isWritable() || !QFileInfo(db->FFolder).isWritable()))
             RaiseEngine(nxeReadOnly, file);
-        db->FConn = OpenSqliteBackend(file, o);
-        if (!exists)
-            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        db->FStore = TStoreConnection::Of(file, o);
+        db->FConn = db->FStore->Conn.get();
+        db->FConn->SetBusyTimeout(timeoutMs);
         db->FReadOnly = o.ReadOnly;
-        // Every connection of the store reaches the same memory store, under
-        // one key per store file.
-        QString canonical = QFileInfo(file).canonicalFilePath();
-        db->FConn->AttachMemoryStore(EngineMemorySchema, canonical.isEmpty() ? file : canonical);
         if (!db->FReadOnly) {
             db->EnsureDictionary(QString());
             db->EnsureDictionary(EngineMemorySchema);
@@ -500,7 +496,39 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
     });
 }
 
-TEngineDatabase::~TEngineDatabase() = default;
+std::shared_ptr<TStoreConnection> TStoreConnection::Of(const QString& file, const TBackendOptions& options)
+{
+    // Weak: the connection goes with the last database object that uses it.
+    thread_local std::unordered_map<QString, std::weak_ptr<TStoreConnection>> connections;
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QString key = (canonical.isEmpty() ? file : canonical) + (options.ReadOnly ? u'r' : u'w');
+    if (std::shared_ptr<TStoreConnection> known = connections[key].lock())
+        return known;
+    const bool exists = QFileInfo::exists(file);
+    auto store = std::make_shared<TStoreConnection>();
+    store->Conn = OpenSqliteBackend(file, options);
+    if (!exists)
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    // Every connection of the store reaches the same memory store, under
+    // one key per store file.
+    const QString made = QFileInfo(file).canonicalFilePath();
+    store->Conn->AttachMemoryStore(EngineMemorySchema, made.isEmpty() ? file : made);
+    // Connections of stores gone since are forgotten on the way.
+    std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
+    connections[key] = store;
+    return store;
+}
+
+TEngineDatabase::~TEngineDatabase()
+{
+    // Transaction levels this object began and left open end with it, as
+    // they would with a connection of its own.
+    try {
+        for (; FOwnLevels > 0 && FConn && FConn->TransactionLevel() > 0; --FOwnLevels)
+            FConn->Rollback();
+    } catch (...) {
+    }
+}
 
 void TEngineDatabase::EnsureDictionary(const QString& schema)
 {
@@ -1069,6 +1097,7 @@ TnxResult TEngineDatabase::TransactionStart(bool)
     return Guarded([&] {
         CheckWritable();
         FConn->Begin();
+        ++FOwnLevels;
     });
 }
 
@@ -1077,9 +1106,11 @@ TnxResult TEngineDatabase::TransactionCommit()
     return Guarded([&] {
         if (FConn->TransactionLevel() == 0)
             RaiseEngine(nxeNoTransaction);
-        if (FCorrupted)
+        if (FStore->Corrupted)
             RaiseEngine(nxeTransactionCorrupted);
         FConn->Commit();
+        if (FOwnLevels > 0)
+            --FOwnLevels;
     });
 }
 
@@ -1087,8 +1118,10 @@ TnxResult TEngineDatabase::TransactionRollback()
 {
     return Guarded([&] {
         FConn->Rollback();
+        if (FOwnLevels > 0)
+            --FOwnLevels;
         if (FConn->TransactionLevel() == 0)
-            FCorrupted = false;
+            FStore->Corrupted = false;
     });
 }
 
@@ -1097,7 +1130,7 @@ TnxResult TEngineDatabase::TransactionCorrupted()
     return Guarded([&] {
         if (FConn->TransactionLevel() == 0)
             RaiseEngine(nxeNoTransaction);
-        FCorrupted = true;
+        FStore->Corrupted = true;
     });
 }
 

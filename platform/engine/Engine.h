@@ -9,6 +9,11 @@
 //
 // Every public call answers a TnxResult (0 = done); the text of the last
 // failure of the calling thread is LastEngineMessage().
+//
+// Threads: the engine (aliases, registries) is shared and guarded. A
+// database object and its cursors belong to the thread that opened it; all
+// database objects of one thread on one store share one connection
+// (TStoreConnection), other threads have their own.
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/EngineLocks.h"
 
@@ -118,6 +123,21 @@ enum TnxAliasKind { akName, akPath };
 // nxeUnknownDatabase. A folder that exists without a store gets one.
 enum TnxFolderMode { nxfFolderMustExist, nxfCreateFolder };
 
+// One thread's connection to one store file. Every database object that a
+// thread opens on the same store (through any session) shares it: their
+// transactions are one, nesting as save points, so that a transaction begun
+// through one covers the writes through the others, and no object of the
+// thread waits for the lock that another one holds. Separate threads and
+// processes have separate connections and meet through the store's locks.
+struct TStoreConnection
+{
+    std::unique_ptr<IBackendConnection> Conn;
+    bool Corrupted = false;  // the running transaction may only be rolled back
+
+    // The calling thread's connection to the store at File (opened when it has none).
+    static std::shared_ptr<TStoreConnection> Of(const QString& file, const TBackendOptions& options);
+};
+
 class TEngineDatabase : public std::enable_shared_from_this<TEngineDatabase>
 {
 public:
@@ -197,11 +217,12 @@ private:
     bool HasTable(const QString& name);
 
     std::shared_ptr<TEngineSession> FSession;
-    std::unique_ptr<IBackendConnection> FConn;
+    std::shared_ptr<TStoreConnection> FStore;
+    IBackendConnection* FConn = nullptr;  // FStore's
     std::shared_ptr<TStoreLockFile> FLocks;
     QString FFolder;
     bool FReadOnly = false;
-    bool FCorrupted = false;
+    int FOwnLevels = 0;  // transaction levels begun through this object and still open
 };
 
 // A cursor on one table, moving by its active index.

@@ -401,6 +401,38 @@ TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
         t->RecordNull(recs.data() + i * t->GetRecordSize());
 }
 
+// A graphic file through one session, its links through another, in one
+// thread: a transaction begun on one database covers the writes of both.
+TEST_F(IdaNxDriver, TwoSessionsOfOneThreadWriteInsideOneTransaction)
+{
+    TidaSessionConfig cfg;
+    cfg.Name = "Application";
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalServer;
+    ASSERT_TRUE(Mgr->SessionAdd(cfg));
+    IidaTablePtr people = Open();
+    ASSERT_TRUE(people);
+    IidaTablePtr links = Mgr->TableOpen("Application", "Data", "Links", "", PeopleFields, PeopleIndices,
+                                        PeopleInfo(), {ooCanCreate}, nullptr, nullptr);
+    ASSERT_TRUE(links) << Mgr->GetLastErrorText().toStdString();
+    IidaDatabasePtr db = people->GetDatabase();
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        ASSERT_TRUE(db->TransactionStart(false));
+        Add(people, "Adam", 30000);
+        Add(links, "odkaz", 30000);
+        EXPECT_TRUE(links->GetDatabase()->TransactionInProgress());
+        if (commit)
+            ASSERT_TRUE(db->TransactionCommit());
+        else
+            db->TransactionRollback();
+        EXPECT_EQ(people->GetRecordCount(), commit ? 1 : 0);
+        EXPECT_EQ(links->GetRecordCount(), commit ? 1 : 0);
+    }
+    CloseAndNil(links);
+    CloseAndNil(people);
+}
+
 TEST_F(IdaNxDriver, TwoSessionsOnTwoThreadsSeeEachOthersCommits)
 {
     IidaTablePtr t = Open();

@@ -374,6 +374,69 @@ TEST(EngineDatabase, AliasesAndTwoThreadsSeeEachOthersCommits)
     EXPECT_EQ(TEngine::Instance().AliasDelete("Shared"), nxeUnknownAlias);
 }
 
+// Two sessions of one thread on one store (a graphic file through one, its
+// links through the other) write inside one transaction: no write waits for
+// the other's lock, and the transaction commits or rolls back both; another
+// thread, on a connection of its own, sees what was committed.
+TEST(EngineDatabase, TwoSessionsOfOneThreadShareTheTransaction)
+{
+    karbo::test::TempDir dir;
+    auto first = OpenDb(dir.path());
+    auto second = OpenDb(dir.path());
+    ASSERT_TRUE(first && second);
+    TnxDictionary d;
+    d.Fields = {Fld("V", nxtInt32)};
+    ASSERT_EQ(first->TableBuild(false, "A", "", d), nxOK);
+    ASSERT_EQ(second->TableBuild(false, "B", "", d), nxOK);
+    auto a = OpenCursor(*first, "A");
+    auto b = OpenCursor(*second, "B");
+    auto countOf = [](TEngineCursor& c) {
+        qint64 n = -1;
+        EXPECT_EQ(c.RecordCount(n), nxOK);
+        return n;
+    };
+    auto seenByAnotherThread = [&] {
+        std::atomic<qint64> n{-1};
+        std::unique_ptr<QThread> t(QThread::create([&] {
+            std::shared_ptr<TEngineDatabase> other;
+            std::unique_ptr<TEngineCursor> c;
+            if (TEngineDatabase::Open(nullptr, akPath, dir.path(), omReadWrite, 2000, other) == nxOK &&
+                other->CursorOpen("B", "", omReadOnly, smShared, 2000, c) == nxOK) {
+                qint64 k = -1;
+                c->RecordCount(k);
+                n = k;
+            } else
+                ADD_FAILURE() << LastEngineMessage().toStdString();
+        }));
+        t->start();
+        t->wait();
+        return n.load();
+    };
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        ASSERT_EQ(first->TransactionStart(false), nxOK);
+        TnxValues r{TnxValue::Int(1)};
+        ASSERT_EQ(a->Insert(r), nxOK) << LastEngineMessage().toStdString();
+        ASSERT_EQ(b->Insert(r), nxOK) << LastEngineMessage().toStdString();
+        int level = -1;
+        EXPECT_EQ(second->TransactionGetLevel(level), nxOK);
+        EXPECT_EQ(level, 0);
+        ASSERT_EQ(commit ? first->TransactionCommit() : first->TransactionRollback(), nxOK);
+        EXPECT_EQ(countOf(*a), commit ? 1 : 0);
+        EXPECT_EQ(countOf(*b), commit ? 1 : 0);
+        EXPECT_EQ(seenByAnotherThread(), commit ? 1 : 0);
+    }
+    // A transaction level left open by an object that goes is rolled back.
+    ASSERT_EQ(second->TransactionStart(false), nxOK);
+    TnxValues r{TnxValue::Int(2)};
+    ASSERT_EQ(a->Insert(r), nxOK);
+    b.reset();
+    second.reset();
+    EXPECT_EQ(countOf(*a), 1);
+    int level = 0;
+    EXPECT_EQ(first->TransactionGetLevel(level), nxeNoTransaction);
+}
+
 TEST(EngineDatabase, LocksOfRecordsAndTables)
 {
     karbo::test::TempDir dir;
