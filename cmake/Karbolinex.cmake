@@ -24,19 +24,25 @@ function(karbo_library name dir)
   endif()
 endfunction()
 
-# karbo_tests(<name> <folder> LIBS <libs...>)
+# karbo_tests(<name> <folder> LIBS <libs...> [CORE])
 # One GoogleTest executable from every .cpp of tests/<folder>; each test case
-# is registered with ctest on its own.
+# is registered with ctest on its own. CORE tests run on a QCoreApplication
+# and link no GUI library; the others run on an offscreen QApplication.
 function(karbo_tests name dir)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "CORE" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
        ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h ${PROJECT_SOURCE_DIR}/tests/${dir}/*.qrc)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  if(A_CORE)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support_core)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests_core.h)
+  else()
+    target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_tests.h)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KARBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${dir}/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -1,6 +1,7 @@
 #include "kernel/base/Messages.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QVariant>
 #include <QMutex>
 #include <cstdio>
 
@@ -70,7 +71,15 @@ bool PresentMessage(TAniDialogType Kind, TMsgAlign Align, const QString& Caption
 
 QString ApplicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    // The display name is a property of the graphical application, read by
+    // name so that the base stays free of the GUI library; a process without a
+    // user interface shows its plain name.
+    if (const QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant shown = app->property("applicationDisplayName");
+        if (shown.isValid())
+            return shown.toString();
+    }
+    return QCoreApplication::applicationName();
 }
 
 void MessageError(const QString& Text)

@@ -4,10 +4,7 @@
 #include "kernel/base/Exceptions.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QFileDevice>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QtEndian>
 
 #include <algorithm>
@@ -23,13 +20,6 @@ constexpr int64_t kCompareChunk = 5120;
 {
     throw EInOutError(QStringLiteral("Stream %1 failed: %2")
                           .arg(QLatin1String(what), device ? device->errorString() : QStringLiteral("no stream")));
-}
-
-QClipboard* clipboard()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw EInOutError(QStringLiteral("The clipboard needs the graphical user interface"));
-    return QGuiApplication::clipboard();
 }
 
 } // namespace
@@ -249,38 +239,6 @@ int CompareIStreams(IStream* A, IStream* B)
     A->Seek(posA, IStream::STREAM_SEEK_SET);
     B->Seek(posB, IStream::STREAM_SEEK_SET);
     return result;
-}
-
-QString RegisterClipboardFormat(const QString& Name)
-{
-    return QStringLiteral("application/x-karbolinex-") + Name;
-}
-
-IStreamAdapterPtr ClipboardToIStream(const QString& Format)
-{
-    const QMimeData* data = clipboard()->mimeData();
-    if (!data || !data->hasFormat(Format))
-        return nullptr;
-    return NewMemoryStreamAdapter(data->data(Format));
-}
-
-void IStreamToClipboard(const QString& Format, IStream& Stream)
-{
-    QClipboard* board = clipboard();
-    const int64_t size = GetIStreamSize(&Stream);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    Stream.Seek(0, IStream::STREAM_SEEK_SET);
-    int64_t got = 0;
-    while (got < size) {
-        const int64_t n = Stream.Read(bytes.data() + got, size - got);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    bytes.truncate(qsizetype(got));
-    auto* mime = new QMimeData;
-    mime->setData(Format, bytes);
-    board->setMimeData(mime);
 }
 
 int64_t DateTimeToFileTimeLocal(double DateTime)

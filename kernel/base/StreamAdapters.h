@@ -2,7 +2,7 @@
 // Adapters between the two stream models of the program: IStream (the
 // counted stream interface of stored contents) and QIODevice (Qt's stream
 // class, which the XML model and file code read and write), plus small
-// IStream helpers and the transfer of a stream to and from the clipboard.
+// IStream helpers. The clipboard transfer is in kernel/base/gui/Clipboard.h.
 #include "kernel/base/IStream.h"
 
 #include <QIODevice>
@@ -80,6 +80,8 @@ IStreamAdapterPtr NewMemoryStreamAdapter(const QByteArray& Data = QByteArray());
 // Opened read-write on creation; reads, writes and seeks go to the IStream.
 class TIStreamAdapter : public QIODevice
 {
+    Q_OBJECT
+
 public:
     explicit TIStreamAdapter(IStreamPtr Stream);
     ~TIStreamAdapter() override;
@@ -116,17 +118,6 @@ int CompareBuffers(const void* A, const void* B, int64_t LengthA, int64_t Length
 int CompareIStreams(IStream* A, IStream* B);
 inline int CompareIStreams(const IStreamPtr& A, const IStreamPtr& B) { return CompareIStreams(A.get(), B.get()); }
 
-// A new adapter over an owned memory stream with the clipboard's data of
-// Format (a MIME type such as "application/x-karbolinex-objects"), at 0;
-// no stream when the clipboard holds no data of that format.
-IStreamAdapterPtr ClipboardToIStream(const QString& Format);
-// Places the whole content of Stream on the clipboard under Format; the
-// stream is left at its end.
-void IStreamToClipboard(const QString& Format, IStream& Stream);
-
 // The FILETIME count (100-nanosecond steps since 1 January 1601) of a
 // date-time taken as it is, without a time-zone conversion.
 int64_t DateTimeToFileTimeLocal(double DateTime);
-
-// The clipboard format of a private format name, as the platform registers it.
-QString RegisterClipboardFormat(const QString& Name);

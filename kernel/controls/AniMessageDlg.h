@@ -32,6 +32,8 @@ extern std::function<void(TSndType, TAniDialogType)> AniDialogSoundPlayer;
 
 class TAniDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     TAniDialog();
     ~TAniDialog() override;

@@ -30,6 +30,8 @@ using TOpenOptions = TSet<TOpenOption, 8>;
 
 class TFileDialog : public QFileDialog
 {
+    Q_OBJECT
+
 public:
     explicit TFileDialog(AcceptMode Mode, TOpenOptions Options = {});
 
@@ -66,6 +68,8 @@ private:
 // Qt's colour dialog, laid out as that dialog lays them out.
 class TStandardColorDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     static constexpr int Rows = 6;
     static constexpr int Columns = 8;

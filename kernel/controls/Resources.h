@@ -7,7 +7,7 @@
 // lists and dialogs.
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/IStream.h"
-#include "kernel/base/ScreenCursor.h"
+#include "kernel/base/gui/ScreenCursor.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -112,6 +112,8 @@ private:
 // The application resource module: the shared image lists and dialogs.
 class TAplikRes : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit TAplikRes(QObject* Owner = nullptr);
     ~TAplikRes() override;

@@ -38,6 +38,8 @@ void applyBaseLook(QWidget& w)
 // The window that shows a frame alone; it asks the frame before closing.
 class TFrameHostForm : public QDialog
 {
+    Q_OBJECT
+
 public:
     TFrameHostForm() : QDialog(nullptr) {}
     QPointer<TxFrame> Frame;
@@ -256,3 +258,5 @@ void TxFrame::Place(TxFrame* Frame, QObject* Owner, QWidget* Parent, int Left, i
     if (Parent && Parent->isVisible())
         Frame->show();
 }
+
+#include "BaseForm.moc"

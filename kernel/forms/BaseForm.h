@@ -41,6 +41,8 @@ public:
 
 class TxForm : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TxForm(QWidget* Owner = nullptr);
     ~TxForm() override;
@@ -98,6 +100,8 @@ void MinimizeApplication();
 
 class TxFrame : public QFrame
 {
+    Q_OBJECT
+
 public:
     explicit TxFrame(QWidget* Owner = nullptr);
     ~TxFrame() override;

@@ -4,7 +4,7 @@
 // interrupt button, and a list of the messages met on the way. The list stays
 // on screen after the work ends (when it holds anything) so that the user can
 // read it, save it as PDF or turn it into a report.
-#include "kernel/base/ScreenCursor.h"
+#include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/cfg/ProgressStack.h"
@@ -28,6 +28,8 @@ using TReportIcon = QPair<QString, int>;
 
 class TMultiProgressDlg : public TxForm, public IProgressDialog
 {
+    Q_OBJECT
+
 public:
     explicit TMultiProgressDlg(QWidget* Owner = nullptr);
     ~TMultiProgressDlg() override;

@@ -35,6 +35,8 @@ bool IdaFieldToFieldDef(const TidaField& Field, TFieldDef& Def);
 
 class TidaDataSet : public QAbstractTableModel
 {
+    Q_OBJECT
+
 public:
     // Rows fetched per request of a view.
     static constexpr int FetchBatch = 256;

@@ -1,15 +1,26 @@
-// Every test executable starts here: a QApplication on the offscreen platform,
-// so that widget tests never need a display and never wait for a person.
+// Every test executable starts here. The tests of the layers without a user
+// interface run on a QCoreApplication and link QtCore alone, so that the link
+// itself keeps those layers free of the GUI library; the others get a
+// QApplication on the offscreen platform, so that widget tests never need a
+// display and never wait for a person.
+#ifdef KARBO_TEST_GUI
 #include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#endif
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+#ifdef KARBO_TEST_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Xarn"));
-    QApplication::setApplicationName(QStringLiteral("karbolinex-tests"));
+#endif
+    TTestApplication app(argc, argv);
+    TTestApplication::setOrganizationName(QStringLiteral("Xarn"));
+    TTestApplication::setApplicationName(QStringLiteral("karbolinex-tests"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -146,6 +147,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MessageKinds,
                                                     "WRN"},
                                            KindCase{&MessageInfoFmt, &MessageInfo, dtINF, " - Informace",
                                                     "INF"}));
+
+TEST(ApplicationTitle, WithoutAUserInterfaceIsTheApplicationsName)
+{
+    ASSERT_FALSE(QCoreApplication::applicationName().isEmpty());
+    EXPECT_EQ(ApplicationTitle(), QCoreApplication::applicationName());
+}
 
 TEST_F(MessagesTest, QuestionsAnswerAndAreNotLogged)
 {

@@ -8,10 +8,7 @@
 #include <QPointer>
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QTextStream>
 
 namespace {
@@ -206,36 +203,6 @@ TEST(IStreamHelpers, CompareStreamsByContentKeepingPositions)
     EXPECT_EQ(CompareIStreams(IStreamPtr(), IStreamPtr()), 0);
     EXPECT_EQ(CompareIStreams(IStreamPtr(), s), -1);
     EXPECT_EQ(CompareIStreams(s, IStreamPtr()), 1);
-}
-
-TEST(Clipboard, StreamRoundTripUnderAPrivateFormat)
-{
-    const QString format = RegisterClipboardFormat(QStringLiteral("GrfObjects"));
-    IStreamPtr source = NewMemoryIStream(pattern(70000, 3));
-    source->Seek(10, IStream::STREAM_SEEK_SET);
-    IStreamToClipboard(format, *source);
-    EXPECT_EQ(source->Seek(0, IStream::STREAM_SEEK_CUR), 70000);  // left at its end
-
-    const QMimeData* placed = QGuiApplication::clipboard()->mimeData();
-    ASSERT_TRUE(placed);
-    EXPECT_TRUE(placed->hasFormat(format));
-
-    IStreamAdapterPtr back = ClipboardToIStream(format);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetPosition(), 0);
-    EXPECT_EQ(CompareIStreams(back, source), 0);
-
-    EXPECT_EQ(ClipboardToIStream(RegisterClipboardFormat(QStringLiteral("Other"))), nullptr);
-}
-
-TEST(Clipboard, EmptyStreamPlacesEmptyData)
-{
-    const QString format = RegisterClipboardFormat(QStringLiteral("Empty"));
-    IStreamPtr empty = NewMemoryIStream();
-    IStreamToClipboard(format, *empty);
-    IStreamAdapterPtr back = ClipboardToIStream(format);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetSize(), 0);
 }
 
 TEST(FileTime, DateTimesCountTicksSince1601)

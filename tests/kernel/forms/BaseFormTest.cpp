@@ -310,3 +310,22 @@ TEST(Frame, ExceptionsPassToTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// Forms and frames are found by their own class, as the run time's "is" and
+// "as" find them, and name their class to the meta-object system.
+TEST(FormClasses, CastAndNameByTheirOwnClass)
+{
+    TxForm form;
+    TxFrame frame;
+    QWidget* a = &form;
+    QWidget* b = &frame;
+    EXPECT_EQ(qobject_cast<TxForm*>(a), &form);
+    EXPECT_EQ(qobject_cast<TxFrame*>(b), &frame);
+    EXPECT_EQ(qobject_cast<TxForm*>(b), nullptr);
+    EXPECT_STREQ(form.metaObject()->className(), "TxForm");
+    EXPECT_STREQ(frame.metaObject()->className(), "TxFrame");
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "kernel/base/ScreenCursor.h"
+#include "kernel/base/gui/ScreenCursor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "kernel/base/PictureCodec.h"
+#include "kernel/base/gui/PictureCodec.h"
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"

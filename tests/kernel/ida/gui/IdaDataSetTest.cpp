@@ -1,4 +1,4 @@
-#include "IdaFixture.h"
+#include "kernel/ida/IdaFixture.h"
 #include "kernel/base/Log.h"
 #include "kernel/ida/IdaDataSet.h"
 #include "kernel/ida/IdaDataSource.h"

@@ -1,0 +1,50 @@
+#include "kernel/base/gui/Clipboard.h"
+
+#include "kernel/base/Exceptions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+QClipboard* clipboard()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw EInOutError(QStringLiteral("The clipboard needs the graphical user interface"));
+    return QGuiApplication::clipboard();
+}
+
+} // namespace
+
+QString RegisterClipboardFormat(const QString& Name)
+{
+    return QStringLiteral("application/x-karbolinex-") + Name;
+}
+
+IStreamAdapterPtr ClipboardToIStream(const QString& Format)
+{
+    const QMimeData* data = clipboard()->mimeData();
+    if (!data || !data->hasFormat(Format))
+        return nullptr;
+    return NewMemoryStreamAdapter(data->data(Format));
+}
+
+void IStreamToClipboard(const QString& Format, IStream& Stream)
+{
+    QClipboard* board = clipboard();
+    const int64_t size = GetIStreamSize(&Stream);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    Stream.Seek(0, IStream::STREAM_SEEK_SET);
+    int64_t got = 0;
+    while (got < size) {
+        const int64_t n = Stream.Read(bytes.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(qsizetype(got));
+    auto* mime = new QMimeData;
+    mime->setData(Format, bytes);
+    board->setMimeData(mime);
+}

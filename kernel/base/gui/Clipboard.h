@@ -1,0 +1,16 @@
+#pragma once
+// The transfer of a stream to and from the clipboard under a private format.
+#include "kernel/base/StreamAdapters.h"
+
+#include <QString>
+
+// The clipboard format of a private format name, as the platform registers it.
+QString RegisterClipboardFormat(const QString& Name);
+
+// A new adapter over an owned memory stream with the clipboard's data of
+// Format (a MIME type such as "application/x-karbolinex-objects"), at 0;
+// no stream when the clipboard holds no data of that format.
+IStreamAdapterPtr ClipboardToIStream(const QString& Format);
+// Places the whole content of Stream on the clipboard under Format; the
+// stream is left at its end.
+void IStreamToClipboard(const QString& Format, IStream& Stream);
