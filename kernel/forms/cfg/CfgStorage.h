@@ -8,6 +8,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/DynArrays.h"
 #include "kernel/base/IStream.h"
+#include "kernel/base/IniFile.h"
 #include "kernel/base/Xml.h"
 #include "kernel/forms/cfg/HeapSortList.h"
 
@@ -19,41 +20,6 @@
 #include <memory>
 
 class QIODevice;
-
-// The abstract initialisation file that code written for such files talks to.
-class TCustomIniFile
-{
-public:
-    virtual ~TCustomIniFile() = default;
-    QString FileName() const { return FFileName; }
-
-    virtual QString ReadString(const QString& Section, const QString& Ident, const QString& Default) = 0;
-    virtual void WriteString(const QString& Section, const QString& Ident, const QString& Value) = 0;
-    virtual int ReadInteger(const QString& Section, const QString& Ident, int Default) = 0;
-    virtual void WriteInteger(const QString& Section, const QString& Ident, int Value) = 0;
-    virtual bool ReadBool(const QString& Section, const QString& Ident, bool Default) = 0;
-    virtual void WriteBool(const QString& Section, const QString& Ident, bool Value) = 0;
-    virtual int ReadBinaryStream(const QString& Section, const QString& Name, QIODevice& Value) = 0;
-    virtual TDateTime ReadDate(const QString& Section, const QString& Name, TDateTime Default) = 0;
-    virtual TDateTime ReadDateTime(const QString& Section, const QString& Name, TDateTime Default) = 0;
-    virtual double ReadFloat(const QString& Section, const QString& Name, double Default) = 0;
-    virtual TDateTime ReadTime(const QString& Section, const QString& Name, TDateTime Default) = 0;
-    virtual void WriteBinaryStream(const QString& Section, const QString& Name, QIODevice& Value) = 0;
-    virtual void WriteDate(const QString& Section, const QString& Name, TDateTime Value) = 0;
-    virtual void WriteDateTime(const QString& Section, const QString& Name, TDateTime Value) = 0;
-    virtual void WriteFloat(const QString& Section, const QString& Name, double Value) = 0;
-    virtual void WriteTime(const QString& Section, const QString& Name, TDateTime Value) = 0;
-    virtual void ReadSection(const QString& Section, QStringList& Strings) = 0;
-    virtual void ReadSections(QStringList& Strings) = 0;
-    virtual void ReadSectionValues(const QString& Section, QStringList& Strings) = 0;
-    virtual void EraseSection(const QString& Section) = 0;
-    virtual void DeleteKey(const QString& Section, const QString& Ident) = 0;
-    virtual void UpdateFile() = 0;
-    virtual bool ValueExists(const QString& Section, const QString& Ident) = 0;
-
-protected:
-    QString FFileName;
-};
 
 class ICfgReadOnlyStorage
 {
