@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstring>
 #include <vector>
 
@@ -438,129 +439,163 @@ TidaSessionType sessionTypeOf(const IidaTablePtr& t)
 }
 } // namespace
 
-TReadResult TidaManager::TableCopy(const IidaDataSourcePtr& SrcTable, const QString& DestSessionName,
-                                   const QString& DestDatabaseName, const QString& DestTableName,
-                                   const QString& DestPassword, uint32_t DestOwner,
-                                   const QString& DestAppName, bool CanOverwrite,
-                                   const TidaCopyTableProcedure& CopyProc, void* Cookie)
+namespace {
+
+// The batch buffers of a copy: N records of each side, at most 65535 bytes
+// for the larger record.
+struct TCopyBatch
 {
-    // 1. Table information of the destination.
-    TidaTableInfo info;
-    auto srcTable = std::dynamic_pointer_cast<IidaTable>(SrcTable);
-    if (srcTable)
-        info = srcTable->GetTableInfo();
-    info.Owner = DestOwner;
-    info.AppName = DestAppName;
-    // 2. Create parameters of the source.
-    QString params;
-    if (IidaDatabasePtr srcDb = SrcTable->GetDatabase())
-        srcDb->TableParams(SrcTable->GetName(), SrcTable->GetPassword(), params);
-    // 3. A unique single-field index on an auto-increment field would refuse the copied numbers.
-    const TidaFields srcFields = SrcTable->GetFieldList();
-    TidaIndices indices = SrcTable->GetIndexList();
-    for (TidaIndex& idx : indices) {
+    TCopyBatch(int SrcSize, int DestSize)
+        : S(SrcSize), D(DestSize), N(std::max(1, 65535 / std::max(1, std::max(S, D)))),
+          Src(size_t(N) * S, 0), Dest(size_t(N) * D, 0)
+    {
+    }
+    char* SrcRec(int i) { return Src.data() + size_t(i) * S; }
+    char* DestRec(int i) { return Dest.data() + size_t(i) * D; }
+    const int S, D, N;
+    std::vector<char> Src, Dest;
+};
+
+// Each way of filling the destination records of one batch of R source
+// records answers how many it filled (K); Aborted stops the copy.
+// Same layout, no copy procedure: the record memory as it stands.
+int FillRaw(TCopyBatch& B, int R)
+{
+    std::memcpy(B.Dest.data(), B.Src.data(), size_t(R) * B.D);
+    return R;
+}
+
+// Same layout: the records the copy procedure accepts, as they stand.
+int FillAccepted(TCopyBatch& B, int R, const IidaTablePtr& Dest, const TidaCopyTableProcedure& CopyProc,
+                 void* Cookie, bool& Aborted)
+{
+    std::memset(B.Dest.data(), 0, B.Dest.size());
+    int K = 0;
+    for (int i = 0; i < R; ++i) {
+        bool accept = true;
+        QString msg;
+        CopyProc(Dest, B.SrcRec(i), Cookie, Aborted, accept, msg);
+        if (Aborted)
+            break;
+        if (accept)
+            std::memcpy(B.DestRec(K++), B.SrcRec(i), B.D);
+    }
+    return K;
+}
+
+// Another driver: field by field through the values, the copy procedure
+// (when there is one) choosing the records.
+int FillByValue(TCopyBatch& B, int R, const IidaDataSourcePtr& Src, int SrcFieldCount, const IidaTablePtr& Dest,
+                const TidaCopyTableProcedure& CopyProc, void* Cookie, bool& Aborted)
+{
+    int K = 0;
+    for (int i = 0; i < R; ++i) {
+        bool accept = true;
+        if (CopyProc) {
+            QString msg;
+            CopyProc(Src, B.SrcRec(i), Cookie, Aborted, accept, msg);
+            if (Aborted)
+                break;
+        }
+        if (!accept)
+            continue;
+        char* destRec = B.DestRec(K++);
+        for (int f = 0; f < SrcFieldCount && f < Dest->GetFieldCount(); ++f)
+            Dest->SetValue(destRec, f, Src->GetTrueValue(B.SrcRec(i), f));
+    }
+    return K;
+}
+
+// The named table streams of the source, except the engine's own, into Dest.
+void CopyTableStreams(const IidaDataSourcePtr& Src, const TidaFields& SrcFields, IidaTable& Dest)
+{
+    IidaDatabasePtr srcDb = Src->GetDatabase();
+    if (!srcDb)
+        return;
+    IidaTablePtr second =
+        srcDb->TableOpen(Src->GetName(), QString(), SrcFields, Src->GetIndexList(), {}, {}, nullptr, nullptr);
+    if (!second)
+        return;
+    QStringList names;
+    second->TableStreamList(names);
+    for (const QString& n : names) {
+        if (SameText(n, QStringLiteral("DICT")) || SameText(n, QStringLiteral("INFO")))
+            continue;
+        QBuffer buf;
+        buf.open(QIODevice::ReadWrite);
+        if (second->TableStreamRead(n, buf)) {
+            buf.seek(0);
+            Dest.TableStreamWrite(n, buf);
+        }
+    }
+    second->Close();
+}
+
+// The indices of the copy: a unique single-field index on an auto-increment
+// field would refuse the copied numbers, so it allows duplicates there.
+TidaIndices CopyIndices(const TidaFields& Fields, TidaIndices Indices)
+{
+    for (TidaIndex& idx : Indices) {
         if (!idx.Unique || idx.Definition.contains(u';'))
             continue;
-        for (const TidaField& f : srcFields)
+        for (const TidaField& f : Fields)
             if (f.DataType == idaAutoInc && SameText(f.Name, idx.Definition.trimmed()))
                 idx.Unique = false;
     }
-    // 4, 5. Create and open the destination.
-    if (!TableCreate(DestSessionName, DestDatabaseName, DestTableName, DestPassword, srcFields, indices,
-                     info, CanOverwrite, params))
-        return lrError;
-    IidaTablePtr dest = TableOpen(DestSessionName, DestDatabaseName, DestTableName, DestPassword, {},
-                                  {}, {}, TidaTableOpenOptions{ooExclusive}, nullptr, nullptr);
-    if (!dest)
-        return lrError;
-    struct Closer
-    {
-        IidaTablePtr& t;
-        ~Closer()
-        {
-            if (t)
-                t->Close();
-            t.reset();
-        }
-    } closer{dest};
+    return Indices;
+}
 
-    // 6. Named table streams, except the engine's own.
-    if (IidaDatabasePtr srcDb = SrcTable->GetDatabase()) {
-        if (IidaTablePtr second = srcDb->TableOpen(SrcTable->GetName(), QString(), srcFields,
-                                                   SrcTable->GetIndexList(), {}, {}, nullptr, nullptr)) {
-            QStringList names;
-            second->TableStreamList(names);
-            for (const QString& n : names) {
-                if (SameText(n, QStringLiteral("DICT")) || SameText(n, QStringLiteral("INFO")))
-                    continue;
-                QBuffer buf;
-                buf.open(QIODevice::ReadWrite);
-                if (second->TableStreamRead(n, buf)) {
-                    buf.seek(0);
-                    dest->TableStreamWrite(n, buf);
-                }
-            }
-            second->Close();
-        }
-    }
+} // namespace
 
-    // 7. Batches of at most 65535 bytes.
-    const int S = SrcTable->GetRecordSize();
-    const int D = dest->GetRecordSize();
-    const bool sameType = sessionTypeOf(SrcTable) == sessionTypeOf(dest);
-    const int N = std::max(1, 65535 / std::max(1, std::max(S, D)));
-    std::vector<char> srcBuf(size_t(N) * S, 0), destBuf(size_t(N) * D, 0);
+IidaTablePtr TidaManager::createCopyDestination(const IidaDataSourcePtr& SrcTable, const QString& DestSessionName,
+                                                const QString& DestDatabaseName, const QString& DestTableName,
+                                                const QString& DestPassword, uint32_t DestOwner,
+                                                const QString& DestAppName, bool CanOverwrite)
+{
+    TidaTableInfo info;
+    if (auto srcTable = std::dynamic_pointer_cast<IidaTable>(SrcTable))
+        info = srcTable->GetTableInfo();
+    info.Owner = DestOwner;
+    info.AppName = DestAppName;
+    QString params;
+    if (IidaDatabasePtr srcDb = SrcTable->GetDatabase())
+        srcDb->TableParams(SrcTable->GetName(), SrcTable->GetPassword(), params);
+    const TidaFields fields = SrcTable->GetFieldList();
+    if (!TableCreate(DestSessionName, DestDatabaseName, DestTableName, DestPassword, fields,
+                     CopyIndices(fields, SrcTable->GetIndexList()), info, CanOverwrite, params))
+        return nullptr;
+    return TableOpen(DestSessionName, DestDatabaseName, DestTableName, DestPassword, {}, {}, {},
+                     TidaTableOpenOptions{ooExclusive}, nullptr, nullptr);
+}
+
+TReadResult TidaManager::copyRecords(const IidaDataSourcePtr& SrcTable, const IidaTablePtr& Dest,
+                                     const TidaCopyTableProcedure& CopyProc, void* Cookie)
+{
+    TCopyBatch batch(SrcTable->GetRecordSize(), Dest->GetRecordSize());
+    // Records of the same driver and layout travel as memory.
+    const bool sameLayout = sessionTypeOf(SrcTable) == sessionTypeOf(Dest) && batch.S == batch.D;
+    const int srcFieldCount = SrcTable->GetFieldCount();
     bool aborted = false;
     try {
         SrcTable->First();
         while (!aborted) {
             int R = 0;
-            if (!SrcTable->RecordsRead(srcBuf.data(), N, R, true, rdForward) || R <= 0)
+            if (!SrcTable->RecordsRead(batch.Src.data(), batch.N, R, true, rdForward) || R <= 0)
                 break;
-            int K = 0;
-            if (sameType && !CopyProc) {
-                std::memcpy(destBuf.data(), srcBuf.data(), size_t(N) * std::min(S, D));
-                K = R;
-            } else if (sameType) {
-                std::memset(destBuf.data(), 0, destBuf.size());
-                for (int i = 0; i < R && !aborted; ++i) {
-                    bool accept = true;
-                    QString msg;
-                    CopyProc(dest, srcBuf.data() + size_t(i) * S, Cookie, aborted, accept, msg);
-                    if (aborted)
-                        break;
-                    if (accept)
-                        std::memcpy(destBuf.data() + size_t(K++) * D, srcBuf.data() + size_t(i) * S,
-                                    std::min(S, D));
-                }
-            } else {
-                for (int i = 0; i < R && !aborted; ++i) {
-                    const char* srcRec = srcBuf.data() + size_t(i) * S;
-                    bool accept = true;
-                    if (CopyProc) {
-                        QString msg;
-                        CopyProc(SrcTable, srcRec, Cookie, aborted, accept, msg);
-                        if (aborted)
-                            break;
-                    }
-                    if (accept) {
-                        char* destRec = destBuf.data() + size_t(K++) * D;
-                        for (int f = 0; f < srcFields.size() && f < dest->GetFieldCount(); ++f)
-                            dest->SetValue(destRec, f, SrcTable->GetTrueValue(srcRec, f));
-                    }
-                }
-            }
-            bool refused = false;
-            if (K > 0 && !aborted)
-                refused = !dest->RecordsAdd(destBuf.data(), K);
+            const int K = sameLayout && !CopyProc ? FillRaw(batch, R)
+                          : sameLayout ? FillAccepted(batch, R, Dest, CopyProc, Cookie, aborted)
+                                       : FillByValue(batch, R, SrcTable, srcFieldCount, Dest, CopyProc, Cookie,
+                                                     aborted);
+            const bool refused = K > 0 && !aborted && !Dest->RecordsAdd(batch.Dest.data(), K);
+            // The source records own the references that raw copies share.
             for (int i = 0; i < R; ++i)
-                SrcTable->RecordNullDynFields(srcBuf.data() + size_t(i) * S);
-            if (!sameType)
+                SrcTable->RecordNullDynFields(batch.SrcRec(i));
+            if (!sameLayout)
                 for (int i = 0; i < K; ++i)
-                    dest->RecordNullDynFields(destBuf.data() + size_t(i) * D);
+                    Dest->RecordNullDynFields(batch.DestRec(i));
             // A refused batch stops the copy and reports it: nothing is lost silently.
             if (refused) {
-                SetLastError(dest->GetLastError());
+                SetLastError(Dest->GetLastError());
                 return lrError;
             }
         }
@@ -569,4 +604,22 @@ TReadResult TidaManager::TableCopy(const IidaDataSourcePtr& SrcTable, const QStr
         return lrError;
     }
     return aborted ? lrAbort : lrOK;
+}
+
+TReadResult TidaManager::TableCopy(const IidaDataSourcePtr& SrcTable, const QString& DestSessionName,
+                                   const QString& DestDatabaseName, const QString& DestTableName,
+                                   const QString& DestPassword, uint32_t DestOwner,
+                                   const QString& DestAppName, bool CanOverwrite,
+                                   const TidaCopyTableProcedure& CopyProc, void* Cookie)
+{
+    IidaTablePtr dest = createCopyDestination(SrcTable, DestSessionName, DestDatabaseName, DestTableName,
+                                              DestPassword, DestOwner, DestAppName, CanOverwrite);
+    if (!dest)
+        return lrError;
+    const auto close = qScopeGuard([&] {
+        dest->Close();
+        dest.reset();
+    });
+    CopyTableStreams(SrcTable, SrcTable->GetFieldList(), *dest);
+    return copyRecords(SrcTable, dest, CopyProc, Cookie);
 }

@@ -102,6 +102,15 @@ private:
     IidaDatabasePtr openDatabase(const QString& Session, const QString& Database, bool SessionNotFound);
 
     void SetLastError(const TIdaError& Error);
+    // The steps of TableCopy: the destination made like the source and opened
+    // exclusively (empty on failure, with the last error set), and the records
+    // moved over in batches.
+    IidaTablePtr createCopyDestination(const IidaDataSourcePtr& SrcTable, const QString& DestSessionName,
+                                       const QString& DestDatabaseName, const QString& DestTableName,
+                                       const QString& DestPassword, uint32_t DestOwner, const QString& DestAppName,
+                                       bool CanOverwrite);
+    TReadResult copyRecords(const IidaDataSourcePtr& SrcTable, const IidaTablePtr& Dest,
+                            const TidaCopyTableProcedure& CopyProc, void* Cookie);
     // One operation by names on the database: the database's own answer and
     // last error; false with the opening's error when it cannot be opened.
     bool onDatabase(const QString& Session, const QString& Database, const std::function<bool(IidaDatabase&)>& Call);

@@ -12,23 +12,53 @@
 
 // ---------------------------------------------------------------- engine results
 
+namespace {
+
+// The layer's error for each engine result code that has one of its own;
+// every other non-zero code is idaError.
+struct TEngineErrorMapping
+{
+    TnxResult Code;
+    TidaErrorNumber Number;
+};
+constexpr TEngineErrorMapping EngineErrors[] = {
+    {nxeRecordNotFound, idaTblNoRecord},
+    {nxeUnknownAlias, idaDbUnknown},
+    {nxeUnknownDatabase, idaDbUnknown},
+    {nxeInvalidPassword, idaTblInvalidPassword},
+    {nxeNoSuchTable, idaTblUnknown},
+    {nxeNoSuchFile, idaTblUnknown},
+    {nxeTableOpen, idaTblOpened},
+    {nxeInvalidUserPassword, idaConnInvalidUserPass},
+    {nxeTableNotExclusive, idaTblNotExclusive},
+    {nxeServerVersion, idaConnInvalidServerVersion},
+    {nxeNotSupported, idaNotSupported},
+    {nxeTableExists, idaTblExists},
+    {nxeTimeout, idaTimeout},
+};
+
+// The error of a table operation that answers only some codes with their own
+// number (Known) and every other failure with idaError; no engine code is kept.
+TIdaError TableOperationError(TnxResult Code, std::initializer_list<TnxResult> Known)
+{
+    if (Code == nxOK)
+        return TIdaError();
+    for (TnxResult k : Known)
+        if (k == Code)
+            return TIdaError(EngineResultToIdaError(Code));
+    return TIdaError(idaError);
+}
+
+} // namespace
+
 TidaErrorNumber EngineResultToIdaError(TnxResult Code)
 {
-    switch (Code) {
-    case nxOK: return idaNone;
-    case 8710: return idaTblNoRecord;
-    case 10014: case 10018: return idaDbUnknown;
-    case 10015: return idaTblInvalidPassword;
-    case 10024: case 10039: return idaTblUnknown;
-    case 10031: return idaTblOpened;
-    case 10036: return idaConnInvalidUserPass;
-    case 10253: return idaTblNotExclusive;
-    case 12039: return idaConnInvalidServerVersion;
-    case 12289: return idaNotSupported;
-    case 13060: return idaTblExists;
-    case 15461: return idaTimeout;
-    default: return idaError;
-    }
+    if (Code == nxOK)
+        return idaNone;
+    for (const TEngineErrorMapping& m : EngineErrors)
+        if (m.Code == Code)
+            return m.Number;
+    return idaError;
 }
 
 static QString EngineInfo(TnxResult Code)
@@ -257,7 +287,7 @@ bool TidaNexusSession::DatabaseCreate(const QString& Name, const QVariantList& P
     // an alias that cannot be given its folder and store is not kept.
     std::shared_ptr<TEngineDatabase> db;
     FLastError = EngineResultError(
-        TEngineDatabase::Open(FSession, akName, Name, omReadWrite, 10000, db, nxfCreateFolder));
+        TEngineDatabase::Open(FSession, akName, Name, omReadWrite, EngineOpenTimeoutMs, db, nxfCreateFolder));
     if (FLastError.Number != idaNone)
         TEngine::Instance().AliasDelete(Name);
     return FLastError.Number == idaNone;
@@ -361,7 +391,7 @@ void InEngineTransaction(TEngineDatabase& db, F&& f)
 TidaTableInfo ReadInfo(TEngineDatabase& db, const QString& name, const QString& password)
 {
     std::unique_ptr<TEngineCursor> c;
-    CheckEngineResult(db.CursorOpen(name, password, omReadOnly, smShared, 5000, c));
+    CheckEngineResult(db.CursorOpen(name, password, omReadOnly, smShared, EngineStreamTimeoutMs, c));
     QByteArray bytes;
     c->StreamRead(QStringLiteral("INFO"), bytes);
     return StrToTableInfo(AnsiBytesToStr(bytes));
@@ -370,7 +400,7 @@ TidaTableInfo ReadInfo(TEngineDatabase& db, const QString& name, const QString& 
 void WriteInfo(TEngineDatabase& db, const QString& name, const QString& password, const TidaTableInfo& info)
 {
     std::unique_ptr<TEngineCursor> c;
-    CheckEngineResult(db.CursorOpen(name, password, omReadWrite, smExclusive, 5000, c));
+    CheckEngineResult(db.CursorOpen(name, password, omReadWrite, smExclusive, EngineStreamTimeoutMs, c));
     CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
 }
 
@@ -382,9 +412,9 @@ TidaNexusDatabase::TidaNexusDatabase(const IidaSessionPtr& Session, const QStrin
     if (Name.isEmpty())
         throw EidaException(idaDbInvalidName);
     TidaNexusSession& s = NexusSession();
-    TnxResult r = TEngineDatabase::Open(s.GetEngineSession(), akName, Name, omReadWrite, 10000, FDatabase);
-    if ((r == nxeUnknownAlias || r == 10067) && s.IsLocalEngine())
-        r = TEngineDatabase::Open(s.GetEngineSession(), akPath, Name, omReadWrite, 10000, FDatabase);
+    TnxResult r = TEngineDatabase::Open(s.GetEngineSession(), akName, Name, omReadWrite, EngineOpenTimeoutMs, FDatabase);
+    if ((r == nxeUnknownAlias || r == nxeAliasNotFound) && s.IsLocalEngine())
+        r = TEngineDatabase::Open(s.GetEngineSession(), akPath, Name, omReadWrite, EngineOpenTimeoutMs, FDatabase);
     CheckEngineResult(r);
     if (s.MaxRAM() > 0)
         FDatabase->Backend().Exec(QStringLiteral("PRAGMA cache_size = -%1").arg(std::max<qint64>(1, s.MaxRAM() * 1024)));
@@ -595,26 +625,15 @@ bool TidaNexusDatabase::TableRestructure(const QString& Name, const QString& Pas
 
 bool TidaNexusDatabase::TableDelete(const QString& Name)
 {
-    TnxResult r = FDatabase->TableDelete(Name, QString());
-    switch (r) {
-    case nxOK: FLastError = TIdaError(); break;
-    case 10024: case 10039: FLastError = TIdaError(idaTblUnknown); break;
-    case 10031: FLastError = TIdaError(idaTblOpened); break;
-    default: FLastError = TIdaError(idaError);
-    }
+    const TnxResult r = FDatabase->TableDelete(Name, QString());
+    FLastError = TableOperationError(r, {nxeNoSuchTable, nxeNoSuchFile, nxeTableOpen});
     return r == nxOK;
 }
 
 bool TidaNexusDatabase::TableRename(const QString& OldName, const QString& NewName)
 {
-    TnxResult r = FDatabase->TableRename(OldName, NewName, QString());
-    switch (r) {
-    case nxOK: FLastError = TIdaError(); break;
-    case 10024: case 10039: FLastError = TIdaError(idaTblUnknown); break;
-    case 10031: FLastError = TIdaError(idaTblOpened); break;
-    case 13060: FLastError = TIdaError(idaTblExists); break;
-    default: FLastError = TIdaError(idaError);
-    }
+    const TnxResult r = FDatabase->TableRename(OldName, NewName, QString());
+    FLastError = TableOperationError(r, {nxeNoSuchTable, nxeNoSuchFile, nxeTableOpen, nxeTableExists});
     return r == nxOK;
 }
 

@@ -66,7 +66,7 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
             throw EidaException(idaTblOpened, r, EngineResultText(r));
         if (r == nxeNoSuchTable) {
             if (!OpenOptions.Contains(ooCanCreate) || Fields.isEmpty())
-                throw EidaException(idaTblUnknown, 10024, Name);
+                throw EidaException(idaTblUnknown, nxeNoSuchTable, Name);
             if (!NxDatabase().TableCreate(Name, Password, Fields, Indices, TableInfo, false, QString()))
                 throw EidaException(idaTblCreate, NxDatabase().GetLastError().DbResult,
                                     NxDatabase().GetLastError().Info);
@@ -113,7 +113,7 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
         const TnxDictionary& d = FCursor->Dictionary();
         FCursor->SwitchToIndex(d.DefaultIndex);
         FActiveIndex = d.DefaultIndex > 0 ? d.IndexName(d.DefaultIndex) : QString();
-        FCursor->SetTimeout(60000);
+        FCursor->SetTimeout(TableCursorTimeoutMs);
     } catch (...) {
         // A failed open leaves nothing open and no temporary table behind.
         FCursor.reset();
@@ -146,7 +146,7 @@ TidaNexusDatabase& TidaNexusTable::NxDatabase() const
 
 void TidaNexusTable::OpenCursor(TnxOpenMode mode, TnxShareMode share, TnxResult& result)
 {
-    result = NxDatabase().GetEngineDatabase().CursorOpen(FName, FPassword, mode, share, 10000, FCursor);
+    result = NxDatabase().GetEngineDatabase().CursorOpen(FName, FPassword, mode, share, EngineOpenTimeoutMs, FCursor);
 }
 
 void TidaNexusTable::LoadTableInfo()

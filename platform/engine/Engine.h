@@ -375,7 +375,7 @@ private:
     QString FPhysical; // quoted table name
     quint64 FId = 0;
     TnxOpenMode FMode = omReadWrite;
-    int FTimeout = 10000;
+    int FTimeout = EngineOpenTimeoutMs;
     int FIndex = 0;
     std::vector<TKeyCol> FKeyCols;
     TPosition FPos;

@@ -41,7 +41,7 @@ private:
 
 struct TBackendOptions
 {
-    int BusyTimeoutMs = 10000;
+    int BusyTimeoutMs = EngineOpenTimeoutMs;
     bool ReadOnly = false;
     bool Create = true;    // create the store when missing
 };

@@ -72,6 +72,7 @@ QString EngineResultText(TnxResult code)
     case nxeTableOpen: return QStringLiteral("tabulka je otevřená");
     case nxeInvalidUserPassword: return QStringLiteral("neplatné jméno nebo heslo");
     case nxeNoSuchFile: return QStringLiteral("soubor neexistuje");
+    case nxeAliasNotFound: return QStringLiteral("neznámý alias databáze");
     case nxeNoSuchIndex: return QStringLiteral("index neexistuje");
     case nxeRecordLocked: return QStringLiteral("záznam je zamčený");
     case nxeTableLocked: return QStringLiteral("tabulka je zamčená");

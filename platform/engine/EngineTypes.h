@@ -88,6 +88,10 @@ enum : int {
     nxeInvalidUserPassword = 10036,
     nxeNoSuchFile = 10039,
     nxeNoSuchIndex = 10040,
+    // The second code by which the engine answers an unknown alias: given by
+    // the open of a database, where the alias list answers nxeUnknownAlias.
+    // Callers treat both alike.
+    nxeAliasNotFound = 10067,
     nxeRecordLocked = 10241,      // another cursor holds the record's lock
     nxeTableLocked = 10243,       // another cursor holds a table lock
     nxeTableNotExclusive = 10253, // the table is used in a way that excludes this open
@@ -109,6 +113,14 @@ enum : int {
     nxeAborted = 15499,           // the caller stopped a long operation
     nxeGeneral = 15500            // anything else the store reported
 };
+
+// How long a call waits for a lock that another connection holds before it
+// answers nxeTimeout: opening a database or table, and the short reads and
+// writes of a table's streams that the driver makes on its own.
+constexpr int EngineOpenTimeoutMs = 10000;
+constexpr int EngineStreamTimeoutMs = 5000;
+// How long the reads and writes of an open table of the database layer wait.
+constexpr int TableCursorTimeoutMs = 60000;
 
 // The engine's own text for a result code (the "Info" of the layer's errors).
 QString EngineResultText(TnxResult code);

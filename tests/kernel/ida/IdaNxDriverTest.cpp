@@ -536,3 +536,50 @@ INSTANTIATE_TEST_SUITE_P(, IdaNxLongText,
                          [](const testing::TestParamInfo<LongTextCase>& i) { return std::string(i.param.Name); });
 
 } // namespace nxtest
+
+namespace nxtest {
+
+// The engine's result codes as the callers know them, and the layer's error
+// of each (every code not listed is the general error).
+struct EngineCodeCase
+{
+    int Code;
+    TidaErrorNumber Number;
+};
+void PrintTo(const EngineCodeCase& c, std::ostream* os) { *os << "code" << c.Code; }
+
+class EngineCodes : public testing::TestWithParam<EngineCodeCase>
+{
+};
+
+TEST_P(EngineCodes, MapToTheLayersError)
+{
+    const EngineCodeCase& c = GetParam();
+    EXPECT_EQ(EngineResultToIdaError(c.Code), c.Number);
+    try {
+        CheckEngineResult(c.Code);
+        ADD_FAILURE() << "no exception";
+    } catch (const EidaException& e) {
+        EXPECT_EQ(e.Error.Number, c.Number);
+        EXPECT_EQ(e.Error.DbResult, c.Code);
+        EXPECT_FALSE(e.Error.Info.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, EngineCodes,
+                         testing::Values(EngineCodeCase{8710, idaTblNoRecord}, EngineCodeCase{10014, idaDbUnknown},
+                                         EngineCodeCase{10018, idaDbUnknown},
+                                         EngineCodeCase{10015, idaTblInvalidPassword},
+                                         EngineCodeCase{10024, idaTblUnknown}, EngineCodeCase{10039, idaTblUnknown},
+                                         EngineCodeCase{10031, idaTblOpened},
+                                         EngineCodeCase{10036, idaConnInvalidUserPass},
+                                         EngineCodeCase{10253, idaTblNotExclusive},
+                                         EngineCodeCase{12039, idaConnInvalidServerVersion},
+                                         EngineCodeCase{12289, idaNotSupported}, EngineCodeCase{13060, idaTblExists},
+                                         EngineCodeCase{15461, idaTimeout}, EngineCodeCase{10067, idaError},
+                                         EngineCodeCase{8706, idaError}, EngineCodeCase{15500, idaError}),
+                         [](const testing::TestParamInfo<EngineCodeCase>& i) {
+                             return "code" + std::to_string(i.param.Code);
+                         });
+
+} // namespace nxtest
