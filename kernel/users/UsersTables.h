@@ -1,0 +1,50 @@
+#pragma once
+// The stored layout of the users, groups, membership and rights tables of the
+// configuration database, the system groups and the derivation of a group's
+// identifier. The application server creates the tables from these
+// definitions, and the table files of the system administration open them
+// with the same ones.
+#include "kernel/base/IdaDefs.h"
+#include "kernel/ida/IdaTypes.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+enum TSystemGroup : uint8_t { sgGuests, sgUsers, sgAdministrators };
+constexpr int SystemGroupCount = sgAdministrators + 1;
+// "Hosté", "Uživatelé", "Správci".
+extern const std::array<QString, SystemGroupCount> SystemGroupNames;
+
+extern const QString cUsersTable;      // "Users"
+extern const QString cGroupsTable;     // "Groups"
+extern const QString cMembershipTable; // "Membership"
+extern const QString cRightsTable;     // "Rights"
+// The administrator's login name of a new installation.
+extern const QString cAdminLoginName; // "ADMIN"
+
+// The data columns of each table in their stored order (calculated columns
+// take no place in the store and are not part of these lists).
+const TidaFields& UsersFields();
+const TidaIndices& UsersIndices();
+const TidaFields& GroupsFields();
+const TidaIndices& GroupsIndices();
+const TidaFields& MembershipFields();
+const TidaIndices& MembershipIndices();
+const TidaFields& RightsFields();
+const TidaIndices& RightsIndices();
+// The table information of each table for that owner and application.
+TidaTableInfo UsersTableInfo(uint32_t Owner, const QString& AppName);
+TidaTableInfo GroupsTableInfo(uint32_t Owner, const QString& AppName);
+TidaTableInfo MembershipTableInfo(uint32_t Owner, const QString& AppName);
+TidaTableInfo RightsTableInfo(uint32_t Owner, const QString& AppName);
+
+// The PJW hash of the System V object-file format over Bytes.
+uint32_t ElfHash(const QByteArray& Bytes);
+// A group's identifier: the hash of the windows-1250 bytes of the decimal
+// owner number, the upper-cased application name and the upper-cased group
+// name, one after another.
+uint32_t MakeGroupID(uint32_t Owner, const QString& AppName, const QString& GroupName);
+// True when GroupID is the identifier of one of the system groups of that
+// owner and application; Group is the first that matches.
+bool FindSystemGroup(uint32_t Owner, const QString& AppName, uint32_t GroupID, TSystemGroup& Group);

@@ -1,0 +1,231 @@
+#include "platform/appserver/AppServerData.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/users/PasswordHash.h"
+#include "kernel/users/UsersTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
+#include <vector>
+
+const QString cAppServerAppName = QStringLiteral("Karbolinex");
+const uint32_t cAppServerOwner = 1;
+const QString cAppServerCfgDb = QStringLiteral("KarbolinexCfg");
+const QString cAppServerGrfDb = QStringLiteral("KarbolinexGrf");
+const QString cAppServerAppDb = QStringLiteral("KarbolinexApp");
+const char* const cAdminPasswordEnv = "KARBOLINEX_ADMIN_PASSWORD";
+
+namespace {
+
+constexpr QFile::Permissions cOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// A record buffer of one table; the dynamic fields are released with it.
+class TRec
+{
+public:
+    explicit TRec(const IidaTablePtr& Table) : FTable(Table), FBytes(size_t(Table->GetRecordSize()), 0) {}
+    ~TRec() { FTable->RecordNull(FBytes.data()); }
+    TRec(const TRec&) = delete;
+    TRec& operator=(const TRec&) = delete;
+    void* Data() { return FBytes.data(); }
+    void Set(const QString& Field, const QVariant& Value) { FTable->SetValue(FBytes.data(), Field, Value); }
+
+private:
+    IidaTablePtr FTable;
+    std::vector<char> FBytes;
+};
+
+bool MakeOwnerFolder(const QString& Path, QString& Error)
+{
+    if (!QDir().mkpath(Path) || !QFile::setPermissions(Path, cOwnerOnly)) {
+        Error = QStringLiteral("Nelze vytvořit složku dat %1").arg(QDir::toNativeSeparators(Path));
+        return false;
+    }
+    return true;
+}
+
+bool OpenAlias(IidaSession& Session, const QString& Alias, const QString& Path, QString& Error)
+{
+    if (!MakeOwnerFolder(Path, Error))
+        return false;
+    if (Session.DatabaseExists(Alias)) {
+        QStringList info;
+        Session.DatabaseInfo(Alias, info);
+        if (info.contains(QStringLiteral("PATH=") + Path))
+            return true;
+        // The alias of another data folder: this run's folder replaces it.
+        Session.DatabaseDelete(Alias);
+    }
+    if (!Session.DatabaseCreate(Alias, {Path})) {
+        Error = QStringLiteral("Databázi %1 nelze vytvořit: %2").arg(Alias, Session.GetLastErrorText());
+        return false;
+    }
+    return true;
+}
+
+IidaTablePtr OpenTable(IidaDatabase& Db, const QString& Name, const TidaFields& Fields, const TidaIndices& Indices,
+                       const TidaTableInfo& Info, QString& Error)
+{
+    IidaTablePtr t = Db.TableOpen(Name, QString(), Fields, Indices, Info, {ooCanCreate}, nullptr, nullptr);
+    if (!t)
+        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(Name, Db.GetLastErrorText());
+    return t;
+}
+
+bool AddGroupIfMissing(const IidaTablePtr& Groups, uint32_t Id, const QString& Name, TDateTime Time, QString& Error)
+{
+    Groups->SetActiveIndex(QStringLiteral("GroupID"));
+    TRec r(Groups);
+    if (Groups->RecordFindF({Id}, r.Data(), false))
+        return true;
+    TRec n(Groups);
+    n.Set(QStringLiteral("GroupID"), Id);
+    n.Set(QStringLiteral("Name"), Name);
+    n.Set(QStringLiteral("CreationDate"), Time);
+    n.Set(QStringLiteral("LastUpdate"), Time);
+    if (!Groups->RecordAdd(n.Data())) {
+        Error = QStringLiteral("Skupinu %1 nelze založit: %2").arg(Name, Groups->GetLastErrorText());
+        return false;
+    }
+    return true;
+}
+
+// The administrator's identifier: ADMIN's when the account exists, else a new
+// one; Password is set when the account was created here.
+bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, QString& Password, bool& Random,
+                 QString& Error)
+{
+    Users->SetActiveIndex(QStringLiteral("LoginName"));
+    {
+        TRec r(Users);
+        if (Users->RecordFindF({cAdminLoginName}, r.Data(), false)) {
+            AdminId = Users->GetValue(r.Data(), QStringLiteral("UserID")).toUInt();
+            return true;
+        }
+    }
+    uint32_t maxId = 0;
+    Users->SetActiveIndex(QStringLiteral("UserID"));
+    if (Users->Last()) {
+        TRec r(Users);
+        if (Users->RecordRead(r.Data(), false))
+            maxId = Users->GetValue(r.Data(), QStringLiteral("UserID")).toUInt();
+    }
+    AdminId = maxId + 1;
+    const QByteArray env = qgetenv(cAdminPasswordEnv);
+    Random = env.isEmpty();
+    Password = Random ? RandomPassword(16) : QString::fromLocal8Bit(env);
+    TRec n(Users);
+    n.Set(QStringLiteral("UserID"), AdminId);
+    n.Set(QStringLiteral("LoginName"), cAdminLoginName);
+    n.Set(QStringLiteral("HPassword"), PasswordHashMake(Password));
+    n.Set(QStringLiteral("LastName"), QStringLiteral("Správce"));
+    n.Set(QStringLiteral("Administrator"), true);
+    n.Set(QStringLiteral("ChangePassword"), Random);
+    n.Set(QStringLiteral("MapPlatforms"), 3);
+    n.Set(QStringLiteral("CreationDate"), Time);
+    n.Set(QStringLiteral("LastUpdate"), Time);
+    if (!Users->RecordAdd(n.Data())) {
+        Error = QStringLiteral("Účet %1 nelze založit: %2").arg(cAdminLoginName, Users->GetLastErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool EnsureMember(const IidaTablePtr& Membership, uint32_t UserId, uint32_t GroupId, QString& Error)
+{
+    Membership->SetActiveIndex(QStringLiteral("MembershipUser"));
+    TRec r(Membership);
+    if (Membership->RecordFindF({UserId, GroupId}, r.Data(), false))
+        return true;
+    TRec n(Membership);
+    n.Set(QStringLiteral("UserID"), UserId);
+    n.Set(QStringLiteral("GroupID"), GroupId);
+    if (!Membership->RecordAdd(n.Data())) {
+        Error = QStringLiteral("Členství nelze založit: %1").arg(Membership->GetLastErrorText());
+        return false;
+    }
+    return true;
+}
+
+// The configuration database's tables, groups and administrator, all in one
+// transaction.
+bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Error)
+{
+    const uint32_t o = cAppServerOwner;
+    const QString& a = cAppServerAppName;
+    if (!Db.TransactionStart(false)) {
+        Error = Db.GetLastErrorText();
+        return false;
+    }
+    bool ok = false;
+    {
+        const TDateTime now = Now();
+        IidaTablePtr users, groups, members, rights;
+        uint32_t admin = 0;
+        ok = (users = OpenTable(Db, cUsersTable, UsersFields(), UsersIndices(), UsersTableInfo(o, a), Error))
+             && (groups = OpenTable(Db, cGroupsTable, GroupsFields(), GroupsIndices(), GroupsTableInfo(o, a), Error))
+             && (members = OpenTable(Db, cMembershipTable, MembershipFields(), MembershipIndices(),
+                                     MembershipTableInfo(o, a), Error))
+             && (rights = OpenTable(Db, cRightsTable, RightsFields(), RightsIndices(), RightsTableInfo(o, a), Error));
+        for (int g = 0; ok && g < SystemGroupCount; ++g)
+            ok = AddGroupIfMissing(groups, MakeGroupID(o, a, SystemGroupNames[size_t(g)]),
+                                   SystemGroupNames[size_t(g)], now, Error);
+        ok = ok && EnsureAdmin(users, now, admin, Password, Random, Error)
+             && EnsureMember(members, admin, MakeGroupID(o, a, SystemGroupNames[sgAdministrators]), Error);
+        for (const IidaTablePtr& t : {users, groups, members, rights})
+            if (t)
+                t->Close();
+    }
+    if (ok && Db.TransactionCommit())
+        return true;
+    if (ok)
+        Error = Db.GetLastErrorText();
+    Db.TransactionRollback();
+    Password.fill(QLatin1Char('\0'));
+    Password.clear();
+    return false;
+}
+
+} // namespace
+
+QString AppServerDefaultDataPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/karbolinex");
+}
+
+bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QString& DataPath,
+                        const TAdminPasswordNotifier& Notifier, QString& Error)
+{
+    Error.clear();
+    IidaSessionPtr session = Mgr.SessionOpen(SessionName);
+    if (!session) {
+        Error = Mgr.GetLastErrorText();
+        return false;
+    }
+    const QString root = QDir(DataPath).absolutePath();
+    if (!MakeOwnerFolder(root, Error))
+        return false;
+    const struct
+    {
+        const QString& Alias;
+        const char* Folder;
+    } dbs[] = {{cAppServerCfgDb, "cfg"}, {cAppServerGrfDb, "grf"}, {cAppServerAppDb, "app"}};
+    for (const auto& d : dbs)
+        if (!OpenAlias(*session, d.Alias, root + QLatin1Char('/') + QLatin1String(d.Folder), Error))
+            return false;
+    IidaDatabasePtr cfg = session->DatabaseOpen(cAppServerCfgDb);
+    if (!cfg) {
+        Error = session->GetLastErrorText();
+        return false;
+    }
+    QString password;
+    bool random = false;
+    if (!ProvisionCfg(*cfg, password, random, Error))
+        return false;
+    if (random && !password.isEmpty() && Notifier)
+        Notifier(cAdminLoginName, password);
+    password.fill(QLatin1Char('\0'));
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The data folder of the server inside the program: one folder and one engine
+// alias per database (configuration, graphic files, application), readable by
+// their owner only, and the first provisioning of the configuration database
+// with the users, groups, membership and rights tables, the three system
+// groups and the administrator "ADMIN" in the group "Správci".
+#include "kernel/ida/IdaIntf.h"
+
+#include <QString>
+#include <functional>
+
+extern const QString cAppServerAppName; // "Karbolinex"
+extern const uint32_t cAppServerOwner;
+extern const QString cAppServerCfgDb;   // alias of the configuration database
+extern const QString cAppServerGrfDb;   // alias of the graphic-file database
+extern const QString cAppServerAppDb;   // alias of the application database
+
+// The environment variable whose value becomes the administrator's first
+// password; without it the password is drawn at random and handed to the
+// notifier once, with a change demanded at the first login.
+extern const char* const cAdminPasswordEnv; // "KARBOLINEX_ADMIN_PASSWORD"
+
+// Receives the administrator's first password when it was drawn at random;
+// called once, after the password is stored. Never log what it gets.
+using TAdminPasswordNotifier = std::function<void(const QString& LoginName, const QString& Password)>;
+
+// The program's data folder when the connection file names none: "karbolinex"
+// in the user's XDG data folder.
+QString AppServerDefaultDataPath();
+
+// Creates what is missing of the data folder and its aliases in Session of
+// Mgr, then provisions the configuration database: each database in one
+// transaction, so that an interrupted run leaves either nothing or a whole
+// step, and a later run completes it. A provisioned folder is left as it is.
+// False with Error on failure.
+bool AppServerProvision(IidaManager& Mgr, const QString& Session, const QString& DataPath,
+                        const TAdminPasswordNotifier& Notifier, QString& Error);

@@ -1,0 +1,127 @@
+#include "AppServerFixture.h"
+
+#include "kernel/users/PasswordHash.h"
+#include "kernel/users/UsersTables.h"
+
+#include <QFileInfo>
+
+using namespace appsrvtest;
+
+namespace {
+
+const QFile::Permissions cOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+} // namespace
+
+class Provisioning : public ProvisionFixture
+{
+};
+
+TEST_F(Provisioning, CreatesOwnerOnlyFoldersTablesGroupsAndTheAdministrator)
+{
+    TAdminPasswordEnv env("Pevné-heslo-9");
+    QString error;
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    for (const char* f : {"", "/cfg", "/grf", "/app"}) {
+        QFileInfo fi(DataPath() + QLatin1String(f));
+        ASSERT_TRUE(fi.isDir()) << f;
+        EXPECT_EQ(fi.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions()) << f;
+        EXPECT_EQ(fi.permissions() & cOwnerOnly, cOwnerOnly) << f;
+    }
+    const struct
+    {
+        const QString& Name;
+        const TidaFields& Fields;
+    } tables[] = {{cUsersTable, UsersFields()}, {cGroupsTable, GroupsFields()},
+                  {cMembershipTable, MembershipFields()}, {cRightsTable, RightsFields()}};
+    for (const auto& t : tables) {
+        IidaTablePtr table = Table(t.Name);
+        ASSERT_TRUE(table) << t.Name.toStdString();
+        const TidaFields got = table->GetFieldList();
+        ASSERT_EQ(got.size(), t.Fields.size()) << t.Name.toStdString();
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].Name, t.Fields[i].Name);
+            EXPECT_EQ(got[i].DataType, t.Fields[i].DataType) << got[i].Name.toStdString();
+            EXPECT_EQ(got[i].DataSize, t.Fields[i].DataSize) << got[i].Name.toStdString();
+            EXPECT_EQ(got[i].Caption, t.Fields[i].Caption) << got[i].Name.toStdString();
+        }
+    }
+    EXPECT_EQ(Table(cUsersTable)->GetFields(2).DataSize, 128);
+    for (int g = 0; g < SystemGroupCount; ++g)
+        EXPECT_EQ(Lookup(cGroupsTable, "GroupID",
+                         {MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[size_t(g)])}, "Name")
+                      .toString(),
+                  SystemGroupNames[size_t(g)]);
+    const uint32_t admin = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "UserID").toUInt();
+    ASSERT_NE(admin, 0u);
+    EXPECT_TRUE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "Administrator").toBool());
+    EXPECT_FALSE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "ChangePassword").toBool());
+    const uint32_t admins = MakeGroupID(cAppServerOwner, cAppServerAppName, QStringLiteral("Správci"));
+    EXPECT_TRUE(Lookup(cMembershipTable, "MembershipUser", {admin, admins}, "UserID").isValid());
+    const QString hash = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString();
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("pbkdf2-sha256$"))) << hash.toStdString();
+    EXPECT_TRUE(PasswordHashCheck(QStringLiteral("Pevné-heslo-9"), hash));
+    EXPECT_TRUE(Notified.isEmpty()) << "a password from the environment is not announced";
+    EXPECT_FALSE(FolderHolds(DataPath(), QStringLiteral("Pevné-heslo-9")));
+}
+
+TEST_F(Provisioning, OnePasswordInTwoFoldersIsStoredDifferently)
+{
+    TAdminPasswordEnv env("stejne-heslo");
+    QString error;
+    ASSERT_TRUE(Provision(DataPath("a"), error)) << error.toStdString();
+    const QString first = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString();
+    ASSERT_TRUE(Provision(DataPath("b"), error)) << error.toStdString();
+    const QString second = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+}
+
+TEST_F(Provisioning, ASecondRunChangesNoFile)
+{
+    TAdminPasswordEnv env(nullptr);
+    QString error;
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    ASSERT_EQ(Notified.size(), 1);
+    const auto before = FolderState(DataPath());
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    EXPECT_EQ(FolderState(DataPath()), before);
+    EXPECT_EQ(Notified.size(), 1) << "the first password is announced once";
+}
+
+TEST_F(Provisioning, AnInterruptedRunIsCompleted)
+{
+    TAdminPasswordEnv env("abc-123");
+    // What a run that stopped after its first table leaves: the folder, the
+    // aliases and an empty users table.
+    QString error;
+    IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("srv"));
+    ASSERT_TRUE(QDir().mkpath(DataPath() + "/cfg"));
+    ASSERT_TRUE(s->DatabaseCreate(cAppServerCfgDb, QVariantList{QVariant(DataPath() + QStringLiteral("/cfg"))}));
+    ASSERT_TRUE(Mgr->TableCreate(QStringLiteral("srv"), cAppServerCfgDb, cUsersTable, QString(), UsersFields(),
+                                 UsersIndices(), UsersTableInfo(cAppServerOwner, cAppServerAppName), false, QString()));
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    const uint32_t admin = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "UserID").toUInt();
+    EXPECT_NE(admin, 0u);
+    EXPECT_TRUE(Table(cRightsTable));
+    EXPECT_TRUE(Lookup(cMembershipTable, "MembershipUser",
+                       {admin, MakeGroupID(cAppServerOwner, cAppServerAppName, QStringLiteral("Správci"))}, "UserID")
+                    .isValid());
+}
+
+TEST_F(Provisioning, ARandomPasswordIsAnnouncedOnceAndDemandsAChange)
+{
+    TAdminPasswordEnv env(nullptr);
+    QString error;
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    ASSERT_EQ(Notified.size(), 1);
+    ASSERT_TRUE(Notified[0].startsWith(QStringLiteral("ADMIN=")));
+    const QString pwd = Notified[0].mid(6);
+    EXPECT_EQ(pwd.size(), 16);
+    EXPECT_TRUE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "ChangePassword").toBool());
+    EXPECT_TRUE(PasswordHashCheck(pwd, Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString()));
+    EXPECT_FALSE(FolderHolds(DataPath(), pwd));
+}
