@@ -394,3 +394,39 @@ TEST(OlderSections, EnumerationBytesOutsideTheirTypeReadAsDefaultsWithAWarning)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordForm, AnyDamagedByteOfAFullRecordLoadsOrAnswersFalseWithoutRaising)
+{
+    auto o = FilledPoint();
+    o->SetStyle(2, QStringLiteral("Silnice"));
+    o->SetLabelText(0, QStringLiteral("Praha"));
+    o->SetLabelText(4, QStringLiteral("Úsek"));
+    o->SetAppData(QStringLiteral("x"), QStringLiteral("1"));
+    o->TableExtDbAdd(QStringLiteral("db"));
+    o->AddIdtHistory(TGrfIdt::Make(1, 1, 1, 1));
+    o->SetCrossOut(TCrossOut{ckCross, {1, muPixel}, 1, 1});
+    TTextCfg c = o->GetLabelDisplay();
+    c.FontName = QStringLiteral("Tahoma");
+    o->SetLabelDisplay(c);
+    o->Color = 3;
+    const QByteArray full = DynBytes(*o);
+    karbo::test::LogCapture log; // the warnings of damaged enumeration bytes
+    int failed = 0;
+    for (int i = 0; i < full.size(); ++i) {
+        for (char value : {'\x00', '\x7f', '\x80', '\xff'}) {
+            QByteArray damaged = full;
+            damaged[i] = value;
+            auto copy = NewMapObject<TTestPoint>();
+            QString text;
+            bool ok = true;
+            EXPECT_NO_THROW(ok = copy->LoadFromData(MakeRec(1, CurrentObjectVersion, damaged), text)) << i;
+            EXPECT_EQ(ok, text.isEmpty()) << i;
+            failed += ok ? 0 : 1;
+        }
+    }
+    EXPECT_GT(failed, 0);
+}
+
+} // namespace
