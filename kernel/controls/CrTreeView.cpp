@@ -405,26 +405,30 @@ void TcrCustomTreeView::NodeFreeing(PVirtualNode Node)
     TCustomVirtualStringTree::NodeFreeing(Node);
 }
 
-void TcrCustomTreeView::keyPressEvent(QKeyEvent* Event)
+bool TcrCustomTreeView::event(QEvent* Event)
 {
-    switch (Event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        EndIncrementalSearch();
-        break;
-    default:
-        break;
+    // These keys end a search before anything else sees them (Tab would
+    // otherwise move the focus first).
+    if (Event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(Event)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            EndIncrementalSearch();
+            break;
+        default:
+            break;
+        }
     }
-    TCustomVirtualStringTree::keyPressEvent(Event);
+    return TCustomVirtualStringTree::event(Event);
 }
 
 void TcrCustomTreeView::wheelEvent(QWheelEvent* Event)

@@ -78,6 +78,8 @@ class TcrTVHeaderPopupMenu;
 
 class TcrCustomTreeView : public TCustomVirtualStringTree
 {
+    Q_OBJECT
+
 public:
     explicit TcrCustomTreeView(QWidget* Parent = nullptr);
     ~TcrCustomTreeView() override;
@@ -137,7 +139,7 @@ protected:
     virtual void DoStateChange(bool EnterSearching, bool LeaveSearching);
     virtual QString DoGetNodeName(PVirtualNode Node);
 
-    void keyPressEvent(QKeyEvent* Event) override;
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void scrollContentsBy(int DX, int DY) override;
@@ -169,6 +171,8 @@ private:
 // TreeOptions and the selection as Selection.
 class TcrTreeView : public TcrCustomTreeView
 {
+    Q_OBJECT
+
 public:
     using TcrCustomTreeView::TcrCustomTreeView;
     std::vector<PVirtualNode> Selection() const { return GetSortedSelection(false); }
@@ -178,6 +182,8 @@ public:
 // The header's context menu: one checked item per column, to show or hide it.
 class TcrTVHeaderPopupMenu : public QMenu
 {
+    Q_OBJECT
+
 public:
     explicit TcrTVHeaderPopupMenu(QWidget* Parent = nullptr);
 

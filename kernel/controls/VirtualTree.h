@@ -228,6 +228,8 @@ using IVTEditLinkPtr = std::shared_ptr<IVTEditLink>;
 // toAutoAcceptEditChange says.
 class TStringEditLink : public QObject, public IVTEditLink
 {
+    Q_OBJECT
+
 public:
     TStringEditLink();
     ~TStringEditLink() override;
@@ -410,6 +412,8 @@ protected:
 
 class TCustomVirtualStringTree : public QTreeView
 {
+    Q_OBJECT
+
 public:
     using TInitNodeEvent = std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode ParentNode,
                                               PVirtualNode Node, TVirtualNodeInitStates& InitialStates)>;
@@ -673,6 +677,8 @@ private:
 // The model that shows the tree's nodes to Qt. One per tree.
 class TVirtualTreeModel : public QAbstractItemModel
 {
+    Q_OBJECT
+
 public:
     explicit TVirtualTreeModel(TCustomVirtualStringTree* Tree) : QAbstractItemModel(Tree), FTree(Tree) {}
 
