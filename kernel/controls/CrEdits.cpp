@@ -50,14 +50,12 @@ void setTextColor(QWidget& Control, const QColor& Color)
     Control.setPalette(p);
 }
 
-// Focus that leaves for a menu or another application is no leaving of the
-// control: the user comes back to the same text.
-bool leavesTheControl(const QFocusEvent* e)
+} // namespace
+
+bool LeavesTheControl(const QFocusEvent* e)
 {
     return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
 }
-
-} // namespace
 
 // --- TcrCustomEdit -----------------------------------------------------------
 
@@ -417,7 +415,7 @@ void TcrNumericEdit::focusInEvent(QFocusEvent* e)
 void TcrNumericEdit::focusOutEvent(QFocusEvent* e)
 {
     TcrCustomEdit::focusOutEvent(e);
-    if (!leavesTheControl(e))
+    if (!LeavesTheControl(e))
         return;
     FValue = Clamp(ParseText(text()));
     ShowValue();
@@ -474,7 +472,7 @@ bool TcrCustomMaskEdit::IsValid()
 void TcrCustomMaskEdit::focusOutEvent(QFocusEvent* e)
 {
     TcrCustomEdit::focusOutEvent(e);
-    if (!leavesTheControl(e) || !isModified())
+    if (!LeavesTheControl(e) || !isModified())
         return;
     // An exception must not cross Qt's event loop: an incomplete text beeps.
     try {

@@ -25,6 +25,9 @@ enum TNumberType { ntFloat, ntInteger, ntInt64 };
 // Whether a typed character is a control character (Backspace, Enter, the
 // Ctrl combinations): those pass every filter of the cr edits.
 bool IsControlKey(QChar Key);
+// Whether losing the focus leaves the control: focus that goes to a menu or
+// another application comes back to the same text.
+bool LeavesTheControl(const QFocusEvent* e);
 // Left, right or centred text, always centred vertically.
 void SetEditAlignment(QLineEdit& Edit, Qt::Alignment Value);
 

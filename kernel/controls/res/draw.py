@@ -173,6 +173,21 @@ for name, (body, hx, hy) in cursors.items():
         svg(32, 32, body, ' data-hotspot="%d %d"' % (hx, hy)))
 
 # --- the resource file ------------------------------------------------------
+# --- the time edit: its drop-down button's clock and the clock's switch ------
+program_bitmaps = {
+    'TIMEEDIT': ('timeedit.svg', svg(13, 13,
+        '<circle cx="6.5" cy="6.5" r="5.5" fill="#fff" stroke="#000"/>'
+        '<path d="M6.5 2.8 L6.5 6.5 L9.2 8.2" fill="none" stroke="#000" stroke-width="1.2" '
+        'stroke-linecap="round" stroke-linejoin="round"/>')),
+    # more minutes: a double chevron down; fewer: up
+    'MORE': ('more.svg', svg(9, 9, '<path d="M1 1.5 L4.5 4.5 L8 1.5 M1 4.5 L4.5 7.5 L8 4.5" fill="none" '
+                                   'stroke="#000" stroke-width="1.3"/>')),
+    'LESS': ('less.svg', svg(9, 9, '<path d="M1 4.5 L4.5 1.5 L8 4.5 M1 7.5 L4.5 4.5 L8 7.5" fill="none" '
+                                   'stroke="#000" stroke-width="1.3"/>')),
+}
+for name, (fn, body) in program_bitmaps.items():
+    open(fn, 'w').write(body)
+
 q = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/XarnComm3">']
 q.append('  <file alias="RCDATA/BMPIMGLIST">res/buttons.svg</file>')
 q.append('  <file alias="RCDATA/BMPIMGLIST32">res/buttons.svg</file>')
@@ -180,5 +195,9 @@ for name in ('err', 'wrn', 'inf', 'att', 'qst'):
     q.append('  <file alias="RCDATA/ANIDLG_%s">res/anidlg_%s.svg</file>' % (name.upper(), name))
 for name in cursors:
     q.append('  <file alias="RCDATA/%s">res/cursors/%s.svg</file>' % (name, name.lower()))
+q.append('</qresource>')
+q.append('<qresource prefix="/Program">')
+for name, (fn, body) in program_bitmaps.items():
+    q.append('  <file alias="BITMAP/%s">res/%s</file>' % (name, fn))
 q += ['</qresource>', '</RCC>']
 open('../controls.qrc', 'w').write('\n'.join(q) + '\n')
