@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check_backend_seam.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

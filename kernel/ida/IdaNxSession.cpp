@@ -417,7 +417,7 @@ TidaNexusDatabase::TidaNexusDatabase(const IidaSessionPtr& Session, const QStrin
         r = TEngineDatabase::Open(s.GetEngineSession(), akPath, Name, omReadWrite, EngineOpenTimeoutMs, FDatabase);
     CheckEngineResult(r);
     if (s.MaxRAM() > 0)
-        FDatabase->Backend().Exec(QStringLiteral("PRAGMA cache_size = -%1").arg(std::max<qint64>(1, s.MaxRAM() * 1024)));
+        CheckEngineResult(FDatabase->SetCacheSize(s.MaxRAM() * 1024));
 }
 
 TidaNexusSession& TidaNexusDatabase::NexusSession() const

@@ -215,8 +215,7 @@ bool TEngine::IsValidTableName(const QString& name) const
 {
     if (name.trimmed().isEmpty() || name.size() > 128 || name != name.trimmed())
         return false;
-    if (name.startsWith(QStringLiteral("nx$"), Qt::CaseInsensitive) ||
-        name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive))
+    if (name.startsWith(QStringLiteral("nx$"), Qt::CaseInsensitive) || IsStoreReservedName(name))
         return false;
     for (QChar c : name)
         if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
@@ -536,10 +535,10 @@ void TEngineDatabase::EnsureDictionary(const QString& schema)
         return;
     InTransaction([&] {
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+            "CREATE TABLE IF NOT EXISTS %1 (id %2, name TEXT NOT NULL UNIQUE%3,"
             " password TEXT, default_index INTEGER, block_size INTEGER, init_size INTEGER, grow_size INTEGER,"
             " record_engine TEXT, encryption TEXT, description TEXT, autoinc INTEGER NOT NULL DEFAULT 0)")
-                        .arg(DictTable(schema, "nx$tables")));
+                        .arg(DictTable(schema, "nx$tables"), FConn->KeyColumnType(), FConn->NameCollation()));
         FConn->Exec(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, no INTEGER NOT NULL, name TEXT NOT NULL,"
             " description TEXT, type INTEGER NOT NULL, units INTEGER, decimals INTEGER, required INTEGER,"
@@ -555,9 +554,9 @@ void TEngineDatabase::EnsureDictionary(const QString& schema)
             " PRIMARY KEY (table_id, index_no, no))")
                         .arg(DictTable(schema, "nx$keyfields")));
         FConn->Exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
-            " data BLOB, PRIMARY KEY (table_id, name))")
-                        .arg(DictTable(schema, "nx$streams")));
+            "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, name TEXT NOT NULL%2,"
+            " data %3, PRIMARY KEY (table_id, name))")
+                        .arg(DictTable(schema, "nx$streams"), FConn->NameCollation(), FConn->ColumnType(nxtBlob)));
     });
 }
 
@@ -792,7 +791,7 @@ void TEngineDatabase::WriteDictionary(const QString& schema, qint64 id, const Tn
 void TEngineDatabase::CreateDataTable(const QString& schema, const QString& name, const TnxDictionary& dict)
 {
     QString sql = QStringLiteral("CREATE TABLE ") + Qualified(schema, name) + QStringLiteral(" (") + Quote(RidColumn) +
-                  QStringLiteral(" INTEGER PRIMARY KEY");
+                  QLatin1Char(' ') + FConn->KeyColumnType();
     for (const TnxFieldDesc& f : dict.Fields)
         sql += QStringLiteral(", ") + Quote(f.Name) + QLatin1Char(' ') + FConn->ColumnType(f.Type);
     sql += QLatin1Char(')');
@@ -1053,10 +1052,7 @@ TnxResult TEngineDatabase::TablePack(const QString& name, const QString& passwor
         identity.append({f.Name, f.Name, dlaFail});
     if (TnxResult r = TableRestructure(name, password, dict, identity, progress))
         return r;
-    return Guarded([&] {
-        if (FConn->TransactionLevel() == 0)
-            FConn->Exec(QStringLiteral("PRAGMA incremental_vacuum"));
-    });
+    return Guarded([&] { FConn->Compact(); });
 }
 
 TnxResult TEngineDatabase::TableEmpty(const QString& name, const QString& password)
@@ -1145,6 +1141,11 @@ TnxResult TEngineDatabase::TransactionGetLevel(int& level)
 TnxResult TEngineDatabase::SetMaxSize(qint64 bytes)
 {
     return Guarded([&] { FConn->SetMaxSize(bytes); });
+}
+
+TnxResult TEngineDatabase::SetCacheSize(qint64 kib)
+{
+    return Guarded([&] { FConn->SetCacheSize(kib); });
 }
 
 QString EngineDictionaryText(const TnxDictionary& d)

@@ -148,7 +148,6 @@ public:
     ~TEngineDatabase();
 
     const QString& Folder() const { return FFolder; }
-    IBackendConnection& Backend() { return *FConn; }
     const std::shared_ptr<TEngineSession>& Session() const { return FSession; }
     bool IsReadOnly() const { return FReadOnly; }
 
@@ -175,6 +174,8 @@ public:
 
     // A size limit of the store (0 = none).
     TnxResult SetMaxSize(qint64 bytes);
+    // How much memory the store's connection may keep as cache, in KiB.
+    TnxResult SetCacheSize(qint64 kib);
 
     // Internal services of cursors.
     struct TTableEntry
@@ -202,6 +203,13 @@ public:
     static QString SchemaOf(const QString& name);
 
 private:
+    // The store connection, for the engine's own cursors and queries only:
+    // nothing above the engine speaks to the backend.
+    friend class TEngineCursor;
+    friend class TEngineSqlQuery;
+    friend class TEngineSqlResult;
+    IBackendConnection& Backend() { return *FConn; }
+
     TEngineDatabase() = default;
     void EnsureDictionary(const QString& schema);
     void WriteDictionary(const QString& schema, qint64 id, const TnxDictionary& dict);

@@ -59,6 +59,16 @@ public:
     // One ORDER BY term in which NULL sorts before every value ascending.
     virtual QString OrderTerm(const QString& expr, bool descending) const = 0;
     virtual QString Limit(qint64 count) const = 0;
+    // The column type of a table's own record number: an integer key that the
+    // store numbers when a row is added without one.
+    virtual QString KeyColumnType() const = 0;
+    // The collation clause of names kept by the engine (tables, streams):
+    // equal when they differ in the case of letters only.
+    virtual QString NameCollation() const = 0;
+    // A temporary table of the connection by its name, qualified as the store
+    // needs it, and the column that numbers its rows in the order they came.
+    virtual QString TempTable(const QString& name) const = 0;
+    virtual QString RowNumber() const = 0;
 
     // Statements (cached by text; the reference lives as long as the connection).
     virtual IBackendStatement& Prepare(const QString& sql) = 0;
@@ -86,6 +96,22 @@ public:
     // lives in the process, shared by every connection that attaches the
     // same key, and that no file ever holds. It lasts until the process ends.
     virtual void AttachMemoryStore(const QString& schema, const QString& key) = 0;
+    // Makes the store file at Path reachable under Schema (nothing when it is
+    // already): the other databases that a query names.
+    virtual void AttachStore(const QString& schema, const QString& path) = 0;
+    // What values a column of a table holds: which kinds occur, the least and
+    // greatest integer, and the longest text.
+    struct TColumnKinds
+    {
+        bool Real = false, Text = false, Blob = false;
+        qint64 Min = 0, Max = 0, MaxLength = 0;
+    };
+    virtual TColumnKinds ColumnKinds(const QString& table, const QString& column) = 0;
+    // Gives the free space of the store back to the file system; outside
+    // transactions only.
+    virtual void Compact() = 0;
+    // How much memory the connection may keep as cache, in KiB.
+    virtual void SetCacheSize(qint64 kib) = 0;
     virtual QString FilePath() const = 0;
     virtual void SetBusyTimeout(int ms) = 0;
     // Statements that run longer than ms from now stop with nxeTimeout (0: no limit).
@@ -116,6 +142,9 @@ public:
 private:
     IBackendConnection& FC;
 };
+
+// Names that the store keeps for itself: no table may have one.
+bool IsStoreReservedName(const QString& name);
 
 // Opens the SQLite store at Path (a file). Raises EEngineError.
 std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options);

@@ -551,7 +551,7 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
         IBackendConnection& b = FDb->Backend();
         // A condition that a user may have written reads the data only.
         TUserSqlScope user(b);
-        auto s = b.PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 0").arg(FPhysical, sql));
+        auto s = b.PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(FPhysical, sql) + b.Limit(0));
         if (!s->IsReadOnly())
             RaiseEngine(nxeInvalidFilter, condition);
         id = FNextFilter++;
@@ -812,7 +812,7 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                     RaiseEngine(nxeRecordNotFound);
             }
             if (autoInc > 0) {
-                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE %1 SET autoinc = max(autoinc, ?2) WHERE id = ?1")
+                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE %1 SET autoinc = ?2 WHERE id = ?1 AND autoinc < ?2")
                                                      .arg(FDb->DictTable(FTable.Schema, "nx$tables")));
                 TStatementUse u(s);
                 s.Bind(1, TnxValue::Int(FTable.Id));
@@ -959,14 +959,27 @@ TnxResult TEngineCursor::StreamWrite(const QString& name, const QByteArray& data
         CheckWrite();
         if (name.isEmpty() || name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("proud ") + name);
-        IBackendStatement& s = FDb->Backend().Prepare(
-            QStringLiteral("INSERT OR REPLACE INTO %1 (table_id, name, data) VALUES (?1, ?2, ?3)")
-                .arg(FDb->DictTable(FTable.Schema, "nx$streams")));
-        TStatementUse u(s);
-        s.Bind(1, TnxValue::Int(FTable.Id));
-        s.Bind(2, TnxValue::Text(name));
-        s.Bind(3, TnxValue::Bytes(data));
-        s.Step();
+        IBackendConnection& b = FDb->Backend();
+        const QString streams = FDb->DictTable(FTable.Schema, "nx$streams");
+        // A stream of that name is replaced, else one is added: one step of its own.
+        FDb->InTransaction([&] {
+            IBackendStatement& update =
+                b.Prepare(QStringLiteral("UPDATE %1 SET data = ?3 WHERE table_id = ?1 AND name = ?2").arg(streams));
+            TStatementUse u(update);
+            update.Bind(1, TnxValue::Int(FTable.Id));
+            update.Bind(2, TnxValue::Text(name));
+            update.Bind(3, TnxValue::Bytes(data));
+            update.Step();
+            if (b.Changes() > 0)
+                return;
+            IBackendStatement& insert =
+                b.Prepare(QStringLiteral("INSERT INTO %1 (table_id, name, data) VALUES (?1, ?2, ?3)").arg(streams));
+            TStatementUse i(insert);
+            insert.Bind(1, TnxValue::Int(FTable.Id));
+            insert.Bind(2, TnxValue::Text(name));
+            insert.Bind(3, TnxValue::Bytes(data));
+            insert.Step();
+        });
     });
 }
 

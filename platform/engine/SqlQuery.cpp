@@ -17,13 +17,13 @@ public:
     ~TEngineSqlResult()
     {
         try {
-            Db->Backend().Exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + Table);
+            Db->Backend().Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Table);
         } catch (...) {
             // The connection goes away with its temporary tables anyway.
         }
     }
     std::shared_ptr<TEngineDatabase> Db;
-    QString Table;        // quoted name in the temp schema
+    QString Table;        // the temporary table, qualified
     QString ColumnList;   // the quoted columns in order
     TnxDictionary Dict;
 };
@@ -130,16 +130,7 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             QString path;
             if (TEngine::Instance().AliasGetPath(alias, path) != nxOK)
                 RaiseEngine(nxeUnknownAlias, alias);
-            bool attached = false;
-            auto list = b.PrepareOnce(QStringLiteral("PRAGMA database_list"));
-            while (list->Step())
-                attached = attached || list->Column(1).AsText().compare(alias, Qt::CaseInsensitive) == 0;
-            list.reset();
-            if (!attached) {
-                auto attach = b.PrepareOnce(QStringLiteral("ATTACH ?1 AS ") + SqlQuotedIdent(alias));
-                attach->Bind(1, TnxValue::Text(QDir(path).filePath(EngineStoreFileName)));
-                attach->Step();
-            }
+            b.AttachStore(alias, QDir(path).filePath(EngineStoreFileName));
         }
         TUserSqlScope user(b);
         auto st = b.PrepareOnce(q->FSql);
@@ -164,15 +155,16 @@ TnxResult TEngineSqlQuery::Execute()
             FRowsAffected = b.Changes();
             return;
         }
-        const QString table = b.QuoteIdent(QStringLiteral("nx$q%1").arg(NextResultNumber.fetch_add(1)));
+        const QString name = QStringLiteral("nx$q%1").arg(NextResultNumber.fetch_add(1));
+        const QString table = b.TempTable(name);
         {
             TUserSqlScope user(b);
-            b.Exec(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" AS ") + FSql);
+            b.Exec(QStringLiteral("CREATE TEMP TABLE ") + b.QuoteIdent(name) + QStringLiteral(" AS ") + FSql);
         }
         auto result = std::make_shared<TEngineSqlResult>(FDb, table);
         QStringList names;
         {
-            auto cols = b.PrepareOnce(QStringLiteral("SELECT * FROM temp.") + table + QStringLiteral(" LIMIT 0"));
+            auto cols = b.PrepareOnce(QStringLiteral("SELECT * FROM ") + table + b.Limit(0));
             for (int i = 0; i < cols->ColumnCount(); ++i)
                 names << cols->ColumnName(i);
         }
@@ -201,15 +193,12 @@ TnxResult TEngineSqlQuery::Execute()
             }
             if (!fromTable && (f.Type == nxtNone || f.Type == nxtWideString)) {
                 // An expression: the values decide.
-                auto s = b.PrepareOnce(QStringLiteral("SELECT max(typeof(%1) = 'real'), max(typeof(%1) = 'text'), "
-                                                      "max(typeof(%1) = 'blob'), min(%1), max(%1), max(length(%1)) FROM temp.")
-                                           .arg(col) + table);
-                s->Step();
-                const bool real = s->ColumnInt(0), text = s->ColumnInt(1), blob = s->ColumnInt(2);
-                const qint64 lo = s->ColumnInt(3), hi = s->ColumnInt(4);
+                const IBackendConnection::TColumnKinds k = b.ColumnKinds(table, names[i]);
+                const bool real = k.Real, text = k.Text, blob = k.Blob;
+                const qint64 lo = k.Min, hi = k.Max;
                 if (f.Type == nxtWideString || text) {
                     f.Type = nxtWideString;
-                    f.Units = int(std::max<qint64>(1, s->ColumnInt(5)));
+                    f.Units = int(std::max<qint64>(1, k.MaxLength));
                 } else if (blob)
                     f.Type = nxtBlob;
                 else if (real)
@@ -268,11 +257,13 @@ void TEngineSqlQuery::Fetch(bool forward, int max, std::vector<TnxValues>& rows,
     if (!FResult)
         RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
     IBackendConnection& b = FDb->Backend();
-    auto s = b.PrepareOnce(QStringLiteral("SELECT rowid%1%2 FROM temp.%3 WHERE rowid %4 ?1%5 ORDER BY rowid%6 LIMIT %7")
-                               .arg(FResult->ColumnList.isEmpty() ? QString() : QStringLiteral(", "), FResult->ColumnList,
-                                    FResult->Table, forward ? QStringLiteral(">") : QStringLiteral("<"), Where(),
-                                    forward ? QString() : QStringLiteral(" DESC"))
-                               .arg(max));
+    const QString row = b.RowNumber();
+    auto s = b.PrepareOnce(QStringLiteral("SELECT %1%2%3 FROM %4 WHERE %1 %5 ?1%6 ORDER BY %1%7")
+                               .arg(row, FResult->ColumnList.isEmpty() ? QString() : QStringLiteral(", "),
+                                    FResult->ColumnList, FResult->Table,
+                                    forward ? QStringLiteral(">") : QStringLiteral("<"), Where(),
+                                    forward ? QString() : QStringLiteral(" DESC")) +
+                           b.Limit(max));
     s->Bind(1, TnxValue::Int(FPos));
     const TnxDictionary& d = FResult->Dict;
     const int n = d.Fields.size();
@@ -380,7 +371,7 @@ TnxResult TEngineSqlQuery::RecordCount(qint64& count)
     return Guarded([&] {
         if (!FResult)
             return;
-        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT count(*) FROM temp.") + FResult->Table +
+        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT count(*) FROM ") + FResult->Table +
                                             QStringLiteral(" WHERE 1=1") + Where());
         s->Step();
         count = s->ColumnInt(0);
@@ -423,8 +414,8 @@ TnxResult TEngineSqlQuery::AddFilter(const QString& condition, quint32& id)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
         const QString sql = EngineFilterSql(condition);
         TUserSqlScope user(FDb->Backend());
-        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT 1 FROM temp.") + FResult->Table +
-                                            QStringLiteral(" WHERE (") + sql + QStringLiteral(") LIMIT 0"));
+        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT 1 FROM ") + FResult->Table +
+                                            QStringLiteral(" WHERE (") + sql + u')' + FDb->Backend().Limit(0));
         if (!s->IsReadOnly())
             RaiseEngine(nxeInvalidFilter, condition);
         id = FNextFilter++;

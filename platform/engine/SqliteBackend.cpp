@@ -326,6 +326,10 @@ public:
         return descending ? expr + QStringLiteral(" DESC") : expr;
     }
     QString Limit(qint64 count) const override { return QStringLiteral(" LIMIT ") + QString::number(count); }
+    QString KeyColumnType() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
+    QString NameCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
+    QString TempTable(const QString& name) const override { return QStringLiteral("temp.") + QuoteIdent(name); }
+    QString RowNumber() const override { return QStringLiteral("rowid"); }
 
     IBackendStatement& Prepare(const QString& sql) override
     {
@@ -428,6 +432,44 @@ public:
         attach->Bind(1, TnxValue::Text(uri));
         attach->Step();
     }
+    void AttachStore(const QString& schema, const QString& path) override
+    {
+        {
+            auto list = PrepareOnce(QStringLiteral("PRAGMA database_list"));
+            while (list->Step())
+                if (list->Column(1).AsText().compare(schema, Qt::CaseInsensitive) == 0)
+                    return;
+        }
+        auto attach = PrepareOnce(QStringLiteral("ATTACH ?1 AS ") + QuoteIdent(schema));
+        attach->Bind(1, TnxValue::Text(path));
+        attach->Step();
+    }
+    TColumnKinds ColumnKinds(const QString& table, const QString& column) override
+    {
+        const QString c = QuoteIdent(column);
+        auto s = PrepareOnce(QStringLiteral("SELECT max(typeof(%1) = 'real'), max(typeof(%1) = 'text'), "
+                                            "max(typeof(%1) = 'blob'), min(%1), max(%1), max(length(%1)) FROM ")
+                                 .arg(c) + table);
+        TColumnKinds k;
+        if (s->Step()) {
+            k.Real = s->ColumnInt(0);
+            k.Text = s->ColumnInt(1);
+            k.Blob = s->ColumnInt(2);
+            k.Min = s->ColumnInt(3);
+            k.Max = s->ColumnInt(4);
+            k.MaxLength = s->ColumnInt(5);
+        }
+        return k;
+    }
+    void Compact() override
+    {
+        if (FLevel == 0)
+            Exec(QStringLiteral("PRAGMA incremental_vacuum"));
+    }
+    void SetCacheSize(qint64 kib) override
+    {
+        Exec(QStringLiteral("PRAGMA cache_size = -%1").arg(std::max<qint64>(1, kib)));
+    }
     QString FilePath() const override { return FPath; }
     void SetBusyTimeout(int ms) override { sqlite3_busy_timeout(FDb, ms); }
     void SetRunLimit(int ms) override
@@ -501,6 +543,11 @@ private:
 };
 
 } // namespace
+
+bool IsStoreReservedName(const QString& name)
+{
+    return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+}
 
 std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options)
 {

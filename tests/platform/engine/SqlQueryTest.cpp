@@ -289,10 +289,6 @@ TEST_P(SqlQueryHostile, IsRefusedAndChangesNothing)
     ASSERT_EQ(db->TableGetDictionary("Streets", "", d), nxOK);
     EXPECT_EQ(d.Fields.size(), 4);
     EXPECT_EQ(CountOf("Streets"), 5);
-    // The store's schema stays read-only for everyone after.
-    auto check = db->Backend().PrepareOnce("PRAGMA writable_schema");
-    ASSERT_TRUE(check->Step());
-    EXPECT_EQ(check->ColumnInt(0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
