@@ -3,79 +3,12 @@
 // files reads and writes through. The configuration store presents itself
 // through it, and the controls keep their layouts in it.
 #include "kernel/base/DateTime.h"
+#include "kernel/base/StringRoutines.h"  // lists are kept in their comma text
 
 #include <QIODevice>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
-// The comma text of a string list as the run time's string lists make it
-// (items with blanks, commas or quotes in double quotes), and the list that
-// such a text gives back. Initialisation files store lists in this form.
-inline QString StringsToCommaText(const QStringList& List)
-{
-    if (List.size() == 1 && List.first().isEmpty())
-        return QStringLiteral("\"\"");
-    QStringList parts;
-    for (const QString& item : List) {
-        bool quote = item.isEmpty();
-        for (const QChar c : item)
-            if (c.unicode() <= ' ' || c == QLatin1Char(',') || c == QLatin1Char('"'))
-                quote = true;
-        if (quote) {
-            QString q = item;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            parts << QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            parts << item;
-        }
-    }
-    return parts.join(QLatin1Char(','));
-}
-
-inline QStringList CommaTextToStrings(const QString& Text)
-{
-    QStringList list;
-    const qsizetype n = Text.size();
-    qsizetype p = 0;
-    auto blank = [&](qsizetype i) { return i < n && Text.at(i).unicode() >= 1 && Text.at(i).unicode() <= ' '; };
-    while (blank(p))
-        ++p;
-    while (p < n) {
-        QString item;
-        if (Text.at(p) == QLatin1Char('"')) {
-            ++p;
-            while (p < n) {
-                if (Text.at(p) == QLatin1Char('"')) {
-                    if (p + 1 < n && Text.at(p + 1) == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                item += Text.at(p++);
-            }
-        } else {
-            const qsizetype start = p;
-            while (p < n && Text.at(p).unicode() > ' ' && Text.at(p) != QLatin1Char(','))
-                ++p;
-            item = Text.mid(start, p - start);
-        }
-        list << item;
-        while (blank(p))
-            ++p;
-        if (p < n && Text.at(p) == QLatin1Char(',')) {
-            if (p + 1 == n)
-                list << QString();
-            do
-                ++p;
-            while (blank(p));
-        }
-    }
-    return list;
-}
 
 class TCustomIniFile
 {

@@ -229,6 +229,71 @@ QString IntToStrZeros(int64_t Value, int Digits)
     return Value < 0 ? u'-' + digits : digits;
 }
 
+QString ListToCommaText(const QStringList& List)
+{
+    if (List.size() == 1 && List.first().isEmpty())
+        return QStringLiteral("\"\"");
+    QStringList parts;
+    for (const QString& item : List) {
+        bool quote = item.isEmpty();
+        for (const QChar c : item)
+            if (c.unicode() <= ' ' || c == QLatin1Char(',') || c == QLatin1Char('"'))
+                quote = true;
+        if (quote) {
+            QString q = item;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            parts << QLatin1Char('"') + q + QLatin1Char('"');
+        } else {
+            parts << item;
+        }
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QStringList CommaTextToList(const QString& Text)
+{
+    QStringList list;
+    const qsizetype n = Text.size();
+    qsizetype p = 0;
+    auto blank = [&](qsizetype i) { return i < n && Text.at(i).unicode() >= 1 && Text.at(i).unicode() <= ' '; };
+    while (blank(p))
+        ++p;
+    while (p < n) {
+        QString item;
+        if (Text.at(p) == QLatin1Char('"')) {
+            ++p;
+            while (p < n) {
+                if (Text.at(p) == QLatin1Char('"')) {
+                    if (p + 1 < n && Text.at(p + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                item += Text.at(p++);
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < n && Text.at(p).unicode() > ' ' && Text.at(p) != QLatin1Char(','))
+                ++p;
+            item = Text.mid(start, p - start);
+        }
+        list << item;
+        while (blank(p))
+            ++p;
+        if (p < n && Text.at(p) == QLatin1Char(',')) {
+            if (p + 1 == n)
+                list << QString();
+            do
+                ++p;
+            while (blank(p));
+        }
+    }
+    return list;
+}
+
 QString ConcatWithSep(const QString& A, const QString& B, const QString& Sep)
 {
     if (!A.isEmpty() && !B.isEmpty())

@@ -34,6 +34,18 @@ QString DeleteToken(const QString& S, int Index, const QString& Sep);
 // True when a part (not trimmed) equals Token without regard to case.
 bool TokenExists(const QString& Token, const QString& S, const QString& Sep);
 
+// The comma text of a string list, as the run time's string lists write and
+// read it (stored lists, table information, driver parameters): items joined
+// by ","; an item that is empty or holds a control character, a blank, a
+// comma or a double quote is enclosed in double quotes, inner quotes doubled.
+// Reading skips blanks between items; an unquoted item ends at a blank or a
+// comma, so "a b" is two items; a quoted item ends at its closing quote, and
+// what follows it before the next comma is an item of its own; a trailing
+// comma opens one last empty item. ListToCommaText of any list reads back as
+// the same list.
+QString ListToCommaText(const QStringList& List);
+QStringList CommaTextToList(const QString& Text);
+
 // The amount in Czech crowns and hellers in words, for printed reports. With
 // WithSpaces false the number words run together. Amounts outside
 // ±999 999 999 999 give the Czech error text instead. Raises EConvertError for

@@ -712,7 +712,7 @@ void TcrCustomTreeView::LoadBodyLayout(TCustomIniFile* Ini, const QString& Secti
     const QString focusedPath = Ini->ReadString(Section, n + QStringLiteral("FocusedNode"), QString());
     const QString topPath = Ini->ReadString(Section, n + QStringLiteral("TopNode"), QString());
     QSet<QString> expanded;
-    for (const QString& p : CommaTextToStrings(Ini->ReadString(Section, n + QStringLiteral("ExpandedNodes"), QString())))
+    for (const QString& p : CommaTextToList(Ini->ReadString(Section, n + QStringLiteral("ExpandedNodes"), QString())))
         expanded.insert(p.toCaseFolded());
     // Path -> check state; the first item of a path counts, as a name
     // lookup in a list finds it.
@@ -720,7 +720,7 @@ void TcrCustomTreeView::LoadBodyLayout(TCustomIniFile* Ini, const QString& Secti
     const bool loadChecks = LoadCheckState && TreeOptions().MiscOptions().Contains(toCheckSupport);
     if (loadChecks)
         for (const QString& item :
-             CommaTextToStrings(Ini->ReadString(Section, n + QStringLiteral("CheckStates"), QString()))) {
+             CommaTextToList(Ini->ReadString(Section, n + QStringLiteral("CheckStates"), QString()))) {
             const qsizetype eq = item.indexOf(QLatin1Char('='));
             if (eq < 0)
                 continue;
@@ -802,9 +802,9 @@ void TcrCustomTreeView::SaveBodyLayout(TCustomIniFile* Ini, const QString& Secti
         if (saveChecks && node->CheckType != ctNone)
             checks << path + QLatin1Char('=') + QString::number(int(node->CheckState));
     }
-    Ini->WriteString(Section, n + QStringLiteral("ExpandedNodes"), StringsToCommaText(expanded));
+    Ini->WriteString(Section, n + QStringLiteral("ExpandedNodes"), ListToCommaText(expanded));
     if (saveChecks)
-        Ini->WriteString(Section, n + QStringLiteral("CheckStates"), StringsToCommaText(checks));
+        Ini->WriteString(Section, n + QStringLiteral("CheckStates"), ListToCommaText(checks));
 }
 
 // --- header menu -----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/StringRoutines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -98,55 +99,6 @@ std::unique_ptr<QSettings> TempSettings()
     return std::make_unique<QSettings>(QStringLiteral("Xarn"), exe);
 }
 
-// Comma text: items separated by ","; an item holding a blank, a comma or a
-// double quote is quoted, with inner quotes doubled.
-QString ToCommaText(const QStringList& items)
-{
-    QStringList out;
-    for (const QString& s : items) {
-        if (s.contains(QLatin1Char(' ')) || s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.isEmpty()) {
-            QString q = s;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            out << QLatin1Char('"') + q + QLatin1Char('"');
-        } else
-            out << s;
-    }
-    return out.join(QLatin1Char(','));
-}
-
-QStringList FromCommaText(const QString& text)
-{
-    QStringList items;
-    int i = 0;
-    const int n = text.size();
-    while (i < n) {
-        QString item;
-        if (text.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (text.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text.at(i++);
-            }
-            while (i < n && text.at(i) != QLatin1Char(','))
-                ++i;
-        } else {
-            while (i < n && text.at(i) != QLatin1Char(','))
-                item += text.at(i++);
-        }
-        items << item;
-        ++i; // the comma
-    }
-    return items;
-}
-
 QString TempItem(const QString& s, const QString& d, const QString& t)
 {
     return s + QLatin1Char('\\') + d + QLatin1Char('\\') + t;
@@ -157,36 +109,36 @@ QString TempItem(const QString& s, const QString& d, const QString& t)
 QStringList TempTableList()
 {
     auto st = TempSettings();
-    return FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    return CommaTextToList(st->value(QStringLiteral("TempFiles")).toString());
 }
 
 void TempTableAdd(const QString& Session, const QString& Database, const QString& Table)
 {
     auto st = TempSettings();
-    QStringList l = FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    QStringList l = CommaTextToList(st->value(QStringLiteral("TempFiles")).toString());
     l << TempItem(Session, Database, Table);
-    st->setValue(QStringLiteral("TempFiles"), ToCommaText(l));
+    st->setValue(QStringLiteral("TempFiles"), ListToCommaText(l));
     st->sync();
 }
 
 void TempTableRemove(const QString& Session, const QString& Database, const QString& Table)
 {
     auto st = TempSettings();
-    QStringList l = FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    QStringList l = CommaTextToList(st->value(QStringLiteral("TempFiles")).toString());
     const QString item = TempItem(Session, Database, Table);
     for (int i = 0; i < l.size(); ++i)
         if (l[i].compare(item, Qt::CaseInsensitive) == 0) {
             l.removeAt(i);
             break;
         }
-    st->setValue(QStringLiteral("TempFiles"), ToCommaText(l));
+    st->setValue(QStringLiteral("TempFiles"), ListToCommaText(l));
     st->sync();
 }
 
 void DeleteTempTables(IidaManager& Manager)
 {
     auto st = TempSettings();
-    QStringList l = FromCommaText(st->value(QStringLiteral("TempFiles")).toString());
+    QStringList l = CommaTextToList(st->value(QStringLiteral("TempFiles")).toString());
     for (int i = l.size() - 1; i >= 0; --i) {
         QStringList parts = l[i].split(QLatin1Char('\\'));
         while (parts.size() < 3)
@@ -197,7 +149,7 @@ void DeleteTempTables(IidaManager& Manager)
         if (gone)
             l.removeAt(i);
     }
-    st->setValue(QStringLiteral("TempFiles"), ToCommaText(l));
+    st->setValue(QStringLiteral("TempFiles"), ListToCommaText(l));
     st->sync();
 }
 
@@ -366,7 +318,7 @@ bool Catching(TIdaError& last, F&& f)
 QMap<QString, QString> ReadParams(const QString& params)
 {
     QMap<QString, QString> m;
-    for (const QString& item : FromCommaText(params)) {
+    for (const QString& item : CommaTextToList(params)) {
         int eq = item.indexOf(QLatin1Char('='));
         if (eq > 0)
             m.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
@@ -589,7 +541,7 @@ bool TidaNexusDatabase::TableRestructure(const QString& Name, const QString& Pas
         TnxDictionary old;
         CheckEngineResult(FDatabase->TableGetDictionary(Name, Password, old));
         QVector<TnxFieldMap> mapping;
-        for (const QString& pair : FromCommaText(FieldMapping)) {
+        for (const QString& pair : CommaTextToList(FieldMapping)) {
             int eq = pair.indexOf(QLatin1Char('='));
             if (eq <= 0)
                 continue;

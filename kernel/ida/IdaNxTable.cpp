@@ -4,6 +4,7 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/StringRoutines.h"
 
 #include <QIODevice>
 #include <cmath>
@@ -334,8 +335,7 @@ bool TidaNexusTable::RestructureToDefinition(const QString& Name, const TidaTabl
                 break;
             }
     }
-    // Pairs are names without blanks or commas, so the comma text is the plain join.
-    return NxDatabase().TableRestructure(Name, Password, Fields, Indices, TableInfo.Version, pairs.join(QLatin1Char(',')));
+    return NxDatabase().TableRestructure(Name, Password, Fields, Indices, TableInfo.Version, ListToCommaText(pairs));
 }
 
 // ---------------------------------------------------------------- table-level
@@ -373,7 +373,7 @@ QString TidaNexusTable::GetTableParams()
         kb = 8;
     items << QStringLiteral("block-size=%1").arg(kb) << QStringLiteral("init-size=%1").arg(d.InitSize)
           << QStringLiteral("grow-size=%1").arg(d.GrowSize);
-    return items.join(QLatin1Char(','));
+    return ListToCommaText(items);
 }
 
 QString TidaNexusTable::GetXmlNames(int Index) const

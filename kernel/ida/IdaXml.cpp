@@ -2,6 +2,7 @@
 // the table information.
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/ida/IdaStreams.h"
@@ -306,56 +307,12 @@ IXmlDocumentPtr TidaQuery::XML(const QString& RootNodeName, bool FldDesc, bool B
 
 // ---- the text form of the table information ---------------------------------
 
-namespace {
-QString commaItem(const QString& s)
-{
-    if (!s.contains(u' ') && !s.contains(u',') && !s.contains(u'"') && !s.isEmpty())
-        return s;
-    QString q = s;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
-QStringList splitCommaText(const QString& text)
-{
-    QStringList items;
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n) {
-        QString item;
-        if (text[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-            while (i < n && text[i] != u',')
-                item += text[i++];
-        } else {
-            while (i < n && text[i] != u',')
-                item += text[i++];
-        }
-        items.append(item);
-        ++i; // the comma
-    }
-    return items;
-}
-} // namespace
-
 QString TableInfoToStr(const TidaTableInfo& Info)
 {
     QStringList pairs;
     auto add = [&pairs](const char* name, const QString& value) {
         if (!value.isEmpty())
-            pairs.append(commaItem(QString::fromLatin1(name) + u'=' + value));
+            pairs.append(QString::fromLatin1(name) + u'=' + value);
     };
     add("file-type", QString::number(int(Info.FileType)));
     add("version", QString::number(Info.Version.Major) + u'.' + QString::number(Info.Version.Minor));
@@ -363,7 +320,7 @@ QString TableInfoToStr(const TidaTableInfo& Info)
     add("app-name", Info.AppName);
     add("created", DateTimeToIso(Info.Created));
     add("comment", Info.Comment);
-    return pairs.join(u',');
+    return ListToCommaText(pairs);
 }
 
 TidaTableInfo StrToTableInfo(const QString& S)
@@ -371,7 +328,7 @@ TidaTableInfo StrToTableInfo(const QString& S)
     TidaTableInfo r;
     if (S.isEmpty())
         return r;
-    for (const QString& item : splitCommaText(S)) {
+    for (const QString& item : CommaTextToList(S)) {
         const int eq = item.indexOf(u'=');
         if (eq < 0)
             continue;

@@ -433,10 +433,6 @@ void TCfgStorage::WritestringArray(const QString& Section, const QString& Ident,
     WriteString(Section, Ident, DynArrayToStr(dakString, Value, QStringLiteral(";")));
 }
 
-QString TCfgStorage::ListToCommaText(const QStringList& List) { return StringsToCommaText(List); }
-
-QStringList TCfgStorage::CommaTextToList(const QString& Text) { return CommaTextToStrings(Text); }
-
 void TCfgStorage::ReadList(const QString& Section, const QString& Ident, QStringList& List) const
 {
     QString text;

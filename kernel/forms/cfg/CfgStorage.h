@@ -262,11 +262,6 @@ public:
     void MoveSection(const QString& FromSection, const QString& ToSection) override;
     void ClipToSections(const QString& SectionPrefix) override;
 
-    // The comma text of a string list, and the list of a comma text, as the
-    // run time's string lists make and read them.
-    static QString ListToCommaText(const QStringList& List);
-    static QStringList CommaTextToList(const QString& Text);
-
 protected:
     QString ClassName() const override { return QStringLiteral("TCfgStorage"); }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -256,5 +257,84 @@ TEST(CodePages, UnknownCodePageIsAClearError)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("12")));
     }
 }
+
+// ---- comma text -------------------------------------------------------------------
+
+struct CommaReadCase
+{
+    const char* name;
+    const char* text;
+    std::vector<const char*> items;
+};
+
+void PrintTo(const CommaReadCase& c, std::ostream* os) { *os << c.name; }
+
+class CommaTextRead : public ::testing::TestWithParam<CommaReadCase>
+{
+};
+
+QStringList list(const std::vector<const char*>& items)
+{
+    QStringList out;
+    for (const char* i : items)
+        out << QString::fromUtf8(i);
+    return out;
+}
+
+TEST_P(CommaTextRead, GivesTheItems)
+{
+    EXPECT_EQ(CommaTextToList(QString::fromUtf8(GetParam().text)), list(GetParam().items)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommaTextRead,
+    ::testing::Values(CommaReadCase{"Empty", "", {}}, CommaReadCase{"Plain", "a,b,c", {"a", "b", "c"}},
+                      CommaReadCase{"TextAfterAClosingQuote", "\"x\"y,z", {"x", "y", "z"}},
+                      CommaReadCase{"EmptyItemInside", "a,,b", {"a", "", "b"}},
+                      CommaReadCase{"TrailingComma", "a,", {"a", ""}},
+                      CommaReadCase{"CommaAlone", ",", {"", ""}},
+                      CommaReadCase{"QuotedEmpty", "\"\"", {""}},
+                      CommaReadCase{"QuotedEmptyLast", "a,\"\"", {"a", ""}},
+                      CommaReadCase{"BlanksAroundItems", "  a , b  ", {"a", "b"}},
+                      CommaReadCase{"BlankSplits", "a b", {"a", "b"}},
+                      CommaReadCase{"QuotedBlankAndComma", "\"a b\",\"c,d\"", {"a b", "c,d"}},
+                      CommaReadCase{"DoubledQuotes", "\"say \"\"hi\"\"\"", {"say \"hi\""}},
+                      CommaReadCase{"QuoteInsideAnUnquotedItem", "a\"b,c", {"a\"b", "c"}},
+                      CommaReadCase{"UnclosedQuote", "\"open, end", {"open, end"}},
+                      CommaReadCase{"NameValuePairs", "file-type=3,\"comment=Silnice I. třídy\"",
+                                    {"file-type=3", "comment=Silnice I. třídy"}}));
+
+struct CommaWriteCase
+{
+    const char* name;
+    std::vector<const char*> items;
+    const char* text;
+};
+
+void PrintTo(const CommaWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class CommaTextWrite : public ::testing::TestWithParam<CommaWriteCase>
+{
+};
+
+TEST_P(CommaTextWrite, WritesAndReadsBack)
+{
+    const QStringList items = list(GetParam().items);
+    const QString text = ListToCommaText(items);
+    EXPECT_EQ(text, QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(CommaTextToList(text), items) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommaTextWrite,
+    ::testing::Values(CommaWriteCase{"NoItem", {}, ""}, CommaWriteCase{"OneEmptyItem", {""}, "\"\""},
+                      CommaWriteCase{"Plain", {"a", "b"}, "a,b"},
+                      CommaWriteCase{"EmptyItems", {"", "a", "", ""}, "\"\",a,\"\",\"\""},
+                      CommaWriteCase{"Blank", {"a b"}, "\"a b\""},
+                      CommaWriteCase{"Comma", {"c,d"}, "\"c,d\""},
+                      CommaWriteCase{"Quote", {"q\"x"}, "\"q\"\"x\""},
+                      CommaWriteCase{"ControlCharacter", {"tab\there"}, "\"tab\there\""},
+                      CommaWriteCase{"LeadingBlank", {" a"}, "\" a\""},
+                      CommaWriteCase{"Czech", {"Žluťoučký", "kůň"}, "Žluťoučký,kůň"}));
 
 } // namespace
