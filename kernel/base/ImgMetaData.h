@@ -1,0 +1,44 @@
+#pragma once
+// Photo metadata: the EXIF data of a JPEG picture, found in its bytes and
+// written into another JPEG. The data is kept as its whole APP1 segment, so
+// that it moves from one JPEG to another unchanged.
+#include "kernel/base/IStream.h"
+#include "kernel/base/PictureTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+class tImgMetaData
+{
+public:
+    // Reads the metadata of a picture's bytes; only JPEG carries EXIF here.
+    // Anything unreadable leaves no metadata. The stream's position moves.
+    void ReadFromStream(TImagePictureType ImageType, const IStreamPtr& Stream);
+    void ReadFromBytes(TImagePictureType ImageType, const QByteArray& Data);
+
+    bool HasEXIF() const { return !FExifSegment.isEmpty(); }
+    // The APP1 segment: marker, length and the "Exif" payload.
+    const QByteArray& ExifSegment() const { return FExifSegment; }
+
+    // Jpeg with the held EXIF data in place of its own; empty when Jpeg is
+    // not a JPEG or there is no EXIF data.
+    QByteArray WriteEXIFJpeg(const QByteArray& Jpeg) const;
+    // The same into an existing JPEG file, replaced only when complete.
+    bool WriteEXIFJpeg(const QString& FileName) const;
+
+private:
+    QByteArray FExifSegment;
+};
+
+// One segment of a JPEG file before its image data: the marker byte (the one
+// after 0xFF), where the segment starts and how many bytes it has in all.
+struct TJpegSegment
+{
+    uint8_t Marker = 0;
+    qsizetype Start = 0;
+    qsizetype Size = 0;
+};
+
+// The segments from the start of image up to the start of scan (which is
+// included with its header only); empty when Data is no JPEG or damaged.
+QList<TJpegSegment> JpegSegments(const QByteArray& Data);
