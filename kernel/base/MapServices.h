@@ -8,10 +8,23 @@
 // QtCore only: the user-interface services are reached through these
 // declarations without pulling a widget header into the lower libraries.
 #include "kernel/base/AppServerTypes.h"
+#include "kernel/base/ClientData.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapTypes.h"
+#include "kernel/base/ServiceTypes.h"
+#include "kernel/base/UserRecords.h"
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 class IidaManager;
+class IidaDataSource;
+class IMapCfgStorage;
+class ICfgReg;
+class IRightsMgr;
 
 // One map layer.
 class ILayerComm
@@ -63,6 +76,22 @@ class IArchiveMgr
 {
 public:
     virtual ~IArchiveMgr() = default;
+    // Its settings in the section "Environment\Archive" of the user's
+    // configuration, and its page of the configuration dialog.
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                       const QString& Description) = 0;
+    // Opens an undo step of one operation of the user over those databases;
+    // every MemoryBegin is matched by a MemoryEnd, also when the operation fails.
+    virtual void MemoryBegin(const QString& Caption, const QStringList& DatabaseNames, uint32_t User,
+                             TDateTime StartTime) = 0;
+    // Records one change of a record of Table in the open step, with the
+    // record buffers before and after it: no old record for an added record,
+    // no new one for a deleted record.
+    virtual void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const void* OldRec,
+                          const void* NewRec) = 0;
+    virtual void MemoryEnd() = 0;
 };
 
 // Cache of graphic-file definition records and open files.
@@ -77,6 +106,14 @@ class ISysAdminMgr
 {
 public:
     virtual ~ISysAdminMgr() = default;
+    // The identifier of the logged-in user; 0 while nobody is logged in.
+    virtual uint32_t ActiveUser() = 0;
+    // The login name of a user; empty for an unknown one.
+    virtual QString GetUserName(uint32_t UserID) = 0;
+    // The record of the logged-in user (empty while nobody is logged in).
+    virtual TUserRec GetActiveUserRec() = 0;
+    // The rights of the logged-in user.
+    virtual std::shared_ptr<IRightsMgr> Rights() = 0;
 };
 
 // Control of tracked long processes.
@@ -145,6 +182,45 @@ class IAsc
 {
 public:
     virtual ~IAsc() = default;
+    // The application server's current date and time.
+    virtual TDateTime ServerTime() = 0;
+    // Name and owner of the running application and the database of the
+    // users' configuration, from the application record.
+    virtual QString GetAppName() = 0;
+    virtual uint32_t GetAppOwner() = 0;
+    virtual QString GetCfgDbName() = 0;
+    // The database of an application module; the application's own database
+    // when the module has none.
+    virtual QString GetAppModuleProxy(TAppModule Module) = 0;
+    // Sets the handler of the messages of one kind that other clients send to
+    // this one; an empty handler clears it. Handlers run on this client's thread.
+    virtual void SetReceiveMessage(TAscMsgType MsgType, const TReceiveMessageEvent& Handler) = 0;
+    // Posts a message to the connected client Client (its CID).
+    virtual void PostMessage(int32_t Client, TAscMsgType MsgType, const QString& MsgData) = 0;
+    // The connected client of a user; a record with CID 0 when there is none.
+    virtual TClientData FindClient(uint32_t UserID) = 0;
+    // Asks the server to accept the user. True with UserId set when it does;
+    // otherwise StateType and StateMsg say why, and ChangePassword whether the
+    // server demands a new password.
+    virtual bool Login(const QString& UserName, const QString& Password, const QString& NewPassword,
+                       uint32_t& UserId, TMsgType& StateType, QString& StateMsg, bool& ChangePassword) = 0;
+    // Whether the table may be written under the synchronisation state of its
+    // local database; Msg says why not.
+    virtual bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check,
+                                 QString& Msg) = 0;
+    // The map extent that the application covers.
+    virtual TMapRectF GetWorkingRect() = 0;
+    // Connects this client as a session of its own named AppSessionName and
+    // makes it the database manager's default session; Error says why not.
+    virtual bool Connect(TAppPlatform AppPlatform, const QString& AppSessionName, const QString& LocSessionName,
+                         const QString& Address, uint16_t Port, const QString& LicName, const QString& AppName,
+                         const QString& ClientIp, QString& Error) = 0;
+    virtual void Disconnect() = 0;
+    // What Connect was given, for a further client of the same identity.
+    virtual QString ServerAddress() = 0;
+    virtual uint16_t ServerPort() = 0;
+    virtual QString GetLicName() = 0;
+    virtual QString GetClientIp() = 0;
 };
 
 using ILayerMgrPtr = std::shared_ptr<ILayerMgr>;
@@ -164,3 +240,45 @@ using IPrintMgrPtr = std::shared_ptr<IPrintMgr>;
 using ISnapMgrPtr = std::shared_ptr<ISnapMgr>;
 using ISoundMgrPtr = std::shared_ptr<ISoundMgr>;
 using IAscPtr = std::shared_ptr<IAsc>;
+
+// Rights of the logged-in user.
+class IRightsMgr
+{
+public:
+    virtual ~IRightsMgr() = default;
+    // Whether the logged-in user or one of the user's groups holds the right
+    // of that "\"-separated name.
+    virtual bool HasRight(const QString& RightName) = 0;
+};
+
+// The registry of rights handed to every RegisterRights.
+class IRightsReg
+{
+public:
+    virtual ~IRightsReg() = default;
+    // Registers the right whose name parts and Czech caption parts are
+    // joined with "\", held by DefaultGroups by default.
+    virtual void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) = 0;
+};
+
+// Locks of single records, taken for the logged-in user (reached through the
+// database tools).
+class ILockMgr
+{
+public:
+    virtual ~ILockMgr() = default;
+    // Takes the lock of the record; false when another user holds it.
+    virtual bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                         const QString& Description, bool IgnoreOwnLock) = 0;
+    // The text of the last decision, shown when one was refused.
+    virtual QString LastMsg() = 0;
+    // Gives the user's lock of the record back.
+    virtual bool Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) = 0;
+    // True when nobody else holds a lock on the record.
+    virtual bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                          bool IgnoreOwnLock) = 0;
+};
+
+using IRightsMgrPtr = std::shared_ptr<IRightsMgr>;
+using IRightsRegPtr = std::shared_ptr<IRightsReg>;
+using ILockMgrPtr = std::shared_ptr<ILockMgr>;

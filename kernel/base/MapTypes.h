@@ -117,6 +117,10 @@ struct TMapRectF
 };
 using pMapRectF = TMapRectF*;
 
+// One flag per map window, indexed by the window's number 0 to 3 (the kernel
+// has at most four map windows).
+using TWindowCheck = std::array<bool, 4>;
+
 struct TAbscissa
 {
     TMapCoordF P1;

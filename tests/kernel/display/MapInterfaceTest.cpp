@@ -1,6 +1,8 @@
 #include "kernel/display/MapInterface.h"
 
 #include "kernel/ida/IdaManager.h"
+#include "kernel/server/StandInServer.h"
+#include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +99,12 @@ const std::vector<Slot>& Slots()
         MakeSlot<IIdentMgr, Plain<IIdentMgr>>("Ident", &M::GetIdent, &M::SetIdent, NewPlain<IIdentMgr>()),
         MakeSlot<IDbToolsMgr, Plain<IDbToolsMgr>>("DbTools", &M::GetDbTools, &M::SetDbTools,
                                                   NewPlain<IDbToolsMgr>()),
-        MakeSlot<IArchiveMgr, Plain<IArchiveMgr>>("Archive", &M::GetArchive, &M::SetArchive,
-                                                  NewPlain<IArchiveMgr>()),
+        MakeSlot<IArchiveMgr, TStandInArchiveMgr>("Archive", &M::GetArchive, &M::SetArchive,
+                                                  [] { return new TStandInArchiveMgr; }),
         MakeSlot<IGRFCache, Plain<IGRFCache>>("GRFCache", &M::GetGRFCache, &M::SetGRFCache,
                                               NewPlain<IGRFCache>()),
-        MakeSlot<ISysAdminMgr, Plain<ISysAdminMgr>>("SysAdmin", &M::GetSysAdmin, &M::SetSysAdmin,
-                                                    NewPlain<ISysAdminMgr>()),
+        MakeSlot<ISysAdminMgr, TStandInSysAdminMgr>("SysAdmin", &M::GetSysAdmin, &M::SetSysAdmin,
+                                                    [] { return new TStandInSysAdminMgr; }),
         MakeSlot<IProcessControlMgr, Plain<IProcessControlMgr>>(
             "ProcessControl", &M::GetProcessControl, &M::SetProcessControl, NewPlain<IProcessControlMgr>()),
         MakeSlot<ILocalizationMgr, Plain<ILocalizationMgr>>("Localization", &M::GetLocalization,
@@ -116,7 +118,9 @@ const std::vector<Slot>& Slots()
         MakeSlot<ISnapMgr, Plain<ISnapMgr>>("Snap", &M::GetSnap, &M::SetSnap, NewPlain<ISnapMgr>()),
         MakeSlot<IPrintMgr, Plain<IPrintMgr>>("Print", &M::GetPrint, &M::SetPrint, NewPlain<IPrintMgr>()),
         MakeSlot<ISoundMgr, Plain<ISoundMgr>>("Sound", &M::GetSound, &M::SetSound, NewPlain<ISoundMgr>()),
-        MakeSlot<IAsc, Plain<IAsc>>("Asc", &M::GetAsc, &M::SetAsc, NewPlain<IAsc>()),
+        MakeSlot<IAsc, TStandInAsc>("Asc", &M::GetAsc, &M::SetAsc, [] {
+            return new TStandInAsc(nullptr, std::make_shared<TStandInServer>(TStandInApplication()));
+        }),
     };
     return slots;
 }

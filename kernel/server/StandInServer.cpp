@@ -1,0 +1,381 @@
+#include "kernel/server/StandInServer.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/ida/IdaIntf.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+// ---- server -------------------------------------------------------------------
+
+void TStandInServer::AddAccount(const TStandInAccount& Account)
+{
+    QMutexLocker guard(&FLock);
+    for (TStandInAccount& account : FAccounts) {
+        if (SameText(account.LoginName, Account.LoginName)) {
+            account = Account;
+            return;
+        }
+    }
+    FAccounts.append(Account);
+}
+
+bool TStandInServer::CheckAccount(const QString& LoginName, const QString& Password, const QString& NewPassword,
+                                  TStandInAccount& Account)
+{
+    QMutexLocker guard(&FLock);
+    for (TStandInAccount& account : FAccounts) {
+        if (SameText(account.LoginName, LoginName) && account.Password == Password) {
+            if (!NewPassword.isEmpty())
+                account.Password = NewPassword;
+            Account = account;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t TStandInServer::AddClient(const TClientData& Data, const std::shared_ptr<TStandInInbox>& Inbox)
+{
+    QMutexLocker guard(&FLock);
+    TClient client{Data, Inbox};
+    client.Data.CID = ++FLastCID;
+    FClients.append(client);
+    return client.Data.CID;
+}
+
+void TStandInServer::RemoveClient(int32_t CID)
+{
+    QMutexLocker guard(&FLock);
+    FClients.removeIf([CID](const TClient& c) { return c.Data.CID == CID; });
+}
+
+void TStandInServer::SetClientUser(int32_t CID, uint32_t UserID, const QString& UserName)
+{
+    QMutexLocker guard(&FLock);
+    for (TClient& client : FClients) {
+        if (client.Data.CID == CID) {
+            client.Data.UserID = static_cast<int32_t>(UserID);
+            client.Data.UserName = UserName;
+            client.Data.LoginTime = Now();
+        }
+    }
+}
+
+TClientData TStandInServer::FindClient(uint32_t UserID) const
+{
+    QMutexLocker guard(&FLock);
+    for (const TClient& client : FClients) {
+        if (static_cast<uint32_t>(client.Data.UserID) == UserID)
+            return client.Data;
+    }
+    return TClientData();
+}
+
+bool TStandInServer::Post(int32_t Recipient, uint32_t Sender, TAscMsgType MsgType, const QString& MsgData)
+{
+    std::shared_ptr<TStandInInbox> inbox;
+    {
+        QMutexLocker guard(&FLock);
+        for (const TClient& client : FClients) {
+            if (client.Data.CID == Recipient) {
+                inbox = client.Inbox.lock();
+                break;
+            }
+        }
+    }
+    if (!inbox)
+        return false;
+    // Queued even on the recipient's own thread: a message never arrives
+    // inside the call that sends it.
+    const std::weak_ptr<TStandInInbox> target = inbox;
+    QMetaObject::invokeMethod(
+        inbox.get(),
+        [target, Sender, MsgType, MsgData] {
+            if (const auto receiver = target.lock())
+                receiver->Deliver(Sender, MsgType, MsgData);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void TStandInInbox::Deliver(uint32_t Sender, TAscMsgType MsgType, const QString& MsgData)
+{
+    // The handler is looked up now: one cleared since the message was sent
+    // receives nothing.
+    const TReceiveMessageEvent handler = Handlers[MsgType];
+    if (handler)
+        handler(Sender, MsgData);
+}
+
+// ---- client -------------------------------------------------------------------
+
+TStandInAsc::TStandInAsc(const std::shared_ptr<IidaManager>& Ida, const TStandInServerPtr& Server)
+    : FIda(Ida), FServer(Server), FInbox(std::make_shared<TStandInInbox>()),
+      FWorkingRect(Server->Application().WorkingRect)
+{
+}
+
+TStandInAsc::~TStandInAsc()
+{
+    if (FCID != 0)
+        FServer->RemoveClient(FCID);
+}
+
+TDateTime TStandInAsc::ServerTime()
+{
+    return Now();
+}
+
+QString TStandInAsc::GetAppModuleProxy(TAppModule Module)
+{
+    const TStandInApplication& app = FServer->Application();
+    const QString database = app.ModuleDbNames.value(Module);
+    return database.isEmpty() ? app.AppDbName : database;
+}
+
+void TStandInAsc::SetReceiveMessage(TAscMsgType MsgType, const TReceiveMessageEvent& Handler)
+{
+    if (MsgType < AscMsgTypeCount)
+        FInbox->Handlers[MsgType] = Handler;
+}
+
+void TStandInAsc::PostMessage(int32_t Client, TAscMsgType MsgType, const QString& MsgData)
+{
+    if (!FServer->Post(Client, FUserID, MsgType, MsgData))
+        WriteLogLine(mtErr, QStringLiteral("PostMessage: klient %1 není připojen").arg(Client));
+}
+
+bool TStandInAsc::Login(const QString& UserName, const QString& Password, const QString& NewPassword,
+                        uint32_t& UserId, TMsgType& StateType, QString& StateMsg, bool& ChangePassword)
+{
+    if (FCID == 0)
+        return false;
+    TStandInAccount account;
+    ChangePassword = false;
+    if (!FServer->CheckAccount(UserName, Password, NewPassword, account) || account.UserID == 0) {
+        UserId = 0;
+        StateType = mtErr;
+        StateMsg = QStringLiteral("Neplatné přihlašovací jméno nebo heslo");
+        return false;
+    }
+    UserId = account.UserID;
+    StateType = mtInf;
+    StateMsg.clear();
+    FUserID = account.UserID;
+    FServer->SetClientUser(FCID, account.UserID, account.LoginName);
+    return true;
+}
+
+bool TStandInAsc::SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg)
+{
+    Q_UNUSED(DatabaseName);
+    Q_UNUSED(TableName);
+    Q_UNUSED(Check);
+    Msg.clear();
+    return true;
+}
+
+bool TStandInAsc::Connect(TAppPlatform AppPlatform, const QString& AppSessionName, const QString& LocSessionName,
+                          const QString& Address, uint16_t Port, const QString& LicName, const QString& AppName,
+                          const QString& ClientIp, QString& Error)
+{
+    Q_UNUSED(LocSessionName);
+    Error.clear();
+    const std::shared_ptr<IidaManager> ida = FIda.lock();
+    if (!ida) {
+        Error = QStringLiteral("Chybí správce databází");
+        return false;
+    }
+    if (FCID != 0) {
+        Error = QStringLiteral("Klient je již připojen");
+        return false;
+    }
+    TidaSessionConfig session = FServer->Application().Session;
+    session.Name = AppSessionName;
+    if (!ida->SessionExists(AppSessionName) && !ida->SessionAdd(session)) {
+        Error = ida->GetLastErrorText();
+        return false;
+    }
+    if (!ida->SessionOpen(AppSessionName)) {
+        Error = ida->GetLastErrorText();
+        return false;
+    }
+    ida->SetDefaultSession(AppSessionName);
+
+    FSessionName = AppSessionName;
+    FAddress = Address;
+    FPort = Port;
+    FLicName = LicName;
+    FClientIp = ClientIp;
+    TClientData client;
+    client.LicName = LicName;
+    client.AppName = AppName;
+    client.AppPlatform = AppPlatform;
+    client.BindingIp = ClientIp;
+    client.ConnectTime = Now();
+    FCID = FServer->AddClient(client, FInbox);
+    return true;
+}
+
+void TStandInAsc::Disconnect()
+{
+    if (FCID == 0)
+        return;
+    FServer->RemoveClient(FCID);
+    FCID = 0;
+    FUserID = 0;
+    if (const std::shared_ptr<IidaManager> ida = FIda.lock())
+        ida->SessionClose(FSessionName);
+    FSessionName.clear();
+}
+
+// ---- archive ------------------------------------------------------------------
+
+void TStandInArchiveMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+{
+    Q_UNUSED(Cfg);
+    Q_UNUSED(Section);
+}
+
+void TStandInArchiveMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+{
+    Q_UNUSED(Cfg);
+    Q_UNUSED(Section);
+}
+
+void TStandInArchiveMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                               const QString& Description)
+{
+    Q_UNUSED(Reg);
+    Q_UNUSED(Section);
+    Q_UNUSED(Description);
+}
+
+void TStandInArchiveMgr::MemoryBegin(const QString& Caption, const QStringList& DatabaseNames, uint32_t User,
+                                     TDateTime StartTime)
+{
+    TStandInArchiveStep step;
+    step.Kind = TStandInArchiveStep::skBegin;
+    step.Caption = Caption;
+    step.DatabaseNames = DatabaseNames;
+    step.User = User;
+    step.StartTime = StartTime;
+    FSteps.append(step);
+    ++FDepth;
+}
+
+void TStandInArchiveMgr::MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
+                                  const void* OldRec, const void* NewRec)
+{
+    TStandInArchiveStep step;
+    step.Kind = TStandInArchiveStep::skDb;
+    step.Idt = Idt;
+    if (Table) {
+        step.TableName = Table->GetName();
+        if (OldRec)
+            step.OldRec = Table->RecordToXMLText(OldRec, false, false);
+        if (NewRec)
+            step.NewRec = Table->RecordToXMLText(NewRec, false, false);
+    }
+    FSteps.append(step);
+}
+
+void TStandInArchiveMgr::MemoryEnd()
+{
+    if (FDepth == 0) {
+        WriteLogLine(mtErr, QStringLiteral("TArchiveMgr.MemoryEnd: bez MemoryBegin"));
+        return;
+    }
+    --FDepth;
+    TStandInArchiveStep step;
+    step.Kind = TStandInArchiveStep::skEnd;
+    FSteps.append(step);
+}
+
+// ---- locks --------------------------------------------------------------------
+
+TStandInLockMgr::TStandInLockMgr(TActiveUserProc ActiveUser, TUserNameProc UserName)
+    : FActiveUser(std::move(ActiveUser)), FUserName(std::move(UserName))
+{
+}
+
+uint32_t TStandInLockMgr::activeUser() const
+{
+    if (FActiveUser)
+        return FActiveUser();
+    const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr;
+    return sysAdmin ? sysAdmin->ActiveUser() : 0;
+}
+
+QString TStandInLockMgr::userName(uint32_t UserID) const
+{
+    if (FUserName)
+        return FUserName(UserID);
+    const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr;
+    return sysAdmin ? sysAdmin->GetUserName(UserID) : QString::number(UserID);
+}
+
+int TStandInLockMgr::find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) const
+{
+    for (int i = 0; i < FLocks.size(); ++i) {
+        const TLock& lock = FLocks.at(i);
+        if (lock.Idt == Idt && SameText(lock.DatabaseName, DatabaseName) && SameText(lock.TableName, TableName))
+            return i;
+    }
+    return -1;
+}
+
+bool TStandInLockMgr::Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                               bool IgnoreOwnLock)
+{
+    // Only temporary locks exist here, and one's own temporary lock never
+    // stands in one's way, so IgnoreOwnLock changes nothing.
+    Q_UNUSED(IgnoreOwnLock);
+    FLastMsg = QStringLiteral("bez zámku");
+    const int i = find(DatabaseName, TableName, Idt);
+    if (i < 0)
+        return true;
+    const TLock& lock = FLocks.at(i);
+    if (lock.User == activeUser())
+        return true;
+    FLastMsg = QStringLiteral("dočasně uzamčeno uživatelem ") + userName(lock.User) + QStringLiteral(" (od ")
+               + DateTimeToStr(lock.Time) + QLatin1Char(')');
+    if (!lock.Description.isEmpty())
+        FLastMsg += QStringLiteral(" z důvodu ") + lock.Description;
+    return false;
+}
+
+bool TStandInLockMgr::Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                              const QString& Description, bool IgnoreOwnLock)
+{
+    if (!Unlocked(DatabaseName, TableName, Idt, IgnoreOwnLock))
+        return false;
+    const TLock lock{DatabaseName, TableName, Idt, activeUser(), Now(), Description};
+    const int i = find(DatabaseName, TableName, Idt);
+    if (i >= 0)
+        FLocks[i] = lock;
+    else
+        FLocks.append(lock);
+    FLastMsg = QStringLiteral("zamknuto Ok");
+    return true;
+}
+
+bool TStandInLockMgr::Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)
+{
+    const int i = find(DatabaseName, TableName, Idt);
+    if (i < 0) {
+        FLastMsg = QStringLiteral("pokus o odemknutí nezamčeného");
+        return false;
+    }
+    if (FLocks.at(i).User != activeUser()) {
+        FLastMsg = QStringLiteral("uzamčeno uživatelem ") + userName(FLocks.at(i).User);
+        return false;
+    }
+    FLocks.removeAt(i);
+    FLastMsg = QStringLiteral("odemknuto Ok");
+    return true;
+}
