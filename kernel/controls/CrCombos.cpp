@@ -344,6 +344,11 @@ void TcrInlineEditButton::leaveEvent(QEvent*)
     update();
 }
 
+bool IsDropDownKey(const QKeyEvent* e)
+{
+    return (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_F4;
+}
+
 QRect EditClientRect(const QWidget& Edit) { return Edit.rect().adjusted(2, 2, -2, -2); }
 
 // --- TcrSpinEdit -------------------------------------------------------------
@@ -446,15 +451,17 @@ void TcrCustomButtonEdit::SetEnabledButton(bool Value)
     FButton->update();
 }
 
-void TcrCustomButtonEdit::layoutButton()
+void PlaceEditButton(QLineEdit& Edit, QWidget& Button)
 {
-    const QRect client = EditClientRect(*this);
+    const QRect client = EditClientRect(Edit);
     const int size = client.height();
     const int x = client.left() + client.width() - size;
-    FButton->setGeometry(x, client.top(), size, size);
-    // The text ends 3 pixels left of the button.
-    setTextMargins(2, 0, width() - x + 3 - 2, 0);
+    Button.setGeometry(x, client.top(), size, size);
+    // The line edit keeps 2 pixels of its own inside the margin.
+    Edit.setTextMargins(2, 0, Edit.width() - x + 3 - 2, 0);
 }
+
+void TcrCustomButtonEdit::layoutButton() { PlaceEditButton(*this, *FButton); }
 
 void TcrCustomButtonEdit::resizeEvent(QResizeEvent* e)
 {
@@ -538,7 +545,7 @@ void TcrDateEdit::focusOutEvent(QFocusEvent* e)
 
 void TcrDateEdit::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_F4) {
+    if (IsDropDownKey(e)) {
         DropDown();
         e->accept();
         return;

@@ -90,8 +90,14 @@ private:
     bool FClickAllowed = true;
 };
 
+// F4 or Alt+Down: the keys that open a drop-down.
+bool IsDropDownKey(const QKeyEvent* e);
+
 // The area inside the edit's two-pixel border, where embedded buttons sit.
 QRect EditClientRect(const QWidget& Edit);
+// Puts Button as a square of the client height at the right edge of the
+// edit's client area and ends the text 3 pixels left of it.
+void PlaceEditButton(QLineEdit& Edit, QWidget& Button);
 
 class TcrSpinEdit : public TcrNumericEdit
 {
