@@ -313,22 +313,25 @@ void TcrCustomTreeView::HandleIncrementalSearch(int CharCode)
             } else {
                 run = back ? searchLast() : searchFirst();
             }
-            bool found = false;
-            QPalette p = FIncSearchHintBox->palette();
+            bool found = false, missed = false;
             while (run) {
                 if (DoIncrementalSearch(run, FSearchBuffer) == 0) {
-                    p.setColor(QPalette::WindowText, TColorToQColor(clWindowText));
                     found = true;
                     break;
                 }
-                p.setColor(QPalette::WindowText, TColorToQColor(clRed));
+                missed = true;
                 run = searchStep(run);
                 if (!run && start)
                     run = back ? searchLast() : searchFirst();
                 if (run == start && start)
                     break;
             }
-            FIncSearchHintBox->setPalette(p);
+            // The hint shows the last comparison: black on a match, red after a miss.
+            if (found || missed) {
+                QPalette p = FIncSearchHintBox->palette();
+                p.setColor(QPalette::WindowText, TColorToQColor(found ? clWindowText : clRed));
+                FIncSearchHintBox->setPalette(p);
+            }
             if (found) {
                 ClearSelection();
                 FLastSearchNode = run;
@@ -350,7 +353,10 @@ int TcrCustomTreeView::DoIncrementalSearch(PVirtualNode Node, const QString& Tex
     const TcrTreeViewColumn* column = Column(FocusedColumn());
     const TcrIncSearchMode mode = column ? column->IncSearchMode() : ismNone;
     if (mode == ismText)
-        return this->Text(Node, FocusedColumn()).left(Text.size()).compare(Text, Qt::CaseInsensitive) == 0 ? 0 : 1;
+    {
+        const QString text = this->Text(Node, FocusedColumn());
+        return QStringView(text).left(Text.size()).compare(Text, Qt::CaseInsensitive) == 0 ? 0 : 1;
+    }
     if (mode == ismNumber) {
         const QChar sep = FormatSettings().DecimalSeparator;
         double a = 0, b = 0;
@@ -741,7 +747,7 @@ void TcrCustomTreeView::LoadBodyLayout(TCustomIniFile* Ini, const QString& Secti
             paths.resize(size_t(level + 1));
         paths[size_t(level)] = path;
         const bool expand = expanded.contains(path.toCaseFolded());
-        if (expand != node->Expanded)
+        if (expand != Expanded(node))
             SetExpanded(node, expand);
         if (loadChecks && node->CheckType != ctNone) {
             const auto it = checks.constFind(path.toCaseFolded());
@@ -784,7 +790,7 @@ void TcrCustomTreeView::SaveBodyLayout(TCustomIniFile* Ini, const QString& Secti
     const bool saveChecks = SaveCheckState && TreeOptions().MiscOptions().Contains(toCheckSupport);
     std::vector<QString> paths;
     for (PVirtualNode node = GetFirstNoInit(); node; node = GetNextNoInit(node)) {
-        const bool wanted = (node->Expanded && node->ChildCount() > 0) || (saveChecks && node->CheckType != ctNone);
+        const bool wanted = (Expanded(node) && node->ChildCount() > 0) || (saveChecks && node->CheckType != ctNone);
         const int level = GetNodeLevel(node);
         if (int(paths.size()) <= level)
             paths.resize(size_t(level + 1));
@@ -797,7 +803,7 @@ void TcrCustomTreeView::SaveBodyLayout(TCustomIniFile* Ini, const QString& Secti
                                  ? name
                                  : paths[size_t(level - 1)] + QLatin1Char('\\') + name;
         paths[size_t(level)] = path;
-        if (node->Expanded && node->ChildCount() > 0)
+        if (Expanded(node) && node->ChildCount() > 0)
             expanded << path;
         if (saveChecks && node->CheckType != ctNone)
             checks << path + QLatin1Char('=') + QString::number(int(node->CheckState));

@@ -615,7 +615,6 @@ TCustomVirtualStringTree::TCustomVirtualStringTree(QWidget* Parent)
 {
     FRoot->Initialized = true;
     FRoot->ChildrenInitialized = true;
-    FRoot->Expanded = true;
     FHeader = std::make_unique<TVTHeader>(this);
     FOptions = std::make_unique<TStringTreeOptions>(this);
     FModel = new TVirtualTreeModel(this);
@@ -626,14 +625,6 @@ TCustomVirtualStringTree::TCustomVirtualStringTree(QWidget* Parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     header()->setStretchLastSection(false);
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
-        if (PVirtualNode n = NodeOf(i))
-            n->Expanded = true;
-    });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
-        if (PVirtualNode n = NodeOf(i))
-            n->Expanded = false;
-    });
     connect(header(), &QHeaderView::sectionResized, this, [this](int Section, int, int NewSize) {
         TVirtualTreeColumn* c = FHeader->Columns().Items(Section);
         if (c && !header()->isSectionHidden(Section) && NewSize > 0)
@@ -768,10 +759,8 @@ int TCustomVirtualStringTree::DoInitChildren(PVirtualNode Node)
     return count;
 }
 
-void TCustomVirtualStringTree::InitNode(PVirtualNode Node)
+void TCustomVirtualStringTree::initNode(PVirtualNode Node)
 {
-    if (!Node || Node->Initialized)
-        return;
     Node->Initialized = true;
     TVirtualNodeInitStates states;
     if (Node->HasChildren)
@@ -787,7 +776,6 @@ void TCustomVirtualStringTree::InitNode(PVirtualNode Node)
         // The view may be asking from inside its layout: change it afterwards.
         QPointer<TCustomVirtualStringTree> self(this);
         const bool expand = states.Contains(ivsExpanded), select = states.Contains(ivsSelected);
-        Node->Expanded = Node->Expanded || expand;
         QMetaObject::invokeMethod(
             this,
             [self, Node, expand, select] {
@@ -994,7 +982,6 @@ void TCustomVirtualStringTree::SetExpanded(PVirtualNode Node, bool Value)
         InitNode(Node);
         initChildren(Node);
     }
-    Node->Expanded = Value;
     setExpanded(IndexOf(Node), Value);
 }
 
@@ -1015,12 +1002,17 @@ void TCustomVirtualStringTree::SetVisible(PVirtualNode Node, bool Value)
     setRowHidden(Node->Index, IndexOf(Node->Parent == FRoot.get() ? nullptr : Node->Parent), !Value);
 }
 
+bool TCustomVirtualStringTree::Expanded(PVirtualNode Node) const
+{
+    return Node && Node != FRoot.get() && isExpanded(IndexOf(Node));
+}
+
 bool TCustomVirtualStringTree::FullyVisible(PVirtualNode Node) const
 {
     if (!Node || !Node->Visible)
         return false;
     for (PVirtualNode p = Node->Parent; p && p != FRoot.get(); p = p->Parent)
-        if (!p->Visible || !p->Expanded)
+        if (!p->Visible || !isExpanded(IndexOf(p)))
             return false;
     return true;
 }
@@ -1086,8 +1078,10 @@ PVirtualNode TCustomVirtualStringTree::GetNext(PVirtualNode Node)
 {
     if (!Node)
         return nullptr;
-    if (PVirtualNode c = GetFirstChild(Node))
-        return c;
+    // Children are looked at only when the node may have some.
+    if (!Node->ChildrenInitialized || Node->ChildCount() > 0)
+        if (PVirtualNode c = GetFirstChild(Node))
+            return c;
     for (PVirtualNode n = Node; n && n != FRoot.get(); n = n->Parent)
         if (PVirtualNode s = GetNextSibling(n)) {
             InitNode(s);
@@ -1168,7 +1162,7 @@ PVirtualNode TCustomVirtualStringTree::GetNextVisible(PVirtualNode Node)
     if (!Node)
         return nullptr;
     // Into the children only when they show.
-    if (Node->Expanded && Node->Visible)
+    if (Expanded(Node) && Node->Visible)
         for (PVirtualNode c = GetFirstChild(Node); c; c = GetNextSibling(c))
             if (c->Visible) {
                 InitNode(c);
@@ -1191,7 +1185,7 @@ PVirtualNode TCustomVirtualStringTree::GetLastVisible()
             n = c;
             break;
         }
-    while (n && n->Expanded) {
+    while (n && Expanded(n)) {
         PVirtualNode last = nullptr;
         for (PVirtualNode c = GetLastChild(n); c; c = GetPreviousSibling(c))
             if (c->Visible) {
@@ -1479,7 +1473,7 @@ void TCustomVirtualStringTree::moveOne(PVirtualNode Source, PVirtualNode Parent,
         return; // already there
     const QModelIndex fromIndex = IndexOf(from);
     const QModelIndex toIndex = IndexOf(Parent);
-    const bool wasExpanded = Source->Expanded;
+    const bool wasExpanded = Expanded(Source);
     if (!FModel->beginMoveRows(fromIndex, src, src, toIndex, Row))
         return;
     std::unique_ptr<TVirtualNode> node = std::move(from->Children[size_t(src)]);

@@ -192,7 +192,6 @@ struct TVirtualNode
     bool Initialized = false;
     bool HasChildren = false;
     bool ChildrenInitialized = false;
-    bool Expanded = false;
     bool Visible = true;
     bool MultiLine = false;
     bool Disabled = false;
@@ -454,10 +453,15 @@ public:
     void DeleteNode(PVirtualNode Node);
     void DeleteChildren(PVirtualNode Node);
     virtual void Clear();
-    void InitNode(PVirtualNode Node);
+    void InitNode(PVirtualNode Node)
+    {
+        if (Node && !Node->Initialized)
+            initNode(Node);
+    }
     bool HasChildren(PVirtualNode Node);
     void SetHasChildren(PVirtualNode Node, bool Value);
-    bool Expanded(PVirtualNode Node) const { return Node && Node->Expanded; }
+    // Whether the view shows the node's children.
+    bool Expanded(PVirtualNode Node) const;
     void SetExpanded(PVirtualNode Node, bool Value);
     bool MultiLine(PVirtualNode Node) const { return Node && Node->MultiLine; }
     void SetMultiLine(PVirtualNode Node, bool Value);
@@ -644,6 +648,7 @@ protected:
 private:
     friend class TVirtualTreeModel;
     friend class TStringEditLink;
+    void initNode(PVirtualNode Node);
     void initChildren(PVirtualNode Node);
     void makeChildren(PVirtualNode Node, int Count);
     void freeNode(PVirtualNode Node);
