@@ -117,10 +117,12 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
         FCursor->SetTimeout(TableCursorTimeoutMs);
     } catch (...) {
         // A failed open leaves nothing open and no temporary table behind.
+        // The database counts a table only once it opened, so the failed one
+        // gives back no reference (that would close the database under the
+        // other tables that use it).
         FCursor.reset();
         if (FStateOptions.Contains(soTemporary) && NxDatabase().TableDelete(Name))
             TempTableRemove(FSessionName, FDatabaseName, Name);
-        TidaTable::Close();
         throw;
     }
 }

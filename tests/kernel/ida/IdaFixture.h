@@ -1,33 +1,66 @@
 #pragma once
-// A manager with one session of the in-memory driver and one database.
+// A manager with one session "test" and one database "data" of a driver: the
+// in-memory test driver, or the embedded-engine driver over a store file in
+// a temporary folder. The suites of data sources, the manager, records and
+// tables run unchanged on every driver (IdaDrivers()), so that each driver
+// is held to the same behaviour.
 #include "MemDriver.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
 #include <vector>
 
-class IdaFixture : public testing::Test
+enum class TIdaDriver { Memory, Engine };
+
+inline void PrintTo(TIdaDriver d, std::ostream* os) { *os << (d == TIdaDriver::Memory ? "Memory" : "Engine"); }
+inline auto IdaDrivers() { return testing::Values(TIdaDriver::Memory, TIdaDriver::Engine); }
+inline std::string IdaDriverName(const testing::TestParamInfo<TIdaDriver>& i)
+{
+    return i.param == TIdaDriver::Memory ? "Memory" : "Engine";
+}
+
+class IdaFixtureBase : public testing::Test
 {
 protected:
+    virtual TIdaDriver Driver() const = 0;
+    // The session type of the fixture's driver.
+    TidaSessionType SessionType() const { return Driver() == TIdaDriver::Memory ? stSqLite : stNexus4; }
+
     void SetUp() override
     {
-        memdrv::ResetStore();
-        memdrv::RegisterMemDriver();
         Mgr = std::make_shared<TidaManager>();
         TidaSessionConfig cfg;
         cfg.Name = QStringLiteral("test");
-        cfg.DBType = stSqLite;
+        cfg.DBType = SessionType();
         cfg.ConnType = ctLocalServer;
+        QVariantList where;
+        if (Driver() == TIdaDriver::Memory) {
+            memdrv::ResetStore();
+            memdrv::RegisterMemDriver();
+        } else {
+            TidaNexusSession::RegisterDriver();
+            Dir = std::make_unique<karbo::test::TempDir>();
+            where << Dir->path();
+        }
         ASSERT_TRUE(Mgr->SessionAdd(cfg));
-        ASSERT_TRUE(Mgr->SessionOpen(QStringLiteral("test"))->DatabaseCreate(QStringLiteral("data"), {}));
+        ASSERT_TRUE(Mgr->SessionOpen(QStringLiteral("test"))->DatabaseCreate(QStringLiteral("data"), where));
     }
     void TearDown() override
     {
+        if (IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("test")))
+            s->DatabaseDelete(QStringLiteral("data"));
         Mgr.reset();
-        memdrv::ResetStore();
-        TidaSession::Unregister(stSqLite);
+        if (Driver() == TIdaDriver::Memory) {
+            memdrv::ResetStore();
+            TidaSession::Unregister(stSqLite);
+        }
+        Dir.reset();
     }
 
     // A table of people with a unique primary key, a name index and a blob.
@@ -66,4 +99,37 @@ protected:
     }
 
     std::shared_ptr<TidaManager> Mgr;
+    std::unique_ptr<karbo::test::TempDir> Dir;
 };
+
+// The fixture of one driver: TEST_P suites instantiated with IdaDrivers().
+class IdaFixture : public IdaFixtureBase, public testing::WithParamInterface<TIdaDriver>
+{
+protected:
+    TIdaDriver Driver() const override { return GetParam(); }
+};
+
+// The fixture of one driver and one case of a table of cases C.
+template <class C>
+class IdaCaseFixture : public IdaFixtureBase, public testing::WithParamInterface<std::tuple<TIdaDriver, C>>
+{
+protected:
+    TIdaDriver Driver() const override { return std::get<0>(this->GetParam()); }
+    const C& Case() const { return std::get<1>(this->GetParam()); }
+};
+
+// Names of the tests of a case table on every driver: the driver, then the
+// case's own PrintTo name.
+template <class C>
+std::string IdaCaseName(const testing::TestParamInfo<std::tuple<TIdaDriver, C>>& i)
+{
+    std::ostringstream os;
+    PrintTo(std::get<0>(i.param), &os);
+    os << '_';
+    PrintTo(std::get<1>(i.param), &os);
+    std::string name = os.str();
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}

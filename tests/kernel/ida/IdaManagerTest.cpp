@@ -15,22 +15,22 @@ TidaSessionConfig config(const QString& name, TidaSessionType type, TidaConnecti
 
 using IdaManager = IdaFixture;
 
-TEST_F(IdaManager, SessionsByNameIgnoringCase)
+TEST_P(IdaManager, SessionsByNameIgnoringCase)
 {
     EXPECT_TRUE(Mgr->SessionExists(QStringLiteral("TEST")));
     EXPECT_EQ(Mgr->SessionIndex(QStringLiteral("Test")), 0);
-    EXPECT_FALSE(Mgr->SessionAdd(config(QStringLiteral("TeSt"), stSqLite)));
+    EXPECT_FALSE(Mgr->SessionAdd(config(QStringLiteral("TeSt"), SessionType())));
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessAlreadyExists);
     EXPECT_EQ(Mgr->GetLastErrorText(), QStringLiteral("připojení stejného jména již existuje"));
     IidaSessionPtr a = Mgr->SessionOpen(QStringLiteral("test"));
     IidaSessionPtr b = Mgr->GetSession(QStringLiteral("TEST"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a->GetType(), stSqLite);
+    EXPECT_EQ(a->GetType(), SessionType());
     EXPECT_EQ(a->GetThreadId(), IdaCurrentThreadId());
 }
 
-TEST_F(IdaManager, UnknownSessionGivesItsError)
+TEST_P(IdaManager, UnknownSessionGivesItsError)
 {
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
@@ -52,7 +52,7 @@ TEST_F(IdaManager, UnknownSessionGivesItsError)
 
 // One manager serves every thread: a thread reads the error of its own last
 // call, never one that another thread's call left behind.
-TEST_F(IdaManager, EachThreadReadsTheErrorOfItsOwnLastCall)
+TEST_P(IdaManager, EachThreadReadsTheErrorOfItsOwnLastCall)
 {
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
     TidaErrorNumber other = idaError;
@@ -72,18 +72,21 @@ TEST_F(IdaManager, EachThreadReadsTheErrorOfItsOwnLastCall)
     EXPECT_EQ(Mgr->GetLastError().Info, QStringLiteral("nowhere"));
 }
 
-TEST_F(IdaManager, BadConnectionTypeIsTheDriversError)
+TEST_P(IdaManager, BadConnectionTypeIsTheDriversError)
 {
-    ASSERT_TRUE(Mgr->SessionAdd(config(QStringLiteral("remote"), stSqLite, ctTCP)));
+    TidaSessionConfig c = config(QStringLiteral("remote"), SessionType(), ctTCP);
+    c.Host = QStringLiteral("server");
+    ASSERT_TRUE(Mgr->SessionAdd(c));
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("remote")));
     EXPECT_EQ(Mgr->GetLastError().Number, idaConnTypeNotSupported);
     // The entry stays and a later open tries again.
     EXPECT_TRUE(Mgr->SessionExists(QStringLiteral("remote")));
 }
 
-TEST_F(IdaManager, AutoStartFailureIsNotKept)
+TEST_P(IdaManager, AutoStartFailureIsNotKept)
 {
-    TidaSessionConfig c = config(QStringLiteral("auto"), stSqLite, ctNamedPipe);
+    TidaSessionConfig c = config(QStringLiteral("auto"), SessionType(), ctNamedPipe);
+    c.Host = QStringLiteral("server");
     c.AutoStart = true;
     EXPECT_FALSE(Mgr->SessionAdd(c));
     EXPECT_EQ(Mgr->GetLastError().Number, idaConnTypeNotSupported);
@@ -93,7 +96,7 @@ TEST_F(IdaManager, AutoStartFailureIsNotKept)
     EXPECT_EQ(Mgr->GetSessionCount(), 2);
 }
 
-TEST_F(IdaManager, MissingDriverLibraryIsNotImplemented)
+TEST_P(IdaManager, MissingDriverLibraryIsNotImplemented)
 {
     TidaSessionConfig c = config(QStringLiteral("dbf"), stDBF);
     c.DriverDll = QStringLiteral("/nonexistent/ida_dbf.dll");
@@ -104,21 +107,21 @@ TEST_F(IdaManager, MissingDriverLibraryIsNotImplemented)
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stFF1)), QStringLiteral("ida_ff3.dll"));
 }
 
-TEST_F(IdaManager, SessionInfoLeavesOutEmptyValues)
+TEST_P(IdaManager, SessionInfoLeavesOutEmptyValues)
 {
     QStringList info;
     Mgr->SessionInfo(QStringLiteral("test"), info);
-    EXPECT_EQ(info, QStringList({QStringLiteral("NAME=test"), QStringLiteral("TYPE=SQLite"),
+    EXPECT_EQ(info, QStringList({QStringLiteral("NAME=test"), QStringLiteral("TYPE=") + IdaSessionTypeNames[SessionType()],
                                  QStringLiteral("PORT=0"), QStringLiteral("SECURED=0"),
                                  QStringLiteral("AUTOSTART=0")}));
     EXPECT_THROW(Mgr->SessionInfo(QStringLiteral("nowhere"), info), Exception);
 }
 
-TEST_F(IdaManager, SessionCloseRemovesTheEntry)
+TEST_P(IdaManager, SessionCloseRemovesTheEntry)
 {
     Mgr->SetDefaultSession(QStringLiteral("TEST"));
     EXPECT_EQ(Mgr->GetDefaultSession(), QStringLiteral("TEST"));
-    EXPECT_EQ(Mgr->SessionFindByType(stSqLite), QStringLiteral("test"));
+    EXPECT_EQ(Mgr->SessionFindByType(SessionType()), QStringLiteral("test"));
     EXPECT_TRUE(Mgr->SessionFindByType(stDBF).isEmpty());
     Mgr->SessionClose(QStringLiteral("test"));
     EXPECT_FALSE(Mgr->SessionExists(QStringLiteral("test")));
@@ -126,7 +129,7 @@ TEST_F(IdaManager, SessionCloseRemovesTheEntry)
     EXPECT_EQ(Mgr->GetSessionCount(), 0);
 }
 
-TEST_F(IdaManager, DatabasesOpenOnceAndLeaveWithTheirLastTable)
+TEST_P(IdaManager, DatabasesOpenOnceAndLeaveWithTheirLastTable)
 {
     IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("test"));
     auto* session = dynamic_cast<TidaSession*>(s.get());
@@ -154,7 +157,7 @@ TEST_F(IdaManager, DatabasesOpenOnceAndLeaveWithTheirLastTable)
     EXPECT_NE(t3->GetDatabase(), db);
 }
 
-TEST_F(IdaManager, FailedTableOpenKeepsTheCount)
+TEST_P(IdaManager, FailedTableOpenKeepsTheCount)
 {
     IidaDatabasePtr db = Mgr->SessionOpen(QStringLiteral("test"))->DatabaseOpen(QStringLiteral("data"));
     EXPECT_FALSE(db->TableOpen(QStringLiteral("Nothing"), QString(), {}, {}, {}, {}, nullptr, nullptr));
@@ -164,7 +167,7 @@ TEST_F(IdaManager, FailedTableOpenKeepsTheCount)
     EXPECT_EQ(Mgr->GetLastError().Number, idaTblUnknown);
 }
 
-TEST_F(IdaManager, UniqueTableNameHasFourDigits)
+TEST_P(IdaManager, UniqueTableNameHasFourDigits)
 {
     IidaDatabasePtr db = Mgr->SessionOpen(QStringLiteral("test"))->DatabaseOpen(QStringLiteral("data"));
     const QString name = db->GetUniqueTableName(QStringLiteral("tmp"), QStringLiteral("_x"));
@@ -172,7 +175,7 @@ TEST_F(IdaManager, UniqueTableNameHasFourDigits)
     EXPECT_FALSE(db->TableExists(name));
 }
 
-TEST_F(IdaManager, TableNewGivesAnEmptyTableWithoutStreams)
+TEST_P(IdaManager, TableNewGivesAnEmptyTableWithoutStreams)
 {
     IidaTablePtr t = OpenPeople();
     ASSERT_TRUE(AddPerson(t, 1, QStringLiteral("Alena")));
@@ -192,7 +195,7 @@ TEST_F(IdaManager, TableNewGivesAnEmptyTableWithoutStreams)
     EXPECT_TRUE(streams.isEmpty());
 }
 
-TEST_F(IdaManager, TableDuplicateCopiesEveryRow)
+TEST_P(IdaManager, TableDuplicateCopiesEveryRow)
 {
     IidaTablePtr t = OpenPeople();
     ASSERT_TRUE(AddPerson(t, 1, QStringLiteral("Alena")));
@@ -218,7 +221,7 @@ void PrintTo(const CopyCase& c, std::ostream* os)
     *os << (c.withProc ? "withProc" : "plain") << (c.abortFirst ? "_abortFirst" : "");
 }
 
-class IdaTableCopy : public IdaFixture, public testing::WithParamInterface<CopyCase>
+class IdaTableCopy : public IdaCaseFixture<CopyCase>
 {
 };
 
@@ -227,13 +230,18 @@ TEST_P(IdaTableCopy, CopiesRowsAndStreamsButNotTheEnginesOwn)
     IidaTablePtr t = OpenPeople();
     for (int i = 1; i <= 5; ++i)
         ASSERT_TRUE(AddPerson(t, i, QStringLiteral("Člověk %1").arg(i)));
+    // "INFO" and "DICT" are the driver's own streams (a driver may refuse to
+    // have them written); a copy has its own, never the source's.
     for (const char* name : {"INFO", "dict", "Mine"}) {
         QBuffer b;
         b.setData(QByteArray("content of ") + name);
         b.open(QIODevice::ReadOnly);
-        ASSERT_TRUE(t->TableStreamWrite(QString::fromLatin1(name), b));
+        const bool written = t->TableStreamWrite(QString::fromLatin1(name), b);
+        if (qstrcmp(name, "Mine") == 0) {
+            ASSERT_TRUE(written) << name;
+        }
     }
-    const CopyCase c = GetParam();
+    const CopyCase c = Case();
     int seen = 0;
     TidaCopyTableProcedure proc = [&](const IidaDataSourcePtr&, const void* rec, void* cookie, bool& abort,
                                       bool& accept, QString&) {
@@ -253,14 +261,25 @@ TEST_P(IdaTableCopy, CopiesRowsAndStreamsButNotTheEnginesOwn)
     EXPECT_EQ(copy->GetTableInfo().AppName, QStringLiteral("app"));
     QStringList streams;
     copy->TableStreamList(streams);
+    for (const QString& own : {QStringLiteral("INFO"), QStringLiteral("DICT")}) {
+        if (!streams.contains(own, Qt::CaseInsensitive))
+            continue;
+        QBuffer content;
+        content.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(copy->TableStreamRead(own, content));
+        EXPECT_FALSE(content.data().startsWith("content of")) << own.toStdString();
+        streams.removeIf([&](const QString& n) { return n.compare(own, Qt::CaseInsensitive) == 0; });
+    }
     EXPECT_EQ(streams, QStringList{QStringLiteral("Mine")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdaTableCopy,
-                         testing::Values(CopyCase{false, false, lrOK, 5}, CopyCase{true, false, lrOK, 3},
-                                         CopyCase{true, true, lrAbort, 0}));
+                         testing::Combine(IdaDrivers(),
+                                          testing::Values(CopyCase{false, false, lrOK, 5}, CopyCase{true, false, lrOK, 3},
+                                                          CopyCase{true, true, lrAbort, 0})),
+                         IdaCaseName<CopyCase>);
 
-TEST_F(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
+TEST_P(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
 {
     const TidaFields fields = MakeIdaFields({TidaField::Make("No", "", idaAutoInc, 0, fmData, ""),
                                              TidaField::Make("Text", "", idaAnsiString, 10, fmData, "")});
@@ -276,5 +295,7 @@ TEST_F(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
     EXPECT_FALSE(c->GetIndices(0).Unique);
     EXPECT_TRUE(c->GetIndices(0).Primary);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaManager, IdaDrivers(), IdaDriverName);
 
 } // namespace

@@ -65,7 +65,7 @@ std::vector<TypeCase> typeCases()
     };
 }
 
-class IdaRecordTypes : public IdaFixture, public testing::WithParamInterface<TypeCase>
+class IdaRecordTypes : public IdaCaseFixture<TypeCase>
 {
 protected:
     IidaTablePtr OpenOne(const TypeCase& c)
@@ -97,7 +97,7 @@ void expectSame(const TypeCase& c, const QVariant& got)
 
 TEST_P(IdaRecordTypes, BinaryFormWritesAndReadsBack)
 {
-    const TypeCase& c = GetParam();
+    const TypeCase& c = Case();
     IidaTablePtr t = OpenOne(c);
     ASSERT_TRUE(t);
     Rec a(t), b(t);
@@ -124,7 +124,7 @@ TEST_P(IdaRecordTypes, BinaryFormWritesAndReadsBack)
 
 TEST_P(IdaRecordTypes, StoredInATableAndReadBack)
 {
-    const TypeCase& c = GetParam();
+    const TypeCase& c = Case();
     IidaTablePtr t = OpenOne(c);
     ASSERT_TRUE(t);
     Rec a(t), b(t);
@@ -140,7 +140,7 @@ TEST_P(IdaRecordTypes, StoredInATableAndReadBack)
 
 TEST_P(IdaRecordTypes, TruncatedStreamFailsWithReadError)
 {
-    const TypeCase& c = GetParam();
+    const TypeCase& c = Case();
     IidaTablePtr t = OpenOne(c);
     Rec a(t), b(t);
     t->SetValue(a.data(), 1, c.value);
@@ -152,7 +152,7 @@ TEST_P(IdaRecordTypes, TruncatedStreamFailsWithReadError)
 
 TEST_P(IdaRecordTypes, XmlFormWritesAndReadsBack)
 {
-    const TypeCase& c = GetParam();
+    const TypeCase& c = Case();
     IidaTablePtr t = OpenOne(c);
     Rec a(t), b(t);
     t->SetValue(a.data(), 0, -7);
@@ -168,7 +168,7 @@ TEST_P(IdaRecordTypes, XmlFormWritesAndReadsBack)
 
 TEST_P(IdaRecordTypes, XmlTextIsTheUtf8DocumentByteForByte)
 {
-    const TypeCase& c = GetParam();
+    const TypeCase& c = Case();
     IidaTablePtr t = OpenOne(c);
     Rec a(t), b(t);
     t->SetValue(a.data(), 1, c.value);
@@ -181,11 +181,12 @@ TEST_P(IdaRecordTypes, XmlTextIsTheUtf8DocumentByteForByte)
     expectSame(c, t->GetValue(b.data(), 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::ValuesIn(typeCases()));
+INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::Combine(IdaDrivers(), testing::ValuesIn(typeCases())),
+                         IdaCaseName<TypeCase>);
 
 using IdaRecord = IdaFixture;
 
-TEST_F(IdaRecord, LayoutSizesAndOffsets)
+TEST_P(IdaRecord, LayoutSizesAndOffsets)
 {
     const TidaFields f = MakeIdaFields({TidaField::Make("A", "", idaInt32, 0, fmData, ""),
                                         TidaField::Make("B", "", idaUniString, 40, fmData, ""),
@@ -201,7 +202,7 @@ TEST_F(IdaRecord, LayoutSizesAndOffsets)
     EXPECT_EQ(IdaFieldSize(TidaField::Make("X", "", idaDouble, 0, fmCalculated, "")), 0);
 }
 
-TEST_F(IdaRecord, SetValueRules)
+TEST_P(IdaRecord, SetValueRules)
 {
     IidaTablePtr t = OpenPeople();
     const TidaFields f = MakeIdaFields({TidaField::Make("N", "", idaAutoInc, 0, fmData, ""),
@@ -225,7 +226,7 @@ TEST_F(IdaRecord, SetValueRules)
     EXPECT_THROW(t->GetTrueValue(rec.data(), QStringLiteral("NoSuchField")), Exception);
 }
 
-TEST_F(IdaRecord, CalculatedFieldsTakeNoSpaceAndCannotBeSet)
+TEST_P(IdaRecord, CalculatedFieldsTakeNoSpaceAndCannotBeSet)
 {
     const TidaFields fields = MakeIdaFields({TidaField::Make("A", "", idaInt32, 0, fmData, ""),
                                              TidaField::Make("Sum", "", idaInt32, 0, fmCalculated, ""),
@@ -248,7 +249,7 @@ TEST_F(IdaRecord, CalculatedFieldsTakeNoSpaceAndCannotBeSet)
     t->SetStoredProc(nullptr);
 }
 
-TEST_F(IdaRecord, DisplayTexts)
+TEST_P(IdaRecord, DisplayTexts)
 {
     IidaTablePtr t = OpenPeople();
     const TidaFields f = MakeIdaFields({TidaField::Make("B", "", idaBoolean, 0, fmData, "")});
@@ -265,7 +266,7 @@ TEST_F(IdaRecord, DisplayTexts)
     Q_UNUSED(f);
 }
 
-TEST_F(IdaRecord, CompareToleranceAndMove)
+TEST_P(IdaRecord, CompareToleranceAndMove)
 {
     const TidaField d = TidaField::Make("D", "", idaDouble, 0, fmData, "");
     const TidaField dt = TidaField::Make("T", "", idaDateTime, 0, fmData, "");
@@ -321,7 +322,7 @@ TEST(IdaRefs, NoHandleComesBackWhileOneSlotIsReusedOverAndOver)
         EXPECT_EQ(IdaRefs::String(h), QString());
 }
 
-TEST_F(IdaRecord, NullReleasesEveryReference)
+TEST_P(IdaRecord, NullReleasesEveryReference)
 {
     const int before = IdaRefs::LiveCount();
     {
@@ -345,7 +346,7 @@ TEST_F(IdaRecord, NullReleasesEveryReference)
     EXPECT_EQ(IdaRefs::LiveCount(), before);
 }
 
-TEST_F(IdaRecord, IndexFieldsFromValues)
+TEST_P(IdaRecord, IndexFieldsFromValues)
 {
     IidaTablePtr t = OpenPeople();
     Rec r(t);
@@ -357,7 +358,7 @@ TEST_F(IdaRecord, IndexFieldsFromValues)
     EXPECT_EQ(t->RecordCompareIndexFields(r.data(), r2.data(), QStringLiteral("ById")), -1);
 }
 
-TEST_F(IdaRecord, XmlWithoutBlobsAndWithCaptions)
+TEST_P(IdaRecord, XmlWithoutBlobsAndWithCaptions)
 {
     IidaTablePtr t = OpenPeople();
     Rec r(t);
@@ -383,7 +384,7 @@ TEST_F(IdaRecord, XmlWithoutBlobsAndWithCaptions)
     EXPECT_FALSE(text.contains(QStringLiteral("<photo")));
 }
 
-TEST_F(IdaRecord, XmlReadRules)
+TEST_P(IdaRecord, XmlReadRules)
 {
     const TidaFields fields = MakeIdaFields({TidaField::Make("Popis", "Nazev", idaUniString, 50, fmData, ""),
                                              TidaField::Make("Cena", "", idaDouble, 0, fmData, ""),
@@ -471,5 +472,7 @@ TEST(IdaExtended, EightyBitFormRoundTrips)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(one[i], expected[i]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaRecord, IdaDrivers(), IdaDriverName);
 
 } // namespace

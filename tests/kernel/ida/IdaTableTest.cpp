@@ -40,7 +40,7 @@ protected:
     IidaTablePtr T;
 };
 
-TEST_F(IdaTable, ReadsForwardAndBackwardInIndexOrder)
+TEST_P(IdaTable, ReadsForwardAndBackwardInIndexOrder)
 {
     EXPECT_EQ(T->GetActiveIndex(), QStringLiteral("ById"));
     EXPECT_EQ(Forward(), QStringList({"Dana", "Adam", "Čeněk", "Bára", "Hana", "Chrudoš"}));
@@ -52,7 +52,7 @@ TEST_F(IdaTable, ReadsForwardAndBackwardInIndexOrder)
     EXPECT_EQ(T->GetRecordCount(), 6);
 }
 
-TEST_F(IdaTable, NextAtTheEndAndPriorAtTheStart)
+TEST_P(IdaTable, NextAtTheEndAndPriorAtTheStart)
 {
     Rec r(T);
     T->Last();
@@ -63,7 +63,7 @@ TEST_F(IdaTable, NextAtTheEndAndPriorAtTheStart)
     ASSERT_TRUE(T->RecordRead(r.data(), false));
     EXPECT_FALSE(T->Prior());
     EXPECT_EQ(T->GetLastError().Number, idaTblBof);
-    EXPECT_EQ(T->GetLastErrorText(), QStringLiteral("kursor je na začátku tabulky"));
+    EXPECT_TRUE(T->GetLastErrorText().startsWith(QStringLiteral("kursor je na začátku tabulky")));
     T->First();
     EXPECT_TRUE(T->Move(2)); // First lands on the first record, then two on
     T->RecordNull(r.data());
@@ -71,7 +71,7 @@ TEST_F(IdaTable, NextAtTheEndAndPriorAtTheStart)
     EXPECT_EQ(T->GetValue(r.data(), 0).toInt(), 30);
 }
 
-TEST_F(IdaTable, FindByKeyAndMissingRecord)
+TEST_P(IdaTable, FindByKeyAndMissingRecord)
 {
     Rec r(T);
     T->SetValue(r.data(), 0, 40);
@@ -82,16 +82,22 @@ TEST_F(IdaTable, FindByKeyAndMissingRecord)
     EXPECT_EQ(T->GetValue(r.data(), 1).toString(), QStringLiteral("Hana"));
     EXPECT_FALSE(T->SeekF({45}, true));
     EXPECT_EQ(T->GetLastError().Number, idaTblNoRecord);
-    EXPECT_EQ(T->GetLastErrorText(), QStringLiteral("záznam neexistuje"));
+    EXPECT_TRUE(T->GetLastErrorText().startsWith(QStringLiteral("záznam neexistuje")));
     ASSERT_TRUE(T->SeekF({45}, false)); // the nearest following key
     T->RecordNull(r.data());
     ASSERT_TRUE(T->RecordRead(r.data(), false));
     EXPECT_EQ(T->GetValue(r.data(), 0).toInt(), 50);
+    // The embedded-engine driver offers no Locate; it says so.
+    if (Driver() == TIdaDriver::Engine) {
+        EXPECT_FALSE(T->Locate({QStringLiteral("Name")}, {QStringLiteral("adam")}, false));
+        EXPECT_EQ(T->GetLastError().Number, idaNotSupported);
+        return;
+    }
     EXPECT_TRUE(T->Locate({QStringLiteral("Name")}, {QStringLiteral("adam")}, false));
     EXPECT_FALSE(T->Locate({QStringLiteral("Name")}, {QStringLiteral("adam")}, true));
 }
 
-TEST_F(IdaTable, RangesLimitTheCursor)
+TEST_P(IdaTable, RangesLimitTheCursor)
 {
     ASSERT_TRUE(T->RangeApplyF({20}, {40}));
     EXPECT_EQ(T->GetRecordCount(), 3);
@@ -104,7 +110,7 @@ TEST_F(IdaTable, RangesLimitTheCursor)
     EXPECT_EQ(T->GetRecordCount(), 6);
 }
 
-TEST_F(IdaTable, AddModifyDeleteAndWrite)
+TEST_P(IdaTable, AddModifyDeleteAndWrite)
 {
     Rec r(T);
     T->SetValue(r.data(), 0, 30);
@@ -130,7 +136,7 @@ TEST_F(IdaTable, AddModifyDeleteAndWrite)
     EXPECT_EQ(T->GetValue(r.data(), 1).toString(), QStringLiteral("Daniela"));
 }
 
-TEST_F(IdaTable, ModifyWithoutBlobsKeepsTheStoredBlob)
+TEST_P(IdaTable, ModifyWithoutBlobsKeepsTheStoredBlob)
 {
     Rec r(T);
     ASSERT_TRUE(T->RecordFindF({20}, r.data(), true));
@@ -147,7 +153,7 @@ TEST_F(IdaTable, ModifyWithoutBlobsKeepsTheStoredBlob)
     EXPECT_EQ(IdaStreamContent(T->GetValue(r.data(), 3).value<IStreamPtr>()), QByteArray("photo"));
 }
 
-TEST_F(IdaTable, DuplicateKeyIsRefused)
+TEST_P(IdaTable, DuplicateKeyIsRefused)
 {
     EXPECT_FALSE(AddPerson(T, 20, QStringLiteral("Druhý Adam")));
     EXPECT_EQ(T->GetLastError().Number, idaTblCannotWriteRecord);
@@ -157,7 +163,7 @@ TEST_F(IdaTable, DuplicateKeyIsRefused)
     T->SetExceptionOnError(false);
 }
 
-TEST_F(IdaTable, ClosedTableAnswersWithErrors)
+TEST_P(IdaTable, ClosedTableAnswersWithErrors)
 {
     T->Close();
     Rec r(T);
@@ -175,7 +181,7 @@ TEST_F(IdaTable, ClosedTableAnswersWithErrors)
     EXPECT_THROW(T->First(), EidaException);
 }
 
-TEST_F(IdaTable, DefinitionGettersAndErrors)
+TEST_P(IdaTable, DefinitionGettersAndErrors)
 {
     EXPECT_EQ(T->GetPrimaryIndexName(), QStringLiteral("ById"));
     EXPECT_EQ(T->GetIndexFieldCount(1), 1);
@@ -200,7 +206,7 @@ TEST_F(IdaTable, DefinitionGettersAndErrors)
     EXPECT_EQ(info[1], QStringLiteral("Name=Dana"));
 }
 
-TEST_F(IdaTable, DuplicateKeepsIndexAndFiltersWithoutExclusive)
+TEST_P(IdaTable, DuplicateKeepsIndexAndFiltersWithoutExclusive)
 {
     T->SetActiveIndex(QStringLiteral("ByName"));
     ASSERT_TRUE(T->FilterApply(QStringLiteral("f"), QStringLiteral("Name<>'Hana'")));
@@ -216,7 +222,7 @@ TEST_F(IdaTable, DuplicateKeepsIndexAndFiltersWithoutExclusive)
     EXPECT_EQ(T->GetRecordCount(), 6);
 }
 
-TEST_F(IdaTable, CommentValues)
+TEST_P(IdaTable, CommentValues)
 {
     T->SetCommentValue(QStringLiteral("Export"), QStringLiteral("1"));
     EXPECT_EQ(T->GetComment(), QStringLiteral("Export=1"));
@@ -228,7 +234,7 @@ TEST_F(IdaTable, CommentValues)
     EXPECT_TRUE(T->GetCommentValue(QStringLiteral("Export")).isEmpty());
 }
 
-TEST_F(IdaTable, TableStreamsPackage)
+TEST_P(IdaTable, TableStreamsPackage)
 {
     IStreamPtr empty = T->GetTableStreams();
     EXPECT_EQ(IdaStreamContent(empty), QByteArray("\0\0", 2));
@@ -258,7 +264,7 @@ TEST_F(IdaTable, TableStreamsPackage)
     EXPECT_EQ(IdaStreamContent(read[1].Data), QByteArray("abc"));
 }
 
-TEST_F(IdaTable, BulkReads)
+TEST_P(IdaTable, BulkReads)
 {
     T->First();
     std::vector<char> buf(size_t(T->GetRecordSize()) * 4, 0);
@@ -278,7 +284,7 @@ TEST_F(IdaTable, BulkReads)
         T->RecordNull(buf.data() + i * T->GetRecordSize());
 }
 
-TEST_F(IdaTable, QueryReadsTheTableAndGivesItsXml)
+TEST_P(IdaTable, QueryReadsTheTableAndGivesItsXml)
 {
     IidaQueryPtr q = Mgr->ExecQuery(QStringLiteral("test"), QStringLiteral("data"), QString(),
                                     QStringLiteral("SELECT * FROM \"People\""), 1000);
@@ -305,7 +311,7 @@ TEST_F(IdaTable, QueryReadsTheTableAndGivesItsXml)
     EXPECT_EQ(Mgr->GetLastError().Number, idaSqlCannotPrepare);
 }
 
-TEST_F(IdaTable, EmptyQueryXmlHasNoRecords)
+TEST_P(IdaTable, EmptyQueryXmlHasNoRecords)
 {
     ASSERT_TRUE(T->Clear());
     IidaQueryPtr q = Mgr->ExecQuery(QStringLiteral("test"), QStringLiteral("data"), QString(),
@@ -316,5 +322,7 @@ TEST_F(IdaTable, EmptyQueryXmlHasNoRecords)
     EXPECT_EQ(records->GetAttributes(QStringLiteral("readed")).toInt(), 0);
     EXPECT_EQ(records->ChildCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaTable, IdaDrivers(), IdaDriverName);
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
     TidaDataSet* Model = nullptr;
 };
 
-TEST_F(IdaDataSetModel, FieldDefinitionsFollowTheFieldTypes)
+TEST_P(IdaDataSetModel, FieldDefinitionsFollowTheFieldTypes)
 {
     const TFieldDefs& defs = Model->FieldDefs();
     ASSERT_EQ(defs.size(), 4);
@@ -65,7 +65,7 @@ TEST_F(IdaDataSetModel, FieldDefinitionsFollowTheFieldTypes)
     EXPECT_FALSE(IdaFieldToFieldDef(TidaField::Make("F", "", idaUnused2, 0, fmData, ""), none));
 }
 
-TEST_F(IdaDataSetModel, AnItemViewShowsColumnsAndValues)
+TEST_P(IdaDataSetModel, AnItemViewShowsColumnsAndValues)
 {
     QTableView view;
     view.setModel(Model);
@@ -100,7 +100,7 @@ TEST_F(IdaDataSetModel, AnItemViewShowsColumnsAndValues)
     EXPECT_EQ(T->GetValue(r.data(), 0).toInt(), 42);
 }
 
-TEST_F(IdaDataSetModel, ARangeAndAnEmptySource)
+TEST_P(IdaDataSetModel, ARangeAndAnEmptySource)
 {
     ASSERT_TRUE(T->RangeApplyF({10}, {12}));
     Model = T->GetDataSet();
@@ -112,7 +112,7 @@ TEST_F(IdaDataSetModel, ARangeAndAnEmptySource)
     EXPECT_EQ(Model->rowCount(), 0);
 }
 
-TEST_F(IdaDataSetModel, BlobStreamsReadOnly)
+TEST_P(IdaDataSetModel, BlobStreamsReadOnly)
 {
     QTemporaryDir dir;
     SetLogFileName(dir.filePath(QStringLiteral("d.log")));
@@ -148,5 +148,7 @@ TEST(IdaFileLinkStream, CarriesOnlyTheName)
     ASSERT_TRUE(link);
     EXPECT_EQ(link->GetFileName(), QStringLiteral("/data/foto.jpg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaDataSetModel, IdaDrivers(), IdaDriverName);
 
 } // namespace
