@@ -1,6 +1,7 @@
 #include "kernel/ida/IdaDisplay.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/StreamAdapters.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaRecord.h"
@@ -35,7 +36,7 @@ QString IdaValueToDisplay(TidaFieldType Type, const QVariant& Value)
         const IStreamPtr s = Value.value<IStreamPtr>();
         if (!s)
             return QString();
-        const QString size = FloatToStrGrouped(3, false, double(IdaStreamSize(s)));
+        const QString size = FloatToStrGrouped(3, false, double(GetIStreamSize(s)));
         return Format(Type == idaBlob ? QStringLiteral("<data %s B>") : QStringLiteral("<obr %s B>"),
                       {size});
     }

@@ -26,7 +26,7 @@ IStreamPtr TidaDataSource::RecordToStream(const void* Rec, bool WithBlobs)
 
 void TidaDataSource::RecordToStream(const void* Rec, const IStreamPtr& Data, bool WithBlobs)
 {
-    TIdaStreamWriter w(*Data);
+    TStreamWriter w = IdaStreamWriter(*Data);
     const char* r = static_cast<const char*>(Rec);
     for (const TidaFieldInfo& f : FFields) {
         if (f.Def.Mode != fmData)
@@ -68,7 +68,7 @@ bool TidaDataSource::RecordFromStream(void* Rec, const IStreamPtr& Data)
     try {
         if (!Data)
             throw EidaException(idaTblCannotReadBlob);
-        TIdaStreamReader rd(*Data);
+        TStreamReader rd = IdaStreamReader(*Data);
         for (const TidaFieldInfo& f : FFields) {
             if (f.Def.Mode != fmData)
                 continue;

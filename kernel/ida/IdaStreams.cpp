@@ -19,16 +19,6 @@ QByteArray IdaStreamContent(const IStreamPtr& S)
     return data;
 }
 
-int64_t IdaStreamSize(const IStreamPtr& S)
-{
-    if (!S)
-        return 0;
-    const int64_t pos = S->Seek(0, IStream::STREAM_SEEK_CUR);
-    const int64_t size = S->Seek(0, IStream::STREAM_SEEK_END);
-    S->Seek(pos, IStream::STREAM_SEEK_SET);
-    return size;
-}
-
 int IdaCompareStreams(const IStreamPtr& A, const IStreamPtr& B)
 {
     if (A == B)
@@ -46,112 +36,21 @@ int IdaCompareStreams(const IStreamPtr& A, const IStreamPtr& B)
 
 // ---- writer and reader ------------------------------------------------------------
 
-void TIdaStreamWriter::Bytes(const void* Data, int64_t Count)
+TStreamReader IdaStreamReader(IStream& S)
 {
-    if (Count > 0 && FStream.Write(Data, Count) != Count)
-        throw EidaException(idaTblCannotWriteBlob);
+    return TStreamReader(S, [] { throw EidaException(idaTblCannotReadBlob); });
 }
 
-void TIdaStreamWriter::U16(uint16_t V)
+TStreamWriter IdaStreamWriter(IStream& S)
 {
-    const uint8_t b[2] = {uint8_t(V), uint8_t(V >> 8)};
-    Bytes(b, 2);
-}
-
-void TIdaStreamWriter::U32(uint32_t V)
-{
-    const uint8_t b[4] = {uint8_t(V), uint8_t(V >> 8), uint8_t(V >> 16), uint8_t(V >> 24)};
-    Bytes(b, 4);
-}
-
-void TIdaStreamWriter::I64(int64_t V)
-{
-    U32(uint32_t(uint64_t(V)));
-    U32(uint32_t(uint64_t(V) >> 32));
-}
-
-void TIdaStreamWriter::F64(double V)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &V, 8);
-    I64(int64_t(bits));
-}
-
-void TIdaStreamWriter::AnsiText(const QString& S)
-{
-    const QByteArray b = AnsiEncode(S);
-    U32(uint32_t(b.size()));
-    Bytes(b);
-}
-
-void TIdaStreamReader::Bytes(void* Dest, int64_t Count)
-{
-    if (Count > 0 && FStream.Read(Dest, Count) != Count)
-        throw EidaException(idaTblCannotReadBlob);
-}
-
-QByteArray TIdaStreamReader::Bytes(int64_t Count)
-{
-    if (Count < 0 || Count > (int64_t(1) << 31))
-        throw EidaException(idaTblCannotReadBlob);
-    QByteArray b(qsizetype(Count), Qt::Uninitialized);
-    Bytes(b.data(), Count);
-    return b;
-}
-
-uint8_t TIdaStreamReader::U8()
-{
-    uint8_t v;
-    Bytes(&v, 1);
-    return v;
-}
-
-uint16_t TIdaStreamReader::U16()
-{
-    uint8_t b[2];
-    Bytes(b, 2);
-    return uint16_t(b[0] | (b[1] << 8));
-}
-
-uint32_t TIdaStreamReader::U32()
-{
-    uint8_t b[4];
-    Bytes(b, 4);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-int64_t TIdaStreamReader::I64()
-{
-    const uint64_t lo = U32();
-    const uint64_t hi = U32();
-    return int64_t(lo | (hi << 32));
-}
-
-double TIdaStreamReader::F64()
-{
-    const int64_t bits = I64();
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
-
-QString TIdaStreamReader::AnsiText()
-{
-    QByteArray b = Bytes(U32());
-    // Texts with embedded NULs read as lines: every NUL but the last is a CR.
-    for (qsizetype i = 0; i + 1 < b.size(); ++i)
-        if (b[i] == '\0')
-            b[i] = '\r';
-    if (!b.isEmpty() && b.back() == '\0')
-        b.chop(1);
-    return AnsiDecode(b);
+    return TStreamWriter(S, [] { throw EidaException(idaTblCannotWriteBlob); });
 }
 
 // ---- packages and definitions -------------------------------------------------------
 
 void WriteIdaStreams(IStream& Dest, const TIdaStreams& Streams)
 {
-    TIdaStreamWriter w(Dest);
+    TStreamWriter w = IdaStreamWriter(Dest);
     w.U16(uint16_t(Streams.size()));
     for (const TIdaStream& s : Streams) {
         w.AnsiText(s.Name);
@@ -166,7 +65,7 @@ TIdaStreams ReadIdaStreams(const IStreamPtr& Src)
     TIdaStreams r;
     if (!Src)
         return r;
-    TIdaStreamReader rd(*Src);
+    TStreamReader rd = IdaStreamReader(*Src);
     const int count = rd.U16();
     for (int i = 0; i < count; ++i) {
         TIdaStream s;
@@ -181,7 +80,7 @@ TIdaStreams ReadIdaStreams(const IStreamPtr& Src)
 
 void WriteIdaFields(IStream& Dest, const TidaFields& Fields)
 {
-    TIdaStreamWriter w(Dest);
+    TStreamWriter w = IdaStreamWriter(Dest);
     w.U32(uint32_t(Fields.size()));
     for (const TidaField& f : Fields) {
         w.AnsiText(f.Name);
@@ -194,7 +93,7 @@ void WriteIdaFields(IStream& Dest, const TidaFields& Fields)
 TidaFields ReadIdaFields(const IStreamPtr& Src)
 {
     TidaFields r;
-    TIdaStreamReader rd(*Src);
+    TStreamReader rd = IdaStreamReader(*Src);
     const uint32_t count = rd.U32();
     for (uint32_t i = 0; i < count; ++i) {
         TidaField f;
@@ -213,7 +112,7 @@ TidaFields ReadIdaFields(const IStreamPtr& Src)
 
 void WriteIdaIndices(IStream& Dest, const TidaIndices& Indices)
 {
-    TIdaStreamWriter w(Dest);
+    TStreamWriter w = IdaStreamWriter(Dest);
     w.U32(uint32_t(Indices.size()));
     for (const TidaIndex& i : Indices) {
         w.AnsiText(i.Name);
@@ -229,7 +128,7 @@ void WriteIdaIndices(IStream& Dest, const TidaIndices& Indices)
 TidaIndices ReadIdaIndices(const IStreamPtr& Src)
 {
     TidaIndices r;
-    TIdaStreamReader rd(*Src);
+    TStreamReader rd = IdaStreamReader(*Src);
     const uint32_t count = rd.U32();
     for (uint32_t k = 0; k < count; ++k) {
         TidaIndex i;
@@ -247,7 +146,7 @@ TidaIndices ReadIdaIndices(const IStreamPtr& Src)
 
 void WriteIdaTableInfo(IStream& Dest, const TidaTableInfo& Info)
 {
-    TIdaStreamWriter w(Dest);
+    TStreamWriter w = IdaStreamWriter(Dest);
     w.U8(uint8_t(Info.FileType));
     w.U8(Info.Version.Minor);
     w.U8(Info.Version.Major);
@@ -263,7 +162,7 @@ void WriteIdaTableInfo(IStream& Dest, const TidaTableInfo& Info)
 TidaTableInfo ReadIdaTableInfo(const IStreamPtr& Src)
 {
     TidaTableInfo r;
-    TIdaStreamReader rd(*Src);
+    TStreamReader rd = IdaStreamReader(*Src);
     r.FileType = TidaFileType(rd.U8());
     r.Version.Minor = rd.U8();
     r.Version.Major = rd.U8();

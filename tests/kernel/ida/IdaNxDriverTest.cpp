@@ -1,4 +1,5 @@
 // The embedded-engine driver against real store files.
+#include "kernel/base/StreamAdapters.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaNxTable.h"
@@ -43,7 +44,7 @@ TEST_F(IdaNxDriver, CreatesTheTableWithItsInfoAndRoundTripsEveryKindOfField)
     EXPECT_EQ(t->GetValue(r.data(), "Name").toString(), QString::fromUtf8("Žofie Nováková"));
     EXPECT_EQ(t->GetValue(r.data(), "Born").toDouble(), 36526.0);
     EXPECT_EQ(t->GetValue(r.data(), "Code").toString(), "ABCDEFGHIJ");
-    EXPECT_EQ(IdaStreamSize(t->GetValue(r.data(), "Photo").value<IStreamPtr>()), 200000);
+    EXPECT_EQ(GetIStreamSize(t->GetValue(r.data(), "Photo").value<IStreamPtr>()), 200000);
     EXPECT_EQ(t->GetValue(r.data(), "Note").toString(), QString::fromUtf8("řádek\r\ndruhý"));
     // Without blobs the blob and text fields stay empty.
     Rec plain(t);

@@ -2,6 +2,7 @@
 // memory, blobs linked to outside files, locks against another process, and
 // batch reads cut off by their size.
 #include "NxFixture.h"
+#include "kernel/base/StreamAdapters.h"
 #include "kernel/ida/IdaLinkStream.h"
 #include "kernel/ida/IdaNxTable.h"
 #include "platform/engine/peer/EnginePeer.h"
@@ -88,7 +89,7 @@ TEST_F(IdaNxStorage, InMemoryTablesAreSharedInTheProcessAndNeverReachTheFile)
     ASSERT_TRUE(u->RecordsRead(recs.data(), 10, read, true, rdForward));
     ASSERT_EQ(read, 2);
     EXPECT_EQ(u->GetValue(recs.data(), "Name").toString(), QString::fromUtf8("Bára"));
-    EXPECT_EQ(IdaStreamSize(u->GetValue(recs.data(), "Photo").value<IStreamPtr>()), marker.size() * 500);
+    EXPECT_EQ(GetIStreamSize(u->GetValue(recs.data(), "Photo").value<IStreamPtr>()), marker.size() * 500);
     for (int i = 0; i < read; ++i)
         u->RecordNull(recs.data() + i * u->GetRecordSize());
     u->RangeClear();

@@ -1,4 +1,5 @@
 #include "IdaFixture.h"
+#include "kernel/base/StreamAdapters.h"
 #include "kernel/ida/IdaDisplay.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/base/AnsiText.h"
@@ -108,7 +109,7 @@ TEST_P(IdaRecordTypes, BinaryFormWritesAndReadsBack)
     ASSERT_TRUE(t->RecordFromStream(b.data(), s));
     EXPECT_EQ(t->GetValue(b.data(), 0).toInt(), 42);
     expectSame(c, t->GetValue(b.data(), 1));
-    if (c.type != idaBlob || IdaStreamSize(c.value.value<IStreamPtr>()) > 0)
+    if (c.type != idaBlob || GetIStreamSize(c.value.value<IStreamPtr>()) > 0)
         EXPECT_EQ(t->RecordCompare(a.data(), b.data(), true), 0);
     else
         EXPECT_TRUE(VarIsNull(t->GetValue(b.data(), 1))); // size 0 reads back as no stream

@@ -1,0 +1,127 @@
+#include "kernel/base/StreamValues.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/Exceptions.h"
+
+#include <QtEndian>
+#include <cstring>
+
+void TStreamReader::fail() const
+{
+    FShortRead();
+    // A failure routine must raise; should one return, the read still stops here.
+    throw EInOutError(QStringLiteral("The stream ends inside a stored value"));
+}
+
+int64_t TStreamReader::Left() const
+{
+    const int64_t pos = FStream.Seek(0, IStream::STREAM_SEEK_CUR);
+    const int64_t end = FStream.Seek(0, IStream::STREAM_SEEK_END);
+    FStream.Seek(pos, IStream::STREAM_SEEK_SET);
+    return pos < 0 || end < pos ? 0 : end - pos;
+}
+
+void TStreamReader::Bytes(void* Dest, int64_t Count)
+{
+    if (Count < 0 || (Count > 0 && FStream.Read(Dest, Count) != Count))
+        fail();
+}
+
+QByteArray TStreamReader::Bytes(int64_t Count)
+{
+    if (Count < 0 || Count > Left())
+        fail();
+    QByteArray b(qsizetype(Count), Qt::Uninitialized);
+    Bytes(b.data(), Count);
+    return b;
+}
+
+uint8_t TStreamReader::U8()
+{
+    uint8_t v;
+    Bytes(&v, 1);
+    return v;
+}
+
+uint16_t TStreamReader::U16()
+{
+    uchar b[2];
+    Bytes(b, 2);
+    return qFromLittleEndian<uint16_t>(b);
+}
+
+uint32_t TStreamReader::U32()
+{
+    uchar b[4];
+    Bytes(b, 4);
+    return qFromLittleEndian<uint32_t>(b);
+}
+
+int64_t TStreamReader::I64()
+{
+    uchar b[8];
+    Bytes(b, 8);
+    return qFromLittleEndian<int64_t>(b);
+}
+
+double TStreamReader::F64()
+{
+    uchar b[8];
+    Bytes(b, 8);
+    return qFromLittleEndian<double>(b);
+}
+
+QString TStreamReader::AnsiText()
+{
+    QByteArray b = Bytes(int64_t(U32()));
+    // Texts with embedded NULs read as lines; a closing NUL is no character.
+    for (qsizetype i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == '\0')
+            b[i] = '\r';
+    if (!b.isEmpty() && b.back() == '\0')
+        b.chop(1);
+    return AnsiDecode(b);
+}
+
+void TStreamWriter::Bytes(const void* Data, int64_t Count)
+{
+    if (Count > 0 && FStream.Write(Data, Count) != Count) {
+        FShortWrite();
+        throw EInOutError(QStringLiteral("The stream refused a stored value"));
+    }
+}
+
+void TStreamWriter::U16(uint16_t V)
+{
+    uchar b[2];
+    qToLittleEndian(V, b);
+    Bytes(b, 2);
+}
+
+void TStreamWriter::U32(uint32_t V)
+{
+    uchar b[4];
+    qToLittleEndian(V, b);
+    Bytes(b, 4);
+}
+
+void TStreamWriter::I64(int64_t V)
+{
+    uchar b[8];
+    qToLittleEndian(V, b);
+    Bytes(b, 8);
+}
+
+void TStreamWriter::F64(double V)
+{
+    uchar b[8];
+    qToLittleEndian(V, b);
+    Bytes(b, 8);
+}
+
+void TStreamWriter::AnsiText(const QString& S)
+{
+    const QByteArray b = AnsiEncode(S);
+    U32(uint32_t(b.size()));
+    Bytes(b);
+}
