@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -85,6 +87,30 @@ QVariant qtAlignment(TAlignment Alignment)
                             : Alignment == taCenter     ? Qt::AlignHCenter
                                                         : Qt::AlignLeft;
     return QVariant::fromValue(h | Qt::AlignVCenter);
+}
+
+// The check box of a header section, drawn by the style as the caption's image.
+QPixmap headerCheckPixmap(const QWidget* Header, TCheckState State)
+{
+    QStyle* style = Header ? Header->style() : QApplication::style();
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Header);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, Header);
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::transparent);
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, w, h);
+    option.state = QStyle::State_Enabled;
+    if (State == csCheckedNormal || State == csCheckedPressed)
+        option.state |= QStyle::State_On;
+    else if (State == csMixedNormal || State == csMixedPressed)
+        option.state |= QStyle::State_NoChange;
+    else
+        option.state |= QStyle::State_Off;
+    if (State == csUncheckedPressed || State == csCheckedPressed || State == csMixedPressed)
+        option.state |= QStyle::State_Sunken;
+    QPainter painter(&pixmap);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, Header);
+    return pixmap;
 }
 
 bool isChecked(TCheckState State) { return State == csCheckedNormal || State == csCheckedPressed; }
@@ -595,6 +621,8 @@ QVariant TVirtualTreeModel::headerData(int Section, Qt::Orientation Orientation,
     case Qt::FontRole:
         return columns.CaptionFont(Section);
     case Qt::DecorationRole: {
+        if (c->CheckBox())
+            return headerCheckPixmap(FTree->header(), c->CheckState());
         const QList<QIcon>& images = FTree->Header().Images();
         if (FTree->Header().Options().Contains(hoShowImages) && c->ImageIndex() >= 0 &&
             c->ImageIndex() < images.size())
@@ -636,8 +664,34 @@ TCustomVirtualStringTree::TCustomVirtualStringTree(QWidget* Parent)
                 OnHeaderClick(this, Section);
         });
     });
+    header()->viewport()->installEventFilter(this);
     ApplyOptions();
     ApplyHeaderOptions();
+}
+
+bool TCustomVirtualStringTree::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // A press on a header check box toggles it; elsewhere the header acts.
+    if (Watched == header()->viewport() && Event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(Event);
+        const int x = int(e->position().x());
+        const int section = header()->logicalIndexAt(x);
+        TVirtualTreeColumn* c = FHeader ? FHeader->Columns().Items(section) : nullptr;
+        const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, header());
+        // The style puts the image after a margin at the section's left edge.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+        if (c && c->CheckBox() && e->button() == Qt::LeftButton &&
+            x - header()->sectionViewportPosition(section) < 2 * margin + box) {
+            Guarded([&] {
+                c->SetCheckState(isChecked(c->CheckState()) || isMixed(c->CheckState()) ? csUncheckedNormal
+                                                                                        : csCheckedNormal);
+                if (OnColumnChecked)
+                    OnColumnChecked(this, section);
+            });
+            return true;
+        }
+    }
+    return QTreeView::eventFilter(Watched, Event);
 }
 
 TCustomVirtualStringTree::~TCustomVirtualStringTree()

@@ -581,6 +581,8 @@ public:
     TNodeEvent OnFreeNode;
     TFocusChangeEvent OnFocusChanged;
     THeaderClickEvent OnHeaderClick;
+    // The user toggled a header check box.
+    THeaderClickEvent OnColumnChecked;
 
     // Runs F; an exception is caught, shown once control is back in the event
     // loop, and Fallback returned. Every entry from Qt goes through it.
@@ -638,6 +640,7 @@ protected:
     void HandleHookException(std::exception_ptr Error) noexcept;
 
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;

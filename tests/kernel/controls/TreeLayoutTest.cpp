@@ -294,3 +294,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"ExpandedElsewhere", "!Tree\\ExpandedNodes", "Praha"}));
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeLayout, PathsMatchExpandedWithoutCaseAndFocusExactly)
+{
+    store->WriteString(Section, "Tree\\ExpandedNodes", u("PRAHA"));
+    store->WriteString(Section, "Tree\\FocusedNode", u("Brno\\líšeň"));
+    store->WriteString(Section, "Tree\\TopNode", u("Brno"));
+    LayoutTree t;
+    PVirtualNode second = t.tree.AddChild(nullptr); // a second node of the same path
+    second->Data = TTreeItem("Brno", {{"Líšeň"}});
+    t.tree.SetFocusedNode(t.node("Ostrava"));
+    t.tree.resize(400, 70); // short enough to scroll
+    QApplication::processEvents();
+    t.tree.LoadBodyLayout(ini(), Section, false);
+    EXPECT_TRUE(t.tree.Expanded(t.node("Praha")));
+    EXPECT_EQ(t.tree.FocusedNode(), t.node("Ostrava")); // "líšeň" is not "Líšeň"
+    EXPECT_EQ(t.tree.TopNode(), t.node("Brno"));        // the first of the two
+    store->WriteString(Section, "Tree\\FocusedNode", u("Brno"));
+    t.tree.LoadBodyLayout(ini(), Section, false);
+    EXPECT_EQ(t.tree.FocusedNode(), t.node("Brno"));
+    EXPECT_NE(t.tree.FocusedNode(), second);
+}
+
+} // namespace

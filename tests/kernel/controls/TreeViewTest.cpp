@@ -401,3 +401,77 @@ TEST(VirtualTree, DefaultsAtCreation)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VirtualTree, HeaderCheckBoxToggles)
+{
+    TcrTreeView tree;
+    TcrTreeViewColumn* c = addColumn(tree, "Vybrat", 120);
+    addColumn(tree, "Obec", 120);
+    c->SetCheckBox(true);
+    tree.Header().SetOptions(tree.Header().Options() + hoVisible);
+    tree.resize(300, 200);
+    tree.show();
+    QApplication::processEvents();
+    std::vector<int> checked;
+    tree.OnColumnChecked = [&](TCustomVirtualStringTree*, int Column) { checked.push_back(Column); };
+    EXPECT_FALSE(tree.TreeModel()->headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QPixmap>().isNull());
+    const int y = tree.header()->height() / 2;
+    QTest::mouseClick(tree.header()->viewport(), Qt::LeftButton, {}, QPoint(4, y));
+    EXPECT_EQ(c->CheckState(), csCheckedNormal);
+    c->SetCheckState(csMixedNormal);
+    QTest::mouseClick(tree.header()->viewport(), Qt::LeftButton, {}, QPoint(4, y));
+    EXPECT_EQ(c->CheckState(), csUncheckedNormal);
+    // Away from the box, and in a column without one, nothing toggles.
+    QTest::mouseClick(tree.header()->viewport(), Qt::LeftButton, {}, QPoint(100, y));
+    QTest::mouseClick(tree.header()->viewport(), Qt::LeftButton, {}, QPoint(124, y));
+    EXPECT_EQ(c->CheckState(), csUncheckedNormal);
+    EXPECT_EQ(checked, (std::vector<int>{0, 0}));
+}
+
+TEST(VirtualTree, PaintTextAndImagesReachOtherCanvases)
+{
+    TcrTreeView tree;
+    wireTree(tree);
+    addItems(tree, nullptr, flat(2));
+    tree.OnPaintText = [](TCustomVirtualStringTree* t, QPainter& Canvas, PVirtualNode n, int, TVSTTextType) {
+        if (nodeText(t, n) == "N1") {
+            QFont f = Canvas.font();
+            f.setBold(true);
+            Canvas.setFont(f);
+            Canvas.setPen(Qt::red);
+        }
+    };
+    tree.OnGetImageIndex = [](TCustomVirtualStringTree* t, PVirtualNode n, TVTImageKind Kind, int Column, bool&,
+                              int& Index) { Index = Kind == ikNormal && Column == -1 ? t->GetNodeLevel(n) + 3 : 9; };
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    tree.GetNodePaitText(findNode(tree, "N0"), p, -1, ttNormal);
+    EXPECT_FALSE(p.font().bold());
+    tree.GetNodePaitText(findNode(tree, "N1"), p, -1, ttNormal);
+    EXPECT_TRUE(p.font().bold());
+    EXPECT_EQ(p.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(tree.GetNodeImageIndex(findNode(tree, "N1"), -1, ikNormal), 3);
+    EXPECT_EQ(tree.GetNodeImageIndex(findNode(tree, "N1"), -1, ikState), 9);
+}
+
+TEST(VirtualTree, MultiLineNodesGrow)
+{
+    TcrTreeView tree;
+    wireTree(tree);
+    TStringTreeOptions& o = tree.TreeOptions();
+    o.SetMiscOptions(o.MiscOptions() + toVariableNodeHeight);
+    addColumn(tree, "Popis", 80);
+    addItems(tree, nullptr, {{"krátký"}, {"velmi dlouhý popis nehody na křižovatce, který se do sloupce nevejde"}});
+    tree.SetMultiLine(tree.GetLast(), true);
+    tree.resize(200, 300);
+    tree.show();
+    QApplication::processEvents();
+    const int single = tree.GetDisplayRect(tree.GetFirst(), 0).height();
+    EXPECT_EQ(single, 19);
+    EXPECT_GT(tree.GetDisplayRect(tree.GetLast(), 0).height(), 2 * single);
+}
+
+} // namespace
