@@ -137,12 +137,12 @@ public:
     uint32_t ConflictColor() const override { return FConflictColor; }
     bool Monochrome() const override { return FMonochrome; }
     bool ResolveConflict() const override { return FResolveConflict; }
-    void SetBkColor(uint32_t Value) override { FBkColor = Value; }
-    void SetSaturated(bool Value) override { FSaturated = Value; }
+    void SetBkColor(uint32_t Value) override { ChangeColorRule(FBkColor, Value); }
+    void SetSaturated(bool Value) override { ChangeColorRule(FSaturated, Value); }
     void SetErrorColor(uint32_t Value) override { FErrorColor = Value; }
-    void SetConflictColor(uint32_t Value) override { FConflictColor = Value; }
-    void SetMonochrome(bool Value) override { FMonochrome = Value; }
-    void SetResolveConflict(bool Value) override { FResolveConflict = Value; }
+    void SetConflictColor(uint32_t Value) override { ChangeColorRule(FConflictColor, Value); }
+    void SetMonochrome(bool Value) override { ChangeColorRule(FMonochrome, Value); }
+    void SetResolveConflict(bool Value) override { ChangeColorRule(FResolveConflict, Value); }
     TRenderQuality Quality() const override { return FQuality; }
     void SetQuality(TRenderQuality Value) override { FQuality = Value; }
     double PixelZoom() const override { return FPixelZoom; }
@@ -202,11 +202,22 @@ public:
     void DrawImage(const IPicturePtr& Picture, const TMapCoordF& S) override = 0;
 
 protected:
+    // Called after a setting that FilterColor depends on changed, so that a
+    // canvas drops the colours it derived.
+    virtual void ColorRulesChanged() {}
+
     // Replaces the canvas's own projection (a canvas over a foreign painter
     // that draws in the owner's view).
     void SetProjectionObject(const IMapProjectionPtr& Projection) { FPr = Projection; }
 
 private:
+    template <class T>
+    void ChangeColorRule(T& Field, T Value)
+    {
+        Field = Value;
+        ColorRulesChanged();
+    }
+
     // The points of an elliptic arc closed through its centre when partial.
     TDynCoordFArray SectorCoords(const TMapCoordF& Origin, double AxisB, double AxisA, double Rotation,
                                  double StartAngle, double EndAngle, int Density) const;

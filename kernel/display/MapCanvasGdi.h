@@ -1,0 +1,143 @@
+#pragma once
+// TMapCanvasGdi: the map canvas that really paints, with a QPainter on a
+// 32-bit image, a widget, a printer, a PDF writer, a picture (metafile) or a
+// painter that it does not own. Map coordinates become device pixels through
+// the projection; the Qt pen and font are rebuilt only when the canvas's pen
+// and font records changed, and the pixel buffer of polylines is reused, so
+// that thousands of objects draw without allocating per object.
+//
+// Qt has no custom line caps: arrow, circle, bar, diamond and flag caps, and
+// the triangle cap of dcTriangle, are stroked as figures in pen widths along
+// the end segment after the line itself.
+#include "kernel/display/MapCanvas.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QPoint>
+
+class QPaintDevice;
+class QPainter;
+
+class TMapCanvasGdi : public TMapCanvas
+{
+public:
+    using Ptr = std::shared_ptr<TMapCanvasGdi>;
+
+    // A canvas over an image, which the caller keeps and frees after the
+    // canvas; hit tests (TestIdent) read it. The size is the image's.
+    static Ptr CreateFromImage(QImage* Bitmap);
+    // A canvas over any paint device: a widget, QPrinter, QPdfWriter, QPicture.
+    static Ptr CreateFromDevice(QPaintDevice* Device, int Width, int Height);
+    // A canvas over a painter that stays the caller's.
+    static Ptr CreateFromPainter(QPainter* Painter, int Width, int Height);
+    // The same, drawing in the caller's projection (a canvas of 100 x 100).
+    static Ptr CreateFromPainter(QPainter* Painter, const IMapProjectionPtr& Projection);
+
+    ~TMapCanvasGdi() override;
+
+    using TMapCanvas::Clear;
+    using TMapCanvas::DrawImage;
+    using TMapCanvas::DrawLine;
+    using TMapCanvas::FillPolygon;
+    using TMapCanvas::FillPolygons;
+
+    bool PaintsPixels() const override { return true; }
+    // A monochrome canvas always draws as rqStandard.
+    void SetQuality(TRenderQuality Value) override;
+    // Hit test on the image the canvas was made over: true when a painted
+    // pixel lies in Rect (its angle is not used); the image is then cleared
+    // to transparent for the next test.
+    bool TestIdent(const TMapRectF& Rect) override;
+
+    void Clear(uint32_t Color) override;
+    void ClipArea(const TLines& Area) override;
+    void ClipRestore() override;
+    void DrawLine(const TDynCoordFArray& Line) override;
+    void DrawPolygon(const TDynCoordFArray& Line) override;
+    void FillPolygons(const TLines& Lines) override;
+    void DrawCircle(const TMapCoordF& Origin, double Radius) override;
+    void FillCircle(const TMapCoordF& Origin, double Radius) override;
+    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override;
+    TDynCoordFArray StringBoundPolygon(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew,
+                                       const QString& Text) override;
+    float StringWidth(const QString& Text) override;
+    float StringHeight(const QString& Text) override;
+    float StringAscent() override;
+    void DrawPoint(const TMapCoordF& Pos, uint32_t Color, TPointType PointType, TPointSize PointSize, int DX,
+                   int DY) override;
+    void DrawImage(const IPicturePtr& Picture, const TMapCoordF& P1, const TMapCoordF& P2, const TMapCoordF& P3,
+                   uint32_t MonoColor, float Brightness, float Contrast, float Gamma, uint8_t Alpha) override;
+    void DrawImage(const IPicturePtr& Picture, const TMapCoordF& S) override;
+
+    // One line of text with the top-left of its box at P.
+    virtual void DrawStringLine(const TMapCoordF& P, const QString& Text, float Rotation, float Proportion,
+                                float Skew);
+    // The whole image onto the parallelogram of the pixels P1 (upper left),
+    // P2 (upper right) and P3 (lower left).
+    virtual void DrawImagePoints(const QImage& Image, const QPointF& P1, const QPointF& P2, const QPointF& P3);
+
+    QPainter* Painter() const { return FGraphics; }
+
+    // The image with the colour matrix and gamma of a picture drawing applied:
+    // MonoColor $FFFFFFFF keeps the colours, any other tints a grey image.
+    static QImage AdjustedImage(const QImage& Image, uint32_t MonoColor, float Brightness, float Contrast,
+                                float Gamma, uint8_t Alpha);
+
+protected:
+    TMapCanvasGdi(int Width, int Height);
+    void ColorRulesChanged() override { FPenValid = FFontValid = false; }
+    // Takes the painter (Owned: the canvas ends it) and sets it up.
+    void Attach(QPainter* Painter, bool Owned);
+
+    // Brings the Qt pen up to the canvas's pen record, changing only what differs.
+    void PreparePen();
+    void PrepareFont();
+    QColor FontFillColor() const;
+    // Map points as device pixels, into the reused buffer.
+    const QList<QPoint>& ToPixels(const TDynCoordFArray& Line);
+    QPoint ToPixel(const TMapCoordF& P) const;
+    // Strokes the points with the prepared pen; false for fewer than two.
+    // The pixels stay in the reused buffer.
+    bool StrokePixels(const TDynCoordFArray& Line, bool Closed);
+    // The figures of the line caps at both ends of a drawn polyline.
+    void DrawCaps(const TDynCoordFArray& Line);
+    QPainterPath AreaPath(const TLines& Rings);
+
+private:
+    struct TClipEntry
+    {
+        bool HasRegion = false;
+        bool HadClip = false;
+        QPainterPath Saved;
+    };
+    struct TAdjustedCache
+    {
+        qint64 Key = 0;
+        uint32_t MonoColor = 0;
+        float Brightness = 0, Contrast = 0, Gamma = 0;
+        uint8_t Alpha = 0;
+        QImage Image;
+    };
+
+    void PaintMarker(int X, int Y, uint32_t Color, TPointType PointType, TPointSize PointSize);
+    void StrokeCap(const QPointF& End, const QPointF& Outward, TMCLineCapStyle Style, const TMCLineCapZoom& Zoom,
+                   TMcLineCapShift Shift);
+    void FillTriangleCap(const QPointF& End, const QPointF& Outward);
+    void FillJoined(const TLines& Rings, uint32_t Color);
+
+    QPen FGPPen;
+    TMCPenData FPenData;
+    bool FPenValid = false;
+    QFont FGpFont;
+    QPen FGpFontPen;
+    TMCFontData FFontData;
+    bool FFontValid = false;
+    bool FFreeGraphics = false;
+    QImage* FAssocBmp = nullptr;
+    QPainter* FGraphics = nullptr;
+    QList<QPoint> FLC;
+    QList<TClipEntry> FClip;
+    TAdjustedCache FAdjusted;
+};
