@@ -2,6 +2,7 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ProgressDlg.h"
+#include "platform/appserver/AppServerLibrary.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,10 +23,40 @@ bool displayAvailable()
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
+// The administrator's first password, drawn at random, goes to the person at
+// the terminal and, with a window system, to a dialog; never to the log.
+void AnnounceAdminPassword(const QString& LoginName, const QString& Password, bool Dialog)
+{
+    const QString text = AdminPasswordNotice(LoginName, Password);
+    std::fprintf(stderr, "karbolinex: %s\n", text.toLocal8Bit().constData());
+    if (Dialog) {
+        bool checked = false;
+        PresentMessage(dtINF, maLeft, QStringLiteral("Karbolinex"), text, 0, false, false, checked);
+    }
+}
+
+// "/setup": provisions the data folder without a window and ends.
+int RunSetup(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Xarn"));
+    QCoreApplication::setApplicationName(QStringLiteral("karbolinex"));
+    AppServerConfigure(QString(), [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
+    QString error;
+    if (!AppServerSetup(error)) {
+        std::fprintf(stderr, "karbolinex: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).compare("/setup", Qt::CaseInsensitive) == 0)
+            return RunSetup(argc, argv);
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "karbolinex: no display found; start it under X (for example: "
@@ -43,6 +74,9 @@ int main(int argc, char** argv)
     InstallAniMessageDlg();
     // Long operations show their progress in the progress dialog.
     RegisterProgressDialog();
+    // The application server inside the program, for the address "<dll>".
+    AppServerConfigure(QString(), [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, true); });
+    InstallAppServerLibrary();
 
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Karbolinex"));

@@ -16,8 +16,10 @@
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/UserRecords.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class IidaManager;
@@ -177,6 +179,14 @@ public:
     virtual ~ISoundMgr() = default;
 };
 
+// ---- application server -------------------------------------------------------
+
+// The connection to the server is lost: the error's text.
+using TConnectionLostEvent = std::function<void(const QString& Msg)>;
+enum TSyncInfoState : uint8_t { sisError, sisProjectOk, sisProjectNotFound };
+// The server's table of connected sessions.
+using TClientDataTable = QList<TClientData>;
+
 // Application-server client.
 class IAsc
 {
@@ -221,6 +231,30 @@ public:
     virtual uint16_t ServerPort() = 0;
     virtual QString GetLicName() = 0;
     virtual QString GetClientIp() = 0;
+    // Ends the user's login at the server (the connection stays).
+    virtual void Logout() = 0;
+    // The session identifier that the server gave at connect; 0 when not connected.
+    virtual int32_t OwnCID() const = 0;
+    // From the application record (empty before the first connect): the
+    // titles, the database of a layer kind and the application variables.
+    virtual QString AppTitle() = 0;
+    virtual QString WndTitle() = 0;
+    virtual QString GetDbProxy(TLayerType Layer) = 0;
+    virtual QString GetAppvar(const QString& Name) = 0;
+    // True when some layer kind's database is DatabaseName (A to Z compared
+    // without regard to case).
+    virtual bool IsProxy(const QString& DatabaseName) = 0;
+    // The installed handler of a message kind, so that a caller can chain to it.
+    virtual TReceiveMessageEvent GetReceiveMessage(TAscMsgType MsgType) = 0;
+    // The handler of a lost connection; it runs once, from the message poll.
+    virtual TConnectionLostEvent GetOnConnectionLost() = 0;
+    virtual void SetOnConnectionLost(const TConnectionLostEvent& Handler) = 0;
+    // The connected sessions as last read from the server.
+    virtual TClientDataTable ClientDataTable() = 0;
+    // Named text values that the server keeps for all its clients; empty for
+    // a key that holds none.
+    virtual QString GetKeyValue(const QString& Key) = 0;
+    virtual void SetKeyValue(const QString& Key, const QString& Value) = 0;
 };
 
 using ILayerMgrPtr = std::shared_ptr<ILayerMgr>;

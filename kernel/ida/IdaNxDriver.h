@@ -28,6 +28,8 @@ void DeleteTempTables(IidaManager& Manager);
 QStringList TempTableList();
 
 // ---- session ---------------------------------------------------------------------
+class IidaRequestConnection;
+
 class TidaNexusSession : public TidaSession
 {
 public:
@@ -66,6 +68,8 @@ private:
     uint32_t FBatchBlockSize = 0;
     QString FTablePassword;
     qint64 FMaxRAM = 0;
+    // The connection to the in-process server of a ctLocalCOM session.
+    std::shared_ptr<IidaRequestConnection> FRequests;
 };
 
 // ---- database ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaNxQuery.h"
 #include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaRequestHandlers.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
@@ -173,7 +174,14 @@ TidaNexusSession::TidaNexusSession(IidaManager* Mgr, const QString& Name, TidaCo
         e = Host.trimmed().isEmpty() ? TIdaError(idaConnInvalidParams) : TIdaError(idaConnTypeNotSupported);
         break;
     case ctLocalCOM:
-        e = Host.trimmed().toULongLong() == 0 ? TIdaError(idaConnInvalidParams) : TIdaError(idaConnTypeNotSupported);
+        // A server inside the program: its registered handler carries the
+        // requests, and its databases are aliases of the engine here.
+        if (Host.trimmed().isEmpty())
+            e = TIdaError(idaConnInvalidParams);
+        else if (IidaRequestHandlerPtr h = IdaFindRequestHandler(Host); !h)
+            e = TIdaError(idaConnTypeNotSupported);
+        else if (FRequests = h->OpenConnection(e); FRequests)
+            e = ConnectLocalServer(Params);
         break;
     default:
         e = TIdaError(idaConnTypeNotSupported);
@@ -280,13 +288,22 @@ bool TidaNexusSession::ValidTableName(const QString& TableName)
     return TEngine::Instance().IsValidTableName(TableName) && TableName.count(QLatin1Char('.')) <= 1;
 }
 
-bool TidaNexusSession::ProcessRequest(uint32_t, uint32_t, const void*, uint32_t, IStreamPtr& Reply, TIdaError& Error)
+bool TidaNexusSession::ProcessRequest(uint32_t MsgID, uint32_t Timeout, const void* RequestData,
+                                      uint32_t RequestDataLen, IStreamPtr& Reply, TIdaError& Error)
 {
-    // The engine inside the program carries no requests of the application
-    // server; a remote engine will.
     Reply.reset();
-    Error = TIdaError(idaNotImplemented);
-    return false;
+    if (!FRequests) {
+        // Only a session to a server carries its requests.
+        Error = TIdaError(idaNotImplemented);
+        return false;
+    }
+    QByteArray reply;
+    const QByteArray request(static_cast<const char*>(RequestData), RequestData ? qsizetype(RequestDataLen) : 0);
+    if (!FRequests->ProcessRequest(MsgID, Timeout, request, reply, Error))
+        return false;
+    Error = TIdaError();
+    Reply = NewMemoryIStream(reply);
+    return true;
 }
 
 void TidaNexusSession::ResetPasswords()

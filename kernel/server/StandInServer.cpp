@@ -143,6 +143,16 @@ void TStandInAsc::SetReceiveMessage(TAscMsgType MsgType, const TReceiveMessageEv
         FInbox->Handlers[MsgType] = Handler;
 }
 
+bool TStandInAsc::IsProxy(const QString& DatabaseName)
+{
+    return !DatabaseName.isEmpty() && DatabaseName.compare(FServer->Application().AppDbName, Qt::CaseInsensitive) == 0;
+}
+
+TReceiveMessageEvent TStandInAsc::GetReceiveMessage(TAscMsgType MsgType)
+{
+    return size_t(MsgType) < FInbox->Handlers.size() ? FInbox->Handlers[MsgType] : TReceiveMessageEvent();
+}
+
 void TStandInAsc::PostMessage(int32_t Client, TAscMsgType MsgType, const QString& MsgData)
 {
     if (!FServer->Post(Client, FUserID, MsgType, MsgData))

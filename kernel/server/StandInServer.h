@@ -104,7 +104,7 @@ public:
     const TStandInServerPtr& Server() const { return FServer; }
     void SetWorkingRect(const TMapRectF& Value) { FWorkingRect = Value; }
     // The client's identifier; 0 while not connected.
-    int32_t OwnCID() const { return FCID; }
+    int32_t OwnCID() const override { return FCID; }
 
     TDateTime ServerTime() override;
     QString GetAppName() override { return FServer->Application().AppName; }
@@ -130,6 +130,20 @@ public:
     uint16_t ServerPort() override { return FPort; }
     QString GetLicName() override { return FLicName; }
     QString GetClientIp() override { return FClientIp; }
+    // The stand-in keeps no logins, titles, layer databases, variables,
+    // client table or key values of its own: neutral answers.
+    void Logout() override {}
+    QString AppTitle() override { return GetAppName(); }
+    QString WndTitle() override { return GetAppName(); }
+    QString GetDbProxy(TLayerType) override { return FServer->Application().AppDbName; }
+    QString GetAppvar(const QString&) override { return {}; }
+    bool IsProxy(const QString& DatabaseName) override;
+    TReceiveMessageEvent GetReceiveMessage(TAscMsgType MsgType) override;
+    TConnectionLostEvent GetOnConnectionLost() override { return FConnectionLost; }
+    void SetOnConnectionLost(const TConnectionLostEvent& Handler) override { FConnectionLost = Handler; }
+    TClientDataTable ClientDataTable() override { return {}; }
+    QString GetKeyValue(const QString& Key) override { return FKeyValues.value(Key); }
+    void SetKeyValue(const QString& Key, const QString& Value) override { FKeyValues.insert(Key, Value); }
 
 private:
     std::weak_ptr<IidaManager> FIda;
@@ -143,6 +157,8 @@ private:
     uint16_t FPort = 0;
     QString FLicName;
     QString FClientIp;
+    TConnectionLostEvent FConnectionLost;
+    QMap<QString, QString> FKeyValues;
 };
 
 // One call of the archive, as the stand-in keeps it.

@@ -5,13 +5,13 @@
 // definitions, and the table files of the system administration open them
 // with the same ones.
 #include "kernel/base/IdaDefs.h"
+#include "kernel/base/ServiceTypes.h"
 #include "kernel/ida/IdaTypes.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
-enum TSystemGroup : uint8_t { sgGuests, sgUsers, sgAdministrators };
 constexpr int SystemGroupCount = sgAdministrators + 1;
 // "Hosté", "Uživatelé", "Správci".
 extern const std::array<QString, SystemGroupCount> SystemGroupNames;

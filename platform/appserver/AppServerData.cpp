@@ -2,13 +2,13 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/users/PasswordHash.h"
+#include "platform/appserver/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
-#include <vector>
 
 const QString cAppServerAppName = QStringLiteral("Karbolinex");
 const uint32_t cAppServerOwner = 1;
@@ -20,22 +20,6 @@ const char* const cAdminPasswordEnv = "KARBOLINEX_ADMIN_PASSWORD";
 namespace {
 
 constexpr QFile::Permissions cOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-
-// A record buffer of one table; the dynamic fields are released with it.
-class TRec
-{
-public:
-    explicit TRec(const IidaTablePtr& Table) : FTable(Table), FBytes(size_t(Table->GetRecordSize()), 0) {}
-    ~TRec() { FTable->RecordNull(FBytes.data()); }
-    TRec(const TRec&) = delete;
-    TRec& operator=(const TRec&) = delete;
-    void* Data() { return FBytes.data(); }
-    void Set(const QString& Field, const QVariant& Value) { FTable->SetValue(FBytes.data(), Field, Value); }
-
-private:
-    IidaTablePtr FTable;
-    std::vector<char> FBytes;
-};
 
 bool MakeOwnerFolder(const QString& Path, QString& Error)
 {
@@ -77,10 +61,10 @@ IidaTablePtr OpenTable(IidaDatabase& Db, const QString& Name, const TidaFields& 
 bool AddGroupIfMissing(const IidaTablePtr& Groups, uint32_t Id, const QString& Name, TDateTime Time, QString& Error)
 {
     Groups->SetActiveIndex(QStringLiteral("GroupID"));
-    TRec r(Groups);
+    TTableRecord r(Groups);
     if (Groups->RecordFindF({Id}, r.Data(), false))
         return true;
-    TRec n(Groups);
+    TTableRecord n(Groups);
     n.Set(QStringLiteral("GroupID"), Id);
     n.Set(QStringLiteral("Name"), Name);
     n.Set(QStringLiteral("CreationDate"), Time);
@@ -99,7 +83,7 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
 {
     Users->SetActiveIndex(QStringLiteral("LoginName"));
     {
-        TRec r(Users);
+        TTableRecord r(Users);
         if (Users->RecordFindF({cAdminLoginName}, r.Data(), false)) {
             AdminId = Users->GetValue(r.Data(), QStringLiteral("UserID")).toUInt();
             return true;
@@ -108,7 +92,7 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
     uint32_t maxId = 0;
     Users->SetActiveIndex(QStringLiteral("UserID"));
     if (Users->Last()) {
-        TRec r(Users);
+        TTableRecord r(Users);
         if (Users->RecordRead(r.Data(), false))
             maxId = Users->GetValue(r.Data(), QStringLiteral("UserID")).toUInt();
     }
@@ -116,7 +100,7 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
     const QByteArray env = qgetenv(cAdminPasswordEnv);
     Random = env.isEmpty();
     Password = Random ? RandomPassword(16) : QString::fromLocal8Bit(env);
-    TRec n(Users);
+    TTableRecord n(Users);
     n.Set(QStringLiteral("UserID"), AdminId);
     n.Set(QStringLiteral("LoginName"), cAdminLoginName);
     n.Set(QStringLiteral("HPassword"), PasswordHashMake(Password));
@@ -136,10 +120,10 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
 bool EnsureMember(const IidaTablePtr& Membership, uint32_t UserId, uint32_t GroupId, QString& Error)
 {
     Membership->SetActiveIndex(QStringLiteral("MembershipUser"));
-    TRec r(Membership);
+    TTableRecord r(Membership);
     if (Membership->RecordFindF({UserId, GroupId}, r.Data(), false))
         return true;
-    TRec n(Membership);
+    TTableRecord n(Membership);
     n.Set(QStringLiteral("UserID"), UserId);
     n.Set(QStringLiteral("GroupID"), GroupId);
     if (!Membership->RecordAdd(n.Data())) {

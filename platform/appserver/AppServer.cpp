@@ -1,0 +1,384 @@
+#include "platform/appserver/AppServer.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Xml.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/AppRecord.h"
+#include "kernel/server/Asc.h"
+#include "kernel/server/AscWire.h"
+#include "kernel/users/PasswordHash.h"
+#include "platform/appserver/TableRecord.h"
+#include "kernel/users/UsersTables.h"
+
+#include <QUuid>
+#include <atomic>
+
+namespace {
+
+const QString cKeyValuesTable = QStringLiteral("KeyValues");
+// Keys of the server's own values; clients cannot write them.
+const QString cInstallationKey = QStringLiteral("$installation");
+
+const TidaFields& KeyValueFields()
+{
+    static const TidaFields f = MakeIdaFields({
+        TidaField::Make("Name", "", idaAnsiString, 255, fmData, "Klíč"),
+        TidaField::Make("Value", "", idaAnsiText, 0, fmData, "Hodnota"),
+    });
+    return f;
+}
+
+const TidaIndices& KeyValueIndices()
+{
+    static const TidaIndices i = MakeIdaIndices({TidaIndex::Make("Name", "Name", "Klíč", true, true, false, false)});
+    return i;
+}
+
+
+// One client's end of the server: gone with its session.
+class TConnection : public IidaRequestConnection
+{
+public:
+    TConnection(const TAppServerPtr& Server, int Id) : FServer(Server), FId(Id) {}
+    ~TConnection() override
+    {
+        if (TAppServerPtr s = FServer.lock())
+            s->Drop(FId);
+    }
+    bool ProcessRequest(uint32_t MsgID, uint32_t Timeout, const QByteArray& Request, QByteArray& Reply,
+                        TIdaError& Error) override
+    {
+        Q_UNUSED(Timeout);
+        TAppServerPtr s = FServer.lock();
+        if (!s) {
+            Error = TIdaError(idaConnLost);
+            return false;
+        }
+        return s->Process(FId, MsgID, Request, Reply, Error);
+    }
+
+private:
+    std::weak_ptr<TAppServer> FServer;
+    int FId;
+};
+
+std::atomic<int> SessionCounter{0};
+
+} // namespace
+
+std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAdminPasswordNotifier& Notifier,
+                                              QString& Error)
+{
+    TidaNexusSession::RegisterDriver();
+    std::shared_ptr<TAppServer> s(new TAppServer());
+    s->FDataPath = DataPath;
+    s->FIda = std::make_shared<TidaManager>();
+    s->FSession = QStringLiteral("appserver%1").arg(++SessionCounter);
+    TidaSessionConfig cfg;
+    cfg.Name = s->FSession;
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalServer;
+    if (!s->FIda->SessionAdd(cfg)) {
+        Error = s->FIda->GetLastErrorText();
+        return nullptr;
+    }
+    if (!AppServerProvision(*s->FIda, s->FSession, DataPath, Notifier, Error))
+        return nullptr;
+    s->FInstallationId = s->KeyValue(cInstallationKey);
+    if (s->FInstallationId.isEmpty()) {
+        s->FInstallationId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!s->SetKeyValue(cInstallationKey, s->FInstallationId)) {
+            Error = QStringLiteral("Úložiště hodnot serveru nelze zapsat");
+            return nullptr;
+        }
+    }
+    s->FServerId = ElfHash(s->FInstallationId.toLatin1());
+    return s;
+}
+
+TAppServer::~TAppServer() = default;
+
+IidaRequestConnectionPtr TAppServer::OpenConnection(TIdaError& Error)
+{
+    QMutexLocker lock(&FLock);
+    Error = TIdaError();
+    const int id = FNextConn++;
+    FClients[id] = TClient();
+    return std::make_shared<TConnection>(shared_from_this(), id);
+}
+
+void TAppServer::Drop(int Conn)
+{
+    QMutexLocker lock(&FLock);
+    FClients.erase(Conn);
+}
+
+int TAppServer::ClientCount() const
+{
+    QMutexLocker lock(&FLock);
+    int n = 0;
+    for (const auto& c : FClients)
+        n += c.second.Connected ? 1 : 0;
+    return n;
+}
+
+IidaTablePtr TAppServer::OpenTable(const QString& Database, const QString& Table)
+{
+    return FIda->TableOpen(FSession, Database, Table, QString());
+}
+
+bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QByteArray& Reply, TIdaError& Error)
+{
+    QMutexLocker lock(&FLock);
+    Reply.clear();
+    auto it = FClients.find(Conn);
+    if (it == FClients.end()) {
+        Error = TIdaError(idaConnLost);
+        return false;
+    }
+    TClient& client = it->second;
+    if (!client.Connected && MsgID != 4104) {
+        Error = TIdaError(idaConnLost, 0, QStringLiteral("Klient není připojen k serveru"));
+        return false;
+    }
+    client.Data.LastReceive = Now();
+    try {
+        switch (MsgID) {
+        case 4104:
+            Reply = DoConnect(client, Request);
+            return true;
+        case 4102:
+            Reply = DoAppSettings();
+            return true;
+        case 4103:
+            Reply = DoLogin(client, Request);
+            return true;
+        case 4100:
+            client.Data.UserID = 0;
+            client.Data.UserName.clear();
+            client.Data.LoginTime = 0;
+            return true;
+        case 4098:
+            client = TClient();
+            return true;
+        case 4117:
+            Reply = DoClients();
+            return true;
+        case 4112:
+            Reply = DoPoll(client);
+            return true;
+        case 4113:
+            DoPostMessage(client, Request);
+            return true;
+        case 4114:
+            Reply = TAscWriter().Ansi(DateTimeToIso(Now()).left(19)).Data();
+            return true;
+        case 4144: {
+            TAscReader r(Request);
+            const QString key = r.Ansi();
+            Reply = TAscWriter().Ansi(key.startsWith(QLatin1Char('$')) ? QString() : KeyValue(key)).Data();
+            return true;
+        }
+        case 4145: {
+            TAscReader r(Request);
+            const QString key = r.Ansi();
+            const QString value = r.Ansi();
+            if (key.isEmpty() || key.startsWith(QLatin1Char('$')) || !SetKeyValue(key, value)) {
+                Error = TIdaError(idaError, 0, QStringLiteral("Hodnotu klíče nelze uložit"));
+                return false;
+            }
+            return true;
+        }
+        case 4213: {
+            // No database of this server takes part in a synchronisation.
+            TAscReader r(Request);
+            r.Ansi();
+            Reply = TAscWriter().Byte(0).Ansi(QString()).Data();
+            return true;
+        }
+        default:
+            Error = TIdaError(idaNotSupported);
+            return false;
+        }
+    } catch (const EInOutError&) {
+        Reply.clear();
+        Error = TIdaError(idaError, 0, QStringLiteral("Neúplný požadavek %1").arg(MsgID));
+        return false;
+    }
+}
+
+QByteArray TAppServer::DoConnect(TClient& Client, const QByteArray& Request)
+{
+    TAscReader r(Request);
+    TClientData d;
+    d.ClientVersion = r.Version();
+    d.AppPlatform = TAppPlatform(r.Byte());
+    d.AppVersion = r.Version();
+    d.LicName = r.Wide();
+    r.Wide();
+    d.AppName = r.Wide();
+    d.DeviceId = r.Wide();
+    d.BindingIp = r.Wide();
+    d.DeviceName = r.Wide();
+    d.VersionInfo = r.Wide();
+    d.BuildTime = r.Double();
+    r.Wide(); // the operating system
+    r.Wide(); // the device kind
+    TAscWriter w;
+    if (!(d.ClientVersion == AscClientVersion)) {
+        w.UInt32(0).Ansi(QStringLiteral("Klient (v. %1) není stejné verze se serverem (v. %2)")
+                             .arg(d.ClientVersion.ToString(), AscClientVersion.ToString()));
+        return w.Data();
+    }
+    d.CID = int32_t(FNextCID++);
+    d.ConnectTime = Now();
+    d.LastReceive = d.ConnectTime;
+    Client.Data = d;
+    Client.Connected = true;
+    Client.Queue.clear();
+    w.UInt32(uint32_t(d.CID)).Version(AscClientVersion).Wide(QStringLiteral("Karbolinex server"));
+    w.UInt32(FServerId).Wide(FInstallationId).Wide(cAppServerAppName);
+    return w.Data();
+}
+
+QByteArray TAppServer::DoAppSettings() const
+{
+    TApplicationData app;
+    app.AppTitle = cAppServerAppName;
+    app.WndTitle = cAppServerAppName;
+    app.AppOwner = cAppServerOwner;
+    app.AppOwnerName = cAppServerAppName;
+    app.CfgDbName = cAppServerCfgDb;
+    for (int t = ltNone + 1; t < LayerTypeCount; ++t)
+        app.DbProxy[size_t(t)] = cAppServerAppDb;
+    app.DbProxy[ltGrf] = cAppServerGrfDb;
+    IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("application"));
+    app.SaveToXml(doc->DocumentElement());
+    QString text;
+    doc->SaveToXml(text);
+    return text.toUtf8();
+}
+
+QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
+{
+    TAscReader r(Request);
+    r.Wide(); // the operating-system user, for the log of logins
+    const QString name = r.Wide();
+    QString password = r.Wide();
+    QString newPassword = r.Wide();
+    r.Byte();
+    // The same answer for an unknown name and a wrong password.
+    const auto refuse = [] {
+        return TAscWriter().UInt32(0).Byte(mtErr).Wide(IdaErrorToStr(TIdaError(idaConnInvalidUserPass))).Byte(0).Data();
+    };
+    IidaTablePtr users = OpenTable(cAppServerCfgDb, cUsersTable);
+    if (!users)
+        return TAscWriter().UInt32(0).Byte(mtErr).Wide(FIda->GetLastErrorText()).Byte(0).Data();
+    users->SetActiveIndex(QStringLiteral("LoginName"));
+    TTableRecord rec(users);
+    const bool found = !name.isEmpty() && users->RecordFindF({name}, rec.Data(), true);
+    if (!found || password.isEmpty()) {
+        // An unknown name costs the same time as a wrong password, so that
+        // the answer's delay does not tell which names exist. An empty
+        // password is no try and is not counted.
+        static const QString dummy = PasswordHashMake(QStringLiteral("-"));
+        if (!found && !password.isEmpty())
+            PasswordHashCheck(password, dummy);
+        return refuse();
+    }
+    if (!PasswordHashCheck(password, rec.Get(QStringLiteral("HPassword")).toString())) {
+        const uint32_t wrong = rec.Get(QStringLiteral("WrongLoginCount")).toUInt();
+        rec.Set(QStringLiteral("WrongLoginCount"), qMin<uint32_t>(wrong + 1, 255));
+        users->RecordModify(rec.Data(), true);
+        return refuse();
+    }
+    const bool demanded = rec.Get(QStringLiteral("ChangePassword")).toBool();
+    if (demanded && newPassword.isEmpty())
+        return TAscWriter()
+            .UInt32(0)
+            .Byte(mtWrn)
+            .Wide(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"))
+            .Byte(1)
+            .Data();
+    const double now = Now();
+    if (!newPassword.isEmpty()) {
+        rec.Set(QStringLiteral("HPassword"), PasswordHashMake(newPassword));
+        rec.Set(QStringLiteral("ChangePassword"), false);
+        rec.Set(QStringLiteral("LockTime"), now);
+    }
+    rec.Set(QStringLiteral("WrongLoginCount"), 0);
+    rec.Set(QStringLiteral("LastLoginTime"), now);
+    if (!users->RecordModify(rec.Data(), true))
+        return TAscWriter().UInt32(0).Byte(mtErr).Wide(users->GetLastErrorText()).Byte(0).Data();
+    password.fill(QLatin1Char('\0'));
+    newPassword.fill(QLatin1Char('\0'));
+    const uint32_t id = rec.Get(QStringLiteral("UserID")).toUInt();
+    Client.Data.UserID = int32_t(id);
+    Client.Data.UserName = rec.Get(QStringLiteral("LoginName")).toString();
+    Client.Data.LoginTime = now;
+    return TAscWriter().UInt32(id).Byte(mtInf).Wide(QString()).Byte(0).Data();
+}
+
+QByteArray TAppServer::DoClients() const
+{
+    TAscWriter w;
+    QList<const TClientData*> list;
+    for (const auto& c : FClients)
+        if (c.second.Connected)
+            list << &c.second.Data;
+    w.UInt32(uint32_t(list.size()));
+    for (const TClientData* d : list)
+        w.Client(*d);
+    return w.Data();
+}
+
+QByteArray TAppServer::DoPoll(TClient& Client)
+{
+    TMessage m;
+    if (!Client.Queue.isEmpty())
+        m = Client.Queue.takeFirst();
+    return TAscWriter().Byte(m.Kind).Ansi(m.Text).UInt32(m.Sender).Data();
+}
+
+void TAppServer::DoPostMessage(const TClient& Client, const QByteArray& Request)
+{
+    TAscReader r(Request);
+    const uint32_t recipient = r.UInt32();
+    const uint8_t kind = r.Byte();
+    const QString text = r.Ansi();
+    if (kind == mtNone || kind >= AscMsgTypeCount)
+        return;
+    const TMessage m{TAscMsgType(kind), text, uint32_t(Client.Data.UserID)};
+    for (auto& c : FClients)
+        if (c.second.Connected && (recipient == 0 || uint32_t(c.second.Data.CID) == recipient))
+            c.second.Queue << m;
+}
+
+QString TAppServer::KeyValue(const QString& Key)
+{
+    IidaTablePtr t = FIda->TableOpen(FSession, cAppServerAppDb, cKeyValuesTable, QString(), KeyValueFields(),
+                                     KeyValueIndices(), TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
+    if (!t)
+        return {};
+    TTableRecord rec(t);
+    return t->RecordFindF({Key}, rec.Data(), true) ? rec.Get(QStringLiteral("Value")).toString() : QString();
+}
+
+bool TAppServer::SetKeyValue(const QString& Key, const QString& Value)
+{
+    IidaTablePtr t = FIda->TableOpen(FSession, cAppServerAppDb, cKeyValuesTable, QString(), KeyValueFields(),
+                                     KeyValueIndices(), TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
+    if (!t)
+        return false;
+    TTableRecord rec(t);
+    if (t->RecordFindF({Key}, rec.Data(), true)) {
+        rec.Set(QStringLiteral("Value"), Value);
+        return t->RecordModify(rec.Data(), true);
+    }
+    TTableRecord n(t);
+    n.Set(QStringLiteral("Name"), Key);
+    n.Set(QStringLiteral("Value"), Value);
+    return t->RecordAdd(n.Data());
+}

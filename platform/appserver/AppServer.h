@@ -1,0 +1,76 @@
+#pragma once
+// The application server inside the program. It owns the data folder's
+// databases (through a database manager of its own), keeps the table of
+// connected sessions, their logins and waiting messages and a store of key
+// values, and answers the numbered requests that the client sends through a
+// ctLocalCOM session of the database layer.
+//
+// All requests arrive on the thread that started the server (the main
+// thread); the lock only keeps the session table whole against a session
+// closed from elsewhere.
+#include "kernel/base/ClientData.h"
+#include "kernel/base/MapServices.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRequestHandlers.h"
+#include "platform/appserver/AppServerData.h"
+
+#include <QList>
+#include <QRecursiveMutex>
+#include <map>
+#include <memory>
+
+class TAppServer : public IidaRequestHandler, public std::enable_shared_from_this<TAppServer>
+{
+public:
+    // Opens and provisions the data folder; null with Error on failure.
+    static std::shared_ptr<TAppServer> Start(const QString& DataPath, const TAdminPasswordNotifier& Notifier,
+                                             QString& Error);
+    ~TAppServer() override;
+
+    IidaRequestConnectionPtr OpenConnection(TIdaError& Error) override;
+
+    // One request of the connection Conn.
+    bool Process(int Conn, uint32_t MsgID, const QByteArray& Request, QByteArray& Reply, TIdaError& Error);
+    // The connection's session closed: its client leaves the table.
+    void Drop(int Conn);
+
+    uint32_t ServerId() const { return FServerId; }
+    // The number of sessions connected by request 4104.
+    int ClientCount() const;
+
+private:
+    struct TMessage
+    {
+        TAscMsgType Kind = mtNone;
+        QString Text;
+        uint32_t Sender = 0;
+    };
+    struct TClient
+    {
+        bool Connected = false;
+        TClientData Data;
+        QList<TMessage> Queue;
+    };
+
+    TAppServer() = default;
+    QByteArray DoConnect(TClient& Client, const QByteArray& Request);
+    QByteArray DoAppSettings() const;
+    QByteArray DoLogin(TClient& Client, const QByteArray& Request);
+    QByteArray DoClients() const;
+    QByteArray DoPoll(TClient& Client);
+    void DoPostMessage(const TClient& Client, const QByteArray& Request);
+    QString KeyValue(const QString& Key);
+    bool SetKeyValue(const QString& Key, const QString& Value);
+    IidaTablePtr OpenTable(const QString& Database, const QString& Table);
+
+    mutable QRecursiveMutex FLock;
+    std::shared_ptr<TidaManager> FIda;
+    QString FSession;
+    QString FDataPath;
+    std::map<int, TClient> FClients;
+    int FNextConn = 1;
+    uint32_t FNextCID = 1;
+    uint32_t FServerId = 0;
+    QString FInstallationId;
+};
+using TAppServerPtr = std::shared_ptr<TAppServer>;

@@ -1,0 +1,90 @@
+#include "platform/appserver/AppServerLibrary.h"
+
+#include "kernel/server/Asc.h"
+#include "platform/appserver/AppServer.h"
+
+namespace {
+
+struct TLibrary
+{
+    QString DataPath;
+    TAdminPasswordNotifier Notifier;
+    TAppServerPtr Server;
+    QString Key;
+    QString LastError;
+    int Starts = 0;
+};
+
+TLibrary& Lib()
+{
+    static TLibrary l;
+    return l;
+}
+
+bool Init()
+{
+    TLibrary& l = Lib();
+    l.LastError.clear();
+    const QString path = l.DataPath.isEmpty() ? AppServerDefaultDataPath() : l.DataPath;
+    l.Server = TAppServer::Start(path, l.Notifier, l.LastError);
+    if (!l.Server)
+        return false;
+    l.Key = QStringLiteral("karbolinex-appserver-%1").arg(++l.Starts);
+    IdaRegisterRequestHandler(l.Key, l.Server);
+    return true;
+}
+
+void Done()
+{
+    TLibrary& l = Lib();
+    IdaUnregisterRequestHandler(l.Key);
+    l.Key.clear();
+    l.Server.reset();
+}
+
+} // namespace
+
+void AppServerConfigure(const QString& DataPath, const TAdminPasswordNotifier& Notifier)
+{
+    Lib().DataPath = DataPath;
+    Lib().Notifier = Notifier;
+}
+
+TAscServerLibrary AppServerLibrary()
+{
+    TAscServerLibrary l;
+    l.Version = AscClientVersion;
+    l.Init = Init;
+    l.GetTransportHandler = [] { return Lib().Key; };
+    l.Done = Done;
+    l.LastError = [] { return Lib().LastError; };
+    return l;
+}
+
+void InstallAppServerLibrary()
+{
+    SetAscServerLibrary(AppServerLibrary());
+}
+
+QString AppServerLastError()
+{
+    return Lib().LastError;
+}
+
+bool AppServerRunning()
+{
+    return Lib().Server != nullptr;
+}
+
+bool AppServerSetup(QString& Error)
+{
+    TLibrary& l = Lib();
+    const QString path = l.DataPath.isEmpty() ? AppServerDefaultDataPath() : l.DataPath;
+    return TAppServer::Start(path, l.Notifier, Error) != nullptr;
+}
+
+QString AdminPasswordNotice(const QString& LoginName, const QString& Password)
+{
+    return QStringLiteral("Účet %1 má první heslo %2.\nPři prvním přihlášení je nutné heslo změnit.")
+        .arg(LoginName, Password);
+}

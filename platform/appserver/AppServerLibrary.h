@@ -1,0 +1,24 @@
+#pragma once
+// The in-process server as the client's library: start-up registers the
+// server's request handler under a transport text, the finalisation removes
+// it. The executable installs it with InstallAppServerLibrary; the data
+// folder and the notifier of a first random administrator password are set
+// before the first connect.
+#include "kernel/server/AscServerLibrary.h"
+#include "platform/appserver/AppServerData.h"
+
+void AppServerConfigure(const QString& DataPath, const TAdminPasswordNotifier& Notifier);
+// The library of the server, for SetAscServerLibrary.
+TAscServerLibrary AppServerLibrary();
+void InstallAppServerLibrary();
+// The last start-up's error text (empty after a successful one).
+QString AppServerLastError();
+// True while the server runs.
+bool AppServerRunning();
+
+// Provisioning alone (start-up's "/setup"): the configured data folder is
+// created and provisioned, then the server ends. False with Error.
+bool AppServerSetup(QString& Error);
+// The text that hands the administrator's first password to the person who
+// installs the program.
+QString AdminPasswordNotice(const QString& LoginName, const QString& Password);

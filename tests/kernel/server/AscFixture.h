@@ -1,0 +1,68 @@
+#pragma once
+// Clients of the application server inside the program, each with a
+// database manager of its own, over a data folder in a temporary folder.
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/Asc.h"
+#include "platform/appserver/AppServerLibrary.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace asctest {
+
+inline const char* const cAdminPassword = "Správné heslo 1";
+
+class AscFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TidaNexusSession::RegisterDriver();
+        if (SetPasswordEnv)
+            qputenv(cAdminPasswordEnv, cAdminPassword);
+        else
+            qunsetenv(cAdminPasswordEnv);
+        AppServerConfigure(Dir.file(QStringLiteral("data")),
+                           [this](const QString& Login, const QString& Pwd) { Notified << Login + '=' + Pwd; });
+        InstallAppServerLibrary();
+    }
+    void TearDown() override
+    {
+        for (auto& c : Clients)
+            if (c.Asc->OwnCID() != 0)
+                c.Asc->Disconnect();
+        Clients.clear();
+        qunsetenv(cAdminPasswordEnv);
+        SetAscServerLibrary({});
+    }
+    // A new client; connected to Address unless told not.
+    TAsc& NewClient(const QString& Address = QStringLiteral("<dll>"), bool DoConnect = true)
+    {
+        TClientEntry e;
+        e.Ida = std::make_shared<TidaManager>();
+        e.Asc = std::make_shared<TAsc>(e.Ida);
+        Clients.push_back(e);
+        if (DoConnect) {
+            QString error;
+            const bool ok = e.Asc->Connect(apMap, QStringLiteral("applic"), QString(), Address, 0,
+                                           QStringLiteral("Karbolinex"), QStringLiteral("Karbolinex"),
+                                           QStringLiteral("127.0.0.1"), error);
+            EXPECT_TRUE(ok) << error.toStdString();
+        }
+        return *e.Asc;
+    }
+    IidaManager& Ida(int Index) { return *Clients[size_t(Index)].Ida; }
+
+    struct TClientEntry
+    {
+        std::shared_ptr<TidaManager> Ida;
+        TAscPtr Asc;
+    };
+    bool SetPasswordEnv = true;
+    karbo::test::TempDir Dir;
+    std::vector<TClientEntry> Clients;
+    QStringList Notified;
+};
+
+} // namespace asctest

@@ -1,0 +1,289 @@
+#include "AscFixture.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/base/WebMapKeys.h"
+#include "kernel/server/AscServerLibrary.h"
+#include "kernel/server/AscWire.h"
+#include "kernel/users/UsersTables.h"
+#include "support/LogCapture.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <vector>
+
+using namespace asctest;
+
+namespace {
+
+struct TLoginAnswer
+{
+    bool Ok = false;
+    uint32_t UserId = 0;
+    TMsgType StateType = mtDbg;
+    QString StateMsg;
+    bool ChangePassword = false;
+    bool operator==(const TLoginAnswer&) const = default;
+};
+
+TLoginAnswer LoginAs(TAsc& Asc, const QString& Name, const QString& Password, const QString& NewPassword = {})
+{
+    TLoginAnswer a;
+    a.Ok = Asc.Login(Name, Password, NewPassword, a.UserId, a.StateType, a.StateMsg, a.ChangePassword);
+    return a;
+}
+
+// The value of Field of the user Login, read through the client's session:
+// the session to the server inside the program opens the server's databases.
+QVariant UserField(IidaManager& Ida, const QString& CfgDb, const QString& Login, const QString& Field)
+{
+    IidaTablePtr t = Ida.TableOpen(QStringLiteral("applic"), CfgDb, cUsersTable, QString());
+    if (!t)
+        return {};
+    t->SetActiveIndex(QStringLiteral("LoginName"));
+    std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+    QVariant v;
+    if (t->RecordFindF({Login}, rec.data(), false))
+        v = t->GetValue(rec.data(), Field);
+    t->RecordNull(rec.data());
+    return v;
+}
+
+bool FileHolds(const QString& File, const QString& Text)
+{
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = f.readAll();
+    return all.contains(Text.toUtf8())
+           || all.contains(QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2));
+}
+
+bool FolderHolds(const QString& Path, const QString& Text)
+{
+    QDirIterator it(Path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (FileHolds(it.next(), Text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class AscServer : public AscFixture
+{
+};
+
+TEST_F(AscServer, AnAddressInAnyCaseSelectsTheServerInsideTheProgram)
+{
+    TAsc& asc = NewClient(QStringLiteral("<DLL>"));
+    EXPECT_TRUE(asc.ServerIsDLL());
+    EXPECT_NE(asc.OwnCID(), 0);
+    EXPECT_EQ(asc.MsgTimer().interval(), 1000);
+    EXPECT_TRUE(asc.MsgTimer().isActive());
+    EXPECT_EQ(asc.GetCfgDbName(), cAppServerCfgDb);
+    EXPECT_EQ(asc.AppTitle(), QStringLiteral("Karbolinex"));
+    EXPECT_EQ(asc.GetDbProxy(ltGrf), cAppServerGrfDb);
+    EXPECT_TRUE(asc.IsProxy(cAppServerGrfDb.toLower()));
+    EXPECT_TRUE(asc.GetDbProxy(ltSgf).isEmpty()) << "a kind without a database of its own";
+    EXPECT_TRUE(asc.GetAppvar(QStringLiteral("MgrDoc")).isEmpty());
+    ASSERT_EQ(asc.ClientDataTable().size(), 1);
+    EXPECT_EQ(asc.ClientDataTable()[0].CID, asc.OwnCID());
+    EXPECT_EQ(asc.ClientDataTable()[0].BindingIp, QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(AscServer, TheServerEndsOnlyAfterAsManyDisconnectsAsConnects)
+{
+    TAsc& a = NewClient();
+    TAsc& b = NewClient(QStringLiteral("<Dll>"));
+    EXPECT_EQ(AscServerLibraryUseCount(), 2);
+    EXPECT_NE(a.OwnCID(), b.OwnCID());
+    a.Disconnect();
+    EXPECT_EQ(a.OwnCID(), 0);
+    EXPECT_FALSE(a.MsgTimer().isActive());
+    EXPECT_TRUE(AppServerRunning());
+    EXPECT_GT(b.ServerTime(), 0.0) << "the second client still reaches the server";
+    b.Disconnect();
+    EXPECT_FALSE(AppServerRunning());
+    EXPECT_EQ(AscServerLibraryUseCount(), 0);
+}
+
+TEST_F(AscServer, WithoutTheLibraryTheConnectFailsWithItsText)
+{
+    SetAscServerLibrary({});
+    TAsc& asc = NewClient(QStringLiteral("<dll>"), false);
+    QString error;
+    EXPECT_FALSE(asc.Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("<dll>"), 0, QString(),
+                             QString(), QString(), error));
+    EXPECT_EQ(error, QStringLiteral("Nenalezena knihovna VELANTRIX4.DLL"));
+}
+
+TEST_F(AscServer, UnknownAndTruncatedRequestsAreErrorsAndTheServerGoesOn)
+{
+    TAsc& asc = NewClient();
+    IidaSessionPtr s = Ida(0).GetSession(QStringLiteral("applic"));
+    ASSERT_TRUE(s);
+    IStreamPtr reply;
+    TIdaError e;
+    EXPECT_FALSE(s->ProcessRequest(4999, 10000, nullptr, 0, reply, e));
+    EXPECT_EQ(e.Number, idaNotSupported);
+    const QByteArray cut = QByteArray::fromHex("0000000002");
+    EXPECT_FALSE(s->ProcessRequest(4113, 10000, cut.constData(), uint32_t(cut.size()), reply, e));
+    EXPECT_NE(e.Number, idaNone);
+    const QByteArray login = QByteArray::fromHex("01000000");
+    EXPECT_FALSE(s->ProcessRequest(4103, 10000, login.constData(), uint32_t(login.size()), reply, e));
+    const double t = asc.ServerTime();
+    EXPECT_NEAR(t, Now(), 5.0 / 86400);
+}
+
+TEST_F(AscServer, LoginGivesTheUsersNumberAndRefusesAlike)
+{
+    TAsc& asc = NewClient();
+    const TLoginAnswer ok = LoginAs(asc, QStringLiteral("admin"), QString::fromUtf8(cAdminPassword));
+    EXPECT_TRUE(ok.Ok) << ok.StateMsg.toStdString();
+    EXPECT_NE(ok.UserId, 0u);
+    EXPECT_FALSE(ok.ChangePassword) << "a password from the environment is not to be changed";
+    asc.UpdateClients();
+    ASSERT_EQ(asc.ClientDataTable().size(), 1);
+    EXPECT_EQ(uint32_t(asc.ClientDataTable()[0].UserID), ok.UserId);
+    asc.Logout();
+
+    const TLoginAnswer wrong = LoginAs(asc, QStringLiteral("ADMIN"), QStringLiteral("spatne"));
+    const TLoginAnswer unknown = LoginAs(asc, QStringLiteral("NIKDO"), QStringLiteral("spatne"));
+    EXPECT_FALSE(wrong.Ok);
+    EXPECT_EQ(wrong, unknown);
+    EXPECT_EQ(wrong.StateType, mtErr);
+    EXPECT_EQ(wrong.StateMsg, QStringLiteral("neplatné přihlašovací jméno/heslo"));
+    LoginAs(asc, QStringLiteral("ADMIN"), QString());
+    LoginAs(asc, QStringLiteral("ADMIN"), QStringLiteral("jeste hur"));
+    EXPECT_EQ(UserField(Ida(0), asc.GetCfgDbName(), QStringLiteral("ADMIN"), QStringLiteral("WrongLoginCount")).toInt(), 2)
+        << "two wrong tries count, an empty password does not";
+    EXPECT_TRUE(LoginAs(asc, QStringLiteral("ADMIN"), QString::fromUtf8(cAdminPassword)).Ok);
+    EXPECT_EQ(UserField(Ida(0), asc.GetCfgDbName(), QStringLiteral("ADMIN"), QStringLiteral("WrongLoginCount")).toInt(), 0);
+}
+
+class AscRandomPassword : public AscFixture
+{
+protected:
+    void SetUp() override
+    {
+        SetPasswordEnv = false;
+        AscFixture::SetUp();
+    }
+};
+
+TEST_F(AscRandomPassword, TheFirstPasswordMustBeChangedAndIsKeptNowhere)
+{
+    karbo::test::LogCapture log;
+    TAsc& asc = NewClient();
+    ASSERT_EQ(Notified.size(), 1);
+    const QString first = Notified[0].mid(QStringLiteral("ADMIN=").size());
+    ASSERT_EQ(first.size(), 16);
+
+    const TLoginAnswer demand = LoginAs(asc, QStringLiteral("ADMIN"), first);
+    EXPECT_FALSE(demand.Ok);
+    EXPECT_TRUE(demand.ChangePassword);
+    const QString second = QStringLiteral("Nové heslo 2");
+    const TLoginAnswer changed = LoginAs(asc, QStringLiteral("ADMIN"), first, second);
+    EXPECT_TRUE(changed.Ok) << changed.StateMsg.toStdString();
+    EXPECT_FALSE(changed.ChangePassword);
+    asc.Logout();
+    EXPECT_FALSE(LoginAs(asc, QStringLiteral("ADMIN"), first).Ok);
+    EXPECT_TRUE(LoginAs(asc, QStringLiteral("ADMIN"), second).Ok);
+    asc.Disconnect();
+
+    for (const QString& pwd : {first, second}) {
+        EXPECT_FALSE(FolderHolds(Dir.path(), pwd)) << "the data folder";
+        for (TMsgType k : {mtSec, mtErr, mtWrn, mtInf, mtDbg})
+            for (const QString& line : log.Lines(k))
+                EXPECT_FALSE(line.contains(pwd)) << "the log";
+        EXPECT_FALSE(FileHolds(QSettings().fileName(), pwd)) << "the settings";
+    }
+    EXPECT_EQ(Notified.size(), 1);
+}
+
+TEST_F(AscServer, AMessageToTheOwnSessionReachesItsHandlerAtTheNextPoll)
+{
+    TAsc& asc = NewClient();
+    ASSERT_TRUE(LoginAs(asc, QStringLiteral("ADMIN"), QString::fromUtf8(cAdminPassword)).Ok);
+    QStringList got;
+    asc.SetReceiveMessage(mtDialog, [&](uint32_t Sender, const QString& Msg) {
+        got << QString::number(Sender) + ':' + Msg;
+    });
+    asc.PostMessage(asc.OwnCID(), mtDialog, QStringLiteral("Ahoj, světe"));
+    EXPECT_TRUE(got.isEmpty()) << "nothing arrives before the poll";
+    asc.PollMessages();
+    const uint32_t admin = UserField(Ida(0), asc.GetCfgDbName(), QStringLiteral("ADMIN"), QStringLiteral("UserID")).toUInt();
+    EXPECT_EQ(got, QStringList{QString::number(admin) + QStringLiteral(":Ahoj, světe")});
+    asc.PollMessages();
+    EXPECT_EQ(got.size(), 1);
+}
+
+TEST_F(AscServer, ALostConnectionStopsThePollAndIsReportedOnce)
+{
+    TAsc& asc = NewClient();
+    QStringList lost;
+    asc.SetOnConnectionLost([&](const QString& Msg) { lost << Msg; });
+    // The server goes away under its client.
+    AppServerLibrary().Done();
+    asc.PollMessages();
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_FALSE(lost[0].isEmpty());
+    EXPECT_FALSE(asc.MsgTimer().isActive());
+}
+
+TEST_F(AscServer, KeyValuesAreSharedByTheClientsOfOneServer)
+{
+    TAsc& a = NewClient();
+    TAsc& b = NewClient();
+    a.SetKeyValue(QStringLiteral("Mapy\\Klíč"), QStringLiteral("hodnota č. 1"));
+    EXPECT_EQ(b.GetKeyValue(QStringLiteral("Mapy\\Klíč")), QStringLiteral("hodnota č. 1"));
+    EXPECT_TRUE(b.GetKeyValue(QStringLiteral("jiný")).isEmpty());
+    EXPECT_TRUE(b.GetKeyValue(QStringLiteral("$installation")).isEmpty()) << "the server's own values stay its own";
+    EXPECT_FALSE(a.GetServerInstallationId().isEmpty());
+    EXPECT_EQ(a.GetServerInstallationId(), b.GetServerInstallationId());
+}
+
+TEST_F(AscServer, TheWebMapKeyStoreWorksThroughTheClient)
+{
+    TAsc& a = NewClient();
+    IApiKeyServerPtr server(Clients[0].Asc, static_cast<IApiKeyServer*>(&a));
+    SetApiKeyServerProvider([server] { return server; });
+    WriteApiKey(aksServer, QStringLiteral("klic-serveru"));
+    SetApiKeyMode(1);
+    EXPECT_EQ(ReadApiKey(aksServer), QStringLiteral("klic-serveru"));
+    EXPECT_EQ(GetApiKeyMode(), 1);
+    SetApiKeyServerProvider(nullptr);
+}
+
+TEST_F(AscServer, NoProjectMeansFreeAccess)
+{
+    TAsc& asc = NewClient();
+    QString msg;
+    EXPECT_EQ(asc.SyncInfo(cAppServerGrfDb, msg), sisProjectNotFound);
+    EXPECT_TRUE(asc.SyncTableAccess(cAppServerGrfDb, QStringLiteral("T"), true, msg));
+    EXPECT_TRUE(msg.isEmpty());
+}
+
+TEST_F(AscServer, ARemoteAddressIsRefusedUntilTheRemoteServerComes)
+{
+    TAsc& asc = NewClient(QStringLiteral("<dll>"), false);
+    QString error;
+    EXPECT_FALSE(asc.Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("server.example"), 8405,
+                             QString(), QString(), QString(), error));
+    EXPECT_EQ(error, QStringLiteral("Aplikační server nenalezen na adrese server.example:8405"));
+    EXPECT_EQ(asc.OwnCID(), 0);
+}
+
+TEST_F(AscServer, ASessionToAnUnregisteredServerIsRefused)
+{
+    auto ida = std::make_shared<TidaManager>();
+    TidaSessionConfig cfg;
+    cfg.Name = QStringLiteral("x");
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalCOM;
+    cfg.Host = QStringLiteral("no-such-server");
+    ASSERT_TRUE(ida->SessionAdd(cfg));
+    EXPECT_FALSE(ida->SessionOpen(QStringLiteral("x")));
+    EXPECT_EQ(ida->GetLastError().Number, idaConnTypeNotSupported);
+}
