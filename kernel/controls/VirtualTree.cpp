@@ -696,6 +696,7 @@ bool TCustomVirtualStringTree::eventFilter(QObject* Watched, QEvent* Event)
 
 TCustomVirtualStringTree::~TCustomVirtualStringTree()
 {
+    header()->viewport()->removeEventFilter(this);
     FEditLink.reset();
     // The model goes first, so that no view asks a half-freed tree.
     setModel(nullptr);
@@ -1757,7 +1758,8 @@ void TCustomVirtualStringTree::keyPressEvent(QKeyEvent* Event)
         if (character && FIncrementalSearch != isNone && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             for (QChar c : text)
                 HandleIncrementalSearch(c.unicode());
-            if (text[0] != u'\t')
+            // Tab and Esc still belong to the view and its dialog.
+            if (text[0] != u'\t' && text[0] != QChar(27))
                 return;
         }
         if (Event->key() == Qt::Key_Space && FocusedNode() && FocusedNode()->CheckType != ctNone &&

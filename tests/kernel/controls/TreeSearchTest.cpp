@@ -1,6 +1,8 @@
 #include "TreeTestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -240,6 +242,46 @@ TEST(IncrementalSearch, NothingWithoutSearchOrMode)
     t.type("b");
     EXPECT_FALSE(t.tree.IsIncrementalSearching());
     EXPECT_FALSE(t.tree.SearchTimer().isActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST(IncrementalSearch, ScrollingHidesTheBoxOnly)
+{
+    SearchTree t;
+    addItems(t.tree, nullptr, std::vector<TTreeItem>(200, TTreeItem("Zlín")));
+    QApplication::processEvents();
+    t.type("b");
+    ASSERT_TRUE(t.tree.IncSearchHintBox()->isVisible());
+    t.tree.verticalScrollBar()->setValue(t.tree.verticalScrollBar()->value() + 40);
+    EXPECT_FALSE(t.tree.IncSearchHintBox()->isVisible());
+    EXPECT_TRUE(t.tree.IsIncrementalSearching());
+    EXPECT_EQ(t.tree.SearchBuffer(), "b");
+}
+
+TEST(IncrementalSearch, EscStillReachesTheDialog)
+{
+    QWidget dialog;
+    TcrTreeView* tree = new TcrTreeView(&dialog);
+    tree->SetIncrementalSearch(isAll);
+    bool reached = false;
+    class TEscWatch : public QObject
+    {
+    public:
+        explicit TEscWatch(bool& Reached) : FReached(Reached) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                FReached = true;
+            return false;
+        }
+        bool& FReached;
+    } watch(reached);
+    dialog.installEventFilter(&watch);
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_TRUE(reached);
 }
 
 } // namespace
