@@ -1,6 +1,5 @@
 #include "kernel/objects/GrfObject.h"
 
-#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
