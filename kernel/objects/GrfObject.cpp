@@ -3,9 +3,10 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
-#include "kernel/objects/ObjStream.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,21 @@ constexpr int64_t MinLinkSize = 4;
 constexpr int64_t MinAnsiLinkSize = 1;
 
 const char* const ReadErrorText = "neznámá chyba při čtení sekce ";
+
+// Raised when the Dyn data end inside a value; the section loop turns it
+// into the error of the section being read.
+KARBO_DECLARE_EXCEPTION(EDynShortRead, Exception)
+[[noreturn]] void DynShortRead() { throw EDynShortRead(QStringLiteral("neočekávaný konec dat")); }
+[[noreturn]] void DynShortWrite() { throw EObjectWriteError(QStringLiteral("zápis do proudu selhal")); }
+
+// ANSI text after its byte count, as every text of the older stored forms.
+QString AnsiText(TStreamReader& R, int64_t Count)
+{
+    QByteArray bytes = R.Bytes(Count);
+    return AnsiBytesToStr(bytes);
+}
+QString ReadAnsiText32(TStreamReader& R) { return AnsiText(R, R.I32()); }
+QString ReadAnsiText8(TStreamReader& R) { return AnsiText(R, R.U8()); }
 
 // value × 1000 rounded half to even, which must fit an unsigned 32-bit field.
 uint32_t StoredMillimetres(double Value, const char* What)
@@ -81,6 +97,34 @@ QString VersionError(const char* What, int Version)
 }
 
 } // namespace
+
+TStreamReader DynReader(IStream& Data) { return TStreamReader(Data, &DynShortRead); }
+TStreamWriter DynWriter(IStream& Data) { return TStreamWriter(Data, &DynShortWrite); }
+
+void WriteUtf16Text(TStreamWriter& W, const QString& Text)
+{
+    W.I32(int32_t(Text.size()));
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        W.Bytes(Text.utf16(), int64_t(Text.size()) * 2);
+    } else {
+        for (QChar c : Text)
+            W.U16(c.unicode());
+    }
+}
+
+QString ReadUtf16Text(TStreamReader& R)
+{
+    const int64_t n = R.I32();
+    // The length comes from stored data: checked before anything is allocated.
+    if (n < 0 || n * 2 > R.Left())
+        DynShortRead();
+    QString s(qsizetype(n), Qt::Uninitialized);
+    R.Bytes(s.data(), n * 2);
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
+        for (QChar& c : s)
+            c = QChar(qFromLittleEndian(c.unicode()));
+    return s;
+}
 
 QString DynSectionName(uint8_t Tag)
 {
@@ -200,42 +244,39 @@ void TGrfObject::SaveToDataDyn(IStream& Data)
 {
     static constexpr uint8_t Order[] = {dynNVData,   dynDescription,  dynStyles, dynDisplay,    dynCrossOut, dynLabels,
                                         dynLabelDisplay, dynAppData, dynTableExtDb, dynIdtHistory, dynGid,    dynEnd};
-    TObjWriter W(Data);
+    TStreamWriter W = DynWriter(Data);
     for (uint8_t tag : Order) {
         if (!EntityExist(tag))
             continue;
-        W.Byte(tag);
-        WriteSection(tag, W);
+        W.U8(tag);
+        WriteSection(tag, W, Data);
     }
-    W.Flush();
 }
 
-void TGrfObject::WriteSection(uint8_t Tag, TObjWriter& W)
+void TGrfObject::WriteSection(uint8_t Tag, TStreamWriter& W, IStream& Data)
 {
     switch (Tag) {
     case dynDisplay:
-        W.Flush();
-        SaveDisplay(W.Stream());
+        SaveDisplay(Data);
         break;
     case dynDescription:
-        W.Flush();
-        SaveDescription(W.Stream());
+        SaveDescription(Data);
         break;
     case dynStyles:
-        W.Byte(1);
-        W.Int(int32_t(FStyles.size()));
+        W.U8(1);
+        W.I32(int32_t(FStyles.size()));
         for (const TGrfStyle& s : FStyles) {
-            W.Int(s.Theme);
-            W.Utf16Text(s.Style);
+            W.I32(s.Theme);
+            WriteUtf16Text(W, s.Style);
         }
         break;
     case dynCrossOut:
-        W.Byte(0);
-        W.Byte(FCrossOut.Kind);
-        W.Double(FCrossOut.LineWidth.Size);
-        W.Byte(FCrossOut.LineWidth.Units);
-        W.Word(FCrossOut.LineColor);
-        W.Byte(FCrossOut.LineOpacity);
+        W.U8(0);
+        W.U8(FCrossOut.Kind);
+        W.F64(FCrossOut.LineWidth.Size);
+        W.U8(FCrossOut.LineWidth.Units);
+        W.U16(FCrossOut.LineColor);
+        W.U8(FCrossOut.LineOpacity);
         break;
     case dynLabels:
         WriteLabels(W);
@@ -244,22 +285,22 @@ void TGrfObject::WriteSection(uint8_t Tag, TObjWriter& W)
         WriteLabelDisplay(W);
         break;
     case dynAppData:
-        W.Byte(1);
-        W.Utf16Text(LinesToText(FAppData));
+        W.U8(1);
+        WriteUtf16Text(W, LinesToText(FAppData));
         break;
     case dynTableExtDb:
         if (FTableExtDb.size() > 0xFFFF)
             throw EObjectWriteError(QStringLiteral("příliš mnoho externích odkazů"));
-        W.Byte(1);
-        W.Word(uint16_t(FTableExtDb.size()));
+        W.U8(1);
+        W.U16(uint16_t(FTableExtDb.size()));
         for (const QString& link : FTableExtDb)
-            W.Utf16Text(link);
+            WriteUtf16Text(W, link);
         break;
     case dynIdtHistory: {
         if (FIdtHistory.size() > 0xFFFF)
             throw EObjectWriteError(QStringLiteral("příliš dlouhá historie identifikátoru"));
-        W.Byte(0);
-        W.Word(uint16_t(FIdtHistory.size()));
+        W.U8(0);
+        W.U16(uint16_t(FIdtHistory.size()));
         uint8_t packed[TGrfIdt::StoredSize];
         for (const TGrfIdt& idt : FIdtHistory) {
             idt.WriteTo(packed);
@@ -268,60 +309,59 @@ void TGrfObject::WriteSection(uint8_t Tag, TObjWriter& W)
         break;
     }
     case dynGid:
-        W.Byte(0);
-        W.Int64(FGid);
+        W.U8(0);
+        W.I64(FGid);
         break;
     default:
         break;
     }
 }
 
-void TGrfObject::WriteLabels(TObjWriter& W)
+void TGrfObject::WriteLabels(TStreamWriter& W)
 {
     // An empty label that stands where a new one would is not worth storing;
     // a hidden one is, since hiding is a choice.
     FLabels.removeIf([](const TGrfLabel& l) {
         return l.Text.isEmpty() && l.Move == TMapCoordF() && l.Rotation == 0.0f && l.Show;
     });
-    W.Byte(4);
-    W.Int(int32_t(FLabels.size()));
+    W.U8(4);
+    W.I32(int32_t(FLabels.size()));
     for (const TGrfLabel& l : FLabels) {
-        W.Int(l.Theme);
-        W.Utf16Text(l.Text);
-        W.UInt(StoredMillimetres(l.Move.Y + LabelMoveShift, "posun popisky"));
-        W.UInt(StoredMillimetres(l.Move.X + LabelMoveShift, "posun popisky"));
-        W.Single(l.Rotation);
-        W.Byte(l.Show ? 1 : 0);
+        W.I32(l.Theme);
+        WriteUtf16Text(W, l.Text);
+        W.U32(StoredMillimetres(l.Move.Y + LabelMoveShift, "posun popisky"));
+        W.U32(StoredMillimetres(l.Move.X + LabelMoveShift, "posun popisky"));
+        W.U32(std::bit_cast<uint32_t>(l.Rotation));
+        W.U8(l.Show ? 1 : 0);
     }
 }
 
-void TGrfObject::WriteLabelDisplay(TObjWriter& W) const
+void TGrfObject::WriteLabelDisplay(TStreamWriter& W) const
 {
     const TTextCfg& c = FLabelDisplay;
-    W.Byte(1);
-    W.Utf16Text(c.FontName);
-    W.Double(c.Height.Size);
-    W.Byte(c.Height.Units);
-    W.Byte(uint8_t(c.FontStyles.ToMask()));
-    W.Byte(uint8_t(c.Justification.Horz));
-    W.Byte(uint8_t(c.Justification.Vert));
-    W.Byte(uint8_t(c.Rotation));
-    W.Double(c.MoveY);
-    W.Double(c.MoveX);
-    W.Word(c.Color);
-    W.Byte(c.Opacity);
+    W.U8(1);
+    WriteUtf16Text(W, c.FontName);
+    W.F64(c.Height.Size);
+    W.U8(c.Height.Units);
+    W.U8(uint8_t(c.FontStyles.ToMask()));
+    W.U8(uint8_t(c.Justification.Horz));
+    W.U8(uint8_t(c.Justification.Vert));
+    W.U8(uint8_t(c.Rotation));
+    W.F64(c.MoveY);
+    W.F64(c.MoveX);
+    W.U16(c.Color);
+    W.U8(c.Opacity);
 }
 
 void TGrfObject::SaveLabelDisplay(IStream& Data)
 {
-    TObjWriter W(Data);
+    TStreamWriter W = DynWriter(Data);
     WriteLabelDisplay(W);
-    W.Flush();
 }
 
 void TGrfObject::LoadLabelDisplay(IStream& Data)
 {
-    TObjReader R(Data);
+    TStreamReader R = DynReader(Data);
     ReadLabelDisplay(R);
 }
 
@@ -330,36 +370,16 @@ void TGrfObject::RaiseSectionError() const
     throw EObjectReadError(QString::fromUtf8(ReadErrorText) + DynSectionName(FReadingTag));
 }
 
-int TGrfObject::CheckedCount(TObjReader& R, int64_t Count, int64_t ItemSize) const
+int TGrfObject::CheckedCount(TStreamReader& R, int64_t Count, int64_t ItemSize) const
 {
     if (Count < 0 || Count * ItemSize > R.Left())
         RaiseSectionError();
     return int(Count);
 }
 
-QString TGrfObject::ReadUtf16Text(TObjReader& R) const
+uint8_t TGrfObject::ReadEnum(TStreamReader& R, uint8_t Max, uint8_t Default, const char* Field) const
 {
-    const int32_t n = R.Int();
-    return R.Utf16(CheckedCount(R, n, 2));
-}
-
-QString TGrfObject::ReadAnsiText32(TObjReader& R) const
-{
-    const int32_t n = R.Int();
-    QByteArray bytes = R.Bytes(CheckedCount(R, n, 1));
-    return AnsiBytesToStr(bytes);
-}
-
-QString TGrfObject::ReadAnsiText8(TObjReader& R) const
-{
-    const uint8_t n = R.Byte();
-    QByteArray bytes = R.Bytes(CheckedCount(R, n, 1));
-    return AnsiBytesToStr(bytes);
-}
-
-uint8_t TGrfObject::ReadEnum(TObjReader& R, uint8_t Max, uint8_t Default, const char* Field) const
-{
-    const uint8_t b = R.Byte();
+    const uint8_t b = R.U8();
     if (b <= Max)
         return b;
     WriteLogLineFmt(mtWrn, QStringLiteral("%s: value %d of %s in section %s is out of range; %d used"),
@@ -367,9 +387,9 @@ uint8_t TGrfObject::ReadEnum(TObjReader& R, uint8_t Max, uint8_t Default, const 
     return Default;
 }
 
-void TGrfObject::ReadLabelDisplay(TObjReader& R)
+void TGrfObject::ReadLabelDisplay(TStreamReader& R)
 {
-    const uint8_t version = R.Byte();
+    const uint8_t version = R.U8();
     TTextCfg c;
     if (version == 1)
         c.FontName = ReadUtf16Text(R);
@@ -377,54 +397,56 @@ void TGrfObject::ReadLabelDisplay(TObjReader& R)
         c.FontName = ReadAnsiText32(R);
     else
         throw EObjectReadError(VersionError("neznámá verze atributů popisky", version));
-    c.Height.Size = R.Double();
+    c.Height.Size = R.F64();
     c.Height.Units = TMapUnit(ReadEnum(R, muDynamic, DefaultLabelDisplay.Height.Units, "Height.Units"));
-    c.FontStyles = TMapFontStyles::FromMask(R.Byte());
+    c.FontStyles = TMapFontStyles::FromMask(R.U8());
     c.Justification.Horz =
         THorzJustification(ReadEnum(R, jhRight, DefaultLabelDisplay.Justification.Horz, "Justification.Horz"));
     c.Justification.Vert =
         TVertJustification(ReadEnum(R, jvBottom, DefaultLabelDisplay.Justification.Vert, "Justification.Vert"));
     c.Rotation = TSymbolRotation(ReadEnum(R, srNone, DefaultLabelDisplay.Rotation, "Rotation"));
-    c.MoveY = R.Double();
-    c.MoveX = R.Double();
-    c.Color = R.Word();
-    c.Opacity = R.Byte();
+    c.MoveY = R.F64();
+    c.MoveX = R.F64();
+    c.Color = R.U16();
+    c.Opacity = R.U8();
     FLabelDisplay = c;
 }
 
 void TGrfObject::LoadFromDataDyn(IStream& Data)
 {
-    TObjReader R(Data);
+    TStreamReader R = DynReader(Data);
     FReadingTag = dynEnd;
-    for (;;) {
-        uint8_t tag;
-        if (!R.Read(&tag, 1))
-            RaiseSectionError();
-        if (tag == dynEnd)
-            return;
-        if (tag < dynStyles || tag > dynCrossOut)
-            throw EObjectReadError(QStringLiteral("neznámý druh ToC"));
-        FReadingTag = tag;
-        ReadSection(tag, R);
+    try {
+        for (;;) {
+            const uint8_t tag = R.U8();
+            if (tag == dynEnd)
+                return;
+            if (tag < dynStyles || tag > dynCrossOut)
+                throw EObjectReadError(QStringLiteral("neznámý druh ToC"));
+            FReadingTag = tag;
+            ReadSection(tag, R, Data);
+        }
+    } catch (const EDynShortRead&) {
+        RaiseSectionError();
     }
 }
 
-void TGrfObject::ReadSection(uint8_t Tag, TObjReader& R)
+void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
 {
     // Objects stored at version 0.0 carry no version byte in their oldest
     // sections.
     const bool unversioned = FVersion.IsNull();
     switch (Tag) {
     case dynStyles: {
-        const uint8_t version = R.Byte();
+        const uint8_t version = R.U8();
         if (version > 1)
             throw EObjectReadError(VersionError("neznámá verze stylu", version));
-        const int n = CheckedCount(R, R.Int(), MinStyleSize);
+        const int n = CheckedCount(R, R.I32(), MinStyleSize);
         TGrfStyles styles;
         styles.reserve(n);
         for (int i = 0; i < n; ++i) {
             TGrfStyle s;
-            s.Theme = R.Int();
+            s.Theme = R.I32();
             s.Style = version == 1 ? ReadUtf16Text(R) : ReadAnsiText32(R);
             styles.append(s);
         }
@@ -432,16 +454,16 @@ void TGrfObject::ReadSection(uint8_t Tag, TObjReader& R)
         break;
     }
     case dynDisplay:
-        LoadDisplay(R.Stream());
+        LoadDisplay(Data);
         break;
     case dynDescription:
-        LoadDescription(R.Stream());
+        LoadDescription(Data);
         break;
     case dynTableExtDb: {
-        const uint8_t version = unversioned ? 0 : R.Byte();
+        const uint8_t version = unversioned ? 0 : R.U8();
         if (version > 1)
             throw EObjectReadError(VersionError("neznámá verze tabulky ext. db.", version));
-        const int n = CheckedCount(R, R.Word(), version == 1 ? MinLinkSize : MinAnsiLinkSize);
+        const int n = CheckedCount(R, R.U16(), version == 1 ? MinLinkSize : MinAnsiLinkSize);
         tTableExtDb links;
         links.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -451,24 +473,24 @@ void TGrfObject::ReadSection(uint8_t Tag, TObjReader& R)
     }
     case dynOldText: {
         if (!unversioned)
-            R.Byte();
-        R.Skip(CheckedCount(R, R.Int(), 1));
+            R.U8();
+        R.Bytes(int64_t(R.I32()));
         break;
     }
     case dynLabels: {
-        const uint8_t version = unversioned ? 0 : R.Byte();
+        const uint8_t version = unversioned ? 0 : R.U8();
         TGrfLabels labels;
         auto readMove = [&R](TGrfLabel& l) {
-            l.Move.Y = R.UInt() / 1000.0 - LabelMoveShift;
-            l.Move.X = R.UInt() / 1000.0 - LabelMoveShift;
+            l.Move.Y = R.U32() / 1000.0 - LabelMoveShift;
+            l.Move.X = R.U32() / 1000.0 - LabelMoveShift;
         };
         switch (version) {
         case 0:
         case 1: {
             TGrfLabel l = EmptyGrfLabel;
-            l.Move.Y = R.Single();
-            l.Move.X = R.Single();
-            l.Rotation = R.Single();
+            l.Move.Y = std::bit_cast<float>(R.U32());
+            l.Move.X = std::bit_cast<float>(R.U32());
+            l.Rotation = std::bit_cast<float>(R.U32());
             l.Text = ReadAnsiText8(R);
             if (version == 0)
                 ReadAnsiText8(R);
@@ -478,23 +500,23 @@ void TGrfObject::ReadSection(uint8_t Tag, TObjReader& R)
         case 2: {
             TGrfLabel l = EmptyGrfLabel;
             readMove(l);
-            l.Rotation = R.Single();
+            l.Rotation = std::bit_cast<float>(R.U32());
             l.Text = ReadAnsiText32(R);
-            l.Show = R.Byte() != 0;
+            l.Show = R.U8() != 0;
             labels.append(l);
             break;
         }
         case 3:
         case 4: {
-            const int n = CheckedCount(R, R.Int(), MinLabelSize);
+            const int n = CheckedCount(R, R.I32(), MinLabelSize);
             labels.reserve(n);
             for (int i = 0; i < n; ++i) {
                 TGrfLabel l;
-                l.Theme = R.Int();
+                l.Theme = R.I32();
                 l.Text = version == 4 ? ReadUtf16Text(R) : ReadAnsiText32(R);
                 readMove(l);
-                l.Rotation = R.Single();
-                l.Show = R.Byte() != 0;
+                l.Rotation = std::bit_cast<float>(R.U32());
+                l.Show = R.U8() != 0;
                 labels.append(l);
             }
             break;
@@ -506,7 +528,7 @@ void TGrfObject::ReadSection(uint8_t Tag, TObjReader& R)
         break;
     }
     case dynAppData: {
-        const uint8_t version = unversioned ? 0 : R.Byte();
+        const uint8_t version = unversioned ? 0 : R.U8();
         if (version > 1)
             throw EObjectReadError(VersionError("neznámá verze aplikačních dat", version));
         FAppData = TextToLines(version == 1 ? ReadUtf16Text(R) : ReadAnsiText32(R));
@@ -514,40 +536,40 @@ void TGrfObject::ReadSection(uint8_t Tag, TObjReader& R)
     }
     case dynNVData:
     case dynIdtHistory: {
-        const uint8_t version = R.Byte();
+        const uint8_t version = R.U8();
         if (version != 0)
             throw EObjectReadError(VersionError("neznámá verze historie idt", version));
-        const int n = CheckedCount(R, R.Word(), TGrfIdt::StoredSize);
+        const int n = CheckedCount(R, R.U16(), TGrfIdt::StoredSize);
         TGrfIdts idts;
         idts.reserve(n);
         uint8_t packed[TGrfIdt::StoredSize];
         for (int i = 0; i < n; ++i) {
-            R.Read(packed, TGrfIdt::StoredSize);
+            R.Bytes(packed, TGrfIdt::StoredSize);
             idts.append(TGrfIdt::ReadFrom(packed));
         }
         FIdtHistory = idts;
         break;
     }
     case dynGid: {
-        const uint8_t version = R.Byte();
+        const uint8_t version = R.U8();
         if (version != 0)
             throw EObjectReadError(VersionError("neznámá verze GID", version));
-        FGid = R.Int64();
+        FGid = R.I64();
         break;
     }
     case dynLabelDisplay:
         ReadLabelDisplay(R);
         break;
     case dynCrossOut: {
-        const uint8_t version = R.Byte();
+        const uint8_t version = R.U8();
         if (version != 0)
             throw EObjectReadError(VersionError("neznámá verze stylu", version));
         TCrossOut c;
         c.Kind = TCrossKind(ReadEnum(R, ckDoubleCross, DefaultCrossOut.Kind, "Kind"));
-        c.LineWidth.Size = R.Double();
+        c.LineWidth.Size = R.F64();
         c.LineWidth.Units = TMapUnit(ReadEnum(R, muDynamic, DefaultCrossOut.LineWidth.Units, "LineWidth.Units"));
-        c.LineColor = R.Word();
-        c.LineOpacity = R.Byte();
+        c.LineColor = R.U16();
+        c.LineOpacity = R.U8();
         FCrossOut = c;
         break;
     }
@@ -620,17 +642,16 @@ bool TGrfObject::LoadFromData(const TGrfFileRec& Rec, QString& LogText)
 
 void TGrfObject::SaveToStream(IStream& Data)
 {
-    TObjWriter W(Data);
+    TStreamWriter W = DynWriter(Data);
     uint8_t packed[TGrfIdt::StoredSize];
     FIdt.WriteTo(packed);
     W.Bytes(packed, TGrfIdt::StoredSize);
     WriteHistoryRec(W, FHistory);
-    W.Byte(CurrentObjectVersion.Minor);
-    W.Byte(CurrentObjectVersion.Major);
-    W.Double(FExpireTime);
-    W.Int(FStore1);
-    W.Int(FStore2);
-    W.Flush();
+    W.U8(CurrentObjectVersion.Minor);
+    W.U8(CurrentObjectVersion.Major);
+    W.F64(FExpireTime);
+    W.I32(FStore1);
+    W.I32(FStore2);
     SaveToDataDyn(Data);
 }
 
@@ -638,20 +659,26 @@ bool TGrfObject::LoadFromStream(IStream& Data, QString& LogText)
 {
     LogText.clear();
     const uint8_t kind = GetKind();
-    TObjReader R(Data);
-    uint8_t packed[TGrfIdt::StoredSize];
-    R.Read(packed, TGrfIdt::StoredSize);
+    // The header is read as far as the stream goes; what a short read misses
+    // stays zero, and the kind or version test then refuses the object.
+    uint8_t packed[TGrfIdt::StoredSize] = {};
+    Data.Read(packed, TGrfIdt::StoredSize);
     FIdt = TGrfIdt::ReadFrom(packed);
     if (FIdt.Kind != kind) {
         LogText = QStringLiteral("druh záznamu neodpová načítanému objektu");
         return false;
     }
+    constexpr int HeaderRest = 24 + 2 + 8 + 4 + 4;
+    QByteArray rest(HeaderRest, '\0');
+    Data.Read(rest.data(), HeaderRest);
+    TMemoryIStream header(rest);
+    TStreamReader R = DynReader(header);
     FHistory = ReadHistoryRec(R);
-    FVersion.Minor = R.Byte();
-    FVersion.Major = R.Byte();
-    FExpireTime = R.Double();
-    FStore1 = R.Int();
-    FStore2 = R.Int();
+    FVersion.Minor = R.U8();
+    FVersion.Major = R.U8();
+    FExpireTime = R.F64();
+    FStore1 = R.I32();
+    FStore2 = R.I32();
     if (!CheckVersion(FVersion, LogText))
         return false;
     try {
@@ -666,17 +693,17 @@ bool TGrfObject::LoadFromStream(IStream& Data, QString& LogText)
     return true;
 }
 
-void TGrfObject::WriteCoord(TObjWriter& W, const TMapCoordF& Point)
+void TGrfObject::WriteCoord(TStreamWriter& W, const TMapCoordF& Point)
 {
-    W.UInt(StoredMillimetres(Point.Y, "souřadnice"));
-    W.UInt(StoredMillimetres(Point.X, "souřadnice"));
+    W.U32(StoredMillimetres(Point.Y, "souřadnice"));
+    W.U32(StoredMillimetres(Point.X, "souřadnice"));
 }
 
-void TGrfObject::ReadCoord(TObjReader& R, TMapCoordF& Point) const
+void TGrfObject::ReadCoord(TStreamReader& R, TMapCoordF& Point) const
 {
     const double divisor = FDefinition == gdOldPointDef ? 4000000000.0 : 1000.0;
-    const uint32_t y = R.UInt();
-    const uint32_t x = R.UInt();
+    const uint32_t y = R.U32();
+    const uint32_t x = R.U32();
     Point = TMapCoordF(y / divisor, x / divisor);
 }
 

@@ -15,6 +15,7 @@
 // stored data are checked against the bytes left before anything is
 // allocated; an enumeration byte outside its type reads as the field's
 // default (logged at WRN).
+#include "kernel/base/StreamValues.h"
 #include "kernel/base/Transformation.h"
 #include "kernel/objects/MapObject.h"
 
@@ -23,14 +24,22 @@
 class ICfgStorage;
 class IGrfObject;
 using IGrfObjectPtr = std::shared_ptr<IGrfObject>;
-class TObjReader;
-class TObjWriter;
-
 // Errors of the Dyn data reader; the message names the section.
 KARBO_DECLARE_EXCEPTION(EObjectReadError, Exception)
 // A value that the stored forms cannot hold (a coordinate or label move out
 // of the unsigned range); it fails the save.
 KARBO_DECLARE_EXCEPTION(EObjectWriteError, Exception)
+
+// The reader and writer of the Dyn sections, also for the object classes'
+// display and description sections: a read that runs past the end of the
+// data fails the load with the error of the section being read.
+TStreamReader DynReader(IStream& Data);
+TStreamWriter DynWriter(IStream& Data);
+// Text of the current stored forms: the length in UTF-16 code units
+// (32-bit), then the code units. Reading checks the length against the bytes
+// left.
+void WriteUtf16Text(TStreamWriter& W, const QString& Text);
+QString ReadUtf16Text(TStreamReader& R);
 
 // Tags of the Dyn data sections.
 enum : uint8_t {
@@ -324,9 +333,9 @@ public:
     // Y then X, each × 1000 rounded half to even, as unsigned 32-bit
     // integers; a coordinate outside 0 to 4 294 967.295 m raises
     // EObjectWriteError (the save fails, nothing wraps).
-    static void WriteCoord(TObjWriter& W, const TMapCoordF& Point);
+    static void WriteCoord(TStreamWriter& W, const TMapCoordF& Point);
     // The two unsigned values / 1000 (/ 4 000 000 000 for gdOldPointDef).
-    void ReadCoord(TObjReader& R, TMapCoordF& Point) const;
+    void ReadCoord(TStreamReader& R, TMapCoordF& Point) const;
     // Raises the section read error for the section being read.
     [[noreturn]] void RaiseSectionError() const;
 
@@ -365,21 +374,16 @@ private:
     // Whether kind may carry labels and label display (not texts and
     // dimensions).
     bool HasLabels() const;
-    void WriteSection(uint8_t Tag, TObjWriter& W);
-    void ReadSection(uint8_t Tag, TObjReader& R);
-    // Text of the stored forms: a checked count of UTF-16 units or of ANSI
-    // bytes (32-bit count, or one length byte).
-    QString ReadUtf16Text(TObjReader& R) const;
-    QString ReadAnsiText32(TObjReader& R) const;
-    QString ReadAnsiText8(TObjReader& R) const;
+    void WriteSection(uint8_t Tag, TStreamWriter& W, IStream& Data);
+    void ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data);
     // A count of items of at least ItemSize bytes each, checked against the
     // bytes left.
-    int CheckedCount(TObjReader& R, int64_t Count, int64_t ItemSize) const;
+    int CheckedCount(TStreamReader& R, int64_t Count, int64_t ItemSize) const;
     // An enumeration byte; outside 0..Max the default, logged at WRN.
-    uint8_t ReadEnum(TObjReader& R, uint8_t Max, uint8_t Default, const char* Field) const;
-    void ReadLabelDisplay(TObjReader& R);
-    void WriteLabelDisplay(TObjWriter& W) const;
-    void WriteLabels(TObjWriter& W);
+    uint8_t ReadEnum(TStreamReader& R, uint8_t Max, uint8_t Default, const char* Field) const;
+    void ReadLabelDisplay(TStreamReader& R);
+    void WriteLabelDisplay(TStreamWriter& W) const;
+    void WriteLabels(TStreamWriter& W);
 
     // The section being read, for the read errors.
     uint8_t FReadingTag = dynEnd;

@@ -2,7 +2,7 @@
 
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/objects/GrfRoutines.h"
-#include "kernel/objects/ObjStream.h"
+#include "kernel/base/StreamValues.h"
 
 QString TMapObject::GetObjectName() const { return GrfIdtToStr(FIdt); }
 
@@ -81,20 +81,20 @@ bool TMapObject::CheckVersion(const TVersion& V, QString& LogText)
     return true;
 }
 
-void WriteHistoryRec(TObjWriter& W, const THistoryRec& H)
+void WriteHistoryRec(TStreamWriter& W, const THistoryRec& H)
 {
-    W.Double(H.CreationTime);
-    W.UInt(H.CreationUser);
-    W.Double(H.UpdateTime);
-    W.UInt(H.UpdateUser);
+    W.F64(H.CreationTime);
+    W.U32(H.CreationUser);
+    W.F64(H.UpdateTime);
+    W.U32(H.UpdateUser);
 }
 
-THistoryRec ReadHistoryRec(TObjReader& R)
+THistoryRec ReadHistoryRec(TStreamReader& R)
 {
     THistoryRec h;
-    h.CreationTime = R.Double();
-    h.CreationUser = R.UInt();
-    h.UpdateTime = R.Double();
-    h.UpdateUser = R.UInt();
+    h.CreationTime = R.F64();
+    h.CreationUser = R.U32();
+    h.UpdateTime = R.F64();
+    h.UpdateUser = R.U32();
     return h;
 }

@@ -170,5 +170,5 @@ std::shared_ptr<T> NewMapObject(Args&&... args)
 }
 
 // The stored widths of the header fields.
-void WriteHistoryRec(class TObjWriter& W, const THistoryRec& H);
-THistoryRec ReadHistoryRec(class TObjReader& R);
+void WriteHistoryRec(class TStreamWriter& W, const THistoryRec& H);
+THistoryRec ReadHistoryRec(class TStreamReader& R);

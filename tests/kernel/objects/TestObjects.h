@@ -5,7 +5,6 @@
 // and a rectangle of half-side Size around the position whose angle the test
 // chooses.
 #include "kernel/objects/GrfObject.h"
-#include "kernel/objects/ObjStream.h"
 
 template <uint8_t K>
 class TTestObj : public TGrfObject
@@ -38,24 +37,22 @@ public:
 
     void SaveDisplay(IStream& Data) override
     {
-        TObjWriter W(Data);
-        W.Word(Color);
-        W.Flush();
+        TStreamWriter W = DynWriter(Data);
+        W.U16(Color);
     }
     void LoadDisplay(IStream& Data) override
     {
-        TObjReader R(Data);
-        Color = R.Word();
+        TStreamReader R = DynReader(Data);
+        Color = R.U16();
     }
     void SaveDescription(IStream& Data) override
     {
-        TObjWriter W(Data);
+        TStreamWriter W = DynWriter(Data);
         WriteCoord(W, Position);
-        W.Flush();
     }
     void LoadDescription(IStream& Data) override
     {
-        TObjReader R(Data);
+        TStreamReader R = DynReader(Data);
         ReadCoord(R, Position);
     }
 
