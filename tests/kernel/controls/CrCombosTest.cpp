@@ -407,4 +407,48 @@ TEST_F(DateEdit, CalendarPicksADateAndClosesOnEscape)
     EXPECT_EQ(edit->text(), u("9.3.2024"));
 }
 
+// ---- inline button ---------------------------------------------------------------
+
+TEST(InlineEditButton, PressedFaceOnlyWhileClickable)
+{
+    TcrInlineEditButton button;
+    EXPECT_EQ(button.size(), QSize(25, 25));
+    EXPECT_TRUE(button.ClickAllowed());
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    button.show();
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_TRUE(button.Down());
+    QImage image = button.grab().toImage();
+    SaveArtifact(image, QStringLiteral("inline-button-down"));
+    EXPECT_EQ(image.pixelColor(3, 3), Rgb(ColorProfile.ButtonDownColor));
+    EXPECT_EQ(image.pixelColor(0, 12), Rgb(ColorProfile.FrameColor));
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_FALSE(button.Down());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button.grab().toImage().pixelColor(3, 3), Rgb(ColorProfile.ButtonColor));
+
+    button.SetClickAllowed(false);
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_EQ(button.grab().toImage().pixelColor(3, 3), Rgb(ColorProfile.ButtonColor));
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    // Releasing outside the button is no click.
+    button.SetClickAllowed(true);
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    EXPECT_EQ(clicks, 1);
+
+    // The arrow: 5 pixels across at its base, black; grey when disabled.
+    button.SetArrowDirection(adRight);
+    image = button.grab().toImage();
+    EXPECT_EQ(image.pixelColor(11, 10), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(11, 14), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(13, 12), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(13, 11), Rgb(ColorProfile.ButtonColor));
+    button.setEnabled(false);
+    EXPECT_EQ(button.grab().toImage().pixelColor(11, 12), Rgb(clGray));
+}
+
 } // namespace

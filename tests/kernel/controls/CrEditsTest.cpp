@@ -476,4 +476,48 @@ TEST(CrMaskEdit, ValidationAndTheOffendingPosition)
     EXPECT_TRUE(edit.IsValid());
 }
 
+// ---- mouse over ------------------------------------------------------------------
+
+void sendEnter(QWidget* w)
+{
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(w, &enter);
+}
+
+void sendLeave(QWidget* w)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &leave);
+}
+
+TEST(CrEditMouse, LightsUpOnlyWhileTheApplicationIsActive)
+{
+    {
+        // No window of the application is active.
+        TcrEdit edit;
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            GTEST_SKIP() << "another window of the test run is still active";
+        sendEnter(&edit);
+        EXPECT_FALSE(edit.MouseInControl());
+    }
+    THost host;
+    auto* edit = host.Add(new TcrEdit);
+    host.ShowActive();
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    int entered = 0, left = 0;
+    edit->OnMouseEnter = [&](QObject*) { ++entered; };
+    edit->OnMouseExit = [&](QObject*) { ++left; };
+    sendEnter(edit);
+    EXPECT_TRUE(edit->MouseInControl());
+    EXPECT_EQ(entered, 1);
+    const QImage image = edit->grab().toImage();
+    SaveArtifact(image, QStringLiteral("edit-hot"));
+    EXPECT_EQ(image.pixelColor(1, image.height() / 2), Rgb(ColorProfile.InnerFrameHotColor));
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2), Rgb(ColorProfile.FrameHotColor));
+    sendLeave(edit);
+    EXPECT_FALSE(edit->MouseInControl());
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(edit->grab().toImage().pixelColor(1, image.height() / 2), Rgb(ColorProfile.InnerFrameColor));
+}
+
 } // namespace
