@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <cmath>
@@ -625,12 +626,44 @@ void TFlatExtEdit::changeEvent(QEvent* e)
 
 TPlusEdit::TPlusEdit(QWidget* Parent) : TFlatExtEdit(Parent) {}
 
+TPlusEdit::~TPlusEdit()
+{
+    if (!FEditorEnabled) {
+        QStyle* own = style();
+        setStyle(nullptr);
+        delete own;
+    }
+}
+
 void TPlusEdit::SetAlignment(Qt::Alignment Value) { SetEditAlignment(*this, Value); }
+
+namespace {
+
+// The line edit draws its caret as wide as the style says: zero hides it.
+class TNoCaretStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        return Metric == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(Metric, Option, Widget);
+    }
+};
+
+} // namespace
 
 void TPlusEdit::SetEditorEnabled(bool Value)
 {
+    if (FEditorEnabled == Value)
+        return;
     FEditorEnabled = Value;
     setCursor(Value ? Qt::IBeamCursor : Qt::ArrowCursor);
+    if (Value) {
+        QStyle* own = style();
+        setStyle(nullptr);
+        delete own;
+    } else {
+        setStyle(new TNoCaretStyle);
+    }
 }
 
 bool TPlusEdit::KeyAccepted(QChar Key) const

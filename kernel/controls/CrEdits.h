@@ -217,11 +217,13 @@ class TPlusEdit : public TFlatExtEdit
 {
 public:
     explicit TPlusEdit(QWidget* Parent = nullptr);
+    ~TPlusEdit() override;
 
     Qt::Alignment Alignment() const { return alignment() & Qt::AlignHorizontal_Mask; }
     void SetAlignment(Qt::Alignment Value);
     bool ChangeColorOnFocus() const { return FChangeColorOnFocus; }
     void SetChangeColorOnFocus(bool Value) { FChangeColorOnFocus = Value; }
+    // False: no caret while focused and the arrow cursor over the control.
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool Value);
     TKeyboardFilter KeyboardFilter() const { return FKeyboardFilter; }

@@ -520,4 +520,44 @@ TEST(CrEditMouse, LightsUpOnlyWhileTheApplicationIsActive)
     EXPECT_EQ(edit->grab().toImage().pixelColor(1, image.height() / 2), Rgb(ColorProfile.InnerFrameColor));
 }
 
+// Pixels of the text colour: the caret of an empty field.
+int caretPixels(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    const QColor ink = w->palette().color(QPalette::Text);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == ink;
+    return n;
+}
+
+TEST(PlusEdit, WithoutEditorNoCaretAndTheArrowCursor)
+{
+    // A caret that does not blink is there whenever the picture is taken.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    struct Restore
+    {
+        int Flash;
+        ~Restore() { QApplication::setCursorFlashTime(Flash); }
+    } restore{flash};
+    THost host;
+    auto* edit = host.Add(new ExtEdits::TPlusEdit);
+    host.ShowActive();
+    host.Focus(edit);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_GT(caretPixels(edit), 0);
+    EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
+    edit->SetEditorEnabled(false);
+    host.Leave();
+    host.Focus(edit);
+    EXPECT_EQ(caretPixels(edit), 0);
+    EXPECT_EQ(edit->cursor().shape(), Qt::ArrowCursor);
+    edit->SetEditorEnabled(true);
+    host.Leave();
+    host.Focus(edit);
+    EXPECT_GT(caretPixels(edit), 0);
+}
+
 } // namespace
