@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -86,6 +88,61 @@ bool isNameChar(unsigned char c)
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// The deepest nesting of elements the reader takes: far beyond any document
+// of the system, and well inside the stack of any thread that reads one.
+constexpr int cMaxXmlDepth = 1000;
+
+// A name as the reader reads it back: a letter, "_", ":" or a non-ASCII
+// character first, then also digits, "-" and "."; no half of a surrogate pair,
+// which UTF-8 cannot carry.
+bool isXmlName(const QString& Name)
+{
+    if (Name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        const char16_t c = Name.at(i).unicode();
+        if (c >= 0x80) {
+            if (QChar::isHighSurrogate(c) && i + 1 < Name.size() && QChar::isLowSurrogate(Name.at(i + 1).unicode()))
+                ++i;
+            else if (QChar::isSurrogate(c))
+                return false;
+            continue;
+        }
+        if (!(i == 0 ? isNameStart(uchar(c)) : isNameChar(uchar(c))))
+            return false;
+    }
+    return true;
+}
+
+// A document that no reader loads is never written: a name that is not an
+// XML name is refused where it is given. Elements may stay unnamed (they are
+// then left out when written); attributes may not.
+void checkElementName(const QString& Name)
+{
+    if (!Name.isEmpty() && !isXmlName(Name))
+        throw EArgumentException(QStringLiteral("\"%1\" is not an XML element name").arg(Name));
+}
+
+void checkAttributeName(const QString& Name)
+{
+    if (!isXmlName(Name))
+        throw EArgumentException(QStringLiteral("\"%1\" is not an XML attribute name").arg(Name));
+}
+
+// A character that XML cannot carry as it is: the two non-characters U+FFFE
+// and U+FFFF, and a half of a surrogate pair standing alone.
+bool needsReference(const QString& Text, qsizetype i)
+{
+    const char16_t c = Text.at(i).unicode();
+    if (c == 0xFFFE || c == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return !(i + 1 < Text.size() && QChar::isLowSurrogate(Text.at(i + 1).unicode()));
+    if (QChar::isLowSurrogate(c))
+        return !(i > 0 && QChar::isHighSurrogate(Text.at(i - 1).unicode()));
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -97,9 +154,10 @@ QString EncodeXmlEntities(const QString& Text, bool EncodeSpaces)
         return Text;
     QString out;
     out.reserve(Text.size());
-    for (const QChar ch : Text) {
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar ch = Text.at(i);
         const char16_t c = ch.unicode();
-        if (c < 32) {
+        if (c < 32 || (c >= 0xD800 && needsReference(Text, i))) {
             out += QStringLiteral("&#") + QString::number(c) + QLatin1Char(';');
         } else {
             switch (c) {
@@ -170,10 +228,15 @@ QString DecodeXmlEntities(const QString& Text)
                 code = digits.toUInt(&ok, 10);
             if (!ok)
                 code = 0;
-            if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            if (code > 0x10FFFF)
                 code = 0xFFFD;
-            const char32_t c32 = code;
-            out += QString::fromUcs4(&c32, 1);
+            if (code >= 0xD800 && code <= 0xDFFF) {
+                // A half of a surrogate pair that the writer had to refer to.
+                out += QChar(char16_t(code));
+            } else {
+                const char32_t c32 = code;
+                out += QString::fromUcs4(&c32, 1);
+            }
         } else {
             out += token;
         }
@@ -242,6 +305,7 @@ private:
 
     const QByteArray& FBuf;
     qsizetype FPos;
+    int FDepth = 0;
     TXmlEncoding FEncoding = xeUtf8;
     QByteArray FEncodingName;
 };
@@ -363,7 +427,7 @@ bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>*
             else if (name == QLatin1String("desc"))
                 Node->FDescription = value;
             else
-                Node->FAttributes.append({name, value});
+                setAttr(Node->FAttributes, name, value);
         } else {
             setAttr(*Attributes, name, value);
         }
@@ -465,6 +529,12 @@ bool TXmlReader::ReadDeclaration(QList<QPair<QString, QVariant>>& Attributes)
 
 bool TXmlReader::ReadElement(TXmlNode& Node)
 {
+    if (FDepth >= cMaxXmlDepth) {
+        fail(QStringLiteral("tags nested deeper than %1 levels").arg(cMaxXmlDepth));
+        return false;
+    }
+    ++FDepth;
+    const auto leave = qScopeGuard([this] { --FDepth; });
     skipBlanks();
     if (!expect('<', QStringLiteral("except \"<\"")))
         return false;
@@ -524,22 +594,53 @@ bool TXmlReader::ReadElement(TXmlNode& Node)
 // ---------------------------------------------------------------------------
 // TXmlNode
 
-TXmlNode::TXmlNode(const QString& NodeName) : FName(NodeName) {}
+TXmlNode::TXmlNode(const QString& NodeName) : FName(NodeName)
+{
+    checkElementName(NodeName);
+}
+
+void TXmlNode::SetName(const QString& Value)
+{
+    checkElementName(Value);
+    FName = Value;
+}
 
 QVariant TXmlNode::GetAttributes(const QString& AttribName) const
 {
+    if (const QString* reserved = reservedAttribute(AttribName))
+        return reserved->isEmpty() ? QVariant() : QVariant(*reserved);
     const int i = attrIndex(FAttributes, AttribName);
     return i >= 0 ? FAttributes.at(i).second : QVariant();
 }
 
 QVariant TXmlNode::GetAttributesDef(const QString& AttribName, const QVariant& Default) const
 {
+    if (const QString* reserved = reservedAttribute(AttribName))
+        return reserved->isEmpty() ? Default : QVariant(*reserved);
     const int i = attrIndex(FAttributes, AttribName);
     return i >= 0 ? FAttributes.at(i).second : Default;
 }
 
+const QString* TXmlNode::reservedAttribute(const QString& AttribName) const
+{
+    // "caption" and "desc" are written from Caption and Description, so they
+    // are those and never a second attribute of the same name.
+    if (AttribName == QLatin1String("caption"))
+        return &FCaption;
+    if (AttribName == QLatin1String("desc"))
+        return &FDescription;
+    return nullptr;
+}
+
 void TXmlNode::SetAttributes(const QString& AttribName, const QVariant& Value)
 {
+    if (AttribName == QLatin1String("caption"))
+        FCaption = variantToText(Value);
+    else if (AttribName == QLatin1String("desc"))
+        FDescription = variantToText(Value);
+    if (reservedAttribute(AttribName))
+        return;
+    checkAttributeName(AttribName);
     setAttr(FAttributes, AttribName, Value);
 }
 
@@ -665,7 +766,7 @@ IXmlNodePtr TXmlNode::appendChild(const QString& Name, const QVariant& Value, co
         WriteLogLine(mtErr, QStringLiteral("TXmlNode.Write: ") + cUnsupportedName);
         return nullptr;
     }
-    auto node = std::make_shared<TXmlNode>(Name);
+    auto node = std::make_shared<TXmlNode>(Name);   // refuses a name that is no XML name
     node->FValue = Value;
     node->FCaption = Caption;
     node->FDescription = Description;
@@ -889,6 +990,7 @@ QVariant TXmlDocument::GetAttributes(const QString& AttribName) const
 
 void TXmlDocument::SetAttributes(const QString& AttribName, const QVariant& Value)
 {
+    checkAttributeName(AttribName);
     setAttr(FAttributes, AttribName, Value);
 }
 
@@ -899,10 +1001,13 @@ QByteArray TXmlDocument::SaveToBytes() const
         // The body is always written in UTF-8, whatever the loaded text named.
         const QString value = SameText(attr.first, QStringLiteral("encoding")) ? QStringLiteral("UTF-8")
                                                                                     : variantToText(attr.second);
-        decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + value + QLatin1Char('"');
+        decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + EncodeXmlEntities(value, false) + QLatin1Char('"');
     }
     decl += QStringLiteral("?>\r\n");
-    QByteArray out = StrToAnsiBytes(decl);
+    // The declaration is read as UTF-8 like the body, so it is written so: its
+    // ASCII text is the same in the ANSI code page, and other characters of
+    // a name or value come back.
+    QByteArray out = decl.toUtf8();
     if (FDocumentElement) {
         if (auto* own = dynamic_cast<const TXmlNode*>(FDocumentElement.get())) {
             own->writeTo(out, 0);

@@ -141,7 +141,7 @@ public:
     void SetAttributes(const QString& AttribName, const QVariant& Value) override;
     void SetCaption(const QString& Value) override { FCaption = Value; }
     void SetDescription(const QString& Value) override { FDescription = Value; }
-    void SetName(const QString& Value) override { FName = Value; }
+    void SetName(const QString& Value) override;
     void SetValue(const QVariant& Value) override { FValue = Value; }
     void SetChildValues(const QString& Name, int Index, const QVariant& Value) override;
 
@@ -198,6 +198,8 @@ private:
     IXmlNodePtr appendChild(const QString& Name, const QVariant& Value, const QString& Caption,
                             const QString& Description);
     void writeTo(QByteArray& Out, int Level) const;
+    // Caption or Description for the attribute names they are written as, else none.
+    const QString* reservedAttribute(const QString& AttribName) const;
     // The child's stored text, or false when the child is missing or null.
     bool childText(const QString& Name, int Index, QString& Text) const;
 

@@ -1,5 +1,7 @@
 #include "kernel/base/Xml.h"
 
+#include "kernel/base/Exceptions.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -11,9 +13,15 @@
 
 namespace {
 
+// The saved bytes of a document, checked on the way: whatever the writer
+// produces loads again, with the same values, so it saves to the same bytes.
 QByteArray saved(const IXmlDocumentPtr& doc)
 {
-    return static_cast<TXmlDocument*>(doc.get())->SaveToBytes();
+    const QByteArray bytes = static_cast<TXmlDocument*>(doc.get())->SaveToBytes();
+    TXmlDocument back{QString()};
+    EXPECT_TRUE(back.LoadFromBytes(bytes)) << bytes.constData();
+    EXPECT_EQ(back.SaveToBytes(), bytes);
+    return bytes;
 }
 
 IXmlDocumentPtr parse(const QByteArray& bytes)
@@ -565,4 +573,147 @@ TEST(XmlDocumentTest, LargeDocumentRoundTrips)
     EXPECT_DOUBLE_EQ(last->ReadFloat(QStringLiteral("X"), 0, 0), 7498.5);
     EXPECT_EQ(last->ReadStr(QStringLiteral("Name"), 0, {}), QStringLiteral("Ulice 4999 <č>"));
     EXPECT_EQ(saved(back), saved(doc));
+}
+
+// ---- documents that must not be lost or crash the reader -----------------------------
+
+namespace {
+
+QByteArray nested(int levels, bool closed)
+{
+    QByteArray text = "<?xml version=\"1.0\"?>";
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    if (closed)
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+    return text;
+}
+
+} // namespace
+
+TEST(XmlReader, DeepNestingIsRefusedWithoutACrash)
+{
+    karbo::test::LogCapture log;
+    for (const bool closed : {false, true}) {
+        TXmlDocument doc{QStringLiteral("R")};
+        EXPECT_FALSE(doc.LoadFromBytes(nested(30000, closed))) << closed;
+        EXPECT_FALSE(doc.DocumentElement()) << closed;
+        // The node's own reader refuses it the same way.
+        QBuffer buffer;
+        buffer.setData(nested(30000, closed).mid(21));
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(TXmlNode::Create(QString())->ReadData(buffer));
+    }
+    EXPECT_TRUE(log.Lines().join(u'\n').contains(QStringLiteral("tags nested deeper than 1000 levels")));
+    // A thousand levels are still a document.
+    TXmlDocument deep{QStringLiteral("R")};
+    ASSERT_TRUE(deep.LoadFromBytes(nested(1000, true)));
+    IXmlNodePtr n = deep.DocumentElement();
+    int levels = 1;
+    while (n->ChildCount() > 0) {
+        n = n->GetChildNodes(0);
+        ++levels;
+    }
+    EXPECT_EQ(levels, 1000);
+    EXPECT_FALSE(deep.LoadFromBytes(nested(1001, true)));
+}
+
+TEST(XmlWriter, NamesThatAreNoXmlNamesAreRefusedByName)
+{
+    auto node = TXmlNode::Create(QStringLiteral("n"));
+    try {
+        node->WriteStr(QStringLiteral("a b<c"), QStringLiteral("x"));
+        FAIL() << "no exception";
+    } catch (const EArgumentException& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"a b<c\""))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(node->ChildCount(), 0);
+    const QString bad[] = {QStringLiteral("1a"), QStringLiteral("-a"), QStringLiteral("a\"b"), QStringLiteral("a=b"),
+                           QStringLiteral("a/b"), QStringLiteral("a\tb"), QString(QChar(0xD800))};
+    for (const QString& name : bad) {
+        EXPECT_THROW(node->Write(name, 1), EArgumentException) << name.toStdString();
+        EXPECT_THROW(node->GetNode(name), EArgumentException) << name.toStdString();
+        EXPECT_THROW(node->SetChildValues(name, 0, 1), EArgumentException) << name.toStdString();
+        EXPECT_THROW(node->SetAttributes(name, 1), EArgumentException) << name.toStdString();
+        EXPECT_THROW(node->SetName(name), EArgumentException) << name.toStdString();
+        EXPECT_THROW(TXmlNode::Create(name), EArgumentException) << name.toStdString();
+        EXPECT_THROW(TXmlDocument::Create(QStringLiteral("R"))->SetAttributes(name, 1), EArgumentException);
+    }
+    EXPECT_THROW(node->SetAttributes(QString(), 1), EArgumentException);
+    EXPECT_EQ(node->ChildCount(), 0);
+    EXPECT_EQ(node->AttributeCount(), 0);
+    EXPECT_EQ(node->Name(), QStringLiteral("n"));
+
+    // What the reader reads back is a name: Czech letters, ":", "_", "." and "-".
+    const auto doc = TXmlDocument::Create(QStringLiteral("Kořen"));
+    doc->DocumentElement()->WriteStr(QStringLiteral("_Žluťoučký-kůň.2"), QStringLiteral("x"));
+    doc->DocumentElement()->SetAttributes(QStringLiteral("xml:lang"), QStringLiteral("cs"));
+    const auto back = parse(saved(doc));
+    ASSERT_TRUE(back->DocumentElement());
+    EXPECT_EQ(back->DocumentElement()->Name(), QStringLiteral("Kořen"));
+    EXPECT_EQ(back->DocumentElement()->ReadStr(QStringLiteral("_Žluťoučký-kůň.2"), 0, QString()), QStringLiteral("x"));
+}
+
+TEST(XmlWriter, CaptionAndDescriptionAreOneAttributeEach)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    const auto node = doc->DocumentElement()->WriteStr(QStringLiteral("C"), QStringLiteral("v"), QStringLiteral("old"),
+                                                        QStringLiteral("popis"));
+    node->SetAttributes(QStringLiteral("caption"), QStringLiteral("new"));
+    node->WriteAttribute(QStringLiteral("desc"), QStringLiteral("jiný"));
+    EXPECT_EQ(node->Caption(), QStringLiteral("new"));
+    EXPECT_EQ(node->Description(), QStringLiteral("jiný"));
+    EXPECT_EQ(node->AttributeCount(), 0);
+    EXPECT_EQ(node->GetAttributes(QStringLiteral("caption")).toString(), QStringLiteral("new"));
+    const QByteArray bytes = saved(doc);
+    EXPECT_EQ(bytes.count("caption="), 1) << bytes.constData();
+    EXPECT_EQ(bytes.count("desc="), 1) << bytes.constData();
+
+    // A document that repeats an attribute keeps the last value, once.
+    const auto read = parse("<?xml version=\"1.0\"?><R x=\"1\" X=\"2\" caption=\"a\"/>");
+    ASSERT_TRUE(read->DocumentElement());
+    EXPECT_EQ(read->DocumentElement()->AttributeCount(), 1);
+    EXPECT_EQ(read->DocumentElement()->GetAttributes(QStringLiteral("x")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(saved(read), QByteArray("<?xml version=\"1.0\"?>\r\n<R caption=\"a\" x=\"2\"/>\r\n"));
+}
+
+TEST(XmlWriter, CharactersXmlCannotCarryAreWrittenAsReferences)
+{
+    const QString odd = QStringLiteral("a") + QChar(0xFFFF) + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("b") +
+                        QChar(0xDC00) + QStringLiteral("😀\r\n") + QChar(0);
+    EXPECT_EQ(EncodeXmlEntities(odd, false),
+              QStringLiteral("a&#65535;&#65534;&#55296;b&#56320;😀&#13;&#10;&#0;"));
+    EXPECT_EQ(DecodeXmlEntities(EncodeXmlEntities(odd, false)), odd);
+
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    const auto node = doc->DocumentElement()->WriteStr(QStringLiteral("C"), odd, odd, odd);
+    node->SetAttributes(QStringLiteral("x"), odd);
+    const QByteArray bytes = saved(doc);
+    EXPECT_FALSE(bytes.contains("\xEF\xBF\xBF")) << "U+FFFF written raw";
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    EXPECT_FALSE(QString(utf8.decode(bytes)).isEmpty());
+    EXPECT_FALSE(utf8.hasError()) << "the document is not all UTF-8";
+    const auto back = parse(bytes);
+    ASSERT_TRUE(back->DocumentElement());
+    const auto c = back->DocumentElement()->Find(QStringLiteral("C"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Value().toString(), odd);
+    EXPECT_EQ(c->Caption(), odd);
+    EXPECT_EQ(c->Description(), odd);
+    EXPECT_EQ(c->GetAttributes(QStringLiteral("x")).toString(), odd);
+}
+
+TEST(XmlDocumentTest, DeclarationAttributesWithAnyTextComeBack)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    doc->SetAttributes(QStringLiteral("kódování"), QStringLiteral("žluť \"uvozovky\" & <znaky>"));
+    const QByteArray bytes = saved(doc);
+    EXPECT_FALSE(bytes.contains("?=")) << bytes.constData();
+    const auto back = parse(bytes);
+    ASSERT_TRUE(back->DocumentElement());
+    EXPECT_EQ(back->GetAttributes(QStringLiteral("kódování")).toString(),
+              QStringLiteral("žluť \"uvozovky\" & <znaky>"));
+    // Plain declarations are the same bytes as ever.
+    EXPECT_EQ(saved(TXmlDocument::Create(QStringLiteral("R"))), QByteArray("<?xml version=\"1.0\"?>\r\n<R/>\r\n"));
 }
