@@ -751,12 +751,14 @@ void TCustomVirtualStringTree::ApplyColumn(int Column)
         if (!c)
             continue;
         h->setSectionHidden(i, !c->Visible());
-        if (c->Visible() && h->sectionSize(i) != c->Width() && !(FHeader->Options().Contains(hoAutoResize) &&
-                                                                 FHeader->AutoSizeIndex() == i))
-            h->resizeSection(i, c->Width());
+        // The auto-size column takes what the others leave of the width.
+        const bool autoSized = FHeader->Options().Contains(hoAutoResize) && FHeader->AutoSizeIndex() == i;
         const bool resizable = FHeader->Options().Contains(hoColumnResize) && c->Options().Contains(coResizable);
-        if (!(FHeader->Options().Contains(hoAutoResize) && FHeader->AutoSizeIndex() == i))
-            h->setSectionResizeMode(i, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+        h->setSectionResizeMode(i, autoSized   ? QHeaderView::Stretch
+                                   : resizable ? QHeaderView::Interactive
+                                               : QHeaderView::Fixed);
+        if (c->Visible() && !autoSized && h->sectionSize(i) != c->Width())
+            h->resizeSection(i, c->Width());
     }
     if (FModel && columns.Count() > 0)
         Q_EMIT FModel->headerDataChanged(Qt::Horizontal, from, qMax(from, to));
@@ -776,10 +778,6 @@ void TCustomVirtualStringTree::ApplyHeaderOptions()
     if (FHeader->SortColumn() >= 0)
         h->setSortIndicator(FHeader->SortColumn(),
                             FHeader->SortDirection() == sdAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    const int count = FHeader->Columns().Count();
-    for (int i = 0; i < count; ++i)
-        if (o.Contains(hoAutoResize) && FHeader->AutoSizeIndex() == i)
-            h->setSectionResizeMode(i, QHeaderView::Stretch);
     ApplyColumn(-1);
 }
 

@@ -475,3 +475,50 @@ TEST(VirtualTree, MultiLineNodesGrow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VirtualTree, AutoSizeColumnTakesTheRestOfTheWidth)
+{
+    TcrTreeView tree;
+    tree.Header().SetOptions(tree.Header().Options() + hoVisible + hoAutoResize);
+    tree.Header().SetAutoSizeIndex(1);
+    for (const char* c : {"A", "B", "C"})
+        addColumn(tree, c, 100);
+    tree.resize(500, 200);
+    tree.show();
+    QApplication::processEvents();
+    QHeaderView* h = tree.header();
+    EXPECT_EQ(h->sectionSize(0), 100);
+    EXPECT_EQ(h->sectionSize(2), 100);
+    EXPECT_EQ(h->sectionSize(1), tree.viewport()->width() - 200);
+    // A fixed column cannot be resized by the user; the others can.
+    TVirtualTreeColumn* c = tree.Header().Columns().Items(2);
+    c->SetOptions(c->Options() - coResizable);
+    EXPECT_EQ(h->sectionResizeMode(2), QHeaderView::Fixed);
+    EXPECT_EQ(h->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(h->sectionResizeMode(1), QHeaderView::Stretch);
+}
+
+TEST(VirtualTree, InitNodeMayExpandAndSelect)
+{
+    TcrTreeView tree;
+    tree.OnInitNode = [](TCustomVirtualStringTree*, PVirtualNode Parent, PVirtualNode Node,
+                         TVirtualNodeInitStates& States) {
+        if (!Parent && Node->Index == 1)
+            States += TVirtualNodeInitStates{ivsHasChildren, ivsExpanded, ivsSelected};
+    };
+    tree.OnInitChildren = [](TCustomVirtualStringTree*, PVirtualNode, int& Count) { Count = 2; };
+    tree.SetRootNodeCount(3);
+    tree.resize(200, 200);
+    tree.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    PVirtualNode second = tree.RootNode()->Children[1].get();
+    EXPECT_TRUE(tree.Expanded(second));
+    EXPECT_TRUE(tree.Selected(second));
+    EXPECT_EQ(second->ChildCount(), 2);
+    EXPECT_FALSE(tree.HasChildren(tree.GetFirst()));
+}
+
+} // namespace
