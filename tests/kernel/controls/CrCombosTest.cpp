@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QPushButton>
+#include <QWheelEvent>
 
 using namespace crtest;
 
@@ -113,6 +114,22 @@ TEST_F(ComboBox, ReadOnlyKeepsItsValue)
 
     combo->SetReadOnly(false);
     QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 2);
+}
+
+TEST_F(ComboBox, ReadOnlyIgnoresTheWheel)
+{
+    combo->setCurrentIndex(1);
+    combo->SetReadOnly(true);
+    const QPointF at(10, 5);
+    QWheelEvent down(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(combo, &down);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->SetReadOnly(false);
+    QWheelEvent again(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(combo, &again);
     EXPECT_EQ(combo->currentIndex(), 2);
 }
 
