@@ -1,12 +1,18 @@
 // 100 000 records added, read back by key and scanned: through TidaTable on the
-// embedded-engine driver, and the same work on the raw SQLite C API.
+// embedded-engine driver, and the same work on the raw SQLite C API. Prints
+// the three ratios of the layer's time to the raw time.
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -95,103 +101,120 @@ struct TIda
     }
 };
 
-void BM_RawAdd(benchmark::State& st)
+// The work of one measurement, on each side.
+[[gnu::noinline]] double RawReadByKey(TRaw& raw)
 {
-    for (auto _ : st) {
-        TRaw raw;
-        raw.Add();
-    }
-}
-BENCHMARK(BM_RawAdd)->Unit(benchmark::kMillisecond);
-
-void BM_TidaTableAdd(benchmark::State& st)
-{
-    for (auto _ : st) {
-        TIda ida;
-        ida.Add();
-    }
-}
-BENCHMARK(BM_TidaTableAdd)->Unit(benchmark::kMillisecond);
-
-void BM_RawReadByKey(benchmark::State& st)
-{
-    TRaw raw;
-    raw.Add();
     sqlite3_stmt* s;
     sqlite3_prepare_v2(raw.Db, "SELECT Key, Name, Value FROM t WHERE Key = ?", -1, &s, nullptr);
-    for (auto _ : st) {
-        double sum = 0;
-        for (int i = 0; i < Count; ++i) {
-            sqlite3_bind_int(s, 1, i);
-            if (sqlite3_step(s) == SQLITE_ROW) {
-                QString n(reinterpret_cast<const QChar*>(sqlite3_column_text16(s, 1)), sqlite3_column_bytes16(s, 1) / 2);
-                sum += sqlite3_column_double(s, 2) + n.size();
-            }
-            sqlite3_reset(s);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_finalize(s);
-}
-BENCHMARK(BM_RawReadByKey)->Unit(benchmark::kMillisecond);
-
-void BM_TidaTableReadByKey(benchmark::State& st)
-{
-    TIda ida;
-    ida.Add();
-    std::vector<char> rec(size_t(ida.Table->GetRecordSize()), 0);
-    for (auto _ : st) {
-        double sum = 0;
-        for (int i = 0; i < Count; ++i) {
-            if (ida.Table->RecordFindF({i}, rec.data(), false)) {
-                sum += ida.Table->GetValue(rec.data(), 2).toDouble() + ida.Table->GetValue(rec.data(), 1).toString().size();
-                ida.Table->RecordNullDynFields(rec.data());
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_TidaTableReadByKey)->Unit(benchmark::kMillisecond);
-
-void BM_RawScan(benchmark::State& st)
-{
-    TRaw raw;
-    raw.Add();
-    sqlite3_stmt* s;
-    sqlite3_prepare_v2(raw.Db, "SELECT Key, Name, Value FROM t ORDER BY Key", -1, &s, nullptr);
-    for (auto _ : st) {
-        double sum = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
+    double sum = 0;
+    for (int i = 0; i < Count; ++i) {
+        sqlite3_bind_int(s, 1, i);
+        if (sqlite3_step(s) == SQLITE_ROW) {
             QString n(reinterpret_cast<const QChar*>(sqlite3_column_text16(s, 1)), sqlite3_column_bytes16(s, 1) / 2);
             sum += sqlite3_column_double(s, 2) + n.size();
         }
         sqlite3_reset(s);
-        benchmark::DoNotOptimize(sum);
     }
     sqlite3_finalize(s);
+    return sum;
 }
-BENCHMARK(BM_RawScan)->Unit(benchmark::kMillisecond);
 
-void BM_TidaTableScan(benchmark::State& st)
+[[gnu::noinline]] double IdaReadByKey(TIda& ida)
 {
-    TIda ida;
-    ida.Add();
+    std::vector<char> rec(size_t(ida.Table->GetRecordSize()), 0);
+    double sum = 0;
+    for (int i = 0; i < Count; ++i) {
+        if (ida.Table->RecordFindF({i}, rec.data(), false)) {
+            sum += ida.Table->GetValue(rec.data(), 2).toDouble() + ida.Table->GetValue(rec.data(), 1).toString().size();
+            ida.Table->RecordNullDynFields(rec.data());
+        }
+    }
+    return sum;
+}
+
+[[gnu::noinline]] double RawScan(TRaw& raw)
+{
+    sqlite3_stmt* s;
+    sqlite3_prepare_v2(raw.Db, "SELECT Key, Name, Value FROM t ORDER BY Key", -1, &s, nullptr);
+    double sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QString n(reinterpret_cast<const QChar*>(sqlite3_column_text16(s, 1)), sqlite3_column_bytes16(s, 1) / 2);
+        sum += sqlite3_column_double(s, 2) + n.size();
+    }
+    sqlite3_finalize(s);
+    return sum;
+}
+
+[[gnu::noinline]] double IdaScan(TIda& ida)
+{
     const int size = ida.Table->GetRecordSize();
     std::vector<char> recs(size_t(size) * Batch, 0);
-    for (auto _ : st) {
-        double sum = 0;
-        ida.Table->First();
-        int got = 0;
-        while (ida.Table->RecordsRead(recs.data(), Batch, got, false, rdForward)) {
-            for (int k = 0; k < got; ++k) {
-                char* r = recs.data() + k * size;
-                sum += ida.Table->GetValue(r, 2).toDouble() + ida.Table->GetValue(r, 1).toString().size();
-                ida.Table->RecordNullDynFields(r);
-            }
+    double sum = 0;
+    ida.Table->First();
+    int got = 0;
+    while (ida.Table->RecordsRead(recs.data(), Batch, got, false, rdForward)) {
+        for (int k = 0; k < got; ++k) {
+            char* r = recs.data() + k * size;
+            sum += ida.Table->GetValue(r, 2).toDouble() + ida.Table->GetValue(r, 1).toString().size();
+            ida.Table->RecordNullDynFields(r);
         }
-        benchmark::DoNotOptimize(sum);
     }
+    return sum;
 }
-BENCHMARK(BM_TidaTableScan)->Unit(benchmark::kMillisecond);
+
+template <typename F>
+double Millis(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    benchmark::DoNotOptimize(f());
+    return t.nsecsElapsed() / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 } // namespace
+
+// Three rounds; in each the raw and the layer's side of every task run one
+// after the other, so that both meet the same load of the machine. Each
+// ratio is the layer's median time over the raw median time.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr int Rounds = 3;
+    constexpr int ScanPasses = 10;
+    std::vector<double> rawAdd, idaAdd, rawKey, idaKey, rawScan, idaScan;
+    for (int round = 0; round < Rounds; ++round) {
+        TRaw raw;
+        TIda ida;
+        rawAdd.push_back(Millis([&] { raw.Add(); return 0.0; }));
+        idaAdd.push_back(Millis([&] { ida.Add(); return 0.0; }));
+        rawKey.push_back(Millis([&] { return RawReadByKey(raw); }));
+        idaKey.push_back(Millis([&] { return IdaReadByKey(ida); }));
+        rawScan.push_back(Millis([&] {
+            double sum = 0;
+            for (int p = 0; p < ScanPasses; ++p)
+                sum += RawScan(raw);
+            return sum;
+        }));
+        idaScan.push_back(Millis([&] {
+            double sum = 0;
+            for (int p = 0; p < ScanPasses; ++p)
+                sum += IdaScan(ida);
+            return sum;
+        }));
+    }
+    auto report = [](const char* task, const std::vector<double>& raw, const std::vector<double>& ida) {
+        std::printf("%-12s raw %9.1f ms   TidaTable %9.1f ms   ratio %.2f (median of %d runs)\n", task, Median(raw),
+                    Median(ida), Median(ida) / Median(raw), int(raw.size()));
+    };
+    std::printf("%d records, the embedded-engine driver against raw SQLite\n", Count);
+    report("add", rawAdd, idaAdd);
+    report("read by key", rawKey, idaKey);
+    report("scan", rawScan, idaScan);
+    return 0;
+}

@@ -983,7 +983,7 @@ bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
     FLastError = TIdaError();
     const bool forward = Direction == rdForward;
     FStatusPos.BeginBatch(*FCursor, forward);
-    std::vector<TnxValues> rows;
+    std::vector<TnxValues>& rows = FBatchRows;
     bool atEnd = false;
     TnxResult r = FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd,
                                      NexusBatchCutOff(NxDatabase().NexusSession()));

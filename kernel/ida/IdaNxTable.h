@@ -105,6 +105,7 @@ private:
     bool EngineAnswer(TnxResult Code);
 
     std::unique_ptr<TEngineCursor> FCursor;
+    std::vector<TnxValues> FBatchRows; // the rows of the last batch read, reused by the next
     TidaTableInfo FTblInfo;
     bool FHasBlobs = false;
     bool FHasCalcFld = false;

@@ -8,7 +8,9 @@
 #include <QTime>
 #include <cmath>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // ---- reference pool ----------------------------------------------------------
@@ -28,6 +30,24 @@ struct Slot
     uint32_t NextFree = 0;  // slot number, 0 = none
     uint8_t Generation = 0; // 0 while never used
     bool Used = false;
+};
+
+// The pool's lock: held for a few instructions at a time, by every read and
+// release of a record's text, so a lock that is taken and given back without
+// a call into the system; a thread that finds it held yields.
+class TSpinLock
+{
+public:
+    void lock()
+    {
+        while (FHeld.exchange(true, std::memory_order_acquire))
+            while (FHeld.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() { FHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> FHeld{false};
 };
 
 class RefPool
@@ -143,7 +163,7 @@ private:
         FRetired.clear();
     }
 
-    std::mutex FMutex;
+    TSpinLock FMutex;
     std::vector<std::unique_ptr<Slot[]>> FChunks;
     std::vector<uint32_t> FRetired;
     uint32_t FCount = 0;

@@ -286,7 +286,7 @@ public:
     TnxResult DeleteAll();
 
     // Batches: up to Max records from the current position on in the given
-    // direction; AtEnd tells that no record follows the last one read. With
+    // direction (the rows of Recs are reused: keep it from batch to batch); AtEnd tells that no record follows the last one read. With
     // MaxBytes above 0 the batch also ends with the record at which it holds
     // MaxBytes or more (counted as the engine's batch reply: each record in
     // its nominal layout with the blobs read), so a batch never grows without
@@ -372,6 +372,7 @@ private:
                                        const QStringList& blobFields, bool equalOnly);
     void ClearPlans() { FPlans.clear(); }
     TnxValues RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid);
+    void RowInto(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, TnxValues& row, qint64& rid);
     void StandOn(const TnxValues& row, qint64 rid);
     void FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
     void CheckWrite();

@@ -10,6 +10,7 @@
 #include "platform/engine/SqlQuery.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -140,8 +141,16 @@ QString TEngineCursor::SelectList(bool withBlobs, const QStringList& blobFields)
 
 TnxValues TEngineCursor::RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid)
 {
+    TnxValues row;
+    RowInto(s, withBlobs, blobFields, row, rid);
+    return row;
+}
+
+void TEngineCursor::RowInto(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, TnxValues& row,
+                            qint64& rid)
+{
     const int n = FTable.Dict.Fields.size();
-    TnxValues row(n);
+    row.resize(n);
     for (int i = 0; i < n; ++i) {
         const TnxFieldDesc& f = FTable.Dict.Fields[i];
         if (IsBlobFieldType(f.Type)) {
@@ -152,12 +161,11 @@ TnxValues TEngineCursor::RowFrom(IBackendStatement& s, bool withBlobs, const QSt
             }
             TnxValue v = s.Column(i);
             ResolveBlobLink(f, v);
-            row[i] = v;
+            row[i] = std::move(v);
         } else
             row[i] = s.Column(i);
     }
     rid = s.ColumnInt(n);
-    return row;
 }
 
 TnxValues TEngineCursor::KeyOfRow(const TnxValues& row, qint64 rid) const
@@ -412,11 +420,15 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
                           std::vector<TnxValues>& rows, std::vector<qint64>& rids, bool equalOnly,
                           TBatchBudget* budget)
 {
-    rows.clear();
+    // The rows already in Rows are filled again: a caller that keeps its
+    // vector from batch to batch allocates no row twice.
+    size_t used = 0;
     rids.clear();
+    rids.reserve(static_cast<size_t>(std::clamp(max, 1, 4096)));
+    const auto trim = qScopeGuard([&] { rows.resize(used); });
     const std::vector<TPlanStep>& plan = Plan(from, forward, withBlobs, blobFields, equalOnly);
     for (const TPlanStep& step : plan) {
-        int remaining = max - static_cast<int>(rows.size());
+        int remaining = max - static_cast<int>(used);
         if (remaining <= 0)
             break;
         IBackendStatement& s = *step.Stmt;
@@ -428,10 +440,13 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
             s.Bind(p++, v);
         s.Bind(p, TnxValue::Int(remaining));
         while (s.Step()) {
+            if (used == rows.size())
+                rows.emplace_back();
             qint64 rid;
-            rows.push_back(RowFrom(s, withBlobs, blobFields, rid));
+            RowInto(s, withBlobs, blobFields, rows[used], rid);
             rids.push_back(rid);
-            if (budget && !budget->Admit(rows.back()))
+            const TnxValues& row = rows[used++];
+            if (budget && !budget->Admit(row))
                 return;
         }
     }
@@ -620,29 +635,51 @@ void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value)
         RaiseEngine(nxeIoError, name + QStringLiteral(": ") + file.errorString());
 }
 
+namespace {
+// What a blob read adds to a record in a batch reply: its length and content.
+qint64 BlobBytes(const TnxFieldDesc& f, const TnxValue& v)
+{
+    if (v.IsBytes())
+        return 4 + v.BytesRef().size();
+    if (v.IsText())
+        return 4 + v.TextRef().size() * (f.Type == nxtBlobWideMemo ? 2 : 1);
+    return 0;
+}
+} // namespace
+
 qint64 EngineBatchRecordBytes(const TnxDictionary& dict, const TnxValues& row)
 {
     qint64 n = 4;
     for (int i = 0; i < dict.Fields.size(); ++i) {
         const TnxFieldDesc& f = dict.Fields[i];
         n += EngineFieldLength(f.Type, f.Units);
-        if (!IsBlobFieldType(f.Type) || i >= row.size())
-            continue;
-        const TnxValue& v = row[i];
-        if (v.IsBytes())
-            n += 4 + v.BytesRef().size();
-        else if (v.IsText())
-            n += 4 + v.TextRef().size() * (f.Type == nxtBlobWideMemo ? 2 : 1);
+        if (IsBlobFieldType(f.Type) && i < row.size())
+            n += BlobBytes(f, row[i]);
     }
     return n;
+}
+
+TBatchBudget::TBatchBudget(const TnxDictionary& dict, qint64 maxBytes) : FDict(dict), FMax(maxBytes)
+{
+    // The nominal layout is the same for every record; only blobs differ.
+    FFixed = 4;
+    for (int i = 0; i < dict.Fields.size(); ++i) {
+        FFixed += EngineFieldLength(dict.Fields[i].Type, dict.Fields[i].Units);
+        if (IsBlobFieldType(dict.Fields[i].Type))
+            FBlobs.push_back(i);
+    }
 }
 
 bool TBatchBudget::Admit(const TnxValues& row)
 {
     if (FMax > 0 && FUsed >= FMax)
         return false;
-    if (FMax > 0)
-        FUsed += EngineBatchRecordBytes(FDict, row);
+    if (FMax > 0) {
+        FUsed += FFixed;
+        for (int i : FBlobs)
+            if (i < row.size())
+                FUsed += BlobBytes(FDict.Fields[i], row[i]);
+    }
     ++FAdmitted;
     return true;
 }
@@ -870,11 +907,12 @@ TnxResult TEngineCursor::DeleteAll()
 TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd,
                                     qint64 maxBytes)
 {
-    recs.clear();
     atEnd = true;
-    return Guarded([&] {
-        if (max <= 0)
-            return;
+    if (max <= 0) {
+        recs.clear();
+        return nxOK;
+    }
+    const TnxResult r = Guarded([&] {
         std::vector<qint64> rids;
         // One record more than the batch takes tells whether it reached the end.
         TBatchBudget budget(FTable.Dict, maxBytes);
@@ -887,6 +925,9 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
         rids.resize(keep);
         StandOn(recs.back(), rids.back());
     });
+    if (r != nxOK)
+        recs.clear();
+    return r;
 }
 
 TnxResult TEngineCursor::GetBookmark(QByteArray& bookmark)

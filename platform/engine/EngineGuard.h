@@ -4,6 +4,8 @@
 // and the pieces that table cursors and result sets share.
 #include "platform/engine/EngineTypes.h"
 
+#include <vector>
+
 void SetLastEngineMessage(const QString& text);
 // The column that numbers the records of every data table.
 extern const QString EngineRidColumn;
@@ -39,7 +41,7 @@ void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value);
 class TBatchBudget
 {
 public:
-    TBatchBudget(const TnxDictionary& dict, qint64 maxBytes) : FDict(dict), FMax(maxBytes) {}
+    TBatchBudget(const TnxDictionary& dict, qint64 maxBytes);
     // Counts a row just read; false when the batch was full before it, so
     // that the row only tells that more follow.
     bool Admit(const TnxValues& row);
@@ -52,6 +54,8 @@ private:
     qint64 FMax;
     qint64 FUsed = 0;
     int FAdmitted = 0;
+    qint64 FFixed = 0;        // a record's bytes without its blobs
+    std::vector<int> FBlobs;  // the blob fields
 };
 // The bytes of one record in a batch reply.
 qint64 EngineBatchRecordBytes(const TnxDictionary& dict, const TnxValues& row);

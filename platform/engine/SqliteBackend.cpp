@@ -181,8 +181,14 @@ public:
         else if (v.IsFloat())
             rc = sqlite3_bind_double(FS, i, v.AsFloat());
         else if (v.IsText()) {
-            const QString& t = v.TextRef();
-            rc = sqlite3_bind_text16(FS, i, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+            // The store keeps text as UTF-8: converted here once, the bytes
+            // stay with the statement until the next bind of the parameter,
+            // and SQLite neither copies nor converts them again.
+            if (i > static_cast<int>(FTexts.size()))
+                FTexts.resize(static_cast<size_t>(i));
+            QByteArray& bytes = FTexts[static_cast<size_t>(i - 1)];
+            bytes = v.TextRef().toUtf8();
+            rc = sqlite3_bind_text(FS, i, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_STATIC);
         } else {
             const QByteArray& b = v.BytesRef();
             rc = sqlite3_bind_blob(FS, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -205,20 +211,21 @@ public:
     int ColumnCount() override { return sqlite3_column_count(FS); }
     TnxValue Column(int i) override
     {
-        switch (sqlite3_column_type(FS, i)) {
+        // One look-up of the column's value serves its type and content.
+        sqlite3_value* v = sqlite3_column_value(FS, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            return TnxValue::Int(sqlite3_column_int64(FS, i));
+            return TnxValue::Int(sqlite3_value_int64(v));
         case SQLITE_FLOAT:
-            return TnxValue::Float(sqlite3_column_double(FS, i));
+            return TnxValue::Float(sqlite3_value_double(v));
         case SQLITE_TEXT: {
-            const void* p = sqlite3_column_text16(FS, i);
-            int n = sqlite3_column_bytes16(FS, i);
-            return TnxValue::Text(QString(static_cast<const QChar*>(p), n / 2));
+            // As stored, without a conversion and copy of SQLite's own.
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return TnxValue::Text(QString::fromUtf8(p, sqlite3_value_bytes(v)));
         }
         case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(FS, i);
-            int n = sqlite3_column_bytes(FS, i);
-            return TnxValue::Bytes(QByteArray(static_cast<const char*>(p), n));
+            const void* p = sqlite3_value_blob(v);
+            return TnxValue::Bytes(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(v)));
         }
         default:
             return TnxValue();
@@ -237,6 +244,7 @@ public:
 private:
     sqlite3* FDb;
     sqlite3_stmt* FS;
+    std::vector<QByteArray> FTexts; // the bound texts, by parameter
 };
 
 class TSqliteConnection final : public IBackendConnection
