@@ -9,6 +9,7 @@
 // declarations without pulling a widget header into the lower libraries.
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/ClientData.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/Log.h"
@@ -116,6 +117,11 @@ public:
     virtual TUserRec GetActiveUserRec() = 0;
     // The rights of the logged-in user.
     virtual std::shared_ptr<IRightsMgr> Rights() = 0;
+    // The user logs in (the rights are read anew) and out.
+    virtual void Activate(uint32_t UserID) = 0;
+    virtual void Deactivate() = 0;
+    // The name of a group; empty for 0 and for an unknown one.
+    virtual QString GetGroupName(uint32_t GroupID) = 0;
 };
 
 // Control of tracked long processes.
@@ -276,6 +282,16 @@ using ISoundMgrPtr = std::shared_ptr<ISoundMgr>;
 using IAscPtr = std::shared_ptr<IAsc>;
 
 // Rights of the logged-in user.
+// A caller's memory of one answer of HasRight: asked again only when the
+// name differs or the rights were updated since.
+struct TRightCache
+{
+    QString ActionName;
+    TDateTime UpdateTime = 0;
+    bool Value = false;
+    QString LogText; // the caller's own; the rights never touch it
+};
+
 class IRightsMgr
 {
 public:
@@ -283,6 +299,27 @@ public:
     // Whether the logged-in user or one of the user's groups holds the right
     // of that "\"-separated name.
     virtual bool HasRight(const QString& RightName) = 0;
+    // The time of the last reading of the user's rights; later than every
+    // earlier one.
+    virtual TDateTime GetUpdateTime() = 0;
+
+    // The right of the name joined from its parts.
+    bool HasRight(const QStringList& Parts) { return HasRight(JoinPath(Parts)); }
+    // HasRight through the caller's cache.
+    bool HasRight(const QString& RightName, TRightCache& Cache)
+    {
+        const TDateTime t = GetUpdateTime();
+        if (Cache.ActionName != RightName || Cache.UpdateTime < t) {
+            Cache.ActionName = RightName;
+            Cache.UpdateTime = t;
+            Cache.Value = HasRight(RightName);
+        }
+        return Cache.Value;
+    }
+    bool HasRight(const QStringList& Parts, TRightCache& Cache)
+    {
+        return HasRight(JoinPath(Parts), Cache);
+    }
 };
 
 // The registry of rights handed to every RegisterRights.
@@ -293,6 +330,11 @@ public:
     // Registers the right whose name parts and Czech caption parts are
     // joined with "\", held by DefaultGroups by default.
     virtual void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) = 0;
+    // The same with the name and the caption given as "\"-separated paths.
+    void RegisterRight(const QString& RightAction, const QString& RightDesc, TSystemGroup DefaultGroups)
+    {
+        RegisterRight(RightAction.split(QLatin1Char('\\')), DefaultGroups, RightDesc.split(QLatin1Char('\\')));
+    }
 };
 
 // Locks of single records, taken for the logged-in user (reached through the

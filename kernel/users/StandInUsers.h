@@ -21,9 +21,16 @@ public:
     void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) override;
     // False for a right nobody registered and while nobody is logged in.
     bool HasRight(const QString& RightName) override;
+    using IRightsMgr::HasRight;
+    // Changes with every change of the logged-in user's group.
+    TDateTime GetUpdateTime() override { return FUpdateTime; }
 
     // The group of the logged-in user; none while nobody is logged in.
-    void SetActiveGroup(std::optional<TSystemGroup> Group) { FActiveGroup = Group; }
+    void SetActiveGroup(std::optional<TSystemGroup> Group)
+    {
+        FActiveGroup = Group;
+        FUpdateTime += 1;
+    }
     // The caption under which the right was registered; empty when it was not.
     QString RightCaption(const QString& RightName) const;
 
@@ -35,6 +42,7 @@ private:
     };
     QHash<QString, TRight> FRights; // by the case-folded name
     std::optional<TSystemGroup> FActiveGroup;
+    TDateTime FUpdateTime = 0;
 };
 
 class TStandInSysAdminMgr : public ISysAdminMgr
@@ -53,6 +61,10 @@ public:
     QString GetUserName(uint32_t UserID) override;
     TUserRec GetActiveUserRec() override;
     IRightsMgrPtr Rights() override { return FRights; }
+    void Activate(uint32_t UserID) override { SetActiveUser(UserID); }
+    void Deactivate() override { SetActiveUser(0); }
+    // The stand-in's users carry their system group only: no named groups.
+    QString GetGroupName(uint32_t) override { return {}; }
 
 private:
     struct TUser

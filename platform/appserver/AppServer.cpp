@@ -9,7 +9,7 @@
 #include "kernel/server/Asc.h"
 #include "kernel/server/AscWire.h"
 #include "kernel/users/PasswordHash.h"
-#include "platform/appserver/TableRecord.h"
+#include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 
 #include <QUuid>

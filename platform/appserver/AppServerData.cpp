@@ -2,7 +2,7 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/users/PasswordHash.h"
-#include "platform/appserver/TableRecord.h"
+#include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 
 #include <QDir>
@@ -133,6 +133,24 @@ bool EnsureMember(const IidaTablePtr& Membership, uint32_t UserId, uint32_t Grou
     return true;
 }
 
+// An empty stored right set: the holder gets every right by its default.
+bool EnsureRightSet(const IidaTablePtr& Rights, uint32_t Id, TDateTime Time, QString& Error)
+{
+    Rights->SetActiveIndex(QStringLiteral("ID"));
+    TTableRecord r(Rights);
+    if (Rights->RecordFindF({Id}, r.Data(), false))
+        return true;
+    TTableRecord n(Rights);
+    n.Set(QStringLiteral("ID"), Id);
+    n.Set(QStringLiteral("CreationTime"), Time);
+    n.Set(QStringLiteral("UpdateTime"), Time);
+    if (!Rights->RecordAdd(n.Data())) {
+        Error = QStringLiteral("Práva nelze založit: %1").arg(Rights->GetLastErrorText());
+        return false;
+    }
+    return true;
+}
+
 // The configuration database's tables, groups and administrator, all in one
 // transaction.
 bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Error)
@@ -153,11 +171,14 @@ bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Er
              && (members = OpenTable(Db, cMembershipTable, MembershipFields(), MembershipIndices(),
                                      MembershipTableInfo(o, a), Error))
              && (rights = OpenTable(Db, cRightsTable, RightsFields(), RightsIndices(), RightsTableInfo(o, a), Error));
-        for (int g = 0; ok && g < SystemGroupCount; ++g)
-            ok = AddGroupIfMissing(groups, MakeGroupID(o, a, SystemGroupNames[size_t(g)]),
-                                   SystemGroupNames[size_t(g)], now, Error);
+        for (int g = 0; ok && g < SystemGroupCount; ++g) {
+            const uint32_t id = MakeGroupID(o, a, SystemGroupNames[size_t(g)]);
+            ok = AddGroupIfMissing(groups, id, SystemGroupNames[size_t(g)], now, Error)
+                 && EnsureRightSet(rights, id, now, Error);
+        }
         ok = ok && EnsureAdmin(users, now, admin, Password, Random, Error)
-             && EnsureMember(members, admin, MakeGroupID(o, a, SystemGroupNames[sgAdministrators]), Error);
+             && EnsureMember(members, admin, MakeGroupID(o, a, SystemGroupNames[sgAdministrators]), Error)
+             && EnsureRightSet(rights, admin, now, Error);
         for (const IidaTablePtr& t : {users, groups, members, rights})
             if (t)
                 t->Close();

@@ -60,6 +60,11 @@ TEST_F(Provisioning, CreatesOwnerOnlyFoldersTablesGroupsAndTheAdministrator)
     EXPECT_FALSE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "ChangePassword").toBool());
     const uint32_t admins = MakeGroupID(cAppServerOwner, cAppServerAppName, QStringLiteral("Správci"));
     EXPECT_TRUE(Lookup(cMembershipTable, "MembershipUser", {admin, admins}, "UserID").isValid());
+    // Empty stored right sets: the system groups and the administrator hold
+    // their rights by the rights' default groups.
+    for (uint32_t id : {admin, admins, MakeGroupID(cAppServerOwner, cAppServerAppName, QStringLiteral("Hosté")),
+                        MakeGroupID(cAppServerOwner, cAppServerAppName, QStringLiteral("Uživatelé"))})
+        EXPECT_TRUE(Lookup(cRightsTable, "ID", {id}, "ID").isValid()) << id;
     const QString hash = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString();
     EXPECT_TRUE(hash.startsWith(QStringLiteral("pbkdf2-sha256$"))) << hash.toStdString();
     EXPECT_TRUE(PasswordHashCheck(QStringLiteral("Pevné-heslo-9"), hash));

@@ -1,0 +1,214 @@
+#include "kernel/server/AscFixture.h"
+
+#include "kernel/base/Messages.h"
+#include "kernel/users/SysAdminMgr.h"
+#include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersTables.h"
+#include "support/LogCapture.h"
+
+using namespace asctest;
+
+namespace {
+
+// Messages shown while the object lives, instead of dialogs.
+class TShownMessages
+{
+public:
+    TShownMessages()
+        : FScope([this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
+              Texts << Msg;
+              return true;
+          })
+    {
+    }
+    QStringList Texts;
+
+private:
+    TMessagePresenterScope FScope;
+};
+
+} // namespace
+
+class SysAdmin : public AscFixture
+{
+protected:
+    void SetUp() override
+    {
+        AscFixture::SetUp();
+        TAsc& asc = NewClient();
+        Asc = Clients[0].Asc;
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        QString msg;
+        bool change = false;
+        ASSERT_TRUE(asc.Login(QStringLiteral("ADMIN"), QString::fromUtf8(cAdminPassword), QString(), id, type, msg,
+                              change));
+        AdminId = id;
+        Users = MakeGroupID(asc.GetAppOwner(), asc.GetAppName(), QStringLiteral("Uživatelé"));
+        Admins = MakeGroupID(asc.GetAppOwner(), asc.GetAppName(), QStringLiteral("Správci"));
+        // A user of the group "Uživatelé" only, with an empty set of own rights.
+        AddRow(cUsersTable, {{"UserID", PepaId}, {"LoginName", "PEPA"}, {"LastName", "Novák"}});
+        AddRow(cMembershipTable, {{"UserID", PepaId}, {"GroupID", Users}});
+        AddRow(cRightsTable, {{"ID", PepaId}});
+        Sys = std::make_shared<TSysAdminMgr>(Clients[0].Ida, Asc);
+        Sys->RightsMgr()->OnRegister = [](IRightsReg& Reg) {
+            Reg.RegisterRight(QStringLiteral("Test\\Guest"), QStringLiteral("Zkouška\\Host"), sgGuests);
+            Reg.RegisterRight(QStringLiteral("Test\\User"), QStringLiteral("Zkouška\\Uživatel"), sgUsers);
+            Reg.RegisterRight(QStringLiteral("Test\\Admin"), QStringLiteral("Zkouška\\Správce"), sgAdministrators);
+        };
+    }
+    void AddRow(const QString& Table, std::initializer_list<std::pair<const char*, QVariant>> Values)
+    {
+        IidaTablePtr t = Ida(0).TableOpen(QStringLiteral("applic"), Asc->GetCfgDbName(), Table, QString());
+        ASSERT_TRUE(t) << Table.toStdString();
+        TTableRecord r(t);
+        for (const auto& v : Values)
+            r.Set(QLatin1String(v.first), v.second);
+        ASSERT_TRUE(t->RecordAdd(r.Data())) << t->GetLastErrorText().toStdString();
+    }
+    void SetStoredRights(uint32_t Id, const QString& Data)
+    {
+        IidaTablePtr t = Ida(0).TableOpen(QStringLiteral("applic"), Asc->GetCfgDbName(), cRightsTable, QString());
+        ASSERT_TRUE(t);
+        TTableRecord r(t);
+        ASSERT_TRUE(t->RecordFindF({Id}, r.Data(), true));
+        r.Set(QStringLiteral("Data"), Data);
+        ASSERT_TRUE(t->RecordModify(r.Data(), true));
+    }
+
+    static constexpr uint32_t PepaId = 50;
+    TAscPtr Asc;
+    uint32_t AdminId = 0;
+    uint32_t Users = 0;
+    uint32_t Admins = 0;
+    TSysAdminMgrPtr Sys;
+};
+
+TEST_F(SysAdmin, NamesGroupsAndTheLoggedInUser)
+{
+    EXPECT_EQ(Sys->GetUserName(AdminId), QStringLiteral("ADMIN"));
+    EXPECT_EQ(Sys->GetUserName(PepaId), QStringLiteral("PEPA"));
+    EXPECT_TRUE(Sys->GetUserName(0).isEmpty());
+    EXPECT_TRUE(Sys->GetUserName(12345).isEmpty());
+    EXPECT_EQ(Sys->GetGroupName(Admins), QStringLiteral("Správci"));
+    EXPECT_TRUE(Sys->GetGroupName(0).isEmpty());
+    QList<uint32_t> groups;
+    ASSERT_TRUE(Sys->ReadGroups(AdminId, groups));
+    EXPECT_EQ(groups, QList<uint32_t>{Admins});
+    ASSERT_TRUE(Sys->ReadGroups(PepaId, groups));
+    EXPECT_EQ(groups, QList<uint32_t>{Users});
+
+    EXPECT_EQ(Sys->ActiveUser(), 0u);
+    Sys->Activate(AdminId);
+    EXPECT_EQ(Sys->ActiveUser(), AdminId);
+    EXPECT_EQ(Sys->GetActiveUserRec().Common.LoginName, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(Sys->GetActiveUserRec().Common.Properties.Administrator);
+    EXPECT_TRUE(Sys->GetActiveUserRec().Common.HPassword.isEmpty()) << "the password form stays at the server";
+    Sys->Deactivate();
+    EXPECT_EQ(Sys->ActiveUser(), 0u);
+    Sys->Activate(12345);
+    EXPECT_EQ(Sys->ActiveUser(), 0u) << "an unknown user logs nobody in";
+}
+
+struct RightCase
+{
+    const char* name;
+    bool admin; // else the user of "Uživatelé"
+    const char* right;
+    bool held;
+};
+void PrintTo(const RightCase& c, std::ostream* os) { *os << c.name; }
+
+class SysAdminRights : public SysAdmin, public testing::WithParamInterface<RightCase>
+{
+};
+
+TEST_P(SysAdminRights, FromTheDefaultGroupsOfTheUsersSystemGroups)
+{
+    const RightCase& c = GetParam();
+    Sys->Activate(c.admin ? AdminId : PepaId);
+    Sys->RightsMgr()->DoRegisterRights();
+    EXPECT_EQ(Sys->Rights()->HasRight(QString::fromUtf8(c.right)), c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SysAdminRights,
+    testing::Values(RightCase{"admin_guest", true, "Test\\Guest", true},
+                    RightCase{"admin_user", true, "Test\\User", true},
+                    RightCase{"admin_admin", true, "TEST\\admin", true},
+                    RightCase{"user_guest", false, "Test\\Guest", true},
+                    RightCase{"user_user", false, "Test\\User", true},
+                    RightCase{"user_admin", false, "Test\\Admin", false}),
+    [](const testing::TestParamInfo<RightCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SysAdmin, AnUnregisteredRightIsHeldByNobody)
+{
+    TShownMessages shown;
+    Sys->Activate(AdminId);
+    Sys->RightsMgr()->DoRegisterRights();
+    EXPECT_FALSE(Sys->Rights()->HasRight(QStringLiteral("Test\\Nothing")));
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Právo \"Test\\Nothing \" není definováno!")});
+}
+
+TEST_F(SysAdmin, RightsBeforeTheyAreReadAreHeldByNobody)
+{
+    karbo::test::LogCapture log;
+    Sys->Activate(AdminId);
+    EXPECT_FALSE(Sys->Rights()->HasRight(QStringLiteral("Test\\Guest")));
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("Předčasné použítí metody HasRight")));
+}
+
+TEST_F(SysAdmin, ADifferentDepthOfNameAndCaptionIsRefused)
+{
+    TShownMessages shown;
+    Sys->Activate(AdminId);
+    Sys->RightsMgr()->OnRegister = [](IRightsReg& Reg) {
+        Reg.RegisterRight(QStringLiteral("Test\\Deep\\Right"), QStringLiteral("Zkouška\\Právo"), sgGuests);
+    };
+    Sys->RightsMgr()->DoRegisterRights();
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Registrované právo má různou délku vnoření v názvu a v popisu"
+                                                      "<br>RightAction: Test\\Deep\\Right<br>RightDesc: Zkouška\\Právo")});
+    EXPECT_FALSE(Sys->Rights()->HasRight(QStringLiteral("Test\\Deep\\Right")));
+}
+
+TEST_F(SysAdmin, AStoredSetOverridesTheDefault)
+{
+    SetStoredRights(PepaId, QStringLiteral("Test\\Admin=True\r\n"));
+    SetStoredRights(Users, QStringLiteral("Test\\User=False\r\n"));
+    Sys->Activate(PepaId);
+    Sys->RightsMgr()->DoRegisterRights();
+    EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Test\\Admin")));
+    EXPECT_FALSE(Sys->Rights()->HasRight(QStringLiteral("Test\\User")));
+    EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Test\\Guest")));
+}
+
+TEST_F(SysAdmin, TheCacheAsksAgainAfterAnUpdate)
+{
+    Sys->Activate(PepaId);
+    TRightsMgr& rights = *Sys->RightsMgr();
+    rights.DoRegisterRights();
+    TRightCache cache;
+    EXPECT_FALSE(rights.HasRight(QStringList{QStringLiteral("Test"), QStringLiteral("Admin")}, cache));
+    SetStoredRights(PepaId, QStringLiteral("Test\\Admin=True\r\n"));
+    EXPECT_FALSE(rights.HasRight(QStringLiteral("Test\\Admin"), cache)) << "answered from the cache";
+    const TDateTime before = rights.GetUpdateTime();
+    rights.Update(0);
+    EXPECT_GT(rights.GetUpdateTime(), before) << "also within one second of the server's clock";
+    EXPECT_TRUE(rights.HasRight(QStringLiteral("Test\\Admin"), cache));
+    // Another name through the same cache is asked at once.
+    EXPECT_TRUE(rights.HasRight(QStringLiteral("Test\\Guest"), cache));
+    EXPECT_EQ(cache.ActionName, QStringLiteral("Test\\Guest"));
+}
+
+TEST_F(SysAdmin, AChangeOfRightsReachesTheClientsAtTheirPoll)
+{
+    Sys->Activate(PepaId);
+    Sys->RightsMgr()->DoRegisterRights();
+    EXPECT_FALSE(Sys->Rights()->HasRight(QStringLiteral("Test\\Admin")));
+    SetStoredRights(PepaId, QStringLiteral("Test\\Admin=True\r\n"));
+    // Another user's client asks everybody to read their rights again.
+    Asc->PostMessage(0, mtUpdateRights, QString());
+    Clients[0].Asc->PollMessages();
+    EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Test\\Admin")));
+}
