@@ -28,7 +28,15 @@ QString MemoryStoreUri(const QString& key)
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
     const QString uri = QStringLiteral("file:/karbolinex-memory-") + QString::fromLatin1(digest) + QStringLiteral("?vfs=memdb");
     static QMutex lock;
-    static QHash<QString, sqlite3*> keepers;
+    // Closed when the process ends, so that leak checks see nothing left open.
+    static struct TKeepers : QHash<QString, sqlite3*>
+    {
+        ~TKeepers()
+        {
+            for (sqlite3* db : std::as_const(*this))
+                sqlite3_close_v2(db);
+        }
+    } keepers;
     QMutexLocker l(&lock);
     if (!keepers.contains(uri)) {
         sqlite3* db = nullptr;

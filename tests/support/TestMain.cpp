@@ -12,6 +12,13 @@ using TTestApplication = QCoreApplication;
 #endif
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers (KARBO_SANITIZE) every leak fails the test, and an
+// undefined operation stops it with the place where it happened.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+#endif
+
 int main(int argc, char** argv)
 {
 #ifdef KARBO_TEST_GUI
