@@ -9,6 +9,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/AscServerLibrary.h"
 #include "kernel/server/AscWire.h"
+#include "kernel/server/LockMgr.h"
 #include "kernel/users/UsersTables.h"
 
 #include <QCoreApplication>
@@ -395,6 +396,9 @@ void TAsc::Disconnect()
     QString err;
     if (!Request(rqDisconnect, {}, err) && !err.isEmpty())
         MessageError(QStringLiteral("Disconnect: ") + err);
+    // The session's locks go with it.
+    if (FCID != 0 && ServerIsDLL())
+        ProcessLockTable()->RemoveSession(int32_t(FCID));
     FCID = 0;
     FServerId = 0;
     FServerIdText.clear();

@@ -12,6 +12,7 @@
 // from its event loop, as a real client receives it from its message poll.
 #include "kernel/base/MapServices.h"
 #include "kernel/ida/IdaTypes.h"
+#include "kernel/server/LockMgr.h"
 
 #include <QMap>
 #include <QList>
@@ -204,38 +205,14 @@ private:
 };
 
 // Temporary locks of records, kept in memory for the users of one lock
-// manager. The logged-in user and the users' names come from the thread's
-// system administration unless given.
-class TStandInLockMgr : public ILockMgr
+// manager, apart from the locks of the program's sessions. The logged-in
+// user and the users' names come from the thread's system administration
+// unless given.
+class TStandInLockMgr : public TLockMgr
 {
 public:
-    using TActiveUserProc = std::function<uint32_t()>;
-    using TUserNameProc = std::function<QString(uint32_t UserID)>;
-    TStandInLockMgr(TActiveUserProc ActiveUser = {}, TUserNameProc UserName = {});
-
-    bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
-                 const QString& Description, bool IgnoreOwnLock) override;
-    QString LastMsg() override { return FLastMsg; }
-    bool Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override;
-    bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
-                  bool IgnoreOwnLock) override;
-
-private:
-    struct TLock
+    explicit TStandInLockMgr(TActiveUserProc ActiveUser = {}, TUserNameProc UserName = {})
+        : TLockMgr(std::make_shared<TLockTable>(), std::move(ActiveUser), std::move(UserName), [] { return 0; })
     {
-        QString DatabaseName;
-        QString TableName;
-        TGrfIdt Idt;
-        uint32_t User = 0;
-        TDateTime Time = 0;
-        QString Description;
-    };
-    int find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) const;
-    uint32_t activeUser() const;
-    QString userName(uint32_t UserID) const;
-
-    TActiveUserProc FActiveUser;
-    TUserNameProc FUserName;
-    QList<TLock> FLocks;
-    QString FLastMsg;
+    }
 };

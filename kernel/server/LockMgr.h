@@ -1,0 +1,82 @@
+#pragma once
+// The lock manager: temporary locks of single records for the logged-in user
+// and the session that took them, kept in a table of the process that the
+// clients of the server inside the program share. A lock lasts half a day,
+// until its owner releases it, or until its session disconnects.
+#include "kernel/base/DateTime.h"
+#include "kernel/base/MapServices.h"
+
+#include <QList>
+#include <QMutex>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct TLockRec
+{
+    QString DatabaseName;
+    QString TableName;
+    TGrfIdt Idt;
+    uint32_t LockUser = 0;
+    // The session (client identifier) that holds the lock; 0 for none.
+    int32_t Owner = 0;
+    TDateTime LockTime = 0;
+    TDateTime ExpireTime = 0;
+    QString Description;
+};
+
+// A guarded table of locks; expired locks are dropped as they are met.
+class TLockTable
+{
+public:
+    // The lock of the record, when one is in force at Now.
+    std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                 TDateTime Now);
+    // Adds the lock, or replaces the lock of the same record.
+    void Put(const TLockRec& Lock);
+    bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt);
+    // Drops every lock of the session.
+    void RemoveSession(int32_t Owner);
+    int Count();
+
+private:
+    int IndexOf(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) const;
+    QMutex FLock;
+    QList<TLockRec> FLocks;
+};
+using TLockTablePtr = std::shared_ptr<TLockTable>;
+
+// The table of the server inside the program.
+TLockTablePtr ProcessLockTable();
+
+class TLockMgr : public ILockMgr
+{
+public:
+    using TActiveUserProc = std::function<uint32_t()>;
+    using TUserNameProc = std::function<QString(uint32_t UserID)>;
+    using TOwnerProc = std::function<int32_t()>;
+    // Without procedures the logged-in user and the users' names come from
+    // the thread's system administration, the session from its
+    // application-server client.
+    explicit TLockMgr(TLockTablePtr Table = ProcessLockTable(), TActiveUserProc ActiveUser = {},
+                      TUserNameProc UserName = {}, TOwnerProc Owner = {});
+
+    bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                 const QString& Description, bool IgnoreOwnLock) override;
+    QString LastMsg() override { return FLastMsg; }
+    bool Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override;
+    bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                  bool IgnoreOwnLock) override;
+
+private:
+    bool IsOwn(const TLockRec& Lock) const;
+    uint32_t activeUser() const;
+    int32_t owner() const;
+    QString userName(uint32_t UserID) const;
+
+    TLockTablePtr FTable;
+    TActiveUserProc FActiveUser;
+    TUserNameProc FUserName;
+    TOwnerProc FOwner;
+    QString FLastMsg;
+};

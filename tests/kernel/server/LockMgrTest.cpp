@@ -1,0 +1,97 @@
+#include "AscFixture.h"
+
+#include "kernel/server/LockMgr.h"
+
+#include <QTimeZone>
+
+using namespace asctest;
+
+namespace {
+
+TGrfIdt Idt(int32_t Number)
+{
+    TGrfIdt i;
+    i.Kind = 1;
+    i.Level = 2;
+    i.Number = Number;
+    return i;
+}
+
+QString Name(uint32_t User)
+{
+    return User == 1 ? QStringLiteral("Eva") : QStringLiteral("Petr");
+}
+
+// A lock manager of User in session Owner over Table.
+TLockMgr Manager(const TLockTablePtr& Table, uint32_t User, int32_t Owner)
+{
+    return TLockMgr(Table, [User] { return User; }, Name, [Owner] { return Owner; });
+}
+
+} // namespace
+
+TEST(LockMgr, AnotherUsersLockRefusesWithItsUserTimeAndReason)
+{
+    auto table = std::make_shared<TLockTable>();
+    const TScopedClock clock(QDateTime(QDate(2026, 3, 1), QTime(8, 30), QTimeZone::utc()));
+    TLockMgr eva = Manager(table, 1, 11);
+    TLockMgr petr = Manager(table, 2, 12);
+    ASSERT_TRUE(eva.Acquire("DB", "Objekty", Idt(5), QStringLiteral("editace"), false));
+    EXPECT_EQ(eva.LastMsg(), QStringLiteral("zamknuto Ok"));
+    EXPECT_FALSE(petr.Unlocked("db", "OBJEKTY", Idt(5), false));
+    EXPECT_TRUE(petr.LastMsg().startsWith(QStringLiteral("dočasně uzamčeno uživatelem Eva (od ")))
+        << petr.LastMsg().toStdString();
+    EXPECT_TRUE(petr.LastMsg().endsWith(QStringLiteral(") z důvodu editace"))) << petr.LastMsg().toStdString();
+    EXPECT_FALSE(petr.Acquire("DB", "Objekty", Idt(5), QString(), true));
+    EXPECT_TRUE(petr.Acquire("DB", "Objekty", Idt(6), QString(), false)) << "another record is free";
+    EXPECT_TRUE(eva.Unlocked("DB", "Objekty", Idt(5), false)) << "one's own lock is no obstacle";
+    EXPECT_TRUE(eva.Acquire("DB", "Objekty", Idt(5), QStringLiteral("znovu"), false));
+    EXPECT_FALSE(petr.Release("DB", "Objekty", Idt(5)));
+    EXPECT_EQ(petr.LastMsg(), QStringLiteral("uzamčeno uživatelem Eva"));
+    EXPECT_TRUE(eva.Release("DB", "Objekty", Idt(5)));
+    EXPECT_EQ(eva.LastMsg(), QStringLiteral("odemknuto Ok"));
+    EXPECT_FALSE(eva.Release("DB", "Objekty", Idt(5)));
+    EXPECT_EQ(eva.LastMsg(), QStringLiteral("pokus o odemknutí nezamčeného"));
+    EXPECT_TRUE(petr.Acquire("DB", "Objekty", Idt(5), QString(), false));
+}
+
+TEST(LockMgr, TheSameUserInAnotherSessionIsRefused)
+{
+    auto table = std::make_shared<TLockTable>();
+    TLockMgr first = Manager(table, 1, 11);
+    TLockMgr second = Manager(table, 1, 12);
+    ASSERT_TRUE(first.Acquire("DB", "T", Idt(1), QString(), false));
+    EXPECT_FALSE(second.Acquire("DB", "T", Idt(1), QString(), false));
+}
+
+TEST(LockMgr, ALockLastsHalfADay)
+{
+    auto table = std::make_shared<TLockTable>();
+    auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()));
+    const TScopedClock pinned(clock);
+    TLockMgr eva = Manager(table, 1, 11);
+    TLockMgr petr = Manager(table, 2, 12);
+    ASSERT_TRUE(eva.Acquire("DB", "T", Idt(1), QString(), false));
+    clock->Advance(11 * 3600 * 1000);
+    EXPECT_FALSE(petr.Unlocked("DB", "T", Idt(1), false));
+    clock->Advance(2 * 3600 * 1000);
+    EXPECT_TRUE(petr.Unlocked("DB", "T", Idt(1), false));
+    EXPECT_EQ(table->Count(), 0) << "an expired lock is dropped";
+}
+
+class LockMgrSessions : public AscFixture
+{
+};
+
+TEST_F(LockMgrSessions, TheLocksOfASessionGoWhenItDisconnects)
+{
+    TAsc& a = NewClient();
+    TAsc& b = NewClient();
+    TLockMgr ma(ProcessLockTable(), [] { return 1u; }, Name, [&a] { return a.OwnCID(); });
+    TLockMgr mb(ProcessLockTable(), [] { return 2u; }, Name, [&b] { return b.OwnCID(); });
+    ASSERT_TRUE(ma.Acquire("DB", "T", Idt(9), QString(), false));
+    EXPECT_FALSE(mb.Acquire("DB", "T", Idt(9), QString(), false));
+    a.Disconnect();
+    EXPECT_TRUE(mb.Acquire("DB", "T", Idt(9), QString(), false));
+    EXPECT_TRUE(mb.Release("DB", "T", Idt(9)));
+}
