@@ -376,7 +376,7 @@ private:
     void StandOn(const TnxValues& row, qint64 rid);
     void FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
     void CheckWrite();
-    void InsertOne(TnxValues& rec);
+    void InsertOne(TnxValues& rec, bool standOn = true);
     bool ExistsPrefix(const TnxValues& key);
     std::shared_ptr<TEngineDatabase> FDb;
     TEngineDatabase::TTableEntry FTable;
@@ -403,7 +403,8 @@ private:
     std::vector<TPlanStep> FOncePlan;
     TnxValues FPlanExtraBinds;
     quint64 FPlanGeneration = 0;
-    QString FInsertSql;
+    IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds
+    quint64 FInsertGeneration = 0;
 };
 
 template <typename F>

@@ -731,7 +731,7 @@ TnxValue StoredForm(const TnxFieldDesc& f, const TnxValue& v)
 
 } // namespace
 
-void TEngineCursor::InsertOne(TnxValues& rec)
+void TEngineCursor::InsertOne(TnxValues& rec, bool standOn)
 {
     const TnxDictionary& d = FTable.Dict;
     if (rec.size() != d.Fields.size())
@@ -762,21 +762,25 @@ void TEngineCursor::InsertOne(TnxValues& rec)
         s.Bind(2, TnxValue::Int(counter));
         s.Step();
     }
-    if (FInsertSql.isEmpty()) {
+    // The statement is looked up by its text once, and again only after the
+    // connection dropped its cached statements.
+    if (!FInsertStmt || FInsertGeneration != b.Generation()) {
         QStringList cols, params;
         for (int i = 0; i < d.Fields.size(); ++i) {
             cols << b.QuoteIdent(d.Fields[i].Name);
             params << QStringLiteral("?");
         }
-        FInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(FPhysical, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        FInsertStmt = &b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(FPhysical, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        FInsertGeneration = b.Generation();
     }
-    IBackendStatement& s = b.Prepare(FInsertSql);
+    IBackendStatement& s = *FInsertStmt;
     TStatementUse u(s);
     for (int i = 0; i < rec.size(); ++i)
         s.Bind(i + 1, rec[i]);
     s.Step();
-    StandOn(rec, b.LastInsertId());
+    if (standOn)
+        StandOn(rec, b.LastInsertId());
 }
 
 TnxResult TEngineCursor::Insert(TnxValues& rec)
@@ -799,8 +803,9 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
     return Guarded([&] {
         CheckWrite();
         FDb->InTransaction([&] {
-            for (TnxValues& r : recs)
-                InsertOne(r);
+            // The cursor stands on the last record added.
+            for (size_t i = 0; i < recs.size(); ++i)
+                InsertOne(recs[i], i + 1 == recs.size());
         });
     });
 }
