@@ -8,6 +8,7 @@
 // QtCore only: the user-interface services are reached through these
 // declarations without pulling a widget header into the lower libraries.
 #include "kernel/base/AppServerTypes.h"
+#include "kernel/base/CanvasTypes.h"
 #include "kernel/base/ClientData.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
@@ -50,6 +51,16 @@ class IPaintMgr
 {
 public:
     virtual ~IPaintMgr() = default;
+    // The colour rules and quality that every map canvas starts with; a
+    // service that keeps no settings answers the defaults of the paint
+    // configuration.
+    virtual bool GetResolveConflict() const { return true; }
+    virtual uint32_t GetBackgroundColor() const { return 0xFFE8E8E8; }
+    // The colour of objects whose palette colour is not available.
+    virtual uint32_t GetErrorColor() const { return 0xFFFF0000; }
+    // Takes the place of a colour equal to the background.
+    virtual uint32_t GetConflictColor() const { return 0xFFA9A9A9; }
+    virtual TRenderQuality GetRenderQuality() const { return rqBest; }
 };
 
 // Configuration manager of the logged-in user.

@@ -2,6 +2,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DisplayTexts.h"
 #include "kernel/base/Format.h"
 
 namespace {
@@ -16,19 +17,9 @@ const QString KeyAngle = QStringLiteral("\\Angle");
 const QString KeyColor = QStringLiteral(".Color");
 const QString KeyName = QStringLiteral(".Name");
 
-// Between the two ends of a scale range: an em dash, which no number contains.
-const QChar ScaleRangeDash(0x2014);
 // The digits of the windows when all four are checked.
 const QString AllWindows = QStringLiteral("0123");
 constexpr int SizeDecimals = 3;
-
-// The ends of a scale range are in the regional number format (decimal ","),
-// unlike the float texts of coordinates.
-double RegionalNumberOrZero(const QString& Text)
-{
-    double value = 0;
-    return TryTextToFloat(Text, value, FormatSettings().DecimalSeparator) ? value : 0;
-}
 
 } // namespace
 
@@ -66,27 +57,15 @@ void TMapCfgStorage::WriteMapRect(const QString& Section, const QString& Ident, 
     WriteFloat(Section, Ident + KeyAngle, Value.Angle);
 }
 
-QString TMapCfgStorage::MapScaleRangeToStr(const TMapScaleRange& Value)
-{
-    return FloatToStr(Value.Min) + ScaleRangeDash + FloatToStr(Value.Max);
-}
-
 TMapScaleRange TMapCfgStorage::ReadMapScaleRange(const QString& Section, const QString& Ident,
                                                  const TMapScaleRange& Default) const
 {
-    const QString text = ReadString(Section, Ident, MapScaleRangeToStr(Default));
-    TMapScaleRange result;
-    const qsizetype dash = text.indexOf(ScaleRangeDash);
-    if (dash >= 0) {
-        result.Min = RegionalNumberOrZero(text.left(dash));
-        result.Max = RegionalNumberOrZero(text.mid(dash + 1));
-    }
-    return result;
+    return StrToScaleRange(ReadString(Section, Ident, ScaleRangeToStr(Default)));
 }
 
 void TMapCfgStorage::WriteMapScaleRange(const QString& Section, const QString& Ident, const TMapScaleRange& Value)
 {
-    WriteString(Section, Ident, MapScaleRangeToStr(Value));
+    WriteString(Section, Ident, ScaleRangeToStr(Value));
 }
 
 QString TMapCfgStorage::MapSizeToStr(const TMapSize& Value)

@@ -75,8 +75,8 @@ public:
     void WriteMapWindowCheck(const QString& Section, const QString& Ident, const TWindowCheck& Value) override;
     void WritePaletteColor(const QString& Section, const QString& Ident, const TPaletteRec& Value) override;
 
-    // The text forms of a scale range and of a size, as stored.
-    static QString MapScaleRangeToStr(const TMapScaleRange& Value);
+    // The text form of a size, as stored (a scale range is stored as
+    // ScaleRangeToStr writes it).
     static QString MapSizeToStr(const TMapSize& Value);
 
 protected:
