@@ -106,6 +106,12 @@ public:
     virtual void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const void* OldRec,
                           const void* NewRec) = 0;
     virtual void MemoryEnd() = 0;
+    // Records one change of a map object of Table (a graphic file) in the
+    // open step: its identifier, its name as the user knows it, and the rows
+    // before and after it (no old row for an added object, no new one for a
+    // deleted one).
+    virtual void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
+                           const QString& ObjectName, const void* OldRec, const void* NewRec) = 0;
 };
 
 // Cache of graphic-file definition records and open files.
@@ -235,6 +241,17 @@ public:
     // local database; Msg says why not.
     virtual bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check,
                                  QString& Msg) = 0;
+    // Whether the table is synchronised with the server (Exists). False when
+    // the server could not be asked; Error says why.
+    virtual bool SyncTableExists(const QString& DatabaseName, const QString& TableName, bool& Exists,
+                                 QString& Error) = 0;
+    // A number under Key of the database that the server has handed out to
+    // nobody before, not below Min, reserving Count numbers. False when the
+    // server refuses; MsgType and Msg say why.
+    virtual bool SyncUniqueNumber(const QString& DatabaseName, const QString& Key, int32_t Min, int32_t Count,
+                                  int32_t& Number, TMsgType& MsgType, QString& Msg) = 0;
+    // How the client hands out synchronised key values.
+    virtual TSyncKeyMode GetSyncKeyMode() = 0;
     // The map extent that the application covers.
     virtual TMapRectF GetWorkingRect() = 0;
     // Connects this client as a session of its own named AppSessionName and

@@ -33,6 +33,10 @@ constexpr int AscMsgTypeCount = mtUpdateCodeBook + 1;
 // operator) and the message text.
 using TReceiveMessageEvent = std::function<void(uint32_t Sender, const QString& Msg)>;
 
+// How the application-server client hands out synchronised key values:
+// online from the server, or offline from the client's own reserve.
+enum TSyncKeyMode : uint8_t { smOnline, smOffline };
+
 // Application modules that have a database of their own in the application
 // record. Only the modules that the program names so far are listed; the
 // enumeration runs from amArchive to amCommonUserInfo, and the documentation

@@ -180,6 +180,22 @@ bool TStandInAsc::Login(const QString& UserName, const QString& Password, const 
     return true;
 }
 
+bool TStandInAsc::SyncTableExists(const QString&, const QString&, bool& Exists, QString& Error)
+{
+    Exists = false;
+    Error.clear();
+    return true;
+}
+
+bool TStandInAsc::SyncUniqueNumber(const QString&, const QString&, int32_t, int32_t, int32_t& Number,
+                                   TMsgType& MsgType, QString& Msg)
+{
+    Number = 0;
+    MsgType = mtErr;
+    Msg = QStringLiteral("Server nečísluje klíče");
+    return false;
+}
+
 bool TStandInAsc::SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg)
 {
     Q_UNUSED(DatabaseName);
@@ -281,9 +297,17 @@ void TStandInArchiveMgr::MemoryBegin(const QString& Caption, const QStringList& 
 void TStandInArchiveMgr::MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
                                   const void* OldRec, const void* NewRec)
 {
+    MemoryObj(Table, Idt, QString(), OldRec, NewRec);
+    FSteps.last().Kind = TStandInArchiveStep::skDb;
+}
+
+void TStandInArchiveMgr::MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
+                                   const QString& ObjectName, const void* OldRec, const void* NewRec)
+{
     TStandInArchiveStep step;
-    step.Kind = TStandInArchiveStep::skDb;
+    step.Kind = TStandInArchiveStep::skObj;
     step.Idt = Idt;
+    step.ObjectName = ObjectName;
     if (Table) {
         step.TableName = Table->GetName();
         if (OldRec)

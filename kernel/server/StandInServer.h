@@ -121,6 +121,13 @@ public:
                TMsgType& StateType, QString& StateMsg, bool& ChangePassword) override;
     // Nothing is synchronised here: always true.
     bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg) override;
+    // No table is synchronised: Exists is false, the request succeeds.
+    bool SyncTableExists(const QString& DatabaseName, const QString& TableName, bool& Exists,
+                         QString& Error) override;
+    // There is no server to number keys: false with the reason.
+    bool SyncUniqueNumber(const QString& DatabaseName, const QString& Key, int32_t Min, int32_t Count,
+                          int32_t& Number, TMsgType& MsgType, QString& Msg) override;
+    TSyncKeyMode GetSyncKeyMode() override { return smOnline; }
     TMapRectF GetWorkingRect() override { return FWorkingRect; }
     bool Connect(TAppPlatform AppPlatform, const QString& AppSessionName, const QString& LocSessionName,
                  const QString& Address, uint16_t Port, const QString& LicName, const QString& AppName,
@@ -165,16 +172,17 @@ private:
 // One call of the archive, as the stand-in keeps it.
 struct TStandInArchiveStep
 {
-    enum TKind { skBegin, skDb, skEnd };
+    enum TKind { skBegin, skDb, skEnd, skObj };
     TKind Kind = skBegin;
     // skBegin
     QString Caption;
     QStringList DatabaseNames;
     uint32_t User = 0;
     TDateTime StartTime = 0;
-    // skDb: the table, the identifier and the records as XML text (empty
-    // when the record was not given).
+    // skDb, skObj: the table, the identifier and the records as XML text
+    // (empty when the record was not given); skObj also the object's name.
     QString TableName;
+    QString ObjectName;
     TGrfIdt Idt;
     QString OldRec;
     QString NewRec;
@@ -194,6 +202,8 @@ public:
     void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const void* OldRec,
                   const void* NewRec) override;
     void MemoryEnd() override;
+    void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const QString& ObjectName,
+                   const void* OldRec, const void* NewRec) override;
 
     const QList<TStandInArchiveStep>& Steps() const { return FSteps; }
     // Blocks opened and not yet closed.

@@ -318,13 +318,14 @@ TEST(StandInArchive, KeepsTheStepsOfEachBlockWithTheRecordsAsXml)
     archive.MemoryBegin(QStringLiteral("editace číselníku"), {"ArchiveData"}, 5, 46000.5);
     archive.MemoryDb(table, TGrfIdt::Make(0, 0, 0, 1), &oldRec, &newRec);
     archive.MemoryDb(table, TGrfIdt::Make(0, 0, 0, 2), nullptr, &newRec);
+    archive.MemoryObj(table, TGrfIdt::Make(2, 1, 0, 3), QStringLiteral("Linie 1/0/3"), &oldRec, nullptr);
     EXPECT_EQ(archive.Depth(), 1);
     archive.MemoryEnd();
     EXPECT_EQ(archive.Depth(), 0);
     CloseAndNil(table);
 
     const QList<TStandInArchiveStep>& steps = archive.Steps();
-    ASSERT_EQ(steps.size(), 4);
+    ASSERT_EQ(steps.size(), 5);
     EXPECT_EQ(steps[0].Kind, TStandInArchiveStep::skBegin);
     EXPECT_EQ(steps[0].Caption, QStringLiteral("editace číselníku"));
     EXPECT_EQ(steps[0].DatabaseNames, QStringList{"ArchiveData"});
@@ -338,7 +339,12 @@ TEST(StandInArchive, KeepsTheStepsOfEachBlockWithTheRecordsAsXml)
     EXPECT_NE(steps[1].OldRec, steps[1].NewRec);
     EXPECT_TRUE(steps[2].OldRec.isEmpty());
     EXPECT_EQ(steps[2].NewRec, steps[1].NewRec);
-    EXPECT_EQ(steps[3].Kind, TStandInArchiveStep::skEnd);
+    EXPECT_EQ(steps[3].Kind, TStandInArchiveStep::skObj);
+    EXPECT_EQ(steps[3].ObjectName, QStringLiteral("Linie 1/0/3"));
+    EXPECT_EQ(steps[3].Idt, TGrfIdt::Make(2, 1, 0, 3));
+    EXPECT_EQ(steps[3].OldRec, steps[1].OldRec);
+    EXPECT_TRUE(steps[3].NewRec.isEmpty());
+    EXPECT_EQ(steps[4].Kind, TStandInArchiveStep::skEnd);
 }
 
 TEST(StandInArchive, AnEndWithoutBeginIsLoggedAndKeptOut)

@@ -1,0 +1,1072 @@
+#include "kernel/grffiles/GrfFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/ObjIdtLock.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaStreams.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QBuffer>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Time-outs of the statements, in milliseconds.
+constexpr int ExistsQueryTimeoutMs = 60000;
+constexpr int CalcQueryTimeoutMs = 300000;
+// Rows of the statistics query fetched at once.
+constexpr int CalcReadBlock = 1000;
+// The obsolete system record that the statistics calculation removes.
+const TGrfIdt ObsoleteSystemIdt = TGrfIdt::Make(139, 0, 0, 0);
+// The identifier of the identifier-lock record.
+const TGrfIdt IdtLockIdt = TGrfIdt::Make(IdtLockKind, 0, 0, 0);
+// The age after which the statistics of a file are reloaded, in days.
+TDateTime SystemInfoMaxAge(TLayerType LayerType)
+{
+    switch (LayerType) {
+    case ltGrf: return 0;
+    case ltSgf: return 1.0 / 1440;
+    case ltRef: return 1.0 / 144;
+    default: return 1.0 / 24;
+    }
+}
+
+// Positions of the data columns in a row.
+enum : int {
+    fiKind, fiLevel, fiSpecif, fiNumber, fiRectY1, fiRectX1, fiRectY2, fiRectX2, fiCreationTime,
+    fiCreationUser, fiUpdateTime, fiUpdateUser, fiExpireTime, fiVersion, fiStore1, fiStore2, fiData
+};
+
+// The first graphic and the last definition kind.
+constexpr uint8_t FirstGrfKind = 1;
+constexpr uint8_t LastGrfKind = 9;
+constexpr uint8_t FirstNvoKind = 128;
+
+QMutex WarnedLock;
+QStringList Warned;
+
+// One row of a table in caller-owned memory, released on every path.
+class TRow
+{
+public:
+    explicit TRow(const IidaDataSourcePtr& Table) : FTable(Table), FBytes(size_t(Table->GetRecordSize()), 0) {}
+    ~TRow() { FTable->RecordNull(Data()); }
+    TRow(const TRow&) = delete;
+    TRow& operator=(const TRow&) = delete;
+    void* Data() { return FBytes.data(); }
+
+private:
+    IidaDataSourcePtr FTable;
+    std::vector<char> FBytes;
+};
+
+QVariantList IdtKey(const TGrfIdt& Idt)
+{
+    return {QVariant(uint(Idt.Kind)), QVariant(uint(Idt.Level)), QVariant(Idt.Specif), QVariant(Idt.Number)};
+}
+
+// Graphic rows with a whole rectangle are what the statistics count.
+bool CountedInSystemInfo(const TGrfFileRec& Rec)
+{
+    return Rec.Idt.Kind < FirstNvoKind && Rec.Rect.P1.Y > 0 && Rec.Rect.P1.X > 0 && Rec.Rect.P2.Y > 0 &&
+           Rec.Rect.P2.X > 0;
+}
+
+QString VersionText(TVersion V) { return QString::number(V.Major) + u'.' + QString::number(V.Minor); }
+
+} // namespace
+
+// ---------------------------------------------------------------- definition
+
+const TidaFields& TGrfFile::Fields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+        TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("RectY1", "", idaWord32, 0, fmData, "Mez Y1"),
+        TidaField::Make("RectX1", "", idaWord32, 0, fmData, "Mez X1"),
+        TidaField::Make("RectY2", "", idaWord32, 0, fmData, "Mez Y2"),
+        TidaField::Make("RectX2", "", idaWord32, 0, fmData, "Mez X2"),
+        TidaField::Make("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
+        TidaField::Make("CreationUser", "", idaWord32, 0, fmData, "Založil"),
+        TidaField::Make("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
+        TidaField::Make("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+        TidaField::Make("ExpireTime", "", idaDateTime, 0, fmData, "Datum vypršení platnosti"),
+        TidaField::Make("Version", "", idaWord16, 0, fmData, "Verze"),
+        TidaField::Make("Store1", "Unused1", idaInt32, 0, fmData, "Rezerva 1"),
+        TidaField::Make("Store2", "Unused2", idaInt32, 0, fmData, "Rezerva 2"),
+        TidaField::Make("Data", "", idaBlob, 0, fmData, "Data objektu"),
+        TidaField::Make("Select", "", idaBoolean, 0, fmCalculated, "Výběr"),
+        TidaField::Make("Lock", "", idaUniString, 0, fmCalculated, "Zámek"),
+        TidaField::Make("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+        TidaField::Make("DocumentsName", "", idaAnsiString, 0, fmCalculated, "Názvy připojených dokumentů"),
+        TidaField::Make("ObjectName", "", idaUniText, 0, fmCalculated, "Název objektu"),
+        TidaField::Make("Gid", "", idaInt64, 0, fmCalculated, "Grafický identifikátor"),
+        TidaField::Make("Text", "", idaUniText, 0, fmCalculated, "Text"),
+        TidaField::Make("Position", "", idaUniText, 0, fmCalculated, "Souřadnice"),
+        TidaField::Make("LineLength", "", idaDouble, 0, fmCalculated, "Délka"),
+        TidaField::Make("AreaSize", "", idaDouble, 0, fmCalculated, "Výměra"),
+        TidaField::Make("Clip", "", idaUniText, 0, fmCalculated, "Ořez"),
+    });
+    return fields;
+}
+
+const TidaIndices& TGrfFile::Indices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Číslo", true, true, false, false),
+        TidaIndex::Make("Rect", "Kind;Level;RectY1", "Meze", false, false, false, false),
+        TidaIndex::Make("Specif", "Specif;Level", "Specifikace", false, false, false, false),
+    });
+    return indices;
+}
+
+const TWizardFields& TGrfFile::WizardFields()
+{
+    auto w = [](const char* Name, TWizardDataType Type, TWizardVisible Visible, int32_t Width,
+                TWizardAlignment Alignment, TAgregationType Agregation, int32_t Position, bool ReadOnly, bool Clip,
+                const char* LinkIndex = "") {
+        return TWizardField::Make(QString::fromUtf8(Name), Type, QString(), Visible, QString::fromUtf8(LinkIndex),
+                                  false, QString(), Width, Alignment, Agregation, Position, ReadOnly, wfNone, Clip,
+                                  QString());
+    };
+    static const TWizardFields fields = MakeWizardFields({
+        w("Kind", wtGrfKind, wvShow, 24, waLeftJustify, agCase, 4, false, false),
+        w("Level", wtGrfLevel, wvHide, 0, waLeftJustify, agCase, 0, false, false),
+        w("Specif", wtGrfSpecif, wvHide, 0, waDefault, agList, 0, false, false),
+        w("Number", wtGrfNumber, wvHide, 0, waDefault, agList, 0, false, false, "Idt"),
+        w("RectY1", wtRectY1, wvHide, 100, waDefault, agMin, 0, false, false),
+        w("RectX1", wtRectX1, wvHide, 100, waDefault, agMin, 0, false, false),
+        w("RectY2", wtRectY2, wvHide, 100, waDefault, agMax, 0, false, false),
+        w("RectX2", wtRectX2, wvHide, 100, waDefault, agMax, 0, false, false),
+        w("CreationTime", wtCreationTime, wvShow, 150, waLeftJustify, agInterval, 0, false, false),
+        w("CreationUser", wtCreationUser, wvShow, 100, waLeftJustify, agCase, 0, false, false),
+        w("UpdateTime", wtUpdateTime, wvShow, 150, waLeftJustify, agInterval, 0, false, false),
+        w("UpdateUser", wtUpdateUser, wvShow, 100, waLeftJustify, agCase, 0, false, false),
+        w("ExpireTime", wtUnchanged, wvHide, 120, waDefault, agCase, 0, false, false),
+        w("Version", wtUnchanged, wvHide, 0, waDefault, agCase, 0, false, false),
+        w("Store1", wtUnchanged, wvHide, 0, waDefault, agList, 0, false, false),
+        w("Store2", wtUnchanged, wvHide, 0, waDefault, agList, 0, false, false),
+        w("Data", wtUnchanged, wvHide, 0, waDefault, agList, 0, false, false),
+        w("Select", wtSelect, wvShow, 24, waDefault, agCase, 1, true, false),
+        w("Lock", wtLock, wvShow, 24, waDefault, agCase, 2, true, false),
+        w("Documents", wtDocuments, wvShow, 24, waDefault, agSum, 3, true, false),
+        w("DocumentsName", wtDocumentsName, wvHide, 100, waDefault, agList, 0, true, false),
+        w("ObjectName", wtUnchanged, wvShow, 150, waDefault, agList, 5, false, false),
+        w("Gid", wtUnchanged, wvHide, 100, waDefault, agList, 0, true, false),
+        w("Text", wtUnchanged, wvHide, 100, waDefault, agList, 0, true, false),
+        w("Position", wtUnchanged, wvHide, 200, waDefault, agList, 0, true, false),
+        w("LineLength", wtUnchanged, wvHide, 80, waDefault, agSum, 0, true, true),
+        w("AreaSize", wtUnchanged, wvHide, 80, waDefault, agSum, 0, true, true),
+        w("Clip", wtClip, wvHide, 60, waDefault, agList, 0, true, false),
+    });
+    return fields;
+}
+
+TidaTableInfo TGrfFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    TidaTableInfo info;
+    info.FileType = TableType;
+    info.Version = TableVersion;
+    info.Owner = Owner;
+    info.AppName = AppName;
+    info.RecordSize = TableRecordSize;
+    return info;
+}
+
+// ---------------------------------------------------------------- rows
+
+void TGrfFile::RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row)
+{
+    Table.SetValue(Row, fiKind, uint(Rec.Idt.Kind));
+    Table.SetValue(Row, fiLevel, uint(Rec.Idt.Level));
+    Table.SetValue(Row, fiSpecif, Rec.Idt.Specif);
+    Table.SetValue(Row, fiNumber, Rec.Idt.Number);
+    Table.SetValue(Row, fiRectY1, uint(Rec.Rect.P1.Y));
+    Table.SetValue(Row, fiRectX1, uint(Rec.Rect.P1.X));
+    Table.SetValue(Row, fiRectY2, uint(Rec.Rect.P2.Y));
+    Table.SetValue(Row, fiRectX2, uint(Rec.Rect.P2.X));
+    Table.SetValue(Row, fiCreationTime, Rec.History.CreationTime);
+    Table.SetValue(Row, fiCreationUser, uint(Rec.History.CreationUser));
+    Table.SetValue(Row, fiUpdateTime, Rec.History.UpdateTime);
+    Table.SetValue(Row, fiUpdateUser, uint(Rec.History.UpdateUser));
+    Table.SetValue(Row, fiExpireTime, Rec.ExpireTime);
+    Table.SetValue(Row, fiVersion, uint(Rec.Version.ToWord()));
+    Table.SetValue(Row, fiStore1, Rec.Store1);
+    Table.SetValue(Row, fiStore2, Rec.Store2);
+    Table.SetValue(Row, fiData, Rec.Data ? QVariant::fromValue(Rec.Data) : QVariant());
+}
+
+TGrfFileRec TGrfFile::RowToRec(IidaDataSource& Table, const void* Row)
+{
+    TGrfFileRec rec;
+    rec.Idt.Kind = uint8_t(Table.GetTrueValue(Row, fiKind).toUInt());
+    rec.Idt.Level = uint16_t(Table.GetTrueValue(Row, fiLevel).toUInt());
+    rec.Idt.Specif = Table.GetTrueValue(Row, fiSpecif).toInt();
+    rec.Idt.Number = Table.GetTrueValue(Row, fiNumber).toInt();
+    rec.Rect.P1.Y = Table.GetTrueValue(Row, fiRectY1).toUInt();
+    rec.Rect.P1.X = Table.GetTrueValue(Row, fiRectX1).toUInt();
+    rec.Rect.P2.Y = Table.GetTrueValue(Row, fiRectY2).toUInt();
+    rec.Rect.P2.X = Table.GetTrueValue(Row, fiRectX2).toUInt();
+    rec.History.CreationTime = Table.GetTrueValue(Row, fiCreationTime).toDouble();
+    rec.History.CreationUser = Table.GetTrueValue(Row, fiCreationUser).toUInt();
+    rec.History.UpdateTime = Table.GetTrueValue(Row, fiUpdateTime).toDouble();
+    rec.History.UpdateUser = Table.GetTrueValue(Row, fiUpdateUser).toUInt();
+    rec.ExpireTime = Table.GetTrueValue(Row, fiExpireTime).toDouble();
+    rec.Version = TVersion::FromWord(uint16_t(Table.GetTrueValue(Row, fiVersion).toUInt()));
+    rec.Store1 = Table.GetTrueValue(Row, fiStore1).toInt();
+    rec.Store2 = Table.GetTrueValue(Row, fiStore2).toInt();
+    const IStreamPtr data = Table.GetTrueValue(Row, fiData).value<IStreamPtr>();
+    // The object reads its own copy: the row keeps its stream untouched.
+    rec.Data = data ? NewMemoryIStream(IdaStreamContent(data)) : nullptr;
+    return rec;
+}
+
+// ---------------------------------------------------------------- opening
+
+TGrfFile::TGrfFile(TLayerType LayerType, const IidaSessionPtr& Session, TIdaOpenMode OpenMode,
+                   const TIdaFullName& FullName, const TidaTableInfo& Info, TidaTableOpenOptions OpenOptions)
+    : TIdaFile(Session, OpenMode, FullName, Fields(), Indices(), Info, OpenOptions)
+    , FLayerType(LayerType)
+{
+}
+
+void TGrfFile::AttachDocFile()
+{
+    FDocFile = TDocumentLinkFile::Attach(GetSessionName(), FDatabaseName, FTableName + QStringLiteral("_Doc"),
+                                         FPassword);
+}
+
+namespace {
+
+// The database manager's session by name, or null with Error.
+IidaSessionPtr SessionOf(const QString& Name, TIdaError& Error)
+{
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const IidaSessionPtr session = ida->SessionOpen(Name.isEmpty() ? ida->GetDefaultSession() : Name);
+    if (!session)
+        Error = ida->GetLastError().Number != idaNone ? ida->GetLastError() : TIdaError(idaSessNotFound);
+    return session;
+}
+
+const TidaTableOpenOptions TestOptions{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices};
+
+TidaTableOpenOptions PublicOptions(TLayerType LayerType)
+{
+    TidaTableOpenOptions o = TestOptions;
+    if (LayerType != ltSgf)
+        o.Include(ooCanRestructure);
+    return o;
+}
+
+IGrfFilePtr OpenCore(const QString& Caller, uint8_t Services, TLayerType LayerType, const QString& Session,
+                     const QString& Database, const QString& Table, const QString& Password, uint32_t Owner,
+                     const QString& AppName, TidaTableOpenOptions OpenOptions, TIdaError& Error)
+{
+    Error = TIdaError(idaNotImplemented);
+    if (!CheckMapInterfaces(Caller, Services))
+        return nullptr;
+    Error = TIdaError();
+    try {
+        const IidaSessionPtr session = SessionOf(Session, Error);
+        if (!session)
+            return nullptr;
+        return TGrfFile::Create(LayerType, session, omOpen, MakeIdaFullName(Database, Table, Password),
+                                TGrfFile::TableInfo(Owner, AppName), OpenOptions);
+    } catch (const std::exception& e) {
+        Error = ExceptionToIdaError(e);
+        return nullptr;
+    }
+}
+
+} // namespace
+
+IGrfFilePtr TGrfFile::Open(const QString& Database, const QString& Table, const QString& Password, bool CanCreate,
+                           TIdaError& Error)
+{
+    const QString caller = QStringLiteral("TGrfFile.Open");
+    if (!CheckMapInterfaces(caller, cmiAsc | cmiIda)) {
+        Error = TIdaError(idaNotImplemented);
+        return nullptr;
+    }
+    TidaTableOpenOptions options = TestOptions;
+    options.Include(ooCanRestructure);
+    options.Include(ooTestApp);
+    if (CanCreate)
+        options.Include(ooCanCreate);
+    const IAscPtr asc = Map->GetAsc();
+    return OpenCore(caller, cmiAsc | cmiIda, ltGrf, QString(), Database, Table, Password, asc->GetAppOwner(),
+                    asc->GetAppName(), options, Error);
+}
+
+IGrfFilePtr TGrfFile::PublicOpen(TLayerType LayerType, const QString& Database, const QString& Table,
+                                 const QString& Password, TIdaError& Error)
+{
+    const QString caller = QStringLiteral("TGrfFile.Open");
+    if (!CheckMapInterfaces(caller, cmiAsc | cmiIda)) {
+        Error = TIdaError(idaNotImplemented);
+        return nullptr;
+    }
+    const IAscPtr asc = Map->GetAsc();
+    return OpenCore(caller, cmiAsc | cmiIda, LayerType, QString(), Database, Table, Password, asc->GetAppOwner(),
+                    asc->GetAppName(), PublicOptions(LayerType), Error);
+}
+
+IGrfFilePtr TGrfFile::FreeOpen(TLayerType LayerType, const QString& Session, const QString& Database,
+                               const QString& Table, const QString& Password, uint32_t Owner, const QString& AppName,
+                               TidaTableOpenOptions OpenOptions, TIdaError& Error)
+{
+    return OpenCore(QStringLiteral("TGrfFile.FreeOpen"), cmiIda, LayerType, Session, Database, Table, Password,
+                    Owner, AppName, OpenOptions, Error);
+}
+
+IGrfFilePtr TGrfFile::PublicAttach(TLayerType LayerType, const QString& Database, const QString& Table,
+                                   const QString& Password)
+{
+    if (!CheckMapInterfaces(QStringLiteral("TGrfFile.PublicAttach"), cmiIda))
+        return nullptr;
+    try {
+        TIdaError error;
+        const IidaSessionPtr session = SessionOf(QString(), error);
+        if (!session)
+            return nullptr;
+        return Create(LayerType, session, omAttach, MakeIdaFullName(Database, Table, Password),
+                      TableInfo(0, QString()), PublicOptions(LayerType));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool TGrfFile::Exists(const QString& Database, const QString& Table)
+{
+    if (!CheckMapInterfaces(QStringLiteral("TGrfFile.Exists"), cmiIda))
+        return false;
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    return ida->TableExists(ida->GetDefaultSession(), Database, Table);
+}
+
+// ---------------------------------------------------------------- hooks
+
+QStringList TGrfFile::WarnedVersionFiles()
+{
+    QMutexLocker guard(&WarnedLock);
+    return Warned;
+}
+
+void TGrfFile::ClearWarnedVersionFiles()
+{
+    QMutexLocker guard(&WarnedLock);
+    Warned.clear();
+}
+
+void TGrfFile::AfterOpen()
+{
+    // A new table starts with the statistics of no objects, so that every
+    // write keeps them current from the first object on.
+    if (!LoadSystemInfoInternal() && FTable->GetStateOptions().Contains(soCreated)) {
+        TGrfSystemInfo empty;
+        empty.Calculate({}, TVersion::Make(255, 255), TVersion::Make(0, 0));
+        if (WriteSystemInfoStream(empty))
+            LoadSystemInfoInternal();
+    }
+    if (!FSysInfo || FSysInfo->GetGlobalMaxVersion() <= TableVersion)
+        return;
+    const QString key = FDatabaseName + u'\\' + FTableName;
+    {
+        QMutexLocker guard(&WarnedLock);
+        if (Warned.contains(key))
+            return;
+        Warned.append(key);
+    }
+    const QString text = FormatIdaName(FDatabaseName, FTableName) +
+                         QStringLiteral(": soubor obsahuje objekty neznámé verze (") +
+                         VersionText(FSysInfo->GetGlobalMaxVersion()) + QStringLiteral(")<br>") +
+                         QStringLiteral("Zaktualizujte si verzi programu od dodavatele");
+    MessageWarningFmt(QStringLiteral("%s"), {text});
+}
+
+bool TGrfFile::BeforeRestructure(const QString&, const QString& DatabaseName, const QString& TableName,
+                                 const QString&, TVersion OldVersion)
+{
+    QString text = QStringLiteral("Zkonvertovat grafický soubor ") + FormatIdaName(DatabaseName, TableName) +
+                   QStringLiteral(" z verze ") + VersionText(OldVersion) + QStringLiteral(" na ") +
+                   VersionText(TableVersion) + u'?';
+    if (OldVersion < TVersion::Make(4, 1))
+        text += QStringLiteral("<br>(Oblouky nebudou převedeny korektně)");
+    return MessageQuestionFmt(QStringLiteral("%s"), {text});
+}
+
+void TGrfFile::TableRestructured(IidaTablePtr&) {}
+
+void TGrfFile::Close()
+{
+    FDocFile.reset();
+    if (FTable && FUpdated && FSession) {
+        const TidaConnectionType type = FSession->GetConnectionType();
+        if (type == ctLocalServer || type == ctSharedMemory)
+            CalcSystemInfo();
+    }
+    TIdaFile::Close();
+}
+
+// ---------------------------------------------------------------- reading
+
+IMapObjectPtr TGrfFile::ObjectRead(const TGrfIdt& Idt)
+{
+    QString logText;
+    return ObjectRead(Idt, logText);
+}
+
+bool TGrfFile::ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj)
+{
+    QString logText;
+    return ObjectRead(Idt, Obj, logText);
+}
+
+namespace {
+// Reads the row of Idt into Obj, or into a new object of the row's kind when
+// Obj is null. Answers the object, or null with LogText.
+IMapObjectPtr ReadInto(IidaTable* Table, TLayerType LayerType, const TIdaFullName& FullName, const TGrfIdt& Idt,
+                       IMapObjectPtr Obj, QString& LogText)
+{
+    LogText.clear();
+    const QString idtText = GrfIdtToStr(Idt);
+    if (Idt.IsNull()) {
+        LogText = idtText + QStringLiteral(" prázdný identifikátor");
+        return nullptr;
+    }
+    if (!Table) {
+        LogText = idtText + QStringLiteral(" soubor nenalezen");
+        return nullptr;
+    }
+    IidaDataSourcePtr source(std::shared_ptr<void>(), Table);
+    TRow row(source);
+    Table->ActivatePrimaryIndex();
+    TGrfFileRec key;
+    key.Idt = Idt;
+    TGrfFile::RecToRow(*Table, key, row.Data());
+    if (!Table->RecordFind(row.Data(), true, 0)) {
+        LogText = idtText + QStringLiteral(" objekt nenalezen");
+        return nullptr;
+    }
+    const TGrfFileRec rec = TGrfFile::RowToRec(*Table, row.Data());
+    if (!Obj)
+        Obj = CreateMapObjectByKind(rec.Idt.Kind);
+    if (!Obj) {
+        LogText = idtText + QStringLiteral(" neznámý druh objektu");
+        return nullptr;
+    }
+    QString reason;
+    if (!Obj->LoadFromData(rec, reason)) {
+        LogText = idtText + u' ' + reason;
+        return nullptr;
+    }
+    Obj->SetLayerType(LayerType);
+    Obj->SetTable(FullName);
+    return Obj;
+}
+} // namespace
+
+IMapObjectPtr TGrfFile::ObjectRead(const TGrfIdt& Idt, QString& LogText)
+{
+    if (Idt.IsNull())
+        return ReadInto(nullptr, FLayerType, GetFullName(), Idt, nullptr, LogText);
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    return ReadInto(FTable.get(), FLayerType, GetFullName(), Idt, nullptr, LogText);
+}
+
+bool TGrfFile::ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj, QString& LogText)
+{
+    if (Idt.IsNull() || !Obj)
+        return ReadInto(nullptr, FLayerType, GetFullName(), Idt, nullptr, LogText) != nullptr;
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    return ReadInto(FTable.get(), FLayerType, GetFullName(), Idt, Obj, LogText) != nullptr;
+}
+
+IGrfObjectPtr TGrfFile::ObjectReadGrf(const TGrfIdt& Idt)
+{
+    if (Idt.Kind < FirstGrfKind || Idt.Kind > LastGrfKind) {
+        MessageError(QStringLiteral("ObjectReadGrf: Pokus o načtení negrafického objektu"));
+        return nullptr;
+    }
+    QString logText;
+    return ObjectReadGrf(Idt, logText);
+}
+
+IGrfObjectPtr TGrfFile::ObjectReadGrf(const TGrfIdt& Idt, QString& LogText)
+{
+    if (Idt.Kind < FirstGrfKind || Idt.Kind > LastGrfKind) {
+        LogText = GrfIdtToStr(Idt) + QStringLiteral(" pokus o načtení negrafického objektu");
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<IGrfObject>(ObjectRead(Idt, LogText));
+}
+
+// ---------------------------------------------------------------- existence
+
+bool TGrfFile::ObjectExists(const TGrfIdt& Idt)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return false;
+    FTable->ActivatePrimaryIndex();
+    return FTable->SeekF(IdtKey(Idt), true);
+}
+
+bool TGrfFile::ExistsByQuery(const QString& Condition)
+{
+    const IidaDatabasePtr db = FTable->GetDatabase();
+    if (!db)
+        return false;
+    IidaQueryPtr query = db->ExecQuery(FPassword,
+                                       QStringLiteral("SELECT count(*) FROM ") + SqlQuotedIdent(FTableName) +
+                                           QStringLiteral(" WHERE ") + Condition,
+                                       ExistsQueryTimeoutMs);
+    if (!query)
+        return false;
+    const auto close = qScopeGuard([&] { CloseAndNil(query); });
+    TRow row(query);
+    return query->First() && query->RecordRead(row.Data(), false) && query->GetTrueValue(row.Data(), 0).toLongLong() > 0;
+}
+
+bool TGrfFile::ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_t Number)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    const bool hasKind = Kind != 0, hasLevel = Level != 0, hasSpecif = Specif >= 1, hasNumber = Number >= 1;
+    if (!FTable || (!hasKind && !hasLevel && Specif == 0 && Number == 0))
+        return false;
+    const auto primary = qScopeGuard([this] { FTable->ActivatePrimaryIndex(); });
+    // The given parts compared with a row found by a prefix seek.
+    auto matches = [&](const TGrfFileRec& r, int Parts) {
+        return (Parts < 1 || r.Idt.Kind == Kind) && (Parts < 2 || r.Idt.Level == Level) &&
+               (Parts < 3 || r.Idt.Specif == Specif);
+    };
+    auto readCurrent = [&](TGrfFileRec& r) {
+        TRow row(FTable);
+        if (!FTable->RecordRead(row.Data(), false))
+            return false;
+        r = RowToRec(*FTable, row.Data());
+        return true;
+    };
+
+    const int prefix = !hasKind ? 0 : !hasLevel ? 1 : !hasSpecif ? 2 : !hasNumber ? 3 : 4;
+    const bool isPrefix = hasKind && (prefix == 4 || (prefix == 3 && !hasNumber) ||
+                                      (prefix == 2 && !hasSpecif && !hasNumber) ||
+                                      (prefix == 1 && !hasLevel && !hasSpecif && !hasNumber));
+    if (isPrefix) {
+        FTable->SetActiveIndex(QStringLiteral("Idt"));
+        const QVariantList key = IdtKey(TGrfIdt::Make(Kind, Level, Specif, Number)).mid(0, prefix);
+        if (prefix == 4)
+            return FTable->SeekF(key, true);
+        TGrfFileRec r;
+        return FTable->SeekF(key, false) && readCurrent(r) && matches(r, prefix);
+    }
+    QStringList conditions;
+    if (hasKind)
+        conditions << QStringLiteral("(kind=%1)").arg(Kind);
+    if (hasLevel)
+        conditions << QStringLiteral("(level=%1)").arg(Level);
+    if (hasNumber)
+        conditions << QStringLiteral("(number=%1)").arg(Number);
+    if (!hasSpecif)
+        return ExistsByQuery(conditions.join(QStringLiteral(" and ")));
+    // A specification without its kind or level: with the kind or number
+    // given as well, only a row matching all of them counts.
+    if (hasKind || hasNumber)
+        return ExistsByQuery((conditions << QStringLiteral("(specif=%1)").arg(Specif)).join(QStringLiteral(" and ")));
+    FTable->SetActiveIndex(QStringLiteral("Specif"));
+    if (hasLevel)
+        return FTable->SeekF({QVariant(Specif), QVariant(uint(Level))}, true);
+    TGrfFileRec r;
+    return FTable->SeekF({QVariant(Specif)}, false) && readCurrent(r) && r.Idt.Specif == Specif;
+}
+
+// ---------------------------------------------------------------- writing
+
+void TGrfFile::Stamp(IMapObject& Obj, bool Creation)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr;
+    Obj.SetUpdateTime(asc ? asc->ServerTime() : Now());
+    if (sysAdmin)
+        Obj.SetUpdateUser(sysAdmin->ActiveUser());
+    if (!Creation)
+        return;
+    if (Obj.GetCreationTime() == 0)
+        Obj.SetCreationTime(Obj.GetUpdateTime());
+    if (Obj.GetCreationUser() == 0)
+        Obj.SetCreationUser(Obj.GetUpdateUser());
+}
+
+void TGrfFile::Archive(const TGrfIdt& Idt, const QString& ObjectName, const void* OldRow, const void* NewRow)
+{
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    if (archive)
+        archive->MemoryObj(FTable, Idt, ObjectName, OldRow, NewRow);
+}
+
+namespace {
+// A write transaction of the table's database: rolled back unless committed.
+class TWriteTransaction
+{
+public:
+    explicit TWriteTransaction(const IidaTablePtr& Table) : FDb(Table->GetDatabase())
+    {
+        FStarted = FDb && FDb->TransactionStart(false);
+    }
+    ~TWriteTransaction()
+    {
+        if (FStarted)
+            FDb->TransactionRollback();
+    }
+    TWriteTransaction(const TWriteTransaction&) = delete;
+    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
+    bool Started() const { return FStarted; }
+    bool Commit()
+    {
+        if (!FStarted)
+            return false;
+        FStarted = false;
+        if (FDb->TransactionCommit())
+            return true;
+        FDb->TransactionRollback();
+        return false;
+    }
+
+private:
+    IidaDatabasePtr FDb;
+    bool FStarted = false;
+};
+} // namespace
+
+bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated)
+{
+    static const char* const Names[] = {"TGrfFile.ObjectAdd", "TGrfFile.ObjectInsert", "TGrfFile.ObjectReplace"};
+    if (Kind != wkAdd && (!Obj || Obj->GetIdt().IsNull()))
+        return false;
+    if (!Obj)
+        return false;
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return false;
+    if (Updated)
+        Stamp(*Obj, Kind != wkReplace);
+    if (Obj->GetIdt().IsNull())
+        return false;
+
+    FUpdated = true;
+    QString failure;
+    auto fail = [&](const QString& Text) {
+        WriteLogLineFmt(mtErr, QString::fromLatin1(Names[Kind]) + QStringLiteral(": %s [Table: %s Idt: %s]"),
+                        {Text, FTableName, GrfIdtToStr(Obj->GetIdt())});
+        return false;
+    };
+    try {
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            return fail(FTable->GetDatabase() ? FTable->GetDatabase()->GetLastErrorText() : FTable->GetLastErrorText());
+        if (Kind == wkAdd) {
+            int32_t number = 0;
+            if (!NextIdtNumber(Obj->GetIdt(), number))
+                return fail(QStringLiteral("číselná řada objektů je vyčerpána"));
+            Obj->SetNumber(number);
+        }
+        TGrfFileRec rec;
+        Obj->SaveToData(rec);
+        if (!rec.Data)
+            return fail(QStringLiteral("objekt nelze uložit"));
+        TRow newRow(FTable);
+        RecToRow(*FTable, rec, newRow.Data());
+        FTable->ActivatePrimaryIndex();
+        std::unique_ptr<TRow> oldRow;
+        TGrfFileRec oldRec;
+        bool written;
+        if (Kind == wkReplace) {
+            oldRow = std::make_unique<TRow>(FTable);
+            RecToRow(*FTable, rec, oldRow->Data());
+            written = FTable->RecordFind(oldRow->Data(), true, 0) && FTable->RecordModify(newRow.Data(), true);
+            if (written)
+                oldRec = RowToRec(*FTable, oldRow->Data());
+        } else {
+            written = FTable->RecordAdd(newRow.Data());
+        }
+        if (!written)
+            return fail(FTable->GetLastErrorText());
+        if (Kind == wkReplace && CountedInSystemInfo(oldRec) &&
+            (!CountedInSystemInfo(rec) || oldRec.Idt.Kind != rec.Idt.Kind || oldRec.Idt.Level != rec.Idt.Level)) {
+            // Cannot happen with the same identifier, but a row that leaves
+            // the counted rows must leave the counts.
+            if (!UpdateStoredSystemInfo(utDelete, oldRec))
+                return fail(FTable->GetLastErrorText());
+        }
+        if (CountedInSystemInfo(rec)) {
+            const TsiUpdateType op = Kind == wkReplace && CountedInSystemInfo(oldRec) ? utModify : utInsert;
+            if (!UpdateStoredSystemInfo(op, rec))
+                return fail(FTable->GetLastErrorText());
+        }
+        if (!transaction.Commit())
+            return fail(FTable->GetDatabase()->GetLastErrorText());
+        Archive(Obj->GetIdt(), Obj->GetObjectName(), oldRow ? oldRow->Data() : nullptr, newRow.Data());
+        return true;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TGrfFile::ObjectAdd(const IMapObjectPtr& Obj, bool Updated) { return WriteObject(wkAdd, Obj, Updated); }
+bool TGrfFile::ObjectInsert(const IMapObjectPtr& Obj, bool Updated) { return WriteObject(wkInsert, Obj, Updated); }
+bool TGrfFile::ObjectReplace(const IMapObjectPtr& Obj, bool Updated)
+{
+    return WriteObject(wkReplace, Obj, Updated);
+}
+
+bool TGrfFile::ObjectWrite(const IMapObjectPtr& Obj, bool Updated)
+{
+    if (!Obj)
+        return false;
+    return ObjectExists(Obj->GetIdt()) ? ObjectReplace(Obj, Updated) : ObjectInsert(Obj, Updated);
+}
+
+bool TGrfFile::ObjectDelete(const TGrfIdt& Idt)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return false;
+    FUpdated = true;
+    auto fail = [&](const QString& Text) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TGrfFile.ObjectDelete: %s [table: %s Idt: %s]"),
+                        {Text, FTableName, GrfIdtToStr(Idt)});
+        return false;
+    };
+    try {
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            return fail(FTable->GetLastErrorText());
+        TRow oldRow(FTable);
+        TGrfFileRec key;
+        key.Idt = Idt;
+        RecToRow(*FTable, key, oldRow.Data());
+        FTable->ActivatePrimaryIndex();
+        if (!FTable->RecordFind(oldRow.Data(), true, 0) || !FTable->RecordDelete())
+            return fail(FTable->GetLastErrorText());
+        const TGrfFileRec oldRec = RowToRec(*FTable, oldRow.Data());
+        if (CountedInSystemInfo(oldRec) && !UpdateStoredSystemInfo(utDelete, oldRec))
+            return fail(FTable->GetLastErrorText());
+        if (!transaction.Commit())
+            return fail(FTable->GetLastErrorText());
+        QString name = GrfIdtToStr(Idt);
+        if (const IMapObjectPtr obj = CreateMapObjectByKind(Idt.Kind)) {
+            QString reason;
+            if (obj->LoadFromData(oldRec, reason)) {
+                obj->SetLayerType(FLayerType);
+                name = obj->GetObjectName();
+            }
+        }
+        Archive(Idt, name, oldRow.Data(), nullptr);
+        return true;
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------- numbers
+
+bool TGrfFile::NextIdtNumber(const TGrfIdt& Idt, int32_t& Number)
+{
+    constexpr int32_t MaxNumber = std::numeric_limits<int32_t>::max();
+    FTable->ActivatePrimaryIndex();
+    const QVariantList low = IdtKey(TGrfIdt::Make(Idt.Kind, Idt.Level, Idt.Specif, -MaxNumber));
+    const QVariantList high = IdtKey(TGrfIdt::Make(Idt.Kind, Idt.Level, Idt.Specif, MaxNumber));
+    if (!FTable->RangeApplyF(low, high))
+        return false;
+    const auto clear = qScopeGuard([this] { FTable->RangeClear(); });
+    Number = 1;
+    if (!FTable->Last())
+        return true;
+    TRow row(FTable);
+    if (!FTable->RecordRead(row.Data(), false))
+        return true;
+    const int32_t largest = FTable->GetTrueValue(row.Data(), fiNumber).toInt();
+    if (largest == MaxNumber) {
+        Number = 0;
+        return false;
+    }
+    Number = largest + 1;
+    return true;
+}
+
+int32_t TGrfFile::FreeIdtNumber(const TGrfIdt& Idt)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return 0;
+    int32_t number = 0;
+    return NextIdtNumber(Idt, number) ? number : 0;
+}
+
+int32_t TGrfFile::LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
+{
+    // Free number, lock record and its new state in one write transaction:
+    // another client waits until this one has stored what it handed out.
+    TWriteTransaction transaction(FTable);
+    if (!transaction.Started()) {
+        LogText = QStringLiteral("Objekt nvoIdtLock nejde zapsat");
+        return 0;
+    }
+    int32_t candidate = 0;
+    NextIdtNumber(Idt, candidate);
+
+    const IObjIdtLockPtr lock = std::dynamic_pointer_cast<IObjIdtLock>(CreateMapObjectByKind(IdtLockKind));
+    if (!lock) {
+        LogText = QStringLiteral("Objekt nvoIdtLock nejde založit");
+        return 0;
+    }
+    TRow row(FTable);
+    TGrfFileRec key;
+    key.Idt = IdtLockIdt;
+    RecToRow(*FTable, key, row.Data());
+    FTable->ActivatePrimaryIndex();
+    const bool existed = FTable->RecordFind(row.Data(), true, 0);
+    if (existed) {
+        QString reason;
+        if (!lock->LoadFromData(RowToRec(*FTable, row.Data()), reason))
+            lock->Clear();
+    }
+    const int64_t last = lock->GetLastUsedNumber(Idt.Kind, Idt.Level, Idt.Specif);
+    const int64_t result = candidate < 0 || last + 1 >= candidate ? last + 1 : candidate;
+    if (result > std::numeric_limits<int32_t>::max()) {
+        LogText = QStringLiteral("Objekt nvoIdtLock nejde zapsat");
+        return 0;
+    }
+    lock->SetIdt(IdtLockIdt);
+    lock->SetLastUsedNumber(Idt.Kind, Idt.Level, Idt.Specif, uint32_t(result));
+    TGrfFileRec rec;
+    lock->SaveToData(rec);
+    TRow newRow(FTable);
+    RecToRow(*FTable, rec, newRow.Data());
+    const bool written = rec.Data && (existed ? FTable->RecordModify(newRow.Data(), true)
+                                              : FTable->RecordAdd(newRow.Data()));
+    if (!written || !transaction.Commit()) {
+        LogText = existed ? QStringLiteral("Objekt nvoIdtLock nejde zapsat")
+                          : QStringLiteral("Objekt nvoIdtLock nejde založit");
+        return 0;
+    }
+    FUpdated = true;
+    return int32_t(result);
+}
+
+int32_t TGrfFile::UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
+{
+    static const char KindLetters[] = "BLPTEKOSAPLH";
+    LogText.clear();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc) {
+        LogText = QStringLiteral("TGrfFile.UniqueIdtNumber: chybí klient aplikačního serveru");
+        return 0;
+    }
+    bool synchronised = false;
+    QString error;
+    if (!asc->SyncTableExists(FDatabaseName, FTableName, synchronised, error)) {
+        LogText = error;
+        return 0;
+    }
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return 0;
+    try {
+        if (!synchronised)
+            return LocalUniqueIdtNumber(Idt, LogText);
+        if (!asc->SyncTableAccess(FDatabaseName, FTableName, false, error)) {
+            LogText = error;
+            return 0;
+        }
+        int32_t candidate = 0;
+        NextIdtNumber(Idt, candidate);
+        const QString letter = Idt.Kind >= 1 && Idt.Kind <= 12 ? QString(QChar::fromLatin1(KindLetters[Idt.Kind - 1]))
+                                                               : QString::number(Idt.Kind);
+        const QString key = FTableName + u'\\' + letter + u'\\' + QString::number(Idt.Level) + u'\\' +
+                            QString::number(Idt.Specif);
+        int32_t number = 0;
+        TMsgType msgType = mtInf;
+        QString msg;
+        if (asc->SyncUniqueNumber(FDatabaseName, key, candidate, 1, number, msgType, msg))
+            return number;
+        if (asc->GetSyncKeyMode() == smOffline)
+            return RandomIdtNumber(Idt, true);
+        LogText = msg;
+        return 0;
+    } catch (const std::exception& e) {
+        LogText = QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+int32_t TGrfFile::RandomIdtNumber(const TGrfIdt& Idt, bool Negative)
+{
+    QRandomGenerator random(quint32(CurrentMSecs()) ^ QRandomGenerator::system()->generate());
+    for (;;) {
+        const int32_t r = int32_t(random.bounded(2147483647u));
+        const int32_t number = Negative ? -(r + 1) : r + 1;
+        if (!ObjectExists(TGrfIdt::Make(Idt.Kind, Idt.Level, Idt.Specif, number)))
+            return number;
+    }
+}
+
+// ---------------------------------------------------------------- statistics
+
+bool TGrfFile::WriteSystemInfoStream(const IGrfSystemInfo& Info)
+{
+    const auto stream = std::make_shared<TMemoryIStream>();
+    Info.SaveToStream(*stream);
+    QByteArray bytes = stream->Data();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return FTable->TableStreamWrite(GrfSystemInfoStreamName, buffer);
+}
+
+bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec& Rec)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // A file without stored statistics has none to keep current; one of an
+    // unknown format is left to the program that wrote it.
+    if (!FTable->TableStreamRead(GrfSystemInfoStreamName, buffer))
+        return true;
+    TGrfSystemInfo info;
+    TMemoryIStream stream(bytes);
+    if (!info.LoadFromStream(stream))
+        return true;
+    info.Update(Operation, Rec);
+    return WriteSystemInfoStream(info);
+}
+
+bool TGrfFile::LoadSystemInfoInternal()
+{
+    FSysInfo.reset();
+    FSysReaded = 0;
+    if (!FTable)
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!FTable->TableStreamRead(GrfSystemInfoStreamName, buffer))
+        return false;
+    auto info = std::make_shared<TGrfSystemInfo>();
+    TMemoryIStream stream(bytes);
+    info->LoadFromStream(stream);
+    FSysInfo = info;
+    FSysReaded = Now();
+    FUpdated = false;
+    return true;
+}
+
+bool TGrfFile::LoadSystemInfo()
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    return LoadSystemInfoInternal();
+}
+
+IGrfSystemInfoPtr TGrfFile::GetSystemInfo()
+{
+    if (FUpdated || Now() - FSysReaded > SystemInfoMaxAge(FLayerType))
+        LoadSystemInfo();
+    return FSysInfo;
+}
+
+void TGrfFile::CalcSystemInfo()
+{
+    auto info = std::make_shared<TGrfSystemInfo>();
+    FSysInfo = info;
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return;
+    TGrfSystemInfoItems items;
+    TVersion minVersion = TVersion::Make(255, 255), maxVersion = TVersion::Make(0, 0);
+    TWriteTransaction transaction(FTable);
+    {
+        ProgressInit(pmCursor, 0, QString(), QStringLiteral("Chcete skutečně přerušit průběh?"));
+        const auto progress = qScopeGuard([] { ProgressDone(); });
+        const IidaDatabasePtr db = FTable->GetDatabase();
+        IidaQueryPtr query =
+            db ? db->ExecQuery(
+                     FPassword,
+                     QStringLiteral(
+                         "SELECT Kind, Level, CAST(MAX(RectY2-RectY1) AS DWORD) AS MaxWidth, CAST(MIN(RectY1) AS "
+                         "DWORD) AS RectY1, CAST(MIN(RectX1) AS DWORD) AS RectX1, CAST(MAX(RectY2) AS DWORD) AS "
+                         "RectY2, CAST(MAX(RectX2) AS DWORD) AS RectX2, CAST(MIN(Version) AS WORD) AS MinVesrion, "
+                         "CAST(MAX(Version) AS WORD) AS MaxVesrion, CAST(COUNT(Level) AS BIGINT) AS ObjCount FROM ") +
+                         SqlQuotedIdent(FTableName) +
+                         QStringLiteral(" WHERE (Kind<128) and (RectX1 > 0) and (RectX2 > 0) and (RectY1 > 0) and "
+                                        "(RectY2 > 0) GROUP BY Kind, Level"),
+                     CalcQueryTimeoutMs)
+               : nullptr;
+        if (!query) {
+            ProgressDone();
+            MessageErrorFmt(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při vykonávání SQL dotazu (\"%s\")"),
+                            {FTableName});
+            return;
+        }
+        const auto close = qScopeGuard([&] { CloseAndNil(query); });
+        const int size = query->GetRecordSize();
+        std::vector<char> buffer(size_t(size) * CalcReadBlock + 1, 0);
+        query->First();
+        int count = 0;
+        while (query->RecordsRead(buffer.data(), CalcReadBlock, count, false, rdForward)) {
+            for (int i = 0; i < count; ++i) {
+                const void* row = buffer.data() + size_t(i) * size;
+                TGrfSystemInfoItem item;
+                item.Kind = uint8_t(query->GetTrueValue(row, 0).toUInt());
+                item.Level = uint16_t(query->GetTrueValue(row, 1).toUInt());
+                item.MaxWidth = query->GetTrueValue(row, 2).toUInt();
+                item.Rect.P1.Y = query->GetTrueValue(row, 3).toUInt();
+                item.Rect.P1.X = query->GetTrueValue(row, 4).toUInt();
+                item.Rect.P2.Y = query->GetTrueValue(row, 5).toUInt();
+                item.Rect.P2.X = query->GetTrueValue(row, 6).toUInt();
+                minVersion = std::min(minVersion, TVersion::FromWord(uint16_t(query->GetTrueValue(row, 7).toUInt())));
+                maxVersion = std::max(maxVersion, TVersion::FromWord(uint16_t(query->GetTrueValue(row, 8).toUInt())));
+                item.Count = int32_t(query->GetTrueValue(row, 9).toLongLong());
+                items.append(item);
+                query->RecordNull(buffer.data() + size_t(i) * size);
+            }
+            ProgressIncrement(count);
+        }
+    }
+    info->Calculate(items, minVersion, maxVersion);
+    if (!WriteSystemInfoStream(*info)) {
+        MessageError(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při zapsání systémové entity"));
+        return;
+    }
+    FTable->ActivatePrimaryIndex();
+    if (FTable->SeekF(IdtKey(ObsoleteSystemIdt), true))
+        FTable->RecordDelete();
+    if (!transaction.Commit()) {
+        MessageError(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při zapsání systémové entity"));
+        return;
+    }
+    FSysReaded = Now();
+    FUpdated = false;
+}

@@ -1,0 +1,177 @@
+#pragma once
+// TGrfFile: a graphic file, one table of the embedded database whose rows
+// are the map objects of a vector map (graphic objects of kinds 1 to 9 and
+// the definition records of kinds 128 to 143). It opens or attaches the
+// table with its fixed layout, turns objects into rows and rows into objects,
+// numbers identifiers, records every change in the change archive, keeps the
+// stored statistics (GrfSystemInfo.h) current with every write, warns about
+// files written by a newer program and asks before converting older ones.
+//
+// Files are created by the class operations and used through IGrfFile. A
+// file belongs to the thread that opened it and uses that thread's service
+// registry (Map); another thread opens a file of its own.
+#include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/grffiles/GrfSystemInfo.h"
+#include "kernel/ida/IdaFile.h"
+#include "kernel/objects/GrfObject.h"
+
+#include <memory>
+
+class IGrfFile : public virtual IidaFile
+{
+public:
+    virtual TLayerType GetLayerType() const = 0;
+    // The statistics, reloaded when the file was written since the last load
+    // or when they are older than its layer type allows; null when the file
+    // has none.
+    virtual IGrfSystemInfoPtr GetSystemInfo() = 0;
+    // A row with exactly this identifier exists.
+    virtual bool ObjectExists(const TGrfIdt& Idt) = 0;
+    // A row matching the given parts exists: zero parts (a specification or
+    // number below 1) match anything.
+    virtual bool ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_t Number) = 0;
+    virtual IMapObjectPtr ObjectRead(const TGrfIdt& Idt) = 0;
+    virtual IMapObjectPtr ObjectRead(const TGrfIdt& Idt, QString& LogText) = 0;
+    virtual bool ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj) = 0;
+    virtual bool ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj, QString& LogText) = 0;
+    // Kinds 1 to 9 only.
+    virtual IGrfObjectPtr ObjectReadGrf(const TGrfIdt& Idt) = 0;
+    virtual IGrfObjectPtr ObjectReadGrf(const TGrfIdt& Idt, QString& LogText) = 0;
+    // Writes; Updated stamps the change time and user on the object first.
+    // Add numbers the object by FreeIdtNumber; Insert keeps its identifier;
+    // Replace overwrites the existing row; Write replaces or inserts.
+    virtual bool ObjectAdd(const IMapObjectPtr& Obj, bool Updated) = 0;
+    virtual bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) = 0;
+    virtual bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) = 0;
+    virtual bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) = 0;
+    virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
+    // The next number after the largest in use for the identifier's kind,
+    // level and specification; 1 when there is none; 0 when the table is
+    // closed or the largest is the greatest 32-bit number.
+    virtual int32_t FreeIdtNumber(const TGrfIdt& Idt) = 0;
+    // A number that no client has been given before; 0 with the reason in
+    // LogText when there is none.
+    virtual int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) = 0;
+    // A random unused number, negative when asked; never 0.
+    virtual int32_t RandomIdtNumber(const TGrfIdt& Idt, bool Negative) = 0;
+    // Recalculates the statistics from the rows and stores them.
+    virtual void CalcSystemInfo() = 0;
+    // Loads the stored statistics; false when the file has none.
+    virtual bool LoadSystemInfo() = 0;
+};
+using IGrfFilePtr = std::shared_ptr<IGrfFile>;
+
+class TGrfFile : public TIdaFile, public virtual IGrfFile
+{
+public:
+    // The table's definition.
+    static constexpr TidaFileType TableType = ftGrf;
+    static constexpr TVersion TableVersion{2, 4}; // 4.2 (Minor first)
+    static constexpr int32_t TableRecordSize = 73;
+    static const TidaFields& Fields();
+    static const TidaIndices& Indices();
+    static const TWizardFields& WizardFields();
+    // The header with the owner and application name given.
+    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+
+    // A user's graphic file (ltGrf) of the default session, created when
+    // missing with CanCreate. Null with Error filled when it cannot be opened.
+    static IGrfFilePtr Open(const QString& Database, const QString& Table, const QString& Password, bool CanCreate,
+                            TIdaError& Error);
+    // A file of another layer family, without testing its application; a
+    // shared file (ltSgf) is never restructured.
+    static IGrfFilePtr PublicOpen(TLayerType LayerType, const QString& Database, const QString& Table,
+                                  const QString& Password, TIdaError& Error);
+    static IGrfFilePtr FreeOpen(TLayerType LayerType, const QString& Session, const QString& Database,
+                                const QString& Table, const QString& Password, uint32_t Owner,
+                                const QString& AppName, TidaTableOpenOptions OpenOptions, TIdaError& Error);
+    // Attaches without opening: the table opens at the first operation and
+    // closes after a pause. Null only when the registry lacks its services.
+    static IGrfFilePtr PublicAttach(TLayerType LayerType, const QString& Database, const QString& Table,
+                                    const QString& Password);
+    // Whether the table exists in the default session.
+    static bool Exists(const QString& Database, const QString& Table);
+
+    // Constructs T (TGrfFile or a subclass with this constructor) and runs
+    // the opening, as TIdaFile::Create does, then attaches the document links.
+    template <class T = TGrfFile>
+    static std::shared_ptr<T> Create(TLayerType LayerType, const IidaSessionPtr& Session, TIdaOpenMode OpenMode,
+                                     const TIdaFullName& FullName, const TidaTableInfo& Info,
+                                     TidaTableOpenOptions OpenOptions)
+    {
+        std::shared_ptr<T> file(new T(LayerType, Session, OpenMode, FullName, Info, OpenOptions), [](T* p) {
+            p->BeforeDestruction();
+            delete p;
+        });
+        file->AfterConstruction();
+        file->AttachDocFile();
+        return file;
+    }
+
+    TGrfFile(TLayerType LayerType, const IidaSessionPtr& Session, TIdaOpenMode OpenMode, const TIdaFullName& FullName,
+             const TidaTableInfo& Info, TidaTableOpenOptions OpenOptions);
+
+    TLayerType GetLayerType() const override { return FLayerType; }
+    IGrfSystemInfoPtr GetSystemInfo() override;
+    bool ObjectExists(const TGrfIdt& Idt) override;
+    bool ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_t Number) override;
+    IMapObjectPtr ObjectRead(const TGrfIdt& Idt) override;
+    IMapObjectPtr ObjectRead(const TGrfIdt& Idt, QString& LogText) override;
+    bool ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj) override;
+    bool ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj, QString& LogText) override;
+    IGrfObjectPtr ObjectReadGrf(const TGrfIdt& Idt) override;
+    IGrfObjectPtr ObjectReadGrf(const TGrfIdt& Idt, QString& LogText) override;
+    bool ObjectAdd(const IMapObjectPtr& Obj, bool Updated) override;
+    bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) override;
+    bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) override;
+    bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) override;
+    bool ObjectDelete(const TGrfIdt& Idt) override;
+    int32_t FreeIdtNumber(const TGrfIdt& Idt) override;
+    int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) override;
+    int32_t RandomIdtNumber(const TGrfIdt& Idt, bool Negative) override;
+    void CalcSystemInfo() override;
+    bool LoadSystemInfo() override;
+    // Releases the document links; a written file of a local session gets its
+    // statistics recalculated before the table closes.
+    void Close() override;
+
+    // The row record of an object row of a table with this layout, and back.
+    // The row's string and stream references are the caller's to release.
+    static void RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row);
+    static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
+
+    // The texts of the files already warned about newer objects in this run
+    // (database, "\", table).
+    static QStringList WarnedVersionFiles();
+    static void ClearWarnedVersionFiles();
+
+protected:
+    void AfterOpen() override;
+    bool BeforeRestructure(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
+                           const QString& Password, TVersion OldVersion) override;
+    void TableRestructured(IidaTablePtr& Table) override;
+
+    void AttachDocFile();
+
+    TLayerType FLayerType;
+    IGrfSystemInfoPtr FSysInfo;
+    TDateTime FSysReaded = 0;
+    bool FUpdated = false;
+    IDocumentLinkFilePtr FDocFile;
+
+private:
+    enum TWriteKind { wkAdd, wkInsert, wkReplace };
+    bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
+    void Stamp(IMapObject& Obj, bool Creation);
+    // The next free number in the open table; false when it would wrap.
+    bool NextIdtNumber(const TGrfIdt& Idt, int32_t& Number);
+    // Loads the stored statistics from the open table.
+    bool LoadSystemInfoInternal();
+    // Applies the change of one row to the stored statistics inside the
+    // running transaction; false when they could not be written back.
+    bool UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec& Rec);
+    bool WriteSystemInfoStream(const IGrfSystemInfo& Info);
+    int32_t LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText);
+    bool ExistsByQuery(const QString& Condition);
+    void Archive(const TGrfIdt& Idt, const QString& ObjectName, const void* OldRow, const void* NewRow);
+};

@@ -1,0 +1,254 @@
+#include "kernel/grffiles/GrfSystemInfo.h"
+
+#include "kernel/base/Geometry.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/objects/ObjStream.h"
+
+#include <algorithm>
+
+const QString GrfSystemInfoStreamName = QStringLiteral("SystemInfo");
+
+namespace {
+
+// The only format of the stream.
+constexpr uint8_t StreamFormatVersion = 0;
+// Kinds recorded in the kind set.
+constexpr uint8_t MaxIncludedKind = 15;
+
+TMapRectF RectIToF(const TMapRectI& r)
+{
+    return TMapRectF{CoordIToF(r.P1), CoordIToF(r.P2), 0};
+}
+
+TMapRectI RectFToI(const TMapRectF& r)
+{
+    return TMapRectI{CoordFToI(r.P1), CoordFToI(r.P2)};
+}
+
+// The union of the item and row rectangles: an all-zero rectangle is empty
+// and gives way to the other one.
+TMapRectI UnionWithRow(const TMapRectI& Own, const TMapRectI& Row)
+{
+    return RectIIsNull(Own) ? Row : UnionRectI(Own, Row);
+}
+
+void WriteRect(TObjWriter& W, const TMapRectI& R)
+{
+    W.UInt(R.P1.Y);
+    W.UInt(R.P1.X);
+    W.UInt(R.P2.Y);
+    W.UInt(R.P2.X);
+}
+
+TMapRectI ReadRect(TObjReader& R)
+{
+    TMapRectI r;
+    r.P1.Y = R.UInt();
+    r.P1.X = R.UInt();
+    r.P2.Y = R.UInt();
+    r.P2.X = R.UInt();
+    return r;
+}
+
+// A stored count limited to the elements whose first byte the stream still
+// holds: a truncated last element is zero-filled, a damaged count never
+// allocates beyond the stream.
+int32_t BoundedCount(TObjReader& R, int32_t Count, int ElementSize)
+{
+    if (Count <= 0)
+        return 0;
+    return int32_t(std::min<int64_t>(Count, (R.Left() + ElementSize - 1) / ElementSize));
+}
+
+} // namespace
+
+void TGrfSystemInfo::Clear()
+{
+    FGlobalRect = TMapRectI();
+    FGlobalCount = 0;
+    FGlobalMinVersion = TVersion::Make(255, 255);
+    FGlobalMaxVersion = TVersion::Make(0, 0);
+    FIncudedKinds.Clear();
+    FIncudedLevels.clear();
+    FSysInfo.clear();
+    FCalculTime = 0;
+    FUpdateCount = 0;
+    FUpdateTime = 0;
+}
+
+int TGrfSystemInfo::IndexOf(uint8_t Kind, uint16_t Level) const
+{
+    for (int i = 0; i < FSysInfo.size(); ++i)
+        if (FSysInfo[i].Kind == Kind && FSysInfo[i].Level == Level)
+            return i;
+    return -1;
+}
+
+TMapRectF TGrfSystemInfo::GetGlobalRect() const { return RectIToF(FGlobalRect); }
+
+double TGrfSystemInfo::GetObjWidth(uint8_t Kind, uint16_t Level) const
+{
+    const int i = IndexOf(Kind, Level);
+    return i < 0 ? 0.0 : FSysInfo[i].MaxWidth / 1000.0;
+}
+
+TMapRectF TGrfSystemInfo::GetObjRect(uint8_t Kind, uint16_t Level) const
+{
+    const int i = IndexOf(Kind, Level);
+    return i < 0 ? TMapRectF() : RectIToF(FSysInfo[i].Rect);
+}
+
+int32_t TGrfSystemInfo::GetObjCount(uint8_t Kind, uint16_t Level) const
+{
+    const int i = IndexOf(Kind, Level);
+    return i < 0 ? 0 : FSysInfo[i].Count;
+}
+
+int32_t TGrfSystemInfo::GetLevelCount(uint16_t Level) const
+{
+    return SumCounts([Level](const TGrfSystemInfoItem& Item) { return Item.Level == Level; });
+}
+
+int32_t TGrfSystemInfo::GetKindCount(uint8_t Kind) const
+{
+    return SumCounts([Kind](const TGrfSystemInfoItem& Item) { return Item.Kind == Kind; });
+}
+
+void TGrfSystemInfo::IncludeKindLevel(uint8_t Kind, uint16_t Level)
+{
+    if (Kind <= MaxIncludedKind)
+        FIncudedKinds.Include(Kind);
+    if (!FIncudedLevels.contains(Level))
+        FIncudedLevels.append(Level);
+}
+
+void TGrfSystemInfo::Recalculate()
+{
+    TMapRectF global;
+    FGlobalCount = 0;
+    FIncudedKinds.Clear();
+    FIncudedLevels.clear();
+    for (const TGrfSystemInfoItem& item : FSysInfo) {
+        global = UnionRectF(global, RectIToF(item.Rect));
+        FGlobalCount += item.Count;
+        IncludeKindLevel(item.Kind, item.Level);
+    }
+    FGlobalRect = RectFToI(global);
+    std::sort(FIncudedLevels.begin(), FIncudedLevels.end());
+}
+
+void TGrfSystemInfo::Calculate(const TGrfSystemInfoItems& SysInfo, TVersion MinVersion, TVersion MaxVersion)
+{
+    FSysInfo = SysInfo;
+    Recalculate();
+    FGlobalMinVersion = MinVersion;
+    FGlobalMaxVersion = MaxVersion;
+    FCalculTime = Now();
+    FUpdateCount = 0;
+    FUpdateTime = 0;
+}
+
+void TGrfSystemInfo::Update(TsiUpdateType Operation, const TGrfFileRec& Rec)
+{
+    int i = IndexOf(Rec.Idt.Kind, Rec.Idt.Level);
+    if (i < 0) {
+        TGrfSystemInfoItem item;
+        item.Kind = Rec.Idt.Kind;
+        item.Level = Rec.Idt.Level;
+        FSysInfo.append(item);
+        i = int(FSysInfo.size()) - 1;
+    }
+    TGrfSystemInfoItem& item = FSysInfo[i];
+    if (Operation == utDelete) {
+        item.Count = std::max(item.Count - 1, 0);
+        if (item.Count == 0) {
+            FSysInfo[i] = FSysInfo.last();
+            FSysInfo.removeLast();
+        }
+        FGlobalCount = std::max(FGlobalCount - 1, 0);
+        if (FGlobalCount == 0) {
+            FGlobalRect = TMapRectI();
+            FIncudedKinds.Clear();
+            FIncudedLevels.clear();
+        }
+    } else {
+        item.MaxWidth = std::max(item.MaxWidth, uint32_t(Rec.Rect.P2.Y - Rec.Rect.P1.Y));
+        item.Rect = UnionWithRow(item.Rect, Rec.Rect);
+        if (Operation == utInsert) {
+            ++item.Count;
+            ++FGlobalCount;
+        }
+        FGlobalRect = UnionWithRow(FGlobalRect, Rec.Rect);
+        FGlobalMinVersion = std::min(FGlobalMinVersion, Rec.Version);
+        FGlobalMaxVersion = std::max(FGlobalMaxVersion, Rec.Version);
+        IncludeKindLevel(Rec.Idt.Kind, Rec.Idt.Level);
+        std::sort(FIncudedLevels.begin(), FIncudedLevels.end());
+    }
+    ++FUpdateCount;
+    FUpdateTime = Now();
+}
+
+void TGrfSystemInfo::SaveToStream(IStream& Data) const
+{
+    TObjWriter W(Data);
+    W.Byte(StreamFormatVersion);
+    WriteRect(W, FGlobalRect);
+    W.Int(FGlobalCount);
+    W.Word(uint16_t(FIncudedKinds.ToMask()));
+    W.Int(int32_t(FIncudedLevels.size()));
+    for (uint16_t level : FIncudedLevels)
+        W.Word(level);
+    W.Int(int32_t(FSysInfo.size()));
+    for (const TGrfSystemInfoItem& item : FSysInfo) {
+        W.Byte(item.Kind);
+        W.Byte(0);
+        W.Word(item.Level);
+        W.UInt(item.MaxWidth);
+        WriteRect(W, item.Rect);
+        W.Int(item.Count);
+    }
+    W.Double(FCalculTime);
+    W.Int(FUpdateCount);
+    W.Double(FUpdateTime);
+    W.Word(FGlobalMinVersion.ToWord());
+    W.Word(FGlobalMaxVersion.ToWord());
+    W.Flush();
+}
+
+bool TGrfSystemInfo::LoadFromStream(IStream& Data)
+{
+    TObjReader R(Data);
+    const uint8_t version = R.Byte();
+    if (version != StreamFormatVersion) {
+        WriteLogLine(mtErr, QStringLiteral("TGrfSystemInfo: Unknown object version ") + QString::number(version));
+        return false;
+    }
+    FGlobalRect = ReadRect(R);
+    FGlobalCount = R.Int();
+    FIncudedKinds = TDroKinds::FromMask(R.Word());
+    const int32_t levels = BoundedCount(R, R.Int(), 2);
+    FIncudedLevels.clear();
+    FIncudedLevels.reserve(levels);
+    for (int32_t i = 0; i < levels; ++i)
+        FIncudedLevels.append(R.Word());
+    const int32_t items = BoundedCount(R, R.Int(), TGrfSystemInfoItem::StoredSize);
+    FSysInfo.clear();
+    FSysInfo.reserve(items);
+    for (int32_t i = 0; i < items; ++i) {
+        TGrfSystemInfoItem item;
+        item.Kind = R.Byte();
+        item.Wc = R.Byte();
+        item.Level = R.Word();
+        item.MaxWidth = R.UInt();
+        item.Rect = ReadRect(R);
+        item.Count = R.Int();
+        FSysInfo.append(item);
+    }
+    FCalculTime = R.Double();
+    FUpdateCount = R.Int();
+    FUpdateTime = R.Double();
+    FGlobalMinVersion = TVersion::FromWord(R.Word());
+    FGlobalMaxVersion = TVersion::FromWord(R.Word());
+    return true;
+}

@@ -1,0 +1,352 @@
+#pragma once
+// Graphic files on a real store of the embedded engine, reached as the
+// program reaches them: through the thread's service registry, here with
+// doubles of the application-server client, the system administration and
+// the archive, and with test classes of a graphic object (kind 1) and of the
+// identifier-lock record (kind 129) in the object factory.
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/ObjIdtLock.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaStreams.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "kernel/objects/TestObjects.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QMap>
+#include <optional>
+#include <tuple>
+
+namespace grftest {
+
+inline const QString AppName = QStringLiteral("Karbolinex");
+inline const QString Db = QStringLiteral("GrfData");
+inline const QString Tbl = QStringLiteral("Mapa");
+inline constexpr uint32_t AppOwner = 7;
+
+// The application-server client as far as graphic files ask it.
+class TAscDouble : public IAsc
+{
+public:
+    TDateTime Time = 45000.25;
+    bool SyncAsked = false;
+    bool SyncRequestFails = false;
+    bool Synchronised = false;
+    bool UniqueFails = false;
+    int32_t ServerNumber = 0;
+    TSyncKeyMode KeyMode = smOnline;
+    QString LastKey;
+    int32_t LastMin = 0;
+
+    TDateTime ServerTime() override { return Time; }
+    QString GetAppName() override { return AppName; }
+    uint32_t GetAppOwner() override { return AppOwner; }
+    QString GetCfgDbName() override { return QString(); }
+    QString GetAppModuleProxy(TAppModule) override { return QString(); }
+    void SetReceiveMessage(TAscMsgType, const TReceiveMessageEvent&) override {}
+    void PostMessage(int32_t, TAscMsgType, const QString&) override {}
+    TClientData FindClient(uint32_t) override { return TClientData(); }
+    bool Login(const QString&, const QString&, const QString&, uint32_t&, TMsgType&, QString&, bool&) override
+    {
+        return false;
+    }
+    bool SyncTableAccess(const QString&, const QString&, bool, QString& Msg) override
+    {
+        Msg.clear();
+        return true;
+    }
+    bool SyncTableExists(const QString&, const QString&, bool& Exists, QString& Error) override
+    {
+        SyncAsked = true;
+        Exists = Synchronised;
+        Error = SyncRequestFails ? QStringLiteral("server neodpovídá") : QString();
+        return !SyncRequestFails;
+    }
+    bool SyncUniqueNumber(const QString&, const QString& Key, int32_t Min, int32_t, int32_t& Number, TMsgType& MsgType,
+                          QString& Msg) override
+    {
+        LastKey = Key;
+        LastMin = Min;
+        if (UniqueFails) {
+            MsgType = mtErr;
+            Msg = QStringLiteral("klíč nelze přidělit");
+            return false;
+        }
+        Number = ServerNumber;
+        return true;
+    }
+    TSyncKeyMode GetSyncKeyMode() override { return KeyMode; }
+    TMapRectF GetWorkingRect() override { return TMapRectF(); }
+    bool Connect(TAppPlatform, const QString&, const QString&, const QString&, uint16_t, const QString&,
+                 const QString&, const QString&, QString&) override
+    {
+        return false;
+    }
+    void Disconnect() override {}
+    QString ServerAddress() override { return QString(); }
+    uint16_t ServerPort() override { return 0; }
+    QString GetLicName() override { return QString(); }
+    QString GetClientIp() override { return QString(); }
+};
+
+class TSysAdminDouble : public ISysAdminMgr
+{
+public:
+    uint32_t User = 5;
+    uint32_t ActiveUser() override { return User; }
+    QString GetUserName(uint32_t) override { return QString(); }
+    TUserRec GetActiveUserRec() override { return TUserRec(); }
+    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
+};
+
+// One recorded object change, the rows as records.
+struct TArchivedObj
+{
+    QString TableName;
+    TGrfIdt Idt;
+    QString ObjectName;
+    std::optional<TGrfFileRec> OldRec;
+    std::optional<TGrfFileRec> NewRec;
+};
+
+class TArchiveDouble : public IArchiveMgr
+{
+public:
+    QList<TArchivedObj> Objs;
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
+    void MemoryBegin(const QString&, const QStringList&, uint32_t, TDateTime) override {}
+    void MemoryDb(const std::shared_ptr<IidaDataSource>&, const TGrfIdt&, const void*, const void*) override {}
+    void MemoryEnd() override {}
+    void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const QString& ObjectName,
+                   const void* OldRec, const void* NewRec) override
+    {
+        TArchivedObj a;
+        a.TableName = Table ? Table->GetName() : QString();
+        a.Idt = Idt;
+        a.ObjectName = ObjectName;
+        if (OldRec)
+            a.OldRec = TGrfFile::RowToRec(*Table, OldRec);
+        if (NewRec)
+            a.NewRec = TGrfFile::RowToRec(*Table, NewRec);
+        Objs.append(a);
+    }
+};
+
+// The identifier-lock record: its numbers as a count and entries of kind,
+// level, specification and number.
+class TIdtLockDouble : public TMapObject, public virtual IObjIdtLock
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TIdtLockDouble"); }
+    void Clear() override
+    {
+        TMapObject::Clear();
+        FIdt.Kind = IdtLockKind;
+        FNumbers.clear();
+    }
+    uint32_t GetLastUsedNumber(uint8_t Kind, uint16_t Level, int32_t Specif) const override
+    {
+        return FNumbers.value(std::make_tuple(Kind, Level, Specif), 0);
+    }
+    void SetLastUsedNumber(uint8_t Kind, uint16_t Level, int32_t Specif, uint32_t Number) override
+    {
+        FNumbers[std::make_tuple(Kind, Level, Specif)] = Number;
+    }
+    void LoadFromDataDyn(IStream& Data) override
+    {
+        TObjReader R(Data);
+        const int32_t n = R.Int();
+        for (int32_t i = 0; i < n && R.Left() > 0; ++i) {
+            const uint8_t kind = R.Byte();
+            const uint16_t level = R.Word();
+            const int32_t specif = R.Int();
+            FNumbers[std::make_tuple(kind, level, specif)] = R.UInt();
+        }
+    }
+    void SaveToDataDyn(IStream& Data) override
+    {
+        TObjWriter W(Data);
+        W.Int(int32_t(FNumbers.size()));
+        for (auto it = FNumbers.cbegin(); it != FNumbers.cend(); ++it) {
+            W.Byte(std::get<0>(it.key()));
+            W.Word(std::get<1>(it.key()));
+            W.Int(std::get<2>(it.key()));
+            W.UInt(it.value());
+        }
+        W.Flush();
+    }
+    bool LoadFromData(const TGrfFileRec& Rec, QString& LogText) override
+    {
+        Clear();
+        FIdt = Rec.Idt;
+        FHistory = Rec.History;
+        if (!Rec.Data) {
+            LogText = QStringLiteral("dynamická část záznamu nenalezena");
+            return false;
+        }
+        Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
+        LoadFromDataDyn(*Rec.Data);
+        return true;
+    }
+    void SaveToData(TGrfFileRec& Rec) override
+    {
+        Rec = TGrfFileRec();
+        Rec.Idt = FIdt;
+        Rec.History = FHistory;
+        Rec.Version = CurrentObjectVersion;
+        auto data = NewMemoryIStream();
+        SaveToDataDyn(*data);
+        Rec.Data = data;
+    }
+    bool LoadFromStream(IStream&, QString&) override { return false; }
+    void SaveToStream(IStream&) override {}
+
+protected:
+    IMapObjectPtr NewInstance() const override { return NewMapObject<TIdtLockDouble>(); }
+
+private:
+    QMap<std::tuple<uint8_t, uint16_t, int32_t>, uint32_t> FNumbers;
+};
+
+// One shown message and how it was asked.
+struct TShownMessage
+{
+    TAniDialogType Kind;
+    QString Msg;
+};
+
+inline void RegisterTestClasses()
+{
+    RegisterMapObjectClass<TTestPoint>(1);
+    RegisterMapObjectClass<TTestText>(4);
+    RegisterMapObjectClass<TIdtLockDouble>(IdtLockKind);
+}
+
+// A manager with a session "Local" of the embedded engine and the database
+// Db in a temporary folder.
+struct TStore
+{
+    explicit TStore(const QString& Path, bool Create)
+    {
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = QStringLiteral("Local");
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        cfg.Params = QStringLiteral("MaxRAM=64");
+        Ida->SessionAdd(cfg);
+        Ida->SetDefaultSession(cfg.Name);
+        Session = Ida->SessionOpen(cfg.Name);
+        if (Create && Session)
+            Session->DatabaseCreate(Db, {Path});
+    }
+    std::shared_ptr<TidaManager> Ida;
+    IidaSessionPtr Session;
+};
+
+class GrfFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTestClasses();
+        TGrfFile::ClearWarnedVersionFiles();
+        Store = std::make_unique<TStore>(Dir.path(), true);
+        ASSERT_TRUE(Store->Session);
+        Asc = std::make_shared<TAscDouble>();
+        SysAdmin = std::make_shared<TSysAdminDouble>();
+        Archive = std::make_shared<TArchiveDouble>();
+        Map = TMapInterface::Create();
+        Map->SetIda(Store->Ida);
+        Map->SetAsc(Asc);
+        Map->SetSysAdmin(SysAdmin);
+        Map->SetArchive(Archive);
+        Presenter = std::make_unique<TMessagePresenterScope>(
+            [this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
+                Shown.append({Kind, Msg});
+                return Kind == dtQST ? Answer : true;
+            });
+    }
+
+    void TearDown() override
+    {
+        Presenter.reset();
+        Map.reset();
+        Store->Session->DatabaseDelete(Db);
+        Store.reset();
+    }
+
+    IGrfFilePtr OpenFile(const QString& Table = Tbl)
+    {
+        TIdaError error;
+        IGrfFilePtr file = TGrfFile::Open(Db, Table, QString(), true, error);
+        EXPECT_TRUE(file) << IdaErrorToStr(error).toStdString();
+        return file;
+    }
+
+    // A point of kind 1 around (Y, X) with the half-side Size, in metres.
+    static std::shared_ptr<TTestPoint> Point(uint16_t Level, int32_t Specif, int32_t Number, double Y = 1000,
+                                             double X = 2000, double Size = 1)
+    {
+        auto p = NewMapObject<TTestPoint>();
+        p->SetIdt(TGrfIdt::Make(1, Level, Specif, Number));
+        p->Position = TMapCoordF(Y, X);
+        p->Size = Size;
+        return p;
+    }
+
+    // Writes a raw row, bypassing the file's own writes.
+    static void PutRow(const IGrfFilePtr& File, const TGrfFileRec& Rec)
+    {
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
+        ASSERT_TRUE(table);
+        std::vector<char> row(size_t(table->GetRecordSize()), 0);
+        TGrfFile::RecToRow(*table, Rec, row.data());
+        EXPECT_TRUE(table->RecordAdd(row.data())) << table->GetLastErrorText().toStdString();
+        table->RecordNull(row.data());
+    }
+
+    static TGrfFileRec Row(const TGrfIdt& Idt, uint32_t Y1, uint32_t X1, uint32_t Y2, uint32_t X2,
+                           TVersion Version = TVersion::Make(1, 4))
+    {
+        TGrfFileRec r;
+        r.Idt = Idt;
+        r.Rect = TMapRectI{TMapCoordI(Y1, X1), TMapCoordI(Y2, X2)};
+        r.Version = Version;
+        r.Data = NewMemoryIStream(QByteArray(1, char(254)));
+        return r;
+    }
+
+    // The stored statistics stream of the file's table.
+    static QByteArray StoredSystemInfo(const IGrfFilePtr& File)
+    {
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!table || !table->TableStreamRead(GrfSystemInfoStreamName, buffer))
+            return QByteArray();
+        return bytes;
+    }
+
+    karbo::test::TempDir Dir;
+    std::unique_ptr<TStore> Store;
+    std::shared_ptr<TAscDouble> Asc;
+    std::shared_ptr<TSysAdminDouble> SysAdmin;
+    std::shared_ptr<TArchiveDouble> Archive;
+    std::unique_ptr<TMessagePresenterScope> Presenter;
+    QList<TShownMessage> Shown;
+    bool Answer = true;
+};
+
+} // namespace grftest
