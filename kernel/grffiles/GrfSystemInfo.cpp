@@ -3,7 +3,10 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/objects/ObjStream.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/StreamValues.h"
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -21,6 +24,45 @@ TMapRectF RectIToF(const TMapRectI& r)
     return TMapRectF{CoordIToF(r.P1), CoordIToF(r.P2), 0};
 }
 
+// Reads the stream form field by field; a field that the stream ends inside
+// is zero-filled, so that a short stream leaves zeros.
+class TZeroFillReader
+{
+public:
+    explicit TZeroFillReader(IStream& Stream) : FStream(Stream)
+    {
+        const int64_t at = Stream.Seek(0, IStream::STREAM_SEEK_CUR);
+        FSize = Stream.Seek(0, IStream::STREAM_SEEK_END);
+        Stream.Seek(at, IStream::STREAM_SEEK_SET);
+    }
+    int64_t Left() const { return std::max<int64_t>(0, FSize - FStream.Seek(0, IStream::STREAM_SEEK_CUR)); }
+    uint8_t Byte() { return Value<uint8_t>(); }
+    uint16_t Word() { return Value<uint16_t>(); }
+    int32_t Int() { return Value<int32_t>(); }
+    uint32_t UInt() { return Value<uint32_t>(); }
+    double Double() { return Value<double>(); }
+
+private:
+    template <class T>
+    T Value()
+    {
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stream form is little endian");
+        unsigned char bytes[sizeof(T)] = {};
+        const int64_t n = std::max<int64_t>(0, FStream.Read(bytes, sizeof(T)));
+        std::memset(bytes + n, 0, sizeof(T) - size_t(n));
+        T v;
+        std::memcpy(&v, bytes, sizeof(T));
+        return v;
+    }
+    IStream& FStream;
+    int64_t FSize = 0;
+};
+
+[[noreturn]] void ShortWrite()
+{
+    throw Exception(QStringLiteral("TGrfSystemInfo: zápis do proudu selhal"));
+}
+
 TMapRectI RectFToI(const TMapRectF& r)
 {
     return TMapRectI{CoordFToI(r.P1), CoordFToI(r.P2)};
@@ -33,15 +75,15 @@ TMapRectI UnionWithRow(const TMapRectI& Own, const TMapRectI& Row)
     return RectIIsNull(Own) ? Row : UnionRectI(Own, Row);
 }
 
-void WriteRect(TObjWriter& W, const TMapRectI& R)
+void WriteRect(TStreamWriter& W, const TMapRectI& R)
 {
-    W.UInt(R.P1.Y);
-    W.UInt(R.P1.X);
-    W.UInt(R.P2.Y);
-    W.UInt(R.P2.X);
+    W.U32(R.P1.Y);
+    W.U32(R.P1.X);
+    W.U32(R.P2.Y);
+    W.U32(R.P2.X);
 }
 
-TMapRectI ReadRect(TObjReader& R)
+TMapRectI ReadRect(TZeroFillReader& R)
 {
     TMapRectI r;
     r.P1.Y = R.UInt();
@@ -54,7 +96,7 @@ TMapRectI ReadRect(TObjReader& R)
 // A stored count limited to the elements whose first byte the stream still
 // holds: a truncated last element is zero-filled, a damaged count never
 // allocates beyond the stream.
-int32_t BoundedCount(TObjReader& R, int32_t Count, int ElementSize)
+int32_t BoundedCount(TZeroFillReader& R, int32_t Count, int ElementSize)
 {
     if (Count <= 0)
         return 0;
@@ -191,34 +233,33 @@ void TGrfSystemInfo::Update(TsiUpdateType Operation, const TGrfFileRec& Rec)
 
 void TGrfSystemInfo::SaveToStream(IStream& Data) const
 {
-    TObjWriter W(Data);
-    W.Byte(StreamFormatVersion);
+    TStreamWriter W(Data, &ShortWrite);
+    W.U8(StreamFormatVersion);
     WriteRect(W, FGlobalRect);
-    W.Int(FGlobalCount);
-    W.Word(uint16_t(FIncudedKinds.ToMask()));
-    W.Int(int32_t(FIncudedLevels.size()));
+    W.I32(FGlobalCount);
+    W.U16(uint16_t(FIncudedKinds.ToMask()));
+    W.I32(int32_t(FIncudedLevels.size()));
     for (uint16_t level : FIncudedLevels)
-        W.Word(level);
-    W.Int(int32_t(FSysInfo.size()));
+        W.U16(level);
+    W.I32(int32_t(FSysInfo.size()));
     for (const TGrfSystemInfoItem& item : FSysInfo) {
-        W.Byte(item.Kind);
-        W.Byte(0);
-        W.Word(item.Level);
-        W.UInt(item.MaxWidth);
+        W.U8(item.Kind);
+        W.U8(0);
+        W.U16(item.Level);
+        W.U32(item.MaxWidth);
         WriteRect(W, item.Rect);
-        W.Int(item.Count);
+        W.I32(item.Count);
     }
-    W.Double(FCalculTime);
-    W.Int(FUpdateCount);
-    W.Double(FUpdateTime);
-    W.Word(FGlobalMinVersion.ToWord());
-    W.Word(FGlobalMaxVersion.ToWord());
-    W.Flush();
+    W.F64(FCalculTime);
+    W.I32(FUpdateCount);
+    W.F64(FUpdateTime);
+    W.U16(FGlobalMinVersion.ToWord());
+    W.U16(FGlobalMaxVersion.ToWord());
 }
 
 bool TGrfSystemInfo::LoadFromStream(IStream& Data)
 {
-    TObjReader R(Data);
+    TZeroFillReader R(Data);
     const uint8_t version = R.Byte();
     if (version != StreamFormatVersion) {
         WriteLogLine(mtErr, QStringLiteral("TGrfSystemInfo: Unknown object version ") + QString::number(version));

@@ -570,6 +570,26 @@ TSyncInfoState TAsc::SyncInfo(const QString& DatabaseName, QString& StateMsg)
     return entry.State;
 }
 
+bool TAsc::SyncTableExists(const QString& DatabaseName, const QString&, bool& Exists, QString& Error)
+{
+    Error.clear();
+    QString msg;
+    const TSyncInfoState state = SyncInfo(DatabaseName, msg);
+    Exists = state == sisProjectOk;
+    if (state == sisError)
+        Error = QStringLiteral("Synchronizace: ") + msg;
+    return state != sisError;
+}
+
+bool TAsc::SyncUniqueNumber(const QString&, const QString&, int32_t, int32_t, int32_t& Number, TMsgType& MsgType,
+                            QString& Msg)
+{
+    Number = 0;
+    MsgType = mtErr;
+    Msg = QStringLiteral("Synchronizace: server nečísluje klíče");
+    return false;
+}
+
 bool TAsc::SyncTableAccess(const QString& DatabaseName, const QString&, bool, QString& Error)
 {
     Error.clear();

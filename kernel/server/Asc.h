@@ -67,6 +67,14 @@ public:
     QString GetKeyValue(const QString& Key) override;
     void SetKeyValue(const QString& Key, const QString& Value) override;
     bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg) override;
+    // A table is synchronised while its database has a synchronisation
+    // project; false when the server cannot tell.
+    bool SyncTableExists(const QString& DatabaseName, const QString& TableName, bool& Exists,
+                         QString& Error) override;
+    // The server inside the program numbers no keys: false with the reason.
+    bool SyncUniqueNumber(const QString& DatabaseName, const QString& Key, int32_t Min, int32_t Count,
+                          int32_t& Number, TMsgType& MsgType, QString& Msg) override;
+    TSyncKeyMode GetSyncKeyMode() override { return smOnline; }
     // The state of the synchronisation project of a database, asked once a
     // second at most.
     TSyncInfoState SyncInfo(const QString& DatabaseName, QString& StateMsg);

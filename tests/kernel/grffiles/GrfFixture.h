@@ -5,6 +5,7 @@
 // the archive, and with test classes of a graphic object (kind 1) and of the
 // identifier-lock record (kind 129) in the object factory.
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/StreamValues.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -94,6 +95,19 @@ public:
     uint16_t ServerPort() override { return 0; }
     QString GetLicName() override { return QString(); }
     QString GetClientIp() override { return QString(); }
+    void Logout() override {}
+    int32_t OwnCID() const override { return 0; }
+    QString AppTitle() override { return QString(); }
+    QString WndTitle() override { return QString(); }
+    QString GetDbProxy(TLayerType) override { return QString(); }
+    QString GetAppvar(const QString&) override { return QString(); }
+    bool IsProxy(const QString&) override { return false; }
+    TReceiveMessageEvent GetReceiveMessage(TAscMsgType) override { return {}; }
+    TConnectionLostEvent GetOnConnectionLost() override { return {}; }
+    void SetOnConnectionLost(const TConnectionLostEvent&) override {}
+    TClientDataTable ClientDataTable() override { return {}; }
+    QString GetKeyValue(const QString&) override { return QString(); }
+    void SetKeyValue(const QString&, const QString&) override {}
 };
 
 class TSysAdminDouble : public ISysAdminMgr
@@ -104,6 +118,9 @@ public:
     QString GetUserName(uint32_t) override { return QString(); }
     TUserRec GetActiveUserRec() override { return TUserRec(); }
     std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
+    void Activate(uint32_t UserID) override { User = UserID; }
+    void Deactivate() override { User = 0; }
+    QString GetGroupName(uint32_t) override { return QString(); }
 };
 
 // One recorded object change, the rows as records.
@@ -163,26 +180,25 @@ public:
     }
     void LoadFromDataDyn(IStream& Data) override
     {
-        TObjReader R(Data);
-        const int32_t n = R.Int();
-        for (int32_t i = 0; i < n && R.Left() > 0; ++i) {
-            const uint8_t kind = R.Byte();
-            const uint16_t level = R.Word();
-            const int32_t specif = R.Int();
-            FNumbers[std::make_tuple(kind, level, specif)] = R.UInt();
+        TStreamReader R(Data, &ShortRead);
+        const int32_t n = R.I32();
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t kind = R.U8();
+            const uint16_t level = R.U16();
+            const int32_t specif = R.I32();
+            FNumbers[std::make_tuple(kind, level, specif)] = R.U32();
         }
     }
     void SaveToDataDyn(IStream& Data) override
     {
-        TObjWriter W(Data);
-        W.Int(int32_t(FNumbers.size()));
+        TStreamWriter W(Data, &ShortRead);
+        W.I32(int32_t(FNumbers.size()));
         for (auto it = FNumbers.cbegin(); it != FNumbers.cend(); ++it) {
-            W.Byte(std::get<0>(it.key()));
-            W.Word(std::get<1>(it.key()));
-            W.Int(std::get<2>(it.key()));
-            W.UInt(it.value());
+            W.U8(std::get<0>(it.key()));
+            W.U16(std::get<1>(it.key()));
+            W.I32(std::get<2>(it.key()));
+            W.U32(it.value());
         }
-        W.Flush();
     }
     bool LoadFromData(const TGrfFileRec& Rec, QString& LogText) override
     {
@@ -194,7 +210,12 @@ public:
             return false;
         }
         Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
-        LoadFromDataDyn(*Rec.Data);
+        try {
+            LoadFromDataDyn(*Rec.Data);
+        } catch (const Exception& e) {
+            LogText = e.Message();
+            return false;
+        }
         return true;
     }
     void SaveToData(TGrfFileRec& Rec) override
@@ -214,6 +235,7 @@ protected:
     IMapObjectPtr NewInstance() const override { return NewMapObject<TIdtLockDouble>(); }
 
 private:
+    [[noreturn]] static void ShortRead() { throw Exception(QStringLiteral("zámek identifikátorů je poškozen")); }
     QMap<std::tuple<uint8_t, uint16_t, int32_t>, uint32_t> FNumbers;
 };
 

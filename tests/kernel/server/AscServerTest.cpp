@@ -263,6 +263,17 @@ TEST_F(AscServer, NoProjectMeansFreeAccess)
     EXPECT_EQ(asc.SyncInfo(cAppServerGrfDb, msg), sisProjectNotFound);
     EXPECT_TRUE(asc.SyncTableAccess(cAppServerGrfDb, QStringLiteral("T"), true, msg));
     EXPECT_TRUE(msg.isEmpty());
+    // Nor is any table synchronised, and the server numbers no keys.
+    bool exists = true;
+    EXPECT_TRUE(asc.SyncTableExists(cAppServerGrfDb, QStringLiteral("T"), exists, msg));
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(msg.isEmpty());
+    int32_t number = 1;
+    TMsgType type = mtInf;
+    EXPECT_FALSE(asc.SyncUniqueNumber(cAppServerGrfDb, QStringLiteral("T\\L\\1\\0"), 5, 1, number, type, msg));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(type, mtErr);
+    EXPECT_FALSE(msg.isEmpty());
 }
 
 TEST_F(AscServer, ARemoteAddressIsRefusedUntilTheRemoteServerComes)
