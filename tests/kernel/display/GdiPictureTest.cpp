@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <zlib.h>
 #include <sys/resource.h>
 
 namespace {
@@ -79,6 +80,11 @@ TEST(GdiPicture, NewIsEmptyABitmapIsNot)
     EXPECT_EQ(p.SaveToStream(), nullptr);
     EXPECT_TRUE(p.SaveToBase64().isEmpty());
 
+    p.LoadFromBitmap(TestImage(6, 4));
+    EXPECT_EQ(p.ImageType(), itBmp);
+    EXPECT_GT(p.ImageSize(), 6 * 4 * 3) << "through its BMP bytes";
+    EXPECT_EQ(p.Image()->convertToFormat(QImage::Format_RGB32), TestImage(6, 4));
+
     const IGdiPicturePtr b = TGdiPicture::CreateBitmap(10, 10);
     EXPECT_FALSE(b->IsEmpty());
     EXPECT_EQ(b->ImageType(), itBmp);
@@ -116,6 +122,30 @@ QByteArray Emf(int Left, int Top, int Right, int Bottom)
     qToLittleEndian<qint32>(14, emf.data() + 88); // EMR_EOF
     qToLittleEndian<qint32>(20, emf.data() + 92);
     return emf;
+}
+
+// A PNG whose header claims 100000 x 100000 pixels (40 GB decoded).
+QByteArray HugePngHeader()
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    const auto chunk = [&png](const char* type, const QByteArray& data) {
+        QByteArray body(type, 4);
+        body.append(data);
+        char len[4], crc[4];
+        qToBigEndian<quint32>(quint32(data.size()), len);
+        qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+                              crc);
+        png.append(len, 4).append(body).append(crc, 4);
+    };
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(100000, ihdr.data());
+    qToBigEndian<quint32>(100000, ihdr.data() + 4);
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 6; // RGBA
+    chunk("IHDR", ihdr);
+    chunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
+    chunk("IEND", QByteArray());
+    return png;
 }
 
 // Damaged input gives an empty picture, never an error.
@@ -162,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"EmptyStream", [](TGdiPicture& p) { p.LoadFromStream(NewMemoryIStream()); }},
         BadInput{"NoStream", [](TGdiPicture& p) { p.LoadFromStream(nullptr); }},
         BadInput{"MissingFile", [](TGdiPicture& p) { p.LoadFromFile(QStringLiteral("/nonexistent/x.png")); }},
+        BadInput{"PngClaimingAHugeSize", [](TGdiPicture& p) { p.LoadFromBytes(HugePngHeader()); }},
         BadInput{"EmfWithInvertedBounds", [](TGdiPicture& p) { p.LoadFromBytes(Emf(10, 10, 0, 0)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,12 @@
 #include "kernel/display/MapCanvasGdi.h"
 
 #include "kernel/display/GdiPicture.h"
+#include "kernel/display/MapProjection.h"
 #include "support/LogCapture.h"
 
+#include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -348,17 +351,27 @@ TEST_P(StringBounds, DrawStringPaintsInsideItsBoundPolygon)
     QPolygonF poly;
     for (const TMapCoordF& p : box)
         poly << QPointF(50 - p.Y, 50 + p.X);
-    QPainterPath area;
-    area.addPolygon(poly);
-    // Pixels are squares: a painted pixel must touch the box grown by one.
-    QPainterPathStroker grow;
-    grow.setWidth(3);
-    const QPainterPath allowed = area.united(grow.createStroke(area));
+    // How far a pixel's centre lies outside the box (0 inside).
+    const auto distance = [&poly](const QPointF& c) {
+        if (poly.containsPoint(c, Qt::WindingFill))
+            return 0.0;
+        double best = 1e9;
+        for (int i = 0; i < 4; ++i) {
+            const QPointF a = poly[i], b = poly[(i + 1) % 4];
+            const QPointF d = b - a;
+            const double t = std::clamp(QPointF::dotProduct(c - a, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+            const QPointF q = a + t * d - c;
+            best = std::min(best, std::hypot(q.x(), q.y()));
+        }
+        return best;
+    };
     const std::vector<QPoint> painted = Painted();
     ASSERT_GT(painted.size(), 30u);
+    // The line's anchor is a whole pixel and a pixel is a square: a painted
+    // pixel's centre lies within one pixel of the box.
     int outside = 0;
     for (const QPoint& p : painted)
-        if (!allowed.contains(QPointF(p.x() + 0.5, p.y() + 0.5)))
+        if (distance(QPointF(p.x() + 0.5, p.y() + 0.5)) > 1.0)
             ++outside;
     EXPECT_EQ(outside, 0);
 }
@@ -367,8 +380,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringBounds,
                          ::testing::Values(BoundCase{"LeftTop", jhLeft, jvTop, 0},
                                            BoundCase{"CenterCenter", jhCenter, jvCenter, 0},
                                            BoundCase{"RightBottom", jhRight, jvBottom, 0},
-                                           BoundCase{"LeftBaseLine", jhLeft, jvBaseLine, 0}),
+                                           BoundCase{"LeftBaseLine", jhLeft, jvBaseLine, 0},
+                                           BoundCase{"TurnedCenterTop", jhCenter, jvTop, 0.7f},
+                                           BoundCase{"TurnedRightBaseLine", jhRight, jvBaseLine, -2.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GdiCanvasTest, OutlinedTextIsFilledAndStroked)
+{
+    FCanvas->Font()->Assign("Arial", {30, muPixel}, TMapFontStyles{fsBold}, {jhCenter, jvCenter}, {2, muPixel},
+                            0xFFFF0000, 0xFF0000FF);
+    FCanvas->DrawString(At(50, 50), 0, 1, 0, QStringLiteral("OH"));
+    int outline = 0, fill = 0;
+    for (const QPoint& p : Painted()) {
+        if (FImage.pixel(p) == 0xFFFF0000)
+            ++outline;
+        if (FImage.pixel(p) == 0xFF0000FF)
+            ++fill;
+    }
+    EXPECT_GT(outline, 50);
+    EXPECT_GT(fill, 20);
+}
+
+TEST(GdiCanvasDevices, APictureRecordsWhatIsDrawn)
+{
+    QPicture picture;
+    {
+        const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromDevice(&picture, 51, 51);
+        canvas->Projection()->SetProjection(0.0254, {0, 0}, 1, 0);
+        canvas->Pen()->SetColor(0xFF00FF00);
+        canvas->DrawLine(TMapCoordF{10, 0}, TMapCoordF{-10, 0});
+    }
+    QImage image(51, 51, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        picture.play(&p);
+    }
+    EXPECT_EQ(image.pixel(25, 25), 0xFF00FF00u);
+    EXPECT_EQ(qAlpha(image.pixel(25, 10)), 0);
+}
+
+TEST(GdiCanvasDevices, AForeignPainterAndProjectionStayTheCallers)
+{
+    QImage image(60, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    auto projection = std::make_shared<TMapProjection>(60, 40);
+    projection->SetProjection(0.0254, {0, 0}, 1, 0);
+    {
+        const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromPainter(&painter, projection);
+        EXPECT_EQ(canvas->Projection(), projection);
+        canvas->DrawPoint({0, 0}, 0xFFFF00FF, ptFullRect, ps1, 0, 0);
+    }
+    EXPECT_TRUE(painter.isActive()) << "the canvas leaves the painter to its owner";
+    painter.end();
+    EXPECT_EQ(image.pixel(30, 20), 0xFFFF00FFu);
+}
 
 TEST_F(GdiCanvasTest, BestQualityAntialiasesStandardDoesNot)
 {

@@ -1,5 +1,6 @@
 #include "kernel/display/MapProjection.h"
 
+#include "kernel/base/RotatedRect.h"
 #include "kernel/base/Xml.h"
 #include "support/LogCapture.h"
 
@@ -154,6 +155,25 @@ TEST(Projection, FitsARectangleByWidthOrHeightWithinTheRange)
     const double before = p.Scale();
     p.SetProjection(0, TMapRectF{{-1, -1}, {-2000, -2000}, 0}, TMapScaleRange{});
     EXPECT_EQ(p.Scale(), before) << "a resolution of 0 does nothing";
+}
+
+TEST(Projection, RectIsTheViewInItsOwnFrame)
+{
+    const TMapProjection flat = View(960, 480, 96, {-740000, -1045000}, 1000, 0);
+    const TMapRectF r = flat.Rect();
+    EXPECT_NEAR(r.P1.Y, -740000 - 127, 1e-9);
+    EXPECT_NEAR(r.P1.X, -1045000 - 63.5, 1e-9);
+    EXPECT_NEAR(r.P2.Y, -740000 + 127, 1e-9);
+    EXPECT_NEAR(r.P2.X, -1045000 + 63.5, 1e-9);
+    EXPECT_EQ(r.Angle, 0);
+
+    const TMapProjection turned = View(960, 480, 96, {-740000, -1045000}, 1000, 0.5f);
+    const TMapRectF t = turned.Rect();
+    EXPECT_FLOAT_EQ(t.Angle, -0.5f);
+    // The same rectangle, only expressed at another angle: its size and centre stay.
+    EXPECT_NEAR(RectSizeY(t), 254, 1e-6);
+    EXPECT_NEAR(RectSizeX(t), 127, 1e-6);
+    EXPECT_NEAR(RectCentre(t).Y, -740000, 1e-6);
 }
 
 TEST(Projection, CopiesTheViewButKeepsItsRaster)
