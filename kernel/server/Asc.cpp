@@ -4,6 +4,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -607,4 +608,11 @@ bool TAsc::SyncTableAccess(const QString& DatabaseName, const QString&, bool, QS
         return false;
     }
     return false;
+}
+
+void InstallAscApiKeyProvider()
+{
+    SetApiKeyServerProvider([]() -> IApiKeyServerPtr {
+        return Map ? std::dynamic_pointer_cast<IApiKeyServer>(Map->GetAsc()) : nullptr;
+    });
 }

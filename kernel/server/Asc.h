@@ -139,3 +139,7 @@ private:
     QHash<QString, TSyncCache> FSyncInfo;
 };
 using TAscPtr = std::shared_ptr<TAsc>;
+
+// Lets the web-map key store reach the application-server client of the
+// calling thread's service registry.
+void InstallAscApiKeyProvider();

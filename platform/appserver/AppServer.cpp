@@ -206,6 +206,12 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
         Reply.clear();
         Error = TIdaError(idaError, 0, QStringLiteral("Neúplný požadavek %1").arg(MsgID));
         return false;
+    } catch (const Exception& e) {
+        // A failure of the server's own tables answers this request; the
+        // server goes on.
+        Reply.clear();
+        Error = TIdaError(idaError, 0, e.Message());
+        return false;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/appserver/AppServerData.h"
 
 #include "kernel/base/DateTime.h"
+#include "kernel/base/Exceptions.h"
 #include "kernel/users/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
@@ -52,7 +53,12 @@ bool OpenAlias(IidaSession& Session, const QString& Alias, const QString& Path, 
 IidaTablePtr OpenTable(IidaDatabase& Db, const QString& Name, const TidaFields& Fields, const TidaIndices& Indices,
                        const TidaTableInfo& Info, QString& Error)
 {
-    IidaTablePtr t = Db.TableOpen(Name, QString(), Fields, Indices, Info, {ooCanCreate}, nullptr, nullptr);
+    // A table of another layout is an error here, never restructured: the
+    // administrator decides what becomes of data that is not ours.
+    IidaTablePtr t = Db.TableOpen(Name, QString(), Fields, Indices, Info,
+                                  {ooCanCreate, ooTestType, ooTestVersion, ooTestApp, ooTestRecordSize, ooTestFields,
+                                   ooTestIndices},
+                                  nullptr, nullptr);
     if (!t)
         Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(Name, Db.GetLastErrorText());
     return t;
@@ -162,7 +168,7 @@ bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Er
         return false;
     }
     bool ok = false;
-    {
+    try {
         const TDateTime now = Now();
         IidaTablePtr users, groups, members, rights;
         uint32_t admin = 0;
@@ -182,6 +188,9 @@ bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Er
         for (const IidaTablePtr& t : {users, groups, members, rights})
             if (t)
                 t->Close();
+    } catch (const Exception& e) {
+        ok = false;
+        Error = e.Message();
     }
     if (ok && Db.TransactionCommit())
         return true;

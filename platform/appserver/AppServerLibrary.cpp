@@ -1,5 +1,6 @@
 #include "platform/appserver/AppServerLibrary.h"
 
+#include "kernel/base/Exceptions.h"
 #include "kernel/server/Asc.h"
 #include "platform/appserver/AppServer.h"
 
@@ -26,7 +27,12 @@ bool Init()
     TLibrary& l = Lib();
     l.LastError.clear();
     const QString path = l.DataPath.isEmpty() ? AppServerDefaultDataPath() : l.DataPath;
-    l.Server = TAppServer::Start(path, l.Notifier, l.LastError);
+    try {
+        l.Server = TAppServer::Start(path, l.Notifier, l.LastError);
+    } catch (const Exception& e) {
+        l.Server.reset();
+        l.LastError = e.Message();
+    }
     if (!l.Server)
         return false;
     l.Key = QStringLiteral("karbolinex-appserver-%1").arg(++l.Starts);

@@ -2,6 +2,7 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/WebMapKeys.h"
+#include "kernel/display/MapInterface.h"
 #include "kernel/server/AscServerLibrary.h"
 #include "kernel/server/AscWire.h"
 #include "kernel/users/UsersTables.h"
@@ -244,15 +245,23 @@ TEST_F(AscServer, KeyValuesAreSharedByTheClientsOfOneServer)
     EXPECT_EQ(a.GetServerInstallationId(), b.GetServerInstallationId());
 }
 
-TEST_F(AscServer, TheWebMapKeyStoreWorksThroughTheClient)
+TEST_F(AscServer, TheWebMapKeyStoreWorksThroughTheClientOfTheRegistry)
 {
-    TAsc& a = NewClient();
-    IApiKeyServerPtr server(Clients[0].Asc, static_cast<IApiKeyServer*>(&a));
-    SetApiKeyServerProvider([server] { return server; });
+    NewClient();
+    NewClient();
+    Map = std::make_shared<TMapInterface>();
+    Map->SetAsc(Clients[0].Asc);
+    InstallAscApiKeyProvider();
     WriteApiKey(aksServer, QStringLiteral("klic-serveru"));
-    SetApiKeyMode(1);
+    WriteApiKey(aksClient, QStringLiteral("klic-klienta"));
+    SetApiKeyMode(2);
+    // A second client of the same server and computer reads them.
+    Map->SetAsc(Clients[1].Asc);
     EXPECT_EQ(ReadApiKey(aksServer), QStringLiteral("klic-serveru"));
-    EXPECT_EQ(GetApiKeyMode(), 1);
+    EXPECT_EQ(ReadApiKey(aksClient), QStringLiteral("klic-klienta"));
+    EXPECT_EQ(GetApiKeyMode(), 2);
+    Map.reset();
+    EXPECT_TRUE(ReadApiKey(aksServer).isEmpty()) << "without a client the store reads as empty";
     SetApiKeyServerProvider(nullptr);
 }
 

@@ -130,3 +130,22 @@ TEST_F(Provisioning, ARandomPasswordIsAnnouncedOnceAndDemandsAChange)
     EXPECT_TRUE(PasswordHashCheck(pwd, Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString()));
     EXPECT_FALSE(FolderHolds(DataPath(), pwd));
 }
+
+TEST_F(Provisioning, AFailedRunLeavesNothingOfItsStep)
+{
+    TAdminPasswordEnv env("abc-123");
+    // A "Groups" table of another layout stops the run after "Users" was
+    // created in the same transaction.
+    IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("srv"));
+    ASSERT_TRUE(QDir().mkpath(DataPath() + "/cfg"));
+    ASSERT_TRUE(s->DatabaseCreate(cAppServerCfgDb, QVariantList{QVariant(DataPath() + QStringLiteral("/cfg"))}));
+    const TidaFields other = MakeIdaFields({TidaField::Make("Other", "", idaInt32, 0, fmData, "Jiné")});
+    ASSERT_TRUE(Mgr->TableCreate(QStringLiteral("srv"), cAppServerCfgDb, cGroupsTable, QString(), other, {},
+                                 TidaTableInfo(), false, QString()));
+    QString error;
+    EXPECT_FALSE(Provision(DataPath(), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Mgr->TableExists(QStringLiteral("srv"), cAppServerCfgDb, cUsersTable))
+        << "the users table of the failed run is rolled back";
+    EXPECT_TRUE(Notified.isEmpty());
+}
