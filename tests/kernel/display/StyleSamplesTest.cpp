@@ -179,14 +179,38 @@ TEST(AttrSample, FilledRecordsFillAndOutlineOthersDrawALine)
     EXPECT_EQ(image.pixel(Item.center()), qRgb(0xFF, 0, 0));
 }
 
-TEST(SampleDelegate, PaintsTheRowsOfAnOffscreenList)
+struct ListCase
 {
+    const char* Name;
+    TStyleSampleDelegate::TPainter Painter;
+    int Count;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.Name; }
+
+class SampleLists : public ::testing::TestWithParam<ListCase>
+{
+};
+
+// The number of dark pixels in the columns [From, To) of a row of the shot.
+int DarkIn(const QImage& Shot, const QRect& Row, int From, int To)
+{
+    int n = 0;
+    for (int y = Row.top(); y <= Row.bottom(); ++y)
+        for (int x = Row.left() + From; x < Row.left() + To; ++x)
+            n += Dark(Shot.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_P(SampleLists, PaintTheRowsOfAnOffscreenList)
+{
+    const ListCase& c = GetParam();
     QStandardItemModel model;
-    for (int i = 0; i <= dsThinestDashDotDot; ++i)
+    for (int i = 0; i < c.Count; ++i)
         model.appendRow(new QStandardItem());
     QListView view;
     view.setModel(&model);
-    view.setItemDelegate(new TStyleSampleDelegate(DrawDashStyleSample, 22, &view));
+    view.setItemDelegate(new TStyleSampleDelegate(c.Painter, 22, &view));
     view.resize(240, 200);
     QPalette palette = view.palette();
     palette.setColor(QPalette::Base, Qt::white);
@@ -195,21 +219,46 @@ TEST(SampleDelegate, PaintsTheRowsOfAnOffscreenList)
     view.show();
     QApplication::processEvents();
     const QImage shot = view.viewport()->grab().toImage();
-    int rowsSeen = 0;
-    std::set<QRgb> seen;
-    for (int row = 0; row < 5; ++row) {
+    const int rows = std::min(c.Count, 3);
+    for (int row = 0; row < rows; ++row) {
         const QRect r = view.visualRect(model.index(row, 0));
         ASSERT_EQ(r.height(), 22);
-        if (r.bottom() >= shot.height())
-            break;
-        // Each row's crop: its own line across the middle, right of x = 20.
-        int dark = 0;
-        for (int x = r.left() + 20; x < r.right() - 5; ++x)
-            dark += Dark(shot.pixel(x, r.top() + 11)) ? 1 : 0;
-        EXPECT_GT(dark, 10) << row;
-        ++rowsSeen;
+        ASSERT_LE(r.bottom(), shot.height());
+        // Each row's crop: the number at its left, its own sample right of it.
+        EXPECT_GT(DarkIn(shot, r, 0, 20), 5) << row;
+        EXPECT_GT(DarkIn(shot, r, 20, r.width()), 20) << row;
     }
-    EXPECT_EQ(rowsSeen, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SampleLists,
+    ::testing::Values(
+        ListCase{"dash", DrawDashStyleSample, dsThinestDashDotDot + 1},
+        ListCase{"cap_start", [](QPainter* p, const QRect& r, int n) { DrawCapStyleSample(p, r, n, true); },
+                 lcFillRightFlag + 1},
+        ListCase{"cap_width", DrawCapZoomWidthSample, lcwLarge + 1},
+        ListCase{"cap_height", DrawCapZoomHeightSample, lchLarge + 1},
+        ListCase{"cap_shift", DrawCapShiftSample, lcsOuther + 1},
+        ListCase{"dash_cap", DrawDashCapSample, dcTriangle + 1},
+        ListCase{"hatch", DrawHatchStyleSample, hsBrick + 1}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.Name); });
+
+// The translucent pixels of a cap stand off the axis at one end only.
+TEST(CapSample, TheCapIsAtTheChosenEnd)
+{
+    for (bool atStart : {true, false}) {
+        const QImage image = PaintItem(
+            [atStart](QPainter* p, const QRect& r, int n) { DrawCapStyleSample(p, r, n, atStart); }, lcFillCircle);
+        int left = 0, right = 0;
+        const int y = Item.top() + Item.height() / 2 - 3;
+        for (int x = Item.left() + 20; x < Item.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p != Paper)
+                (x < Item.left() + 20 + (Item.width() - 25) / 2 ? left : right)++;
+        }
+        EXPECT_GT(atStart ? left : right, 0) << atStart;
+        EXPECT_EQ(atStart ? right : left, 0) << atStart;
+    }
 }
 
 } // namespace
