@@ -991,7 +991,9 @@ bool TGrfFile::LoadSystemInfo()
 
 IGrfSystemInfoPtr TGrfFile::GetSystemInfo()
 {
-    if (FUpdated || Now() - FSysReaded > SystemInfoMaxAge(FLayerType))
+    // An age of 0 reloads at every request, also within one tick of the clock.
+    const TDateTime maxAge = SystemInfoMaxAge(FLayerType);
+    if (FUpdated || maxAge <= 0 || Now() - FSysReaded > maxAge)
         LoadSystemInfo();
     return FSysInfo;
 }

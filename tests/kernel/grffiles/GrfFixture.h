@@ -278,7 +278,7 @@ struct TStore
 
 class GrfFixture : public testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         RegisterTestClasses();
