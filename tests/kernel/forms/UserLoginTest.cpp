@@ -46,6 +46,12 @@ public:
         return false;
     }
     bool SyncTableAccess(const QString&, const QString&, bool, QString&) override { return false; }
+    bool SyncTableExists(const QString&, const QString&, bool&, QString&) override { return false; }
+    bool SyncUniqueNumber(const QString&, const QString&, int32_t, int32_t, int32_t&, TMsgType&, QString&) override
+    {
+        return false;
+    }
+    TSyncKeyMode GetSyncKeyMode() override { return {}; }
     TMapRectF GetWorkingRect() override { return {}; }
     bool Connect(TAppPlatform, const QString&, const QString&, const QString&, uint16_t, const QString&,
                  const QString&, const QString&, QString&) override
