@@ -41,7 +41,8 @@ int RunSetup(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Xarn"));
     QCoreApplication::setApplicationName(QStringLiteral("karbolinex"));
-    AppServerConfigure(QString(), [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
+    AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
+                       [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
     QString error;
     if (!AppServerSetup(error)) {
         std::fprintf(stderr, "karbolinex: %s\n", error.toLocal8Bit().constData());
@@ -75,7 +76,8 @@ int main(int argc, char** argv)
     // Long operations show their progress in the progress dialog.
     RegisterProgressDialog();
     // The application server inside the program, for the address "<dll>".
-    AppServerConfigure(QString(), [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, true); });
+    AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
+                       [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, true); });
     InstallAppServerLibrary();
 
     QMainWindow main;

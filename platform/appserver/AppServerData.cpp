@@ -2,6 +2,8 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Paths.h"
+#include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/users/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
@@ -207,6 +209,20 @@ bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Er
 QString AppServerDefaultDataPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/karbolinex");
+}
+
+QString AppServerDataPath(const QString& ConnectionFile)
+{
+    auto cfg = TCfgStorage::Create();
+    QString path;
+    if (cfg->LoadFromFile(ConnectionFile))
+        path = cfg->ReadString(QStringLiteral("Connection"), QStringLiteral("data-path"), QString()).trimmed();
+    return path.isEmpty() ? AppServerDefaultDataPath() : path;
+}
+
+QString AppServerConnectionFile()
+{
+    return GetExeDir() + GetExeFileName() + QStringLiteral(".asc");
 }
 
 bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QString& DataPath,

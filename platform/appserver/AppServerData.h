@@ -27,6 +27,11 @@ using TAdminPasswordNotifier = std::function<void(const QString& LoginName, cons
 // The program's data folder when the connection file names none: "karbolinex"
 // in the user's XDG data folder.
 QString AppServerDefaultDataPath();
+// The data folder that the connection file names under "Connection",
+// "data-path"; the default folder when the file or the key is missing.
+QString AppServerDataPath(const QString& ConnectionFile);
+// The connection file beside the executable: its name and ".asc".
+QString AppServerConnectionFile();
 
 // Creates what is missing of the data folder and its aliases in Session of
 // Mgr, then provisions the configuration database: each database in one

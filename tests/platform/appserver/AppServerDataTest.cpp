@@ -149,3 +149,18 @@ TEST_F(Provisioning, AFailedRunLeavesNothingOfItsStep)
         << "the users table of the failed run is rolled back";
     EXPECT_TRUE(Notified.isEmpty());
 }
+
+TEST(DataPath, TheConnectionFileNamesTheDataFolder)
+{
+    karbo::test::TempDir dir;
+    EXPECT_EQ(AppServerDataPath(dir.file("chybi.asc")), AppServerDefaultDataPath());
+    QFile f(dir.file("karbolinex.asc"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\r\naddress=<dll>\r\n");
+    f.close();
+    EXPECT_EQ(AppServerDataPath(dir.file("karbolinex.asc")), AppServerDefaultDataPath()) << "no key: the default";
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\r\naddress=<dll>\r\ndata-path=/srv/karbolinex/data\r\n");
+    f.close();
+    EXPECT_EQ(AppServerDataPath(dir.file("karbolinex.asc")), QStringLiteral("/srv/karbolinex/data"));
+}
