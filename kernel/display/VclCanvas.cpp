@@ -58,6 +58,7 @@ TMapCanvasVcl::~TMapCanvasVcl()
     if (FBmpPainter)
         FBmpPainter->end();
     FBmpPainter.reset();
-    if (FCanvas && FCanvas->isActive())
+    // An empty rectangle still has a one-pixel image; it is not shown.
+    if (FCanvas && FCanvas->isActive() && !FRect.isEmpty())
         FCanvas->drawImage(FRect.topLeft(), FBmp);
 }

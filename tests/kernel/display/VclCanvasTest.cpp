@@ -96,6 +96,15 @@ TEST_F(VclCanvasTest, WithoutAPaintServiceTheCanvasKeepsItsDefaults)
     EXPECT_EQ(noPaint->ErrorColor(), 0xFFFF0000u);
 }
 
+TEST_F(VclCanvasTest, AnEmptyRectangleLeavesTheTargetAlone)
+{
+    TMapCanvasVcl::CreateFromCanvas(&FPainter, QRect(40, 30, 0, 10), 1000, 255)->Clear(0xFF000000);
+    FPainter.end();
+    for (int y = 0; y < FTarget.height(); ++y)
+        for (int x = 0; x < FTarget.width(); ++x)
+            ASSERT_EQ(FTarget.pixel(x, y), qRgb(0, 0, 255)) << x << "," << y;
+}
+
 TEST(ScreenResolution, IsTheOffscreenScreensLogicalDpi)
 {
     EXPECT_EQ(ScreenDpi(), 96);
