@@ -1011,7 +1011,7 @@ void TGrfFile::CalcSystemInfo()
     TWriteTransaction transaction(FTable);
     {
         ProgressInit(pmCursor, 0, QString(), QStringLiteral("Chcete skutečně přerušit průběh?"));
-        const auto progress = qScopeGuard([] { ProgressDone(); });
+        auto progress = qScopeGuard([] { ProgressDone(); });
         const IidaDatabasePtr db = FTable->GetDatabase();
         IidaQueryPtr query =
             db ? db->ExecQuery(
@@ -1027,6 +1027,7 @@ void TGrfFile::CalcSystemInfo()
                      CalcQueryTimeoutMs)
                : nullptr;
         if (!query) {
+            progress.dismiss();
             ProgressDone();
             MessageErrorFmt(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při vykonávání SQL dotazu (\"%s\")"),
                             {FTableName});

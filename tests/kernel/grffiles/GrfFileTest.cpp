@@ -354,6 +354,23 @@ TEST_F(GrfFile, WriteReplacesOrInserts)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Position, TMapCoordF(5000, 6000));
     EXPECT_FALSE(file->ObjectWrite(nullptr, false));
+    // Every operation leaves the primary index active.
+    const IidaDataSourcePtr ds = file->GetDataSource();
+    ds->SetActiveIndex(QStringLiteral("Rect"));
+    EXPECT_EQ(file->FreeIdtNumber(p->GetIdt()), 4);
+    EXPECT_EQ(ds->GetActiveIndex(), QStringLiteral("Idt"));
+    ds->SetActiveIndex(QStringLiteral("Specif"));
+    EXPECT_TRUE(file->ObjectAdd(Point(1, 0, 0), false));
+    EXPECT_EQ(ds->GetActiveIndex(), QStringLiteral("Idt"));
+    ds->SetActiveIndex(QStringLiteral("Rect"));
+    EXPECT_TRUE(file->ObjectDelete(p->GetIdt()));
+    EXPECT_EQ(ds->GetActiveIndex(), QStringLiteral("Idt"));
+    ds->SetActiveIndex(QStringLiteral("Rect"));
+    QString logText;
+    EXPECT_TRUE(file->ObjectRead(TGrfIdt::Make(1, 1, 0, 4), logText)) << logText.toStdString();
+    EXPECT_EQ(ds->GetActiveIndex(), QStringLiteral("Idt"));
+    file->CalcSystemInfo();
+    EXPECT_EQ(ds->GetActiveIndex(), QStringLiteral("Idt"));
 }
 
 // ---------------------------------------------------------------- existence
