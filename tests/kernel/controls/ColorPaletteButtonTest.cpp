@@ -3,6 +3,9 @@
 #include "CrTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 using namespace crtest;
 
 namespace {
@@ -165,6 +168,50 @@ TEST_F(PaletteButton, PressedButtonShowsFrameZoneAndUpArrow)
     EXPECT_EQ(image.pixelColor(x0 + 4, y0), ZoneColor);
 }
 
+TEST_F(PaletteButton, APressOutsideTheZoneShiftsTheContents)
+{
+    button->SetCaption(u("A"));
+    picture(QStringLiteral("PaletteButtonCaption"));
+    const QRect before = button->TextRect();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    const QImage image = picture(QStringLiteral("PaletteButtonPressed"));
+    EXPECT_EQ(button->TextRect(), before.translated(1, 1));
+    EXPECT_EQ(image.pixelColor(0, 0), FrameColor);
+    // The arrow points up while the button is held.
+    const int x0 = button->width() - 13, y0 = 19 / 2 - 1;
+    EXPECT_EQ(image.pixelColor(x0 + 4, y0 + 2), QColor(Qt::black));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PaletteButton, AFlatButtonLightsUpUnderTheMouse)
+{
+    button->SetFlat(true);
+    QImage image = picture(QStringLiteral("PaletteButtonFlat"));
+    EXPECT_EQ(image.pixelColor(0, 0), Rgb(clBtnFace));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(button, &enter);
+    image = picture(QStringLiteral("PaletteButtonFlatHot"));
+    EXPECT_EQ(image.pixelColor(0, 0), FrameColor);
+    EXPECT_EQ(image.pixelColor(button->width() - 3, 2), ZoneColor);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    image = button->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), Rgb(clBtnFace));
+}
+
+TEST_F(PaletteButton, ADownButtonIsDithered)
+{
+    button->SetGroupIndex(1);
+    button->SetDown(true);
+    const QImage image = picture(QStringLiteral("PaletteButtonExclusive"));
+    // Neighbouring pixels alternate between the face and the highlight.
+    const QColor a = image.pixelColor(2, 2), b = image.pixelColor(3, 2);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(image.pixelColor(2, 3), b);
+    EXPECT_TRUE((a == Rgb(clBtnFace) && b == Rgb(clBtnHighlight)) || (b == Rgb(clBtnFace) && a == Rgb(clBtnHighlight)));
+}
+
 TEST_F(PaletteButton, APressInTheZoneOpensWithoutOnClick)
 {
     button->OnClick = nullptr;
@@ -213,6 +260,23 @@ TEST_F(PaletteButton, ACellOfTheDropDownSetsTheIndex)
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCellRect(7).center());
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(button->DroppedDown());
+}
+
+TEST_F(PaletteButton, TheDropDownShowsCellNamesAsToolTips)
+{
+    button->SetDroppedDown(true);
+    TColorPopup* popup = button->Popup();
+    const QPoint at = popup->GetCellRect(3).center();
+    QHelpEvent help(QEvent::ToolTip, at, popup->mapToGlobal(at));
+    QCoreApplication::sendEvent(popup, &help);
+    EXPECT_EQ(QToolTip::text(), u("barva 3"));
+    // Refused hints show nothing new.
+    button->SetShowHint(false);
+    const QPoint other = popup->GetCellRect(5).center();
+    QHelpEvent help5(QEvent::ToolTip, other, popup->mapToGlobal(other));
+    QCoreApplication::sendEvent(popup, &help5);
+    EXPECT_NE(QToolTip::text(), u("barva 5"));
+    QToolTip::hideText();
 }
 
 TEST_F(PaletteButton, TheDefaultItemRunsTheDefaultSelection)
