@@ -152,6 +152,11 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
         return QStringLiteral("dotaz nesmí připojovat ani zapisovat jiné soubory (ATTACH, VACUUM INTO)");
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // The engine nests its transactions as levels of its own; a BEGIN,
+        // COMMIT or RELEASE written by a user would end them behind its back.
+        return QStringLiteral("dotaz nesmí začínat ani končit transakce (%1)").arg(QString::fromUtf8(a1));
     case SQLITE_PRAGMA:
         if (IsReportingPragma(a1))
             return QString();

@@ -308,6 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"VacuumInto", "VACUUM INTO %1"},
                       HostileCase{"WritableSchema", "PRAGMA writable_schema = 1"},
                       HostileCase{"JournalOff", "PRAGMA journal_mode = OFF"},
+                      HostileCase{"Begin", "BEGIN TRANSACTION"},
+                      HostileCase{"Commit", "COMMIT"},
+                      HostileCase{"Savepoint", "SAVEPOINT user_level"},
+                      HostileCase{"Release", "RELEASE user_level"},
                       HostileCase{"TriggerOnDictionary",
                                   "CREATE TRIGGER t AFTER DELETE ON \"nx$streams\" BEGIN SELECT 1; END"}),
     [](const ::testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.Name); });
