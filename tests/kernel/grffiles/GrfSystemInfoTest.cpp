@@ -327,3 +327,25 @@ TEST_F(GrfSystemInfo, AWrittenFileOfALocalSessionIsRecalculatedOnClosing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GrfSystemInfo, AStatisticsStreamThatCannotBeWrittenIsReportedAndLeftAsItWas)
+{
+    const IGrfFilePtr file = OpenFile();
+    const QByteArray before = StoredSystemInfo(file);
+    ASSERT_FALSE(before.isEmpty());
+    PutRow(file, Row(TGrfIdt::Make(1, 1, 0, 1), 10, 10, 20, 20));
+    TIdaError error;
+    const IGrfFilePtr readOnly = TGrfFile::FreeOpen(ltGrf, QStringLiteral("Local"), Db, Tbl, QString(), AppOwner,
+                                                    AppName, {ooReadOnly}, error);
+    ASSERT_TRUE(readOnly) << IdaErrorToStr(error).toStdString();
+    Shown.clear();
+    readOnly->CalcSystemInfo();
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0].Kind, dtERR);
+    EXPECT_EQ(Shown[0].Msg, QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při zapsání systémové entity"));
+    EXPECT_EQ(StoredSystemInfo(file), before);
+}
+
+} // namespace
