@@ -29,6 +29,7 @@ class IidaDataSource;
 class IMapCfgStorage;
 class ICfgReg;
 class IRightsMgr;
+class IldItem;
 
 // One map layer.
 class ILayerComm
@@ -44,6 +45,9 @@ public:
     virtual ~ILayerMgr() = default;
     // The layer of that type; null when the program has none.
     virtual std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) = 0;
+    // The root of the layer display tree of the last build; null before the
+    // first build (and from a manager that builds none).
+    virtual std::shared_ptr<IldItem> GetDisplaySettings() { return nullptr; }
 };
 
 // Paint manager: draws the map of a window.

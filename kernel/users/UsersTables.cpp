@@ -163,19 +163,6 @@ TidaTableInfo RightsTableInfo(uint32_t Owner, const QString& AppName)
     return Info(ftRights, 1, 5, 32, Owner, AppName);
 }
 
-uint32_t ElfHash(const QByteArray& Bytes)
-{
-    uint32_t h = 0;
-    for (char c : Bytes) {
-        h = (h << 4) + static_cast<unsigned char>(c);
-        const uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h ^= g >> 24;
-        h &= ~g;
-    }
-    return h;
-}
-
 uint32_t MakeGroupID(uint32_t Owner, const QString& AppName, const QString& GroupName)
 {
     return ElfHash(StrToAnsiBytes(QString::number(Owner) + AppName.toUpper() + GroupName.toUpper()));

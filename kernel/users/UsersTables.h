@@ -4,6 +4,7 @@
 // identifier. The application server creates the tables from these
 // definitions, and the table files of the system administration open them
 // with the same ones.
+#include "kernel/base/ElfHash.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/ida/IdaTypes.h"
@@ -39,8 +40,6 @@ TidaTableInfo GroupsTableInfo(uint32_t Owner, const QString& AppName);
 TidaTableInfo MembershipTableInfo(uint32_t Owner, const QString& AppName);
 TidaTableInfo RightsTableInfo(uint32_t Owner, const QString& AppName);
 
-// The PJW hash of the System V object-file format over Bytes.
-uint32_t ElfHash(const QByteArray& Bytes);
 // A group's identifier: the hash of the windows-1250 bytes of the decimal
 // owner number, the upper-cased application name and the upper-cased group
 // name, one after another.
