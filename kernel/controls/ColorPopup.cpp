@@ -883,6 +883,13 @@ void TColorPopup::mousePressEvent(QMouseEvent* e)
 
 void TColorPopup::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton && FSelectionMode == smColor) {
+        // A right-button drag in the colour comb ends here; left as it was,
+        // the slider and the gray row would not answer again until a left
+        // release.
+        FSelectionMode = smNone;
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     const QPoint p = e->position().toPoint();

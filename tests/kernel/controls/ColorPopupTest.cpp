@@ -503,6 +503,55 @@ TEST_F(ColorPopupFixture, APressOutsideClosesWithoutAChoice)
     EXPECT_FALSE(popup->isVisible());
 }
 
+TEST_F(ColorPopupFixture, LosingTheFocusOrTheApplicationClosesWithoutAChoice)
+{
+    make(TColorPopupKind::Palette, 16);
+    open();
+    popup->SetHoverIndex(3);
+    // Another popup taking the focus for a moment leaves it open.
+    QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(popup, &toPopup);
+    EXPECT_TRUE(popup->isVisible());
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(popup, &away);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(owner->Closes, 1);
+
+    open();
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(owner->Closes, 2);
+    EXPECT_TRUE(owner->Indices.isEmpty());
+    EXPECT_EQ(owner->DefaultSelects, 0);
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+}
+
+TEST_F(ColorPopupFixture, OnlyTheColourCombAnswersTheRightButton)
+{
+    make(TColorPopupKind::Picker, 0, QString(), u("Další"));
+    open();
+    popup->ChooseCell(ciCustom);
+    popup->BuildCombs();
+    const QPoint gray = popup->BWCombRect().topLeft() + popup->BWCombs()[5].Position;
+    QTest::mousePress(popup, Qt::RightButton, {}, gray);
+    EXPECT_EQ(popup->CustomIndex(), 0);
+    QTest::mouseRelease(popup, Qt::RightButton, {}, gray);
+    const QPoint cell = popup->ColorCombRect().topLeft() + QPoint(63, 63) + popup->ColorCombs()[10].Position;
+    QTest::mousePress(popup, Qt::RightButton, {}, cell);
+    EXPECT_EQ(popup->CustomIndex(), 11);
+    EXPECT_EQ(popup->SelectionMode(), smColor);
+    QTest::mouseRelease(popup, Qt::RightButton, {}, cell);
+    EXPECT_EQ(popup->SelectionMode(), smNone);
+    // The slider answers again.
+    const QRect s = popup->SliderRect();
+    QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(s.x() + 2, s.y() + s.height() / 2));
+    EXPECT_EQ(popup->SelectionMode(), smRamp);
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(s.x() + 2, s.y() + s.height() / 2));
+    // The right button chooses no colour and leaves the window open.
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(owner->Colors.isEmpty());
+}
+
 // Counts the presses that reach it.
 class TPressCounter : public QWidget
 {
