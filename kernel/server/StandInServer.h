@@ -88,6 +88,8 @@ using TStandInServerPtr = std::shared_ptr<TStandInServer>;
 // the client's message handlers, which only that thread touches.
 class TStandInInbox : public QObject
 {
+    Q_OBJECT
+
 public:
     std::array<TReceiveMessageEvent, AscMsgTypeCount> Handlers;
     void Deliver(uint32_t Sender, TAscMsgType MsgType, const QString& MsgData);
