@@ -8,6 +8,10 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QRect>
+#include "kernel/base/gui/ScreenCursor.h"
 #include <QMap>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -404,6 +408,264 @@ TEST(LayerDisplayOrderText, ReadsAndWrites)
     EXPECT_EQ(StrToWdaOrder(QStringLiteral("a, ")).size(), 1);
     EXPECT_EQ(StrToWdaOrder(QStringLiteral("-7")).first().toInt(), -7);
     EXPECT_EQ(WdaOrderToStr({}), QString());
+}
+
+QStringList NodeNames(const IXmlNodePtr& node)
+{
+    QStringList out;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        out.append(node->GetChildNodes(i)->Name());
+    return out;
+}
+
+// The node of the saved text read back, as a saved view holds it.
+IXmlNodePtr SaveAndReread(const IldItemPtr& item, TWinID w, const TLayerSet* layers = nullptr)
+{
+    IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("ld-item"));
+    if (layers)
+        item->SaveToXml(w, doc->DocumentElement(), *layers);
+    else
+        item->SaveToXml(w, doc->DocumentElement());
+    return TXmlDocument::CreateFromXml(doc->Text())->DocumentElement();
+}
+
+TEST_F(Tree, SaveToXmlWritesTheNodesInOrder)
+{
+    Grf->SetStaticText(QStringLiteral("(3)"));
+    O.Values[{QStringLiteral("GRF"), atIdent, 1}] = true;
+    const IXmlNodePtr root = SaveAndReread(Root, 1);
+    ASSERT_NE(root, nullptr);
+    // The root: no identifier, no switches, its order and two children.
+    EXPECT_EQ(NodeNames(root), (QStringList{QStringLiteral("name"), QStringLiteral("tag"), QStringLiteral("caption"),
+                                            QStringLiteral("order"), QStringLiteral("ld-item"),
+                                            QStringLiteral("ld-item")}));
+    EXPECT_EQ(root->ReadStr(QStringLiteral("order"), 0, {}), QStringLiteral("GRF, Grid"));
+    const IXmlNodePtr grf = root->Find(QStringLiteral("ld-item"), 0);
+    EXPECT_EQ(NodeNames(grf),
+              (QStringList{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("tag"), QStringLiteral("caption"),
+                           QStringLiteral("caption2"), QStringLiteral("draw"), QStringLiteral("ident"),
+                           QStringLiteral("order"), QStringLiteral("ld-item"), QStringLiteral("ld-item")}));
+    QStringList captions;
+    for (int i = 0; i < 8; ++i)
+        captions.append(grf->GetChildNodes(i)->Caption());
+    EXPECT_EQ(captions, (QStringList{QString(), QStringLiteral("Druh"), QStringLiteral("Jméno"), QStringLiteral("Popis"),
+                                     QStringLiteral("Popis2"), QStringLiteral("zobrazit"),
+                                     QStringLiteral("identifikovat"), QStringLiteral("pořadí")}));
+    EXPECT_EQ(grf->ReadInteger(QStringLiteral("id"), 0, 0), 0x09AA9786);
+    EXPECT_EQ(grf->ReadStr(QStringLiteral("tag"), 0, {}), QStringLiteral("GRF"));
+    EXPECT_EQ(grf->ReadStr(QStringLiteral("caption2"), 0, {}), QStringLiteral("(3)"));
+    EXPECT_TRUE(grf->ReadBoolean(QStringLiteral("draw"), 0, false));
+    EXPECT_TRUE(grf->ReadBoolean(QStringLiteral("ident"), 0, false));
+    EXPECT_EQ(grf->ReadStr(QStringLiteral("order"), 0, {}), QStringLiteral("silnice, reky"));
+    // The grid has a drawing switch only; the group has none and no identifier node is missing.
+    const IXmlNodePtr grid = root->Find(QStringLiteral("ld-item"), 1);
+    EXPECT_EQ(grid->NameCount(QStringLiteral("ident")), 0);
+    EXPECT_EQ(grid->NameCount(QStringLiteral("draw")), 1);
+    const IXmlNodePtr group = grf->Find(QStringLiteral("ld-item"), 0)->Find(QStringLiteral("ld-item"), 0);
+    EXPECT_EQ(group->ReadStr(QStringLiteral("name"), 0, {}), QStringLiteral("Groupe"));
+    EXPECT_EQ(group->NameCount(QStringLiteral("draw")), 0);
+    EXPECT_EQ(group->Find(QStringLiteral("ld-item"), 0)->ReadInteger(QStringLiteral("tag"), 0, 0), 12);
+}
+
+TEST_F(Tree, SaveWithALayerSetLeavesOtherLayersOut)
+{
+    for (const char* key : {"Rose", "Scale", "Location", "DrawingReport"})
+        Child(Root, "Layer", QString::fromLatin1(key), key, true, false);
+    Child(Root, "Layer", QStringLiteral("ras"), "RAS", true, false);
+    O.DefaultOrders[QStringLiteral("root")] = {QStringLiteral("GRF"), QStringLiteral("Grid"), QStringLiteral("Rose"),
+                                               QStringLiteral("Scale"), QStringLiteral("Location"),
+                                               QStringLiteral("DrawingReport"), QStringLiteral("ras")};
+    TLayerSet layers;
+    layers.Include(ltRas);
+    layers.Include(ltDig);
+    const IXmlNodePtr root = SaveAndReread(Root, 0, &layers);
+    QStringList tags;
+    for (int i = 0; i < root->NameCount(QStringLiteral("ld-item")); ++i)
+        tags.append(root->Find(QStringLiteral("ld-item"), i)->ReadStr(QStringLiteral("tag"), 0, {}));
+    EXPECT_EQ(tags, (QStringList{QStringLiteral("Grid"), QStringLiteral("Rose"), QStringLiteral("Scale"),
+                                 QStringLiteral("Location"), QStringLiteral("DrawingReport"), QStringLiteral("ras")}));
+    layers.Include(ltGrf);
+    EXPECT_EQ(SaveAndReread(Root, 0, &layers)->NameCount(QStringLiteral("ld-item")), 7);
+}
+
+TEST_F(Tree, SavedWindowLoadsIntoAnotherByName)
+{
+    O.Values[{QStringLiteral("GRF"), atIdent, 0}] = true;
+    O.Values[{QStringLiteral("reky"), atDraw, 0}] = false;
+    O.Values[{QStringLiteral("L12"), atDraw, 0}] = false;
+    O.Values[{QStringLiteral("silnice"), atIdent, 2}] = true;
+    O.Orders[{QStringLiteral("GRF"), 0}] = {QStringLiteral("reky"), QStringLiteral("silnice")};
+    O.Orders[{QStringLiteral("root"), 0}] = {QStringLiteral("Grid"), QStringLiteral("GRF")};
+    const IXmlNodePtr xml = SaveAndReread(Root, 0);
+    // A node that matches no item is skipped.
+    xml->Write(QStringLiteral("ld-item"), QString())->Write(QStringLiteral("name"), QStringLiteral("Layer"));
+    Root->LoadFromXmlByName(xml, 2);
+    for (const char* item : {"GRF", "silnice", "reky", "L12", "Grid"})
+        for (TWdaActionType a : {atDraw, atIdent})
+            EXPECT_EQ(O.Value(a, QString::fromLatin1(item), 2), O.Value(a, QString::fromLatin1(item), 0))
+                << item << ActionName(a);
+    EXPECT_EQ(O.Orders.value({QStringLiteral("GRF"), 2}), O.Orders.value({QStringLiteral("GRF"), 0}));
+    EXPECT_EQ(O.Orders.value({QStringLiteral("root"), 2}).size(), 2);
+    EXPECT_EQ(WdaOrderToStr(O.Orders.value({QStringLiteral("root"), 2})), QStringLiteral("Grid, GRF"));
+    Refresh(2);
+    EXPECT_EQ(ChildTexts(Root), (QStringList{QStringLiteral("Grid"), QStringLiteral("GRF")}));
+
+    // A node without "draw" switches the drawing off; without "order" the owner's default returns.
+    const IXmlNodePtr grf = xml->Find(QStringLiteral("ld-item"), 0);
+    grf->Delete(QStringLiteral("draw"));
+    grf->Delete(QStringLiteral("order"));
+    Grf->LoadFromXmlByName(grf, 3);
+    EXPECT_FALSE(O.Value(atDraw, QStringLiteral("GRF"), 3));
+    EXPECT_TRUE(O.OrderSaves.last().startsWith(QStringLiteral("GRF 3 ")));
+    EXPECT_EQ(WdaOrderToStr(O.Orders.value({QStringLiteral("GRF"), 3})), QStringLiteral("silnice, reky"));
+    Root->LoadFromXmlByName(nullptr, 1);
+}
+
+TEST_F(Tree, LoadByIdFindsItemsAnywhereBelow)
+{
+    IXmlNodePtr xml = TXmlNode::Create(QStringLiteral("ld-item"));
+    IXmlNodePtr level = xml->Write(QStringLiteral("ld-item"), QString());
+    level->Write(QStringLiteral("id"), QVariant::fromValue<uint>(Level->IID()));
+    level->Write(QStringLiteral("draw"), false);
+    IXmlNodePtr unknown = xml->Write(QStringLiteral("ld-item"), QString());
+    unknown->Write(QStringLiteral("id"), 0x12345);
+    unknown->Write(QStringLiteral("draw"), false);
+    IXmlNodePtr noId = xml->Write(QStringLiteral("ld-item"), QString());
+    noId->Write(QStringLiteral("draw"), false);
+    O.Saves.clear();
+    Root->LoadFromXmlById(TXmlDocument::CreateFromXml([&] {
+                              IXmlDocumentPtr d = TXmlDocument::Create(QStringLiteral("x"));
+                              d->SetDocumentElement(xml);
+                              return d->Text();
+                          }())->DocumentElement(),
+                          1);
+    EXPECT_EQ(O.Saves, QStringList{QStringLiteral("draw L12 1 0")});
+}
+
+struct FakeLayerMgr : ILayerMgr
+{
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
+    std::shared_ptr<IldItem> GetDisplaySettings() override { return Tree; }
+    IldItemPtr Tree;
+};
+
+TEST_F(Tree, SaveToXmlByIdTakesTheTreeOfTheLayerManager)
+{
+    IXmlNodePtr xml = TXmlNode::Create(QStringLiteral("x"));
+    TldItem::SaveToXmlById(0, 0, xml); // no registry
+    EXPECT_EQ(xml->ChildCount(), 0);
+    Map = TMapInterface::Create();
+    auto layers = std::make_shared<FakeLayerMgr>();
+    Map->SetLayers(layers);
+    TldItem::SaveToXmlById(0, 0, xml); // no tree yet
+    EXPECT_EQ(xml->ChildCount(), 0);
+    layers->Tree = Root;
+    TldItem::SaveToXmlById(Reky->IID(), 0, xml);
+    EXPECT_EQ(xml->ReadStr(QStringLiteral("tag"), 0, {}), QStringLiteral("reky"));
+    IXmlNodePtr whole = TXmlNode::Create(QStringLiteral("x"));
+    TldItem::SaveToXmlById(0, 0, whole);
+    EXPECT_EQ(whole->ReadStr(QStringLiteral("name"), 0, {}), QStringLiteral("Root"));
+    IXmlNodePtr none = TXmlNode::Create(QStringLiteral("x"));
+    TldItem::SaveToXmlById(0x12345, 0, none);
+    EXPECT_EQ(none->ChildCount(), 0);
+    Map.reset();
+}
+
+TEST_F(Tree, CopyDataCopiesSwitchesAndOrdersButNotTheActiveMarker)
+{
+    O.Values[{QStringLiteral("GRF"), atIdent, 0}] = true;
+    O.Values[{QStringLiteral("reky"), atDraw, 0}] = false;
+    O.Values[{QStringLiteral("L12"), atActive, 0}] = true;
+    O.Orders[{QStringLiteral("GRF"), 0}] = {QStringLiteral("reky"), QStringLiteral("silnice")};
+    Root->CopyData(0, 3);
+    for (const char* item : {"GRF", "silnice", "reky", "L12", "Grid"})
+        for (TWdaActionType a : {atDraw, atIdent})
+            EXPECT_EQ(O.Value(a, QString::fromLatin1(item), 3), O.Value(a, QString::fromLatin1(item), 0))
+                << item << ActionName(a);
+    EXPECT_FALSE(O.Value(atActive, QStringLiteral("L12"), 3));
+    EXPECT_EQ(O.Orders.value({QStringLiteral("GRF"), 3}), O.Orders.value({QStringLiteral("GRF"), 0}));
+}
+
+TEST_F(Tree, SaveAndRestoreStateRoundTrip)
+{
+    O.Values[{QStringLiteral("GRF"), atIdent, 1}] = true;
+    O.Values[{QStringLiteral("reky"), atDraw, 1}] = false;
+    Refresh(1);
+    TldItemStateArray state{TldItemState{}};
+    Grf->SaveState(state);
+    ASSERT_EQ(state.size(), 5u);
+    EXPECT_EQ(state[0].IID, Grf->IID());
+    EXPECT_TRUE(state[0].Ident);
+    EXPECT_EQ(state[4].IID, Reky->IID());
+    EXPECT_FALSE(state[4].Draw);
+    EXPECT_EQ(state[2].IID, Groupe->IID()); // the group has no closures: both off
+    EXPECT_FALSE(state[2].Draw);
+    const auto before = O.Values;
+    O.Values[{QStringLiteral("GRF"), atIdent, 1}] = false;
+    O.Values[{QStringLiteral("reky"), atDraw, 1}] = true;
+    O.Values[{QStringLiteral("silnice"), atDraw, 1}] = false;
+    Grf->RestoreState(state);
+    for (const char* item : {"GRF", "silnice", "reky", "L12"})
+        for (TWdaActionType a : {atDraw, atIdent})
+            EXPECT_EQ(O.Value(a, QString::fromLatin1(item), 1),
+                      before.value({QString::fromLatin1(item), a, 1}, a == atDraw))
+                << item << ActionName(a);
+}
+
+TEST(LayerDisplayItem, MissingClosuresAreLoggedAndNothingIsRaised)
+{
+    LogCapture log;
+    IldItemPtr root = TldItem::CreateRoot();
+    IldItemPtr item = root->AddItem(QStringLiteral("Layer"), QStringLiteral("GRF"));
+    item->SetDrawVisible(true);
+    item->SetOnLoadOrder([](const IldItemPtr&, TWinID) { return TWdaOrder{}; });
+    root->UpdateData(0, true, true, true);
+    EXPECT_EQ(log.Errors(), QStringList{QStringLiteral("TldItem: UpdateData - OnLoadValue is null (Layer)")});
+    item->DoActiveClick();
+    item->DoChangeOrder({}, true);
+    // The active click reads the parent's subtree again, which logs the missing load once more.
+    EXPECT_EQ(log.Errors().mid(1), (QStringList{QStringLiteral("TldItem: UpdateData - OnSaveValue is null (Layer)"),
+                                                QStringLiteral("TldItem: UpdateData - OnLoadValue is null (Layer)"),
+                                                QStringLiteral("TldItem: UpdateData - OnSaveOrder is null (Layer)")}));
+    root->CopyData(0, 1);
+    EXPECT_EQ(log.Errors().mid(4), (QStringList{QStringLiteral("TldItem: CopyData - OnLoadValue is null (Layer)"),
+                                                QStringLiteral("TldItem: CopyData - OnSaveValue is null (Layer)"),
+                                                QStringLiteral("TldItem: CopyData - OnSaveOrder is null (Layer)")}));
+}
+
+TEST(LayerDisplayPrint, TargetRectangleKeepsTheProportionAndIsCentred)
+{
+    // Twice as wide as high on a portrait page: nine tenths of the width.
+    EXPECT_EQ(PrintBitmapRect(QSize(200, 100), QSize(1000, 1400)), QRect(50, 475, 900, 450));
+    // Twice as high as wide: nine tenths of the height.
+    EXPECT_EQ(PrintBitmapRect(QSize(100, 200), QSize(1000, 1400)), QRect(185, 70, 630, 1260));
+    EXPECT_EQ(PrintBitmapRect(QSize(3, 7), QSize(1000, 1000)), QRect(307, 50, 386, 900));
+}
+
+TEST(LayerDisplayPrint, PrintsToAPdfAndRestoresTheCursor)
+{
+    karbo::test::TempDir dir;
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFileName(dir.file(QStringLiteral("map.pdf")));
+    SetScreenCursor(crCross);
+    PrintBitmap(QStringLiteral("Mapa 1"), image, &printer);
+    EXPECT_EQ(Screen::Cursor(), crCross);
+    EXPECT_EQ(printer.docName(), QStringLiteral("Mapa 1"));
+    QFile pdf(dir.file(QStringLiteral("map.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Subtype /Image"));
+
+    // A document that cannot begin raises; the cursor comes back all the same.
+    printer.setOutputFileName(dir.file(QStringLiteral("no/such/folder/map.pdf")));
+    EXPECT_THROW(PrintBitmap(QStringLiteral("x"), image, &printer), Exception);
+    EXPECT_EQ(Screen::Cursor(), crCross);
+    SetScreenCursor(-1);
 }
 
 } // namespace
