@@ -820,6 +820,7 @@ void TEngineDatabase::CreateIndexes(const QString& schema, const QString& table,
 void TEngineDatabase::DropTable(const TTableEntry& t)
 {
     FConn->DropCachedStatements();
+    FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t));
     FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Physical(t));
     for (const char* tbl : {"nx$fields", "nx$indexes", "nx$keyfields", "nx$streams"}) {
         IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1").arg(DictTable(t.Schema, tbl)));
@@ -1033,6 +1034,9 @@ TnxResult TEngineDatabase::TableRestructure(const QString& name, const QString& 
             FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Qualified(t.Schema, tmp));
             CreateDataTable(t.Schema, tmp, newDict);
             CopyRows(Physical(t), t.Dict, Qualified(t.Schema, tmp), newDict, mapping, progress);
+            // Row keys change with the copy: the spatial index is made anew
+            // when the table is next opened by its owner.
+            FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t));
             FConn->Exec(QStringLiteral("DROP TABLE ") + Physical(t));
             FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Qualified(t.Schema, tmp), Quote(t.Name)));
             WriteDictionary(t.Schema, t.Id, newDict);
@@ -1063,6 +1067,47 @@ TnxResult TEngineDatabase::TableEmpty(const QString& name, const QString& passwo
         CheckPassword(t, password);
         CheckNotOpen(t);
         InTransaction([&] { FConn->Exec(QStringLiteral("DELETE FROM ") + Physical(t)); });
+    });
+}
+
+TnxResult TEngineDatabase::SpatialIndexEnsure(const QString& name, const QString& password, TSpatialIndexDesc desc)
+{
+    return Guarded([&] {
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        desc.Key = EngineRidColumn;
+        if (FReadOnly)
+            return;
+        InTransaction([&] { FConn->EnsureSpatialIndex(t.Schema, t.Name, SpatialIndexName(t), desc); });
+    });
+}
+
+TnxResult TEngineDatabase::SpatialCondition(const QString& name, const QString& password, qint64 group1,
+                                            qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2,
+                                            qint64 offset, QString& out)
+{
+    return Guarded([&] {
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        out = FConn->SpatialCondition(t.Schema, SpatialIndexName(t), EngineRidColumn, group1, group2, x1, y1, x2,
+                                      y2, offset);
+    });
+}
+
+TnxResult TEngineDatabase::SpatialIndexRows(const QString& name, const QString& password, qint64 offset,
+                                            std::vector<std::array<qint64, 6>>& out)
+{
+    return Guarded([&] {
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        out.clear();
+        auto s = FConn->PrepareOnce(FConn->SpatialIndexRows(t.Schema, SpatialIndexName(t), offset));
+        while (s->Step()) {
+            std::array<qint64, 6> r{};
+            for (int i = 0; i < 6; ++i)
+                r[i] = s->ColumnInt(i);
+            out.push_back(r);
+        }
     });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/engine/EngineLocks.h"
 
 #include <QHash>
+#include <array>
 #include <QMutex>
 #include <QSet>
 #include <unordered_map>
@@ -172,6 +173,20 @@ public:
     TnxResult CursorOpen(const QString& name, const QString& password, TnxOpenMode mode, TnxShareMode share,
                          int timeoutMs, std::unique_ptr<TEngineCursor>& out);
 
+    // The spatial index of a table (TSpatialIndexDesc; its Key is the
+    // engine's row key), made and filled when the table lacks it, then kept
+    // by the store inside every transaction that writes the table.
+    TnxResult SpatialIndexEnsure(const QString& name, const QString& password, TSpatialIndexDesc desc);
+    // A condition for queries over the table: its rows whose group lies from
+    // Group1 to Group2 and whose rectangle meets (X1, Y1)-(X2, Y2), edges
+    // included (a candidate set: see IBackendConnection::SpatialCondition).
+    TnxResult SpatialCondition(const QString& name, const QString& password, qint64 group1, qint64 group2,
+                               qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 offset, QString& out);
+    // The spatial index's rows (row key, group, x1, y1, x2, y2) ordered by
+    // row key; for checking it against its table.
+    TnxResult SpatialIndexRows(const QString& name, const QString& password, qint64 offset,
+                               std::vector<std::array<qint64, 6>>& out);
+
     // A size limit of the store (0 = none).
     TnxResult SetMaxSize(qint64 bytes);
     // How much memory the store's connection may keep as cache, in KiB.
@@ -218,6 +233,7 @@ private:
     void CopyRows(const QString& from, const TnxDictionary& oldDict, const QString& to, const TnxDictionary& newDict,
                   const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
     void DropTable(const TTableEntry& t);
+    QString SpatialIndexName(const TTableEntry& t) const { return QStringLiteral("nx$s%1").arg(t.Id); }
     void CheckWritable() const;
     // Refuses with nxeTableOpen while a cursor of any process has T open.
     void CheckNotOpen(const TTableEntry& t);

@@ -39,6 +39,23 @@ private:
     IBackendStatement& FS;
 };
 
+// A spatial index of a table: per row an integer group and a rectangle,
+// kept by the store itself inside the transaction of every write of the
+// table. The index holds 32-bit values: Offset is subtracted from every
+// coordinate so that the table's range fits them exactly.
+struct TSpatialIndexDesc
+{
+    QString Key;                 // the table's row key column
+    struct TGroupTerm
+    {
+        QString Column;
+        qint64 Factor = 1;
+    };
+    QVector<TGroupTerm> Group;   // group = sum of Column * Factor
+    QString X1, Y1, X2, Y2;      // the rectangle's columns
+    qint64 Offset = 0;
+};
+
 struct TBackendOptions
 {
     int BusyTimeoutMs = EngineOpenTimeoutMs;
@@ -99,6 +116,25 @@ public:
     // Makes the store file at Path reachable under Schema (nothing when it is
     // already): the other databases that a query names.
     virtual void AttachStore(const QString& schema, const QString& path) = 0;
+    // Makes the spatial index Index of Table (both of Schema) with what
+    // keeps it, and fills it from the rows, unless it is there complete.
+    virtual void EnsureSpatialIndex(const QString& schema, const QString& table, const QString& index,
+                                    const TSpatialIndexDesc& desc) = 0;
+    // Drops the spatial index Index of Schema and what keeps it (nothing when absent).
+    virtual void DropSpatialIndex(const QString& schema, const QString& index) = 0;
+    // A condition on the rows of the indexed table: the row's group lies from
+    // Group1 to Group2 and its rectangle, taken with its least and greatest
+    // values of each axis, meets the rectangle (X1, Y1)-(X2, Y2); edges count.
+    // Coordinates are those of the table (Offset is applied here). A row
+    // whose rectangle's corners are swapped is taken too: the caller compares
+    // the columns themselves where that matters.
+    virtual QString SpatialCondition(const QString& schema, const QString& index, const QString& key, qint64 group1,
+                                     qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2,
+                                     qint64 offset) const = 0;
+    // The rows of the spatial index as (row key, group, x1, y1, x2, y2), in
+    // the table's coordinates: for checking it against its table.
+    virtual QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) const = 0;
+
     // What values a column of a table holds: which kinds occur, the least and
     // greatest integer, and the longest text.
     struct TColumnKinds

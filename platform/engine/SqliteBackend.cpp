@@ -117,7 +117,7 @@ bool IsReportingPragma(const char* name)
 
 // The rules of user-written SQL (IBackendConnection::SetUserSql); the empty
 // text when the action is allowed.
-QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* schema)
+QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* schema, const char* inner)
 {
     const bool temp = schema && sqlite3_stricmp(schema, "temp") == 0;
     const QString tableOps = QStringLiteral(
@@ -130,7 +130,9 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        if (!temp && IsEngineTable(a1))
+        // The engine's own triggers keep its spatial indexes; no user may
+        // name a trigger so (below).
+        if (!temp && IsEngineTable(a1) && !IsEngineTable(inner))
             return QStringLiteral("dotaz nesmí měnit slovník databáze (%1)").arg(QString::fromUtf8(a1));
         return QString();
     case SQLITE_CREATE_TABLE:
@@ -146,8 +148,9 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
     case SQLITE_DROP_TRIGGER:
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
-        if (IsEngineTable(a2))
-            return QStringLiteral("dotaz nesmí měnit slovník databáze (%1)").arg(QString::fromUtf8(a2));
+        if (IsEngineTable(a2) || IsEngineTable(a1))
+            return QStringLiteral("dotaz nesmí měnit slovník databáze (%1)")
+                .arg(QString::fromUtf8(IsEngineTable(a2) ? a2 : a1));
         return QString();
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
@@ -283,7 +286,11 @@ public:
             // Double-quoted words are identifiers, never text that slipped through.
             sqlite3_db_config(FDb, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
             sqlite3_db_config(FDb, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-            sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            // The engine's own statements trust the schema, so that the
+            // triggers keeping spatial indexes may write their R*Trees (the
+            // bodies of triggers and views still keep to the rules of user
+            // SQL, see Authorize); user-written SQL never does (SetUserSql).
+            sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
             SetBusyTimeout(o.BusyTimeoutMs);
             Check(sqlite3_create_collation_v2(FDb, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr));
             Check(sqlite3_create_collation_v2(FDb, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr));
@@ -465,6 +472,86 @@ public:
         attach->Bind(1, TnxValue::Text(path));
         attach->Step();
     }
+    // The spatial index is an R*Tree of 32-bit values over three axes: the
+    // group (a point on its axis), X and Y; three triggers keep it.
+    void EnsureSpatialIndex(const QString& schema, const QString& table, const QString& index,
+                            const TSpatialIndexDesc& d) override
+    {
+        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        const QString master = (schema.isEmpty() ? QStringLiteral("main.") : pre) + QStringLiteral("sqlite_master");
+        {
+            auto s = PrepareOnce(QStringLiteral("SELECT count(*) FROM %1 WHERE (type = 'table' AND name = ?1) OR "
+                                                "(type = 'trigger' AND tbl_name = ?5 AND name IN (?2, ?3, ?4))")
+                                     .arg(master));
+            s->Bind(1, TnxValue::Text(index));
+            s->Bind(2, TnxValue::Text(index + QStringLiteral("_ins")));
+            s->Bind(3, TnxValue::Text(index + QStringLiteral("_upd")));
+            s->Bind(4, TnxValue::Text(index + QStringLiteral("_del")));
+            s->Bind(5, TnxValue::Text(table));
+            if (s->Step() && s->ColumnInt(0) == 4)
+                return;
+        }
+        DropSpatialIndex(schema, index);
+        const QString idx = pre + QuoteIdent(index);
+        const QString tbl = QuoteIdent(table);
+        const QString off = QString::number(d.Offset);
+        auto values = [&](const QString& row) {
+            QStringList group;
+            for (const TSpatialIndexDesc::TGroupTerm& t : d.Group)
+                group << QStringLiteral("%1%2 * %3").arg(row, QuoteIdent(t.Column)).arg(t.Factor);
+            const QString g = group.isEmpty() ? QStringLiteral("0") : group.join(QStringLiteral(" + "));
+            auto lo = [&](const QString& a, const QString& b) {
+                return QStringLiteral("min(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
+            };
+            auto hi = [&](const QString& a, const QString& b) {
+                return QStringLiteral("max(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
+            };
+            return QStringLiteral("%1%2, %3, %3, %4, %5, %6, %7")
+                .arg(row, QuoteIdent(d.Key), g, lo(d.X1, d.X2), hi(d.X1, d.X2), lo(d.Y1, d.Y2), hi(d.Y1, d.Y2));
+        };
+        Exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING rtree_i32(id, g1, g2, x1, x2, y1, y2)").arg(idx));
+        Exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN INSERT OR REPLACE INTO %3 VALUES (%4); END")
+                 .arg(pre + QuoteIdent(index + QStringLiteral("_ins")), tbl, QuoteIdent(index),
+                      values(QStringLiteral("NEW."))));
+        Exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN DELETE FROM %3 WHERE id = OLD.%4; "
+                            "INSERT OR REPLACE INTO %3 VALUES (%5); END")
+                 .arg(pre + QuoteIdent(index + QStringLiteral("_upd")), tbl, QuoteIdent(index), QuoteIdent(d.Key),
+                      values(QStringLiteral("NEW."))));
+        Exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE id = OLD.%4; END")
+                 .arg(pre + QuoteIdent(index + QStringLiteral("_del")), tbl, QuoteIdent(index), QuoteIdent(d.Key)));
+        Exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3").arg(idx, values(QString()), pre + tbl));
+        DropCachedStatements();
+    }
+    void DropSpatialIndex(const QString& schema, const QString& index) override
+    {
+        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        for (const char* t : {"_ins", "_upd", "_del"})
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + pre + QuoteIdent(index + QLatin1String(t)));
+        Exec(QStringLiteral("DROP TABLE IF EXISTS ") + pre + QuoteIdent(index));
+        DropCachedStatements();
+    }
+    QString SpatialCondition(const QString& schema, const QString& index, const QString& key, qint64 group1,
+                             qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 offset) const override
+    {
+        // Coordinates beyond the index's 32-bit range are clamped to it:
+        // every stored value lies inside.
+        auto c = [&](qint64 v) {
+            return QString::number(std::clamp<qint64>(v - offset, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+        };
+        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        return QStringLiteral("%1 IN (SELECT id FROM %2 WHERE g1 >= %3 AND g1 <= %4 AND x2 >= %5 AND x1 <= %6 "
+                              "AND y2 >= %7 AND y1 <= %8)")
+            .arg(QuoteIdent(key), pre + QuoteIdent(index), QString::number(group1), QString::number(group2), c(x1),
+                 c(x2), c(y1), c(y2));
+    }
+    QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) const override
+    {
+        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        const QString off = QString::number(offset);
+        return QStringLiteral("SELECT id, g1, x1 + %1, y1 + %1, x2 + %1, y2 + %1 FROM %2 ORDER BY id")
+            .arg(off, pre + QuoteIdent(index));
+    }
     TColumnKinds ColumnKinds(const QString& table, const QString& column) override
     {
         const QString c = QuoteIdent(column);
@@ -510,7 +597,11 @@ public:
         Exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
     }
 
-    void SetUserSql(bool on) override { FUserSql = on; }
+    void SetUserSql(bool on) override
+    {
+        FUserSql = on;
+        sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, on ? 0 : 1, nullptr);
+    }
 
 private:
     // User-written SQL, and the bodies of triggers and views (which users
@@ -521,7 +612,7 @@ private:
         auto* c = static_cast<TSqliteConnection*>(self);
         if (!c->FUserSql && !inner)
             return SQLITE_OK;
-        const QString refusal = UserSqlRefusal(action, a1, a2, schema);
+        const QString refusal = UserSqlRefusal(action, a1, a2, schema, inner);
         if (refusal.isEmpty())
             return SQLITE_OK;
         GRefusal = refusal;

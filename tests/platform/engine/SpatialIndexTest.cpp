@@ -1,0 +1,160 @@
+#include "EngineTestSupport.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr qint64 Offset = qint64(1) << 31;
+
+TSpatialIndexDesc Desc()
+{
+    TSpatialIndexDesc d;
+    d.Group = {{"K", 65536}, {"L", 1}};
+    d.X1 = "X1";
+    d.Y1 = "Y1";
+    d.X2 = "X2";
+    d.Y2 = "Y2";
+    d.Offset = Offset;
+    return d;
+}
+
+class SpatialIndex : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Db = OpenDb(Dir.path());
+        TnxDictionary d;
+        d.Fields = {Fld("Id", nxtInt32), Fld("K", nxtByte), Fld("L", nxtWord16), Fld("X1", nxtWord32),
+                    Fld("Y1", nxtWord32), Fld("X2", nxtWord32), Fld("Y2", nxtWord32)};
+        d.Indexes = {Idx("PK", {Key("Id")}, true)};
+        d.DefaultIndex = 1;
+        ASSERT_EQ(Db->TableBuild(false, "T", "", d), nxOK);
+        C = OpenCursor(*Db, "T");
+    }
+    void Add(qint64 id, qint64 k, qint64 l, qint64 x1, qint64 y1, qint64 x2, qint64 y2)
+    {
+        TnxValues r{TnxValue::Int(id), TnxValue::Int(k), TnxValue::Int(l), TnxValue::Int(x1),
+                    TnxValue::Int(y1), TnxValue::Int(x2), TnxValue::Int(y2)};
+        ASSERT_EQ(C->Insert(r), nxOK) << LastEngineMessage().toStdString();
+    }
+    // The table's rows as the index must hold them (group and rectangle),
+    // and the index's rows, both sorted.
+    using TRows = std::vector<std::array<qint64, 5>>;
+    TRows FromTable()
+    {
+        TRows out;
+        C->SetToBegin();
+        TnxValues r;
+        while (C->Next() == nxOK) {
+            EXPECT_EQ(C->RecordGet(r, false), nxOK);
+            out.push_back({r[1].AsInt() * 65536 + r[2].AsInt(), std::min(r[3].AsInt(), r[5].AsInt()),
+                           std::min(r[4].AsInt(), r[6].AsInt()), std::max(r[3].AsInt(), r[5].AsInt()),
+                           std::max(r[4].AsInt(), r[6].AsInt())});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    TRows FromIndex()
+    {
+        std::vector<std::array<qint64, 6>> rows;
+        EXPECT_EQ(Db->SpatialIndexRows("T", "", Offset, rows), nxOK) << LastEngineMessage().toStdString();
+        TRows out;
+        for (const auto& r : rows)
+            out.push_back({r[1], r[2], r[3], r[4], r[5]});
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    karbo::test::TempDir Dir;
+    std::shared_ptr<TEngineDatabase> Db;
+    std::unique_ptr<TEngineCursor> C;
+};
+
+TEST_F(SpatialIndex, FollowsTheTableThroughEveryWriteAndRollback)
+{
+    Add(1, 1, 5, 0, 0, 0, 0);
+    Add(2, 2, 7, 4294967295, 4294967295, 4294967295, 4294967295);
+    // Made after rows exist: filled from them.
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(FromIndex().size(), 2u);
+    EXPECT_EQ(FromIndex(), FromTable());
+
+    Add(3, 9, 65535, 1000, 2000, 500, 3000); // corners swapped on X
+    Add(4, 143, 0, 2147483647, 2147483648, 2147483649, 2147483650);
+    EXPECT_EQ(FromIndex(), FromTable());
+
+    TnxValues r;
+    C->SetToBegin();
+    ASSERT_EQ(C->Next(), nxOK);
+    ASSERT_EQ(C->RecordGet(r, false), nxOK);
+    r[2] = TnxValue::Int(6);
+    r[5] = TnxValue::Int(123456);
+    ASSERT_EQ(C->Modify(r), nxOK);
+    EXPECT_EQ(FromIndex(), FromTable());
+
+    C->SetToBegin();
+    ASSERT_EQ(C->Next(), nxOK);
+    ASSERT_EQ(C->Next(), nxOK);
+    ASSERT_EQ(C->Delete(), nxOK);
+    EXPECT_EQ(FromIndex().size(), 3u);
+    EXPECT_EQ(FromIndex(), FromTable());
+
+    const TRows before = FromTable();
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    Add(10, 3, 3, 10, 10, 20, 20);
+    C->SetToBegin();
+    ASSERT_EQ(C->Next(), nxOK);
+    ASSERT_EQ(C->Delete(), nxOK);
+    EXPECT_EQ(FromIndex(), FromTable());
+    ASSERT_EQ(Db->TransactionRollback(), nxOK);
+    EXPECT_EQ(FromTable(), before);
+    EXPECT_EQ(FromIndex(), before);
+
+    // Asking again keeps what is there; a second connection sees it.
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    EXPECT_EQ(FromIndex(), before);
+    C.reset();
+    ASSERT_EQ(Db->TableEmpty("T", ""), nxOK);
+    EXPECT_TRUE(FromIndex().empty());
+}
+
+TEST_F(SpatialIndex, RestructureAndDropLeaveNoStaleIndex)
+{
+    Add(1, 1, 1, 10, 10, 20, 20);
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    C.reset();
+    ASSERT_EQ(Db->TablePack("T", "", {}), nxOK) << LastEngineMessage().toStdString();
+    // Made anew by the next Ensure, from the restructured rows.
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    C = OpenCursor(*Db, "T");
+    Add(2, 1, 1, 30, 30, 40, 40);
+    EXPECT_EQ(FromIndex().size(), 2u);
+    EXPECT_EQ(FromIndex(), FromTable());
+}
+
+TEST_F(SpatialIndex, ConditionSelectsExactlyTheMeetingRectanglesOfTheGroups)
+{
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    Add(1, 1, 5, 100, 100, 200, 200);
+    Add(2, 1, 5, 201, 100, 300, 200);     // right of the window
+    Add(3, 1, 6, 100, 100, 200, 200);     // another level
+    Add(4, 1, 5, 150, 150, 150, 150);     // a point inside
+    Add(5, 1, 5, 0, 0, 4294967295, 4294967295); // larger than the window
+    QString cond;
+    ASSERT_EQ(Db->SpatialCondition("T", "", 65536 + 5, 65536 + 5, 200, 200, 200, 200, Offset, cond), nxOK);
+    ASSERT_EQ(C->SwitchToIndex("PK"), nxOK);
+    quint32 id = 0;
+    ASSERT_EQ(C->AddFilter(cond, id), nxOK) << LastEngineMessage().toStdString();
+    std::vector<qint64> ids;
+    TnxValues r;
+    C->SetToBegin();
+    while (C->Next() == nxOK) {
+        ASSERT_EQ(C->RecordGet(r, false), nxOK);
+        ids.push_back(r[0].AsInt());
+    }
+    EXPECT_EQ(ids, (std::vector<qint64>{1, 5})); // edges count; the point at 150 misses (200,200)
+}
+
+} // namespace
