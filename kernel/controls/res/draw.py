@@ -188,6 +188,54 @@ program_bitmaps = {
 for name, (fn, body) in program_bitmaps.items():
     open(fn, 'w').write(body)
 
+# --- the value-state glyphs: 8 x 8 round dots, 16 colours, magenta corners --
+# The corners are RGB(255, 0, 255), which the indicator draws transparent.
+def dot_bmp(fill, ring=None, top=None, centre=None):
+    MAG = (255, 0, 255)
+    corner = {(0, 0), (1, 0), (0, 1), (6, 0), (7, 0), (7, 1), (0, 6), (0, 7), (1, 7), (7, 6), (6, 7), (7, 7)}
+    def inside(x, y):
+        return 0 <= x < 8 and 0 <= y < 8 and (x, y) not in corner
+    px = {}
+    for y in range(8):
+        for x in range(8):
+            if not inside(x, y):
+                c = MAG
+            else:
+                edge = any(not inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                c = fill
+                if edge and ring:
+                    c = ring
+                if edge and top and y <= 1:
+                    c = top
+                if centre and 3 <= x <= 4 and 2 <= y <= 5 or centre and 2 <= x <= 5 and 3 <= y <= 4:
+                    c = centre
+            px[x, y] = c
+    pal = []
+    for c in px.values():
+        if c not in pal:
+            pal.append(c)
+    pal += [(0, 0, 0)] * (16 - len(pal))
+    import struct
+    rows = b''
+    for y in range(7, -1, -1):   # bottom-up
+        row = bytes((pal.index(px[x, y]) << 4) | pal.index(px[x + 1, y]) for x in range(0, 8, 2))
+        rows += row
+    head = struct.pack('<IiiHHIIiiII', 40, 8, 8, 1, 4, 0, len(rows), 2835, 2835, 16, 0)
+    palette = b''.join(bytes((b, g, r, 0)) for r, g, b in pal)
+    off = 14 + len(head) + len(palette)
+    return b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off) + head + palette + rows
+
+value_state = {
+    'CHANGED': dot_bmp((255, 0, 0), ring=(128, 0, 0), top=(0, 0, 0)),
+    'EQUIVALENT': dot_bmp((128, 128, 128), top=(0, 0, 0)),
+    'DIFFERENT': dot_bmp((192, 192, 192), centre=(255, 255, 255)),
+    'DISABLED': dot_bmp((192, 192, 192)),
+}
+for name, data in value_state.items():
+    fn = 'valuestate_%s.bmp' % name.lower()
+    open(fn, 'wb').write(data)
+    program_bitmaps[name] = (fn, None)
+
 q = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/XarnComm3">']
 q.append('  <file alias="RCDATA/BMPIMGLIST">res/buttons.svg</file>')
 q.append('  <file alias="RCDATA/BMPIMGLIST32">res/buttons.svg</file>')
