@@ -134,30 +134,29 @@ QEvent::Type TButtonPressedEvent::EventType()
     return type;
 }
 
-// ---- TColorPaletteButton -----------------------------------------------------------
+// ---- TColorButtonBase -----------------------------------------------------------
 
-TColorPaletteButton::TColorPaletteButton(QWidget* Parent) : QWidget(Parent)
+TColorButtonBase::TColorButtonBase(QWidget* Parent, TColorPopupKind Kind) : QWidget(Parent)
 {
-    FPalette.append(TColorButtonRec{0, QString()});
-    FColorPopup = new TColorPopup(this, this, TColorPopupKind::Palette, &FPalette);
+    FColorPopup = new TColorPopup(this, this, Kind);
     FGlyph.OnChange = [this] { update(); };
     resize(45, 19);
     setMouseTracking(true);
     updateOpacity();
 }
 
-TColorPaletteButton::~TColorPaletteButton()
+TColorButtonBase::~TColorButtonBase()
 {
     FGlyph.OnChange = nullptr;
     delete FColorPopup;
 }
 
-void TColorPaletteButton::updateOpacity()
+void TColorButtonBase::updateOpacity()
 {
     setAttribute(Qt::WA_OpaquePaintEvent, !FFlat && !FTransparent);
 }
 
-void TColorPaletteButton::SetCaption(const QString& Value)
+void TColorButtonBase::SetCaption(const QString& Value)
 {
     if (FCaption == Value)
         return;
@@ -171,7 +170,7 @@ void TColorPaletteButton::SetCaption(const QString& Value)
     update();
 }
 
-void TColorPaletteButton::SetAllowAllUp(bool Value)
+void TColorButtonBase::SetAllowAllUp(bool Value)
 {
     if (FAllowAllUp == Value)
         return;
@@ -179,7 +178,7 @@ void TColorPaletteButton::SetAllowAllUp(bool Value)
     updateExclusive();
 }
 
-void TColorPaletteButton::SetColorWidth(int Value)
+void TColorButtonBase::SetColorWidth(int Value)
 {
     if (FColorWidth != Value) {
         FColorWidth = Value;
@@ -187,7 +186,7 @@ void TColorPaletteButton::SetColorWidth(int Value)
     }
 }
 
-void TColorPaletteButton::SetColorHeight(int Value)
+void TColorButtonBase::SetColorHeight(int Value)
 {
     if (FColorHeight != Value) {
         FColorHeight = Value;
@@ -195,7 +194,7 @@ void TColorPaletteButton::SetColorHeight(int Value)
     }
 }
 
-void TColorPaletteButton::SetDefaultText(const QString& Value)
+void TColorButtonBase::SetDefaultText(const QString& Value)
 {
     FColorPopup->SetDefaultText(Value);
     if (FDroppedDown) {
@@ -204,7 +203,7 @@ void TColorPaletteButton::SetDefaultText(const QString& Value)
     }
 }
 
-void TColorPaletteButton::SetDown(bool Value)
+void TColorButtonBase::SetDown(bool Value)
 {
     if (FGroupIndex == 0)
         Value = false;
@@ -223,28 +222,28 @@ void TColorPaletteButton::SetDown(bool Value)
     }
 }
 
-void TColorPaletteButton::SetDropDownArrowColor(TColor Value)
+void TColorButtonBase::SetDropDownArrowColor(TColor Value)
 {
     FDropDownArrowColor = Value;
     update();
 }
 
-void TColorPaletteButton::SetDropDownWidth(int Value)
+void TColorButtonBase::SetDropDownWidth(int Value)
 {
     FDropDownWidth = Value;
     update();
 }
 
-void TColorPaletteButton::SetFlat(bool Value)
+void TColorButtonBase::SetFlat(bool Value)
 {
     FFlat = Value;
     updateOpacity();
     update();
 }
 
-void TColorPaletteButton::SetGlyph(const QImage& Value) { FGlyph.SetGlyph(Value); }
+void TColorButtonBase::SetGlyph(const QImage& Value) { FGlyph.SetGlyph(Value); }
 
-void TColorPaletteButton::SetGroupIndex(int Value)
+void TColorButtonBase::SetGroupIndex(int Value)
 {
     if (FGroupIndex == Value)
         return;
@@ -252,7 +251,7 @@ void TColorPaletteButton::SetGroupIndex(int Value)
     updateExclusive();
 }
 
-void TColorPaletteButton::SetIndicatorBorder(TIndicatorBorder Value)
+void TColorButtonBase::SetIndicatorBorder(TIndicatorBorder Value)
 {
     if (FIndicatorBorder != Value) {
         FIndicatorBorder = Value;
@@ -260,7 +259,7 @@ void TColorPaletteButton::SetIndicatorBorder(TIndicatorBorder Value)
     }
 }
 
-void TColorPaletteButton::SetLayout(TButtonLayout Value)
+void TColorButtonBase::SetLayout(TButtonLayout Value)
 {
     if (FLayout != Value) {
         FLayout = Value;
@@ -268,7 +267,7 @@ void TColorPaletteButton::SetLayout(TButtonLayout Value)
     }
 }
 
-void TColorPaletteButton::SetMargin(int Value)
+void TColorButtonBase::SetMargin(int Value)
 {
     if (Value < -1 || Value == FMargin)
         return;
@@ -276,9 +275,9 @@ void TColorPaletteButton::SetMargin(int Value)
     update();
 }
 
-void TColorPaletteButton::SetNumGlyphs(int Value) { FGlyph.SetNumGlyphs(Value); }
+void TColorButtonBase::SetNumGlyphs(int Value) { FGlyph.SetNumGlyphs(Value); }
 
-void TColorPaletteButton::SetSpacing(int Value)
+void TColorButtonBase::SetSpacing(int Value)
 {
     if (FSpacing != Value) {
         FSpacing = Value;
@@ -286,67 +285,16 @@ void TColorPaletteButton::SetSpacing(int Value)
     }
 }
 
-void TColorPaletteButton::SetTransparent(bool Value)
+void TColorButtonBase::SetTransparent(bool Value)
 {
     FTransparent = Value;
     updateOpacity();
     update();
 }
 
-void TColorPaletteButton::SetHint(const QString& Value) { FHint = Value; }
+void TColorButtonBase::SetHint(const QString& Value) { FHint = Value; }
 
-void TColorPaletteButton::SetColorIndex(int Value)
-{
-    if (FColorIndex == Value)
-        return;
-    FColorIndex = Value;
-    update();
-    if (FDroppedDown) {
-        FColorPopup->SetSelectedIndex(Value >= 0 && Value < PaletteCount() ? Value : ciNone);
-        FColorPopup->update();
-    }
-    if (OnChange)
-        OnChange(this);
-}
-
-void TColorPaletteButton::SetPaletteCount(int Value)
-{
-    if (Value < 1 || Value == PaletteCount())
-        return;
-    // Added entries are black (the high byte is no part of the colour) and
-    // unnamed.
-    while (PaletteCount() < Value)
-        FPalette.append(TColorButtonRec{0xFF000000u, QString()});
-    FPalette.resize(Value);
-    FColorPopup->LayOutCells();
-    // A colour index that no longer names an entry becomes no colour.
-    if (FColorIndex >= Value)
-        SetColorIndex(-1);
-}
-
-uint32_t TColorPaletteButton::GetPaletteColor(int Index) const
-{
-    return Index >= 0 && Index < PaletteCount() ? FPalette[Index].Color : 0;
-}
-
-void TColorPaletteButton::SetPaletteColor(int Index, uint32_t Value)
-{
-    if (Index >= 0 && Index < PaletteCount())
-        FPalette[Index].Color = Value;
-}
-
-QString TColorPaletteButton::GetPaletteName(int Index) const
-{
-    return Index >= 0 && Index < PaletteCount() ? FPalette[Index].Name : QString();
-}
-
-void TColorPaletteButton::SetPaletteName(int Index, const QString& Value)
-{
-    if (Index >= 0 && Index < PaletteCount())
-        FPalette[Index].Name = Value;
-}
-
-void TColorPaletteButton::SetDroppedDown(bool Value)
+void TColorButtonBase::SetDroppedDown(bool Value)
 {
     if (FDroppedDown == Value)
         return;
@@ -358,7 +306,7 @@ void TColorPaletteButton::SetDroppedDown(bool Value)
     FDroppedDown = Value;
     if (Value) {
         FState = bsDown;
-        FColorPopup->SetSelectedIndex(FColorIndex >= 0 && FColorIndex < PaletteCount() ? FColorIndex : ciNone);
+        SelectInPopup();
         FColorPopup->PlaceBelowOwner();
     } else {
         FState = bsUp;
@@ -369,25 +317,25 @@ void TColorPaletteButton::SetDroppedDown(bool Value)
     update();
 }
 
-void TColorPaletteButton::Click()
+void TColorButtonBase::Click()
 {
     if (OnClick)
         OnClick(this);
 }
 
-void TColorPaletteButton::DoDefaultSelect()
+void TColorButtonBase::DoDefaultSelect()
 {
     if (OnDefaultSelect)
         OnDefaultSelect(this);
 }
 
-void TColorPaletteButton::PopupHintEvent(int Cell, QString& Hint)
+void TColorButtonBase::PopupHintEvent(int Cell, QString& Hint)
 {
     if (OnHint)
         OnHint(this, Cell, Hint);
 }
 
-void TColorPaletteButton::updateExclusive()
+void TColorButtonBase::updateExclusive()
 {
     if (FGroupIndex == 0 || !parentWidget())
         return;
@@ -399,13 +347,13 @@ void TColorPaletteButton::updateExclusive()
     }
 }
 
-void TColorPaletteButton::updateTracking()
+void TColorButtonBase::updateTracking()
 {
     if (FFlat && isEnabled())
         FMouseInControl = rect().contains(mapFromGlobal(QCursor::pos())) && underMouse();
 }
 
-bool TColorPaletteButton::event(QEvent* e)
+bool TColorButtonBase::event(QEvent* e)
 {
     if (e->type() == TButtonPressedEvent::EventType()) {
         auto* pressed = static_cast<TButtonPressedEvent*>(e);
@@ -431,7 +379,7 @@ bool TColorPaletteButton::event(QEvent* e)
 
 // ---- painting ---------------------------------------------------------------------------
 
-void TColorPaletteButton::layoutContents(const QRect& Client, QPoint Offset)
+void TColorButtonBase::layoutContents(const QRect& Client, QPoint Offset)
 {
     const QSize clientSize(Client.width() - FDropDownWidth, Client.height());
     const bool noGlyph = FGlyph.IsEmpty();
@@ -510,7 +458,7 @@ void TColorPaletteButton::layoutContents(const QRect& Client, QPoint Offset)
     }
 }
 
-void TColorPaletteButton::paintEvent(QPaintEvent*)
+void TColorButtonBase::paintEvent(QPaintEvent*)
 {
     if (!isEnabled()) {
         FState = bsDisabled;
@@ -558,10 +506,10 @@ void TColorPaletteButton::paintEvent(QPaintEvent*)
 
     // The indicator: the entry's colour, or the crossed box of no colour.
     QRect r = FIndicatorRect;
-    if (FColorIndex < 0 || FColorIndex >= PaletteCount()) {
+    QColor fill;
+    if (!IndicatorColor(fill)) {
         DrawNoColorBox(painter, r);
     } else {
-        const QColor fill = col(ButtonRecColorToTColor(FPalette[FColorIndex].Color));
         switch (FIndicatorBorder) {
         case ibNone:
             painter.fillRect(r, fill);
@@ -594,7 +542,7 @@ void TColorPaletteButton::paintEvent(QPaintEvent*)
 
 // ---- mouse ---------------------------------------------------------------------------------
 
-void TColorPaletteButton::mousePressEvent(QMouseEvent* e)
+void TColorButtonBase::mousePressEvent(QMouseEvent* e)
 {
     QWidget::mousePressEvent(e);
     if (e->button() != Qt::LeftButton || !isEnabled())
@@ -616,7 +564,7 @@ void TColorPaletteButton::mousePressEvent(QMouseEvent* e)
     }
 }
 
-void TColorPaletteButton::mouseMoveEvent(QMouseEvent* e)
+void TColorButtonBase::mouseMoveEvent(QMouseEvent* e)
 {
     QWidget::mouseMoveEvent(e);
     if (!FDragging)
@@ -628,7 +576,7 @@ void TColorPaletteButton::mouseMoveEvent(QMouseEvent* e)
     }
 }
 
-void TColorPaletteButton::mouseReleaseEvent(QMouseEvent* e)
+void TColorButtonBase::mouseReleaseEvent(QMouseEvent* e)
 {
     QWidget::mouseReleaseEvent(e);
     if (!FDragging || e->button() != Qt::LeftButton)
@@ -654,14 +602,14 @@ void TColorPaletteButton::mouseReleaseEvent(QMouseEvent* e)
     updateTracking();
 }
 
-void TColorPaletteButton::mouseDoubleClickEvent(QMouseEvent* e)
+void TColorButtonBase::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QWidget::mouseDoubleClickEvent(e);
     if (FDown && OnDblClick)
         OnDblClick(this);
 }
 
-void TColorPaletteButton::enterEvent(QEnterEvent* e)
+void TColorButtonBase::enterEvent(QEnterEvent* e)
 {
     QWidget::enterEvent(e);
     if (FFlat && isEnabled() && !FMouseInControl) {
@@ -670,7 +618,7 @@ void TColorPaletteButton::enterEvent(QEnterEvent* e)
     }
 }
 
-void TColorPaletteButton::leaveEvent(QEvent* e)
+void TColorButtonBase::leaveEvent(QEvent* e)
 {
     QWidget::leaveEvent(e);
     if (FFlat && FMouseInControl && isEnabled() && !FDragging) {
@@ -679,7 +627,7 @@ void TColorPaletteButton::leaveEvent(QEvent* e)
     }
 }
 
-void TColorPaletteButton::changeEvent(QEvent* e)
+void TColorButtonBase::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
     switch (e->type()) {
@@ -697,4 +645,77 @@ void TColorPaletteButton::changeEvent(QEvent* e)
     default:
         break;
     }
+}
+
+// ---- TColorPaletteButton -----------------------------------------------------------
+
+TColorPaletteButton::TColorPaletteButton(QWidget* Parent) : TColorButtonBase(Parent, TColorPopupKind::Palette)
+{
+    FPalette.append(TColorButtonRec{0, QString()});
+    FColorPopup->SetPalette(&FPalette);
+    FColorPopup->LayOutCells();
+}
+
+void TColorPaletteButton::SetColorIndex(int Value)
+{
+    if (FColorIndex == Value)
+        return;
+    FColorIndex = Value;
+    update();
+    if (FDroppedDown) {
+        FColorPopup->SetSelectedIndex(Value >= 0 && Value < PaletteCount() ? Value : ciNone);
+        FColorPopup->update();
+    }
+    if (OnChange)
+        OnChange(this);
+}
+
+void TColorPaletteButton::SetPaletteCount(int Value)
+{
+    if (Value < 1 || Value == PaletteCount())
+        return;
+    // Added entries are black (the high byte is no part of the colour) and
+    // unnamed.
+    while (PaletteCount() < Value)
+        FPalette.append(TColorButtonRec{0xFF000000u, QString()});
+    FPalette.resize(Value);
+    FColorPopup->LayOutCells();
+    // A colour index that no longer names an entry becomes no colour.
+    if (FColorIndex >= Value)
+        SetColorIndex(-1);
+}
+
+uint32_t TColorPaletteButton::GetPaletteColor(int Index) const
+{
+    return Index >= 0 && Index < PaletteCount() ? FPalette[Index].Color : 0;
+}
+
+void TColorPaletteButton::SetPaletteColor(int Index, uint32_t Value)
+{
+    if (Index >= 0 && Index < PaletteCount())
+        FPalette[Index].Color = Value;
+}
+
+QString TColorPaletteButton::GetPaletteName(int Index) const
+{
+    return Index >= 0 && Index < PaletteCount() ? FPalette[Index].Name : QString();
+}
+
+void TColorPaletteButton::SetPaletteName(int Index, const QString& Value)
+{
+    if (Index >= 0 && Index < PaletteCount())
+        FPalette[Index].Name = Value;
+}
+
+bool TColorPaletteButton::IndicatorColor(QColor& Fill) const
+{
+    if (FColorIndex < 0 || FColorIndex >= PaletteCount())
+        return false;
+    Fill = col(ButtonRecColorToTColor(FPalette[FColorIndex].Color));
+    return true;
+}
+
+void TColorPaletteButton::SelectInPopup()
+{
+    FColorPopup->SetSelectedIndex(FColorIndex >= 0 && FColorIndex < PaletteCount() ? FColorIndex : ciNone);
 }

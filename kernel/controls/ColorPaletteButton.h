@@ -63,11 +63,14 @@ public:
     bool AllowAllUp;
 };
 
-class TColorPaletteButton : public QWidget, public TColorPopupOwner
+// What the palette button and the picker button share: glyph and caption
+// layout, painting, flat tracking, groups, accelerators and the drop-down.
+// The two differ in what the indicator shows and what the drop-down selects.
+class TColorButtonBase : public QWidget, public TColorPopupOwner
 {
 public:
-    explicit TColorPaletteButton(QWidget* Parent = nullptr);
-    ~TColorPaletteButton() override;
+    TColorButtonBase(QWidget* Parent, TColorPopupKind Kind);
+    ~TColorButtonBase() override;
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& Value);
@@ -110,18 +113,6 @@ public:
     const QString& Hint() const { return FHint; }
     void SetHint(const QString& Value);
 
-    // -1 is no colour; an index outside the palette paints as no colour.
-    int ColorIndex() const { return FColorIndex; }
-    void SetColorIndex(int Value);
-    int PaletteCount() const { return int(FPalette.size()); }
-    void SetPaletteCount(int Value);
-    uint32_t GetPaletteColor(int Index) const;
-    void SetPaletteColor(int Index, uint32_t Value);
-    QString GetPaletteName(int Index) const;
-    void SetPaletteName(int Index, const QString& Value);
-    const TButtonPalette& Palette() const { return FPalette; }
-    int ColumnCount() const { return FColorPopup->ColumnCount(); }
-    void SetColumnCount(int Value) { FColorPopup->SetColumnCount(Value); }
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value) override;
 
@@ -145,14 +136,16 @@ public:
 
     // The drop-down's calls.
     QWidget* PopupOwnerWidget() override { return this; }
-    void PopupChooseIndex(int Index) override { SetColorIndex(Index); }
-    // A palette button never offers the colour comb: nothing takes a colour.
-    void PopupChooseColor(TColor) override {}
     bool PopupShowHint() const override { return FShowHint; }
     QString PopupHint() const override { return FHint; }
     void PopupHintEvent(int Cell, QString& Hint) override;
 
 protected:
+    // The indicator's colour; false paints the crossed box of no colour.
+    virtual bool IndicatorColor(QColor& Fill) const = 0;
+    // Gives the drop-down its selection as it opens.
+    virtual void SelectInPopup() = 0;
+
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -163,13 +156,13 @@ protected:
     void leaveEvent(QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
-private:
     bool inZone(int X) const { return X > width() - FDropDownWidth; }
     bool inside(QPoint P) const { return P.x() >= 0 && P.x() < width() && P.y() >= 0 && P.y() <= height(); }
     void updateExclusive();
     void updateTracking();
     void updateOpacity();
     void layoutContents(const QRect& Client, QPoint Offset);
+    void setColorWidthAtCreation(int Value) { FColorWidth = Value; }
 
     int FGroupIndex = 0;
     TButtonGlyph FGlyph;
@@ -191,8 +184,6 @@ private:
     bool FDroppedDown = false;
     TButtonState FState = bsUp;
     TColorPopup* FColorPopup;
-    TButtonPalette FPalette;
-    int FColorIndex = 0;
     QString FCaption;
     QString FHint;
     bool FShowHint = true;
@@ -200,4 +191,35 @@ private:
     QRect FIndicatorRect;
     QRect FGlyphRect;
     QRect FTextRect;
+};
+
+class TColorPaletteButton : public TColorButtonBase
+{
+public:
+    explicit TColorPaletteButton(QWidget* Parent = nullptr);
+
+    // -1 is no colour; an index outside the palette paints as no colour.
+    int ColorIndex() const { return FColorIndex; }
+    void SetColorIndex(int Value);
+    int PaletteCount() const { return int(FPalette.size()); }
+    void SetPaletteCount(int Value);
+    uint32_t GetPaletteColor(int Index) const;
+    void SetPaletteColor(int Index, uint32_t Value);
+    QString GetPaletteName(int Index) const;
+    void SetPaletteName(int Index, const QString& Value);
+    const TButtonPalette& Palette() const { return FPalette; }
+    int ColumnCount() const { return FColorPopup->ColumnCount(); }
+    void SetColumnCount(int Value) { FColorPopup->SetColumnCount(Value); }
+
+    void PopupChooseIndex(int Index) override { SetColorIndex(Index); }
+    // A palette button never offers the colour comb: nothing takes a colour.
+    void PopupChooseColor(TColor) override {}
+
+protected:
+    bool IndicatorColor(QColor& Fill) const override;
+    void SelectInPopup() override;
+
+private:
+    TButtonPalette FPalette;
+    int FColorIndex = 0;
 };
