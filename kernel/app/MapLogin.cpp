@@ -1,0 +1,261 @@
+#include "kernel/app/MapLogin.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Paths.h"
+#include "kernel/forms/UserLogin.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+#include <netdb.h>
+#include <unistd.h>
+#include <sys/socket.h>
+#include <arpa/inet.h>
+
+TMapLoginFactory MapLoginClass = [] { return std::make_unique<TMapLogin>(); };
+bool LoginNameFromCommandLine = true;
+QString MapAppName;
+
+namespace {
+
+constexpr int cStartingFlag = 0;
+constexpr int cLoginAgainFlag = 4;
+
+std::unique_ptr<TMapLogin> NewLogin()
+{
+    std::unique_ptr<TMapLogin> login = MapLoginClass ? MapLoginClass() : nullptr;
+    if (!login)
+        login = std::make_unique<TMapLogin>();
+    return login;
+}
+
+// Clears a password field so that it does not outlive its use.
+void Wipe(QString& Text)
+{
+    Text.fill(QChar(u'\0'));
+    Text.clear();
+}
+
+} // namespace
+
+QString LocalClientIp()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return QString();
+    const QByteArray host(name);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (host.isEmpty() || getaddrinfo(host.constData(), nullptr, &hints, &list) != 0 || list == nullptr)
+        return QString();
+    QString result;
+    for (addrinfo* a = list; a != nullptr; a = a->ai_next)
+        if (a->ai_family == AF_INET && a->ai_addr != nullptr) {
+            char text[INET_ADDRSTRLEN] = {};
+            const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+            if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr) {
+                result = QString::fromLatin1(text);
+                break;
+            }
+        }
+    freeaddrinfo(list);
+    return result;
+}
+
+TMapLogin::TMapLogin() = default;
+
+bool TMapLogin::Login()
+{
+    try {
+        std::unique_ptr<TMapLogin> login = NewLogin();
+        login->FPort = 8403;
+        login->FAscFileName = GetExeDir() + GetExeFileName() + QStringLiteral(".asc");
+        login->FClientIp = LocalClientIp();
+        login->FAppName = MapAppName.isEmpty() ? GetExeFileName() : MapAppName;
+        SetAppState(cStartingFlag);
+        login->Init_Connection();
+        login->Init_User();
+        login->Init_Layers();
+        login->Init_MapGUI();
+        login->Init_Activate();
+        login->Init_AppSpecifics();
+        login->Init_Rights();
+        login->Init_Configuration();
+        login->Init_SyncCheck();
+        login->Init_Events();
+        login->Init_Finish();
+        ResetAppState(cStartingFlag);
+        return true;
+    } catch (...) {
+        // The half-done login is undone while the exception is still being
+        // handled, so that the logout does not store the configuration.
+        ResetAppState(cStartingFlag);
+        Logout();
+        throw;
+    }
+}
+
+void TMapLogin::Logout()
+{
+    std::unique_ptr<TMapLogin> login = NewLogin();
+    try {
+        login->Done_Events();
+        login->Done_Configuration();
+        login->Done_AppSpecifics();
+        login->Done_MapGUI();
+        login->Done_CfgMgr();
+        login->Done_Activate();
+        login->Done_Rights();
+        login->Done_User();
+        login->Done_Cache();
+        login->Done_TempFiles();
+        login->Done_Connection();
+    } catch (const Exception& e) {
+        MessageErrorFmt(QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s"),
+                        {login->ClassName(), e.Message()});
+    } catch (const std::exception& e) {
+        MessageErrorFmt(QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s"),
+                        {login->ClassName(), QString::fromUtf8(e.what())});
+    }
+}
+
+void TMapLogin::ShareLogin(const QString& Address, uint32_t User, int Port)
+{
+    std::unique_ptr<TMapLogin> login = NewLogin();
+    login->FAddress = Address;
+    login->FPort = Port;
+    login->FClientIp = LocalClientIp();
+    login->FAppName = MapAppName.isEmpty() ? GetExeFileName() : MapAppName;
+    login->ConnectServer(apShare, QString());
+    if (Map && Map->GetSysAdmin())
+        Map->GetSysAdmin()->Activate(User);
+    login->Init_Layers();
+    login->Init_Activate();
+    login->Init_AppSpecifics();
+    login->Init_Configuration();
+}
+
+void TMapLogin::ShareLogout()
+{
+    std::unique_ptr<TMapLogin> login = NewLogin();
+    login->Done_Configuration();
+    login->Done_AppSpecifics();
+    login->Done_Activate();
+    login->Done_Connection();
+}
+
+void TMapLogin::ConnectServer(int Platform, const QString& LocSessionName)
+{
+    if (!Map || !Map->GetAsc())
+        RaiseMsg(QStringLiteral("Chybí klient aplikačního serveru"));
+    QString error;
+    if (!Map->GetAsc()->Connect(TAppPlatform(Platform), QStringLiteral("applic"), LocSessionName, FAddress,
+                                uint16_t(FPort), FAppName, FAppName, FClientIp, error))
+        throw EMsg(error);
+}
+
+void TMapLogin::Init_Connection()
+{
+    ConnectServer(apMap, QStringLiteral("local"));
+}
+
+void TMapLogin::Init_User()
+{
+    if (!Map || !Map->GetAsc())
+        RaiseMsg(QStringLiteral("Chybí klient aplikačního serveru"));
+    TUserLoginRec rec;
+    if (LoginNameFromCommandLine) {
+        LoginNameFromCommandLine = false;
+        const QStringList args = QCoreApplication::arguments();
+        if (args.size() > 1)
+            rec.LoginName = args.at(1).toUpper();
+    }
+    TMsgType stateType = TMsgType(3);
+    bool changePassword = false;
+    uint32_t userId = 0;
+    for (;;) {
+        QString stateMsg;
+        const bool accepted = Map->GetAsc()->Login(rec.LoginName, rec.Password, rec.NewPassword, userId, stateType,
+                                                   stateMsg, changePassword);
+        Wipe(rec.Password);
+        Wipe(rec.NewPassword);
+        if (accepted)
+            break;
+        if (!TfrmAppLogin::Execute(rec, stateType, stateMsg, true, changePassword)) {
+            Wipe(rec.Password);
+            Wipe(rec.NewPassword);
+            Abort();
+        }
+    }
+    if (Map->GetSysAdmin())
+        Map->GetSysAdmin()->Activate(userId);
+}
+
+// The synchronisation check, the layers, the modes and tool bars, the
+// activation of the services and the configuration come with the subsystems
+// that provide them; until then these steps find nothing to do.
+void TMapLogin::Init_SyncCheck() {}
+void TMapLogin::Init_Layers() {}
+void TMapLogin::Init_MapGUI() {}
+void TMapLogin::Init_Activate() {}
+void TMapLogin::Init_AppSpecifics() {}
+void TMapLogin::Init_Configuration() {}
+void TMapLogin::Init_Rights() {}
+void TMapLogin::Init_Events() {}
+void TMapLogin::Init_Finish() {}
+
+void TMapLogin::Done_Events() {}
+
+void TMapLogin::Done_Configuration()
+{
+    // A failing login must not overwrite the stored configuration.
+    if (std::current_exception())
+        return;
+}
+
+void TMapLogin::Done_AppSpecifics() {}
+
+void TMapLogin::Done_MapGUI()
+{
+    if (!Map)
+        return;
+    Map->SetOMD(nullptr);
+    Map->SetGUI(nullptr);
+}
+
+void TMapLogin::Done_CfgMgr()
+{
+    if (Map && !IsAppState(cLoginAgainFlag))
+        Map->SetCfg(nullptr);
+}
+
+void TMapLogin::Done_Activate() {}
+void TMapLogin::Done_Rights() {}
+
+void TMapLogin::Done_User()
+{
+    if (!Map)
+        return;
+    if (Map->GetAsc())
+        Map->GetAsc()->Logout();
+    if (Map->GetSysAdmin())
+        Map->GetSysAdmin()->Deactivate();
+}
+
+void TMapLogin::Done_Connection()
+{
+    if (Map && Map->GetAsc())
+        Map->GetAsc()->Disconnect();
+}
+
+void TMapLogin::Done_Cache() {}
+
+void TMapLogin::Done_TempFiles()
+{
+    if (Map && Map->GetAsc())
+        RemoveAppTempDir();
+}

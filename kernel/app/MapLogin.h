@@ -1,0 +1,90 @@
+#pragma once
+// The login and the logout of the program: connection to the application
+// server, the user's login, the start of the services and, in reverse, their
+// release. Each sequence is a row of numbered step methods run in a fixed
+// order that differs from the numbering, so that an application replaces
+// single steps in a subclass and installs its class through MapLoginClass.
+//
+// An instance lives for one run of a sequence only. Main thread only.
+#include "kernel/base/UserRecords.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TMapLogin
+{
+public:
+    TMapLogin();
+    virtual ~TMapLogin() = default;
+    TMapLogin(const TMapLogin&) = delete;
+    TMapLogin& operator=(const TMapLogin&) = delete;
+
+    // The name shown in the message about a failed logout step.
+    virtual QString ClassName() const { return QStringLiteral("TMapLogin"); }
+
+    // Runs steps 1, 2, 4, 5, 6, 7, 9, 8, 3, 10, 11 with the starting flag set.
+    // True when all ran; when one raises, the logout runs and the exception
+    // goes on.
+    static bool Login();
+    // Runs steps 12 to 19, 21, 22, 20. A step that raises ends the logout with
+    // an error message; nothing is raised.
+    static void Logout();
+    // The reduced login of a sharing host: connects as that user, then steps
+    // 4, 6, 7, 8. Raises EMsg with the server's text when the connection fails.
+    static void ShareLogin(const QString& Address, uint32_t User, int Port);
+    // Steps 13, 14, 17, 20.
+    static void ShareLogout();
+
+    // The fields the steps use.
+    QString FAddress;
+    int FPort = 8403;
+    QString FAscFileName;
+    QString FAppName;
+    QString FClientIp;
+
+protected:
+    virtual void Init_Connection();
+    virtual void Init_User();
+    virtual void Init_SyncCheck();
+    virtual void Init_Layers();
+    virtual void Init_MapGUI();
+    virtual void Init_Activate();
+    virtual void Init_AppSpecifics();
+    virtual void Init_Configuration();
+    virtual void Init_Rights();
+    virtual void Init_Events();
+    virtual void Init_Finish();
+    virtual void Done_Events();
+    virtual void Done_Configuration();
+    virtual void Done_AppSpecifics();
+    virtual void Done_MapGUI();
+    virtual void Done_CfgMgr();
+    virtual void Done_Activate();
+    virtual void Done_Rights();
+    virtual void Done_User();
+    virtual void Done_Connection();
+    virtual void Done_Cache();
+    virtual void Done_TempFiles();
+
+    // Connects the registry's application-server client; raises EMsg with the
+    // server's text when it refuses.
+    void ConnectServer(int Platform, const QString& LocSessionName);
+};
+
+// Creates the instance that every sequence runs on; an application replaces
+// it with the factory of its subclass.
+using TMapLoginFactory = std::function<std::unique_ptr<TMapLogin>()>;
+extern TMapLoginFactory MapLoginClass;
+
+// Set until the first login of the process has taken the login name from the
+// first command-line argument.
+extern bool LoginNameFromCommandLine;
+
+// The application name given to the server; the executable's name when empty.
+extern QString MapAppName;
+
+// This computer's first IPv4 address in dotted form; empty when the host
+// name does not resolve to one.
+QString LocalClientIp();
