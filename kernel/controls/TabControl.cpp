@@ -275,6 +275,13 @@ void TcrCustomTabControl::SetTabIndex(int Value)
     update();
 }
 
+void TcrCustomTabControl::SetTabIndexSilently(int Value)
+{
+    FTabIndex = Value >= 0 && Value < FTabs->Count() ? Value : -1;
+    FText = FTabIndex >= 0 ? (*FTabs)[FTabIndex] : QString();
+    update();
+}
+
 void TcrCustomTabControl::SelectNext(bool Direction)
 {
     const int n = FTabs->Count();

@@ -111,6 +111,8 @@ protected:
     virtual void DrawTab(QPainter& Canvas, int Index, const QRect& Rect);
     // The list changed: re-align the children or repaint.
     virtual void TabsChanged() {}
+    // Selects a tab without asking and without events.
+    void SetTabIndexSilently(int Value);
 
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
