@@ -278,9 +278,15 @@ TEST_F(PickerButton, RenderedDropDownWithAndWithoutSystemColours)
     QImage image = picture(popup, QStringLiteral("PickerButtonDropDown"));
     const int plain = image.height();
     EXPECT_EQ(image.pixelColor(popup->GetCellRect(16).center()), QColor(Qt::red));
+    // Turned on while open: the shown window grows at once.
     button->SetShowSystemColors(true);
+    EXPECT_TRUE(popup->isVisible());
     image = picture(popup, QStringLiteral("PickerButtonDropDownSystem"));
     EXPECT_GT(image.height(), plain);
+    // The etched line in the gap above the system colours.
+    const int line = 2 * popup->Margin() + popup->RowCount() * popup->BoxSize() + popup->Margin();
+    EXPECT_EQ(image.pixelColor(image.width() / 2, line), Rgb(clBtnShadow));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, line + 1), Rgb(clBtnHighlight));
     EXPECT_EQ(image.pixelColor(popup->GetCellRect(53).center()), Rgb(clHighlight));
     EXPECT_EQ(image.pixelColor(popup->GetCellRect(45).center()), QColor(Qt::white));
 }
