@@ -1,0 +1,854 @@
+#include "kernel/browsers/CodeBookMgr.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DynArrays.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/StringRoutines.h"
+#include "kernel/ida/IdaManager.h"
+
+#include <QScopeGuard>
+#include <QSet>
+
+#include <limits>
+
+namespace {
+
+const QString FCodeBookName = QStringLiteral("CodeBookName");
+const QString FCodeBookCaption = QStringLiteral("CodeBookCaption");
+const QString FOrder = QStringLiteral("Order");
+const QString FParentCode = QStringLiteral("ParentCode");
+const QString FCode = QStringLiteral("Code");
+const QString FText = QStringLiteral("Text");
+const QString FChildrenCount = QStringLiteral("ChildrenCount");
+const QString FFixed = QStringLiteral("Fixed");
+const QString FActive = QStringLiteral("Active");
+const QString FPicture = QStringLiteral("Picture");
+const QString FData = QStringLiteral("Data");
+const QString FDataAsText = QStringLiteral("DataAsText");
+const QString FCreationTime = QStringLiteral("CreationTime");
+const QString FCreationUser = QStringLiteral("CreationUser");
+const QString FUpdateTime = QStringLiteral("UpdateTime");
+const QString FUpdateUser = QStringLiteral("UpdateUser");
+
+const QString IndexCode = QStringLiteral("Code");
+const QString IndexText = QStringLiteral("Text");
+const QString IndexOrder = QStringLiteral("Order");
+
+const QString CfgSection = QStringLiteral("Browser\\CodeBook");
+const QString CfgSortOrder = QStringLiteral("SortOrder");
+
+constexpr int64_t MinInt64 = std::numeric_limits<int64_t>::min();
+constexpr int64_t MaxInt64 = std::numeric_limits<int64_t>::max();
+constexpr int32_t MinInt32 = std::numeric_limits<int32_t>::min();
+constexpr int32_t MaxInt32 = std::numeric_limits<int32_t>::max();
+// Only codes 0 to 62 have a bit in a code set.
+constexpr int64_t MaxSetCode = 62;
+
+const QList<int> NoChildren;
+
+// One record of the table in caller-owned memory, released on every path.
+class TRecordBuffer
+{
+public:
+    explicit TRecordBuffer(const IidaDataSourcePtr& Table)
+        : FTable(Table), FBytes(static_cast<size_t>(Table->GetRecordSize()), 0)
+    {
+    }
+    ~TRecordBuffer() { FTable->RecordNull(Data()); }
+    TRecordBuffer(const TRecordBuffer&) = delete;
+    TRecordBuffer& operator=(const TRecordBuffer&) = delete;
+    void* Data() { return FBytes.data(); }
+
+private:
+    IidaDataSourcePtr FTable;
+    std::vector<char> FBytes;
+};
+
+// The parts of a text set: each trimmed non-empty part between semicolons,
+// read as a decimal 64-bit number; a part that is not one counts as the
+// lowest 64-bit value.
+std::vector<int64_t> TextSetCodes(const QString& TextSet)
+{
+    std::vector<int64_t> codes;
+    TStringDynArray parts;
+    StrToArrayString(TextSet, parts, QStringLiteral(";"));
+    for (const QString& part : parts) {
+        const QString p = part.trimmed();
+        if (!p.isEmpty())
+            codes.push_back(StrToInt64DefDec(p, MinInt64));
+    }
+    return codes;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TCodeBook
+
+QString CodeBookTextKey(const QString& Text)
+{
+    return AnsiUpperCase(Text);
+}
+
+void TCodeBook::BuildHashes()
+{
+    ByCode.clear();
+    Children.clear();
+    ByText.clear();
+    ByCode.reserve(qsizetype(Items.size()));
+    ByText.reserve(qsizetype(Items.size()));
+    for (int i = 0; i < int(Items.size()); ++i) {
+        const TCodeBookRec& item = Items[size_t(i)];
+        ByCode.insert(item.Code, i); // replaced below when already there
+        Children[item.ParentCode].append(i);
+        ByText.insert({item.ParentCode, CodeBookTextKey(item.Text)}, i);
+    }
+    // The first item of a code and of a (parent, text) counts: walk back so
+    // that the earliest index is written last.
+    for (int i = int(Items.size()) - 1; i >= 0; --i) {
+        const TCodeBookRec& item = Items[size_t(i)];
+        ByCode[item.Code] = i;
+        ByText[{item.ParentCode, CodeBookTextKey(item.Text)}] = i;
+    }
+}
+
+const TCodeBookRec* TCodeBook::FindCode(int64_t Code) const
+{
+    const auto it = ByCode.constFind(Code);
+    return it == ByCode.constEnd() ? nullptr : &Items[size_t(*it)];
+}
+
+const QList<int>& TCodeBook::ChildrenOf(int64_t ParentCode) const
+{
+    const auto it = Children.constFind(ParentCode);
+    return it == Children.constEnd() ? NoChildren : *it;
+}
+
+int TCodeBook::FindText(int64_t ParentCode, const QString& Text) const
+{
+    const auto it = ByText.constFind({ParentCode, CodeBookTextKey(Text)});
+    return it == ByText.constEnd() ? -1 : *it;
+}
+
+// ---------------------------------------------------------------- definition
+
+const QString TCodeBookMgr::ClassName = QStringLiteral("TCodeBookMgr");
+
+TCodeBookMgr::~TCodeBookMgr() = default;
+
+const TidaFields& TCodeBookMgr::Fields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        TidaField::Make(FCodeBookName, QString(), idaAnsiString, 32, fmData, QStringLiteral("Jméno číselníku")),
+        TidaField::Make(FCodeBookCaption, QString(), idaAnsiString, 64, fmData, QStringLiteral("Popis číselníku")),
+        TidaField::Make(FOrder, QString(), idaInt32, 0, fmData, QStringLiteral("Pořadí")),
+        TidaField::Make(FParentCode, QString(), idaInt64, 0, fmData, QStringLiteral("Předek")),
+        TidaField::Make(FCode, QString(), idaInt64, 0, fmData, QStringLiteral("Kód")),
+        TidaField::Make(FText, QString(), idaAnsiString, 64, fmData, QStringLiteral("Text")),
+        TidaField::Make(FChildrenCount, QString(), idaInt32, 0, fmCalculated, QStringLiteral("Podpoložky")),
+        TidaField::Make(FFixed, QString(), idaBoolean, 0, fmData, QStringLiteral("Fixní")),
+        TidaField::Make(FActive, QString(), idaBoolean, 0, fmData, QStringLiteral("Aktivní")),
+        TidaField::Make(FPicture, QString(), idaPicture, 0, fmData, QStringLiteral("Obrázek")),
+        TidaField::Make(FData, QString(), idaBlob, 0, fmData, QStringLiteral("Další údaje")),
+        TidaField::Make(FDataAsText, QString(), idaAnsiText, 0, fmCalculated, QStringLiteral("Další údaje")),
+        TidaField::Make(FCreationTime, QString(), idaDateTime, 0, fmData, QStringLiteral("Datum založení")),
+        TidaField::Make(FCreationUser, QString(), idaWord32, 0, fmData, QStringLiteral("Založil")),
+        TidaField::Make(FUpdateTime, QString(), idaDateTime, 0, fmData, QStringLiteral("Datum změny")),
+        TidaField::Make(FUpdateUser, QString(), idaWord32, 0, fmData, QStringLiteral("Změnil")),
+    });
+    return fields;
+}
+
+const TidaIndices& TCodeBookMgr::Indices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(IndexCode, FCodeBookName + u';' + FCode, QStringLiteral("Kód"), true, true, false, false),
+        TidaIndex::Make(IndexText, FCodeBookName + u';' + FParentCode + u';' + FText, QStringLiteral("Text"), false,
+                        true, false, false),
+        TidaIndex::Make(IndexOrder, FCodeBookName + u';' + FParentCode + u';' + FOrder, QStringLiteral("Pořadí"),
+                        false, false, false, false),
+    });
+    return indices;
+}
+
+TidaTableInfo TCodeBookMgr::TableInfo()
+{
+    TidaTableInfo info;
+    info.FileType = TableType;
+    info.Version = TableVersion;
+    info.RecordSize = TableRecordSize;
+    return info;
+}
+
+namespace {
+
+TidaTableOpenOptions CodeBookOpenOptions(bool CanCreate)
+{
+    TidaTableOpenOptions options{ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
+                                 ooTestIndices};
+    if (CanCreate)
+        options.Include(ooCanCreate);
+    return options;
+}
+
+IidaSessionPtr DefaultSession()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!ida)
+        throw EidaException(TIdaError(idaSessNotFound));
+    return ida->GetSession(ida->GetDefaultSession());
+}
+
+} // namespace
+
+ICodeBookMgrPtr TCodeBookMgr::Attach(const QString& DatabaseName, const QString& TableName, bool CanCreate)
+{
+    return TIdaFile::Attach<TCodeBookMgr>(DefaultSession(), DatabaseName, TableName, QString(), Fields(), Indices(),
+                                          TableInfo(), CodeBookOpenOptions(CanCreate));
+}
+
+ICodeBookMgrPtr TCodeBookMgr::Open(const QString& DatabaseName, const QString& TableName, const QString& Password,
+                                   bool CanCreate, TIdaError& Error)
+{
+    Error = TIdaError();
+    try {
+        return TIdaFile::Open<TCodeBookMgr>(DefaultSession(), DatabaseName, TableName, Password, Fields(), Indices(),
+                                            TableInfo(), CodeBookOpenOptions(CanCreate), Error);
+    } catch (const std::exception& e) {
+        Error = ExceptionToIdaError(e);
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- records
+
+void TCodeBookMgr::RecordToItem(const void* Rec, TCodeBookRec& Item)
+{
+    IidaDataSource& t = *FTable;
+    Item.CodeBookName = t.GetTrueValue(Rec, FCodeBookName).toString();
+    Item.CodeBookCaption = t.GetTrueValue(Rec, FCodeBookCaption).toString();
+    Item.Order = t.GetTrueValue(Rec, FOrder).toInt();
+    Item.ParentCode = t.GetTrueValue(Rec, FParentCode).toLongLong();
+    Item.Code = t.GetTrueValue(Rec, FCode).toLongLong();
+    Item.Text = t.GetTrueValue(Rec, FText).toString();
+    Item.Fixed = t.GetTrueValue(Rec, FFixed).toBool();
+    Item.Active = t.GetTrueValue(Rec, FActive).toBool();
+    Item.Picture = t.GetTrueValue(Rec, FPicture).value<IStreamPtr>();
+    Item.Data = t.GetTrueValue(Rec, FData).value<IStreamPtr>();
+    Item.History.CreationTime = t.GetTrueValue(Rec, FCreationTime).toDouble();
+    Item.History.CreationUser = t.GetTrueValue(Rec, FCreationUser).toUInt();
+    Item.History.UpdateTime = t.GetTrueValue(Rec, FUpdateTime).toDouble();
+    Item.History.UpdateUser = t.GetTrueValue(Rec, FUpdateUser).toUInt();
+}
+
+void TCodeBookMgr::ItemToRecord(const TCodeBookRec& Item, void* Rec)
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Rec, FCodeBookName, Item.CodeBookName);
+    t.SetValue(Rec, FCodeBookCaption, Item.CodeBookCaption);
+    t.SetValue(Rec, FOrder, Item.Order);
+    t.SetValue(Rec, FParentCode, qlonglong(Item.ParentCode));
+    t.SetValue(Rec, FCode, qlonglong(Item.Code));
+    t.SetValue(Rec, FText, Item.Text);
+    t.SetValue(Rec, FFixed, Item.Fixed);
+    t.SetValue(Rec, FActive, Item.Active);
+    t.SetValue(Rec, FPicture, QVariant::fromValue(Item.Picture));
+    t.SetValue(Rec, FData, QVariant::fromValue(Item.Data));
+    t.SetValue(Rec, FCreationTime, Item.History.CreationTime);
+    t.SetValue(Rec, FCreationUser, QVariant::fromValue(Item.History.CreationUser));
+    t.SetValue(Rec, FUpdateTime, Item.History.UpdateTime);
+    t.SetValue(Rec, FUpdateUser, QVariant::fromValue(Item.History.UpdateUser));
+}
+
+bool TCodeBookMgr::ReadRange(TCodeBookRecs& Recs)
+{
+    const int count = std::max(FTable->GetRecordCount(), 0);
+    Recs.assign(size_t(count), TCodeBookRec());
+    if (count == 0)
+        return true;
+    const size_t size = size_t(FTable->GetRecordSize());
+    std::vector<char> buffer(size * size_t(count), 0);
+    FTable->First();
+    const bool ok = FTable->RecordsReadAll(buffer.data(), count, true, rdForward);
+    for (int i = 0; i < count; ++i) {
+        void* rec = buffer.data() + size * size_t(i);
+        if (ok)
+            RecordToItem(rec, Recs[size_t(i)]);
+        FTable->RecordNull(rec);
+    }
+    if (!ok)
+        Recs.clear();
+    return ok;
+}
+
+// ---------------------------------------------------------------- memory
+
+int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
+{
+    for (size_t i = 0; i < FCodeBooks.size(); ++i)
+        if (SameText(FCodeBooks[i].Name, CodeBookName))
+            return FCodeBooks[i].Items.empty() ? -1 : int(i);
+
+    BeginWork();
+    const auto done = qScopeGuard([this] {
+        if (FTable)
+            FTable->RangeClear();
+        EndWork();
+    });
+    if (!FTable)
+        return -1;
+
+    switch (FSortOrder) {
+    case dsoCode:
+        FTable->SetActiveIndex(IndexCode);
+        FTable->RangeApplyF({CodeBookName, qlonglong(MinInt64)}, {CodeBookName, qlonglong(MaxInt64)});
+        break;
+    case dsoText:
+        // The range holds the code-book name alone, so that every text is
+        // read, also one that sorts after any bound text could be.
+        FTable->SetActiveIndex(IndexText);
+        FTable->RangeApplyF({CodeBookName}, {CodeBookName});
+        break;
+    default:
+        if (FSortOrder != dsoOrder)
+            MessageError(QStringLiteral("TCodeBookMgr: Unknown sort order"));
+        // An unknown order reads as the order of the siblings.
+        FTable->SetActiveIndex(IndexOrder);
+        FTable->RangeApplyF({CodeBookName, qlonglong(MinInt64), MinInt32},
+                            {CodeBookName, qlonglong(MaxInt64), MaxInt32});
+        break;
+    }
+
+    TCodeBook book;
+    book.Name = CodeBookName;
+    book.Time = Now();
+    if (FTable->GetRecordCount() <= 0) {
+        WriteLogLine(mtWrn, QStringLiteral("%1: CodeBook not found (name: %2)").arg(ClassName, CodeBookName));
+        // Kept without items, so that later lookups write no further line.
+        FCodeBooks.push_back(std::move(book));
+        return -1;
+    }
+    if (!ReadRange(book.Items)) {
+        QString error;
+        if (const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr)
+            error = ida->GetLastErrorText();
+        if (error.isEmpty())
+            error = FTable->GetLastErrorText();
+        WriteLogLine(mtErr, QStringLiteral("%1: reading error (%2)").arg(ClassName, error));
+        // Nothing is kept: the next lookup tries again.
+        return -1;
+    }
+    book.BuildHashes();
+    FCodeBooks.push_back(std::move(book));
+    return int(FCodeBooks.size()) - 1;
+}
+
+const TCodeBook* TCodeBookMgr::Book(const QString& CodeBookName)
+{
+    const int i = LoadCodeBook(CodeBookName);
+    return i < 0 ? nullptr : &FCodeBooks[size_t(i)];
+}
+
+void TCodeBookMgr::UpdateAll()
+{
+    FCodeBooks.clear();
+}
+
+// ---------------------------------------------------------------- lookups
+
+int TCodeBookMgr::GetCount(const QString& CodeBookName, int64_t ParentCode)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    return b ? int(b->ChildrenOf(ParentCode).size()) : 0;
+}
+
+QString TCodeBookMgr::GetText(const QString& CodeBookName, int64_t Code)
+{
+    return GetTextDef(CodeBookName, Code, QString());
+}
+
+QString TCodeBookMgr::GetTextDef(const QString& CodeBookName, int64_t Code, const QString& Default)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    return item ? item->Text : Default;
+}
+
+int TCodeBookMgr::GetOrder(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    return item ? item->Order : 0;
+}
+
+void TCodeBookMgr::WalkUp(const QString& CodeBookName, int64_t Code, const std::function<void(int64_t)>& Visit)
+{
+    // A chain of parents that comes back to a code already passed ends there.
+    QSet<int64_t> passed;
+    do {
+        Visit(Code);
+        passed.insert(Code);
+        Code = GetParentCode(CodeBookName, Code);
+    } while (Code != 0 && !passed.contains(Code));
+}
+
+QString TCodeBookMgr::GetFullText(const QString& CodeBookName, int64_t Code, const QString& Separator)
+{
+    if (!Book(CodeBookName))
+        return QString();
+    QString result;
+    WalkUp(CodeBookName, Code,
+           [&](int64_t c) { result = ConcatWithSep(GetText(CodeBookName, c), result, Separator); });
+    return result;
+}
+
+QString TCodeBookMgr::GetFullCode(const QString& CodeBookName, int64_t Code)
+{
+    if (!Book(CodeBookName))
+        return QString::number(Code);
+    QString result;
+    WalkUp(CodeBookName, Code,
+           [&](int64_t c) { result = ConcatWithSep(QString::number(c), result, QStringLiteral("\\")); });
+    return result;
+}
+
+int64_t TCodeBookMgr::GetParentCode(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    if (!item)
+        return 0;
+    if (item->ParentCode == Code && Code != 0) {
+        MessageError(QStringLiteral("Chyba dat v číselníku ") + CodeBookName + QStringLiteral(" - položka ") +
+                     QString::number(Code) + QStringLiteral(" odkazuje sama na sebe!"));
+        return 0;
+    }
+    return item->ParentCode;
+}
+
+int64_t TCodeBookMgr::GetCode(const QString& CodeBookName, int64_t ParentCode, const QString& Text,
+                              int64_t DefaultCode)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const int i = b ? b->FindText(ParentCode, Text) : -1;
+    return i < 0 ? DefaultCode : b->Items[size_t(i)].Code;
+}
+
+namespace {
+
+// Calls Found for every item of the code set in memory order; an item whose
+// code has no bit writes the error line and is skipped.
+template <class F>
+void ForEachInSet(const TCodeBook& Book, int64_t CodeSet, F Found)
+{
+    for (const TCodeBookRec& item : Book.Items) {
+        if (item.Code < 0 || item.Code > MaxSetCode) {
+            WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.GetTextOfSet: Code mimo rozsah CodeSet"));
+            continue;
+        }
+        if (CodeSet & (int64_t(1) << item.Code))
+            Found(item);
+    }
+}
+
+} // namespace
+
+QString TCodeBookMgr::GetTextOfSet(const QString& CodeBookName, int64_t CodeSet)
+{
+    QString result;
+    if (const TCodeBook* b = Book(CodeBookName))
+        ForEachInSet(*b, CodeSet,
+                     [&](const TCodeBookRec& item) { result = ConcatWithSep(result, item.Text, QStringLiteral(", ")); });
+    return result;
+}
+
+std::vector<int64_t> TCodeBookMgr::GetCodesOfSet(const QString& CodeBookName, int64_t CodeSet)
+{
+    std::vector<int64_t> result;
+    if (const TCodeBook* b = Book(CodeBookName))
+        ForEachInSet(*b, CodeSet, [&](const TCodeBookRec& item) { result.push_back(item.Code); });
+    return result;
+}
+
+QString TCodeBookMgr::GetTextOfTextSet(const QString& CodeBookName, const QString& TextSet)
+{
+    QString result;
+    if (TextSet.isEmpty())
+        return result;
+    for (int64_t code : TextSetCodes(TextSet))
+        result = ConcatWithSep(result, GetText(CodeBookName, code), QStringLiteral(", "));
+    return result;
+}
+
+std::vector<int64_t> TCodeBookMgr::GetCodesOfTextSet(const QString& CodeBookName, const QString& TextSet)
+{
+    std::vector<int64_t> result;
+    if (TextSet.isEmpty())
+        return result;
+    for (int64_t code : TextSetCodes(TextSet))
+        if (GetCodeExists(CodeBookName, code))
+            result.push_back(code);
+    return result;
+}
+
+QString TCodeBookMgr::GetTextAtPos(const QString& CodeBookName, int64_t ParentCode, int Index)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    if (!b)
+        return QString();
+    const QList<int>& children = b->ChildrenOf(ParentCode);
+    return Index >= 0 && Index < children.size() ? b->Items[size_t(children[Index])].Text : QString();
+}
+
+int64_t TCodeBookMgr::GetCodeAtPos(const QString& CodeBookName, int64_t ParentCode, int Index)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    if (!b)
+        return 0;
+    const QList<int>& children = b->ChildrenOf(ParentCode);
+    return Index >= 0 && Index < children.size() ? b->Items[size_t(children[Index])].Code : 0;
+}
+
+int TCodeBookMgr::GetCodeIndex(const QString& CodeBookName, int64_t ParentCode, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    if (!b)
+        return -1;
+    const QList<int>& children = b->ChildrenOf(ParentCode);
+    for (int i = 0; i < children.size(); ++i)
+        if (b->Items[size_t(children[i])].Code == Code)
+            return i;
+    return -1;
+}
+
+int TCodeBookMgr::GetTextIndex(const QString& CodeBookName, int64_t ParentCode, const QString& Text)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const int item = b ? b->FindText(ParentCode, Text) : -1;
+    return item < 0 ? -1 : int(b->ChildrenOf(ParentCode).indexOf(item));
+}
+
+bool TCodeBookMgr::GetIsPicture(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    return item && item->Picture;
+}
+
+QString TCodeBookMgr::GetCodeBookCaption(const QString& CodeBookName)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    if (b && !b->Items.empty() && !b->Items.front().CodeBookCaption.isEmpty())
+        return b->Items.front().CodeBookCaption;
+    return CodeBookName;
+}
+
+QString TCodeBookMgr::GetCodeBookShortCaption(const QString& CodeBookName)
+{
+    const QString caption = GetCodeBookCaption(CodeBookName);
+    return caption.mid(caption.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+QString TCodeBookMgr::GetCodeBookRegisterCaption(const QString&)
+{
+    // The application interface that registers code books is not reachable
+    // from the registry yet.
+    return QString();
+}
+
+bool TCodeBookMgr::GetCodeExists(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    return b && b->FindCode(Code);
+}
+
+bool TCodeBookMgr::GetTextExists(const QString& CodeBookName, int64_t ParentCode, const QString& Text)
+{
+    return GetTextIndex(CodeBookName, ParentCode, Text) >= 0;
+}
+
+bool TCodeBookMgr::GetActive(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    return item && item->Active;
+}
+
+bool TCodeBookMgr::GetFixed(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    return item && item->Fixed;
+}
+
+int TCodeBookMgr::GetTotalCount(const QString& CodeBookName)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    return b ? int(b->Items.size()) : 0;
+}
+
+QString TCodeBookMgr::GetTextAtTotalPos(const QString& CodeBookName, int Index)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    return b && Index >= 0 && Index < int(b->Items.size()) ? b->Items[size_t(Index)].Text : QString();
+}
+
+int64_t TCodeBookMgr::GetCodeAtTotalPos(const QString& CodeBookName, int Index)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    return b && Index >= 0 && Index < int(b->Items.size()) ? b->Items[size_t(Index)].Code : 0;
+}
+
+int TCodeBookMgr::GetTotalPosAtPos(const QString& CodeBookName, int64_t ParentCode, int Index)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    if (!b)
+        return 0;
+    const QList<int>& children = b->ChildrenOf(ParentCode);
+    return Index >= 0 && Index < children.size() ? children[Index] : 0;
+}
+
+int64_t TCodeBookMgr::GetDataLength(const QString& CodeBookName, int64_t Code)
+{
+    const IStreamPtr data = GetData(CodeBookName, Code);
+    if (!data)
+        return 0;
+    const int64_t size = data->Seek(0, IStream::STREAM_SEEK_END);
+    data->Seek(0, IStream::STREAM_SEEK_SET);
+    return size;
+}
+
+IStreamPtr TCodeBookMgr::GetData(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    if (!item || !item->Data)
+        return nullptr;
+    item->Data->Seek(0, IStream::STREAM_SEEK_SET);
+    return item->Data;
+}
+
+bool TCodeBookMgr::SearchNumber(const QString& CodeBookName, const QString& Name, int64_t& Code)
+{
+    Code = 0;
+    const TCodeBook* b = Book(CodeBookName);
+    if (!b)
+        return false;
+    const TCodeBookRec* best = nullptr;
+    for (const TCodeBookRec& item : b->Items) {
+        if (AnsiCompareText(QStringView(item.Text).left(Name.size()), Name) != 0)
+            continue;
+        if (!best || AnsiCompareText(item.Text, best->Text) < 0)
+            best = &item;
+    }
+    if (!best)
+        return false;
+    Code = best->Code;
+    return true;
+}
+
+int64_t TCodeBookMgr::FreeCode(const QString& CodeBookName)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    int64_t result = 0;
+    if (b)
+        for (const TCodeBookRec& item : b->Items)
+            if (item.Code != MaxInt64)
+                result = std::max(result, item.Code + 1);
+    return result;
+}
+
+int64_t TCodeBookMgr::FreeCodeForParentCode(const QString& CodeBookName, int64_t ParentCode, int64_t MinCode)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    int64_t result = MinCode;
+    if (b)
+        for (int i : b->ChildrenOf(ParentCode))
+            if (b->Items[size_t(i)].Code != MaxInt64)
+                result = std::max(result, b->Items[size_t(i)].Code + 1);
+    return result;
+}
+
+int TCodeBookMgr::FreeOrder(const QString& CodeBookName, int64_t ParentCode, bool Forward)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    int result = 0;
+    if (b)
+        for (int i : b->ChildrenOf(ParentCode)) {
+            const int order = b->Items[size_t(i)].Order;
+            if (Forward && order != MaxInt32)
+                result = std::max(result, order + 1);
+            else if (!Forward && order != MinInt32)
+                result = std::min(result, order - 1);
+        }
+    return result;
+}
+
+int TCodeBookMgr::ChildrenCount(const QString& CodeBookName, int64_t Code)
+{
+    return Code == 0 ? 0 : GetCount(CodeBookName, Code);
+}
+
+// ---------------------------------------------------------------- table
+
+bool TCodeBookMgr::Read(const QString& CodeBookName, TCodeBookRecs& Recs)
+{
+    Recs.clear();
+    BeginWork();
+    const auto done = qScopeGuard([this] {
+        if (FTable)
+            FTable->RangeClear();
+        EndWork();
+    });
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCode);
+    FTable->RangeApplyF({CodeBookName, qlonglong(MinInt64)}, {CodeBookName, qlonglong(MaxInt64)});
+    return ReadRange(Recs);
+}
+
+bool TCodeBookMgr::Read(const QString& CodeBookName, int64_t Code, TCodeBookRec& Rec)
+{
+    Rec = TCodeBookRec();
+    Rec.CodeBookName = CodeBookName;
+    Rec.Code = Code;
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCode);
+    TRecordBuffer rec(FTable);
+    if (!FTable->RecordFindF({CodeBookName, qlonglong(Code)}, rec.Data(), true))
+        return false;
+    RecordToItem(rec.Data(), Rec);
+    return true;
+}
+
+bool TCodeBookMgr::Write(const TCodeBookRec& Rec)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] {
+        UpdateAll();
+        EndWork();
+    });
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCode);
+    TRecordBuffer old(FTable);
+    TRecordBuffer rec(FTable);
+    ItemToRecord(Rec, rec.Data());
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    if (FTable->RecordFindF({Rec.CodeBookName, qlonglong(Rec.Code)}, old.Data(), true)) {
+        if (!FTable->RecordModify(rec.Data(), true))
+            return false;
+        if (archive)
+            archive->MemoryDb(FTable, TGrfIdt(), old.Data(), rec.Data());
+        return true;
+    }
+    if (!FTable->RecordAdd(rec.Data()))
+        return false;
+    if (archive)
+        archive->MemoryDb(FTable, TGrfIdt(), nullptr, rec.Data());
+    return true;
+}
+
+bool TCodeBookMgr::Delete(const QString& CodeBookName, int64_t Code)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] {
+        UpdateAll();
+        EndWork();
+    });
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCode);
+    TRecordBuffer old(FTable);
+    if (!FTable->RecordFindF({CodeBookName, qlonglong(Code)}, old.Data(), true) || !FTable->RecordDelete())
+        return false;
+    if (const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr)
+        archive->MemoryDb(FTable, TGrfIdt(), old.Data(), nullptr);
+    return true;
+}
+
+void TCodeBookMgr::CodeBookList(QStringList& List)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return;
+    FTable->SetActiveIndex(IndexCode);
+    FTable->RangeClear();
+    FTable->First();
+    constexpr int Block = 1000;
+    const size_t size = size_t(FTable->GetRecordSize());
+    std::vector<char> buffer(size * Block, 0);
+    QSet<QString> names;
+    for (const QString& line : List)
+        names.insert(line.section(QLatin1Char('='), 0, 0));
+    for (;;) {
+        int read = 0;
+        FTable->RecordsRead(buffer.data(), Block, read, false, rdForward);
+        if (read <= 0)
+            break;
+        for (int i = 0; i < read; ++i) {
+            void* rec = buffer.data() + size * size_t(i);
+            const QString name = FTable->GetTrueValue(rec, FCodeBookName).toString();
+            QString caption = FTable->GetTrueValue(rec, FCodeBookCaption).toString();
+            FTable->RecordNull(rec);
+            if (names.contains(name))
+                continue;
+            names.insert(name);
+            List.append(name + u'=' + (caption.isEmpty() ? name : caption));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- services
+
+void TCodeBookMgr::Activate()
+{
+    if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr)
+        asc->SetReceiveMessage(mtUpdateCodeBook, [this](uint32_t, const QString&) { UpdateAll(); });
+}
+
+void TCodeBookMgr::Deactivate()
+{
+    Close();
+    if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr)
+        asc->SetReceiveMessage(mtUpdateCodeBook, nullptr);
+}
+
+void TCodeBookMgr::RegisterRights(const std::shared_ptr<IRightsReg>&)
+{
+    // The application interface that lists the registered code books is not
+    // reachable from the registry yet: there is nothing to register.
+}
+
+void TCodeBookMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg)
+{
+    if (Cfg)
+        FSortOrder = TCodeBookSortOrder(Cfg->ReadByte(CfgSection, CfgSortOrder, 0));
+}
+
+void TCodeBookMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
+{
+    if (Cfg)
+        Cfg->WriteByte(CfgSection, CfgSortOrder, uint8_t(FSortOrder));
+}
+
+void TCodeBookMgr::StoredProcedure(const void*, int, const QString& FieldName, QVariant& Value)
+{
+    if (SameText(FieldName, FCreationTime) || SameText(FieldName, FUpdateTime)) {
+        const double t = Value.toDouble();
+        Value = t != 0 ? DateTimeToStr(t) : QString();
+    } else if (SameText(FieldName, FCreationUser) || SameText(FieldName, FUpdateUser)) {
+        if (const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr)
+            Value = sysAdmin->GetUserName(Value.toUInt());
+    } else if (SameText(FieldName, FChildrenCount) || SameText(FieldName, FDataAsText)) {
+        // Their services (database tools, graphic-file layer) are not
+        // reachable from the registry yet.
+        Value = QString();
+    }
+}

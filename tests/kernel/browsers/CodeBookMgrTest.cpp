@@ -1,0 +1,282 @@
+// The code-book manager on a real store of the embedded engine, reached as
+// the program reaches it: through the thread's service registry with the
+// database manager and the application-server client.
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/base/Messages.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/server/StandInServer.h"
+#include "kernel/users/StandInUsers.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString AppName = QStringLiteral("Karbolinex");
+const QString Db = QStringLiteral("AppData");
+const QString Table = QStringLiteral("CodeBook");
+const QString Book = QStringLiteral("Kraje");
+
+struct Item
+{
+    int64_t Code;
+    int64_t Parent;
+    int32_t Order;
+    QString Text;
+};
+
+class CodeBookMgr : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        TStandInApplication app;
+        app.AppName = AppName;
+        app.AppOwner = 7;
+        app.CfgDbName = Db;
+        app.Session.DBType = stNexus4;
+        app.Session.ConnType = ctLocalServer;
+        app.Session.Params = QStringLiteral("MaxRAM=64");
+        Server = std::make_shared<TStandInServer>(app);
+        Asc = std::make_shared<TStandInAsc>(Ida, Server);
+        QString error;
+        ASSERT_TRUE(Asc->Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("<dll>"), 0, AppName,
+                                 AppName, QStringLiteral("127.0.0.1"), error))
+            << error.toStdString();
+        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        Map->SetAsc(Asc);
+        TIdaError e;
+        Mgr = TCodeBookMgr::Open(Db, Table, QString(), true, e);
+        ASSERT_TRUE(Mgr) << IdaErrorToStr(e).toStdString();
+    }
+
+    void TearDown() override
+    {
+        Mgr.reset();
+        Map.reset();
+        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
+            s->DatabaseDelete(Db);
+        Asc->Disconnect();
+        Asc.reset();
+        Ida.reset();
+    }
+
+    void Put(const QString& Name, const std::vector<Item>& Items)
+    {
+        for (const Item& i : Items) {
+            TCodeBookRec rec;
+            rec.CodeBookName = Name;
+            rec.CodeBookCaption = QStringLiteral("Číselník\\") + Name;
+            rec.Code = i.Code;
+            rec.ParentCode = i.Parent;
+            rec.Order = i.Order;
+            rec.Text = i.Text;
+            ASSERT_TRUE(Mgr->Write(rec)) << i.Code;
+        }
+    }
+
+    std::shared_ptr<TidaManager> Ida;
+    std::shared_ptr<TStandInServer> Server;
+    std::shared_ptr<TStandInAsc> Asc;
+    ICodeBookMgrPtr Mgr;
+    karbo::test::TempDir Dir;
+};
+
+TEST(CodeBookDefinition, RecordSizeIsThatOfTheDataFields)
+{
+    EXPECT_EQ(IdaRecordSize(TCodeBookMgr::Fields()), TCodeBookMgr::TableRecordSize);
+}
+
+TEST_F(CodeBookMgr, ChildrenCountsAndPositions)
+{
+    Put(Book, {{5, 0, 1, "Pět"}, {6, 5, 2, "Šest"}, {7, 5, 1, "Sedm"}});
+    EXPECT_EQ(Mgr->GetCount(Book, 0), 1);
+    EXPECT_EQ(Mgr->GetCount(Book, 5), 2);
+    EXPECT_EQ(Mgr->ChildrenCount(Book, 0), 0);
+    EXPECT_EQ(Mgr->ChildrenCount(Book, 5), 2);
+    // dsoOrder: by parent, then order.
+    EXPECT_EQ(Mgr->GetCodeAtPos(Book, 5, 0), 7);
+    EXPECT_EQ(Mgr->GetTextAtPos(Book, 5, 1), "Šest");
+    EXPECT_EQ(Mgr->GetCodeAtPos(Book, 5, 2), 0);
+    EXPECT_EQ(Mgr->GetCodeIndex(Book, 5, 6), 1);
+    EXPECT_EQ(Mgr->GetCodeIndex(Book, 0, 6), -1);
+    EXPECT_EQ(Mgr->GetTotalPosAtPos(Book, 5, 1), 2);
+    EXPECT_EQ(Mgr->GetTotalCount(Book), 3);
+    EXPECT_EQ(Mgr->GetCodeAtTotalPos(Book, 0), 5);
+    EXPECT_EQ(Mgr->GetText(Book, 6), "Šest");
+    EXPECT_EQ(Mgr->GetText(QStringLiteral("kraje"), 6), "Šest");
+    EXPECT_EQ(Mgr->GetOrder(Book, 6), 2);
+    EXPECT_EQ(Mgr->GetCode(Book, 5, QStringLiteral("šEST"), -9), 6);
+    EXPECT_EQ(Mgr->GetCode(Book, 0, QStringLiteral("Šest"), -9), -9);
+    EXPECT_EQ(Mgr->GetCodeBookCaption(Book), QStringLiteral("Číselník\\Kraje"));
+    EXPECT_EQ(Mgr->GetCodeBookShortCaption(Book), Book);
+}
+
+TEST_F(CodeBookMgr, FullCodeAndFullText)
+{
+    Put(Book, {{3, 0, 0, "Kraj"}, {31, 3, 0, ""}, {312, 31, 0, "Obec"}});
+    EXPECT_EQ(Mgr->GetFullCode(Book, 312), "3\\31\\312");
+    EXPECT_EQ(Mgr->GetFullText(Book, 312, QStringLiteral(" / ")), "Kraj / Obec");
+    EXPECT_EQ(Mgr->GetFullCode(QStringLiteral("Nic"), 312), "312");
+}
+
+TEST_F(CodeBookMgr, ParentCycleOfThreeEnds)
+{
+    Put(Book, {{1, 3, 0, "A"}, {2, 1, 0, "B"}, {3, 2, 0, "C"}});
+    EXPECT_EQ(Mgr->GetFullCode(Book, 1), "2\\3\\1");
+    EXPECT_EQ(Mgr->GetFullText(Book, 1, QStringLiteral(",")), "B,C,A");
+}
+
+TEST_F(CodeBookMgr, SelfReferenceShowsTheMessage)
+{
+    QStringList shown;
+    TMessagePresenterScope scope([&](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool,
+                                     bool&) {
+        shown << Msg;
+        return true;
+    });
+    Put(QStringLiteral("X"), {{7, 7, 0, "Sedm"}});
+    EXPECT_EQ(Mgr->GetParentCode(QStringLiteral("X"), 7), 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("Chyba dat v číselníku X - položka 7 odkazuje sama na sebe!"));
+}
+
+TEST_F(CodeBookMgr, CodeSetsAndTextSets)
+{
+    Put(Book, {{5, 0, 1, "Pět"}, {1, 0, 2, "Jedna"}, {2, 0, 3, "Dva"}, {63, 0, 4, "Mimo"}});
+    karbo::test::LogCapture log;
+    EXPECT_EQ(Mgr->GetTextOfSet(Book, 0x22), "Pět, Jedna");
+    EXPECT_EQ(log.Lines(mtErr), QStringList{"TCodeBookMgr.GetTextOfSet: Code mimo rozsah CodeSet"});
+    EXPECT_EQ(Mgr->GetCodesOfSet(Book, 0x22), (std::vector<int64_t>{5, 1}));
+    EXPECT_EQ(log.Lines(mtErr).size(), 2);
+    EXPECT_EQ(Mgr->GetTextOfTextSet(Book, QStringLiteral(";1;x;5;")), "Jedna, Pět");
+    EXPECT_EQ(Mgr->GetCodesOfTextSet(Book, QStringLiteral(";1;x;5;")), (std::vector<int64_t>{1, 5}));
+    EXPECT_EQ(Mgr->GetTextOfTextSet(Book, QString()), QString());
+}
+
+struct FreeCase
+{
+    const char* Name;
+    std::vector<Item> Items;
+    int64_t FreeCode;
+    int FreeOrderBackward;
+    int FreeOrderForward;
+};
+void PrintTo(const FreeCase& c, std::ostream* os) { *os << c.Name; }
+
+class CodeBookFree : public CodeBookMgr, public testing::WithParamInterface<FreeCase>
+{
+};
+
+TEST_P(CodeBookFree, FreeCodeAndOrder)
+{
+    const FreeCase& c = GetParam();
+    Put(Book, c.Items);
+    EXPECT_EQ(Mgr->FreeCode(Book), c.FreeCode);
+    EXPECT_EQ(Mgr->FreeOrder(Book, 0, false), c.FreeOrderBackward);
+    EXPECT_EQ(Mgr->FreeOrder(Book, 0, true), c.FreeOrderForward);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodeBookFree,
+                         testing::Values(FreeCase{"negative", {{-4, 0, 2, "a"}, {-1, 0, 5, "b"}}, 0, 0, 6},
+                                         FreeCase{"positive", {{1, 0, -2, "a"}, {7, 0, 5, "b"}}, 8, -3, 6},
+                                         FreeCase{"empty", {}, 0, 0, 0}));
+
+TEST_F(CodeBookMgr, SearchNumberTakesTheLeastMatch)
+{
+    Put(Book, {{1, 0, 0, "Praha 10"}, {2, 0, 1, "Praha 1"}, {3, 0, 2, "Brno"}});
+    int64_t code = -1;
+    EXPECT_TRUE(Mgr->SearchNumber(Book, QStringLiteral("praha"), code));
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(Mgr->SearchNumber(Book, QStringLiteral("Ostrava"), code));
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(CodeBookMgr, EmptyCodeBookWarnsOnce)
+{
+    karbo::test::LogCapture log;
+    EXPECT_EQ(Mgr->GetText(QStringLiteral("Nic"), 1), QString());
+    EXPECT_EQ(Mgr->GetCount(QStringLiteral("Nic"), 0), 0);
+    EXPECT_EQ(log.Lines(mtWrn), QStringList{"TCodeBookMgr: CodeBook not found (name: Nic)"});
+}
+
+TEST_F(CodeBookMgr, CodeBookListAddsNoSecondLine)
+{
+    Put(QStringLiteral("A"), {{1, 0, 0, "x"}, {2, 0, 0, "y"}});
+    Put(QStringLiteral("B"), {{1, 0, 0, "x"}});
+    QStringList list{QStringLiteral("A=jiný")};
+    Mgr->CodeBookList(list);
+    EXPECT_EQ(list, (QStringList{"A=jiný", "B=Číselník\\B"}));
+}
+
+TEST_F(CodeBookMgr, WriteAndDeleteReadTheCodeBookAgain)
+{
+    Put(Book, {{1, 0, 0, "Jedna"}});
+    EXPECT_EQ(Mgr->GetText(Book, 1), "Jedna");
+    Put(Book, {{1, 0, 0, "Jednička"}});
+    EXPECT_EQ(Mgr->GetText(Book, 1), "Jednička");
+    const int64_t big = int64_t(1) << 40;
+    Put(Book, {{big, 0, 1, "Velká"}});
+    EXPECT_TRUE(Mgr->GetCodeExists(Book, big));
+    EXPECT_TRUE(Mgr->Delete(Book, big));
+    EXPECT_FALSE(Mgr->GetCodeExists(Book, big));
+    EXPECT_TRUE(Mgr->GetCodeExists(Book, 1));
+    EXPECT_FALSE(Mgr->Delete(Book, big));
+}
+
+TEST_F(CodeBookMgr, TextSortReadsTextsAfterTheHighestBound)
+{
+    Mgr->SetSortOrder(dsoText);
+    Put(Book, {{1, 0, 0, "ŽŽŽa"}, {2, 0, 0, "Alfa"}, {3, 0, 0, QString(QChar(0x017E)) + "zzz\u0161"}});
+    EXPECT_EQ(Mgr->GetTotalCount(Book), 3);
+    EXPECT_EQ(Mgr->GetText(Book, 1), "ŽŽŽa");
+    EXPECT_EQ(Mgr->GetTextAtPos(Book, 0, 0), "Alfa");
+}
+
+TEST_F(CodeBookMgr, TextComparisonIgnoresCzechCase)
+{
+    Put(Book, {{1, 0, 0, "č"}, {2, 0, 1, "a"}});
+    EXPECT_TRUE(Mgr->GetTextExists(Book, 0, QStringLiteral("Č")));
+    EXPECT_EQ(Mgr->GetTextIndex(Book, 0, QStringLiteral("Č")), 0);
+    EXPECT_EQ(Mgr->GetTextIndex(Book, 0, QStringLiteral("c")), -1);
+    // The unique index takes them for the same text too.
+    TCodeBookRec rec;
+    rec.CodeBookName = Book;
+    rec.Code = 3;
+    rec.Text = QStringLiteral("Č");
+    EXPECT_FALSE(Mgr->Write(rec));
+}
+
+TEST_F(CodeBookMgr, ServerMessageEmptiesMemoryUntilDeactivated)
+{
+    Put(Book, {{1, 0, 0, "Jedna"}});
+    Mgr->Activate();
+    EXPECT_EQ(Mgr->GetText(Book, 1), "Jedna");
+    auto* mgr = dynamic_cast<TCodeBookMgr*>(Mgr.get());
+    ASSERT_TRUE(mgr);
+    EXPECT_EQ(mgr->MemoryCount(), 1);
+    Mgr->UpdateAll();
+    EXPECT_EQ(mgr->MemoryCount(), 0);
+    Mgr->Deactivate();
+}
+
+TEST_F(CodeBookMgr, SortOrderConfigurationIsAByte)
+{
+    const IMapCfgStoragePtr cfg = TMapCfgStorage::Create();
+    cfg->WriteByte(QStringLiteral("Browser\\CodeBook"), QStringLiteral("SortOrder"), 2);
+    Mgr->LoadConfiguration(cfg);
+    EXPECT_EQ(Mgr->GetSortOrder(), dsoText);
+    Mgr->SetSortOrder(dsoCode);
+    Mgr->SaveConfiguration(cfg);
+    EXPECT_EQ(cfg->ReadByte(QStringLiteral("Browser\\CodeBook"), QStringLiteral("SortOrder"), 9), 1);
+}
+
+} // namespace
