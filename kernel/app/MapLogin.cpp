@@ -5,8 +5,12 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
 #include "kernel/forms/UserLogin.h"
+#include "kernel/forms/cfg/CfgStorage.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <exception>
 
 #include <netdb.h>
@@ -17,6 +21,8 @@
 TMapLoginFactory MapLoginClass = [] { return std::make_unique<TMapLogin>(); };
 bool LoginNameFromCommandLine = true;
 QString MapAppName;
+TConnectionDialog ConnectionDialog = [](TConnectionEntries&) { return false; };
+QString ShareDllPath = QStringLiteral("../ShareDll/");
 
 namespace {
 
@@ -66,6 +72,18 @@ QString LocalClientIp()
     return result;
 }
 
+QString ConnectionFileName()
+{
+    const QString name = GetExeFileName() + QStringLiteral(".asc");
+    const QString beside = GetExeDir() + name;
+    if (QFileInfo::exists(beside) || QFileInfo(GetExeDir()).isWritable())
+        return beside;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                        GetExeFileName();
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
 TMapLogin::TMapLogin() = default;
 
 bool TMapLogin::Login()
@@ -73,7 +91,7 @@ bool TMapLogin::Login()
     try {
         std::unique_ptr<TMapLogin> login = NewLogin();
         login->FPort = 8403;
-        login->FAscFileName = GetExeDir() + GetExeFileName() + QStringLiteral(".asc");
+        login->FAscFileName = ConnectionFileName();
         login->FClientIp = LocalClientIp();
         login->FAppName = MapAppName.isEmpty() ? GetExeFileName() : MapAppName;
         SetAppState(cStartingFlag);
@@ -160,6 +178,55 @@ void TMapLogin::ConnectServer(int Platform, const QString& LocSessionName)
 
 void TMapLogin::Init_Connection()
 {
+    const QString section = QStringLiteral("Connection");
+    TCfgStorage storage;
+    QString logFileName;
+    QString sharePath = ShareDllPath;
+    if (QFileInfo::exists(FAscFileName)) {
+        try {
+            storage.LoadFromFile(FAscFileName);
+            FAddress = storage.ReadString(section, QStringLiteral("address"), QString());
+            FPort = storage.ReadInteger(section, QStringLiteral("port"), 8403);
+            logFileName = storage.ReadString(section, QStringLiteral("log-file-name"), QString());
+            sharePath = storage.ReadString(section, QStringLiteral("share-dll-path"), sharePath);
+        } catch (const Exception&) {
+            MessageError(QStringLiteral("Chyba při čtení souboru ASC"));
+        }
+    }
+    const bool isDll = FAddress.compare(QStringLiteral("<dll>"), Qt::CaseInsensitive) == 0;
+    if (FAddress.isEmpty() || (FPort == 8404 && !isDll)) {
+        TConnectionEntries entries;
+        entries.Address = FAddress.isEmpty() ? QStringLiteral("<dll>") : FAddress;
+        entries.Port = FPort == 8404 ? 8403 : FPort;
+        entries.LogFileName = logFileName;
+        entries.ShareDllPath = sharePath;
+        if (!ConnectionDialog || !ConnectionDialog(entries))
+            RaiseMsg(QStringLiteral("Nezadané připojení k serveru"));
+        if (entries.Port == 8404)
+            RaiseMsg(QStringLiteral("Nesmí být použit výchozí servisní port"));
+        FAddress = entries.Address;
+        FPort = entries.Port;
+        logFileName = entries.LogFileName;
+        sharePath = entries.ShareDllPath;
+        // The embedded server's data folder is not one of the dialog's rows;
+        // it survives the rewrite.
+        const QString dataPath = storage.ReadString(section, QStringLiteral("data-path"), QString());
+        try {
+            storage.Clear();
+            storage.WriteString(section, QStringLiteral("address"), FAddress);
+            storage.Write(section, QStringLiteral("port"), FPort);
+            storage.WriteString(section, QStringLiteral("log-file-name"), logFileName);
+            storage.WriteString(section, QStringLiteral("share-dll-path"), sharePath);
+            if (!dataPath.isEmpty())
+                storage.WriteString(section, QStringLiteral("data-path"), dataPath);
+            storage.SaveToFile(FAscFileName);
+        } catch (const Exception&) {
+            MessageError(QStringLiteral("Chyba při zápisu souboru ASC"));
+        }
+    }
+    ShareDllPath = sharePath;
+    if (!logFileName.isEmpty())
+        SetLogFileName(logFileName);
     ConnectServer(apMap, QStringLiteral("local"));
 }
 

@@ -85,6 +85,29 @@ extern bool LoginNameFromCommandLine;
 // The application name given to the server; the executable's name when empty.
 extern QString MapAppName;
 
+// The entries of the connection dialog.
+struct TConnectionEntries
+{
+    QString Address;
+    int Port = 8403;
+    QString LogFileName;
+    QString ShareDllPath;
+};
+// Shows the connection dialog with the proposed entries; false when the user
+// cancels. Replaced by the dialog of the user interface and by tests; the
+// default answers Cancel.
+using TConnectionDialog = std::function<bool(TConnectionEntries& Entries)>;
+extern TConnectionDialog ConnectionDialog;
+
+// The folders, separated by ";", in which the layer of another application's
+// shared files looks for that application's sharing library.
+extern QString ShareDllPath;
+
+// The connection file: beside the executable (its name and ".asc") when it
+// exists there or that folder is writable; else in the user's configuration
+// folder.
+QString ConnectionFileName();
+
 // This computer's first IPv4 address in dotted form; empty when the host
 // name does not resolve to one.
 QString LocalClientIp();

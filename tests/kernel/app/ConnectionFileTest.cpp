@@ -1,0 +1,206 @@
+#include "kernel/app/MapLogin.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/forms/cfg/CfgStorage.h"
+#include "kernel/server/AscFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// Runs the connection step alone on a connection file of the test.
+class TConnectionOnly : public TMapLogin
+{
+public:
+    using TMapLogin::Init_Connection;
+};
+
+struct TAscCase
+{
+    const char* Name;
+    std::optional<QString> FileText; // none: no file
+    bool FileIsFolder;               // neither readable nor writable
+    std::optional<TConnectionEntries> Answer; // none: the dialog is cancelled
+    bool DialogExpected;
+    QString ProposedAddress;
+    int ProposedPort;
+    QString RaisedText;  // empty: no exception
+    QStringList Shown;
+    QStringList FileAfter; // "key=value" lines of the section after the step; empty: not checked
+};
+
+void PrintTo(const TAscCase& c, std::ostream* os) { *os << c.Name; }
+
+TConnectionEntries Entries(const QString& Address, int Port, const QString& Log = QString(),
+                           const QString& Share = QStringLiteral("../ShareDll/"))
+{
+    TConnectionEntries e;
+    e.Address = Address;
+    e.Port = Port;
+    e.LogFileName = Log;
+    e.ShareDllPath = Share;
+    return e;
+}
+
+const QString cRead = QStringLiteral("Chyba při čtení souboru ASC");
+const QString cWrite = QStringLiteral("Chyba při zápisu souboru ASC");
+
+const TAscCase cCases[] = {
+    {"NoFile", std::nullopt, false, Entries(QStringLiteral("<dll>"), 8403), true, QStringLiteral("<dll>"), 8403,
+     QString(), {},
+     {QStringLiteral("address=<dll>"), QStringLiteral("port=8403"), QStringLiteral("log-file-name="),
+      QStringLiteral("share-dll-path=../ShareDll/")}},
+    {"DllOn8404", QStringLiteral("[Connection]\naddress=<DLL>\nport=8404\n"), false, std::nullopt, false,
+     QString(), 0, QString(), {}, {}},
+    {"HostOn8404", QStringLiteral("[Connection]\naddress=server.invalid\nport=8404\n"), false, std::nullopt, true,
+     QStringLiteral("server.invalid"), 8403, QStringLiteral("Nezadané připojení k serveru"), {}, {}},
+    {"Cancelled", std::nullopt, false, std::nullopt, true, QStringLiteral("<dll>"), 8403,
+     QStringLiteral("Nezadané připojení k serveru"), {}, {}},
+    {"ServicePortEntered", std::nullopt, false, Entries(QStringLiteral("<dll>"), 8404), true,
+     QStringLiteral("<dll>"), 8403, QStringLiteral("Nesmí být použit výchozí servisní port"), {}, {}},
+    {"DataPathKept", QStringLiteral("[Connection]\ndata-path=/srv/data\n"), false,
+     Entries(QStringLiteral("<dll>"), 8405, QString(), QStringLiteral("/opt/share/")), true,
+     QStringLiteral("<dll>"), 8403, QString(), {},
+     {QStringLiteral("address=<dll>"), QStringLiteral("port=8405"), QStringLiteral("log-file-name="),
+      QStringLiteral("share-dll-path=/opt/share/"), QStringLiteral("data-path=/srv/data")}},
+    {"UnreadableUnwritable", std::nullopt, true, Entries(QStringLiteral("<dll>"), 8403), true,
+     QStringLiteral("<dll>"), 8403, QString(), {cRead, cWrite}, {}},
+};
+
+class ConnectionFile : public asctest::AscFixture, public testing::WithParamInterface<TAscCase>
+{
+protected:
+    void SetUp() override
+    {
+        AscFixture::SetUp();
+        FSavedMap = Map;
+        FSavedDialog = ConnectionDialog;
+        FSavedShare = ShareDllPath;
+        FSavedLog = LogFileName();
+        Map = std::make_shared<TMapInterface>();
+        NewClient(QStringLiteral("<dll>"), false);
+        Map->SetAsc(Clients.back().Asc);
+    }
+    void TearDown() override
+    {
+        if (Map && Map->GetAsc() && Map->GetAsc()->OwnCID() != 0)
+            Map->GetAsc()->Disconnect();
+        Map = FSavedMap;
+        ConnectionDialog = FSavedDialog;
+        ShareDllPath = FSavedShare;
+        SetLogFileName(FSavedLog);
+        AscFixture::TearDown();
+    }
+    QStringList Shown;
+    TMessagePresenterScope FScope{[this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
+                                         bool, bool&) {
+        Shown << Msg;
+        return true;
+    }};
+
+private:
+    IMapInterfacePtr FSavedMap;
+    TConnectionDialog FSavedDialog;
+    QString FSavedShare;
+    QString FSavedLog;
+};
+
+// The "key=value" lines of Expected as the file holds them.
+QStringList SectionLines(const QString& FileName, const QStringList& Expected)
+{
+    TCfgStorage s;
+    s.LoadFromFile(FileName);
+    QStringList lines;
+    for (const QString& e : Expected) {
+        const QString key = e.section(QLatin1Char('='), 0, 0);
+        lines << key + QLatin1Char('=') + s.ReadString(QStringLiteral("Connection"), key, QStringLiteral("(none)"));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_P(ConnectionFile, Case)
+{
+    const TAscCase& c = GetParam();
+    const QString file = Dir.file(QStringLiteral("karbolinex.asc"));
+    if (c.FileIsFolder) {
+        ASSERT_TRUE(QDir().mkpath(file));
+    }
+    if (c.FileText) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.FileText->toUtf8());
+    }
+    bool asked = false;
+    TConnectionEntries proposed;
+    ConnectionDialog = [&](TConnectionEntries& e) {
+        asked = true;
+        proposed = e;
+        if (!c.Answer)
+            return false;
+        e = *c.Answer;
+        return true;
+    };
+    TConnectionOnly login;
+    login.FAscFileName = file;
+    QString raised;
+    try {
+        login.Init_Connection();
+    } catch (const EMsg& e) {
+        raised = e.Msg();
+    }
+    EXPECT_EQ(raised, c.RaisedText);
+    EXPECT_EQ(asked, c.DialogExpected);
+    if (c.DialogExpected) {
+        EXPECT_EQ(proposed.Address, c.ProposedAddress);
+        EXPECT_EQ(proposed.Port, c.ProposedPort);
+    }
+    EXPECT_EQ(Shown, c.Shown);
+    if (!c.FileAfter.isEmpty()) {
+        EXPECT_EQ(SectionLines(file, c.FileAfter), c.FileAfter);
+    }
+    // The sequence went on to the connection exactly when nothing was raised.
+    EXPECT_EQ(Map->GetAsc()->OwnCID() != 0, c.RaisedText.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectionFile, testing::ValuesIn(cCases),
+                         [](const testing::TestParamInfo<TAscCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(ConnectionFile, TheLogFileNameMovesTheLog)
+{
+    const QString file = Dir.file(QStringLiteral("karbolinex.asc"));
+    const QString log = Dir.file(QStringLiteral("elsewhere.log"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[Connection]\naddress=<dll>\nport=8403\nlog-file-name=%1\n").arg(log).toUtf8());
+    f.close();
+    TConnectionOnly login;
+    login.FAscFileName = file;
+    login.Init_Connection();
+    EXPECT_EQ(LogFileName(), log);
+}
+
+TEST_F(ConnectionFile, ARefusedConnectionRaisesTheServersText)
+{
+    const QString file = Dir.file(QStringLiteral("karbolinex.asc"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\naddress=127.0.0.1\nport=1\n");
+    f.close();
+    TConnectionOnly login;
+    login.FAscFileName = file;
+    try {
+        login.Init_Connection();
+        ADD_FAILURE() << "no exception";
+    } catch (const EMsg& e) {
+        EXPECT_FALSE(e.Msg().isEmpty());
+    }
+    EXPECT_EQ(Map->GetAsc()->OwnCID(), 0);
+}
