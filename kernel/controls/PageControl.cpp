@@ -1,6 +1,8 @@
 #include "kernel/controls/PageControl.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -16,6 +18,95 @@ QString FirstLine(const QString& Text)
 }
 
 } // namespace
+
+// ---- TcrDockHandle ----
+
+namespace {
+// The live handles: a drag names one by its address, which counts only
+// while the handle is in this list.
+std::vector<TcrDockHandle*>& LiveHandles()
+{
+    static std::vector<TcrDockHandle*> handles;
+    return handles;
+}
+} // namespace
+
+TcrDockHandle::TcrDockHandle(QWidget* Window) : QWidget(Window)
+{
+    LiveHandles().push_back(this);
+    setCursor(Qt::SizeAllCursor);
+    setToolTip(QString::fromUtf8("Přetažením na záložky okno opět ukotvíte"));
+    Window->installEventFilter(this);
+    Place();
+    raise();
+    show();
+}
+
+TcrDockHandle::~TcrDockHandle()
+{
+    auto& handles = LiveHandles();
+    handles.erase(std::remove(handles.begin(), handles.end(), this), handles.end());
+}
+
+void TcrDockHandle::Place()
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->width() - Size, 0, Size, Size);
+}
+
+bool TcrDockHandle::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == parentWidget() && Event->type() == QEvent::Resize)
+        Place();
+    return QWidget::eventFilter(Watched, Event);
+}
+
+QMimeData* TcrDockHandle::CreateMimeData() const
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(MimeType), QByteArray::number(quintptr(this)));
+    return data;
+}
+
+QWidget* TcrDockHandle::WindowOf(const QMimeData* Data)
+{
+    if (!Data || !Data->hasFormat(QString::fromLatin1(MimeType)))
+        return nullptr;
+    bool ok = false;
+    const quintptr id = Data->data(QString::fromLatin1(MimeType)).toULongLong(&ok);
+    if (!ok)
+        return nullptr;
+    for (TcrDockHandle* h : LiveHandles())
+        if (quintptr(h) == id)
+            return h->parentWidget();
+    return nullptr;
+}
+
+void TcrDockHandle::paintEvent(QPaintEvent*)
+{
+    QPainter canvas(this);
+    canvas.fillRect(rect(), TColorToQColor(clBtnFace));
+    canvas.setPen(TColorToQColor(ColorProfile.FrameColor));
+    canvas.drawRect(rect().adjusted(0, 0, -1, -1));
+    for (int y = 3; y < Size - 2; y += 3)
+        canvas.drawLine(3, y, Size - 4, y);
+}
+
+void TcrDockHandle::mousePressEvent(QMouseEvent* Event)
+{
+    FPressed = Event->button() == Qt::LeftButton;
+    FPressPos = Event->position().toPoint();
+}
+
+void TcrDockHandle::mouseMoveEvent(QMouseEvent* Event)
+{
+    if (!FPressed || (Event->position().toPoint() - FPressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    FPressed = false;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(CreateMimeData());
+    drag->exec(Qt::MoveAction);
+}
 
 // ---- TcrPage ----
 
@@ -341,6 +432,41 @@ void TcrCustomPageControl::resizeEvent(QResizeEvent* Event)
     TabsChanged();
 }
 
+void TcrCustomPageControl::SetDockSite(bool Value)
+{
+    FDockSite = Value;
+    setAcceptDrops(Value);
+}
+
+void TcrCustomPageControl::dragEnterEvent(QDragEnterEvent* Event)
+{
+    // A window docks only over the tab area, and never into itself.
+    QWidget* w = TcrDockHandle::WindowOf(Event->mimeData());
+    if (FDockSite && w && w != window() && !w->isAncestorOf(this))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TcrCustomPageControl::dragMoveEvent(QDragMoveEvent* Event)
+{
+    if (FDockSite && TcrDockHandle::WindowOf(Event->mimeData()) && TabArea().contains(Event->position().toPoint()))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TcrCustomPageControl::dropEvent(QDropEvent* Event)
+{
+    QWidget* w = TcrDockHandle::WindowOf(Event->mimeData());
+    if (!FDockSite || !w || !TabArea().contains(Event->position().toPoint()) || w->isAncestorOf(this)) {
+        Event->ignore();
+        return;
+    }
+    Event->acceptProposedAction();
+    DockWindow(w);
+}
+
 void TcrCustomPageControl::SetShowFrame(bool Value)
 {
     FShowFrame = Value;
@@ -359,6 +485,8 @@ TcrPage* TcrCustomPageControl::DockWindow(QWidget* Window)
     Window->setProperty(DragModeProperty, int(dmManual));
     page->SetPageControl(this);
     page->FDocked = Window;
+    for (TcrDockHandle* h : Window->findChildren<TcrDockHandle*>(Qt::FindDirectChildrenOnly))
+        delete h;
     Window->setWindowFlags(Qt::Widget);
     page->setWidget(Window);
     if (visible)
@@ -382,6 +510,7 @@ void TcrCustomPageControl::UndockPage(TcrPage* Page, const QPoint& Pos)
     Page->takeWidget();
     w->setParent(nullptr, Qt::Window);
     w->move(Pos);
+    new TcrDockHandle(w);
     w->show();
     delete Page;
 }

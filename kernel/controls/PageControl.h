@@ -6,6 +6,34 @@
 #include <QScrollArea>
 
 class TcrCustomPageControl;
+class QMimeData;
+
+// A small handle in a floating window that came from a page: dragging it over
+// the tab area of a page control that is a dock site docks the window again.
+class TcrDockHandle : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int Size = 12;
+    static constexpr const char* MimeType = "application/x-karbolinex-dock-window";
+    explicit TcrDockHandle(QWidget* Window);
+    ~TcrDockHandle() override;
+    // The drag data that names this handle's window.
+    QMimeData* CreateMimeData() const;
+    // The floating window a drag names, or none when it names no live handle.
+    static QWidget* WindowOf(const QMimeData* Data);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void Place();
+    QPoint FPressPos;
+    bool FPressed = false;
+};
 
 class TcrPage : public QScrollArea
 {
@@ -71,6 +99,9 @@ public:
     void SetActivePage(TcrPage* Page);
     int ActivePageIndex() const { return FPage ? IndexOfPage(FPage) : -1; }
     void SetActivePageIndex(int Value);
+    bool DockSite() const { return FDockSite; }
+    // Windows may dock here (dropped over the tab area).
+    void SetDockSite(bool Value);
     bool ShowFrame() const { return FShowFrame; }
     void SetShowFrame(bool Value);
     // The page whose tab has the given index, or none.
@@ -92,6 +123,9 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     friend class TcrPage;
@@ -104,6 +138,7 @@ private:
     TcrPage* FPage = nullptr;
     std::vector<TcrPage*> FPages;
     bool FShowFrame = false;
+    bool FDockSite = false;
     bool FInCanChange = false;
 };
 

@@ -3,6 +3,7 @@
 #include "CrTestSupport.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 
 using namespace crtest;
 
@@ -157,6 +158,53 @@ TEST_F(PageControlTest, TabDraggedOutFloatsItsWindow)
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(1, pages->PageCount());
     delete window;
+}
+
+// Sends a drag of Data to the control at Pos; true when the drop was taken.
+bool DropAt(QWidget* Target, const QMimeData* Data, const QPoint& Pos)
+{
+    QDragEnterEvent enter(Pos, Qt::MoveAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(Pos, Qt::MoveAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(Pos), Qt::MoveAction, Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(PageControlTest, FloatingWindowsHandleDocksItOverTheTabArea)
+{
+    AddPage(QStringLiteral("A"));
+    host.ShowActive();
+    auto* window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Okno"));
+    window->show();
+    pages->UndockPage(pages->DockWindow(window), QPoint(20, 20));
+    ASSERT_TRUE(window->isWindow());
+    auto* handle = window->findChild<TcrDockHandle*>();
+    ASSERT_NE(nullptr, handle);
+    std::unique_ptr<QMimeData> data(handle->CreateMimeData());
+    const QPoint overTabs = QPoint(pages->width() - 20, pages->TabRow().center().y());
+
+    EXPECT_FALSE(DropAt(pages, data.get(), overTabs)) << "not a dock site";
+    pages->SetDockSite(true);
+    EXPECT_FALSE(DropAt(pages, data.get(), QPoint(150, 100))) << "only over the tab area";
+    EXPECT_TRUE(window->isWindow());
+
+    QMimeData forged;
+    forged.setData(QString::fromLatin1(TcrDockHandle::MimeType), QByteArray::number(quintptr(window)));
+    EXPECT_FALSE(DropAt(pages, &forged, overTabs)) << "names no live handle";
+
+    EXPECT_TRUE(DropAt(pages, data.get(), overTabs));
+    EXPECT_FALSE(window->isWindow());
+    EXPECT_EQ(2, pages->PageCount());
+    EXPECT_EQ(QStringLiteral("Okno"), pages->ActivePage()->Caption());
+    EXPECT_EQ(nullptr, window->findChild<TcrDockHandle*>()) << "a docked window carries no handle";
+    EXPECT_EQ(nullptr, TcrDockHandle::WindowOf(data.get()));
 }
 
 TEST_F(PageControlTest, PageWithShowFrameIsFramed)
