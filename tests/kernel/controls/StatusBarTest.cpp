@@ -412,6 +412,30 @@ TEST_F(StatusBarTest, FlipChildrenReversesPanelsAndSwapsEndWidths)
     EXPECT_EQ(100, bar->Panels().Items(2)->Width());
 }
 
+TEST_F(StatusBarTest, FontsFollowTheBarUntilSetOwn)
+{
+    EXPECT_TRUE(bar->UseSystemFont());
+    EXPECT_EQ(QToolTip::font().family(), bar->font().family());
+    TStatusPanelPro* p = AddPanel(50, QStringLiteral("WWWWWW"));
+    p->SetAutoWidth(true);
+    const int narrow = p->Width();
+    QFont big = bar->font();
+    big.setPointSize(big.pointSize() * 3);
+    bar->SetBarFont(big);
+    EXPECT_FALSE(bar->UseSystemFont());
+    EXPECT_TRUE(p->ParentFont());
+    const int wide = p->Width();
+    EXPECT_GT(wide, narrow) << "an auto-width panel follows the bar's font";
+
+    QFont small = big;
+    small.setPointSize(big.pointSize() / 3);
+    p->SetFont(small);
+    EXPECT_FALSE(p->ParentFont());
+    EXPECT_LT(p->Width(), wide);
+    p->SetParentFont(true);
+    EXPECT_EQ(wide, p->Width());
+}
+
 TEST_F(StatusBarTest, HintIsThePanelsElseTheBars)
 {
     TStatusPanelPro* p = AddPanel(100);

@@ -265,6 +265,11 @@ TEST_P(TabRows, SelectedTabJoinsThePage)
     EXPECT_EQ(page, img.pixelColor(tabs->TabRect(0).center().x(), edgeY)) << "selected tab covers the edge";
     EXPECT_NE(page, img.pixelColor(tabs->TabRect(1).center().x(), edgeY));
     EXPECT_EQ(page, img.pixelColor(10, GetParam().Orientation == toTop ? 90 : 5)) << "rest is the control's colour";
+    // The long caption is cut inside its tab: the row after the last tab is untouched.
+    const QRect row = tabs->TabRow();
+    for (int x = tabs->TabRect(2).right() + 1; x < area.right(); ++x)
+        for (int y = row.top() + 1; y < row.bottom(); ++y)
+            ASSERT_EQ(Rgb(tabs->BackColor()), img.pixelColor(x, y)) << x << "," << y;
     const QRect caption = tabs->TabRect(0).adjusted(tabs->TabMargin() + 2, 0, 0, 0);
     EXPECT_EQ(QColor(Qt::red), img.pixelColor(caption.left() - 2, caption.top() + 4));
 }
