@@ -17,6 +17,11 @@
 
 #include <memory>
 
+// The order of the kind and level pairs of a read by area: levels outer
+// and kinds inner, or kinds outer and levels inner.
+enum TGrfReadingOrder { roLevel, roKind };
+using TGrfReadProc = std::function<void(const IGrfObjectPtr& GrfObj)>;
+
 class IGrfFile : public virtual IidaFile
 {
 public:
@@ -54,6 +59,20 @@ public:
     virtual int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) = 0;
     // A random unused number, negative when asked; never 0.
     virtual int32_t RandomIdtNumber(const TGrfIdt& Idt, bool Negative) = 0;
+    // The rows of the given kinds and levels whose rectangle meets Rect
+    // widened by the kind's spread (Point for kind 1, Text for kind 4,
+    // LineStyle for the others), pair by pair in ReadingOrder, within a pair
+    // by the rectangle's lower Y (Direction). ReadProc gets each raw row.
+    virtual TReadResult ReadRecordsRect(TProgressMode Progress, const QString& ProgressCaption,
+                                        const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                        TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
+                                        const TMapSpread& Spread, TidaTableReadingDirection Direction,
+                                        const TRecReadProc& ReadProc) = 0;
+    // The same forward, as graphic objects; rows of other kinds are skipped.
+    virtual TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption,
+                                        const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                        TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
+                                        const TMapSpread& Spread, const TGrfReadProc& ReadProc) = 0;
     // Recalculates the statistics from the rows and stores them.
     virtual void CalcSystemInfo() = 0;
     // Loads the stored statistics; false when the file has none.
@@ -129,6 +148,14 @@ public:
     int32_t FreeIdtNumber(const TGrfIdt& Idt) override;
     int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) override;
     int32_t RandomIdtNumber(const TGrfIdt& Idt, bool Negative) override;
+    TReadResult ReadRecordsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                                const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                const QString& Filter, const TMapSpread& Spread, TidaTableReadingDirection Direction,
+                                const TRecReadProc& ReadProc) override;
+    TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                                const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                const QString& Filter, const TMapSpread& Spread,
+                                const TGrfReadProc& ReadProc) override;
     void CalcSystemInfo() override;
     bool LoadSystemInfo() override;
     // Releases the document links; a written file of a local session gets its
@@ -161,6 +188,10 @@ protected:
 
 private:
     enum TWriteKind { wkAdd, wkInsert, wkReplace };
+    // The rows of one kind and level meeting R (map units), by the spatial index.
+    TReadResult ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
+                                      uint16_t Level, const TMapRectF& R, const QString& Filter,
+                                      TidaTableReadingDirection Direction, const TRecReadProc& ReadProc);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.

@@ -2,7 +2,10 @@
 
 #include "kernel/grffiles/GrfSpatialIndex.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
+#include <cmath>
 
 using namespace grftest;
 
@@ -83,6 +86,120 @@ TEST_F(GrfRectIndex, MatchesTheTableAfterAddsReplacesDeletesAndARolledBackWrite)
     IGrfFilePtr second = OpenFile();
     ASSERT_TRUE(second);
     EXPECT_EQ(FromIndex(second), before);
+}
+
+} // namespace
+
+namespace {
+
+struct TPlaced
+{
+    uint8_t Kind;
+    uint16_t Level;
+    int32_t Number;
+    qint64 Y1, X1, Y2, X2;
+};
+
+class GrfRectRead : public GrfRectIndex
+{
+protected:
+    void Fill(const IGrfFilePtr& File, int Count)
+    {
+        QRandomGenerator rnd(45);
+        for (int i = 1; i <= Count; ++i) {
+            TPlaced p{uint8_t(1 + rnd.bounded(3)), uint16_t(1 + rnd.bounded(3)), i, 0, 0, 0, 0};
+            p.Y1 = rnd.bounded(100) * 1000;
+            p.X1 = rnd.bounded(100) * 1000;
+            const int shape = rnd.bounded(10);
+            const qint64 h = shape == 0 ? 0 : shape == 1 ? 80000 : rnd.bounded(5) * 1000;
+            const qint64 w = shape == 0 ? 0 : shape == 1 ? 90000 : rnd.bounded(5) * 1000;
+            p.Y2 = p.Y1 + h;
+            p.X2 = p.X1 + w;
+            Placed.push_back(p);
+            PutRow(File, Row(TGrfIdt::Make(p.Kind, p.Level, 0, p.Number), uint32_t(p.Y1), uint32_t(p.X1),
+                             uint32_t(p.Y2), uint32_t(p.X2)));
+        }
+        // Raw rows bypass the file's writes: the statistics are made afresh.
+        File->CalcSystemInfo();
+    }
+    // The numbers a full scan with the read's comparisons selects, pair by
+    // pair in level order, each pair by lower Y and then by the order added.
+    std::vector<int32_t> Expected(const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& R,
+                                  const TMapSpread& S, bool Backward) const
+    {
+        std::vector<int32_t> out;
+        for (uint16_t level : Levels)
+            for (uint8_t kind : Kinds) {
+                const double s = kind == 1 ? S.Point : kind == 4 ? S.Text : S.LineStyle;
+                const qint64 y1 = qint64(std::nearbyint((R.P1.Y - s) * 1000)),
+                             y2 = qint64(std::nearbyint((R.P2.Y + s) * 1000)),
+                             x1 = qint64(std::nearbyint((R.P1.X - s) * 1000)),
+                             x2 = qint64(std::nearbyint((R.P2.X + s) * 1000));
+                std::vector<TPlaced> hit;
+                for (const TPlaced& p : Placed)
+                    if (p.Kind == kind && p.Level == level && p.Y2 >= y1 && p.Y1 <= y2 && p.X2 >= x1 && p.X1 <= x2)
+                        hit.push_back(p);
+                std::stable_sort(hit.begin(), hit.end(),
+                                 [](const TPlaced& a, const TPlaced& b) { return a.Y1 < b.Y1; });
+                if (Backward)
+                    std::reverse(hit.begin(), hit.end());
+                for (const TPlaced& p : hit)
+                    out.push_back(p.Number);
+            }
+        return out;
+    }
+    std::vector<TPlaced> Placed;
+};
+
+TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 2000);
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    QRandomGenerator rnd(7);
+    const TGrfKinds kinds{1, 2, 3};
+    const QList<uint16_t> levels{1, 2, 3};
+    size_t total = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double y = rnd.bounded(100), x = rnd.bounded(100);
+        const TMapRectF r{TMapCoordF(y, x), TMapCoordF(y + rnd.bounded(20), x + rnd.bounded(20))};
+        const TMapSpread spread{double(rnd.bounded(3)), 0, i % 2 ? 1.5 : 0};
+        for (const bool backward : {false, true}) {
+            std::vector<int32_t> got;
+            const TReadResult res = file->ReadRecordsRect(
+                pmNone, QString(), kinds, levels, roLevel, r, QString(), spread, backward ? rdBackward : rdForward,
+                [&](void* Row) { got.push_back(TGrfFile::RowToRec(*table, Row).Idt.Number); });
+            ASSERT_EQ(res, lrOK);
+            ASSERT_EQ(got, Expected(kinds, levels, r, spread, backward)) << "rectangle " << i << " " << backward;
+            total += got.size();
+        }
+    }
+    EXPECT_GT(total, 2000u); // the windows do find rows
+    // Nothing read for empty kinds, empty levels, a zero rectangle or one outside the extent.
+    int calls = 0;
+    auto count = [&](void*) { ++calls; };
+    const TMapRectF all{TMapCoordF(0.001, 0.001), TMapCoordF(200, 200)};
+    EXPECT_EQ(file->ReadRecordsRect(pmNone, {}, {}, levels, roLevel, all, {}, {}, rdForward, count), lrOK);
+    EXPECT_EQ(file->ReadRecordsRect(pmNone, {}, kinds, {}, roLevel, all, {}, {}, rdForward, count), lrOK);
+    EXPECT_EQ(file->ReadRecordsRect(pmNone, {}, kinds, levels, roLevel, TMapRectF{}, {}, {}, rdForward, count), lrOK);
+    const TMapRectF outside{TMapCoordF(5000, 5000), TMapCoordF(6000, 6000)};
+    EXPECT_EQ(file->ReadRecordsRect(pmNone, {}, kinds, levels, roLevel, outside, {}, {}, rdForward, count), lrOK);
+    EXPECT_EQ(calls, 0);
+    // The primary index is active again and no filter remains.
+    EXPECT_EQ(table->GetRecordCount(), 2000);
+
+    // Graphic objects: the same rows of the graphic kinds, kind 130 skipped.
+    PutRow(file, Row(TGrfIdt::Make(130, 0, 0, 0), 1000, 1000, 2000, 2000));
+    file->CalcSystemInfo();
+    int objects = 0;
+    EXPECT_EQ(file->ReadObjectsRect(pmNone, {}, TGrfKinds{1, 130}, levels, roLevel, all, {}, {},
+                                    [&](const IGrfObjectPtr& o) {
+                                        ++objects;
+                                        EXPECT_EQ(o->GetIdt().Kind, 1);
+                                    }),
+              lrOK);
+    EXPECT_EQ(objects, int(Expected({1}, levels, all, {}, false).size()));
 }
 
 } // namespace

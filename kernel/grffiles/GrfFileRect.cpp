@@ -1,0 +1,182 @@
+// Reads of a graphic file by area: pair by pair of kind and level, each
+// through the table's spatial index (GrfSpatialIndex.h).
+#include "kernel/grffiles/GrfFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int ReadBlock = 1000;
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+// Map units to stored thousandths, to the nearest, halves to even.
+qint64 Thousandths(double v)
+{
+    return qint64(std::nearbyint(v * 1000));
+}
+
+bool NearZero(const TMapRectF& r)
+{
+    return std::abs(r.P1.Y) < 1e-4 && std::abs(r.P1.X) < 1e-4 && std::abs(r.P2.Y) < 1e-4 && std::abs(r.P2.X) < 1e-4;
+}
+
+// Both rectangles axis-parallel with P1 the lower corner; edges count.
+bool Meets(const TMapRectF& a, const TMapRectF& b)
+{
+    return a.P2.Y >= b.P1.Y && a.P1.Y <= b.P2.Y && a.P2.X >= b.P1.X && a.P1.X <= b.P2.X;
+}
+
+} // namespace
+
+TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                                      const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder,
+                                      const TMapRectF& Rect, const QString& Filter, const TMapSpread& Spread,
+                                      TidaTableReadingDirection Direction, const TRecReadProc& ReadProc)
+{
+    const IGrfSystemInfoPtr info = GetSystemInfo();
+    if (!info)
+        return lrError;
+    if (Kinds.isEmpty() || Levels.isEmpty() || NearZero(Rect))
+        return lrOK;
+    const double most = std::max({Spread.Point, Spread.Text, Spread.LineStyle});
+    if (!Meets(InflateRectF(Rect, most, most), info->GetGlobalRect()))
+        return lrOK;
+    try {
+        ProgressInit(Progress, int(Kinds.size() * Levels.size()), ProgressCaption, AbortQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        auto pair = [&](uint8_t Kind, uint16_t Level) {
+            const double spread = Kind == 1 ? Spread.Point : Kind == 4 ? Spread.Text : Spread.LineStyle;
+            const TMapRectF r = InflateRectF(Rect, spread, spread);
+            const QString level = QStringLiteral("vrstva č. ") + QString::number(Level);
+            const QString caption = ReadingOrder == roLevel ? level + QStringLiteral(" / ") + GrfKindNames[Kind]
+                                                            : GrfKindNames[Kind] + QStringLiteral(" / ") + level;
+            if (!Meets(r, info->GetObjRect(Kind, Level)))
+                return lrOK;
+            return ReadRecordsInternal_B(Progress, caption, Kind, Level, r, Filter, Direction, ReadProc);
+        };
+        const int outer = int(ReadingOrder == roLevel ? Levels.size() : Kinds.size());
+        const int inner = int(ReadingOrder == roLevel ? Kinds.size() : Levels.size());
+        for (int i = 0; i < outer; ++i)
+            for (int j = 0; j < inner; ++j) {
+                const TReadResult r =
+                    ReadingOrder == roLevel ? pair(Kinds[j], Levels[i]) : pair(Kinds[i], Levels[j]);
+                if (r != lrOK)
+                    return r;
+                ProgressIncrement(1);
+                if (ProgressInterrupted())
+                    return lrAbort;
+            }
+        return lrOK;
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: Exception in Read (text: %s) [%s]"),
+                        {QStringLiteral("TGrfFile"), QString::fromUtf8(e.what()), FTableName});
+        return lrError;
+    }
+}
+
+TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
+                                            uint16_t Level, const TMapRectF& R, const QString& Filter,
+                                            TidaTableReadingDirection Direction, const TRecReadProc& ReadProc)
+{
+    BeginWork();
+    const auto work = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return lrError;
+    const QString filterName = QStringLiteral("Rect");
+    const auto restore = qScopeGuard([&] {
+        FTable->ActivatePrimaryIndex();
+        FTable->RangeClear();
+        FTable->FilterRemove(filterName);
+    });
+    const qint64 y1 = Thousandths(R.P1.Y), y2 = Thousandths(R.P2.Y), x1 = Thousandths(R.P1.X),
+                 x2 = Thousandths(R.P2.X);
+    // Exactly the Part's comparisons on the columns; the spatial index
+    // narrows the candidates first, so no scan of the pair's rows is needed.
+    QString condition = QStringLiteral("(Kind=%1) and (Level=%2) and (RectY2>=%3) and (RectY1<=%4) and "
+                                       "(RectX2>=%5) and (RectX1<=%6)")
+                            .arg(Kind)
+                            .arg(Level)
+                            .arg(y1)
+                            .arg(y2)
+                            .arg(x1)
+                            .arg(x2);
+    if (auto* nx = dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get())) {
+        const qint64 group = GrfRectIndexGroup(Kind, Level);
+        QString spatial;
+        if (nx->GetEngineDatabase().SpatialCondition(FTableName, FPassword, group, group, x1, y1, x2, y2,
+                                                     GrfRectIndexOffset, spatial) == nxOK)
+            condition += QStringLiteral(" and ") + spatial;
+    }
+    if (!Filter.isEmpty())
+        condition += QStringLiteral(" and (") + Filter + u')';
+    try {
+        FTable->SetActiveIndex(QStringLiteral("Rect"));
+        if (!FTable->FilterApply(filterName, condition))
+            return lrError;
+        ProgressInit(Progress, Progress == pmProgress ? FTable->GetRecordCount() : 0, ProgressCaption,
+                     AbortQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        const int size = FTable->GetRecordSize();
+        std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
+        if (Direction == rdForward)
+            FTable->First();
+        else
+            FTable->Last();
+        int count = 0;
+        while (FTable->RecordsRead(buffer.data(), ReadBlock, count, true, Direction) && count > 0) {
+            int i = 0;
+            const auto release = qScopeGuard([&] {
+                for (int k = 0; k < count; ++k)
+                    FTable->RecordNull(buffer.data() + size_t(k) * size);
+            });
+            for (; i < count; ++i) {
+                ReadProc(buffer.data() + size_t(i) * size);
+                ProgressIncrement(1);
+                if (ProgressInterrupted())
+                    return lrAbort;
+            }
+        }
+        return lrOK;
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsInternal_B (NX: %s; Exception: %s) [%s]"),
+                        {QStringLiteral("TGrfFile"), FTable->GetLastErrorText(), QString::fromUtf8(e.what()),
+                         FTableName});
+        return lrError;
+    }
+}
+
+TReadResult TGrfFile::ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                                      const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder,
+                                      const TMapRectF& Rect, const QString& Filter, const TMapSpread& Spread,
+                                      const TGrfReadProc& ReadProc)
+{
+    const TIdaFullName fullName = GetFullName();
+    return ReadRecordsRect(
+        Progress, ProgressCaption, Kinds, Levels, ReadingOrder, Rect, Filter, Spread, rdForward, [&](void* Row) {
+            const TGrfFileRec rec = RowToRec(*FTable, Row);
+            if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
+                return;
+            const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
+            if (!obj)
+                return;
+            QString reason;
+            if (!obj->LoadFromData(rec, reason)) {
+                ProgressError(GrfIdtToStr(rec.Idt) + QStringLiteral(": ") + reason);
+                return;
+            }
+            obj->SetLayerType(FLayerType);
+            obj->SetTable(fullName);
+            ReadProc(obj);
+        });
+}
