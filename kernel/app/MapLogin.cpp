@@ -230,6 +230,12 @@ void TMapLogin::Init_Connection()
     ConnectServer(apMap, QStringLiteral("local"));
 }
 
+QString TMapLogin::CommandLineLoginName() const
+{
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() > 1 ? args.at(1) : QString();
+}
+
 void TMapLogin::Init_User()
 {
     if (!Map || !Map->GetAsc())
@@ -237,9 +243,7 @@ void TMapLogin::Init_User()
     TUserLoginRec rec;
     if (LoginNameFromCommandLine) {
         LoginNameFromCommandLine = false;
-        const QStringList args = QCoreApplication::arguments();
-        if (args.size() > 1)
-            rec.LoginName = args.at(1).toUpper();
+        rec.LoginName = CommandLineLoginName().toUpper();
     }
     TMsgType stateType = TMsgType(3);
     bool changePassword = false;

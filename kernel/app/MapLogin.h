@@ -68,6 +68,10 @@ protected:
     virtual void Done_Cache();
     virtual void Done_TempFiles();
 
+    // The login name that the first login of the process starts with: the
+    // first command-line argument; empty when there is none.
+    virtual QString CommandLineLoginName() const;
+
     // Connects the registry's application-server client; raises EMsg with the
     // server's text when it refuses.
     void ConnectServer(int Platform, const QString& LocSessionName);

@@ -4,6 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
+#include "support/ShownMessages.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/server/AscFixture.h"
 
@@ -97,12 +98,8 @@ protected:
         SetLogFileName(FSavedLog);
         AscFixture::TearDown();
     }
-    QStringList Shown;
-    TMessagePresenterScope FScope{[this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
-                                         bool, bool&) {
-        Shown << Msg;
-        return true;
-    }};
+    TShownMessages Messages;
+    QStringList& Shown = Messages.Texts;
 
 private:
     IMapInterfacePtr FSavedMap;

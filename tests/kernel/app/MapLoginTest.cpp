@@ -3,6 +3,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
+#include "support/ShownMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +70,8 @@ protected:
         MapLoginClass = FSaved;
         AppState = 0;
     }
-    QStringList Shown;
-    TMessagePresenterScope FScope{[this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
-                                         bool, bool&) {
-        Shown << Msg;
-        return true;
-    }};
+    TShownMessages Messages;
+    QStringList& Shown = Messages.Texts;
 
 private:
     TMapLoginFactory FSaved;

@@ -5,29 +5,9 @@
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 #include "support/LogCapture.h"
+#include "support/ShownMessages.h"
 
 using namespace asctest;
-
-namespace {
-
-// Messages shown while the object lives, instead of dialogs.
-class TShownMessages
-{
-public:
-    TShownMessages()
-        : FScope([this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-              Texts << Msg;
-              return true;
-          })
-    {
-    }
-    QStringList Texts;
-
-private:
-    TMessagePresenterScope FScope;
-};
-
-} // namespace
 
 class SysAdmin : public AscFixture
 {
