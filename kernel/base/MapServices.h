@@ -13,6 +13,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/GrfIdt.h"
+#include "kernel/base/IStream.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/ServiceTypes.h"
@@ -30,6 +31,9 @@ class IMapCfgStorage;
 class ICfgReg;
 class IRightsMgr;
 class IldItem;
+class ILayerGRF;
+class ICodeBookMgr;
+class IReadCodeBookMgr;
 
 // One map layer.
 class ILayerComm
@@ -48,6 +52,8 @@ public:
     // The root of the layer display tree of the last build; null before the
     // first build (and from a manager that builds none).
     virtual std::shared_ptr<IldItem> GetDisplaySettings() { return nullptr; }
+    // The graphic-file layer; null when the program has none.
+    virtual std::shared_ptr<ILayerGRF> GetGrf() { return nullptr; }
 };
 
 // Paint manager: draws the map of a window.
@@ -86,7 +92,14 @@ class IDbToolsMgr
 {
 public:
     virtual ~IDbToolsMgr() = default;
+    // The code-book manager attached at activation; null when there is none.
+    virtual std::shared_ptr<ICodeBookMgr> GetCodeBook() { return nullptr; }
 };
+
+// The code-book manager of the calling thread, set by the thread's database
+// tools at their activation and emptied at their deactivation; empty in every
+// other thread. Readers use only its read operations.
+inline thread_local std::shared_ptr<IReadCodeBookMgr> CodeBookThreadMgr;
 
 // Archive of changes with undo and redo. A type of its own, never converted
 // into the database tools although both stand side by side in the registry.
@@ -390,3 +403,40 @@ public:
 using IRightsMgrPtr = std::shared_ptr<IRightsMgr>;
 using IRightsRegPtr = std::shared_ptr<IRightsReg>;
 using ILockMgrPtr = std::shared_ptr<ILockMgr>;
+
+// A code book that the application registers: its name, the name it had in
+// older tables, its caption and the range of its codes and levels.
+struct TGrfAppCodeBookRec
+{
+    QString Name;
+    QString OldName;
+    QString Caption;
+    int64_t MinValue = 0;
+    int64_t MaxValue = 0;
+    int32_t MaxLevel = 0;
+};
+
+// The application interface installed in the graphic-file layer: what the
+// running application adds to the kernel.
+class IGrfAppInterface
+{
+public:
+    virtual ~IGrfAppInterface() = default;
+    // The code books the application registered, in index order.
+    virtual int GetCodeBookCount() = 0;
+    virtual bool GetCodeBook(int Index, TGrfAppCodeBookRec& Rec) = 0;
+    // The index of the registered code book of that name; -1 when none.
+    virtual int GetCodeBookIndex(const QString& Name) = 0;
+    // The text form of the further data of a code-book item.
+    virtual QString CodeBookDataText(const QString& CodeBookName, const IStreamPtr& Data) = 0;
+};
+using IGrfAppInterfacePtr = std::shared_ptr<IGrfAppInterface>;
+
+// The graphic-file layer.
+class ILayerGRF : public ILayerComm
+{
+public:
+    // The application interface; null when none is installed.
+    virtual IGrfAppInterfacePtr GetApp() = 0;
+};
+using ILayerGRFPtr = std::shared_ptr<ILayerGRF>;

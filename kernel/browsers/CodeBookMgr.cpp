@@ -83,6 +83,15 @@ std::vector<int64_t> TextSetCodes(const QString& TextSet)
     return codes;
 }
 
+// The application interface of the graphic-file layer of the thread's
+// registry; null when any link of the chain is missing.
+IGrfAppInterfacePtr AppInterface()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
+    return grf ? grf->GetApp() : nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TCodeBook
@@ -551,11 +560,12 @@ QString TCodeBookMgr::GetCodeBookShortCaption(const QString& CodeBookName)
     return caption.mid(caption.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
-QString TCodeBookMgr::GetCodeBookRegisterCaption(const QString&)
+QString TCodeBookMgr::GetCodeBookRegisterCaption(const QString& CodeBookName)
 {
-    // The application interface that registers code books is not reachable
-    // from the registry yet.
-    return QString();
+    const IGrfAppInterfacePtr app = AppInterface();
+    const int index = app ? app->GetCodeBookIndex(CodeBookName) : -1;
+    TGrfAppCodeBookRec rec;
+    return index >= 0 && app->GetCodeBook(index, rec) ? rec.Caption : QString();
 }
 
 bool TCodeBookMgr::GetCodeExists(const QString& CodeBookName, int64_t Code)
@@ -820,10 +830,23 @@ void TCodeBookMgr::Deactivate()
         asc->SetReceiveMessage(mtUpdateCodeBook, nullptr);
 }
 
-void TCodeBookMgr::RegisterRights(const std::shared_ptr<IRightsReg>&)
+void TCodeBookMgr::RegisterRights(const std::shared_ptr<IRightsReg>& Rights)
 {
-    // The application interface that lists the registered code books is not
-    // reachable from the registry yet: there is nothing to register.
+    const IGrfAppInterfacePtr app = AppInterface();
+    if (!app || !Rights)
+        return;
+    const int count = app->GetCodeBookCount();
+    for (int i = 0; i < count; ++i) {
+        TGrfAppCodeBookRec rec;
+        if (!app->GetCodeBook(i, rec))
+            continue;
+        Rights->RegisterRight(JoinPath({QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("CodeBook"),
+                                        QStringLiteral("Edit"), rec.Caption}),
+                              JoinPath({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory"),
+                                        QStringLiteral("Databázový číselník"), QStringLiteral("Editovat"),
+                                        rec.Caption}),
+                              sgAdministrators);
+    }
 }
 
 void TCodeBookMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg)
@@ -838,7 +861,7 @@ void TCodeBookMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
         Cfg->WriteByte(CfgSection, CfgSortOrder, uint8_t(FSortOrder));
 }
 
-void TCodeBookMgr::StoredProcedure(const void*, int, const QString& FieldName, QVariant& Value)
+void TCodeBookMgr::StoredProcedure(const void* Rec, int, const QString& FieldName, QVariant& Value)
 {
     if (SameText(FieldName, FCreationTime) || SameText(FieldName, FUpdateTime)) {
         const double t = Value.toDouble();
@@ -846,9 +869,18 @@ void TCodeBookMgr::StoredProcedure(const void*, int, const QString& FieldName, Q
     } else if (SameText(FieldName, FCreationUser) || SameText(FieldName, FUpdateUser)) {
         if (const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr)
             Value = sysAdmin->GetUserName(Value.toUInt());
-    } else if (SameText(FieldName, FChildrenCount) || SameText(FieldName, FDataAsText)) {
-        // Their services (database tools, graphic-file layer) are not
-        // reachable from the registry yet.
-        Value = QString();
+    } else if (SameText(FieldName, FDataAsText)) {
+        const IGrfAppInterfacePtr app = AppInterface();
+        Value = app && FTable ? app->CodeBookDataText(FTable->GetTrueValue(Rec, FCodeBookName).toString(),
+                                                      FTable->GetTrueValue(Rec, FData).value<IStreamPtr>())
+                              : QString();
+    } else if (SameText(FieldName, FChildrenCount)) {
+        const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+        const ICodeBookMgrPtr mgr = tools ? tools->GetCodeBook() : nullptr;
+        if (mgr && FTable)
+            Value = mgr->ChildrenCount(FTable->GetTrueValue(Rec, FCodeBookName).toString(),
+                                       FTable->GetTrueValue(Rec, FCode).toLongLong());
+        else
+            Value = QString();
     }
 }

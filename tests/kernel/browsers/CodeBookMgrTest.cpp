@@ -12,6 +12,8 @@
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,13 +261,185 @@ TEST_F(CodeBookMgr, ServerMessageEmptiesMemoryUntilDeactivated)
 {
     Put(Book, {{1, 0, 0, "Jedna"}});
     Mgr->Activate();
-    EXPECT_EQ(Mgr->GetText(Book, 1), "Jedna");
     auto* mgr = dynamic_cast<TCodeBookMgr*>(Mgr.get());
     ASSERT_TRUE(mgr);
+    auto announce = [&] {
+        Asc->PostMessage(Asc->OwnCID(), mtUpdateCodeBook, QString());
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(Mgr->GetText(Book, 1), "Jedna");
     EXPECT_EQ(mgr->MemoryCount(), 1);
-    Mgr->UpdateAll();
+    announce();
     EXPECT_EQ(mgr->MemoryCount(), 0);
+    EXPECT_EQ(Mgr->GetText(Book, 1), "Jedna");
     Mgr->Deactivate();
+    announce();
+    EXPECT_EQ(mgr->MemoryCount(), 1);
+}
+
+// The changes that the archive is handed, as code and text of each record.
+class TFakeArchive : public IArchiveMgr
+{
+public:
+    struct TChange
+    {
+        QString Old;
+        QString New;
+    };
+    QList<TChange> Changes;
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
+    void MemoryBegin(const QString&, const QStringList&, uint32_t, TDateTime) override {}
+    void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt&, const void* OldRec,
+                  const void* NewRec) override
+    {
+        auto text = [&](const void* Rec) {
+            return Rec ? Table->GetTrueValue(Rec, "Code").toString() + u':' + Table->GetTrueValue(Rec, "Text").toString()
+                       : QStringLiteral("-");
+        };
+        Changes.append({text(OldRec), text(NewRec)});
+    }
+    void MemoryEnd() override {}
+    void MemoryObj(const std::shared_ptr<IidaDataSource>&, const TGrfIdt&, const QString&, const void*,
+                   const void*) override
+    {
+    }
+};
+
+TEST_F(CodeBookMgr, WriteAndDeleteLeaveOneArchiveChangeEach)
+{
+    const auto archive = std::make_shared<TFakeArchive>();
+    Map->SetArchive(archive);
+    Put(Book, {{4, 0, 0, "Čtyři"}});
+    Put(Book, {{4, 0, 0, "Čtyřka"}});
+    EXPECT_TRUE(Mgr->Delete(Book, 4));
+    ASSERT_EQ(archive->Changes.size(), 3);
+    EXPECT_EQ(archive->Changes[0].Old, "-");
+    EXPECT_EQ(archive->Changes[0].New, "4:Čtyři");
+    EXPECT_EQ(archive->Changes[1].Old, "4:Čtyři");
+    EXPECT_EQ(archive->Changes[1].New, "4:Čtyřka");
+    EXPECT_EQ(archive->Changes[2].Old, "4:Čtyřka");
+    EXPECT_EQ(archive->Changes[2].New, "-");
+    Map->SetArchive(nullptr);
+}
+
+// The application interface with two registered code books; the further
+// data of an item reads as its size.
+class TFakeApp : public IGrfAppInterface
+{
+public:
+    QList<TGrfAppCodeBookRec> Books{{"Kraje", "", "Územní\\Kraje", 0, 99, 1}, {"Druhy", "", "Druh nehody", 0, 9, 1}};
+    int GetCodeBookCount() override { return int(Books.size()); }
+    bool GetCodeBook(int Index, TGrfAppCodeBookRec& Rec) override
+    {
+        if (Index < 0 || Index >= Books.size())
+            return false;
+        Rec = Books[Index];
+        return true;
+    }
+    int GetCodeBookIndex(const QString& Name) override
+    {
+        for (int i = 0; i < Books.size(); ++i)
+            if (Books[i].Name == Name)
+                return i;
+        return -1;
+    }
+    QString CodeBookDataText(const QString& CodeBookName, const IStreamPtr& Data) override
+    {
+        return CodeBookName + u'/' + QString::number(Data ? Data->Seek(0, IStream::STREAM_SEEK_END) : -1);
+    }
+};
+
+class TFakeGrf : public ILayerGRF
+{
+public:
+    IGrfAppInterfacePtr App = std::make_shared<TFakeApp>();
+    IGrfAppInterfacePtr GetApp() override { return App; }
+};
+
+class TFakeLayers : public ILayerMgr
+{
+public:
+    ILayerGRFPtr Grf = std::make_shared<TFakeGrf>();
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
+    ILayerGRFPtr GetGrf() override { return Grf; }
+};
+
+class TFakeDbTools : public IDbToolsMgr
+{
+public:
+    ICodeBookMgrPtr CodeBook;
+    std::shared_ptr<ICodeBookMgr> GetCodeBook() override { return CodeBook; }
+};
+
+class TRecordingRights : public IRightsReg
+{
+public:
+    QStringList Lines;
+    void RegisterRight(const QStringList& Name, TSystemGroup, const QStringList& Description) override
+    {
+        Lines << Name.join(u'\\') + u'|' + Description.join(u'\\');
+    }
+};
+
+TEST_F(CodeBookMgr, RightsAndCaptionsOfRegisteredCodeBooks)
+{
+    const auto rights = std::make_shared<TRecordingRights>();
+    Mgr->RegisterRights(rights);
+    EXPECT_TRUE(rights->Lines.isEmpty());
+    EXPECT_EQ(Mgr->GetCodeBookRegisterCaption(QStringLiteral("Druhy")), QString());
+
+    Map->SetLayers(std::make_shared<TFakeLayers>());
+    Mgr->RegisterRights(rights);
+    EXPECT_EQ(rights->Lines,
+              (QStringList{"Tools\\Grf\\CodeBook\\Edit\\Územní\\Kraje|Nástroje\\Aplikační soubory\\Databázový "
+                           "číselník\\Editovat\\Územní\\Kraje",
+                           "Tools\\Grf\\CodeBook\\Edit\\Druh nehody|Nástroje\\Aplikační soubory\\Databázový "
+                           "číselník\\Editovat\\Druh nehody"}));
+    EXPECT_EQ(Mgr->GetCodeBookRegisterCaption(QStringLiteral("Druhy")), "Druh nehody");
+    EXPECT_EQ(Mgr->GetCodeBookRegisterCaption(QStringLiteral("Jiný")), QString());
+    Map->SetLayers(nullptr);
+}
+
+TEST_F(CodeBookMgr, CalculatedColumnsThroughTheServices)
+{
+    const auto admin = std::make_shared<TStandInSysAdminMgr>();
+    TUserRec user;
+    user.Common.UserID = 5;
+    user.Common.LoginName = QStringLiteral("novak");
+    admin->AddUser(user, sgUsers);
+    TCodeBookRec rec;
+    rec.CodeBookName = Book;
+    rec.Code = 1;
+    rec.Text = QStringLiteral("Jedna");
+    rec.Data = NewMemoryIStream(QByteArray("abc"));
+    rec.History.CreationUser = 5;
+    ASSERT_TRUE(Mgr->Write(rec));
+    Put(Book, {{2, 1, 0, "Dva"}});
+
+    const IidaDataSourcePtr ds = Mgr->GetDataSource();
+    ASSERT_TRUE(ds);
+    ds->SetActiveIndex(QStringLiteral("Code"));
+    std::vector<char> buf(size_t(ds->GetRecordSize()), 0);
+    ASSERT_TRUE(ds->RecordFindF({Book, qlonglong(1)}, buf.data(), true));
+    EXPECT_EQ(ds->GetValue(buf.data(), "ChildrenCount").toString(), QString());
+    EXPECT_EQ(ds->GetValue(buf.data(), "DataAsText").toString(), QString());
+    EXPECT_EQ(ds->GetValue(buf.data(), "CreationUser").toUInt(), 5u);
+
+    const auto tools = std::make_shared<TFakeDbTools>();
+    tools->CodeBook = Mgr;
+    Map->SetDbTools(tools);
+    Map->SetLayers(std::make_shared<TFakeLayers>());
+    Map->SetSysAdmin(admin);
+    EXPECT_EQ(ds->GetValue(buf.data(), "ChildrenCount").toInt(), 1);
+    EXPECT_EQ(ds->GetValue(buf.data(), "DataAsText").toString(), Book + "/3");
+    EXPECT_EQ(ds->GetValue(buf.data(), "CreationUser").toString(), admin->GetUserName(5));
+    EXPECT_NE(admin->GetUserName(5), "5");
+    ds->RecordNull(buf.data());
+    Map->SetDbTools(nullptr);
+    Map->SetLayers(nullptr);
+    Map->SetSysAdmin(nullptr);
 }
 
 TEST_F(CodeBookMgr, SortOrderConfigurationIsAByte)
