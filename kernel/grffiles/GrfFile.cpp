@@ -5,6 +5,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/grffiles/GrfWriteTransaction.h"
 #include "platform/engine/Engine.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/ida/IdaIntf.h"
@@ -374,6 +375,11 @@ void TGrfFile::ClearWarnedVersionFiles()
     Warned.clear();
 }
 
+QVariantList TGrfFile::IdtKeyOf(const TGrfIdt& Idt)
+{
+    return IdtKey(Idt);
+}
+
 void TGrfFile::AfterOpen()
 {
     // Reads by area go through the spatial index: a new table gets it at
@@ -629,39 +635,6 @@ void TGrfFile::Archive(const TGrfIdt& Idt, const QString& ObjectName, const void
         archive->MemoryObj(FTable, Idt, ObjectName, OldRow, NewRow);
 }
 
-namespace {
-// A write transaction of the table's database: rolled back unless committed.
-class TWriteTransaction
-{
-public:
-    explicit TWriteTransaction(const IidaTablePtr& Table) : FDb(Table->GetDatabase())
-    {
-        FStarted = FDb && FDb->TransactionStart(false);
-    }
-    ~TWriteTransaction()
-    {
-        if (FStarted)
-            FDb->TransactionRollback();
-    }
-    TWriteTransaction(const TWriteTransaction&) = delete;
-    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
-    bool Started() const { return FStarted; }
-    bool Commit()
-    {
-        if (!FStarted)
-            return false;
-        FStarted = false;
-        if (FDb->TransactionCommit())
-            return true;
-        FDb->TransactionRollback();
-        return false;
-    }
-
-private:
-    IidaDatabasePtr FDb;
-    bool FStarted = false;
-};
-} // namespace
 
 bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated)
 {

@@ -73,6 +73,25 @@ public:
                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
                                         TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
                                         const TMapSpread& Spread, const TGrfReadProc& ReadProc) = 0;
+    // Counts: all rows; the rows from MinIdt to MaxIdt that pass Filter; the
+    // definition rows (kinds 128 to 141); the definitions of kinds 134 to
+    // 136; the rows that are not definitions; the rows of a specification
+    // and level (0: all levels). 0 when the table is closed or a step fails.
+    virtual int GetObjCount() = 0;
+    virtual int Count(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt, const QString& Filter) = 0;
+    virtual int GetNvoCount() = 0;
+    virtual int GetDefCount() = 0;
+    virtual int GetDroCount() = 0;
+    virtual int CountSpecif(int32_t Specif, uint16_t Level) = 0;
+    // Deletes every row (definitions included); the rows from Idt1 to Idt2
+    // that pass Filter; all graphic objects. Neither archived nor marking
+    // the file as written.
+    virtual bool DeleteObjects() = 0;
+    virtual bool DeleteObjects(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter) = 0;
+    virtual bool DeleteDroObjects() = 0;
+    // The database's lock on the whole table; false when it is closed.
+    virtual bool TableLock() = 0;
+    virtual bool TableUnlock() = 0;
     // Recalculates the statistics from the rows and stores them.
     virtual void CalcSystemInfo() = 0;
     // Loads the stored statistics; false when the file has none.
@@ -156,6 +175,17 @@ public:
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                 const QString& Filter, const TMapSpread& Spread,
                                 const TGrfReadProc& ReadProc) override;
+    int GetObjCount() override;
+    int Count(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt, const QString& Filter) override;
+    int GetNvoCount() override;
+    int GetDefCount() override;
+    int GetDroCount() override;
+    int CountSpecif(int32_t Specif, uint16_t Level) override;
+    bool DeleteObjects() override;
+    bool DeleteObjects(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter) override;
+    bool DeleteDroObjects() override;
+    bool TableLock() override;
+    bool TableUnlock() override;
     void CalcSystemInfo() override;
     bool LoadSystemInfo() override;
     // Releases the document links; a written file of a local session gets its
@@ -166,6 +196,8 @@ public:
     // The row's string and stream references are the caller's to release.
     static void RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row);
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
+    // The primary index's key of an identifier.
+    static QVariantList IdtKeyOf(const TGrfIdt& Idt);
 
     // The texts of the files already warned about newer objects in this run
     // (database, "\", table).
@@ -188,6 +220,7 @@ protected:
 
 private:
     enum TWriteKind { wkAdd, wkInsert, wkReplace };
+    bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);
     // The rows of one kind and level meeting R (map units), by the spatial index.
     TReadResult ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
                                       uint16_t Level, const TMapRectF& R, const QString& Filter,

@@ -1,0 +1,154 @@
+// Counts, bulk deletes and the table lock of a graphic file.
+#include "kernel/grffiles/GrfFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/grffiles/GrfWriteTransaction.h"
+
+#include <QScopeGuard>
+
+#include <limits>
+
+namespace {
+
+constexpr int32_t MinInt = std::numeric_limits<int32_t>::min();
+constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
+
+} // namespace
+
+int TGrfFile::GetObjCount()
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    return FTable ? FTable->GetRecordCount() : 0;
+}
+
+int TGrfFile::Count(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt, const QString& Filter)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return 0;
+    const QString filterName = QStringLiteral("Filter");
+    const auto restore = qScopeGuard([&] {
+        FTable->RangeClear();
+        FTable->FilterRemove(filterName);
+        FTable->ActivatePrimaryIndex();
+    });
+    try {
+        if (!Filter.isEmpty() && !FTable->FilterApply(filterName, Filter))
+            return 0;
+        FTable->ActivatePrimaryIndex();
+        if (!FTable->RangeApplyF(IdtKeyOf(MinIdt), IdtKeyOf(MaxIdt)))
+            return 0;
+        return FTable->GetRecordCount();
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TGrfFile.Count: %s [%s]"), {QString::fromUtf8(e.what()), FTableName});
+        return 0;
+    }
+}
+
+int TGrfFile::GetNvoCount()
+{
+    return Count(TGrfIdt::Make(128, 0, MinInt, MinInt), TGrfIdt::Make(141, 65535, MaxInt, MaxInt), QString());
+}
+
+int TGrfFile::GetDefCount()
+{
+    return Count(TGrfIdt::Make(134, 0, MinInt, MinInt), TGrfIdt::Make(136, 65535, MaxInt, MaxInt), QString());
+}
+
+int TGrfFile::GetDroCount()
+{
+    const int all = GetObjCount();
+    return all > 0 ? all - GetNvoCount() : all;
+}
+
+int TGrfFile::CountSpecif(int32_t Specif, uint16_t Level)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return 0;
+    const auto restore = qScopeGuard([&] {
+        FTable->RangeClear();
+        FTable->ActivatePrimaryIndex();
+    });
+    try {
+        FTable->SetActiveIndex(QStringLiteral("Specif"));
+        const QVariantList low{QVariant(Specif), QVariant(uint(Level))};
+        const QVariantList high{QVariant(Specif), Level == 0 ? QVariant(uint(65535)) : QVariant(uint(Level))};
+        if (!FTable->RangeApplyF(low, high))
+            return 0;
+        return FTable->GetRecordCount();
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TGrfFile.CountSpecif: %s [%s]"),
+                        {QString::fromUtf8(e.what()), FTableName});
+        return 0;
+    }
+}
+
+bool TGrfFile::DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return false;
+    const QString filterName = QStringLiteral("TGrfFile.DeleteRecordsInternal");
+    const auto restore = qScopeGuard([&] {
+        FTable->FilterRemove(filterName);
+        FTable->RangeClear();
+        FTable->ActivatePrimaryIndex();
+    });
+    try {
+        FTable->ActivatePrimaryIndex();
+        if (!(Idt1.IsNull() && Idt2.IsNull()) && !FTable->RangeApplyF(IdtKeyOf(Idt1), IdtKeyOf(Idt2)))
+            return false;
+        if (!Filter.isEmpty() && !FTable->FilterApply(filterName, Filter))
+            return false;
+        if (Idt1.IsNull() && Idt2.IsNull() && Filter.isEmpty())
+            return FTable->Clear();
+        // The table's clear empties the whole table; the rows in view go
+        // one by one, all or none.
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            return false;
+        for (int n = FTable->GetRecordCount(); n > 0; --n)
+            if (!FTable->First() || !FTable->RecordDelete())
+                return false;
+        return transaction.Commit();
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in DeleteRecordsInternal (NX: %s) [%s]"),
+                        {QStringLiteral("TGrfFile"), QString::fromUtf8(e.what()), FTableName});
+        return false;
+    }
+}
+
+bool TGrfFile::DeleteObjects()
+{
+    return DeleteRecordsInternal(TGrfIdt(), TGrfIdt(), QString());
+}
+
+bool TGrfFile::DeleteObjects(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter)
+{
+    return DeleteRecordsInternal(Idt1, Idt2, Filter);
+}
+
+bool TGrfFile::DeleteDroObjects()
+{
+    return DeleteRecordsInternal(TGrfIdt::Make(1, 0, MinInt, MinInt), TGrfIdt::Make(9, 65535, MaxInt, MaxInt),
+                                 QString());
+}
+
+bool TGrfFile::TableLock()
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    return FTable && FTable->TableLockAcquire();
+}
+
+bool TGrfFile::TableUnlock()
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    return FTable && FTable->TableLockRelease();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "kernel/ida/IdaIntf.h"
+
+// A write transaction of the table's database: rolled back unless committed.
+class TWriteTransaction
+{
+public:
+    explicit TWriteTransaction(const IidaTablePtr& Table) : FDb(Table->GetDatabase())
+    {
+        FStarted = FDb && FDb->TransactionStart(false);
+    }
+    ~TWriteTransaction()
+    {
+        if (FStarted)
+            FDb->TransactionRollback();
+    }
+    TWriteTransaction(const TWriteTransaction&) = delete;
+    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
+    bool Started() const { return FStarted; }
+    bool Commit()
+    {
+        if (!FStarted)
+            return false;
+        FStarted = false;
+        if (FDb->TransactionCommit())
+            return true;
+        FDb->TransactionRollback();
+        return false;
+    }
+
+private:
+    IidaDatabasePtr FDb;
+    bool FStarted = false;
+};
