@@ -4,12 +4,15 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/SmallRecords.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <exception>
 
@@ -82,6 +85,25 @@ QString ConnectionFileName()
                         GetExeFileName();
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
+}
+
+void SelectStreetLapStates(const QString& Zefu)
+{
+    if (Zefu.compare(QStringLiteral("stav"), Qt::CaseInsensitive) == 0) {
+        StreetLapStateTexts = {QStringLiteral("0=Definitivní"), QStringLiteral("1=Prozatimní"),
+                               QStringLiteral("2=Ve výstavbě")};
+        StreetLapStateKeys = {QStringLiteral("Final"), QStringLiteral("Temp"), QStringLiteral("Build")};
+    } else {
+        StreetLapStateTexts = {QStringLiteral("0=Nezařazen"),    QStringLiteral("1=Výborný"),
+                               QStringLiteral("2=Dobrý"),        QStringLiteral("3=Vyhovující"),
+                               QStringLiteral("4=Nevyhovující"), QStringLiteral("5=Havarijní")};
+        StreetLapStateKeys = {QStringLiteral("Unfiled"),  QStringLiteral("Splendid"),   QStringLiteral("Good"),
+                              QStringLiteral("Suitable"), QStringLiteral("Unsuitable"), QStringLiteral("Disaster")};
+    }
+    QStringList quoted;
+    for (const QString& t : StreetLapStateTexts)
+        quoted << QLatin1Char('"') + t + QLatin1Char('"');
+    StreetLapStateList = quoted.join(QStringLiteral(", "));
 }
 
 TMapLogin::TMapLogin() = default;
@@ -273,11 +295,39 @@ void TMapLogin::Init_SyncCheck() {}
 void TMapLogin::Init_Layers() {}
 void TMapLogin::Init_MapGUI() {}
 void TMapLogin::Init_Activate() {}
-void TMapLogin::Init_AppSpecifics() {}
+void TMapLogin::Init_AppSpecifics()
+{
+    const QString zefu = Map && Map->GetAsc() ? Map->GetAsc()->GetAppvar(QStringLiteral("ZEFU")) : QString();
+    SelectStreetLapStates(zefu);
+}
 void TMapLogin::Init_Configuration() {}
 void TMapLogin::Init_Rights() {}
 void TMapLogin::Init_Events() {}
-void TMapLogin::Init_Finish() {}
+void TMapLogin::Init_Finish()
+{
+    QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
+    const QStringList keys = reg.childKeys();
+    if (keys.isEmpty())
+        return;
+    const QString prefix = QStringLiteral("Předchozí běh aplikace byl ");
+    auto timeText = [&](const QString& Key) {
+        return DateTimeToStr(QDateTimeToDateTime(reg.value(Key).toDateTime()));
+    };
+    if (keys.contains(QStringLiteral("Terminated-time"))) {
+        const QString sender = reg.value(QStringLiteral("Terminated-sender")).toString();
+        const QString time = timeText(QStringLiteral("Terminated-time"));
+        if (!sender.isEmpty())
+            MessageInfo(prefix + time + QStringLiteral(" vzdáleně ukončen uživatelem ") + sender);
+        else
+            MessageInfo(prefix + time + QStringLiteral(" vzdáleně ukončen operátoren Velantrixu"));
+    }
+    if (keys.contains(QStringLiteral("Disconnected-time")))
+        MessageInfo(prefix + timeText(QStringLiteral("Disconnected-time")) +
+                    QStringLiteral(" ukončen přerušením spojení s Velantrixem!"));
+    reg.remove(QStringLiteral("Terminated-time"));
+    reg.remove(QStringLiteral("Terminated-sender"));
+    reg.remove(QStringLiteral("Disconnected-time"));
+}
 
 void TMapLogin::Done_Events() {}
 

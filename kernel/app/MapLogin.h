@@ -112,6 +112,11 @@ extern QString ShareDllPath;
 // folder.
 QString ConnectionFileName();
 
+// Chooses the state code list of street sections by the application
+// variable "ZEFU": "stav" in any case gives the three construction states,
+// anything else the six condition grades.
+void SelectStreetLapStates(const QString& Zefu);
+
 // This computer's first IPv4 address in dotted form; empty when the host
 // name does not resolve to one.
 QString LocalClientIp();

@@ -50,3 +50,7 @@ TArchiveActRec4 ArchiveActToV4(const TArchiveActRec& Act)
     r.DbCount = Act.DbCount;
     return r;
 }
+
+QStringList StreetLapStateTexts;
+QStringList StreetLapStateKeys;
+QString StreetLapStateList;

@@ -6,6 +6,7 @@
 #include "kernel/base/MapTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The key of a street section: the crossings that bound it. A section with
@@ -26,6 +27,13 @@ struct TStreetLap
     // "Crossing1 - Crossing2".
     QString ToString() const;
 };
+
+// The state code list of street sections that the login chooses for the
+// running application: "n=text" lines, their English keys, and the texts
+// each in double quotation marks joined with ", ".
+extern QStringList StreetLapStateTexts;
+extern QStringList StreetLapStateKeys;
+extern QString StreetLapStateList;
 
 enum TSyncTablePermitionKind : uint8_t { stpkCommon, stpkGranted, stpkDenied };
 

@@ -201,3 +201,14 @@ TEST_F(ConnectionFile, ARefusedConnectionRaisesTheServersText)
     }
     EXPECT_EQ(Map->GetAsc()->OwnCID(), 0);
 }
+
+TEST_F(ConnectionFile, AShareLoginRefusedRaisesTheServersText)
+{
+    try {
+        TMapLogin::ShareLogin(QStringLiteral("127.0.0.1"), 1, 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const EMsg& e) {
+        EXPECT_FALSE(e.Msg().isEmpty());
+    }
+    EXPECT_EQ(Map->GetAsc()->OwnCID(), 0);
+}
