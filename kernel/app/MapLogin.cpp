@@ -1,5 +1,7 @@
 #include "kernel/app/MapLogin.h"
 
+#include "kernel/app/LoginPieces.h"
+
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -293,7 +295,34 @@ void TMapLogin::Init_User()
 // that provide them; until then these steps find nothing to do.
 void TMapLogin::Init_SyncCheck() {}
 void TMapLogin::Init_Layers() {}
-void TMapLogin::Init_MapGUI() {}
+void TMapLogin::Init_MapGUI()
+{
+    if (!Map)
+        return;
+    if (LoginOmdCreator)
+        Map->SetOMD(LoginOmdCreator());
+    for (const TLoginModeEntry& m : LoginModes)
+        if (const TLoginModeRegistrar r = FindLoginMode(QLatin1String(m.ClassName)))
+            r(m.Number);
+    if (!LoginGuiCreator)
+        return;
+    Map->SetGUI(LoginGuiCreator());
+    if (!Map->GetGUI())
+        return;
+    // The photo tool bar only where the application asks for it and has
+    // graphic files to save photos into.
+    const bool mgrDoc = Map->GetAsc() &&
+                        Map->GetAsc()->GetAppvar(QStringLiteral("MgrDoc")).compare(QStringLiteral("true"),
+                                                                                    Qt::CaseInsensitive) == 0 &&
+                        LayerExists(ltGrf);
+    for (const char* name : LoginGuiPieces) {
+        const QString className = QLatin1String(name);
+        if (className == QLatin1String("TTbMgrDoc") && !mgrDoc)
+            continue;
+        if (const TLoginGuiRegistrar r = FindLoginGuiPiece(className))
+            r();
+    }
+}
 void TMapLogin::Init_Activate() {}
 void TMapLogin::Init_AppSpecifics()
 {

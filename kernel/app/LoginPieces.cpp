@@ -1,0 +1,59 @@
+#include "kernel/app/LoginPieces.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, TLoginModeRegistrar>& Modes()
+{
+    static QHash<QString, TLoginModeRegistrar> modes;
+    return modes;
+}
+
+QHash<QString, TLoginGuiRegistrar>& GuiPieces()
+{
+    static QHash<QString, TLoginGuiRegistrar> pieces;
+    return pieces;
+}
+
+} // namespace
+
+std::function<IMapOMDPtr()> LoginOmdCreator;
+std::function<IMapGUIPtr()> LoginGuiCreator;
+
+// Number 48 is the area selection, served by the area-editing mode; the
+// print tool bar's cut-out action activates it under that number.
+const TLoginModeEntry LoginModes[16] = {
+    {2, "TOMZoom"},           {3, "TOMMoveView"},       {5, "TOMScaleView"},       {4, "TOMRotateView"},
+    {6, "TOMSkewView"},       {7, "TOmMeasureDistance"}, {23, "TOMGeodetic"},       {20, "TOMIntersection"},
+    {21, "TOMInterpolation"}, {19, "TOMFollowContour"}, {24, "TOmPrint"},          {8, "TOMIdent"},
+    {18, "TOmEquidistantLine"}, {48, "TOMEditArea"},    {25, "TOmCutOut"},         {36, "TOmStreetView"},
+};
+
+const char* const LoginGuiPieces[28] = {
+    "TTbMainMenu",       "TTbMain",           "TTBView",          "TTBViewManager",     "TtbGeodetic",
+    "TtbMeasureDistance", "TtbPrint",         "TTbSnap",          "TTbFollowContour",   "TTBWinSwitch",
+    "TTwProcessControl", "TTbGrid",           "TTbFind",          "TtbCutOut",          "TTwPrecissionInput",
+    "TTwLayerDisplay",   "TTWIdent",          "TTwPreview",       "TTwSync",            "TTbMgrDoc",
+    "TTwStreetView",     "TASCActions",       "TMapKernelActions", "TGuiActions",       "TSysAdminActions",
+    "TCfgActions",       "TArchiveActions",   "TLocalizationActions",
+};
+
+void RegisterLoginMode(const QString& ClassName, const TLoginModeRegistrar& Registrar)
+{
+    Modes().insert(ClassName, Registrar);
+}
+
+void RegisterLoginGuiPiece(const QString& ClassName, const TLoginGuiRegistrar& Registrar)
+{
+    GuiPieces().insert(ClassName, Registrar);
+}
+
+TLoginModeRegistrar FindLoginMode(const QString& ClassName) { return Modes().value(ClassName); }
+TLoginGuiRegistrar FindLoginGuiPiece(const QString& ClassName) { return GuiPieces().value(ClassName); }
+
+void ClearLoginPieces()
+{
+    Modes().clear();
+    GuiPieces().clear();
+}
