@@ -106,6 +106,8 @@ void TCodeBook::BuildHashes()
     ByCode.clear();
     Children.clear();
     ByText.clear();
+    SetItems.clear();
+    OutOfSetCount = 0;
     ByCode.reserve(qsizetype(Items.size()));
     ByText.reserve(qsizetype(Items.size()));
     for (int i = 0; i < int(Items.size()); ++i) {
@@ -113,6 +115,10 @@ void TCodeBook::BuildHashes()
         ByCode.insert(item.Code, i); // replaced below when already there
         Children[item.ParentCode].append(i);
         ByText.insert({item.ParentCode, CodeBookTextKey(item.Text)}, i);
+        if (item.Code >= 0 && item.Code <= MaxSetCode)
+            SetItems.append(i);
+        else
+            ++OutOfSetCount;
     }
     // The first item of a code and of a (parent, text) counts: walk back so
     // that the earliest index is written last.
@@ -235,21 +241,22 @@ ICodeBookMgrPtr TCodeBookMgr::Open(const QString& DatabaseName, const QString& T
 
 void TCodeBookMgr::RecordToItem(const void* Rec, TCodeBookRec& Item)
 {
+    // By field number: the definition fixes the order of the fields.
     IidaDataSource& t = *FTable;
-    Item.CodeBookName = t.GetTrueValue(Rec, FCodeBookName).toString();
-    Item.CodeBookCaption = t.GetTrueValue(Rec, FCodeBookCaption).toString();
-    Item.Order = t.GetTrueValue(Rec, FOrder).toInt();
-    Item.ParentCode = t.GetTrueValue(Rec, FParentCode).toLongLong();
-    Item.Code = t.GetTrueValue(Rec, FCode).toLongLong();
-    Item.Text = t.GetTrueValue(Rec, FText).toString();
-    Item.Fixed = t.GetTrueValue(Rec, FFixed).toBool();
-    Item.Active = t.GetTrueValue(Rec, FActive).toBool();
-    Item.Picture = t.GetTrueValue(Rec, FPicture).value<IStreamPtr>();
-    Item.Data = t.GetTrueValue(Rec, FData).value<IStreamPtr>();
-    Item.History.CreationTime = t.GetTrueValue(Rec, FCreationTime).toDouble();
-    Item.History.CreationUser = t.GetTrueValue(Rec, FCreationUser).toUInt();
-    Item.History.UpdateTime = t.GetTrueValue(Rec, FUpdateTime).toDouble();
-    Item.History.UpdateUser = t.GetTrueValue(Rec, FUpdateUser).toUInt();
+    Item.CodeBookName = t.GetTrueValue(Rec, 0).toString();
+    Item.CodeBookCaption = t.GetTrueValue(Rec, 1).toString();
+    Item.Order = t.GetTrueValue(Rec, 2).toInt();
+    Item.ParentCode = t.GetTrueValue(Rec, 3).toLongLong();
+    Item.Code = t.GetTrueValue(Rec, 4).toLongLong();
+    Item.Text = t.GetTrueValue(Rec, 5).toString();
+    Item.Fixed = t.GetTrueValue(Rec, 7).toBool();
+    Item.Active = t.GetTrueValue(Rec, 8).toBool();
+    Item.Picture = t.GetTrueValue(Rec, 9).value<IStreamPtr>();
+    Item.Data = t.GetTrueValue(Rec, 10).value<IStreamPtr>();
+    Item.History.CreationTime = t.GetTrueValue(Rec, 12).toDouble();
+    Item.History.CreationUser = t.GetTrueValue(Rec, 13).toUInt();
+    Item.History.UpdateTime = t.GetTrueValue(Rec, 14).toDouble();
+    Item.History.UpdateUser = t.GetTrueValue(Rec, 15).toUInt();
 }
 
 void TCodeBookMgr::ItemToRecord(const TCodeBookRec& Item, void* Rec)
@@ -296,9 +303,14 @@ bool TCodeBookMgr::ReadRange(TCodeBookRecs& Recs)
 
 int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
 {
+    // Lookups of shown cells ask for the same code book again and again.
+    if (FLastBook >= 0 && FLastBook < int(FCodeBooks.size()) && FCodeBooks[size_t(FLastBook)].Name == CodeBookName)
+        return FCodeBooks[size_t(FLastBook)].Items.empty() ? -1 : FLastBook;
     for (size_t i = 0; i < FCodeBooks.size(); ++i)
-        if (SameText(FCodeBooks[i].Name, CodeBookName))
+        if (SameText(FCodeBooks[i].Name, CodeBookName)) {
+            FLastBook = int(i);
             return FCodeBooks[i].Items.empty() ? -1 : int(i);
+        }
 
     BeginWork();
     const auto done = qScopeGuard([this] {
@@ -363,6 +375,7 @@ const TCodeBook* TCodeBookMgr::Book(const QString& CodeBookName)
 void TCodeBookMgr::UpdateAll()
 {
     FCodeBooks.clear();
+    FLastBook = -1;
 }
 
 // ---------------------------------------------------------------- lookups
@@ -452,11 +465,10 @@ namespace {
 template <class F>
 void ForEachInSet(const TCodeBook& Book, int64_t CodeSet, F Found)
 {
-    for (const TCodeBookRec& item : Book.Items) {
-        if (item.Code < 0 || item.Code > MaxSetCode) {
-            WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.GetTextOfSet: Code mimo rozsah CodeSet"));
-            continue;
-        }
+    for (int i = 0; i < Book.OutOfSetCount; ++i)
+        WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.GetTextOfSet: Code mimo rozsah CodeSet"));
+    for (int i : Book.SetItems) {
+        const TCodeBookRec& item = Book.Items[size_t(i)];
         if (CodeSet & (int64_t(1) << item.Code))
             Found(item);
     }

@@ -136,4 +136,6 @@ private:
 
     TCodeBooks FCodeBooks;
     TCodeBookSortOrder FSortOrder = dsoOrder;
+    // The code book of the last lookup, found again without a folded compare.
+    int FLastBook = -1;
 };

@@ -50,6 +50,10 @@ struct TCodeBook
     // First child of (parent, text) with the text folded as the unique index
     // "Text" folds it (case ignored).
     QHash<QPair<int64_t, QString>, int> ByText;
+    // The items whose code has a bit in a code set (0 to 62), in read order,
+    // and the number of the others.
+    QList<int> SetItems;
+    int OutOfSetCount = 0;
 
     void BuildHashes();
     const TCodeBookRec* FindCode(int64_t Code) const;
