@@ -1,6 +1,7 @@
 #include "kernel/app/MapLogin.h"
 
 #include "kernel/base/Log.h"
+#include "kernel/base/Paths.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 #include <ostream>
 
@@ -19,6 +21,7 @@ namespace {
 class TConnectionOnly : public TMapLogin
 {
 public:
+    using TMapLogin::Done_TempFiles;
     using TMapLogin::Init_Connection;
 };
 
@@ -211,4 +214,15 @@ TEST_F(ConnectionFile, AShareLoginRefusedRaisesTheServersText)
         EXPECT_FALSE(e.Msg().isEmpty());
     }
     EXPECT_EQ(Map->GetAsc()->OwnCID(), 0);
+}
+
+TEST_F(ConnectionFile, TheLogoutDeletesTheTemporaryFolderWithItsFiles)
+{
+    const QString dir = GetAppTempDir();
+    QFile f(dir + QStringLiteral("sub/left.tmp"));
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("sub")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    TConnectionOnly().Done_TempFiles();
+    EXPECT_FALSE(QFileInfo::exists(dir));
 }
