@@ -8,6 +8,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -48,24 +49,6 @@ constexpr int32_t MaxInt32 = std::numeric_limits<int32_t>::max();
 constexpr int64_t MaxSetCode = 62;
 
 const QList<int> NoChildren;
-
-// One record of the table in caller-owned memory, released on every path.
-class TRecordBuffer
-{
-public:
-    explicit TRecordBuffer(const IidaDataSourcePtr& Table)
-        : FTable(Table), FBytes(static_cast<size_t>(Table->GetRecordSize()), 0)
-    {
-    }
-    ~TRecordBuffer() { FTable->RecordNull(Data()); }
-    TRecordBuffer(const TRecordBuffer&) = delete;
-    TRecordBuffer& operator=(const TRecordBuffer&) = delete;
-    void* Data() { return FBytes.data(); }
-
-private:
-    IidaDataSourcePtr FTable;
-    std::vector<char> FBytes;
-};
 
 // The parts of a text set: each trimmed non-empty part between semicolons,
 // read as a decimal 64-bit number; a part that is not one counts as the
@@ -741,7 +724,7 @@ bool TCodeBookMgr::Read(const QString& CodeBookName, int64_t Code, TCodeBookRec&
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
-    TRecordBuffer rec(FTable);
+    TidaRecordBuffer rec(FTable);
     if (!FTable->RecordFindF({CodeBookName, qlonglong(Code)}, rec.Data(), true))
         return false;
     RecordToItem(rec.Data(), Rec);
@@ -758,8 +741,8 @@ bool TCodeBookMgr::Write(const TCodeBookRec& Rec)
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
-    TRecordBuffer old(FTable);
-    TRecordBuffer rec(FTable);
+    TidaRecordBuffer old(FTable);
+    TidaRecordBuffer rec(FTable);
     ItemToRecord(Rec, rec.Data());
     const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
     if (FTable->RecordFindF({Rec.CodeBookName, qlonglong(Rec.Code)}, old.Data(), true)) {
@@ -786,7 +769,7 @@ bool TCodeBookMgr::Delete(const QString& CodeBookName, int64_t Code)
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
-    TRecordBuffer old(FTable);
+    TidaRecordBuffer old(FTable);
     if (!FTable->RecordFindF({CodeBookName, qlonglong(Code)}, old.Data(), true) || !FTable->RecordDelete())
         return false;
     if (const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr)

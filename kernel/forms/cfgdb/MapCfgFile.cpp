@@ -4,6 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 
 #include <QScopeGuard>
 
@@ -19,29 +20,8 @@ const QString FieldCreationUser = QStringLiteral("CreationUser");
 const QString FieldUpdateTime = QStringLiteral("UpdateTime");
 const QString FieldUpdateUser = QStringLiteral("UpdateUser");
 
-// One record of the table in caller-owned memory, released on every path.
-class TRecordBuffer
-{
-public:
-    explicit TRecordBuffer(const IidaDataSourcePtr& Table)
-        : FTable(Table), FBytes(static_cast<size_t>(Table->GetRecordSize()), 0)
-    {
-    }
-    ~TRecordBuffer() { FTable->RecordNull(Data()); }
-    TRecordBuffer(const TRecordBuffer&) = delete;
-    TRecordBuffer& operator=(const TRecordBuffer&) = delete;
-
-    void* Data() { return FBytes.data(); }
-    QVariant Get(const QString& Field) { return FTable->GetValue(Data(), Field); }
-    void Set(const QString& Field, const QVariant& Value) { FTable->SetValue(Data(), Field, Value); }
-
-private:
-    IidaDataSourcePtr FTable;
-    std::vector<char> FBytes;
-};
-
 // Loads a storage from a blob of the record, or empties it for an empty blob.
-void LoadStorage(TRecordBuffer& Rec, const QString& Field, const IMapCfgStoragePtr& Storage)
+void LoadStorage(TidaRecordBuffer& Rec, const QString& Field, const IMapCfgStoragePtr& Storage)
 {
     if (!Storage)
         return;
@@ -122,7 +102,7 @@ bool TMapCfgFile::Read(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const 
     const auto done = qScopeGuard([this] { EndWork(); });
     if (!FTable)
         return false;
-    TRecordBuffer rec(FTable);
+    TidaRecordBuffer rec(FTable);
     if (!FTable->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), true))
         return false;
     LoadStorage(rec, FieldCfgData, CfgData);
@@ -136,7 +116,7 @@ bool TMapCfgFile::Write(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const
     const auto done = qScopeGuard([this] { EndWork(); });
     if (!FTable)
         return false;
-    TRecordBuffer rec(FTable);
+    TidaRecordBuffer rec(FTable);
     rec.Set(FieldUserId, QVariant::fromValue(UserID));
     // Read whole, so that a part not given keeps its stored content.
     const bool found = FTable->RecordFind(rec.Data(), true, 0);
