@@ -21,6 +21,7 @@
 // and kinds inner, or kinds outer and levels inner.
 enum TGrfReadingOrder { roLevel, roKind };
 using TGrfReadProc = std::function<void(const IGrfObjectPtr& GrfObj)>;
+using TMapReadProc = std::function<void(const IMapObjectPtr& MapObj)>;
 
 class IGrfFile : public virtual IidaFile
 {
@@ -73,6 +74,25 @@ public:
                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
                                         TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
                                         const TMapSpread& Spread, const TGrfReadProc& ReadProc) = 0;
+    // Every object of the file, or those from Idt1 to Idt2 that pass Filter,
+    // by identifier. Rows whose objects do not load are reported to the
+    // progress run one by one and the read goes on.
+    virtual TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption,
+                                    const TMapReadProc& ReadProc) = 0;
+    virtual TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                                    const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc) = 0;
+    // The graphic objects of a specification and level (0: all levels).
+    virtual TReadResult ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
+                                          uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc) = 0;
+    // The rows or objects of a query over the table: SQLCondition is the
+    // clause after the table's alias "source", from code or the SQL wizard
+    // only. The query must stay one statement that only reads.
+    virtual TReadResult ReadRecordsSQL(TProgressMode Progress, const QString& ProgressCaption,
+                                       const QString& SQLCondition, int Limit, int TimeOut,
+                                       const TRecReadProc& ReadProc) = 0;
+    virtual TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption,
+                                       const QString& SQLCondition, int Limit, int TimeOut,
+                                       const TMapReadProc& ReadProc) = 0;
     // Counts: all rows; the rows from MinIdt to MaxIdt that pass Filter; the
     // definition rows (kinds 128 to 141); the definitions of kinds 134 to
     // 136; the rows that are not definitions; the rows of a specification
@@ -175,6 +195,19 @@ public:
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                 const QString& Filter, const TMapSpread& Spread,
                                 const TGrfReadProc& ReadProc) override;
+    TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption,
+                            const TMapReadProc& ReadProc) override;
+    TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                            const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc) override;
+    TReadResult ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
+                                  uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc) override;
+    TReadResult ReadRecordsSQL(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
+                               int Limit, int TimeOut, const TRecReadProc& ReadProc) override;
+    TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
+                               int Limit, int TimeOut, const TMapReadProc& ReadProc) override;
+    // The query text of the SQL reads; empty when the clause would make it
+    // more than one statement or one that writes.
+    static QString ReadSqlText(const QString& Table, const QString& SQLCondition, int Limit);
     int GetObjCount() override;
     int Count(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt, const QString& Filter) override;
     int GetNvoCount() override;
@@ -220,6 +253,16 @@ protected:
 
 private:
     enum TWriteKind { wkAdd, wkInsert, wkReplace };
+    // The rows of Source (from Idt1 to Idt2 unless both are null, passing
+    // Filter) to the readers given.
+    TReadResult ReadRecordsInternal_A(const IidaDataSourcePtr& Source, TProgressMode Progress,
+                                      const QString& ProgressCaption, const TRecReadProc& RecProc,
+                                      const TMapReadProc& MapProc, const TGrfReadProc& GrfProc,
+                                      const QString& Filter, const TGrfIdt& Idt1, const TGrfIdt& Idt2);
+    TReadResult ReadSqlInternal(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
+                                int Limit, int TimeOut, const TRecReadProc& RecProc, const TMapReadProc& MapProc);
+    // Loads an object of the row's kind; null (reported) when it does not load.
+    IMapObjectPtr LoadRow(IidaDataSource& Source, const void* Row);
     bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);
     // The rows of one kind and level meeting R (map units), by the spatial index.
     TReadResult ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,

@@ -161,22 +161,11 @@ TReadResult TGrfFile::ReadObjectsRect(TProgressMode Progress, const QString& Pro
                                       const TMapRectF& Rect, const QString& Filter, const TMapSpread& Spread,
                                       const TGrfReadProc& ReadProc)
 {
-    const TIdaFullName fullName = GetFullName();
     return ReadRecordsRect(
         Progress, ProgressCaption, Kinds, Levels, ReadingOrder, Rect, Filter, Spread, rdForward, [&](void* Row) {
-            const TGrfFileRec rec = RowToRec(*FTable, Row);
-            if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
-                return;
-            const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
-            if (!obj)
-                return;
-            QString reason;
-            if (!obj->LoadFromData(rec, reason)) {
-                ProgressError(GrfIdtToStr(rec.Idt) + QStringLiteral(": ") + reason);
-                return;
-            }
-            obj->SetLayerType(FLayerType);
-            obj->SetTable(fullName);
-            ReadProc(obj);
+            const uint8_t kind = RowToRec(*FTable, Row).Idt.Kind;
+            if (kind >= 1 && kind <= 9)
+                if (const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(LoadRow(*FTable, Row)))
+                    ReadProc(obj);
         });
 }

@@ -1,0 +1,219 @@
+// Reads of a graphic file by identifier range, specification and SQL.
+#include "kernel/grffiles/GrfFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "platform/engine/SqlLiterals.h"
+#include "platform/engine/SqlTokenizer.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int ReadBlock = 1000;
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+// Reads the rows in view of Source block by block; Proc answers false to stop.
+template <class P>
+bool ForEachRow(IidaDataSource& Source, P Proc)
+{
+    const int size = Source.GetRecordSize();
+    std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
+    Source.First();
+    int count = 0;
+    while (Source.RecordsRead(buffer.data(), ReadBlock, count, true, rdForward) && count > 0) {
+        const auto release = qScopeGuard([&] {
+            for (int k = 0; k < count; ++k)
+                Source.RecordNull(buffer.data() + size_t(k) * size);
+        });
+        for (int i = 0; i < count; ++i)
+            if (!Proc(buffer.data() + size_t(i) * size))
+                return false;
+    }
+    return true;
+}
+
+// Words that would make the query anything but one statement that reads.
+bool OnlyReads(const QString& Clause)
+{
+    static const char* const refused[] = {"INSERT", "UPDATE", "DELETE", "REPLACE", "CREATE", "DROP",
+                                          "ALTER",  "ATTACH", "DETACH", "PRAGMA",  "VACUUM", "REINDEX",
+                                          "BEGIN",  "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    try {
+        for (const TSqlToken& t : SqlTokenize(Clause)) {
+            if (t.IsSymbol(QLatin1StringView(";")))
+                return false;
+            for (const char* w : refused)
+                if (t.IsWord(QLatin1StringView(w)))
+                    return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+IMapObjectPtr TGrfFile::LoadRow(IidaDataSource& Source, const void* Row)
+{
+    const TGrfFileRec rec = RowToRec(Source, Row);
+    const IMapObjectPtr obj = CreateMapObjectByKind(rec.Idt.Kind);
+    if (!obj)
+        return nullptr;
+    QString reason;
+    if (!obj->LoadFromData(rec, reason)) {
+        ProgressError(GrfIdtToStr(rec.Idt) + QStringLiteral(": ") + reason);
+        return nullptr;
+    }
+    obj->SetLayerType(FLayerType);
+    obj->SetTable(GetFullName());
+    return obj;
+}
+
+TReadResult TGrfFile::ReadRecordsInternal_A(const IidaDataSourcePtr& Source, TProgressMode Progress,
+                                            const QString& ProgressCaption, const TRecReadProc& RecProc,
+                                            const TMapReadProc& MapProc, const TGrfReadProc& GrfProc,
+                                            const QString& Filter, const TGrfIdt& Idt1, const TGrfIdt& Idt2)
+{
+    const QString filterName = QStringLiteral("ReadRecordsInternal_A");
+    const auto restore = qScopeGuard([&] {
+        Source->RangeClear();
+        Source->FilterRemove(filterName);
+    });
+    try {
+        if (!(Idt1.IsNull() && Idt2.IsNull()) && !Source->RangeApplyF(IdtKeyOf(Idt1), IdtKeyOf(Idt2)))
+            return lrError;
+        if (!Filter.isEmpty() && !Source->FilterApply(filterName, Filter))
+            return lrError;
+        ProgressInit(Progress, Source->GetRecordCount(), ProgressCaption, AbortQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        const bool all = ForEachRow(*Source, [&](void* Row) {
+            if (RecProc)
+                RecProc(Row);
+            if (MapProc || GrfProc)
+                if (const IMapObjectPtr obj = LoadRow(*Source, Row)) {
+                    if (MapProc)
+                        MapProc(obj);
+                    if (GrfProc)
+                        if (const IGrfObjectPtr g = std::dynamic_pointer_cast<IGrfObject>(obj))
+                            GrfProc(g);
+                }
+            ProgressIncrement(1);
+            return !ProgressInterrupted();
+        });
+        return all ? lrOK : lrAbort;
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsInternal_A (NX: %s) [%s]"),
+                        {QStringLiteral("TGrfFile"), QString::fromUtf8(e.what()), FTableName});
+        return lrError;
+    }
+}
+
+TReadResult TGrfFile::ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TMapReadProc& ReadProc)
+{
+    return ReadObjects(Progress, ProgressCaption, TGrfIdt(), TGrfIdt(), QString(), ReadProc);
+}
+
+TReadResult TGrfFile::ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                                  const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return lrError;
+    FTable->ActivatePrimaryIndex();
+    return ReadRecordsInternal_A(FTable, Progress, ProgressCaption, nullptr, ReadProc, nullptr, Filter, Idt1, Idt2);
+}
+
+TReadResult TGrfFile::ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
+                                        uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc)
+{
+    BeginWork();
+    const auto work = qScopeGuard([this] { EndWork(); });
+    if (!FTable)
+        return lrError;
+    const QString filterName = QStringLiteral("ReadObjectsSpecif");
+    const auto restore = qScopeGuard([&] {
+        FTable->RangeClear();
+        FTable->FilterRemove(filterName);
+        FTable->ActivatePrimaryIndex();
+    });
+    try {
+        FTable->SetActiveIndex(QStringLiteral("Specif"));
+        const QVariantList low{QVariant(Specif), QVariant(uint(Level))};
+        const QVariantList high{QVariant(Specif), QVariant(uint(Level == 0 ? 65535 : Level))};
+        if (!FTable->RangeApplyF(low, high))
+            return lrError;
+        if (!Filter.isEmpty() && !FTable->FilterApply(filterName, Filter))
+            return lrError;
+        ProgressInit(Progress, FTable->GetRecordCount(), ProgressCaption, AbortQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        const bool all = ForEachRow(*FTable, [&](void* Row) {
+            const uint8_t kind = RowToRec(*FTable, Row).Idt.Kind;
+            if (kind >= 1 && kind <= 9)
+                if (const IGrfObjectPtr g = std::dynamic_pointer_cast<IGrfObject>(LoadRow(*FTable, Row)))
+                    ReadProc(g);
+            ProgressIncrement(1);
+            return !ProgressInterrupted();
+        });
+        return all ? lrOK : lrAbort;
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TGrfFile.ReadObjectsSpecif: Error %s [%s]"),
+                        {QString::fromUtf8(e.what()), FTableName});
+        return lrError;
+    }
+}
+
+QString TGrfFile::ReadSqlText(const QString& Table, const QString& SQLCondition, int Limit)
+{
+    if (!OnlyReads(SQLCondition))
+        return QString();
+    const QString top = Limit >= 1 ? QStringLiteral("TOP ") + QString::number(Limit) : QString();
+    return QStringLiteral("SELECT ") + top + QStringLiteral(" source.* FROM ") + SqlQuotedIdent(Table) +
+           QStringLiteral(" AS source ") + SQLCondition;
+}
+
+TReadResult TGrfFile::ReadSqlInternal(TProgressMode Progress, const QString& ProgressCaption,
+                                      const QString& SQLCondition, int Limit, int TimeOut,
+                                      const TRecReadProc& RecProc, const TMapReadProc& MapProc)
+{
+    IidaQueryPtr query;
+    {
+        BeginWork();
+        const auto done = qScopeGuard([this] { EndWork(); });
+        const QString text = ReadSqlText(FTableName, SQLCondition, Limit);
+        const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
+        if (db && !text.isEmpty())
+            query = db->ExecQuery(FPassword, text, TimeOut);
+        if (!query) {
+            WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadObjectsSQL (Ida: %s; Table: %s)"),
+                            {QStringLiteral("TGrfFile"),
+                             text.isEmpty() ? QStringLiteral("the condition is not one statement that only reads")
+                             : db          ? db->GetLastErrorText()
+                                           : QString(),
+                             FTableName});
+            return lrError;
+        }
+    }
+    const auto close = qScopeGuard([&] { CloseAndNil(query); });
+    return ReadRecordsInternal_A(query, Progress, ProgressCaption, RecProc, MapProc, nullptr, QString(), TGrfIdt(),
+                                 TGrfIdt());
+}
+
+TReadResult TGrfFile::ReadRecordsSQL(TProgressMode Progress, const QString& ProgressCaption,
+                                     const QString& SQLCondition, int Limit, int TimeOut,
+                                     const TRecReadProc& ReadProc)
+{
+    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, ReadProc, nullptr);
+}
+
+TReadResult TGrfFile::ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption,
+                                     const QString& SQLCondition, int Limit, int TimeOut,
+                                     const TMapReadProc& ReadProc)
+{
+    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, nullptr, ReadProc);
+}
