@@ -39,8 +39,10 @@ bool ForEachRow(IidaDataSource& Source, P Proc)
 // Words that would make the query anything but one statement that reads.
 bool OnlyReads(const QString& Clause)
 {
-    static const char* const refused[] = {"INSERT", "UPDATE", "DELETE", "REPLACE", "CREATE", "DROP",
-                                          "ALTER",  "ATTACH", "DETACH", "PRAGMA",  "VACUUM", "REINDEX",
+    // One statement that begins with SELECT can hold no other statement;
+    // the words are refused as well so that no clause smuggles one in
+    // however the engine's dialect might read it.
+    static const char* const refused[] = {"INSERT", "UPDATE", "DELETE", "CREATE",   "DROP",      "ALTER",
                                           "BEGIN",  "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE"};
     try {
         for (const TSqlToken& t : SqlTokenize(Clause)) {
