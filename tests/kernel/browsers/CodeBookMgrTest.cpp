@@ -454,3 +454,62 @@ TEST_F(CodeBookMgr, SortOrderConfigurationIsAByte)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CodeBookMgr, ReadStraightFromTheTableByCode)
+{
+    Put(Book, {{9, 0, 0, "Devět"}, {2, 0, 1, "Dva"}, {5, 2, 0, "Pět"}});
+    Put(QStringLiteral("Jiný"), {{1, 0, 0, "x"}});
+    TCodeBookRecs recs;
+    ASSERT_TRUE(Mgr->Read(Book, recs));
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].Code, 2);
+    EXPECT_EQ(recs[1].Code, 5);
+    EXPECT_EQ(recs[1].ParentCode, 2);
+    EXPECT_EQ(recs[2].Text, "Devět");
+    TCodeBookRec rec;
+    EXPECT_TRUE(Mgr->Read(Book, 5, rec));
+    EXPECT_EQ(rec.Text, "Pět");
+    EXPECT_FALSE(Mgr->Read(Book, 6, rec));
+    EXPECT_EQ(rec.Code, 6);
+    EXPECT_TRUE(Mgr->Read(QStringLiteral("Nic"), recs));
+    EXPECT_TRUE(recs.empty());
+}
+
+TEST_F(CodeBookMgr, UnknownSortOrderReadsAsOrder)
+{
+    QStringList shown;
+    TMessagePresenterScope scope([&](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool,
+                                     bool&) {
+        shown << Msg;
+        return true;
+    });
+    Put(Book, {{1, 0, 2, "B"}, {2, 0, 1, "A"}});
+    Mgr->SetSortOrder(TCodeBookSortOrder(7));
+    EXPECT_EQ(Mgr->GetCodeAtPos(Book, 0, 0), 2);
+    EXPECT_EQ(shown, QStringList{"TCodeBookMgr: Unknown sort order"});
+    Mgr->SetSortOrder(dsoCode);
+    Mgr->UpdateAll();
+    EXPECT_EQ(Mgr->GetCodeAtPos(Book, 0, 0), 1);
+}
+
+TEST_F(CodeBookMgr, TableThatCannotOpenAnswersNone)
+{
+    const ICodeBookMgrPtr mgr = TCodeBookMgr::Attach(QStringLiteral("Chybí"), Table, false);
+    ASSERT_TRUE(mgr);
+    EXPECT_EQ(mgr->GetText(Book, 1), QString());
+    EXPECT_EQ(mgr->GetCode(Book, 0, QStringLiteral("x"), 42), 42);
+    EXPECT_EQ(mgr->GetFullCode(Book, 312), "312");
+    EXPECT_EQ(mgr->GetCodeIndex(Book, 0, 1), -1);
+    EXPECT_EQ(mgr->GetCodeBookCaption(Book), Book);
+    TCodeBookRec rec;
+    rec.CodeBookName = Book;
+    EXPECT_FALSE(mgr->Write(rec));
+    EXPECT_FALSE(mgr->Delete(Book, 1));
+    QStringList list;
+    mgr->CodeBookList(list);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+} // namespace
