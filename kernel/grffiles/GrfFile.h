@@ -23,6 +23,14 @@ enum TGrfReadingOrder { roLevel, roKind };
 using TGrfReadProc = std::function<void(const IGrfObjectPtr& GrfObj)>;
 using TMapReadProc = std::function<void(const IMapObjectPtr& MapObj)>;
 
+// A callback with a cookie for callers that have a method instead of a
+// closure; setting Abort stops the running read, a LogText goes to the
+// running progress.
+using TAdapterMapCallBack = std::function<void(const IMapObjectPtr& MapObj, void* Cookie, bool& Abort, QString& LogText)>;
+using TAdapterGrfCallBack = std::function<void(const IGrfObjectPtr& GrfObj, void* Cookie, bool& Abort, QString& LogText)>;
+TMapReadProc MapReadAdapter(void* Cookie, const TAdapterMapCallBack& CallBack);
+TGrfReadProc GrfReadAdapter(void* Cookie, const TAdapterGrfCallBack& CallBack);
+
 class IGrfFile : public virtual IidaFile
 {
 public:

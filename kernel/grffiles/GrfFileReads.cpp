@@ -219,3 +219,30 @@ TReadResult TGrfFile::ReadObjectsSQL(TProgressMode Progress, const QString& Prog
 {
     return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, nullptr, ReadProc);
 }
+
+namespace {
+
+template <class O, class C>
+std::function<void(const O&)> Adapter(void* Cookie, const C& CallBack)
+{
+    return [Cookie, CallBack](const O& Obj) {
+        bool abort = false;
+        QString logText;
+        CallBack(Obj, Cookie, abort, logText);
+        ProgressMessage(logText);
+        if (abort)
+            ProgressBreak();
+    };
+}
+
+} // namespace
+
+TMapReadProc MapReadAdapter(void* Cookie, const TAdapterMapCallBack& CallBack)
+{
+    return Adapter<IMapObjectPtr>(Cookie, CallBack);
+}
+
+TGrfReadProc GrfReadAdapter(void* Cookie, const TAdapterGrfCallBack& CallBack)
+{
+    return Adapter<IGrfObjectPtr>(Cookie, CallBack);
+}

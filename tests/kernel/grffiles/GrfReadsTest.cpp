@@ -90,3 +90,61 @@ TEST_F(GrfReads, BySqlAsOneStatementThatOnlyReads)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GrfReads, AnAbortThroughTheAdapterEndsAfterTheCurrentObject)
+{
+    IGrfFilePtr file = Filled();
+    int seen = 0;
+    int cookie = 0;
+    const TMapReadProc proc = MapReadAdapter(&cookie, [&](const IMapObjectPtr&, void* Cookie, bool& Abort, QString&) {
+        EXPECT_EQ(Cookie, &cookie);
+        Abort = ++seen == 2;
+    });
+    EXPECT_EQ(file->ReadObjects(pmNone, {}, proc), lrAbort);
+    EXPECT_EQ(seen, 2);
+    // The next read runs to its end.
+    seen = -100;
+    EXPECT_EQ(file->ReadObjects(pmNone, {}, proc), lrOK);
+}
+
+struct TOrderCase
+{
+    TGrfReadingOrder Order;
+    std::vector<std::pair<int, int>> Visits; // (kind, level)
+};
+void PrintTo(const TOrderCase& c, std::ostream* os)
+{
+    *os << (c.Order == roLevel ? "roLevel" : "roKind");
+}
+
+class GrfReadOrder : public GrfFixture, public testing::WithParamInterface<TOrderCase>
+{
+};
+
+TEST_P(GrfReadOrder, PairsAreVisitedInTheOrderAsked)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    for (uint8_t kind : {1, 2})
+        for (uint16_t level : {5, 7})
+            PutRow(file, Row(TGrfIdt::Make(kind, level, 0, 1), 1000, 1000, 2000, 2000));
+    file->CalcSystemInfo();
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    std::vector<std::pair<int, int>> visits;
+    const TMapRectF all{TMapCoordF(0.5, 0.5), TMapCoordF(10, 10)};
+    ASSERT_EQ(file->ReadRecordsRect(pmNone, {}, TGrfKinds{1, 2}, {5, 7}, GetParam().Order, all, {}, {}, rdForward,
+                                    [&](void* Row) {
+                                        const TGrfIdt idt = TGrfFile::RowToRec(*table, Row).Idt;
+                                        visits.emplace_back(idt.Kind, idt.Level);
+                                    }),
+              lrOK);
+    EXPECT_EQ(visits, GetParam().Visits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, GrfReadOrder,
+                         testing::Values(TOrderCase{roLevel, {{1, 5}, {2, 5}, {1, 7}, {2, 7}}},
+                                         TOrderCase{roKind, {{1, 5}, {1, 7}, {2, 5}, {2, 7}}}));
+
+} // namespace
