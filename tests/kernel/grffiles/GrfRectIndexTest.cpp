@@ -203,3 +203,89 @@ TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
 }
 
 } // namespace
+
+namespace {
+
+struct TSpreadCase
+{
+    double Point;
+    bool Delivered;
+};
+void PrintTo(const TSpreadCase& c, std::ostream* os)
+{
+    *os << "point" << c.Point;
+}
+
+class GrfRectSpread : public GrfFixture, public testing::WithParamInterface<TSpreadCase>
+{
+};
+
+// A point whose rectangle lies 2 m left of the window reaches it when its
+// drawing may reach 3 m beyond, not when 1 m.
+TEST_P(GrfRectSpread, APointTwoMetresAwayCountsByItsSpread)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    PutRow(file, Row(TGrfIdt::Make(1, 1, 0, 1), 1000000, 998000, 1000000, 998000));
+    file->CalcSystemInfo();
+    int n = 0;
+    const TMapRectF window{TMapCoordF(990, 1000), TMapCoordF(1010, 1020)};
+    ASSERT_EQ(file->ReadRecordsRect(pmNone, {}, TGrfKinds{1}, {1}, roLevel, window, {},
+                                    TMapSpread{GetParam().Point, 0, 0}, rdForward, [&](void*) { ++n; }),
+              lrOK);
+    EXPECT_EQ(n, GetParam().Delivered ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, GrfRectSpread, testing::Values(TSpreadCase{3, true}, TSpreadCase{1, false}));
+
+TEST_F(GrfRectRead, ANewObjectOutsideTheOldExtentIsReadAtOnceByBothFiles)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->ObjectAdd(Point(1, 0, 0, 100, 100, 1), false));
+    IGrfFilePtr second = OpenFile();
+    ASSERT_TRUE(second);
+    const TMapRectF far{TMapCoordF(5000, 5000), TMapCoordF(5100, 5100)};
+    for (const IGrfFilePtr& f : {file, second}) {
+        int n = 0;
+        ASSERT_EQ(f->ReadRecordsRect(pmNone, {}, TGrfKinds{1}, {1}, roLevel, far, {}, {}, rdForward, [&](void*) { ++n; }),
+                  lrOK);
+        EXPECT_EQ(n, 0);
+    }
+    ASSERT_TRUE(file->ObjectAdd(Point(9, 0, 0, 5050, 5050, 1), false)); // a new level, outside the old extent
+    for (const IGrfFilePtr& f : {file, second}) {
+        int n = 0;
+        ASSERT_EQ(f->ReadRecordsRect(pmNone, {}, TGrfKinds{1}, {1, 9}, roLevel, far, {}, {}, rdForward,
+                                     [&](void*) { ++n; }),
+                  lrOK);
+        EXPECT_EQ(n, 1);
+    }
+}
+
+TEST_F(GrfRectRead, AFailingPairStopsTheReadWithAnError)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    for (uint16_t level : {1, 2, 3})
+        ASSERT_TRUE(file->ObjectAdd(Point(level, 0, 0, 100, 100, 1), false));
+    std::vector<int> levels;
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    testing::internal::CaptureStderr();
+    const TReadResult r = file->ReadRecordsRect(
+        pmNone, {}, TGrfKinds{1}, {1, 2, 3}, roLevel, TMapRectF{TMapCoordF(1, 1), TMapCoordF(200, 200)},
+        QStringLiteral("NoSuchColumn = 1"), {}, rdForward,
+        [&](void* Row) { levels.push_back(TGrfFile::RowToRec(*table, Row).Idt.Level); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, lrError);
+    EXPECT_TRUE(levels.empty());
+    // Nothing of the failed read remains: the next read by area works.
+    int n = 0;
+    EXPECT_EQ(file->ReadRecordsRect(pmNone, {}, TGrfKinds{1}, {1, 2, 3}, roLevel,
+                                    TMapRectF{TMapCoordF(1, 1), TMapCoordF(200, 200)}, {}, {}, rdForward,
+                                    [&](void*) { ++n; }),
+              lrOK);
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(1, 2, 0, 1)));
+}
+
+} // namespace
