@@ -1,3 +1,5 @@
+#include "platform/engine/SqlQuery.h"
+
 #include "EngineTestSupport.h"
 
 #include <algorithm>
@@ -155,6 +157,29 @@ TEST_F(SpatialIndex, ConditionSelectsExactlyTheMeetingRectanglesOfTheGroups)
         ids.push_back(r[0].AsInt());
     }
     EXPECT_EQ(ids, (std::vector<qint64>{1, 5})); // edges count; the point at 150 misses (200,200)
+}
+
+// SQL that users write cannot go around the index: a write of an indexed
+// table either keeps it or is refused, and a user's trigger may not take the
+// engine's names to write its tables.
+TEST_F(SpatialIndex, UserSqlNeitherBypassesNorImitatesTheIndexTriggers)
+{
+    Add(1, 1, 1, 10, 10, 20, 20);
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    std::unique_ptr<TEngineSqlQuery> q;
+    if (TEngineSqlQuery::Prepare(Db, "UPDATE \"T\" SET \"X1\" = 5", 60000, q) == nxOK)
+        q->Execute();
+    EXPECT_EQ(FromIndex(), FromTable());
+    EXPECT_EQ(FromIndex().size(), 1u);
+    q.reset();
+    const TnxResult r = TEngineSqlQuery::Prepare(
+        Db, "CREATE TRIGGER \"nx$s1_x\" AFTER INSERT ON \"T\" BEGIN DELETE FROM \"nx$tables\"; END", 60000, q);
+    if (r == nxOK) {
+        EXPECT_NE(q->Execute(), nxOK);
+    }
+    Add(2, 1, 1, 30, 30, 40, 40);
+    EXPECT_EQ(FromIndex(), FromTable());
+    EXPECT_EQ(FromIndex().size(), 2u);
 }
 
 } // namespace
