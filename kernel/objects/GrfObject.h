@@ -303,9 +303,11 @@ public:
     // classes call it before they transform their geometry.
     void Transformation(const TTransformation& Tran) override;
 
-    // ---- drawing, contours, attributes by kind and styles applied: these
-    // come with the drawing frame and the attribute access; until then they
-    // raise EAbstractError ----
+    // ---- attributes by kind (the base handles akStyle and the cross-out
+    // and label kinds; other kinds read unassigned and are ignored on
+    // writing), their configuration storage and the change of palette;
+    // drawing, contours and styles applied come with the drawing frame and
+    // raise EAbstractError until then ----
     TGrfAttrs GetAttrValues() override;
     void SetAttrValues(const TGrfAttrs& Attrs) override;
     QVariant GetAttributeByKind(TGrfAttrKind Kind) override;

@@ -1,0 +1,214 @@
+// The attribute access of the graphic object base: the values by kind that
+// the base owns (the style name, the cross-out, the labels and their
+// display), the lists of values, their storage in a configuration section
+// and the move of colour indexes into another palette.
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/DisplayTexts.h"
+#include "kernel/base/Variants.h"
+#include "kernel/display/PaletteRoutines.h"
+#include "kernel/forms/cfg/CfgStorage.h"
+#include "kernel/objects/GrfAttrDefs.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjectFactory.h"
+
+namespace {
+
+QVariant MapSizeToVariant(const TMapSize& Size)
+{
+    return QString(FloatToStrDot(3, Size.Size) + QLatin1Char(' ') + MapUnitSigns[Size.Units]);
+}
+
+// The number before the first blank and the unit sign after it; text
+// without a blank is no size.
+TMapSize VariantToMapSize(const QVariant& Value)
+{
+    const QString Text = VarToStr(Value);
+    const qsizetype Blank = Text.indexOf(QLatin1Char(' '));
+    if (Blank < 0)
+        return TMapSize{0, muMeter};
+    return TMapSize{StrToFloatDefDot(Text.left(Blank), 0), StrToMapUnit(Text.mid(Blank + 1))};
+}
+
+// The theme the base kinds read and write: the registry hands out no
+// graphic-file layer configuration to ask, and without one the theme is 0.
+int32_t ConfiguredTheme() { return 0; }
+
+} // namespace
+
+QVariant TGrfObject::GetAttributeByKind(TGrfAttrKind Kind)
+{
+    // Reading through the object's style needs the layer's draw
+    // configuration, which the registry does not hand out yet.
+    if (FAttributeApplyStyle && Kind >= akCrossOutKind)
+        RaiseAbstract("AttributeApplyStyle");
+    const TTextCfg& LabelDisplay = FLabelDisplay;
+    switch (Kind) {
+    case akStyle:
+        return GetStyle(ConfiguredTheme());
+    case akCrossOutKind:
+        return int(FCrossOut.Kind);
+    case akCrossOutLineWidth:
+        return MapSizeToVariant(FCrossOut.LineWidth);
+    case akCrossOutLineColor:
+        return int(FCrossOut.LineColor);
+    case akCrossOutLineOpacity:
+        return int(FCrossOut.LineOpacity);
+    case akLabelText:
+        return GetLabelText(ConfiguredTheme());
+    case akLabeldY:
+        return GetLabelMove(ConfiguredTheme()).Y;
+    case akLabeldX:
+        return GetLabelMove(ConfiguredTheme()).X;
+    case akLabelRotation:
+        return double(GetLabelRotation(ConfiguredTheme()));
+    case akLabelShow:
+        return GetLabelShow(ConfiguredTheme());
+    case akLabelFontName:
+        return LabelDisplay.FontName;
+    case akLabelFontHeight:
+        return MapSizeToVariant(LabelDisplay.Height);
+    case akLabelFontStyles:
+        return FontStylesToVariant(LabelDisplay.FontStyles);
+    case akLabelHorzJustification:
+        return int(LabelDisplay.Justification.Horz);
+    case akLabelVertJustification:
+        return int(LabelDisplay.Justification.Vert);
+    case akLabelSymbolRotation:
+        return int(LabelDisplay.Rotation);
+    case akLabelMoveY:
+        return LabelDisplay.MoveY;
+    case akLabelMoveX:
+        return LabelDisplay.MoveX;
+    case akLabelColor:
+        return int(LabelDisplay.Color);
+    case akLabelOpacity:
+        return int(LabelDisplay.Opacity);
+    default:
+        return QVariant();
+    }
+}
+
+void TGrfObject::SetAttributeByKind(TGrfAttrKind Kind, const QVariant& Value)
+{
+    switch (Kind) {
+    case akStyle:
+        SetStyle(ConfiguredTheme(), VarToStr(Value));
+        break;
+    case akCrossOutKind:
+        FCrossOut.Kind = TCrossKind(int(VarToInt64(Value)));
+        break;
+    case akCrossOutLineWidth:
+        FCrossOut.LineWidth = VariantToMapSize(Value);
+        break;
+    case akCrossOutLineColor:
+        FCrossOut.LineColor = TPaletteColor(int(VarToInt64(Value)));
+        break;
+    case akCrossOutLineOpacity:
+        FCrossOut.LineOpacity = TOpacity(int(VarToInt64(Value)));
+        break;
+    case akLabelText:
+        SetLabelText(ConfiguredTheme(), VarToStr(Value));
+        break;
+    case akLabeldY:
+    case akLabeldX: {
+        const int32_t Theme = ConfiguredTheme();
+        TMapCoordF Move = GetLabelMove(Theme);
+        (Kind == akLabeldY ? Move.Y : Move.X) = VarToFloat(Value);
+        SetLabelMove(Theme, Move);
+        break;
+    }
+    case akLabelRotation:
+        SetLabelRotation(ConfiguredTheme(), float(VarToFloat(Value)));
+        break;
+    case akLabelShow:
+        SetLabelShow(ConfiguredTheme(), VarToBool(Value));
+        break;
+    case akLabelFontName:
+        FLabelDisplay.FontName = VarToStr(Value);
+        break;
+    case akLabelFontHeight:
+        FLabelDisplay.Height = VariantToMapSize(Value);
+        break;
+    case akLabelFontStyles:
+        FLabelDisplay.FontStyles = VariantToFontStyles(Value);
+        break;
+    case akLabelHorzJustification:
+        FLabelDisplay.Justification.Horz = THorzJustification(int(VarToInt64(Value)));
+        break;
+    case akLabelVertJustification:
+        FLabelDisplay.Justification.Vert = TVertJustification(int(VarToInt64(Value)));
+        break;
+    case akLabelSymbolRotation:
+        FLabelDisplay.Rotation = TSymbolRotation(int(VarToInt64(Value)));
+        break;
+    case akLabelMoveY:
+        FLabelDisplay.MoveY = VarToFloat(Value);
+        break;
+    case akLabelMoveX:
+        FLabelDisplay.MoveX = VarToFloat(Value);
+        break;
+    case akLabelColor:
+        FLabelDisplay.Color = TPaletteColor(int(VarToInt64(Value)));
+        break;
+    case akLabelOpacity:
+        FLabelDisplay.Opacity = TOpacity(int(VarToInt64(Value)));
+        break;
+    default:
+        break;
+    }
+}
+
+TGrfAttrs TGrfObject::GetAttrValues()
+{
+    TGrfAttrs Result;
+    const TGrfAttrKinds Kinds = GetAttrKinds();
+    for (int k = 0; k < GrfAttrKindCount; ++k) {
+        const auto Kind = TGrfAttrKind(k);
+        if (Kinds.Contains(Kind))
+            Result.append(TGrfAttr{Kind, GetAttributeByKind(Kind)});
+    }
+    return Result;
+}
+
+void TGrfObject::SetAttrValues(const TGrfAttrs& Attrs)
+{
+    for (const TGrfAttr& A : Attrs)
+        SetAttributeByKind(A.Kind, A.Value);
+}
+
+int TGrfObject::GetAttributeCount() const { return int(GetAttrKinds().Count()); }
+
+void TGrfObject::LoadAttributes(ICfgStorage& Cfg, const QString& Section, const TGrfAttrFamilies& Families)
+{
+    // The empty object of the same kind gives the value of a missing key.
+    const IMapObjectPtr Empty = CreateMapObjectByKind(GetKind());
+    auto* EmptyGrf = dynamic_cast<TGrfObject*>(Empty.get());
+    for (const TGrfAttr& A : GetAttrValues()) {
+        const TGrfAttrDef& Def = GrfAttrDef(A.Kind);
+        if (!Families.Contains(Def.AttrFamily))
+            continue;
+        const QVariant Default = EmptyGrf ? EmptyGrf->GetAttributeByKind(A.Kind) : A.Value;
+        SetAttributeByKind(A.Kind, Cfg.Read(Section, Def.Name, Default));
+    }
+}
+
+void TGrfObject::SaveAttributes(ICfgStorage& Cfg, const QString& Section)
+{
+    for (const TGrfAttr& A : GetAttrValues())
+        Cfg.Write(Section, GrfAttrDef(A.Kind).Name, A.Value);
+}
+
+void TGrfObject::ChangePalette(const TPalette& OldPalette, const TPalette& NewPalette)
+{
+    const TGrfAttrKinds Kinds = GetAttrKinds();
+    for (int k = 0; k < GrfAttrKindCount; ++k) {
+        const auto Kind = TGrfAttrKind(k);
+        if (!Kinds.Contains(Kind) || GrfAttrDef(Kind).AttrType != atColor)
+            continue;
+        const qint64 Index = VarToInt64(GetAttributeByKind(Kind));
+        // An index beyond the old palette stands for opaque black.
+        const uint32_t Color = Index >= 0 && Index < OldPalette.size() ? OldPalette[Index].Color : 0xFF000000u;
+        SetAttributeByKind(Kind, int(NearestPaletteIndex(Color, NewPalette)));
+    }
+}
