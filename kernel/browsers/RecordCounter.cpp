@@ -1,0 +1,271 @@
+#include "kernel/browsers/RecordCounter.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Log.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRoutines.h"
+
+#include <QRandomGenerator>
+
+const QString cRecordCounterUserFilter = QStringLiteral("BrBase");
+
+namespace {
+std::mutex GlobalLock;
+std::shared_ptr<TRecordCounter> GlobalCounter;
+
+std::shared_ptr<TRecordCounter> Global()
+{
+    std::lock_guard lock(GlobalLock);
+    return GlobalCounter;
+}
+} // namespace
+
+TRecordCounter::TRecordCounter(const TServices& Services) : FServices(Services)
+{
+}
+
+TRecordCounter::~TRecordCounter()
+{
+    std::vector<std::shared_ptr<TGuard>> guards;
+    {
+        std::lock_guard lock(FLock);
+        for (const TCounterRec& rec : FList)
+            guards.push_back(rec.Guard);
+        FList.clear();
+    }
+    for (const std::shared_ptr<TGuard>& guard : guards) {
+        std::lock_guard lock(guard->Lock);
+        guard->Revoked = true;
+        guard->OnRange = nullptr;
+    }
+    std::lock_guard lock(FWorkersLock);
+    for (const std::unique_ptr<TWorker>& worker : FWorkers)
+        worker->Thread.join();
+    FWorkers.clear();
+}
+
+int TRecordCounter::FindCounterRequest(int Id) const
+{
+    for (size_t i = 0; i < FList.size(); ++i)
+        if (FList[i].Id == Id)
+            return int(i);
+    return -1;
+}
+
+void TRecordCounter::Activate(int& Id, const QString& DatabaseName, const QString& TableName,
+                              const QString& Password, const QString& ActiveIndex, const TidaFilters& Filters,
+                              const TOnRecordCounterRange& OnRange)
+{
+    TWork work;
+    work.Guard = std::make_shared<TGuard>();
+    work.Guard->OnRange = OnRange;
+    {
+        std::lock_guard lock(FLock);
+        // 0 stands for no request, so the draw starts at 1.
+        do
+            work.Id = int(QRandomGenerator::global()->bounded(1, 2147483647));
+        while (FindCounterRequest(work.Id) >= 0);
+        TCounterRec rec;
+        rec.Id = work.Id;
+        rec.Guard = work.Guard;
+        FList.push_back(rec);
+    }
+    Id = work.Id;
+    if (Map) {
+        if (const IAscPtr asc = Map->GetAsc()) {
+            work.Address = asc->ServerAddress();
+            work.Port = asc->ServerPort();
+            work.LicName = asc->GetLicName();
+            work.AppName = asc->GetAppName();
+            work.ClientIp = asc->GetClientIp();
+        }
+    }
+    work.DatabaseName = DatabaseName;
+    work.TableName = TableName;
+    work.Password = Password;
+    work.ActiveIndex = ActiveIndex;
+    work.Filters = Filters;
+
+    JoinFinished();
+    std::lock_guard lock(FWorkersLock);
+    FWorkers.push_back(std::make_unique<TWorker>());
+    TWorker* worker = FWorkers.back().get();
+    worker->Thread = std::thread([this, work, worker] {
+        Execute(work);
+        worker->Done = true;
+    });
+}
+
+void TRecordCounter::Deactivate(int Id)
+{
+    if (Id == 0)
+        return;
+    std::shared_ptr<TGuard> guard;
+    {
+        std::lock_guard lock(FLock);
+        const int at = FindCounterRequest(Id);
+        if (at < 0) {
+            WriteLogLine(mtErr, QStringLiteral("RecordCounterDeactivate: Unknown Id"));
+            return;
+        }
+        guard = FList[size_t(at)].Guard;
+        // The order of the list does not matter: the last request takes the place.
+        FList[size_t(at)] = FList.back();
+        FList.pop_back();
+    }
+    // Waits for a running OnRange: after this no call of it runs or starts.
+    std::lock_guard lock(guard->Lock);
+    guard->Revoked = true;
+    guard->OnRange = nullptr;
+}
+
+void TRecordCounter::Result(int Id, QString& RecordCount, QString& FiltredRecordCount)
+{
+    RecordCount.clear();
+    FiltredRecordCount.clear();
+    std::lock_guard lock(FLock);
+    const int at = FindCounterRequest(Id);
+    if (at < 0) {
+        WriteLogLine(mtErr, QStringLiteral("RecordCounterResult: Unknown Id"));
+        return;
+    }
+    RecordCount = FList[size_t(at)].RecordCount;
+    FiltredRecordCount = FList[size_t(at)].FiltredRecordCount;
+}
+
+int TRecordCounter::RunningWorkers()
+{
+    std::lock_guard lock(FWorkersLock);
+    int count = 0;
+    for (const std::unique_ptr<TWorker>& worker : FWorkers)
+        if (!worker->Done)
+            ++count;
+    return count;
+}
+
+void TRecordCounter::JoinFinished()
+{
+    std::lock_guard lock(FWorkersLock);
+    for (auto it = FWorkers.begin(); it != FWorkers.end();) {
+        if ((*it)->Done) {
+            (*it)->Thread.join();
+            it = FWorkers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool TRecordCounter::Update(int Id, const std::function<void(TCounterRec&)>& Change)
+{
+    std::lock_guard lock(FLock);
+    const int at = FindCounterRequest(Id);
+    if (at < 0)
+        return false;
+    Change(FList[size_t(at)]);
+    return true;
+}
+
+bool TRecordCounter::CountInto(int Id, const IidaDataSourcePtr& Table, QString TCounterRec::*Field)
+{
+    if (!Update(Id, [Field](TCounterRec& rec) { rec.*Field = QStringLiteral("???"); }))
+        return false;
+    const int count = Table->GetRecordCount();
+    const QString text = count < 0 ? QStringLiteral("err") : FloatToStrGrouped(3, false, count);
+    return Update(Id, [Field, &text](TCounterRec& rec) { rec.*Field = text; });
+}
+
+void TRecordCounter::Execute(const TWork& Work)
+{
+    IidaTablePtr table;
+    try {
+        Map = FServices.NewRegistry();
+        Map->SetIda(std::make_shared<TidaManager>());
+        Map->SetAsc(FServices.NewAsc(Map->GetIda()));
+        QString error;
+        if (!Map->GetAsc()->Connect(apService, QStringLiteral("CounterSession") + QString::number(IdaCurrentThreadId()),
+                                    QString(), Work.Address, Work.Port, Work.LicName, Work.AppName, Work.ClientIp,
+                                    error)) {
+            WriteLogLine(mtErr, QStringLiteral("R_RecordCounter.Connect: ") + error);
+        } else {
+            const IidaManagerPtr ida = Map->GetIda();
+            table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
+            if (table) {
+                table->SetActiveIndex(Work.ActiveIndex);
+                const bool present = Update(Work.Id, [](TCounterRec&) {});
+                bool alive = present;
+                if (alive) {
+                    std::lock_guard lock(Work.Guard->Lock);
+                    alive = !Work.Guard->Revoked;
+                    if (alive && Work.Guard->OnRange)
+                        Work.Guard->OnRange(table);
+                }
+                if (alive) {
+                    for (const TidaFilter& filter : Work.Filters)
+                        if (filter.Name != cRecordCounterUserFilter)
+                            table->FilterApply(filter.Name, filter.Definition);
+                    alive = CountInto(Work.Id, table, &TCounterRec::RecordCount);
+                }
+                for (const TidaFilter& filter : Work.Filters) {
+                    if (!alive)
+                        break;
+                    if (filter.Name != cRecordCounterUserFilter)
+                        continue;
+                    if (!Update(Work.Id, [](TCounterRec& rec) { rec.FiltredRecordCount = QStringLiteral("???"); }))
+                        break;
+                    table->FilterApply(filter.Name, filter.Definition);
+                    alive = CountInto(Work.Id, table, &TCounterRec::FiltredRecordCount);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("RecordCounter.Execute: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        CloseAndNil(table);
+        if (Map) {
+            if (const IAscPtr asc = Map->GetAsc())
+                asc->Disconnect();
+            Map->SetAsc(nullptr);
+            Map->SetIda(nullptr);
+        }
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("RecordCounter.Execute: ") + QString::fromUtf8(e.what()));
+    }
+    Map.reset();
+}
+
+void RecordCounterInstall(const std::shared_ptr<TRecordCounter>& Counter)
+{
+    std::shared_ptr<TRecordCounter> old;
+    {
+        std::lock_guard lock(GlobalLock);
+        old = std::move(GlobalCounter);
+        GlobalCounter = Counter;
+    }
+    // The previous counter ends here, outside the lock, joining its workers.
+    old.reset();
+}
+
+void RecordCounterActivate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
+                           const QString& ActiveIndex, const TidaFilters& Filters,
+                           const TOnRecordCounterRange& OnRange)
+{
+    Id = 0;
+    if (const std::shared_ptr<TRecordCounter> counter = Global())
+        counter->Activate(Id, DatabaseName, TableName, Password, ActiveIndex, Filters, OnRange);
+}
+
+void RecordCounterDeactivate(int Id)
+{
+    if (const std::shared_ptr<TRecordCounter> counter = Global())
+        counter->Deactivate(Id);
+}
+
+void RecordCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCount)
+{
+    RecordCount.clear();
+    FiltredRecordCount.clear();
+    if (const std::shared_ptr<TRecordCounter> counter = Global())
+        counter->Result(Id, RecordCount, FiltredRecordCount);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Counting the records of a browser's table in the background. A browser
+// only ever reads one screenful, so it asks for a count: each request gets
+// one worker thread that builds its own service registry, database manager
+// and application-server client, opens the same table again, lets the
+// requester apply its range, and counts once without and once with the
+// user's filter (the filter named "BrBase"). The texts of the results are
+// polled by the browser from its timer on the main thread.
+//
+// Threads. The list of requests is guarded by one lock and no database or
+// server call is made while holding it. The workers belong to the counter:
+// ending the counter revokes every request and joins every worker, so no
+// worker outlives the list it writes to.
+#include "kernel/base/MapInterface.h"
+#include "kernel/ida/IdaIntf.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Called in the worker with its own opened table before counting, so that
+// the requester can apply its range; it may only touch the table it is given.
+using TOnRecordCounterRange = std::function<void(const IidaDataSourcePtr& DataSource)>;
+
+// The name under which a browser applies the user's own filter.
+extern const QString cRecordCounterUserFilter; // "BrBase"
+
+class TRecordCounter
+{
+public:
+    // What a worker builds for itself: an empty service registry, and an
+    // application-server client over the worker's own database manager.
+    struct TServices
+    {
+        std::function<IMapInterfacePtr()> NewRegistry;
+        std::function<IAscPtr(const IidaManagerPtr& Ida)> NewAsc;
+    };
+
+    explicit TRecordCounter(const TServices& Services);
+    ~TRecordCounter();
+    TRecordCounter(const TRecordCounter&) = delete;
+    TRecordCounter& operator=(const TRecordCounter&) = delete;
+
+    // Registers a request and starts its worker; Id gets the request's
+    // identifier (never 0). The client identity is read from the calling
+    // thread's registry.
+    void Activate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
+                  const QString& ActiveIndex, const TidaFilters& Filters, const TOnRecordCounterRange& OnRange);
+    // Removes the request; 0 stands for no request. When it returns, no call
+    // of the request's OnRange runs or starts any more.
+    void Deactivate(int Id);
+    // The two texts of a request: empty, "???" while counting, the grouped
+    // count, or "err".
+    void Result(int Id, QString& RecordCount, QString& FiltredRecordCount);
+
+    // Workers that have not ended yet.
+    int RunningWorkers();
+
+private:
+    // The part of a request that its worker shares: OnRange is called only
+    // under Lock and only while the request is not revoked.
+    struct TGuard
+    {
+        std::mutex Lock;
+        bool Revoked = false;
+        TOnRecordCounterRange OnRange;
+    };
+    struct TCounterRec
+    {
+        int Id = 0;
+        std::shared_ptr<TGuard> Guard;
+        QString RecordCount;
+        QString FiltredRecordCount;
+    };
+    struct TWork
+    {
+        int Id = 0;
+        std::shared_ptr<TGuard> Guard;
+        QString Address;
+        uint16_t Port = 0;
+        QString LicName;
+        QString AppName;
+        QString ClientIp;
+        QString DatabaseName;
+        QString TableName;
+        QString Password;
+        QString ActiveIndex;
+        TidaFilters Filters;
+    };
+    struct TWorker
+    {
+        std::thread Thread;
+        std::atomic<bool> Done{false};
+    };
+
+    int FindCounterRequest(int Id) const;
+    void Execute(const TWork& Work);
+    // Runs Change on the request under the list lock; false when it is gone.
+    bool Update(int Id, const std::function<void(TCounterRec&)>& Change);
+    // Counts the table and stores the text through Store; false when the
+    // request is gone.
+    bool CountInto(int Id, const IidaDataSourcePtr& Table, QString TCounterRec::*Field);
+    void JoinFinished();
+
+    const TServices FServices;
+    std::mutex FLock;
+    std::vector<TCounterRec> FList;
+    std::mutex FWorkersLock;
+    std::list<std::unique_ptr<TWorker>> FWorkers;
+};
+
+// The program's counter, used by the browser forms; none until installed.
+void RecordCounterInstall(const std::shared_ptr<TRecordCounter>& Counter);
+void RecordCounterActivate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
+                           const QString& ActiveIndex, const TidaFilters& Filters,
+                           const TOnRecordCounterRange& OnRange);
+void RecordCounterDeactivate(int Id);
+void RecordCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCount);

@@ -1,0 +1,331 @@
+// The background record counter over a real store of the embedded engine:
+// each worker connects a client of its own through the stand-in server and
+// counts a table that the main thread's session created.
+#include "kernel/browsers/RecordCounter.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/StandInServer.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString AppName = QStringLiteral("Karbolinex");
+const QString Db = QStringLiteral("CountData");
+const QString Table = QStringLiteral("Accidents");
+
+const TidaFields Fields = MakeIdaFields({
+    TidaField::Make("Id", "", idaAutoInc, 0, fmData, "Číslo"),
+    TidaField::Make("Num", "", idaInt32, 0, fmData, "Pořadí"),
+    TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
+});
+const TidaIndices Indices = MakeIdaIndices({
+    TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
+    TidaIndex::Make("ByNum", "Num", "Podle pořadí", false, false, false, false),
+});
+
+TidaTableInfo Info()
+{
+    TidaTableInfo i;
+    i.FileType = ftUsers;
+    i.Version = TVersion::Make(1, 0);
+    i.AppName = AppName;
+    return i;
+}
+
+TidaFilter Filter(const QString& Name, const QString& Definition)
+{
+    TidaFilter f;
+    f.Name = Name;
+    f.Definition = Definition;
+    return f;
+}
+
+class RecordCounter : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        Server = NewServer(stNexus4);
+        Asc = std::make_shared<TStandInAsc>(Ida, Server);
+        QString error;
+        ASSERT_TRUE(Asc->Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("<dll>"), 0, AppName,
+                                 AppName, QStringLiteral("127.0.0.1"), error))
+            << error.toStdString();
+        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        Map->SetAsc(Asc);
+    }
+
+    void TearDown() override
+    {
+        Counter.reset();
+        Map.reset();
+        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
+            s->DatabaseDelete(Db);
+        Asc->Disconnect();
+        Asc.reset();
+        Ida.reset();
+    }
+
+    static TStandInServerPtr NewServer(TidaSessionType Type)
+    {
+        TStandInApplication app;
+        app.AppName = AppName;
+        app.Session.DBType = Type;
+        app.Session.ConnType = ctLocalServer;
+        app.Session.Params = QStringLiteral("MaxRAM=64");
+        return std::make_shared<TStandInServer>(app);
+    }
+
+    void MakeCounter(const TStandInServerPtr& WorkerServer)
+    {
+        TRecordCounter::TServices services;
+        services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
+        services.NewAsc = [WorkerServer](const IidaManagerPtr& ida) -> IAscPtr {
+            return std::make_shared<TStandInAsc>(ida, WorkerServer);
+        };
+        Counter = std::make_unique<TRecordCounter>(services);
+    }
+    void MakeCounter() { MakeCounter(Server); }
+
+    // Records with Num 1..Count and the names "Nehoda <Num>".
+    void Fill(int Count)
+    {
+        IidaTablePtr t = Ida->TableOpen(QStringLiteral("applic"), Db, Table, QString(), Fields, Indices, Info(),
+                                        {ooCanCreate}, nullptr, nullptr);
+        ASSERT_TRUE(t) << Ida->GetLastErrorText().toStdString();
+        ASSERT_TRUE(t->GetDatabase()->TransactionStart(false));
+        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+        for (int i = 1; i <= Count; ++i) {
+            t->RecordNull(rec.data());
+            t->SetValue(rec.data(), QStringLiteral("Num"), i);
+            t->SetValue(rec.data(), QStringLiteral("Name"), QStringLiteral("Nehoda %1").arg(i));
+            ASSERT_TRUE(t->RecordAdd(rec.data())) << t->GetLastErrorText().toStdString();
+        }
+        t->RecordNull(rec.data());
+        ASSERT_TRUE(t->GetDatabase()->TransactionCommit());
+        CloseAndNil(t);
+    }
+
+    int Activate(const TidaFilters& Filters, const TOnRecordCounterRange& OnRange = nullptr)
+    {
+        int id = -1;
+        Counter->Activate(id, Db, Table, QString(), QStringLiteral("ById"), Filters, OnRange);
+        return id;
+    }
+
+    bool WaitForWorkers(int Ms = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Counter->RunningWorkers() > 0) {
+            if (timer.elapsed() > Ms)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    std::pair<QString, QString> Texts(int Id)
+    {
+        std::pair<QString, QString> r;
+        Counter->Result(Id, r.first, r.second);
+        return r;
+    }
+
+    karbo::test::TempDir Dir;
+    IidaManagerPtr Ida;
+    TStandInServerPtr Server;
+    std::shared_ptr<TStandInAsc> Asc;
+    std::unique_ptr<TRecordCounter> Counter;
+};
+
+const QString Blank = QStringLiteral(" ");
+
+std::pair<QString, QString> Pair(const QString& Count, const QString& Filtered)
+{
+    return {Count, Filtered};
+}
+
+TEST_F(RecordCounter, TwoRequestsCountWithAndWithoutTheUserFilter)
+{
+    Fill(1234);
+    MakeCounter();
+    karbo::test::LogCapture log;
+    const int plain = Activate({Filter(QStringLiteral("Base"), QStringLiteral("Num > 100"))});
+    const int filtered = Activate({Filter(QStringLiteral("BrBase"), QStringLiteral("Num <= 300")),
+                                   Filter(QStringLiteral("Base"), QStringLiteral("Num > 100"))});
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(filtered, 0);
+    EXPECT_NE(plain, filtered);
+    ASSERT_TRUE(WaitForWorkers());
+    // Without a filter named exactly "BrBase" the filtered text stays empty.
+    EXPECT_EQ(Texts(plain), Pair(QStringLiteral("1") + Blank + QStringLiteral("134"), QString()));
+    // The base filter applies to both counts, the user's only to the second.
+    EXPECT_EQ(Texts(filtered), Pair(QStringLiteral("1") + Blank + QStringLiteral("134"),
+                                              QStringLiteral("200")));
+    Counter->Deactivate(plain);
+    EXPECT_EQ(Texts(filtered).second, QStringLiteral("200"));
+    EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join('\n').toStdString();
+}
+
+TEST_F(RecordCounter, FilterNamesDifferingInCaseAreBaseConditions)
+{
+    Fill(50);
+    MakeCounter();
+    const int id = Activate({Filter(QStringLiteral("brbase"), QStringLiteral("Num <= 10"))});
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_EQ(Texts(id), Pair(QStringLiteral("10"), QString()));
+}
+
+TEST_F(RecordCounter, OnRangeRunsInTheWorkerAndTheCountsRespectIt)
+{
+    Fill(100);
+    MakeCounter();
+    std::thread::id seen;
+    const int id = Activate({Filter(QStringLiteral("BrBase"), QStringLiteral("Name like 'nehoda 2%' ignore case"))},
+                            [&seen](const IidaDataSourcePtr& ds) {
+                                seen = std::this_thread::get_id();
+                                ds->SetActiveIndex(QStringLiteral("ByNum"));
+                                ds->RangeApplyF({20}, {39});
+                            });
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_NE(seen, std::thread::id());
+    EXPECT_NE(seen, std::this_thread::get_id());
+    // 20..39 in range; of them 20..29 match "Nehoda 2%".
+    EXPECT_EQ(Texts(id), Pair(QStringLiteral("20"), QStringLiteral("10")));
+}
+
+TEST_F(RecordCounter, UnknownIdsOnlyWriteTheLog)
+{
+    Fill(3);
+    MakeCounter();
+    const int id = Activate({});
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_EQ(Texts(id).first, QStringLiteral("3"));
+    karbo::test::LogCapture log;
+    Counter->Deactivate(id);
+    EXPECT_TRUE(log.Lines().isEmpty());
+    Counter->Deactivate(id);
+    EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("RecordCounterDeactivate: Unknown Id")});
+    // 0 is no request: nothing at all.
+    Counter->Deactivate(0);
+    EXPECT_EQ(log.Lines().size(), 1);
+    QString count = QStringLiteral("x"), filtered = QStringLiteral("y");
+    Counter->Result(id, count, filtered);
+    EXPECT_TRUE(count.isEmpty());
+    EXPECT_TRUE(filtered.isEmpty());
+    EXPECT_EQ(log.Lines().last(), QStringLiteral("RecordCounterResult: Unknown Id"));
+}
+
+TEST_F(RecordCounter, AMissingTableGivesNoCounts)
+{
+    MakeCounter();
+    karbo::test::LogCapture log;
+    int id = -1;
+    Counter->Activate(id, Db, QStringLiteral("Nothing"), QString(), QString(), {}, nullptr);
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_EQ(Texts(id), Pair(QString(), QString()));
+    EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join('\n').toStdString();
+}
+
+TEST_F(RecordCounter, AFailingConnectIsLogged)
+{
+    Fill(3);
+    // A server whose session type no driver serves: the worker's client
+    // cannot open its session.
+    MakeCounter(NewServer(TidaSessionType(99)));
+    karbo::test::LogCapture log;
+    const int id = Activate({});
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_EQ(Texts(id), Pair(QString(), QString()));
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(log.Lines().first().startsWith(QStringLiteral("R_RecordCounter.Connect: ")));
+    EXPECT_GT(log.Lines().first().size(), QStringLiteral("R_RecordCounter.Connect: ").size());
+}
+
+TEST_F(RecordCounter, AnExceptionInTheWorkerIsLoggedAndCleanedUp)
+{
+    Fill(3);
+    MakeCounter();
+    karbo::test::LogCapture log;
+    const int id = Activate({}, [](const IidaDataSourcePtr&) { throw Exception(QStringLiteral("rozsah selhal")); });
+    ASSERT_TRUE(WaitForWorkers());
+    EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("RecordCounter.Execute: rozsah selhal")});
+    EXPECT_EQ(Texts(id), Pair(QString(), QString()));
+}
+
+TEST_F(RecordCounter, NoOnRangeRunsAfterDeactivateReturns)
+{
+    Fill(10);
+    MakeCounter();
+    for (int round = 0; round < 20; ++round) {
+        auto owner = std::make_shared<std::atomic<bool>>(true);
+        std::atomic<bool> lateCall{false};
+        const int id = Activate({}, [owner, &lateCall](const IidaDataSourcePtr&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!*owner)
+                lateCall = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 5));
+        Counter->Deactivate(id);
+        *owner = false;
+        ASSERT_TRUE(WaitForWorkers());
+        EXPECT_FALSE(lateCall) << round;
+    }
+}
+
+// A form that drops its request when it goes, as the browser forms do.
+struct Owner
+{
+    Owner(TRecordCounter& Counter) : C(Counter) {}
+    ~Owner()
+    {
+        C.Deactivate(Id);
+        *Alive = false;
+    }
+    TRecordCounter& C;
+    int Id = 0;
+    std::shared_ptr<std::atomic<bool>> Alive = std::make_shared<std::atomic<bool>>(true);
+};
+
+TEST_F(RecordCounter, StartedAndDroppedAtRandom)
+{
+    Fill(200);
+    MakeCounter();
+    std::mt19937 random(39);
+    std::atomic<int> late{0};
+    std::vector<std::unique_ptr<Owner>> owners;
+    for (int i = 0; i < 200; ++i) {
+        auto owner = std::make_unique<Owner>(*Counter);
+        owner->Id = Activate({Filter(QStringLiteral("BrBase"), QStringLiteral("Num < 50"))},
+                             [alive = owner->Alive, &late](const IidaDataSourcePtr& ds) {
+                                 if (!*alive)
+                                     ++late;
+                                 ds->RangeClear();
+                             });
+        owners.push_back(std::move(owner));
+        if (random() % 2 == 0) {
+            const size_t at = random() % owners.size();
+            owners.erase(owners.begin() + long(at));
+        }
+    }
+    owners.clear();
+    Counter.reset();
+    EXPECT_EQ(late, 0);
+}
+
+} // namespace
