@@ -78,6 +78,9 @@ class ICfgMgr
 {
 public:
     virtual ~ICfgMgr() = default;
+    // The logged-in user's own configuration store, kept between runs; null
+    // while no user's configuration is loaded.
+    virtual std::shared_ptr<IMapCfgStorage> GetDyn() { return nullptr; }
 };
 
 // Identification manager: the objects under the pointer.

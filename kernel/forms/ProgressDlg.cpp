@@ -1,5 +1,8 @@
 #include "kernel/forms/ProgressDlg.h"
 
+#include "kernel/forms/CollisionDlg.h"
+#include "kernel/forms/MapMsg.h"
+
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/controls/HtmlText.h"
@@ -553,6 +556,18 @@ std::unique_ptr<IProgressDialog> TMultiProgressPresenter::CreateDialog()
     // Without an owner: the routines free it, and an owner that went first
     // would free it twice.
     return std::make_unique<TMultiProgressDlg>();
+}
+
+bool TMultiProgressPresenter::OptionalQuestion(const QString& MsgId, const QString& Text, bool DisableNoWhenChecked)
+{
+    return ShowOptionalQuestion(MsgId, Text, DisableNoWhenChecked);
+}
+
+TCollisionSolution TMultiProgressPresenter::CollisionDialog(const QString& WndCaption, const QString& TableName,
+                                                            const QString& Info, TCollisionSolutions SolEnabled,
+                                                            const QStringList& SolNames)
+{
+    return TCollisionDlg::Execute(WndCaption, TableName, Info, SolEnabled, SolNames);
 }
 
 void RegisterProgressDialog()

@@ -124,6 +124,11 @@ class TMultiProgressPresenter : public TProgressPresenter
 {
 public:
     std::unique_ptr<IProgressDialog> CreateDialog() override;
+    // Asked as an optional message the user can switch off.
+    bool OptionalQuestion(const QString& MsgId, const QString& Text, bool DisableNoWhenChecked) override;
+    // Asked with the collision dialog.
+    TCollisionSolution CollisionDialog(const QString& WndCaption, const QString& TableName, const QString& Info,
+                                       TCollisionSolutions SolEnabled, const QStringList& SolNames) override;
 };
 
 // Installs the progress dialog as the display of every progress run.

@@ -5,6 +5,7 @@
 #include "kernel/base/Paths.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
+#include "support/EmptyRegistry.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -81,42 +82,17 @@ private:
     QString FAppName;
 };
 
-#define KARBO_EMPTY_SLOT(Name, Type)                                                                                   \
-    Type Get##Name() const override { return {}; }                                                                    \
-    void Set##Name(const Type&) override {}
-
-class TAscOnlyRegistry : public IMapInterface
+class TAscOnlyRegistry : public TEmptyRegistry
 {
 public:
     explicit TAscOnlyRegistry(IAscPtr Asc) : FAsc(std::move(Asc)) {}
     IAscPtr GetAsc() const override { return FAsc; }
     void SetAsc(const IAscPtr& Value) override { FAsc = Value; }
-
-    KARBO_EMPTY_SLOT(Ida, std::shared_ptr<IidaManager>)
-    KARBO_EMPTY_SLOT(Layers, ILayerMgrPtr)
-    KARBO_EMPTY_SLOT(Paint, IPaintMgrPtr)
-    KARBO_EMPTY_SLOT(Cfg, ICfgMgrPtr)
-    KARBO_EMPTY_SLOT(Ident, IIdentMgrPtr)
-    KARBO_EMPTY_SLOT(DbTools, IDbToolsMgrPtr)
-    KARBO_EMPTY_SLOT(Archive, IArchiveMgrPtr)
-    KARBO_EMPTY_SLOT(GRFCache, IGRFCachePtr)
-    KARBO_EMPTY_SLOT(SysAdmin, ISysAdminMgrPtr)
-    KARBO_EMPTY_SLOT(ProcessControl, IProcessControlMgrPtr)
-    KARBO_EMPTY_SLOT(Localization, ILocalizationMgrPtr)
-    KARBO_EMPTY_SLOT(ViewControl, IViewControlMgrPtr)
-    KARBO_EMPTY_SLOT(GUI, IMapGUIPtr)
-    KARBO_EMPTY_SLOT(OMD, IMapOMDPtr)
-    KARBO_EMPTY_SLOT(Snap, ISnapMgrPtr)
-    KARBO_EMPTY_SLOT(Print, IPrintMgrPtr)
-    KARBO_EMPTY_SLOT(Sound, ISoundMgrPtr)
     void FreeInterfaces() override { FAsc.reset(); }
-    void RefreshCfg() override {}
 
 private:
     IAscPtr FAsc;
 };
-
-#undef KARBO_EMPTY_SLOT
 
 // ---- driving the dialog ----------------------------------------------------
 
