@@ -1,0 +1,349 @@
+#include "kernel/forms/HtmlReport.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/ElfHash.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Paths.h"
+#include "kernel/base/Xml.h"
+#include "kernel/controls/Resources.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString quoted(const QString& S) { return QLatin1Char('"') + S + QLatin1Char('"'); }
+
+QIcon buttonIcon(int Index)
+{
+    const TBtnImageList* images = SharedButtonImages();
+    return images ? images->GetIcon(Index) : QIcon();
+}
+
+bool writeFile(const QString& Path, const QByteArray& Data)
+{
+    QFile file(Path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(Data) == Data.size() && file.flush();
+}
+
+// Copies Source over Target, replacing a file that is there.
+bool copyReplacing(const QString& Source, const QString& Target)
+{
+    QFile source(Source);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    return writeFile(Target, source.readAll());
+}
+
+} // namespace
+
+// ---- THtmlReport -----------------------------------------------------------
+
+std::function<void(const QString&, const QString&, const QStringList&)> THtmlReport::ShowWindow =
+    [](const QString& Title, const QString& FileName, const QStringList& Attached) {
+        THtmlReportDlg::Execute(Title, FileName, Attached);
+    };
+
+THtmlReport::THtmlReport(const QString& Title) : FTitle(Title) {}
+
+void THtmlReport::Clear() { FBody.clear(); }
+
+void THtmlReport::Add(const QString& Str) { FBody << Str; }
+
+void THtmlReport::AddIcon(const QString& Name, int IconIndex)
+{
+    const TBtnImageList* images = SharedButtonImages();
+    if (!images || !images->Loaded() || IconIndex < 0 || IconIndex >= images->ImageCount())
+        return;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (images->GetPicture(IconIndex).save(&buffer, "PNG"))
+        AddStream(Name, data);
+}
+
+void THtmlReport::AddPicture(const QString& Name, const IHtmlReportPicture& Picture)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (Picture.SaveToStream(buffer))
+        AddStream(Name, data);
+}
+
+void THtmlReport::AddStream(const QString& Name, const QByteArray& Data)
+{
+    for (THtmlReportFile& file : FFiles)
+        if (AnsiSameText(file.Name, Name)) {
+            file.Data = Data;
+            return;
+        }
+    FFiles.append({Name, Data});
+}
+
+QString THtmlReport::BaseName() const
+{
+    return QStringLiteral("Report") + QString::number(ElfHash(AnsiEncode(FTitle)));
+}
+
+QStringList THtmlReport::PageLines() const
+{
+    QStringList page;
+    page << QStringLiteral("<!DOCTYPE HTML PUBLIC ") + quoted(QStringLiteral("-//W3C//DTD HTML 4.0 Transitional//EN")) +
+                QStringLiteral(">")
+         << QStringLiteral("<html>") << QStringLiteral("<head>")
+         << QStringLiteral("<meta http-equiv=") + quoted(QStringLiteral("Content-Type")) + QStringLiteral(" content=") +
+                quoted(QStringLiteral("text/html;charset=windows-1250")) + QStringLiteral(">")
+         << QStringLiteral("<meta http-equiv=") + quoted(QStringLiteral("Content-Language")) +
+                QStringLiteral(" content=") + quoted(QStringLiteral("cs")) + QStringLiteral(">")
+         << QStringLiteral("<meta name=") + quoted(QStringLiteral("GENERATOR")) + QStringLiteral(" content=") +
+                quoted(QStringLiteral("Karbolinex THtmlReport")) + QStringLiteral(">")
+         << QStringLiteral("<link rel=") + quoted(QStringLiteral("stylesheet")) + QStringLiteral(" href=") +
+                quoted(BaseName() + QStringLiteral(".css")) + QStringLiteral(">")
+         // The title is text, not markup: a "<" or "&" in it must not open a tag.
+         << QStringLiteral("<title>") + EncodeXmlEntities(FTitle, false) + QStringLiteral("</title>")
+         << QStringLiteral("</head>") << QStringLiteral("<body>");
+    page << FBody;
+    page << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return page;
+}
+
+QByteArray THtmlReport::EncodePage(const QString& Text)
+{
+    QByteArray out;
+    out.reserve(Text.size());
+    for (const char32_t c : Text.toUcs4()) {
+        bool ok = false;
+        const unsigned char b = CharToAnsiByte(c, &ok);
+        if (ok)
+            out.append(char(b));
+        else
+            out.append("&#" + QByteArray::number(uint(c)) + ';');
+    }
+    return out;
+}
+
+void THtmlReport::Show()
+{
+    if (FBody.isEmpty()) {
+        MessageInfo(QStringLiteral("Sestava je prázdná"));
+        return;
+    }
+    const QString dir = GetAppTempDir();
+    const QString base = BaseName();
+    const QString page = dir + base + QStringLiteral(".htm");
+    const QString css = dir + base + QStringLiteral(".css");
+    QStringList written;
+    QStringList attached;
+    auto write = [&](const QString& Path, const QByteArray& Data) {
+        if (!writeFile(Path, Data))
+            throw EInOutError(QStringLiteral("Nelze zapsat soubor \"%1\"").arg(Path));
+        written << Path;
+    };
+    try {
+        write(page, EncodePage(PageLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        write(css, AnsiEncode(THtmlReportDlg::Css()));
+        for (const THtmlReportFile& file : FFiles) {
+            // A name is a file beside the page, never a path elsewhere.
+            if (file.Name.isEmpty() || file.Name.contains(QLatin1Char('/')) || file.Name.contains(QLatin1Char('\\')) ||
+                file.Name == QStringLiteral(".") || file.Name == QStringLiteral(".."))
+                continue;
+            write(dir + file.Name, file.Data);
+            attached << file.Name;
+        }
+        if (ShowWindow)
+            ShowWindow(FTitle, page, attached);
+    } catch (...) {
+        for (const QString& path : written)
+            QFile::remove(path);
+        throw;
+    }
+    for (const QString& path : written)
+        if (!QFile::remove(path))
+            WriteLogLineFmt(mtWrn, QStringLiteral("Metod: %s.Show, Msg: Nepodařilo se smazat dočasný soubor \"%s\"!"),
+                            {QStringLiteral("THtmlReport"), path});
+}
+
+// ---- THtmlReportBrowser ----------------------------------------------------
+
+THtmlReportBrowser::THtmlReportBrowser(QWidget* Parent) : QTextBrowser(Parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+}
+
+bool THtmlReportBrowser::LoadPage(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    FFolder = QFileInfo(FileName).absolutePath();
+    // The page is windows-1250 by our own table, whatever its meta says.
+    setHtml(AnsiDecode(file.readAll()));
+    return true;
+}
+
+QVariant THtmlReportBrowser::loadResource(int Type, const QUrl& Name)
+{
+    // Only plain file names of the page's own folder: no scheme, no folder.
+    if (FFolder.isEmpty() || !Name.scheme().isEmpty() || Name.isEmpty())
+        return {};
+    const QString name = Name.path();
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QStringLiteral("..") ||
+        name == QStringLiteral("."))
+        return {};
+    QFile file(FFolder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    if (Type == QTextDocument::StyleSheetResource)
+        return AnsiDecode(data);
+    return data;
+}
+
+// ---- THtmlReportDlg --------------------------------------------------------
+
+std::function<void(QTextDocument&, QWidget*)> THtmlReportDlg::PrintDocument = [](QTextDocument& Document,
+                                                                                   QWidget* Parent) {
+    TAplikRes* res = AplikRes();
+    QPrinter local;
+    QPrinter* printer = res ? res->Printer() : &local;
+    QPrintDialog dialog(printer, Parent);
+    if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    Document.print(printer);
+    if (printer->printerState() == QPrinter::Error)
+        throw Exception(QStringLiteral("Tiskárna ohlásila chybu."));
+};
+
+THtmlReportDlg::THtmlReportDlg(QWidget* Owner) : TxForm(Owner)
+{
+    setObjectName(QStringLiteral("HtmlReportDlg"));
+    setWindowTitle(QStringLiteral("Report"));
+    resize(687, 459);
+    setMinimumSize(259, 115);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    WebBrw = new THtmlReportBrowser(this);
+    WebBrw->setObjectName(QStringLiteral("WebBrw"));
+    layout->addWidget(WebBrw, 1);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(31);
+    layout->addWidget(Panel1);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(4, 3, 4, 3);
+    sbtSaveAsFile = new QPushButton(Panel1);
+    sbtSaveAsFile->setObjectName(QStringLiteral("sbtSaveAsFile"));
+    sbtSaveAsFile->setToolTip(QStringLiteral("Uložit jako soubor"));
+    sbtSaveAsFile->setIcon(buttonIcon(154));
+    ReportBtn = new QPushButton(Panel1);
+    ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
+    ReportBtn->setToolTip(QStringLiteral("Tisknout"));
+    ReportBtn->setIcon(buttonIcon(42));
+    CancelBtn = new QPushButton(QStringLiteral("Zavřít"), Panel1);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    row->addWidget(sbtSaveAsFile);
+    row->addWidget(ReportBtn);
+    row->addStretch(1);
+    row->addWidget(CancelBtn);
+    connect(sbtSaveAsFile, &QPushButton::clicked, this, [this] { saveAsClick(); });
+    connect(ReportBtn, &QPushButton::clicked, this, [this] { Print(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+QString THtmlReportDlg::Css()
+{
+    return QStringLiteral(
+        "BODY { font-family: Tahoma, Arial CE, Arial, Sans-serif; font-size: 90%; background-color: White; "
+        "text-align: justify }\n"
+        "P { margin-left: 3pt; margin-right: 3pt; margin-top: 5pt; margin-bottom: 5pt; text-indent: 1cm }\n"
+        "H1 { font-size: 130%; font-weight: bold; background-color: Silver; padding-top: 3pt; padding-bottom: 3pt; "
+        "margin-top: 5pt; margin-bottom: 16pt; color: black; text-align: center }\n"
+        "H2 { font-size: 110%; font-weight: bold; margin-top: 5pt; margin-bottom: 5pt; color: black }\n"
+        "H3 { font-size: 100%; font-weight: bold; color: black; margin-top: 5pt; margin-bottom: 16pt }\n"
+        "TH { padding-left: 3px; padding-right: 3px; padding-top: 1px; padding-bottom: 2px; font-size: 90%; "
+        "background-color: Silver; vertical-align: top }\n"
+        "TD { padding-left: 3px; padding-right: 3px; padding-top: 1px; padding-bottom: 2px; font-size: 90%; "
+        "background-color: #EEEEEE; vertical-align: top }\n"
+        "TD.clear { background: transparent }\n"
+        "TH.clear { background: transparent }\n"
+        "TD.error { background-color: #FFEEEE }\n"
+        "TH.error { background-color: #FFCCCC }\n");
+}
+
+void THtmlReportDlg::SetPage(const QString& FileName, const QStringList& Attached)
+{
+    FFileName = FileName;
+    FAttached = Attached;
+    WebBrw->LoadPage(FileName);
+}
+
+void THtmlReportDlg::Execute(const QString& Title, const QString& FileName, const QStringList& Attached)
+{
+    THtmlReportDlg dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Title);
+    dialog.SetPage(FileName, Attached);
+    TAplikRes::ExecDialog(dialog);
+}
+
+bool THtmlReportDlg::SaveAs(const QString& FileName)
+{
+    const TCursor saved = Screen::Cursor();
+    Screen::SetCursor(crHourGlass);
+    const QFileInfo target(FileName);
+    const QString dir = target.absolutePath() + QLatin1Char('/');
+    const QString source = QFileInfo(FFileName).absolutePath() + QLatin1Char('/');
+    bool ok = copyReplacing(FFileName, FileName);
+    if (ok) {
+        // The page links its style sheet by the page's own base name.
+        const QString css = QFileInfo(FFileName).completeBaseName() + QStringLiteral(".css");
+        ok = copyReplacing(source + css, dir + css);
+        for (const QString& name : FAttached)
+            ok = copyReplacing(source + name, dir + name) && ok;
+    }
+    Screen::SetCursor(saved);
+    if (!ok)
+        MessageError(QStringLiteral("Chyba při ukládání souboru."));
+    return ok;
+}
+
+void THtmlReportDlg::saveAsClick()
+{
+    QFileDialog dialog(this, QStringLiteral("Uložit jako"));
+    dialog.setObjectName(QStringLiteral("svdSaveAsFile"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("HTML dokument(*.htm *.html)"));
+    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SaveAs(dialog.selectedFiles().first());
+}
+
+void THtmlReportDlg::Print()
+{
+    try {
+        if (PrintDocument)
+            PrintDocument(*WebBrw->document(), this);
+    } catch (const Exception& e) {
+        MessageErrorFmt(QStringLiteral("Chyba při zpracování tisku: %s"), {e.Message()});
+    } catch (const std::exception& e) {
+        MessageErrorFmt(QStringLiteral("Chyba při zpracování tisku: %s"), {QString::fromUtf8(e.what())});
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The HTML report: body lines and attached pictures collected by the dialogs
+// that offer a report, written as a page, its style sheet and its pictures in
+// the program's temporary folder, shown in the report window and deleted
+// again when the window closes.
+#include "kernel/forms/BaseForm.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextBrowser>
+#include <functional>
+
+class QPushButton;
+class QTextDocument;
+class QFrame;
+
+// A picture that can write itself to a stream in its own format (the map
+// kernel's picture implements it). False when it could not be written.
+class IHtmlReportPicture
+{
+public:
+    virtual ~IHtmlReportPicture() = default;
+    virtual bool SaveToStream(QIODevice& Stream) const = 0;
+};
+
+// One attached file: a name relative to the page and its bytes.
+struct THtmlReportFile
+{
+    QString Name;
+    QByteArray Data;
+};
+
+class THtmlReport
+{
+public:
+    explicit THtmlReport(const QString& Title);
+    virtual ~THtmlReport() = default;
+
+    const QString& Title() const { return FTitle; }
+    const QStringList& Body() const { return FBody; }
+    const QList<THtmlReportFile>& Files() const { return FFiles; }
+
+    // Empties the body; the attached files stay.
+    void Clear();
+    // Appends one body line, inserted into the page unchanged.
+    void Add(const QString& Str);
+    // Attaches image IconIndex of the shared button images as a PNG file.
+    // Nothing is attached when the images are not loaded or have no such image.
+    void AddIcon(const QString& Name, int IconIndex);
+    // Attaches the picture as written by itself; nothing when it cannot be written.
+    void AddPicture(const QString& Name, const IHtmlReportPicture& Picture);
+    // Attaches Data as Name; a file of the same name without regard to case
+    // gets the new data (and keeps its first name).
+    void AddStream(const QString& Name, const QByteArray& Data);
+    // Writes the files, shows the report window and deletes the files again.
+    // An empty body shows the information "Sestava je prázdná" instead.
+    void Show();
+
+    // "Report" and the decimal hash of the title's windows-1250 bytes: the
+    // same title always gives the same file names.
+    QString BaseName() const;
+    // The whole page as text, line by line.
+    QStringList PageLines() const;
+
+    // The page as windows-1250 bytes; a character that has no byte there is
+    // written as a numeric character reference rather than lost as "?".
+    static QByteArray EncodePage(const QString& Text);
+
+    // Shows the written page: the title, the page file and the names of the
+    // attached files beside it. The report window installs itself here by
+    // default; tests replace it to look at the files while they exist.
+    static std::function<void(const QString& Title, const QString& FileName, const QStringList& Attached)>
+        ShowWindow;
+
+private:
+    QString FTitle;
+    QStringList FBody;
+    QList<THtmlReportFile> FFiles;
+};
+
+// The page view: reads nothing from the network and nothing outside the
+// page's own folder, and follows no link.
+class THtmlReportBrowser : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit THtmlReportBrowser(QWidget* Parent = nullptr);
+    // Shows the page FileName, read as windows-1250.
+    bool LoadPage(const QString& FileName);
+    QVariant loadResource(int Type, const QUrl& Name) override;
+
+private:
+    QString FFolder;
+};
+
+class THtmlReportDlg : public TxForm
+{
+    Q_OBJECT
+
+public:
+    explicit THtmlReportDlg(QWidget* Owner = nullptr);
+
+    // The style-sheet text of the page.
+    static QString Css();
+    // Shows the page FileName, with the attached files beside it, in a modal
+    // window captioned Title.
+    static void Execute(const QString& Title, const QString& FileName, const QStringList& Attached);
+
+    // Prints the document after asking for the printer; raises an exception
+    // when printing fails. Tests replace it to print to a PDF file.
+    static std::function<void(QTextDocument& Document, QWidget* Parent)> PrintDocument;
+
+    void SetPage(const QString& FileName, const QStringList& Attached);
+    // Copies the page, its style sheet (under the new page's base name) and
+    // the attached files to FileName's folder; false (after the message
+    // "Chyba při ukládání souboru.") when the page cannot be copied.
+    bool SaveAs(const QString& FileName);
+    void Print();
+
+    THtmlReportBrowser* WebBrw = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* sbtSaveAsFile = nullptr;
+    QPushButton* ReportBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+private:
+    void saveAsClick();
+
+    QString FFileName;
+    QStringList FAttached;
+};

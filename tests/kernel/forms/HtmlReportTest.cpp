@@ -1,0 +1,348 @@
+#include "kernel/forms/HtmlReport.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Paths.h"
+#include "kernel/controls/Resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray readAll(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The PJW hash written out again from its definition, to check the names by.
+uint32_t pjw(const QByteArray& Bytes)
+{
+    uint32_t h = 0;
+    for (const char c : Bytes) {
+        h = (h << 4) + uint8_t(c);
+        const uint32_t g = h & 0xF0000000u;
+        if (g != 0)
+            h ^= g >> 24;
+        h &= ~g;
+    }
+    return h;
+}
+
+struct Seen
+{
+    QString Title;
+    QString FileName;
+    QStringList Attached;
+    QByteArray Page;
+    QByteArray Css;
+    QStringList Existing;
+};
+
+class HtmlReport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedShow = THtmlReport::ShowWindow;
+        THtmlReport::ShowWindow = [this](const QString& Title, const QString& FileName, const QStringList& Attached) {
+            Seen s{Title, FileName, Attached, readAll(FileName), {}, {}};
+            s.Css = readAll(QFileInfo(FileName).path() + QLatin1Char('/') + QFileInfo(FileName).completeBaseName() +
+                            QStringLiteral(".css"));
+            for (const QString& name : Attached)
+                if (QFile::exists(QFileInfo(FileName).path() + QLatin1Char('/') + name))
+                    s.Existing << name;
+            seen << s;
+            if (onShow)
+                onShow(FileName, Attached);
+        };
+    }
+    void TearDown() override { THtmlReport::ShowWindow = savedShow; }
+
+    std::function<void(const QString&, const QStringList&)> onShow;
+    std::function<void(const QString&, const QString&, const QStringList&)> savedShow;
+    QList<Seen> seen;
+    QStringList messages;
+    TMessagePresenterScope messageScope{
+        [this](TAniDialogType, TMsgAlign, const QString&, const QString& msg, int, bool, bool, bool&) {
+            messages << msg;
+            return true;
+        }};
+};
+
+TEST_F(HtmlReport, WritesThePageLineByLineInWindows1250)
+{
+    THtmlReport report(u("Nehody <2024> & okolí"));
+    report.Add(u("<p>Žluťoučký kůň €</p>"));
+    report.Add(u("<p>Ωmega</p>"));
+    report.Show();
+    ASSERT_EQ(seen.size(), 1);
+    const QString base = QStringLiteral("Report") + QString::number(pjw(AnsiEncode(u("Nehody <2024> & okolí"))));
+    EXPECT_EQ(seen[0].FileName, GetAppTempDir() + base + QStringLiteral(".htm"));
+    EXPECT_EQ(seen[0].Title, u("Nehody <2024> & okolí"));
+    const QStringList expected{
+        u("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"),
+        u("<html>"),
+        u("<head>"),
+        u("<meta http-equiv=\"Content-Type\" content=\"text/html;charset=windows-1250\">"),
+        u("<meta http-equiv=\"Content-Language\" content=\"cs\">"),
+        u("<meta name=\"GENERATOR\" content=\"Karbolinex THtmlReport\">"),
+        u("<link rel=\"stylesheet\" href=\"") + base + u(".css\">"),
+        u("<title>Nehody &lt;2024&gt; &amp; okolí</title>"),
+        u("</head>"),
+        u("<body>"),
+        u("<p>Žluťoučký kůň €</p>"),
+        u("<p>&#937;mega</p>"),
+        u("</body>"),
+        u("</html>"),
+    };
+    // Every byte is windows-1250: the Czech letters and the euro sign are one
+    // byte each, the omega that has no byte is a character reference.
+    EXPECT_EQ(AnsiDecode(seen[0].Page).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+    EXPECT_TRUE(seen[0].Page.contains(char(0x80)));
+    EXPECT_TRUE(seen[0].Page.contains(char(0x8E)));
+    EXPECT_EQ(AnsiDecode(seen[0].Css), THtmlReportDlg::Css());
+}
+
+TEST_F(HtmlReport, StyleSheetRuleByRule)
+{
+    const QStringList rules = THtmlReportDlg::Css().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rules.size(), 11);
+    EXPECT_EQ(rules[0], u("BODY { font-family: Tahoma, Arial CE, Arial, Sans-serif; font-size: 90%; "
+                          "background-color: White; text-align: justify }"));
+    EXPECT_EQ(rules[1], u("P { margin-left: 3pt; margin-right: 3pt; margin-top: 5pt; margin-bottom: 5pt; "
+                          "text-indent: 1cm }"));
+    EXPECT_EQ(rules[2], u("H1 { font-size: 130%; font-weight: bold; background-color: Silver; padding-top: 3pt; "
+                          "padding-bottom: 3pt; margin-top: 5pt; margin-bottom: 16pt; color: black; "
+                          "text-align: center }"));
+    EXPECT_EQ(rules[3], u("H2 { font-size: 110%; font-weight: bold; margin-top: 5pt; margin-bottom: 5pt; "
+                          "color: black }"));
+    EXPECT_EQ(rules[4], u("H3 { font-size: 100%; font-weight: bold; color: black; margin-top: 5pt; "
+                          "margin-bottom: 16pt }"));
+    EXPECT_EQ(rules[5], u("TH { padding-left: 3px; padding-right: 3px; padding-top: 1px; padding-bottom: 2px; "
+                          "font-size: 90%; background-color: Silver; vertical-align: top }"));
+    EXPECT_EQ(rules[6], u("TD { padding-left: 3px; padding-right: 3px; padding-top: 1px; padding-bottom: 2px; "
+                          "font-size: 90%; background-color: #EEEEEE; vertical-align: top }"));
+    EXPECT_EQ(rules[7], u("TD.clear { background: transparent }"));
+    EXPECT_EQ(rules[8], u("TH.clear { background: transparent }"));
+    EXPECT_EQ(rules[9], u("TD.error { background-color: #FFEEEE }"));
+    EXPECT_EQ(rules[10], u("TH.error { background-color: #FFCCCC }"));
+}
+
+TEST_F(HtmlReport, SameTitleSameNamesAndFilesLiveOnlyWhileShown)
+{
+    THtmlReport a(u("Přehled"));
+    THtmlReport b(u("Přehled"));
+    EXPECT_EQ(a.BaseName(), b.BaseName());
+    EXPECT_NE(a.BaseName(), THtmlReport(u("Prehled")).BaseName());
+    a.Add(u("<p>x</p>"));
+    a.AddStream(u("img1.png"), QByteArray("png-data"));
+    a.Show();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].Existing, QStringList{u("img1.png")});
+    const QString dir = GetAppTempDir();
+    EXPECT_FALSE(QFile::exists(seen[0].FileName));
+    EXPECT_FALSE(QFile::exists(dir + a.BaseName() + u(".css")));
+    EXPECT_FALSE(QFile::exists(dir + u("img1.png")));
+    // Showing again writes the files again.
+    a.Show();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].Page, seen[0].Page);
+}
+
+TEST_F(HtmlReport, FileThatCannotBeDeletedIsLoggedAsWarning)
+{
+    karbo::test::LogCapture log;
+    THtmlReport report(u("Nesmazatelné"));
+    report.Add(u("<p>x</p>"));
+    report.AddStream(u("img7.png"), QByteArray("data"));
+    const QString stuck = GetAppTempDir() + u("img7.png");
+    onShow = [&](const QString&, const QStringList&) {
+        // A folder in the file's place cannot be removed as a file.
+        QFile::remove(stuck);
+        QDir().mkdir(stuck);
+    };
+    report.Show();
+    QDir(stuck).removeRecursively();
+    EXPECT_EQ(log.Lines(mtWrn),
+              QStringList{u("Metod: THtmlReport.Show, Msg: Nepodařilo se smazat dočasný soubor \"") + stuck + u("\"!")});
+}
+
+TEST_F(HtmlReport, EmptyBodyShowsInformationAndNoWindow)
+{
+    THtmlReport report(u("Prázdná"));
+    report.AddStream(u("a.png"), QByteArray("x"));
+    report.Show();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(messages, QStringList{u("Sestava je prázdná")});
+    report.Add(u("<p>x</p>"));
+    report.Clear();
+    report.Show();
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST_F(HtmlReport, StreamsOfNamesDifferingInCaseKeepOneFileWithTheSecondData)
+{
+    THtmlReport report(u("Soubory"));
+    report.AddStream(u("Obr.png"), QByteArray("first"));
+    report.AddStream(u("OBR.PNG"), QByteArray("second"));
+    ASSERT_EQ(report.Files().size(), 1);
+    EXPECT_EQ(report.Files()[0].Data, QByteArray("second"));
+}
+
+TEST_F(HtmlReport, AttachedNameWithAFolderIsNotWrittenOutsideTheTemporaryFolder)
+{
+    karbo::test::TempDir outside;
+    THtmlReport report(u("Cesty"));
+    report.Add(u("<p>x</p>"));
+    report.AddStream(outside.file(u("escape.png")), QByteArray("x"));
+    report.AddStream(u("../escape2.png"), QByteArray("x"));
+    report.Show();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].Attached.isEmpty());
+    EXPECT_FALSE(QFile::exists(outside.file(u("escape.png"))));
+}
+
+struct PngPicture : IHtmlReportPicture
+{
+    bool SaveToStream(QIODevice& Stream) const override { return Stream.write("picture-bytes") == 13; }
+};
+
+TEST_F(HtmlReport, PictureIsAttachedAsItWritesItself)
+{
+    THtmlReport report(u("Mapa"));
+    report.AddPicture(u("mapa.png"), PngPicture());
+    ASSERT_EQ(report.Files().size(), 1);
+    EXPECT_EQ(report.Files()[0].Data, QByteArray("picture-bytes"));
+}
+
+// ---- the window --------------------------------------------------------------
+
+class HtmlReportWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedPrint = THtmlReportDlg::PrintDocument;
+        const QString dir = GetAppTempDir();
+        page = dir + u("ReportWindowTest.htm");
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(THtmlReport::EncodePage(u("<html><head><link rel=\"stylesheet\" href=\"ReportWindowTest.css\"></head>"
+                                           "<body><p>Žluťoučký kůň</p><img src=\"img1.png\"></body></html>")));
+        f.close();
+        QFile css(dir + u("ReportWindowTest.css"));
+        ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+        css.write("P { color: red }");
+        css.close();
+        QFile img(dir + u("img1.png"));
+        ASSERT_TRUE(img.open(QIODevice::WriteOnly));
+        img.write("png");
+        img.close();
+        QFile other(dir + u("img99.png"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("not ours");
+        other.close();
+    }
+    void TearDown() override
+    {
+        THtmlReportDlg::PrintDocument = savedPrint;
+        const QString dir = GetAppTempDir();
+        for (const QString& n : {u("ReportWindowTest.htm"), u("ReportWindowTest.css"), u("img1.png"), u("img99.png")})
+            QFile::remove(dir + n);
+    }
+
+    QString page;
+    QStringList messages;
+    std::function<void(QTextDocument&, QWidget*)> savedPrint;
+    TMessagePresenterScope messageScope{
+        [this](TAniDialogType, TMsgAlign, const QString&, const QString& msg, int, bool, bool, bool&) {
+            messages << msg;
+            return true;
+        }};
+};
+
+TEST_F(HtmlReportWindow, ReadsThePageAsWindows1250)
+{
+    THtmlReportDlg dlg;
+    dlg.SetPage(page, {u("img1.png")});
+    EXPECT_TRUE(dlg.WebBrw->toPlainText().contains(u("Žluťoučký kůň")));
+    EXPECT_FALSE(dlg.WebBrw->openLinks());
+    EXPECT_EQ(dlg.WebBrw->loadResource(QTextDocument::ImageResource, QUrl(u("img1.png"))).toByteArray(),
+              QByteArray("png"));
+    EXPECT_FALSE(dlg.WebBrw->loadResource(QTextDocument::ImageResource, QUrl(u("../img1.png"))).isValid());
+    EXPECT_FALSE(dlg.WebBrw->loadResource(QTextDocument::ImageResource, QUrl(u("http://example.com/a.png"))).isValid());
+    EXPECT_FALSE(dlg.WebBrw->loadResource(QTextDocument::ImageResource, QUrl(u("file:///etc/passwd"))).isValid());
+}
+
+TEST_F(HtmlReportWindow, SaveAsCopiesPageStyleSheetAndExactlyTheAttachedFiles)
+{
+    karbo::test::TempDir target;
+    THtmlReportDlg dlg;
+    dlg.SetPage(page, {u("img1.png")});
+    EXPECT_TRUE(dlg.SaveAs(target.file(u("vystup.html"))));
+    QStringList names = QDir(target.path()).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u("ReportWindowTest.css"), u("img1.png"), u("vystup.html")}));
+    EXPECT_EQ(readAll(target.file(u("vystup.html"))), readAll(page));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(HtmlReportWindow, FailedCopyIsReportedAndWindowStaysOpen)
+{
+    THtmlReportDlg dlg;
+    dlg.SetPage(page, {});
+    dlg.show();
+    EXPECT_FALSE(dlg.SaveAs(u("/nonexistent-folder-xyz/out.html")));
+    EXPECT_EQ(messages, QStringList{u("Chyba při ukládání souboru.")});
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(HtmlReportWindow, PrintsThroughTheSeamAndReportsAFailure)
+{
+    karbo::test::TempDir out;
+    THtmlReportDlg::PrintDocument = [&](QTextDocument& doc, QWidget*) {
+        QPdfWriter pdf(out.file(u("print.pdf")));
+        doc.print(&pdf);
+    };
+    THtmlReportDlg dlg;
+    dlg.SetPage(page, {});
+    dlg.show();
+    dlg.ReportBtn->click();
+    EXPECT_TRUE(readAll(out.file(u("print.pdf"))).startsWith("%PDF"));
+    EXPECT_TRUE(messages.isEmpty());
+    THtmlReportDlg::PrintDocument = [](QTextDocument&, QWidget*) { throw Exception(u("Tiskárna nepřipojena")); };
+    dlg.ReportBtn->click();
+    EXPECT_EQ(messages, QStringList{u("Chyba při zpracování tisku: Tiskárna nepřipojena")});
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(HtmlReportWindow, ExecuteShowsTheTitleAndClosesOnZavrit)
+{
+    auto savedExec = TAplikRes::ExecDialog;
+    QString caption;
+    QString text;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        caption = d.windowTitle();
+        text = static_cast<THtmlReportDlg&>(d).WebBrw->toPlainText();
+        static_cast<THtmlReportDlg&>(d).CancelBtn->click();
+        return d.result();
+    };
+    THtmlReportDlg::Execute(u("Sestava nehod"), page, {});
+    TAplikRes::ExecDialog = savedExec;
+    EXPECT_EQ(caption, u("Sestava nehod"));
+    EXPECT_TRUE(text.contains(u("Žluťoučký kůň")));
+}
+
+} // namespace
