@@ -147,14 +147,14 @@ TEST_F(HtmlReport, SameTitleSameNamesAndFilesLiveOnlyWhileShown)
     EXPECT_EQ(a.BaseName(), b.BaseName());
     EXPECT_NE(a.BaseName(), THtmlReport(u("Prehled")).BaseName());
     a.Add(u("<p>x</p>"));
-    a.AddStream(u("img1.png"), QByteArray("png-data"));
+    a.AddStream(u("imgSame1.png"), QByteArray("png-data"));
     a.Show();
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen[0].Existing, QStringList{u("img1.png")});
+    EXPECT_EQ(seen[0].Existing, QStringList{u("imgSame1.png")});
     const QString dir = GetAppTempDir();
     EXPECT_FALSE(QFile::exists(seen[0].FileName));
     EXPECT_FALSE(QFile::exists(dir + a.BaseName() + u(".css")));
-    EXPECT_FALSE(QFile::exists(dir + u("img1.png")));
+    EXPECT_FALSE(QFile::exists(dir + u("imgSame1.png")));
     // Showing again writes the files again.
     a.Show();
     ASSERT_EQ(seen.size(), 2);
@@ -235,7 +235,8 @@ protected:
     void SetUp() override
     {
         savedPrint = THtmlReportDlg::PrintDocument;
-        const QString dir = GetAppTempDir();
+        // A folder of the test's own: test processes run side by side.
+        const QString dir = folder.path() + QLatin1Char('/');
         page = dir + u("ReportWindowTest.htm");
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -258,11 +259,9 @@ protected:
     void TearDown() override
     {
         THtmlReportDlg::PrintDocument = savedPrint;
-        const QString dir = GetAppTempDir();
-        for (const QString& n : {u("ReportWindowTest.htm"), u("ReportWindowTest.css"), u("img1.png"), u("img99.png")})
-            QFile::remove(dir + n);
     }
 
+    karbo::test::TempDir folder;
     QString page;
     QStringList messages;
     std::function<void(QTextDocument&, QWidget*)> savedPrint;
