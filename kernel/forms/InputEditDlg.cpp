@@ -1,6 +1,7 @@
 #include "kernel/forms/InputEditDlg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/controls/ColorPaletteButton.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
@@ -8,7 +9,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,6 +49,28 @@ void RefuseNonAnsi(TcrCustomEdit& Edit)
         Accept = ok;
     };
 }
+
+// Hands the painting of each entry of a style combo to the caller.
+class TStyleDelegate : public QStyledItemDelegate
+{
+public:
+    TStyleDelegate(TStyleDrawItem DrawItem, QObject* Parent) : QStyledItemDelegate(Parent), FDrawItem(std::move(DrawItem))
+    {
+    }
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        if (!FDrawItem) {
+            QStyledItemDelegate::paint(Painter, Option, Index);
+            return;
+        }
+        Painter->save();
+        FDrawItem(*Painter, Index.row(), Option.rect, Option.state);
+        Painter->restore();
+    }
+
+private:
+    TStyleDrawItem FDrawItem;
+};
 
 } // namespace
 
@@ -348,6 +373,75 @@ void TInputEditDlg::AddCombo(const QString& Title, int Width, uint8_t& Value, co
     AddComboRow(Title, Width, Value, Items, Params, [&Value](int i) { Value = uint8_t(i); });
 }
 
+void TInputEditDlg::AddPaletteColor(const QString& Title, int32_t& Value, const TPalette& Palette,
+                                    TInputParams Params)
+{
+    const int n = RowCount();
+    auto* spin = static_cast<TcrSpinEdit*>(NewNumericEdit(50, 1, Params, ntInteger));
+    spin->setProperty(TagProperty, n);
+    spin->SetMinValue(0);
+    spin->SetMaxValue(int(Palette.size()) - 1);
+    auto* button = new TColorPaletteButton(FPanel);
+    button->setObjectName(RowName("Prew", n));
+    button->setProperty(TagProperty, n);
+    button->move(155, NextTop());
+    button->setEnabled(!(Params & ipReadOnly));
+    button->SetPaletteCount(int(Palette.size()));
+    for (int i = 0; i < Palette.size(); ++i) {
+        button->SetPaletteColor(i, Palette[i].Color);
+        button->SetPaletteName(i, Palette[i].Name);
+    }
+    spin->SetValue(Value);
+    button->SetColorIndex(Value);
+    connect(spin, &QLineEdit::textChanged, button, [spin, button](const QString& t) {
+        const QVariant v = spin->ParseText(t);
+        if (v.isValid())
+            button->SetColorIndex(v.toInt());
+    });
+    button->OnChange = [spin, button](QObject*) {
+        if (spin->ParseText(spin->text()) != QVariant(button->ColorIndex()))
+            spin->SetValue(button->ColorIndex());
+    };
+    TField f;
+    f.IsEmpty = [spin] { return spin->AsInteger() == 0; };
+    f.Store = [spin, &Value] { Value = spin->AsInteger(); };
+    f.CanBlock = true;
+    AddRow(Title, spin, Params, std::move(f), false, QString());
+}
+
+void TInputEditDlg::AddStyle(const QString& Title, int Width, int32_t& Value, int Count, TStyleDrawItem DrawItem,
+                             TInputParams Params)
+{
+    QStringList items;
+    for (int i = 0; i < Count; ++i)
+        items << QString::number(i);
+    TcrComboBox* combo = AddComboRow(Title, Width, Value, items, Params, [&Value](int i) { Value = i; });
+    combo->setItemDelegate(new TStyleDelegate(std::move(DrawItem), combo));
+}
+
+void TInputEditDlg::AddComboEdit(const QString& Title, int Width, QString& Value, TOnComboEdit OnEdit,
+                                 bool AllowUserInput, int MaxLength, TInputParams Params)
+{
+    auto* edit = new TcrComboEdit(FPanel);
+    edit->resize(Width, edit->height());
+    edit->SetReadOnly(Params & ipReadOnly);
+    edit->SetIndicateAsRequired(Params & ipRequired);
+    edit->SetAllowUserInput(AllowUserInput);
+    edit->SetMaxLength(MaxLength);
+    edit->setProperty(TagProperty, RowCount());
+    edit->setText(Value);
+    edit->OnButtonClick = [edit, OnEdit = std::move(OnEdit)](QObject*) {
+        QString text = edit->text();
+        if (OnEdit && OnEdit(text))
+            edit->setText(text);
+    };
+    TField f;
+    f.IsEmpty = [edit] { return edit->text().isEmpty(); };
+    f.Store = [edit, &Value] { Value = edit->text(); };
+    f.CanBlock = true;
+    AddRow(Title, edit, Params, std::move(f), false, QString());
+}
+
 void TInputEditDlg::AddCodeBook(const QString& Title, int Width, const QString& CodeBookName, int64_t& Code,
                                 TInputParams Params)
 {
@@ -438,6 +532,10 @@ void TInputEditDlg::LayoutRows()
         if (auto* units = FPanel->findChild<QLabel*>(RowName("Units", j))) {
             units->move(control->x() + control->width() + 7, units->y());
             controlWidth = std::max(controlWidth, control->width() + units->width() + 7);
+        }
+        if (auto* button = FPanel->findChild<QWidget*>(RowName("Prew", j))) {
+            button->move(control->x() + control->width() + 5, control->y());
+            controlWidth = std::max(controlWidth, control->width() + button->width() + 5);
         }
         if (!(FFields[j].Params & ipReadOnly))
             FOkBtn->setEnabled(true);
@@ -580,4 +678,10 @@ bool TInputEditDlg::ExecuteMemo(const QString& DlgTitle, const QString& Title, i
         d.FResizeable = true;
         d.FCancelBtn->setFocus();
     });
+}
+
+bool TInputEditDlg::ExecutePaletteColor(const QString& DlgTitle, const QString& Title, int32_t& Value,
+                                        const TPalette& Palette, TInputParams Params)
+{
+    return RunOne(DlgTitle, [&](TInputEditDlg& d) { d.AddPaletteColor(Title, Value, Palette, Params); });
 }

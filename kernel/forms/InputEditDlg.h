@@ -3,6 +3,7 @@
 // without a dialog of their own: rows of caption, input control and units,
 // each bound to one of the caller's variables, written back only when OK is
 // pressed and no required row is empty.
+#include "kernel/base/CanvasTypes.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -11,13 +12,22 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class QFrame;
+class QPainter;
 class QPushButton;
+class TColorPaletteButton;
+
+// Called when the button of a combo-edit row is pressed, with the row's text;
+// true: the edited text replaces it.
+using TOnComboEdit = std::function<bool(QString& Value)>;
+// Paints entry Index of a style row into Rect (State: selected, focused...).
+using TStyleDrawItem = std::function<void(QPainter& Painter, int Index, const QRect& Rect, QStyle::State State)>;
 
 // The code-book picker as the dialog uses it: the code book's name is set
 // first, then the code; the chosen code is read back (0: none). The picker
@@ -76,6 +86,13 @@ public:
     void AddMemo(const QString& Title, int Width, int Height, QString& Value, TInputParams Params);
     void AddMemo(const QString& Title, int Width, int Height, QByteArray& Value, TInputParams Params);
     void AddCheck(const QString& Title, bool& Value, TInputParams Params);
+    // A palette index: a spin edit and a palette button kept in step.
+    void AddPaletteColor(const QString& Title, int32_t& Value, const TPalette& Palette, TInputParams Params);
+    // Count entries painted by DrawItem; the chosen index is returned.
+    void AddStyle(const QString& Title, int Width, int32_t& Value, int Count, TStyleDrawItem DrawItem,
+                  TInputParams Params);
+    void AddComboEdit(const QString& Title, int Width, QString& Value, TOnComboEdit OnEdit, bool AllowUserInput,
+                      int MaxLength, TInputParams Params);
     // Raises "TInputEditDlg.AddCodeBook: code-book picker not available"
     // while no factory is registered.
     void AddCodeBook(const QString& Title, int Width, const QString& CodeBookName, int64_t& Code,
@@ -105,6 +122,8 @@ public:
     static bool ExecuteTime(const QString& DlgTitle, const QString& Title, TDateTime& Value, TInputParams Params);
     static bool ExecuteMemo(const QString& DlgTitle, const QString& Title, int FieldWidth, int FieldHeight,
                             QString& Value, TInputParams Params);
+    static bool ExecutePaletteColor(const QString& DlgTitle, const QString& Title, int32_t& Value,
+                                    const TPalette& Palette, TInputParams Params);
     static bool ExecuteMemo(const QString& DlgTitle, const QString& Title, int FieldWidth, int FieldHeight,
                             QByteArray& Value, TInputParams Params);
 

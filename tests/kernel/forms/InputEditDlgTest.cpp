@@ -1,12 +1,15 @@
 #include "kernel/forms/InputEditDlg.h"
 
 #include "kernel/base/DateTime.h"
+#include "kernel/controls/ColorPaletteButton.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -328,6 +331,101 @@ TEST_P(ClassExecute, EachTypeRoundTrips)
 INSTANTIATE_TEST_SUITE_P(InputEditDlg, ClassExecute,
                          ::testing::Values(RoundTripCase{"Ok", Ending::Ok}, RoundTripCase{"Cancel", Ending::Cancel},
                                            RoundTripCase{"Esc", Ending::Esc}));
+
+TPalette ThreeColours()
+{
+    return {{0x0000FF, "red"}, {0x00FF00, "green"}, {0xFF0000, "blue"}};
+}
+
+TEST(InputEditDlg, PaletteSpinAndButtonFollowEachOther)
+{
+    int32_t index = 1;
+    TInputEditDlg d;
+    d.AddPaletteColor("P", index, ThreeColours(), ipRequired);
+    auto* spin = static_cast<TcrSpinEdit*>(d.RowControl(0));
+    auto* button = d.Panel1()->findChild<TColorPaletteButton*>("Prew0");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(spin->MaxValue().toInt(), 2);
+    EXPECT_EQ(button->PaletteCount(), 3);
+    EXPECT_EQ(button->GetPaletteName(2), "blue");
+    EXPECT_EQ(button->ColorIndex(), 1);
+    spin->StepUp();
+    EXPECT_EQ(button->ColorIndex(), 2);
+    button->PopupChooseIndex(0);
+    EXPECT_EQ(spin->AsInteger(), 0);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(spin->ReadOnly());
+    d.show();
+    EXPECT_EQ(button->x(), spin->x() + spin->width() + 5);
+    d.hide();
+}
+
+TEST(InputEditDlg, ReadOnlyPaletteRowDisablesTheButton)
+{
+    int32_t index = 0;
+    TInputEditDlg d;
+    d.AddPaletteColor("P", index, ThreeColours(), ipReadOnly);
+    EXPECT_TRUE(static_cast<TcrSpinEdit*>(d.RowControl(0))->ReadOnly());
+    EXPECT_FALSE(d.Panel1()->findChild<TColorPaletteButton*>("Prew0")->isEnabled());
+}
+
+TEST(InputEditDlg, PaletteExecuteReturnsTheChosenIndex)
+{
+    int32_t index = 2;
+    AnswerScope scope([](TInputEditDlg& d) {
+        d.Panel1()->findChild<TColorPaletteButton*>("Prew0")->PopupChooseIndex(1);
+        ClickOk(d);
+    });
+    EXPECT_TRUE(TInputEditDlg::ExecutePaletteColor("P", "Barva", index, ThreeColours(), 0));
+    EXPECT_EQ(index, 1);
+}
+
+TEST(InputEditDlg, StyleRowPaintsEachEntryThroughTheCaller)
+{
+    int32_t style = 2;
+    QList<int> painted;
+    TInputEditDlg d;
+    d.AddStyle("S", 80, style, 4,
+               [&](QPainter& p, int Index, const QRect& r, QStyle::State) {
+                   painted << Index;
+                   p.fillRect(r, Qt::black);
+               },
+               0);
+    auto* combo = static_cast<QComboBox*>(d.RowControl(0));
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    QImage image(80, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 80, 20);
+    combo->itemDelegate()->paint(&painter, option, combo->model()->index(3, 0));
+    painter.end();
+    EXPECT_EQ(painted, QList<int>{3});
+    EXPECT_EQ(image.pixelColor(40, 10), QColor(Qt::black));
+}
+
+TEST(InputEditDlg, ComboEditButtonReplacesTheTextWhenTheHandlerAccepts)
+{
+    QString value = "a";
+    bool accept = false;
+    QString seen;
+    TInputEditDlg d;
+    d.AddComboEdit("E", 80, value,
+                   [&](QString& v) {
+                       seen = v;
+                       v = "edited";
+                       return accept;
+                   },
+                   false, 0, 0);
+    auto* edit = static_cast<TcrComboEdit*>(d.RowControl(0));
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    EXPECT_EQ(seen, "a");
+    EXPECT_EQ(edit->text(), "a");
+    accept = true;
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "edited");
+}
 
 // A picker over a fixed list standing in for the code books.
 class StubCodeBook : public TcrCodeBookBase
