@@ -16,6 +16,7 @@
 #include "kernel/base/IStream.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/Records.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/UserRecords.h"
 
@@ -40,6 +41,9 @@ class ILayerComm
 {
 public:
     virtual ~ILayerComm() = default;
+    // The name the layer shows for its object of that identifier; empty from
+    // a layer without names of its own (the identifier's text is shown).
+    virtual QString ObjectName(const TGrfIdt&) { return QString(); }
 };
 
 // Layer manager: the layers of the program by their type.
@@ -435,11 +439,29 @@ public:
 };
 using IGrfAppInterfacePtr = std::shared_ptr<IGrfAppInterface>;
 
+struct TGrfDrawCfg;
+
+// The configuration of the graphic-file layer.
+class ILayerGRFCfg
+{
+public:
+    virtual ~ILayerGRFCfg() = default;
+    // The themes that edits of styles and labels go to.
+    virtual int32_t GetActiveStyleTheme() const = 0;
+    virtual int32_t GetActiveLabelTheme() const = 0;
+    // The draw configuration of the objects of Table (SharingName empty: the
+    // layer's own).
+    virtual void GetDrawCfg(const TIdaFullName& Table, const QString& SharingName, TGrfDrawCfg& Cfg) = 0;
+};
+using ILayerGRFCfgPtr = std::shared_ptr<ILayerGRFCfg>;
+
 // The graphic-file layer.
 class ILayerGRF : public ILayerComm
 {
 public:
     // The application interface; null when none is installed.
     virtual IGrfAppInterfacePtr GetApp() = 0;
+    // The layer's configuration; null when it has none.
+    virtual ILayerGRFCfgPtr GetCfg() { return nullptr; }
 };
 using ILayerGRFPtr = std::shared_ptr<ILayerGRF>;

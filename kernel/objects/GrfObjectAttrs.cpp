@@ -8,7 +8,10 @@
 #include "kernel/base/Variants.h"
 #include "kernel/display/PaletteRoutines.h"
 #include "kernel/forms/cfg/CfgStorage.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapServices.h"
 #include "kernel/objects/GrfAttrDefs.h"
+#include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjectFactory.h"
 
@@ -30,22 +33,66 @@ TMapSize VariantToMapSize(const QVariant& Value)
     return TMapSize{StrToFloatDefDot(Text.left(Blank), 0), StrToMapUnit(Text.mid(Blank + 1))};
 }
 
-// The theme the base kinds read and write: the registry hands out no
-// graphic-file layer configuration to ask, and without one the theme is 0.
-int32_t ConfiguredTheme() { return 0; }
+// The configuration of the thread's graphic-file layer; null without the
+// registry, the layer manager or the layer.
+ILayerGRFCfgPtr GrfLayerCfg()
+{
+    if (!Map)
+        return nullptr;
+    const ILayerMgrPtr Layers = Map->GetLayers();
+    const ILayerGRFPtr Grf = Layers ? Layers->GetGrf() : nullptr;
+    return Grf ? Grf->GetCfg() : nullptr;
+}
+
+int32_t WriteStyleTheme()
+{
+    const ILayerGRFCfgPtr Cfg = GrfLayerCfg();
+    return Cfg ? Cfg->GetActiveStyleTheme() : 0;
+}
+
+int32_t WriteLabelTheme()
+{
+    const ILayerGRFCfgPtr Cfg = GrfLayerCfg();
+    return Cfg ? Cfg->GetActiveLabelTheme() : 0;
+}
+
+// The layer's draw configuration for the objects of Table; the default one
+// without the layer.
+TGrfDrawCfg LayerDrawCfg(const TIdaFullName& Table)
+{
+    TGrfDrawCfg Result;
+    if (const ILayerGRFCfgPtr Cfg = GrfLayerCfg())
+        Cfg->GetDrawCfg(Table, QString(), Result);
+    return Result;
+}
+
+// Asks the configuration's style table, then its default styles when the
+// first did not apply; nothing without a style name or a style table.
+template <typename Apply>
+void ApplyStyleOf(const TGrfDrawCfg& Cfg, const QString& StyleName, Apply&& ApplyWith)
+{
+    if (StyleName.isEmpty() || !Cfg.Styles)
+        return;
+    if (!ApplyWith(*Cfg.Styles) && Cfg.DefaultStyles)
+        ApplyWith(*Cfg.DefaultStyles);
+}
 
 } // namespace
 
 QVariant TGrfObject::GetAttributeByKind(TGrfAttrKind Kind)
 {
-    // Reading through the object's style needs the layer's draw
-    // configuration, which the registry does not hand out yet.
-    if (FAttributeApplyStyle && Kind >= akCrossOutKind)
-        RaiseAbstract("AttributeApplyStyle");
-    const TTextCfg& LabelDisplay = FLabelDisplay;
+    const bool BaseKind = Kind == akStyle || (Kind >= akCrossOutKind && Kind <= akLabelOpacity);
+    if (!BaseKind)
+        return QVariant();
+    const TGrfDrawCfg DrawCfg = LayerDrawCfg(GetTable());
+    TTextCfg LabelDisplay = FLabelDisplay;
+    if (FAttributeApplyStyle) {
+        QString StyleName;
+        StyleApplyLabelDisp(DrawCfg, StyleName, LabelDisplay);
+    }
     switch (Kind) {
     case akStyle:
-        return GetStyle(ConfiguredTheme());
+        return GetStyle(DrawCfg.StyleTheme);
     case akCrossOutKind:
         return int(FCrossOut.Kind);
     case akCrossOutLineWidth:
@@ -55,15 +102,15 @@ QVariant TGrfObject::GetAttributeByKind(TGrfAttrKind Kind)
     case akCrossOutLineOpacity:
         return int(FCrossOut.LineOpacity);
     case akLabelText:
-        return GetLabelText(ConfiguredTheme());
+        return GetLabelText(DrawCfg.LabelTheme);
     case akLabeldY:
-        return GetLabelMove(ConfiguredTheme()).Y;
+        return GetLabelMove(DrawCfg.LabelTheme).Y;
     case akLabeldX:
-        return GetLabelMove(ConfiguredTheme()).X;
+        return GetLabelMove(DrawCfg.LabelTheme).X;
     case akLabelRotation:
-        return double(GetLabelRotation(ConfiguredTheme()));
+        return double(GetLabelRotation(DrawCfg.LabelTheme));
     case akLabelShow:
-        return GetLabelShow(ConfiguredTheme());
+        return GetLabelShow(DrawCfg.LabelTheme);
     case akLabelFontName:
         return LabelDisplay.FontName;
     case akLabelFontHeight:
@@ -93,7 +140,7 @@ void TGrfObject::SetAttributeByKind(TGrfAttrKind Kind, const QVariant& Value)
 {
     switch (Kind) {
     case akStyle:
-        SetStyle(ConfiguredTheme(), VarToStr(Value));
+        SetStyle(WriteStyleTheme(), VarToStr(Value));
         break;
     case akCrossOutKind:
         FCrossOut.Kind = TCrossKind(int(VarToInt64(Value)));
@@ -108,21 +155,21 @@ void TGrfObject::SetAttributeByKind(TGrfAttrKind Kind, const QVariant& Value)
         FCrossOut.LineOpacity = TOpacity(int(VarToInt64(Value)));
         break;
     case akLabelText:
-        SetLabelText(ConfiguredTheme(), VarToStr(Value));
+        SetLabelText(WriteLabelTheme(), VarToStr(Value));
         break;
     case akLabeldY:
     case akLabeldX: {
-        const int32_t Theme = ConfiguredTheme();
+        const int32_t Theme = WriteLabelTheme();
         TMapCoordF Move = GetLabelMove(Theme);
         (Kind == akLabeldY ? Move.Y : Move.X) = VarToFloat(Value);
         SetLabelMove(Theme, Move);
         break;
     }
     case akLabelRotation:
-        SetLabelRotation(ConfiguredTheme(), float(VarToFloat(Value)));
+        SetLabelRotation(WriteLabelTheme(), float(VarToFloat(Value)));
         break;
     case akLabelShow:
-        SetLabelShow(ConfiguredTheme(), VarToBool(Value));
+        SetLabelShow(WriteLabelTheme(), VarToBool(Value));
         break;
     case akLabelFontName:
         FLabelDisplay.FontName = VarToStr(Value);
@@ -211,4 +258,29 @@ void TGrfObject::ChangePalette(const TPalette& OldPalette, const TPalette& NewPa
         const uint32_t Color = Index >= 0 && Index < OldPalette.size() ? OldPalette[Index].Color : 0xFF000000u;
         SetAttributeByKind(Kind, int(NearestPaletteIndex(Color, NewPalette)));
     }
+}
+
+void TGrfObject::StyleApplyCrossOut(const TGrfDrawCfg& Cfg, QString& StyleName, TCrossOut& CrossOut)
+{
+    StyleName = GetStyle(Cfg.StyleTheme);
+    ApplyStyleOf(Cfg, StyleName,
+                 [&](IObjStyles& Styles) { return Styles.StyleApplyCrossOut(StyleName, GetKind(), CrossOut); });
+}
+
+void TGrfObject::StyleApplyLabelDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TTextCfg& LabelDisp)
+{
+    StyleName = GetStyle(Cfg.StyleTheme);
+    ApplyStyleOf(Cfg, StyleName,
+                 [&](IObjStyles& Styles) { return Styles.StyleApplyLabelDisp(StyleName, GetKind(), LabelDisp); });
+}
+
+void TGrfObject::StyleApply(int32_t)
+{
+    // The style of the draw configuration's style theme is applied; callers
+    // pass that theme.
+    if (!GrfLayerCfg())
+        return;
+    const TGrfDrawCfg Cfg = LayerDrawCfg(GetTable());
+    const QString StyleName = GetStyle(Cfg.StyleTheme);
+    ApplyStyleOf(Cfg, StyleName, [&](IObjStyles& Styles) { return Styles.StyleApply(StyleName, *this); });
 }

@@ -5,8 +5,6 @@
 #include "kernel/objects/GrfObject.h"
 
 void TGrfObject::GetDrawCfg(TGrfDrawCfg&) { RaiseAbstract("GetDrawCfg"); }
-void TGrfObject::StyleApplyCrossOut(const TGrfDrawCfg&, QString&, TCrossOut&) { RaiseAbstract("StyleApplyCrossOut"); }
-void TGrfObject::StyleApplyLabelDisp(const TGrfDrawCfg&, QString&, TTextCfg&) { RaiseAbstract("StyleApplyLabelDisp"); }
 void TGrfObject::GetDrawCfgForTable(const TGrfDrawCfg&, const TOwnAttribs&, const TIdaFullName&, bool, TGrfDrawCfg&)
 {
     RaiseAbstract("GetDrawCfgForTable");
@@ -15,7 +13,6 @@ void TGrfObject::Draw(IMapCanvas&, TDrawMode) { RaiseAbstract("Draw"); }
 void TGrfObject::Draw(IMapCanvas&, const TGrfDrawCfg&, TDrawMode) { RaiseAbstract("Draw"); }
 void TGrfObject::DrawLabel(IMapCanvas&, const TGrfDrawCfg&, TDrawMode) { RaiseAbstract("DrawLabel"); }
 void TGrfObject::DrawCrossOut(IMapCanvas&, const TGrfDrawCfg&, TDrawMode) { RaiseAbstract("DrawCrossOut"); }
-void TGrfObject::StyleApply(int32_t) { RaiseAbstract("StyleApply"); }
 TLines TGrfObject::Contour(IMapProjection&) { RaiseAbstract("Contour"); }
 TLines TGrfObject::Contour(IMapProjection&, const TGrfDrawCfg&) { RaiseAbstract("Contour"); }
 TMapRectF TGrfObject::ContourRect(IMapProjection&, const TGrfDrawCfg&, double) { RaiseAbstract("ContourRect"); }

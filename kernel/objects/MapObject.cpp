@@ -1,10 +1,26 @@
 #include "kernel/objects/MapObject.h"
 
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapServices.h"
+
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/base/StreamValues.h"
 
-QString TMapObject::GetObjectName() const { return GrfIdtToStr(FIdt); }
+QString TMapObject::GetObjectName() const
+{
+    // Only the map object kinds 1 to 9 have names in their layer.
+    if (FLayerType != ltNone && FIdt.Kind >= 1 && FIdt.Kind <= 9 && Map) {
+        if (const ILayerMgrPtr Layers = Map->GetLayers()) {
+            if (const auto Layer = Layers->GetLayer(FLayerType)) {
+                const QString Name = Layer->ObjectName(FIdt);
+                if (!Name.isEmpty())
+                    return Name;
+            }
+        }
+    }
+    return GrfIdtToStr(FIdt);
+}
 
 void TMapObject::Assign(const IMapObject& Source)
 {
