@@ -288,6 +288,35 @@ TEST_F(RecordCounter, NoOnRangeRunsAfterDeactivateReturns)
     }
 }
 
+TEST_F(RecordCounter, TheProgramsCounterServesTheFormsOnceInstalled)
+{
+    Fill(7);
+    int id = -1;
+    RecordCounterActivate(id, Db, Table, QString(), QString(), {}, nullptr);
+    // Without a counter there is no request.
+    EXPECT_EQ(id, 0);
+    MakeCounter();
+    TRecordCounter* counter = Counter.get();
+    RecordCounterInstall(std::shared_ptr<TRecordCounter>(std::move(Counter)));
+    RecordCounterActivate(id, Db, Table, QString(), QString(), {}, nullptr);
+    EXPECT_GT(id, 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (counter->RunningWorkers() > 0 && timer.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QString count, filtered;
+    RecordCounterResult(id, count, filtered);
+    EXPECT_EQ(Pair(count, filtered), Pair(QStringLiteral("7"), QString()));
+    RecordCounterDeactivate(id);
+    karbo::test::LogCapture log;
+    RecordCounterResult(id, count, filtered);
+    EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("RecordCounterResult: Unknown Id")});
+    // Installing none ends the counter and joins its workers.
+    RecordCounterInstall(nullptr);
+    RecordCounterResult(id, count, filtered);
+    EXPECT_EQ(log.Lines().size(), 1);
+}
+
 // A form that drops its request when it goes, as the browser forms do.
 struct Owner
 {
