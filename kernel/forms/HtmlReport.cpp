@@ -178,6 +178,16 @@ void THtmlReport::Show()
                             {QStringLiteral("THtmlReport"), path});
 }
 
+void ShowHtmlReportOf(const QString& Title, const QString& Html, const QList<QPair<QString, int>>& Icons)
+{
+    THtmlReport report(Title);
+    for (const QString& line : Html.split(QLatin1Char('\n')))
+        report.Add(line);
+    for (const auto& icon : Icons)
+        report.AddIcon(icon.first, icon.second);
+    report.Show();
+}
+
 // ---- THtmlReportBrowser ----------------------------------------------------
 
 THtmlReportBrowser::THtmlReportBrowser(QWidget* Parent) : QTextBrowser(Parent)

@@ -81,6 +81,12 @@ private:
     QList<THtmlReportFile> FFiles;
 };
 
+// Shows a page made elsewhere as a report titled Title: each line of Html
+// (lines separated by "\n") is one body line, and each icon is image Second
+// of the shared button images attached as First. The progress dialog's
+// report button runs this.
+void ShowHtmlReportOf(const QString& Title, const QString& Html, const QList<QPair<QString, int>>& Icons);
+
 // The page view: reads nothing from the network and nothing outside the
 // page's own folder, and follows no link.
 class THtmlReportBrowser : public QTextBrowser

@@ -1,10 +1,12 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include "kernel/forms/CollisionDlg.h"
+#include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/MapMsg.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/Xml.h"
 #include "kernel/controls/HtmlText.h"
 #include "kernel/controls/Resources.h"
 
@@ -93,7 +95,8 @@ QString iconsToImages(const QString& Text, QList<TReportIcon>& Icons)
 
 } // namespace
 
-std::function<void(const QString&, const QString&, const QList<TReportIcon>&)> TMultiProgressDlg::ShowReport;
+std::function<void(const QString&, const QString&, const QList<TReportIcon>&)> TMultiProgressDlg::ShowReport =
+    ShowHtmlReportOf;
 
 TMultiProgressDlg::TMultiProgressDlg(QWidget* Owner) : TxForm(Owner)
 {
@@ -489,7 +492,8 @@ void TMultiProgressDlg::interruptClick()
 QString TMultiProgressDlg::ReportHtml(QList<TReportIcon>& Icons) const
 {
     QStringList html;
-    html << QStringLiteral("<h1>") + windowTitle() + QStringLiteral("</h1>");
+    // The caption is text: a "<" or "&" in it must not become markup.
+    html << QStringLiteral("<h1>") + EncodeXmlEntities(windowTitle(), false) + QStringLiteral("</h1>");
     for (const TMessageLine& line : FMessages) {
         const QString text = line.Text == QStringLiteral(" ") ? QStringLiteral("&nbsp;") : iconsToImages(line.Text, Icons);
         html << QStringLiteral("<p>") + text + QStringLiteral("</p>");

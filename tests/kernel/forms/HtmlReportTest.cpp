@@ -1,4 +1,5 @@
 #include "kernel/forms/HtmlReport.h"
+#include "kernel/forms/ProgressDlg.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Messages.h"
@@ -225,6 +226,31 @@ TEST_F(HtmlReport, PictureIsAttachedAsItWritesItself)
     report.AddPicture(u("mapa.png"), PngPicture());
     ASSERT_EQ(report.Files().size(), 1);
     EXPECT_EQ(report.Files()[0].Data, QByteArray("picture-bytes"));
+}
+
+TEST_F(HtmlReport, ProgressReportBecomesAPageWithItsIconsAttached)
+{
+    TAplikRes res;
+    ASSERT_TRUE(TMultiProgressDlg::ShowReport);
+    TMultiProgressDlg::ShowReport(u("Kontrola <A&B>"),
+                                  u("<h1>Kontrola &lt;A&amp;B&gt;</h1>\n<p><img src=\"Icon40.png\"> Chybí</p>\n<p>&nbsp;</p>"),
+                                  {TReportIcon(u("Icon40.png"), 40)});
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].Title, u("Kontrola <A&B>"));
+    EXPECT_EQ(seen[0].Attached, QStringList{u("Icon40.png")});
+    EXPECT_EQ(seen[0].Existing, QStringList{u("Icon40.png")});
+    const QStringList lines = AnsiDecode(seen[0].Page).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(u("<h1>Kontrola &lt;A&amp;B&gt;</h1>")));
+    EXPECT_TRUE(lines.contains(u("<p><img src=\"Icon40.png\"> Chybí</p>")));
+    EXPECT_TRUE(lines.contains(u("<p>&nbsp;</p>")));
+}
+
+TEST_F(HtmlReport, ProgressDialogEncodesItsCaptionInTheHeading)
+{
+    TMultiProgressDlg d;
+    d.setWindowTitle(u("Import <x> & y"));
+    QList<TReportIcon> icons;
+    EXPECT_EQ(d.ReportHtml(icons), u("<h1>Import &lt;x&gt; &amp; y</h1>"));
 }
 
 // ---- the window --------------------------------------------------------------
