@@ -7,6 +7,7 @@
 #include "kernel/controls/CrTimeEdit.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QPainter>
@@ -70,6 +71,24 @@ public:
 
 private:
     TStyleDrawItem FDrawItem;
+};
+
+// Drops typed text that windows-1250 cannot hold (a memo bound to 8-bit text).
+class TAnsiKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(e)->text();
+            if (!text.isEmpty() && !IsAnsiText(text))
+                return true;
+        }
+        return QObject::eventFilter(Watched, e);
+    }
 };
 
 } // namespace
@@ -463,8 +482,9 @@ void TInputEditDlg::AddCodeBook(const QString& Title, int Width, const QString& 
 void TInputEditDlg::AddMemoText(const QString& Title, int Width, int Height, const QString& Text,
                                 TInputParams Params, bool Ansi, std::function<void(const QString&)> Store)
 {
-    Q_UNUSED(Ansi);
     auto* memo = new TcrMemo(FPanel);
+    if (Ansi)
+        memo->installEventFilter(new TAnsiKeyFilter(memo));
     memo->resize(Width, Height);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->SetReadOnly(Params & ipReadOnly);
@@ -549,6 +569,22 @@ void TInputEditDlg::LayoutRows()
     }
     FOkBtn->move(this->width() - 156, 5);
     FCancelBtn->move(this->width() - 79, 5);
+    FLaidOutSize = size();
+    if (QWidget* first = RowControl(0))
+        FFirstControlSize = first->size();
+}
+
+void TInputEditDlg::resizeEvent(QResizeEvent* e)
+{
+    TxForm::resizeEvent(e);
+    FOkBtn->move(width() - 156, 5);
+    FCancelBtn->move(width() - 79, 5);
+    QWidget* first = RowControl(0);
+    if (!FResizeable || !first || !FLaidOutSize.isValid())
+        return;
+    const QSize grown = size() - FLaidOutSize;
+    first->resize(std::max(0, FFirstControlSize.width() + grown.width()),
+                  std::max(0, FFirstControlSize.height() + grown.height()));
 }
 
 void TInputEditDlg::showEvent(QShowEvent* e)

@@ -140,6 +140,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct TField {
@@ -170,6 +171,10 @@ private:
 
     std::vector<TField> FFields;
     bool FResizeable = false;
+    // The dialog's and the first control's sizes when laid out: a sizeable
+    // dialog stretches that control by what the dialog grew.
+    QSize FLaidOutSize;
+    QSize FFirstControlSize;
     QFrame* FPanel;
     QFrame* FButtons;
     QPushButton* FOkBtn;

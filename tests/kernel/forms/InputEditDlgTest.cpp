@@ -266,6 +266,29 @@ TEST(InputEditDlg, MemoFormIsSizeableWithCancelActive)
     EXPECT_EQ(memo, QStringLiteral("line"));
 }
 
+TEST(InputEditDlg, SizeableMemoGrowsWithTheDialog)
+{
+    QString memo;
+    QSize before, after;
+    AnswerScope scope([&](TInputEditDlg& d) {
+        before = d.RowControl(0)->size();
+        d.resize(d.width() + 40, d.height() + 30);
+        after = d.RowControl(0)->size();
+        ClickCancel(d);
+    });
+    TInputEditDlg::ExecuteMemo("M", "T", 120, 60, memo, 0);
+    EXPECT_EQ(after, before + QSize(40, 30));
+}
+
+TEST(InputEditDlg, AnsiMemoRefusesCharactersWithoutAByte)
+{
+    QByteArray value;
+    TInputEditDlg d;
+    d.AddMemo("M", 120, 60, value, 0);
+    TypeText(d.RowControl(0), u("ř→ž"));
+    EXPECT_EQ(static_cast<TcrMemo*>(d.RowControl(0))->toPlainText(), u("řž"));
+}
+
 // One class Execute per type: the shown value comes back, a typed one is
 // returned by OK and dropped by Cancel and Esc.
 enum class Ending { Ok, Cancel, Esc };
