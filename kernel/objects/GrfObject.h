@@ -161,6 +161,7 @@ public:
     virtual void Transformation(const TTransformation& Tran) = 0;
     virtual void ZoomDisplayAttribs(double Zoom) = 0;
     virtual void ChangePalette(const TPalette& OldPalette, const TPalette& NewPalette) = 0;
+    virtual void ChangeDefs(const TChangeDefsCallBack& CallBack, void* Cookie, bool& Abort) = 0;
     virtual TLines BasicContour() = 0;
     virtual TLines Contour(IMapProjection& Projection) = 0;
     virtual TLines Contour(IMapProjection& Projection, const TGrfDrawCfg& Cfg) = 0;
@@ -326,6 +327,8 @@ public:
     void DrawCrossOut(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode) override;
     void StyleApply(int32_t Theme) override;
     void ChangePalette(const TPalette& OldPalette, const TPalette& NewPalette) override;
+    // Objects without point, line or hatch definitions have nothing to change.
+    void ChangeDefs(const TChangeDefsCallBack&, void*, bool&) override {}
     TLines Contour(IMapProjection& Projection) override;
     TLines Contour(IMapProjection& Projection, const TGrfDrawCfg& Cfg) override;
     TMapRectF ContourRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg, double Angle) override;

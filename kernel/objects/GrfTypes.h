@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The version every save writes: 1.4.
@@ -110,3 +111,9 @@ struct TGrfAttr
     QVariant Value;
 };
 using TGrfAttrs = QList<TGrfAttr>;
+
+// Asked once per definition reference of an object (Kind is the kind of the
+// definition); it may relink or renumber the reference, and sets Abort to
+// stop a run over many objects.
+using TChangeDefsCallBack =
+    std::function<void(uint8_t Kind, QString& DefLink, int32_t& DefNumber, void* Cookie, bool& Abort)>;
