@@ -95,6 +95,8 @@ QString iconsToImages(const QString& Text, QList<TReportIcon>& Icons)
 
 } // namespace
 
+std::function<QString()> ToolHintsRandomHint;
+
 std::function<void(const QString&, const QString&, const QList<TReportIcon>&)> TMultiProgressDlg::ShowReport =
     ShowHtmlReportOf;
 
@@ -201,6 +203,16 @@ TMultiProgressDlg::TMultiProgressDlg(QWidget* Owner) : TxForm(Owner)
 
     resize(375, 174);
     layout->activate();
+
+    // The hint fills the empty list until the first real message replaces it.
+    const QString hint = ToolHintsRandomHint ? ToolHintsRandomHint() : QString();
+    if (!hint.isEmpty()) {
+        QStringList parts = hint.split(QLatin1Char('\\'));
+        const QString last = parts.takeLast();
+        addLine(parts.isEmpty() ? last
+                                : QStringLiteral("<b>") + parts.join(QStringLiteral(" - ")) + QStringLiteral("</b><br>") +
+                                      last);
+    }
 
     FOldCursor = Screen::Cursor();
     FOldTitle = ApplicationTitle();

@@ -26,6 +26,12 @@ class QToolButton;
 // image in the shared button images.
 using TReportIcon = QPair<QString, int>;
 
+// A random hint of the tool-hints manager, as parts separated by "\" (group
+// path, then the hint text); empty when hints are off. The manager sets it
+// while it is active and clears it when it ends; without it the progress
+// dialog shows no hint.
+extern std::function<QString()> ToolHintsRandomHint;
+
 class TMultiProgressDlg : public TxForm, public IProgressDialog
 {
     Q_OBJECT

@@ -253,6 +253,28 @@ TEST_F(HtmlReport, ProgressDialogEncodesItsCaptionInTheHeading)
     EXPECT_EQ(d.ReportHtml(icons), u("<h1>Import &lt;x&gt; &amp; y</h1>"));
 }
 
+TEST_F(HtmlReport, RandomHintIsTheFirstLineUntilTheFirstMessage)
+{
+    ToolHintsRandomHint = [] { return u("Mapa\\Vrstvy\\Vrstvu skryjete dvojklikem."); };
+    {
+        TMultiProgressDlg d;
+        ASSERT_EQ(d.MessageCount(), 1);
+        EXPECT_EQ(d.MessageText(0), u("<b>Mapa - Vrstvy</b><br>Vrstvu skryjete dvojklikem."));
+        EXPECT_FALSE(d.ProgressMessagesExists());
+        d.ProgressMessage(u("Hotovo"));
+        ASSERT_EQ(d.MessageCount(), 1);
+        EXPECT_EQ(d.MessageText(0), u("Hotovo"));
+    }
+    ToolHintsRandomHint = [] { return QString(); };
+    {
+        TMultiProgressDlg d;
+        EXPECT_EQ(d.MessageCount(), 0);
+    }
+    ToolHintsRandomHint = nullptr;
+    TMultiProgressDlg d;
+    EXPECT_EQ(d.MessageCount(), 0);
+}
+
 // ---- the window --------------------------------------------------------------
 
 class HtmlReportWindow : public ::testing::Test
