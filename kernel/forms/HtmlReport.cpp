@@ -8,6 +8,7 @@
 #include "kernel/base/Paths.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/controls/VirtualTree.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -93,6 +95,101 @@ void THtmlReport::AddStream(const QString& Name, const QByteArray& Data)
             return;
         }
     FFiles.append({Name, Data});
+}
+
+namespace {
+
+QString alignmentWord(TAlignment Value)
+{
+    switch (Value) {
+    case taRightJustify:
+        return QStringLiteral("right");
+    case taCenter:
+        return QStringLiteral("center");
+    default:
+        return QStringLiteral("left");
+    }
+}
+
+QString colourText(const QColor& C)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(C.red(), 2, 16, QLatin1Char('0'))
+        .arg(C.green(), 2, 16, QLatin1Char('0'))
+        .arg(C.blue(), 2, 16, QLatin1Char('0'));
+}
+
+QByteArray iconPng(const QIcon& Icon)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    Icon.pixmap(16, 16).toImage().save(&buffer, "PNG");
+    return data;
+}
+
+} // namespace
+
+void THtmlReport::AddTreeTable(TCustomVirtualStringTree& Tree, const THRGetCellValueEvent& OnGetCellValue)
+{
+    Add(QStringLiteral("<table align=\"center\">"));
+    const TVirtualTreeColumns& columns = Tree.Header().Columns();
+    QList<TVirtualTreeColumn*> shown;
+    for (int position = 0; position < columns.Count(); ++position)
+        if (TVirtualTreeColumn* c = columns.ColumnAtPosition(position); c && c->Visible())
+            shown << c;
+    auto image = [&](const QString& Prefix, const QList<QIcon>& Images, int Index, const QString& Layout) {
+        const QString name = Prefix + QString::number(Index) + QStringLiteral(".png");
+        AddStream(name, iconPng(Images.at(Index)));
+        Add(QStringLiteral("<img src=\"%1\" alt=\"%1\" align=\"%2\">").arg(name, Layout));
+    };
+    if (Tree.Header().Options().Contains(hoVisible)) {
+        Add(QStringLiteral("<tr>"));
+        for (TVirtualTreeColumn* c : shown) {
+            Add(QStringLiteral("<th align=\"") + alignmentWord(c->Alignment()) + QStringLiteral("\">"));
+            const QList<QIcon>& images = Tree.Header().Images();
+            if (c->ImageIndex() >= 0 && c->ImageIndex() < images.size())
+                image(QStringLiteral("imgh"), images, c->ImageIndex(), QStringLiteral("left"));
+            Add(EncodeXmlEntities(c->Text(), false) + QStringLiteral("</th>"));
+        }
+        Add(QStringLiteral("</tr>"));
+    }
+    // A tree without columns shows its one implicit column.
+    QList<int> cells;
+    for (TVirtualTreeColumn* c : shown)
+        cells << c->Index();
+    if (columns.Count() == 0)
+        cells << -1;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    for (PVirtualNode node = Tree.GetFirstVisible(); node; node = Tree.GetNextVisible(node)) {
+        Add(QStringLiteral("<tr>"));
+        for (const int column : cells) {
+            const TVirtualTreeColumn* c = column >= 0 ? columns.Items(column) : nullptr;
+            Add(QStringLiteral("<td align=\"") + alignmentWord(c ? c->Alignment() : taLeftJustify) +
+                QStringLiteral("\">"));
+            if (Tree.OnGetImageIndex) {
+                bool ghosted = false;
+                int index = -1;
+                Tree.OnGetImageIndex(&Tree, node, ikNormal, column, ghosted, index);
+                if (index >= 0 && index < Tree.Images().size())
+                    image(QStringLiteral("img"), Tree.Images(), index, QStringLiteral("left"));
+            }
+            QString text = EncodeXmlEntities(Tree.Text(node, column), false);
+            if (OnGetCellValue)
+                OnGetCellValue(*this, node->Index, text, column);
+            QPainter canvas(&probe);
+            canvas.setFont(Tree.font());
+            canvas.setPen(Tree.palette().color(QPalette::Text));
+            if (Tree.OnPaintText)
+                Tree.OnPaintText(&Tree, canvas, node, column, ttNormal);
+            const QColor colour = canvas.pen().color();
+            canvas.end();
+            Add(QStringLiteral("<font color=\"") + colourText(colour) + QStringLiteral("\">"));
+            Add(text + QStringLiteral("</font></td>"));
+        }
+        Add(QStringLiteral("</tr>"));
+    }
+    Add(QStringLiteral("</table>"));
 }
 
 QString THtmlReport::BaseName() const

@@ -33,6 +33,13 @@ struct THtmlReportFile
     QByteArray Data;
 };
 
+class THtmlReport;
+class TCustomVirtualStringTree;
+
+// Called for every table cell after its text is formed (already encoded);
+// it may change the text or attach pictures to the report.
+using THRGetCellValueEvent = std::function<void(THtmlReport& Report, int Row, QString& Value, int Column)>;
+
 class THtmlReport
 {
 public:
@@ -55,6 +62,10 @@ public:
     // Attaches Data as Name; a file of the same name without regard to case
     // gets the new data (and keeps its first name).
     void AddStream(const QString& Name, const QByteArray& Data);
+    // Appends a table of the tree's visible nodes in its visible columns.
+    // Each image is attached once under a name of its own image index, so
+    // different pictures never share a file name.
+    void AddTreeTable(TCustomVirtualStringTree& Tree, const THRGetCellValueEvent& OnGetCellValue = {});
     // Writes the files, shows the report window and deletes the files again.
     // An empty body shows the information "Sestava je prázdná" instead.
     void Show();

@@ -5,6 +5,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/controls/VirtualTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,14 @@ uint32_t pjw(const QByteArray& Bytes)
         h &= ~g;
     }
     return h;
+}
+
+QString colourText(const QColor& C)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(C.red(), 2, 16, QLatin1Char('0'))
+        .arg(C.green(), 2, 16, QLatin1Char('0'))
+        .arg(C.blue(), 2, 16, QLatin1Char('0'));
 }
 
 struct Seen
@@ -273,6 +282,101 @@ TEST_F(HtmlReport, RandomHintIsTheFirstLineUntilTheFirstMessage)
     ToolHintsRandomHint = nullptr;
     TMultiProgressDlg d;
     EXPECT_EQ(d.MessageCount(), 0);
+}
+
+// A tree of three columns shown in the order 2, 0 (column 1 hidden) with two
+// root nodes, the first expanded with one child.
+struct SampleTree
+{
+    TCustomVirtualStringTree tree;
+    SampleTree()
+    {
+        auto& cols = tree.Header().Columns();
+        for (const char* caption : {"Název", "Skryto", "Počet <ks>"})
+            cols.Add()->SetText(u(caption));
+        cols[0]->SetAlignment(taLeftJustify);
+        cols[2]->SetAlignment(taRightJustify);
+        cols[1]->SetOptions(cols[1]->Options() - coVisible);
+        cols[2]->SetPosition(0);
+        tree.Header().SetOptions(tree.Header().Options() + hoVisible);
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        QPixmap blue(16, 16);
+        blue.fill(Qt::blue);
+        tree.SetImages({QIcon(red), QIcon(blue)});
+        tree.OnInitNode = [](TCustomVirtualStringTree*, PVirtualNode, PVirtualNode Node, TVirtualNodeInitStates& States) {
+            if (!Node->Parent->Parent && Node->Index == 0)
+                States = States + ivsHasChildren;
+        };
+        tree.OnInitChildren = [](TCustomVirtualStringTree*, PVirtualNode, int& Count) { Count = 1; };
+        tree.OnGetText = [](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
+            const QString who = Node->Parent->Parent ? u("dítě") : u("kořen") + QString::number(Node->Index);
+            Text = Column == 2 ? u("<") + QString::number(Node->Index) + u(">") : who;
+        };
+        tree.OnGetImageIndex = [](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind Kind, int Column, bool&,
+                                  int& Index) {
+            if (Kind == ikNormal && Column == 0)
+                Index = Node->Parent->Parent ? 1 : 0;
+        };
+        tree.OnPaintText = [](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int Column, TVSTTextType) {
+            if (Column == 2 && !Node->Parent->Parent && Node->Index == 1)
+                Canvas.setPen(QColor(0x12, 0xab, 0x0f));
+        };
+        tree.SetRootNodeCount(2);
+        tree.SetExpanded(tree.GetFirst(), true);
+    }
+};
+
+TEST_F(HtmlReport, TreeTableHasVisibleColumnsInDisplayOrderIconsAndColours)
+{
+    SampleTree t;
+    THtmlReport report(u("Strom"));
+    QStringList calls;
+    report.AddTreeTable(t.tree, [&](THtmlReport&, int Row, QString& Value, int Column) {
+        calls << QStringLiteral("%1:%2:%3").arg(Row).arg(Column).arg(Value);
+        if (Column == 0 && Value == u("dítě"))
+            Value = u("potomek");
+    });
+    const QString black = colourText(t.tree.palette().color(QPalette::Text));
+    const QStringList expected{
+        u("<table align=\"center\">"),
+        u("<tr>"),
+        u("<th align=\"right\">"), u("Počet &lt;ks&gt;</th>"),
+        u("<th align=\"left\">"), u("Název</th>"),
+        u("</tr>"),
+        u("<tr>"),
+        u("<td align=\"right\">"), u("<font color=\"") + black + u("\">"), u("&lt;0&gt;</font></td>"),
+        u("<td align=\"left\">"), u("<img src=\"img0.png\" alt=\"img0.png\" align=\"left\">"),
+        u("<font color=\"") + black + u("\">"), u("kořen0</font></td>"),
+        u("</tr>"),
+        u("<tr>"),
+        u("<td align=\"right\">"), u("<font color=\"") + black + u("\">"), u("&lt;0&gt;</font></td>"),
+        u("<td align=\"left\">"), u("<img src=\"img1.png\" alt=\"img1.png\" align=\"left\">"),
+        u("<font color=\"") + black + u("\">"), u("potomek</font></td>"),
+        u("</tr>"),
+        u("<tr>"),
+        u("<td align=\"right\">"), u("<font color=\"#12ab0f\">"), u("&lt;1&gt;</font></td>"),
+        u("<td align=\"left\">"), u("<img src=\"img0.png\" alt=\"img0.png\" align=\"left\">"),
+        u("<font color=\"") + black + u("\">"), u("kořen1</font></td>"),
+        u("</tr>"),
+        u("</table>"),
+    };
+    EXPECT_EQ(report.Body(), expected);
+    EXPECT_EQ(calls, (QStringList{u("0:2:&lt;0&gt;"), u("0:0:kořen0"), u("0:2:&lt;0&gt;"), u("0:0:dítě"),
+                                  u("1:2:&lt;1&gt;"), u("1:0:kořen1")}));
+    // One file per image: the two pictures have names of their own.
+    ASSERT_EQ(report.Files().size(), 2);
+    EXPECT_NE(report.Files()[0].Data, report.Files()[1].Data);
+}
+
+TEST_F(HtmlReport, TreeWithHiddenHeaderHasNoHeaderRow)
+{
+    SampleTree t;
+    t.tree.Header().SetOptions(t.tree.Header().Options() - hoVisible);
+    THtmlReport report(u("Strom"));
+    report.AddTreeTable(t.tree);
+    EXPECT_FALSE(report.Body().join(QString()).contains(u("<th")));
+    EXPECT_EQ(report.Body().count(u("<tr>")), 3);
 }
 
 // ---- the window --------------------------------------------------------------
