@@ -2,6 +2,8 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/ElfHash.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
@@ -9,6 +11,9 @@
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/VirtualTree.h"
+#include "kernel/forms/cfg/Progress.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QBuffer>
@@ -111,6 +116,11 @@ QString alignmentWord(TAlignment Value)
     }
 }
 
+QString alignmentWord(TWizardAlignment Value)
+{
+    return alignmentWord(Value == waRightJustify ? taRightJustify : Value == waCenter ? taCenter : taLeftJustify);
+}
+
 QString colourText(const QColor& C)
 {
     return QStringLiteral("#%1%2%3")
@@ -190,6 +200,131 @@ void THtmlReport::AddTreeTable(TCustomVirtualStringTree& Tree, const THRGetCellV
         Add(QStringLiteral("</tr>"));
     }
     Add(QStringLiteral("</table>"));
+}
+
+namespace {
+
+// Totals of one column, started from its first value.
+struct TColumnTotal
+{
+    double Sum = 0;
+    double Min = 0;
+    double Max = 0;
+    int Count = 0;
+    bool Error = false;
+};
+
+QString totalValueText(const THtmlReportColumn& Column, double Value)
+{
+    switch (Column.Field.DataType) {
+    case idaDate:
+        return DateToStr(Value);
+    case idaTime:
+        return TimeToStr(Value);
+    case idaDateTime:
+        return DateTimeToStr(Value);
+    default:
+        return FloatToStrGrouped(3, false, Value);
+    }
+}
+
+QString totalText(const THtmlReportColumn& Column, const TColumnTotal& Total)
+{
+    if (Total.Error)
+        return QStringLiteral("<font color=\"#FF0000\">Chyba!</font>");
+    QString text;
+    switch (Column.Wizard.Agregation) {
+    case agSum:
+        text = FloatToStrGrouped(3, false, Total.Sum);
+        break;
+    case agMin:
+        text = totalValueText(Column, Total.Min);
+        break;
+    case agMax:
+        text = totalValueText(Column, Total.Max);
+        break;
+    case agAve:
+        text = FloatToStrGrouped(3, false, Total.Sum / (Total.Count ? Total.Count : 1));
+        break;
+    case agInterval:
+        text = totalValueText(Column, Total.Min) + QStringLiteral(" - ") + totalValueText(Column, Total.Max);
+        break;
+    default:
+        break;
+    }
+    return EncodeXmlEntities(text, false);
+}
+
+} // namespace
+
+void THtmlReport::AddBrowserTable(IHtmlReportGrid& Grid, bool Numbered, const THRGetCellValueEvent& OnGetCellValue)
+{
+    ProgressInit(pmProgress, Grid.RecordCount(), QStringLiteral("Připravuji seznam"),
+                 QStringLiteral("Chcete skutečně přerušit průběh?"));
+    bool interrupted = false;
+    try {
+        const QList<THtmlReportColumn> columns = Grid.Columns();
+        QList<TColumnTotal> totals(columns.size());
+        Add(QStringLiteral("<table>"));
+        Add(QStringLiteral("<tr>"));
+        if (Numbered)
+            Add(QStringLiteral("<th>č.</th>"));
+        for (const THtmlReportColumn& c : columns)
+            Add(QStringLiteral("<th width=\"%1\" align=\"%2\">").arg(c.Width).arg(alignmentWord(c.Alignment)) +
+                EncodeXmlEntities(c.Caption, false) + QStringLiteral("</th>"));
+        Add(QStringLiteral("</tr>"));
+        int row = 0;
+        Grid.ForEachRecord(Grid.WithBlobs(), [&](const QList<QVariant>& Values, const QStringList& Texts) {
+            ++row;
+            Add(QStringLiteral("<tr>"));
+            if (Numbered)
+                Add(QStringLiteral("<th valign=\"top\">") + QString::number(row) + QStringLiteral("</th>"));
+            for (int i = 0; i < columns.size(); ++i) {
+                QString text = EncodeXmlEntities(Texts.value(i), false);
+                if (OnGetCellValue)
+                    OnGetCellValue(*this, row, text, i);
+                Add(QStringLiteral("<td align=\"%1\" valign=\"top\">").arg(alignmentWord(columns[i].Alignment)) +
+                    text + QStringLiteral("</td>"));
+                const TAgregationType kind = columns[i].Wizard.Agregation;
+                if (kind == agList || kind == agCase)
+                    continue;
+                TColumnTotal& t = totals[i];
+                bool ok = false;
+                const QVariant& value = Values.value(i);
+                const double v = value.typeId() == QMetaType::QString ? value.toString().toDouble(&ok)
+                                                                       : value.toDouble(&ok);
+                if (!ok || !std::isfinite(v)) {
+                    t.Error = true;
+                    continue;
+                }
+                // The first value starts minimum and maximum alike, whatever its size.
+                t.Min = t.Count == 0 ? v : std::min(t.Min, v);
+                t.Max = t.Count == 0 ? v : std::max(t.Max, v);
+                t.Sum += v;
+                ++t.Count;
+            }
+            Add(QStringLiteral("</tr>"));
+            ProgressIncrement(1);
+            interrupted = ProgressInterrupted();
+            return !interrupted;
+        });
+        if (row > 1) {
+            Add(QStringLiteral("<tr>"));
+            if (Numbered)
+                Add(QStringLiteral("<th>Celkem</th>"));
+            for (int i = 0; i < columns.size(); ++i)
+                Add(QStringLiteral("<th align=\"%1\">").arg(alignmentWord(columns[i].Alignment)) +
+                    totalText(columns[i], totals[i]) + QStringLiteral("</th>"));
+            Add(QStringLiteral("</tr>"));
+        }
+        Add(QStringLiteral("</table>"));
+        if (interrupted)
+            Add(QStringLiteral("<p><b>Přerušeno uživatelem!</b></p>"));
+    } catch (...) {
+        ProgressDone();
+        throw;
+    }
+    ProgressDone();
 }
 
 QString THtmlReport::BaseName() const

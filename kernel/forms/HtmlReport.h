@@ -3,6 +3,7 @@
 // that offer a report, written as a page, its style sheet and its pictures in
 // the program's temporary folder, shown in the report window and deleted
 // again when the window closes.
+#include "kernel/base/IdaDefs.h"
 #include "kernel/forms/BaseForm.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QVariant>
 #include <functional>
 
 class QPushButton;
@@ -24,6 +26,34 @@ class IHtmlReportPicture
 public:
     virtual ~IHtmlReportPicture() = default;
     virtual bool SaveToStream(QIODevice& Stream) const = 0;
+};
+
+// One column of a database browser grid as a report shows it.
+struct THtmlReportColumn
+{
+    TidaField Field;
+    TWizardField Wizard;
+    int Width = 0;
+    TWizardAlignment Alignment = waLeftJustify;
+    QString Caption;
+};
+
+// The database browser grid as the report reads it: the grid implements it
+// over its data source.
+class IHtmlReportGrid
+{
+public:
+    virtual ~IHtmlReportGrid() = default;
+    virtual int RecordCount() = 0;
+    // The visible columns in display order.
+    virtual QList<THtmlReportColumn> Columns() = 0;
+    // Whether the grid reads its long fields.
+    virtual bool WithBlobs() = 0;
+    // One pass over the records from the first, with or without the long
+    // fields; Row gets each cell's value and display text per column of
+    // Columns and returns false to stop.
+    virtual void ForEachRecord(bool WithBlobs,
+                               const std::function<bool(const QList<QVariant>& Values, const QStringList& Texts)>& Row) = 0;
 };
 
 // One attached file: a name relative to the page and its bytes.
@@ -66,6 +96,10 @@ public:
     // Each image is attached once under a name of its own image index, so
     // different pictures never share a file name.
     void AddTreeTable(TCustomVirtualStringTree& Tree, const THRGetCellValueEvent& OnGetCellValue = {});
+    // Appends a table of all records of the grid, with a totals row when
+    // there is more than one record. The pass runs under a progress run that
+    // the user may interrupt.
+    void AddBrowserTable(IHtmlReportGrid& Grid, bool Numbered, const THRGetCellValueEvent& OnGetCellValue = {});
     // Writes the files, shows the report window and deletes the files again.
     // An empty body shows the information "Sestava je prázdná" instead.
     void Show();

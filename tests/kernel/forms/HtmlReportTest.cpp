@@ -2,6 +2,10 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Xml.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
 #include "kernel/controls/Resources.h"
@@ -377,6 +381,102 @@ TEST_F(HtmlReport, TreeWithHiddenHeaderHasNoHeaderRow)
     report.AddTreeTable(t.tree);
     EXPECT_FALSE(report.Body().join(QString()).contains(u("<th")));
     EXPECT_EQ(report.Body().count(u("<tr>")), 3);
+}
+
+// A grid over rows held in memory.
+struct MemoryGrid : IHtmlReportGrid
+{
+    QList<THtmlReportColumn> Cols;
+    QList<QList<QVariant>> Rows;
+    int RecordCount() override { return int(Rows.size()); }
+    QList<THtmlReportColumn> Columns() override { return Cols; }
+    bool WithBlobs() override { return false; }
+    void ForEachRecord(bool, const std::function<bool(const QList<QVariant>&, const QStringList&)>& Row) override
+    {
+        for (int i = 0; i < Rows.size(); ++i) {
+            QStringList texts;
+            for (const QVariant& v : Rows[i])
+                texts << v.toString();
+            if (!Row(Rows[i], texts))
+                return;
+        }
+    }
+};
+
+THtmlReportColumn column(const char* Name, TAgregationType Agregation, TidaFieldType Type = idaDouble)
+{
+    THtmlReportColumn c;
+    c.Field.Name = u(Name);
+    c.Field.DataType = Type;
+    c.Wizard.Name = u(Name);
+    c.Wizard.Agregation = Agregation;
+    c.Width = 50;
+    c.Alignment = waRightJustify;
+    c.Caption = u(Name);
+    return c;
+}
+
+QString totalsRow(const THtmlReport& Report)
+{
+    const QStringList& b = Report.Body();
+    const qsizetype end = b.lastIndexOf(u("</tr>"));
+    const qsizetype start = b.lastIndexOf(u("<tr>"), end);
+    return b.mid(start, end - start + 1).join(QString());
+}
+
+TEST_F(HtmlReport, BrowserTableHasATotalsRowOnlyForMoreThanOneRecord)
+{
+    MemoryGrid g;
+    g.Cols = {column("Počet", agSum)};
+    g.Rows = {{QVariant(4.0)}};
+    THtmlReport one(u("Jeden"));
+    one.AddBrowserTable(g, true);
+    EXPECT_EQ(one.Body(), (QStringList{u("<table>"), u("<tr>"), u("<th>č.</th>"),
+                                       u("<th width=\"50\" align=\"right\">Počet</th>"), u("</tr>"), u("<tr>"),
+                                       u("<th valign=\"top\">1</th>"), u("<td align=\"right\" valign=\"top\">4</td>"),
+                                       u("</tr>"), u("</table>")}));
+    g.Rows << QList<QVariant>{QVariant(5.5)};
+    THtmlReport two(u("Dva"));
+    two.AddBrowserTable(g, true);
+    EXPECT_EQ(totalsRow(two), u("<tr><th>Celkem</th><th align=\"right\">9,5</th></tr>"));
+}
+
+TEST_F(HtmlReport, BrowserTableTotals)
+{
+    MemoryGrid g;
+    g.Cols = {column("Ave", agAve), column("Den", agMin, idaDate), column("Text", agSum), column("Velké", agInterval),
+              column("Seznam", agList)};
+    const double big = 5e12;
+    g.Rows = {{1.0, 45000.0, u("abc"), big, u("x")},
+              {2.0, 44000.0, 1.0, big + 2, u("y")},
+              {6.0, 46000.0, 2.0, big + 1, u("z")}};
+    THtmlReport report(u("Součty"));
+    QList<int> rows;
+    report.AddBrowserTable(g, false, [&](THtmlReport&, int Row, QString&, int Column) {
+        if (Column == 0)
+            rows << Row;
+    });
+    EXPECT_EQ(rows, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(totalsRow(report),
+              u("<tr><th align=\"right\">3</th><th align=\"right\">") + EncodeXmlEntities(DateToStr(44000.0), false) +
+                  u("</th><th align=\"right\"><font color=\"#FF0000\">Chyba!</font></th>") +
+                  u("<th align=\"right\">") + EncodeXmlEntities(FloatToStrGrouped(3, false, big) + u(" - ") +
+                                                                    FloatToStrGrouped(3, false, big + 2), false) +
+                  u("</th><th align=\"right\"></th></tr>"));
+    EXPECT_EQ(DateToStr(44000.0), u("18.6.2020"));
+}
+
+TEST_F(HtmlReport, InterruptedBrowserTableIsMarkedAndTheRunClosed)
+{
+    MemoryGrid g;
+    g.Cols = {column("A", agSum)};
+    g.Rows = {{1.0}, {2.0}, {3.0}};
+    THtmlReport report(u("Přerušeno"));
+    // The user interrupts while the first record is written: it is the last.
+    report.AddBrowserTable(g, false, [](THtmlReport&, int, QString&, int) { ProgressInterrupt(); });
+    EXPECT_EQ(report.Body().count(u("<tr>")), 2);
+    EXPECT_EQ(report.Body().last(), u("<p><b>Přerušeno uživatelem!</b></p>"));
+    EXPECT_EQ(ProgressDepth(), 0);
 }
 
 // ---- the window --------------------------------------------------------------
