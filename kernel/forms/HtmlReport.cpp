@@ -8,6 +8,8 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/PictureTypes.h"
+#include "kernel/base/gui/PictureCodec.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/VirtualTree.h"
@@ -83,6 +85,20 @@ void THtmlReport::AddIcon(const QString& Name, int IconIndex)
         AddStream(Name, data);
 }
 
+void THtmlReport::AddIcon(const QString& Name, const QList<QIcon>& Images, int IconIndex)
+{
+    if (IconIndex < 0 || IconIndex >= Images.size())
+        return;
+    const TImagePictureType type = GetImagePictureTypeByExt(QLatin1Char('.') + QFileInfo(Name).suffix());
+    QBuffer buffer;
+    try {
+        if (SaveBitmapToStream(Images.at(IconIndex).pixmap(16, 16).toImage(), buffer, type, 85))
+            AddStream(Name, buffer.data());
+    } catch (const Exception&) {
+        // A name whose extension has no encoder gets no file.
+    }
+}
+
 void THtmlReport::AddPicture(const QString& Name, const IHtmlReportPicture& Picture)
 {
     QByteArray data;
@@ -129,15 +145,6 @@ QString colourText(const QColor& C)
         .arg(C.blue(), 2, 16, QLatin1Char('0'));
 }
 
-QByteArray iconPng(const QIcon& Icon)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    Icon.pixmap(16, 16).toImage().save(&buffer, "PNG");
-    return data;
-}
-
 } // namespace
 
 void THtmlReport::AddTreeTable(TCustomVirtualStringTree& Tree, const THRGetCellValueEvent& OnGetCellValue)
@@ -150,7 +157,7 @@ void THtmlReport::AddTreeTable(TCustomVirtualStringTree& Tree, const THRGetCellV
             shown << c;
     auto image = [&](const QString& Prefix, const QList<QIcon>& Images, int Index, const QString& Layout) {
         const QString name = Prefix + QString::number(Index) + QStringLiteral(".png");
-        AddStream(name, iconPng(Images.at(Index)));
+        AddIcon(name, Images, Index);
         Add(QStringLiteral("<img src=\"%1\" alt=\"%1\" align=\"%2\">").arg(name, Layout));
     };
     if (Tree.Header().Options().Contains(hoVisible)) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,9 @@ public:
     // Attaches image IconIndex of the shared button images as a PNG file.
     // Nothing is attached when the images are not loaded or have no such image.
     void AddIcon(const QString& Name, int IconIndex);
+    // Attaches image IconIndex of Images (16 x 16) encoded in the picture
+    // type of Name's extension, at quality 85 where the type has one.
+    void AddIcon(const QString& Name, const QList<QIcon>& Images, int IconIndex);
     // Attaches the picture as written by itself; nothing when it cannot be written.
     void AddPicture(const QString& Name, const IHtmlReportPicture& Picture);
     // Attaches Data as Name; a file of the same name without regard to case

@@ -479,6 +479,21 @@ TEST_F(HtmlReport, InterruptedBrowserTableIsMarkedAndTheRunClosed)
     EXPECT_EQ(ProgressDepth(), 0);
 }
 
+TEST_F(HtmlReport, IconOfAnotherImageListIsEncodedByTheNamesExtension)
+{
+    QPixmap green(16, 16);
+    green.fill(Qt::green);
+    const QList<QIcon> images{QIcon(green)};
+    THtmlReport report(u("Ikony"));
+    report.AddIcon(u("a.png"), images, 0);
+    report.AddIcon(u("b.jpg"), images, 0);
+    report.AddIcon(u("c.png"), images, 1);
+    report.AddIcon(u("d.unknownext"), images, 0);
+    ASSERT_EQ(report.Files().size(), 2);
+    EXPECT_TRUE(report.Files()[0].Data.startsWith("\x89PNG"));
+    EXPECT_TRUE(report.Files()[1].Data.startsWith("\xFF\xD8"));
+}
+
 // ---- the window --------------------------------------------------------------
 
 class HtmlReportWindow : public ::testing::Test
