@@ -600,7 +600,7 @@ bool TGrfFile::ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_
         conditions << QStringLiteral("(number=%1)").arg(Number);
     if (!hasSpecif)
         return ExistsByQuery(conditions.join(QStringLiteral(" and ")));
-    // A specification without its kind or level: with the kind or number
+    // A specif code without its kind or level: with the kind or number
     // given as well, only a row matching all of them counts.
     if (hasKind || hasNumber)
         return ExistsByQuery((conditions << QStringLiteral("(specif=%1)").arg(Specif)).join(QStringLiteral(" and ")));

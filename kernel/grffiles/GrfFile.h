@@ -41,7 +41,7 @@ public:
     virtual IGrfSystemInfoPtr GetSystemInfo() = 0;
     // A row with exactly this identifier exists.
     virtual bool ObjectExists(const TGrfIdt& Idt) = 0;
-    // A row matching the given parts exists: zero parts (a specification or
+    // A row matching the given parts exists: zero parts (a specif code or
     // number below 1) match anything.
     virtual bool ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_t Number) = 0;
     virtual IMapObjectPtr ObjectRead(const TGrfIdt& Idt) = 0;
@@ -60,7 +60,7 @@ public:
     virtual bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
     // The next number after the largest in use for the identifier's kind,
-    // level and specification; 1 when there is none; 0 when the table is
+    // level and specif code; 1 when there is none; 0 when the table is
     // closed or the largest is the greatest 32-bit number.
     virtual int32_t FreeIdtNumber(const TGrfIdt& Idt) = 0;
     // A number that no client has been given before; 0 with the reason in
@@ -89,7 +89,7 @@ public:
                                     const TMapReadProc& ReadProc) = 0;
     virtual TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
                                     const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc) = 0;
-    // The graphic objects of a specification and level (0: all levels).
+    // The graphic objects of a specif code and level (0: all levels).
     virtual TReadResult ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
                                           uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc) = 0;
     // The rows or objects of a query over the table: SQLCondition is the
@@ -103,7 +103,7 @@ public:
                                        const TMapReadProc& ReadProc) = 0;
     // Counts: all rows; the rows from MinIdt to MaxIdt that pass Filter; the
     // definition rows (kinds 128 to 141); the definitions of kinds 134 to
-    // 136; the rows that are not definitions; the rows of a specification
+    // 136; the rows that are not definitions; the rows of a specif code
     // and level (0: all levels). 0 when the table is closed or a step fails.
     virtual int GetObjCount() = 0;
     virtual int Count(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt, const QString& Filter) = 0;

@@ -1,4 +1,4 @@
-// Reads of a graphic file by identifier range, specification and SQL.
+// Reads of a graphic file by identifier range, specif code and SQL.
 #include "kernel/grffiles/GrfFile.h"
 
 #include "kernel/base/Log.h"

@@ -10,6 +10,7 @@
 #include "kernel/server/StandInServer.h"
 #include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
+#include "support/StandInConnection.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -38,19 +39,10 @@ protected:
     {
         TidaNexusSession::RegisterDriver();
         Ida = std::make_shared<TidaManager>();
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.AppOwner = 7;
-        app.CfgDbName = Db;
-        app.Session.DBType = stNexus4;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        Server = std::make_shared<TStandInServer>(app);
+        Server = NewStandInServer(AppName, Db);
         Asc = std::make_shared<TStandInAsc>(Ida, Server);
         QString error;
-        ASSERT_TRUE(Asc->Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("<dll>"), 0, AppName,
-                                 AppName, QStringLiteral("127.0.0.1"), error))
-            << error.toStdString();
+        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
         ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
         Map = TMapInterface::Create();
         Map->SetIda(Ida);

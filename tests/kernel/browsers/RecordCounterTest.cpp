@@ -7,6 +7,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/StandInServer.h"
 #include "support/LogCapture.h"
+#include "support/StandInConnection.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -60,9 +61,7 @@ protected:
         Server = NewServer(stNexus4);
         Asc = std::make_shared<TStandInAsc>(Ida, Server);
         QString error;
-        ASSERT_TRUE(Asc->Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("<dll>"), 0, AppName,
-                                 AppName, QStringLiteral("127.0.0.1"), error))
-            << error.toStdString();
+        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
         ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
         Map = TMapInterface::Create();
         Map->SetIda(Ida);
@@ -82,12 +81,7 @@ protected:
 
     static TStandInServerPtr NewServer(TidaSessionType Type)
     {
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.Session.DBType = Type;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        return std::make_shared<TStandInServer>(app);
+        return NewStandInServer(AppName, QString(), Type, 0);
     }
 
     void MakeCounter(const TStandInServerPtr& WorkerServer)

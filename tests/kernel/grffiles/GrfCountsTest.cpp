@@ -13,7 +13,7 @@ using GrfCounts = GrfFixture;
 constexpr int32_t MinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
 
-// Ten rows: seven graphic objects (kinds 1 and 2, specifications 5 and 6,
+// Ten rows: seven graphic objects (kinds 1 and 2, specif codes 5 and 6,
 // levels 1 and 2) and three definitions (palette 130, definitions 134, 135).
 void FillTen(const IGrfFilePtr& File)
 {
@@ -56,7 +56,7 @@ TEST_F(GrfCounts, CountsOfAllDefinitionsAndGraphicObjects)
     EXPECT_EQ(file->CountSpecif(5, 0), 4);
     EXPECT_EQ(file->CountSpecif(5, 2), 2);
     EXPECT_EQ(file->CountSpecif(6, 1), 1);
-    // After a count by specification, identifiers are found by identifier again.
+    // After a count by specif code, identifiers are found by identifier again.
     EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(2, 1, 6, 5)));
     EXPECT_FALSE(file->ObjectExists(TGrfIdt::Make(2, 1, 6, 4)));
     EXPECT_TRUE(file->TableLock());

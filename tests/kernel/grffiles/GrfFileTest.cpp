@@ -415,10 +415,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ExistsCase{"KindNumberAbsent", 2, 0, 0, 6, false},
                     ExistsCase{"KindLevelNumber", 1, 2, 0, 4, true},
                     ExistsCase{"NegativeNumberIsNone", 0, 7, 0, -1, true},
-                    // The specification index.
+                    // The specif code index.
                     ExistsCase{"Specif", 0, 0, 3, 0, true}, ExistsCase{"SpecifAbsent", 0, 0, 4, 0, false},
                     ExistsCase{"SpecifLevel", 0, 2, 5, 0, true}, ExistsCase{"SpecifLevelAbsent", 0, 7, 5, 0, false},
-                    // A kind or number beside the specification is compared too.
+                    // A kind or number beside the specif code is compared too.
                     ExistsCase{"KindSpecifAbsent", 2, 0, 5, 0, false}, ExistsCase{"KindSpecif", 2, 0, 3, 0, true},
                     ExistsCase{"SpecifNumber", 0, 0, 3, 4, true}, ExistsCase{"SpecifNumberAbsent", 0, 0, 3, 6, false}),
     [](const testing::TestParamInfo<ExistsCase>& i) { return std::string(i.param.Name); });

@@ -159,7 +159,7 @@ public:
 };
 
 // The identifier-lock record: its numbers as a count and entries of kind,
-// level, specification and number.
+// level, specif code and number.
 class TIdtLockDouble : public TMapObject, public virtual IObjIdtLock
 {
 public:

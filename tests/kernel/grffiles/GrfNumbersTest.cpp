@@ -36,7 +36,7 @@ public:
 struct EdgeCase
 {
     const char* Name;
-    QList<int32_t> Numbers;  // rows of kind 1, level 2, specification 3
+    QList<int32_t> Numbers;  // rows of kind 1, level 2, specif code 3
     std::function<QString(GrfNumbers&, const IGrfFilePtr&)> Run;
     QString Expected;
 };
@@ -179,7 +179,7 @@ TEST_F(GrfNumbers, RandomNumbersAreUnusedAndNeverZero)
 
 // Two clients, each on its own thread with its own registry and session on
 // the one store file, draw local unique numbers for the same kind, level and
-// specification: no number is handed out twice.
+// specif code: no number is handed out twice.
 TEST_F(GrfNumbers, TwoThreadsNeverShareALocalUniqueNumber)
 {
     OpenFile();

@@ -37,13 +37,13 @@ TEST_F(GrfReads, ByRangeAndFilterAndAll)
     ASSERT_EQ(file->ReadObjects(pmNone, {}, TGrfIdt::Make(1, 2, 0, 0), TGrfIdt::Make(1, 2, 9, 99),
                                 QStringLiteral("Specif=6"), collect),
               lrOK);
-    EXPECT_EQ(Numbers(got), (std::vector<int32_t>{1})); // level 2, specification 6: only the 5th added
+    EXPECT_EQ(Numbers(got), (std::vector<int32_t>{1})); // level 2, specif code 6: only the 5th added
     // Neither range nor filter remains.
     EXPECT_EQ(file->GetObjCount(), 6);
     EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(1, 1, 5, 1)));
 }
 
-TEST_F(GrfReads, BySpecificationAndThenCountsAll)
+TEST_F(GrfReads, BySpecifAndThenCountsAll)
 {
     IGrfFilePtr file = Filled();
     int n = 0;

@@ -12,6 +12,7 @@
 #include "kernel/server/StandInServer.h"
 #include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
+#include "support/StandInConnection.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +44,10 @@ protected:
     {
         TidaNexusSession::RegisterDriver();
         Ida = std::make_shared<TidaManager>();
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.AppOwner = 7;
-        app.CfgDbName = CfgDb;
-        app.Session.DBType = stNexus4;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        Server = std::make_shared<TStandInServer>(app);
+        Server = NewStandInServer(AppName, CfgDb);
         Asc = std::make_shared<TStandInAsc>(Ida, Server);
         QString error;
-        ASSERT_TRUE(Asc->Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("<dll>"), 0, AppName,
-                                 AppName, QStringLiteral("127.0.0.1"), error))
-            << error.toStdString();
+        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
         ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(CfgDb, {Dir.path()}));
 
         SysAdmin = std::make_shared<TStandInSysAdminMgr>();
