@@ -54,8 +54,6 @@ function(karbo_tests name dir)
     target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
     target_precompile_headers(${name} REUSE_FROM karbo_pch_tests)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    KARBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/${dir}/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
