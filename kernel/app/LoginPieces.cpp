@@ -1,5 +1,7 @@
 #include "kernel/app/LoginPieces.h"
 
+#include "kernel/base/MapInterface.h"
+
 #include <QHash>
 
 namespace {
@@ -38,6 +40,16 @@ const char* const LoginGuiPieces[28] = {
     "TTwStreetView",     "TASCActions",       "TMapKernelActions", "TGuiActions",       "TSysAdminActions",
     "TCfgActions",       "TArchiveActions",   "TLocalizationActions",
 };
+
+const char* const LoginAppPieces[3] = {"TPEActions", "TReminderActions", "TTbReminder"};
+
+bool UseMgrDocToolBar()
+{
+    return Map && Map->GetAsc() &&
+           Map->GetAsc()->GetAppvar(QStringLiteral("MgrDoc")).compare(QStringLiteral("true"), Qt::CaseInsensitive) ==
+               0 &&
+           LayerExists(ltGrf);
+}
 
 void RegisterLoginMode(const QString& ClassName, const TLoginModeRegistrar& Registrar)
 {

@@ -37,3 +37,10 @@ extern const TLoginModeEntry LoginModes[16];
 // The tool bars, tool windows and action modules in the order of their
 // registration.
 extern const char* const LoginGuiPieces[28];
+// The kernel's application pieces of the login: the asset register's and the
+// reminders' action modules and the reminders' tool bar.
+extern const char* const LoginAppPieces[3];
+
+// Whether the photo tool bar is wanted: the application variable "MgrDoc"
+// is "true" in any case and the program has a graphic-file layer.
+bool UseMgrDocToolBar();

@@ -8,7 +8,9 @@
 #include "kernel/base/Paths.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/UserLogin.h"
+#include "kernel/ida/IdaIntf.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
 #include <QCoreApplication>
@@ -26,8 +28,11 @@
 TMapLoginFactory MapLoginClass = [] { return std::make_unique<TMapLogin>(); };
 bool LoginNameFromCommandLine = true;
 QString MapAppName;
-TConnectionDialog ConnectionDialog = [](TConnectionEntries&) { return false; };
+QStringList ProgramArguments;
+TConnectionDialog ConnectionDialog = ConnectionInputDialog;
 QString ShareDllPath = QStringLiteral("../ShareDll/");
+TLoginRestructProcess LoginRestructProcess;
+std::function<void(bool Start)> LoginEventsHook;
 
 namespace {
 
@@ -50,6 +55,20 @@ void Wipe(QString& Text)
 }
 
 } // namespace
+
+bool ConnectionInputDialog(TConnectionEntries& Entries)
+{
+    TInputEditDlg dlg;
+    int32_t port = Entries.Port;
+    dlg.AddString(QStringLiteral("Adresa serveru"), 200, Entries.Address, 0, ipRequired);
+    dlg.AddInteger(QStringLiteral("Port"), 50, port, 1024, 9999, 0, QString(), 0);
+    dlg.AddString(QStringLiteral("Cesta pro log soubor"), 200, Entries.LogFileName, 0, 0);
+    dlg.AddString(QStringLiteral("Cesta knihovny sdílení"), 200, Entries.ShareDllPath, 0, 0);
+    if (!dlg.Execute(QStringLiteral("Připojení ke VAD avozodu")))
+        return false;
+    Entries.Port = port;
+    return true;
+}
 
 QString LocalClientIp()
 {
@@ -75,18 +94,6 @@ QString LocalClientIp()
         }
     freeaddrinfo(list);
     return result;
-}
-
-QString ConnectionFileName()
-{
-    const QString name = GetExeFileName() + QStringLiteral(".asc");
-    const QString beside = GetExeDir() + name;
-    if (QFileInfo::exists(beside) || QFileInfo(GetExeDir()).isWritable())
-        return beside;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
-                        GetExeFileName();
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
 }
 
 void SelectStreetLapStates(const QString& Zefu)
@@ -197,7 +204,8 @@ void TMapLogin::ConnectServer(int Platform, const QString& LocSessionName)
     QString error;
     if (!Map->GetAsc()->Connect(TAppPlatform(Platform), QStringLiteral("applic"), LocSessionName, FAddress,
                                 uint16_t(FPort), FAppName, FAppName, FClientIp, error))
-        throw EMsg(error);
+        // The server's text is a text, not a format: a "%" in it stays.
+        throw EMsg(QStringLiteral("%s"), {error});
 }
 
 void TMapLogin::Init_Connection()
@@ -224,7 +232,21 @@ void TMapLogin::Init_Connection()
         entries.Port = FPort == 8404 ? 8403 : FPort;
         entries.LogFileName = logFileName;
         entries.ShareDllPath = sharePath;
-        if (!ConnectionDialog || !ConnectionDialog(entries))
+        bool accepted = false;
+        {
+            // No user's configuration is loaded yet: the dialog keeps its
+            // placement in the settings of the program.
+            const bool saved = FormPlacementInCfg;
+            FormPlacementInCfg = false;
+            try {
+                accepted = ConnectionDialog && ConnectionDialog(entries);
+            } catch (...) {
+                FormPlacementInCfg = saved;
+                throw;
+            }
+            FormPlacementInCfg = saved;
+        }
+        if (!accepted)
             RaiseMsg(QStringLiteral("Nezadané připojení k serveru"));
         if (entries.Port == 8404)
             RaiseMsg(QStringLiteral("Nesmí být použit výchozí servisní port"));
@@ -256,7 +278,7 @@ void TMapLogin::Init_Connection()
 
 QString TMapLogin::CommandLineLoginName() const
 {
-    const QStringList args = QCoreApplication::arguments();
+    const QStringList args = ProgramArguments.isEmpty() ? QCoreApplication::arguments() : ProgramArguments;
     return args.size() > 1 ? args.at(1) : QString();
 }
 
@@ -290,11 +312,21 @@ void TMapLogin::Init_User()
         Map->GetSysAdmin()->Activate(userId);
 }
 
-// The synchronisation check, the layers, the modes and tool bars, the
-// activation of the services and the configuration come with the subsystems
-// that provide them; until then these steps find nothing to do.
+// The synchronisation check at login needs the server's synchronisation
+// statistics, which the embedded server does not keep; without them the
+// check has nothing to ask.
 void TMapLogin::Init_SyncCheck() {}
-void TMapLogin::Init_Layers() {}
+
+void TMapLogin::Init_Layers()
+{
+    if (!Map || !Map->GetLayers())
+        return;
+    TLayerSet all;
+    for (int t = ltDig; t <= ltSap; ++t)
+        all.Include(TLayerType(t));
+    Map->GetLayers()->CreateLayers(all, nullptr);
+}
+
 void TMapLogin::Init_MapGUI()
 {
     if (!Map)
@@ -304,34 +336,77 @@ void TMapLogin::Init_MapGUI()
     for (const TLoginModeEntry& m : LoginModes)
         if (const TLoginModeRegistrar r = FindLoginMode(QLatin1String(m.ClassName)))
             r(m.Number);
-    if (!LoginGuiCreator)
-        return;
-    Map->SetGUI(LoginGuiCreator());
-    if (!Map->GetGUI())
-        return;
-    // The photo tool bar only where the application asks for it and has
-    // graphic files to save photos into.
-    const bool mgrDoc = Map->GetAsc() &&
-                        Map->GetAsc()->GetAppvar(QStringLiteral("MgrDoc")).compare(QStringLiteral("true"),
-                                                                                    Qt::CaseInsensitive) == 0 &&
-                        LayerExists(ltGrf);
-    for (const char* name : LoginGuiPieces) {
-        const QString className = QLatin1String(name);
-        if (className == QLatin1String("TTbMgrDoc") && !mgrDoc)
-            continue;
-        if (const TLoginGuiRegistrar r = FindLoginGuiPiece(className))
-            r();
+    if (LoginGuiCreator)
+        Map->SetGUI(LoginGuiCreator());
+    if (Map->GetGUI()) {
+        // The photo tool bar only where the application asks for it and has
+        // graphic files to save photos into.
+        const bool mgrDoc = UseMgrDocToolBar();
+        for (const char* name : LoginGuiPieces) {
+            const QString className = QLatin1String(name);
+            if (className == QLatin1String("TTbMgrDoc") && !mgrDoc)
+                continue;
+            if (const TLoginGuiRegistrar r = FindLoginGuiPiece(className))
+                r();
+        }
     }
+    // Table restructures of the default session report their progress in the
+    // main window.
+    if (const auto ida = Map->GetIda(); ida && !ida->GetDefaultSession().isEmpty())
+        if (const IidaSessionPtr session = ida->SessionOpen(ida->GetDefaultSession()))
+            session->SetOnProgress([](bool& Abort, const QString& Caption, int32_t Count, int32_t Total) {
+                if (LoginRestructProcess)
+                    LoginRestructProcess(Abort, Caption, Total, Count);
+            });
 }
-void TMapLogin::Init_Activate() {}
+
+void TMapLogin::Init_Activate()
+{
+    if (!Map)
+        return;
+    if (Map->GetDbTools())
+        Map->GetDbTools()->Activate();
+    if (Map->GetArchive())
+        Map->GetArchive()->Activate();
+    if (Map->GetGRFCache())
+        Map->GetGRFCache()->Activate();
+    if (Map->GetLayers())
+        Map->GetLayers()->InitLayers();
+}
+
 void TMapLogin::Init_AppSpecifics()
 {
+    // The asset register's and the reminders' modules, when linked.
+    if (Map && Map->GetGUI())
+        for (const char* name : LoginAppPieces)
+            if (const TLoginGuiRegistrar r = FindLoginGuiPiece(QLatin1String(name)))
+                r();
     const QString zefu = Map && Map->GetAsc() ? Map->GetAsc()->GetAppvar(QStringLiteral("ZEFU")) : QString();
     SelectStreetLapStates(zefu);
 }
-void TMapLogin::Init_Configuration() {}
-void TMapLogin::Init_Rights() {}
-void TMapLogin::Init_Events() {}
+void TMapLogin::Init_Configuration()
+{
+    if (!Map || !Map->GetCfg())
+        return;
+    Map->GetCfg()->Activate();
+    Map->GetCfg()->LoadConfiguration(true);
+}
+
+void TMapLogin::Init_Rights()
+{
+    if (Map && Map->GetSysAdmin())
+        if (const IRightsMgrPtr rights = Map->GetSysAdmin()->Rights())
+            rights->DoRegisterRights();
+}
+
+void TMapLogin::Init_Events()
+{
+    if (LoginEventsHook)
+        LoginEventsHook(true);
+    if (Map && Map->GetGUI())
+        Map->GetGUI()->Activate();
+}
+
 void TMapLogin::Init_Finish()
 {
     QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
@@ -346,7 +421,7 @@ void TMapLogin::Init_Finish()
         const QString sender = reg.value(QStringLiteral("Terminated-sender")).toString();
         const QString time = timeText(QStringLiteral("Terminated-time"));
         if (!sender.isEmpty())
-            MessageInfo(prefix + time + QStringLiteral(" vzdáleně ukončen uživatelem ") + sender);
+            MessageInfoFmt(QStringLiteral("%s"), {QString(prefix + time + QStringLiteral(" vzdáleně ukončen uživatelem ") + sender)});
         else
             MessageInfo(prefix + time + QStringLiteral(" vzdáleně ukončen operátoren Velantrixu"));
     }
@@ -356,15 +431,37 @@ void TMapLogin::Init_Finish()
     reg.remove(QStringLiteral("Terminated-time"));
     reg.remove(QStringLiteral("Terminated-sender"));
     reg.remove(QStringLiteral("Disconnected-time"));
+    reg.sync();
+    if (Map && Map->GetLayers())
+        if (const auto grf = Map->GetLayers()->GetGrf())
+            grf->ActivateApp();
 }
 
-void TMapLogin::Done_Events() {}
+void TMapLogin::Done_Events()
+{
+    if (LoginEventsHook)
+        LoginEventsHook(false);
+    if (!Map || !Map->GetGUI())
+        return;
+    // The logout goes on whatever the user interface's end reports.
+    try {
+        Map->GetGUI()->Deactivate();
+    } catch (const Exception& e) {
+        WriteLogLine(mtErr, e.Message());
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QString::fromUtf8(e.what()));
+    }
+}
 
 void TMapLogin::Done_Configuration()
 {
     // A failing login must not overwrite the stored configuration.
     if (std::current_exception())
         return;
+    if (!Map || !Map->GetCfg())
+        return;
+    Map->GetCfg()->SaveConfiguration(true);
+    Map->GetCfg()->Deactivate();
 }
 
 void TMapLogin::Done_AppSpecifics() {}
@@ -373,6 +470,11 @@ void TMapLogin::Done_MapGUI()
 {
     if (!Map)
         return;
+    if (const auto ida = Map->GetIda(); ida && !ida->GetDefaultSession().isEmpty())
+        if (const IidaSessionPtr session = ida->SessionOpen(ida->GetDefaultSession()))
+            session->SetOnProgress(nullptr);
+    if (Map->GetGUI())
+        Map->GetGUI()->CloseMapWindows();
     Map->SetOMD(nullptr);
     Map->SetGUI(nullptr);
 }
@@ -383,7 +485,19 @@ void TMapLogin::Done_CfgMgr()
         Map->SetCfg(nullptr);
 }
 
-void TMapLogin::Done_Activate() {}
+void TMapLogin::Done_Activate()
+{
+    if (!Map)
+        return;
+    if (Map->GetLayers())
+        Map->GetLayers()->FreeLayers();
+    if (Map->GetArchive())
+        Map->GetArchive()->Deactivate();
+    if (Map->GetDbTools())
+        Map->GetDbTools()->Deactivate();
+    if (Map->GetGRFCache())
+        Map->GetGRFCache()->Deactivate();
+}
 void TMapLogin::Done_Rights() {}
 
 void TMapLogin::Done_User()
@@ -402,7 +516,11 @@ void TMapLogin::Done_Connection()
         Map->GetAsc()->Disconnect();
 }
 
-void TMapLogin::Done_Cache() {}
+void TMapLogin::Done_Cache()
+{
+    if (Map && Map->GetGRFCache())
+        Map->GetGRFCache()->EmptyFiles();
+}
 
 void TMapLogin::Done_TempFiles()
 {

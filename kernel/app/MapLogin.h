@@ -9,6 +9,7 @@
 #include "kernel/base/UserRecords.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,10 @@ extern TMapLoginFactory MapLoginClass;
 // first command-line argument.
 extern bool LoginNameFromCommandLine;
 
+// The program's command line as the entry received it; empty: the
+// application's arguments.
+extern QStringList ProgramArguments;
+
 // The application name given to the server; the executable's name when empty.
 extern QString MapAppName;
 
@@ -98,19 +103,25 @@ struct TConnectionEntries
     QString ShareDllPath;
 };
 // Shows the connection dialog with the proposed entries; false when the user
-// cancels. Replaced by the dialog of the user interface and by tests; the
-// default answers Cancel.
+// cancels. The default is ConnectionInputDialog; tests replace it.
 using TConnectionDialog = std::function<bool(TConnectionEntries& Entries)>;
 extern TConnectionDialog ConnectionDialog;
+// The input dialog "Připojení ke VAD avozodu" with its four rows.
+bool ConnectionInputDialog(TConnectionEntries& Entries);
+
+// Where the default session's table restructures report their progress:
+// the main window's progress display. Abort set on return stops the waiting.
+using TLoginRestructProcess =
+    std::function<void(bool& Abort, const QString& Caption, int32_t Total, int32_t Count)>;
+extern TLoginRestructProcess LoginRestructProcess;
+
+// Connects (Start) and disconnects the main window's hint and idle handlers
+// around the logged-in time; empty without a main window.
+extern std::function<void(bool Start)> LoginEventsHook;
 
 // The folders, separated by ";", in which the layer of another application's
 // shared files looks for that application's sharing library.
 extern QString ShareDllPath;
-
-// The connection file: beside the executable (its name and ".asc") when it
-// exists there or that folder is writable; else in the user's configuration
-// folder.
-QString ConnectionFileName();
 
 // Chooses the state code list of street sections by the application
 // variable "ZEFU": "stav" in any case gives the three construction states,

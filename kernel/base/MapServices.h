@@ -58,6 +58,17 @@ public:
     virtual std::shared_ptr<IldItem> GetDisplaySettings() { return nullptr; }
     // The graphic-file layer; null when the program has none.
     virtual std::shared_ptr<ILayerGRF> GetGrf() { return nullptr; }
+    // Creates one layer per kind of ValidLayers (a kind whose database the
+    // application record does not name is skipped with an error); MainMap is
+    // the manager of the main map for a secondary one, null otherwise.
+    virtual void CreateLayers(const TLayerSet& ValidLayers, const std::shared_ptr<ILayerMgr>& MainMap)
+    {
+        (void)ValidLayers;
+        (void)MainMap;
+    }
+    // Starts and ends the created layers' work after the login.
+    virtual void InitLayers() {}
+    virtual void FreeLayers() {}
 };
 
 // Paint manager: draws the map of a window.
@@ -85,6 +96,13 @@ public:
     // The logged-in user's own configuration store, kept between runs; null
     // while no user's configuration is loaded.
     virtual std::shared_ptr<IMapCfgStorage> GetDyn() { return nullptr; }
+    // Attach to and detach from the logged-in user.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Reads the user's configuration and hands it to every service, and
+    // stores it; with Dyn also the desktop (the window layout).
+    virtual void LoadConfiguration(bool Dyn) { (void)Dyn; }
+    virtual void SaveConfiguration(bool Dyn) { (void)Dyn; }
 };
 
 // Identification manager: the objects under the pointer.
@@ -101,6 +119,13 @@ public:
     virtual ~IDbToolsMgr() = default;
     // The code-book manager attached at activation; null when there is none.
     virtual std::shared_ptr<ICodeBookMgr> GetCodeBook() { return nullptr; }
+    // Attach to and detach from the logged-in user's databases.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // The automatic lock of the program after a time without input
+    // ("AutoLock": "Use", "Interval" in seconds).
+    virtual bool AutoLockUse() { return false; }
+    virtual int AutoLockInterval() { return 300; }
 };
 
 // The code-book manager of the calling thread, set by the thread's database
@@ -114,6 +139,9 @@ class IArchiveMgr
 {
 public:
     virtual ~IArchiveMgr() = default;
+    // Attach to and detach from the logged-in user.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
     // Its settings in the section "Environment\Archive" of the user's
     // configuration, and its page of the configuration dialog.
     virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
@@ -143,6 +171,11 @@ class IGRFCache
 {
 public:
     virtual ~IGRFCache() = default;
+    // Starts and stops the cache's work for the logged-in user.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Closes and forgets the open files.
+    virtual void EmptyFiles() {}
 };
 
 // System administration: users, groups and the logged-in user.
@@ -194,6 +227,12 @@ public:
     virtual ~IMapGUI() = default;
     // Takes over a changed configuration or changed rights.
     virtual void RefreshCfg() = 0;
+    // Brings the registered modules, tool bars and tool windows to work after
+    // the login, and ends their work before the logout.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Closes every open map window.
+    virtual void CloseMapWindows() {}
 };
 
 // Operating-mode dispatcher.
@@ -354,6 +393,8 @@ public:
     // The time of the last reading of the user's rights; later than every
     // earlier one.
     virtual TDateTime GetUpdateTime() = 0;
+    // Asks every module to register its rights.
+    virtual void DoRegisterRights() {}
 
     // The right of the name joined from its parts.
     bool HasRight(const QStringList& Parts) { return HasRight(JoinPath(Parts)); }
@@ -463,5 +504,8 @@ public:
     virtual IGrfAppInterfacePtr GetApp() = 0;
     // The layer's configuration; null when it has none.
     virtual ILayerGRFCfgPtr GetCfg() { return nullptr; }
+    // Lets the application interface register its styles and labels and run
+    // its hook after the activation.
+    virtual void ActivateApp() {}
 };
 using ILayerGRFPtr = std::shared_ptr<ILayerGRF>;

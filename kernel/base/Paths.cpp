@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -218,4 +219,20 @@ QString NamePartFromUnderscore(const QString& Name)
 {
     const qsizetype at = Name.indexOf(u'_');
     return at < 0 ? QString() : Name.mid(at);
+}
+
+QString ConnectionFileOverride;
+
+QString ConnectionFileName()
+{
+    if (!ConnectionFileOverride.isEmpty())
+        return ConnectionFileOverride;
+    const QString name = GetExeFileName() + QStringLiteral(".asc");
+    const QString beside = GetExeDir() + name;
+    if (QFileInfo::exists(beside) || QFileInfo(GetExeDir()).isWritable())
+        return beside;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                        GetExeFileName();
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
 }

@@ -10,6 +10,14 @@ QString GetExeFileName();
 // The running executable's folder, with a trailing separator.
 QString GetExeDir();
 
+// The connection file (the executable's name and ".asc"): beside the
+// executable when it exists there or that folder is writable; else in the
+// executable's folder of the user's configuration folder (created). Set,
+// ConnectionFileOverride is the name instead (tests, a second program
+// beside the first).
+QString ConnectionFileName();
+extern QString ConnectionFileOverride;
+
 // The program's temporary folder: the system's temporary folder followed by
 // the executable's name and the user's number ("karbolinex-1000/"), with a
 // trailing separator. Created with any missing parent, readable by its owner

@@ -16,6 +16,10 @@
 // Whether the running program has its full map interface and per-user
 // configuration. The login's connection step clears it while it asks.
 extern bool MapGuiAvailable;
+// The same switch under the name of the dialogs' placement: set, dialogs keep
+// their placement in the user's configuration; clear, in the program's
+// settings.
+inline bool& FormPlacementInCfg = MapGuiAvailable;
 
 // The readable name of a class, as messages about it show it.
 QString ClassNameOf(const std::type_info& Type);

@@ -41,7 +41,7 @@ public:
     // Empties the registry, lets OnRegister fill it, then reads the logged-in
     // user's rights. Raises EMsg "Chyba inicializace práv!<br>Zpráva: ..."
     // when they cannot be read.
-    void DoRegisterRights();
+    void DoRegisterRights() override;
     std::function<void(IRightsReg& Reg)> OnRegister;
     // Reads the rights of the logged-in user anew (UserID 0 or the user) and
     // tells the clients concerned: all of them for 0, the client of another

@@ -222,7 +222,7 @@ QString AppServerDataPath(const QString& ConnectionFile)
 
 QString AppServerConnectionFile()
 {
-    return GetExeDir() + GetExeFileName() + QStringLiteral(".asc");
+    return ConnectionFileName();
 }
 
 bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QString& DataPath,

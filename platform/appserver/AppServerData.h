@@ -30,7 +30,7 @@ QString AppServerDefaultDataPath();
 // The data folder that the connection file names under "Connection",
 // "data-path"; the default folder when the file or the key is missing.
 QString AppServerDataPath(const QString& ConnectionFile);
-// The connection file beside the executable: its name and ".asc".
+// The program's connection file (ConnectionFileName).
 QString AppServerConnectionFile();
 
 // Creates what is missing of the data folder and its aliases in Session of

@@ -8,6 +8,13 @@
 #include "support/ShownMessages.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/server/AscFixture.h"
+#include "kernel/forms/BaseForm.h"
+#include "kernel/forms/InputEditDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
@@ -225,4 +232,68 @@ TEST_F(ConnectionFile, TheLogoutDeletesTheTemporaryFolderWithItsFiles)
     f.close();
     TConnectionOnly().Done_TempFiles();
     EXPECT_FALSE(QFileInfo::exists(dir));
+}
+
+TEST(ConnectionDialog, TheInputDialogOffersTheFourRowsAndWritesThemBack)
+{
+    TConnectionEntries e;
+    e.Address = QStringLiteral("<dll>");
+    e.Port = 8403;
+    e.ShareDllPath = QStringLiteral("../ShareDll/");
+    QString title;
+    QStringList labels;
+    bool okWhileEmpty = true;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& d) {
+        title = d.windowTitle();
+        for (int i = 0; i < 4; ++i)
+            if (auto* l = d.Panel1()->findChild<QLabel*>(QStringLiteral("Lab%1").arg(i)))
+                labels << l->text();
+        auto* address = qobject_cast<QLineEdit*>(d.RowControl(0));
+        address->selectAll();
+        QTest::keyClick(address, Qt::Key_Delete);
+        QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
+        okWhileEmpty = !d.isVisible();
+        QTest::keyClicks(address, QStringLiteral("server.example"));
+        qobject_cast<QLineEdit*>(d.RowControl(1))->setText(QStringLiteral("8500"));
+        qobject_cast<QLineEdit*>(d.RowControl(2))->setText(QStringLiteral("/tmp/k.log"));
+        QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
+    };
+    const bool ok = ConnectionInputDialog(e);
+    TInputEditDlg::OnShownForTest = nullptr;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(title, QStringLiteral("Připojení ke VAD avozodu"));
+    ASSERT_EQ(labels.size(), 4);
+    EXPECT_TRUE(labels[0].contains(QStringLiteral("Adresa serveru")));
+    EXPECT_TRUE(labels[1].contains(QStringLiteral("Port")));
+    EXPECT_TRUE(labels[2].contains(QStringLiteral("Cesta pro log soubor")));
+    EXPECT_TRUE(labels[3].contains(QStringLiteral("Cesta knihovny sdílení")));
+    // The address is required: OK does not close the dialog without one.
+    EXPECT_FALSE(okWhileEmpty);
+    EXPECT_EQ(e.Address, QStringLiteral("server.example"));
+    EXPECT_EQ(e.Port, 8500);
+    EXPECT_EQ(e.LogFileName, QStringLiteral("/tmp/k.log"));
+    EXPECT_EQ(e.ShareDllPath, QStringLiteral("../ShareDll/"));
+}
+
+TEST(ConnectionDialog, ThePlacementGoesToTheProgramsSettingsWhileItIsShown)
+{
+    karbo::test::TempDir dir;
+    const QString asc = dir.file(QStringLiteral("k.asc"));
+    class TOnlyConnection : public TMapLogin
+    {
+    public:
+        using TMapLogin::Init_Connection;
+    };
+    auto saved = ConnectionDialog;
+    bool during = true;
+    ConnectionDialog = [&](TConnectionEntries&) {
+        during = FormPlacementInCfg;
+        return false;
+    };
+    TOnlyConnection login;
+    login.FAscFileName = asc;
+    EXPECT_THROW(login.Init_Connection(), EMsg);
+    ConnectionDialog = saved;
+    EXPECT_FALSE(during);
+    EXPECT_TRUE(FormPlacementInCfg);
 }

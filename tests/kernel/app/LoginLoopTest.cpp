@@ -179,3 +179,49 @@ TEST_F(LoginLoop, CancelAtTheLoginRunsTheLogoutBeforeTheAbortGoesOn)
     EXPECT_FALSE(IsAppState(0));
     EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'|').toStdString();
 }
+
+namespace {
+
+class TMapGUIStep : public TMapLogin
+{
+public:
+    using TMapLogin::Done_MapGUI;
+    using TMapLogin::Init_MapGUI;
+};
+
+} // namespace
+
+TEST_F(LoginLoop, RestructuresOfTheDefaultSessionReportToTheMainWindowUntilTheLogout)
+{
+    Map->SetIda(Clients.back().Ida);
+    const QString name = Clients.back().Ida->GetDefaultSession();
+    ASSERT_FALSE(name.isEmpty());
+    struct TCall
+    {
+        QString Caption;
+        int Total, Count;
+    };
+    std::vector<TCall> calls;
+    auto saved = LoginRestructProcess;
+    LoginRestructProcess = [&](bool& Abort, const QString& Caption, int32_t Total, int32_t Count) {
+        calls.push_back({Caption, Total, Count});
+        Abort = Count == 7;
+    };
+    TMapGUIStep().Init_MapGUI();
+    const IidaSessionPtr session = Clients.back().Ida->SessionOpen(name);
+    ASSERT_TRUE(session->GetOnProgress());
+    bool abort = false;
+    session->GetOnProgress()(abort, QStringLiteral("Restrukturalizace tabulky Obce na ver. 1.2"), 3, 10);
+    EXPECT_FALSE(abort);
+    session->GetOnProgress()(abort, QStringLiteral("Restrukturalizace tabulky Obce na ver. 1.2"), 7, 10);
+    EXPECT_TRUE(abort);
+    ASSERT_EQ(calls.size(), 2u);
+    // The session passes its position before its total; the main window
+    // takes the total first.
+    EXPECT_EQ(calls[0].Total, 10);
+    EXPECT_EQ(calls[0].Count, 3);
+    EXPECT_EQ(calls[1].Caption, QStringLiteral("Restrukturalizace tabulky Obce na ver. 1.2"));
+    TMapGUIStep().Done_MapGUI();
+    EXPECT_FALSE(session->GetOnProgress());
+    LoginRestructProcess = saved;
+}
