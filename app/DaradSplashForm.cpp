@@ -1,0 +1,6 @@
+#include "DaradSplashForm.h"
+
+TDaradSplashForm::TDaradSplashForm(QWidget* Parent) : TfrmSplashApp(Parent)
+{
+    setObjectName(QStringLiteral("DaradSplashForm"));
+}

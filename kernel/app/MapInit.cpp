@@ -1,0 +1,228 @@
+#include "kernel/app/MapInit.h"
+
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Paths.h"
+#include "kernel/controls/AniMessageDlg.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/controls/StartupChecks.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "platform/commlib/CommLib.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QWidget>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+TMapInitFactory MapInitClass = [] { return std::make_unique<TMapInit>(); };
+std::function<QWidget*()> SplashFormClass;
+TStartupHooks StartupHooks;
+QPointer<QWidget> TMapInit::FSplash;
+
+const QString cStartupFonts = QStringLiteral("Tahoma,Verdana");
+
+const char* const StartupServices[16] = {
+    "TidaManager", "TAsc",          "TSysAdminMgr",       "TGrfCache",        "TCfgMgr",         "TIdentMgr",
+    "TLayerMgr",   "TPaintMgr",     "TDbToolsMgr",        "TArchiveMgr",      "TProcessControlMgr", "TLocalizationMgr",
+    "TViewControlMgr", "TPrintMgr", "TSnapMgr",           "TSoundMgr",
+};
+
+namespace {
+
+constexpr int cStartingFlag = 0;
+
+QHash<QString, TServiceCreator>& Creators()
+{
+    static QHash<QString, TServiceCreator> creators;
+    return creators;
+}
+
+std::unique_ptr<TMapInit> NewInit()
+{
+    std::unique_ptr<TMapInit> init = MapInitClass ? MapInitClass() : nullptr;
+    if (!init)
+        init = std::make_unique<TMapInit>();
+    return init;
+}
+
+// The resource module of the running start-up; freed by step 9.
+std::unique_ptr<TAplikRes> gAplikRes;
+// The main window; freed by step 7.
+std::unique_ptr<TMapMainForm> gMainWindow;
+
+} // namespace
+
+void RegisterServiceCreator(const QString& ClassName, const TServiceCreator& Creator)
+{
+    Creators().insert(ClassName, Creator);
+}
+
+TServiceCreator FindServiceCreator(const QString& ClassName) { return Creators().value(ClassName); }
+
+QString DefaultLogFileName()
+{
+    const QString name = GetExeFileName() + QStringLiteral(".log");
+    if (QFileInfo(GetExeDir()).isWritable())
+        return GetExeDir() + name;
+    // The XDG state folder ($XDG_STATE_HOME, else ~/.local/state).
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty())
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString dir = state + QLatin1Char('/') + GetExeFileName();
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+QString StartupLogFileName;
+
+void InstallMessageDialog()
+{
+    TMessagePresenter previous = SetMessagePresenter(nullptr);
+    if (previous)
+        SetMessagePresenter(std::move(previous));
+    else
+        InstallAniMessageDlg();
+}
+
+void TMapInit::MapInitialization()
+{
+    SetLogFileName(StartupLogFileName.isEmpty() ? DefaultLogFileName() : StartupLogFileName);
+    std::unique_ptr<TMapInit> init = NewInit();
+    try {
+        init->Init_Randomize();
+        init->Init_Libraries();
+        init->Init_Resources();
+        SetAppState(cStartingFlag);
+        if (SplashFormClass)
+            ShowSplash(SplashFormClass);
+        init->Init_Interfaces();
+        init->Init_MainForm();
+        init->Init_Cursors();
+        if (SplashFormClass)
+            HideSplash();
+        ResetAppState(cStartingFlag);
+    } catch (const EMsg& e) {
+        HideSplash();
+        ResetAppState(cStartingFlag);
+        // The text is shown as it stands: a server's text may hold a "%".
+        MessageErrorFmt(QStringLiteral("%s"), {e.Msg()});
+        throw;
+    } catch (...) {
+        HideSplash();
+        ResetAppState(cStartingFlag);
+        throw;
+    }
+}
+
+void TMapInit::MapFinalization()
+{
+    try {
+        NewInit()->Finalization();
+    } catch (...) {
+        // The finalisation never raises; a failing subclass is not let through.
+    }
+}
+
+void TMapInit::Finalization()
+{
+    try {
+        Done_MainForm();
+        Done_Interfaces();
+        Done_Resources();
+    } catch (const Exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s"),
+                        {ClassName(), e.Message()});
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s"),
+                        {ClassName(), QString::fromUtf8(e.what())});
+    }
+}
+
+void TMapInit::ShowSplash(const std::function<QWidget*()>& Factory)
+{
+    HideSplash();
+    if (!Factory)
+        return;
+    QWidget* splash = Factory();
+    if (!splash)
+        return;
+    splash->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    splash->show();
+    FSplash = splash;
+    QCoreApplication::processEvents();
+}
+
+void TMapInit::HideSplash()
+{
+    if (!FSplash)
+        return;
+    FSplash->hide();
+    QCoreApplication::processEvents();
+    delete FSplash.data();
+    FSplash = nullptr;
+    QApplication::restoreOverrideCursor();
+}
+
+QWidget* TMapInit::Splash() { return FSplash.data(); }
+
+void TMapInit::Init_Randomize() { std::srand(unsigned(std::time(nullptr))); }
+
+void TMapInit::Init_Libraries()
+{
+    if (!CheckCommLibraryVersion(XARNCommCurrentVersion()))
+        Abort();
+    if (!InstallMissingFonts(cStartupFonts))
+        WriteLogLine(mtWrn, QStringLiteral("Chyba instalace fontu \"") + cStartupFonts + QLatin1Char('"'));
+    if (StartupHooks.InstallServer)
+        StartupHooks.InstallServer(true);
+}
+
+void TMapInit::Init_Resources()
+{
+    gAplikRes = std::make_unique<TAplikRes>();
+    // Every error, warning and question goes through the program's message
+    // dialog; long operations show their progress in the progress dialog.
+    InstallMessageDialog();
+    RegisterProgressDialog();
+}
+
+void TMapInit::Init_Interfaces()
+{
+    Map = TMapInterface::Create();
+    for (const char* name : StartupServices)
+        if (const TServiceCreator c = FindServiceCreator(QLatin1String(name)))
+            c(*Map);
+}
+
+void TMapInit::Init_MainForm()
+{
+    gMainWindow = std::make_unique<TMapMainForm>();
+    // The login creates the GUI registry over this window.
+    LoginGuiCreator = []() -> IMapGUIPtr {
+        return MapMainForm() ? std::make_shared<TMapGUI>(MapMainForm()) : nullptr;
+    };
+    gMainWindow->ShowAndLogin();
+}
+
+void TMapInit::Init_Cursors() { LoadMapCursors(); }
+
+void TMapInit::Done_MainForm() { gMainWindow.reset(); }
+
+void TMapInit::Done_Interfaces()
+{
+    if (!Map)
+        return;
+    Map->FreeInterfaces();
+    Map.reset();
+}
+
+void TMapInit::Done_Resources() { gAplikRes.reset(); }

@@ -1,0 +1,289 @@
+#include "kernel/app/MapMainForm.h"
+
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapLogin.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Paths.h"
+#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/cfg/Progress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <unistd.h>
+
+namespace {
+
+TMapMainForm* gMainForm = nullptr;
+
+// The grey behind the map windows.
+const QColor cClientColor(160, 160, 160);
+// How long the warnings before an enforced end stay.
+constexpr int cEndWarningSeconds = 5;
+// The exit status of an end that the server enforced or a lost connection
+// caused: the program did not log out.
+constexpr int cEnforcedEndStatus = 3;
+
+} // namespace
+
+std::function<void()> TMapMainForm::TerminateProcess = [] {
+    SetLogFileName(QString());
+    ::_exit(cEnforcedEndStatus);
+};
+// The program's lock until the user's password is entered; "A_Lock" locks
+// the selected objects, which is not what an idle program needs.
+std::function<void()> TMapMainForm::LockAction = [] {
+    if (TMapGUI* gui = MapGUI())
+        if (QAction* a = gui->Actions().Find(QStringLiteral("A_SystemLock")))
+            a->trigger();
+};
+std::function<QDateTime()> TMapMainForm::Now = [] { return QDateTime::currentDateTimeUtc(); };
+
+TMapMainForm* MapMainForm() { return gMainForm; }
+
+TMapMainForm::TMapMainForm(QWidget* Parent)
+    : QMainWindow(Parent), FMdiArea(new QMdiArea(this)), FStatusBar(new QStatusBar(this)),
+      FAutoLockTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("MapMainForm"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    FMdiArea->setBackground(cClientColor);
+    setCentralWidget(FMdiArea);
+    // The first panel takes what the others leave; the second is 100 pixels,
+    // the other fourteen 50.
+    for (int i = 0; i < 16; ++i) {
+        auto* panel = new QLabel(FStatusBar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (i == 0)
+            FStatusBar->addWidget(panel, 1);
+        else {
+            panel->setFixedWidth(i == 1 ? 100 : 50);
+            FStatusBar->addPermanentWidget(panel);
+        }
+        FPanels << panel;
+    }
+    setStatusBar(FStatusBar);
+    resize(1024, 768);
+    FAutoLockTimer->setInterval(1000);
+    connect(FAutoLockTimer, &QTimer::timeout, this, &TMapMainForm::AutoLockCheck);
+    FAutoLockTimer->start();
+    if (qApp)
+        qApp->installEventFilter(this);
+    InstallReceivers();
+    gMainForm = this;
+    LoginRestructProcess = [](bool& Abort, const QString& Caption, int32_t Total, int32_t Count) {
+        if (gMainForm)
+            gMainForm->RestructProcess(Abort, Caption, Total, Count);
+    };
+}
+
+TMapMainForm::~TMapMainForm()
+{
+    if (gMainForm == this) {
+        gMainForm = nullptr;
+        LoginRestructProcess = nullptr;
+    }
+    if (qApp)
+        qApp->removeEventFilter(this);
+    RemoveReceivers();
+}
+
+void TMapMainForm::InstallReceivers()
+{
+    if (!Map || !Map->GetAsc())
+        return;
+    QPointer<TMapMainForm> self(this);
+    Map->GetAsc()->SetReceiveMessage(mtHalt, [self](uint32_t Sender, const QString&) {
+        if (self)
+            self->ReceiveHalt(Sender);
+    });
+    Map->GetAsc()->SetReceiveMessage(mtDialog, [self](uint32_t Sender, const QString& Text) {
+        if (self)
+            self->ReceiveDialog(Sender, Text);
+    });
+    Map->GetAsc()->SetOnConnectionLost([self](const QString& Msg) {
+        if (self)
+            self->ConnectionLost(Msg);
+    });
+}
+
+void TMapMainForm::RemoveReceivers()
+{
+    if (!Map || !Map->GetAsc())
+        return;
+    Map->GetAsc()->SetReceiveMessage(mtHalt, nullptr);
+    Map->GetAsc()->SetReceiveMessage(mtDialog, nullptr);
+    Map->GetAsc()->SetOnConnectionLost(nullptr);
+}
+
+void TMapMainForm::ShowAndLogin()
+{
+    show();
+    QCoreApplication::processEvents();
+    if (!TMapLogin::Login())
+        return;
+    FLoggedIn = true;
+    FLastMKMessage = Now();
+    if (Map && Map->GetAsc()) {
+        const IAscPtr asc = Map->GetAsc();
+        const QString appTitle = asc->AppTitle();
+        QApplication::setApplicationDisplayName(appTitle.isEmpty() ? asc->GetAppName() : appTitle);
+        const QString wndTitle = asc->WndTitle();
+        setWindowTitle(wndTitle.isEmpty() ? asc->GetAppName() : wndTitle);
+    }
+}
+
+void TMapMainForm::CloseWithoutQuestion()
+{
+    FNoQuestion = true;
+    // A tracked process runs in a loop of its own: the close waits for its end.
+    if (IsAppState(2)) {
+        QTimer::singleShot(500, this, &TMapMainForm::CloseWithoutQuestion);
+        return;
+    }
+    close();
+}
+
+Qt::ToolBarArea TMapMainForm::GetDock(int Position) const
+{
+    switch (Position) {
+    case dkpBottom:
+        return Qt::BottomToolBarArea;
+    case dkpLeft:
+        return Qt::LeftToolBarArea;
+    case dkpRight:
+        return Qt::RightToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+int TMapMainForm::ClientAreaHeight() const { return FMdiArea->viewport()->height(); }
+int TMapMainForm::ClientAreaWidth() const { return FMdiArea->viewport()->width(); }
+
+QLabel* TMapMainForm::StatusPanel(int Index) const
+{
+    return Index >= 0 && Index < FPanels.size() ? FPanels.at(Index) : nullptr;
+}
+
+void TMapMainForm::StatusMessage(const QString& Text) { FPanels.first()->setText(Text); }
+
+void TMapMainForm::RestructProcess(bool& Abort, const QString& Caption, int Total, int Count)
+{
+    if (!FProg) {
+        FProg = true;
+        FProgValue = 0;
+        ProgressInit(pmProgress, Total, Caption, QStringLiteral("Chcete skutečně přerušit průběh?"));
+    }
+    ProgressIncrement(Count - FProgValue);
+    FProgValue = Count;
+    if (ProgressInterrupted())
+        Abort = true;
+    if (Abort) {
+        FProg = false;
+        ProgressDone();
+    }
+}
+
+void TMapMainForm::ReceiveDialog(uint32_t Sender, const QString& Text)
+{
+    const QString time = TimeToStr(::Now());
+    if (Sender != 0) {
+        const QString name = Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->GetUserName(Sender) : QString();
+        MessageInfoFmt(QStringLiteral("Zpráva od uživatele %s (%s):<br><b> %s</b>"), {name, time, Text});
+    } else
+        MessageInfoFmt(QStringLiteral("Zpráva od operátora Velantrixu (%s):<br><b> %s</b>"), {time, Text});
+}
+
+void TMapMainForm::WriteTermination(const QString& TimeKey, const QString& ValueKey, const QString& Value)
+{
+    QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
+    reg.setValue(TimeKey, QDateTime::currentDateTime());
+    reg.setValue(ValueKey, Value);
+    reg.sync();
+}
+
+void TMapMainForm::ReceiveHalt(uint32_t Sender)
+{
+    const QString name = Sender != 0 && Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->GetUserName(Sender) : QString();
+    const QString by = Sender != 0 ? QStringLiteral("uživatelem ") + name : QStringLiteral("operátorem Velantrixu");
+    // The text comes as one argument, so that a "%" in a user's name stays text.
+    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(QString(QStringLiteral("Aplikace bude vzdáleně ukončena ") + by))},
+                      cEndWarningSeconds);
+    WriteTermination(QStringLiteral("Terminated-time"), QStringLiteral("Terminated-sender"), name);
+    if (TerminateProcess)
+        TerminateProcess();
+}
+
+void TMapMainForm::ConnectionLost(const QString& Msg)
+{
+    WriteLogLine(mtErr, Msg);
+    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(QString(QStringLiteral("Aplikace odpojena od Velantrixu - ") + Msg))},
+                      cEndWarningSeconds);
+    WriteTermination(QStringLiteral("Disconnected-time"), QStringLiteral("Disconnected-msg"), Msg);
+    if (TerminateProcess)
+        TerminateProcess();
+}
+
+void TMapMainForm::AutoLockCheck()
+{
+    if (!FLoggedIn || !Map || !Map->GetDbTools() || !Map->GetDbTools()->AutoLockUse())
+        return;
+    if (FLastMKMessage.secsTo(Now()) <= Map->GetDbTools()->AutoLockInterval())
+        return;
+    if (!LockAction)
+        return;
+    FAutoLockTimer->stop();
+    LockAction();
+    FAutoLockTimer->start();
+}
+
+bool TMapMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const QEvent::Type t = Event->type();
+    if (t == QEvent::MouseMove || t == QEvent::KeyPress || t == QEvent::MouseButtonPress)
+        FLastMKMessage = Now();
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TMapMainForm::FormCloseQuery()
+{
+    // The answer Yes can be remembered, never No: a remembered No would keep
+    // the program from ending.
+    return ShowOptionalQuestion(QStringLiteral("Ukončení programu"), QStringLiteral("Ukončit program?"), true);
+}
+
+void TMapMainForm::closeEvent(QCloseEvent* Event)
+{
+    if (!FLoggedIn || FClosing) {
+        Event->accept();
+        QCoreApplication::quit();
+        return;
+    }
+    Event->ignore();
+    if (!FNoQuestion && !FormCloseQuery())
+        return;
+    if (IsAppState(2) || !QueryClose()) {
+        QApplication::beep();
+        FNoQuestion = false;
+        return;
+    }
+    SetAppState(1);
+    FClosing = true;
+    hide();
+    TMapLogin::Logout();
+    FLoggedIn = false;
+    ResetAppState(1);
+    FClosing = false;
+    FNoQuestion = false;
+    QCoreApplication::quit();
+}

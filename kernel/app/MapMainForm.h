@@ -1,0 +1,100 @@
+#pragma once
+// The main window: the program's one top-level window, an MDI frame for the
+// map windows with tool-bar docks on its four edges and a status bar. Its
+// first showing runs the login; closing it asks once, then runs the logout.
+// It also takes the application server's text messages, remote termination
+// and a lost connection, and shows the progress of table restructures.
+//
+// Main thread only. Exactly one exists while the program runs (MapMainForm).
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QStatusBar;
+class QTimer;
+
+// The edges of the main window that tool bars dock at.
+enum TDockPosition { dkpTop, dkpBottom, dkpLeft, dkpRight };
+
+class TMapMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMapMainForm(QWidget* Parent = nullptr);
+    ~TMapMainForm() override;
+
+    // Shows the window and runs the login; raises what the login raises.
+    void ShowAndLogin();
+    // Closes in order (logout, configuration saved) without the exit
+    // question, as when the system asks the program to end.
+    void CloseWithoutQuestion();
+    // True while a user is logged in through this window.
+    bool LoggedIn() const { return FLoggedIn; }
+
+    QMdiArea* MdiArea() const { return FMdiArea; }
+    // The dock area of an edge; any other value gives the top.
+    Qt::ToolBarArea GetDock(int Position) const;
+    int ClientAreaHeight() const;
+    int ClientAreaWidth() const;
+    // The status bar's 16 panels.
+    QLabel* StatusPanel(int Index) const;
+    void StatusMessage(const QString& Text);
+
+    // The progress of a table restructure of the default session: opens a
+    // progress run at the first call, advances it to Count, sets Abort when
+    // the user interrupts, closes it once Abort is set.
+    void RestructProcess(bool& Abort, const QString& Caption, int Total, int Count);
+
+    // May the window close? True in the kernel; a subclass may refuse.
+    virtual bool QueryClose() { return true; }
+
+    // The server's text message from Sender (0: the server's operator).
+    void ReceiveDialog(uint32_t Sender, const QString& Text);
+    // The server ends the program on behalf of Sender (0: its operator).
+    void ReceiveHalt(uint32_t Sender);
+    // The connection to the server is lost.
+    void ConnectionLost(const QString& Msg);
+    // How the process ends after a remote termination or a lost connection,
+    // without logout; tests replace it. The default ends the process at once
+    // with exit status 3.
+    static std::function<void()> TerminateProcess;
+
+    // When the user last moved the mouse or pressed a key; the end of the
+    // login until then.
+    QDateTime LastInputTime() const { return FLastMKMessage; }
+    // Runs the check of the automatic lock now (the timer runs it every second).
+    void AutoLockCheck();
+    // The action that the automatic lock runs, by name; empty: nothing.
+    static std::function<void()> LockAction;
+    // The clock of the automatic lock; tests replace it.
+    static std::function<QDateTime()> Now;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    bool FormCloseQuery();
+    void InstallReceivers();
+    void RemoveReceivers();
+    void WriteTermination(const QString& TimeKey, const QString& ValueKey, const QString& Value);
+
+    QMdiArea* FMdiArea;
+    QStatusBar* FStatusBar;
+    QList<QLabel*> FPanels;
+    QTimer* FAutoLockTimer;
+    bool FLoggedIn = false;
+    bool FNoQuestion = false;
+    bool FClosing = false;
+    bool FProg = false;
+    int FProgValue = 0;
+    QDateTime FLastMKMessage;
+};
+
+// The running main window; null before the start-up creates it and after the
+// finalisation frees it.
+TMapMainForm* MapMainForm();

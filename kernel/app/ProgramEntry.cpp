@@ -1,0 +1,259 @@
+#include "kernel/app/ProgramEntry.h"
+
+#include "kernel/app/MapInit.h"
+#include "kernel/app/MapLogin.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Messages.h"
+#include "kernel/controls/AniMessageDlg.h"
+#include "kernel/controls/SystemRoutines.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+std::function<bool()> DisplayAvailable = [] {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+};
+
+namespace {
+
+// The names of the lock and the socket are the program's own, not the
+// executable's, so that every start of the program finds the others.
+const QString cInstanceName = QStringLiteral("karbolinex");
+// How long a later start waits for this one to close in order.
+constexpr int cCloseWaitMs = 15000;
+const QByteArray cCloseRequest = "close\n";
+
+void StdErr(const QString& Text) { std::fprintf(stderr, "karbolinex: %s\n", Text.toLocal8Bit().constData()); }
+
+bool IsSwitch(const char* Arg, const char* Name) { return QByteArray(Arg).compare(Name, Qt::CaseInsensitive) == 0; }
+
+// "/kill N": ends another instance of this program of the same user.
+int RunKill(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bool ok = false;
+    const uint32_t pid = argc > 2 ? QByteArray(argv[2]).toUInt(&ok) : 0;
+    if (!ok || pid == 0 || pid == uint32_t(::getpid())) {
+        StdErr(QStringLiteral("/kill: %1 is no other instance of the program")
+                   .arg(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()));
+        return 1;
+    }
+    if (!TerminateProcessById(pid)) {
+        StdErr(QStringLiteral("/kill: process %1 is no other instance of the program of this user").arg(pid));
+        return 1;
+    }
+    return 0;
+}
+
+// "/setup": provisions the data folder of the server inside the program.
+int RunSetup(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Xarn"));
+    QString error;
+    if (!StartupHooks.Setup) {
+        StdErr(QStringLiteral("/setup: this program has no server inside"));
+        return 1;
+    }
+    if (!StartupHooks.Setup(error)) {
+        StdErr(error);
+        return 1;
+    }
+    return 0;
+}
+
+// SIGTERM reaches the main thread through a socket pair: the handler only
+// writes a byte.
+int gSignalFds[2] = {-1, -1};
+
+void OnSigTerm(int)
+{
+    const char b = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &b, 1);
+}
+
+// Closes the program in order: the main window logs out without asking;
+// before it is up, the open dialogs are cancelled, which ends the start-up.
+void CloseInOrder()
+{
+    TMapMainForm* main = MapMainForm();
+    if (main && main->LoggedIn()) {
+        main->CloseWithoutQuestion();
+        return;
+    }
+    if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dlg->reject();
+    // A dialog may follow the cancelled one; it goes the same way.
+    QTimer::singleShot(200, qApp, [] {
+        if (MapMainForm() && MapMainForm()->LoggedIn())
+            MapMainForm()->CloseWithoutQuestion();
+        else if (QApplication::activeModalWidget())
+            CloseInOrder();
+    });
+}
+
+} // namespace
+
+struct TSingleInstance::TData
+{
+    QLockFile Lock{Folder() + QLatin1Char('/') + cInstanceName + QStringLiteral(".lock")};
+    QLocalServer Server;
+};
+
+TSingleInstance::TSingleInstance() : F(new TData)
+{
+    F->Lock.setStaleLockTime(0);
+    QObject::connect(&F->Server, &QLocalServer::newConnection, [this] {
+        while (QLocalSocket* s = F->Server.nextPendingConnection()) {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
+                if (s->readAll().contains(cCloseRequest) && OnCloseRequest)
+                    OnCloseRequest();
+            });
+        }
+    });
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    F->Server.close();
+    F->Lock.unlock();
+    delete F;
+}
+
+QString TSingleInstance::Folder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/karbolinex-") + QString::number(::getuid());
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+bool TSingleInstance::Acquire()
+{
+    if (!F->Lock.tryLock(0))
+        return false;
+    const QString name = Folder() + QLatin1Char('/') + cInstanceName + QStringLiteral(".socket");
+    QLocalServer::removeServer(name);
+    F->Server.setSocketOptions(QLocalServer::UserAccessOption);
+    F->Server.listen(name);
+    return true;
+}
+
+bool TSingleInstance::CloseOther(int TimeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(Folder() + QLatin1Char('/') + cInstanceName + QStringLiteral(".socket"));
+    if (socket.waitForConnected(1000)) {
+        socket.write(cCloseRequest);
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+    }
+    const QDeadlineTimer deadline(TimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (Acquire())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return Acquire();
+}
+
+int MapProgramEntry(int argc, char** argv)
+{
+    if (argc > 1 && IsSwitch(argv[1], "/ExportVIRud")) {
+        StdErr(QStringLiteral("the batch export of accident places comes with the accident application; "
+                              "this program does not have it"));
+        return 2;
+    }
+    if (argc > 1 && IsSwitch(argv[1], "/kill"))
+        return RunKill(argc, argv);
+    if (argc > 1 && IsSwitch(argv[1], "/setup"))
+        return RunSetup(argc, argv);
+    if (DisplayAvailable && !DisplayAvailable()) {
+        StdErr(QStringLiteral("no display found; start it under X (for example: xvfb-run -a ./build/app/karbolinex) "
+                              "or set QT_QPA_PLATFORM=offscreen"));
+        return 2;
+    }
+
+    ProgramArguments.clear();
+    for (int i = 0; i < argc; ++i)
+        ProgramArguments << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QApplication> ownApp;
+    if (!qApp)
+        ownApp = std::make_unique<QApplication>(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Xarn"));
+    InstallMessageDialog();
+
+    TSingleInstance instance;
+    if (!instance.Acquire()) {
+        bool yes = false;
+        if (!MessageQuestionCancel(QStringLiteral("Byla nalezena další instance aplikace.<br>Zrušit ji?<br>"
+                                                  "(prováděné změny mohou být ztraceny)"),
+                                   yes))
+            return 0;
+        if (yes && !instance.CloseOther(cCloseWaitMs) &&
+            !(TerminateOtherInstances() && instance.Acquire())) {
+            MessageWarningFmt(QStringLiteral("Chyba při rušení procedů instancí.<br>Doporučujeme provést "
+                                             "odhlášení a přihlášení uživatele."),
+                              TVarRecs());
+            return 1;
+        }
+    }
+    instance.OnCloseRequest = [] { CloseInOrder(); };
+
+    // SIGTERM closes in order.
+    std::unique_ptr<QSocketNotifier> sigNotifier;
+    struct sigaction oldTerm = {};
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) == 0) {
+        sigNotifier = std::make_unique<QSocketNotifier>(gSignalFds[1], QSocketNotifier::Read);
+        QObject::connect(sigNotifier.get(), &QSocketNotifier::activated, [] {
+            char b;
+            [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &b, 1);
+            CloseInOrder();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = OnSigTerm;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, &oldTerm);
+    }
+
+    int code = 0;
+    try {
+        TMapInit::MapInitialization();
+        QApplication::exec();
+    } catch (const EAbort&) {
+    } catch (...) {
+        code = 1;
+    }
+    TMapInit::MapFinalization();
+
+    if (sigNotifier) {
+        ::sigaction(SIGTERM, &oldTerm, nullptr);
+        sigNotifier.reset();
+        ::close(gSignalFds[0]);
+        ::close(gSignalFds[1]);
+        gSignalFds[0] = gSignalFds[1] = -1;
+    }
+    SetLogFileName(QString());
+    return code;
+}

@@ -1,0 +1,21 @@
+#include "kernel/app/StartupPieces.h"
+
+#include "kernel/app/MapInit.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/server/Asc.h"
+#include "kernel/users/SysAdminMgr.h"
+
+void RegisterKernelStartupPieces()
+{
+    RegisterServiceCreator(QStringLiteral("TidaManager"),
+                           [](IMapInterface& Registry) { Registry.SetIda(std::make_shared<TidaManager>()); });
+    // The client is made with the manager taken back from the registry.
+    RegisterServiceCreator(QStringLiteral("TAsc"), [](IMapInterface& Registry) {
+        if (Registry.GetIda())
+            Registry.SetAsc(std::make_shared<TAsc>(Registry.GetIda()));
+    });
+    RegisterServiceCreator(QStringLiteral("TSysAdminMgr"), [](IMapInterface& Registry) {
+        if (Registry.GetIda() && Registry.GetAsc())
+            Registry.SetSysAdmin(std::make_shared<TSysAdminMgr>(Registry.GetIda(), Registry.GetAsc()));
+    });
+}

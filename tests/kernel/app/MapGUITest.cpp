@@ -1,0 +1,238 @@
+// The GUI registry: actions by name, action modules through their life
+// cycle, coalesced idle updates, default and stored shortcuts.
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/LogCapture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Journal;
+
+class TModuleA : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    explicit TModuleA(QObject* Owner = nullptr) : TMapActionModule(Owner)
+    {
+        setObjectName(QStringLiteral("ModuleA"));
+        AddAction(QStringLiteral("A_Save"), QStringLiteral("Uložit"), scCtrl | 'S');
+        AddAction(QStringLiteral("A_Open"), QStringLiteral("Otevřít"));
+    }
+    void Activate() override { Journal << QStringLiteral("A.Activate"); }
+    void Deactivate() override { Journal << QStringLiteral("A.Deactivate"); }
+    void UpdateActions() override
+    {
+        Journal << QStringLiteral("A.UpdateActions");
+        if (Raise)
+            throw Exception(QStringLiteral("akce nejde obnovit"));
+    }
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override
+    {
+        Journal << QStringLiteral("A.Load ") + Section;
+        Value = Cfg->ReadInteger(Section, QStringLiteral("Value"), 0);
+    }
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override
+    {
+        Cfg->WriteInteger(Section, QStringLiteral("Value"), Value);
+    }
+    bool Raise = false;
+    int Value = 0;
+};
+
+class TModuleB : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    explicit TModuleB(QObject* Owner = nullptr) : TMapActionModule(Owner)
+    {
+        setObjectName(QStringLiteral("ModuleB"));
+        AddAction(QStringLiteral("A_Print"), QStringLiteral("Tisk"), scCtrl | 'P');
+    }
+    void Activate() override { Journal << QStringLiteral("B.Activate"); }
+    void UpdateActions() override { Journal << QStringLiteral("B.UpdateActions"); }
+};
+
+// A module whose action takes a name that is taken already (other case).
+class TModuleDup : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    explicit TModuleDup(QObject* Owner = nullptr) : TMapActionModule(Owner)
+    {
+        AddAction(QStringLiteral("a_save"), QStringLiteral("Znovu"));
+    }
+};
+
+class GuiRegistry : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Journal.clear();
+        FSaved = Map;
+        Map = std::make_shared<TMapInterface>();
+        Gui = std::make_shared<TMapGUI>(&Main);
+        Map->SetGUI(Gui);
+        A = Gui->RegisterActionModule<TModuleA>();
+        B = Gui->RegisterActionModule<TModuleB>();
+    }
+    void TearDown() override
+    {
+        Map = FSaved;
+        AppState = 0;
+    }
+    TMapMainForm Main;
+    std::shared_ptr<TMapGUI> Gui;
+    TModuleA* A = nullptr;
+    TModuleB* B = nullptr;
+
+private:
+    IMapInterfacePtr FSaved;
+};
+
+} // namespace
+
+TEST_F(GuiRegistry, ActionsAreFoundByNameWithoutRegardToCaseAndLeaveWhenFreed)
+{
+    EXPECT_EQ(Gui->Actions().Count(), 3);
+    EXPECT_EQ(Gui->Actions().Find(QStringLiteral("a_SAVE")), A->Actions[0]);
+    EXPECT_EQ(Gui->Actions().Find(QStringLiteral("A_Nic")), nullptr);
+    // In the order of the names.
+    EXPECT_EQ(Gui->Actions().Action(0)->objectName(), QStringLiteral("A_Open"));
+    delete A->Actions.takeLast();
+    EXPECT_EQ(Gui->Actions().Count(), 2);
+    EXPECT_EQ(Gui->Actions().Find(QStringLiteral("A_Open")), nullptr);
+}
+
+TEST_F(GuiRegistry, ADuplicateActionNameInOtherCaseIsRefused)
+{
+    EXPECT_THROW(Gui->RegisterActionModule<TModuleDup>(), Exception);
+    EXPECT_EQ(Gui->Actions().Find(QStringLiteral("A_Save")), A->Actions[0]);
+}
+
+TEST_F(GuiRegistry, FindActionModuleByNameWithoutRegardToCase)
+{
+    EXPECT_EQ(Gui->FindActionModule(QStringLiteral("moduleb")), B);
+    EXPECT_EQ(Gui->FindActionModule(QStringLiteral("ModuleC")), nullptr);
+}
+
+TEST_F(GuiRegistry, ManyRequestsBeforeIdleGiveOneUpdateAndNoneBeforeActivation)
+{
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Gui->UpdateCount(), 0);
+    Gui->Activate();
+    for (int i = 0; i < 50; ++i)
+        Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Gui->UpdateCount(), 1);
+    // Without a request the idle does nothing.
+    Gui->UpdateControls();
+    EXPECT_EQ(Gui->UpdateCount(), 1);
+}
+
+TEST_F(GuiRegistry, ABusyProgramDisablesTheActionsAtTheNextUpdateAndItsEndEnablesThem)
+{
+    Gui->Activate();
+    SetAppState(2);
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(A->Actions[0]->isEnabled());
+    EXPECT_FALSE(B->Actions[0]->isEnabled());
+    ResetAppState(2);
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(A->Actions[0]->isEnabled());
+}
+
+TEST_F(GuiRegistry, ARaisingModuleIsLoggedAndTheOthersStillUpdate)
+{
+    karbo::test::LogCapture log;
+    Gui->Activate();
+    A->Raise = true;
+    Journal.clear();
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Journal, (QStringList{"A.UpdateActions", "B.UpdateActions"}));
+    EXPECT_EQ(log.Lines(mtErr), QStringList{QStringLiteral("TModuleA.UpdateControls: akce nejde obnovit")});
+}
+
+TEST_F(GuiRegistry, DefaultShortCutsAreTakenAtActivation)
+{
+    EXPECT_EQ(Gui->DefaultShortCut(QStringLiteral("A_Save")), 0);
+    Gui->Activate();
+    EXPECT_EQ(Gui->DefaultShortCut(QStringLiteral("a_save")), TShortCut(scCtrl | 'S'));
+    EXPECT_EQ(Gui->DefaultShortCut(QStringLiteral("A_Open")), 0);
+    EXPECT_EQ(Gui->DefaultShortCut(QStringLiteral("A_Nic")), 0);
+}
+
+TEST_F(GuiRegistry, StoredShortCutsApplyAtActivationAndARemovedDefaultIsZero)
+{
+    // Ctrl+O for A_Open, the default of A_Print removed, a bad value for
+    // A_Save that keeps its default.
+    Gui->ShortCutsData = QStringLiteral("<ShortCuts><a_open>%1</a_open><A_Print>0</A_Print><A_Save>x</A_Save>"
+                                        "</ShortCuts>")
+                             .arg(scCtrl | 'O');
+    Gui->Activate();
+    EXPECT_EQ(A->Actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(B->Actions[0]->shortcut().isEmpty());
+    EXPECT_EQ(A->Actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The default of the removed one is still known.
+    EXPECT_EQ(Gui->DefaultShortCut(QStringLiteral("A_Print")), TShortCut(scCtrl | 'P'));
+}
+
+TEST_F(GuiRegistry, ModulesGoThroughTheirStepsAndKeepTheirSettings)
+{
+    auto cfg = TMapCfgStorage::Create();
+    cfg->WriteInteger(QStringLiteral("ActionModules\\Map\\TModuleA"), QStringLiteral("Value"), 7);
+    cfg->WriteBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), true);
+    auto* bar = Main.addToolBar(QStringLiteral("Pohled"));
+    Gui->LoadConfiguration(cfg);
+    EXPECT_EQ(A->Value, 7);
+    EXPECT_TRUE(Gui->LockTools());
+    EXPECT_FALSE(bar->isMovable());
+    Gui->Activate();
+    Gui->Deactivate();
+    EXPECT_EQ(Journal, (QStringList{"A.Load ActionModules\\Map\\TModuleA", "A.Activate", "B.Activate",
+                                    "A.Deactivate"}));
+    A->Value = 9;
+    Gui->SetLockTools(false);
+    auto saved = TMapCfgStorage::Create();
+    Gui->SaveConfiguration(saved);
+    EXPECT_EQ(saved->ReadInteger(QStringLiteral("ActionModules\\Map\\TModuleA"), QStringLiteral("Value"), 0), 9);
+    EXPECT_FALSE(saved->ReadBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), true));
+    EXPECT_TRUE(bar->isMovable());
+}
+
+TEST_F(GuiRegistry, TheAutomaticLockRunsTheProgramLockOfTheRegistry)
+{
+    // "A_Lock" locks selected objects; the idle program locks itself.
+    auto* m = new TMapActionModule;
+    int objectLocks = 0, programLocks = 0;
+    QObject::connect(m->AddAction(QStringLiteral("A_Lock"), QStringLiteral("Zamknout objekty")), &QAction::triggered,
+                     [&] { ++objectLocks; });
+    QObject::connect(m->AddAction(QStringLiteral("A_SystemLock"), QStringLiteral("Zamknout")), &QAction::triggered,
+                     [&] { ++programLocks; });
+    Gui->RegisterActionModule(m);
+    TMapMainForm::LockAction();
+    EXPECT_EQ(programLocks, 1);
+    EXPECT_EQ(objectLocks, 0);
+    // Without the action nothing runs.
+    delete m;
+    TMapMainForm::LockAction();
+    EXPECT_EQ(programLocks, 1);
+}
+
+#include "MapGUITest.moc"

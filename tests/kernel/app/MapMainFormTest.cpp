@@ -1,0 +1,321 @@
+// The main window: its docks and status bar, the server's messages, remote
+// termination and a lost connection, the automatic lock, the progress of
+// table restructures, and closing.
+#include "kernel/app/MapLogin.h"
+#include "kernel/app/MapMainForm.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Paths.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "support/LogCapture.h"
+#include "support/ShownMessages.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QSettings>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class TNamesSysAdmin : public ISysAdminMgr
+{
+public:
+    uint32_t ActiveUser() override { return 1; }
+    QString GetUserName(uint32_t UserID) override { return UserID == 7 ? QStringLiteral("novák") : QString(); }
+    TUserRec GetActiveUserRec() override { return {}; }
+    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
+    void Activate(uint32_t) override {}
+    void Deactivate() override {}
+    QString GetGroupName(uint32_t) override { return {}; }
+};
+
+class TLockDbTools : public IDbToolsMgr
+{
+public:
+    bool AutoLockUse() override { return Use; }
+    int AutoLockInterval() override { return 300; }
+    bool Use = true;
+};
+
+int LoginRuns = 0;
+int LogoutRuns = 0;
+
+// A login and logout that only count.
+class TCountingLogin : public TMapLogin
+{
+protected:
+    void Init_Connection() override { ++LoginRuns; }
+    void Init_User() override {}
+    void Init_Finish() override {}
+    void Done_Events() override {}
+    void Done_Configuration() override {}
+    void Done_User() override { ++LogoutRuns; }
+    void Done_Connection() override {}
+    void Done_TempFiles() override {}
+};
+
+class MainForm : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoginRuns = LogoutRuns = 0;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.file(QStringLiteral("config")));
+        FSavedMap = Map;
+        FSavedClass = MapLoginClass;
+        FSavedTerminate = TMapMainForm::TerminateProcess;
+        FSavedNow = TMapMainForm::Now;
+        FSavedLock = TMapMainForm::LockAction;
+        MapLoginClass = [] { return std::make_unique<TCountingLogin>(); };
+        TMapMainForm::TerminateProcess = [this] { ++Terminated; };
+        TMapMainForm::Now = [this] { return Clock; };
+        Map = std::make_shared<TMapInterface>();
+        Map->SetSysAdmin(std::make_shared<TNamesSysAdmin>());
+        DbTools = std::make_shared<TLockDbTools>();
+        Map->SetDbTools(DbTools);
+    }
+    void TearDown() override
+    {
+        TMapMainForm::LockAction = FSavedLock;
+        TMapMainForm::TerminateProcess = FSavedTerminate;
+        TMapMainForm::Now = FSavedNow;
+        MapLoginClass = FSavedClass;
+        Map = FSavedMap;
+        AppState = 0;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    QSettings Reg() const { return QSettings(QStringLiteral("Xarn"), GetExeFileName()); }
+
+    karbo::test::TempDir Dir;
+    TShownMessages Messages;
+    std::shared_ptr<TLockDbTools> DbTools;
+    int Terminated = 0;
+    QDateTime Clock = QDateTime(QDate(2026, 5, 4), QTime(8, 0), Qt::UTC);
+
+private:
+    IMapInterfacePtr FSavedMap;
+    TMapLoginFactory FSavedClass;
+    std::function<void()> FSavedTerminate;
+    std::function<QDateTime()> FSavedNow;
+    std::function<void()> FSavedLock;
+};
+
+} // namespace
+
+TEST_F(MainForm, AnMdiFrameWithAGreyClientAreaFourDocksAndSixteenPanels)
+{
+    TMapMainForm f;
+    EXPECT_EQ(MapMainForm(), &f);
+    EXPECT_EQ(f.MdiArea()->background().color(), QColor(160, 160, 160));
+    EXPECT_EQ(f.GetDock(dkpTop), Qt::TopToolBarArea);
+    EXPECT_EQ(f.GetDock(dkpBottom), Qt::BottomToolBarArea);
+    EXPECT_EQ(f.GetDock(dkpLeft), Qt::LeftToolBarArea);
+    EXPECT_EQ(f.GetDock(dkpRight), Qt::RightToolBarArea);
+    EXPECT_EQ(f.GetDock(17), Qt::TopToolBarArea);
+    ASSERT_NE(f.StatusPanel(15), nullptr);
+    EXPECT_EQ(f.StatusPanel(16), nullptr);
+    EXPECT_EQ(f.StatusPanel(1)->width(), 100);
+    EXPECT_EQ(f.StatusPanel(2)->width(), 50);
+    f.StatusMessage(QStringLiteral("Hotovo"));
+    EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral("Hotovo"));
+}
+
+TEST_F(MainForm, TextMessagesNameTheOperatorOrTheUser)
+{
+    TMapMainForm f;
+    f.ReceiveDialog(0, QStringLiteral("Server se restartuje"));
+    f.ReceiveDialog(7, QStringLiteral("Ahoj, hotovo na 100 %"));
+    ASSERT_EQ(Messages.Texts.size(), 2);
+    EXPECT_TRUE(Messages.Texts[0].startsWith(QStringLiteral("Zpráva od operátora Velantrixu (")));
+    EXPECT_TRUE(Messages.Texts[0].endsWith(QStringLiteral("):<br><b> Server se restartuje</b>")));
+    EXPECT_TRUE(Messages.Texts[1].startsWith(QStringLiteral("Zpráva od uživatele novák (")));
+    // A "%" in a user's text stays text.
+    EXPECT_TRUE(Messages.Texts[1].endsWith(QStringLiteral("):<br><b> Ahoj, hotovo na 100 %</b>")));
+}
+
+TEST_F(MainForm, RemoteTerminationWarnsWritesWhenAndWhoAndEndsWithoutLogout)
+{
+    TMapMainForm f;
+    f.ReceiveHalt(7);
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Aplikace bude vzdáleně ukončena uživatelem novák")});
+    EXPECT_EQ(Terminated, 1);
+    EXPECT_EQ(LogoutRuns, 0);
+    QSettings reg = Reg();
+    EXPECT_TRUE(reg.value(QStringLiteral("Terminated-time")).toDateTime().isValid());
+    EXPECT_EQ(reg.value(QStringLiteral("Terminated-sender")).toString(), QStringLiteral("novák"));
+    Messages.Texts.clear();
+    f.ReceiveHalt(0);
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Aplikace bude vzdáleně ukončena operátorem Velantrixu")});
+    EXPECT_EQ(Reg().value(QStringLiteral("Terminated-sender")).toString(), QString());
+}
+
+TEST_F(MainForm, ALostConnectionIsLoggedWarnedAndWrittenDown)
+{
+    karbo::test::LogCapture log;
+    TMapMainForm f;
+    f.ConnectionLost(QStringLiteral("spojení přerušeno (100 %)"));
+    EXPECT_EQ(log.Lines(mtErr), QStringList{QStringLiteral("spojení přerušeno (100 %)")});
+    EXPECT_EQ(Messages.Texts,
+              QStringList{QStringLiteral("Aplikace odpojena od Velantrixu - spojení přerušeno (100 %)")});
+    EXPECT_EQ(Terminated, 1);
+    QSettings reg = Reg();
+    EXPECT_TRUE(reg.value(QStringLiteral("Disconnected-time")).toDateTime().isValid());
+    EXPECT_EQ(reg.value(QStringLiteral("Disconnected-msg")).toString(), QStringLiteral("spojení přerušeno (100 %)"));
+}
+
+TEST(MainFormEnd, TheEnforcedEndLeavesWithStatusThree)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TMapMainForm::TerminateProcess();
+        ::_exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+TEST_F(MainForm, TheAutomaticLockCountsItsIntervalFromTheLogin)
+{
+    int locks = 0;
+    TMapMainForm::LockAction = [&] { ++locks; };
+    TMapMainForm f;
+    // Not logged in yet: nothing locks.
+    Clock = Clock.addSecs(1000);
+    f.AutoLockCheck();
+    EXPECT_EQ(locks, 0);
+    f.ShowAndLogin();
+    EXPECT_EQ(LoginRuns, 1);
+    Clock = Clock.addSecs(300);
+    f.AutoLockCheck();
+    EXPECT_EQ(locks, 0);
+    Clock = Clock.addSecs(1);
+    f.AutoLockCheck();
+    EXPECT_EQ(locks, 1);
+    // Switched off, it does not lock.
+    DbTools->Use = false;
+    f.AutoLockCheck();
+    EXPECT_EQ(locks, 1);
+    f.CloseWithoutQuestion();
+}
+
+namespace {
+
+struct TProgressLog
+{
+    int Inits = 0, Dones = 0, Position = 0, Count = -1;
+    QString Caption, TerminateMsg;
+};
+
+class TRecordingDialog : public IProgressDialog
+{
+public:
+    explicit TRecordingDialog(TProgressLog& L) : Log(L) {}
+    void ProgressInit(TProgressMode, int Count, const QString& Caption, const QString& TerminateMsg) override
+    {
+        ++Log.Inits;
+        Log.Count = Count;
+        Log.Caption = Caption;
+        Log.TerminateMsg = TerminateMsg;
+    }
+    void ProgressDone() override { ++Log.Dones; }
+    void ProgressMessage(const QString&) override {}
+    bool ProgressMessagesExists() const override { return false; }
+    void ProgressMessagesClear() override {}
+    void ProgressIncrement(int Step) override { Log.Position += Step; }
+    void ProgressSetTo(int Value) override { Log.Position = Value; }
+    void ProgressUpdate() override {}
+    TProgressLog& Log;
+};
+
+class TRecordingPresenter : public TProgressPresenter
+{
+public:
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TRecordingDialog>(Log); }
+    TProgressLog Log;
+};
+
+} // namespace
+
+TEST_F(MainForm, RestructuresDriveOneProgressRunAndPassTheInterruptBack)
+{
+    auto presenter = std::make_shared<TRecordingPresenter>();
+    TProgressPresenterScope scope(presenter);
+    TMapMainForm f;
+    const QString caption = QStringLiteral("Restrukturalizace tabulky Obce na ver. 1.2");
+    bool abort = false;
+    f.RestructProcess(abort, caption, 10, 0);
+    f.RestructProcess(abort, caption, 10, 3);
+    EXPECT_FALSE(abort);
+    EXPECT_EQ(presenter->Log.Inits, 1);
+    EXPECT_EQ(presenter->Log.Count, 10);
+    EXPECT_EQ(presenter->Log.Caption, caption);
+    EXPECT_EQ(presenter->Log.TerminateMsg, QStringLiteral("Chcete skutečně přerušit průběh?"));
+    EXPECT_EQ(presenter->Log.Position, 3);
+    ProgressInterrupt();
+    f.RestructProcess(abort, caption, 10, 7);
+    EXPECT_TRUE(abort);
+    EXPECT_EQ(presenter->Log.Position, 7);
+    EXPECT_EQ(ProgressDepth(), 0);
+    // A finished restructure (Abort set by the database layer) closes the run.
+    abort = false;
+    f.RestructProcess(abort, caption, 4, 2);
+    EXPECT_EQ(ProgressDepth(), 1);
+    abort = true;
+    f.RestructProcess(abort, caption, 4, 4);
+    EXPECT_EQ(ProgressDepth(), 0);
+    EXPECT_EQ(presenter->Log.Inits, 2);
+}
+
+TEST_F(MainForm, ClosingAsksOnceAndLogsOut)
+{
+    TMapMainForm f;
+    f.ShowAndLogin();
+    ASSERT_TRUE(f.LoggedIn());
+    f.close();
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Ukončit program?")});
+    EXPECT_EQ(LogoutRuns, 1);
+    EXPECT_FALSE(f.LoggedIn());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(IsAppState(1));
+}
+
+TEST_F(MainForm, ABusyProgramOrARefusingWindowStaysOpenWithoutLogout)
+{
+    class TRefusing : public TMapMainForm
+    {
+    public:
+        bool QueryClose() override { return Allow; }
+        bool Allow = true;
+    };
+    TRefusing f;
+    f.ShowAndLogin();
+    SetAppState(2);
+    f.close();
+    EXPECT_TRUE(f.LoggedIn());
+    EXPECT_TRUE(f.isVisible());
+    ResetAppState(2);
+    f.Allow = false;
+    f.close();
+    EXPECT_TRUE(f.LoggedIn());
+    EXPECT_EQ(LogoutRuns, 0);
+    f.Allow = true;
+    f.CloseWithoutQuestion();
+    EXPECT_EQ(LogoutRuns, 1);
+}
+
+TEST_F(MainForm, ClosingWithoutQuestionAsksNothing)
+{
+    TMapMainForm f;
+    f.ShowAndLogin();
+    f.CloseWithoutQuestion();
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(LogoutRuns, 1);
+}

@@ -1,0 +1,205 @@
+// The program's entry end to end in this process: the embedded server on a
+// fresh folder, the login answered in the dialog, the main window with the
+// server's title, and the ordered end when the window closes.
+#include "kernel/app/MapInit.h"
+#include "kernel/app/MapLogin.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/app/ProgramEntry.h"
+#include "kernel/app/StartupPieces.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Paths.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/UserLogin.h"
+#include "platform/appserver/AppServerLibrary.h"
+#include "support/ShownMessages.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const cPassword = "Heslo-správce-42";
+
+// What one run of the entry saw.
+struct TRun
+{
+    int Code = -1;
+    QStringList DialogNames;
+    QString Title;
+    QString User;
+    bool Shown = false;
+    bool LoggedOutAtClose = false;
+};
+
+class ProgramEntry : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FSaved.Runtime = qgetenv("XDG_RUNTIME_DIR");
+        FSaved.Password = qgetenv("KARBOLINEX_ADMIN_PASSWORD");
+        FSaved.Tmp = qgetenv("TMPDIR");
+        QDir().mkpath(Dir.file(QStringLiteral("run")));
+        QFile::setPermissions(Dir.file(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", Dir.file(QStringLiteral("run")).toLocal8Bit());
+        qputenv("KARBOLINEX_ADMIN_PASSWORD", QByteArray(cPassword));
+        qputenv("TMPDIR", Dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.file(QStringLiteral("config")));
+        ConnectionFileOverride = Dir.file(QStringLiteral("karbolinex.asc"));
+        QFile f(ConnectionFileOverride);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + Dir.file(QStringLiteral("data")).toUtf8() +
+                 "\n"));
+        f.close();
+        StartupLogFileName = Dir.file(QStringLiteral("karbolinex.log"));
+        FSaved.Exec = TAplikRes::ExecDialog;
+        FSaved.Hooks = StartupHooks;
+        StartupHooks.InstallServer = [this](bool) {
+            AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
+                               [this](const QString&, const QString&) { ++Provisioned; });
+            InstallAppServerLibrary();
+        };
+        RegisterKernelStartupPieces();
+    }
+    void TearDown() override
+    {
+        TAplikRes::ExecDialog = FSaved.Exec;
+        StartupHooks = FSaved.Hooks;
+        ConnectionFileOverride.clear();
+        StartupLogFileName.clear();
+        ProgramArguments.clear();
+        qputenv("XDG_RUNTIME_DIR", FSaved.Runtime);
+        qputenv("KARBOLINEX_ADMIN_PASSWORD", FSaved.Password);
+        qputenv("TMPDIR", FSaved.Tmp);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        AppState = 0;
+    }
+
+    // Runs the entry with "admin" as its argument; the login dialog is
+    // answered with the password, the main window closed once it is up.
+    TRun Run()
+    {
+        TRun run;
+        LoginNameFromCommandLine = true;
+        TAplikRes::ExecDialog = [&run](QDialog& d) {
+            auto* login = dynamic_cast<TfrmAppLogin*>(&d);
+            if (!login)
+                return int(QDialog::Rejected);
+            login->show();
+            QCoreApplication::processEvents();
+            run.DialogNames << login->edtLoginName->text();
+            login->edtPassword->setText(QString::fromUtf8(cPassword));
+            login->sbtOK->click();
+            if (login->isVisible())
+                login->reject();
+            return login->result();
+        };
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TMapMainForm* main = MapMainForm();
+            if (!main || !main->LoggedIn() || run.Shown)
+                return;
+            run.Shown = main->isVisible();
+            run.Title = main->windowTitle();
+            if (Map && Map->GetSysAdmin())
+                run.User = Map->GetSysAdmin()->GetUserName(Map->GetSysAdmin()->ActiveUser());
+            main->close();
+            run.LoggedOutAtClose = !main->LoggedIn() && Map->GetSysAdmin()->ActiveUser() == 0;
+        });
+        poll.start();
+        QByteArray program("karbolinex"), name("admin");
+        char* argv[] = {program.data(), name.data(), nullptr};
+        run.Code = MapProgramEntry(2, argv);
+        return run;
+    }
+
+    karbo::test::TempDir Dir;
+    TShownMessages Messages;
+    int Provisioned = 0;
+
+private:
+    struct
+    {
+        QByteArray Runtime, Password, Tmp;
+        std::function<int(QDialog&)> Exec;
+        TStartupHooks Hooks;
+    } FSaved;
+};
+
+} // namespace
+
+TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
+{
+    const TRun first = Run();
+    EXPECT_EQ(first.Code, 0);
+    // The silent attempt as ADMIN without a password was refused; the dialog
+    // came with that name and the password got in.
+    EXPECT_EQ(first.DialogNames, QStringList{QStringLiteral("ADMIN")});
+    EXPECT_TRUE(first.Shown);
+    EXPECT_EQ(first.Title, QStringLiteral("Karbolinex"));
+    EXPECT_EQ(first.User.toUpper(), QStringLiteral("ADMIN"));
+    EXPECT_TRUE(first.LoggedOutAtClose);
+    // The exit question was asked once.
+    EXPECT_EQ(Messages.Texts.count(QStringLiteral("Ukončit program?")), 1);
+    // The finalisation freed the window and the registry, and the lock is free.
+    EXPECT_EQ(MapMainForm(), nullptr);
+    EXPECT_EQ(Map, nullptr);
+    EXPECT_FALSE(IsAppState(0));
+    {
+        TSingleInstance probe;
+        EXPECT_TRUE(probe.Acquire());
+    }
+    // The password came from the environment: nothing was drawn.
+    EXPECT_EQ(Provisioned, 0);
+    EXPECT_TRUE(QFileInfo::exists(Dir.file(QStringLiteral("data"))));
+
+    const TRun second = Run();
+    EXPECT_EQ(second.Code, 0);
+    EXPECT_EQ(second.DialogNames, QStringList{QStringLiteral("ADMIN")});
+    EXPECT_EQ(second.User, first.User);
+    EXPECT_TRUE(second.LoggedOutAtClose);
+    EXPECT_EQ(Provisioned, 0);
+    // No password reached the log.
+    QFile log(StartupLogFileName);
+    if (log.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(log.readAll().contains(QByteArray(cPassword)));
+    }
+}
+
+TEST_F(ProgramEntry, ACancelledLoginEndsSilentlyWithTheFinalisation)
+{
+    LoginNameFromCommandLine = true;
+    TAplikRes::ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    QByteArray program("karbolinex"), name("admin");
+    char* argv[] = {program.data(), name.data(), nullptr};
+    EXPECT_EQ(MapProgramEntry(2, argv), 0);
+    EXPECT_EQ(MapMainForm(), nullptr);
+    EXPECT_EQ(Map, nullptr);
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'|').toStdString();
+}
+
+TEST_F(ProgramEntry, ARefusedConnectionIsShownOnceAndEndsWithAnError)
+{
+    QFile f(ConnectionFileOverride);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // No server answers at this address.
+    f.write("[Connection]\naddress=127.0.0.1\nport=1\n");
+    f.close();
+    QByteArray program("karbolinex");
+    char* argv[] = {program.data(), nullptr};
+    EXPECT_EQ(MapProgramEntry(1, argv), 1);
+    EXPECT_EQ(Messages.Texts.size(), 1) << Messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(MapMainForm(), nullptr);
+}
