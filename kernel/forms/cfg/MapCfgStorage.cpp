@@ -76,13 +76,17 @@ QString TMapCfgStorage::MapSizeToStr(const TMapSize& Value)
 
 TMapSize TMapCfgStorage::ReadMapSize(const QString& Section, const QString& Ident, const TMapSize& Default) const
 {
-    const QString text = ReadString(Section, Ident, MapSizeToStr(Default));
+    return StrToMapSize(ReadString(Section, Ident, MapSizeToStr(Default)));
+}
+
+TMapSize TMapCfgStorage::StrToMapSize(const QString& Text)
+{
     TMapSize result;
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const qsizetype blank = Text.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return result;
-    result.Size = StrToFloatDefDot(text.left(blank), 0);
-    const QString unit = text.mid(blank + 1);
+    result.Size = StrToFloatDefDot(Text.left(blank), 0);
+    const QString unit = Text.mid(blank + 1);
     for (size_t i = 0; i < MapUnitSigns.size(); ++i) {
         if (SameText(unit, MapUnitSigns[i])) {
             result.Units = static_cast<TMapUnit>(i);

@@ -78,6 +78,8 @@ public:
     // The text form of a size, as stored (a scale range is stored as
     // ScaleRangeToStr writes it).
     static QString MapSizeToStr(const TMapSize& Value);
+    // The reverse: a text without a blank is 0 m, an unknown unit metres.
+    static TMapSize StrToMapSize(const QString& Text);
 
 protected:
     QString ClassName() const override { return QStringLiteral("TMapCfgStorage"); }
