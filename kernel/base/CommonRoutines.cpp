@@ -438,11 +438,11 @@ QString EncodeStreamToText(QIODevice& Stream)
     return base64(Stream.readAll());
 }
 
-QString EncodeIStreamToText(const IStreamPtr& Stream)
+QByteArray IStreamToBytes(const IStreamPtr& Stream)
 {
-    if (!Stream)
-        return QString();
     QByteArray all;
+    if (!Stream)
+        return all;
     Stream->Seek(0, IStream::STREAM_SEEK_SET);
     char chunk[65536];
     for (;;) {
@@ -451,7 +451,14 @@ QString EncodeIStreamToText(const IStreamPtr& Stream)
             break;
         all.append(chunk, static_cast<qsizetype>(n));
     }
-    return base64(all);
+    return all;
+}
+
+QString EncodeIStreamToText(const IStreamPtr& Stream)
+{
+    if (!Stream)
+        return QString();
+    return base64(IStreamToBytes(Stream));
 }
 
 QString EncodeUniStrToText(const QString& Text)

@@ -91,6 +91,8 @@ QString EncodeBinToText(const QByteArray& Bytes);
 QString EncodeStreamToText(QIODevice& Stream);
 // The same for a stored-content stream (nil gives empty text).
 QString EncodeIStreamToText(const IStreamPtr& Stream);
+// Every byte of Stream from its start; empty for a null stream.
+QByteArray IStreamToBytes(const IStreamPtr& Stream);
 // The text's UTF-16LE bytes.
 QString EncodeUniStrToText(const QString& Text);
 // The text's bytes in the ANSI code page.

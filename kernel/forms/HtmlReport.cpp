@@ -99,13 +99,17 @@ void THtmlReport::AddIcon(const QString& Name, const QList<QIcon>& Images, int I
     }
 }
 
-void THtmlReport::AddPicture(const QString& Name, const IHtmlReportPicture& Picture)
+void THtmlReport::AddPicture(const QString& Name, const IPicture& Picture)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (Picture.SaveToStream(buffer))
-        AddStream(Name, data);
+    IStreamPtr stream;
+    try {
+        stream = Picture.SaveToStream();
+    } catch (const Exception&) {
+        // A picture type without an encoder gives no file.
+    }
+    if (!stream)
+        return;
+    AddStream(Name, IStreamToBytes(stream));
 }
 
 void THtmlReport::AddStream(const QString& Name, const QByteArray& Data)

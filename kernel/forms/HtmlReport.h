@@ -4,6 +4,7 @@
 // the program's temporary folder, shown in the report window and deleted
 // again when the window closes.
 #include "kernel/base/IdaDefs.h"
+#include "kernel/base/PictureIntf.h"
 #include "kernel/forms/BaseForm.h"
 
 #include <QByteArray>
@@ -19,15 +20,6 @@
 class QPushButton;
 class QTextDocument;
 class QFrame;
-
-// A picture that can write itself to a stream in its own format (the map
-// kernel's picture implements it). False when it could not be written.
-class IHtmlReportPicture
-{
-public:
-    virtual ~IHtmlReportPicture() = default;
-    virtual bool SaveToStream(QIODevice& Stream) const = 0;
-};
 
 // One column of a database browser grid as a report shows it.
 struct THtmlReportColumn
@@ -91,8 +83,9 @@ public:
     // Attaches image IconIndex of Images (16 x 16) encoded in the picture
     // type of Name's extension, at quality 85 where the type has one.
     void AddIcon(const QString& Name, const QList<QIcon>& Images, int IconIndex);
-    // Attaches the picture as written by itself; nothing when it cannot be written.
-    void AddPicture(const QString& Name, const IHtmlReportPicture& Picture);
+    // Attaches the picture saved in its own format; nothing for an empty
+    // picture or one that cannot be saved.
+    void AddPicture(const QString& Name, const IPicture& Picture);
     // Attaches Data as Name; a file of the same name without regard to case
     // gets the new data (and keeps its first name).
     void AddStream(const QString& Name, const QByteArray& Data);

@@ -20,6 +20,28 @@ icons = {
     # Confirm of messages: a blue tick in a circle
     3: '<circle cx="8" cy="8" r="7" fill="#2a6fc9"/><path d="M4.5 8.5 L7 11 L11.5 5" fill="none" '
        'stroke="#fff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>',
+    # Information line of a progress report: a blue "i" in a circle
+    40: '<circle cx="8" cy="8" r="7" fill="#2a6fc9"/><circle cx="8" cy="4.5" r="1.3" fill="#fff"/>'
+        '<rect x="6.9" y="6.8" width="2.2" height="6" rx="0.8" fill="#fff"/>',
+    # Print: a printer with a sheet coming out
+    42: '<rect x="4.5" y="1.5" width="7" height="5" fill="#fff" stroke="#555"/>'
+        '<rect x="1.5" y="6.5" width="13" height="6" rx="1" fill="#9aa4ad" stroke="#444"/>'
+        '<rect x="4.5" y="10.5" width="7" height="4" fill="#fff" stroke="#555"/>'
+        '<circle cx="12.5" cy="8.5" r="0.8" fill="#2c9c2c"/>',
+    # Report: a page of text lines
+    63: '<path d="M3.5 1.5 L10 1.5 L12.5 4 L12.5 14.5 L3.5 14.5 Z" fill="#fff" stroke="#555"/>'
+        '<path d="M5 5.5 L11 5.5 M5 7.5 L11 7.5 M5 9.5 L11 9.5 M5 11.5 L9 11.5" stroke="#2a6fc9"/>',
+    # Save as a file: a floppy disk with a small pen
+    154: '<path d="M1.5 1.5 L12 1.5 L14.5 4 L14.5 14.5 L1.5 14.5 Z" fill="#3c6fb0" stroke="#1d3f6e"/>'
+         '<rect x="4" y="2" width="7" height="4.5" fill="#e8e8e8"/><rect x="8.5" y="2.5" width="1.5" height="3" fill="#1d3f6e"/>'
+         '<rect x="3.5" y="9" width="9" height="5" fill="#fff"/>'
+         '<path d="M5 11 L11 11 M5 12.8 L9 12.8" stroke="#888" stroke-width="0.8"/>',
+    # Interrupt, and the error line of a progress report: a red stop octagon
+    157: '<path d="M5.2 1.5 L10.8 1.5 L14.5 5.2 L14.5 10.8 L10.8 14.5 L5.2 14.5 L1.5 10.8 L1.5 5.2 Z" '
+         'fill="#d42b2b" stroke="#8a1010"/><rect x="4.5" y="7" width="7" height="2" fill="#fff"/>',
+    # Warning line of a progress report: a yellow triangle with "!"
+    491: '<path d="M8 1.5 L15 14.5 L1 14.5 Z" fill="#f2c318" stroke="#9a7400" stroke-linejoin="round"/>'
+         '<rect x="7.1" y="5.5" width="1.8" height="5" rx="0.7" fill="#222"/><circle cx="8" cy="12.4" r="1" fill="#222"/>',
     # No: a red no-entry sign
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',
@@ -184,6 +206,16 @@ program_bitmaps = {
                                    'stroke="#000" stroke-width="1.3"/>')),
     'LESS': ('less.svg', svg(9, 9, '<path d="M1 4.5 L4.5 1.5 L8 4.5 M1 7.5 L4.5 4.5 L8 7.5" fill="none" '
                                    'stroke="#000" stroke-width="1.3"/>')),
+    # the record browser's header menu: text alignment and restoring the defaults
+    'TEXTALIGNLEFT': ('textalignleft.svg', svg(16, 16,
+        '<path d="M2 3.5 L14 3.5 M2 6.5 L10 6.5 M2 9.5 L14 9.5 M2 12.5 L10 12.5" stroke="#000" stroke-width="1.2"/>')),
+    'TEXTALIGNRIGHT': ('textalignright.svg', svg(16, 16,
+        '<path d="M2 3.5 L14 3.5 M6 6.5 L14 6.5 M2 9.5 L14 9.5 M6 12.5 L14 12.5" stroke="#000" stroke-width="1.2"/>')),
+    'TEXTALIGNCENTER': ('textaligncenter.svg', svg(16, 16,
+        '<path d="M2 3.5 L14 3.5 M4 6.5 L12 6.5 M2 9.5 L14 9.5 M4 12.5 L12 12.5" stroke="#000" stroke-width="1.2"/>')),
+    'UNDO': ('undo.svg', svg(16, 16,
+        '<path d="M5 4.5 L11 4.5 C13.5 4.5 14.5 6.5 14.5 8.5 C14.5 10.5 13.5 12.5 11 12.5 L6 12.5" fill="none" '
+        'stroke="#1d5fa8" stroke-width="1.6"/><path d="M1.5 4.5 L5.5 1 L5.5 8 Z" fill="#1d5fa8"/>')),
 }
 for name, (fn, body) in program_bitmaps.items():
     open(fn, 'w').write(body)

@@ -300,3 +300,56 @@ TEST(Resources, NoFreeCursorNumberIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels that are not fully transparent.
+int paintedPixels(const QImage& Image)
+{
+    int painted = 0;
+    const QImage argb = Image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            painted += qAlpha(argb.pixel(x, y)) > 0;
+    return painted;
+}
+
+} // namespace
+
+TEST_F(BtnImageListTest, ReportAndProgressImagesAreDrawnAndDiffer)
+{
+    list.SetDllName(u("XarnComm3.dll"));
+    list.SetId(u("BMPIMGLIST"));
+    ASSERT_TRUE(list.Loaded());
+    // An index nothing is drawn at, to tell drawn frames from empty ones.
+    const QImage blank = list.GetBitmap(41);
+    auto drawn = [&](const QImage& Image) {
+        int differ = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                differ += Image.pixel(x, y) != blank.pixel(x, y);
+        return differ;
+    };
+    // print, report, save as a file, interrupt; information and warning lines
+    const int images[] = {42, 63, 154, 157, 40, 491};
+    QList<QImage> seen;
+    for (const int i : images) {
+        const QImage image = list.GetBitmap(i);
+        EXPECT_GT(drawn(image), 40) << i;
+        EXPECT_FALSE(seen.contains(image)) << i;
+        seen << image;
+    }
+}
+
+TEST(Resources, HeaderMenuBitmapsLoadUnderTheirNames)
+{
+    QList<QImage> seen;
+    for (const char* name : {"TEXTALIGNLEFT", "TEXTALIGNRIGHT", "TEXTALIGNCENTER", "UNDO"}) {
+        QImage image;
+        ASSERT_TRUE(LoadResourceBitmap(u(name), image)) << name;
+        EXPECT_EQ(image.size(), QSize(16, 16)) << name;
+        EXPECT_GT(paintedPixels(image), 20) << name;
+        EXPECT_FALSE(seen.contains(image)) << name;
+        seen << image;
+    }
+}

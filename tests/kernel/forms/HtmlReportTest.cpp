@@ -10,7 +10,9 @@
 #include "kernel/base/Paths.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/VirtualTree.h"
+#include "kernel/display/GdiPicture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,17 +230,26 @@ TEST_F(HtmlReport, AttachedNameWithAFolderIsNotWrittenOutsideTheTemporaryFolder)
     EXPECT_FALSE(QFile::exists(outside.file(u("escape.png"))));
 }
 
-struct PngPicture : IHtmlReportPicture
+TEST_F(HtmlReport, PictureIsAttachedInItsOwnFormat)
 {
-    bool SaveToStream(QIODevice& Stream) const override { return Stream.write("picture-bytes") == 13; }
-};
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    TGdiPicture picture;
+    picture.LoadFromBytes(png);
+    ASSERT_EQ(picture.ImageType(), itPng);
 
-TEST_F(HtmlReport, PictureIsAttachedAsItWritesItself)
-{
     THtmlReport report(u("Mapa"));
-    report.AddPicture(u("mapa.png"), PngPicture());
+    report.AddPicture(u("mapa.png"), picture);
+    report.AddPicture(u("prázdný.png"), TGdiPicture());
     ASSERT_EQ(report.Files().size(), 1);
-    EXPECT_EQ(report.Files()[0].Data, QByteArray("picture-bytes"));
+    EXPECT_EQ(report.Files()[0].Name, u("mapa.png"));
+    const QImage back = QImage::fromData(report.Files()[0].Data, "PNG");
+    ASSERT_EQ(back.size(), QSize(7, 5));
+    EXPECT_EQ(back.pixelColor(3, 2), QColor(10, 200, 30));
 }
 
 TEST_F(HtmlReport, ProgressReportBecomesAPageWithItsIconsAttached)
