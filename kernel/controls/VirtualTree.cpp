@@ -1,5 +1,7 @@
 #include "kernel/controls/VirtualTree.h"
 
+#include <QScopeGuard>
+
 #include "kernel/base/Messages.h"
 
 #include <QApplication>
@@ -208,12 +210,8 @@ bool TStringEditLink::eventFilter(QObject* Watched, QEvent* Event)
             QMetaObject::invokeMethod(
                 tree,
                 [tree] {
-                    if (!tree || !tree->IsEditing())
-                        return;
-                    if (tree->TreeOptions().StringOptions().Contains(toAutoAcceptEditChange))
-                        tree->EndEditNode();
-                    else
-                        tree->CancelEditNode();
+                    if (tree && tree->IsEditing())
+                        tree->EditorFocusLost();
                 },
                 Qt::QueuedConnection);
         }
@@ -1718,6 +1716,14 @@ bool TCustomVirtualStringTree::EndEditNode()
     return true;
 }
 
+void TCustomVirtualStringTree::EditorFocusLost()
+{
+    if (FOptions->StringOptions().Contains(toAutoAcceptEditChange))
+        EndEditNode();
+    else
+        CancelEditNode();
+}
+
 void TCustomVirtualStringTree::CancelEditNode()
 {
     if (!FEditLink)
@@ -1743,6 +1749,15 @@ void TCustomVirtualStringTree::keyPressEvent(QKeyEvent* Event)
 {
     Guarded([&] {
         if (FEditLink) {
+            // A key that the editor leaves unused comes back up to the tree:
+            // it goes on to the tree's parents rather than to the editor
+            // again, which would pass it back here without end.
+            if (FForwardingKey) {
+                Event->ignore();
+                return;
+            }
+            FForwardingKey = true;
+            const auto done = qScopeGuard([this] { FForwardingKey = false; });
             FEditLink->ProcessMessage(Event);
             return;
         }

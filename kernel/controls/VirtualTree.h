@@ -540,6 +540,9 @@ public:
     bool EndEditNode();
     void CancelEditNode();
     bool IsEditing() const { return bool(FEditLink); }
+    // The editor lost the focus: the edit ends when toAutoAcceptEditChange
+    // is set, else it is cancelled.
+    void EditorFocusLost();
     // The cell in viewport coordinates.
     QRect GetDisplayRect(PVirtualNode Node, int Column) const;
 
@@ -677,6 +680,7 @@ private:
     QList<QIcon> FImages;
     IVTEditLinkPtr FEditLink;
     PVirtualNode FEditNode = nullptr;
+    bool FForwardingKey = false;
     int FEditColumn = -1;
     QString FPendingError;
     bool FErrorQueued = false;
