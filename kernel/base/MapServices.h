@@ -35,6 +35,20 @@ class IldItem;
 class ILayerGRF;
 class ICodeBookMgr;
 class IReadCodeBookMgr;
+class IGrfObject;
+class INVObject;
+struct TGrfDrawCfg;
+
+// The configuration of one layer, as the objects it draws see it.
+class ILayerConfig
+{
+public:
+    virtual ~ILayerConfig() = default;
+    // The draw configuration of the objects of Table (SharingName empty: the
+    // layer's own).
+    virtual void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) = 0;
+};
+using ILayerConfigPtr = std::shared_ptr<ILayerConfig>;
 
 // One map layer.
 class ILayerComm
@@ -44,6 +58,8 @@ public:
     // The name the layer shows for its object of that identifier; empty from
     // a layer without names of its own (the identifier's text is shown).
     virtual QString ObjectName(const TGrfIdt&) { return QString(); }
+    // The layer's configuration; null from a layer that keeps none.
+    virtual ILayerConfigPtr Cfg() { return nullptr; }
 };
 
 // Layer manager: the layers of the program by their type.
@@ -71,11 +87,28 @@ public:
     virtual void FreeLayers() {}
 };
 
+// How one kind of highlighted object (selected, identified, located) is
+// drawn.
+class IHighLightedCfg
+{
+public:
+    virtual ~IHighLightedCfg() = default;
+    virtual bool GetUse() const = 0;
+    // The current settings as one record.
+    virtual THighLightedCfgRec GetCfg() const = 0;
+};
+using IHighLightedCfgPtr = std::shared_ptr<IHighLightedCfg>;
+
 // Paint manager: draws the map of a window.
 class IPaintMgr
 {
 public:
     virtual ~IPaintMgr() = default;
+    // The looks of selected, identified and located objects; null from a
+    // manager that keeps none (nothing is highlighted then).
+    virtual IHighLightedCfgPtr DisplaySelected() const { return nullptr; }
+    virtual IHighLightedCfgPtr DisplayIdent() const { return nullptr; }
+    virtual IHighLightedCfgPtr DisplayLocalization() const { return nullptr; }
     // The colour rules and quality that every map canvas starts with; a
     // service that keeps no settings answers the defaults of the paint
     // configuration.
@@ -103,6 +136,9 @@ public:
     // stores it; with Dyn also the desktop (the window layout).
     virtual void LoadConfiguration(bool Dyn) { (void)Dyn; }
     virtual void SaveConfiguration(bool Dyn) { (void)Dyn; }
+    // The user's formats of coordinates and angles in texts.
+    virtual TCoordFormat GetCoordFormat() { return cfJTSKmm; }
+    virtual TMapAngleFormat GetAngleFormat() { return afDeg; }
 };
 
 // Identification manager: the objects under the pointer.
@@ -176,6 +212,15 @@ public:
     virtual void Deactivate() {}
     // Closes and forgets the open files.
     virtual void EmptyFiles() {}
+    // The definition record of that kind and number of the definitions of
+    // Table; null when there is none and CreateEmpty is false, an empty one
+    // of that kind and number when it is true.
+    virtual std::shared_ptr<INVObject> CreateDefinition(TLayerType LayerType, const TIdaFullName& Table, uint8_t Kind,
+                                                        int32_t Level, int32_t Number, bool CreateEmpty)
+    {
+        (void)LayerType, (void)Table, (void)Kind, (void)Level, (void)Number, (void)CreateEmpty;
+        return nullptr;
+    }
 };
 
 // System administration: users, groups and the logged-in user.
@@ -477,22 +522,23 @@ public:
     virtual int GetCodeBookIndex(const QString& Name) = 0;
     // The text form of the further data of a code-book item.
     virtual QString CodeBookDataText(const QString& CodeBookName, const IStreamPtr& Data) = 0;
+    // The label text to paint for an object of the graphic-file layer: Text
+    // comes in as the kernel's choice by the configuration's label mode and
+    // the application may replace it; an empty text paints no label.
+    virtual void BeforeLabelPaint(IGrfObject& GrfObj, const TGrfDrawCfg& Cfg, QString& Text)
+    {
+        (void)GrfObj, (void)Cfg, (void)Text;
+    }
 };
 using IGrfAppInterfacePtr = std::shared_ptr<IGrfAppInterface>;
 
-struct TGrfDrawCfg;
-
 // The configuration of the graphic-file layer.
-class ILayerGRFCfg
+class ILayerGRFCfg : public virtual ILayerConfig
 {
 public:
-    virtual ~ILayerGRFCfg() = default;
     // The themes that edits of styles and labels go to.
     virtual int32_t GetActiveStyleTheme() const = 0;
     virtual int32_t GetActiveLabelTheme() const = 0;
-    // The draw configuration of the objects of Table (SharingName empty: the
-    // layer's own).
-    virtual void GetDrawCfg(const TIdaFullName& Table, const QString& SharingName, TGrfDrawCfg& Cfg) = 0;
 };
 using ILayerGRFCfgPtr = std::shared_ptr<ILayerGRFCfg>;
 

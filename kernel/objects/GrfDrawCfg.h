@@ -4,37 +4,69 @@
 // are implemented by the graphic files' definition objects; here they hold
 // only the operations the objects call.
 #include "kernel/objects/GrfTypes.h"
+#include "kernel/objects/NVObject.h"
 
 #include <memory>
+#include <typeinfo>
 
-class IMapObject;
-
-// A palette kept as a definition object of a graphic file.
-class IObjPalette
+// A palette kept as a definition object of a graphic file: its colours by
+// position.
+class IObjPalette : public virtual INVObject
 {
 public:
-    virtual ~IObjPalette() = default;
+    virtual TPalette GetPalette() const = 0;
+    virtual int GetColorCount() const = 0;
+    // The ARGB colour at Index; callers keep Index below the count.
+    virtual uint32_t GetColor(int Index) const = 0;
 };
 using IObjPalettePtr = std::shared_ptr<IObjPalette>;
 
-// A table of named styles per object kind. Each operation answers False when
-// it did not apply the style (no style of that name); an empty name asks for
-// no style and answers True with nothing changed.
-class IObjStyles
+// A reference to the display record of one object class (line display, area
+// display, ...), handed to a style table that knows the record of each kind.
+// The record's type travels with it: As<T> gives null for another type, so a
+// table never writes through a record of the wrong class.
+class TObjDisplayRef
 {
 public:
-    virtual ~IObjStyles() = default;
+    TObjDisplayRef() = default;
+    template <typename T>
+    explicit TObjDisplayRef(T& Rec) : FRec(&Rec), FType(&typeid(T))
+    {
+    }
+    template <typename T>
+    T* As() const
+    {
+        return FType && *FType == typeid(T) ? static_cast<T*>(FRec) : nullptr;
+    }
+    bool IsEmpty() const { return FRec == nullptr; }
+
+private:
+    void* FRec = nullptr;
+    const std::type_info* FType = nullptr;
+};
+
+// A table of named styles per object kind. Each operation answers False when
+// it did not apply the style (no style of that name), so that the caller can
+// try the default styles.
+class IObjStyles : public virtual INVObject
+{
+public:
+    // The style applied to the whole object.
     virtual bool StyleApply(const QString& StyleName, IMapObject& Obj) = 0;
+    // The style applied to the display record of an object of Kind.
+    virtual bool StyleApplyDisp(const QString& StyleName, uint8_t Kind, TObjDisplayRef Disp) = 0;
     virtual bool StyleApplyCrossOut(const QString& StyleName, uint8_t Kind, TCrossOut& CrossOut) = 0;
     virtual bool StyleApplyLabelDisp(const QString& StyleName, uint8_t Kind, TTextCfg& LabelDisp) = 0;
 };
 using IObjStylesPtr = std::shared_ptr<IObjStyles>;
 
 // The table of the graphic files whose definitions the objects use.
-class IObjLinkTable
+class IObjLinkTable : public virtual INVObject
 {
 public:
-    virtual ~IObjLinkTable() = default;
+    // The table that the link name refers to; the empty full name for an
+    // unknown link.
+    virtual TIdaFullName LinkTable(const QString& LinkName) = 0;
 };
 using IObjLinkTablePtr = std::shared_ptr<IObjLinkTable>;
 
@@ -53,9 +85,9 @@ struct TGrfObjectCfg
 {
     TTextCfg LabelCfg;
     TGrfMonostyleRec Monostyle;
-    double PointZoom = 1;
-    double LineZoom = 1;
-    double HatchZoom = 1;
+    double PointZoom = 0;
+    double LineZoom = 0;
+    double HatchZoom = 0;
     TSymbolRotation SymbolRotation = srObject;
     TLabelMode LabelMode = lmObject;
     TLabelDisplayMode LabelDisplayMode = ldmCfg;
@@ -68,6 +100,9 @@ struct TGrfObjectCfg
     bool ShowUnknownPointDef = false;
 };
 
+// The empty draw configuration (every field zero, empty or null, the zooms
+// included) is the default-constructed one: what an object without a layer
+// is drawn with.
 struct TGrfDrawCfg
 {
     TIdaFullName Table;

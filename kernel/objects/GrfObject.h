@@ -15,14 +15,19 @@
 // stored data are checked against the bytes left before anything is
 // allocated; an enumeration byte outside its type reads as the field's
 // default (logged at WRN).
+#include "kernel/base/MapServices.h"
 #include "kernel/base/StreamValues.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/objects/GrfDrawCfg.h"
+#include "kernel/objects/MapCanvasGroup.h"
 #include "kernel/objects/MapObject.h"
 
 #include <QStringList>
 
 class ICfgStorage;
 class IGrfObject;
+class IMCBrush;
+class IMCPen;
 using IGrfObjectPtr = std::shared_ptr<IGrfObject>;
 // Errors of the Dyn data reader; the message names the section.
 KARBO_DECLARE_EXCEPTION(EObjectReadError, Exception)
@@ -132,6 +137,10 @@ public:
     virtual void SaveDescription(IStream& Data) = 0;
     virtual void LoadAttributes(ICfgStorage& Cfg, const QString& Section, const TGrfAttrFamilies& Families) = 0;
     virtual void SaveAttributes(ICfgStorage& Cfg, const QString& Section) = 0;
+    // The object's style of the configuration's style theme applied to a
+    // record: the configuration's style table first, its default styles when
+    // that did not apply; nothing without a style name or a style table.
+    virtual void StyleApplyDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TObjDisplayRef Disp) = 0;
     virtual void StyleApplyCrossOut(const TGrfDrawCfg& Cfg, QString& StyleName, TCrossOut& CrossOut) = 0;
     virtual void StyleApplyLabelDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TTextCfg& LabelDisp) = 0;
     virtual void GetDrawCfgForTable(const TGrfDrawCfg& Cfg, const TOwnAttribs& OwnAttribs, const TIdaFullName& Table,
@@ -167,6 +176,9 @@ public:
     virtual TLines Contour(IMapProjection& Projection, const TGrfDrawCfg& Cfg) = 0;
     virtual TMapRectF ContourRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg, double Angle) = 0;
     virtual double ContourArea(IMapProjection& Projection) = 0;
+    // The graphic objects that the object's drawing consists of: body and
+    // cross-out when BodyDraw, labels when LabelDraw.
+    virtual TGrfObjects ContourObjects(IMapProjection& Projection, bool BodyDraw, bool LabelDraw) = 0;
     virtual double InArea(const TLines& Area) = 0;
     virtual double Overlap(IGrfObject& GrfObj) = 0;
     virtual double LineLength() = 0;
@@ -317,6 +329,7 @@ public:
     void GetDrawCfg(TGrfDrawCfg& Cfg) override;
     void LoadAttributes(ICfgStorage& Cfg, const QString& Section, const TGrfAttrFamilies& Families) override;
     void SaveAttributes(ICfgStorage& Cfg, const QString& Section) override;
+    void StyleApplyDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TObjDisplayRef Disp) override;
     void StyleApplyCrossOut(const TGrfDrawCfg& Cfg, QString& StyleName, TCrossOut& CrossOut) override;
     void StyleApplyLabelDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TTextCfg& LabelDisp) override;
     void GetDrawCfgForTable(const TGrfDrawCfg& Cfg, const TOwnAttribs& OwnAttribs, const TIdaFullName& Table,
@@ -333,6 +346,34 @@ public:
     TLines Contour(IMapProjection& Projection, const TGrfDrawCfg& Cfg) override;
     TMapRectF ContourRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg, double Angle) override;
     double ContourArea(IMapProjection& Projection) override;
+    TGrfObjects ContourObjects(IMapProjection& Projection, bool BodyDraw, bool LabelDraw) override;
+
+    // ---- helpers of the object classes' drawing ----
+    // Which palette a colour index refers to and which own attributes of a
+    // monostyle replace it.
+    enum TObjColorPart : uint8_t { ocpOutline, ocpFilling, ocpText, ocpSymbolOutline, ocpSymbolText };
+    enum TObjSizePart : uint8_t { ospPlain, ospLine, ospHatch, ospSymbolOutline };
+    // The ARGB colour of palette index Color with Opacity as alpha: the
+    // styles palette when Styled, else the part's palette; the canvas's error
+    // colour without palette or for an index beyond it.
+    static uint32_t ObjColor(const IMapCanvas& MC, const TGrfDrawCfg& Cfg, TObjColorPart Part, bool Styled,
+                             TOpacity Opacity, TPaletteColor Color);
+    // The size as drawn: the monostyle's own outline width and the
+    // configuration's zooms applied by part.
+    static TMapSize ObjSize(const IMapCanvas& MC, const TGrfDrawCfg& Cfg, TObjSizePart Part, const TMapSize& Size);
+    // In the highlight modes the pen and the brush take the look of the
+    // mode's highlight setting; other modes and a missing setting change
+    // nothing.
+    static void HighlightPen(IMCPen& Pen, TDrawMode Mode);
+    static void HighlightBrush(IMCBrush& Brush, TDrawMode Mode);
+    // The view's bounding rectangle enlarged twice about its centre.
+    static TMapRectF DrawClipRect(const IMapCanvas& MC);
+    // "[y, x]" in the user's coordinate format; definitions' coordinates
+    // relative to their centre.
+    QString CoordText(const TMapCoordF& Coord) const;
+    // The highlight setting of a highlight mode; null for the other modes and
+    // without a paint service.
+    static IHighLightedCfgPtr HighlightCfg(TDrawMode Mode);
 
     // ---- helpers of the object classes' display and description sections ----
     // Y then X, each × 1000 rounded half to even, as unsigned 32-bit

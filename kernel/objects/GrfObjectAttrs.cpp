@@ -62,7 +62,7 @@ TGrfDrawCfg LayerDrawCfg(const TIdaFullName& Table)
 {
     TGrfDrawCfg Result;
     if (const ILayerGRFCfgPtr Cfg = GrfLayerCfg())
-        Cfg->GetDrawCfg(Table, QString(), Result);
+        Cfg->GetDrawCfg(QString(), Table, Result);
     return Result;
 }
 
@@ -260,6 +260,13 @@ void TGrfObject::ChangePalette(const TPalette& OldPalette, const TPalette& NewPa
     }
 }
 
+void TGrfObject::StyleApplyDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TObjDisplayRef Disp)
+{
+    StyleName = GetStyle(Cfg.StyleTheme);
+    ApplyStyleOf(Cfg, StyleName,
+                 [&](IObjStyles& Styles) { return Styles.StyleApplyDisp(StyleName, GetKind(), Disp); });
+}
+
 void TGrfObject::StyleApplyCrossOut(const TGrfDrawCfg& Cfg, QString& StyleName, TCrossOut& CrossOut)
 {
     StyleName = GetStyle(Cfg.StyleTheme);
@@ -272,6 +279,17 @@ void TGrfObject::StyleApplyLabelDisp(const TGrfDrawCfg& Cfg, QString& StyleName,
     StyleName = GetStyle(Cfg.StyleTheme);
     ApplyStyleOf(Cfg, StyleName,
                  [&](IObjStyles& Styles) { return Styles.StyleApplyLabelDisp(StyleName, GetKind(), LabelDisp); });
+}
+
+void TGrfObject::GetDrawCfg(TGrfDrawCfg& Cfg)
+{
+    Cfg = TGrfDrawCfg();
+    if (GetLayerType() == ltNone || !Map)
+        return;
+    const ILayerMgrPtr Layers = Map->GetLayers();
+    const std::shared_ptr<ILayerComm> Layer = Layers ? Layers->GetLayer(GetLayerType()) : nullptr;
+    if (const ILayerConfigPtr LayerCfg = Layer ? Layer->Cfg() : nullptr)
+        LayerCfg->GetDrawCfg(GetSharingName(), GetTable(), Cfg);
 }
 
 void TGrfObject::StyleApply(int32_t)

@@ -1,5 +1,6 @@
 // Styles by theme, the style tables asked for the cross-out and the label
 // display, and the themes and names that come from the graphic-file layer.
+#include "FakeTables.h"
 #include "TestObjects.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/display/MapInterface.h"
@@ -15,10 +16,18 @@ namespace {
 using TObj = TTestPoint;
 
 // A style table that records what it is asked and applies when told to.
-class TFakeStyles : public IObjStyles
+class TFakeStyles : public TFakeNVBase, public IObjStyles
 {
 public:
     explicit TFakeStyles(QString aTag, bool aApplies) : Tag(std::move(aTag)), Applies(aApplies) {}
+    bool StyleApplyDisp(const QString& StyleName, uint8_t Kind, TObjDisplayRef Disp) override
+    {
+        Asked << Tag + QStringLiteral(":disp:") + StyleName + QString::number(Kind);
+        if (Applies)
+            if (TCrossOut* Rec = Disp.As<TCrossOut>())
+                Rec->LineColor = 42;
+        return Applies;
+    }
     bool StyleApply(const QString& StyleName, IMapObject& Obj) override
     {
         Asked << Tag + QStringLiteral(":obj:") + StyleName;
@@ -43,41 +52,6 @@ public:
     QString Tag;
     bool Applies;
     inline static QStringList Asked;
-};
-
-class TFakeGrfCfg : public ILayerGRFCfg
-{
-public:
-    int32_t GetActiveStyleTheme() const override { return ActiveStyle; }
-    int32_t GetActiveLabelTheme() const override { return ActiveLabel; }
-    void GetDrawCfg(const TIdaFullName& Table, const QString& SharingName, TGrfDrawCfg& Cfg) override
-    {
-        AskedTable = Table.TableName;
-        AskedSharing = SharingName;
-        Cfg = DrawCfg;
-    }
-    int32_t ActiveStyle = 0;
-    int32_t ActiveLabel = 0;
-    TGrfDrawCfg DrawCfg;
-    QString AskedTable;
-    QString AskedSharing = QStringLiteral("never asked");
-};
-
-class TFakeGrf : public ILayerGRF
-{
-public:
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
-    ILayerGRFCfgPtr GetCfg() override { return Cfg; }
-    QString ObjectName(const TGrfIdt& Idt) override { return QStringLiteral("Objekt ") + QString::number(Idt.Number); }
-    std::shared_ptr<TFakeGrfCfg> Cfg = std::make_shared<TFakeGrfCfg>();
-};
-
-class TFakeLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-    std::shared_ptr<TFakeGrf> Grf = std::make_shared<TFakeGrf>();
 };
 
 std::shared_ptr<TObj> NewObj() { return std::static_pointer_cast<TObj>(NewMapObject<TObj>()); }
@@ -176,6 +150,20 @@ TEST_P(StyleAskTable, LabelDisplay)
     EXPECT_EQ(Disp.FontName, c.applied ? c.asked.last() : DefaultLabelDisplay.FontName);
 }
 
+TEST_P(StyleAskTable, DisplayRecord)
+{
+    const StyleAskCase& c = GetParam();
+    auto o = Obj();
+    QString Name;
+    TCrossOut Rec = DefaultCrossOut;
+    o->StyleApplyDisp(Cfg(), Name, TObjDisplayRef(Rec));
+    QStringList Expected;
+    for (const QString& a : c.asked)
+        Expected << a + QStringLiteral(":disp:Silnice1");
+    EXPECT_EQ(TFakeStyles::Asked, Expected);
+    EXPECT_EQ(Rec.LineColor, c.applied ? 42 : DefaultCrossOut.LineColor);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     GrfStyles, StyleAskTable,
     ::testing::Values(StyleAskCase{"TableApplies", true, true, true, {"T"}, true},
@@ -195,7 +183,7 @@ protected:
         TFakeStyles::Asked.clear();
     }
     void TearDown() override { Map.reset(); }
-    TFakeGrfCfg& Cfg() { return *Layers->Grf->Cfg; }
+    TFakeGrfCfg& Cfg() { return *Layers->Grf->GrfCfg; }
     std::shared_ptr<TFakeLayers> Layers = std::make_shared<TFakeLayers>();
 };
 
@@ -235,7 +223,7 @@ TEST_F(GrfLayerThemes, WithoutRegistryOrLayerTheThemeIsZero)
     Cfg().DrawCfg.StyleTheme = 4;
     // The layer loses its configuration, the manager the layer, the thread
     // its registry.
-    const std::function<void()> Steps[] = {[&] { Layers->Grf->Cfg.reset(); }, [&] { Layers->Grf.reset(); },
+    const std::function<void()> Steps[] = {[&] { Layers->Grf->GrfCfg.reset(); }, [&] { Layers->Grf.reset(); },
                                            [&] { Map.reset(); }};
     for (int Step = 0; Step < 3; ++Step) {
         Steps[Step]();
@@ -269,6 +257,46 @@ TEST_F(GrfLayerThemes, StyleApplyUsesTheTableThenTheDefaults)
     o->StyleApply(1);
     EXPECT_EQ(TFakeStyles::Asked, (QStringList{"T:obj:Hranice", "D:obj:Hranice"}));
     EXPECT_EQ(o->GetCrossOut().Kind, ckCross);
+}
+
+TEST(GrfStyles, DisplayRecordOfAnotherTypeIsNotWrittenThrough)
+{
+    TTextCfg Text = DefaultLabelDisplay;
+    const TObjDisplayRef Ref(Text);
+    EXPECT_EQ(Ref.As<TCrossOut>(), nullptr);
+    EXPECT_EQ(Ref.As<TTextCfg>(), &Text);
+    EXPECT_TRUE(TObjDisplayRef().IsEmpty());
+    EXPECT_EQ(TObjDisplayRef().As<TTextCfg>(), nullptr);
+}
+
+TEST_F(GrfLayerThemes, DrawCfgComesFromTheLayerOfTheObjectsLayerType)
+{
+    Cfg().DrawCfg.StyleTheme = 9;
+    Cfg().DrawCfg.Obj.LineZoom = 2.5;
+    auto o = NewObj();
+    o->SetTable(TIdaFullName{QStringLiteral("db"), QStringLiteral("usek"), QString()});
+    o->SetSharingName(QStringLiteral("sdílený"));
+    TGrfDrawCfg Got;
+    Got.StyleTheme = 77;
+    // No layer type: the empty configuration, the layer not asked.
+    o->GetDrawCfg(Got);
+    EXPECT_EQ(Got.StyleTheme, 0);
+    EXPECT_EQ(Got.Obj.LineZoom, 0);
+    EXPECT_EQ(Cfg().AskedSharing, QStringLiteral("never asked"));
+    o->SetLayerType(ltGrf);
+    o->GetDrawCfg(Got);
+    EXPECT_EQ(Got.StyleTheme, 9);
+    EXPECT_EQ(Got.Obj.LineZoom, 2.5);
+    EXPECT_EQ(Cfg().AskedSharing, QStringLiteral("sdílený"));
+    EXPECT_EQ(Cfg().AskedTable, QStringLiteral("usek"));
+    // A layer type the manager has no layer of, and a thread without registry.
+    o->SetLayerType(ltStn);
+    o->GetDrawCfg(Got);
+    EXPECT_EQ(Got.StyleTheme, 0);
+    o->SetLayerType(ltGrf);
+    Map.reset();
+    o->GetDrawCfg(Got);
+    EXPECT_EQ(Got.StyleTheme, 0);
 }
 
 TEST_F(GrfLayerThemes, ObjectNameComesFromTheObjectsLayer)
