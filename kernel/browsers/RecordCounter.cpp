@@ -4,6 +4,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "platform/engine/Engine.h"
 
 #include <QRandomGenerator>
 
@@ -33,11 +34,8 @@ TRecordCounter::~TRecordCounter()
             guards.push_back(rec.Guard);
         FList.clear();
     }
-    for (const std::shared_ptr<TGuard>& guard : guards) {
-        std::lock_guard lock(guard->Lock);
-        guard->Revoked = true;
-        guard->OnRange = nullptr;
-    }
+    for (const std::shared_ptr<TGuard>& guard : guards)
+        Revoke(*guard);
     std::lock_guard lock(FWorkersLock);
     for (const std::unique_ptr<TWorker>& worker : FWorkers)
         worker->Thread.join();
@@ -113,10 +111,18 @@ void TRecordCounter::Deactivate(int Id)
         FList[size_t(at)] = FList.back();
         FList.pop_back();
     }
-    // Waits for a running OnRange: after this no call of it runs or starts.
-    std::lock_guard lock(guard->Lock);
-    guard->Revoked = true;
-    guard->OnRange = nullptr;
+    Revoke(*guard);
+}
+
+void TRecordCounter::Revoke(TGuard& Guard)
+{
+    // First the stop, so that a count running inside the store ends now;
+    // then, waiting for a running OnRange, the revocation: after this no
+    // call of it runs or starts.
+    Guard.Stop = true;
+    std::lock_guard lock(Guard.Lock);
+    Guard.Revoked = true;
+    Guard.OnRange = nullptr;
 }
 
 void TRecordCounter::Result(int Id, QString& RecordCount, QString& FiltredRecordCount)
@@ -166,60 +172,74 @@ bool TRecordCounter::Update(int Id, const std::function<void(TCounterRec&)>& Cha
     return true;
 }
 
-bool TRecordCounter::CountInto(int Id, const IidaDataSourcePtr& Table, QString TCounterRec::*Field)
+bool TRecordCounter::CountInto(const TWork& Work, const IidaDataSourcePtr& Table, QString TCounterRec::*Field)
 {
-    if (!Update(Id, [Field](TCounterRec& rec) { rec.*Field = QStringLiteral("???"); }))
+    if (!Update(Work.Id, [Field](TCounterRec& rec) { rec.*Field = QStringLiteral("???"); }))
         return false;
     const int count = Table->GetRecordCount();
+    if (count < 0 && Work.Guard->Stop) {
+        // Dropped while counting: the store ended the count, and the request
+        // is gone from the list, so there is nothing to write.
+        ++FStoppedCounts;
+        return false;
+    }
     const QString text = count < 0 ? QStringLiteral("err") : FloatToStrGrouped(3, false, count);
-    return Update(Id, [Field, &text](TCounterRec& rec) { rec.*Field = text; });
+    return Update(Work.Id, [Field, &text](TCounterRec& rec) { rec.*Field = text; });
 }
 
 void TRecordCounter::Execute(const TWork& Work)
 {
     IidaTablePtr table;
-    try {
-        Map = FServices.NewRegistry();
-        Map->SetIda(std::make_shared<TidaManager>());
-        Map->SetAsc(FServices.NewAsc(Map->GetIda()));
-        QString error;
-        if (!Map->GetAsc()->Connect(apService, QStringLiteral("CounterSession") + QString::number(IdaCurrentThreadId()),
-                                    QString(), Work.Address, Work.Port, Work.LicName, Work.AppName, Work.ClientIp,
-                                    error)) {
-            WriteLogLine(mtErr, QStringLiteral("R_RecordCounter.Connect: ") + error);
-        } else {
-            const IidaManagerPtr ida = Map->GetIda();
-            table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
-            if (table) {
-                table->SetActiveIndex(Work.ActiveIndex);
-                const bool present = Update(Work.Id, [](TCounterRec&) {});
-                bool alive = present;
-                if (alive) {
-                    std::lock_guard lock(Work.Guard->Lock);
-                    alive = !Work.Guard->Revoked;
-                    if (alive && Work.Guard->OnRange)
-                        Work.Guard->OnRange(table);
-                }
-                if (alive) {
-                    for (const TidaFilter& filter : Work.Filters)
+    {
+        // Every database call of the count ends at once when the request is
+        // dropped; the clean-up below runs outside, so that it always completes.
+        const TEngineStopScope stop(&Work.Guard->Stop);
+        try {
+            Map = FServices.NewRegistry();
+            Map->SetIda(std::make_shared<TidaManager>());
+            Map->SetAsc(FServices.NewAsc(Map->GetIda()));
+            QString error;
+            const QString session = QStringLiteral("CounterSession") + QString::number(IdaCurrentThreadId());
+            if (!Map->GetAsc()->Connect(apService, session, QString(), Work.Address, Work.Port, Work.LicName,
+                                        Work.AppName, Work.ClientIp, error)) {
+                // A request dropped meanwhile has nothing to report.
+                if (!Work.Guard->Stop)
+                    WriteLogLine(mtErr, QStringLiteral("R_RecordCounter.Connect: ") + error);
+            } else {
+                const IidaManagerPtr ida = Map->GetIda();
+                table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
+                if (table) {
+                    table->SetActiveIndex(Work.ActiveIndex);
+                    const bool present = Update(Work.Id, [](TCounterRec&) {});
+                    bool alive = present;
+                    if (alive) {
+                        std::lock_guard lock(Work.Guard->Lock);
+                        alive = !Work.Guard->Revoked;
+                        if (alive && Work.Guard->OnRange)
+                            Work.Guard->OnRange(table);
+                    }
+                    if (alive) {
+                        for (const TidaFilter& filter : Work.Filters)
+                            if (filter.Name != cRecordCounterUserFilter)
+                                table->FilterApply(filter.Name, filter.Definition);
+                        alive = CountInto(Work, table, &TCounterRec::RecordCount);
+                    }
+                    for (const TidaFilter& filter : Work.Filters) {
+                        if (!alive)
+                            break;
                         if (filter.Name != cRecordCounterUserFilter)
-                            table->FilterApply(filter.Name, filter.Definition);
-                    alive = CountInto(Work.Id, table, &TCounterRec::RecordCount);
-                }
-                for (const TidaFilter& filter : Work.Filters) {
-                    if (!alive)
-                        break;
-                    if (filter.Name != cRecordCounterUserFilter)
-                        continue;
-                    if (!Update(Work.Id, [](TCounterRec& rec) { rec.FiltredRecordCount = QStringLiteral("???"); }))
-                        break;
-                    table->FilterApply(filter.Name, filter.Definition);
-                    alive = CountInto(Work.Id, table, &TCounterRec::FiltredRecordCount);
+                            continue;
+                        if (!Update(Work.Id,
+                                    [](TCounterRec& rec) { rec.FiltredRecordCount = QStringLiteral("???"); }))
+                            break;
+                        table->FilterApply(filter.Name, filter.Definition);
+                        alive = CountInto(Work, table, &TCounterRec::FiltredRecordCount);
+                    }
                 }
             }
+        } catch (const std::exception& e) {
+            WriteLogLine(mtErr, QStringLiteral("RecordCounter.Execute: ") + QString::fromUtf8(e.what()));
         }
-    } catch (const std::exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("RecordCounter.Execute: ") + QString::fromUtf8(e.what()));
     }
     try {
         CloseAndNil(table);

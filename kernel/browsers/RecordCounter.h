@@ -10,7 +10,9 @@
 // Threads. The list of requests is guarded by one lock and no database or
 // server call is made while holding it. The workers belong to the counter:
 // ending the counter revokes every request and joins every worker, so no
-// worker outlives the list it writes to.
+// worker outlives the list it writes to. A revoked request's running count
+// is stopped inside the store (TEngineStopScope), so ending the counter does
+// not wait for counts nobody reads.
 #include "kernel/base/MapInterface.h"
 #include "kernel/ida/IdaIntf.h"
 
@@ -61,15 +63,20 @@ public:
 
     // Workers that have not ended yet.
     int RunningWorkers();
+    // Counts that a dropped request ended inside the database call, instead
+    // of running them to their end.
+    int StoppedCounts() const { return FStoppedCounts; }
 
 private:
     // The part of a request that its worker shares: OnRange is called only
-    // under Lock and only while the request is not revoked.
+    // under Lock and only while the request is not revoked. Stop is set when
+    // the request goes: the worker's database calls watch it and end at once.
     struct TGuard
     {
         std::mutex Lock;
         bool Revoked = false;
         TOnRecordCounterRange OnRange;
+        std::atomic<bool> Stop{false};
     };
     struct TCounterRec
     {
@@ -105,14 +112,18 @@ private:
     bool Update(int Id, const std::function<void(TCounterRec&)>& Change);
     // Counts the table and stores the text through Store; false when the
     // request is gone.
-    bool CountInto(int Id, const IidaDataSourcePtr& Table, QString TCounterRec::*Field);
+    bool CountInto(const TWork& Work, const IidaDataSourcePtr& Table, QString TCounterRec::*Field);
     void JoinFinished();
+    // Revokes the request's range call (waiting for a running one) and stops
+    // its database work.
+    static void Revoke(TGuard& Guard);
 
     const TServices FServices;
     std::mutex FLock;
     std::vector<TCounterRec> FList;
     std::mutex FWorkersLock;
     std::list<std::unique_ptr<TWorker>> FWorkers;
+    std::atomic<int> FStoppedCounts{0};
 };
 
 // The program's counter, used by the browser forms; none until installed.

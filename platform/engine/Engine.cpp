@@ -495,10 +495,35 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
     });
 }
 
+namespace {
+// The calling thread's store connections by store file and mode. Weak: a
+// connection goes with the last database object that uses it.
+thread_local std::unordered_map<QString, std::weak_ptr<TStoreConnection>> GThreadConnections;
+// The stop flag that the thread's connections watch (TEngineStopScope).
+thread_local const std::atomic<bool>* GThreadStopFlag = nullptr;
+
+void WatchStopFlag(const std::atomic<bool>* flag)
+{
+    GThreadStopFlag = flag;
+    for (auto& entry : GThreadConnections)
+        if (std::shared_ptr<TStoreConnection> store = entry.second.lock())
+            store->Conn->SetStopFlag(flag);
+}
+} // namespace
+
+TEngineStopScope::TEngineStopScope(const std::atomic<bool>* Flag) : FOuter(GThreadStopFlag)
+{
+    WatchStopFlag(Flag);
+}
+
+TEngineStopScope::~TEngineStopScope()
+{
+    WatchStopFlag(FOuter);
+}
+
 std::shared_ptr<TStoreConnection> TStoreConnection::Of(const QString& file, const TBackendOptions& options)
 {
-    // Weak: the connection goes with the last database object that uses it.
-    thread_local std::unordered_map<QString, std::weak_ptr<TStoreConnection>> connections;
+    auto& connections = GThreadConnections;
     const QString canonical = QFileInfo(file).canonicalFilePath();
     const QString key = (canonical.isEmpty() ? file : canonical) + (options.ReadOnly ? u'r' : u'w');
     if (std::shared_ptr<TStoreConnection> known = connections[key].lock())
@@ -512,6 +537,7 @@ std::shared_ptr<TStoreConnection> TStoreConnection::Of(const QString& file, cons
     // one key per store file.
     const QString made = QFileInfo(file).canonicalFilePath();
     store->Conn->AttachMemoryStore(EngineMemorySchema, made.isEmpty() ? file : made);
+    store->Conn->SetStopFlag(GThreadStopFlag);
     // Connections of stores gone since are forgotten on the way.
     std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
     connections[key] = store;

@@ -139,6 +139,24 @@ struct TStoreConnection
     static std::shared_ptr<TStoreConnection> Of(const QString& file, const TBackendOptions& options);
 };
 
+// While the scope lasts, every store connection of the calling thread, those
+// open now and those opened meanwhile, watches Flag: once another thread sets
+// it, the running statement and every later one fail with nxeAborted. A
+// worker that may be dropped in the middle of a long query runs inside one,
+// so that dropping it ends the query inside the store instead of waiting for
+// it. Scopes nest; the outer flag comes back when the inner scope ends.
+class TEngineStopScope
+{
+public:
+    explicit TEngineStopScope(const std::atomic<bool>* Flag);
+    ~TEngineStopScope();
+    TEngineStopScope(const TEngineStopScope&) = delete;
+    TEngineStopScope& operator=(const TEngineStopScope&) = delete;
+
+private:
+    const std::atomic<bool>* FOuter;
+};
+
 class TEngineDatabase : public std::enable_shared_from_this<TEngineDatabase>
 {
 public:

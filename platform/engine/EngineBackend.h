@@ -6,6 +6,7 @@
 // limits) come from the backend. Today there is one backend, on SQLite.
 #include "platform/engine/EngineTypes.h"
 
+#include <atomic>
 #include <memory>
 
 // A prepared statement. Statements are handed out by their connection and
@@ -152,6 +153,10 @@ public:
     virtual void SetBusyTimeout(int ms) = 0;
     // Statements that run longer than ms from now stop with nxeTimeout (0: no limit).
     virtual void SetRunLimit(int ms) = 0;
+    // While the flag (null: none) is set, running and later statements stop
+    // with nxeAborted. Another thread may set the flag at any time; it is the
+    // only way into a connection from outside its thread.
+    virtual void SetStopFlag(const std::atomic<bool>* flag) = 0;
     // A size limit of the store in bytes (0 = none); used to keep a store
     // from filling the disk and to test what a full disk does.
     virtual void SetMaxSize(qint64 bytes) = 0;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QHash>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 // Why the authorizer of this thread last refused a statement: the text of
 // the error that SQLite reports only as "not authorized".
 thread_local QString GRefusal;
+// Set by the progress handler of this thread's connection when the stop flag
+// (not the run limit) ended the statement, so that the failure reads as a stop.
+thread_local bool GStopped = false;
 
 TnxResult MapSqlite(int rc);
 [[noreturn]] void Fail(sqlite3* db, int rc, const QString& what);
@@ -55,6 +59,8 @@ QString MemoryStoreUri(const QString& key)
 
 TnxResult MapSqlite(int rc)
 {
+    if ((rc & 0xff) == SQLITE_INTERRUPT && GStopped)
+        return nxeAborted;
     switch (rc & 0xff) {
     case SQLITE_FULL:
         return nxeDiskFull;
@@ -184,7 +190,12 @@ int CollateCI(void*, int la, const void* a, int lb, const void* b)
 class TSqliteStatement final : public IBackendStatement
 {
 public:
-    TSqliteStatement(sqlite3* db, sqlite3_stmt* s) : FDb(db), FS(s) {}
+    // Stop is the connection's stop flag (SetStopFlag), which the
+    // connection keeps for as long as its statements live.
+    TSqliteStatement(sqlite3* db, sqlite3_stmt* s, const std::atomic<bool>* const& stop)
+        : FDb(db), FS(s), FStop(stop)
+    {
+    }
     ~TSqliteStatement() override { sqlite3_finalize(FS); }
 
     void Bind(int i, const TnxValue& v) override
@@ -214,6 +225,13 @@ public:
     }
     bool Step() override
     {
+        // The progress handler looks at the flag only every so many steps
+        // of the machine: a short statement, or the next row of a long
+        // one, is refused here.
+        if (FStop && FStop->load(std::memory_order_relaxed)) {
+            sqlite3_reset(FS);
+            RaiseEngine(nxeAborted);
+        }
         int rc = sqlite3_step(FS);
         if (rc == SQLITE_ROW)
             return true;
@@ -260,6 +278,7 @@ public:
 private:
     sqlite3* FDb;
     sqlite3_stmt* FS;
+    const std::atomic<bool>* const& FStop;
     std::vector<QByteArray> FTexts; // the bound texts, by parameter
 };
 
@@ -377,7 +396,7 @@ public:
                                       SQLITE_PREPARE_PERSISTENT, &s, &tail);
         if (rc != SQLITE_OK)
             Fail(FDb, rc, QString());
-        auto r = std::make_unique<TSqliteStatement>(FDb, s);
+        auto r = std::make_unique<TSqliteStatement>(FDb, s, FStopFlag);
         if (!s)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("empty statement"));
         // Exactly one statement: a second one after the first is refused.
@@ -582,13 +601,15 @@ public:
     void SetBusyTimeout(int ms) override { sqlite3_busy_timeout(FDb, ms); }
     void SetRunLimit(int ms) override
     {
-        if (ms <= 0) {
-            sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
-            return;
-        }
-        FRunDeadline.start();
-        FRunLimit = ms;
-        sqlite3_progress_handler(FDb, 1000, &TSqliteConnection::PastRunLimit, this);
+        FRunLimit = std::max(ms, 0);
+        if (FRunLimit > 0)
+            FRunDeadline.start();
+        UpdateProgressHandler();
+    }
+    void SetStopFlag(const std::atomic<bool>* flag) override
+    {
+        FStopFlag = flag;
+        UpdateProgressHandler();
     }
     void SetMaxSize(qint64 bytes) override
     {
@@ -620,13 +641,30 @@ private:
     }
     bool FUserSql = false;
 
-    static int PastRunLimit(void* self)
+    // One progress handler serves the run limit and the stop flag; SQLite
+    // calls it on the connection's own thread, so the flag is the only thing
+    // another thread touches.
+    void UpdateProgressHandler()
+    {
+        if (FRunLimit > 0 || FStopFlag)
+            sqlite3_progress_handler(FDb, ProgressSteps, &TSqliteConnection::Progress, this);
+        else
+            sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
+    }
+    static int Progress(void* self)
     {
         auto* c = static_cast<TSqliteConnection*>(self);
-        return c->FRunDeadline.hasExpired(c->FRunLimit) ? 1 : 0;
+        GStopped = c->FStopFlag && c->FStopFlag->load(std::memory_order_relaxed);
+        if (GStopped)
+            return 1;
+        return c->FRunLimit > 0 && c->FRunDeadline.hasExpired(c->FRunLimit) ? 1 : 0;
     }
+    // Virtual-machine steps between two looks at the limit and the flag:
+    // some microseconds of work, so a stop is seen at once.
+    static constexpr int ProgressSteps = 1000;
     QElapsedTimer FRunDeadline;
     qint64 FRunLimit = 0;
+    const std::atomic<bool>* FStopFlag = nullptr;
 
     // A statement without a result, kept prepared.
     void Run(const QString& sql)

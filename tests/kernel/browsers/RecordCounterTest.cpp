@@ -311,6 +311,49 @@ TEST_F(RecordCounter, TheProgramsCounterServesTheFormsOnceInstalled)
     EXPECT_EQ(log.Lines().size(), 1);
 }
 
+TEST_F(RecordCounter, ARequestDroppedDuringASlowCountStopsItInsideTheStore)
+{
+    Fill(1);
+    // 1 000 000 records in one statement.
+    const IidaQueryPtr fill = Ida->ExecQuery(
+        QStringLiteral("applic"), Db, QString(),
+        QStringLiteral("INSERT INTO Accidents (Num, Name) WITH RECURSIVE c(x) AS (SELECT 2 UNION ALL SELECT x + 1 "
+                       "FROM c WHERE x < 1000000) SELECT x, 'Nehoda ' || x FROM c"),
+        0);
+    ASSERT_TRUE(fill) << Ida->GetLastErrorText().toStdString();
+    MakeCounter();
+    karbo::test::LogCapture log;
+    const int id = Activate({Filter(QStringLiteral("Base"), QStringLiteral("Name like '%xyz%' ignore case"))});
+    QElapsedTimer timer;
+    timer.start();
+    while (Texts(id).first != QStringLiteral("???") && timer.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Texts(id).first, QStringLiteral("???"));
+    Counter->Deactivate(id);
+    ASSERT_TRUE(WaitForWorkers());
+    // The count ended inside the store: a count that ran to its end would
+    // have left this at 0.
+    EXPECT_EQ(Counter->StoppedCounts(), 1);
+    EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join('\n').toStdString();
+    // Nothing was written for the dropped request, and the worker's session
+    // let the table go.
+    EXPECT_EQ(Texts(id), Pair(QString(), QString()));
+    IidaTablePtr t = Ida->TableOpen(QStringLiteral("applic"), Db, Table, QString(), Fields, Indices, Info(),
+                                    {ooExclusive}, nullptr, nullptr);
+    EXPECT_TRUE(t) << Ida->GetLastErrorText().toStdString();
+    CloseAndNil(t);
+}
+
+TEST_F(RecordCounter, ACountThatEndsNormallyIsNotCountedAsStopped)
+{
+    Fill(20);
+    MakeCounter();
+    const int id = Activate({Filter(QStringLiteral("BrBase"), QStringLiteral("Num <= 5"))});
+    ASSERT_TRUE(WaitForWorkers());
+    Counter->Deactivate(id);
+    EXPECT_EQ(Counter->StoppedCounts(), 0);
+}
+
 // A form that drops its request when it goes, as the browser forms do.
 struct Owner
 {
