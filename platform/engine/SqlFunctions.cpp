@@ -43,7 +43,9 @@ bool EscapeArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index, 
 }
 
 // The operator LIKE calls like(pattern, value); the dialect's IGNORE CASE
-// form calls karbo_ilike(value, pattern).
+// form calls karbo_ilike(value, pattern). Both take the texts in the store's
+// own UTF-8: a count over a large table calls them once per row, and a
+// conversion of every value to another form would cost more than the match.
 template <bool IgnoreCase>
 void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -52,9 +54,13 @@ void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     char32_t escape = 0;
     if (!EscapeArg(ctx, argc, argv, 2, escape))
         return;
-    const QString pattern = ArgText(argv[IgnoreCase ? 1 : 0]);
-    const QString value = ArgText(argv[IgnoreCase ? 0 : 1]);
-    sqlite3_result_int(ctx, SqlLikeMatch(pattern, value, escape, IgnoreCase) ? 1 : 0);
+    sqlite3_value* pattern = argv[IgnoreCase ? 1 : 0];
+    sqlite3_value* value = argv[IgnoreCase ? 0 : 1];
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(pattern));
+    const qsizetype np = sqlite3_value_bytes(pattern);
+    const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const qsizetype nv = sqlite3_value_bytes(value);
+    sqlite3_result_int(ctx, SqlLikeMatchUtf8(QByteArrayView(p, np), QByteArrayView(v, nv), escape, IgnoreCase) ? 1 : 0);
 }
 
 void UpperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -86,52 +92,83 @@ void CurrentTimestampFunc(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_double(ctx, Now());
 }
 
-bool SameChar(char32_t a, char32_t b, bool ignoreCase)
+// The code point at P (advanced past it); text that is no valid UTF-8 is
+// taken byte by byte, so that the match never reads beyond End.
+inline char32_t NextCodePoint(const unsigned char*& P, const unsigned char* End)
 {
-    if (a == b)
-        return true;
-    if (!ignoreCase)
-        return false;
-    return QChar::toCaseFolded(a) == QChar::toCaseFolded(b);
+    const unsigned char c = *P++;
+    if (c < 0x80)
+        return c;
+    const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = c & (0x3Fu >> more);
+    for (int i = 0; i < more && P < End && (*P & 0xC0) == 0x80; ++i)
+        cp = (cp << 6) | (*P++ & 0x3Fu);
+    return cp;
+}
+
+// Case folding of one code point, ASCII letters without a table.
+inline char32_t Fold(char32_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+inline bool SameChar(char32_t a, char32_t b, bool ignoreCase)
+{
+    return a == b || (ignoreCase && Fold(a) == Fold(b));
 }
 
 } // namespace
 
-bool SqlLikeMatch(const QString& patternText, const QString& valueText, char32_t escape, bool ignoreCase)
+bool SqlLikeMatchUtf8(QByteArrayView patternText, QByteArrayView valueText, char32_t escape, bool ignoreCase)
 {
-    const QList<uint> p = patternText.toUcs4();
-    const QList<uint> v = valueText.toUcs4();
-    const qsizetype np = p.size(), nv = v.size();
-    qsizetype pi = 0, vi = 0;
-    qsizetype starP = -1, starV = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(patternText.data());
+    const auto* pEnd = p + patternText.size();
+    const auto* v = reinterpret_cast<const unsigned char*>(valueText.data());
+    const auto* vEnd = v + valueText.size();
+    const unsigned char* starP = nullptr;
+    const unsigned char* starV = nullptr;
     // Greedy matching with a single backtrack point: the last "%" seen.
-    while (vi < nv) {
-        if (pi < np) {
-            const char32_t c = p[pi];
-            if (escape != 0 && c == escape && pi + 1 < np) {
-                if (SameChar(p[pi + 1], v[vi], ignoreCase)) {
-                    pi += 2;
-                    ++vi;
+    while (v < vEnd) {
+        if (p < pEnd) {
+            const unsigned char* pNext = p;
+            const char32_t c = NextCodePoint(pNext, pEnd);
+            const unsigned char* vNext = v;
+            if (escape != 0 && c == escape && pNext < pEnd) {
+                const char32_t literal = NextCodePoint(pNext, pEnd);
+                if (SameChar(literal, NextCodePoint(vNext, vEnd), ignoreCase)) {
+                    p = pNext;
+                    v = vNext;
                     continue;
                 }
             } else if (c == u'%') {
-                starP = ++pi;
-                starV = vi;
+                p = starP = pNext;
+                starV = v;
                 continue;
-            } else if (c == u'_' || SameChar(c, v[vi], ignoreCase)) {
-                ++pi;
-                ++vi;
-                continue;
+            } else {
+                const char32_t d = NextCodePoint(vNext, vEnd);
+                if (c == u'_' || SameChar(c, d, ignoreCase)) {
+                    p = pNext;
+                    v = vNext;
+                    continue;
+                }
             }
         }
-        if (starP < 0)
+        if (!starP)
             return false;
-        pi = starP;
-        vi = ++starV;
+        p = starP;
+        NextCodePoint(starV, vEnd);
+        v = starV;
     }
-    while (pi < np && p[pi] == u'%')
-        ++pi;
-    return pi == np;
+    while (p < pEnd && *p == '%')
+        ++p;
+    return p == pEnd;
+}
+
+bool SqlLikeMatch(const QString& patternText, const QString& valueText, char32_t escape, bool ignoreCase)
+{
+    return SqlLikeMatchUtf8(patternText.toUtf8(), valueText.toUtf8(), escape, ignoreCase);
 }
 
 int RegisterDialectFunctions(sqlite3* db)
@@ -155,7 +192,9 @@ int RegisterDialectFunctions(sqlite3* db)
         {"karbo_current_timestamp", 0, false, CurrentTimestampFunc},
     };
     for (const TDef& d : defs) {
-        const int flags = SQLITE_UTF16 | (d.Deterministic ? SQLITE_DETERMINISTIC : 0);
+        // The LIKE forms read the store's UTF-8 in place; the others work on text.
+        const bool like = d.Func == LikeFunc<false> || d.Func == LikeFunc<true>;
+        const int flags = (like ? SQLITE_UTF8 : SQLITE_UTF16) | (d.Deterministic ? SQLITE_DETERMINISTIC : 0);
         const int rc = sqlite3_create_function_v2(db, d.Name, d.Args, flags, nullptr, d.Func, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return rc;

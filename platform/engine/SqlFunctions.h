@@ -1,6 +1,7 @@
 #pragma once
 // The SQL functions that translated statements call (SqlDialect.h). The engine
 // layer registers them on every connection it opens.
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -19,3 +20,6 @@ int RegisterDialectFunctions(sqlite3* db);
 // The LIKE match itself: "%" any run of characters, "_" one character, the
 // escape character (0 for none) makes the next one literal.
 bool SqlLikeMatch(const QString& pattern, const QString& value, char32_t escape, bool ignoreCase);
+// The same over UTF-8 text, without copies; code points are compared, case
+// folded one by one when asked.
+bool SqlLikeMatchUtf8(QByteArrayView pattern, QByteArrayView value, char32_t escape, bool ignoreCase);

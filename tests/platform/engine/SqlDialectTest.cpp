@@ -455,7 +455,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase{"ŠČ%", "ščřž", true, true}, LikeCase{"%!%", "50%", false, true},
                       LikeCase{"%!%", "50", false, false}, LikeCase{"a!_c", "abc", false, false},
                       LikeCase{"a!_c", "a_c", false, true}, LikeCase{"%;1;%", ";0;1;5;", false, true},
-                      LikeCase{"%;1;%", ";11;", false, false}, LikeCase{"_😀_", "a😀b", false, true}));
+                      LikeCase{"%;1;%", ";11;", false, false}, LikeCase{"_😀_", "a😀b", false, true},
+                      // Case folding touches letters only, ASCII and beyond.
+                      LikeCase{"@", "`", true, false}, LikeCase{"[x]", "{X}", true, false},
+                      LikeCase{"%k%", "5 \u212A", true, true}, LikeCase{"%k%", "5 \u212A", false, false},
+                      LikeCase{"😀%Ř", "😀 ř", true, true}, LikeCase{"_ř", "😀Ř", true, true},
+                      LikeCase{"%x", "", true, false}, LikeCase{"!%", "%", true, true}));
 
 // ---- the literal routines ------------------------------------------------------------
 
