@@ -49,6 +49,7 @@ public:
     virtual void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) = 0;
 };
 using ILayerConfigPtr = std::shared_ptr<ILayerConfig>;
+class ITemplateMgr;
 
 // One map layer.
 class ILayerComm
@@ -162,6 +163,9 @@ public:
     // ("AutoLock": "Use", "Interval" in seconds).
     virtual bool AutoLockUse() { return false; }
     virtual int AutoLockInterval() { return 300; }
+    // The settings-template manager, active while the tools are; null when
+    // there is none.
+    virtual std::shared_ptr<ITemplateMgr> GetTemplate() { return nullptr; }
 };
 
 // The code-book manager of the calling thread, set by the thread's database

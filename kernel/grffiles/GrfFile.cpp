@@ -5,7 +5,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
-#include "kernel/grffiles/GrfWriteTransaction.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 #include "platform/engine/Engine.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/ida/IdaIntf.h"

@@ -2,7 +2,7 @@
 #include "kernel/grffiles/GrfFile.h"
 
 #include "kernel/base/Log.h"
-#include "kernel/grffiles/GrfWriteTransaction.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QScopeGuard>
 
