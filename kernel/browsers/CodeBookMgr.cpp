@@ -7,6 +7,8 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/StringRoutines.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/display/GdiPicture.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 
@@ -443,12 +445,14 @@ int64_t TCodeBookMgr::GetCode(const QString& CodeBookName, int64_t ParentCode, c
 
 namespace {
 
-// Calls Found for every item of the code set in memory order; an item whose
-// code has no bit writes the error line and is skipped.
+// Calls Found for every item of the code set in memory order; items whose
+// code has no bit are skipped. They write the error line once per call, not
+// once per item: a code book of thousands of such items would otherwise spend
+// every lookup of a shown cell on the log.
 template <class F>
 void ForEachInSet(const TCodeBook& Book, int64_t CodeSet, F Found)
 {
-    for (int i = 0; i < Book.OutOfSetCount; ++i)
+    if (Book.OutOfSetCount > 0)
         WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.GetTextOfSet: Code mimo rozsah CodeSet"));
     for (int i : Book.SetItems) {
         const TCodeBookRec& item = Book.Items[size_t(i)];
@@ -635,6 +639,19 @@ IStreamPtr TCodeBookMgr::GetData(const QString& CodeBookName, int64_t Code)
     return item->Data;
 }
 
+IPicturePtr TCodeBookMgr::GetPicture(const QString& CodeBookName, int64_t Code)
+{
+    const TCodeBook* b = Book(CodeBookName);
+    const TCodeBookRec* item = b ? b->FindCode(Code) : nullptr;
+    if (!item || !item->Picture)
+        return nullptr;
+    item->Picture->Seek(0, IStream::STREAM_SEEK_SET);
+    auto picture = TGdiPicture::Create();
+    picture->LoadFromStream(item->Picture);
+    item->Picture->Seek(0, IStream::STREAM_SEEK_SET);
+    return picture;
+}
+
 bool TCodeBookMgr::SearchNumber(const QString& CodeBookName, const QString& Name, int64_t& Code)
 {
     Code = 0;
@@ -694,6 +711,110 @@ int TCodeBookMgr::FreeOrder(const QString& CodeBookName, int64_t ParentCode, boo
 int TCodeBookMgr::ChildrenCount(const QString& CodeBookName, int64_t Code)
 {
     return Code == 0 ? 0 : GetCount(CodeBookName, Code);
+}
+
+int64_t TCodeBookMgr::Import(const QString& CodeBookName, const QString& Text)
+{
+    BeginWork();
+    const auto done = qScopeGuard([this] { EndWork(); });
+    if (!FTable || Text.isEmpty())
+        return 0;
+    const int64_t existing = GetCode(CodeBookName, 0, Text, -1);
+    if (existing >= 0)
+        return existing;
+    TCodeBookRec item;
+    item.CodeBookName = CodeBookName;
+    item.CodeBookCaption = GetCodeBookCaption(CodeBookName);
+    item.Text = Text;
+    item.Code = FreeCode(CodeBookName);
+    item.Active = true;
+    TidaRecordBuffer rec(FTable);
+    ItemToRecord(item, rec.Data());
+    const bool added = FTable->RecordAdd(rec.Data());
+    if (added)
+        if (const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr)
+            archive->MemoryDb(FTable, TGrfIdt(), nullptr, rec.Data());
+    UpdateAll();
+    // The code of an item that was not added would name nothing.
+    return added ? item.Code : -1;
+}
+
+// ---------------------------------------------------------------- version update
+
+void TCodeBookMgr::TableRestructured(IidaTablePtr& Table)
+{
+    TIdaFile::TableRestructured(Table);
+    const TVersion old = Table->GetAuthenticVersion();
+    if (old.Major < 1 || (old.Major == 1 && old.Minor < 3))
+        UpdateTo13(Table);
+}
+
+void TCodeBookMgr::UpdateTo13(IidaTablePtr& Table)
+{
+    const IGrfAppInterfacePtr app = AppInterface();
+    if (!app) {
+        MessageError(QStringLiteral("Není k dispozici mapová vrstva GRF - číselník nebude zaktualizován korektně!"));
+        KeepRepairPending();
+        return;
+    }
+    const IidaDatabasePtr db = Table->GetDatabase();
+    const IidaDataSourcePtr dup = Table->Duplicate();
+    auto* writer = dynamic_cast<IidaTable*>(dup.get());
+    if (!db || !writer || !db->TransactionStart(false)) {
+        WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.UpdateTo13: %1").arg(Table->GetLastErrorText()));
+        KeepRepairPending();
+        return;
+    }
+    ProgressInit(pmProgress, Table->GetRecordCount(), QStringLiteral("Aktualizuji číselník na verzi 1.3"),
+                 QStringLiteral("Chcete skutečně přerušit průběh?"));
+    TProgressDoneGuard progressDone;
+    bool completed = false;
+    try {
+        Table->ActivatePrimaryIndex();
+        Table->RangeClear();
+        writer->ActivatePrimaryIndex();
+        TidaRecordBuffer rec(Table);
+        QString previousBook;
+        int order = 0;
+        bool more = Table->First();
+        bool interrupted = false;
+        while (more) {
+            Table->RecordNull(rec.Data());
+            if (!Table->RecordRead(rec.Data(), true))
+                break;
+            const QString book = Table->GetTrueValue(rec.Data(), FCodeBookName).toString();
+            const int64_t code = Table->GetTrueValue(rec.Data(), FCode).toLongLong();
+            const int index = app->GetCodeBookIndex(book);
+            TGrfAppCodeBookRec registered;
+            if (index >= 0 && app->GetCodeBook(index, registered))
+                Table->SetValue(rec.Data(), FCodeBookCaption, registered.Caption);
+            Table->SetValue(rec.Data(), FParentCode, qlonglong(0));
+            Table->SetValue(rec.Data(), FActive, true);
+            if (!SameText(book, previousBook))
+                order = 0;
+            previousBook = book;
+            Table->SetValue(rec.Data(), FOrder, order);
+            if (!writer->SeekF({book, qlonglong(code)}, true) || !writer->RecordModify(rec.Data(), true))
+                ProgressError(QStringLiteral("Chyba při zápisu položky č. ") + QString::number(code) +
+                              QStringLiteral(" číselníku ") + book);
+            more = Table->Next();
+            ProgressIncrement(1);
+            if (ProgressInterrupted()) {
+                interrupted = true;
+                break;
+            }
+            ++order;
+        }
+        completed = !interrupted;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.UpdateTo13: %1").arg(QString::fromUtf8(e.what())));
+    }
+    // An interrupted update keeps nothing of what it wrote and is run whole at the next open.
+    if (completed && db->TransactionCommit())
+        return;
+    if (db->TransactionInProgress())
+        db->TransactionRollback();
+    KeepRepairPending();
 }
 
 // ---------------------------------------------------------------- table

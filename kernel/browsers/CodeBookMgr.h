@@ -4,6 +4,7 @@
 // later question is answered from memory until the memory is emptied (after a
 // write through this manager, or when the application server announces a
 // change of code books). Serves the thread that created it; nothing is locked.
+#include "kernel/base/PictureIntf.h"
 #include "kernel/browsers/CodeBookTypes.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaFile.h"
@@ -22,6 +23,8 @@ public:
     virtual int64_t GetDataLength(const QString& CodeBookName, int64_t Code) = 0;
     // The stream held in memory (not a copy), at its start; null when missing.
     virtual IStreamPtr GetData(const QString& CodeBookName, int64_t Code) = 0;
+    // A new picture loaded from the item's picture; null when the item or its picture is missing.
+    virtual IPicturePtr GetPicture(const QString& CodeBookName, int64_t Code) = 0;
     virtual void Activate() = 0;
     virtual void Deactivate() = 0;
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) = 0;
@@ -41,6 +44,10 @@ public:
     virtual int64_t FreeCodeForParentCode(const QString& CodeBookName, int64_t ParentCode, int64_t MinCode) = 0;
     virtual int FreeOrder(const QString& CodeBookName, int64_t ParentCode, bool Forward) = 0;
     virtual int ChildrenCount(const QString& CodeBookName, int64_t Code) = 0;
+    // The code of the root item with that text (case ignored), added when
+    // missing; 0 for an empty text or a table that cannot open, -1 when the
+    // item could not be added (the table keeps its error).
+    virtual int64_t Import(const QString& CodeBookName, const QString& Text) = 0;
 };
 using ICodeBookMgrPtr = std::shared_ptr<ICodeBookMgr>;
 
@@ -99,6 +106,7 @@ public:
     QString GetTextDef(const QString& CodeBookName, int64_t Code, const QString& Default) override;
     int64_t GetDataLength(const QString& CodeBookName, int64_t Code) override;
     IStreamPtr GetData(const QString& CodeBookName, int64_t Code) override;
+    IPicturePtr GetPicture(const QString& CodeBookName, int64_t Code) override;
     void Activate() override;
     void Deactivate() override;
     void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
@@ -115,6 +123,7 @@ public:
     int64_t FreeCodeForParentCode(const QString& CodeBookName, int64_t ParentCode, int64_t MinCode) override;
     int FreeOrder(const QString& CodeBookName, int64_t ParentCode, bool Forward) override;
     int ChildrenCount(const QString& CodeBookName, int64_t Code) override;
+    int64_t Import(const QString& CodeBookName, const QString& Text) override;
 
     // The index in memory of the code book, read when it is not there yet;
     // -1 when it cannot be read or has no items.
@@ -123,6 +132,7 @@ public:
 
 protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+    void TableRestructured(IidaTablePtr& Table) override;
 
 private:
     // The code book in memory (read on demand), or null.
@@ -132,6 +142,10 @@ private:
     void RecordToItem(const void* Rec, TCodeBookRec& Item);
     void ItemToRecord(const TCodeBookRec& Item, void* Rec);
     // Walks up from Code to the root, giving each code passed to Visit.
+    // Tables older than 1.3 knew no parents, orders, active flags and
+    // registered captions: every item becomes an active root item ordered by
+    // code within its code book, in one transaction.
+    void UpdateTo13(IidaTablePtr& Table);
     void WalkUp(const QString& CodeBookName, int64_t Code, const std::function<void(int64_t)>& Visit);
 
     TCodeBooks FCodeBooks;

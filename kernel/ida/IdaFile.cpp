@@ -152,8 +152,13 @@ void TIdaFile::Open_Internal(TIdaError& Error)
         Error = db->GetLastError();
         return;
     }
-    if (FTable->GetStateOptions().Contains(soRestructured))
+    if (FTable->GetStateOptions().Contains(soRestructured)) {
+        FKeepRepairPending = false;
         TableRestructured(FTable);
+        if (FTable && !FKeepRepairPending && !FTable->RepairDone())
+            WriteLogLine(mtErr, QStringLiteral("TidaFile.Open_Internal: %1->%2 - the repair mark stays: %3")
+                                    .arg(FDatabaseName, FTableName, FTable->GetLastErrorText()));
+    }
     try {
         AfterOpen();
     } catch (const std::exception& e) {

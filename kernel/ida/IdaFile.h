@@ -178,7 +178,12 @@ protected:
     virtual void BeforeClose() {}
     virtual bool BeforeRestructure(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
                                    const QString& Password, TVersion OldVersion);
+    // Runs after an open that restructured the table, and again at every
+    // later open until it returns without an exception and without calling
+    // KeepRepairPending: the repair of a restructured table is never lost.
     virtual void TableRestructured(IidaTablePtr& Table);
+    // Called by TableRestructured when its repair did not complete.
+    void KeepRepairPending() { FKeepRepairPending = true; }
     virtual void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value);
 
     virtual void AfterConstruction();
@@ -197,6 +202,7 @@ protected:
     TIdaError FOpenResult;
     IidaTablePtr FTable;
     bool FTableExists = false;
+    bool FKeepRepairPending = false;
 
 private:
     void Open_Internal(TIdaError& Error);

@@ -166,6 +166,10 @@ public:
     virtual void SetComment(const QString& Value) = 0;
     virtual TidaTableStateOptions GetStateOptions() const = 0;
     virtual TVersion GetAuthenticVersion() const = 0;
+    // A table restructured to a new version stays marked as needing the
+    // repair of its owner until the owner says it is done: every open until
+    // then reports it restructured again, with the version it had before.
+    virtual bool RepairDone() = 0;
     virtual QString GetCommentValue(const QString& Name) = 0;
     virtual void SetCommentValue(const QString& Name, const QString& Value) = 0;
     virtual IStreamPtr GetTableStreams() = 0;

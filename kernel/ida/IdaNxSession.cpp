@@ -373,6 +373,19 @@ void WriteInfo(TEngineDatabase& db, const QString& name, const QString& password
     CheckEngineResult(c->StreamWrite(QStringLiteral("INFO"), StrToAnsiBytes(TableInfoToStr(info))));
 }
 
+// The restructured table needs its owner's repair for OldVersion; a repair
+// still pending from an earlier restructuring keeps its older version.
+void MarkRepairPending(TEngineDatabase& db, const QString& name, const QString& password, TVersion OldVersion)
+{
+    std::unique_ptr<TEngineCursor> c;
+    CheckEngineResult(db.CursorOpen(name, password, omReadWrite, smExclusive, EngineStreamTimeoutMs, c));
+    QByteArray pending;
+    TVersion v;
+    if (c->StreamRead(NexusRepairStream, pending) == nxOK && RepairMarkVersion(pending, v))
+        return;
+    CheckEngineResult(c->StreamWrite(NexusRepairStream, RepairMarkBytes(OldVersion)));
+}
+
 } // namespace
 
 TidaNexusDatabase::TidaNexusDatabase(const IidaSessionPtr& Session, const QString& Name)
@@ -586,6 +599,7 @@ bool TidaNexusDatabase::TableRestructure(const QString& Name, const QString& Pas
                     }
                 }));
             TidaTableInfo info = ReadInfo(*FDatabase, Name, Password);
+            MarkRepairPending(*FDatabase, Name, Password, info.Version);
             info.Version = NewVersion;
             WriteInfo(*FDatabase, Name, Password, info);
         });

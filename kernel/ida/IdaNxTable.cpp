@@ -101,6 +101,14 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
             FStateOptions.Include(soRestructured);
             LoadTableInfo();
         }
+        // A repair that an earlier open left undone is due again, for the
+        // version the table had before that restructuring.
+        QByteArray mark;
+        TVersion pending;
+        if (FCursor->StreamRead(NexusRepairStream, mark) == nxOK && RepairMarkVersion(mark, pending)) {
+            FStateOptions.Include(soRestructured);
+            FAuthenticVersion = pending;
+        }
         if (OpenOptions.Contains(ooTestVersion) && !(FTblInfo.Version == TableInfo.Version))
             throw EidaException(idaTblTestVersionDataFailed);
         if (!BuildAndCheckFieldInfo(Fields, OpenOptions.Contains(ooTestFields)))
@@ -134,6 +142,43 @@ TidaNexusTable::~TidaNexusTable()
         if (FDatabase && NxDatabase().TableDelete(FName))
             TempTableRemove(FSessionName, FDatabaseName, FName);
     }
+}
+
+const QString NexusRepairStream = QStringLiteral("REPAIR");
+
+bool IsNexusReservedStream(const QString& Name)
+{
+    return Name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0 ||
+           Name.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) == 0 ||
+           Name.compare(NexusRepairStream, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray RepairMarkBytes(TVersion OldVersion)
+{
+    return OldVersion.ToString().toLatin1();
+}
+
+bool RepairMarkVersion(const QByteArray& Bytes, TVersion& OldVersion)
+{
+    const QList<QByteArray> parts = Bytes.split('.');
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts.size() == 2 ? parts[0].toInt(&majorOk) : -1;
+    const int minor = parts.size() == 2 ? parts[1].toInt(&minorOk) : -1;
+    if (!majorOk || !minorOk || major < 0 || major > 255 || minor < 0 || minor > 255)
+        return false;
+    OldVersion = TVersion::Make(uint8_t(major), uint8_t(minor));
+    return true;
+}
+
+bool TidaNexusTable::RepairDone()
+{
+    if (!CheckOpen())
+        return false;
+    QByteArray mark;
+    if (FCursor->StreamRead(NexusRepairStream, mark) != nxOK)
+        return true;
+    return EngineAnswer(FCursor->StreamDelete(NexusRepairStream));
 }
 
 void TidaNexusTable::Close()
@@ -469,8 +514,7 @@ void TidaNexusTable::TableStreamList(QStringList& List)
     QStringList all;
     if (FCursor && FCursor->StreamList(all) == nxOK)
         for (const QString& n : all)
-            if (n.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) != 0 &&
-                n.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) != 0)
+            if (!IsNexusReservedStream(n))
                 List << n;
 }
 
@@ -492,8 +536,7 @@ bool TidaNexusTable::TableStreamRead(const QString& Name, QIODevice& Stream)
 
 bool TidaNexusTable::TableStreamWrite(const QString& Name, QIODevice& Stream)
 {
-    if (Name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0 ||
-        Name.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) == 0) {
+    if (IsNexusReservedStream(Name)) {
         WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.TableStreamWrite: use of reserved stream name"));
         return false;
     }
@@ -506,8 +549,7 @@ bool TidaNexusTable::TableStreamWrite(const QString& Name, QIODevice& Stream)
 
 bool TidaNexusTable::TableStreamDelete(const QString& Name)
 {
-    if (Name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0 ||
-        Name.compare(QStringLiteral("INFO"), Qt::CaseInsensitive) == 0) {
+    if (IsNexusReservedStream(Name)) {
         WriteLogLine(mtErr, QStringLiteral("TidaNexusTable.TableStreamDelete: use of reserved stream name"));
         return false;
     }

@@ -12,6 +12,15 @@ qint64 NexusBatchCutOff(const TidaNexusSession& Session);
 // read is idaTblCannotReadBlob with the engine's message, anything else Number.
 TIdaError EngineReadError(TidaErrorNumber Number, TnxResult Code);
 
+// The table stream that holds the version a restructured table had before,
+// until the repair of its owner is done; like "DICT" and "INFO" it is the
+// driver's own and no caller reads, writes, lists or deletes it.
+extern const QString NexusRepairStream;
+bool IsNexusReservedStream(const QString& Name);
+// The stream's content and back; false when it holds no version.
+QByteArray RepairMarkBytes(TVersion OldVersion);
+bool RepairMarkVersion(const QByteArray& Bytes, TVersion& OldVersion);
+
 class TidaNexusTable : public TidaTable
 {
 public:
@@ -22,6 +31,7 @@ public:
     ~TidaNexusTable() override;
 
     void Close() override;
+    bool RepairDone() override;
     int GetTimeout() const override;
     void SetTimeout(int Value) override;
     int GetRecordCount() override;

@@ -18,6 +18,8 @@ public:
 
     TidaTableStateOptions GetStateOptions() const override { return FStateOptions; }
     TVersion GetAuthenticVersion() const override { return FAuthenticVersion; }
+    // A driver without repair marks has nothing to clear.
+    bool RepairDone() override { return true; }
     QString GetComment() override;
     void SetComment(const QString& Value) override;
     QString GetCommentValue(const QString& Name) override;

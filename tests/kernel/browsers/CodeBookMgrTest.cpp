@@ -1,88 +1,19 @@
 // The code-book manager on a real store of the embedded engine, reached as
 // the program reaches it: through the thread's service registry with the
 // database manager and the application-server client.
-#include "kernel/browsers/CodeBookMgr.h"
+#include "BrowserFakes.h"
+#include "CodeBookFixture.h"
 #include "kernel/base/Messages.h"
-#include "kernel/display/MapInterface.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaRecord.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
-#include "support/StandInConnection.h"
-#include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString AppName = QStringLiteral("Karbolinex");
-const QString Db = QStringLiteral("AppData");
-const QString Table = QStringLiteral("CodeBook");
-const QString Book = QStringLiteral("Kraje");
-
-struct Item
-{
-    int64_t Code;
-    int64_t Parent;
-    int32_t Order;
-    QString Text;
-};
-
-class CodeBookMgr : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        Server = NewStandInServer(AppName, Db);
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        TIdaError e;
-        Mgr = TCodeBookMgr::Open(Db, Table, QString(), true, e);
-        ASSERT_TRUE(Mgr) << IdaErrorToStr(e).toStdString();
-    }
-
-    void TearDown() override
-    {
-        Mgr.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
-            s->DatabaseDelete(Db);
-        Asc->Disconnect();
-        Asc.reset();
-        Ida.reset();
-    }
-
-    void Put(const QString& Name, const std::vector<Item>& Items)
-    {
-        for (const Item& i : Items) {
-            TCodeBookRec rec;
-            rec.CodeBookName = Name;
-            rec.CodeBookCaption = QStringLiteral("Číselník\\") + Name;
-            rec.Code = i.Code;
-            rec.ParentCode = i.Parent;
-            rec.Order = i.Order;
-            rec.Text = i.Text;
-            ASSERT_TRUE(Mgr->Write(rec)) << i.Code;
-        }
-    }
-
-    std::shared_ptr<TidaManager> Ida;
-    std::shared_ptr<TStandInServer> Server;
-    std::shared_ptr<TStandInAsc> Asc;
-    ICodeBookMgrPtr Mgr;
-    karbo::test::TempDir Dir;
-};
 
 TEST(CodeBookDefinition, RecordSizeIsThatOfTheDataFields)
 {
@@ -154,6 +85,47 @@ TEST_F(CodeBookMgr, CodeSetsAndTextSets)
     EXPECT_EQ(Mgr->GetTextOfTextSet(Book, QStringLiteral(";1;x;5;")), "Jedna, Pět");
     EXPECT_EQ(Mgr->GetCodesOfTextSet(Book, QStringLiteral(";1;x;5;")), (std::vector<int64_t>{1, 5}));
     EXPECT_EQ(Mgr->GetTextOfTextSet(Book, QString()), QString());
+}
+
+TEST_F(CodeBookMgr, SetItemsOutOfRangeLogOncePerCall)
+{
+    Put(Book, {{1, 0, 1, "Jedna"}, {63, 0, 2, "Mimo"}, {-4, 0, 3, "Záporné"}});
+    karbo::test::LogCapture log;
+    EXPECT_EQ(Mgr->GetTextOfSet(Book, 0x2), "Jedna");
+    EXPECT_EQ(log.Lines(mtErr).size(), 1);
+    EXPECT_EQ(Mgr->GetCodesOfSet(Book, -1), (std::vector<int64_t>{1}));
+    EXPECT_EQ(log.Lines(mtErr).size(), 2);
+}
+
+TEST_F(CodeBookMgr, PictureIsANewPictureOfTheItem)
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    TCodeBookRec rec;
+    rec.CodeBookName = Book;
+    rec.Code = 4;
+    rec.Text = QStringLiteral("Obrázek");
+    rec.Picture = std::make_shared<TMemoryIStream>(png);
+    ASSERT_TRUE(Mgr->Write(rec));
+    Put(Book, {{5, 0, 1, "Bez obrázku"}});
+
+    const IPicturePtr first = Mgr->GetPicture(Book, 4);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 3);
+    EXPECT_EQ(first->Height(), 2);
+    EXPECT_EQ(first->ImageType(), itPng);
+    const IPicturePtr second = Mgr->GetPicture(Book, 4);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->Width(), 3);
+    EXPECT_TRUE(Mgr->GetIsPicture(Book, 4));
+    EXPECT_EQ(Mgr->GetPicture(Book, 5), nullptr);
+    EXPECT_EQ(Mgr->GetPicture(Book, 6), nullptr);
+    EXPECT_EQ(Mgr->GetPicture(QStringLiteral("Nic"), 4), nullptr);
 }
 
 struct FreeCase
@@ -269,36 +241,6 @@ TEST_F(CodeBookMgr, ServerMessageEmptiesMemoryUntilDeactivated)
     EXPECT_EQ(mgr->MemoryCount(), 1);
 }
 
-// The changes that the archive is handed, as code and text of each record.
-class TFakeArchive : public IArchiveMgr
-{
-public:
-    struct TChange
-    {
-        QString Old;
-        QString New;
-    };
-    QList<TChange> Changes;
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
-    void MemoryBegin(const QString&, const QStringList&, uint32_t, TDateTime) override {}
-    void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt&, const void* OldRec,
-                  const void* NewRec) override
-    {
-        auto text = [&](const void* Rec) {
-            return Rec ? Table->GetTrueValue(Rec, "Code").toString() + u':' + Table->GetTrueValue(Rec, "Text").toString()
-                       : QStringLiteral("-");
-        };
-        Changes.append({text(OldRec), text(NewRec)});
-    }
-    void MemoryEnd() override {}
-    void MemoryObj(const std::shared_ptr<IidaDataSource>&, const TGrfIdt&, const QString&, const void*,
-                   const void*) override
-    {
-    }
-};
-
 TEST_F(CodeBookMgr, WriteAndDeleteLeaveOneArchiveChangeEach)
 {
     const auto archive = std::make_shared<TFakeArchive>();
@@ -315,48 +257,6 @@ TEST_F(CodeBookMgr, WriteAndDeleteLeaveOneArchiveChangeEach)
     EXPECT_EQ(archive->Changes[2].New, "-");
     Map->SetArchive(nullptr);
 }
-
-// The application interface with two registered code books; the further
-// data of an item reads as its size.
-class TFakeApp : public IGrfAppInterface
-{
-public:
-    QList<TGrfAppCodeBookRec> Books{{"Kraje", "", "Územní\\Kraje", 0, 99, 1}, {"Druhy", "", "Druh nehody", 0, 9, 1}};
-    int GetCodeBookCount() override { return int(Books.size()); }
-    bool GetCodeBook(int Index, TGrfAppCodeBookRec& Rec) override
-    {
-        if (Index < 0 || Index >= Books.size())
-            return false;
-        Rec = Books[Index];
-        return true;
-    }
-    int GetCodeBookIndex(const QString& Name) override
-    {
-        for (int i = 0; i < Books.size(); ++i)
-            if (Books[i].Name == Name)
-                return i;
-        return -1;
-    }
-    QString CodeBookDataText(const QString& CodeBookName, const IStreamPtr& Data) override
-    {
-        return CodeBookName + u'/' + QString::number(Data ? Data->Seek(0, IStream::STREAM_SEEK_END) : -1);
-    }
-};
-
-class TFakeGrf : public ILayerGRF
-{
-public:
-    IGrfAppInterfacePtr App = std::make_shared<TFakeApp>();
-    IGrfAppInterfacePtr GetApp() override { return App; }
-};
-
-class TFakeLayers : public ILayerMgr
-{
-public:
-    ILayerGRFPtr Grf = std::make_shared<TFakeGrf>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
-    ILayerGRFPtr GetGrf() override { return Grf; }
-};
 
 class TFakeDbTools : public IDbToolsMgr
 {

@@ -1,0 +1,97 @@
+#pragma once
+// The code-book manager on a real store of the embedded engine, reached as
+// the program reaches it: through the thread's service registry with the
+// database manager and the application-server client.
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/StandInServer.h"
+#include "kernel/users/StandInUsers.h"
+#include "support/StandInConnection.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// One class in every test file, so that the files of one binary share its suite.
+namespace codebook_fixture {
+
+inline const QString AppName = QStringLiteral("Karbolinex");
+inline const QString Db = QStringLiteral("AppData");
+inline const QString Table = QStringLiteral("CodeBook");
+inline const QString Book = QStringLiteral("Kraje");
+
+struct Item
+{
+    int64_t Code;
+    int64_t Parent;
+    int32_t Order;
+    QString Text;
+};
+
+class CodeBookMgr : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        Server = NewStandInServer(AppName, Db);
+        Asc = std::make_shared<TStandInAsc>(Ida, Server);
+        QString error;
+        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
+        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        Map->SetAsc(Asc);
+        TIdaError e;
+        Mgr = TCodeBookMgr::Open(Db, Table, QString(), true, e);
+        ASSERT_TRUE(Mgr) << IdaErrorToStr(e).toStdString();
+    }
+
+    void TearDown() override
+    {
+        Mgr.reset();
+        Map.reset();
+        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
+            s->DatabaseDelete(Db);
+        Asc->Disconnect();
+        Asc.reset();
+        Ida.reset();
+    }
+
+    void Put(const QString& Name, const std::vector<Item>& Items)
+    {
+        for (const Item& i : Items) {
+            TCodeBookRec rec;
+            rec.CodeBookName = Name;
+            rec.CodeBookCaption = QStringLiteral("Číselník\\") + Name;
+            rec.Code = i.Code;
+            rec.ParentCode = i.Parent;
+            rec.Order = i.Order;
+            rec.Text = i.Text;
+            ASSERT_TRUE(Mgr->Write(rec)) << i.Code;
+        }
+    }
+
+    std::shared_ptr<TidaManager> Ida;
+    std::shared_ptr<TStandInServer> Server;
+    std::shared_ptr<TStandInAsc> Asc;
+    ICodeBookMgrPtr Mgr;
+    karbo::test::TempDir Dir;
+};
+
+// A session of a database manager of its own, as another user's program
+// has: for tests of two writers on one store.
+inline IidaSessionPtr OpenOwnSession(const std::shared_ptr<TidaManager>& Ida)
+{
+    TidaSessionConfig cfg;
+    cfg.Name = QStringLiteral("Writer");
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalServer;
+    Ida->SessionAdd(cfg);
+    return Ida->SessionOpen(cfg.Name);
+}
+
+} // namespace codebook_fixture
+using namespace codebook_fixture;
