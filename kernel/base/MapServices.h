@@ -63,6 +63,26 @@ public:
     virtual ILayerConfigPtr Cfg() { return nullptr; }
 };
 
+// The street-network layer: its code lists as name=caption lines (bit=caption
+// for the bit lists).
+class ILayerStn : public ILayerComm
+{
+public:
+    virtual QStringList ProviderList() { return {}; }
+    virtual QStringList CommunicationTypeList() { return {}; }
+    virtual QStringList BuildingTypeList() { return {}; }
+    virtual QStringList StreetNetTypeList() { return {}; }
+    virtual QStringList AuthorityList() { return {}; }
+    virtual QStringList DivisionList() { return {}; }
+};
+
+// The DSPS layer: its kinds of location as name=caption lines.
+class ILayerDsps : public ILayerComm
+{
+public:
+    virtual QStringList KindLocationList() { return {}; }
+};
+
 // Layer manager: the layers of the program by their type.
 class ILayerMgr
 {
@@ -270,6 +290,26 @@ public:
 
 // Registry of the user interface: main form, menus, tool bars, tool windows
 // and map windows.
+// One map window.
+class IMapWindow
+{
+public:
+    virtual ~IMapWindow() = default;
+    // The part of the map the window shows, in map units.
+    virtual TMapRectF VisibleRect() = 0;
+};
+using IMapWindowPtr = std::shared_ptr<IMapWindow>;
+
+// The map windows of the program.
+class IMapWindows
+{
+public:
+    virtual ~IMapWindows() = default;
+    // The active map window; null when none is active.
+    virtual IMapWindowPtr ActiveWindow() = 0;
+};
+using IMapWindowsPtr = std::shared_ptr<IMapWindows>;
+
 class IMapGUI
 {
 public:
@@ -282,6 +322,8 @@ public:
     virtual void Deactivate() {}
     // Closes every open map window.
     virtual void CloseMapWindows() {}
+    // The map windows; null from a program without any.
+    virtual IMapWindowsPtr GetMapWindows() { return nullptr; }
 };
 
 // Operating-mode dispatcher.
@@ -515,6 +557,15 @@ struct TGrfAppCodeBookRec
 
 // The application interface installed in the graphic-file layer: what the
 // running application adds to the kernel.
+// A filter that the graphic-file application offers for one of its fields.
+struct TSpecialFilter
+{
+    QString Symbol;
+    QString Text;
+    QString WideText;
+    QString Filter;
+};
+
 class IGrfAppInterface
 {
 public:
@@ -532,6 +583,33 @@ public:
     virtual void BeforeLabelPaint(IGrfObject& GrfObj, const TGrfDrawCfg& Cfg, QString& Text)
     {
         (void)GrfObj, (void)Cfg, (void)Text;
+    // How filters treat the specification of graphic objects: 0 not at all,
+    // 1 as a number, 2 as a picked code.
+    virtual int GrfSpecifMode() { return 0; }
+    virtual QString GrfSpecifAsText(int64_t Specif) { return QString::number(Specif); }
+    // The ready-made filters of a field of the application's own kind.
+    virtual QList<TSpecialFilter> RegisterSpecialFiltres(const QString& FieldName)
+    {
+        Q_UNUSED(FieldName);
+        return {};
+    }
+    // The readable text of a value picked for a special filter, and the
+    // predicate built of it for the field.
+    virtual QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value)
+    {
+        Q_UNUSED(FieldName);
+        Q_UNUSED(Key);
+        return Value;
+    }
+    virtual QString SpecialFilter(const QString& FieldName, const QString& Params, const QString& TablePrefix,
+                                  const QString& Key, const QString& Value)
+    {
+        Q_UNUSED(FieldName);
+        Q_UNUSED(Params);
+        Q_UNUSED(TablePrefix);
+        Q_UNUSED(Key);
+        Q_UNUSED(Value);
+        return QString();
     }
 };
 using IGrfAppInterfacePtr = std::shared_ptr<IGrfAppInterface>;
