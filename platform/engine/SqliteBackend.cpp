@@ -550,15 +550,20 @@ public:
         DropCachedStatements();
     }
     QString SpatialCondition(const QString& schema, const QString& index, const QString& key, qint64 group1,
-                             qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 offset) const override
+                             qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 offset) override
     {
+        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        // The R*Tree module connects to its table on a connection's first
+        // use of it, preparing its writes of its own node tables; under the
+        // rules of user-written SQL (a filter) those are refused. A statement
+        // of the engine's own connects it first; it stays connected.
+        PrepareOnce(QStringLiteral("SELECT id FROM %1 WHERE 0").arg(pre + QuoteIdent(index)));
         // Coordinates beyond the index's 32-bit range are clamped to it:
         // every stored value lies inside.
         auto c = [&](qint64 v) {
             return QString::number(std::clamp<qint64>(v - offset, std::numeric_limits<int32_t>::min(),
                                                       std::numeric_limits<int32_t>::max()));
         };
-        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
         return QStringLiteral("%1 IN (SELECT id FROM %2 WHERE g1 >= %3 AND g1 <= %4 AND x2 >= %5 AND x1 <= %6 "
                               "AND y2 >= %7 AND y1 <= %8)")
             .arg(QuoteIdent(key), pre + QuoteIdent(index), QString::number(group1), QString::number(group2), c(x1),

@@ -159,6 +159,32 @@ TEST_F(SpatialIndex, ConditionSelectsExactlyTheMeetingRectanglesOfTheGroups)
     EXPECT_EQ(ids, (std::vector<qint64>{1, 5})); // edges count; the point at 150 misses (200,200)
 }
 
+// A connection that has not used the index yet filters by it at once: the
+// filter runs under the rules of user-written SQL, which refuse the writes
+// the index's module prepares when it first connects.
+TEST_F(SpatialIndex, AFreshConnectionFiltersByTheIndex)
+{
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    Add(1, 1, 5, 100, 100, 200, 200);
+    Add(2, 1, 5, 300, 300, 400, 400);
+    C.reset();
+    Db.reset();
+    std::shared_ptr<TEngineDatabase> fresh = OpenDb(Dir.path());
+    std::unique_ptr<TEngineCursor> c = OpenCursor(*fresh, "T");
+    QString cond;
+    ASSERT_EQ(fresh->SpatialCondition("T", "", 65536 + 5, 65536 + 5, 150, 150, 160, 160, Offset, cond), nxOK);
+    quint32 id = 0;
+    ASSERT_EQ(c->AddFilter(cond, id), nxOK) << LastEngineMessage().toStdString();
+    std::vector<qint64> ids;
+    TnxValues r;
+    c->SetToBegin();
+    while (c->Next() == nxOK) {
+        ASSERT_EQ(c->RecordGet(r, false), nxOK);
+        ids.push_back(r[0].AsInt());
+    }
+    EXPECT_EQ(ids, (std::vector<qint64>{1}));
+}
+
 // SQL that users write cannot go around the index: a write of an indexed
 // table either keeps it or is refused, and a user's trigger may not take the
 // engine's names to write its tables.
