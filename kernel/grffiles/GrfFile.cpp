@@ -213,6 +213,11 @@ void TGrfFile::RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row
     Table.SetValue(Row, fiData, Rec.Data ? QVariant::fromValue(Rec.Data) : QVariant());
 }
 
+uint8_t TGrfFile::RowKind(IidaDataSource& Table, const void* Row)
+{
+    return uint8_t(Table.GetTrueValue(Row, fiKind).toUInt());
+}
+
 TGrfFileRec TGrfFile::RowToRec(IidaDataSource& Table, const void* Row)
 {
     TGrfFileRec rec;

@@ -16,6 +16,7 @@
 #include "kernel/objects/GrfObject.h"
 
 #include <memory>
+#include <type_traits>
 
 // The order of the kind and level pairs of a read by area: levels outer
 // and kinds inner, or kinds outer and levels inner.
@@ -30,6 +31,12 @@ using TAdapterMapCallBack = std::function<void(const IMapObjectPtr& MapObj, void
 using TAdapterGrfCallBack = std::function<void(const IGrfObjectPtr& GrfObj, void* Cookie, bool& Abort, QString& LogText)>;
 TMapReadProc MapReadAdapter(void* Cookie, const TAdapterMapCallBack& CallBack);
 TGrfReadProc GrfReadAdapter(void* Cookie, const TAdapterGrfCallBack& CallBack);
+
+// A closure that is not one of the two reader types itself but converts to
+// one of them.
+template <class F>
+concept TReadClosure = !std::is_same_v<std::decay_t<F>, TMapReadProc> && !std::is_same_v<std::decay_t<F>, TGrfReadProc> &&
+                       (std::is_invocable_v<F&, const IMapObjectPtr&> || std::is_invocable_v<F&, const IGrfObjectPtr&>);
 
 class IGrfFile : public virtual IidaFile
 {
@@ -89,6 +96,27 @@ public:
                                     const TMapReadProc& ReadProc) = 0;
     virtual TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
                                     const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc) = 0;
+    // The same with the graphic objects only (kinds 1 to 9).
+    virtual TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption,
+                                    const TGrfReadProc& ReadProc) = 0;
+    virtual TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                                    const TGrfIdt& Idt2, const QString& Filter, const TGrfReadProc& ReadProc) = 0;
+    // A closure (a lambda) chooses by what it accepts: one that takes any map
+    // object gets every object, one that takes only graphic objects gets
+    // those of kinds 1 to 9.
+    template <class F>
+        requires TReadClosure<F>
+    TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, F&& ReadProc)
+    {
+        return ReadObjects(Progress, ProgressCaption, ReaderOf(std::forward<F>(ReadProc)));
+    }
+    template <class F>
+        requires TReadClosure<F>
+    TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                            const TGrfIdt& Idt2, const QString& Filter, F&& ReadProc)
+    {
+        return ReadObjects(Progress, ProgressCaption, Idt1, Idt2, Filter, ReaderOf(std::forward<F>(ReadProc)));
+    }
     // The graphic objects of a specif code and level (0: all levels).
     virtual TReadResult ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
                                           uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc) = 0;
@@ -101,6 +129,17 @@ public:
     virtual TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption,
                                        const QString& SQLCondition, int Limit, int TimeOut,
                                        const TMapReadProc& ReadProc) = 0;
+    virtual TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption,
+                                       const QString& SQLCondition, int Limit, int TimeOut,
+                                       const TGrfReadProc& ReadProc) = 0;
+    template <class F>
+        requires TReadClosure<F>
+    TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
+                               int Limit, int TimeOut, F&& ReadProc)
+    {
+        return ReadObjectsSQL(Progress, ProgressCaption, SQLCondition, Limit, TimeOut,
+                              ReaderOf(std::forward<F>(ReadProc)));
+    }
     // Counts: all rows; the rows from MinIdt to MaxIdt that pass Filter; the
     // definition rows (kinds 128 to 141); the definitions of kinds 134 to
     // 136; the rows that are not definitions; the rows of a specif code
@@ -120,10 +159,23 @@ public:
     // The database's lock on the whole table; false when it is closed.
     virtual bool TableLock() = 0;
     virtual bool TableUnlock() = 0;
+    // The colours of the file's palette (the definition 130/0/0/0); empty
+    // when the file has none or it does not load as a palette.
+    virtual TPalette GetPalette() = 0;
     // Recalculates the statistics from the rows and stores them.
     virtual void CalcSystemInfo() = 0;
     // Loads the stored statistics; false when the file has none.
     virtual bool LoadSystemInfo() = 0;
+
+private:
+    template <class F>
+    static auto ReaderOf(F&& Proc)
+    {
+        if constexpr (std::is_invocable_v<F&, const IMapObjectPtr&>)
+            return TMapReadProc(std::forward<F>(Proc));
+        else
+            return TGrfReadProc(std::forward<F>(Proc));
+    }
 };
 using IGrfFilePtr = std::shared_ptr<IGrfFile>;
 
@@ -207,12 +259,20 @@ public:
                             const TMapReadProc& ReadProc) override;
     TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
                             const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc) override;
+    TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption,
+                            const TGrfReadProc& ReadProc) override;
+    TReadResult ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                            const TGrfIdt& Idt2, const QString& Filter, const TGrfReadProc& ReadProc) override;
+    using IGrfFile::ReadObjects;
     TReadResult ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
                                   uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc) override;
     TReadResult ReadRecordsSQL(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
                                int Limit, int TimeOut, const TRecReadProc& ReadProc) override;
     TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
                                int Limit, int TimeOut, const TMapReadProc& ReadProc) override;
+    TReadResult ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
+                               int Limit, int TimeOut, const TGrfReadProc& ReadProc) override;
+    using IGrfFile::ReadObjectsSQL;
     // The query text of the SQL reads; empty when the clause would make it
     // more than one statement or one that writes.
     static QString ReadSqlText(const QString& Table, const QString& SQLCondition, int Limit);
@@ -227,6 +287,7 @@ public:
     bool DeleteDroObjects() override;
     bool TableLock() override;
     bool TableUnlock() override;
+    TPalette GetPalette() override;
     void CalcSystemInfo() override;
     bool LoadSystemInfo() override;
     // Releases the document links; a written file of a local session gets its
@@ -237,6 +298,8 @@ public:
     // The row's string and stream references are the caller's to release.
     static void RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row);
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
+    // The kind of a row, without copying the rest.
+    static uint8_t RowKind(IidaDataSource& Table, const void* Row);
     // The primary index's key of an identifier.
     static QVariantList IdtKeyOf(const TGrfIdt& Idt);
 
@@ -268,7 +331,11 @@ private:
                                       const TMapReadProc& MapProc, const TGrfReadProc& GrfProc,
                                       const QString& Filter, const TGrfIdt& Idt1, const TGrfIdt& Idt2);
     TReadResult ReadSqlInternal(TProgressMode Progress, const QString& ProgressCaption, const QString& SQLCondition,
-                                int Limit, int TimeOut, const TRecReadProc& RecProc, const TMapReadProc& MapProc);
+                                int Limit, int TimeOut, const TRecReadProc& RecProc, const TMapReadProc& MapProc,
+                                const TGrfReadProc& GrfProc);
+    TReadResult ReadRangeInternal(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                                  const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& MapProc,
+                                  const TGrfReadProc& GrfProc);
     // Loads an object of the row's kind; null (reported) when it does not load.
     IMapObjectPtr LoadRow(IidaDataSource& Source, const void* Row);
     bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);

@@ -1,8 +1,9 @@
-// Counts, bulk deletes and the table lock of a graphic file.
+// Counts, bulk deletes, the table lock and the palette of a graphic file.
 #include "kernel/grffiles/GrfFile.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/objects/GrfDrawCfg.h"
 
 #include <QScopeGuard>
 
@@ -151,4 +152,10 @@ bool TGrfFile::TableUnlock()
     BeginWork();
     const auto done = qScopeGuard([this] { EndWork(); });
     return FTable && FTable->TableLockRelease();
+}
+
+TPalette TGrfFile::GetPalette()
+{
+    const auto palette = std::dynamic_pointer_cast<IObjPalette>(ObjectRead(TGrfIdt::Make(130, 0, 0, 0)));
+    return palette ? palette->GetPalette() : TPalette();
 }

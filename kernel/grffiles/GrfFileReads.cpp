@@ -36,6 +36,11 @@ bool ForEachRow(IidaDataSource& Source, P Proc)
     return true;
 }
 
+bool IsGrfKind(uint8_t Kind)
+{
+    return Kind >= 1 && Kind <= 9;
+}
+
 // Words that would make the query anything but one statement that reads.
 bool OnlyReads(const QString& Clause)
 {
@@ -96,11 +101,13 @@ TReadResult TGrfFile::ReadRecordsInternal_A(const IidaDataSourcePtr& Source, TPr
         const bool all = ForEachRow(*Source, [&](void* Row) {
             if (RecProc)
                 RecProc(Row);
-            if (MapProc || GrfProc)
+            // A reader of graphic objects alone needs no other row loaded.
+            const bool graphic = MapProc || IsGrfKind(RowKind(*Source, Row));
+            if ((MapProc || GrfProc) && graphic)
                 if (const IMapObjectPtr obj = LoadRow(*Source, Row)) {
                     if (MapProc)
                         MapProc(obj);
-                    if (GrfProc)
+                    if (GrfProc && IsGrfKind(obj->GetKind()))
                         if (const IGrfObjectPtr g = std::dynamic_pointer_cast<IGrfObject>(obj))
                             GrfProc(g);
                 }
@@ -123,12 +130,30 @@ TReadResult TGrfFile::ReadObjects(TProgressMode Progress, const QString& Progres
 TReadResult TGrfFile::ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
                                   const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& ReadProc)
 {
+    return ReadRangeInternal(Progress, ProgressCaption, Idt1, Idt2, Filter, ReadProc, nullptr);
+}
+
+TReadResult TGrfFile::ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfReadProc& ReadProc)
+{
+    return ReadObjects(Progress, ProgressCaption, TGrfIdt(), TGrfIdt(), QString(), ReadProc);
+}
+
+TReadResult TGrfFile::ReadObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                                  const TGrfIdt& Idt2, const QString& Filter, const TGrfReadProc& ReadProc)
+{
+    return ReadRangeInternal(Progress, ProgressCaption, Idt1, Idt2, Filter, nullptr, ReadProc);
+}
+
+TReadResult TGrfFile::ReadRangeInternal(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt1,
+                                        const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& MapProc,
+                                        const TGrfReadProc& GrfProc)
+{
     BeginWork();
     const auto done = qScopeGuard([this] { EndWork(); });
     if (!FTable)
         return lrError;
     FTable->ActivatePrimaryIndex();
-    return ReadRecordsInternal_A(FTable, Progress, ProgressCaption, nullptr, ReadProc, nullptr, Filter, Idt1, Idt2);
+    return ReadRecordsInternal_A(FTable, Progress, ProgressCaption, nullptr, MapProc, GrfProc, Filter, Idt1, Idt2);
 }
 
 TReadResult TGrfFile::ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
@@ -155,8 +180,7 @@ TReadResult TGrfFile::ReadObjectsSpecif(TProgressMode Progress, const QString& P
         ProgressInit(Progress, FTable->GetRecordCount(), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
         const bool all = ForEachRow(*FTable, [&](void* Row) {
-            const uint8_t kind = RowToRec(*FTable, Row).Idt.Kind;
-            if (kind >= 1 && kind <= 9)
+            if (IsGrfKind(RowKind(*FTable, Row)))
                 if (const IGrfObjectPtr g = std::dynamic_pointer_cast<IGrfObject>(LoadRow(*FTable, Row)))
                     ReadProc(g);
             ProgressIncrement(1);
@@ -181,7 +205,8 @@ QString TGrfFile::ReadSqlText(const QString& Table, const QString& SQLCondition,
 
 TReadResult TGrfFile::ReadSqlInternal(TProgressMode Progress, const QString& ProgressCaption,
                                       const QString& SQLCondition, int Limit, int TimeOut,
-                                      const TRecReadProc& RecProc, const TMapReadProc& MapProc)
+                                      const TRecReadProc& RecProc, const TMapReadProc& MapProc,
+                                      const TGrfReadProc& GrfProc)
 {
     IidaQueryPtr query;
     {
@@ -202,7 +227,7 @@ TReadResult TGrfFile::ReadSqlInternal(TProgressMode Progress, const QString& Pro
         }
     }
     const auto close = qScopeGuard([&] { CloseAndNil(query); });
-    return ReadRecordsInternal_A(query, Progress, ProgressCaption, RecProc, MapProc, nullptr, QString(), TGrfIdt(),
+    return ReadRecordsInternal_A(query, Progress, ProgressCaption, RecProc, MapProc, GrfProc, QString(), TGrfIdt(),
                                  TGrfIdt());
 }
 
@@ -210,14 +235,21 @@ TReadResult TGrfFile::ReadRecordsSQL(TProgressMode Progress, const QString& Prog
                                      const QString& SQLCondition, int Limit, int TimeOut,
                                      const TRecReadProc& ReadProc)
 {
-    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, ReadProc, nullptr);
+    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, ReadProc, nullptr, nullptr);
 }
 
 TReadResult TGrfFile::ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption,
                                      const QString& SQLCondition, int Limit, int TimeOut,
                                      const TMapReadProc& ReadProc)
 {
-    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, nullptr, ReadProc);
+    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, nullptr, ReadProc, nullptr);
+}
+
+TReadResult TGrfFile::ReadObjectsSQL(TProgressMode Progress, const QString& ProgressCaption,
+                                     const QString& SQLCondition, int Limit, int TimeOut,
+                                     const TGrfReadProc& ReadProc)
+{
+    return ReadSqlInternal(Progress, ProgressCaption, SQLCondition, Limit, TimeOut, nullptr, nullptr, ReadProc);
 }
 
 namespace {

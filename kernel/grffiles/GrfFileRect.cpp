@@ -163,7 +163,7 @@ TReadResult TGrfFile::ReadObjectsRect(TProgressMode Progress, const QString& Pro
 {
     return ReadRecordsRect(
         Progress, ProgressCaption, Kinds, Levels, ReadingOrder, Rect, Filter, Spread, rdForward, [&](void* Row) {
-            const uint8_t kind = RowToRec(*FTable, Row).Idt.Kind;
+            const uint8_t kind = RowKind(*FTable, Row);
             if (kind >= 1 && kind <= 9)
                 if (const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(LoadRow(*FTable, Row)))
                     ReadProc(obj);

@@ -158,9 +158,50 @@ public:
     }
 };
 
+// A record of a graphic file kept in the row's data by the class's own
+// LoadFromDataDyn and SaveToDataDyn; a row without data or with data that
+// does not read fails with the reason.
+class TDataRecordDouble : public TMapObject
+{
+public:
+    bool LoadFromData(const TGrfFileRec& Rec, QString& LogText) override
+    {
+        Clear();
+        FIdt = Rec.Idt;
+        FHistory = Rec.History;
+        if (!Rec.Data) {
+            LogText = QStringLiteral("dynamická část záznamu nenalezena");
+            return false;
+        }
+        Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
+        try {
+            LoadFromDataDyn(*Rec.Data);
+        } catch (const Exception& e) {
+            LogText = e.Message();
+            return false;
+        }
+        return true;
+    }
+    void SaveToData(TGrfFileRec& Rec) override
+    {
+        Rec = TGrfFileRec();
+        Rec.Idt = FIdt;
+        Rec.History = FHistory;
+        Rec.Version = CurrentObjectVersion;
+        auto data = NewMemoryIStream();
+        SaveToDataDyn(*data);
+        Rec.Data = data;
+    }
+    bool LoadFromStream(IStream&, QString&) override { return false; }
+    void SaveToStream(IStream&) override {}
+
+protected:
+    [[noreturn]] static void ShortRead() { throw Exception(QStringLiteral("záznam je poškozen")); }
+};
+
 // The identifier-lock record: its numbers as a count and entries of kind,
 // level, specif code and number.
-class TIdtLockDouble : public TMapObject, public virtual IObjIdtLock
+class TIdtLockDouble : public TDataRecordDouble, public virtual IObjIdtLock
 {
 public:
     QString ClassName() const override { return QStringLiteral("TIdtLockDouble"); }
@@ -200,42 +241,11 @@ public:
             W.U32(it.value());
         }
     }
-    bool LoadFromData(const TGrfFileRec& Rec, QString& LogText) override
-    {
-        Clear();
-        FIdt = Rec.Idt;
-        FHistory = Rec.History;
-        if (!Rec.Data) {
-            LogText = QStringLiteral("dynamická část záznamu nenalezena");
-            return false;
-        }
-        Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
-        try {
-            LoadFromDataDyn(*Rec.Data);
-        } catch (const Exception& e) {
-            LogText = e.Message();
-            return false;
-        }
-        return true;
-    }
-    void SaveToData(TGrfFileRec& Rec) override
-    {
-        Rec = TGrfFileRec();
-        Rec.Idt = FIdt;
-        Rec.History = FHistory;
-        Rec.Version = CurrentObjectVersion;
-        auto data = NewMemoryIStream();
-        SaveToDataDyn(*data);
-        Rec.Data = data;
-    }
-    bool LoadFromStream(IStream&, QString&) override { return false; }
-    void SaveToStream(IStream&) override {}
 
 protected:
     IMapObjectPtr NewInstance() const override { return NewMapObject<TIdtLockDouble>(); }
 
 private:
-    [[noreturn]] static void ShortRead() { throw Exception(QStringLiteral("zámek identifikátorů je poškozen")); }
     QMap<std::tuple<uint8_t, uint16_t, int32_t>, uint32_t> FNumbers;
 };
 

@@ -106,6 +106,8 @@ protected:
     void Fill(const IGrfFilePtr& File, int Count)
     {
         QRandomGenerator rnd(45);
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+        ASSERT_TRUE(db->TransactionStart(false));
         for (int i = 1; i <= Count; ++i) {
             TPlaced p{uint8_t(1 + rnd.bounded(3)), uint16_t(1 + rnd.bounded(3)), i, 0, 0, 0, 0};
             p.Y1 = rnd.bounded(100) * 1000;
@@ -119,6 +121,7 @@ protected:
             PutRow(File, Row(TGrfIdt::Make(p.Kind, p.Level, 0, p.Number), uint32_t(p.Y1), uint32_t(p.X1),
                              uint32_t(p.Y2), uint32_t(p.X2)));
         }
+        ASSERT_TRUE(db->TransactionCommit());
         // Raw rows bypass the file's writes: the statistics are made afresh.
         File->CalcSystemInfo();
     }
@@ -155,7 +158,7 @@ TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
 {
     IGrfFilePtr file = OpenFile();
     ASSERT_TRUE(file);
-    Fill(file, 2000);
+    Fill(file, 20000);
     const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
     QRandomGenerator rnd(7);
     const TGrfKinds kinds{1, 2, 3};
@@ -175,7 +178,7 @@ TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
             total += got.size();
         }
     }
-    EXPECT_GT(total, 2000u); // the windows do find rows
+    EXPECT_GT(total, 20000u); // the windows do find rows
     // Nothing read for empty kinds, empty levels, a zero rectangle or one outside the extent.
     int calls = 0;
     auto count = [&](void*) { ++calls; };
@@ -187,7 +190,7 @@ TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
     EXPECT_EQ(file->ReadRecordsRect(pmNone, {}, kinds, levels, roLevel, outside, {}, {}, rdForward, count), lrOK);
     EXPECT_EQ(calls, 0);
     // The primary index is active again and no filter remains.
-    EXPECT_EQ(table->GetRecordCount(), 2000);
+    EXPECT_EQ(table->GetRecordCount(), 20000);
 
     // Graphic objects: the same rows of the graphic kinds, kind 130 skipped.
     PutRow(file, Row(TGrfIdt::Make(130, 0, 0, 0), 1000, 1000, 2000, 2000));

@@ -1,0 +1,255 @@
+// Reads by area of a graphic file of 1 000 000 objects: ReadRecordsRect of
+// windows of about 2 000 rows and of the whole extent, against the same rows
+// fetched by the raw SQLite R*Tree query through the C API from the same
+// store file in the same run; ReadObjectsRect reported beside it. The file is
+// made once per run by the graphic file's own writes in large transactions,
+// in a temporary folder. Prints each ratio of the median times.
+#include "../tests/kernel/objects/TestObjects.h"
+#include "BenchTiming.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "platform/engine/Engine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Objects = 1000000;
+constexpr int Kinds = 3;
+constexpr int Levels = 10;
+constexpr double Side = 100000; // metres of the square the objects lie in
+constexpr double Window = 4500; // a window of about 2 000 objects
+constexpr int Windows = 20;
+const QString Db = QStringLiteral("Bench");
+const QString Tbl = QStringLiteral("Mapa");
+
+// The graphic file and its store, made once.
+struct TFile
+{
+    QTemporaryDir Dir;
+    std::shared_ptr<TidaManager> Ida;
+    IGrfFilePtr File;
+
+    TFile()
+    {
+        RegisterMapObjectClass<TTestObj<1>>(1);
+        RegisterMapObjectClass<TTestObj<2>>(2);
+        RegisterMapObjectClass<TTestObj<3>>(3);
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = QStringLiteral("Local");
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        Ida->SessionAdd(cfg);
+        Ida->SetDefaultSession(cfg.Name);
+        const IidaSessionPtr session = Ida->SessionOpen(cfg.Name);
+        session->DatabaseCreate(Db, {Dir.path()});
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        TIdaError error;
+        TidaTableOpenOptions options{ooCanCreate, ooCanRestructure};
+        File = TGrfFile::FreeOpen(ltGrf, QString(), Db, Tbl, QString(), 0, QStringLiteral("Bench"), options, error);
+        if (!File) {
+            std::fprintf(stderr, "the graphic file did not open: %s\n", qPrintable(IdaErrorToStr(error)));
+            std::exit(1);
+        }
+        Fill();
+    }
+
+    void Fill()
+    {
+        QRandomGenerator rnd(45);
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Objects; ++i) {
+            if (i % 50000 == 0)
+                db->TransactionStart(false);
+            const uint8_t kind = uint8_t(1 + rnd.bounded(Kinds));
+            const IMapObjectPtr obj = CreateMapObjectByKind(kind);
+            auto* o = dynamic_cast<TTestObj<1>*>(obj.get());
+            auto* l = dynamic_cast<TTestObj<2>*>(obj.get());
+            auto* a = dynamic_cast<TTestObj<3>*>(obj.get());
+            const TMapCoordF at(10 + rnd.bounded(Side), 10 + rnd.bounded(Side));
+            const double size = rnd.bounded(100) == 0 ? 500 : rnd.bounded(25.0);
+            if (o) { o->Position = at; o->Size = size; }
+            if (l) { l->Position = at; l->Size = size; }
+            if (a) { a->Position = at; a->Size = size; }
+            obj->SetIdt(TGrfIdt::Make(kind, uint16_t(1 + rnd.bounded(Levels)), 0, i + 1));
+            if (!File->ObjectInsert(obj, false)) {
+                std::fprintf(stderr, "object %d was not written\n", i);
+                std::exit(1);
+            }
+            if (i % 50000 == 49999)
+                db->TransactionCommit();
+        }
+        File->CalcSystemInfo();
+        std::printf("file of %d objects made in %.1f s\n", Objects, t.elapsed() / 1000.0);
+    }
+};
+
+// The same store file through the C API: the table's and its R*Tree's names
+// from the schema.
+struct TRaw
+{
+    sqlite3* Db = nullptr;
+    QByteArray Table, Index;
+    explicit TRaw(const QString& Folder)
+    {
+        const QString path = Folder + QLatin1Char('/') + EngineStoreFileName;
+        sqlite3_open_v2(path.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s;
+        sqlite3_prepare_v2(Db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_ins'",
+                           -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            Index = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            Index.chop(4);
+            Table = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        }
+        sqlite3_finalize(s);
+    }
+    ~TRaw() { sqlite3_close(Db); }
+};
+
+// One pair's rows meeting the window, every column, by lower Y as the file
+// hands them on.
+[[gnu::noinline]] double RawRead(TRaw& raw, const TMapRectF& R)
+{
+    const QByteArray sql = "SELECT t.* FROM \"" + raw.Table + "\" AS t JOIN \"" + raw.Index +
+                           "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g1 = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
+                           "r.y2 >= ?4 AND r.y1 <= ?5 ORDER BY t.RectY1, t.\"nx$rid\"";
+    sqlite3_stmt* s;
+    sqlite3_prepare_v2(raw.Db, sql.constData(), -1, &s, nullptr);
+    const qint64 off = qint64(1) << 31;
+    auto c = [&](double v) { return qint64(std::nearbyint(v * 1000)) - off; };
+    double sum = 0;
+    for (int level = 1; level <= Levels; ++level)
+        for (int kind = 1; kind <= Kinds; ++kind) {
+            sqlite3_bind_int64(s, 1, qint64(kind) * 65536 + level);
+            sqlite3_bind_int64(s, 2, c(R.P1.X));
+            sqlite3_bind_int64(s, 3, c(R.P2.X));
+            sqlite3_bind_int64(s, 4, c(R.P1.Y));
+            sqlite3_bind_int64(s, 5, c(R.P2.Y));
+            const int n = sqlite3_column_count(s);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                for (int k = 0; k < n; ++k)
+                    sum += sqlite3_column_type(s, k) == SQLITE_BLOB ? sqlite3_column_bytes(s, k)
+                                                                     : sqlite3_column_double(s, k);
+            sqlite3_reset(s);
+        }
+    sqlite3_finalize(s);
+    return sum;
+}
+
+TGrfKinds AllKinds()
+{
+    TGrfKinds k;
+    for (int i = 1; i <= Kinds; ++i)
+        k.append(uint8_t(i));
+    return k;
+}
+
+QList<uint16_t> AllLevels()
+{
+    QList<uint16_t> l;
+    for (int i = 1; i <= Levels; ++i)
+        l.append(uint16_t(i));
+    return l;
+}
+
+[[gnu::noinline]] double FileRead(TFile& f, const TMapRectF& R, long& Rows)
+{
+    const IidaDataSourcePtr table = f.File->GetDataSource();
+    double sum = 0;
+    f.File->ReadRecordsRect(pmNone, QString(), AllKinds(), AllLevels(), roLevel, R, QString(), TMapSpread(),
+                            rdForward, [&](void* Row) {
+                                sum += table->GetValue(Row, 4).toDouble();
+                                ++Rows;
+                            });
+    return sum;
+}
+
+[[gnu::noinline]] double ObjectRead(TFile& f, const TMapRectF& R)
+{
+    double sum = 0;
+    f.File->ReadObjectsRect(pmNone, QString(), AllKinds(), AllLevels(), roLevel, R, QString(), TMapSpread(),
+                            [&](const IGrfObjectPtr& o) { sum += o->GetNumber(); });
+    return sum;
+}
+
+} // namespace
+
+// Three rounds; in each the raw and the file's side of every task run one
+// after the other, so that both meet the same load of the machine.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TFile file;
+    TRaw raw(file.Dir.path());
+    if (raw.Table.isEmpty()) {
+        std::fprintf(stderr, "no spatial index in the store\n");
+        return 1;
+    }
+    QRandomGenerator rnd(7);
+    std::vector<TMapRectF> windows;
+    for (int i = 0; i < Windows; ++i) {
+        const double y = 10 + rnd.bounded(Side - Window), x = 10 + rnd.bounded(Side - Window);
+        windows.push_back(TMapRectF{TMapCoordF(y, x), TMapCoordF(y + Window, x + Window)});
+    }
+    const TMapRectF whole{TMapCoordF(1, 1), TMapCoordF(Side + 1000, Side + 1000)};
+    constexpr int Rounds = 3;
+    std::vector<double> rawWin, fileWin, objWin, rawAll, fileAll, objAll;
+    long rows = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        rows = 0;
+        rawWin.push_back(Millis([&] {
+            double s = 0;
+            for (const TMapRectF& w : windows)
+                s += RawRead(raw, w);
+            return s;
+        }));
+        fileWin.push_back(Millis([&] {
+            double s = 0;
+            for (const TMapRectF& w : windows)
+                s += FileRead(file, w, rows);
+            return s;
+        }));
+        objWin.push_back(Millis([&] {
+            double s = 0;
+            for (const TMapRectF& w : windows)
+                s += ObjectRead(file, w);
+            return s;
+        }));
+        rawAll.push_back(Millis([&] { return RawRead(raw, whole); }));
+        long all = 0;
+        fileAll.push_back(Millis([&] { return FileRead(file, whole, all); }));
+        objAll.push_back(Millis([&] { return ObjectRead(file, whole); }));
+        if (round == 0)
+            std::printf("%ld rows per window on average; %ld in the whole extent\n", rows / Windows, all);
+    }
+    auto report = [](const char* what, const std::vector<double>& side, const std::vector<double>& base) {
+        std::printf("%-34s %9.1f ms against %9.1f ms raw: %.2fx\n", what, Median(side), Median(base),
+                    Median(side) / Median(base));
+    };
+    report("ReadRecordsRect, windows", fileWin, rawWin);
+    report("ReadObjectsRect, windows", objWin, rawWin);
+    report("ReadRecordsRect, whole extent", fileAll, rawAll);
+    report("ReadObjectsRect, whole extent", objAll, rawAll);
+    file.File.reset();
+    Map.reset();
+    return 0;
+}
