@@ -9,6 +9,8 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <vector>
+
 // ---- server -------------------------------------------------------------------
 
 void TStandInServer::AddAccount(const TStandInAccount& Account)
@@ -77,28 +79,29 @@ TClientData TStandInServer::FindClient(uint32_t UserID) const
 
 bool TStandInServer::Post(int32_t Recipient, uint32_t Sender, TAscMsgType MsgType, const QString& MsgData)
 {
-    std::shared_ptr<TStandInInbox> inbox;
+    // Recipient 0 is every connected client.
+    std::vector<std::shared_ptr<TStandInInbox>> inboxes;
     {
         QMutexLocker guard(&FLock);
-        for (const TClient& client : FClients) {
-            if (client.Data.CID == Recipient) {
-                inbox = client.Inbox.lock();
-                break;
-            }
-        }
+        for (const TClient& client : FClients)
+            if (Recipient == 0 || client.Data.CID == Recipient)
+                if (auto inbox = client.Inbox.lock())
+                    inboxes.push_back(std::move(inbox));
     }
-    if (!inbox)
+    if (inboxes.empty())
         return false;
     // Queued even on the recipient's own thread: a message never arrives
     // inside the call that sends it.
-    const std::weak_ptr<TStandInInbox> target = inbox;
-    QMetaObject::invokeMethod(
-        inbox.get(),
-        [target, Sender, MsgType, MsgData] {
-            if (const auto receiver = target.lock())
-                receiver->Deliver(Sender, MsgType, MsgData);
-        },
-        Qt::QueuedConnection);
+    for (const std::shared_ptr<TStandInInbox>& inbox : inboxes) {
+        const std::weak_ptr<TStandInInbox> target = inbox;
+        QMetaObject::invokeMethod(
+            inbox.get(),
+            [target, Sender, MsgType, MsgData] {
+                if (const auto receiver = target.lock())
+                    receiver->Deliver(Sender, MsgType, MsgData);
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 

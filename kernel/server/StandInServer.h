@@ -67,7 +67,8 @@ public:
     void SetClientUser(int32_t CID, uint32_t UserID, const QString& UserName);
     // The first connected client of the user; CID 0 when there is none.
     TClientData FindClient(uint32_t UserID) const;
-    // Queues the message for the client's thread; false for an unknown client.
+    // Queues the message for the client's thread, or with Recipient 0 for
+    // every connected client; false when it reaches none.
     bool Post(int32_t Recipient, uint32_t Sender, TAscMsgType MsgType, const QString& MsgData);
 
 private:

@@ -1,6 +1,7 @@
 // The login and the logout against a registry of recording services: which
 // service each step calls, in which order, and what a failing service or a
 // pending exception changes.
+#include "support/StandInGrfCache.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapLogin.h"
 
@@ -71,7 +72,7 @@ public:
     }
 };
 
-class TRecCache : public IGRFCache
+class TRecCache : public TStandInGrfCache
 {
 public:
     void Activate() override { Journal << QStringLiteral("Cache.Activate"); }

@@ -4,6 +4,7 @@
 #include "kernel/server/StandInServer.h"
 #include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
+#include "support/StandInGrfCache.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ const std::vector<Slot>& Slots()
                                                   NewPlain<IDbToolsMgr>()),
         MakeSlot<IArchiveMgr, TStandInArchiveMgr>("Archive", &M::GetArchive, &M::SetArchive,
                                                   [] { return new TStandInArchiveMgr; }),
-        MakeSlot<IGRFCache, Plain<IGRFCache>>("GRFCache", &M::GetGRFCache, &M::SetGRFCache,
-                                              NewPlain<IGRFCache>()),
+        MakeSlot<IGRFCache, TStandInGrfCache>("GRFCache", &M::GetGRFCache, &M::SetGRFCache,
+                                              [] { return new TStandInGrfCache; }),
         MakeSlot<ISysAdminMgr, TStandInSysAdminMgr>("SysAdmin", &M::GetSysAdmin, &M::SetSysAdmin,
                                                     [] { return new TStandInSysAdminMgr; }),
         MakeSlot<IProcessControlMgr, Plain<IProcessControlMgr>>(

@@ -1,6 +1,7 @@
 // The drawing frame of graphic objects on real canvases: the draw modes and
 // the object bracket of a window canvas, the cross-out, the labels, the
 // colour and size helpers and the contours.
+#include "support/StandInGrfCache.h"
 #include "FakeTables.h"
 #include "TestObjects.h"
 #include "kernel/base/RotatedRect.h"
@@ -132,7 +133,7 @@ public:
 };
 
 // A cache that knows one palette per table name.
-class TFakeCache : public IGRFCache
+class TFakeCache : public TStandInGrfCache
 {
 public:
     std::shared_ptr<INVObject> CreateDefinition(TLayerType, const TIdaFullName& Table, uint8_t Kind, int32_t,

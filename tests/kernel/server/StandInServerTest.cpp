@@ -136,6 +136,26 @@ TEST_F(StandInAsc, AClearedHandlerAndAKindWithoutHandlerReceiveNothing)
     EXPECT_TRUE(got.Lines.isEmpty());
 }
 
+TEST_F(StandInAsc, AMessageToRecipientZeroReachesEveryConnectedClient)
+{
+    Client sender(Server, QStringLiteral("applic"));
+    Client first(Server, QStringLiteral("applic"));
+    Client second(Server, QStringLiteral("applic"));
+    ASSERT_TRUE(first.Login("novak", "heslo9"));
+    Received atSender, atFirst, atSecond;
+    sender.Asc->SetReceiveMessage(mtUpdateCache, atSender.Handler(mtUpdateCache));
+    first.Asc->SetReceiveMessage(mtUpdateCache, atFirst.Handler(mtUpdateCache));
+    second.Asc->SetReceiveMessage(mtUpdateCache, atSecond.Handler(mtUpdateCache));
+    karbo::test::LogCapture log;
+    sender.Asc->PostMessage(0, mtUpdateCache, QStringLiteral("Kind=130"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atFirst.Lines.size(), 1);
+    EXPECT_EQ(atSecond.Lines.size(), 1);
+    EXPECT_EQ(atSender.Lines.size(), 1);
+    EXPECT_TRUE(atFirst.Lines.value(0).endsWith(QStringLiteral(": Kind=130"))) << atFirst.Lines.value(0).toStdString();
+    EXPECT_TRUE(log.Lines().isEmpty());
+}
+
 TEST_F(StandInAsc, AMessageToAClientOnAnotherThreadRunsThere)
 {
     Client sender(Server, QStringLiteral("applic"));
