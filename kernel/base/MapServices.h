@@ -34,6 +34,7 @@ class IRightsMgr;
 class IldItem;
 class ILayerGRF;
 class ICodeBookMgr;
+class IMapWindows;
 class IReadCodeBookMgr;
 class IGrfObject;
 class INVObject;
@@ -369,6 +370,8 @@ public:
     virtual void CloseMapWindows() {}
     // The map windows; null from a program without any.
     virtual IMapWindowsPtr GetMapWindows() { return nullptr; }
+    // The list of the map windows; null from a registry without map windows.
+    virtual std::shared_ptr<IMapWindows> GetMapWindows() { return nullptr; }
 };
 
 // Operating-mode dispatcher.

@@ -117,9 +117,22 @@ struct TMapRectF
 };
 using pMapRectF = TMapRectF*;
 
-// One flag per map window, indexed by the window's number 0 to 3 (the kernel
-// has at most four map windows).
-using TWindowCheck = std::array<bool, 4>;
+// The number of a map window, 0 to 3 (the kernel has at most four map
+// windows); some callers set bit 128 on it, which names the same window.
+using TWinID = uint8_t;
+constexpr int WinIDCount = 4;
+// One flag per map window, indexed by the window's number.
+using TWindowCheck = std::array<bool, WinIDCount>;
+// The index of a window's entry in a per-window array: the number with bit
+// 128 cleared. False (and Index untouched) for a number that names no window.
+inline bool WinIDIndex(int WinID, int& Index)
+{
+    const int i = WinID & ~128;
+    if (i < 0 || i >= WinIDCount)
+        return false;
+    Index = i;
+    return true;
+}
 
 struct TAbscissa
 {

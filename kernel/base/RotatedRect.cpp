@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -214,6 +215,23 @@ TMapRectF InflateRectF(const TMapRectF& r, double dY, double dX)
     // Rot(Angle) of (dX, dY), as an offset (Y, X).
     const TMapCoordF d(dX * s + dY * c, dX * c - dY * s);
     return {r.P1 - d, r.P2 + d, r.Angle};
+}
+
+TMapCoordF RectBorderPoint(const TMapRectF& r, const TMapCoordF& p)
+{
+    const TMapCoordF c = RectCentre(r);
+    const TMapCoordF a = RotateAbout(r.P1, c, -r.Angle), b = RotateAbout(r.P2, c, -r.Angle);
+    const TMapCoordF q = RotateAbout(p, c, -r.Angle);
+    const double dY = q.Y - c.Y, dX = q.X - c.X;
+    if (dY == 0 && dX == 0)
+        return c;
+    // The ray leaves the box at the nearer of its two pairs of sides.
+    double t = std::numeric_limits<double>::infinity();
+    if (dY != 0)
+        t = std::min(t, std::fabs(b.Y - a.Y) / 2 / std::fabs(dY));
+    if (dX != 0)
+        t = std::min(t, std::fabs(b.X - a.X) / 2 / std::fabs(dX));
+    return RotateAbout(TMapCoordF(c.Y + dY * t, c.X + dX * t), c, r.Angle);
 }
 
 TMapRectF ScaleRectF(const TMapRectF& r, double k)

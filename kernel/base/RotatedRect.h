@@ -29,6 +29,9 @@ bool RectIntersect(const TMapRectF& r1, const TMapRectF& r2);
 TMapRectF GetRectIntersection(const TMapRectF& r1, const TMapRectF& r2);
 bool RectInRect(const TMapRectF& r1, const TMapRectF& r2);
 TMapRectF InflateRectF(const TMapRectF& r, double dY, double dX);
+// The point where the line from the rectangle's centre towards p meets its
+// border, in the rectangle's own turned axes; the centre for p at the centre.
+TMapCoordF RectBorderPoint(const TMapRectF& r, const TMapCoordF& p);
 TMapRectF ScaleRectF(const TMapRectF& r, double k);
 TMapRectF GetRectBounds(const TMapRectF& r);
 TMapRectF TransformRect(const TMapRectF& r, const TTransformation& tran);

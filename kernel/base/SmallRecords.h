@@ -93,7 +93,6 @@ struct TCrossOut
 };
 
 enum TTarget : uint8_t { twPaint, twPrint, twPreview, twIdent, twFind };
-using TWinID = uint8_t; // 0 to 3
 
 // Two bytes, also handled as one 16-bit value: WinID high, Target low.
 struct TTargetID

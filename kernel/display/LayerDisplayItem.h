@@ -12,6 +12,7 @@
 // releasing the root frees the whole tree. Main thread only.
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/MapTypes.h"
 #include "kernel/base/Xml.h"
 
 #include <QList>
@@ -27,9 +28,6 @@ class QPrinter;
 class QRect;
 class QSize;
 
-// The map window number, 0 to 3.
-using TWinID = int;
-constexpr TWinID WinIDCount = 4;
 
 // Which switch an event concerns.
 enum TWdaActionType { atDraw, atIdent, atActive };

@@ -190,3 +190,27 @@ TEST(RotatedRect, MismatchedAnglesAreReportedToTheUser)
     EXPECT_TRUE(shown[1].contains(QStringLiteral("RectInRect: nelze testovat pro různě natočené meze")));
     EXPECT_TRUE(shown[2].contains(QStringLiteral("GetRectIntersection: not AngleIsNull(Rect1.Angle)")));
 }
+
+TEST(RotatedRect, BorderPointTowardsAPoint)
+{
+    const TMapRectF r = R(0, 0, 10, 20);   // centre (5, 10), half sizes 5 and 10
+    ExpectCoord(RectBorderPoint(r, C(5, 40)), 5, 20);     // straight along X
+    ExpectCoord(RectBorderPoint(r, C(-15, 10)), 0, 10);   // straight along Y, backwards
+    ExpectCoord(RectBorderPoint(r, C(15, 30)), 10, 20);   // through the corner
+    ExpectCoord(RectBorderPoint(r, C(7, 30)), 6, 20);     // the X sides come first
+    ExpectCoord(RectBorderPoint(r, C(5, 10)), 5, 10);     // the centre itself
+    ExpectCoord(RectBorderPoint(r, C(6, 12)), 10, 20);    // a point inside gives the border beyond it
+
+    // The same rectangle turned by 90 degrees about its centre: its own X axis
+    // now runs along the map's Y axis.
+    const TMapCoordF c = C(5, 10);
+    const TMapRectF t = TransformRect(R(0, 0, 10, 20), [&] {
+        TTransformation tr;
+        tr.Rotation(c, Pi / 2);
+        return tr;
+    }());
+    ASSERT_NEAR(t.Angle, Pi / 2, 1e-6);
+    const TMapCoordF b = RectBorderPoint(t, C(5 + 100, 10));
+    EXPECT_NEAR(CoordDistance(b, c), 10, 1e-4);
+    EXPECT_NEAR(b.X, 10, 1e-4);
+}
