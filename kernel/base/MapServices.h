@@ -336,25 +336,6 @@ public:
 
 // Registry of the user interface: main form, menus, tool bars, tool windows
 // and map windows.
-// One map window.
-class IMapWindow
-{
-public:
-    virtual ~IMapWindow() = default;
-    // The part of the map the window shows, in map units.
-    virtual TMapRectF VisibleRect() = 0;
-};
-using IMapWindowPtr = std::shared_ptr<IMapWindow>;
-
-// The map windows of the program.
-class IMapWindows
-{
-public:
-    virtual ~IMapWindows() = default;
-    // The active map window; null when none is active.
-    virtual IMapWindowPtr ActiveWindow() = 0;
-};
-using IMapWindowsPtr = std::shared_ptr<IMapWindows>;
 
 class IMapGUI
 {
@@ -368,8 +349,6 @@ public:
     virtual void Deactivate() {}
     // Closes every open map window.
     virtual void CloseMapWindows() {}
-    // The map windows; null from a program without any.
-    virtual IMapWindowsPtr GetMapWindows() { return nullptr; }
     // The list of the map windows; null from a registry without map windows.
     virtual std::shared_ptr<IMapWindows> GetMapWindows() { return nullptr; }
 };

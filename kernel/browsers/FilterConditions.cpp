@@ -5,6 +5,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapServices.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
 #include "kernel/browsers/CodeBookMgr.h"
@@ -1055,11 +1056,12 @@ QString TFilterWizardDlg::FilterPrecompile(const QString& Filter)
     const IMapInterfacePtr map = Map;
     const IMapGUIPtr gui = map ? map->GetGUI() : nullptr;
     const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr active = windows ? windows->ActiveWindow() : nullptr;
+    const IMapWindowPtr active = windows ? windows->GetActiveWindow() : nullptr;
+    const IMapProjectionPtr view = active ? active->GetProjection() : nullptr;
     TMapRectF activeRect;
-    if (active)
-        activeRect = active->VisibleRect();
-    ReplaceRect(s, QStringLiteral("ACTIVERECT"), active ? &activeRect : nullptr, false);
+    if (view)
+        activeRect = view->BoundingRect();
+    ReplaceRect(s, QStringLiteral("ACTIVERECT"), view ? &activeRect : nullptr, false);
     const IAscPtr asc = map ? map->GetAsc() : nullptr;
     TMapRectF working;
     if (asc)

@@ -3,7 +3,9 @@
 // a real engine table.
 #include "BrowserFakes.h"
 #include "CodeBookFixture.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/browsers/FilterConditions.h"
+#include "kernel/display/MapProjection.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -496,17 +498,33 @@ TEST_F(FilterText, StoredFilterAndItsRestore)
 
 // ------------------------------------------------------------------ precompile
 
+// A view whose bounding rectangle is given, so that the rectangle's numbers
+// can be chosen freely.
+class TFixedView : public TMapProjection
+{
+public:
+    TFixedView() : TMapProjection(100, 100) {}
+    TMapRectF Rect;
+    TMapRectF BoundingRect() const override { return Rect; }
+};
 class TWindow : public IMapWindow
 {
 public:
-    TMapRectF Rect;
-    TMapRectF VisibleRect() override { return Rect; }
+    std::shared_ptr<TFixedView> View = std::make_shared<TFixedView>();
+    TMapRectF& Rect = View->Rect;
+    TWinID GetWinID() const override { return 1; }
+    IMapProjectionPtr GetProjection() const override { return View; }
+    void RedrawMap() override {}
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
 };
 class TWindows : public IMapWindows
 {
 public:
     IMapWindowPtr Active;
-    IMapWindowPtr ActiveWindow() override { return Active; }
+    IMapWindowPtr GetWindow(TWinID) const override { return Active; }
+    IMapWindowPtr GetActiveWindow() const override { return Active; }
+    void RedrawModes() override {}
 };
 class TGui : public IMapGUI
 {

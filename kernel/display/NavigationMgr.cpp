@@ -1,0 +1,182 @@
+#include "kernel/display/NavigationMgr.h"
+
+#include "kernel/base/Transformation.h"
+#include "kernel/display/MapFurniture.h"
+
+const QString NavigationPositionNames[npRightBottom + 1] = {
+    QStringLiteral("vlevo nahoře"), QStringLiteral("vpravo nahoře"), QStringLiteral("vlevo dole"),
+    QStringLiteral("vpravo dole")};
+const QString RoseNorthNames[rnAstronomical + 1] = {QStringLiteral("Osa JTSK"), QStringLiteral("Astronomický sever")};
+
+const TNavigationCfgRec NavigationCfgDefault = {
+    {true, true, true, true}, npRightTop,       rnJTSK,          {60, muPoint}, {1, muPoint}, 128,
+    {true, true, true, true}, npRightBottom,    {120, muPoint},  {30, muPoint}, {1, muPoint}, {8, muPoint},
+    128};
+
+namespace {
+
+const QString TagRose = QStringLiteral("Rose");
+const QString TagScale = QStringLiteral("Scale");
+
+// Local points measured from the view's centre along the window's own axes
+// at double size: Y = W is the left edge, Y = -W the right one, X = -H the
+// top edge and X = H the bottom one, whatever the view's rotation.
+TTransformation LocalFrame(const IMapProjection& pr)
+{
+    const TMapCoordF c = pr.Center();
+    TTransformation t;
+    t.Move(c);
+    t.Rotation(c, -pr.Rotation());
+    t.Zoom(c, 0.5, 0.5);
+    return t;
+}
+
+bool IsWindowSet(const TWindowCheck& Check, TWinID WinID)
+{
+    int w = 0;
+    return WinIDIndex(WinID, w) && Check[w];
+}
+
+void SetWindow(TWindowCheck& Check, TWinID WinID, bool Value)
+{
+    int w = 0;
+    if (WinIDIndex(WinID, w))
+        Check[w] = Value;
+}
+
+} // namespace
+
+bool TNavigationMgr::GetRoseDraw(TWinID Index) const
+{
+    return IsWindowSet(FCfg.RoseDraw, Index);
+}
+
+bool TNavigationMgr::GetScaleDraw(TWinID Index) const
+{
+    return IsWindowSet(FCfg.ScaleDraw, Index);
+}
+
+bool TNavigationMgr::RoseCenter(const IMapProjection& pr, uint8_t Position, const TMapSize& Size,
+                                TMapCoordF& Center)
+{
+    const double W = pr.ViewWidth(), H = pr.ViewHeight(), s = pr.MapSize(Size);
+    double u = 0, v = 0;
+    switch (Position) {
+    case npLeftTop:
+        u = W - 1.5 * s, v = 1.5 * s - H;
+        break;
+    case npRightTop:
+        u = 1.5 * s - W, v = 1.5 * s - H;
+        break;
+    case npLeftBottom:
+        u = W - 1.5 * s, v = H - 1.5 * s;
+        break;
+    case npRightBottom:
+        u = 1.5 * s - W, v = H - 1.5 * s;
+        break;
+    default:
+        return false;
+    }
+    Center = LocalFrame(pr).T(u, v);
+    return true;
+}
+
+bool TNavigationMgr::ScaleAnchor(const IMapProjection& pr, uint8_t Position, const TMapSize& Width,
+                                 const TMapSize& Height, TMapCoordF& Anchor)
+{
+    const double W = pr.ViewWidth(), H = pr.ViewHeight(), hs = pr.MapSize(Height), ws = pr.MapSize(Width);
+    double u = 0, v = 0;
+    switch (Position) {
+    case npLeftTop:
+        u = W - 0.5 * hs - 2 * ws, v = 0.5 * hs - H;
+        break;
+    case npRightTop:
+        u = 0.5 * hs - W, v = 0.5 * hs - H;
+        break;
+    case npLeftBottom:
+        u = W - 0.5 * hs - 2 * ws, v = H - 2 * hs;
+        break;
+    case npRightBottom:
+        u = 0.5 * hs - W, v = H - 2 * hs;
+        break;
+    default:
+        return false;
+    }
+    Anchor = LocalFrame(pr).T(u, v);
+    return true;
+}
+
+void TNavigationMgr::Draw(TWinID WinID, IMapCanvas& MC)
+{
+    const IMapProjection& pr = *MC.Projection();
+    TMapCoordF at;
+    if (GetRoseDraw(WinID) && FCfg.RoseNorth <= rnAstronomical && RoseCenter(pr, FCfg.RosePosition, FCfg.RoseSize, at))
+        DrawNorthArrow(MC, at, TRoseNorth(FCfg.RoseNorth), FCfg.RoseSize, FCfg.RosePenWidth, FCfg.RoseShadeOpacity);
+    if (GetScaleDraw(WinID) && ScaleAnchor(pr, FCfg.ScalePosition, FCfg.ScaleWidth, FCfg.ScaleHeight, at))
+        DrawScale(MC, muMeter, at, FCfg.ScaleWidth, FCfg.ScaleHeight, FCfg.ScalePenWidth, FCfg.ScaleFontSize,
+                  FCfg.ScaleShadeOpacity);
+}
+
+void TNavigationMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    const TNavigationCfgRec& d = NavigationCfgDefault;
+    const QString rose = Section + QStringLiteral("\\Rose"), scale = Section + QStringLiteral("\\Scale");
+    FCfg.RoseDraw = Cfg->ReadMapWindowCheck(rose, QStringLiteral("Draw"), true);
+    FCfg.RosePosition = Cfg->ReadByte(rose, QStringLiteral("Position"), d.RosePosition);
+    FCfg.RoseNorth = Cfg->ReadByte(rose, QStringLiteral("North"), d.RoseNorth);
+    FCfg.RoseSize = Cfg->ReadMapSize(rose, QStringLiteral("Size"), d.RoseSize);
+    FCfg.RosePenWidth = Cfg->ReadMapSize(rose, QStringLiteral("PenWidth"), d.RosePenWidth);
+    FCfg.RoseShadeOpacity = Cfg->ReadByte(rose, QStringLiteral("ShadeOpacity"), d.RoseShadeOpacity);
+    FCfg.ScaleDraw = Cfg->ReadMapWindowCheck(scale, QStringLiteral("Draw"), true);
+    FCfg.ScalePosition = Cfg->ReadByte(scale, QStringLiteral("Position"), d.ScalePosition);
+    FCfg.ScaleWidth = Cfg->ReadMapSize(scale, QStringLiteral("Width"), d.ScaleWidth);
+    FCfg.ScaleHeight = Cfg->ReadMapSize(scale, QStringLiteral("Height"), d.ScaleHeight);
+    FCfg.ScalePenWidth = Cfg->ReadMapSize(scale, QStringLiteral("PenWidth"), d.ScalePenWidth);
+    FCfg.ScaleFontSize = Cfg->ReadMapSize(scale, QStringLiteral("FontSize"), d.ScaleFontSize);
+    FCfg.ScaleShadeOpacity = Cfg->ReadByte(scale, QStringLiteral("ShadeOpacity"), d.ScaleShadeOpacity);
+}
+
+void TNavigationMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    const QString rose = Section + QStringLiteral("\\Rose"), scale = Section + QStringLiteral("\\Scale");
+    Cfg->WriteMapWindowCheck(rose, QStringLiteral("Draw"), FCfg.RoseDraw);
+    Cfg->WriteByte(rose, QStringLiteral("Position"), FCfg.RosePosition);
+    Cfg->WriteByte(rose, QStringLiteral("North"), FCfg.RoseNorth);
+    Cfg->WriteMapSize(rose, QStringLiteral("Size"), FCfg.RoseSize);
+    Cfg->WriteMapSize(rose, QStringLiteral("PenWidth"), FCfg.RosePenWidth);
+    Cfg->WriteByte(rose, QStringLiteral("ShadeOpacity"), FCfg.RoseShadeOpacity);
+    Cfg->WriteMapWindowCheck(scale, QStringLiteral("Draw"), FCfg.ScaleDraw);
+    Cfg->WriteByte(scale, QStringLiteral("Position"), FCfg.ScalePosition);
+    Cfg->WriteMapSize(scale, QStringLiteral("Width"), FCfg.ScaleWidth);
+    Cfg->WriteMapSize(scale, QStringLiteral("Height"), FCfg.ScaleHeight);
+    Cfg->WriteMapSize(scale, QStringLiteral("PenWidth"), FCfg.ScalePenWidth);
+    Cfg->WriteMapSize(scale, QStringLiteral("FontSize"), FCfg.ScaleFontSize);
+    Cfg->WriteByte(scale, QStringLiteral("ShadeOpacity"), FCfg.ScaleShadeOpacity);
+}
+
+void TNavigationMgr::WDADefine(const IldItemPtr& RootItem)
+{
+    const auto self = shared_from_this();
+    AddOverlayItem(self, RootItem, TagRose, QStringLiteral("Směrová růžice"), QStringLiteral("paint\\rose"), false);
+    AddOverlayItem(self, RootItem, TagScale, QStringLiteral("Měřítko"), QStringLiteral("paint\\scale"), false);
+}
+
+bool TNavigationMgr::WDALoadValue(TWdaActionType, const IldItemPtr& Item, TWinID WinID) const
+{
+    const QVariant tag = Item ? Item->Tag() : QVariant();
+    if (tag == QVariant(TagRose))
+        return GetRoseDraw(WinID);
+    if (tag == QVariant(TagScale))
+        return GetScaleDraw(WinID);
+    return false;
+}
+
+void TNavigationMgr::WDASaveValue(TWdaActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
+{
+    const QVariant tag = Item ? Item->Tag() : QVariant();
+    if (tag == QVariant(TagRose))
+        SetWindow(FCfg.RoseDraw, WinID, Value);
+    else if (tag == QVariant(TagScale))
+        SetWindow(FCfg.ScaleDraw, WinID, Value);
+    RedrawMapOverlays();
+}
