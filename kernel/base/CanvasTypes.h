@@ -120,6 +120,17 @@ struct TMCBrushData
     uint32_t BgColor = 0;
 };
 
+// The look of highlighted objects: an extra outline and filling drawn over them.
+struct THighLightedCfgRec
+{
+    bool Use = false;
+    TMCDashStyle OutlineDashStyle = dsSolid;
+    TMapSize OutlineWidth;
+    uint32_t OutlineColor = 0;
+    uint32_t FillingColor = 0;
+    friend bool operator==(const THighLightedCfgRec&, const THighLightedCfgRec&) = default;
+};
+
 struct TMCFontData
 {
     QString Name;

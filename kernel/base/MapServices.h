@@ -111,15 +111,28 @@ public:
     virtual void FreeLayers() {}
 };
 
-// How one kind of highlighted object (selected, identified, located) is
-// drawn.
+// The look of one kind of highlighted objects (selected, identified, found),
+// made from a default record by its owner. Reads and writes act on the
+// current settings only.
 class IHighLightedCfg
 {
 public:
     virtual ~IHighLightedCfg() = default;
     virtual bool GetUse() const = 0;
-    // The current settings as one record.
+    virtual void SetUse(bool Value) = 0;
     virtual THighLightedCfgRec GetCfg() const = 0;
+    virtual void SetCfg(const THighLightedCfgRec& Value) = 0;
+    virtual uint32_t GetFillingColor() const = 0;
+    virtual TMCDashStyle GetOutlineDashStyle() const = 0;
+    virtual uint32_t GetOutlineColor() const = 0;
+    virtual TMapSize GetOutlineWidth() const = 0;
+    virtual void SetFillingColor(uint32_t Value) = 0;
+    virtual void SetOutlineDashStyle(TMCDashStyle Value) = 0;
+    virtual void SetOutlineColor(uint32_t Value) = 0;
+    virtual void SetOutlineWidth(const TMapSize& Value) = 0;
+    // Every key missing from the section reads as the default record's value.
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
 };
 using IHighLightedCfgPtr = std::shared_ptr<IHighLightedCfg>;
 

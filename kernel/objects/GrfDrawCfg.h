@@ -118,3 +118,6 @@ struct TGrfDrawCfg
     IObjLinkTablePtr StylesLinkTable;
     TGrfObjectCfg Obj;
 };
+
+// The draw configuration with every field empty or zero.
+inline const TGrfDrawCfg EmptyGrfDrawCfg{};

@@ -116,7 +116,19 @@ class TFakeHighlight : public IHighLightedCfg
 {
 public:
     bool GetUse() const override { return Rec.Use; }
+    void SetUse(bool Value) override { Rec.Use = Value; }
     THighLightedCfgRec GetCfg() const override { return Rec; }
+    void SetCfg(const THighLightedCfgRec& Value) override { Rec = Value; }
+    uint32_t GetFillingColor() const override { return Rec.FillingColor; }
+    TMCDashStyle GetOutlineDashStyle() const override { return Rec.OutlineDashStyle; }
+    uint32_t GetOutlineColor() const override { return Rec.OutlineColor; }
+    TMapSize GetOutlineWidth() const override { return Rec.OutlineWidth; }
+    void SetFillingColor(uint32_t Value) override { Rec.FillingColor = Value; }
+    void SetOutlineDashStyle(TMCDashStyle Value) override { Rec.OutlineDashStyle = Value; }
+    void SetOutlineColor(uint32_t Value) override { Rec.OutlineColor = Value; }
+    void SetOutlineWidth(const TMapSize& Value) override { Rec.OutlineWidth = Value; }
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
     THighLightedCfgRec Rec{false, dsSolid, {3, muPixel}, HighlightOutline, 0xFF00FFFFu};
 };
 
