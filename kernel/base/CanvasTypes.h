@@ -142,17 +142,6 @@ struct TMCFontData
     uint32_t HatchColor = 0;
 };
 
-// The look of one kind of highlighted object: whether it is drawn, and the
-// outline and filling it is drawn with (ARGB colours).
-struct THighLightedCfgRec
-{
-    bool Use = false;
-    TMCDashStyle OutlineDashStyle = dsSolid;
-    TMapSize OutlineWidth;
-    uint32_t OutlineColor = 0;
-    uint32_t FillingColor = 0;
-};
-
 // Czech captions, indexed by the enumerations.
 extern const QString PointTypeNames[ptFullCircle + 1];
 extern const QString PointSizeNames[ps19 + 1];

@@ -623,6 +623,7 @@ public:
     virtual void BeforeLabelPaint(IGrfObject& GrfObj, const TGrfDrawCfg& Cfg, QString& Text)
     {
         (void)GrfObj, (void)Cfg, (void)Text;
+    }
     // How filters treat the specification of graphic objects: 0 not at all,
     // 1 as a number, 2 as a picked code.
     virtual int GrfSpecifMode() { return 0; }

@@ -31,6 +31,8 @@ public:
         Colors.clear();
     }
     TPalette GetPalette() const override { return Colors; }
+    int GetColorCount() const override { return int(Colors.size()); }
+    uint32_t GetColor(int Index) const override { return Colors[Index].Color; }
     void LoadFromDataDyn(IStream& Data) override
     {
         TStreamReader R(Data, &ShortRead);
