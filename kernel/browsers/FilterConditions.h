@@ -80,7 +80,7 @@ public:
     // Value entry: what the user entered for a condition. Each sets Value,
     // and where the condition asks for it Text and Filter.
     // Whole numbers: integer comparisons, crossings, relative dates, times,
-    // days and work days, specification numbers.
+    // days and work days, specif codes.
     void EnterInteger(TFilterNode& Condition, int64_t Value);
     void EnterFloat(TFilterNode& Condition, double Value);
     void EnterText(TFilterNode& Condition, const QString& Value);

@@ -193,7 +193,7 @@ TEST(FilterCatalogueLayers, FieldsSortByLeadingNumberThenCzechText)
     EXPECT_EQ(texts, (QStringList{"cesta", "Čas", "Hlava", "Chata", "2 Kód", "10 Datum"}));
 }
 
-// The application's specification mode and special filters.
+// The application's specif-code mode and special filters.
 class TSpecialApp : public TFakeApp
 {
 public:
@@ -222,7 +222,7 @@ public:
     std::shared_ptr<ILayerComm> GetLayer(TLayerType Type) override { return Type == ltStn ? Stn : nullptr; }
 };
 
-TEST(FilterCatalogueLayers, SpecificationModesSpecialFiltersAndLayerLists)
+TEST(FilterCatalogueLayers, SpecifModesSpecialFiltersAndLayerLists)
 {
     auto map = TMapInterface::Create();
     auto layers = std::make_shared<TFilterLayers>();
