@@ -624,7 +624,7 @@ public:
     {
         (void)GrfObj, (void)Cfg, (void)Text;
     }
-    // How filters treat the specification of graphic objects: 0 not at all,
+    // How filters treat the specif codes of graphic objects: 0 not at all,
     // 1 as a number, 2 as a picked code.
     virtual int GrfSpecifMode() { return 0; }
     virtual QString GrfSpecifAsText(int64_t Specif) { return QString::number(Specif); }

@@ -199,24 +199,24 @@ void TCfgUniFrm::NewLabel(const QString& Name, int Row, int Column, const QStrin
 }
 
 TcrNumericEdit* TCfgUniFrm::NewNumber(const QString& Name, int Row, int Column, const QString& Hint,
-                                      const TNumberSpec& Spec, bool Notify)
+                                      const TNumberLook& Look, bool Notify)
 {
     TcrNumericEdit* edit;
-    if (Spec.Increment != 0) {
+    if (Look.Increment != 0) {
         auto* spin = NewControl<TcrSpinEdit>(Name, Row, Column, Hint);
-        spin->SetIncrement(Spec.Increment);
+        spin->SetIncrement(Look.Increment);
         spin->SetAllowUserInput(true);
         edit = spin;
     } else {
         edit = NewControl<TcrNumericEdit>(Name, Row, Column, Hint);
     }
-    edit->SetNumberType(Spec.Type);
+    edit->SetNumberType(Look.Type);
     edit->SetDisplayFormat(ffNumber);
-    edit->SetDecimal(Spec.Decimals);
-    edit->SetMinValue(Spec.Min);
-    edit->SetMaxValue(Spec.Max);
-    edit->SetAlignment(Spec.Alignment);
-    edit->resize(Spec.Width, edit->sizeHint().height());
+    edit->SetDecimal(Look.Decimals);
+    edit->SetMinValue(Look.Min);
+    edit->SetMaxValue(Look.Max);
+    edit->SetAlignment(Look.Alignment);
+    edit->resize(Look.Width, edit->sizeHint().height());
     if (Notify) {
         const int n = Row * 2 + Column;
         connect(edit, &QLineEdit::textChanged, this, [this, n] { ItemChange(n); });

@@ -174,7 +174,7 @@ private:
     T* NewControl(const QString& Name, int Row, int Column, const QString& Hint);
     // A numeric edit, a spin edit when it has an increment; its changes
     // mark the item unless Notify is false.
-    struct TNumberSpec
+    struct TNumberLook
     {
         TNumberType Type;
         int Decimals;
@@ -184,7 +184,7 @@ private:
         int Width;
         Qt::Alignment Alignment;
     };
-    TcrNumericEdit* NewNumber(const QString& Name, int Row, int Column, const QString& Hint, const TNumberSpec& Spec,
+    TcrNumericEdit* NewNumber(const QString& Name, int Row, int Column, const QString& Hint, const TNumberLook& Look,
                               bool Notify = true);
     // The combo edit of the cell; its button runs OnButton.
     TcrComboEdit* NewButtonEdit(int Row, int Column, const QString& Hint, int Width, bool AllowUserInput,

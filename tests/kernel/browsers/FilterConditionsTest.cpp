@@ -228,9 +228,9 @@ TEST(FilterCatalogueLayers, SpecifModesSpecialFiltersAndLayerLists)
     auto layers = std::make_shared<TFilterLayers>();
     map->SetLayers(layers);
     Map = map;
-    const TidaFields fields{Field("Specif", idaInt32), Field("Spec", idaInt32), Field("Prov", idaInt32),
+    const TidaFields fields{Field("Specif", idaInt32), Field("Zvl", idaInt32), Field("Prov", idaInt32),
                             Field("Net", idaInt64)};
-    const TWizardFields wizards{Wizard("Specif", wtGrfSpecif), Wizard("Spec", wtSpecial), Wizard("Prov", wtStnProvider),
+    const TWizardFields wizards{Wizard("Specif", wtGrfSpecif), Wizard("Zvl", wtSpecial), Wizard("Prov", wtStnProvider),
                                 Wizard("Net", wtStnStreetNetType)};
     for (int mode : {0, 1, 2}) {
         layers->App->Mode = mode;
@@ -252,9 +252,9 @@ TEST(FilterCatalogueLayers, SpecifModesSpecialFiltersAndLayerLists)
     }
     TFilterTree tree;
     tree.Build(fields, wizards);
-    const TFilterNode* special = tree.FindCondition("Spec", "S1");
+    const TFilterNode* special = tree.FindCondition("Zvl", "S1");
     ASSERT_TRUE(special);
-    EXPECT_EQ(special->Data.Text, "Zvláštní Spec");
+    EXPECT_EQ(special->Data.Text, "Zvláštní Zvl");
     EXPECT_EQ(special->Data.WideText, "Zvláštní široký");
     EXPECT_EQ(special->Data.Filter, "%FDS%>100");
     EXPECT_EQ(Keys(*tree.FindField("Prov")), "Name7");
