@@ -133,6 +133,13 @@ public:
     // Every key missing from the section reads as the default record's value.
     virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
     virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    // Its page in the configuration dialog, editing the keys of Section; a
+    // look that offers no page registers none.
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                       const QString& Caption, const QString& Description)
+    {
+        (void)Cfg, (void)Section, (void)Caption, (void)Description;
+    }
 };
 using IHighLightedCfgPtr = std::shared_ptr<IHighLightedCfg>;
 

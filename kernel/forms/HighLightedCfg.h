@@ -5,6 +5,8 @@
 // the defaults; it loads and saves its five keys under the owner's section.
 #include "kernel/base/MapServices.h"
 
+class ICfgUniFrame;
+
 class THighLightedCfg : public IHighLightedCfg
 {
 public:
@@ -29,10 +31,17 @@ public:
     // A stored dash style that is none of the canvas's styles reads as the default.
     void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
     void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    // A page of five editors whose declared defaults are this object's.
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section, const QString& Caption,
+                               const QString& Description) override;
+    // Fills the page with the five editors.
+    void ConfigurationActivated(ICfgUniFrame& UniFrame) const { DeclarePage(UniFrame, FDef); }
 
     const THighLightedCfgRec& Default() const { return FDef; }
 
 private:
+    static void DeclarePage(ICfgUniFrame& UniFrame, const THighLightedCfgRec& Default);
+
     THighLightedCfgRec FCfg;
     const THighLightedCfgRec FDef;
 };

@@ -26,6 +26,15 @@ public:
         });
         Page->Activate();
     }
+    // The page of a service's registration, as the dialog opens it.
+    explicit TCfgPageHost(const TRegisterFrame& Frame)
+        : TCfgPageHost(Frame.Section, Frame.Caption, [Handler = Frame.OnActivate](ICfgUniFrame& UniFrame) {
+              if (Handler)
+                  Handler(UniFrame);
+          })
+    {
+        Page->SetDescription(Frame.Description);
+    }
 
     void Load(const IMapCfgStoragePtr& Cfg) { Page->Load(Cfg); }
     // The page's Save into a new empty store, merged into Stored; the new
