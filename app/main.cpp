@@ -5,6 +5,7 @@
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "platform/appserver/AppServerLibrary.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         return AppServerSetup(Error);
     };
     RegisterKernelStartupPieces();
+    RegisterGrfObjectClasses();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

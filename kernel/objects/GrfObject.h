@@ -434,3 +434,12 @@ private:
     // The section being read, for the read errors.
     uint8_t FReadingTag = dynEnd;
 };
+
+// The draw configuration under which an object's attributes by kind report
+// its style: the graphic-file layer's for the object's table, the default
+// one without the registry or the layer.
+TGrfDrawCfg AttributeDrawCfg(const TIdaFullName& Table);
+// A size as the attributes by kind give it: "0.6 pt"; text without a blank
+// reads as 0.0 m.
+QVariant MapSizeAttrValue(const TMapSize& Size);
+TMapSize MapSizeFromAttr(const QVariant& Value);

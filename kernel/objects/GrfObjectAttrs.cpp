@@ -17,22 +17,6 @@
 
 namespace {
 
-QVariant MapSizeToVariant(const TMapSize& Size)
-{
-    return QString(FloatToStrDot(3, Size.Size) + QLatin1Char(' ') + MapUnitSigns[Size.Units]);
-}
-
-// The number before the first blank and the unit sign after it; text
-// without a blank is no size.
-TMapSize VariantToMapSize(const QVariant& Value)
-{
-    const QString Text = VarToStr(Value);
-    const qsizetype Blank = Text.indexOf(QLatin1Char(' '));
-    if (Blank < 0)
-        return TMapSize{0, muMeter};
-    return TMapSize{StrToFloatDefDot(Text.left(Blank), 0), StrToMapUnit(Text.mid(Blank + 1))};
-}
-
 // The configuration of the thread's graphic-file layer; null without the
 // registry, the layer manager or the layer.
 ILayerGRFCfgPtr GrfLayerCfg()
@@ -79,6 +63,24 @@ void ApplyStyleOf(const TGrfDrawCfg& Cfg, const QString& StyleName, Apply&& Appl
 
 } // namespace
 
+TGrfDrawCfg AttributeDrawCfg(const TIdaFullName& Table) { return LayerDrawCfg(Table); }
+
+QVariant MapSizeAttrValue(const TMapSize& Size)
+{
+    return QString(FloatToStrDot(3, Size.Size) + QLatin1Char(' ') + MapUnitSigns[Size.Units]);
+}
+
+// The number before the first blank and the unit sign after it; text
+// without a blank is no size.
+TMapSize MapSizeFromAttr(const QVariant& Value)
+{
+    const QString Text = VarToStr(Value);
+    const qsizetype Blank = Text.indexOf(QLatin1Char(' '));
+    if (Blank < 0)
+        return TMapSize{0, muMeter};
+    return TMapSize{StrToFloatDefDot(Text.left(Blank), 0), StrToMapUnit(Text.mid(Blank + 1))};
+}
+
 QVariant TGrfObject::GetAttributeByKind(TGrfAttrKind Kind)
 {
     const bool BaseKind = Kind == akStyle || (Kind >= akCrossOutKind && Kind <= akLabelOpacity);
@@ -96,7 +98,7 @@ QVariant TGrfObject::GetAttributeByKind(TGrfAttrKind Kind)
     case akCrossOutKind:
         return int(FCrossOut.Kind);
     case akCrossOutLineWidth:
-        return MapSizeToVariant(FCrossOut.LineWidth);
+        return MapSizeAttrValue(FCrossOut.LineWidth);
     case akCrossOutLineColor:
         return int(FCrossOut.LineColor);
     case akCrossOutLineOpacity:
@@ -114,7 +116,7 @@ QVariant TGrfObject::GetAttributeByKind(TGrfAttrKind Kind)
     case akLabelFontName:
         return LabelDisplay.FontName;
     case akLabelFontHeight:
-        return MapSizeToVariant(LabelDisplay.Height);
+        return MapSizeAttrValue(LabelDisplay.Height);
     case akLabelFontStyles:
         return FontStylesToVariant(LabelDisplay.FontStyles);
     case akLabelHorzJustification:
@@ -146,7 +148,7 @@ void TGrfObject::SetAttributeByKind(TGrfAttrKind Kind, const QVariant& Value)
         FCrossOut.Kind = TCrossKind(int(VarToInt64(Value)));
         break;
     case akCrossOutLineWidth:
-        FCrossOut.LineWidth = VariantToMapSize(Value);
+        FCrossOut.LineWidth = MapSizeFromAttr(Value);
         break;
     case akCrossOutLineColor:
         FCrossOut.LineColor = TPaletteColor(int(VarToInt64(Value)));
@@ -175,7 +177,7 @@ void TGrfObject::SetAttributeByKind(TGrfAttrKind Kind, const QVariant& Value)
         FLabelDisplay.FontName = VarToStr(Value);
         break;
     case akLabelFontHeight:
-        FLabelDisplay.Height = VariantToMapSize(Value);
+        FLabelDisplay.Height = MapSizeFromAttr(Value);
         break;
     case akLabelFontStyles:
         FLabelDisplay.FontStyles = VariantToFontStyles(Value);

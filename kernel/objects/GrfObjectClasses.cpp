@@ -1,0 +1,5 @@
+#include "kernel/objects/GrfObjectClasses.h"
+
+#include "kernel/objects/ObjLine.h"
+
+void RegisterGrfObjectClasses() { RegisterObjLine(); }

@@ -1,0 +1,160 @@
+#pragma once
+// TObjLine: the graphic object of kind 2, polylines ("elements") of map
+// points sharing one line display, with a traffic direction and an optional
+// stationing. Its description section holds at most 65,535 elements of at
+// most 65,535 points; memory holds any number, and a line beyond those limits
+// fails its save (nothing half-written) while AsPileElements splits it.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/objects/LineDisplay.h"
+
+class IObjLine : public virtual IObjLineDisplay
+{
+public:
+    virtual int GetElementCount() const = 0;
+    virtual void SetElementCount(int Value) = 0;
+    virtual int GetCoordCount(int ElmInd) const = 0;
+    virtual void SetCoordCount(int ElmInd, int Count) = 0;
+    virtual TMapCoordF GetCoord(int ElmInd, int CoordInd) const = 0;
+    virtual void SetCoord(int ElmInd, int CoordInd, const TMapCoordF& MapCoord) = 0;
+    virtual TDynCoordFArray GetElementCoords(int ElmInd) const = 0;
+    virtual void SetElementCoords(int ElmInd, const TDynCoordFArray& Value) = 0;
+    virtual TMapCoordF GetElementFirstCoord(int ElmInd) const = 0;
+    virtual TMapCoordF GetElementLastCoord(int ElmInd) const = 0;
+    virtual TMapCoordF GetElementPrelastCoord(int ElmInd) const = 0;
+    virtual int GetTotalCoordCount() const = 0;
+    virtual TLines GetElements() const = 0;
+    virtual void SetElements(const TLines& Value) = 0;
+    virtual TDynCoordFArray GetElement(int ElmInd) const = 0;
+    virtual void SetElement(int ElmInd, const TDynCoordFArray& Value) = 0;
+    virtual TTrafficDirection GetTrafficDirection() const = 0;
+    virtual void SetTrafficDirection(TTrafficDirection Value) = 0;
+    virtual TStationing GetStationing() const = 0;
+    virtual void SetStationing(const TStationing& Value) = 0;
+    virtual bool GetStatDraw() const = 0;
+    virtual void SetStatDraw(bool Value) = 0;
+    virtual void CoordsSwapAll() = 0;
+    virtual int ElementAdd(const TDynCoordFArray& Coords) = 0;
+    virtual void ElementsAdd(const TLines& Elements) = 0;
+    virtual void ElementInsert(int ElmInd, const TDynCoordFArray& Coords) = 0;
+    virtual void ElementDelete(int ElmInd) = 0;
+    virtual void ElementsCombine() = 0;
+    virtual int CoordAdd(int ElmInd, const TMapCoordF& Coord) = 0;
+    virtual void CoordInsert(int ElmInd, int CoordInd, const TMapCoordF& Coord) = 0;
+    virtual void CoordDelete(int ElmInd, int CoordInd) = 0;
+    virtual void CoordSwapAll(int ElmInd) = 0;
+    virtual double LineLength() = 0;
+    virtual double ElementLength(int ElmInd) = 0;
+    virtual void Reduce(bool ElementsConstruct, double MaxSize) = 0;
+    virtual bool Correct() = 0;
+};
+using IObjLinePtr = std::shared_ptr<IObjLine>;
+
+// A stationing is present when Stat2 > Stat1 or either is no number.
+bool StationingPresent(const TStationing& S);
+
+class TObjLine : public TObjLineDisplay, public virtual IObjLine
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TObjLine"); }
+
+    // Kind 2, two-way, no stationing, stationing drawn, no elements.
+    void Clear() override;
+    // The source must be a line (EIntfCastError otherwise).
+    void Assign(const IMapObject& Source) override;
+    void ClearDescription() override;
+
+    // ---- elements and points; a bad index shows its error (only logged in
+    // quiet mode) and changes nothing ----
+    int GetElementCount() const override { return int(FDescription.size()); }
+    void SetElementCount(int Value) override;
+    int GetCoordCount(int ElmInd) const override;
+    void SetCoordCount(int ElmInd, int Count) override;
+    TMapCoordF GetCoord(int ElmInd, int CoordInd) const override;
+    void SetCoord(int ElmInd, int CoordInd, const TMapCoordF& MapCoord) override;
+    TDynCoordFArray GetElementCoords(int ElmInd) const override;
+    void SetElementCoords(int ElmInd, const TDynCoordFArray& Value) override;
+    TMapCoordF GetElementFirstCoord(int ElmInd) const override;
+    TMapCoordF GetElementLastCoord(int ElmInd) const override;
+    TMapCoordF GetElementPrelastCoord(int ElmInd) const override;
+    int GetTotalCoordCount() const override;
+    TLines GetElements() const override { return FDescription; }
+    void SetElements(const TLines& Value) override { FDescription = Value; }
+    TDynCoordFArray GetElement(int ElmInd) const override;
+    void SetElement(int ElmInd, const TDynCoordFArray& Value) override;
+    TTrafficDirection GetTrafficDirection() const override { return FTrafficDirection; }
+    void SetTrafficDirection(TTrafficDirection Value) override { FTrafficDirection = Value; }
+    TStationing GetStationing() const override { return FStationing; }
+    void SetStationing(const TStationing& Value) override { FStationing = Value; }
+    bool GetStatDraw() const override { return FStatDraw; }
+    void SetStatDraw(bool Value) override { FStatDraw = Value; }
+    void CoordsSwapAll() override;
+    int ElementAdd(const TDynCoordFArray& Coords) override;
+    void ElementsAdd(const TLines& Elements) override;
+    void ElementInsert(int ElmInd, const TDynCoordFArray& Coords) override;
+    void ElementDelete(int ElmInd) override;
+    void ElementsCombine() override;
+    int CoordAdd(int ElmInd, const TMapCoordF& Coord) override;
+    void CoordInsert(int ElmInd, int CoordInd, const TMapCoordF& Coord) override;
+    void CoordDelete(int ElmInd, int CoordInd) override;
+    void CoordSwapAll(int ElmInd) override;
+    double LineLength() override;
+    double ElementLength(int ElmInd) override;
+    void Reduce(bool ElementsConstruct, double MaxSize) override;
+    bool Correct() override;
+
+    // ---- stored forms ----
+    // Version 2; more than 65,535 elements or points in one element raise
+    // EObjectWriteError before anything is written.
+    void SaveDescription(IStream& Data) override;
+    // Versions 0 to 2 (no version byte for an object stored as 0.0); another
+    // raises "neznámá verze popisu tvaru (n)". Counts are checked against the
+    // bytes left; the elements are taken only when the whole list was read.
+    void LoadDescription(IStream& Data) override;
+    // The element "description" under ObjNode.
+    void SaveDescription(const IXmlNodePtr& ObjNode);
+    // Nothing without "description"; "ver" other than 1 leaves the line
+    // empty. A count above the children present reads those present and
+    // logs a WRN line.
+    void LoadDescription(const IXmlNodePtr& ObjNode);
+
+    // ---- geometry ----
+    TMapRectF Rect(float Angle) override;
+    TLines BasicContour() override { return FDescription; }
+    double InArea(const TLines& Area) override;
+    // The other object must be a line (EIntfCastError otherwise).
+    double Overlap(IGrfObject& GrfObj) override;
+    void Transformation(const TTransformation& Tran) override;
+    // One pile line per element with the standard pen; elements of more than
+    // 65,535 points are split into pieces sharing their end points.
+    TPileElements AsPileElements() override;
+
+    // ---- drawing ----
+    void DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode) override;
+    void DrawSample(IMapCanvas& MC) override;
+
+protected:
+    bool ExistDescription() override;
+    void InfoDescription(QStringList& Info) override;
+    IMapObjectPtr NewInstance() const override { return NewMapObject<TObjLine>(); }
+
+    TLines FDescription;
+    TTrafficDirection FTrafficDirection = tdTwoWay;
+    TStationing FStationing;
+    bool FStatDraw = true;
+    // The width with which the body was last drawn, for the cross-out.
+    TMapSize LLineWidth;
+
+private:
+    bool ElementOk(int ElmInd) const { return ElmInd >= 0 && ElmInd < FDescription.size(); }
+    bool CoordOk(int ElmInd, int CoordInd) const
+    {
+        return ElmInd >= 0 && ElmInd < FDescription.size() && CoordInd >= 0
+               && CoordInd < FDescription[ElmInd].size();
+    }
+    void IndexError(const char* Operation, int ElmInd) const;
+    void IndexError(const char* Operation, int ElmInd, int Second) const;
+    TMapCoordF ElementPoint(const char* Operation, int ElmInd, int Needed, int FromEnd) const;
+};
+
+// Registers TObjLine for kind 2 in the object factory.
+void RegisterObjLine();
