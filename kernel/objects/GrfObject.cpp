@@ -628,27 +628,13 @@ bool TGrfObject::LoadFromData(const TGrfFileRec& Rec, QString& LogText)
         return false;
     }
     Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
-    try {
-        LoadFromDataDyn(*Rec.Data);
-    } catch (const Exception& e) {
-        LogText = QStringLiteral("chyba čtení objektu: ") + e.Message();
-        return false;
-    } catch (const std::exception& e) {
-        LogText = QStringLiteral("chyba čtení objektu: ") + QString::fromUtf8(e.what());
-        return false;
-    }
-    return true;
+    return LoadDynReporting(*Rec.Data, QStringLiteral("chyba čtení objektu: "), LogText);
 }
 
 void TGrfObject::SaveToStream(IStream& Data)
 {
+    WriteStreamHead(Data);
     TStreamWriter W = DynWriter(Data);
-    uint8_t packed[TGrfIdt::StoredSize];
-    FIdt.WriteTo(packed);
-    W.Bytes(packed, TGrfIdt::StoredSize);
-    WriteHistoryRec(W, FHistory);
-    W.U8(CurrentObjectVersion.Minor);
-    W.U8(CurrentObjectVersion.Major);
     W.F64(FExpireTime);
     W.I32(FStore1);
     W.I32(FStore2);
@@ -659,38 +645,23 @@ bool TGrfObject::LoadFromStream(IStream& Data, QString& LogText)
 {
     LogText.clear();
     const uint8_t kind = GetKind();
-    // The header is read as far as the stream goes; what a short read misses
-    // stays zero, and the kind or version test then refuses the object.
-    uint8_t packed[TGrfIdt::StoredSize] = {};
-    Data.Read(packed, TGrfIdt::StoredSize);
-    FIdt = TGrfIdt::ReadFrom(packed);
+    ReadStreamHead(Data);
     if (FIdt.Kind != kind) {
         LogText = QStringLiteral("druh záznamu neodpová načítanému objektu");
         return false;
     }
-    constexpr int HeaderRest = 24 + 2 + 8 + 4 + 4;
+    // Read as far as the stream goes, like the head.
+    constexpr int HeaderRest = 8 + 4 + 4;
     QByteArray rest(HeaderRest, '\0');
     Data.Read(rest.data(), HeaderRest);
     TMemoryIStream header(rest);
     TStreamReader R = DynReader(header);
-    FHistory = ReadHistoryRec(R);
-    FVersion.Minor = R.U8();
-    FVersion.Major = R.U8();
     FExpireTime = R.F64();
     FStore1 = R.I32();
     FStore2 = R.I32();
     if (!CheckVersion(FVersion, LogText))
         return false;
-    try {
-        LoadFromDataDyn(Data);
-    } catch (const Exception& e) {
-        LogText = QStringLiteral("Chyba čtení objektu: ") + e.Message();
-        return false;
-    } catch (const std::exception& e) {
-        LogText = QStringLiteral("Chyba čtení objektu: ") + QString::fromUtf8(e.what());
-        return false;
-    }
-    return true;
+    return LoadDynReporting(Data, QStringLiteral("Chyba čtení objektu: "), LogText);
 }
 
 void TGrfObject::WriteCoord(TStreamWriter& W, const TMapCoordF& Point)

@@ -4,6 +4,7 @@
 #include "kernel/base/MapServices.h"
 
 #include "kernel/base/StreamAdapters.h"
+#include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/base/StreamValues.h"
 
@@ -85,7 +86,7 @@ IXmlDocumentPtr TMapObject::SaveToXMLDoc()
 bool TMapObject::CheckVersion(const TVersion& V, QString& LogText)
 {
     const TVersion& C = CurrentObjectVersion;
-    const QString text = QString::number(V.Major) + u'.' + QString::number(V.Minor);
+    const QString text = V.ToString();
     if (V.Major > C.Major || (V.Major == C.Major && V.Minor > C.Minor)) {
         LogText = QStringLiteral("neznámá verze objektu (") + text + u')';
         return false;
@@ -95,6 +96,42 @@ bool TMapObject::CheckVersion(const TVersion& V, QString& LogText)
         return false;
     }
     return true;
+}
+
+void TMapObject::WriteStreamHead(IStream& Data) const
+{
+    TStreamWriter W = DynWriter(Data);
+    uint8_t Packed[TGrfIdt::StoredSize];
+    FIdt.WriteTo(Packed);
+    W.Bytes(Packed, TGrfIdt::StoredSize);
+    WriteHistoryRec(W, FHistory);
+    W.U8(CurrentObjectVersion.Minor);
+    W.U8(CurrentObjectVersion.Major);
+}
+
+void TMapObject::ReadStreamHead(IStream& Data)
+{
+    constexpr int HeadSize = TGrfIdt::StoredSize + 24 + 2;
+    QByteArray Head(HeadSize, '\0');
+    Data.Read(Head.data(), HeadSize);
+    FIdt = TGrfIdt::ReadFrom(reinterpret_cast<const uint8_t*>(Head.constData()));
+    TMemoryIStream Rest(Head.mid(TGrfIdt::StoredSize));
+    TStreamReader R = DynReader(Rest);
+    FHistory = ReadHistoryRec(R);
+    FVersion.Minor = R.U8();
+    FVersion.Major = R.U8();
+}
+
+bool TMapObject::LoadDynReporting(IStream& Data, const QString& Prefix, QString& LogText)
+{
+    try {
+        LoadFromDataDyn(Data);
+        return true;
+    } catch (const std::exception& E) {
+        // Exception::what() is its message in UTF-8.
+        LogText = Prefix + QString::fromUtf8(E.what());
+        return false;
+    }
 }
 
 void WriteHistoryRec(TStreamWriter& W, const THistoryRec& H)

@@ -151,6 +151,17 @@ protected:
     // objektu (0.9)" in LogText.
     static bool CheckVersion(const TVersion& V, QString& LogText);
 
+    // The head that every stream form starts with: identifier, history and
+    // the current version (minor, then major).
+    void WriteStreamHead(IStream& Data) const;
+    // Reads that head into identifier, history and version as far as the
+    // stream goes; what a short read misses stays zero, and the kind or
+    // version test then refuses the object.
+    void ReadStreamHead(IStream& Data);
+    // LoadFromDataDyn from the current position: False with Prefix and the
+    // error's message in LogText when it raises.
+    bool LoadDynReporting(IStream& Data, const QString& Prefix, QString& LogText);
+
     TGrfIdt FIdt;
     THistoryRec FHistory;
     TVersion FVersion = CurrentObjectVersion;

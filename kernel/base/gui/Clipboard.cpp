@@ -19,7 +19,10 @@ QClipboard* clipboard()
 
 QString RegisterClipboardFormat(const QString& Name)
 {
-    return QStringLiteral("application/x-karbolinex-") + Name;
+    // A MIME subtype holds no blanks: lower case, blanks as "-".
+    QString Subtype = Name.toLower();
+    Subtype.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return QStringLiteral("application/x-karbolinex-") + Subtype;
 }
 
 IStreamAdapterPtr ClipboardToIStream(const QString& Format)

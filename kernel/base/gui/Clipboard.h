@@ -4,7 +4,9 @@
 
 #include <QString>
 
-// The clipboard format of a private format name, as the platform registers it.
+// The clipboard format of a private format name: the MIME type
+// "application/x-karbolinex-" followed by the name in lower case with blanks
+// as "-" ("Xarn graphic object 1.3" gives ...-xarn-graphic-object-1.3).
 QString RegisterClipboardFormat(const QString& Name);
 
 // A new adapter over an owned memory stream with the clipboard's data of
