@@ -7,6 +7,7 @@
 #include "kernel/app/StartupPieces.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
+#include "kernel/definitions/DefinitionClasses.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     };
     RegisterKernelStartupPieces();
     RegisterGrfObjectClasses();
+    RegisterDefinitionClasses();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

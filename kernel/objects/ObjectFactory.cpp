@@ -79,3 +79,14 @@ IMapObjectPtr CreateMapObjectByClassName(const QString& ClassName)
     }
     return creator ? creator() : nullptr;
 }
+
+IMapObjectPtr CreateMapObjectFromXml(const IXmlNodePtr& Node)
+{
+    if (!Node)
+        return nullptr;
+    IMapObjectPtr Obj =
+        CreateMapObjectByClassName(Node->ReadAttribute(QStringLiteral("implementing-class"), QString()).toString());
+    if (Obj)
+        Obj->LoadFromXML(Node);
+    return Obj;
+}

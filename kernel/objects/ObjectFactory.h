@@ -23,6 +23,9 @@ IMapObjectPtr CreateMapObjectByKind(uint8_t Kind);
 // A new empty object of the class whose name equals ClassName without regard
 // to ASCII case; no object (and no message) for an unknown name.
 IMapObjectPtr CreateMapObjectByClassName(const QString& ClassName);
+// The object that Node's attribute "implementing-class" names, loaded from
+// Node; no object for a missing attribute or an unknown class.
+IMapObjectPtr CreateMapObjectFromXml(const IXmlNodePtr& Node);
 
 // Registers class T under its kind and class name (T created cleared).
 template <typename T>

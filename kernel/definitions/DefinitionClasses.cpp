@@ -1,0 +1,6 @@
+#include "kernel/definitions/DefinitionClasses.h"
+
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/objects/ObjectFactory.h"
+
+void RegisterDefinitionClasses() { RegisterMapObjectClass<TObjLevels>(TObjLevels::Kind); }
