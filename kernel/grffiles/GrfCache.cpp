@@ -5,6 +5,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/StringRoutines.h"
+#include "kernel/forms/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -480,6 +481,27 @@ void TGrfCache::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, co
     Cfg->WriteInteger(Section, QStringLiteral("ReleaseFileTime"), FReleaseFileTime);
 }
 
-void TGrfCache::RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&)
+void TGrfCache::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                      const QString& Description)
 {
+    if (!Reg)
+        return;
+    Reg->RegisterFrame(Section, Description, TOnActivateCfgUniFrame(&TGrfCache::ConfigurationActivated),
+                       QStringLiteral("Vyrovnávací paměť"));
+}
+
+void TGrfCache::ConfigurationActivated(ICfgUniFrame& UniFrame)
+{
+    UniFrame.Numeric(0, 0, QStringLiteral("MaxObjects"), QStringLiteral("Max. počet objektů v paměti"),
+                     QStringLiteral("Maximální počet objektů ve vyrovnávací paměti"), 0, 10000, 100, 80, QString(),
+                     DefaultMaxObjects);
+    UniFrame.Numeric(1, 0, QStringLiteral("MaxOpenFiles"), QStringLiteral("Max. počet otevřených souborů"),
+                     QStringLiteral("Maximální počet otevřených souborů"), 1, 100, 1, 80, QString(),
+                     DefaultMaxOpenFiles);
+    UniFrame.Numeric(2, 0, QStringLiteral("ActualTime"), QStringLiteral("Doba zestárnutí objektu"),
+                     QStringLiteral("Doba, po které se objekt z vyrovnávací paměti vymaže"), 0, 10000, 1, 80,
+                     QStringLiteral("s"), DefaultActualTime);
+    UniFrame.Numeric(3, 0, QStringLiteral("ReleaseFileTime"), QStringLiteral("Doba uvolnění souboru"),
+                     QStringLiteral("Doba, po které se otevřený soubor uzavře"), 0, 1000, 1, 80, QStringLiteral("s"),
+                     DefaultReleaseFileTime);
 }

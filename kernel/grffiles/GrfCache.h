@@ -24,6 +24,8 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/NVObject.h"
 
+class ICfgUniFrame;
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -86,8 +88,12 @@ public:
     void RegisterRights(const IRightsRegPtr& Rights) override;
     void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
     void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    // The page "Vyrovnávací paměť" of the four limits.
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                const QString& Description) override;
+    // Fills that page. The page needs nothing of a cache, so a registration
+    // stays valid whichever lives longer.
+    static void ConfigurationActivated(ICfgUniFrame& UniFrame);
     INVObjectPtr CreateDefinition(TLayerType LayerType, const QString& Database, const QString& Table,
                                   const QString& Password, uint8_t Kind, int32_t Specif, int32_t Number,
                                   bool CanCreate) override;
