@@ -3,6 +3,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/forms/CfgFrameIntf.h"
 
 #include <QRegularExpression>
 
@@ -76,6 +77,23 @@ void TDrawingReportMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QS
     Cfg->WriteLongWord(Section, QStringLiteral("Color"), FCfg.Color);
     Cfg->WriteMapSize(Section, QStringLiteral("Height"), FCfg.Height);
     Cfg->WriteBoolean(Section, QStringLiteral("Shade"), FCfg.Shade);
+}
+
+void TDrawingReportMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                              const QString& Description)
+{
+    if (Cfg)
+        Cfg->RegisterFrame(Section, Description, TOnActivateCfgUniFrame(&ConfigurationActivated),
+                           QStringLiteral("Zprávy"));
+}
+
+void TDrawingReportMgr::ConfigurationActivated(ICfgUniFrame& UniFrame)
+{
+    const TDrawingReportCfgRec& d = DrawingReportCfgDefault;
+    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
+    UniFrame.McColor(1, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), d.Color, true);
+    UniFrame.MapSize(2, 0, QStringLiteral("Height"), QStringLiteral("Velikost"), QString(), msrPositive, d.Height);
+    UniFrame.Check(3, 0, QStringLiteral("Shade"), QStringLiteral("Podbílení"), QString(), d.Shade);
 }
 
 void TDrawingReportMgr::WDADefine(const IldItemPtr& RootItem)

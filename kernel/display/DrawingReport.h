@@ -40,6 +40,10 @@ public:
     void RegisterRights(const std::shared_ptr<IRightsReg>&) override {}
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    // The page "Zprávy".
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                               const QString& Description) override;
+    static void ConfigurationActivated(ICfgUniFrame& UniFrame);
     void WDADefine(const IldItemPtr& RootItem) override;
     void Draw(TWinID WinID, IMapCanvas& MC) override;
     void Add(const QString& aMessage) override;

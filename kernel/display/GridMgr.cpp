@@ -1,5 +1,7 @@
 #include "kernel/display/GridMgr.h"
 
+#include "kernel/forms/CfgFrameIntf.h"
+
 #include <QPoint>
 #include <algorithm>
 #include <cmath>
@@ -161,6 +163,34 @@ void TGridMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Se
     Cfg->WriteFloat(Section, QStringLiteral("Rotation"), FCfg.Rotation);
     Cfg->WriteLongWord(Section, QStringLiteral("Color"), FCfg.Color);
     Cfg->WriteByte(Section, QStringLiteral("Style"), FCfg.Style);
+}
+
+void TGridMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                     const QString& Description)
+{
+    if (Cfg)
+        Cfg->RegisterFrame(Section, Description, TOnActivateCfgUniFrame(&ConfigurationActivated),
+                           QStringLiteral("Mřížka"));
+}
+
+void TGridMgr::ConfigurationActivated(ICfgUniFrame& UniFrame)
+{
+    const TGridCfgRec& d = GridCfgDefault;
+    const QString m = QStringLiteral("m");
+    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazit"), QString(), false);
+    UniFrame.WindowCheck(0, 1, QStringLiteral("Snap"), QStringLiteral("Použít"), QString(), false);
+    UniFrame.Float(1, 0, QStringLiteral("Width"), QStringLiteral("Šířka mřížky"), QString(), 0.001, 1000, 0.1, 3, 80, m,
+                   d.Width);
+    UniFrame.Float(1, 1, QStringLiteral("Height"), QStringLiteral("Výška mřížky"), QString(), 0.001, 1000, 0.1, 3, 80,
+                   m, d.Height);
+    UniFrame.Float(2, 0, QStringLiteral("Origin\\Y"), QStringLiteral("Počátek Y"), QString(), -1000, 1000, 0, 3, 80, m,
+                   d.Origin.Y);
+    UniFrame.Float(2, 1, QStringLiteral("Origin\\X"), QStringLiteral("Počátek X"), QString(), -1000, 1000, 0, 3, 80, m,
+                   d.Origin.X);
+    UniFrame.MapAngle(3, 0, QStringLiteral("Rotation"), QStringLiteral("Natočení"), QString(), d.Rotation);
+    UniFrame.McColor(4, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), d.Color, true);
+    UniFrame.Radio(5, 0, QStringLiteral("Style"), QStringLiteral("Styl"), QString(),
+                   {QStringLiteral("body"), QStringLiteral("čáry")}, d.Style);
 }
 
 void TGridMgr::WDADefine(const IldItemPtr& RootItem)

@@ -6,6 +6,7 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/display/MapFurniture.h"
+#include "kernel/forms/CfgFrameIntf.h"
 
 #include <QGeoPositionInfoSource>
 #include <cmath>
@@ -219,6 +220,28 @@ void TLocationMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     Cfg->WriteLongWord(Section, QStringLiteral("Color"), FCfg.Color);
     Cfg->WriteBoolean(Section, QStringLiteral("ShowDistance"), FCfg.ShowDistance);
     Cfg->WriteMapScaleRange(Section, QStringLiteral("ViewScaleRange"), FCfg.ViewScaleRange);
+}
+
+void TLocationMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                         const QString& Description)
+{
+    if (Cfg && FSensorExists)
+        Cfg->RegisterFrame(Section, Description, TOnActivateCfgUniFrame(&ConfigurationActivated),
+                           QStringLiteral("Moje poloha"));
+}
+
+void TLocationMgr::ConfigurationActivated(ICfgUniFrame& UniFrame)
+{
+    const TLocationCfgRec& d = LocationCfgDefault;
+    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazit"), QString(), false);
+    UniFrame.Check(1, 0, QStringLiteral("AutoFollow"), QStringLiteral("Centrovat"),
+                   QStringLiteral("Automaticky vycentrovat mapové okno podle polohy, když se nalézá mimo výřez"),
+                   d.AutoFollow);
+    UniFrame.MapSize(2, 0, QStringLiteral("Size"), QStringLiteral("Velikost značky"), QString(), msrPositive, d.Size);
+    UniFrame.McColor(3, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), d.Color, true);
+    UniFrame.Check(4, 0, QStringLiteral("ShowDistance"), QStringLiteral("Zobrazit text"), QString(), d.ShowDistance);
+    UniFrame.ScaleRange(5, 0, QStringLiteral("ViewScaleRange"), QStringLiteral("Rozsah měřítek"),
+                        QStringLiteral("Rozsah měřítek při vyhledání mojí polohy"), d.ViewScaleRange);
 }
 
 void TLocationMgr::WDADefine(const IldItemPtr& RootItem)

@@ -2,6 +2,7 @@
 
 #include "kernel/base/Transformation.h"
 #include "kernel/display/MapFurniture.h"
+#include "kernel/forms/CfgFrameIntf.h"
 
 const QString NavigationPositionNames[npRightBottom + 1] = {
     QStringLiteral("vlevo nahoře"), QStringLiteral("vpravo nahoře"), QStringLiteral("vlevo dole"),
@@ -152,6 +153,52 @@ void TNavigationMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QStri
     Cfg->WriteMapSize(scale, QStringLiteral("PenWidth"), FCfg.ScalePenWidth);
     Cfg->WriteMapSize(scale, QStringLiteral("FontSize"), FCfg.ScaleFontSize);
     Cfg->WriteByte(scale, QStringLiteral("ShadeOpacity"), FCfg.ScaleShadeOpacity);
+}
+
+void TNavigationMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                           const QString& Description)
+{
+    if (!Cfg)
+        return;
+    const QString rose = QStringLiteral("Mapová růžice"), scale = QStringLiteral("Měřítko");
+    Cfg->RegisterFrame(Section + QStringLiteral("\\Rose"), Description + QStringLiteral("\\") + rose,
+                       TOnActivateCfgUniFrame(&RoseConfigurationActivated), rose);
+    Cfg->RegisterFrame(Section + QStringLiteral("\\Scale"), Description + QStringLiteral("\\") + scale,
+                       TOnActivateCfgUniFrame(&ScaleConfigurationActivated), scale);
+}
+
+namespace {
+QStringList NamesOf(const QString* Names, int Count) { return QStringList(Names, Names + Count); }
+} // namespace
+
+void TNavigationMgr::RoseConfigurationActivated(ICfgUniFrame& UniFrame)
+{
+    const TNavigationCfgRec& d = NavigationCfgDefault;
+    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
+    UniFrame.Combo(1, 0, QStringLiteral("Position"), QStringLiteral("Umístění"), QString(),
+                   NamesOf(NavigationPositionNames, npRightBottom + 1), 140, d.RosePosition);
+    UniFrame.Combo(2, 0, QStringLiteral("North"), QStringLiteral("Mapový sever"), QString(),
+                   NamesOf(RoseNorthNames, rnAstronomical + 1), 140, d.RoseNorth);
+    UniFrame.MapSize(3, 0, QStringLiteral("Size"), QStringLiteral("Velikost"), QString(), msrPositive, d.RoseSize);
+    UniFrame.MapSize(4, 0, QStringLiteral("PenWidth"), QStringLiteral("Šířka čáry"), QString(), msrPositive,
+                     d.RosePenWidth);
+    UniFrame.Opacity(5, 0, QStringLiteral("ShadeOpacity"), QStringLiteral("Podbílení"), QString(), d.RoseShadeOpacity);
+}
+
+void TNavigationMgr::ScaleConfigurationActivated(ICfgUniFrame& UniFrame)
+{
+    const TNavigationCfgRec& d = NavigationCfgDefault;
+    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
+    UniFrame.Combo(1, 0, QStringLiteral("Position"), QStringLiteral("Umístění"), QString(),
+                   NamesOf(NavigationPositionNames, npRightBottom + 1), 140, d.ScalePosition);
+    UniFrame.MapSize(2, 0, QStringLiteral("Width"), QStringLiteral("Šířka"), QString(), msrPositive, d.ScaleWidth);
+    UniFrame.MapSize(3, 0, QStringLiteral("Height"), QStringLiteral("Výška"), QString(), msrPositive, d.ScaleHeight);
+    UniFrame.MapSize(4, 0, QStringLiteral("PenWidth"), QStringLiteral("Šířka čáry"), QString(), msrPositive,
+                     d.ScalePenWidth);
+    UniFrame.MapSize(5, 0, QStringLiteral("FontSize"), QStringLiteral("Velikost písma"), QString(), msrPositive,
+                     d.ScaleFontSize);
+    UniFrame.Opacity(6, 0, QStringLiteral("ShadeOpacity"), QStringLiteral("Podbílení"), QString(),
+                     d.ScaleShadeOpacity);
 }
 
 void TNavigationMgr::WDADefine(const IldItemPtr& RootItem)

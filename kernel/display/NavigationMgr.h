@@ -77,6 +77,12 @@ public:
     // Section is the paint section; the keys are in its "Rose" and "Scale".
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    // The pages "Mapová růžice" and "Měřítko", in the sub-sections "Rose"
+    // and "Scale" of Section.
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                               const QString& Description) override;
+    static void RoseConfigurationActivated(ICfgUniFrame& UniFrame);
+    static void ScaleConfigurationActivated(ICfgUniFrame& UniFrame);
     void WDADefine(const IldItemPtr& RootItem) override;
     void Draw(TWinID WinID, IMapCanvas& MC) override;
 

@@ -13,6 +13,8 @@
 #include <memory>
 
 class IRightsReg;
+class ICfgReg;
+class ICfgUniFrame;
 
 class IOverlayMgr
 {
@@ -23,6 +25,12 @@ public:
     // Every key missing from the store takes the overlay's factory value.
     virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    // Its settings page (or pages) in the configuration dialog, at Section
+    // and shown at Description in the dialog's tree. A page declares the
+    // overlay's factory values as its defaults and needs nothing of the
+    // overlay itself, so a registration stays valid whichever lives longer.
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                       const QString& Description) = 0;
     // Adds the overlay's items to the root of a window's display tree.
     virtual void WDADefine(const IldItemPtr& RootItem) = 0;
     // Draws over the map of window WinID; nothing for a window the overlay is

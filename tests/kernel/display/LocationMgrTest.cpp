@@ -15,39 +15,6 @@ namespace {
 
 using namespace karbo::test;
 
-// A sensor that the test feeds by hand.
-class TFedSource : public ILocationSource
-{
-public:
-    bool Start(const THandler& Handler) override
-    {
-        ++Starts;
-        if (ThrowOnStart)
-            throw std::runtime_error("sensor failed");
-        FHandler = Handler;
-        return StartResult;
-    }
-    void Stop() override
-    {
-        ++Stops;
-        FHandler = nullptr;
-    }
-    bool Running() const { return bool(FHandler); }
-    void Feed(double Latitude, double Longitude)
-    {
-        if (FHandler)
-            FHandler(Latitude, Longitude);
-    }
-
-    int Starts = 0;
-    int Stops = 0;
-    bool StartResult = true;
-    bool ThrowOnStart = false;
-
-private:
-    THandler FHandler;
-};
-
 constexpr double Lat = 50.08, Lon = 14.42;
 
 TMapCoordF Jtsk(double Latitude, double Longitude)

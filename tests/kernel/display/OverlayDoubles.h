@@ -5,12 +5,14 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/display/MapCanvas.h"
+#include "kernel/display/LocationMgr.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/display/MapProjection.h"
 
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <stdexcept>
 
 namespace karbo::test {
 
@@ -181,6 +183,39 @@ public:
 
 private:
     IMapInterfacePtr FSaved;
+};
+
+// A sensor that the test feeds by hand.
+class TFedSource : public ILocationSource
+{
+public:
+    bool Start(const THandler& Handler) override
+    {
+        ++Starts;
+        if (ThrowOnStart)
+            throw std::runtime_error("sensor failed");
+        FHandler = Handler;
+        return StartResult;
+    }
+    void Stop() override
+    {
+        ++Stops;
+        FHandler = nullptr;
+    }
+    bool Running() const { return bool(FHandler); }
+    void Feed(double Latitude, double Longitude)
+    {
+        if (FHandler)
+            FHandler(Latitude, Longitude);
+    }
+
+    int Starts = 0;
+    int Stops = 0;
+    bool StartResult = true;
+    bool ThrowOnStart = false;
+
+private:
+    THandler FHandler;
 };
 
 } // namespace karbo::test
