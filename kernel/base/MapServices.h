@@ -30,6 +30,8 @@ class IidaManager;
 class IidaDataSource;
 class IMapCfgStorage;
 class ICfgReg;
+class IRightsReg;
+class TCustomIniFile;
 class IRightsMgr;
 class IldItem;
 class ILayerGRF;
@@ -51,8 +53,41 @@ public:
 };
 using ILayerConfigPtr = std::shared_ptr<ILayerConfig>;
 class ITemplateMgr;
-class INVObject;
-class IRightsReg;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+class QWidget;
+struct QMetaObject;
+
+// A service that keeps settings in one section of the user's configuration
+// and offers a page of them: what the configuration manager calls on each.
+class IMapCfgService
+{
+public:
+    virtual ~IMapCfgService() = default;
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    {
+        Q_UNUSED(Cfg);
+        Q_UNUSED(Section);
+    }
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    {
+        Q_UNUSED(Cfg);
+        Q_UNUSED(Section);
+    }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                       const QString& Description)
+    {
+        Q_UNUSED(Reg);
+        Q_UNUSED(Section);
+        Q_UNUSED(Description);
+    }
+};
+
+// The INI view of the logged-in user's desktop storage, in which windows keep
+// their placement; null while no configuration manager is active.
+inline TCustomIniFile* DesktopIniFile = nullptr;
 
 // One map layer.
 class ILayerComm
@@ -109,6 +144,10 @@ public:
     // Starts and ends the created layers' work after the login.
     virtual void InitLayers() {}
     virtual void FreeLayers() {}
+    // Every layer's configuration, each in its own section.
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
 };
 
 // The look of one kind of highlighted objects (selected, identified, found),
@@ -144,7 +183,7 @@ public:
 using IHighLightedCfgPtr = std::shared_ptr<IHighLightedCfg>;
 
 // Paint manager: draws the map of a window.
-class IPaintMgr
+class IPaintMgr : public IMapCfgService
 {
 public:
     virtual ~IPaintMgr() = default;
@@ -183,17 +222,31 @@ public:
     // The user's formats of coordinates and angles in texts.
     virtual TCoordFormat GetCoordFormat() { return cfJTSKmm; }
     virtual TMapAngleFormat GetAngleFormat() { return afDeg; }
+    // The size of the controls in percent; 100 is the size the forms are
+    // designed for.
+    virtual int32_t GetControlSize() { return 100; }
+    // Opens the configuration editor for that user at the page named
+    // StartFrame; true when the user confirmed it.
+    virtual bool EditCfg(uint32_t UserID, const QString& StartFrame)
+    {
+        Q_UNUSED(UserID);
+        Q_UNUSED(StartFrame);
+        return false;
+    }
+    // The rights and the configuration pages the manager registers.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
 };
 
 // Identification manager: the objects under the pointer.
-class IIdentMgr
+class IIdentMgr : public IMapCfgService
 {
 public:
     virtual ~IIdentMgr() = default;
 };
 
 // Database tools: code books, companies, templates and the lock manager.
-class IDbToolsMgr
+class IDbToolsMgr : public IMapCfgService
 {
 public:
     virtual ~IDbToolsMgr() = default;
@@ -209,6 +262,9 @@ public:
     // The settings-template manager, active while the tools are; null when
     // there is none.
     virtual std::shared_ptr<ITemplateMgr> GetTemplate() { return nullptr; }
+    // The code books' part of the user's desktop storage.
+    virtual void LoadCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    virtual void SaveCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
 };
 
 // The code-book manager of the calling thread, set by the thread's database
@@ -251,7 +307,7 @@ public:
 
 // Cache of graphic-file definition records and open files. The definitions
 // it hands out are shared: callers read them and never change them.
-class IGRFCache
+class IGRFCache : public IMapCfgService
 {
 public:
     virtual ~IGRFCache() = default;
@@ -338,20 +394,48 @@ class IProcessControlMgr
 {
 public:
     virtual ~IProcessControlMgr() = default;
+    // Whether a tracked long process runs now.
+    virtual bool GetRunning() { return false; }
+    // The request of the user to stop the running process.
+    virtual bool GetAbort() { return false; }
+    virtual void SetAbort(bool Value) { Q_UNUSED(Value); }
 };
 
 // Location search: shows an object or a place in the map.
-class ILocalizationMgr
+class ILocalizationMgr : public IMapCfgService
 {
 public:
     virtual ~ILocalizationMgr() = default;
 };
 
 // View control: zoom steps, view memory and view limits.
-class IViewControlMgr
+class IViewControlMgr : public IMapCfgService
 {
 public:
     virtual ~IViewControlMgr() = default;
+};
+
+// The actions of the program's tool bars, tool windows and action modules.
+class IMapActions
+{
+public:
+    virtual ~IMapActions() = default;
+    // Makes the action known to the program under its object name.
+    virtual void RegisterAction(QAction* Action) = 0;
+    // The registered action of that name; null when there is none.
+    virtual QAction* Find(const QString& Name) = 0;
+};
+
+// The main window as tool windows and tool bars see it: its four docks are
+// its edges, numbered 0 top, 1 bottom, 2 left, 3 right. Its own settings
+// are in the section "Environment".
+class IMapMainForm : public IMapCfgService
+{
+public:
+    virtual ~IMapMainForm() = default;
+    virtual QMainWindow* GetForm() = 0;
+    // The client control (the area of the map windows).
+    virtual QWidget* Control() = 0;
 };
 
 // Registry of the user interface: main form, menus, tool bars, tool windows
@@ -371,10 +455,29 @@ public:
     virtual void CloseMapWindows() {}
     // The list of the map windows; null from a registry without map windows.
     virtual std::shared_ptr<IMapWindows> GetMapWindows() { return nullptr; }
+    // The registered actions; null before the main window exists.
+    virtual IMapActions* GetActions() { return nullptr; }
+    virtual IMapMainForm* GetMainForm() { return nullptr; }
+    // Fills Menu with one show/hide item per tool bar and tool window.
+    virtual void CreateMenuVisibilityItems(QMenu* Menu) { Q_UNUSED(Menu); }
+    // The registered tool bar of that class; null when there is none.
+    virtual QObject* FindToolBar(const QMetaObject& Class)
+    {
+        Q_UNUSED(Class);
+        return nullptr;
+    }
+    // The tool bars and tool windows in the user's desktop storage.
+    virtual void LoadDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    virtual void SaveDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    // The tool bars that keep settings in the configuration proper (the
+    // photo-document bar): loaded, saved and registered with the services.
+    virtual void LoadCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
+    virtual void SaveCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
+    virtual void RegisterCfgToolBars(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
 };
 
 // Operating-mode dispatcher.
-class IMapOMD
+class IMapOMD : public IMapCfgService
 {
 public:
     virtual ~IMapOMD() = default;
@@ -383,21 +486,21 @@ public:
 };
 
 // Print manager.
-class IPrintMgr
+class IPrintMgr : public IMapCfgService
 {
 public:
     virtual ~IPrintMgr() = default;
 };
 
 // Snapping manager.
-class ISnapMgr
+class ISnapMgr : public IMapCfgService
 {
 public:
     virtual ~ISnapMgr() = default;
 };
 
 // Sound manager.
-class ISoundMgr
+class ISoundMgr : public IMapCfgService
 {
 public:
     virtual ~ISoundMgr() = default;
