@@ -165,15 +165,20 @@ bool LoadResourceBitmap(const QString& ResName, QImage& Bitmap)
     return !Bitmap.isNull();
 }
 
-TCursor LoadCursorResource(const QString& Name)
+namespace {
+
+// The cursor picture of a resource with its hot spot (the middle when the
+// picture names none); a null picture when the resource is missing.
+QCursor cursorOfResource(const QString& Name, bool& Found)
 {
+    Found = false;
     TMemoryIStream stream;
     if (!LoadResourceToStream(Name, stream))
-        return crDefault;
+        return QCursor();
     const QByteArray data = stream.Data();
     const QImage picture = pictureFromBytes(data);
     if (picture.isNull())
-        return crDefault;
+        return QCursor();
     // The hot spot travels with the picture.
     int hotX = picture.width() / 2;
     int hotY = picture.height() / 2;
@@ -183,6 +188,18 @@ TCursor LoadCursorResource(const QString& Name)
         hotX = m.captured(1).toInt();
         hotY = m.captured(2).toInt();
     }
+    Found = true;
+    return QCursor(QPixmap::fromImage(picture), hotX, hotY);
+}
+
+} // namespace
+
+TCursor LoadCursorResource(const QString& Name)
+{
+    bool found = false;
+    const QCursor cursor = cursorOfResource(Name, found);
+    if (!found)
+        return crDefault;
     // A number is free while it shows the default cursor.
     const QCursor defaultCursor = Screen::CursorImage(crDefault);
     int number = 100;
@@ -190,8 +207,17 @@ TCursor LoadCursorResource(const QString& Name)
         ++number;
     if (number > 32767)
         throw EOutOfResources(QStringLiteral("Nelze zavést kursor"));
-    Screen::RegisterCursor(TCursor(number), QCursor(QPixmap::fromImage(picture), hotX, hotY));
+    Screen::RegisterCursor(TCursor(number), cursor);
     return TCursor(number);
+}
+
+bool LoadCursorResourceAs(const QString& Name, TCursor Number)
+{
+    bool found = false;
+    const QCursor cursor = cursorOfResource(Name, found);
+    if (found)
+        Screen::RegisterCursor(Number, cursor);
+    return found;
 }
 
 const QStringList& MapCursorNames()

@@ -50,6 +50,9 @@ bool LoadResourceBitmap(const QString& ResName, QImage& Bitmap);
 // resource is missing. Raises EOutOfResources "Nelze zavést kursor" when no
 // number is left.
 TCursor LoadCursorResource(const QString& Name);
+// Registers the cursor resource under a number of the program's choosing;
+// false (and nothing registered) when the resource is missing.
+bool LoadCursorResourceAs(const QString& Name, TCursor Number);
 // Loads the map cursors in their order and keeps each number under its name.
 void LoadMapCursors();
 // The number of a map cursor ("CUR_SELECT"); 0 when not loaded.

@@ -27,10 +27,21 @@ int NextBarNumber()
     return ++number;
 }
 
+// The drag-copy cursor of tool-bar items, registered with the first bar:
+// its picture needs the running application, which does not exist yet when
+// the program's static data are made.
+void RegisterDragCopyCursor()
+{
+    static bool registered = false;
+    if (!registered)
+        registered = LoadCursorResourceAs(QStringLiteral("CAT_DRAG_COPY"), crDragCopy);
+}
+
 } // namespace
 
 TMapToolBar::TMapToolBar(QWidget* Owner) : FOwner(Owner)
 {
+    RegisterDragCopyCursor();
     FToolBar = new QToolBar(Owner);
     FToolBar->hide();
     FToolBar->installEventFilter(this);

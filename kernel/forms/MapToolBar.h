@@ -6,6 +6,7 @@
 // registry creates the bars (Create<T>), loads and saves their settings
 // under "ToolBars\Map\" + the class name, updates them on idle and frees
 // them at logout. Main thread only.
+#include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/forms/MapGUITool.h"
 
 #include <QObject>
@@ -15,6 +16,9 @@
 class QMenu;
 #include <QToolBar>
 class QToolButton;
+
+// The cursor of a tool-bar item dragged to be copied.
+constexpr TCursor crDragCopy = -23;
 
 // How a bar shows items that do not fit: 0 none, 1 wrap into rows,
 // 2 the chevron menu.

@@ -42,6 +42,18 @@ icons = {
     # Warning line of a progress report: a yellow triangle with "!"
     491: '<path d="M8 1.5 L15 14.5 L1 14.5 Z" fill="#f2c318" stroke="#9a7400" stroke-linejoin="round"/>'
          '<rect x="7.1" y="5.5" width="1.8" height="5" rx="0.7" fill="#222"/><circle cx="8" cy="12.4" r="1" fill="#222"/>',
+    # Properties: a settings sheet with two sliders
+    72: '<rect x="1.5" y="1.5" width="13" height="13" rx="1" fill="#fff" stroke="#555"/>'
+        '<path d="M4 5.5 L12 5.5 M4 10.5 L12 10.5" stroke="#777" stroke-width="1.2"/>'
+        '<rect x="6" y="3.5" width="2.5" height="4" fill="#2a6fc9" stroke="#1d3f6e" stroke-width="0.6"/>'
+        '<rect x="9" y="8.5" width="2.5" height="4" fill="#2a6fc9" stroke="#1d3f6e" stroke-width="0.6"/>',
+    # Locked tool bars: a padlock
+    279: '<path d="M5 7.5 L5 5 C5 1.8 11 1.8 11 5 L11 7.5" fill="none" stroke="#555" stroke-width="1.6"/>'
+         '<rect x="3" y="7.5" width="10" height="7" rx="1" fill="#e0b020" stroke="#7a5a00"/>'
+         '<rect x="7.3" y="9.5" width="1.4" height="3" fill="#7a5a00"/>',
+    # A checked menu item: a black tick
+    521: '<path d="M3.5 8.5 L6.5 11.5 L12.5 4.5" fill="none" stroke="#000" stroke-width="2" '
+         'stroke-linecap="round" stroke-linejoin="round"/>',
     # No: a red no-entry sign
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',
@@ -189,6 +201,9 @@ cursors = {
     'CUR_FILLER': (filler(), 28, 25),
     'CUR_FILLERSELECT': (filler() + badge(selbox), 28, 25),
     'CUR_FILLERFILL': (filler() + badge(fill), 28, 25),
+    # a tool-bar item dragged to be copied: the pointer with a plus sign
+    'CAT_DRAG_COPY': ('<path d="M2 2 L2 24 L8 18 L12 27 L16 25 L12 16 L20 16 Z" fill="#fff" stroke="#000" '
+                      'stroke-linejoin="round"/>' + badge(plus), 2, 2),
 }
 for name, (body, hx, hy) in cursors.items():
     open('cursors/%s.svg' % name.lower(), 'w').write(

@@ -64,6 +64,17 @@ TEST(Resources, CursorsAreRegisteredFromOneHundredUp)
     EXPECT_EQ(LoadCursorResource(u("CUR_SELECT")), b + 2);
 }
 
+TEST(Resources, ACursorIsRegisteredUnderTheNumberAskedFor)
+{
+    EXPECT_FALSE(LoadCursorResourceAs(u("CUR_MISSING"), TCursor(-23)));
+    EXPECT_NE(Screen::CursorImage(TCursor(-23)).shape(), Qt::BitmapCursor);
+    ASSERT_TRUE(LoadCursorResourceAs(u("CAT_DRAG_COPY"), TCursor(-23)));
+    const QCursor cursor = Screen::CursorImage(TCursor(-23));
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(2, 2));
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+}
+
 TEST(Resources, MapCursorsLoadUnderTheirNames)
 {
     LoadMapCursors();
@@ -330,8 +341,9 @@ TEST_F(BtnImageListTest, ReportAndProgressImagesAreDrawnAndDiffer)
                 differ += Image.pixel(x, y) != blank.pixel(x, y);
         return differ;
     };
-    // print, report, save as a file, interrupt; information and warning lines
-    const int images[] = {42, 63, 154, 157, 40, 491};
+    // print, report, save as a file, interrupt; information and warning
+    // lines; the tools' properties, locked tool bars and checked menu items
+    const int images[] = {42, 63, 154, 157, 40, 491, 72, 279, 521};
     QList<QImage> seen;
     for (const int i : images) {
         const QImage image = list.GetBitmap(i);

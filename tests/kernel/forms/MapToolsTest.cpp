@@ -610,6 +610,15 @@ TEST_F(MapTools, TheFloatingPlaceIsDrawnWithinTheMainFormsClient)
     EXPECT_EQ(bounds, (QList<int>{640, 480, 640, 480}));
 }
 
+TEST_F(MapTools, TheFirstBarRegistersTheDragCopyCursor)
+{
+    Bar();
+    const QCursor cursor = Screen::CursorImage(crDragCopy);
+    EXPECT_EQ(crDragCopy, -23);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+}
+
 TEST_F(MapTools, DestroyingTheWindowRunsItsHookAndFreesTheHost)
 {
     struct Hooked : TMapToolWindow
