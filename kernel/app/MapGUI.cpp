@@ -6,13 +6,18 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCollator>
 #include <QDockWidget>
+#include <QMenu>
 #include <QToolBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -35,7 +40,47 @@ void Guarded(const QString& Who, F&& Step)
 
 QString ClassOf(const QObject* O) { return QString::fromLatin1(O->metaObject()->className()); }
 
+// Runs Step with the widget's updates held, so that it lays out once.
+template <class F>
+void WithinUpdate(QWidget* Widget, F&& Step)
+{
+    const bool held = Widget && Widget->updatesEnabled();
+    if (held)
+        Widget->setUpdatesEnabled(false);
+    try {
+        Step();
+    } catch (...) {
+        if (held)
+            Widget->setUpdatesEnabled(true);
+        throw;
+    }
+    if (held)
+        Widget->setUpdatesEnabled(true);
+}
+
+int ConfiguredControlSize()
+{
+    return Map && Map->GetCfg() ? Map->GetCfg()->GetControlSize() : 100;
+}
+
+// The live entries of a list of guarded tools, in order.
+template <class T>
+QList<T*> Live(const QList<QPointer<T>>& List)
+{
+    QList<T*> result;
+    for (const QPointer<T>& p : List)
+        if (p)
+            result << p.data();
+    return result;
+}
+
+const QString cToolBarsSection = QStringLiteral("ToolBars\\Map\\");
+const QString cToolWinsSection = QStringLiteral("ToolWins\\Map\\");
+const QString cLdItem = QStringLiteral("ld-item");
+
 } // namespace
+
+int GuiImageSize(int ControlSize) { return int(std::lrint(ControlSize * 16 / 100.0)); }
 
 // ---- TMapActions ------------------------------------------------------------
 
@@ -54,7 +99,7 @@ void TMapActions::RegisterAction(QAction* Action)
     });
 }
 
-QAction* TMapActions::Find(const QString& Name) const { return FByName.value(Fold(Name)).data(); }
+QAction* TMapActions::Find(const QString& Name) { return FByName.value(Fold(Name)).data(); }
 
 QAction* TMapActions::Action(int Index) const
 {
@@ -113,6 +158,13 @@ TMapGUI::TMapGUI(TMapMainForm* MainForm) : FMainForm(MainForm)
 
 TMapGUI::~TMapGUI()
 {
+    // The registry owns its tools: bars first, then windows, then modules.
+    for (TMapToolBar* bar : Live(FToolBars))
+        delete bar;
+    FToolBars.clear();
+    for (TMapToolWindow* win : Live(FToolWins))
+        delete win;
+    FToolWins.clear();
     const QList<TMapActionModule*> modules = FActionMd;
     FActionMd.clear();
     for (TMapActionModule* m : modules) {
@@ -122,6 +174,8 @@ TMapGUI::~TMapGUI()
     if (FMainForm)
         FMainForm->setUpdatesEnabled(true);
 }
+
+IMapMainForm* TMapGUI::GetMainForm() { return FMainForm.data(); }
 
 void TMapGUI::RegisterActionModule(TMapActionModule* Module)
 {
@@ -148,26 +202,96 @@ TMapActionModule* TMapGUI::FindActionModule(const QString& Name) const
     return nullptr;
 }
 
+namespace {
+
+// A tool of Class made by Make for Owner; a class that does not descend
+// from Tool raises Refusal before anything is made.
+template <class Tool>
+Tool* MadeTool(const QMetaObject& Class, const std::function<Tool*(QWidget*)>& Make, QWidget* Owner,
+               const QString& Refusal)
+{
+    if (!Class.inherits(&Tool::staticMetaObject) || !Make)
+        throw Exception(Refusal);
+    Tool* tool = Make(Owner);
+    if (!tool)
+        throw Exception(Refusal);
+    return tool;
+}
+
+} // namespace
+
+QObject* TMapGUI::RegisterToolBar(const QMetaObject& Class, const std::function<TMapToolBar*(QWidget*)>& Make)
+{
+    TMapToolBar* bar = MadeTool(Class, Make, FMainForm ? FMainForm->Control() : nullptr,
+                                QStringLiteral("Not a TMapToolBar descendant!"));
+    FToolBars << bar;
+    return bar;
+}
+
+QObject* TMapGUI::RegisterToolWindow(const QMetaObject& Class, const std::function<TMapToolWindow*(QWidget*)>& Make)
+{
+    TMapToolWindow* win = MadeTool(Class, Make, FMainForm ? FMainForm->Control() : nullptr,
+                                   QStringLiteral("Not a TMapToolWindow descendant!"));
+    FToolWins << win;
+    return win;
+}
+
+QObject* TMapGUI::FindToolBar(const QMetaObject& Class)
+{
+    const QList<TMapToolBar*> bars = ToolBars();
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it)
+        if ((*it)->metaObject() == &Class)
+            return *it;
+    return nullptr;
+}
+
+TMapToolWindow* TMapGUI::FindToolWindow(const QMetaObject& Class) const
+{
+    const QList<TMapToolWindow*> wins = ToolWindows();
+    for (auto it = wins.rbegin(); it != wins.rend(); ++it)
+        if ((*it)->metaObject() == &Class)
+            return *it;
+    return nullptr;
+}
+
+QList<TMapToolBar*> TMapGUI::ToolBars() const { return Live(FToolBars); }
+QList<TMapToolWindow*> TMapGUI::ToolWindows() const { return Live(FToolWins); }
+
 void TMapGUI::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
 {
+    for (TMapToolBar* bar : ToolBars())
+        bar->SetProperties();
+    for (TMapToolWindow* win : ToolWindows())
+        win->SetProperties();
     for (TMapActionModule* m : FActionMd)
         m->SetProperties();
     if (!Cfg)
         return;
-    FLockTools = Cfg->ReadBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), false);
-    SetLockTools(FLockTools);
-    const std::shared_ptr<IMapCfgStorage> desktop = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : Cfg;
+    // The tools' places are the user's desktop; the configuration manager
+    // hands that same storage over as Cfg.
+    const std::shared_ptr<IMapCfgStorage> dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+    const std::shared_ptr<IMapCfgStorage> desktop = dyn ? dyn : Cfg;
+    for (TMapToolBar* bar : ToolBars())
+        bar->LoadConfiguration(desktop, cToolBarsSection + bar->objectName());
+    for (TMapToolWindow* win : ToolWindows())
+        win->LoadConfiguration(desktop, cToolWinsSection + win->objectName());
+    SetLockTools(Cfg->ReadBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), false));
     for (TMapActionModule* m : FActionMd)
-        m->LoadConfiguration(desktop ? desktop : Cfg, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
+        m->LoadConfiguration(desktop, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
 }
 
 void TMapGUI::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
 {
     if (!Cfg)
         return;
-    const std::shared_ptr<IMapCfgStorage> desktop = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : Cfg;
+    for (TMapToolBar* bar : ToolBars())
+        bar->SaveConfiguration(Cfg, cToolBarsSection + bar->objectName());
+    for (TMapToolWindow* win : ToolWindows())
+        win->SaveConfiguration(Cfg, cToolWinsSection + win->objectName());
+    const std::shared_ptr<IMapCfgStorage> dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+    const std::shared_ptr<IMapCfgStorage> desktop = dyn ? dyn : Cfg;
     for (TMapActionModule* m : FActionMd)
-        m->SaveConfiguration(desktop ? desktop : Cfg, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
+        m->SaveConfiguration(desktop, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
     Cfg->WriteBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), FLockTools);
 }
 
@@ -175,6 +299,10 @@ void TMapGUI::Activate()
 {
     for (TMapActionModule* m : FActionMd)
         m->Activate();
+    for (TMapToolBar* bar : ToolBars())
+        bar->Activate();
+    for (TMapToolWindow* win : ToolWindows())
+        win->Activate();
     FDefaultShortCuts = FActions.ShortCuts();
     std::sort(FDefaultShortCuts.begin(), FDefaultShortCuts.end(), [](const auto& A, const auto& B) {
         return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
@@ -189,6 +317,10 @@ void TMapGUI::Activate()
 
 void TMapGUI::Deactivate()
 {
+    for (TMapToolBar* bar : ToolBars())
+        bar->Deactivate();
+    for (TMapToolWindow* win : ToolWindows())
+        win->Deactivate();
     for (TMapActionModule* m : FActionMd)
         m->Deactivate();
 }
@@ -219,6 +351,20 @@ void TMapGUI::UpdateControls()
             m->UpdateActions();
         });
     }
+    for (TMapToolBar* bar : ToolBars())
+        Guarded(ClassOf(bar), [bar, enabled] {
+            if (QToolBar* tb = bar->ToolBar())
+                tb->setEnabled(enabled);
+            bar->UpdateControls();
+        });
+    for (TMapToolWindow* win : ToolWindows())
+        Guarded(ClassOf(win), [win, enabled] {
+            if (QWidget* host = win->ToolWin())
+                host->setEnabled(enabled);
+            win->UpdateControls();
+        });
+    if (FMainForm)
+        Guarded(QStringLiteral("FMapMainForm"), [this] { FMainForm->UpdateControls(); });
 }
 
 void TMapGUI::RefreshRights()
@@ -226,18 +372,180 @@ void TMapGUI::RefreshRights()
     const IRightsMgrPtr rights = Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->Rights() : nullptr;
     for (TMapActionModule* m : FActionMd)
         m->RefreshRights(rights);
+    for (TMapToolBar* bar : ToolBars())
+        WithinUpdate(bar->ToolBar(), [&] { bar->RefreshRights(rights); });
+    for (TMapToolWindow* win : ToolWindows())
+        WithinUpdate(win->ToolWin(), [&] { win->RefreshRights(rights); });
+    if (FMainForm)
+        FMainForm->RefreshCfg();
 }
 
 void TMapGUI::RefreshCfg()
 {
+    if (TAplikRes* res = AplikRes())
+        res->ImagesGUI.Resize(GuiImageSize(ConfiguredControlSize()));
     for (TMapActionModule* m : FActionMd)
         m->RefreshCfg();
+    for (TMapToolBar* bar : ToolBars())
+        WithinUpdate(bar->ToolBar(), [&] { bar->RefreshCfg(); });
+    for (TMapToolWindow* win : ToolWindows())
+        WithinUpdate(win->ToolWin(), [&] { win->RefreshCfg(); });
+    if (FMainForm)
+        FMainForm->RefreshCfg();
 }
 
 void TMapGUI::RegisterRights(const IRightsRegPtr& Rights)
 {
+    for (TMapToolBar* bar : ToolBars())
+        bar->RegisterRights(Rights);
+    for (TMapToolWindow* win : ToolWindows())
+        win->RegisterRights(Rights);
     for (TMapActionModule* m : FActionMd)
         m->RegisterRights(Rights);
+}
+
+void TMapGUI::ShowDependedTools(TOperatingModeType Mode)
+{
+    for (TMapToolBar* bar : ToolBars())
+        bar->ModeStarted(Mode);
+    for (TMapToolWindow* win : ToolWindows())
+        win->ModeStarted(Mode);
+}
+
+void TMapGUI::HideDependedTools(TOperatingModeType Mode)
+{
+    for (TMapToolBar* bar : ToolBars())
+        bar->ModeEnded(Mode);
+    for (TMapToolWindow* win : ToolWindows())
+        win->ModeEnded(Mode);
+}
+
+bool TMapGUI::IsFocusedToolWindow() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    for (TMapToolWindow* win : ToolWindows())
+        if (win == focus || win->isAncestorOf(focus))
+            return true;
+    return false;
+}
+
+namespace {
+
+// A tool as the visibility menu and the saved views see it.
+struct TToolEntry
+{
+    QString Name;
+    QString Caption;
+    TMapGUITool* Tool;
+    int Image;
+};
+
+} // namespace
+
+void TMapGUI::CreateMenuVisibilityItems(QMenu* Items)
+{
+    if (!Items)
+        return;
+    QList<TToolEntry> entries;
+    for (TMapToolBar* bar : ToolBars())
+        if (bar->CloseButton && !bar->Hidden && bar->ToolBar())
+            entries.append({bar->objectName(), bar->ToolBar()->windowTitle(), bar, bar->ImageIndex});
+    for (TMapToolWindow* win : ToolWindows())
+        if (!win->Hidden && win->ToolWin())
+            entries.append({win->objectName(), win->ToolWin()->windowTitle(), win, win->ImageIndex});
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(), [&](const TToolEntry& A, const TToolEntry& B) {
+        return collator.compare(A.Caption, B.Caption) < 0;
+    });
+    Items->clear();
+    QFont font = Items->font();
+    font.setPointSize(ToolFontPointSize(ConfiguredControlSize()));
+    for (const TToolEntry& e : entries) {
+        QAction* item = Items->addAction(e.Caption);
+        item->setCheckable(true);
+        item->setChecked(e.Tool->ToolVisible());
+        const QString hint = QStringLiteral("Zobrazí/skryje nástroj \"") + e.Caption + QStringLiteral("\"");
+        item->setToolTip(hint);
+        item->setStatusTip(hint);
+        item->setFont(font);
+        TMapGUITool::SetItemImage(item, e.Image >= 0 ? e.Image
+                                                     : (item->isChecked() ? CheckedMenuImage : UncheckedMenuImage));
+        TMapGUITool* tool = e.Tool;
+        connect(item, &QAction::toggled, Items, [tool](bool Checked) { tool->SetToolVisible(Checked); });
+    }
+    Items->addSeparator();
+    QAction* lock = Items->addAction(QStringLiteral("Uzamknout panely nástrojů"));
+    lock->setObjectName(QStringLiteral("LockToolsMnu"));
+    lock->setCheckable(true);
+    lock->setChecked(FLockTools);
+    lock->setFont(font);
+    TMapGUITool::SetItemImage(lock, LockToolsImage);
+    connect(lock, &QAction::toggled, this, [this](bool Checked) { SetLockTools(Checked); });
+}
+
+IXmlDocumentPtr TMapGUI::GetToolVisibility() const
+{
+    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("tools"));
+    const IXmlNodePtr root = doc->DocumentElement();
+    auto group = [&](const QString& Name, const QString& Caption, const QList<TToolEntry>& Tools) {
+        const IXmlNodePtr node = TXmlNode::Create(cLdItem);
+        root->Add(node);
+        node->WriteStr(QStringLiteral("name"), Name);
+        node->WriteStr(QStringLiteral("caption"), Caption);
+        for (const TToolEntry& t : Tools) {
+            const IXmlNodePtr item = TXmlNode::Create(cLdItem);
+            node->Add(item);
+            item->WriteStr(QStringLiteral("name"), t.Name);
+            item->WriteStr(QStringLiteral("caption"), t.Caption);
+            item->WriteBoolean(QStringLiteral("draw"), t.Tool->ToolVisible());
+        }
+    };
+    QList<TToolEntry> bars, wins;
+    for (TMapToolBar* bar : ToolBars())
+        if (bar->CloseButton && bar->ToolBar())
+            bars.append({ClassOf(bar), bar->ToolBar()->windowTitle(), bar, bar->ImageIndex});
+    for (TMapToolWindow* win : ToolWindows())
+        if (win->ToolWin())
+            wins.append({ClassOf(win), win->ToolWin()->windowTitle(), win, win->ImageIndex});
+    group(QStringLiteral("ToolBars"), QStringLiteral("Nástrojové panely"), bars);
+    group(QStringLiteral("ToolWins"), QStringLiteral("Nástrojová okna"), wins);
+    return doc;
+}
+
+namespace {
+
+// The first "ld-item" child of Node whose "name" is Name without regard to
+// case; null when there is none.
+IXmlNodePtr FindLdItem(const IXmlNodePtr& Node, const QString& Name)
+{
+    if (!Node)
+        return nullptr;
+    for (int i = 0; i < Node->ChildCount(); ++i) {
+        const IXmlNodePtr child = Node->GetChildNodes(i);
+        if (child && child->Name() == cLdItem &&
+            child->ReadStr(QStringLiteral("name"), 0, QString()).compare(Name, Qt::CaseInsensitive) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TMapGUI::SetToolVisibility(const IXmlDocumentPtr& Value)
+{
+    const IXmlNodePtr root = Value ? Value->DocumentElement() : nullptr;
+    if (const IXmlNodePtr bars = FindLdItem(root, QStringLiteral("ToolBars")))
+        for (TMapToolBar* bar : ToolBars())
+            if (bar->CloseButton)
+                if (const IXmlNodePtr item = FindLdItem(bars, ClassOf(bar)))
+                    bar->SetToolVisible(item->ReadBoolean(QStringLiteral("draw"), 0, bar->ToolVisible()));
+    if (const IXmlNodePtr wins = FindLdItem(root, QStringLiteral("ToolWins")))
+        for (TMapToolWindow* win : ToolWindows())
+            if (const IXmlNodePtr item = FindLdItem(wins, ClassOf(win)))
+                win->SetToolVisible(item->ReadBoolean(QStringLiteral("draw"), 0, win->ToolVisible()));
 }
 
 TShortCut TMapGUI::DefaultShortCut(const QString& ActionName) const
@@ -277,12 +585,19 @@ void TMapGUI::ApplyShortCuts(const QString& Data)
 void TMapGUI::SetLockTools(bool Value)
 {
     FLockTools = Value;
+    ApplyLockTools();
+}
+
+void TMapGUI::ApplyLockTools()
+{
     if (!FMainForm)
         return;
+    // Locked tools stay where they are; they can still be closed.
     for (QToolBar* bar : FMainForm->findChildren<QToolBar*>())
-        bar->setMovable(!Value);
-    for (QDockWidget* dock : FMainForm->findChildren<QDockWidget*>())
-        dock->setFeatures(Value ? QDockWidget::NoDockWidgetFeatures
-                                : QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                                      QDockWidget::DockWidgetFloatable);
+        bar->setMovable(!FLockTools);
+    for (QDockWidget* dock : FMainForm->findChildren<QDockWidget*>()) {
+        QDockWidget::DockWidgetFeatures features = dock->features() | QDockWidget::DockWidgetClosable;
+        const QDockWidget::DockWidgetFeatures moving = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+        dock->setFeatures(FLockTools ? features & ~moving : features | moving);
+    }
 }

@@ -9,14 +9,20 @@
 // zero-time timer runs UpdateControls once however many requests came before
 // it. Main thread only.
 #include "kernel/base/MapServices.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/Xml.h"
 #include "kernel/controls/ShortCuts.h"
+#include "kernel/forms/MapToolBar.h"
+#include "kernel/forms/MapToolWindow.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QAction;
@@ -24,15 +30,15 @@ class TMapMainForm;
 
 // The actions of the program by their object names, unique across all
 // modules and tools without regard to case.
-class TMapActions
+class TMapActions : public IMapActions
 {
 public:
     // Raises EStringListError "Duplicates not allowed" for a name that is
     // taken (in any case); an action without a name is refused the same way.
     // A freed action leaves the registry by itself.
-    void RegisterAction(QAction* Action);
+    void RegisterAction(QAction* Action) override;
     // Null when absent.
-    QAction* Find(const QString& Name) const;
+    QAction* Find(const QString& Name) override;
     int Count() const { return int(FNames.size()); }
     // The actions in the order of their names (without regard to case).
     QAction* Action(int Index) const;
@@ -87,6 +93,8 @@ public:
 
     TMapActions& Actions() { return FActions; }
     TMapMainForm* MainForm() const { return FMainForm; }
+    IMapActions* GetActions() override { return &FActions; }
+    IMapMainForm* GetMainForm() override;
     // 0: the application's user interface.
     int GUIKind() const { return 0; }
 
@@ -103,8 +111,44 @@ public:
     // The first module whose object name equals Name without regard to case.
     TMapActionModule* FindActionModule(const QString& Name) const;
 
+    // Makes a tool bar (window) of class T owned by the main window and
+    // appends it. A class that is no tool bar (window) raises "Not a
+    // TMapToolBar descendant!" ("Not a TMapToolWindow descendant!") and
+    // nothing is made.
+    template <class T>
+    T* RegisterToolBar()
+    {
+        return static_cast<T*>(RegisterToolBar(T::staticMetaObject, [](QWidget* Owner) -> TMapToolBar* {
+            if constexpr (std::is_base_of_v<TMapToolBar, T>)
+                return TMapToolBar::Create<T>(Owner);
+            else
+                return nullptr;
+        }));
+    }
+    template <class T>
+    T* RegisterToolWindow()
+    {
+        return static_cast<T*>(RegisterToolWindow(T::staticMetaObject, [](QWidget* Owner) -> TMapToolWindow* {
+            if constexpr (std::is_base_of_v<TMapToolWindow, T>)
+                return TMapToolWindow::Create<T>(Owner);
+            else
+                return nullptr;
+        }));
+    }
+    QObject* RegisterToolBar(const QMetaObject& Class, const std::function<TMapToolBar*(QWidget*)>& Make);
+    QObject* RegisterToolWindow(const QMetaObject& Class, const std::function<TMapToolWindow*(QWidget*)>& Make);
+    // The last registered tool of exactly that class (a descendant does not
+    // count); null when there is none.
+    QObject* FindToolBar(const QMetaObject& Class) override;
+    TMapToolWindow* FindToolWindow(const QMetaObject& Class) const;
+    // The registered tools in their order.
+    QList<TMapToolBar*> ToolBars() const;
+    QList<TMapToolWindow*> ToolWindows() const;
+
     void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
     void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
+    void LoadDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) override { LoadConfiguration(Dyn); }
+    void SaveDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) override { SaveConfiguration(Dyn); }
     void Activate() override;
     void Deactivate() override;
     void UpdateControls();
@@ -112,6 +156,22 @@ public:
     void RefreshRights();
     void RefreshCfg() override;
     void RegisterRights(const IRightsRegPtr& Rights);
+
+    // A mode starts or ends: the tools that follow it are told, and shown
+    // (AutoShow) or hidden (AutoHide).
+    void ShowDependedTools(TOperatingModeType Mode);
+    void HideDependedTools(TOperatingModeType Mode);
+    // Whether a control of a tool window has the input focus.
+    bool IsFocusedToolWindow() const;
+
+    // Fills Items with one show/hide item per tool that the user may close
+    // and that is not hidden, sorted by caption, and the item that locks the
+    // tools in their docks.
+    void CreateMenuVisibilityItems(QMenu* Items) override;
+    // Which tools are shown, as the saved views keep it: "tools" with the
+    // groups "ToolBars" and "ToolWins" of "ld-item" entries.
+    IXmlDocumentPtr GetToolVisibility() const;
+    void SetToolVisibility(const IXmlDocumentPtr& Value);
 
     // The shortcut an action carried before the user's were applied; 0 for
     // an unknown name, an action without one, and before the activation.
@@ -129,8 +189,12 @@ public:
     int UpdateCount() const { return FUpdateCount; }
 
 private:
+    void ApplyLockTools();
+
     TMapActions FActions;
     QPointer<TMapMainForm> FMainForm;
+    QList<QPointer<TMapToolBar>> FToolBars;
+    QList<QPointer<TMapToolWindow>> FToolWins;
     QList<TMapActionModule*> FActionMd;
     bool FActivated = false;
     bool FLockTools = false;
@@ -139,6 +203,13 @@ private:
     int FUpdateCount = 0;
     std::vector<std::pair<QString, TShortCut>> FDefaultShortCuts;
 };
+
+// The image of the item that locks the tools in their docks.
+constexpr int LockToolsImage = 279;
+
+// The size of the tools' images at a control size in percent: 16 pixels at
+// 100, rounded to the nearest.
+int GuiImageSize(int ControlSize);
 
 // The registry's GUI as the GUI registry; null when none or another kind.
 TMapGUI* MapGUI();

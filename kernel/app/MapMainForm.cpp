@@ -8,6 +8,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
 #include "kernel/forms/MapMsg.h"
+#include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/Progress.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
@@ -52,7 +54,7 @@ TMapMainForm* MapMainForm() { return gMainForm; }
 
 TMapMainForm::TMapMainForm(QWidget* Parent)
     : QMainWindow(Parent), FMdiArea(new QMdiArea(this)), FStatusBar(new QStatusBar(this)),
-      FAutoLockTimer(new QTimer(this))
+      FAutoLockTimer(new QTimer(this)), FStatusBarMnu(new QMenu(this)), FStatusBarCfgMnu(nullptr)
 {
     setObjectName(QStringLiteral("MapMainForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,6 +74,19 @@ TMapMainForm::TMapMainForm(QWidget* Parent)
         FPanels << panel;
     }
     setStatusBar(FStatusBar);
+    FStatusBarMnu->setObjectName(QStringLiteral("StatusBarMnu"));
+    FStatusBarCfgMnu = FStatusBarMnu->addAction(QStringLiteral("Vlastnosti"));
+    FStatusBarCfgMnu->setObjectName(QStringLiteral("StatusBarCfgMnu"));
+    FStatusBarCfgMnu->setToolTip(QStringLiteral("Nastavení vlastností stavového řádku"));
+    FStatusBarCfgMnu->setStatusTip(FStatusBarCfgMnu->toolTip());
+    connect(FStatusBarCfgMnu, &QAction::triggered, this, [] {
+        if (Map && Map->GetCfg())
+            Map->GetCfg()->EditCfg(Map->GetSysAdmin() ? Map->GetSysAdmin()->ActiveUser() : 0,
+                                   QStringLiteral("Environment\\Statusbar"));
+    });
+    FStatusBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FStatusBar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& Pos) { FStatusBarMnu->popup(FStatusBar->mapToGlobal(Pos)); });
     resize(1024, 768);
     FAutoLockTimer->setInterval(1000);
     connect(FAutoLockTimer, &QTimer::timeout, this, &TMapMainForm::AutoLockCheck);
@@ -127,7 +142,7 @@ void TMapMainForm::RemoveReceivers()
 
 void TMapMainForm::ShowAndLogin()
 {
-    show();
+    showMaximized();
     QCoreApplication::processEvents();
     if (!TMapLogin::Login())
         return;
@@ -165,6 +180,29 @@ Qt::ToolBarArea TMapMainForm::GetDock(int Position) const
     default:
         return Qt::TopToolBarArea;
     }
+}
+
+void TMapMainForm::UpdateControls() { FToolMenuEnabled = !IsAppState(2); }
+
+void TMapMainForm::RefreshCfg()
+{
+    // The forms are designed in 8 points at the control size 100.
+    const int size = Map && Map->GetCfg() ? Map->GetCfg()->GetControlSize() : 100;
+    QFont font = FStatusBarMnu->font();
+    font.setPointSize(ToolFontPointSize(size));
+    FStatusBarMnu->setFont(font);
+    FStatusBarCfgMnu->setFont(font);
+}
+
+QMenu* TMapMainForm::createPopupMenu()
+{
+    TMapGUI* gui = MapGUI();
+    if (!FToolMenuEnabled || !gui)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ToolMenu"));
+    gui->CreateMenuVisibilityItems(menu);
+    return menu;
 }
 
 int TMapMainForm::ClientAreaHeight() const { return FMdiArea->viewport()->height(); }

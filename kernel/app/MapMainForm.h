@@ -6,20 +6,24 @@
 // and a lost connection, and shows the progress of table restructures.
 //
 // Main thread only. Exactly one exists while the program runs (MapMainForm).
+#include "kernel/base/MapServices.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QStatusBar;
 class QTimer;
 
 // The edges of the main window that tool bars dock at.
 enum TDockPosition { dkpTop, dkpBottom, dkpLeft, dkpRight };
 
-class TMapMainForm : public QMainWindow
+class TMapMainForm : public QMainWindow, public IMapMainForm
 {
     Q_OBJECT
 
@@ -27,7 +31,12 @@ public:
     explicit TMapMainForm(QWidget* Parent = nullptr);
     ~TMapMainForm() override;
 
-    // Shows the window and runs the login; raises what the login raises.
+    QMainWindow* GetForm() override { return this; }
+    // The window itself: the owner of the tool bars and tool windows.
+    QWidget* Control() override { return this; }
+
+    // Shows the window maximised and runs the login; raises what the login
+    // raises.
     void ShowAndLogin();
     // Closes in order (logout, configuration saved) without the exit
     // question, as when the system asks the program to end.
@@ -48,6 +57,17 @@ public:
     // progress run at the first call, advances it to Count, sets Abort when
     // the user interrupts, closes it once Abort is set.
     void RestructProcess(bool& Abort, const QString& Caption, int Total, int Count);
+
+    // The docks' menu of the tools is offered only while no tracked long
+    // process runs.
+    void UpdateControls();
+    bool ToolMenuEnabled() const { return FToolMenuEnabled; }
+    // Takes over the user's control size.
+    void RefreshCfg();
+    // The status bar's menu and its "Vlastnosti" item, which opens the
+    // configuration editor at the status bar's page.
+    QMenu* StatusBarMnu() const { return FStatusBarMnu; }
+    QAction* StatusBarCfgMnu() const { return FStatusBarCfgMnu; }
 
     // May the window close? True in the kernel; a subclass may refuse.
     virtual bool QueryClose() { return true; }
@@ -75,6 +95,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // The docks' menu: the GUI registry's show/hide items of the tools.
+    QMenu* createPopupMenu() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -87,6 +109,9 @@ private:
     QStatusBar* FStatusBar;
     QList<QLabel*> FPanels;
     QTimer* FAutoLockTimer;
+    QMenu* FStatusBarMnu;
+    QAction* FStatusBarCfgMnu;
+    bool FToolMenuEnabled = true;
     bool FLoggedIn = false;
     bool FNoQuestion = false;
     bool FClosing = false;

@@ -119,6 +119,10 @@ public:
     // "Vlastnosti": the configuration editor for the logged-in user.
     void CfgClick();
 
+    // Shows image Image of the shared GUI images at a menu item (0: none)
+    // and keeps its number in the item's "ImageIndex".
+    static void SetItemImage(QAction* Item, int Image);
+
     // A number below Bound for the first floating place; tests seed it.
     static std::function<int(int Bound)> RandomBelow;
 
@@ -145,7 +149,6 @@ protected:
     // Makes the actions under Actions known to the GUI registry.
     static void RegisterToolActions(QObject* Actions);
     void KeepOnScreen();
-    static void SetItemImage(QAction* Item, int Image);
 
     // The order of the tool in its dock: row and position, as the registry
     // lays out several tools of one dock.

@@ -61,6 +61,10 @@ public:
     TTBShrinkMode ShrinkMode() const { return FShrinkMode; }
     void SetShrinkMode(TTBShrinkMode Value);
     bool CfgHasRight() const { return FCfgHasRight; }
+    // Whether the user may close the bar; only such bars are offered in the
+    // visibility menu and kept in the saved tool visibility (the main menu
+    // is not).
+    bool CloseButton = true;
 
     virtual void DoOnCreate() { CurrentControlSize = 100; }
     virtual void DoOnDestroy() {}

@@ -274,6 +274,15 @@ TEST_F(MainForm, RestructuresDriveOneProgressRunAndPassTheInterruptBack)
     EXPECT_EQ(presenter->Log.Inits, 2);
 }
 
+TEST_F(MainForm, TheWindowOpensMaximised)
+{
+    TMapMainForm f;
+    f.ShowAndLogin();
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(LoginRuns, 1);
+    f.CloseWithoutQuestion();
+}
+
 TEST_F(MainForm, ClosingAsksOnceAndLogsOut)
 {
     TMapMainForm f;
