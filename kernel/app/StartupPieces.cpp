@@ -1,6 +1,7 @@
 #include "kernel/app/StartupPieces.h"
 
 #include "kernel/app/MapInit.h"
+#include "kernel/forms/cfgmgr/CfgMgr.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/server/Asc.h"
 #include "kernel/users/SysAdminMgr.h"
@@ -18,4 +19,6 @@ void RegisterKernelStartupPieces()
         if (Registry.GetIda() && Registry.GetAsc())
             Registry.SetSysAdmin(std::make_shared<TSysAdminMgr>(Registry.GetIda(), Registry.GetAsc()));
     });
+    RegisterServiceCreator(QStringLiteral("TCfgMgr"),
+                           [](IMapInterface& Registry) { Registry.SetCfg(std::make_shared<TCfgMgr>()); });
 }

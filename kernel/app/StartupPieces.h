@@ -2,5 +2,5 @@
 // The services that the kernel's own libraries below the start-up provide,
 // registered with the start-up's creators under their class names: the
 // database manager, the application-server client made with that manager,
-// and the system administration over both.
+// the system administration over both, and the configuration manager.
 void RegisterKernelStartupPieces();

@@ -12,10 +12,13 @@
 #include "kernel/base/ClientData.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/DocumentCfg.h"
+#include "kernel/base/DynArrays.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/PictureIntf.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/UserRecords.h"
@@ -204,6 +207,14 @@ public:
     virtual TRenderQuality GetRenderQuality() const { return rqBest; }
 };
 
+// The application's part of the configuration, handed the storage and the
+// section "App" while the configuration manager loads, saves or registers
+// its pages.
+using TOnLoadConfiguration = std::function<void(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)>;
+using TOnSaveConfiguration = std::function<void(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)>;
+using TOnRegisterConfiguration =
+    std::function<void(const std::shared_ptr<ICfgReg>& Reg, const QString& Section, const QString& Description)>;
+
 // Configuration manager of the logged-in user.
 class ICfgMgr
 {
@@ -236,6 +247,30 @@ public:
     // The rights and the configuration pages the manager registers.
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
+    // The desktop flags of the environment: empty the stored desktop at the
+    // next login ("DeleteOnce"), store it at logout ("Save").
+    virtual bool GetDesktopDeleteOnce() { return false; }
+    virtual bool GetDesktopSave() { return true; }
+    virtual void SetDesktopDeleteOnce(bool Value) { Q_UNUSED(Value); }
+    virtual void SetDesktopSave(bool Value) { Q_UNUSED(Value); }
+    // The JPEG quality (0..100) and the document module's settings.
+    virtual TJpegQuality GetJpegQuality() { return 85; }
+    virtual TDocumentCfg GetDocument() { return {}; }
+    // The application's hooks, each called with the section "App".
+    virtual TOnLoadConfiguration GetOnLoad() { return {}; }
+    virtual void SetOnLoad(const TOnLoadConfiguration& Value) { Q_UNUSED(Value); }
+    virtual TOnSaveConfiguration GetOnSave() { return {}; }
+    virtual void SetOnSave(const TOnSaveConfiguration& Value) { Q_UNUSED(Value); }
+    virtual TOnRegisterConfiguration GetOnRegister() { return {}; }
+    virtual void SetOnRegister(const TOnRegisterConfiguration& Value) { Q_UNUSED(Value); }
+    // Opens the configuration editor for those users at the page whose
+    // section is StartFrame; true when the user confirmed it.
+    virtual bool EditCfg(const TCardinalDynArray& Users, const QString& StartFrame)
+    {
+        Q_UNUSED(Users);
+        Q_UNUSED(StartFrame);
+        return false;
+    }
 };
 
 // Identification manager: the objects under the pointer.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -602,22 +603,62 @@ QByteArray TCfgStorage::textBytes()
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-void TCfgStorage::setTextBytes(const QByteArray& Bytes)
+namespace {
+
+// The text of a file or stream: UTF-8 or UTF-16 after their byte-order
+// marks, windows-1250 otherwise. Clean is false when the bytes cannot be
+// such a text: bad UTF-8, an odd UTF-16 length, or a NUL byte.
+QString decodeTextBytes(const QByteArray& Bytes, bool& Clean)
 {
-    QString text;
+    Clean = true;
     if (Bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(Bytes.mid(3));
-    } else if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder(Bytes.mid(3));
+        Clean = !decoder.hasError() && !text.contains(QChar(0));
+        return text;
+    }
+    if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF")) {
         const bool little = Bytes.at(0) == '\xFF';
+        QString text;
         for (qsizetype i = 2; i + 1 < Bytes.size(); i += 2) {
             const uchar a = static_cast<uchar>(Bytes.at(i)), b = static_cast<uchar>(Bytes.at(i + 1));
             text += QChar(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
         }
-    } else {
-        QByteArray bytes = Bytes;
-        text = AnsiBytesToStr(bytes);
+        Clean = Bytes.size() % 2 == 0 && !text.contains(QChar(0));
+        return text;
     }
-    SetStrings(splitLines(text));
+    Clean = !Bytes.contains('\0');
+    QByteArray bytes = Bytes;
+    return AnsiBytesToStr(bytes);
+}
+
+} // namespace
+
+void TCfgStorage::setTextBytes(const QByteArray& Bytes)
+{
+    bool clean;
+    SetStrings(splitLines(decodeTextBytes(Bytes, clean)));
+}
+
+bool TCfgStorage::IsStoredForm(const QByteArray& Bytes)
+{
+    bool clean;
+    const QString text = decodeTextBytes(Bytes, clean);
+    if (!clean)
+        return false;
+    bool inSection = false;
+    for (const QString& raw : splitLines(text)) {
+        const QString line = Trim(raw);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = true;
+            continue;
+        }
+        if (!inSection || !line.contains(QLatin1Char('=')))
+            return false;
+    }
+    return true;
 }
 
 bool TCfgStorage::LoadFromFile(const QString& FileName)

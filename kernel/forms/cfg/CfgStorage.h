@@ -167,6 +167,10 @@ public:
     TCfgStorage();
     ~TCfgStorage() override;
     static std::shared_ptr<TCfgStorage> Create() { return std::make_shared<TCfgStorage>(); }
+    // Whether the bytes are a stream form that LoadFromStream reads whole:
+    // clean text of lines that are blank, comments, sections or key=value
+    // lines inside a section. Loading other bytes silently drops lines.
+    static bool IsStoredForm(const QByteArray& Bytes);
 
     // The list's own operations serve both interfaces.
     int GetCount() const override { return THeapSortList::GetCount(); }

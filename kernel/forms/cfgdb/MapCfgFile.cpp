@@ -5,6 +5,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaStreams.h"
 
 #include <QScopeGuard>
 
@@ -21,7 +22,10 @@ const QString FieldUpdateTime = QStringLiteral("UpdateTime");
 const QString FieldUpdateUser = QStringLiteral("UpdateUser");
 
 // Loads a storage from a blob of the record, or empties it for an empty blob.
-void LoadStorage(TidaRecordBuffer& Rec, const QString& Field, const IMapCfgStoragePtr& Storage)
+// A blob that is no stored form of a storage would load only in part, as if
+// the user had chosen the missing settings: it loads as empty, with one
+// error line, so that the user starts from the defaults.
+void LoadStorage(TidaRecordBuffer& Rec, const QString& Field, const IMapCfgStoragePtr& Storage, uint32_t UserID)
 {
     if (!Storage)
         return;
@@ -30,8 +34,14 @@ void LoadStorage(TidaRecordBuffer& Rec, const QString& Field, const IMapCfgStora
         Storage->Clear();
         return;
     }
-    stream->Seek(0, IStream::STREAM_SEEK_SET);
-    Storage->LoadFromStream(stream);
+    const QByteArray bytes = IdaStreamContent(stream);
+    if (!TCfgStorage::IsStoredForm(bytes)) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TMapCfgFile.Read: %s of user %d is damaged (%d bytes); read as empty"),
+                        {Field, int64_t(UserID), int64_t(bytes.size())});
+        Storage->Clear();
+        return;
+    }
+    Storage->LoadFromStream(NewMemoryIStream(bytes));
 }
 
 } // namespace
@@ -105,8 +115,8 @@ bool TMapCfgFile::Read(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const 
     TidaRecordBuffer rec(FTable);
     if (!FTable->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), true))
         return false;
-    LoadStorage(rec, FieldCfgData, CfgData);
-    LoadStorage(rec, FieldDynData, DynData);
+    LoadStorage(rec, FieldCfgData, CfgData, UserID);
+    LoadStorage(rec, FieldDynData, DynData, UserID);
     return true;
 }
 

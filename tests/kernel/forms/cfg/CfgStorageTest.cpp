@@ -397,3 +397,53 @@ TEST(CfgStorage, ThroughItsInterfaces)
     store->Clear();
     EXPECT_EQ(reader->GetCount(), 0);
 }
+
+namespace {
+
+struct StoredFormCase
+{
+    const char* Name;
+    QByteArray Bytes;
+    bool Expected;
+};
+void PrintTo(const StoredFormCase& c, std::ostream* os) { *os << c.Name; }
+
+class CfgStorageStoredForm : public testing::TestWithParam<StoredFormCase>
+{
+};
+
+TEST_P(CfgStorageStoredForm, TellsWhetherBytesLoadWhole)
+{
+    EXPECT_EQ(TCfgStorage::IsStoredForm(GetParam().Bytes), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CfgStorageStoredForm,
+    testing::Values(StoredFormCase{"Empty", QByteArray(), true},
+                    StoredFormCase{"Ansi", QByteArray("[A]\r\nk=v\r\n[B\\C]\r\nx=\r\n"), true},
+                    StoredFormCase{"CommentsAndBlanks", QByteArray("; note\r\n\r\n[A]\r\n  k = v  \r\n"), true},
+                    StoredFormCase{"Utf8", QByteArray("\xEF\xBB\xBF[A]\r\nk=\xC4\x8D\r\n"), true},
+                    StoredFormCase{"Utf16", QByteArray("\xFF\xFE[\0A\0]\0\n\0k\0=\0v\0", 16), true},
+                    StoredFormCase{"KeyBeforeSection", QByteArray("k=v\r\n[A]\r\n"), false},
+                    StoredFormCase{"LineWithoutValue", QByteArray("[A]\r\nkey\r\n"), false},
+                    StoredFormCase{"Nul", QByteArray("[A]\r\nk=v\0w\r\n", 12), false},
+                    StoredFormCase{"BadUtf8", QByteArray("\xEF\xBB\xBF[A]\r\nk=\xC4\r\n"), false},
+                    StoredFormCase{"OddUtf16", QByteArray("\xFF\xFE[\0A\0]", 7), false},
+                    StoredFormCase{"Binary", QByteArray("\x00\x01\xFF" "ABC\x02", 7), false}),
+    [](const testing::TestParamInfo<StoredFormCase>& i) { return std::string(i.param.Name); });
+
+TEST(CfgStorage, WhatItSavesIsItsStoredForm)
+{
+    auto store = TCfgStorage::Create();
+    store->WriteString(QStringLiteral("Sekce"), QStringLiteral("Klíč"), QStringLiteral("řádek 1\r\nřádek 2"));
+    store->WriteString(QStringLiteral("Other"), QStringLiteral("Mark"), QStringLiteral("\u20AC and \u4E2D"));
+    const IStreamPtr stream = store->SaveToStream();
+    QByteArray bytes;
+    char buffer[256];
+    for (int64_t got; (got = stream->Read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, qsizetype(got));
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(TCfgStorage::IsStoredForm(bytes));
+}
+
+} // namespace
