@@ -1,0 +1,25 @@
+#pragma once
+// What the browser forms use of the thread's service registry and of the
+// program's record counter, behind plain functions: the registry's headers
+// and the grid's declare enumeration values of the same name, so no source
+// file includes both.
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/ida/IdaIntf.h"
+
+#include <QString>
+#include <functional>
+
+// The user's desktop storage of the configuration manager; null without one.
+IMapCfgStoragePtr BrowserUserStore();
+
+// Starts a count of Source's table with its active index and filters; Id
+// gets the request (0 when no counter is installed). OnRange runs in the
+// counter's worker with the worker's own data source.
+void BrowserCounterStart(int& Id, const IidaDataSourcePtr& Source,
+                         const std::function<void(const IidaDataSourcePtr& DataSource)>& OnRange);
+// Drops the request; 0 is none.
+void BrowserCounterStop(int Id);
+// The texts of the request: the count and the count under the user's filter.
+void BrowserCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCount);
+// The name under which the user's filter is applied ("BrBase").
+QString BrowserUserFilterName();

@@ -1,0 +1,93 @@
+#include "BrowserWorld.h"
+
+#include "kernel/browsers/RecordCounter.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/StandInServer.h"
+#include "support/StandInConnection.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QString AppName = QStringLiteral("Karbolinex");
+const QString Db = QStringLiteral("BrwData");
+
+const TidaFields PersonFields = MakeIdaFields({
+    TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
+    TidaField::Make("Name", "", idaUniString, 30, fmData, "Jméno"),
+});
+const TidaIndices PersonIndices = MakeIdaIndices({
+    TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
+});
+
+class StoreCfgMgr : public ICfgMgr
+{
+public:
+    IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
+    std::shared_ptr<IMapCfgStorage> GetDyn() override { return Dyn; }
+};
+
+} // namespace
+
+struct BrowserWorld::TData
+{
+    karbo::test::TempDir Dir;
+    IidaManagerPtr Ida;
+    TStandInServerPtr Server;
+    std::shared_ptr<TStandInAsc> Asc;
+    std::shared_ptr<StoreCfgMgr> Cfg;
+    IidaTablePtr T;
+};
+
+BrowserWorld::BrowserWorld() : D(std::make_unique<TData>())
+{
+    TidaNexusSession::RegisterDriver();
+    D->Ida = std::make_shared<TidaManager>();
+    D->Server = NewStandInServer(AppName, QString(), stNexus4, 0);
+    D->Asc = std::make_shared<TStandInAsc>(D->Ida, D->Server);
+    QString error;
+    EXPECT_TRUE(ConnectStandInAsc(*D->Asc, AppName, error)) << error.toStdString();
+    EXPECT_TRUE(D->Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {D->Dir.path()}));
+    Map = TMapInterface::Create();
+    Map->SetIda(D->Ida);
+    Map->SetAsc(D->Asc);
+    D->Cfg = std::make_shared<StoreCfgMgr>();
+    Map->SetCfg(D->Cfg);
+    TRecordCounter::TServices services;
+    services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
+    const TStandInServerPtr server = D->Server;
+    services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
+        return std::make_shared<TStandInAsc>(ida, server);
+    };
+    RecordCounterInstall(std::make_shared<TRecordCounter>(services));
+    D->T = D->Ida->TableOpen(QStringLiteral("applic"), Db, QStringLiteral("Persons"), QString(), PersonFields,
+                             PersonIndices, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
+    EXPECT_TRUE(D->T) << D->Ida->GetLastErrorText().toStdString();
+    if (!D->T)
+        return;
+    std::vector<char> rec(size_t(D->T->GetRecordSize()), 0);
+    for (int i = 1; i <= 7; ++i) {
+        D->T->SetValue(rec.data(), QStringLiteral("Id"), i);
+        D->T->SetValue(rec.data(), QStringLiteral("Name"), QStringLiteral("Osoba %1").arg(i));
+        EXPECT_TRUE(D->T->RecordAdd(rec.data()));
+        D->T->RecordNull(rec.data());
+    }
+}
+
+BrowserWorld::~BrowserWorld()
+{
+    RecordCounterInstall(nullptr);
+    CloseAndNil(D->T);
+    Map.reset();
+    if (const IidaSessionPtr s = D->Ida->GetSession(QStringLiteral("applic")))
+        s->DatabaseDelete(Db);
+    D->Asc->Disconnect();
+}
+
+IidaTablePtr BrowserWorld::Table() const { return D->T; }
+IMapCfgStoragePtr BrowserWorld::UserStore() const { return D->Cfg->Dyn; }
