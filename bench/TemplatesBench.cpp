@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int Count = 10000;
-const QString Group = QStringLiteral("Nehody v obci");
+const QString BenchGroup = QStringLiteral("Nehody v obci");
 
 int CollateCI(void*, int la, const void* a, int lb, const void* b)
 {
@@ -39,7 +39,7 @@ int CollateCI(void*, int la, const void* a, int lb, const void* b)
                        " AND \"User\" = ?3 ORDER BY Mode, GroupName COLLATE CZ_CI, \"User\", TemplateName COLLATE CZ_CI",
                        -1, &s, nullptr);
     sqlite3_bind_int(s, 1, tmFilter);
-    sqlite3_bind_text16(s, 2, Group.utf16(), int(Group.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(s, 2, BenchGroup.utf16(), int(BenchGroup.size() * 2), SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 3, 0);
     QStringList names;
     while (sqlite3_step(s) == SQLITE_ROW)
@@ -70,11 +70,11 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int i = 0; i < Count; ++i)
-        file->Write(tmFilter, Group, 0, QStringLiteral("Šablona číslo %1").arg(i, 5, 10, QLatin1Char('0')),
+        file->Write(tmFilter, BenchGroup, 0, QStringLiteral("Šablona číslo %1").arg(i, 5, 10, QLatin1Char('0')),
                     QStringLiteral("<filter/>"), false);
     // Neighbouring groups, so that the range has something to leave out.
     for (int i = 0; i < Count; ++i)
-        file->Write(tmFilter, Group + QStringLiteral(" 2"), 0, QStringLiteral("Jiná %1").arg(i), QString(), false);
+        file->Write(tmFilter, BenchGroup + QStringLiteral(" 2"), 0, QStringLiteral("Jiná %1").arg(i), QString(), false);
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2((dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     sqlite3_create_collation_v2(raw, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr);
 
     QStringList names;
-    file->ListNames(tmFilter, Group, 0, names);
+    file->ListNames(tmFilter, BenchGroup, 0, names);
     const QStringList rawNames = RawNames(raw);
     if (names != rawNames || names.size() != Count) {
         std::fprintf(stderr, "the two lists differ: %lld against %lld names\n", qlonglong(names.size()),
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         rawTimes.push_back(Millis([&] { return RawNames(raw).size(); }));
         fileTimes.push_back(Millis([&] {
             QStringList list;
-            file->ListNames(tmFilter, Group, 0, list);
+            file->ListNames(tmFilter, BenchGroup, 0, list);
             return list.size();
         }));
     }
