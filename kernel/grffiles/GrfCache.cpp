@@ -18,16 +18,14 @@ namespace {
 
 constexpr double SecondsPerDay = 86400;
 
-// FNV-1a over what it is given.
+// FNV-1a over what it is given, a code point or a number at a time.
 struct THasher
 {
     size_t H = 1469598103934665603ull;
-    void Add(uint64_t V, int Bytes)
+    void Add(uint64_t V)
     {
-        for (int i = 0; i < Bytes; ++i) {
-            H ^= (V >> (8 * i)) & 0xFF;
-            H *= 1099511628211ull;
-        }
+        H ^= V;
+        H *= 1099511628211ull;
     }
     // The name's code points folded as a comparison without regard to case
     // folds them, so that names equal by it hash alike; nothing is copied.
@@ -38,11 +36,18 @@ struct THasher
             char32_t c = Name[i].unicode();
             if (QChar::isHighSurrogate(c) && i + 1 < n && Name[i + 1].isLowSurrogate())
                 c = QChar::surrogateToUcs4(char16_t(c), Name[++i].unicode());
-            Add(QChar::toCaseFolded(c), 4);
+            Add(QChar::toCaseFolded(c));
         }
-        Add(0xFFFFFFFFu, 4); // ends the name, so that "ab"+"c" and "a"+"bc" differ
+        Add(0xFFFFFFFFFFull); // ends the name, so that "ab"+"c" and "a"+"bc" differ
     }
 };
+
+// Names held by the same text, or equal as they are, need no comparison
+// without regard to case.
+bool SameName(const QString& A, const QString& B)
+{
+    return (A.size() == B.size() && (A.constData() == B.constData() || A == B)) || AnsiSameText(A, B);
+}
 
 int64_t PlaceOf(int64_t Seq, size_t Capacity)
 {
@@ -90,14 +95,25 @@ TGrfCache::~TGrfCache()
 
 // ---------------------------------------------------------------- the list
 
-size_t TGrfCache::KeyHash(QStringView Database, QStringView Table, uint8_t Kind, int32_t Specif, int32_t Number)
+size_t TGrfCache::KeyHash(const QString& Database, const QString& Table, uint8_t Kind, int32_t Specif,
+                          int32_t Number) const
 {
+    // Callers ask again and again with the same names: their folded hash is
+    // kept for the last pair.
+    if (Database.size() != FHashedDatabase.size() || Table.size() != FHashedTable.size() ||
+        Database != FHashedDatabase || Table != FHashedTable) {
+        THasher names;
+        names.AddName(Database);
+        names.AddName(Table);
+        FHashedDatabase = Database;
+        FHashedTable = Table;
+        FNamesHash = names.H;
+    }
     THasher h;
-    h.AddName(Database);
-    h.AddName(Table);
-    h.Add(Kind, 1);
-    h.Add(uint32_t(Specif), 4);
-    h.Add(uint32_t(Number), 4);
+    h.H = FNamesHash;
+    h.Add(Kind);
+    h.Add(uint32_t(Specif));
+    h.Add(uint32_t(Number));
     return h.H;
 }
 
@@ -118,8 +134,8 @@ int TGrfCache::Find(const QString& Database, const QString& Table, uint8_t Kind,
     for (auto it = from; it != to; ++it) {
         const int position = int(it->second - FHead);
         const TGrfCacheObjectRec& r = At(position);
-        if (r.Kind == Kind && r.Specif == Specif && r.Number == Number && AnsiSameText(r.TableName, Table) &&
-            AnsiSameText(r.DatabaseName, Database))
+        if (r.Kind == Kind && r.Specif == Specif && r.Number == Number && SameName(r.TableName, Table) &&
+            SameName(r.DatabaseName, Database))
             return position;
     }
     return -1;
@@ -177,11 +193,21 @@ void TGrfCache::SwapWithPrevious(int Position)
     TGrfCacheObjectRec& a = At(Position);
     TGrfCacheObjectRec& b = At(Position - 1);
     const int64_t seqA = FHead + Position, seqB = seqA - 1;
-    ForgetIndex(a.Hash, seqA);
-    ForgetIndex(b.Hash, seqB);
+    // The two index entries trade their sequence numbers in place: a hit
+    // allocates nothing.
+    auto entryOf = [this](size_t Hash, int64_t Seq) {
+        const auto [from, to] = FIndex.equal_range(Hash);
+        for (auto it = from; it != to; ++it)
+            if (it->second == Seq)
+                return it;
+        return FIndex.end();
+    };
+    const auto ia = entryOf(a.Hash, seqA), ib = entryOf(b.Hash, seqB);
+    if (ia != FIndex.end())
+        ia->second = seqB;
+    if (ib != FIndex.end())
+        ib->second = seqA;
     std::swap(a, b);
-    FIndex.emplace(b.Hash, seqB);
-    FIndex.emplace(a.Hash, seqA);
 }
 
 bool TGrfCache::AgeOver(TDateTime Since, int Seconds, TDateTime NowTime) const

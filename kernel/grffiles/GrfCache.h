@@ -126,7 +126,7 @@ public:
                                  int32_t Number);
 
 private:
-    static size_t KeyHash(QStringView Database, QStringView Table, uint8_t Kind, int32_t Specif, int32_t Number);
+    size_t KeyHash(const QString& Database, const QString& Table, uint8_t Kind, int32_t Specif, int32_t Number) const;
     // The list position of a definition; -1 when it is not held.
     int Find(const QString& Database, const QString& Table, uint8_t Kind, int32_t Specif, int32_t Number,
              size_t Hash) const;
@@ -165,5 +165,8 @@ private:
     std::unordered_multimap<size_t, int64_t> FIndex;
     TTimerEx FTimer;
     INVObjectPtr FPreviewDef;
+    // The last names hashed and their part of the key hash.
+    mutable QString FHashedDatabase, FHashedTable;
+    mutable size_t FNamesHash = 0;
     QString FLastReadReason;
 };
