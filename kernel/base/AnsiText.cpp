@@ -229,10 +229,113 @@ bool SameText(QStringView a, QStringView b)
     return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
+namespace {
+
+// Where the collation elements of a text may be cut without changing them:
+// not inside a surrogate pair, not before a combining mark (it belongs to the
+// character before it) and not after a "c" (it may open "ch").
+bool elementBoundary(QStringView a, QStringView b, qsizetype At)
+{
+    if (At == 0)
+        return true;
+    const char16_t before = a[At - 1].unicode();
+    if (before == u'c' || before == u'C' || QChar::isHighSurrogate(before))
+        return false;
+    for (const QStringView s : {a, b}) {
+        if (At >= s.size())
+            continue;
+        char32_t next = s[At].unicode();
+        if (QChar::isLowSurrogate(next))
+            return false;
+        if (QChar::isHighSurrogate(next) && At + 1 < s.size() && s[At + 1].isLowSurrogate())
+            next = QChar::surrogateToUcs4(char16_t(next), s[At + 1].unicode());
+        if (QChar::isMark(next))
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The collation elements of an ASCII text one by one, without allocating:
+// no character decomposes and none carries a mark, only "ch" joins two.
+struct TAsciiElements
+{
+    QStringView S;
+    qsizetype At = 0;
+    uint32_t Primary = 0;
+    int CaseBits = 0;
+
+    bool next()
+    {
+        if (At >= S.size())
+            return false;
+        const char16_t c = S[At++].unicode();
+        const char16_t folded = asciiLower(c);
+        CaseBits = folded != c ? 1 : 0;
+        if (folded >= u'a' && folded <= u'z') {
+            Primary = latinWeight(folded);
+            if (folded == u'c' && At < S.size() && asciiLower(S[At].unicode()) == u'h') {
+                const char16_t h = S[At++].unicode();
+                Primary = latinWeight(U'h') + 1;
+                CaseBits = CaseBits * 2 + (h == u'H' ? 1 : 0);
+            }
+        } else if (c >= u'0' && c <= u'9')
+            Primary = kDigitBand + uint32_t(c - u'0');
+        else
+            Primary = kSymbolBand + c;
+        return true;
+    }
+};
+
+int asciiCzechCompare(QStringView a, QStringView b, Qt::CaseSensitivity cs)
+{
+    TAsciiElements ea{a}, eb{b};
+    for (;;) {
+        const bool moreA = ea.next(), moreB = eb.next();
+        if (!moreA || !moreB) {
+            if (moreA != moreB)
+                return moreA ? 1 : -1;
+            break;
+        }
+        if (ea.Primary != eb.Primary)
+            return ea.Primary < eb.Primary ? -1 : 1;
+    }
+    // The same elements (ASCII carries no marks): only the case is left.
+    if (cs == Qt::CaseSensitive) {
+        TAsciiElements ca{a}, cb{b};
+        while (ca.next() && cb.next())
+            if (ca.CaseBits != cb.CaseBits)
+                return ca.CaseBits < cb.CaseBits ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int CzechCompare(QStringView a, QStringView b, Qt::CaseSensitivity cs)
 {
     if (a == b)
         return 0;
+    // A common beginning gives the same elements on both sides: it decides
+    // nothing and is skipped up to a place where elements may be cut.
+    qsizetype common = 0;
+    const qsizetype shorter = std::min(a.size(), b.size());
+    while (common < shorter && a[common] == b[common])
+        ++common;
+    while (!elementBoundary(a, b, common))
+        --common;
+    a = a.mid(common);
+    b = b.mid(common);
+    if (isAscii(a) && isAscii(b))
+        return asciiCzechCompare(a, b, cs);
+
     const auto ea = collationElements(a);
     const auto eb = collationElements(b);
     const size_t n = std::min(ea.size(), eb.size());

@@ -44,7 +44,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CzechOrder,
                                            TOrderCase{u"a b", u"ab", false},
                                            TOrderCase{u"praha", u"Praha", true},     // lower case first
                                            TOrderCase{u"Praha", u"prahy", true},
-                                           TOrderCase{u"", u"a", false}));
+                                           TOrderCase{u"", u"a", false},
+                                           // A shared beginning must not cut an element:
+                                           TOrderCase{u"abci", u"abch", false},      // "ch" after "ci"
+                                           TOrderCase{u"abcz", u"abc\u030C", false}, // c with a caron after "cz"
+                                           TOrderCase{u"abc\u030C", u"abd", false},  // and before d
+                                           TOrderCase{u"abc", u"ab\u0301c", false},  // the mark stays with its b
+                                           TOrderCase{u"Šablona 10", u"Šablona 9", false}, // digit by digit
+                                           TOrderCase{u"Šablona číslo 1", u"Šablona číslo 2", false},
+                                           TOrderCase{u"abch", u"abcH", true},      // capitals of "ch" decide
+                                           TOrderCase{u"most-a", u"mostA", false}));   // symbols first
 
 TEST(EngineTextCompare, WithoutCaseOnlyCaseDifferencesAreEqual)
 {
