@@ -72,6 +72,9 @@ using IObjLinkTablePtr = std::shared_ptr<IObjLinkTable>;
 
 enum TLabelMode : uint8_t { lmObject, lmObjectName, lmGrfIdt, lmGrfIdtObject };
 enum TLabelDisplayMode : uint8_t { ldmCfg, ldmObject };
+// Labels of lines: at one point as every object's, laid along the line, or
+// along the line only where the text fits.
+enum TLineLabel : uint8_t { llDefault, llMapped, llMappedSize };
 
 // Own attributes that override the display of every object when used.
 struct TGrfMonostyleRec
@@ -91,12 +94,12 @@ struct TGrfObjectCfg
     TSymbolRotation SymbolRotation = srObject;
     TLabelMode LabelMode = lmObject;
     TLabelDisplayMode LabelDisplayMode = ldmCfg;
-    bool LineLabel = false;
+    TLineLabel LineLabel = llDefault;
     double LineLabelStep = 0;
     double LineDirectionArrowStep = 0;
     TMapSize LineDirectionArrowSize;
     double LineStationingDist = 0;
-    bool LineStationingDisplay = false;
+    TTextCfg LineStationingDisplay;
     bool ShowUnknownPointDef = false;
 };
 

@@ -397,6 +397,9 @@ protected:
     TGrfLabel GetLabel(int32_t Theme) const;
     // Replaces the theme's label or inserts it in theme order.
     void PutLabel(const TGrfLabel& Label);
+    // The font record labels are drawn with: the configuration's, or the
+    // object's own with its style applied.
+    TTextCfg LabelDisplayOf(const TGrfDrawCfg& Cfg);
     // The bounding rectangle of the cross-out; drawing frame.
     virtual TMapRectF CrossOutRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg);
 
@@ -443,3 +446,6 @@ TGrfDrawCfg AttributeDrawCfg(const TIdaFullName& Table);
 // reads as 0.0 m.
 QVariant MapSizeAttrValue(const TMapSize& Size);
 TMapSize MapSizeFromAttr(const QVariant& Value);
+// The cross-out figure of Kind in the turned rectangle R with the canvas's
+// current pen: its diagonals, doubled at 1.5 pen widths for the double kinds.
+void DrawCrossOutFigure(IMapCanvas& MC, const TMapRectF& R, TCrossKind Kind);

@@ -174,19 +174,30 @@ void TGrfObject::DrawCrossOut(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode 
                dcFlat);
     HighlightPen(Pen, Mode);
 
-    IMapProjection& Projection = *MC.Projection();
-    const TMapRectF R = ScaleRectF(CrossOutRect(Projection, Cfg), 1.2);
+    DrawCrossOutFigure(MC, ScaleRectF(CrossOutRect(*MC.Projection(), Cfg), 1.2), Cross.Kind);
+}
+
+void DrawCrossOutFigure(IMapCanvas& MC, const TMapRectF& R, TCrossKind Kind)
+{
     const std::array<TMapCoordF, 4> C = CrossCorners(R);
-    const double D = 1.5 * Projection.MapSize(Pen.Width());
-    const bool Double = Cross.Kind == ckDoubleUp || Cross.Kind == ckDoubleDown || Cross.Kind == ckDoubleCross;
-    const bool Up = Cross.Kind == ckSimpleUp || Cross.Kind == ckCross || Cross.Kind == ckDoubleUp
-                    || Cross.Kind == ckDoubleCross;
-    const bool Down = Cross.Kind == ckSimpleDown || Cross.Kind == ckCross || Cross.Kind == ckDoubleDown
-                      || Cross.Kind == ckDoubleCross;
+    const double D = 1.5 * MC.Projection()->MapSize(MC.Pen()->Width());
+    const bool Double = Kind == ckDoubleUp || Kind == ckDoubleDown || Kind == ckDoubleCross;
+    const bool Up = Kind == ckSimpleUp || Kind == ckCross || Kind == ckDoubleUp || Kind == ckDoubleCross;
+    const bool Down = Kind == ckSimpleDown || Kind == ckCross || Kind == ckDoubleDown || Kind == ckDoubleCross;
     if (Up)
         CrossLine(MC, C[0], C[2], Double, D);
     if (Down)
         CrossLine(MC, C[1], C[3], Double, D);
+}
+
+TTextCfg TGrfObject::LabelDisplayOf(const TGrfDrawCfg& Cfg)
+{
+    if (Cfg.Obj.LabelDisplayMode == ldmCfg)
+        return Cfg.Obj.LabelCfg;
+    TTextCfg Rec = FLabelDisplay;
+    QString StyleName;
+    StyleApplyLabelDisp(Cfg, StyleName, Rec);
+    return Rec;
 }
 
 TMapRectF TGrfObject::CrossOutRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg)
@@ -245,14 +256,7 @@ void TGrfObject::DrawLabel(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mod
     if (Text.isEmpty())
         return;
 
-    TTextCfg Rec;
-    if (Cfg.Obj.LabelDisplayMode == ldmCfg)
-        Rec = Cfg.Obj.LabelCfg;
-    else {
-        Rec = FLabelDisplay;
-        QString StyleName;
-        StyleApplyLabelDisp(Cfg, StyleName, Rec);
-    }
+    TTextCfg Rec = LabelDisplayOf(Cfg);
     const TGrfMonostyleRec& Mono = Cfg.Obj.Monostyle;
     if (Mono.Use) {
         if (Mono.OwnAttribs.UseOutlineColor)

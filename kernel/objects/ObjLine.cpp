@@ -491,8 +491,4 @@ void TObjLine::InfoDescription(QStringList& Info)
                     + (FStationing.Swap ? QStringLiteral(" obráceně") : QString());
 }
 
-// Drawing comes with the line drawing; until then a line draws nothing.
-void TObjLine::DrawBody(IMapCanvas&, const TGrfDrawCfg&, TDrawMode) {}
-void TObjLine::DrawSample(IMapCanvas&) {}
-
 void RegisterObjLine() { RegisterMapObjectClass<TObjLine>(2); }

@@ -129,7 +129,17 @@ public:
     TPileElements AsPileElements() override;
 
     // ---- drawing ----
+    // The body with the standard pen (on device canvases clipped to the
+    // enlarged view first), then direction arrows and stationing. A user
+    // line draws as a 3-point line in the canvas's error colour. An error
+    // inside is logged and ends this object's drawing.
     void DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode) override;
+    // At one point as every object, or laid along the line.
+    void DrawLabel(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode) override;
+    // Marks along every element, spaced by five times the drawn width.
+    void DrawCrossOut(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode) override;
+    // A copy of the line across the canvas at half its height, 4 pixels in
+    // from either side.
     void DrawSample(IMapCanvas& MC) override;
 
 protected:
@@ -143,6 +153,11 @@ protected:
     bool FStatDraw = true;
     // The width with which the body was last drawn, for the cross-out.
     TMapSize LLineWidth;
+
+    // Arrows of a one-way line in the pen's current colour; the values of
+    // the stationing of a line of one element.
+    void DrawArrows(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode);
+    void DrawStationing(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode);
 
 private:
     bool ElementOk(int ElmInd) const { return ElmInd >= 0 && ElmInd < FDescription.size(); }
