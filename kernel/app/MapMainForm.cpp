@@ -2,6 +2,7 @@
 
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapLogin.h"
+#include "kernel/app/ToolHint.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -49,12 +50,15 @@ std::function<void()> TMapMainForm::LockAction = [] {
             a->trigger();
 };
 std::function<QDateTime()> TMapMainForm::Now = [] { return QDateTime::currentDateTimeUtc(); };
+std::function<bool()> TMapMainForm::AppActive = [] {
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+};
 
 TMapMainForm* MapMainForm() { return gMainForm; }
 
 TMapMainForm::TMapMainForm(QWidget* Parent)
     : QMainWindow(Parent), FMdiArea(new QMdiArea(this)), FStatusBar(new QStatusBar(this)),
-      FAutoLockTimer(new QTimer(this)), FStatusBarMnu(new QMenu(this)), FStatusBarCfgMnu(nullptr)
+      FAutoLockTimer(new QTimer(this)), FToolHintTimer(new QTimer(this)), FStatusBarMnu(new QMenu(this)), FStatusBarCfgMnu(nullptr)
 {
     setObjectName(QStringLiteral("MapMainForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -91,6 +95,9 @@ TMapMainForm::TMapMainForm(QWidget* Parent)
     FAutoLockTimer->setInterval(1000);
     connect(FAutoLockTimer, &QTimer::timeout, this, &TMapMainForm::AutoLockCheck);
     FAutoLockTimer->start();
+    FToolHintTimer->setInterval(200);
+    connect(FToolHintTimer, &QTimer::timeout, this, &TMapMainForm::ToolHintCheck);
+    FToolHintTimer->start();
     if (qApp)
         qApp->installEventFilter(this);
     InstallReceivers();
@@ -288,9 +295,35 @@ void TMapMainForm::AutoLockCheck()
 bool TMapMainForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type t = Event->type();
-    if (t == QEvent::MouseMove || t == QEvent::KeyPress || t == QEvent::MouseButtonPress)
-        FLastMKMessage = Now();
+    const QDateTime now = Now();
+    // The mouse moves that a tip causes as it appears are no input.
+    if ((t == QEvent::MouseMove || t == QEvent::KeyPress || t == QEvent::MouseButtonPress) &&
+        (!FToolHintTime.isValid() || FToolHintTime.msecsTo(now) > 100))
+        FLastMKMessage = now;
+    FLastMessage = now;
     return QMainWindow::eventFilter(Watched, Event);
+}
+
+TToolHintWindow* TMapMainForm::ToolHint() const { return FToolHint.data(); }
+
+void TMapMainForm::ToolHintCheck()
+{
+    const std::shared_ptr<IToolHintsMgr> hints = ToolHintsMgr;
+    if (!hints)
+        return;
+    const QDateTime now = Now();
+    const bool wanted = hints->GetUse() && FLastMessage.isValid() && FLastMessage.msecsTo(now) < 1000 &&
+                        (!FLastMKMessage.isValid() || FLastMKMessage.msecsTo(now) > qint64(hints->GetInterval()) * 1000) &&
+                        AppActive && AppActive() && !isMinimized();
+    if (wanted && !FToolHint) {
+        const QString tip = hints->RandomHint();
+        if (tip.isEmpty())
+            return;
+        FToolHintTime = now;
+        FToolHint = new TToolHintWindow(this, tip, hints->GetPlace(), hints->GetFontName(), hints->GetFontSize());
+        FToolHint->show();
+    } else if (!wanted && FToolHint)
+        delete FToolHint.data();
 }
 
 bool TMapMainForm::FormCloseQuery()

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,7 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QTimer;
+class TToolHintWindow;
 
 // The edges of the main window that tool bars dock at.
 enum TDockPosition { dkpTop, dkpBottom, dkpLeft, dkpRight };
@@ -88,6 +90,16 @@ public:
     QDateTime LastInputTime() const { return FLastMKMessage; }
     // Runs the check of the automatic lock now (the timer runs it every second).
     void AutoLockCheck();
+    // Runs the check of the tips window now (a timer runs it every 200 ms):
+    // a tip shows after the tips' interval without mouse or key input while
+    // the program is active and takes events, and goes when that ends.
+    void ToolHintCheck();
+    // True while a tip is shown.
+    bool ToolHintActive() const { return !FToolHint.isNull(); }
+    TToolHintWindow* ToolHint() const;
+    // Whether the program is the active one; tests replace it.
+    static std::function<bool()> AppActive;
+
     // The action that the automatic lock runs, by name; empty: nothing.
     static std::function<void()> LockAction;
     // The clock of the automatic lock; tests replace it.
@@ -109,6 +121,10 @@ private:
     QStatusBar* FStatusBar;
     QList<QLabel*> FPanels;
     QTimer* FAutoLockTimer;
+    QTimer* FToolHintTimer;
+    QPointer<TToolHintWindow> FToolHint;
+    QDateTime FToolHintTime;
+    QDateTime FLastMessage;
     QMenu* FStatusBarMnu;
     QAction* FStatusBarCfgMnu;
     bool FToolMenuEnabled = true;

@@ -3,6 +3,7 @@
 // table restructures, and closing.
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/app/ToolHint.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Paths.h"
@@ -11,6 +12,8 @@
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSettings>
@@ -39,6 +42,23 @@ public:
     bool AutoLockUse() override { return Use; }
     int AutoLockInterval() override { return 300; }
     bool Use = true;
+};
+
+class TTips : public IToolHintsMgr
+{
+public:
+    bool GetUse() override { return Use; }
+    TToolHintsPlace GetPlace() override { return thpTopLeft; }
+    int GetInterval() override { return 15; }
+    QString GetFontName() override { return QStringLiteral("Tahoma"); }
+    int GetFontSize() override { return 10; }
+    QString RandomHint() override
+    {
+        ++Drawn;
+        return QStringLiteral("Geodetické\\Levotočivý systém\\Souřadnicový systém JTSK je <i>levotočivý</i>.");
+    }
+    bool Use = true;
+    int Drawn = 0;
 };
 
 int LoginRuns = 0;
@@ -70,6 +90,7 @@ protected:
         FSavedTerminate = TMapMainForm::TerminateProcess;
         FSavedNow = TMapMainForm::Now;
         FSavedLock = TMapMainForm::LockAction;
+        FSavedActive = TMapMainForm::AppActive;
         MapLoginClass = [] { return std::make_unique<TCountingLogin>(); };
         TMapMainForm::TerminateProcess = [this] { ++Terminated; };
         TMapMainForm::Now = [this] { return Clock; };
@@ -81,6 +102,8 @@ protected:
     void TearDown() override
     {
         TMapMainForm::LockAction = FSavedLock;
+        TMapMainForm::AppActive = FSavedActive;
+        ToolHintsMgr.reset();
         TMapMainForm::TerminateProcess = FSavedTerminate;
         TMapMainForm::Now = FSavedNow;
         MapLoginClass = FSavedClass;
@@ -103,6 +126,7 @@ private:
     std::function<void()> FSavedTerminate;
     std::function<QDateTime()> FSavedNow;
     std::function<void()> FSavedLock;
+    std::function<bool()> FSavedActive;
 };
 
 } // namespace
@@ -272,6 +296,106 @@ TEST_F(MainForm, RestructuresDriveOneProgressRunAndPassTheInterruptBack)
     f.RestructProcess(abort, caption, 4, 4);
     EXPECT_EQ(ProgressDepth(), 0);
     EXPECT_EQ(presenter->Log.Inits, 2);
+}
+
+TEST_F(MainForm, ATipShowsAfterTheIntervalWithoutInputAndGoesAtTheNextInput)
+{
+    auto tips = std::make_shared<TTips>();
+    bool active = true;
+    TMapMainForm::AppActive = [&] { return active; };
+    TMapMainForm f;
+    f.ShowAndLogin();
+    // Without a tips manager nothing shows, however long nobody types.
+    Clock = Clock.addSecs(100);
+    QEvent ping(QEvent::User);
+    QCoreApplication::sendEvent(&f, &ping);
+    f.ToolHintCheck();
+    EXPECT_FALSE(f.ToolHintActive());
+
+    ToolHintsMgr = tips;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&f, &key);
+    auto after = [&](int Seconds) {
+        Clock = Clock.addSecs(Seconds);
+        QCoreApplication::sendEvent(&f, &ping);
+        f.ToolHintCheck();
+    };
+    after(15);
+    EXPECT_FALSE(f.ToolHintActive());
+    after(1);
+    ASSERT_TRUE(f.ToolHintActive());
+    EXPECT_EQ(f.ToolHint()->Heading()->text(), QStringLiteral("Rady a tipy: Geodetické - Levotočivý systém"));
+    EXPECT_TRUE(f.ToolHint()->Heading()->font().bold());
+    EXPECT_EQ(f.ToolHint()->Text()->text(), QStringLiteral("Souřadnicový systém JTSK je <i>levotočivý</i>."));
+    EXPECT_EQ(f.ToolHint()->font().pointSize(), 10);
+    // A shown tip stays and no other is drawn.
+    TToolHintWindow* shown = f.ToolHint();
+    after(0);
+    EXPECT_EQ(f.ToolHint(), shown);
+    EXPECT_EQ(tips->Drawn, 1);
+    // A key pressed as the tip appears is no input; one later is.
+    QCoreApplication::sendEvent(&f, &key);
+    f.ToolHintCheck();
+    EXPECT_TRUE(f.ToolHintActive());
+    Clock = Clock.addSecs(1);
+    QCoreApplication::sendEvent(&f, &key);
+    f.ToolHintCheck();
+    EXPECT_FALSE(f.ToolHintActive());
+
+    // Only while the program takes events, is active and the tips are on.
+    after(16);
+    ASSERT_TRUE(f.ToolHintActive());
+    Clock = Clock.addSecs(2);
+    f.ToolHintCheck();
+    EXPECT_FALSE(f.ToolHintActive());
+    after(0);
+    EXPECT_TRUE(f.ToolHintActive());
+    active = false;
+    after(0);
+    EXPECT_FALSE(f.ToolHintActive());
+    active = true;
+    tips->Use = false;
+    after(0);
+    EXPECT_FALSE(f.ToolHintActive());
+    f.CloseWithoutQuestion();
+}
+
+struct PlaceCase
+{
+    const char* Name;
+    TToolHintsPlace Place;
+    QPoint TopLeft;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class ToolHintPlaces : public testing::TestWithParam<PlaceCase>
+{
+};
+
+TEST_P(ToolHintPlaces, TheTipStandsWhereTheUserChose)
+{
+    // A main window at (100, 50), 800 x 600; a tip of 300 x 120.
+    EXPECT_EQ(ToolHintPlace(GetParam().Place, QRect(100, 50, 800, 600), QSize(300, 120)), GetParam().TopLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ToolHintPlaces,
+                         testing::Values(PlaceCase{"center", thpCenter, {350, 290}},
+                                         PlaceCase{"topleft", thpTopLeft, {125, 110}},
+                                         PlaceCase{"topright", thpTopRight, {580, 110}},
+                                         PlaceCase{"bottomleft", thpBottomLeft, {125, 480}},
+                                         PlaceCase{"bottomright", thpBottomRight, {580, 480}}),
+                         [](const testing::TestParamInfo<PlaceCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(ToolHintTexts, TheHeadingIsThePartsBeforeTheText)
+{
+    EXPECT_EQ(ToolHintHeading(QStringLiteral("Tisk\\Transparentní barvy\\Bílá se netiskne.")),
+              QStringLiteral("Tisk - Transparentní barvy"));
+    EXPECT_EQ(ToolHintText(QStringLiteral("Tisk\\Transparentní barvy\\Bílá se netiskne.")),
+              QStringLiteral("Bílá se netiskne."));
+    EXPECT_EQ(ToolHintHeading(QStringLiteral("Tvorba a editace\\Kopírujte.")), QStringLiteral("Tvorba a editace"));
+    EXPECT_EQ(ToolHintText(QStringLiteral("Kopírujte.")), QStringLiteral("Kopírujte."));
+    EXPECT_EQ(ToolHintHeading(QStringLiteral("Kopírujte.")), QString());
 }
 
 TEST_F(MainForm, TheWindowOpensMaximised)
