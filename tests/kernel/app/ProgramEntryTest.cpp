@@ -12,6 +12,7 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/UserLogin.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -38,6 +39,11 @@ struct TRun
     QString User;
     bool Shown = false;
     bool LoggedOutAtClose = false;
+    // The configuration manager was active, and what the desktop storage
+    // held under "Test|Mark" when the window was up (the run then writes
+    // "seen" there).
+    bool CfgActive = false;
+    QString DesktopMark;
 };
 
 class ProgramEntry : public testing::Test
@@ -115,6 +121,14 @@ protected:
             run.Title = main->windowTitle();
             if (Map && Map->GetSysAdmin())
                 run.User = Map->GetSysAdmin()->GetUserName(Map->GetSysAdmin()->ActiveUser());
+            if (const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr) {
+                const auto dyn = cfg->GetDyn();
+                run.CfgActive = dyn && DesktopIniFile == dyn->GetIniFileObject();
+                if (dyn) {
+                    run.DesktopMark = dyn->ReadString(QStringLiteral("Test"), QStringLiteral("Mark"), QString());
+                    dyn->WriteString(QStringLiteral("Test"), QStringLiteral("Mark"), QStringLiteral("seen"));
+                }
+            }
             main->close();
             run.LoggedOutAtClose = !main->LoggedIn() && Map->GetSysAdmin()->ActiveUser() == 0;
         });
@@ -165,8 +179,14 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     EXPECT_EQ(Provisioned, 0);
     EXPECT_TRUE(QFileInfo::exists(Dir.file(QStringLiteral("data"))));
 
+    // The user's configuration was loaded at the login and its desktop
+    // stored at the logout: the next login reads it back.
+    EXPECT_TRUE(first.CfgActive);
+    EXPECT_EQ(first.DesktopMark, QString());
+
     const TRun second = Run();
     EXPECT_EQ(second.Code, 0);
+    EXPECT_EQ(second.DesktopMark, QStringLiteral("seen"));
     EXPECT_EQ(second.DialogNames, QStringList{QStringLiteral("ADMIN")});
     EXPECT_EQ(second.User, first.User);
     EXPECT_TRUE(second.LoggedOutAtClose);
