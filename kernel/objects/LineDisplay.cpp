@@ -17,8 +17,9 @@ namespace {
 
 constexpr uint8_t LineDisplayVersion = 6;
 
-// The dash codes of the oldest stored forms, which had no thinnest variants.
-constexpr TMCDashStyle LegacyDashStyles[] = {
+} // namespace
+
+const std::array<TMCDashStyle, 13> LegacyDashStyles = {
     TMCDashStyle(0), TMCDashStyle(1),  TMCDashStyle(2),  TMCDashStyle(3),  TMCDashStyle(5),
     TMCDashStyle(6), TMCDashStyle(7),  TMCDashStyle(9),  TMCDashStyle(10), TMCDashStyle(11),
     TMCDashStyle(13), TMCDashStyle(14), TMCDashStyle(15)};
@@ -32,6 +33,8 @@ bool SameOwnAttribs(const TOwnAttribs& A, const TOwnAttribs& B)
            && A.FillingColor == B.FillingColor && A.FillingOpacity == B.FillingOpacity
            && A.TextAdaptation == B.TextAdaptation;
 }
+
+namespace {
 
 TOwnAttribs MakeDefaultOwnAttribs()
 {

@@ -48,6 +48,11 @@ bool SameLineDisplay(const TLineDisplay& A, const TLineDisplay& B);
 // opaque, no caps; the user part empty with zooms 1.0 in metres, trimmed, no
 // own attributes (outline width 1 px, opaque).
 const TLineDisplay& DefaultLineDisplay();
+// Field by field.
+bool SameOwnAttribs(const TOwnAttribs& A, const TOwnAttribs& B);
+// The dash styles of the dash codes 0 to 12 of the oldest stored forms,
+// which had no thinnest variants.
+extern const std::array<TMCDashStyle, 13> LegacyDashStyles;
 // The own attributes of a cleared display.
 const TOwnAttribs& DefaultOwnAttribs();
 

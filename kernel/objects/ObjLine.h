@@ -6,6 +6,7 @@
 // fails its save (nothing half-written) while AsPileElements splits it.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/objects/LineDisplay.h"
+#include "kernel/objects/ObjElements.h"
 
 class IObjLine : public virtual IObjLineDisplay
 {
@@ -52,7 +53,7 @@ using IObjLinePtr = std::shared_ptr<IObjLine>;
 // A stationing is present when Stat2 > Stat1 or either is no number.
 bool StationingPresent(const TStationing& S);
 
-class TObjLine : public TObjLineDisplay, public virtual IObjLine
+class TObjLine : public TObjElements<TObjLineDisplay, IObjLine>
 {
 public:
     QString ClassName() const override { return QStringLiteral("TObjLine"); }
@@ -61,26 +62,14 @@ public:
     void Clear() override;
     // The source must be a line (EIntfCastError otherwise).
     void Assign(const IMapObject& Source) override;
-    void ClearDescription() override;
 
     // ---- elements and points; a bad index shows its error (only logged in
     // quiet mode) and changes nothing ----
-    int GetElementCount() const override { return int(FDescription.size()); }
-    void SetElementCount(int Value) override;
-    int GetCoordCount(int ElmInd) const override;
-    void SetCoordCount(int ElmInd, int Count) override;
     TMapCoordF GetCoord(int ElmInd, int CoordInd) const override;
     void SetCoord(int ElmInd, int CoordInd, const TMapCoordF& MapCoord) override;
-    TDynCoordFArray GetElementCoords(int ElmInd) const override;
-    void SetElementCoords(int ElmInd, const TDynCoordFArray& Value) override;
     TMapCoordF GetElementFirstCoord(int ElmInd) const override;
     TMapCoordF GetElementLastCoord(int ElmInd) const override;
     TMapCoordF GetElementPrelastCoord(int ElmInd) const override;
-    int GetTotalCoordCount() const override;
-    TLines GetElements() const override { return FDescription; }
-    void SetElements(const TLines& Value) override { FDescription = Value; }
-    TDynCoordFArray GetElement(int ElmInd) const override;
-    void SetElement(int ElmInd, const TDynCoordFArray& Value) override;
     TTrafficDirection GetTrafficDirection() const override { return FTrafficDirection; }
     void SetTrafficDirection(TTrafficDirection Value) override { FTrafficDirection = Value; }
     TStationing GetStationing() const override { return FStationing; }
@@ -88,15 +77,9 @@ public:
     bool GetStatDraw() const override { return FStatDraw; }
     void SetStatDraw(bool Value) override { FStatDraw = Value; }
     void CoordsSwapAll() override;
-    int ElementAdd(const TDynCoordFArray& Coords) override;
-    void ElementsAdd(const TLines& Elements) override;
-    void ElementInsert(int ElmInd, const TDynCoordFArray& Coords) override;
-    void ElementDelete(int ElmInd) override;
     void ElementsCombine() override;
     int CoordAdd(int ElmInd, const TMapCoordF& Coord) override;
-    void CoordInsert(int ElmInd, int CoordInd, const TMapCoordF& Coord) override;
     void CoordDelete(int ElmInd, int CoordInd) override;
-    void CoordSwapAll(int ElmInd) override;
     double LineLength() override;
     double ElementLength(int ElmInd) override;
     void Reduce(bool ElementsConstruct, double MaxSize) override;
@@ -118,12 +101,10 @@ public:
     void LoadDescription(const IXmlNodePtr& ObjNode);
 
     // ---- geometry ----
-    TMapRectF Rect(float Angle) override;
     TLines BasicContour() override { return FDescription; }
     double InArea(const TLines& Area) override;
     // The other object must be a line (EIntfCastError otherwise).
     double Overlap(IGrfObject& GrfObj) override;
-    void Transformation(const TTransformation& Tran) override;
     // One pile line per element with the standard pen; elements of more than
     // 65,535 points are split into pieces sharing their end points.
     TPileElements AsPileElements() override;
@@ -147,7 +128,6 @@ protected:
     void InfoDescription(QStringList& Info) override;
     IMapObjectPtr NewInstance() const override { return NewMapObject<TObjLine>(); }
 
-    TLines FDescription;
     TTrafficDirection FTrafficDirection = tdTwoWay;
     TStationing FStationing;
     bool FStatDraw = true;
@@ -160,14 +140,6 @@ protected:
     void DrawStationing(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode);
 
 private:
-    bool ElementOk(int ElmInd) const { return ElmInd >= 0 && ElmInd < FDescription.size(); }
-    bool CoordOk(int ElmInd, int CoordInd) const
-    {
-        return ElmInd >= 0 && ElmInd < FDescription.size() && CoordInd >= 0
-               && CoordInd < FDescription[ElmInd].size();
-    }
-    void IndexError(const char* Operation, int ElmInd) const;
-    void IndexError(const char* Operation, int ElmInd, int Second) const;
     TMapCoordF ElementPoint(const char* Operation, int ElmInd, int Needed, int FromEnd) const;
 };
 

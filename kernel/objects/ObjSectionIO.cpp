@@ -1,6 +1,7 @@
 #include "kernel/objects/ObjSectionIO.h"
 
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/CoordText.h"
 #include "kernel/base/Log.h"
 #include "kernel/objects/GrfObject.h"
 
@@ -123,4 +124,89 @@ void WriteOwnAttribs(TStreamWriter& W, const TOwnAttribs& A)
     W.U16(A.FillingColor);
     W.U8(A.FillingOpacity);
     W.U8(uint8_t(A.TextAdaptation));
+}
+
+namespace {
+// What one stored count can hold; the smallest stored element (its count)
+// and point.
+constexpr int MaxStoredCount = 65535;
+constexpr int64_t MinElementSize = 2;
+constexpr int64_t PointSize = 8;
+} // namespace
+
+TLines ReadElementList(TSectionReader& R, bool SkipBytePerElement)
+{
+    TLines elements;
+    const int n = R.Count(R.U16(), MinElementSize + (SkipBytePerElement ? 1 : 0));
+    elements.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (SkipBytePerElement)
+            R.Skip(1);
+        const int m = R.Count(R.U16(), PointSize);
+        TDynCoordFArray e;
+        e.reserve(m);
+        for (int j = 0; j < m; ++j)
+            e.append(R.Coord());
+        elements.append(e);
+    }
+    return elements;
+}
+
+void CheckStorableElements(const TLines& Lines, const QString& ClassName)
+{
+    if (Lines.size() > MaxStoredCount)
+        throw EObjectWriteError(QStringLiteral("%1: příliš mnoho prvků (%2)").arg(ClassName).arg(Lines.size()));
+    for (const TDynCoordFArray& e : Lines)
+        if (e.size() > MaxStoredCount)
+            throw EObjectWriteError(
+                QStringLiteral("%1: příliš mnoho vrcholů prvku (%2)").arg(ClassName).arg(e.size()));
+}
+
+void WriteElementList(TStreamWriter& W, const TLines& Lines)
+{
+    W.U16(uint16_t(Lines.size()));
+    for (const TDynCoordFArray& e : Lines) {
+        W.U16(uint16_t(e.size()));
+        for (const TMapCoordF& p : e)
+            TGrfObject::WriteCoord(W, p);
+    }
+}
+
+void XmlWriteElements(const IXmlNodePtr& Desc, const TLines& Lines)
+{
+    Desc->WriteInteger(QStringLiteral("element-count"), Lines.size(), QStringLiteral("počet prvků"));
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const TDynCoordFArray& e = Lines[i];
+        const IXmlNodePtr elm =
+            Desc->Write(QStringLiteral("element"), QVariant(), QStringLiteral("prvek č. ") + QString::number(i + 1));
+        elm->WriteInteger(QStringLiteral("coord-count"), e.size(), QStringLiteral("počet vrcholů"));
+        for (qsizetype j = 0; j < e.size(); ++j)
+            XmlWriteCoord(elm, QStringLiteral("coord"), e[j], QStringLiteral("vrchol č. ") + QString::number(j + 1));
+    }
+}
+
+TLines XmlReadElements(const IXmlNodePtr& Desc, const QString& ClassName)
+{
+    const qint64 count = Desc->ReadInteger(QStringLiteral("element-count"), 0, 0);
+    const int present = Desc->NameCount(QStringLiteral("element"));
+    if (count > present)
+        WriteLogLineFmt(mtWrn, QStringLiteral("%s: the description announces %d elements and holds %d"),
+                        {ClassName, count, present});
+    TLines elements;
+    const int n = int(std::clamp<qint64>(count, 0, present));
+    for (int i = 0; i < n; ++i) {
+        const IXmlNodePtr elm = Desc->Find(QStringLiteral("element"), i);
+        const qint64 points = elm->ReadInteger(QStringLiteral("coord-count"), 0, 0);
+        const int stored = elm->NameCount(QStringLiteral("coord"));
+        if (points > stored)
+            WriteLogLineFmt(mtWrn, QStringLiteral("%s: element %d announces %d points and holds %d"),
+                            {ClassName, i + 1, points, stored});
+        const int m = int(std::clamp<qint64>(points, 0, stored));
+        TDynCoordFArray e;
+        e.reserve(m);
+        for (int j = 0; j < m; ++j)
+            e.append(XmlReadCoord(elm, QStringLiteral("coord"), j, TMapCoordF()));
+        elements.append(e);
+    }
+    return elements;
 }

@@ -7,6 +7,7 @@
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/StreamValues.h"
+#include "kernel/base/Xml.h"
 
 #include <algorithm>
 #include <bit>
@@ -81,3 +82,20 @@ private:
 // them.
 void WriteMapSize(TStreamWriter& W, const TMapSize& Size);
 void WriteOwnAttribs(TStreamWriter& W, const TOwnAttribs& Attribs);
+
+// ---- the elements of lines and areas -------------------------------------------------
+
+// The stored list: a 16-bit element count, per element (after one skipped
+// byte in the oldest form) a 16-bit point count and the points. Counts are
+// checked against the bytes left.
+TLines ReadElementList(TSectionReader& R, bool SkipBytePerElement);
+// More than 65,535 elements or points in one element raise EObjectWriteError
+// naming the class, before anything is written.
+void CheckStorableElements(const TLines& Lines, const QString& ClassName);
+void WriteElementList(TStreamWriter& W, const TLines& Lines);
+// "element-count" and one "element" per element with "coord-count" and its
+// "coord" children, under the description node.
+void XmlWriteElements(const IXmlNodePtr& Desc, const TLines& Lines);
+// A count above the children present reads those present, with a WRN line
+// naming the class.
+TLines XmlReadElements(const IXmlNodePtr& Desc, const QString& ClassName);

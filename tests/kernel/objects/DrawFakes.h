@@ -55,3 +55,34 @@ public:
     QStringList Asked;
 };
 
+
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+
+#include <gtest/gtest.h>
+
+// A fixture that draws under a registry of the database manager, the fake
+// paint service, cache and layers, with a palette of black, red, green and
+// blue and the zooms 1.
+class TDrawServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Map = TMapInterface::Create();
+        Map->SetIda(std::make_shared<TidaManager>());
+        Map->SetPaint(Paint);
+        Map->SetGRFCache(Cache);
+        Map->SetLayers(Layers);
+        Cfg.Palette = std::make_shared<TFakePalette>(
+            QList<uint32_t>{0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu});
+        Cfg.Obj.LineZoom = 1;
+        Cfg.Obj.HatchZoom = 1;
+    }
+    void TearDown() override { Map.reset(); }
+
+    std::shared_ptr<TFakePaint> Paint = std::make_shared<TFakePaint>();
+    std::shared_ptr<TFakeCache> Cache = std::make_shared<TFakeCache>();
+    std::shared_ptr<TFakeLayers> Layers = std::make_shared<TFakeLayers>();
+    TGrfDrawCfg Cfg;
+};

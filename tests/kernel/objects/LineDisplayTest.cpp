@@ -26,8 +26,8 @@ std::shared_ptr<TObjLine> NewLine() { return NewMapObject<TObjLine>(); }
 QByteArray U8(int v) { return U8Field(v); }
 QByteArray U16(int v) { return U16Field(v); }
 QByteArray Size9(double v, int unit) { return SizeField(v, unit); }
-QByteArray Ansi8(const QByteArray& t) { return U8(int(t.size())) + t; }
-QByteArray Ansi32(const QByteArray& t) { return Int32Field(int32_t(t.size())) + t; }
+QByteArray Ansi8(const QByteArray& t) { return Ansi8Field(t); }
+QByteArray Ansi32(const QByteArray& t) { return Ansi32Field(t); }
 
 // Every field away from its default.
 TLineDisplay FullDisplay()

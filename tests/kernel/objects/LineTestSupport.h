@@ -61,3 +61,9 @@ private:
 };
 
 } // namespace objtest
+
+namespace objtest {
+// ANSI text after a one-byte or 32-bit byte count.
+inline QByteArray Ansi8Field(const QByteArray& t) { return U8Field(int(t.size())) + t; }
+inline QByteArray Ansi32Field(const QByteArray& t) { return Int32Field(int32_t(t.size())) + t; }
+} // namespace objtest

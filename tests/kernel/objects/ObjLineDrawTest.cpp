@@ -91,18 +91,12 @@ public:
 double Dist(const TMapCoordF& A, const TMapCoordF& B) { return std::hypot(A.Y - B.Y, A.X - B.X); }
 TMapCoordF Mid(const TMapCoordF& A, const TMapCoordF& B) { return TMapCoordF((A.Y + B.Y) / 2, (A.X + B.X) / 2); }
 
-class LineDraw : public ::testing::Test
+class LineDraw : public TDrawServicesTest
 {
 protected:
     void SetUp() override
     {
-        Map = TMapInterface::Create();
-        Map->SetIda(std::make_shared<TidaManager>());
-        Map->SetPaint(Paint);
-        Map->SetGRFCache(Cache);
-        Map->SetLayers(Layers);
-        Cfg.Palette = std::make_shared<TFakePalette>(QList<uint32_t>{Black, Red, Green, Blue});
-        Cfg.Obj.LineZoom = 1;
+        TDrawServicesTest::SetUp();
         Cfg.Obj.LineDirectionArrowStep = 30;
         Cfg.Obj.LineDirectionArrowSize = {4, muMeter};
         Cfg.Obj.LineStationingDist = 100;
@@ -114,7 +108,6 @@ protected:
         Cfg.Obj.LineLabelStep = 1000;
         Image.fill(Qt::transparent);
     }
-    void TearDown() override { Map.reset(); }
 
     // A canvas of 200 x 200 pixels of 1 m about the centre.
     std::unique_ptr<TRecCanvas> NewCanvas(float Rotation = 0)
@@ -141,10 +134,6 @@ protected:
         return Image.pixel(int(std::floor(W.x())), int(std::floor(W.y())));
     }
 
-    std::shared_ptr<TFakePaint> Paint = std::make_shared<TFakePaint>();
-    std::shared_ptr<TFakeCache> Cache = std::make_shared<TFakeCache>();
-    std::shared_ptr<TFakeLayers> Layers = std::make_shared<TFakeLayers>();
-    TGrfDrawCfg Cfg;
     QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
 };
 
