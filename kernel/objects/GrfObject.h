@@ -137,6 +137,16 @@ public:
     virtual void SaveDescription(IStream& Data) = 0;
     virtual void LoadAttributes(ICfgStorage& Cfg, const QString& Section, const TGrfAttrFamilies& Families) = 0;
     virtual void SaveAttributes(ICfgStorage& Cfg, const QString& Section) = 0;
+    // The XML forms of the display (element "display" with the attributes of
+    // the display family in their group elements), of the shape (the
+    // classes') and of all attributes ("display" and "description"), on the
+    // object's element.
+    virtual void SaveDisplayXML(const IXmlNodePtr& ObjNode) = 0;
+    virtual void LoadDisplayXML(const IXmlNodePtr& ObjNode) = 0;
+    virtual void SaveDescriptionXML(const IXmlNodePtr& ObjNode) = 0;
+    virtual void LoadDescriptionXML(const IXmlNodePtr& ObjNode) = 0;
+    virtual void SaveAttributesXML(const IXmlNodePtr& ObjNode) = 0;
+    virtual void LoadAttributesXML(const IXmlNodePtr& ObjNode) = 0;
     // The object's style of the configuration's style theme applied to a
     // record: the configuration's style table first, its default styles when
     // that did not apply; nothing without a style name or a style table.
@@ -211,6 +221,16 @@ public:
     void SaveToData(TGrfFileRec& Rec) override;
     bool LoadFromStream(IStream& Data, QString& LogText) override;
     void SaveToStream(IStream& Data) override;
+    // The element "grf-object": the attributes, the head and the XML of the
+    // Dyn sections. Errors are logged at ERR, never raised; a failed read
+    // keeps what was read until then.
+    IXmlNodePtr SaveToXML() override;
+    void LoadFromXML(const IXmlNodePtr& ObjNode) override;
+    void SaveToXMLDyn(const IXmlNodePtr& ObjNode) override;
+    void LoadFromXMLDyn(const IXmlNodePtr& ObjNode) override;
+    // The head lines when HeadInfo, then one block per stored section (a
+    // style definition gives its display lines only); errors are logged.
+    void Info(QStringList& Info, bool HeadInfo) override;
 
     // ---- graphic object ----
     TMapCoordF GetOrigin() override;
@@ -329,6 +349,18 @@ public:
     void GetDrawCfg(TGrfDrawCfg& Cfg) override;
     void LoadAttributes(ICfgStorage& Cfg, const QString& Section, const TGrfAttrFamilies& Families) override;
     void SaveAttributes(ICfgStorage& Cfg, const QString& Section) override;
+    void SaveDisplayXML(const IXmlNodePtr& ObjNode) override;
+    void LoadDisplayXML(const IXmlNodePtr& ObjNode) override;
+    // The shape: the classes' own, nothing in the base.
+    void SaveDescriptionXML(const IXmlNodePtr&) override {}
+    void LoadDescriptionXML(const IXmlNodePtr&) override {}
+    // Attributes of the style and display families go under "display", of
+    // the description family under "description", of the other families
+    // under the element of the attribute before them ("display" for the
+    // first); reading takes the default of a missing element from an empty
+    // object of the kind.
+    void SaveAttributesXML(const IXmlNodePtr& ObjNode) override;
+    void LoadAttributesXML(const IXmlNodePtr& ObjNode) override;
     void StyleApplyDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TObjDisplayRef Disp) override;
     void StyleApplyCrossOut(const TGrfDrawCfg& Cfg, QString& StyleName, TCrossOut& CrossOut) override;
     void StyleApplyLabelDisp(const TGrfDrawCfg& Cfg, QString& StyleName, TTextCfg& LabelDisp) override;
@@ -400,6 +432,9 @@ protected:
     // The font record labels are drawn with: the configuration's, or the
     // object's own with its style applied.
     TTextCfg LabelDisplayOf(const TGrfDrawCfg& Cfg);
+    // The short name of the object's level from the levels of its graphic
+    // file ("???" for an unknown level); empty without a graphic-file cache.
+    QString LevelDescription() const;
     // The bounding rectangle of the cross-out; drawing frame.
     virtual TMapRectF CrossOutRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg);
 

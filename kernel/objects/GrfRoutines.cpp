@@ -131,6 +131,51 @@ void AttrKindsOfKind(uint8_t Kind, TGrfAttrKinds& Kinds)
     Kinds = Grf ? Grf->GetAttrKinds() : TGrfAttrKinds();
 }
 
+void BasicAttrKindsOfKind(uint8_t Kind, TGrfAttrKinds& Kinds)
+{
+    const TGrfAttrKinds Line{akStyle,     akLineMode,          akLineDashStyle,      akLineWidth,
+                             akLineColor, akLineCustomDefLink, akLineCustomDefNumber};
+    const TGrfAttrKinds Area{akLineMode,          akLineDashStyle,       akLineWidth,           akLineColor,
+                             akLineCustomDefLink, akLineCustomDefNumber, akFillingMode,         akFillingHatchStyle,
+                             akFillingFgColor,    akFillingCustomDefLink, akFillingCustomDefNumber};
+    switch (Kind & 127) {
+    case 1:
+        Kinds = TGrfAttrKinds{akStyle, akPointDefLink, akPointDefNumber, akPointRotation};
+        break;
+    case 2:
+    case 9:
+        Kinds = Line;
+        break;
+    case 3:
+        Kinds = Area;
+        break;
+    case 4:
+        Kinds = TGrfAttrKinds{akStyle,        akTextDescription, akTextRotation,
+                              akFontName,     akFontHeight,      akFontStyles,
+                              akFontHorzJustification, akFontVertJustification, akFillingFgColor};
+        break;
+    case 5:
+        Kinds = Area;
+        Kinds.Include(akStyle);
+        break;
+    case 6:
+        Kinds = TGrfAttrKinds{akDimensionUnits,      akDimensionDecimalPlaces, akDimensionTextSpace,
+                              akDimensionLeaderDistance, akDimensionLeaderRip, akDimensionLeaderLap,
+                              akDimensionLeaderColor, akDimensionArrowSize,   akDimensionArrowColor,
+                              akFontName,            akFontHeight,             akFontStyles,
+                              akFontColor};
+        break;
+    case 7:
+        Kinds = TGrfAttrKinds{akPictureWidth, akPictureHeight, akLineWidth, akLineColor};
+        break;
+    case 8:
+        Kinds = TGrfAttrKinds();
+        break;
+    default:
+        break;
+    }
+}
+
 int AttrKindCount(uint8_t Kind)
 {
     TGrfAttrKinds Kinds;

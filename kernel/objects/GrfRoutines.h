@@ -60,6 +60,10 @@ uint8_t KindToDefType(uint8_t Kind);
 // The attribute kinds of the object class registered for Kind & 127 (kinds 1
 // to 7 and 9); groups have none; Kinds is left alone for other kinds.
 void AttrKindsOfKind(uint8_t Kind, TGrfAttrKinds& Kinds);
+// The smaller set of Kind & 127 that the graphic attributes show when their
+// advanced display is off; groups have none; Kinds is left alone for kinds
+// other than 1 to 9.
+void BasicAttrKindsOfKind(uint8_t Kind, TGrfAttrKinds& Kinds);
 int AttrKindCount(uint8_t Kind);
 
 // Sorted levels as runs: 1..5,7.

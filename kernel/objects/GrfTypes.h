@@ -91,6 +91,9 @@ extern const TCrossOut DefaultCrossOut;
 // Theme 0, no move, no rotation, no text, shown.
 extern const TGrfLabel EmptyGrfLabel;
 
+// The Czech names of the cross-out kinds, by TCrossKind.
+extern const QString CrossKindNames[ckDoubleCross + 1];
+
 // ---- vocabulary whose content comes with drawing, attributes and piles ----
 
 class IMapCanvas;

@@ -1,5 +1,6 @@
 #include "kernel/objects/MapObject.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapServices.h"
 
@@ -132,6 +133,29 @@ bool TMapObject::LoadDynReporting(IStream& Data, const QString& Prefix, QString&
         LogText = Prefix + QString::fromUtf8(E.what());
         return false;
     }
+}
+
+void TMapObject::WriteXmlHead(const IXmlNodePtr& Node) const
+{
+    Node->WriteAttribute(QStringLiteral("implementing-class"), ClassName());
+    Node->WriteAttribute(QStringLiteral("layer-type"), LayerTypeCodes[FLayerType]);
+    Node->WriteAttribute(QStringLiteral("sharing-name"), FSharingName);
+    Node->WriteAttribute(QStringLiteral("database-name"), FTable.DatabaseName);
+    Node->WriteAttribute(QStringLiteral("table-name"), FTable.TableName);
+}
+
+void TMapObject::ReadXmlHead(const IXmlNodePtr& Node)
+{
+    FLayerType = ltNone;
+    const QString Code = Node->ReadAttribute(QStringLiteral("layer-type"), QString()).toString();
+    for (int t = 0; t < LayerTypeCount; ++t)
+        if (SameText(Code, LayerTypeCodes[t])) {
+            FLayerType = TLayerType(t);
+            break;
+        }
+    FSharingName = Node->ReadAttribute(QStringLiteral("sharing-name"), QString()).toString();
+    FTable = TIdaFullName{Node->ReadAttribute(QStringLiteral("database-name"), QString()).toString(),
+                          Node->ReadAttribute(QStringLiteral("table-name"), QString()).toString(), QString()};
 }
 
 void WriteHistoryRec(TStreamWriter& W, const THistoryRec& H)

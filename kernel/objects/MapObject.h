@@ -161,6 +161,13 @@ protected:
     // LoadFromDataDyn from the current position: False with Prefix and the
     // error's message in LogText when it raises.
     bool LoadDynReporting(IStream& Data, const QString& Prefix, QString& LogText);
+    // The attributes every XML element of an object starts with:
+    // "implementing-class", "layer-type" (the three-letter code),
+    // "sharing-name", "database-name" and "table-name" (never the password).
+    void WriteXmlHead(const IXmlNodePtr& Node) const;
+    // Reads them back: the layer-type code without regard to case (an
+    // unknown one is no layer type); the table's password is emptied.
+    void ReadXmlHead(const IXmlNodePtr& Node);
 
     TGrfIdt FIdt;
     THistoryRec FHistory;

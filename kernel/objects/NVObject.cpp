@@ -117,11 +117,7 @@ void TNVObject::SaveToStream(IStream& Data)
 IXmlNodePtr TNVObject::SaveToXML()
 {
     IXmlNodePtr Node = TXmlNode::Create(NVObjectNodeName);
-    Node->WriteAttribute(QStringLiteral("implementing-class"), ClassName());
-    Node->WriteAttribute(QStringLiteral("layer-type"), LayerTypeCodes[GetLayerType()]);
-    Node->WriteAttribute(QStringLiteral("sharing-name"), GetSharingName());
-    Node->WriteAttribute(QStringLiteral("database-name"), GetTable().DatabaseName);
-    Node->WriteAttribute(QStringLiteral("table-name"), GetTable().TableName);
+    WriteXmlHead(Node);
     Node->WriteAttribute(QStringLiteral("caption"), GrfKindNames[GetKind()]);
     Node->WriteAttribute(QStringLiteral("xml-version"), CurrentObjectVersion.ToString());
     Node->WriteStr(QStringLiteral("version"), CurrentObjectVersion.ToString(), QStringLiteral("verze"));
@@ -148,16 +144,7 @@ void TNVObject::LoadFromXML(const IXmlNodePtr& ObjNode)
     try {
         if (!ObjNode || ObjNode->Name() != NVObjectNodeName)
             throw EObjectReadError(QStringLiteral("uncorrect node name"));
-        SetLayerType(ltNone);
-        const QString Sign = ObjNode->ReadAttribute(QStringLiteral("layer-type"), QString()).toString();
-        for (int t = 0; t < LayerTypeCount; ++t)
-            if (SameText(Sign, LayerTypeCodes[t])) {
-                SetLayerType(TLayerType(t));
-                break;
-            }
-        SetSharingName(ObjNode->ReadAttribute(QStringLiteral("sharing-name"), QString()).toString());
-        SetTable(TIdaFullName{ObjNode->ReadAttribute(QStringLiteral("database-name"), QString()).toString(),
-                              ObjNode->ReadAttribute(QStringLiteral("table-name"), QString()).toString(), QString()});
+        ReadXmlHead(ObjNode);
         TVersion Version;
         StrToVersion(ObjNode->ReadStr(QStringLiteral("version"), 0, QStringLiteral("0.0")), Version);
         SetVersion(Version);

@@ -238,3 +238,65 @@ TEST(Intersections, LargestFirstEqualKeepTheirOrder)
 }
 
 } // namespace
+
+namespace {
+
+struct BasicKindsCase
+{
+    const char* name;
+    uint8_t kind;
+    std::vector<TGrfAttrKind> kinds; // empty with keep: left as it was
+    bool keep;
+};
+void PrintTo(const BasicKindsCase& c, std::ostream* os) { *os << c.name; }
+
+class BasicAttrKinds : public ::testing::TestWithParam<BasicKindsCase>
+{
+};
+
+TEST_P(BasicAttrKinds, AreTheSetOfTheObjectKind)
+{
+    const TGrfAttrKinds Before{akLabelText, akCrossOutKind};
+    TGrfAttrKinds Kinds = Before;
+    BasicAttrKindsOfKind(GetParam().kind, Kinds);
+    TGrfAttrKinds Expected;
+    for (TGrfAttrKind k : GetParam().kinds)
+        Expected.Include(k);
+    EXPECT_EQ(Kinds, GetParam().keep ? Before : Expected);
+}
+
+const std::vector<TGrfAttrKind> PointBasic{akStyle, akPointDefLink, akPointDefNumber, akPointRotation};
+const std::vector<TGrfAttrKind> LineBasic{akStyle,     akLineMode,          akLineDashStyle,      akLineWidth,
+                                          akLineColor, akLineCustomDefLink, akLineCustomDefNumber};
+const std::vector<TGrfAttrKind> AreaBasic{akLineMode,          akLineDashStyle,        akLineWidth,
+                                          akLineColor,         akLineCustomDefLink,    akLineCustomDefNumber,
+                                          akFillingMode,       akFillingHatchStyle,    akFillingFgColor,
+                                          akFillingCustomDefLink, akFillingCustomDefNumber};
+std::vector<TGrfAttrKind> EllipseBasic()
+{
+    std::vector<TGrfAttrKind> k = AreaBasic;
+    k.push_back(akStyle);
+    return k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BasicAttrKinds,
+    ::testing::Values(
+        BasicKindsCase{"Point", 1, PointBasic, false}, BasicKindsCase{"Line", 2, LineBasic, false},
+        BasicKindsCase{"Area", 3, AreaBasic, false},
+        BasicKindsCase{"Text", 4,
+                       {akStyle, akTextDescription, akTextRotation, akFontName, akFontHeight, akFontStyles,
+                        akFontHorzJustification, akFontVertJustification, akFillingFgColor},
+                       false},
+        BasicKindsCase{"EllipseIsAreaWithStyle", 5, EllipseBasic(), false},
+        BasicKindsCase{"Dimension", 6,
+                       {akDimensionUnits, akDimensionDecimalPlaces, akDimensionTextSpace, akDimensionLeaderDistance,
+                        akDimensionLeaderRip, akDimensionLeaderLap, akDimensionLeaderColor, akDimensionArrowSize,
+                        akDimensionArrowColor, akFontName, akFontHeight, akFontStyles, akFontColor},
+                       false},
+        BasicKindsCase{"Picture", 7, {akPictureWidth, akPictureHeight, akLineWidth, akLineColor}, false},
+        BasicKindsCase{"GroupHasNone", 8, {}, false}, BasicKindsCase{"ArcIsLine", 9, LineBasic, false},
+        BasicKindsCase{"HighBitIgnored", 129, PointBasic, false}, BasicKindsCase{"KindZeroLeft", 0, {}, true},
+        BasicKindsCase{"KindTenLeft", 10, {}, true}, BasicKindsCase{"LevelsLeft", 128, {}, true}));
+
+} // namespace

@@ -315,6 +315,23 @@ TEST_F(MapObjectsTest, XmlDocumentNamesEachClass)
     TMapObjects FromText(Doc->Text());
     EXPECT_EQ(Bytes(FromText), Bytes(*L));
 
+    // Graphic objects and tables together.
+    auto M = Mixed();
+    const IXmlDocumentPtr MixedDoc = M->SaveToXML();
+    QStringList MixedClasses;
+    for (int i = 0; i < MixedDoc->DocumentElement()->ChildCount(); ++i)
+        MixedClasses << MixedDoc->DocumentElement()->GetChildNodes(i)->Name() + u' '
+                            + MixedDoc->DocumentElement()
+                                  ->GetChildNodes(i)
+                                  ->ReadAttribute(QStringLiteral("implementing-class"), QString())
+                                  .toString();
+    EXPECT_EQ(MixedClasses, (QStringList{QStringLiteral("grf-object TTestObj1"), QStringLiteral("grf-object TTestObj2"),
+                                         QStringLiteral("grf-object TTestObj3"),
+                                         QStringLiteral("nv-object TNVTestTable")}));
+    TMapObjects MixedBack(MixedDoc);
+    EXPECT_EQ(Idts(MixedBack), Idts(*M));
+    EXPECT_EQ(std::dynamic_pointer_cast<TNVTestTable>(MixedBack.GetObject(3))->Bytes, QByteArray("\x01\x02\x03", 3));
+
     // Loaded objects follow those in the list.
     TMapObjects More;
     More.Add(Obj(9, 9, 9));

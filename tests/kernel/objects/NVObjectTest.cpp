@@ -269,18 +269,6 @@ TEST(NVFrame, XmlLayerTypeAndWrongName)
                                "TNVTestTable: Error in LoadFromXML (druh: Témata popisek; text: uncorrect node name)")});
 }
 
-class TNamedUsers : public ISysAdminMgr
-{
-public:
-    uint32_t ActiveUser() override { return 9; }
-    QString GetUserName(uint32_t UserID) override { return QStringLiteral("uživatel%1").arg(UserID); }
-    TUserRec GetActiveUserRec() override { return TUserRec(); }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return QString(); }
-};
-
 TEST(NVFrame, InfoLines)
 {
     auto T = Table();

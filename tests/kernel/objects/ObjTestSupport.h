@@ -2,6 +2,7 @@
 // Shared helpers of the object tests: the Dyn data, stream and record forms
 // of an object as bytes, and an object loaded from bytes.
 #include "TestObjects.h"
+#include "kernel/base/MapServices.h"
 #include "support/TestSupport.h"
 
 #include <memory>
@@ -54,5 +55,19 @@ inline QByteArray Int32Field(int32_t V) { return QByteArray(reinterpret_cast<con
 inline QByteArray UInt32Field(uint32_t V) { return QByteArray(reinterpret_cast<const char*>(&V), 4); }
 inline QByteArray FloatField(float V) { return QByteArray(reinterpret_cast<const char*>(&V), 4); }
 inline QByteArray DoubleField(double V) { return QByteArray(reinterpret_cast<const char*>(&V), 8); }
+
+// The system administration as the information texts ask it: user N is
+// named "uživatelN".
+class TNamedUsers : public ISysAdminMgr
+{
+public:
+    uint32_t ActiveUser() override { return 9; }
+    QString GetUserName(uint32_t UserID) override { return QStringLiteral("uživatel%1").arg(UserID); }
+    TUserRec GetActiveUserRec() override { return TUserRec(); }
+    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
+    void Activate(uint32_t) override {}
+    void Deactivate() override {}
+    QString GetGroupName(uint32_t) override { return QString(); }
+};
 
 } // namespace objtest
