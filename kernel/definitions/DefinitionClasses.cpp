@@ -1,6 +1,11 @@
 #include "kernel/definitions/DefinitionClasses.h"
 
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
 #include "kernel/objects/ObjectFactory.h"
 
-void RegisterDefinitionClasses() { RegisterMapObjectClass<TObjLevels>(TObjLevels::Kind); }
+void RegisterDefinitionClasses()
+{
+    RegisterMapObjectClass<TObjLevels>(TObjLevels::Kind);
+    RegisterMapObjectClass<TObjPalette>(TObjPalette::Kind);
+}

@@ -6,6 +6,7 @@
 #include "kernel/base/HeapSort.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/StreamValues.h"
+#include "kernel/definitions/DefinitionData.h"
 #include "kernel/objects/GrfObject.h"
 
 #include <algorithm>
@@ -13,28 +14,6 @@
 namespace {
 
 const QChar Backslash = QLatin1Char('\\');
-
-// A count read from stored data that cannot be right: below zero, or more
-// items of at least ItemSize bytes than the bytes left hold.
-int32_t CheckedCount(TStreamReader& R, int64_t Count, int64_t ItemSize)
-{
-    if (Count < 0 || Count * ItemSize > R.Left())
-        throw EObjectReadError(QStringLiteral("neplatný počet položek (") + QString::number(Count) + u')');
-    return int32_t(Count);
-}
-
-QString ReadUnicode(TStreamReader& R) { return ReadUtf16Text(R); }
-
-QString ReadAnsi(TStreamReader& R, int64_t Length)
-{
-    if (Length < 0 || Length > R.Left())
-        throw EObjectReadError(QStringLiteral("neplatná délka textu (") + QString::number(Length) + u')');
-    QByteArray Bytes = R.Bytes(Length);
-    return AnsiBytesToStr(Bytes);
-}
-
-QString ShortAnsi(TStreamReader& R) { return ReadAnsi(R, R.U8()); }
-QString LongAnsi(TStreamReader& R) { return ReadAnsi(R, R.I32()); }
 
 // The largest number + 1, or the lowest unused one from 1 when the largest
 // is 65535; 0 when every number is used. Recs are sorted by number.
@@ -365,7 +344,7 @@ void TObjLevels::LoadNVData(IStream& Data)
     const bool NoVersionByte = FVersion.Major == 0 && FVersion.Minor == 0;
     const uint8_t Version = NoVersionByte ? 0 : R.U8();
     if (Version > 3)
-        throw EObjectReadError(QStringLiteral("neznámá verze dat (") + QString::number(Version) + u')');
+        RaiseUnknownDataVersion(Version);
     QStringList Sections;
     tGrfLevelRecs Levels, Groups;
     const auto ReadRecs = [&](tGrfLevelRecs& Recs, bool Unicode) {
@@ -374,7 +353,7 @@ void TObjLevels::LoadNVData(IStream& Data)
         for (int32_t i = 0; i < Count; ++i) {
             tGrfLevelRec Rec;
             Rec.Number = R.U16();
-            Rec.Name = Unicode ? ReadUnicode(R) : LongAnsi(R);
+            Rec.Name = Unicode ? ReadUtf16Text(R) : ReadLongAnsi(R);
             Recs.append(Rec);
         }
     };
@@ -384,7 +363,7 @@ void TObjLevels::LoadNVData(IStream& Data)
         for (int32_t i = 0; i < Count; ++i) {
             tGrfLevelRec Rec;
             Rec.Number = R.U16();
-            Rec.Name = ShortAnsi(R);
+            Rec.Name = ReadShortAnsi(R);
             Levels.append(Rec);
         }
     } else {
@@ -392,7 +371,7 @@ void TObjLevels::LoadNVData(IStream& Data)
         const int32_t Count = CheckedCount(R, R.I32(), 4);
         Sections.reserve(Count);
         for (int32_t i = 0; i < Count; ++i)
-            Sections.append(Unicode ? ReadUnicode(R) : LongAnsi(R));
+            Sections.append(Unicode ? ReadUtf16Text(R) : ReadLongAnsi(R));
         ReadRecs(Levels, Unicode);
         if (Version >= 2)
             ReadRecs(Groups, Unicode);
