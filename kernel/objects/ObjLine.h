@@ -99,6 +99,9 @@ public:
     // empty. A count above the children present reads those present and
     // logs a WRN line.
     void LoadDescription(const IXmlNodePtr& ObjNode);
+    // The shape in the object's XML element.
+    void SaveDescriptionXML(const IXmlNodePtr& ObjNode) override { SaveDescription(ObjNode); }
+    void LoadDescriptionXML(const IXmlNodePtr& ObjNode) override { LoadDescription(ObjNode); }
 
     // ---- geometry ----
     TLines BasicContour() override { return FDescription; }

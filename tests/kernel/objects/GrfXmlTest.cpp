@@ -5,6 +5,7 @@
 #include "TestObjects.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/objects/GrfAttrDefs.h"
+#include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "support/LogCapture.h"
 
@@ -307,6 +308,24 @@ TEST_F(GrfXml, FactoryCreatesTheElementsClass)
     EXPECT_FALSE(CreateMapObjectFromXml(Node));
     EXPECT_FALSE(CreateMapObjectFromXml(TXmlNode::Create(QStringLiteral("grf-object"))));
     EXPECT_FALSE(CreateMapObjectFromXml(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// A line's shape goes into its element and comes back.
+TEST(GrfXmlLine, ShapeTravelsInTheElement)
+{
+    auto Line = NewMapObject<TObjLine>();
+    Line->SetIdt(TGrfIdt::Make(2, 4, 0, 17));
+    Line->ElementAdd(TDynCoordFArray{TMapCoordF(745000, 1045000), TMapCoordF(745010.5, 1045020.25)});
+    const IXmlNodePtr Node = Line->SaveToXML();
+    ASSERT_TRUE(Node->Find(QStringLiteral("description")));
+    auto Back = NewMapObject<TObjLine>();
+    Back->LoadFromXML(Node);
+    EXPECT_EQ(Back->GetIdt(), Line->GetIdt());
+    EXPECT_EQ(Back->GetElements(), Line->GetElements());
 }
 
 } // namespace
