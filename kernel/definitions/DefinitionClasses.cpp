@@ -2,10 +2,13 @@
 
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/definitions/ObjThemes.h"
 #include "kernel/objects/ObjectFactory.h"
 
 void RegisterDefinitionClasses()
 {
     RegisterMapObjectClass<TObjLevels>(TObjLevels::Kind);
     RegisterMapObjectClass<TObjPalette>(TObjPalette::Kind);
+    RegisterMapObjectClass<TObjStyleThemes>(TObjStyleThemes::Kind);
+    RegisterMapObjectClass<TObjLabelThemes>(TObjLabelThemes::Kind);
 }

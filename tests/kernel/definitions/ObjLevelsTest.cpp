@@ -1,35 +1,25 @@
 // The levels table: levels, groups and sections, the stored forms of every
 // data version, the XML form, the orders and the report.
-#include "kernel/base/IStream.h"
+#include "DefinitionTestSupport.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray Hex(const char* Text) { return QByteArray::fromHex(QByteArray(Text).replace(' ', "")); }
+using deftest::Hex;
 
 std::shared_ptr<TObjLevels> NewLevels() { return NewMapObject<TObjLevels>(); }
 
-QByteArray DynOf(TObjLevels& L)
-{
-    TGrfFileRec Rec;
-    L.SaveToData(Rec);
-    return static_cast<TMemoryIStream*>(Rec.Data.get())->Data();
-}
+QByteArray DynOf(TObjLevels& L) { return deftest::DynOf(L); }
 
 TGrfFileRec Rec(const QByteArray& Dyn, TVersion Version = CurrentObjectVersion)
 {
-    TGrfFileRec R;
-    R.Idt = TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0);
-    R.Version = Version;
-    R.Data = NewMemoryIStream(Dyn);
-    return R;
+    return deftest::Rec(TObjLevels::Kind, Dyn, Version);
 }
 
 QList<uint16_t> Numbers(const TObjLevels& L)
@@ -170,46 +160,16 @@ TEST(ObjLevels, RepeatedAndUnsortedNumbersAreSortedOnLoad)
 
 TEST(ObjLevels, EveryTruncationFails)
 {
-    for (const auto& [Fixture, Version] :
-         {std::pair{SmallFixture, CurrentObjectVersion}, std::pair{Version0, TVersion{0, 0}},
-          std::pair{Version1, CurrentObjectVersion}, std::pair{Version2, CurrentObjectVersion}}) {
-        const QByteArray Full = Hex(Fixture);
-        for (int n = 0; n < Full.size(); ++n) {
-            auto L = Small();
-            const QByteArray Before = DynOf(*L);
-            QString Log;
-            EXPECT_FALSE(L->LoadFromData(Rec(Full.left(n), Version), Log)) << Fixture << " cut at " << n;
-            EXPECT_TRUE(Log.startsWith(QStringLiteral("chyba čtení: "))) << Log.toStdString();
-            EXPECT_EQ(DynOf(*L), Before);
-        }
-    }
+    deftest::ExpectTruncationsRefused([] { return Small(); }, TObjLevels::Kind,
+                                      {{SmallFixture, CurrentObjectVersion},
+                                       {Version0, TVersion{0, 0}},
+                                       {Version1, CurrentObjectVersion},
+                                       {Version2, CurrentObjectVersion}});
 }
 
 TEST(ObjLevels, RandomBytesNeverCrash)
 {
-    QRandomGenerator Random(4711);
-    int Failed = 0;
-    for (int n = 0; n < 10000; ++n) {
-        QByteArray Dyn(int(Random.bounded(1, 64)), '\0');
-        for (char& c : Dyn)
-            c = char(Random.bounded(256));
-        // Mostly the NV data tag and a known version, so that the counts and
-        // lengths are read.
-        if (n % 4 != 0) {
-            Dyn[0] = char(0xf6);
-            if (Dyn.size() > 1)
-                Dyn[1] = char(Random.bounded(4));
-        }
-        auto L = Small();
-        const QByteArray Before = DynOf(*L);
-        QString Log;
-        if (!L->LoadFromData(Rec(Dyn, n % 8 == 0 ? TVersion{0, 0} : CurrentObjectVersion), Log)) {
-            ++Failed;
-            EXPECT_TRUE(Log.startsWith(QStringLiteral("chyba čtení: "))) << Log.toStdString();
-            EXPECT_EQ(DynOf(*L), Before);
-        }
-    }
-    EXPECT_GT(Failed, 9000);
+    deftest::ExpectRandomBytesRefused([] { return Small(); }, TObjLevels::Kind, 4, 4711);
 }
 
 TEST(ObjLevels, LevelsAndGroups)

@@ -1,7 +1,7 @@
 // The palette table: its stored forms in every data version, the XML form,
 // the operations on colours, the report, the configuration storage and the
 // palette button.
-#include "kernel/base/IStream.h"
+#include "DefinitionTestSupport.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
@@ -9,31 +9,20 @@
 #include "kernel/objects/ObjectFactory.h"
 #include "support/LogCapture.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
-QByteArray Hex(const char* Text) { return QByteArray::fromHex(QByteArray(Text).replace(' ', "")); }
+using deftest::DynOf;
+using deftest::Hex;
 
 std::shared_ptr<TObjPalette> NewPalette() { return NewMapObject<TObjPalette>(); }
 
-QByteArray DynOf(TObjPalette& P)
-{
-    TGrfFileRec Rec;
-    P.SaveToData(Rec);
-    return static_cast<TMemoryIStream*>(Rec.Data.get())->Data();
-}
-
 TGrfFileRec Rec(const QByteArray& Dyn, TVersion Version = CurrentObjectVersion)
 {
-    TGrfFileRec R;
-    R.Idt = TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0);
-    R.Version = Version;
-    R.Data = NewMemoryIStream(Dyn);
-    return R;
+    return deftest::Rec(TObjPalette::Kind, Dyn, Version);
 }
 
 QString HexColor(uint32_t C) { return QStringLiteral("%1").arg(C, 8, 16, QLatin1Char('0')).toUpper(); }
@@ -100,37 +89,11 @@ TEST(ObjPalette, OlderDataVersions)
 
 TEST(ObjPalette, EveryTruncationAndRandomBytesFail)
 {
-    for (const auto& [Fixture, Version] : {std::pair{TwoColors, CurrentObjectVersion},
-                                           std::pair{Version0, TVersion{0, 0}}, std::pair{Version1, CurrentObjectVersion}}) {
-        const QByteArray Full = Hex(Fixture);
-        for (int n = 0; n < Full.size(); ++n) {
-            auto P = Two();
-            QString Log;
-            EXPECT_FALSE(P->LoadFromData(Rec(Full.left(n), Version), Log)) << Fixture << " cut at " << n;
-            EXPECT_TRUE(Log.startsWith(QStringLiteral("chyba čtení: "))) << Log.toStdString();
-            EXPECT_EQ(DynOf(*P), Hex(TwoColors));
-        }
-    }
-    QRandomGenerator Random(4712);
-    int Failed = 0;
-    for (int n = 0; n < 10000; ++n) {
-        QByteArray Dyn(int(Random.bounded(1, 48)), '\0');
-        for (char& c : Dyn)
-            c = char(Random.bounded(256));
-        if (n % 4 != 0) {
-            Dyn[0] = char(0xf6);
-            if (Dyn.size() > 1)
-                Dyn[1] = char(Random.bounded(3));
-        }
-        auto P = Two();
-        QString Log;
-        if (!P->LoadFromData(Rec(Dyn, n % 8 == 0 ? TVersion{0, 0} : CurrentObjectVersion), Log)) {
-            ++Failed;
-            EXPECT_TRUE(Log.startsWith(QStringLiteral("chyba čtení: "))) << Log.toStdString();
-            EXPECT_EQ(DynOf(*P), Hex(TwoColors));
-        }
-    }
-    EXPECT_GT(Failed, 9000);
+    deftest::ExpectTruncationsRefused([] { return Two(); }, TObjPalette::Kind,
+                                      {{TwoColors, CurrentObjectVersion},
+                                       {Version0, TVersion{0, 0}},
+                                       {Version1, CurrentObjectVersion}});
+    deftest::ExpectRandomBytesRefused([] { return Two(); }, TObjPalette::Kind, 3, 4712);
 }
 
 TEST(ObjPalette, XmlForm)
