@@ -79,8 +79,11 @@ void TMapObjects::Assign(const IMapObjects& Source)
     for (int i = 0; i < Count; ++i) {
         const IMapObjectPtr From = Source.GetObject(i);
         IMapObjectPtr To = From ? CreateMapObjectByKind(From->GetKind()) : nullptr;
-        if (To)
-            To->Assign(*From);
+        // A copy with an empty place would fail every later use of the list.
+        if (!To)
+            throw EIntfCastError(QStringLiteral("TMapObjects.Assign: no class for object kind ")
+                                 + QString::number(From ? From->GetKind() : 0));
+        To->Assign(*From);
         Copy.append(To);
     }
     FObjectArray = std::move(Copy);

@@ -25,7 +25,8 @@ public:
     // Null and an error line for an index out of range.
     virtual IMapObjectPtr GetObject(int Index) const = 0;
     virtual void SetObject(int Index, const IMapObjectPtr& Value) = 0;
-    // A deep copy: new objects of the source objects' kinds.
+    // A deep copy: new objects of the source objects' kinds. A kind without
+    // a class raises EIntfCastError and leaves the list as it was.
     virtual void Assign(const IMapObjects& Source) = 0;
     virtual void Clear() = 0;
     // The new index; -1 for an empty reference (nothing added).

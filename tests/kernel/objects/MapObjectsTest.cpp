@@ -189,6 +189,20 @@ TEST_F(MapObjectsTest, AssignCopiesDeeply)
     EXPECT_EQ(std::dynamic_pointer_cast<TNVTestTable>(Src->GetObject(3))->Bytes, QByteArray("\x01\x02\x03", 3));
 }
 
+TEST_F(MapObjectsTest, AssignOfAKindWithoutClassChangesNothing)
+{
+    TMapObjects Src;
+    Src.Add(Obj(1, 0, 1));
+    Src.Add(NewMapObject<TTestObj<77>>());
+    TMapObjects Copy;
+    Copy.Add(Obj(9, 9, 9));
+    karbo::test::LogCapture Log;
+    EXPECT_THROW(Copy.Assign(Src), EIntfCastError);
+    ASSERT_EQ(Copy.GetCount(), 1);
+    EXPECT_EQ(Copy.GetObject(0)->GetNumber(), 9);
+    EXPECT_EQ(Log.Lines(), QStringList{QStringLiteral("Attempt to create unimplemented object class (kind: 77)")});
+}
+
 TEST_F(MapObjectsTest, StreamFormIsTheCountThenEachObjectsForm)
 {
     auto L = Mixed();
