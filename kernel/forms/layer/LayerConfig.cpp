@@ -8,9 +8,8 @@ QString TLayerConfig::GetCfgSection() const
     return QStringLiteral("Layers\\") + LayerTypeCodes[FLayerType];
 }
 
-TGrfDrawCfg TLayerConfig::GetDrawCfg(const QString&, const TIdaFullName& Table)
+void TLayerConfig::GetDrawCfg(const QString&, const TIdaFullName& Table, TGrfDrawCfg& Cfg)
 {
-    TGrfDrawCfg result = EmptyGrfDrawCfg;
-    result.Table = Table;
-    return result;
+    Cfg = EmptyGrfDrawCfg;
+    Cfg.Table = Table;
 }

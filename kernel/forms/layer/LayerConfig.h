@@ -8,6 +8,7 @@
 // three-letter code), an XML form, the settings page and the entries in the
 // layer display tree. Main thread only.
 #include "kernel/base/AppServerTypes.h"
+#include "kernel/base/MapServices.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/Xml.h"
@@ -18,40 +19,9 @@
 #include <memory>
 #include <utility>
 
-class ICfgReg;
-class IldItem;
-
-// lrqCommon stands for the program-wide setting.
-enum TLayerRenderQuality : uint8_t { lrqCommon, lrqStandard, lrqBest };
 extern const QString LayerRenderQualityNames[lrqBest + 1];
 
-class ILayerConfig
-{
-public:
-    virtual ~ILayerConfig() = default;
-    // Per window; implementations index their per-window arrays through
-    // WinIDIndex, so that a number naming no window reads False and is never
-    // written.
-    virtual bool GetDraw(TWinID WinID) = 0;
-    virtual void SetDraw(TWinID WinID, bool Value) = 0;
-    virtual bool GetIdent(TWinID WinID) = 0;
-    virtual void SetIdent(TWinID WinID, bool Value) = 0;
-    virtual TLayerRenderQuality GetRenderQuality() = 0;
-    // The draw configuration of the objects of Table as the layer shares it
-    // under SharingName.
-    virtual TGrfDrawCfg GetDrawCfg(const QString& SharingName, const TIdaFullName& Table) = 0;
-    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    // The settings as an XML document; null from a layer that has none to export.
-    virtual IXmlDocumentPtr SaveConfigToXMLDoc() = 0;
-    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
-                                       const QString& Description) = 0;
-    // Adds the layer's entries under the root of a window's display tree.
-    virtual void WDADefine(const std::shared_ptr<IldItem>& RootItem) = 0;
-};
-using ILayerConfigPtr = std::shared_ptr<ILayerConfig>;
-
-class TLayerConfig : public ILayerConfig
+class TLayerConfig : public virtual ILayerConfig
 {
 public:
     // Makes a layer configuration of class T: DoOnCreate runs once the whole
@@ -75,8 +45,21 @@ public:
     // "Layers\" and the layer type's three-letter code ("Layers\GRF").
     QString GetCfgSection() const;
 
+    // Every layer supplies these; the interface's bodies are for test
+    // doubles only.
+    bool GetDraw(TWinID WinID) override = 0;
+    void SetDraw(TWinID WinID, bool Value) override = 0;
+    bool GetIdent(TWinID WinID) override = 0;
+    void SetIdent(TWinID WinID, bool Value) override = 0;
+    TLayerRenderQuality GetRenderQuality() override = 0;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override = 0;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override = 0;
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                               const QString& Description) override = 0;
+    void WDADefine(const std::shared_ptr<IldItem>& RootItem) override = 0;
+
     // The empty draw configuration of Table; the sharing name is not used.
-    TGrfDrawCfg GetDrawCfg(const QString& SharingName, const TIdaFullName& Table) override;
+    void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     // None.
     IXmlDocumentPtr SaveConfigToXMLDoc() override { return nullptr; }
 

@@ -102,7 +102,9 @@ TEST(LayerConfig, BaseDrawConfigurationIsEmptyWithTheTableAndNoXml)
     const ILayerConfigPtr cfg = TLayerConfig::Create<TTestLayerCfg>(ltRef, &log);
     const TIdaFullName table = TIdaFullName::Make(QStringLiteral("MAPY"), QStringLiteral("ULICE"), QStringLiteral("x"));
     for (const QString& sharing : {QString(), QStringLiteral("sdílení A")}) {
-        const TGrfDrawCfg d = cfg->GetDrawCfg(sharing, table);
+        TGrfDrawCfg d;
+        d.LabelTheme = 7; // whatever the caller's record held is replaced
+        cfg->GetDrawCfg(sharing, table, d);
         EXPECT_EQ(d.Table, table);
         EXPECT_EQ(d.LabelTheme, 0);
         EXPECT_EQ(d.StyleTheme, 0);
