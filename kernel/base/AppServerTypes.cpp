@@ -12,6 +12,16 @@ const std::array<QString, LayerTypeCount> LayerTypeCodes = {
     QStringLiteral("TWS"), QStringLiteral("VLG"), QStringLiteral("WMS"), QStringLiteral("DSP"),
     QStringLiteral("SAP")};
 
+const std::array<QString, LayerTypeCount> LayerTypeCaptions = {
+    QStringLiteral("Neznámá vrstva"), QStringLiteral("Mapový podklad"), QStringLiteral("Parcely"),
+    QStringLiteral("Adresní body"), QStringLiteral("Uliční síť"), QStringLiteral("Silniční síť"),
+    QStringLiteral("Aplikační soubory"), QStringLiteral("Sdílené soubory"), QStringLiteral("Referenční soubory"),
+    QStringLiteral("Rastrové snímky"), QStringLiteral("Městské části"), QStringLiteral("Katastry"),
+    QStringLiteral("Mapové listy"), QStringLiteral("Vodní plochy a toky"), QStringLiteral("Plochy zeleně"),
+    QStringLiteral("Zpracovávané území"), QStringLiteral("Světelná zařízení"), QStringLiteral("Oblasti vlivu"),
+    QStringLiteral("Videopasport"), QStringLiteral("Kraje"), QStringLiteral("Okresy"), QStringLiteral("Obce"),
+    QStringLiteral("WMS"), QStringLiteral("DSPS"), QStringLiteral("Sdílené aplikace")};
+
 const std::array<QString, AppPlatformCount> AppPlatformNames = {
     QStringLiteral("Map"),  QStringLiteral("IMap"),  QStringLiteral("Portable"),
     QStringLiteral("Tool"), QStringLiteral("Share"), QStringLiteral("Service")};

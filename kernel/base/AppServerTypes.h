@@ -22,6 +22,8 @@ using TLayerArray = std::vector<TLayerType>;
 
 // The three-letter code of each layer type ("XXX" for ltNone).
 extern const std::array<QString, LayerTypeCount> LayerTypeCodes;
+// The Czech caption of each layer type ("Neznámá vrstva" for ltNone).
+extern const std::array<QString, LayerTypeCount> LayerTypeCaptions;
 
 enum TAppPlatform : uint8_t { apMap, apIMap, apPortable, apTool, apShare, apService };
 constexpr int AppPlatformCount = apService + 1;

@@ -10,6 +10,7 @@
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/ClientData.h"
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/DocumentCfg.h"
@@ -20,6 +21,7 @@
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/Records.h"
+#include "kernel/base/SmallRecords.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/UserRecords.h"
 
@@ -46,6 +48,11 @@ class INVObject;
 struct TGrfDrawCfg;
 
 class IXmlDocument;
+class IMapCanvas;
+class IGridMgr;
+class ILocationMgr;
+class INavigationMgr;
+class IDrawingReportMgr;
 
 // How smoothly a layer draws; lrqCommon stands for the program-wide setting.
 enum TLayerRenderQuality : uint8_t { lrqCommon, lrqStandard, lrqBest };
@@ -134,6 +141,19 @@ public:
     virtual QString ObjectName(const TGrfIdt&) { return QString(); }
     // The layer's configuration; null from a layer that keeps none.
     virtual ILayerConfigPtr Cfg() { return nullptr; }
+    // Draws the layer's objects for window WinID; lrAbort when the user
+    // aborted. A layer with nothing to draw draws nothing.
+    virtual TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+    {
+        (void)Target, (void)WinID, (void)MapCanvas;
+        return lrOK;
+    }
+    // Draws the layer into the small overview map.
+    virtual TReadResult Preview(IMapCanvas& MapCanvas)
+    {
+        (void)MapCanvas;
+        return lrOK;
+    }
 };
 
 // The street-network layer: its code lists as name=caption lines (bit=caption
@@ -168,6 +188,10 @@ public:
     virtual std::shared_ptr<IldItem> GetDisplaySettings() { return nullptr; }
     // The graphic-file layer; null when the program has none.
     virtual std::shared_ptr<ILayerGRF> GetGrf() { return nullptr; }
+    // The layer types of window WinID, first drawn first.
+    virtual TLayerArray GetDrawOrder(TWinID WinID) { return (void)WinID, TLayerArray(); }
+    // The types whose layers are active and may be drawn in the overview map.
+    virtual TLayerSet GetPreviewLayers() { return {}; }
     // Creates one layer per kind of ValidLayers (a kind whose database the
     // application record does not name is skipped with an error); MainMap is
     // the manager of the main map for a secondary one, null otherwise.
@@ -237,6 +261,28 @@ public:
     // Takes the place of a colour equal to the background.
     virtual uint32_t GetConflictColor() const { return 0xFFA9A9A9; }
     virtual TRenderQuality GetRenderQuality() const { return rqBest; }
+    virtual void SetBackgroundColor(uint32_t Value) { (void)Value; }
+    virtual void SetResolveConflict(bool Value) { (void)Value; }
+    virtual void SetErrorColor(uint32_t Value) { (void)Value; }
+    virtual void SetConflictColor(uint32_t Value) { (void)Value; }
+    virtual void SetRenderQuality(TRenderQuality Value) { (void)Value; }
+    // The overlays drawn over a map window; null from a manager without them.
+    virtual std::shared_ptr<IGridMgr> GetGrid() const { return nullptr; }
+    virtual std::shared_ptr<ILocationMgr> GetLocation() const { return nullptr; }
+    virtual std::shared_ptr<INavigationMgr> GetNavigation() const { return nullptr; }
+    virtual std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const { return nullptr; }
+    // The screen's dots per inch that map windows give their projections.
+    virtual double GetMonitorResolution() const { return 96; }
+    // Multipliers of the pixel- and point-sized dimensions of lines and hatches.
+    virtual double GetPixelZoom() const { return 1; }
+    virtual double GetPointZoom() const { return 1; }
+    // The layer types drawn in the overview map.
+    virtual TLayerSet GetPreviewLayers() const { return {}; }
+    // Draws the layers of window WinID in the window's order.
+    virtual void DrawMap(TWinID WinID, IMapCanvas& MapCanvas) { (void)WinID, (void)MapCanvas; }
+    // Draws the layers of the types Layers into the overview map.
+    virtual void DrawPreview(IMapCanvas& MapCanvas, const TLayerSet& Layers) { (void)MapCanvas, (void)Layers; }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 };
 
 // The application's part of the configuration, handed the storage and the
@@ -456,16 +502,40 @@ public:
     virtual QString GetGroupName(uint32_t GroupID) = 0;
 };
 
-// Control of tracked long processes.
+// Called at every display update of a running process with the abort
+// request, which it may set.
+using TOnProcessUpdate = std::function<void(bool& Abort)>;
+
+// Control of one tracked long process at a time (drawing, identification):
+// its title, the layer being processed with its count of objects, the time
+// each layer took and the user's abort request. Its owner calls Start, then
+// per layer StartLayer and Increment, testing Aborted between layers, and
+// Stop at the end whatever happened; a nested user starts and stops a
+// process only when none runs. The bodies here are those of a registry
+// without process control: nothing runs, nothing is aborted.
 class IProcessControlMgr
 {
 public:
     virtual ~IProcessControlMgr() = default;
-    // Whether a tracked long process runs now.
+    // A process runs and the user asked to abort it.
+    virtual bool Aborted() { return false; }
+    virtual QString GetActiveLayerName() { return QString(); }
+    virtual int32_t GetLayerCount() { return 0; }
+    // The sums over the finished layers of the last process.
+    virtual int32_t GetTotalCount() { return 0; }
+    virtual double GetTotalTime() { return 0; }
     virtual bool GetRunning() { return false; }
-    // The request of the user to stop the running process.
-    virtual bool GetAbort() { return false; }
-    virtual void SetAbort(bool Value) { Q_UNUSED(Value); }
+    virtual void SetAbort(bool Value) { (void)Value; }
+    virtual TOnProcessUpdate GetOnUpdate() { return {}; }
+    virtual void SetOnUpdate(const TOnProcessUpdate& Value) { (void)Value; }
+    virtual QString GetTitle() { return QString(); }
+    virtual void Start(const QString& Title) { (void)Title; }
+    // Outside a process StartLayer and Increment do nothing.
+    virtual void StartLayer(const QString& LayerName) { (void)LayerName; }
+    virtual void Increment(int32_t Step) { (void)Step; }
+    virtual void Stop() {}
+    // Shows the times of the last process per layer.
+    virtual void Info() {}
 };
 
 // Location search: shows an object or a place in the map.

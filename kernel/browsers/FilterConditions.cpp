@@ -86,12 +86,6 @@ const TConds CharConds{{"Equal", "%FDS%='%VDS%'", "= %VDS%"}};
 const TConds CrossingConds{{"Equal", "%FDS%=%VDS%", "= %VDS%"}, {"Different", "%FDS%<>%VDS%", "<> %VDS%"}};
 const TConds CompanyConds{{"undefined", "%FDS%=%VDS%", "= nezadáno"}, {"equal", "%FDS% in (%VDS%)", "= %VDS%"}};
 
-const char* const LayerTypeCaptions[] = {
-    "Neznámá vrstva", "Mapový podklad", "Parcely", "Adresní body", "Uliční síť", "Silniční síť", "Aplikační soubory",
-    "Sdílené soubory", "Referenční soubory", "Rastrové snímky", "Městské části", "Katastry", "Mapové listy",
-    "Vodní plochy a toky", "Plochy zeleně", "Zpracovávané území", "Světelná zařízení", "Oblasti vlivu",
-    "Videopasport", "Kraje", "Okresy", "Obce", "WMS", "DSPS", "Sdílené aplikace"};
-
 // The keys and captions of the template modes, in mode order.
 const std::pair<const char*, const char*> TemplateModes[] = {
     {"Filter", "Filtry v seznamech"},
@@ -399,9 +393,9 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         }
         break;
     case wtLayerType:
-        for (int t = 0; t < int(std::size(LayerTypeCaptions)) && t < LayerTypeCount; ++t)
+        for (int t = 0; t < LayerTypeCount; ++t)
             Field.Children.push_back(Condition(Field, LayerTypeCodes[size_t(t)], FDS + u'=' + QString::number(t),
-                                               QString::fromUtf8(LayerTypeCaptions[t])));
+                                               LayerTypeCaptions[size_t(t)]));
         break;
     case wtTemplateMode:
         for (int m = 0; m < int(std::size(TemplateModes)); ++m)

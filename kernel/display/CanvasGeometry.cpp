@@ -6,6 +6,7 @@
 #include "kernel/base/MapCanvasIntf.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/display/DrawingProblems.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -257,9 +258,9 @@ void HatchFill(const TLines& Areas, TMCHatchStyle Style, const TLinesSink& LineS
         for (const THatchElement& e : HatchPatterns[Style])
             hatcher.Element(e);
     } catch (const Exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("Hatch: ") + e.Message());
+        ReportDrawingProblem(QStringLiteral("Hatch: ") + e.Message());
     } catch (const std::exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("Hatch: ") + QString::fromUtf8(e.what()));
+        ReportDrawingProblem(QStringLiteral("Hatch: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/display/DrawingProblems.h"
 #include "kernel/display/PaletteRoutines.h"
 
 #include <cmath>
@@ -134,7 +135,7 @@ void DrawScale(IMapCanvas& Canvas, TMapUnit Units, const TMapCoordF& Position, c
     default:
         // A damaged stored byte: drawing goes on without the bar and without
         // a dialog in the middle of painting.
-        WriteLogLine(mtErr, QStringLiteral("DrawScale: neznámé jednotky"));
+        ReportDrawingProblem(QStringLiteral("DrawScale: neznámé jednotky"));
         return;
     }
     const auto lengthOf = [&](const TScaleRec& r) {

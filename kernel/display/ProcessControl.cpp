@@ -1,0 +1,146 @@
+#include "kernel/display/ProcessControl.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/forms/HtmlReport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int64_t NanosPerSecond = 1000000000;
+// The display is brought up to date at most this often.
+constexpr int64_t UpdateInterval = NanosPerSecond / 10;
+
+int64_t MonotonicNanos()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    // Never 0, which marks "no layer open".
+    return timer.nsecsElapsed() + 1;
+}
+
+QString Html(int Decimals, double Value)
+{
+    return FloatToStrGrouped(Decimals, false, Value).replace(QLatin1Char(' '), QStringLiteral("&nbsp"));
+}
+
+} // namespace
+
+TProcessControlMgr::TProcessControlMgr(TClock Clock) : FClock(Clock ? std::move(Clock) : TClock(&MonotonicNanos)) {}
+
+int32_t TProcessControlMgr::GetTotalCount()
+{
+    int32_t total = 0;
+    for (const TProcessLayerRec& l : FLayers)
+        total += l.Count;
+    return total;
+}
+
+double TProcessControlMgr::GetTotalTime()
+{
+    double total = 0;
+    for (const TProcessLayerRec& l : FLayers)
+        total += l.Time;
+    return total;
+}
+
+void TProcessControlMgr::Start(const QString& Title)
+{
+    SetAppState(2);
+    Screen::SetCursor(crHourGlass);
+    FRunning = true;
+    FAbort = false;
+    FTitle = Title;
+    FLayers.clear();
+    FLayerName.clear();
+    FLayerCount = 0;
+    FLayerStartTime = 0;
+}
+
+void TProcessControlMgr::CloseLayer()
+{
+    if (FLayerStartTime != 0)
+        FLayers.append({FLayerName, FLayerCount, double(FClock() - FLayerStartTime) / NanosPerSecond});
+    FLayerName.clear();
+    FLayerCount = 0;
+    FLayerStartTime = 0;
+}
+
+void TProcessControlMgr::StartLayer(const QString& LayerName)
+{
+    if (!FRunning)
+        return;
+    CloseLayer();
+    FLayerName = LayerName;
+    FLayerCount = 0;
+    UpdateDisplay(false);
+    // Read after the update, so that the update is not counted in the layer's time.
+    FLayerStartTime = FClock();
+}
+
+void TProcessControlMgr::Increment(int32_t Step)
+{
+    if (!FRunning)
+        return;
+    FLayerCount += Step;
+    UpdateDisplay(false);
+}
+
+void TProcessControlMgr::Stop()
+{
+    CloseLayer();
+    FRunning = false;
+    ResetAppState(2);
+    Screen::SetCursor(crDefault);
+    UpdateDisplay(true);
+}
+
+void TProcessControlMgr::UpdateDisplay(bool Force)
+{
+    if (!Force && FUpdated && FClock() - FLastUpdate < UpdateInterval)
+        return;
+    if (FOnUpdate)
+        FOnUpdate(FAbort);
+    if (OnRefreshWindow)
+        OnRefreshWindow();
+    // The progress window's commands ("Přerušit") run here during a process.
+    QCoreApplication::processEvents();
+    // Counted from the end of this update, however long it took.
+    FLastUpdate = FClock();
+    FUpdated = true;
+}
+
+void TProcessControlMgr::FillInfo(THtmlReport& Report) const
+{
+    Report.Add(QStringLiteral("<h1>") + FTitle + QStringLiteral("</h1>"));
+    Report.Add(QStringLiteral("<table align=\"center\">"));
+    Report.Add(QStringLiteral("<tr><th>Vrstva</th><th>počet objektů</th><th>čas [sec]</th></tr>"));
+    int32_t count = 0;
+    double time = 0;
+    for (const TProcessLayerRec& l : FLayers) {
+        count += l.Count;
+        time += l.Time;
+        if (l.Count > 0 || l.Time > 0.0005)
+            Report.Add(QStringLiteral("<tr><td>") + l.Name + QStringLiteral("</td><td align=\"right\">") +
+                       Html(0, l.Count) + QStringLiteral("</td><td align=\"right\">") + Html(3, l.Time) +
+                       QStringLiteral("</td></tr>"));
+    }
+    Report.Add(QStringLiteral("<tr><th align=\"left\">Celkem</th><th align=\"right\">") + Html(0, count) +
+               QStringLiteral("</th><th align=\"right\">") + Html(3, time) + QStringLiteral("</th></tr>"));
+    Report.Add(QStringLiteral("</table>"));
+    if (FAbort)
+        Report.Add(QStringLiteral("<p><b>Přerušeno uživatelem!</b></p>"));
+}
+
+void TProcessControlMgr::Info()
+{
+    THtmlReport report(QStringLiteral("Časový průběh"));
+    FillInfo(report);
+    report.Show();
+}
