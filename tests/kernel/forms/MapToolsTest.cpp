@@ -111,7 +111,7 @@ public:
     bool Running = false;
     bool Abort = false;
     bool GetRunning() override { return Running; }
-    bool GetAbort() override { return Abort; }
+    bool Aborted() override { return Running && Abort; }
     void SetAbort(bool Value) override { Abort = Value; }
 };
 
