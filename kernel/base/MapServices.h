@@ -525,6 +525,8 @@ public:
     virtual int32_t GetTotalCount() { return 0; }
     virtual double GetTotalTime() { return 0; }
     virtual bool GetRunning() { return false; }
+    // The request of the user to stop the running process.
+    virtual bool GetAbort() { return false; }
     virtual void SetAbort(bool Value) { (void)Value; }
     virtual TOnProcessUpdate GetOnUpdate() { return {}; }
     virtual void SetOnUpdate(const TOnProcessUpdate& Value) { (void)Value; }

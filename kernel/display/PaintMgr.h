@@ -83,11 +83,11 @@ public:
     // Every missing key takes the factory value, never the current one; the
     // overview switches are read and written only for the types the layer
     // manager offers.
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     // The pages of the settings, the highlight looks and the overlays.
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
-                               const QString& Description);
+                               const QString& Description) override;
     static void ConfigurationActivated(ICfgUniFrame& UniFrame);
     // One check box per type the layer manager offers for the overview map.
     static void PreviewConfigurationActivated(ICfgUniFrame& UniFrame);

@@ -36,6 +36,7 @@ public:
     int32_t GetTotalCount() override;
     double GetTotalTime() override;
     bool GetRunning() override { return FRunning; }
+    bool GetAbort() override { return FAbort; }
     void SetAbort(bool Value) override { FAbort = Value; }
     TOnProcessUpdate GetOnUpdate() override { return FOnUpdate; }
     void SetOnUpdate(const TOnProcessUpdate& Value) override { FOnUpdate = Value; }
