@@ -49,6 +49,8 @@ struct TGrfDrawCfg;
 
 class IXmlDocument;
 class IMapCanvas;
+class IMapObjects;
+class IMapProjection;
 class IGridMgr;
 class ILocationMgr;
 class INavigationMgr;
@@ -152,6 +154,12 @@ public:
     virtual TReadResult Preview(IMapCanvas& MapCanvas)
     {
         (void)MapCanvas;
+        return lrOK;
+    }
+    // Adds the layer's objects within Rect of window WinID to Objects.
+    virtual TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
+    {
+        (void)WinID, (void)MapCanvas, (void)Rect, (void)Objects;
         return lrOK;
     }
 };
@@ -356,6 +364,19 @@ class IIdentMgr : public IMapCfgService
 {
 public:
     virtual ~IIdentMgr() = default;
+    // The scales at which a map window shows quick information about the
+    // drawing under the pointer.
+    virtual TMapScaleRange GetQuickInfoRange() const { return {}; }
+    // The objects of the layers of the types Layers within Rect of window
+    // WinID seen through Pr, topmost layer first; null from a registry
+    // without identification.
+    virtual std::shared_ptr<IMapObjects> Ident(TWinID WinID, const std::shared_ptr<IMapProjection>& Pr,
+                                               const TMapRectF& Rect, const TLayerSet& Layers)
+    {
+        (void)WinID, (void)Pr, (void)Rect, (void)Layers;
+        return nullptr;
+    }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 };
 
 // Database tools: code books, companies, templates and the lock manager.

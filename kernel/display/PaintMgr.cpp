@@ -19,18 +19,19 @@ const TLayerArray PreviewOrder = MakeLayerArray({ltNone, ltRas, ltWms, ltWtr, lt
 
 namespace {
 
-QString Sub(const QString& Section, const char* Name)
-{
-    return Section + QLatin1Char('\\') + QLatin1String(Name);
-}
-QString SubText(const QString& Description, const QString& Text) { return Description + QLatin1Char('\\') + Text; }
-
-QString Message(const std::exception& E)
+// The text of any exception: the message of ours, what() of the others.
+QString ExceptionText(const std::exception& E)
 {
     if (const auto* e = dynamic_cast<const Exception*>(&E))
         return e->Message();
     return QString::fromUtf8(E.what());
 }
+
+QString Sub(const QString& Section, const char* Name)
+{
+    return Section + QLatin1Char('\\') + QLatin1String(Name);
+}
+QString SubText(const QString& Description, const QString& Text) { return Description + QLatin1Char('\\') + Text; }
 
 // The layer types the registry's layer manager offers for the overview map.
 TLayerSet OfferedPreviewLayers()
@@ -87,7 +88,7 @@ void TPaintMgr::DrawMap(TWinID WinID, IMapCanvas& MapCanvas)
                     return;
             } catch (const std::exception& e) {
                 ReportDrawingProblem(QStringLiteral("TPaintMgr.DrawMap.") + LayerTypeCodes[type] +
-                                     QStringLiteral(": ") + Message(e));
+                                     QStringLiteral(": ") + ExceptionText(e));
             }
         }
         if (process && process->Aborted())
@@ -114,7 +115,7 @@ void TPaintMgr::DrawPreview(IMapCanvas& MapCanvas, const TLayerSet& Layers)
             // The overview repaints often: a dialog here would come back at
             // every repaint, so the failure goes to the log only.
             WriteLogLine(mtErr, QStringLiteral("<B>Neočekávaná chyba v modulu TPaintMgr!</B><BR>Zpráva : ") +
-                                    Message(e));
+                                    ExceptionText(e));
             return;
         }
     }
