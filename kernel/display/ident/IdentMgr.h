@@ -32,11 +32,11 @@ public:
                                        const TMapRectF& Rect, const TLayerSet& Layers) override;
     void RegisterRights(const std::shared_ptr<IRightsReg>&) override {}
     // A missing key gives 0 to 2000.
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     // The page "Identifikace".
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
-                               const QString& Description);
+                               const QString& Description) override;
     static void ConfigurationActivated(ICfgUniFrame& UniFrame);
 
 private:
