@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -347,6 +348,32 @@ TEST_F(CompanyFile, DisplayValuesOfTypeBirthNumberAndUsers)
     ds->SetValue(rec.Data(), "Type", 9);
     EXPECT_EQ(ds->GetValue(rec.Data(), "Type").toString(), "???");
     EXPECT_EQ(ds->GetValue(rec.Data(), "RC").toString(), "");
+    Map->SetSysAdmin(nullptr);
+}
+
+// A user service that fails while it names a user.
+class TFailingSysAdmin : public TStandInSysAdminMgr
+{
+public:
+    QString GetUserName(uint32_t) override { throw std::runtime_error("seznam uživatelů nedostupný"); }
+};
+
+TEST_F(CompanyFile, AConversionThatFailsShowsErrorAndLogsTheField)
+{
+    Map->SetSysAdmin(std::make_shared<TFailingSysAdmin>());
+    TCompanyRec r = Company("Alfa");
+    r.History.CreationUser = 5;
+    const uint32_t id = Add(r);
+    const IidaDataSourcePtr ds = Companies->GetDataSource();
+    ASSERT_TRUE(ds);
+    TidaRecordBuffer rec(ds);
+    ASSERT_TRUE(ds->RecordFindF({Firms, QVariant::fromValue(id)}, rec.Data(), false));
+    karbo::test::LogCapture log;
+    EXPECT_EQ(ds->GetValue(rec.Data(), "CreationUser").toString(), "Error!");
+    EXPECT_EQ(log.Lines(), QStringList{"TCompanyFile.StoredProcedure: Chyba při konverzi položky CreationUser v "
+                                       "souboru Company - seznam uživatelů nedostupný"});
+    // The other columns of the record still read.
+    EXPECT_EQ(ds->GetValue(rec.Data(), "Name").toString(), "Alfa");
     Map->SetSysAdmin(nullptr);
 }
 
