@@ -1,0 +1,173 @@
+// Lookups of the company register: 100 000 GetName by identifier and
+// 100 000 GetIdFromIC over a code book of 20 000 companies, against raw
+// SQLite point queries of the same rows on the same store file through the
+// C API, in the same run. Prints both ratios.
+#include "kernel/browsers/CompanyFile.h"
+#include "BenchTiming.h"
+#include "kernel/base/Messages.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineCollation.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Companies = 20000;
+constexpr int Lookups = 100000;
+const QString Session = QStringLiteral("Bench");
+const QString Book = QStringLiteral("Dodavatelé");
+
+QString IcOf(int Id) { return QStringLiteral("%1").arg(10000000 + Id * 7, 8, 10, QLatin1Char('0')); }
+
+// The store's collation of case-sensitive text keys, as the engine declares it.
+int CollateCS(void*, int la, const void* a, int lb, const void* b)
+{
+    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+                             QStringView(static_cast<const QChar*>(b), lb / 2), true);
+}
+
+struct TRaw
+{
+    sqlite3* Db = nullptr;
+    sqlite3_stmt* ById = nullptr;
+    sqlite3_stmt* ByIc = nullptr;
+    explicit TRaw(const QString& Folder)
+    {
+        sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
+                        nullptr);
+        sqlite3_create_collation_v2(Db, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr);
+        sqlite3_prepare_v2(Db, "SELECT Name FROM Company WHERE CodeBookName = ?1 COLLATE CZ AND Id = ?2", -1, &ById,
+                           nullptr);
+        sqlite3_prepare_v2(Db, "SELECT Id FROM Company WHERE CodeBookName = ?1 COLLATE CZ AND IC = ?2 COLLATE CZ", -1,
+                           &ByIc, nullptr);
+    }
+    ~TRaw()
+    {
+        sqlite3_finalize(ById);
+        sqlite3_finalize(ByIc);
+        sqlite3_close(Db);
+    }
+    QString Name(uint32_t Id)
+    {
+        sqlite3_bind_text16(ById, 1, Book.utf16(), int(Book.size() * 2), SQLITE_STATIC);
+        sqlite3_bind_int64(ById, 2, Id);
+        QString name;
+        if (sqlite3_step(ById) == SQLITE_ROW)
+            name = QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(ById, 0)),
+                           sqlite3_column_bytes16(ById, 0) / 2);
+        sqlite3_reset(ById);
+        return name;
+    }
+    uint32_t Id(const QString& Ic)
+    {
+        sqlite3_bind_text16(ByIc, 1, Book.utf16(), int(Book.size() * 2), SQLITE_STATIC);
+        sqlite3_bind_text16(ByIc, 2, Ic.utf16(), int(Ic.size() * 2), SQLITE_STATIC);
+        uint32_t id = 0;
+        if (sqlite3_step(ByIc) == SQLITE_ROW)
+            id = uint32_t(sqlite3_column_int64(ByIc, 0));
+        sqlite3_reset(ByIc);
+        return id;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QuietMode = true;
+    QTemporaryDir dir;
+    TidaNexusSession::RegisterDriver();
+    const auto ida = std::make_shared<TidaManager>();
+    TidaSessionConfig cfg;
+    cfg.Name = Session;
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalServer;
+    ida->SessionAdd(cfg);
+    ida->SetDefaultSession(Session);
+    Map = TMapInterface::Create();
+    Map->SetIda(ida);
+    TIdaError error;
+    const ICompanyFilePtr file =
+        TCompanyFile::Open(Session, dir.path(), QStringLiteral("Company"), QString(), 0, QString(), {ooCanCreate}, error);
+    if (!file) {
+        std::fprintf(stderr, "cannot open the register: %s\n", qPrintable(IdaErrorToStr(error)));
+        return 1;
+    }
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    db->TransactionStart(false);
+    for (int i = 1; i <= Companies; ++i) {
+        TCompanyRec r;
+        r.CodeBookName = Book;
+        r.Id = uint32_t(i);
+        r.Name = QStringLiteral("Firma číslo %1, s.r.o.").arg(i);
+        r.IC = IcOf(i);
+        r.Active = true;
+        if (!file->RecordWrite(r)) {
+            std::fprintf(stderr, "company %d not written: %s\n", i, qPrintable(file->GetLastErrorStr()));
+            return 1;
+        }
+    }
+    db->TransactionCommit();
+
+    TRaw raw(dir.path());
+    QRandomGenerator rnd(42);
+    std::vector<uint32_t> ids(Lookups);
+    std::vector<QString> ics(Lookups);
+    for (int i = 0; i < Lookups; ++i) {
+        ids[size_t(i)] = 1 + rnd.bounded(uint32_t(Companies));
+        ics[size_t(i)] = IcOf(int(1 + rnd.bounded(uint32_t(Companies))));
+    }
+    if (raw.Name(ids[0]) != file->GetName(Book, ids[0], QString()) || raw.Id(ics[0]) != file->GetIdFromIC(Book, ics[0]) ||
+        raw.Id(ics[0]) == 0) {
+        std::fprintf(stderr, "the two sides answer differently\n");
+        return 1;
+    }
+    constexpr int Rounds = 3;
+    std::vector<double> rawName, fileName, rawIc, fileIc;
+    for (int round = 0; round < Rounds; ++round) {
+        rawName.push_back(Millis([&] {
+            qsizetype n = 0;
+            for (const uint32_t id : ids)
+                n += raw.Name(id).size();
+            return n;
+        }));
+        fileName.push_back(Millis([&] {
+            qsizetype n = 0;
+            for (const uint32_t id : ids)
+                n += file->GetName(Book, id, QString()).size();
+            return n;
+        }));
+        rawIc.push_back(Millis([&] {
+            uint64_t n = 0;
+            for (const QString& ic : ics)
+                n += raw.Id(ic);
+            return n;
+        }));
+        fileIc.push_back(Millis([&] {
+            uint64_t n = 0;
+            for (const QString& ic : ics)
+                n += file->GetIdFromIC(Book, ic);
+            return n;
+        }));
+    }
+    auto report = [](const char* what, const std::vector<double>& side, const std::vector<double>& base) {
+        std::printf("%-26s raw SQLite %8.1f ms  register %8.1f ms  ratio %.2f\n", what, Median(base), Median(side),
+                    Median(side) / Median(base));
+    };
+    report("100000 GetName by Id", fileName, rawName);
+    report("100000 GetIdFromIC", fileIc, rawIc);
+    file->Close();
+    Map.reset();
+    return 0;
+}
