@@ -29,11 +29,16 @@ const QString Book = QStringLiteral("Dodavatelé");
 
 QString IcOf(int Id) { return QStringLiteral("%1").arg(10000000 + Id * 7, 8, 10, QLatin1Char('0')); }
 
-// The store's collation of case-sensitive text keys, as the engine declares it.
+// The store's collations of text keys, as the engine declares them.
 int CollateCS(void*, int la, const void* a, int lb, const void* b)
 {
     return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
                              QStringView(static_cast<const QChar*>(b), lb / 2), true);
+}
+int CollateCI(void*, int la, const void* a, int lb, const void* b)
+{
+    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+                             QStringView(static_cast<const QChar*>(b), lb / 2), false);
 }
 
 struct TRaw
@@ -46,10 +51,13 @@ struct TRaw
         sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
                         nullptr);
         sqlite3_create_collation_v2(Db, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr);
-        sqlite3_prepare_v2(Db, "SELECT Name FROM Company WHERE CodeBookName = ?1 COLLATE CZ AND Id = ?2", -1, &ById,
-                           nullptr);
-        sqlite3_prepare_v2(Db, "SELECT Id FROM Company WHERE CodeBookName = ?1 COLLATE CZ AND IC = ?2 COLLATE CZ", -1,
-                           &ByIc, nullptr);
+        sqlite3_create_collation_v2(Db, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr);
+        // The key indexes of the register compare texts without regard to case.
+        sqlite3_prepare_v2(Db, "SELECT Name FROM Company WHERE CodeBookName = ?1 COLLATE CZ_CI AND Id = ?2", -1,
+                           &ById, nullptr);
+        sqlite3_prepare_v2(Db,
+                           "SELECT Id FROM Company WHERE CodeBookName = ?1 COLLATE CZ_CI AND IC = ?2 COLLATE CZ_CI",
+                           -1, &ByIc, nullptr);
     }
     ~TRaw()
     {
@@ -104,21 +112,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the register: %s\n", qPrintable(IdaErrorToStr(error)));
         return 1;
     }
-    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
-    db->TransactionStart(false);
-    for (int i = 1; i <= Companies; ++i) {
-        TCompanyRec r;
-        r.CodeBookName = Book;
-        r.Id = uint32_t(i);
-        r.Name = QStringLiteral("Firma číslo %1, s.r.o.").arg(i);
-        r.IC = IcOf(i);
-        r.Active = true;
-        if (!file->RecordWrite(r)) {
-            std::fprintf(stderr, "company %d not written: %s\n", i, qPrintable(file->GetLastErrorStr()));
-            return 1;
-        }
+    // Filled by one statement: writing the companies one by one through the
+    // register is not what is measured here.
+    if (!ida->ExecQuery(Session, dir.path(), QString(),
+                        QStringLiteral("INSERT INTO Company (CodeBookName, Id, Name, IC, Active) WITH RECURSIVE "
+                                       "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) SELECT '%2', x, "
+                                       "'Firma číslo ' || x || ', s.r.o.', '' || (10000000 + x * 7), 1 FROM c")
+                            .arg(Companies)
+                            .arg(Book),
+                        0)) {
+        std::fprintf(stderr, "cannot fill: %s\n", qPrintable(ida->GetLastErrorText()));
+        return 1;
     }
-    db->TransactionCommit();
 
     TRaw raw(dir.path());
     QRandomGenerator rnd(42);
