@@ -162,6 +162,9 @@ public:
         (void)WinID, (void)MapCanvas, (void)Rect, (void)Objects;
         return lrOK;
     }
+    // The colours in which the layer draws the table TableName; empty from a
+    // layer without palettes, and whenever the table cannot be read.
+    virtual TPalette DrawPalette(const QString& TableName) { return (void)TableName, TPalette(); }
 };
 
 // The street-network layer: its code lists as name=caption lines (bit=caption
