@@ -8,6 +8,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     RegisterKernelStartupPieces();
     RegisterGrfObjectClasses();
     RegisterDefinitionClasses();
+    InstallCfgDialog();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);
