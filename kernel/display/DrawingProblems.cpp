@@ -2,10 +2,19 @@
 
 #include "kernel/base/Log.h"
 
+#include <QSet>
+
 namespace {
-std::function<void(const QString&)>& Sink()
+struct TSink
 {
-    static std::function<void(const QString&)> sink;
+    std::function<void(const QString&)> Show;
+    // What this pass has shown: one object that fails on every redraw, or
+    // many that fail alike, show their text once.
+    QSet<QString> Shown;
+};
+TSink& Sink()
+{
+    static TSink sink;
     return sink;
 }
 } // namespace
@@ -13,13 +22,20 @@ std::function<void(const QString&)>& Sink()
 void ReportDrawingProblem(const QString& Text)
 {
     WriteLogLine(mtErr, Text);
-    if (Sink())
-        Sink()(Text);
+    TSink& s = Sink();
+    if (s.Show && !s.Shown.contains(Text)) {
+        s.Shown.insert(Text);
+        s.Show(Text);
+    }
 }
 
 TDrawingProblemScope::TDrawingProblemScope(std::function<void(const QString&)> Sink_)
-    : FSaved(std::exchange(Sink(), std::move(Sink_)))
+    : FSaved(std::exchange(Sink().Show, std::move(Sink_))), FSavedShown(std::exchange(Sink().Shown, {}))
 {
 }
 
-TDrawingProblemScope::~TDrawingProblemScope() { Sink() = std::move(FSaved); }
+TDrawingProblemScope::~TDrawingProblemScope()
+{
+    Sink().Show = std::move(FSaved);
+    Sink().Shown = std::move(FSavedShown);
+}

@@ -3,11 +3,13 @@
 // in an unknown unit) never stop the drawing and never open a dialog: they
 // go to the log and, while a map window's layers are drawn, to that window's
 // drawing report, which shows them on the map. Main thread only.
+#include <QSet>
 #include <QString>
 #include <functional>
 
 // An error line in the log, and a line of the drawing report of the window
-// being drawn, if any.
+// being drawn, if any; a text already shown in the same scope is only
+// logged.
 void ReportDrawingProblem(const QString& Text);
 
 // While it lives, the problems reported go to Sink as well (the scope
@@ -22,4 +24,5 @@ public:
 
 private:
     std::function<void(const QString&)> FSaved;
+    QSet<QString> FSavedShown;
 };

@@ -3,10 +3,12 @@
 // size and highlight helpers that the object classes draw with, and the
 // contours that hit tests and rectangles are made of.
 #include "kernel/base/CoordText.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/display/DrawingProblems.h"
 #include "kernel/display/MapCanvasOutline.h"
 #include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/GrfObject.h"
@@ -146,11 +148,12 @@ void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
         if (FLabelDraw && FDefinition == gdObject)
             DrawLabel(MC, Cfg, Mode);
     } catch (const std::exception& E) {
-        // One object's fault never stops the map.
+        // One object's fault never stops the map, and never opens a dialog
+        // while painting: it is logged at once and shown after the pass.
         const TGrfIdt Idt = GetIdt();
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (Idt: %d/%d/%d/%d; text: %s)"),
-                        {ClassName(), int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number,
-                         QString::fromUtf8(E.what())});
+        ReportDrawingProblem(Format(QStringLiteral("%s: Error in Draw (Idt: %d/%d/%d/%d; text: %s)"),
+                                    {ClassName(), int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number,
+                                     QString::fromUtf8(E.what())}));
     }
     if (Bracket)
         Window->ObjectEnd();

@@ -1,11 +1,16 @@
 // How an area paints itself: the filling by mode (also the transparent fill
 // that keeps an unfilled area of the map layers hit-testable), then the
-// outline, and the sample of previews. User hatches and user lines show in
-// the canvas's error colour.
+// outline, and the sample of previews. User hatches fill the rings clipped
+// near the view; user outline patterns run along the whole rings. A user
+// definition that cannot be found shows in the canvas's error colour.
+#include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/display/DrawingProblems.h"
+#include "kernel/objects/CustomPatterns.h"
+#include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"
 
 namespace {
@@ -65,8 +70,32 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 WriteLogLine(mtErr, QStringLiteral("Uživatelská šrafa nesmí být použita v definici!"));
                 return;
             }
-            // User hatches are not drawn yet: each ring shows in the error
-            // colour, as with a missing definition.
+            {
+                const TIdaFullName Table = GetDefTable(Cfg, StyleName, Disp.CustomFillingDefLink);
+                if (const auto Def = std::dynamic_pointer_cast<IObjHatchDef>(
+                        FindUserDefinition(GetLayerType(), Table, 136, Disp.CustomFillingDefNumber))) {
+                    TGrfDrawCfg DC;
+                    GetDrawCfgForTable(Cfg, Disp.CustomFillingOwnAttribs, Table, Styled, DC);
+                    IMapProjection& Projection = *MC.Projection();
+                    const double Zoom = Cfg.Obj.HatchZoom;
+                    const TMapUnit Unit = Disp.CustomFillingUnit;
+                    {
+                        const TCustomBracket Bracket(MC, 136);
+                        CustomHatch(Projection, {Rings}, Def,
+                                    DefinitionObjectPainter(MC, DC, Mode, GetLayerType(),
+                                                            Disp.CustomFillingOwnAttribs),
+                                    Disp.CustomFillingAngle,
+                                    Projection.MapSize(Disp.CustomFillingZoomWidth * Zoom, Unit),
+                                    Projection.MapSize(Disp.CustomFillingZoomHeight * Zoom, Unit),
+                                    Projection.MapSize(Disp.CustomFillingMoveY * Zoom, Unit),
+                                    Projection.MapSize(Disp.CustomFillingMoveX * Zoom, Unit));
+                    }
+                    // A transparent fill keeps the inside hit-testable.
+                    Brush.AssignSolid(InvisibleWhite);
+                    MC.FillPolygons(Rings);
+                    break;
+                }
+            }
             Brush.AssignSolid(MC.ErrorColor());
             for (const TDynCoordFArray& Ring : Rings)
                 MC.FillPolygon(Ring);
@@ -102,6 +131,33 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 WriteLogLine(mtErr, QStringLiteral("Uživatelská čára nesmí být použita v definici!"));
                 return;
             }
+            {
+                const TIdaFullName Table = GetDefTable(Cfg, StyleName, Disp.CustomOutlineDefLink);
+                if (const auto Def = std::dynamic_pointer_cast<IObjLineDef>(
+                        FindUserDefinition(GetLayerType(), Table, 135, Disp.CustomOutlineDefNumber))) {
+                    TGrfDrawCfg DC;
+                    GetDrawCfgForTable(Cfg, Disp.CustomOutlineOwnAttribs, Table, Styled, DC);
+                    IMapProjection& Projection = *MC.Projection();
+                    const double Zoom = Cfg.Obj.LineZoom;
+                    const TMapUnit Unit = Disp.CustomOutlineUnit;
+                    const TMapRectF Clip = DrawClipRect(MC);
+                    {
+                        const TCustomBracket Bracket(MC, 135);
+                        // Along the whole rings, so that the pattern keeps
+                        // its phase; only sections near the view are drawn on
+                        // pixel canvases.
+                        CustomLine(Projection, {FDescription}, Def,
+                                   DefinitionObjectPainter(MC, DC, Mode, GetLayerType(), Disp.CustomOutlineOwnAttribs),
+                                   true, Disp.CustomOutlineLayout,
+                                   Projection.MapSize(Disp.CustomOutlineZoomLength * Zoom, Unit),
+                                   Projection.MapSize(Disp.CustomOutlineZoomWidth * Zoom, Unit),
+                                   MC.PaintsPixels() ? &Clip : nullptr);
+                    }
+                    AssignPlainPen(Pen, dsSolid, TMapSize{3, muPoint}, InvisibleWhite, dcFlat);
+                    MC.DrawPolygons(Rings);
+                    break;
+                }
+            }
             AssignPlainPen(Pen, dsSolid, TMapSize{3, muPoint}, MC.ErrorColor(), dcFlat);
             MC.DrawPolygons(Rings);
             break;
@@ -113,11 +169,12 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
             break;
         }
     } catch (const Exception& E) {
-        // Never a dialog while painting: the fault goes to the log and the
-        // other objects are drawn.
+        // Never a dialog while painting: the fault is logged at once and
+        // shown on the drawing report after the pass; the other objects are
+        // drawn.
         const TGrfIdt Idt = GetIdt();
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (Idt: %d/%d/%d/%d; text: %s)"),
-                        {ClassName(), int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number, E.Message()});
+        ReportDrawingProblem(Format(QStringLiteral("%s: Error in Draw (Idt: %d/%d/%d/%d; text: %s)"),
+                                    {ClassName(), int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number, E.Message()}));
     }
 }
 

@@ -1,5 +1,5 @@
-// How a line paints itself: the body with the standard pen in each draw
-// mode, direction arrows, stationing values, labels laid along the line,
+// How a line paints itself: the body with the standard pen or a user line
+// pattern in each draw mode, direction arrows, stationing values, labels laid along the line,
 // cross-out marks along it and the sample of previews.
 //
 // Arrows, labels, stationing and cross-out marks are spaced by lengths from
@@ -9,11 +9,14 @@
 // segment and gets none.
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Geometry.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/display/DrawingProblems.h"
+#include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLine.h"
 
@@ -62,6 +65,7 @@ void AssignPlainPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint3
                lcsCenter, dcFlat);
 }
 
+
 } // namespace
 
 void TObjLine::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
@@ -106,13 +110,35 @@ void TObjLine::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 DrawStationing(MC, Cfg, Mode);
             break;
         }
-        case dmCustom:
+        case dmCustom: {
             if (FDefinition == gdLineDef || FDefinition == gdHatchDef) {
                 WriteLogLine(mtErr, QStringLiteral("Uživatelská čára nesmí být použita v definici!"));
                 return;
             }
-            // User line patterns are not drawn yet: the line shows where it
-            // is in the error colour, as a missing definition does.
+            const TIdaFullName Table = GetDefTable(Cfg, StyleName, Disp.CustomDefLink);
+            if (const auto Def = std::dynamic_pointer_cast<IObjLineDef>(
+                    FindUserDefinition(GetLayerType(), Table, 135, Disp.CustomDefNumber))) {
+                const double Zoom = Cfg.Obj.LineZoom;
+                LLineWidth = TMapSize{Def->GetWidth() * Disp.CustomZoomWidth * Zoom, Disp.CustomUnit};
+                TGrfDrawCfg DC;
+                GetDrawCfgForTable(Cfg, Disp.CustomOwnAttribs, Table, !StyleName.isEmpty(), DC);
+                IMapProjection& Projection = *MC.Projection();
+                // The pattern keeps its phase along the whole line; only the
+                // sections near the view are drawn on pixel canvases.
+                const TMapRectF Clip = DrawClipRect(MC);
+                {
+                    const TCustomBracket Bracket(MC, 135);
+                    CustomLine(Projection, {FDescription}, Def,
+                               DefinitionObjectPainter(MC, DC, Mode, GetLayerType(), Disp.CustomOwnAttribs), false,
+                               Disp.CustomLayout, Projection.MapSize(Disp.CustomZoomLength * Zoom, Disp.CustomUnit),
+                               Projection.MapSize(Disp.CustomZoomWidth * Zoom, Disp.CustomUnit),
+                               MC.PaintsPixels() ? &Clip : nullptr);
+                }
+                // An invisible line along the whole line keeps it hit-testable.
+                AssignPlainPen(Pen, dsSolid, TMapSize{3, muPoint}, InvisibleWhite);
+                MC.DrawLines(Lines);
+                break;
+            }
             LLineWidth = TMapSize{3, muPoint};
             AssignPlainPen(Pen, dsSolid, LLineWidth, MC.ErrorColor());
             HighlightPen(Pen, Mode);
@@ -120,14 +146,16 @@ void TObjLine::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 Pen.SetColor(MC.BkColor());
             MC.DrawLines(Lines);
             break;
+        }
         case dmNone:
             break;
         }
     } catch (const Exception& E) {
-        // Never a dialog while painting: the fault goes to the log and the
-        // other objects are drawn.
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (Idt: %s; text: %s)"),
-                        {ClassName(), GrfIdtToStr(GetIdt()), E.Message()});
+        // Never a dialog while painting: the fault is logged at once and
+        // shown on the drawing report after the pass; the other objects are
+        // drawn.
+        ReportDrawingProblem(Format(QStringLiteral("%s: Error in Draw (Idt: %s; text: %s)"),
+                                    {ClassName(), GrfIdtToStr(GetIdt()), E.Message()}));
     }
 }
 
