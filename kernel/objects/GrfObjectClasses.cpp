@@ -1,10 +1,14 @@
 #include "kernel/objects/GrfObjectClasses.h"
 
 #include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 
 void RegisterGrfObjectClasses()
 {
     RegisterObjLine();
     RegisterObjArea();
+    RegisterObjPoint();
+    RegisterObjGroup();
 }
