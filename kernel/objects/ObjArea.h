@@ -89,6 +89,8 @@ public:
     // "ver" 0 reads nothing; another than 0 or 1 logs "%s: LoadDescription -
     // unknown XML version".
     void LoadDescription(const IXmlNodePtr& ObjNode);
+    void SaveDescriptionXML(const IXmlNodePtr& ObjNode) override { SaveDescription(ObjNode); }
+    void LoadDescriptionXML(const IXmlNodePtr& ObjNode) override { LoadDescription(ObjNode); }
 
     // ---- geometry ----
     // The rings, each closed.
