@@ -53,6 +53,11 @@ public:
         PVirtualNode node = FTree->NodeOf(Index);
         int h = node && node->NodeHeight > 0 ? node->NodeHeight : FTree->DefaultNodeHeight();
         int w = 0;
+        // A view that lays out its rows asks with a rectangle of width -1
+        // and reads the height only: measuring the text would cost a layout
+        // of the cell's text in every column at every change of the rows.
+        if (Option.rect.width() < 0 && !(node && node->MultiLine))
+            return QSize(0, h);
         if (node && node->MultiLine) {
             const int width = qMax(20, FTree->columnWidth(Index.column()) - 8);
             const QString text = Index.data(Qt::DisplayRole).toString();

@@ -1132,6 +1132,13 @@ bool TidaNexusTable::Clear()
     return EngineAnswer(r);
 }
 
+std::shared_ptr<void> TidaNexusTable::HoldReadSnapshot()
+{
+    if (!FCursor)
+        return nullptr;
+    return std::make_shared<TEngineReadSnapshot>(FCursor->Database());
+}
+
 bool TidaNexusTable::GetBookmark(QByteArray& Bookmark)
 {
     Bookmark.clear();

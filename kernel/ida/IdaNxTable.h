@@ -3,6 +3,7 @@
 // in the stream "INFO", named streams, locks, and the records with their
 // cursor movement.
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaReadSnapshot.h"
 
 // The size at which one batch read of records stops, whatever number of
 // records the caller asked for: 1 MiB through a remote engine, 10 MiB from an
@@ -21,7 +22,7 @@ bool IsNexusReservedStream(const QString& Name);
 QByteArray RepairMarkBytes(TVersion OldVersion);
 bool RepairMarkVersion(const QByteArray& Bytes, TVersion& OldVersion);
 
-class TidaNexusTable : public TidaTable
+class TidaNexusTable : public TidaTable, public IidaReadSnapshotSource
 {
 public:
     TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
@@ -32,6 +33,7 @@ public:
 
     void Close() override;
     bool RepairDone() override;
+    std::shared_ptr<void> HoldReadSnapshot() override;
     int GetTimeout() const override;
     void SetTimeout(int Value) override;
     int GetRecordCount() override;

@@ -205,6 +205,13 @@ public:
     TnxResult SpatialIndexRows(const QString& name, const QString& password, qint64 offset,
                                std::vector<std::array<qint64, 6>>& out);
 
+    // A read snapshot of the store (IBackendConnection::BeginReadSnapshot):
+    // the reads of one piece of work see one state of it, and cursors hand
+    // on records they read ahead without asking the store again. The calls
+    // pair; neither fails (without a snapshot reads are just as right).
+    void ReadSnapshotBegin() { FConn->BeginReadSnapshot(); }
+    void ReadSnapshotEnd() { FConn->EndReadSnapshot(); }
+
     // A size limit of the store (0 = none).
     TnxResult SetMaxSize(qint64 bytes);
     // How much memory the store's connection may keep as cache, in KiB.
@@ -267,7 +274,24 @@ private:
     int FOwnLevels = 0;  // transaction levels begun through this object and still open
 };
 
-// A cursor on one table, moving by its active index.
+// Holds a read snapshot of a database for its lifetime.
+class TEngineReadSnapshot
+{
+public:
+    explicit TEngineReadSnapshot(TEngineDatabase& db) : FDb(db.shared_from_this()) { FDb->ReadSnapshotBegin(); }
+    ~TEngineReadSnapshot() { FDb->ReadSnapshotEnd(); }
+    TEngineReadSnapshot(const TEngineReadSnapshot&) = delete;
+    TEngineReadSnapshot& operator=(const TEngineReadSnapshot&) = delete;
+
+private:
+    std::shared_ptr<TEngineDatabase> FDb;
+};
+
+// A cursor on one table, moving by its active index. While the store holds
+// still (a read snapshot or a transaction, IBackendConnection::ReadStamp) a
+// cursor reads the records ahead of a step in one go and hands them on, and
+// the reads of the records it stands on, from what it read; every answer is
+// the one the store would give.
 class TEngineCursor
 {
 public:
@@ -404,7 +428,17 @@ private:
                TBatchBudget* budget = nullptr);
     const std::vector<TPlanStep>& Plan(const TPosition& from, bool forward, bool withBlobs,
                                        const QStringList& blobFields, bool equalOnly);
-    void ClearPlans() { FPlans.clear(); }
+    void ClearPlans()
+    {
+        FPlans.clear();
+        FAhead.Stamp = 0;
+    }
+    // The records read ahead: the stamp of the store's state while the cursor
+    // may use them (0: it may not), and the one it stands on (-1: none).
+    quint64 AheadStamp();
+    int AheadIndex(qint64 rid) const;
+    void StandOnAhead(int i);
+    void StepAhead(bool forward, quint64 stamp);
     TnxValues RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid);
     void RowInto(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, TnxValues& row, qint64& rid);
     void StandOn(const TnxValues& row, qint64 rid);
@@ -439,6 +473,22 @@ private:
     quint64 FPlanGeneration = 0;
     IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds
     quint64 FInsertGeneration = 0;
+    // Records read ahead in one direction from a position, in the cursor's
+    // order, without blob contents; valid while the store's stamp is Stamp.
+    struct TAhead
+    {
+        quint64 Stamp = 0;
+        bool Forward = true;
+        bool Complete = false;  // nothing follows the last row in that direction
+        std::vector<TnxValues> Rows;
+        std::vector<qint64> Rids;
+        int At = -1;            // the row the cursor stood on when last used
+        int Next = 0;           // how many rows the next reading ahead asks for
+    };
+    TAhead FAhead;
+    bool FAheadAllowed = false;   // a table of the store file
+    bool FVolatileFilter = false; // a filter whose answer may change by itself (the clock, chance)
+    bool FHasBlobFields = false;
 };
 
 template <typename F>

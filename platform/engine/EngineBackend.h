@@ -105,6 +105,25 @@ public:
     virtual void Rollback() = 0;
     virtual int TransactionLevel() const = 0;
 
+    // Read snapshots (they nest). While one lasts, every read of the store
+    // file sees the store as it stood when the outermost one began, with the
+    // connection's own writes; a write outside a transaction, or the start of
+    // one, ends the snapshot early and later reads see the store as usual.
+    // A snapshot keeps the store from folding its log back into the file, so
+    // it lasts for one piece of work (a screenful), never while a person
+    // thinks. Neither call fails: without a snapshot reads are just as right.
+    virtual void BeginReadSnapshot() = 0;
+    virtual void EndReadSnapshot() = 0;
+    // A number that stays the same exactly as long as every read of a table
+    // of the store file must give the same answer: it changes with every
+    // write and transaction step of the connection and whenever commits of
+    // others may have become visible; 0 while no such promise holds (outside
+    // a snapshot and a transaction). Lasting: the number may carry over into
+    // the next snapshot when the store file did not change in between, which
+    // says nothing of attached or memory stores; otherwise it belongs to this
+    // snapshot alone, in which every store the connection reads holds still.
+    virtual quint64 ReadStamp(bool lasting) = 0;
+
     // Schema. An empty schema is the store file itself.
     virtual bool TableExists(const QString& schema, const QString& physicalName) = 0;
     // The head of a CREATE INDEX statement for an index of a table of Schema:

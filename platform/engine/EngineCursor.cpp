@@ -10,6 +10,7 @@
 #include "platform/engine/SqlQuery.h"
 
 #include <QFile>
+#include <QSet>
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QtEndian>
@@ -26,6 +27,47 @@ QString JoinAnd(const QStringList& parts)
 {
     return parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QStringLiteral(" AND "));
 }
+
+// Whether a condition may answer differently for the same row at another
+// moment: it asks the clock or chance. A word that only looks so (a column
+// named "Date" called like a function, a text) merely costs reading ahead.
+bool IsVolatileSql(const QString& sql)
+{
+    static const QSet<QString> calls = {
+        QStringLiteral("random"),      QStringLiteral("randomblob"),        QStringLiteral("date"),
+        QStringLiteral("time"),        QStringLiteral("datetime"),          QStringLiteral("julianday"),
+        QStringLiteral("strftime"),    QStringLiteral("unixepoch"),         QStringLiteral("timediff"),
+        QStringLiteral("changes"),     QStringLiteral("total_changes"),     QStringLiteral("last_insert_rowid"),
+        QStringLiteral("karbo_current_date"), QStringLiteral("karbo_current_time"),
+        QStringLiteral("karbo_current_timestamp")};
+    static const QSet<QString> words = {QStringLiteral("current_date"), QStringLiteral("current_time"),
+                                        QStringLiteral("current_timestamp")};
+    const int n = sql.size();
+    for (int i = 0; i < n;) {
+        if (!(sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$')) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && (sql[end].isLetterOrNumber() || sql[end] == u'_' || sql[end] == u'$'))
+            ++end;
+        const QString word = sql.mid(i, end - i).toLower();
+        if (words.contains(word))
+            return true;
+        int k = end;
+        while (k < n && (sql[k].isSpace() || sql[k] == u'"' || sql[k] == u'`' || sql[k] == u']'))
+            ++k;
+        if (k < n && sql[k] == u'(' && calls.contains(word))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+// Reading ahead starts small, for a cursor that takes a record or two, and
+// grows while a scan goes on in one direction.
+constexpr int AheadFirst = 16;
+constexpr int AheadMost = 256;
 
 } // namespace
 
@@ -54,6 +96,12 @@ TnxResult TEngineDatabase::CursorOpen(const QString& name, const QString& passwo
                 c->FAutoIncField = i;
                 break;
             }
+        for (const TnxFieldDesc& f : t.Dict.Fields)
+            if (IsBlobFieldType(f.Type))
+                c->FHasBlobFields = true;
+        // What another connection of the process does to a table in memory
+        // leaves no trace in the store file's state.
+        c->FAheadAllowed = t.Schema.isEmpty();
         c->FIndex = t.Dict.DefaultIndex;
         c->BuildKeyCols();
         out = std::move(c);
@@ -461,9 +509,75 @@ void TEngineCursor::RunOff(bool forward)
     RaiseEngine(forward ? nxeEOF : nxeBOF);
 }
 
+quint64 TEngineCursor::AheadStamp()
+{
+    if (!FAheadAllowed || FVolatileFilter)
+        return 0;
+    // A filter may read other stores (a selection in memory), whose changes
+    // between two snapshots the store file's state does not show.
+    const quint64 stamp = FDb->Backend().ReadStamp(FFilters.empty());
+    if (stamp != FAhead.Stamp)
+        FAhead.Stamp = 0;
+    return stamp;
+}
+
+int TEngineCursor::AheadIndex(qint64 rid) const
+{
+    if (!FAhead.Stamp)
+        return -1;
+    const int n = static_cast<int>(FAhead.Rids.size());
+    if (FAhead.At >= 0 && FAhead.At < n && FAhead.Rids[size_t(FAhead.At)] == rid)
+        return FAhead.At;
+    for (int i = 0; i < n; ++i)
+        if (FAhead.Rids[size_t(i)] == rid)
+            return i;
+    return -1;
+}
+
+void TEngineCursor::StandOnAhead(int i)
+{
+    StandOn(FAhead.Rows[size_t(i)], FAhead.Rids[size_t(i)]);
+    FAhead.At = i;
+}
+
+void TEngineCursor::StepAhead(bool forward, quint64 stamp)
+{
+    // The rows read ahead lie next to each other in the cursor's order, so
+    // the neighbour of one in either direction is the row the store gives.
+    const int i = FPos.Kind == pkKey && FPos.OnRecord ? AheadIndex(FPos.Rid) : -1;
+    bool goesOn = false;
+    if (i >= 0) {
+        const int j = forward == FAhead.Forward ? i + 1 : i - 1;
+        if (j >= 0 && j < static_cast<int>(FAhead.Rows.size())) {
+            StandOnAhead(j);
+            return;
+        }
+        if (forward == FAhead.Forward) {
+            if (FAhead.Complete)
+                RunOff(forward);
+            goesOn = true;
+        }
+    }
+    const int want = goesOn ? std::min(FAhead.Next * 2, AheadMost) : AheadFirst;
+    FAhead.Stamp = 0;
+    FAhead.At = -1;
+    Fetch(FPos, forward, want, false, {}, FAhead.Rows, FAhead.Rids);
+    if (FAhead.Rows.empty())
+        RunOff(forward);
+    FAhead.Forward = forward;
+    FAhead.Complete = static_cast<int>(FAhead.Rows.size()) < want;
+    FAhead.Next = want;
+    FAhead.Stamp = stamp;
+    StandOnAhead(0);
+}
+
 TnxResult TEngineCursor::Step(bool forward)
 {
     return Guarded([&] {
+        if (const quint64 stamp = AheadStamp()) {
+            StepAhead(forward, stamp);
+            return;
+        }
         std::vector<TnxValues> rows;
         std::vector<qint64> rids;
         Fetch(FPos, forward, 1, false, {}, rows, rids);
@@ -478,6 +592,14 @@ TnxResult TEngineCursor::RecordGet(TnxValues& rec, bool withBlobs, const QString
     return Guarded([&] {
         if (FPos.Kind != pkKey || !FPos.OnRecord)
             RaiseEngine(nxeRecordNotFound);
+        // The rows read ahead hold no blob contents.
+        if (blobFields.isEmpty() && (!withBlobs || !FHasBlobFields) && AheadStamp()) {
+            const int i = AheadIndex(FPos.Rid);
+            if (i >= 0) {
+                rec = FAhead.Rows[size_t(i)];
+                return;
+            }
+        }
         IBackendConnection& b = FDb->Backend();
         IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                              .arg(SelectList(withBlobs, blobFields), FPhysical,
@@ -571,6 +693,7 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
             RaiseEngine(nxeInvalidFilter, condition);
         id = FNextFilter++;
         FFilters.push_back({id, sql});
+        FVolatileFilter = FVolatileFilter || IsVolatileSql(sql);
         ClearPlans();
     });
 }
@@ -579,6 +702,7 @@ TnxResult TEngineCursor::RemoveFilter(quint32 id)
 {
     if (id == 0) {
         FFilters.clear();
+        FVolatileFilter = false;
         ClearPlans();
         return nxOK;
     }
@@ -588,6 +712,8 @@ TnxResult TEngineCursor::RemoveFilter(quint32 id)
         return nxeInvalidParameter;
     }
     FFilters.erase(it);
+    FVolatileFilter = std::any_of(FFilters.begin(), FFilters.end(),
+                                  [](const TFilter& f) { return IsVolatileSql(f.Condition); });
     ClearPlans();
     return nxOK;
 }
@@ -953,6 +1079,13 @@ TnxResult TEngineCursor::SetToBookmark(const QByteArray& bookmark)
         if (bookmark.size() != 8)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("záložka"));
         qint64 rid = qFromLittleEndian<qint64>(bookmark.constData());
+        if (AheadStamp()) {
+            const int i = AheadIndex(rid);
+            if (i >= 0) {
+                StandOnAhead(i);
+                return;
+            }
+        }
         IBackendConnection& b = FDb->Backend();
         IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                              .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));

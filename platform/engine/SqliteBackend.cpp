@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QHash>
 #include <atomic>
 #include <cstring>
@@ -218,13 +219,25 @@ int CollateUtf8(int la, const void* a, int lb, const void* b, bool caseSensitive
 int CollateCS8(void*, int la, const void* a, int lb, const void* b) { return CollateUtf8(la, a, lb, b, true); }
 int CollateCI8(void*, int la, const void* a, int lb, const void* b) { return CollateUtf8(la, a, lb, b, false); }
 
+// What a connection hears from its statements: a write is about to run, or
+// a statement failed (a failure may end the transaction and undo writes).
+class IStatementEvents
+{
+public:
+    virtual void BeforeWrite() = 0;
+    virtual void AfterFailure() = 0;
+
+protected:
+    ~IStatementEvents() = default;
+};
+
 class TSqliteStatement final : public IBackendStatement
 {
 public:
     // Stop is the connection's stop flag (SetStopFlag), which the
-    // connection keeps for as long as its statements live.
-    TSqliteStatement(sqlite3* db, sqlite3_stmt* s, const std::atomic<bool>* const& stop)
-        : FDb(db), FS(s), FStop(stop)
+    // connection keeps for as long as its statements live, as it does Events.
+    TSqliteStatement(sqlite3* db, sqlite3_stmt* s, const std::atomic<bool>* const& stop, IStatementEvents& events)
+        : FDb(db), FS(s), FStop(stop), FEvents(events), FReadOnly(sqlite3_stmt_readonly(s) != 0)
     {
     }
     ~TSqliteStatement() override { sqlite3_finalize(FS); }
@@ -263,6 +276,8 @@ public:
             sqlite3_reset(FS);
             RaiseEngine(nxeAborted);
         }
+        if (!FReadOnly)
+            FEvents.BeforeWrite();
         int rc = sqlite3_step(FS);
         if (rc == SQLITE_ROW)
             return true;
@@ -271,6 +286,7 @@ public:
         int ext = sqlite3_extended_errcode(FDb);
         QString msg = FailureText(FDb, ext ? ext : rc);
         sqlite3_reset(FS);
+        FEvents.AfterFailure();
         RaiseEngine(MapSqlite(ext ? ext : rc), msg);
     }
     int ColumnCount() override { return sqlite3_column_count(FS); }
@@ -310,10 +326,12 @@ private:
     sqlite3* FDb;
     sqlite3_stmt* FS;
     const std::atomic<bool>* const& FStop;
+    IStatementEvents& FEvents;
+    const bool FReadOnly;
     std::vector<QByteArray> FTexts; // the bound texts, by parameter
 };
 
-class TSqliteConnection final : public IBackendConnection
+class TSqliteConnection final : public IBackendConnection, private IStatementEvents
 {
 public:
     TSqliteConnection(const QString& path, const TBackendOptions& o) : FPath(path)
@@ -368,6 +386,11 @@ public:
     ~TSqliteConnection() override
     {
         FCache.clear();
+        if (FPin) {
+            sqlite3_finalize(FPin);
+            FPin = nullptr;
+            FPinned = false;
+        }
         if (FDb) {
             while (FLevel > 0) {
                 try {
@@ -429,7 +452,7 @@ public:
                                       SQLITE_PREPARE_PERSISTENT, &s, &tail);
         if (rc != SQLITE_OK)
             Fail(FDb, rc, QString());
-        auto r = std::make_unique<TSqliteStatement>(FDb, s, FStopFlag);
+        auto r = std::make_unique<TSqliteStatement>(FDb, s, FStopFlag, static_cast<IStatementEvents&>(*this));
         if (!s)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("empty statement"));
         // Exactly one statement: a second one after the first is refused.
@@ -458,6 +481,10 @@ public:
 
     void Begin() override
     {
+        // A write transaction must start from the store as it is now, not
+        // from a snapshot's older state (the store would refuse its writes).
+        Unpin();
+        Touch();
         if (FLevel == 0)
             Run(QStringLiteral("BEGIN IMMEDIATE"));
         else
@@ -468,6 +495,7 @@ public:
     {
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
+        Touch();
         if (FLevel == 1)
             Run(QStringLiteral("COMMIT"));
         else
@@ -478,6 +506,7 @@ public:
     {
         if (FLevel <= 0)
             RaiseEngine(nxeNoTransaction);
+        const auto undone = qScopeGuard([this] { Touch(); });
         if (FLevel == 1) {
             // A statement failure may already have ended the transaction.
             if (!sqlite3_get_autocommit(FDb))
@@ -490,6 +519,25 @@ public:
         --FLevel;
     }
     int TransactionLevel() const override { return FLevel; }
+
+    void BeginReadSnapshot() override
+    {
+        // Inside a transaction the store holds still already.
+        if (FSnapshots++ == 0 && FLevel == 0)
+            Pin();
+    }
+    void EndReadSnapshot() override
+    {
+        if (FSnapshots > 0 && --FSnapshots == 0)
+            Unpin();
+    }
+    quint64 ReadStamp(bool lasting) override
+    {
+        const bool still = FLevel > 0 ? !sqlite3_get_autocommit(FDb) : FPinned;
+        if (!still)
+            return 0;
+        return lasting ? FEpoch : FSerial;
+    }
 
     bool TableExists(const QString& schema, const QString& physicalName) override
     {
@@ -663,6 +711,74 @@ public:
     }
 
 private:
+    // A snapshot is an open read of the store: a statement left standing on
+    // its row keeps the read transaction, which the connection's other
+    // statements then share. The statement reads the store file's version
+    // number, which tells whether others committed since the last snapshot.
+    void Pin()
+    {
+        if (!FPin && sqlite3_prepare_v3(FDb, "PRAGMA main.data_version", -1, SQLITE_PREPARE_PERSISTENT, &FPin,
+                                        nullptr) != SQLITE_OK) {
+            sqlite3_finalize(FPin);
+            FPin = nullptr;
+            return;
+        }
+        if (sqlite3_step(FPin) != SQLITE_ROW) {
+            sqlite3_reset(FPin);
+            Touch();
+            return;
+        }
+        const qint64 version = sqlite3_column_int64(FPin, 0);
+        FPinned = true;
+        ++FSerial;
+        // Unchanged by others and by this connection since the last
+        // snapshot: what that one read is still the store's state.
+        if (!(FLastVersionKnown && version == FLastVersion && FEpoch == FLastEpoch))
+            ++FEpoch;
+        FPinVersion = version;
+    }
+    void Unpin()
+    {
+        if (!FPinned)
+            return;
+        sqlite3_reset(FPin);
+        FPinned = false;
+        FLastVersionKnown = true;
+        FLastVersion = FPinVersion;
+        FLastEpoch = FEpoch;
+        ++FSerial;
+    }
+    // Whatever reads saw may have changed.
+    void Touch()
+    {
+        ++FEpoch;
+        ++FSerial;
+    }
+    void BeforeWrite() override
+    {
+        // A write outside a transaction commits at once, which it could
+        // not from a snapshot's older state.
+        if (FLevel == 0)
+            Unpin();
+        Touch();
+    }
+    void AfterFailure() override
+    {
+        // A failure may have rolled back everything, the snapshot included.
+        if (FLevel == 0)
+            Unpin();
+        Touch();
+    }
+    int FSnapshots = 0;            // nesting of BeginReadSnapshot
+    sqlite3_stmt* FPin = nullptr;  // the statement that holds a snapshot
+    bool FPinned = false;
+    qint64 FPinVersion = 0;
+    bool FLastVersionKnown = false;
+    qint64 FLastVersion = 0;       // the store's version when the last snapshot began
+    quint64 FLastEpoch = 0;        // FEpoch when it ended
+    quint64 FEpoch = 1;            // ReadStamp(true)
+    quint64 FSerial = 1;           // ReadStamp(false)
+
     // User-written SQL, and the bodies of triggers and views (which users
     // write) whoever runs them, keep to the rules of SetUserSql.
     static int Authorize(void* self, int action, const char* a1, const char* a2, const char* schema,

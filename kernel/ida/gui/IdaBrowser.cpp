@@ -3,6 +3,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Log.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/gui/IdaColumnLayout.h"
 #include "kernel/ida/gui/IdaReportGrid.h"
 
@@ -221,6 +222,8 @@ void TidaBrowser::setRows(std::vector<TidaBrowserRowPtr> Rows, int Focused)
 
 void TidaBrowser::readAroundCursor()
 {
+    // The window shows one state of the data, read without asking the store for every record.
+    const TidaReadSnapshot snapshot(FDataSource.get());
     // The window is read completely before it replaces the old one, so that
     // a source error leaves the rows as they were.
     std::vector<TidaBrowserRowPtr> rows;
@@ -274,6 +277,7 @@ void TidaBrowser::moveWindow(bool Forward, int Count, bool FocusEdge)
     if (!edge || !(Forward ? edge->HasNext : edge->HasPrior))
         return;
     THourglass wait;
+    const TidaReadSnapshot snapshot(FDataSource.get());
     auto move = [&] { return Forward ? FDataSource->Next() : FDataSource->Prior(); };
     FDataSource->SetToBookmark(edge->Bookmark);
     if (!move()) {
@@ -297,20 +301,22 @@ void TidaBrowser::moveWindow(bool Forward, int Count, bool FocusEdge)
     BeginUpdate();
     const auto done = qScopeGuard([this] { EndUpdate(); });
     for (const TidaBrowserRowPtr& r : rows) {
-        if (Forward) {
+        if (Forward)
             appendRow(r);
-            DeleteNode(RootNode()->Children.front().get());
-        } else {
+        else
             insertFirstRow(r);
-            DeleteNode(RootNode()->Children.back().get());
-        }
     }
+    // The focus moves before the rows it stood on go, so that the view
+    // never has to find a new current row for each of them.
     if (FocusEdge)
         focusRow(Forward ? GetLast() : GetFirst());
+    for (size_t i = 0; i < rows.size(); ++i)
+        DeleteNode(Forward ? RootNode()->Children.front().get() : RootNode()->Children.back().get());
 }
 
 void TidaBrowser::seekAndRead(const void* Rec)
 {
+    const TidaReadSnapshot snapshot(FDataSource.get());
     if (!FDataSource->Seek(Rec, false, 0, rdForward))
         FDataSource->Seek(Rec, false, 0, rdBackward);
     readAroundCursor();

@@ -4,12 +4,15 @@
 // the named operation answer false (or raise, for the moves) from the given
 // call on, to show how the caller copes with a failing source.
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaReadSnapshot.h"
 
 #include <QHash>
 #include <QString>
 #include <stdexcept>
 
-class TCountingSource : public IidaDataSource
+// The snapshots of the real source pass through, so that the code under test
+// reads as it does over the real source.
+class TCountingSource : public IidaDataSource, public IidaReadSnapshotSource
 {
 public:
     explicit TCountingSource(IidaDataSourcePtr Source) : F(std::move(Source)) {}
@@ -128,4 +131,10 @@ public:
     int IndexIndex(const QString& IndexName) const override { return F->IndexIndex(IndexName); }
     void ActivatePrimaryIndex() override { F->ActivatePrimaryIndex(); }
     void Close() override { F->Close(); }
+    std::shared_ptr<void> HoldReadSnapshot() override
+    {
+        Count(QStringLiteral("HoldReadSnapshot"));
+        auto* s = dynamic_cast<IidaReadSnapshotSource*>(F.get());
+        return s ? s->HoldReadSnapshot() : nullptr;
+    }
 };
