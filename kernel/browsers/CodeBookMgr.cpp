@@ -13,6 +13,8 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 
 #include <QScopeGuard>
+#include <algorithm>
+#include <bit>
 #include <QSet>
 
 #include <limits>
@@ -91,8 +93,10 @@ void TCodeBook::BuildHashes()
     ByCode.clear();
     Children.clear();
     ByText.clear();
-    SetItems.clear();
     OutOfSetCount = 0;
+    SetByCode.assign(size_t(MaxSetCode + 1), {});
+    SetCodes = 0;
+    Dense.clear();
     ByCode.reserve(qsizetype(Items.size()));
     ByText.reserve(qsizetype(Items.size()));
     for (int i = 0; i < int(Items.size()); ++i) {
@@ -100,22 +104,35 @@ void TCodeBook::BuildHashes()
         ByCode.insert(item.Code, i); // replaced below when already there
         Children[item.ParentCode].append(i);
         ByText.insert({item.ParentCode, CodeBookTextKey(item.Text)}, i);
-        if (item.Code >= 0 && item.Code <= MaxSetCode)
-            SetItems.append(i);
-        else
+        if (item.Code >= 0 && item.Code <= MaxSetCode) {
+            SetByCode[size_t(item.Code)].push_back(i);
+            SetCodes |= int64_t(1) << item.Code;
+        } else
             ++OutOfSetCount;
     }
     // The first item of a code and of a (parent, text) counts: walk back so
     // that the earliest index is written last.
+    const int64_t denseBound = 4 * int64_t(Items.size()) + 64;
+    int64_t denseSize = 0;
+    for (const TCodeBookRec& item : Items)
+        if (item.Code >= 0 && item.Code < denseBound)
+            denseSize = std::max(denseSize, item.Code + 1);
+    Dense.assign(size_t(denseSize), -1);
     for (int i = int(Items.size()) - 1; i >= 0; --i) {
         const TCodeBookRec& item = Items[size_t(i)];
         ByCode[item.Code] = i;
         ByText[{item.ParentCode, CodeBookTextKey(item.Text)}] = i;
+        if (item.Code >= 0 && item.Code < denseSize)
+            Dense[size_t(item.Code)] = i;
     }
 }
 
 const TCodeBookRec* TCodeBook::FindCode(int64_t Code) const
 {
+    if (Code >= 0 && Code < int64_t(Dense.size())) {
+        const int i = Dense[size_t(Code)];
+        return i < 0 ? nullptr : &Items[size_t(i)];
+    }
     const auto it = ByCode.constFind(Code);
     return it == ByCode.constEnd() ? nullptr : &Items[size_t(*it)];
 }
@@ -454,11 +471,23 @@ void ForEachInSet(const TCodeBook& Book, int64_t CodeSet, F Found)
 {
     if (Book.OutOfSetCount > 0)
         WriteLogLine(mtErr, QStringLiteral("TCodeBookMgr.GetTextOfSet: Code mimo rozsah CodeSet"));
-    for (int i : Book.SetItems) {
-        const TCodeBookRec& item = Book.Items[size_t(i)];
-        if (CodeSet & (int64_t(1) << item.Code))
-            Found(item);
+    uint64_t bits = uint64_t(CodeSet & Book.SetCodes);
+    if (bits == 0)
+        return;
+    if ((bits & (bits - 1)) == 0) {
+        for (int i : Book.SetByCode[size_t(std::countr_zero(bits))])
+            Found(Book.Items[size_t(i)]);
+        return;
     }
+    // Items of several codes: in read order.
+    std::vector<int> found;
+    for (; bits; bits &= bits - 1) {
+        const std::vector<int>& items = Book.SetByCode[size_t(std::countr_zero(bits))];
+        found.insert(found.end(), items.begin(), items.end());
+    }
+    std::sort(found.begin(), found.end());
+    for (int i : found)
+        Found(Book.Items[size_t(i)]);
 }
 
 } // namespace
@@ -467,8 +496,17 @@ QString TCodeBookMgr::GetTextOfSet(const QString& CodeBookName, int64_t CodeSet)
 {
     QString result;
     if (const TCodeBook* b = Book(CodeBookName))
-        ForEachInSet(*b, CodeSet,
-                     [&](const TCodeBookRec& item) { result = ConcatWithSep(result, item.Text, QStringLiteral(", ")); });
+        ForEachInSet(*b, CodeSet, [&](const TCodeBookRec& item) {
+            // As ConcatWithSep with ", ", sharing the first text instead of copying it.
+            if (item.Text.isEmpty())
+                return;
+            if (result.isEmpty())
+                result = item.Text;
+            else {
+                result += QStringLiteral(", ");
+                result += item.Text;
+            }
+        });
     return result;
 }
 

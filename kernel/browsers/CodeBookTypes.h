@@ -50,10 +50,15 @@ struct TCodeBook
     // First child of (parent, text) with the text folded as the unique index
     // "Text" folds it (case ignored).
     QHash<QPair<int64_t, QString>, int> ByText;
-    // The items whose code has a bit in a code set (0 to 62), in read order,
-    // and the number of the others.
-    QList<int> SetItems;
+    // The items whose code has a bit in a code set (0 to 62) by code, each
+    // code's in read order, the bits that have any, and the number of the
+    // items outside: a set is looked up by its bits alone.
+    std::vector<std::vector<int>> SetByCode;
+    int64_t SetCodes = 0;
     int OutOfSetCount = 0;
+    // First item of each code from 0 up to a bound near the number of items,
+    // by position: code books are mostly numbered 1, 2, 3, ... (-1: none).
+    std::vector<int> Dense;
 
     void BuildHashes();
     const TCodeBookRec* FindCode(int64_t Code) const;

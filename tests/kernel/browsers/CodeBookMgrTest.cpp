@@ -87,6 +87,23 @@ TEST_F(CodeBookMgr, CodeSetsAndTextSets)
     EXPECT_EQ(Mgr->GetTextOfTextSet(Book, QString()), QString());
 }
 
+TEST_F(CodeBookMgr, CodesFarApartNegativeAndSetsInReadOrder)
+{
+    Put(Book, {{1000000, 0, 1, "Milion"}, {-7, 0, 2, "Minus"}, {2, 0, 3, "Dva"}, {0, 0, 4, ""},
+               {40, 0, 5, "Čtyřicet"}, {3, 0, 6, "Tři"}});
+    EXPECT_EQ(Mgr->GetText(Book, 1000000), "Milion");
+    EXPECT_EQ(Mgr->GetText(Book, -7), "Minus");
+    EXPECT_EQ(Mgr->GetText(Book, 40), "Čtyřicet");
+    for (int64_t missing : {int64_t(4), int64_t(39), int64_t(999999), int64_t(1000001), int64_t(-8)})
+        EXPECT_EQ(Mgr->GetTextDef(Book, missing, QStringLiteral("?")), "?") << missing;
+    const int64_t set = (int64_t(1) << 40) | 0xD; // codes 0, 2, 3 and 40
+    // The empty text adds no separator; the items come in read order, not by code.
+    EXPECT_EQ(Mgr->GetTextOfSet(Book, set), "Dva, Čtyřicet, Tři");
+    EXPECT_EQ(Mgr->GetCodesOfSet(Book, set), (std::vector<int64_t>{2, 0, 40, 3}));
+    EXPECT_EQ(Mgr->GetTextOfSet(Book, int64_t(1) << 40), "Čtyřicet");
+    EXPECT_EQ(Mgr->GetTextOfSet(Book, int64_t(1) << 41), QString());
+}
+
 TEST_F(CodeBookMgr, SetItemsOutOfRangeLogOncePerCall)
 {
     Put(Book, {{1, 0, 1, "Jedna"}, {63, 0, 2, "Mimo"}, {-4, 0, 3, "Záporné"}});
