@@ -418,7 +418,8 @@ private:
     // Segments of the rows after (forward) or before (backward) a key of
     // Key.size() columns, in cursor order.
     std::vector<TSegment> Segments(const TnxValues& key, bool forward, bool inclusive) const;
-    QString CompareExpr(const TnxValues& key, bool greater, TnxValues& binds) const;
+    // Key columns before From are left to the caller.
+    QString CompareExpr(const TnxValues& key, bool greater, TnxValues& binds, int from = 0) const;
     QString OrderBy(bool forward) const;
     QString ExtraWhere(TnxValues& binds) const;
     // Fetches up to Max rows in the given direction from the position.

@@ -299,13 +299,13 @@ std::vector<TEngineCursor::TSegment> TEngineCursor::Segments(const TnxValues& ke
     return segs;
 }
 
-QString TEngineCursor::CompareExpr(const TnxValues& key, bool greater, TnxValues& binds) const
+QString TEngineCursor::CompareExpr(const TnxValues& key, bool greater, TnxValues& binds, int from) const
 {
     // The rows whose leading key.size() key columns come at or after (greater)
     // or at or before the key, as one condition.
     const int m = key.size();
     QString expr = QStringLiteral("1=1");
-    for (int i = m - 1; i >= 0; --i) {
+    for (int i = m - 1; i >= from; --i) {
         const TKeyCol& c = FKeyCols[i];
         const bool null = key[i].IsNull();
         QString strict;
@@ -349,27 +349,48 @@ TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxV
             lo = KeyValues(*low, lowCount <= 0 ? keyFields : std::min(lowCount, keyFields));
         if (high)
             hi = KeyValues(*high, highCount <= 0 ? keyFields : std::min(highCount, keyFields));
-        // A plain bound on the first column lets the store seek to the range.
-        if (!lo.isEmpty() && !lo[0].IsNull() && !FKeyCols[0].Desc) {
-            parts << FKeyCols[0].Expr + QStringLiteral(" >= ?");
-            r.Binds << lo[0];
+        // Where both bounds hold the same values, the records between them
+        // hold them too: plain equalities, through which the store seeks
+        // straight to the range instead of testing every record of the
+        // index against both bounds.
+        int same = 0;
+        while (low && high && same < lo.size() && same < hi.size() && lo[same] == hi[same]) {
+            const TKeyCol& c = FKeyCols[size_t(same)];
+            if (lo[same].IsNull())
+                parts << c.Expr + QStringLiteral(" IS NULL");
+            else {
+                parts << c.Expr + QStringLiteral(" = ?");
+                r.Binds << lo[same];
+            }
+            ++same;
         }
-        if (!hi.isEmpty() && !hi[0].IsNull() && FKeyCols[0].Desc) {
-            parts << FKeyCols[0].Expr + QStringLiteral(" >= ?");
-            r.Binds << hi[0];
+        // A plain bound on the next column lets the store seek to the range.
+        const int k = same;
+        const bool loBound = lo.size() > k && !lo[k].IsNull(), hiBound = hi.size() > k && !hi[k].IsNull();
+        if (k < keyFields) {
+            const TKeyCol& c = FKeyCols[size_t(k)];
+            if (loBound && !c.Desc) {
+                parts << c.Expr + QStringLiteral(" >= ?");
+                r.Binds << lo[k];
+            }
+            if (hiBound && c.Desc) {
+                parts << c.Expr + QStringLiteral(" >= ?");
+                r.Binds << hi[k];
+            }
+            if (loBound && hiBound) {
+                parts << c.Expr + QStringLiteral(" <= ?");
+                r.Binds << (c.Desc ? lo[k] : hi[k]);
+            }
         }
-        if (!lo.isEmpty() && !lo[0].IsNull() && !hi.isEmpty() && !hi[0].IsNull()) {
-            parts << FKeyCols[0].Expr + QStringLiteral(" <= ?");
-            r.Binds << (FKeyCols[0].Desc ? lo[0] : hi[0]);
-        }
-        if (!lo.isEmpty()) {
+        // The rest of each bound after the values they share.
+        if (lo.size() > same) {
             TnxValues b;
-            parts << CompareExpr(lo, true, b);
+            parts << CompareExpr(lo, true, b, same);
             r.Binds += b;
         }
-        if (!hi.isEmpty()) {
+        if (hi.size() > same) {
             TnxValues b;
-            parts << CompareExpr(hi, false, b);
+            parts << CompareExpr(hi, false, b, same);
             r.Binds += b;
         }
         r.Active = low || high;

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 QString ArgText(sqlite3_value* v)
@@ -40,27 +43,6 @@ bool EscapeArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index, 
     }
     escape = chars.front();
     return true;
-}
-
-// The operator LIKE calls like(pattern, value); the dialect's IGNORE CASE
-// form calls karbo_ilike(value, pattern). Both take the texts in the store's
-// own UTF-8: a count over a large table calls them once per row, and a
-// conversion of every value to another form would cost more than the match.
-template <bool IgnoreCase>
-void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv))
-        return sqlite3_result_null(ctx);
-    char32_t escape = 0;
-    if (!EscapeArg(ctx, argc, argv, 2, escape))
-        return;
-    sqlite3_value* pattern = argv[IgnoreCase ? 1 : 0];
-    sqlite3_value* value = argv[IgnoreCase ? 0 : 1];
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(pattern));
-    const qsizetype np = sqlite3_value_bytes(pattern);
-    const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const qsizetype nv = sqlite3_value_bytes(value);
-    sqlite3_result_int(ctx, SqlLikeMatchUtf8(QByteArrayView(p, np), QByteArrayView(v, nv), escape, IgnoreCase) ? 1 : 0);
 }
 
 void UpperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -106,64 +88,131 @@ inline char32_t NextCodePoint(const unsigned char*& P, const unsigned char* End)
     return cp;
 }
 
-// Case folding of one code point, ASCII letters without a table.
+// Case folding of one code point: the letters of two bytes of UTF-8 (Latin,
+// Greek, Cyrillic) from a table made once, the rest from Unicode's tables.
 inline char32_t Fold(char32_t c)
 {
     if (c < 0x80)
         return c >= u'A' && c <= u'Z' ? c + 32 : c;
-    return QChar::toCaseFolded(c);
+    static const auto table = [] {
+        std::array<char32_t, 0x800> t{};
+        for (char32_t i = 0; i < t.size(); ++i)
+            t[i] = QChar::toCaseFolded(i);
+        return t;
+    }();
+    return c < table.size() ? table[c] : QChar::toCaseFolded(c);
 }
 
-inline bool SameChar(char32_t a, char32_t b, bool ignoreCase)
+// A LIKE pattern taken apart once for all the values it is matched with:
+// its characters, case folded when case is ignored, each a literal, "%" or "_".
+struct TLikePattern
 {
-    return a == b || (ignoreCase && Fold(a) == Fold(b));
+    enum TKind : unsigned char { Literal, AnyRun, AnyOne };
+    std::vector<char32_t> Chars;
+    std::vector<TKind> Kinds;
+    char32_t Escape = 0;
+    bool IgnoreCase = false;
+
+    TLikePattern(QByteArrayView text, char32_t escape, bool ignoreCase) : Escape(escape), IgnoreCase(ignoreCase)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* end = p + text.size();
+        while (p < end) {
+            char32_t c = NextCodePoint(p, end);
+            TKind kind = Literal;
+            // An escape as the last character stands for itself.
+            if (escape != 0 && c == escape && p < end)
+                c = NextCodePoint(p, end);
+            else if (c == u'%')
+                kind = AnyRun;
+            else if (c == u'_')
+                kind = AnyOne;
+            Chars.push_back(ignoreCase ? Fold(c) : c);
+            Kinds.push_back(kind);
+        }
+    }
+
+    bool Match(QByteArrayView valueText) const
+    {
+        const auto* v = reinterpret_cast<const unsigned char*>(valueText.data());
+        const auto* vEnd = v + valueText.size();
+        const size_t n = Chars.size();
+        size_t p = 0;
+        size_t starP = 0;
+        const unsigned char* starV = nullptr;
+        // Greedy matching with a single backtrack point: the last "%" seen.
+        while (v < vEnd) {
+            if (p < n) {
+                if (Kinds[p] == AnyRun) {
+                    starP = ++p;
+                    starV = v;
+                    continue;
+                }
+                const unsigned char* vNext = v;
+                const char32_t d = NextCodePoint(vNext, vEnd);
+                if (Kinds[p] == AnyOne || Chars[p] == (IgnoreCase ? Fold(d) : d)) {
+                    ++p;
+                    v = vNext;
+                    continue;
+                }
+            }
+            if (!starV)
+                return false;
+            p = starP;
+            NextCodePoint(starV, vEnd);
+            v = starV;
+        }
+        while (p < n && Kinds[p] == AnyRun)
+            ++p;
+        return p == n;
+    }
+};
+
+void FreeLikePattern(void* p)
+{
+    delete static_cast<TLikePattern*>(p);
+}
+
+// The operator LIKE calls like(pattern, value); the dialect's IGNORE CASE
+// form calls karbo_ilike(value, pattern). Both take the texts in the store's
+// own UTF-8: a count over a large table calls them once per row, and a
+// conversion of every value to another form would cost more than the match.
+template <bool IgnoreCase>
+void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    char32_t escape = 0;
+    if (!EscapeArg(ctx, argc, argv, 2, escape))
+        return;
+    const int patternArg = IgnoreCase ? 1 : 0;
+    sqlite3_value* value = argv[IgnoreCase ? 0 : 1];
+    // A pattern that stays the same from row to row is taken apart once:
+    // SQLite keeps it with the statement while the argument does not change.
+    auto* compiled = static_cast<TLikePattern*>(sqlite3_get_auxdata(ctx, patternArg));
+    if (!compiled || compiled->Escape != escape) {
+        sqlite3_value* pattern = argv[patternArg];
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(pattern));
+        compiled = new TLikePattern(QByteArrayView(p, sqlite3_value_bytes(pattern)), escape, IgnoreCase);
+        sqlite3_set_auxdata(ctx, patternArg, compiled, FreeLikePattern);
+        // SQLite may have freed it already when it cannot keep it.
+        compiled = static_cast<TLikePattern*>(sqlite3_get_auxdata(ctx, patternArg));
+        if (!compiled) {
+            const TLikePattern once(QByteArrayView(p, sqlite3_value_bytes(pattern)), escape, IgnoreCase);
+            const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            sqlite3_result_int(ctx, once.Match(QByteArrayView(v, sqlite3_value_bytes(value))) ? 1 : 0);
+            return;
+        }
+    }
+    const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    sqlite3_result_int(ctx, compiled->Match(QByteArrayView(v, sqlite3_value_bytes(value))) ? 1 : 0);
 }
 
 } // namespace
 
 bool SqlLikeMatchUtf8(QByteArrayView patternText, QByteArrayView valueText, char32_t escape, bool ignoreCase)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(patternText.data());
-    const auto* pEnd = p + patternText.size();
-    const auto* v = reinterpret_cast<const unsigned char*>(valueText.data());
-    const auto* vEnd = v + valueText.size();
-    const unsigned char* starP = nullptr;
-    const unsigned char* starV = nullptr;
-    // Greedy matching with a single backtrack point: the last "%" seen.
-    while (v < vEnd) {
-        if (p < pEnd) {
-            const unsigned char* pNext = p;
-            const char32_t c = NextCodePoint(pNext, pEnd);
-            const unsigned char* vNext = v;
-            if (escape != 0 && c == escape && pNext < pEnd) {
-                const char32_t literal = NextCodePoint(pNext, pEnd);
-                if (SameChar(literal, NextCodePoint(vNext, vEnd), ignoreCase)) {
-                    p = pNext;
-                    v = vNext;
-                    continue;
-                }
-            } else if (c == u'%') {
-                p = starP = pNext;
-                starV = v;
-                continue;
-            } else {
-                const char32_t d = NextCodePoint(vNext, vEnd);
-                if (c == u'_' || SameChar(c, d, ignoreCase)) {
-                    p = pNext;
-                    v = vNext;
-                    continue;
-                }
-            }
-        }
-        if (!starP)
-            return false;
-        p = starP;
-        NextCodePoint(starV, vEnd);
-        v = starV;
-    }
-    while (p < pEnd && *p == '%')
-        ++p;
-    return p == pEnd;
+    return TLikePattern(patternText, escape, ignoreCase).Match(valueText);
 }
 
 bool SqlLikeMatch(const QString& patternText, const QString& valueText, char32_t escape, bool ignoreCase)

@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 
@@ -289,6 +290,8 @@ void TTemplateFile::ListNames(TTemplateMode Mode, const QString& GroupName, uint
     });
     if (!FTable)
         return;
+    // The batches read one state of the table, and take no lock each.
+    const TidaReadSnapshot snapshot(FTable.get());
     RangeOfGroup(Mode, GroupName, User);
     if (!FTable->First())
         return;
