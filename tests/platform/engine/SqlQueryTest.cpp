@@ -106,30 +106,32 @@ TEST_F(SqlQueryTest, PatternsThatChangeFromRowToRowAndOnesThatStay)
         TnxValues r{TnxValue::Int(100 + i), TnxValue::Text(QString::fromUtf8(patterns[i])), TnxValue::Int(1), TnxValue()};
         ASSERT_EQ(sel->Insert(r), nxOK);
     }
-    auto q = Run("SELECT s.Number, p.Number AS Pattern FROM \"Streets\" s, \"Sel\" p "
-                 "WHERE p.Number >= 100 AND s.Name LIKE p.Name IGNORE CASE AND s.Name LIKE '%a' IGNORE CASE "
-                 "ORDER BY s.Number, p.Number");
-    ASSERT_TRUE(q && q->HasResult());
-    QStringList pairs;
-    while (q->Next() == nxOK) {
-        TnxValues rec;
-        ASSERT_EQ(q->RecordGet(rec), nxOK);
-        pairs << QStringLiteral("%1:%2").arg(rec[0].AsInt()).arg(rec[1].AsInt());
-    }
+    // The rows of a statement, their columns joined by ":".
+    auto rows = [&](const char* sql) {
+        QStringList out;
+        auto q = Run(QString::fromUtf8(sql));
+        if (!q || !q->HasResult())
+            return QStringList({"no result"});
+        while (q->Next() == nxOK) {
+            TnxValues rec;
+            EXPECT_EQ(q->RecordGet(rec), nxOK);
+            QStringList cols;
+            for (const TnxValue& v : rec)
+                cols << v.AsText();
+            out << cols.join(u':');
+        }
+        return out;
+    };
     // Nová (1) ends in "á", not "a"; ŽELEZNÁ too: "a" and "á" are other letters.
-    EXPECT_EQ(pairs, QStringList({"3:100"}));
-    auto exact = Run("SELECT s.Number FROM \"Streets\" s, \"Sel\" p WHERE p.Number >= 100 AND s.Name LIKE p.Name "
-                     "ORDER BY s.Number");
-    ASSERT_TRUE(exact && exact->HasResult());
-    QStringList numbers;
-    while (exact->Next() == nxOK) {
-        TnxValues rec;
-        ASSERT_EQ(exact->RecordGet(rec), nxOK);
-        numbers << QString::number(rec[0].AsInt());
-    }
+    EXPECT_EQ(rows("SELECT s.Number, p.Number AS Pattern FROM \"Streets\" s, \"Sel\" p "
+                   "WHERE p.Number >= 100 AND s.Name LIKE p.Name IGNORE CASE AND s.Name LIKE '%a' IGNORE CASE "
+                   "ORDER BY s.Number, p.Number"),
+              QStringList({"3:100"}));
     // Case counts without IGNORE CASE: "nábřeží" matches "_ábř%" and
     // "ŽELEZNÁ" "%Ž%"; "Čechova" is no "%ČECH%" and "Nová" no "nov_".
-    EXPECT_EQ(numbers, QStringList({"2", "4"}));
+    EXPECT_EQ(rows("SELECT s.Number FROM \"Streets\" s, \"Sel\" p WHERE p.Number >= 100 AND s.Name LIKE p.Name "
+                   "ORDER BY s.Number"),
+              QStringList({"2", "4"}));
 }
 
 TEST_F(SqlQueryTest, BatchesEndExactlyOnTheLastRow)
