@@ -41,6 +41,10 @@ public:
             opt.palette.setColor(QPalette::Text, text);
             Painter->restore();
         }
+        if (node)
+            FTree->Guarded([&] {
+                FTree->DoBeforeCellPaint(*Painter, node, FTree->TreeColumn(Index.column()), Option.rect);
+            });
         if (node && node->MultiLine)
             opt.features |= QStyleOptionViewItem::WrapText;
         const QWidget* widget = opt.widget;
@@ -401,6 +405,20 @@ void TVTHeader::SetAutoSizeIndex(int Value)
         FTree->ApplyHeaderOptions();
 }
 
+void TVTHeader::SetMainColumn(int Value)
+{
+    if (Value < 0)
+        Value = 0;
+    if (Value == FMainColumn)
+        return;
+    FMainColumn = Value;
+    if (FTree) {
+        // -1 keeps Qt's own choice, the column shown first.
+        FTree->setTreePosition(Value > 0 ? Value : -1);
+        FTree->viewport()->update();
+    }
+}
+
 void TVTHeader::SetFont(const QFont& Value)
 {
     FFont = Value;
@@ -561,7 +579,7 @@ QVariant TVirtualTreeModel::data(const QModelIndex& Index, int Role) const
             return QVariant();
         }
         case Qt::CheckStateRole:
-            if (Index.column() == 0 && node->CheckType != ctNone &&
+            if (FTree->IsCheckColumn(Index.column()) && node->CheckType != ctNone &&
                 FTree->TreeOptions().MiscOptions().Contains(toCheckSupport))
                 return int(qtCheckState(node->CheckState));
             return QVariant();
@@ -577,7 +595,7 @@ QVariant TVirtualTreeModel::data(const QModelIndex& Index, int Role) const
 
 bool TVirtualTreeModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
 {
-    if (!Index.isValid() || Role != Qt::CheckStateRole)
+    if (!Index.isValid() || Role != Qt::CheckStateRole || !FTree->IsCheckColumn(Index.column()))
         return false;
     PVirtualNode node = nodeOf(Index);
     if (node->CheckType == ctNone || FTree->TreeOptions().MiscOptions().Contains(toReadOnly))
@@ -601,7 +619,8 @@ Qt::ItemFlags TVirtualTreeModel::flags(const QModelIndex& Index) const
     Qt::ItemFlags f = Qt::ItemIsSelectable;
     if (!node->Disabled)
         f |= Qt::ItemIsEnabled;
-    if (Index.column() == 0 && node->CheckType != ctNone && FTree->TreeOptions().MiscOptions().Contains(toCheckSupport))
+    if (FTree->IsCheckColumn(Index.column()) && node->CheckType != ctNone &&
+        FTree->TreeOptions().MiscOptions().Contains(toCheckSupport))
         f |= Qt::ItemIsUserCheckable;
     if (node->ChildrenInitialized && node->ChildCount() == 0)
         f |= Qt::ItemNeverHasChildren;
@@ -1820,6 +1839,43 @@ void TCustomVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* Event)
 void TCustomVirtualStringTree::paintEvent(QPaintEvent* Event)
 {
     Guarded([&] { QTreeView::paintEvent(Event); });
+}
+
+void TCustomVirtualStringTree::drawRow(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                       const QModelIndex& Index) const
+{
+    QTreeView::drawRow(Painter, Option, Index);
+    PVirtualNode node = NodeOf(Index);
+    if (!node || !OnAfterItemPaint)
+        return;
+    auto* self = const_cast<TCustomVirtualStringTree*>(this);
+    Painter->save();
+    self->Guarded([&] { self->DoAfterItemPaint(*Painter, node, Option.rect); });
+    Painter->restore();
+}
+
+void TCustomVirtualStringTree::DoBeforeCellPaint(QPainter& Canvas, PVirtualNode Node, int Column,
+                                                 const QRect& CellRect)
+{
+    if (!OnBeforeCellPaint)
+        return;
+    Canvas.save();
+    const auto restore = qScopeGuard([&] { Canvas.restore(); });
+    OnBeforeCellPaint(this, Canvas, Node, Column, CellRect);
+}
+
+void TCustomVirtualStringTree::DoAfterItemPaint(QPainter& Canvas, PVirtualNode Node, const QRect& ItemRect)
+{
+    if (OnAfterItemPaint)
+        OnAfterItemPaint(this, Canvas, Node, ItemRect);
+}
+
+bool TCustomVirtualStringTree::IsCheckColumn(int ModelColumn) const
+{
+    // A main column beyond the header's columns leaves the boxes in the first.
+    const int main = FHeader ? FHeader->MainColumn() : 0;
+    const int count = FHeader ? FHeader->Columns().Count() : 0;
+    return ModelColumn == (main < count ? main : 0);
 }
 
 // --- errors -------------------------------------------------------------------------------

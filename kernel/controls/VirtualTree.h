@@ -351,6 +351,10 @@ public:
     void SetSortDirection(TSortDirection Value);
     int AutoSizeIndex() const { return FAutoSizeIndex; }
     void SetAutoSizeIndex(int Value);
+    // The column whose cells carry the nodes' check boxes and the tree's
+    // lines; 0 by default, any column of the header may take it.
+    int MainColumn() const { return FMainColumn; }
+    void SetMainColumn(int Value);
     QFont Font() const { return FFont; }
     void SetFont(const QFont& Value);
     TVTHeaderStyle Style() const { return FStyle; }
@@ -370,6 +374,7 @@ private:
     int FSortColumn = -1;
     TSortDirection FSortDirection = sdAscending;
     int FAutoSizeIndex = -1;
+    int FMainColumn = 0;
     QFont FFont;
     TVTHeaderStyle FStyle = hsThickButtons;
     QList<QIcon> FImages;
@@ -437,6 +442,12 @@ public:
     using TFocusChangeEvent =
         std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column)>;
     using THeaderClickEvent = std::function<void(TCustomVirtualStringTree* Sender, int Column)>;
+    // Before a cell is drawn: the handler may paint its background.
+    using TBeforeCellPaintEvent = std::function<void(TCustomVirtualStringTree* Sender, QPainter& TargetCanvas,
+                                                     PVirtualNode Node, int Column, const QRect& CellRect)>;
+    // After a whole row is drawn, over all its cells.
+    using TAfterItemPaintEvent = std::function<void(TCustomVirtualStringTree* Sender, QPainter& TargetCanvas,
+                                                    PVirtualNode Node, const QRect& ItemRect)>;
 
     explicit TCustomVirtualStringTree(QWidget* Parent = nullptr);
     ~TCustomVirtualStringTree() override;
@@ -582,6 +593,8 @@ public:
     TCreateEditorEvent OnCreateEditor;
     TNodeEvent OnChecked;
     TNodeEvent OnFreeNode;
+    TBeforeCellPaintEvent OnBeforeCellPaint;
+    TAfterItemPaintEvent OnAfterItemPaint;
     TFocusChangeEvent OnFocusChanged;
     THeaderClickEvent OnHeaderClick;
     // The user toggled a header check box.
@@ -613,6 +626,10 @@ public:
     virtual QString DoGetText(PVirtualNode Node, int Column, TVSTTextType TextType);
     virtual void DoNewText(PVirtualNode Node, int Column, const QString& Text);
     virtual void DoPaintText(PVirtualNode Node, QPainter& Canvas, int Column, TVSTTextType TextType);
+    virtual void DoBeforeCellPaint(QPainter& Canvas, PVirtualNode Node, int Column, const QRect& CellRect);
+    virtual void DoAfterItemPaint(QPainter& Canvas, PVirtualNode Node, const QRect& ItemRect);
+    // Whether a model column shows the node's check box (the main column's).
+    bool IsCheckColumn(int ModelColumn) const;
     virtual int DoGetImageIndex(PVirtualNode Node, TVTImageKind Kind, int Column, bool& Ghosted);
     virtual int DoCompare(PVirtualNode Node1, PVirtualNode Node2, int Column);
     virtual int DoIncrementalSearch(PVirtualNode Node, const QString& Text);
@@ -648,6 +665,7 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
+    void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
     void keyboardSearch(const QString&) override {}
 

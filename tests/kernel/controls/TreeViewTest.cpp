@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QStyle>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace karbo::test;
 
@@ -519,6 +524,100 @@ TEST(VirtualTree, InitNodeMayExpandAndSelect)
     EXPECT_TRUE(tree.Selected(second));
     EXPECT_EQ(second->ChildCount(), 2);
     EXPECT_FALSE(tree.HasChildren(tree.GetFirst()));
+}
+
+} // namespace
+
+namespace {
+
+// Check boxes follow the header's main column: shown, clickable and toggled
+// there, nowhere else.
+TEST(VirtualTree, CheckBoxesSitInTheMainColumn)
+{
+    TcrTreeView tree;
+    wireTree(tree);
+    addColumn(tree, "Obec", 120);
+    addColumn(tree, "Vybrat", 60);
+    tree.Header().SetOptions(tree.Header().Options() + hoVisible);
+    TStringTreeOptions& o = tree.TreeOptions();
+    o.SetMiscOptions(o.MiscOptions() + toCheckSupport);
+    addItems(tree, nullptr, flat(3));
+    for (PVirtualNode n = tree.GetFirst(); n; n = tree.GetNext(n))
+        tree.SetCheckType(n, ctCheckBox);
+    std::vector<QString> toggled;
+    tree.OnChecked = [&](TCustomVirtualStringTree* Sender, PVirtualNode Node) {
+        toggled.push_back(nodeText(Sender, Node));
+    };
+    PVirtualNode n1 = findNode(tree, "N1");
+    TVirtualTreeModel* model = tree.TreeModel();
+    const auto checkable = [&](int Column) {
+        return model->flags(tree.IndexOf(n1, Column)).testFlag(Qt::ItemIsUserCheckable);
+    };
+    EXPECT_TRUE(checkable(0));
+    EXPECT_FALSE(checkable(1));
+
+    tree.Header().SetMainColumn(1);
+    EXPECT_EQ(tree.Header().MainColumn(), 1);
+    EXPECT_FALSE(checkable(0));
+    EXPECT_TRUE(checkable(1));
+    EXPECT_FALSE(model->data(tree.IndexOf(n1, 0), Qt::CheckStateRole).isValid());
+    EXPECT_EQ(model->data(tree.IndexOf(n1, 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // A check sent to another column changes nothing.
+    EXPECT_FALSE(model->setData(tree.IndexOf(n1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(tree.CheckState(n1), csUncheckedNormal);
+    EXPECT_TRUE(toggled.empty());
+
+    // A real click on the box of the second column toggles the node.
+    tree.resize(300, 200);
+    tree.show();
+    QApplication::processEvents();
+    const QRect cell = tree.visualRect(tree.IndexOf(n1, 1));
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.rect = cell;
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    EXPECT_EQ(tree.CheckState(n1), csCheckedNormal);
+    EXPECT_EQ(toggled, (std::vector<QString>{u("N1")}));
+    EXPECT_EQ(model->data(tree.IndexOf(n1, 1), Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    // A main column that the header does not have leaves the boxes in the first.
+    tree.Header().SetMainColumn(5);
+    EXPECT_TRUE(checkable(0));
+    EXPECT_FALSE(checkable(1));
+}
+
+TEST(VirtualTree, PaintHooksSeeEveryCellAndRow)
+{
+    TcrTreeView tree;
+    wireTree(tree);
+    addColumn(tree, "A", 80);
+    addColumn(tree, "B", 80);
+    tree.Header().SetOptions(tree.Header().Options() + hoVisible);
+    addItems(tree, nullptr, flat(3));
+    std::map<QString, int> cells;
+    std::vector<QString> rows;
+    tree.OnBeforeCellPaint = [&](TCustomVirtualStringTree* Sender, QPainter& Canvas, PVirtualNode Node, int Column,
+                                 const QRect& CellRect) {
+        ++cells[nodeText(Sender, Node) + QString::number(Column)];
+        // The background painted here stays under the text.
+        if (nodeText(Sender, Node) == u("N2"))
+            Canvas.fillRect(CellRect, QColor(0xB9, 0xDC, 0xFF));
+    };
+    tree.OnAfterItemPaint = [&](TCustomVirtualStringTree* Sender, QPainter&, PVirtualNode Node, const QRect& ItemRect) {
+        rows.push_back(nodeText(Sender, Node));
+        EXPECT_GE(ItemRect.width(), 160);
+    };
+    tree.resize(300, 200);
+    const QImage image = tree.grab().toImage();
+    for (const char* cell : {"N00", "N01", "N10", "N11", "N20", "N21"})
+        EXPECT_GE(cells[u(cell)], 1) << cell;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), u("N0")), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), u("N2")), rows.end());
+    const QRect r2 = tree.visualRect(tree.IndexOf(findNode(tree, "N2"), 1));
+    const QPoint at = tree.viewport()->mapTo(&tree, QPoint(r2.right() - 3, r2.center().y()));
+    EXPECT_EQ(image.pixelColor(at * image.devicePixelRatio()), QColor(0xB9, 0xDC, 0xFF));
 }
 
 } // namespace
