@@ -4,6 +4,7 @@
 #include "kernel/base/PictureTypes.h"
 #include "kernel/controls/CommonDialogs.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -482,4 +483,14 @@ const TBtnImageList* SharedButtonImages()
 {
     TAplikRes* res = AplikRes();
     return res ? &res->Images : nullptr;
+}
+
+void SetActionImage(QAction* Item, int Image)
+{
+    Item->setProperty("ImageIndex", Image);
+    const TBtnImageList* images = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
+    if (images && images->Loaded() && Image > 0 && Image < images->ImageCount())
+        Item->setIcon(images->GetIcon(Image));
+    else
+        Item->setIcon(QIcon());
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QColorDialog;
 class QFontDialog;
 class QPageSetupDialog;
@@ -154,3 +155,6 @@ private:
 TAplikRes* AplikRes();
 // The shared button images (Images of the module); null without the module.
 const TBtnImageList* SharedButtonImages();
+// Gives a menu or tool-bar item image Image of the module's GUI list (kept
+// in the item's property "ImageIndex"); no icon when the list lacks it.
+void SetActionImage(QAction* Item, int Image);

@@ -129,15 +129,7 @@ void TMapGUITool::ModeEnded(TOperatingModeType Mode)
         SetToolVisible(false);
 }
 
-void TMapGUITool::SetItemImage(QAction* Item, int Image)
-{
-    Item->setProperty("ImageIndex", Image);
-    const TBtnImageList* images = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-    if (images && images->Loaded() && Image > 0 && Image < images->ImageCount())
-        Item->setIcon(images->GetIcon(Image));
-    else
-        Item->setIcon(QIcon());
-}
+void TMapGUITool::SetItemImage(QAction* Item, int Image) { SetActionImage(Item, Image); }
 
 void TMapGUITool::BuildMenu(QObject* Owner, const TMenuTexts& Texts, const std::function<void()>& AfterDockable)
 {

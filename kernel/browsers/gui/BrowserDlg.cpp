@@ -7,9 +7,12 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +39,19 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     row->setContentsMargins(4, 4, 4, 4);
     ToolPanel = new QWidget(bottom);
     ToolPanel->setObjectName(QStringLiteral("ToolPanel"));
+    auto* tools = new QHBoxLayout(ToolPanel);
+    tools->setContentsMargins(0, 0, 0, 0);
+    Toolbar = new QToolBar(ToolPanel);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    tools->addWidget(Toolbar);
+    tools->addStretch(1);
+    mniFastReport = new QMenu(QStringLiteral("Tisková sestava FastReport"), this);
+    mniFastReport->setObjectName(QStringLiteral("mniFastReport"));
+    mniFastReportAction = mniFastReport->menuAction();
+    mniFastReportAction->setToolTip(QStringLiteral("Tisková sestava FastReport"));
+    mniFastReportAction->setVisible(false);
+    Toolbar->addAction(mniFastReportAction);
+    connect(mniFastReport, &QMenu::aboutToShow, this, [this] { mniFastReportPopup(); });
     row->addWidget(ToolPanel, 1);
     OkBtn = new QPushButton(QStringLiteral("OK"), bottom);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
@@ -183,6 +199,11 @@ void TBrowserDlg::showEvent(QShowEvent* e)
     if (FShown)
         return;
     FShown = true;
+    FormShow();
+}
+
+void TBrowserDlg::FormShow()
+{
     setWindowTitle(FBrowserCaption);
     if (const IMapCfgStoragePtr store = BrowserUserStore())
         LoadConfiguration(store, FormStorage.Section);
@@ -201,21 +222,38 @@ void TBrowserDlg::hideEvent(QHideEvent* e)
 {
     if (FShown) {
         FShown = false;
-        CounterTimer->stop();
-        if (const IMapCfgStoragePtr store = BrowserUserStore())
-            SaveConfiguration(store, FormStorage.Section);
-        dropRecordCounter();
+        FormHide();
     }
     TxForm::hideEvent(e);
+}
+
+void TBrowserDlg::FormHide()
+{
+    CounterTimer->stop();
+    if (const IMapCfgStoragePtr store = BrowserUserStore())
+        SaveConfiguration(store, FormStorage.Section);
+    dropRecordCounter();
 }
 
 void TBrowserDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     FCurrentRecord = Cfg->ReadBoolean(Section, QStringLiteral("CurrentRecord"), false);
-    if (!IdaBrowser->DataSource())
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source)
         return;
-    IdaBrowser->ChangeIndex(IdaBrowser->GetDefaultIndex());
-    if (FRec && !IdaBrowser->DataSource()->RecordIsNull(FRec))
+    // The current filter goes on the source the grid shows now (another
+    // source after a switch); one that no longer applies is dropped.
+    QString compiled;
+    QString error;
+    if (!FFilterIda.isEmpty() &&
+        (!TFilterWizardDlg::FilterPrecompile(FFilterIda, compiled, error) ||
+         !source->FilterApply(BrowserUserFilterName(), compiled))) {
+        source->FilterRemove(BrowserUserFilterName());
+        FFilterIda.clear();
+    }
+    // An unknown or missing index name falls back to the default index.
+    IdaBrowser->ChangeIndex(Cfg->ReadString(Section, QStringLiteral("ActiveIndex"), QString()));
+    if (FRec && !source->RecordIsNull(FRec))
         IdaBrowser->RereadFromRecord(FRec);
     else
         IdaBrowser->RereadRecords();
@@ -224,6 +262,18 @@ void TBrowserDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString&
 void TBrowserDlg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     Cfg->WriteBoolean(Section, QStringLiteral("CurrentRecord"), FCurrentRecord);
+    if (const IidaDataSourcePtr source = IdaBrowser->DataSource())
+        Cfg->WriteString(Section, QStringLiteral("ActiveIndex"), source->GetActiveIndex());
+}
+
+void TBrowserDlg::mniFastReportPopup()
+{
+    mniFastReport->clear();
+    QAction* current = mniFastReport->addAction(QStringLiteral("Pouze vybraný záznam"));
+    current->setObjectName(QStringLiteral("mniCurrentRecord"));
+    current->setCheckable(true);
+    current->setChecked(FCurrentRecord);
+    connect(current, &QAction::toggled, this, [this](bool On) { FCurrentRecord = On; });
 }
 
 bool TBrowserDlg::CheckWizardFields(const IidaDataSourcePtr& DataSource, TWizardFields& Wizards)

@@ -20,8 +20,11 @@
 #include <QString>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QPushButton;
 class QTimer;
+class QToolBar;
 class QWidget;
 class TcrStatusBar;
 class TidaBrowser;
@@ -51,7 +54,9 @@ public:
                                 const QString& BrowserName, const QString& ConfigName, const QString& BrowserCaption,
                                 void* Rec);
 
-    // The browser's state in Section of the storage: the switch "CurrentRecord".
+    // The browser's state in Section of the storage: the switch
+    // "CurrentRecord" and the active index "ActiveIndex". Loading also puts
+    // the current filter on the grid's source and rereads the grid.
     virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
     virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
     // Whether the column descriptions fit the fields of the data source, one
@@ -86,11 +91,24 @@ public:
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QWidget* ToolPanel = nullptr;
+    QToolBar* Toolbar = nullptr;
     QTimer* CounterTimer = nullptr;
+    // The report menu; its last item is the switch "Pouze vybraný záznam".
+    // Hidden while the program has no report templates to offer.
+    QMenu* mniFastReport = nullptr;
+    QAction* mniFastReportAction = nullptr;
+
+    // Fills the report menu (before it pops up).
+    virtual void mniFastReportPopup();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // Once per showing, before the user sees the form: the caption, the
+    // stored state, the buttons of the mode, the count and the controls.
+    virtual void FormShow();
+    // Once per hiding: the state is stored and the count dropped.
+    virtual void FormHide();
     // Closes with OK in select mode when a record is selected.
     void OkBtnClick();
     void CounterTimerTimer();

@@ -42,6 +42,15 @@ icons = {
     # Warning line of a progress report: a yellow triangle with "!"
     491: '<path d="M8 1.5 L15 14.5 L1 14.5 Z" fill="#f2c318" stroke="#9a7400" stroke-linejoin="round"/>'
          '<rect x="7.1" y="5.5" width="1.8" height="5" rx="0.7" fill="#222"/><circle cx="8" cy="12.4" r="1" fill="#222"/>',
+    # All records shown: a list of plain rows
+    23: '<rect x="1.5" y="1.5" width="13" height="13" fill="#fff" stroke="#555"/>'
+        '<path d="M3.5 4.5 L12.5 4.5 M3.5 7 L12.5 7 M3.5 9.5 L12.5 9.5 M3.5 12 L12.5 12" stroke="#7a8a99" stroke-width="1.2"/>',
+    # Only the selected records shown: rows, the kept ones ticked
+    330: '<rect x="1.5" y="1.5" width="13" height="13" fill="#fff" stroke="#555"/>'
+         '<rect x="3" y="3" width="10" height="3.5" fill="#b9dcff"/><rect x="3" y="9.5" width="10" height="3.5" fill="#b9dcff"/>'
+         '<path d="M4 4.8 L5.2 6 L7.4 3.6 M4 11.3 L5.2 12.5 L7.4 10.1" fill="none" stroke="#1d3f6e" stroke-width="1.1" '
+         'stroke-linecap="round" stroke-linejoin="round"/>'
+         '<path d="M8.5 4.8 L12 4.8 M8.5 11.3 L12 11.3" stroke="#1d3f6e" stroke-width="1"/>',
     # Properties: a settings sheet with two sliders
     72: '<rect x="1.5" y="1.5" width="13" height="13" rx="1" fill="#fff" stroke="#555"/>'
         '<path d="M4 5.5 L12 5.5 M4 10.5 L12 10.5" stroke="#777" stroke-width="1.2"/>'

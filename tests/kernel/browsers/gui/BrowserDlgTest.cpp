@@ -3,6 +3,7 @@
 // stand-in server) and a user configuration store.
 #include "kernel/browsers/gui/BrowserDlg.h"
 
+#include "BrowserFormSupport.h"
 #include "BrowserWorld.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/ida/gui/IdaBrowser.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-TWizardField Column(const char* Name, TWizardDataType Type = wtUnchanged)
-{
-    TWizardField w;
-    w.Name = QString::fromUtf8(Name);
-    w.DataType = Type;
-    w.Visible = wvShow;
-    return w;
-}
+using karbo::test::Column;
 
 // A browser whose range call, made by the counter's worker, waits until the
 // test lets it go, so that the form is seen while it counts.
@@ -78,35 +72,8 @@ protected:
     static TWizardFields Wizards() { return {Column("Id"), Column("Name")}; }
 
     // Runs Body once the modal form is up; Body closes it.
-    static void WhileOpen(const std::function<void(TBrowserDlg&)>& Body)
-    {
-        QTimer::singleShot(0, [Body] {
-            auto* form = qobject_cast<TBrowserDlg*>(QApplication::activeModalWidget());
-            if (!form) {
-                ADD_FAILURE() << "no modal browser";
-                if (QWidget* w = QApplication::activeModalWidget())
-                    w->close();
-                return;
-            }
-            Body(*form);
-            if (form->isVisible())
-                form->reject();
-        });
-    }
-
-    // Lets the event loop run until Done or 20 s.
-    static bool WaitFor(const std::function<bool()>& Done)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!Done()) {
-            if (timer.elapsed() > 20000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    static void WhileOpen(const std::function<void(TBrowserDlg&)>& Body) { karbo::test::WhileModal<TBrowserDlg>(Body); }
+    static bool WaitFor(const std::function<bool()>& Done) { return karbo::test::WaitFor(Done); }
 
     static QString Panel(TBrowserDlg& Form, int Index) { return Form.stbBaseBrowser->Panels().Items(Index)->Text(); }
     static int FocusedId(TBrowserDlg& Form)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -90,4 +91,50 @@ BrowserWorld::~BrowserWorld()
 }
 
 IidaTablePtr BrowserWorld::Table() const { return D->T; }
+
+IidaTablePtr BrowserWorld::Items(const QString& Name, int Count) const
+{
+    static const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("Name", "", idaUniString, 30, fmData, "Název"),
+        TidaField::Make("Kind", "", idaInt32, 0, fmData, "Druh"),
+        TidaField::Make("Select", "", idaBoolean, 0, fmData, "Výběr"),
+    });
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
+        TidaIndex::Make("ByName", "Name", "Podle názvu", false, false, false, false),
+    });
+    IidaTablePtr t = D->Ida->TableOpen(QStringLiteral("applic"), Db, Name, QString(), fields, indices, TidaTableInfo(),
+                                       {ooCanCreate}, nullptr, nullptr);
+    EXPECT_TRUE(t) << D->Ida->GetLastErrorText().toStdString();
+    if (!t)
+        return nullptr;
+    const int size = t->GetRecordSize();
+    // Written in blocks of one transaction each: one commit per record
+    // would make the large tables slow to build.
+    constexpr int block = 1000;
+    std::vector<char> recs(size_t(size) * block, 0);
+    for (int from = 1; from <= Count; from += block) {
+        const int n = std::min(block, Count - from + 1);
+        for (int i = 0; i < n; ++i) {
+            void* rec = recs.data() + size_t(size) * size_t(i);
+            t->SetValue(rec, QStringLiteral("Id"), from + i);
+            t->SetValue(rec, QStringLiteral("Name"), QStringLiteral("Položka %1").arg(from + i));
+            t->SetValue(rec, QStringLiteral("Kind"), (from + i) % 5);
+        }
+        EXPECT_TRUE(t->RecordsAdd(recs.data(), n)) << t->GetLastErrorText().toStdString();
+        for (int i = 0; i < n; ++i)
+            t->RecordNull(recs.data() + size_t(size) * size_t(i));
+    }
+    return t;
+}
+
+IidaTablePtr BrowserWorld::Selection(const QString& Name, const IidaTablePtr& Of, const TidaIndices& Extra) const
+{
+    IidaTablePtr t = D->Ida->TableOpen(QStringLiteral("applic"), Db, Name, QString(), Of->GetFieldList(),
+                                       Of->GetIndexList() + Extra, TidaTableInfo(), {ooCanCreate, ooInMemory}, nullptr,
+                                       nullptr);
+    EXPECT_TRUE(t) << D->Ida->GetLastErrorText().toStdString();
+    return t;
+}
 IMapCfgStoragePtr BrowserWorld::UserStore() const { return D->Cfg->Dyn; }

@@ -20,6 +20,12 @@ public:
     IidaTablePtr Table() const;
     // The user's desktop storage of the registry's configuration manager.
     IMapCfgStoragePtr UserStore() const;
+    // A table Name of Count items: Id 1..Count (the primary key ById),
+    // Name "Položka <Id>", Kind = Id modulo 5 and a Boolean "Select".
+    IidaTablePtr Items(const QString& Name, int Count) const;
+    // An empty in-memory table of the same fields and indices as Of (and
+    // Extra), under a name of the form "<...>".
+    IidaTablePtr Selection(const QString& Name, const IidaTablePtr& Of, const TidaIndices& Extra = {}) const;
 
 private:
     struct TData;
