@@ -583,7 +583,11 @@ void TbrwMulti::markAll(bool Invert)
             // A step is kept whole or not at all: a refused write takes back
             // the marks of its step, the steps before stay.
             TWriteTransaction step(FSelectTable);
-            for (int i = 0; i < read && !failed; ++i) {
+            // Marking all adds the step in one go; when some of it is marked
+            // already (or refused), the batch leaves nothing behind and the
+            // records go one by one.
+            const bool added = !Invert && FSelectTable->RecordsAdd(block.data(), read);
+            for (int i = 0; i < read && !failed && !added; ++i) {
                 const void* rec = block.data() + size * size_t(i);
                 failed = !(Invert ? toggleMark(rec) : addMark(rec));
             }
