@@ -45,6 +45,16 @@ icons = {
     # All records shown: a list of plain rows
     23: '<rect x="1.5" y="1.5" width="13" height="13" fill="#fff" stroke="#555"/>'
         '<path d="M3.5 4.5 L12.5 4.5 M3.5 7 L12.5 7 M3.5 9.5 L12.5 9.5 M3.5 12 L12.5 12" stroke="#7a8a99" stroke-width="1.2"/>',
+    # A private template: a sheet with one person
+    126: '<path d="M2.5 1.5 L9 1.5 L11.5 4 L11.5 14.5 L2.5 14.5 Z" fill="#fff" stroke="#555"/>'
+         '<circle cx="11" cy="9" r="2.2" fill="#2c8c4c" stroke="#175a2e" stroke-width="0.6"/>'
+         '<path d="M7.5 15.5 C7.5 12 14.5 12 14.5 15.5 Z" fill="#2c8c4c" stroke="#175a2e" stroke-width="0.6"/>',
+    # A common template: a sheet with two people
+    127: '<path d="M1.5 1.5 L8 1.5 L10.5 4 L10.5 14.5 L1.5 14.5 Z" fill="#fff" stroke="#555"/>'
+         '<circle cx="8.5" cy="8.5" r="1.9" fill="#2a6fc9" stroke="#1d3f6e" stroke-width="0.6"/>'
+         '<path d="M5.5 15.5 C5.5 12 11.5 12 11.5 15.5 Z" fill="#2a6fc9" stroke="#1d3f6e" stroke-width="0.6"/>'
+         '<circle cx="12.5" cy="7.5" r="1.9" fill="#e08a1e" stroke="#8a5410" stroke-width="0.6"/>'
+         '<path d="M9.8 14.5 C9.8 11 15.5 11 15.5 14.5 Z" fill="#e08a1e" stroke="#8a5410" stroke-width="0.6"/>',
     # Only the selected records shown: rows, the kept ones ticked
     330: '<rect x="1.5" y="1.5" width="13" height="13" fill="#fff" stroke="#555"/>'
          '<rect x="3" y="3" width="10" height="3.5" fill="#b9dcff"/><rect x="3" y="9.5" width="10" height="3.5" fill="#b9dcff"/>'
