@@ -2,6 +2,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/browsers/RecordCounter.h"
+#include "kernel/forms/templates/TemplateFile.h"
 
 IMapCfgStoragePtr BrowserUserStore()
 {
@@ -29,3 +30,31 @@ void BrowserCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCo
 }
 
 QString BrowserUserFilterName() { return cRecordCounterUserFilter; }
+
+IidaTablePtr BrowserOpenTemplateTable(QString& Database, TIdaError& Error)
+{
+    Database.clear();
+    Error = TIdaError();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    if (!asc || !ida) {
+        Error = TIdaError(idaNotSupported);
+        return nullptr;
+    }
+    Database = asc->GetAppModuleProxy(amTemplate);
+    const IidaTablePtr table =
+        ida->TableOpen(ida->GetDefaultSession(), Database, TTemplateFile::CommonTableName, QString(),
+                       TTemplateFile::Fields(), TTemplateFile::Indices(), TTemplateFile::TableInfo(),
+                       {ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
+                        ooTestIndices},
+                       nullptr, nullptr);
+    if (!table)
+        Error = ida->GetLastError();
+    return table;
+}
+
+QString BrowserUserName(uint32_t User)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    return admin ? admin->GetUserName(User) : QString();
+}

@@ -23,3 +23,10 @@ void BrowserCounterStop(int Id);
 void BrowserCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCount);
 // The name under which the user's filter is applied ("BrBase").
 QString BrowserUserFilterName();
+
+// The table of the common settings templates ("Template" in the template
+// module's database), opened as the template manager opens it. Null when it
+// cannot be: Database and Error say what failed.
+IidaTablePtr BrowserOpenTemplateTable(QString& Database, TIdaError& Error);
+// The name of a user of the system administration; empty when unknown.
+QString BrowserUserName(uint32_t User);

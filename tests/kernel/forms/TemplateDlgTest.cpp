@@ -8,14 +8,9 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
-#include "kernel/display/MapInterface.h"
 #include "kernel/forms/InputEditDlg.h"
-#include "kernel/forms/templates/Template.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
-#include "support/StandInConnection.h"
+#include "support/ScriptedMessages.h"
+#include "support/TemplateWorld.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -24,20 +19,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <deque>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString AppName = QStringLiteral("Karbolinex");
-const QString CfgDb = QStringLiteral("CfgData");
-const QString TplDb = QStringLiteral("TplData");
-const QString Session = QStringLiteral("applic");
+const QString TplDb = karbo::test::TTemplateWorld::TplDb;
 const QString Group = QStringLiteral("Nehody");
 
 // The dialog under test: its data is the text of one line.
@@ -60,110 +50,17 @@ public:
     QLineEdit* Edit;
 };
 
-// Rights of the logged-in user: everything but the denied names.
-class TDenyingRights : public IRightsMgr
-{
-public:
-    QSet<QString> Denied;
-    bool HasRight(const QString& RightName) override { return !Denied.contains(RightName); }
-    using IRightsMgr::HasRight;
-    TDateTime GetUpdateTime() override { return Update; }
-    TDateTime Update = 1;
-};
-
-class TTestSysAdmin : public TStandInSysAdminMgr
-{
-public:
-    std::shared_ptr<TDenyingRights> Granted = std::make_shared<TDenyingRights>();
-    IRightsMgrPtr Rights() override { return Granted; }
-};
-
-// A client whose synchronisation may forbid writing the template table.
-class TSyncAsc : public TStandInAsc
-{
-public:
-    using TStandInAsc::TStandInAsc;
-    bool Writable = true;
-    QStringList Asked;
-    bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg) override
-    {
-        Asked << DatabaseName + u'/' + TableName + (Check ? u'+' : u'-');
-        Msg.clear();
-        return Writable;
-    }
-};
-
-class TTemplateTools : public IDbToolsMgr
-{
-public:
-    ITemplateMgrPtr Templates;
-    std::shared_ptr<ITemplateMgr> GetTemplate() override { return Templates; }
-};
-
-// Answers the messages in order: 'Y' yes, 'N' no, 'C' cancel; warnings,
-// errors and informations are only recorded.
-class TAnswers
-{
-public:
-    std::deque<char> Script;
-    QStringList Texts;
-    TAnswers()
-        : FScope([this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int, bool, bool,
-                        bool& Checked) {
-              Texts << Msg;
-              if (Kind != dtQST && Kind != dtTSQ)
-                  return true;
-              const char a = Script.empty() ? 'C' : Script.front();
-              if (!Script.empty())
-                  Script.pop_front();
-              Checked = a == 'Y';
-              return Kind == dtTSQ ? a != 'C' : a == 'Y';
-          })
-    {
-    }
-
-private:
-    TMessagePresenterScope FScope;
-};
+using TAnswers = TScriptedMessages;
 
 class TemplateDlgTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.AppOwner = 7;
-        app.CfgDbName = CfgDb;
-        app.AppDbName = QStringLiteral("AppData");
-        app.ModuleDbNames.insert(amTemplate, TplDb);
-        app.Session.DBType = stNexus4;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        Server = std::make_shared<TStandInServer>(app);
-        Asc = std::make_shared<TSyncAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        const IidaSessionPtr session = Ida->GetSession(Session);
-        ASSERT_TRUE(session->DatabaseCreate(CfgDb, {CfgDir.path()}));
-        ASSERT_TRUE(session->DatabaseCreate(TplDb, {TplDir.path()}));
-        SysAdmin = std::make_shared<TTestSysAdmin>();
-        TUserRec user;
-        user.Common.UserID = 5;
-        user.Common.LoginName = QStringLiteral("user5");
-        SysAdmin->AddUser(user, sgUsers);
-        ASSERT_TRUE(SysAdmin->SetActiveUser(5));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
-        Mgr = std::make_shared<TTemplate>();
-        Mgr->Activate();
-        Tools = std::make_shared<TTemplateTools>();
-        Tools->Templates = Mgr;
-        Map->SetDbTools(Tools);
+        World = std::make_unique<karbo::test::TTemplateWorld>();
+        Mgr = World->Mgr;
+        Asc = World->Asc;
+        SysAdmin = World->SysAdmin;
         PreviousExec = TAplikRes::ExecDialog;
     }
 
@@ -171,18 +68,10 @@ protected:
     {
         TAplikRes::ExecDialog = PreviousExec;
         TInputEditDlg::OnShownForTest = nullptr;
-        Mgr->Deactivate();
-        Tools.reset();
         Mgr.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(Session)) {
-            s->DatabaseDelete(CfgDb);
-            s->DatabaseDelete(TplDb);
-        }
-        Asc->Disconnect();
         Asc.reset();
         SysAdmin.reset();
-        Ida.reset();
+        World.reset();
     }
 
     // Runs Body with the dialog once it is up (closing it when Body left it open).
@@ -241,14 +130,10 @@ protected:
         return nullptr;
     }
 
-    karbo::test::TempDir CfgDir;
-    karbo::test::TempDir TplDir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TSyncAsc> Asc;
-    std::shared_ptr<TTestSysAdmin> SysAdmin;
+    std::unique_ptr<karbo::test::TTemplateWorld> World;
+    std::shared_ptr<karbo::test::TSyncAsc> Asc;
+    std::shared_ptr<karbo::test::TDenyingSysAdmin> SysAdmin;
     std::shared_ptr<TTemplate> Mgr;
-    std::shared_ptr<TTemplateTools> Tools;
     std::function<int(QDialog&)> PreviousExec;
 };
 
@@ -432,8 +317,7 @@ TEST_F(TemplateDlgTest, MenusFollowTheRightsAndTheSynchronisation)
         EXPECT_TRUE(Item(d.LoadTemplateFromMnu, "Beta")->isEnabled());
 
         // Without the common right the common names are not offered at all.
-        SysAdmin->Granted->Denied << TTemplate::RightName(tmSqlQuery, tacCommon);
-        SysAdmin->Granted->Update += 1;
+        SysAdmin->Granted->Deny(TTemplate::RightName(tmSqlQuery, tacCommon));
         Asc->Writable = true;
         d.UpdateTemplateMenu();
         EXPECT_FALSE(d.SaveTemplateAsCommonMnu->isVisible());
@@ -441,8 +325,7 @@ TEST_F(TemplateDlgTest, MenusFollowTheRightsAndTheSynchronisation)
         d.OpenTemplateMnuPopup();
         EXPECT_EQ(Names(d.OpenTemplateMnu), QStringList{"Gama"});
         // Without any right of the mode: no saving as and no deleting.
-        SysAdmin->Granted->Denied << TTemplate::RightName(tmSqlQuery, tacPrivate);
-        SysAdmin->Granted->Update += 1;
+        SysAdmin->Granted->Deny(TTemplate::RightName(tmSqlQuery, tacPrivate));
         d.UpdateTemplateMenu();
         EXPECT_FALSE(d.SaveTemplateAsMnu->menuAction()->isVisible());
         EXPECT_FALSE(d.DeleteTemplateMnu->menuAction()->isVisible());
@@ -482,8 +365,7 @@ TEST_F(TemplateDlgTest, OpeningLoadingAndDeletingTemplatesFromTheMenus)
         EXPECT_EQ(d.TemplateName(), QString());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Vytváření nové šablony SQL dotazu"));
         // Without the right the delete is refused.
-        SysAdmin->Granted->Denied << TTemplate::RightName(tmSqlQuery, tacCommon);
-        SysAdmin->Granted->Update += 1;
+        SysAdmin->Granted->Deny(TTemplate::RightName(tmSqlQuery, tacCommon));
         d.DeleteTemplateMnuPopup();
         EXPECT_TRUE(Names(d.DeleteTemplateMnu).isEmpty());
         d.Edit->setText(QStringLiteral("výchozí"));
