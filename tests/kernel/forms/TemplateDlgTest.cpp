@@ -501,3 +501,26 @@ TEST_F(TemplateDlgTest, ExportAndImportKeepCzechTextByteForByteAndRefuseBadFiles
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TemplateDlgTest, ANamedTemplateWithoutTheWriteRightOpensAsANewOne)
+{
+    ASSERT_TRUE(Mgr->Write(tmSqlQuery, Group, tacCommon, QStringLiteral("Cizí"), QStringLiteral("c"), false));
+    SysAdmin->Granted->Deny(TTemplate::RightName(tmSqlQuery, tacCommon));
+    TAnswers answers;
+    TTemplateCfg t;
+    t.Make(tacCommon, QStringLiteral("Cizí"), QStringLiteral("c"));
+    WhileOpen([&](TLineTemplateDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Vytváření nové šablony SQL dotazu"));
+        EXPECT_EQ(d.TemplateAccess(), tacPrivate);
+        EXPECT_EQ(d.Edit->text(), QStringLiteral("c"));
+        d.OKBtn->click();
+    });
+    EXPECT_TRUE(Run(tmSqlQuery, t));
+    EXPECT_EQ(answers.Texts, QStringList{QStringLiteral("Není právo k zápisu šablony Cizí<br>Nastavení bude použito k "
+                                                        "vytváření nové šablony!")});
+    EXPECT_EQ(t, (TTemplateCfg{tacPrivate, QString(), QStringLiteral("c")}));
+}
+
+} // namespace
