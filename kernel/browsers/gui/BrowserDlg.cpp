@@ -3,12 +3,17 @@
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/FilterConditions.h"
 #include "kernel/browsers/gui/BrowserServices.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
+#include "kernel/forms/TemplateDlg.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
@@ -18,6 +23,34 @@
 namespace {
 
 const QString cSectionPrefix = QStringLiteral("Browser\\");
+// The export rights of the browsers.
+const QString cRightExportCsv = QStringLiteral("Brw\\Export\\Csv");
+const QString cRightExportDbf = QStringLiteral("Brw\\Export\\dBase");
+// The shared images of the filter button: none, and a filter on.
+constexpr int cFilterImage = 149;
+constexpr int cFilterActiveImage = 564;
+
+// The status bar whose panels may write their text in a colour of their own.
+class TBrowserStatusBar : public TcrStatusBar
+{
+public:
+    using TcrStatusBar::TcrStatusBar;
+    QColor TextColors[4];
+
+protected:
+    void DrawPanel(QPainter& Canvas, TStatusPanelPro* Panel, const QRect& Rect) override
+    {
+        const int index = Panel->Index();
+        if (index < 0 || index >= 4 || !TextColors[index].isValid() || Panel->Text().isEmpty()) {
+            TcrStatusBar::DrawPanel(Canvas, Panel, Rect);
+            return;
+        }
+        Canvas.fillRect(Rect, TColorToQColor(Panel->Color()));
+        Canvas.setFont(Panel->Font());
+        Canvas.setPen(TextColors[index]);
+        Canvas.drawText(Rect.adjusted(Panel->Indent() + 1, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, Panel->Text());
+    }
+};
 
 } // namespace
 
@@ -45,6 +78,21 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     tools->addWidget(Toolbar);
     tools->addStretch(1);
+    const auto toolMenu = [this](const QString& Name, const QString& Hint) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(Name);
+        menu->menuAction()->setToolTip(Hint);
+        menu->menuAction()->setText(Hint);
+        Toolbar->addAction(menu->menuAction());
+        return menu;
+    };
+    SetupMnu = toolMenu(QStringLiteral("SetupMnu"), QStringLiteral("Nastavení"));
+    Toolbar->addSeparator();
+    FilterMnu = toolMenu(QStringLiteral("FilterMnu"), QStringLiteral("Filtrování položek v seznamu"));
+    SetActionImage(FilterMnu->menuAction(), cFilterImage);
+    Toolbar->addSeparator();
+    ReportMnu = toolMenu(QStringLiteral("ReportMnu"), QStringLiteral("Tisková sestava Dorvi"));
+    ReportMnu->menuAction()->setVisible(false);
     mniFastReport = new QMenu(QStringLiteral("Tisková sestava FastReport"), this);
     mniFastReport->setObjectName(QStringLiteral("mniFastReport"));
     mniFastReportAction = mniFastReport->menuAction();
@@ -52,6 +100,30 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     mniFastReportAction->setVisible(false);
     Toolbar->addAction(mniFastReportAction);
     connect(mniFastReport, &QMenu::aboutToShow, this, [this] { mniFastReportPopup(); });
+    Toolbar->addSeparator();
+    ListMnu = toolMenu(QStringLiteral("ListMnu"), QStringLiteral("Výpis sestavy"));
+    DoListMnu = ListMnu->addAction(QStringLiteral("Výpis sestavy"));
+    DoListMnu->setObjectName(QStringLiteral("DoListMnu"));
+    ListMnu->addSeparator()->setObjectName(QStringLiteral("AnalyseSep1"));
+    ListMnu->addSeparator()->setObjectName(QStringLiteral("AnalyseSep2"));
+    ListMnu->addSeparator();
+    AnalyseMnu = ListMnu->addAction(QStringLiteral("Analýza položek ..."));
+    AnalyseMnu->setObjectName(QStringLiteral("AnalyseMnu"));
+    AnalyseMnu->setToolTip(QStringLiteral("Podle vybraných agregačních položek vytvoří sumační sestavu"));
+    ListMnu->addSeparator();
+    ListNumberedMnu = ListMnu->addAction(QStringLiteral("Očíslovat záznamy"));
+    ListNumberedMnu->setObjectName(QStringLiteral("ListNumberedMnu"));
+    ListNumberedMnu->setCheckable(true);
+    ListNumberedMnu->setChecked(true);
+    Toolbar->addSeparator();
+    mniExports = Toolbar->addAction(QStringLiteral("Exportovat sestavu"));
+    mniExports->setObjectName(QStringLiteral("mniExports"));
+    mniExports->setToolTip(QStringLiteral("Exportovat sestavu"));
+    mniExports1 = toolMenu(QStringLiteral("mniExports1"), QStringLiteral("Exportovat sestavu"));
+    mniCodeSetByItems = mniExports1->addAction(QStringLiteral("Vícenásobný číselník exportovat po položkách"));
+    mniCodeSetByItems->setObjectName(QStringLiteral("mniCodeSetByItems"));
+    mniCodeSetByItems->setToolTip(QStringLiteral("Při exportu do dBase bude vícenásobný číselník exportován po položkách"));
+    mniCodeSetByItems->setCheckable(true);
     row->addWidget(ToolPanel, 1);
     OkBtn = new QPushButton(QStringLiteral("OK"), bottom);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
@@ -61,7 +133,7 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     row->addWidget(CancelBtn);
     layout->addWidget(bottom);
 
-    stbBaseBrowser = new TcrStatusBar(this);
+    stbBaseBrowser = new TBrowserStatusBar(this);
     stbBaseBrowser->setObjectName(QStringLiteral("stbBaseBrowser"));
     for (int i = 0; i < 4; ++i)
         stbBaseBrowser->Panels().Add()->SetAutoWidth(true);
@@ -78,6 +150,9 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
 
 TBrowserDlg::~TBrowserDlg()
 {
+    // A modeless showing ends with the form.
+    if (FShowMode)
+        TBrowserDlg::InternalHide();
     // The counter may still call RangeApply of this form.
     dropRecordCounter();
     restoreStoredProc();
@@ -114,6 +189,10 @@ bool TBrowserDlg::prepare(const IidaDataSourcePtr& DataSource, const TWizardFiel
     if (!DataSource)
         return false;
     Checked = Wizards;
+    FUsedCodeSet = false;
+    for (const TWizardField& w : Checked)
+        if (w.DataType == wtCodeSet || w.DataType == wtCodeText)
+            FUsedCodeSet = true;
     if (!CheckWizardFields(DataSource, Checked))
         return false;
     FDataSource = DataSource;
@@ -127,6 +206,8 @@ bool TBrowserDlg::prepare(const IidaDataSourcePtr& DataSource, const TWizardFiel
         section = named;
     }
     FormStorage.Section = section;
+    FUncoded = QList<bool>(DataSource->GetFieldCount(), false);
+    FClip = QList<bool>(DataSource->GetFieldCount(), false);
     FOldStoredProc = DataSource->GetStoredProc();
     DataSource->SetStoredProc([this](const void* Rec, int Field, const QString& FieldName, QVariant& Value) {
         StoredProcedure(Rec, Field, FieldName, Value);
@@ -193,6 +274,48 @@ bool TBrowserDlg::InternalSelect(const IidaDataSourcePtr& DataSource, const TWiz
     return exec() == QDialog::Accepted;
 }
 
+void TBrowserDlg::Show(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,
+                       const QString& BrowserName, const QString& ConfigName, const QString& BrowserCaption)
+{
+    InternalShow(DataSource, Wizards, BrowserName, ConfigName, BrowserCaption);
+}
+
+void TBrowserDlg::Hide() { InternalHide(); }
+
+void TBrowserDlg::InternalShow(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,
+                               const QString& BrowserName, const QString& ConfigName,
+                               const QString& BrowserCaption)
+{
+    // A second showing first ends the one before.
+    if (FShowMode)
+        InternalHide();
+    TWizardFields wizards;
+    if (!prepare(DataSource, Wizards, BrowserName, ConfigName, BrowserCaption, wizards))
+        return;
+    FShowMode = true;
+    FOwnRec.assign(size_t(DataSource->GetRecordSize()), 0);
+    FRec = FOwnRec.data();
+    IdaBrowser->Activate(DataSource, wizards, true);
+    setModal(false);
+    show();
+}
+
+void TBrowserDlg::InternalHide()
+{
+    hide();
+    if (!FShowMode)
+        return;
+    FShowMode = false;
+    restoreStoredProc();
+    if (FRec && FDataSource)
+        FDataSource->RecordNullDynFields(FRec);
+    IdaBrowser->Deactivate();
+    if (!FSelectMode) {
+        FRec = nullptr;
+        FOwnRec.clear();
+    }
+}
+
 void TBrowserDlg::showEvent(QShowEvent* e)
 {
     TxForm::showEvent(e);
@@ -214,6 +337,8 @@ void TBrowserDlg::FormShow()
     IdaBrowser->setFocus();
     RestartRecordCounter();
     UpdateSelectionStatus();
+    UpdateSetupStatus();
+    UpdateFilterStatus();
     UpdateControls();
     CounterTimer->start();
 }
@@ -237,33 +362,72 @@ void TBrowserDlg::FormHide()
 
 void TBrowserDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    FCurrentRecord = Cfg->ReadBoolean(Section, QStringLiteral("CurrentRecord"), false);
+    const QString sub = Section + u'\\';
+    // The setup's columns come with the column setup; its name shows now.
+    FSetup = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Setup"), tmBrowserSetup, FBrowserName);
+    FFilter = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Filter"), tmFilter, FBrowserName);
+    ReadTemplateText(FFilter.Data, FFilterIda, FFilterDescription);
     const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    if (!source)
-        return;
-    // The current filter goes on the source the grid shows now (another
-    // source after a switch); one that no longer applies is dropped.
-    QString compiled;
-    QString error;
-    if (!FFilterIda.isEmpty() &&
-        (!TFilterWizardDlg::FilterPrecompile(FFilterIda, compiled, error) ||
-         !source->FilterApply(BrowserUserFilterName(), compiled))) {
-        source->FilterRemove(BrowserUserFilterName());
-        FFilterIda.clear();
+    if (source)
+        FFilterResult = putFilter(FFilterIda);
+    FAnalyse = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Analyse"), tmAnalyse, FBrowserName);
+    FFastReport = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("FastReport"), tmFastReport, FBrowserName);
+    FCurrentRecord = Cfg->ReadBoolean(Section, QStringLiteral("CurrentRecord"), false);
+    ListNumberedMnu->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("ListNumbered"), true));
+    if (source) {
+        // An unknown or missing index name falls back to the default index.
+        IdaBrowser->ChangeIndex(Cfg->ReadString(Section, QStringLiteral("ActiveIndex"), QString()));
+        // The stored record positions the grid through a buffer of the
+        // form's own: a caller's record stays as it was until it is chosen.
+        TidaRecordBuffer stored(source);
+        const void* at = FRec && !source->RecordIsNull(FRec) ? FRec : nullptr;
+        if (!at) {
+            const IXmlDocumentPtr xml = Cfg->ReadXml(Section, QStringLiteral("RecordXml"), QString());
+            if (xml && xml->DocumentElement()) {
+                try {
+                    source->RecordFromXML(stored.Data(), xml);
+                    if (!source->RecordIsNull(stored.Data()))
+                        at = stored.Data();
+                } catch (const Exception&) {
+                    // A record of another layout: the grid starts at the top.
+                }
+            }
+        }
+        if (at)
+            IdaBrowser->RereadFromRecord(at);
+        else
+            IdaBrowser->RereadRecords();
     }
-    // An unknown or missing index name falls back to the default index.
-    IdaBrowser->ChangeIndex(Cfg->ReadString(Section, QStringLiteral("ActiveIndex"), QString()));
-    if (FRec && !source->RecordIsNull(FRec))
-        IdaBrowser->RereadFromRecord(FRec);
-    else
-        IdaBrowser->RereadRecords();
+    IdaBrowser->horizontalScrollBar()->setValue(Cfg->ReadInteger(Section, QStringLiteral("OffsetX"), 0));
+    mniCodeSetByItems->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("CodeSetByItems"), false));
 }
 
 void TBrowserDlg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
+    const QString sub = Section + u'\\';
+    TTemplateDlg::SaveCfg(Cfg, sub + QStringLiteral("Setup"), FSetup);
+    TTemplateDlg::SaveCfg(Cfg, sub + QStringLiteral("Filter"), FFilter);
+    TTemplateDlg::SaveCfg(Cfg, sub + QStringLiteral("Analyse"), FAnalyse);
+    TTemplateDlg::SaveCfg(Cfg, sub + QStringLiteral("FastReport"), FFastReport);
     Cfg->WriteBoolean(Section, QStringLiteral("CurrentRecord"), FCurrentRecord);
-    if (const IidaDataSourcePtr source = IdaBrowser->DataSource())
+    Cfg->WriteBoolean(Section, QStringLiteral("ListNumbered"), ListNumberedMnu->isChecked());
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (source)
         Cfg->WriteString(Section, QStringLiteral("ActiveIndex"), source->GetActiveIndex());
+    bool written = false;
+    if (source) {
+        // The selected record from a buffer of the form's own (never the
+        // caller's record of a cancelled choice).
+        TidaRecordBuffer selected(source);
+        if (IdaBrowser->GetSelected(selected.Data())) {
+            Cfg->WriteXml(Section, QStringLiteral("RecordXml"), source->RecordToXML(selected.Data(), false, false));
+            written = true;
+        }
+    }
+    if (!written)
+        Cfg->WriteString(Section, QStringLiteral("RecordXml"), QString());
+    Cfg->WriteInteger(Section, QStringLiteral("OffsetX"), IdaBrowser->horizontalScrollBar()->value());
+    Cfg->WriteBoolean(Section, QStringLiteral("CodeSetByItems"), mniCodeSetByItems->isChecked());
 }
 
 void TBrowserDlg::mniFastReportPopup()
@@ -316,17 +480,112 @@ void TBrowserDlg::UpdateSelectionStatus()
     stbBaseBrowser->Panels().Items(1)->SetText(QString());
 }
 
+void TBrowserDlg::UpdateSetupStatus()
+{
+    setStatusColor(2, QColor(Qt::darkGreen));
+    stbBaseBrowser->Panels().Items(2)->SetText(
+        FSetup.Name.isEmpty() ? QString() : QStringLiteral(" Nastavení: ") + FSetup.Name + QStringLiteral("  "));
+}
+
+void TBrowserDlg::UpdateFilterStatus()
+{
+    TStatusPanelPro* panel = stbBaseBrowser->Panels().Items(3);
+    if (FFilterIda.isEmpty()) {
+        panel->SetText(QString());
+        SetActionImage(FilterMnu->menuAction(), cFilterImage);
+        return;
+    }
+    QString description = FFilterDescription;
+    const QString extra = GetExtraFilterText();
+    if (!extra.isEmpty())
+        description += (description.isEmpty() ? QString() : QStringLiteral(" ")) + extra;
+    const QString named = FFilter.Name + QStringLiteral(" (") + description + QStringLiteral(")  ");
+    if (FFilterResult) {
+        setStatusColor(3, QColor(Qt::blue));
+        panel->SetText(QStringLiteral(" Filtr: ") + named);
+        SetActionImage(FilterMnu->menuAction(), cFilterActiveImage);
+    } else {
+        setStatusColor(3, QColor(Qt::red));
+        panel->SetText(QStringLiteral(" Chyba ve fitru: ") + named);
+        SetActionImage(FilterMnu->menuAction(), cFilterImage);
+    }
+}
+
 void TBrowserDlg::UpdateControls()
 {
-    OkBtn->setEnabled(IdaBrowser->IsSelected());
+    const bool selected = IdaBrowser->IsSelected();
+    ReportMnu->menuAction()->setVisible(false);
+    ReportMnu->menuAction()->setEnabled(false);
+    // The report templates come with the report engine: until then the
+    // report menu stays hidden.
+    mniFastReportAction->setEnabled(selected);
+    ListMnu->menuAction()->setEnabled(selected);
+    OkBtn->setEnabled(selected);
+    AnalyseMnu->setVisible(true);
+    AnalyseMnu->setEnabled(true);
+    const bool exportRight = BrowserHasRight(cRightExportCsv) || BrowserHasRight(cRightExportDbf);
+    mniExports->setVisible(exportRight && !FUsedCodeSet);
+    mniExports1->menuAction()->setVisible(exportRight && FUsedCodeSet);
+    mniExports->setEnabled(mniExports->isVisible() && selected);
+    mniExports1->menuAction()->setEnabled(mniExports1->menuAction()->isVisible() && selected);
+}
+
+void TBrowserDlg::setStatusColor(int Panel, const QColor& Color)
+{
+    static_cast<TBrowserStatusBar*>(stbBaseBrowser)->TextColors[Panel] = Color;
+    stbBaseBrowser->update();
+}
+
+QColor TBrowserDlg::StatusTextColor(int Panel) const
+{
+    return Panel >= 0 && Panel < 4 ? static_cast<TBrowserStatusBar*>(stbBaseBrowser)->TextColors[Panel] : QColor();
+}
+
+IidaDataSourcePtr TBrowserDlg::GetDataSourceCopy()
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    return source ? source->Duplicate() : nullptr;
+}
+
+void TBrowserDlg::SetUncoded(int Index, bool Value)
+{
+    if (Index < 0 || Index >= FUncoded.size())
+        return;
+    FUncoded[Index] = Value;
+    IdaBrowser->RefreshRecords();
+}
+
+QString TBrowserDlg::SetModifiedMark(const QString& Text, bool Flag)
+{
+    QString result = Text;
+    if (result.endsWith(QStringLiteral(" *")))
+        result.chop(2);
+    if (Flag)
+        result += QStringLiteral(" *");
+    return result;
 }
 
 void TBrowserDlg::RangeApply(const IidaDataSourcePtr&) {}
 
 void TBrowserDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
+    // A field shown uncoded keeps its stored value.
+    if (FieldIndex >= 0 && FieldIndex < FUncoded.size() && FUncoded[FieldIndex])
+        return;
     if (FOldStoredProc)
         FOldStoredProc(Rec, FieldIndex, FieldName, Value);
+}
+
+bool TBrowserDlg::putFilter(const QString& Text)
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source)
+        return false;
+    QString compiled;
+    QString error;
+    if (!Text.isEmpty() && !TFilterWizardDlg::FilterPrecompile(Text, compiled, error))
+        return false;
+    return IdaBrowser->FilterApply(BrowserUserFilterName(), compiled);
 }
 
 bool TBrowserDlg::ApplyFilter(const QString& Filter)
@@ -341,17 +600,21 @@ bool TBrowserDlg::ApplyFilter(const QString& Filter)
     if (source && !IdaBrowser->FilterApply(BrowserUserFilterName(), compiled)) {
         const QString reason = source->GetLastErrorText();
         // The previous filter goes back on, so that grid and counter agree.
-        QString previous;
-        if (!FFilterIda.isEmpty() && TFilterWizardDlg::FilterPrecompile(FFilterIda, previous, error))
-            IdaBrowser->FilterApply(BrowserUserFilterName(), previous);
-        else
-            IdaBrowser->FilterApply(BrowserUserFilterName(), QString());
+        if (!putFilter(FFilterIda))
+            putFilter(QString());
         MessageError(QStringLiteral("Chybný filtr: %1").arg(reason));
         return false;
     }
+    // A typed filter is a template of no name, kept with the browser's state.
+    FFilter.Make(tacPrivate, QString(), Filter.isEmpty() ? QString() : TFilterTree().GetTemplateData(Filter, true));
+    // The description as the stored filter gives it back next time.
+    QString stored;
+    ReadTemplateText(FFilter.Data, stored, FFilterDescription);
     FFilterIda = Filter;
+    FFilterResult = true;
     RestartRecordCounter();
     UpdateSelectionStatus();
+    UpdateFilterStatus();
     UpdateControls();
     return true;
 }

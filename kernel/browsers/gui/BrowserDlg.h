@@ -13,10 +13,12 @@
 // of the user's desktop storage. Main thread only; the counter calls
 // RangeApply from its worker thread with its own data source.
 #include "kernel/base/IdaDefs.h"
+#include "kernel/base/TemplateIntf.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaIntf.h"
 
+#include <QColor>
 #include <QString>
 #include <vector>
 
@@ -54,9 +56,20 @@ public:
                                 const QString& BrowserName, const QString& ConfigName, const QString& BrowserCaption,
                                 void* Rec);
 
-    // The browser's state in Section of the storage: the switch
-    // "CurrentRecord" and the active index "ActiveIndex". Loading also puts
-    // the current filter on the grid's source and rereads the grid.
+    // Browses the data source without blocking: the form stays until Hide.
+    void Show(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards, const QString& BrowserName,
+              const QString& ConfigName, const QString& BrowserCaption);
+    void Hide();
+    virtual void InternalShow(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,
+                              const QString& BrowserName, const QString& ConfigName, const QString& BrowserCaption);
+    virtual void InternalHide();
+
+    // The browser's state in Section of the storage: the setup, filter,
+    // analysis and report templates (sub-sections "Setup", "Filter",
+    // "Analyse", "FastReport"), "CurrentRecord", "ListNumbered",
+    // "ActiveIndex", "RecordXml" (the selected record), "OffsetX" and
+    // "CodeSetByItems". Loading puts the filter on the grid's source and
+    // rereads the grid at the stored record.
     virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
     virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
     // Whether the column descriptions fit the fields of the data source, one
@@ -67,8 +80,25 @@ public:
     virtual void RestartRecordCounter();
     // Status panel 1: empty in the base.
     virtual void UpdateSelectionStatus();
-    // Enables OK when a record is selected.
+    // Status panel 2: the setup template's name, in green.
+    virtual void UpdateSetupStatus();
+    // Status panel 3: the filter's name and description, blue; red when the
+    // data source refused the filter.
+    virtual void UpdateFilterStatus();
+    // Enables OK and the menus when a record is selected; the exports by
+    // the user's rights.
     virtual void UpdateControls();
+    // An independent cursor over the grid's data source.
+    virtual IidaDataSourcePtr GetDataSourceCopy();
+    // A condition shown beside the filter's name; none in the base.
+    virtual QString GetExtraFilterText() { return QString(); }
+    // The hooks around a report over a data source.
+    virtual bool BeforeReport(const IidaDataSourcePtr& DataSource)
+    {
+        Q_UNUSED(DataSource);
+        return true;
+    }
+    virtual void AfterReport(const IidaDataSourcePtr& DataSource) { Q_UNUSED(DataSource); }
     // Restricts a data source to the browser's range; nothing in the base.
     // Also called from the counter's worker thread: may touch only the
     // source it is given.
@@ -82,6 +112,19 @@ public:
     // and the previous one stays; false then.
     bool ApplyFilter(const QString& Filter);
     QString Filter() const { return FFilterIda; }
+    const TTemplateCfg& FilterTemplate() const { return FFilter; }
+    bool FilterResult() const { return FFilterResult; }
+    const TTemplateCfg& SetupTemplate() const { return FSetup; }
+    // Shows the stored value of field Index instead of the decoded one.
+    bool Uncoded(int Index) const { return Index >= 0 && Index < FUncoded.size() && FUncoded[Index]; }
+    void SetUncoded(int Index, bool Value);
+    bool ShowMode() const { return FShowMode; }
+    // The colour of a status panel's text; invalid: the bar's own.
+    QColor StatusTextColor(int Panel) const;
+    bool SelectMode() const { return FSelectMode; }
+
+    // Text without a trailing " *", with " *" appended when Flag is set.
+    static QString SetModifiedMark(const QString& Text, bool Flag);
     // The section of the form's state and placement.
     QString CfgSection() const { return FormStorage.Section; }
     int RecordCounterId() const { return FRecordCounterId; }
@@ -93,6 +136,18 @@ public:
     QWidget* ToolPanel = nullptr;
     QToolBar* Toolbar = nullptr;
     QTimer* CounterTimer = nullptr;
+    // The tool bar's menus; their commands come with the filters, setups,
+    // reports, lists, exports and analyses.
+    QMenu* SetupMnu = nullptr;
+    QMenu* FilterMnu = nullptr;
+    QMenu* ReportMnu = nullptr;
+    QMenu* ListMnu = nullptr;
+    QAction* DoListMnu = nullptr;
+    QAction* AnalyseMnu = nullptr;
+    QAction* ListNumberedMnu = nullptr;
+    QAction* mniExports = nullptr;
+    QMenu* mniExports1 = nullptr;
+    QAction* mniCodeSetByItems = nullptr;
     // The report menu; its last item is the switch "Pouze vybraný záznam".
     // Hidden while the program has no report templates to offer.
     QMenu* mniFastReport = nullptr;
@@ -117,8 +172,19 @@ protected:
     QString FBrowserName;
     QString FBrowserCaption;
     bool FSelectMode = false;
+    bool FShowMode = false;
+    bool FUsedCodeSet = false;
     bool FCurrentRecord = false;
+    QList<bool> FUncoded;
+    QList<bool> FClip;
+    TTemplateCfg FFilter;
     QString FFilterIda;
+    QString FFilterDescription;
+    bool FFilterResult = true;
+    TTemplateCfg FSetup;
+    bool FSetupUpdate = false;
+    TTemplateCfg FAnalyse;
+    TTemplateCfg FFastReport;
     int FRecordCounterId = 0;
     // The current or chosen record: the caller's in select mode, else FOwnRec.
     void* FRec = nullptr;
@@ -130,6 +196,9 @@ private:
                  const QString& ConfigName, const QString& BrowserCaption, TWizardFields& Checked);
     void restoreStoredProc();
     void dropRecordCounter();
+    void setStatusColor(int Panel, const QColor& Color);
+    // Puts the filter text on the grid's source; false when refused.
+    bool putFilter(const QString& Text);
 
     TidaStoredProcedure FOldStoredProc;
     bool FHookInstalled = false;

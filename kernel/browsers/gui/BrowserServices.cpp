@@ -58,3 +58,10 @@ QString BrowserUserName(uint32_t User)
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     return admin ? admin->GetUserName(User) : QString();
 }
+
+bool BrowserHasRight(const QString& RightName)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(RightName);
+}

@@ -30,3 +30,5 @@ QString BrowserUserFilterName();
 IidaTablePtr BrowserOpenTemplateTable(QString& Database, TIdaError& Error);
 // The name of a user of the system administration; empty when unknown.
 QString BrowserUserName(uint32_t User);
+// Whether the logged-in user holds the right (false without rights).
+bool BrowserHasRight(const QString& RightName);

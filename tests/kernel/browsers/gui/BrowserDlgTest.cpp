@@ -7,7 +7,11 @@
 #include "BrowserWorld.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/browsers/FilterConditions.h"
+#include "kernel/forms/TemplateDlg.h"
 #include "support/ShownMessages.h"
+
+#include <QTest>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +27,10 @@
 namespace {
 
 using karbo::test::Column;
+using karbo::test::WhileModal;
+
+// The stored form of a typed filter.
+QString TFilterTreeData(const QString& Text) { return TFilterTree().GetTemplateData(Text, true); }
 
 // A browser whose range call, made by the counter's worker, waits until the
 // test lets it go, so that the form is seen while it counts.
@@ -238,6 +246,271 @@ TEST_F(BrowserDlgTest, AConfigurationNameMovesTheBrowsersSectionOnce)
     EXPECT_TRUE(current);
     EXPECT_FALSE(World->UserStore()->ExistsSection(QStringLiteral("Browser\\Persons")));
     EXPECT_TRUE(World->UserStore()->ReadBoolean(QStringLiteral("Browser\\Persons-A"), QStringLiteral("CurrentRecord"), false));
+}
+
+} // namespace
+
+namespace {
+
+// --- the descriptions as a table --------------------------------------------------------
+
+struct TWizardCase
+{
+    const char* Name;
+    std::function<void(TWizardFields&)> Change;
+    QString Message; // empty: accepted
+};
+
+void PrintTo(const TWizardCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+class BrowserWizardCheck : public testing::TestWithParam<TWizardCase>
+{
+};
+
+TEST_P(BrowserWizardCheck, SelectAnswersFalseWithoutShowingOnAMismatch)
+{
+    BrowserWorld world;
+    const IidaTablePtr t = world.Table();
+    TWizardFields wizards{Column("Id"), Column("Name")};
+    GetParam().Change(wizards);
+    TShownMessages shown;
+    std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+    bool opened = false;
+    if (GetParam().Message.isEmpty())
+        WhileModal<TBrowserDlg>([&](TBrowserDlg& f) {
+            opened = true;
+            f.CancelBtn->click();
+        });
+    EXPECT_FALSE(TBrowserDlg::Select(t, wizards, QStringLiteral("Persons"), QString(), QString(), rec.data()));
+    if (GetParam().Message.isEmpty()) {
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(shown.Texts.isEmpty());
+    } else {
+        EXPECT_EQ(shown.Texts, QStringList{GetParam().Message});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrowserWizardCheck,
+    testing::Values(
+        TWizardCase{"one_too_few", [](TWizardFields& W) { W.removeLast(); },
+                    QStringLiteral("Počet položek databáze (2) neodpovídá počtu položek wizardu (1)")},
+        TWizardCase{"one_too_many", [](TWizardFields& W) { W << Column("Note"); },
+                    QStringLiteral("Počet položek databáze (2) neodpovídá počtu položek wizardu (3)")},
+        TWizardCase{"other_name", [](TWizardFields& W) { W[1].Name = QStringLiteral("Title"); },
+                    QStringLiteral("Položka databáze Name neodpovídá položce wizardu Title")},
+        TWizardCase{"clip_on_text", [](TWizardFields& W) { W[1].Clip = true; },
+                    QStringLiteral("Položka databáze Name nesmí mít příznak ořezu")},
+        TWizardCase{"name_case_differs", [](TWizardFields& W) { W[1].Name = QStringLiteral("nAME"); }, QString()},
+        TWizardCase{"clip_on_number", [](TWizardFields& W) { W[0].Clip = true; }, QString()}),
+    [](const testing::TestParamInfo<TWizardCase>& Info) { return std::string(Info.param.Name); });
+
+// --- the state of a browser ----------------------------------------------------------------
+
+TEST_F(BrowserDlgTest, EveryKeyOfTheStateRoundTripsThroughTheUserStore)
+{
+    const IMapCfgStoragePtr store = World->UserStore();
+    const QString section = QStringLiteral("Browser\\Persons");
+    WhileOpen([&](TBrowserDlg& f) {
+        ASSERT_TRUE(f.ApplyFilter(QStringLiteral("\"Id\" > 2")));
+        EXPECT_EQ(Panel(f, 3), QStringLiteral(" Filtr:  (\"Id\" > 2)  "));
+        EXPECT_EQ(f.StatusTextColor(3), QColor(Qt::blue));
+        EXPECT_EQ(Panel(f, 2), QString());
+        f.ListNumberedMnu->setChecked(false);
+        f.mniCodeSetByItems->setChecked(true);
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children[2].get());
+        EXPECT_EQ(FocusedId(f), 5);
+    });
+    TBrowserDlg::Execute(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
+    EXPECT_FALSE(store->ReadBoolean(section, QStringLiteral("ListNumbered"), true));
+    EXPECT_TRUE(store->ReadBoolean(section, QStringLiteral("CodeSetByItems"), false));
+    EXPECT_FALSE(store->ReadBoolean(section, QStringLiteral("CurrentRecord"), true));
+    EXPECT_EQ(store->ReadString(section, QStringLiteral("ActiveIndex"), QString()), QStringLiteral("ById"));
+    EXPECT_EQ(store->ReadInteger(section, QStringLiteral("OffsetX"), -1), 0);
+    EXPECT_TRUE(store->ReadXml(section, QStringLiteral("RecordXml"), QString())->DocumentElement());
+    for (const char* sub : {"Setup", "Filter", "Analyse", "FastReport"})
+        EXPECT_TRUE(store->ExistsSection(section + u'\\' + QString::fromUtf8(sub))) << sub;
+
+    // The next opening finds all of it again.
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(f.Filter(), QStringLiteral("\"Id\" > 2"));
+        EXPECT_TRUE(f.FilterResult());
+        EXPECT_EQ(Ids(f), (QList<int>{3, 4, 5, 6, 7}));
+        EXPECT_EQ(FocusedId(f), 5);
+        EXPECT_FALSE(f.ListNumberedMnu->isChecked());
+        EXPECT_TRUE(f.mniCodeSetByItems->isChecked());
+        EXPECT_EQ(Panel(f, 3), QStringLiteral(" Filtr:  (\"Id\" > 2)  "));
+    });
+    TBrowserDlg::Execute(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
+}
+
+TEST_F(BrowserDlgTest, ARejectedIndexOrFilterOfTheStoreIsHandledWithoutAMessage)
+{
+    const IMapCfgStoragePtr store = World->UserStore();
+    const QString section = QStringLiteral("Browser\\Persons");
+    store->WriteString(section, QStringLiteral("ActiveIndex"), QStringLiteral("NoSuchIndex"));
+    TTemplateCfg bad;
+    bad.Make(tacPrivate, QStringLiteral("Rozbitý"), TFilterTreeData(QStringLiteral("\"Nic\" = 1")));
+    TTemplateDlg::SaveCfg(store, section + QStringLiteral("\\Filter"), bad);
+    TShownMessages shown;
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(f.IdaBrowser->DataSource()->GetActiveIndex(), QStringLiteral("ById"));
+        EXPECT_FALSE(f.FilterResult());
+        EXPECT_EQ(Panel(f, 3), QStringLiteral(" Chyba ve fitru: Rozbitý (\"Nic\" = 1)  "));
+        EXPECT_EQ(f.StatusTextColor(3), QColor(Qt::red));
+        EXPECT_EQ(Ids(f).size(), 7);
+    });
+    TBrowserDlg::Execute(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+}
+
+TEST_F(BrowserDlgTest, ACancelledSelectLeavesTheCallersRecordAsItWas)
+{
+    std::vector<char> rec(size_t(T->GetRecordSize()), 0);
+    T->SetValue(rec.data(), QStringLiteral("Id"), 4);
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(FocusedId(f), 4);
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children[5].get());
+        EXPECT_EQ(FocusedId(f), 6);
+        f.CancelBtn->click();
+    });
+    EXPECT_FALSE(TBrowserDlg::Select(T, Wizards(), QStringLiteral("Persons"), QString(), QString(), rec.data()));
+    EXPECT_EQ(T->GetValue(rec.data(), QStringLiteral("Id")).toInt(), 4);
+    EXPECT_EQ(T->GetValue(rec.data(), QStringLiteral("Name")).toString(), QString());
+    T->RecordNull(rec.data());
+    // An empty record opens where the last choice stood ("RecordXml").
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(FocusedId(f), 6);
+        f.CancelBtn->click();
+    });
+    EXPECT_FALSE(TBrowserDlg::Select(T, Wizards(), QStringLiteral("Persons"), QString(), QString(), rec.data()));
+    EXPECT_TRUE(T->RecordIsNull(rec.data()));
+}
+
+TEST_F(BrowserDlgTest, ADoubleClickOnAnEmptyGridDoesNotChoose)
+{
+    const IidaTablePtr empty = World->Selection(QStringLiteral("<Empty>"), T);
+    ASSERT_TRUE(empty);
+    std::vector<char> rec(size_t(empty->GetRecordSize()), 0);
+    bool stayed = false;
+    WhileOpen([&](TBrowserDlg& f) {
+        QTest::mouseDClick(f.IdaBrowser->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        f.OkBtn->click();
+        stayed = f.isVisible();
+        f.CancelBtn->click();
+    });
+    EXPECT_FALSE(TBrowserDlg::Select(empty, Wizards(), QStringLiteral("Empty"), QString(), QString(), rec.data()));
+    EXPECT_TRUE(stayed);
+}
+
+TEST_F(BrowserDlgTest, ModelessShowingTwiceLeavesNoHookBehind)
+{
+    int calls = 0;
+    T->SetStoredProc([&](const void*, int, const QString&, QVariant&) { ++calls; });
+    const auto hooked = [&] {
+        QVariant v = 1;
+        const int before = calls;
+        if (const TidaStoredProcedure p = T->GetStoredProc())
+            p(nullptr, 0, QStringLiteral("Id"), v);
+        return calls == before + 1;
+    };
+    {
+        GatedBrowser form;
+        form.Mark = true;
+        for (int i = 0; i < 2; ++i) {
+            form.Show(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(form.ShowMode());
+            EXPECT_EQ(Ids(form).size(), 7);
+            QVariant v = QStringLiteral("x");
+            T->GetStoredProc()(nullptr, 1, QStringLiteral("Name"), v);
+            EXPECT_EQ(v.toString(), QStringLiteral("browser:x"));
+            form.Hide();
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_FALSE(form.ShowMode());
+            EXPECT_EQ(form.IdaBrowser->DataSource(), nullptr);
+            EXPECT_TRUE(hooked());
+        }
+        // Shown again and freed while shown: the hook goes back too.
+        form.Show(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
+    }
+    EXPECT_TRUE(hooked());
+    T->SetStoredProc(nullptr);
+}
+
+TEST_F(BrowserDlgTest, UncodedFieldsShowTheStoredValue)
+{
+    T->SetStoredProc([](const void*, int, const QString& Field, QVariant& Value) {
+        if (Field == QStringLiteral("Name"))
+            Value = QStringLiteral("dekódováno");
+    });
+    WhileOpen([&](TBrowserDlg& f) {
+        PVirtualNode first = f.IdaBrowser->RootNode()->Children[0].get();
+        EXPECT_EQ(f.IdaBrowser->Text(first, 1), QStringLiteral("dekódováno"));
+        f.SetUncoded(1, true);
+        EXPECT_TRUE(f.Uncoded(1));
+        EXPECT_EQ(f.IdaBrowser->Text(first, 1), QStringLiteral("Osoba 1"));
+    });
+    TBrowserDlg::Execute(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
+    T->SetStoredProc(nullptr);
+}
+
+struct TControlsCase
+{
+    const char* Name;
+    QStringList Rights;
+    bool CodeSet;
+    bool Exports;  // mniExports shown
+    bool Exports1; // mniExports1 shown
+};
+
+void PrintTo(const TControlsCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+class BrowserControls : public testing::TestWithParam<TControlsCase>
+{
+};
+
+TEST_P(BrowserControls, ExportsFollowTheRightsTheCodeSetsAndTheSelection)
+{
+    BrowserWorld world;
+    world.Grant(GetParam().Rights);
+    TWizardFields wizards{Column("Id"), Column("Name", GetParam().CodeSet ? wtCodeText : wtUnchanged)};
+    WhileModal<TBrowserDlg>([&](TBrowserDlg& f) {
+        for (bool selected : {true, false}) {
+            if (!selected)
+                f.IdaBrowser->SetFocusedNode(nullptr);
+            f.UpdateControls();
+            SCOPED_TRACE(selected ? "selected" : "none selected");
+            EXPECT_EQ(f.mniExports->isVisible(), GetParam().Exports);
+            EXPECT_EQ(f.mniExports1->menuAction()->isVisible(), GetParam().Exports1);
+            EXPECT_EQ(f.mniExports->isEnabled(), GetParam().Exports && selected);
+            EXPECT_EQ(f.mniExports1->menuAction()->isEnabled(), GetParam().Exports1 && selected);
+            EXPECT_EQ(f.ListMnu->menuAction()->isEnabled(), selected);
+            EXPECT_TRUE(f.AnalyseMnu->isVisible());
+            EXPECT_FALSE(f.ReportMnu->menuAction()->isVisible());
+        }
+    });
+    TBrowserDlg::Execute(world.Table(), wizards, QStringLiteral("Persons"), QString(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrowserControls,
+    testing::Values(TControlsCase{"csv", {QStringLiteral("Brw\\Export\\Csv")}, false, true, false},
+                    TControlsCase{"dbase", {QStringLiteral("Brw\\Export\\dBase")}, false, true, false},
+                    TControlsCase{"both", {QStringLiteral("Brw\\Export\\Csv"), QStringLiteral("Brw\\Export\\dBase")},
+                                  false, true, false},
+                    TControlsCase{"none", {}, false, false, false},
+                    TControlsCase{"csv_codeset", {QStringLiteral("Brw\\Export\\Csv")}, true, false, true},
+                    TControlsCase{"dbase_codeset", {QStringLiteral("Brw\\Export\\dBase")}, true, false, true},
+                    TControlsCase{"none_codeset", {}, true, false, false}),
+    [](const testing::TestParamInfo<TControlsCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(BrowserForm, ModifiedMarkIsAppendedOnce)
+{
+    EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr"), true), QStringLiteral("Filtr *"));
+    EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr *"), true), QStringLiteral("Filtr *"));
+    EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr *"), false), QStringLiteral("Filtr"));
+    EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr*"), false), QStringLiteral("Filtr*"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/StandInServer.h"
+#include "kernel/users/StandInUsers.h"
 #include "support/StandInConnection.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +26,22 @@ const TidaFields PersonFields = MakeIdaFields({
 const TidaIndices PersonIndices = MakeIdaIndices({
     TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
 });
+
+class TGrantedRights : public IRightsMgr
+{
+public:
+    QStringList Granted;
+    bool HasRight(const QString& RightName) override { return Granted.contains(RightName); }
+    using IRightsMgr::HasRight;
+    TDateTime GetUpdateTime() override { return 1; }
+};
+
+class TGrantingSysAdmin : public TStandInSysAdminMgr
+{
+public:
+    std::shared_ptr<TGrantedRights> Rights_ = std::make_shared<TGrantedRights>();
+    IRightsMgrPtr Rights() override { return Rights_; }
+};
 
 class StoreCfgMgr : public ICfgMgr
 {
@@ -138,3 +155,10 @@ IidaTablePtr BrowserWorld::Selection(const QString& Name, const IidaTablePtr& Of
     return t;
 }
 IMapCfgStoragePtr BrowserWorld::UserStore() const { return D->Cfg->Dyn; }
+
+void BrowserWorld::Grant(const QStringList& Rights)
+{
+    auto admin = std::make_shared<TGrantingSysAdmin>();
+    admin->Rights_->Granted = Rights;
+    Map->SetSysAdmin(admin);
+}

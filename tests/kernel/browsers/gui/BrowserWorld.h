@@ -6,6 +6,8 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaIntf.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class BrowserWorld
@@ -26,6 +28,9 @@ public:
     // An empty in-memory table of the same fields and indices as Of (and
     // Extra), under a name of the form "<...>".
     IidaTablePtr Selection(const QString& Name, const IidaTablePtr& Of, const TidaIndices& Extra = {}) const;
+
+    // The logged-in user holds exactly these rights from now on.
+    void Grant(const QStringList& Rights);
 
 private:
     struct TData;
