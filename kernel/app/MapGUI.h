@@ -96,7 +96,7 @@ public:
     IMapActions* GetActions() override { return &FActions; }
     IMapMainForm* GetMainForm() override;
     // 0: the application's user interface.
-    int GUIKind() const { return 0; }
+    int GUIKind() const override { return 0; }
 
     // Makes a module of class T, registers its actions and appends it.
     template <class T>
@@ -152,7 +152,7 @@ public:
     void Activate() override;
     void Deactivate() override;
     void UpdateControls();
-    void RefreshControls();
+    void RefreshControls() override;
     void RefreshRights();
     void RefreshCfg() override;
     void RegisterRights(const IRightsRegPtr& Rights);

@@ -19,9 +19,11 @@
 #include "kernel/base/IStream.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/OperatingModes.h"
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/SmallRecords.h"
+#include "kernel/base/SnapTypes.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/UserRecords.h"
 
@@ -42,6 +44,7 @@ class IldItem;
 class ILayerGRF;
 class ICodeBookMgr;
 class IMapWindows;
+class IOperatingMode;
 class IReadCodeBookMgr;
 class IGrfObject;
 class INVObject;
@@ -576,6 +579,23 @@ class IViewControlMgr : public IMapCfgService
 {
 public:
     virtual ~IViewControlMgr() = default;
+    virtual void SetIntelligentUnzoom(bool Value) { (void)Value; }
+    virtual void SetZoomDestination(bool Value) { (void)Value; }
+    virtual bool GetIntelligentUnzoom() { return false; }
+    // Zooming asks for the window to zoom in first.
+    virtual bool GetZoomDestination() { return false; }
+    // The factor of one magnifier step.
+    virtual double GetZoomKoef() { return 0; }
+    // The scales that zooming may reach.
+    virtual TMapScaleRange GetZoomScaleRange() { return {}; }
+    // The scales at which a view moved to a place or an extent is shown.
+    virtual TMapScaleRange GetViewScaleRange() { return {}; }
+    // How many views each window remembers, and whether with pictures.
+    virtual int32_t GetMemorySteps() { return 0; }
+    virtual bool GetMemoryPictures() { return false; }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    // Shows what the active mode works on in the active map window.
+    virtual void ViewActive() {}
 };
 
 // The actions of the program's tool bars, tool windows and action modules.
@@ -618,6 +638,11 @@ public:
     virtual void CloseMapWindows() {}
     // The list of the map windows; null from a registry without map windows.
     virtual std::shared_ptr<IMapWindows> GetMapWindows() { return nullptr; }
+    // 0 in the application; the kind of the edited definition in the
+    // definition editor, where views are not limited.
+    virtual int GUIKind() const { return 0; }
+    // Asks for one update of the controls of tool bars and windows.
+    virtual void RefreshControls() {}
     // The registered actions; null before the main window exists.
     virtual IMapActions* GetActions() { return nullptr; }
     virtual IMapMainForm* GetMainForm() { return nullptr; }
@@ -646,6 +671,23 @@ public:
     virtual ~IMapOMD() = default;
     // Takes over a changed configuration or changed rights.
     virtual void RefreshCfg() = 0;
+    // The kind of the mode on top of the running chain; omNone when none runs.
+    virtual TOperatingModeType ActiveMode() { return omNone; }
+    // The running mode of that kind; null when none runs.
+    virtual std::shared_ptr<IOperatingMode> GetRunningMode(TOperatingModeType ModeType)
+    {
+        (void)ModeType;
+        return nullptr;
+    }
+    // The running mode started before Mode; null when there is none.
+    virtual std::shared_ptr<IOperatingMode> GetRunningPreviousMode(const IOperatingMode* Mode)
+    {
+        (void)Mode;
+        return nullptr;
+    }
+    // The "Trim" option: rotations and frame handles snap to their natural
+    // positions near them.
+    virtual bool GetTrim() { return true; }
 };
 
 // Print manager.
@@ -660,6 +702,19 @@ class ISnapMgr : public IMapCfgService
 {
 public:
     virtual ~ISnapMgr() = default;
+    // Makes Info the active object of window WinId; outlines added
+    // afterwards belong to it.
+    virtual void ObjectAdd(TWinID WinId, const TSnapInfo& Info) { (void)WinId, (void)Info; }
+    // Removes the window's outlines of the object of Info's layer, table (any
+    // case) and identifier, and clears the active object.
+    virtual void ObjectDelete(TWinID WinId, const TSnapInfo& Info) { (void)WinId, (void)Info; }
+    // An outline of the active object, in thousandths of a map unit.
+    virtual void OutlineAdd(TWinID WinId, const TDynCoordIArray& Line, bool AutoClose)
+    {
+        (void)WinId, (void)Line, (void)AutoClose;
+    }
+    // Whether the outlines drawn inside a block of that definition are kept.
+    virtual bool GetDismountDef(uint8_t Def) { return (void)Def, true; }
 };
 
 // Sound manager.

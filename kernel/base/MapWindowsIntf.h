@@ -42,5 +42,8 @@ public:
     // scale bar, drawing report, selection and the running mode's drawing)
     // without drawing its map layers again.
     virtual void RedrawModes() = 0;
+    // Shows cursor number Cursor over every open window; Immediately: at
+    // once, else at the next pointer move.
+    virtual void SetCursor(int16_t Cursor, bool Immediately) { (void)Cursor, (void)Immediately; }
 };
 using IMapWindowsPtr = std::shared_ptr<IMapWindows>;

@@ -492,35 +492,57 @@ void TMapCanvasGdi::DrawString(const TMapCoordF& Pos, float Rotation, float Prop
 void TMapCanvasGdi::DrawStringLine(const TMapCoordF& P, const QString& Text, float Rotation, float Proportion,
                                    float Skew)
 {
+    PaintStringLine(FGraphics, P, Text, Rotation, Proportion, Skew, nullptr);
+}
+
+void TMapCanvasGdi::PaintStringLine(QPainter* Painter, const TMapCoordF& P, const QString& Text, float Rotation,
+                                    float Proportion, float Skew, const QColor* Override)
+{
     const IMapProjection& pr = *Projection();
     const double h = pr.PixelSize(Font()->Height());
     PrepareFont();
-    FGraphics->save();
-    FGraphics->resetTransform();
-    FGraphics->translate(ToPixel(P));
-    FGraphics->rotate((pr.Rotation() + Rotation) * 180.0 / std::numbers::pi);
-    FGraphics->setTransform(QTransform(Proportion, 0, -Skew, 1, 0, 0), true);
+    QFont gpFont = FGpFont;
+    if (Override)
+        gpFont.setStyleStrategy(QFont::NoAntialias);
+    Painter->save();
+    Painter->resetTransform();
+    Painter->translate(ToPixel(P));
+    Painter->rotate((pr.Rotation() + Rotation) * 180.0 / std::numbers::pi);
+    Painter->setTransform(QTransform(Proportion, 0, -Skew, 1, 0, 0), true);
     const TMCFontData& d = FFontData;
     if (h < MinTextPixels) {
         uint32_t color = d.OutlineWidth.Size != 0 ? d.OutlineColor : d.HatchColor;
         color = (color & 0x00FFFFFF) | (uint32_t(TinyTextAlpha) << 24);
-        QPen pen(Argb(color), h, Qt::SolidLine, Qt::FlatCap);
-        FGraphics->setPen(pen);
-        FGraphics->drawLine(QPointF(0, 0), QPointF(StringWidth(Text), 0));
+        QPen pen(Override ? *Override : Argb(color), h, Qt::SolidLine, Qt::FlatCap);
+        Painter->setPen(pen);
+        Painter->drawLine(QPointF(0, 0), QPointF(StringWidth(Text), 0));
     } else if (d.OutlineWidth.Size > 0) {
-        QFont font = FGpFont;
-        font.setPointSizeF(h * 72.0 / std::max(1, FGraphics->device()->logicalDpiY()));
+        QFont font = gpFont;
+        font.setPointSizeF(h * 72.0 / std::max(1, Painter->device()->logicalDpiY()));
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        path.addText(QPointF(0, QFontMetricsF(font, FGraphics->device()).ascent()), font, Text);
-        FGraphics->fillPath(path, FontFillColor());
-        FGraphics->strokePath(path, FGpFontPen);
+        path.addText(QPointF(0, QFontMetricsF(font, Painter->device()).ascent()), font, Text);
+        QPen glyphPen = FGpFontPen;
+        if (Override)
+            glyphPen.setColor(*Override);
+        Painter->fillPath(path, Override ? *Override : FontFillColor());
+        Painter->strokePath(path, glyphPen);
     } else {
-        FGraphics->setFont(FGpFont);
-        FGraphics->setPen(FontFillColor());
-        FGraphics->drawText(QPointF(0, QFontMetricsF(FGpFont, FGraphics->device()).ascent()), Text);
+        Painter->setFont(gpFont);
+        Painter->setPen(Override ? *Override : FontFillColor());
+        Painter->drawText(QPointF(0, QFontMetricsF(gpFont, Painter->device()).ascent()), Text);
     }
-    FGraphics->restore();
+    Painter->restore();
+}
+
+void TMapCanvasGdi::DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line)
+{
+    QPainter* own = SwapGraphics(Painter);
+    const QColor color = FGPPen.color();
+    FGPPen.setColor(Color);
+    DrawCaps(Line);
+    FGPPen.setColor(color);
+    SwapGraphics(own);
 }
 
 float TMapCanvasGdi::StringWidth(const QString& Text)

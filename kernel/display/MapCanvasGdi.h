@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <utility>
 
 class QPaintDevice;
 class QPainter;
@@ -105,6 +106,24 @@ protected:
     void DrawCaps(const TDynCoordFArray& Line);
     QPainterPath AreaPath(const TLines& Rings);
 
+    // For a canvas that paints a second picture beside its own (the window
+    // canvas's identification picture).
+    // The painter that the drawing goes through; returns the one before.
+    QPainter* SwapGraphics(QPainter* Painter) { return std::exchange(FGraphics, Painter); }
+    void SetAssocBmp(QImage* Bitmap) { FAssocBmp = Bitmap; }
+    // The Qt pen of the last stroke and the pixels of the last polyline.
+    const QPen& PreparedPen() const { return FGPPen; }
+    const QList<QPoint>& LastPixels() const { return FLC; }
+    // The line caps of Line drawn with Painter in Color.
+    void DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line);
+    // Fills the rings joined into one outline, alternately, with Color.
+    void FillJoined(const TLines& Rings, uint32_t Color);
+    // One line of text as DrawStringLine paints it, with Painter; with
+    // Override every part of it is that colour and its glyphs are not
+    // smoothed, so that every pixel keeps that colour exactly.
+    void PaintStringLine(QPainter* Painter, const TMapCoordF& P, const QString& Text, float Rotation, float Proportion,
+                         float Skew, const QColor* Override);
+
 private:
     struct TClipEntry
     {
@@ -125,7 +144,6 @@ private:
     void StrokeCap(const QPointF& End, const QPointF& Outward, TMCLineCapStyle Style, const TMCLineCapZoom& Zoom,
                    TMcLineCapShift Shift);
     void FillTriangleCap(const QPointF& End, const QPointF& Outward);
-    void FillJoined(const TLines& Rings, uint32_t Color);
 
     QPen FGPPen;
     TMCPenData FPenData;

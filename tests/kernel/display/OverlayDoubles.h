@@ -150,9 +150,17 @@ public:
         return w;
     }
 
+    void SetCursor(int16_t Cursor, bool Immediately) override
+    {
+        Cursors.append(Cursor);
+        CursorsImmediately.append(Immediately);
+    }
+
     std::array<std::shared_ptr<TMapWindowDouble>, 4> Windows;
     IMapWindowPtr Active;
     int ModeRedraws = 0;
+    QList<int16_t> Cursors;
+    QList<bool> CursorsImmediately;
 };
 
 class TGuiDouble : public IMapGUI
@@ -160,7 +168,11 @@ class TGuiDouble : public IMapGUI
 public:
     void RefreshCfg() override {}
     std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
+    int GUIKind() const override { return Kind; }
+    void RefreshControls() override { ++ControlRefreshes; }
     std::shared_ptr<TMapWindowsDouble> Windows = std::make_shared<TMapWindowsDouble>();
+    int Kind = 0;
+    int ControlRefreshes = 0;
 };
 
 // The thread's registry with a GUI of map-window doubles for the life of the
