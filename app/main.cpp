@@ -1,6 +1,7 @@
 // The karbolinex executable: links every library with the pieces it gives
 // the start-up, and runs the program's entry.
 #include "DaradSplashForm.h"
+#include "kernel/app/DisplayPieces.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         return AppServerSetup(Error);
     };
     RegisterKernelStartupPieces();
+    RegisterDisplayStartupPieces();
     RegisterGrfObjectClasses();
     RegisterDefinitionClasses();
     InstallCfgDialog();

@@ -1,0 +1,30 @@
+#include "kernel/app/DisplayPieces.h"
+
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/app/MapInit.h"
+#include "kernel/display/PaintMgr.h"
+#include "kernel/display/ProcessControl.h"
+#include "kernel/display/TwProcessControl.h"
+#include "kernel/display/ViewControlMgr.h"
+#include "kernel/display/ident/IdentMgr.h"
+
+void RegisterDisplayStartupPieces()
+{
+    RegisterServiceCreator(QStringLiteral("TIdentMgr"),
+                           [](IMapInterface& Registry) { Registry.SetIdent(std::make_shared<TIdentMgr>()); });
+    // No position sensor is asked for: where no location service runs, the
+    // platform's default source can block the start-up.
+    RegisterServiceCreator(QStringLiteral("TPaintMgr"),
+                           [](IMapInterface& Registry) { Registry.SetPaint(TPaintMgr::Create(nullptr)); });
+    RegisterServiceCreator(QStringLiteral("TProcessControlMgr"), [](IMapInterface& Registry) {
+        Registry.SetProcessControl(std::make_shared<TProcessControlMgr>());
+    });
+    RegisterServiceCreator(QStringLiteral("TViewControlMgr"),
+                           [](IMapInterface& Registry) { Registry.SetViewControl(std::make_shared<TViewControlMgr>()); });
+    RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
+        if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
+            gui->RegisterToolWindow<TTwProcessControl>();
+    });
+}

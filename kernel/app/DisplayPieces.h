@@ -1,0 +1,6 @@
+#pragma once
+// The services of the map display that the start-up creates by name (the
+// paint manager, the identification manager, the process control and the
+// view control) and the progress tool window that the login puts into the
+// GUI registry.
+void RegisterDisplayStartupPieces();

@@ -1,0 +1,95 @@
+// The map display's services and progress window as the start-up and the
+// login find them by name.
+#include "kernel/app/DisplayPieces.h"
+
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapInit.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/display/PaintMgr.h"
+#include "kernel/display/ProcessControl.h"
+#include "kernel/display/TwProcessControl.h"
+#include "kernel/display/ViewControlMgr.h"
+#include "kernel/display/ident/IdentMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr"};
+
+class DisplayPieces : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FSaved = Map;
+        Map = TMapInterface::Create();
+        RegisterDisplayStartupPieces();
+    }
+    void TearDown() override
+    {
+        // Nothing registered here stays for the next test of this program.
+        for (const char* name : Services)
+            RegisterServiceCreator(QLatin1String(name), {});
+        RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), {});
+        Map = FSaved;
+    }
+
+private:
+    IMapInterfacePtr FSaved;
+};
+
+TEST_F(DisplayPieces, TheStartUpCreatesTheFourServicesByName)
+{
+    for (const char* name : Services) {
+        const TServiceCreator create = FindServiceCreator(QLatin1String(name));
+        ASSERT_TRUE(bool(create)) << name;
+        // Every name is one the start-up asks for.
+        EXPECT_NE(std::find_if(std::begin(StartupServices), std::end(StartupServices),
+                               [name](const char* s) { return QLatin1String(s) == QLatin1String(name); }),
+                  std::end(StartupServices))
+            << name;
+        create(*Map);
+    }
+    EXPECT_NE(std::dynamic_pointer_cast<TIdentMgr>(Map->GetIdent()), nullptr);
+    const auto paint = std::dynamic_pointer_cast<TPaintMgr>(Map->GetPaint());
+    ASSERT_NE(paint, nullptr);
+    // The paint manager owns its overlays from the start.
+    EXPECT_NE(paint->GetGrid(), nullptr);
+    EXPECT_NE(paint->GetDrawingReport(), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<TProcessControlMgr>(Map->GetProcessControl()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<TViewControlMgr>(Map->GetViewControl()), nullptr);
+}
+
+TEST_F(DisplayPieces, TheLoginPutsTheProgressWindowIntoTheGuiRegistry)
+{
+    FindServiceCreator(QStringLiteral("TProcessControlMgr"))(*Map);
+    const auto process = std::dynamic_pointer_cast<TProcessControlMgr>(Map->GetProcessControl());
+    auto main = std::make_unique<TMapMainForm>();
+    auto gui = std::make_shared<TMapGUI>(main.get());
+    Map->SetGUI(gui);
+    const TLoginGuiRegistrar registrar = FindLoginGuiPiece(QStringLiteral("TTwProcessControl"));
+    ASSERT_TRUE(bool(registrar));
+    registrar();
+    auto* window = qobject_cast<TTwProcessControl*>(gui->FindToolWindow(TTwProcessControl::staticMetaObject));
+    ASSERT_NE(window, nullptr);
+    // The window's actions are the program's, and the process control
+    // brings the window up to date.
+    EXPECT_EQ(gui->GetActions()->Find(QStringLiteral("A_ProcessAbort")), window->A_ProcessAbort);
+    ASSERT_TRUE(bool(process->OnRefreshWindow));
+    process->Start(QStringLiteral("Kreslení"));
+    process->StartLayer(QStringLiteral("Ulice"));
+    EXPECT_TRUE(window->A_ProcessAbort->isEnabled());
+    process->Stop();
+    EXPECT_FALSE(window->A_ProcessAbort->isEnabled());
+    Map->SetGUI(nullptr);
+    gui.reset();
+    main.reset();
+    // The window went with the registry and let the process control go.
+    EXPECT_FALSE(bool(process->OnRefreshWindow));
+}
+
+} // namespace
