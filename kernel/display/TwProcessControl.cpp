@@ -85,7 +85,11 @@ void TTwProcessControl::SetProperties()
     FDockRow = 0;
     FDockPos = 3;
     FLastDock = 3;
+    // Docking must not show it: the window is hidden until the user or the
+    // stored desktop shows it.
+    const bool visible = ToolVisible();
     SetCurrentDock(3);
+    SetToolVisible(visible);
     DefaultVisible = false;
     if (ToolWin())
         ToolWin()->Resizeable = true;

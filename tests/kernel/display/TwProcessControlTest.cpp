@@ -76,6 +76,7 @@ TEST_F(TwProcessControl, ItsCaptionCommandsAndPlace)
     EXPECT_EQ(Window->DockPlaces(), int(Qt::AllDockWidgetAreas));
     EXPECT_EQ(Window->CurrentDock(), 3);
     EXPECT_FALSE(Window->DefaultVisible);
+    EXPECT_FALSE(Window->ToolVisible());
     EXPECT_TRUE(Window->ToolWin()->Resizeable);
 }
 
