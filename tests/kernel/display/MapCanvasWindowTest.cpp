@@ -391,3 +391,42 @@ TEST(WindowCanvas, VerticesAreMarkedOnEveryRingAndNotForAOnePointLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowCanvas, LineCapsAreIdentifiedLikeTheLine)
+{
+    TWindowFixture f;
+    f.Canvas->Pen()->Assign(dsSolid, {3, muPixel}, Red, lcNone, lcwStandard, lchStandard, lcsCenter, lcBar,
+                            lcwStandard, lchStandard, lcsCenter, dcFlat);
+    f.Canvas->ObjectBegin(ltGrf, QStringLiteral("ULICE"), Idt(5), f.At(40, 50));
+    f.Canvas->DrawLine(f.At(20, 50), f.At(60, 50));
+    f.Canvas->ObjectEnd();
+    f.Finish();
+    // Beyond the line's end only the cap is drawn.
+    int cap = 0;
+    for (int v = 0; v < 100; ++v)
+        for (int u = 62; u < 100; ++u)
+            if (f.Shown(u, v) == Red) {
+                ++cap;
+                EXPECT_EQ(f.Id(u, v), 0xFF000001u) << u << "," << v;
+            }
+    EXPECT_GT(cap, 0);
+}
+
+TEST(WindowCanvas, WithoutASnapManagerObjectsAreStillIdentified)
+{
+    TWindowFixture f;
+    Map->SetSnap(nullptr);
+    f.Canvas->ObjectBegin(ltGrf, QStringLiteral("ULICE"), Idt(5), f.At(30, 30));
+    f.FillSquare(20, 20, 40, 40);
+    f.Canvas->SnapPoint(TMapCoordI(1, 2));
+    f.Canvas->ObjectEnd();
+    f.Canvas->ObjectErase(ltGrf, QStringLiteral("ULICE"), Idt(5));
+    f.Canvas->ObjectEnd();
+    f.Finish();
+    EXPECT_EQ(f.Id(30, 30), 0xFF000001u);
+    EXPECT_TRUE(f.Snap->Outlines.empty());
+}
+
+} // namespace
