@@ -2,6 +2,7 @@
 
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/definitions/ObjStyles.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/objects/ObjectFactory.h"
 
@@ -9,6 +10,7 @@ void RegisterDefinitionClasses()
 {
     RegisterMapObjectClass<TObjLevels>(TObjLevels::Kind);
     RegisterMapObjectClass<TObjPalette>(TObjPalette::Kind);
+    RegisterMapObjectClass<TObjStyles>(TObjStyles::Kind);
     RegisterMapObjectClass<TObjStyleThemes>(TObjStyleThemes::Kind);
     RegisterMapObjectClass<TObjLabelThemes>(TObjLabelThemes::Kind);
 }

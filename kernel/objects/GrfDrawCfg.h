@@ -45,18 +45,51 @@ private:
     const std::type_info* FType = nullptr;
 };
 
+// One style of a styles table: its name, a free description and the style
+// object whose display, label display and cross-out are the style.
+struct TStyleRec
+{
+    QString Name;
+    QString Description;
+    IMapObjectPtr StyleObj;
+};
+
 // A table of named styles per object kind. Each operation answers False when
 // it did not apply the style (no style of that name), so that the caller can
-// try the default styles.
+// try the default styles. The table itself (kernel/definitions) answers every
+// operation; the bodies here serve test doubles of the objects' drawing,
+// which ask only for the styles applied.
 class IObjStyles : public virtual INVObject
 {
 public:
+    // The style theme the table belongs to.
+    virtual int32_t GetTheme() const { return 0; }
+    virtual void SetTheme(int32_t Value) { (void)Value; }
+    // Index in 0 .. GetStyleCount() - 1; the empty record otherwise.
+    virtual TStyleRec GetStyleRec(int Index) const { return (void)Index, TStyleRec(); }
+    virtual int GetStyleCount() const { return 0; }
     // The style applied to the whole object.
     virtual bool StyleApply(const QString& StyleName, IMapObject& Obj) = 0;
     // The style applied to the display record of an object of Kind.
     virtual bool StyleApplyDisp(const QString& StyleName, uint8_t Kind, TObjDisplayRef Disp) = 0;
     virtual bool StyleApplyCrossOut(const QString& StyleName, uint8_t Kind, TCrossOut& CrossOut) = 0;
     virtual bool StyleApplyLabelDisp(const QString& StyleName, uint8_t Kind, TTextCfg& LabelDisp) = 0;
+    // The style of that name and kind; the empty record when there is none.
+    virtual TStyleRec StyleFind(const QString& StyleName, uint8_t Kind) const
+    {
+        return (void)StyleName, (void)Kind, TStyleRec();
+    }
+    virtual bool StyleExists(const QString& StyleName, uint8_t Kind) const
+    {
+        return (void)StyleName, (void)Kind, false;
+    }
+    // Adds the style, or replaces the description and object of the style of
+    // that name and Obj's kind; Obj becomes the style object.
+    virtual void StyleWrite(const QString& StyleName, const QString& Description, const IMapObjectPtr& Obj)
+    {
+        (void)StyleName, (void)Description, (void)Obj;
+    }
+    virtual void StyleDelete(const QString& StyleName, uint8_t Kind) { (void)StyleName, (void)Kind; }
 };
 using IObjStylesPtr = std::shared_ptr<IObjStyles>;
 
