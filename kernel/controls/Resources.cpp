@@ -83,12 +83,21 @@ TMapCursors& mapCursors()
 }
 
 // Applies a colour matrix of the form out = m * in + t to every pixel.
+// Pixels without any cover keep no colour in the premultiplied result, so
+// they are left as they are, and the identity changes nothing at all.
 QImage applyMatrix(const QImage& src, const double m[3][3], const double t[3])
 {
+    const bool identity = m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 &&
+                          m[1][0] == 0 && m[1][2] == 0 && m[2][0] == 0 && m[2][1] == 0 && t[0] == 0 && t[1] == 0 &&
+                          t[2] == 0;
+    if (identity)
+        return src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage img = src.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
             const double in[3] = {qRed(line[x]) / 255.0, qGreen(line[x]) / 255.0, qBlue(line[x]) / 255.0};
             int out[3];
             for (int c = 0; c < 3; ++c) {
@@ -281,6 +290,22 @@ void TBtnImageList::SetDllName(const QString& Value)
     LoadImages();
 }
 
+void TBtnImageList::Assign(const TBtnImageList& Source)
+{
+    if (&Source == this)
+        return;
+    FDllName = Source.FDllName;
+    FId = Source.FId;
+    FWidth = Source.FWidth;
+    FHeight = Source.FHeight;
+    FCount = Source.FCount;
+    FNormal = Source.FNormal;
+    FDisabled = Source.FDisabled;
+    FHot = Source.FHot;
+    if (OnChange)
+        OnChange();
+}
+
 void TBtnImageList::SetId(const QString& Value)
 {
     if (Value == FId)
@@ -403,29 +428,10 @@ std::function<int(QDialog&)> TAplikRes::ExecDialog = [](QDialog& d) { return d.e
 
 TAplikRes::TAplikRes(QObject* Owner) : QObject(Owner)
 {
-    FontDialog = std::make_unique<QFontDialog>();
-    QFont font(InstalledFontFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSize(8);
-    FontDialog->setCurrentFont(font);
-    ColorDialog = std::make_unique<QColorDialog>();
-    OpenDialog = std::make_unique<TFileDialog>(QFileDialog::AcceptOpen);
-    SaveDialog = std::make_unique<TFileDialog>(QFileDialog::AcceptSave);
-
-    for (TBtnImageList* list : {&Images, &ImagesGUI}) {
-        list->SetDllName(QStringLiteral("XarnComm3.dll"));
-        list->SetId(QStringLiteral("BMPIMGLIST"));
-    }
-
-    OpenPictureDialog = std::make_unique<TFileDialog>(
-        QFileDialog::AcceptOpen, TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofFileMustExist, ofNoReadOnlyReturn});
-    OpenPictureDialog->SetDefaultExt(QStringLiteral(".bmp"));
-    OpenPictureDialog->SetFilter(
-        GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true));
-    SavePictureDialog = std::make_unique<TFileDialog>(
-        QFileDialog::AcceptSave, TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofNoReadOnlyReturn});
-    SavePictureDialog->SetDefaultExt(QStringLiteral(".bmp"));
-    SavePictureDialog->SetFileName(QStringLiteral("Picture"));
-    SavePictureDialog->SetFilter(GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false));
+    Images.SetDllName(QStringLiteral("XarnComm3.dll"));
+    Images.SetId(QStringLiteral("BMPIMGLIST"));
+    // The same strip at the same size: decoded and tinted once.
+    ImagesGUI.Assign(Images);
 
     if (!aplikResInstance())
         aplikResInstance() = this;
@@ -449,6 +455,46 @@ T* madeOnFirstUse(std::unique_ptr<T>& Object, Args&&... Arguments)
 
 } // namespace
 
+QFontDialog* TAplikRes::FontDialog()
+{
+    if (!FFontDialog) {
+        FFontDialog = std::make_unique<QFontDialog>();
+        QFont font(InstalledFontFamily(QStringLiteral("MS Sans Serif")));
+        font.setPointSize(8);
+        FFontDialog->setCurrentFont(font);
+    }
+    return FFontDialog.get();
+}
+
+QColorDialog* TAplikRes::ColorDialog() { return madeOnFirstUse(FColorDialog); }
+TFileDialog* TAplikRes::OpenDialog() { return madeOnFirstUse(FOpenDialog, QFileDialog::AcceptOpen); }
+TFileDialog* TAplikRes::SaveDialog() { return madeOnFirstUse(FSaveDialog, QFileDialog::AcceptSave); }
+
+TFileDialog* TAplikRes::OpenPictureDialog()
+{
+    if (!FOpenPictureDialog) {
+        FOpenPictureDialog = std::make_unique<TFileDialog>(
+            QFileDialog::AcceptOpen,
+            TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofFileMustExist, ofNoReadOnlyReturn});
+        FOpenPictureDialog->SetDefaultExt(QStringLiteral(".bmp"));
+        FOpenPictureDialog->SetFilter(
+            GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true));
+    }
+    return FOpenPictureDialog.get();
+}
+
+TFileDialog* TAplikRes::SavePictureDialog()
+{
+    if (!FSavePictureDialog) {
+        FSavePictureDialog = std::make_unique<TFileDialog>(
+            QFileDialog::AcceptSave, TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofNoReadOnlyReturn});
+        FSavePictureDialog->SetDefaultExt(QStringLiteral(".bmp"));
+        FSavePictureDialog->SetFileName(QStringLiteral("Picture"));
+        FSavePictureDialog->SetFilter(GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false));
+    }
+    return FSavePictureDialog.get();
+}
+
 QPrinter* TAplikRes::Printer() { return madeOnFirstUse(FPrinter); }
 QPageSetupDialog* TAplikRes::PrinterSetupDialog() { return madeOnFirstUse(FPrinterSetupDialog, Printer()); }
 QPrintDialog* TAplikRes::PrintDialog() { return madeOnFirstUse(FPrintDialog, Printer()); }
@@ -465,10 +511,11 @@ bool TAplikRes::SelectColor(QColor& aColor, bool OnlyStandard)
             return false;
         chosen = dialog.CurrentColor();
     } else {
-        ColorDialog->setCurrentColor(aColor);
-        if (ExecDialog(*ColorDialog) != QDialog::Accepted)
+        QColorDialog* dialog = ColorDialog();
+        dialog->setCurrentColor(aColor);
+        if (ExecDialog(*dialog) != QDialog::Accepted)
             return false;
-        chosen = ColorDialog->currentColor();
+        chosen = dialog->currentColor();
     }
     aColor = chosen;
     return true;

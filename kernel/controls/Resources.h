@@ -86,6 +86,10 @@ public:
     void Resize(int Value);
     // Rebuilds the three strips from the resource.
     void LoadImages();
+    // Takes the module, strip, size and pictures of Source without loading
+    // them again (the pictures are shared until either list changes); then
+    // tells OnChange, which is not copied.
+    void Assign(const TBtnImageList& Source);
     bool Loaded() const { return !FNormal.isNull(); }
 
     // Draws image Index at (X, Y): highlighted when Hot and Enabled, greyed
@@ -122,19 +126,23 @@ public:
     explicit TAplikRes(QObject* Owner = nullptr);
     ~TAplikRes() override;
 
-    std::unique_ptr<QFontDialog> FontDialog;
-    std::unique_ptr<QColorDialog> ColorDialog;
+    // The shared dialogs, each made on first use: a file dialog asks the
+    // style for its icons and the file system for its model, which together
+    // cost more than the rest of the start-up's resources.
+    QFontDialog* FontDialog();
+    QColorDialog* ColorDialog();
     // The printer that the two print dialogs set up. All three are made on
     // first use: making them asks the print system for its printers, which
     // can take long on a network, and the start-up should not wait for that.
     QPrinter* Printer();
     QPageSetupDialog* PrinterSetupDialog();
     QPrintDialog* PrintDialog();
-    std::unique_ptr<TFileDialog> OpenDialog;
-    std::unique_ptr<TFileDialog> SaveDialog;
+    TFileDialog* OpenDialog();
+    TFileDialog* SaveDialog();
     TBtnImageList Images;
-    std::unique_ptr<TFileDialog> OpenPictureDialog;
-    std::unique_ptr<TFileDialog> SavePictureDialog;
+    // Pictures: the image formats the program reads, and those it writes.
+    TFileDialog* OpenPictureDialog();
+    TFileDialog* SavePictureDialog();
     TBtnImageList ImagesGUI;
 
     // Shows a colour dialog preset with aColor; with OnlyStandard it offers
@@ -145,6 +153,12 @@ public:
     static std::function<int(QDialog&)> ExecDialog;
 
 private:
+    std::unique_ptr<QFontDialog> FFontDialog;
+    std::unique_ptr<QColorDialog> FColorDialog;
+    std::unique_ptr<TFileDialog> FOpenDialog;
+    std::unique_ptr<TFileDialog> FSaveDialog;
+    std::unique_ptr<TFileDialog> FOpenPictureDialog;
+    std::unique_ptr<TFileDialog> FSavePictureDialog;
     // The printer comes first, so that it outlives its dialogs.
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<QPageSetupDialog> FPrinterSetupDialog;

@@ -6,6 +6,7 @@
 #include "kernel/controls/CommonDialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QPageSetupDialog>
@@ -129,6 +130,29 @@ TEST_F(BtnImageListTest, LoadsTheSharedStripInBothSizes)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(BtnImageListTest, AnAssignedListDrawsTheSameAndChangesAlone)
+{
+    list.SetDllName(u("TestComm.dll"));
+    list.SetId(u("STRIP20"));
+    TBtnImageList copy;
+    int copyChanges = 0;
+    copy.OnChange = [&] { ++copyChanges; };
+    const int sourceLoads = loads;
+    copy.Assign(list);
+    EXPECT_EQ(copyChanges, 1);
+    EXPECT_EQ(loads, sourceLoads);
+    EXPECT_EQ(copy.DllName(), list.DllName());
+    EXPECT_EQ(copy.Id(), list.Id());
+    EXPECT_EQ(copy.ImageCount(), 20);
+    for (const bool enabled : {true, false})
+        for (const bool hot : {true, false})
+            EXPECT_EQ(copy.GetPicture(3, enabled, hot), list.GetPicture(3, enabled, hot));
+    copy.Resize(32);
+    EXPECT_EQ(copy.GetBitmap(3).size(), QSize(32, 32));
+    EXPECT_EQ(list.GetBitmap(3).size(), QSize(16, 16));
+    EXPECT_EQ(loads, sourceLoads);
+}
+
 TEST_F(BtnImageListTest, CountsSquareFramesAndDerivesGreyAndHot)
 {
     list.SetDllName(u("TestComm.dll"));
@@ -177,6 +201,24 @@ TEST_F(BtnImageListTest, MissingLibraryOrStripIsReportedAndLeavesTheListEmpty)
                                      u("Chyba: id \"NOSTRIP\" nelze nalézt v dll !")}));
 }
 
+TEST(AplikRes, MakesEachDialogOnFirstUse)
+{
+    const auto fileDialogs = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QFileDialog*>(w) != nullptr;
+        return n;
+    };
+    const int before = fileDialogs();
+    TAplikRes res;
+    EXPECT_EQ(fileDialogs(), before);
+    TFileDialog* open = res.OpenDialog();
+    EXPECT_EQ(res.OpenDialog(), open);
+    EXPECT_EQ(fileDialogs(), before + 1);
+    EXPECT_NE(res.SaveDialog(), open);
+    EXPECT_EQ(fileDialogs(), before + 2);
+}
+
 TEST(AplikRes, SharedListsAndDialogs)
 {
     EXPECT_EQ(AplikRes(), nullptr);
@@ -188,13 +230,13 @@ TEST(AplikRes, SharedListsAndDialogs)
         EXPECT_EQ(res.Images.ImageCount(), 640);
         EXPECT_EQ(res.ImagesGUI.ImageCount(), 640);
 
-        EXPECT_EQ(res.FontDialog->currentFont().family(), InstalledFontFamily(u("MS Sans Serif")));
-        EXPECT_EQ(res.FontDialog->currentFont().pointSize(), 8);
+        EXPECT_EQ(res.FontDialog()->currentFont().family(), InstalledFontFamily(u("MS Sans Serif")));
+        EXPECT_EQ(res.FontDialog()->currentFont().pointSize(), 8);
 
-        EXPECT_EQ(res.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(res.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(res.OpenDialog()->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(res.SaveDialog()->acceptMode(), QFileDialog::AcceptSave);
 
-        const TFileDialog& open = *res.OpenPictureDialog;
+        const TFileDialog& open = *res.OpenPictureDialog();
         EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(open.Filter(),
                   GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff, itWmf, itEmf, itIcon}, true, true));
@@ -204,7 +246,7 @@ TEST(AplikRes, SharedListsAndDialogs)
         EXPECT_TRUE(open.Options() == (TOpenOptions{ofOverwritePrompt, ofPathMustExist, ofFileMustExist,
                                                     ofNoReadOnlyReturn}));
 
-        const TFileDialog& save = *res.SavePictureDialog;
+        const TFileDialog& save = *res.SavePictureDialog();
         EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(save.Filter(), GetImagePictureFilter({itBmp, itPng, itGif, itJpeg, itTiff}, false, false));
         EXPECT_EQ(save.nameFilters().size(), 5);
