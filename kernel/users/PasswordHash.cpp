@@ -37,13 +37,33 @@ bool ConstantTimeEqual(const QByteArray& A, const QByteArray& B)
 
 } // namespace
 
+namespace {
+
+QByteArray RandomBytes(int Size)
+{
+    QByteArray bytes(Size, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), Size / 4);
+    return bytes;
+}
+
+QString StoredForm(const QByteArray& Salt, const QByteArray& Hash)
+{
+    return cTag + QLatin1Char('$') + QString::number(PasswordHashIterations) + QLatin1Char('$')
+           + QString::fromLatin1(Salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(Hash.toBase64());
+}
+
+} // namespace
+
 QString PasswordHashMake(const QString& Password)
 {
-    QByteArray salt(PasswordSaltSize, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), PasswordSaltSize / 4);
-    const QByteArray hash = Derive(Password, salt, PasswordHashIterations);
-    return cTag + QLatin1Char('$') + QString::number(PasswordHashIterations) + QLatin1Char('$')
-           + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
+    const QByteArray salt = RandomBytes(PasswordSaltSize);
+    return StoredForm(salt, Derive(Password, salt, PasswordHashIterations));
+}
+
+QString PasswordHashDummy()
+{
+    static_assert(cHashSize % 4 == 0 && PasswordSaltSize % 4 == 0);
+    return StoredForm(RandomBytes(PasswordSaltSize), RandomBytes(cHashSize));
 }
 
 bool PasswordHashCheck(const QString& Password, const QString& Stored)

@@ -13,6 +13,11 @@ inline constexpr int PasswordHashMaxLength = 128;
 
 // A new stored form of Password, with a fresh salt.
 QString PasswordHashMake(const QString& Password);
+// A stored form of the current cost that no password matches (its hash is
+// drawn at random, not derived): checking against it costs what a real check
+// costs, so a refusal of an unknown name takes as long as a wrong password.
+// Made without the derivation.
+QString PasswordHashDummy();
 // True when Password matches the stored form; the hashes are compared in
 // constant time. A form that is not ours (or damaged) matches nothing.
 bool PasswordHashCheck(const QString& Password, const QString& Stored);

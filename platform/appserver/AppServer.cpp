@@ -289,7 +289,7 @@ QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
         // An unknown name costs the same time as a wrong password, so that
         // the answer's delay does not tell which names exist. An empty
         // password is no try and is not counted.
-        static const QString dummy = PasswordHashMake(QStringLiteral("-"));
+        static const QString dummy = PasswordHashDummy();
         if (!found && !password.isEmpty())
             PasswordHashCheck(password, dummy);
         return refuse();

@@ -25,6 +25,27 @@ TEST(PasswordHash, NonAsciiPasswordsAreHashedAsUtf8)
     EXPECT_FALSE(PasswordHashCheck(QStringLiteral("Zlutoucky kun"), s));
 }
 
+TEST(PasswordHash, TheDummyFormHasTheShapeAndCostOfARealOneAndMatchesNothing)
+{
+    // Same tag, cost, salt and hash sizes as a real form: a check against it
+    // passes every test of the form and runs the whole derivation.
+    const QStringList real = PasswordHashMake(QStringLiteral("-")).split(QLatin1Char('$'));
+    const QString dummy = PasswordHashDummy();
+    const QStringList parts = dummy.split(QLatin1Char('$'));
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0], real[0]);
+    EXPECT_EQ(parts[1], real[1]);
+    const auto size = [](const QString& Base64) {
+        const auto decoded = QByteArray::fromBase64Encoding(Base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        return decoded ? decoded.decoded.size() : -1;
+    };
+    EXPECT_EQ(size(parts[2]), size(real[2]));
+    EXPECT_EQ(size(parts[3]), size(real[3]));
+    EXPECT_NE(PasswordHashDummy(), dummy);
+    for (const QString& password : {QString(), QStringLiteral("-"), QStringLiteral("Heslo-1")})
+        EXPECT_FALSE(PasswordHashCheck(password, dummy));
+}
+
 struct DamagedCase
 {
     const char* name;
