@@ -92,7 +92,7 @@ public:
     void Segment(const TMapCoordF& A, const TMapCoordF& B, double T, TMapCoordF P, TMapCoordF N, bool First)
     {
         const double Len = CoordDistance(A, B);
-        if (Len < ShortSegment)
+        if (Len < ShortSegment || (FVisible && !Reaches(A, B)))
             return;
         if (!IsJoin(P, A, B))
             P = A;
@@ -178,7 +178,7 @@ private:
             return;
         // Local origin to the section's place, the definition's length along
         // Y to the zoomed length, the width across to the zoomed width.
-        const double Along = DefLength > 0 ? ZoomedLength / DefLength : 0;
+        const double Along = AlongScale(ZoomedLength, DefLength);
         const TMapCoordF O = CoordFromAbscissa(FA, FB, Position - FT, 0);
         TTransformation Tr;
         Tr.K[0][0] = FAcross.X * ZoomWidth;
@@ -238,6 +238,28 @@ private:
             Parts = Clip(Parts, FRegularCutLine.first, FRegularCutLine.second);
         return Parts;
     }
+
+    // Whether anything placed from the segment can touch the view: its
+    // sections reach past its ends by the joins (at most 8 widths for the
+    // sharpest join taken) and a section's length, its objects stand off
+    // their section's origin by their extent.
+    bool Reaches(const TMapCoordF& A, const TMapCoordF& B) const
+    {
+        double Radius = 0, Section = std::max({S, L, E, 0.0});
+        const double Scale = std::max({ZoomWidth, AlongScale(S, FDef.GetStartLength()),
+                                       AlongScale(L, FDef.GetLength()), AlongScale(E, FDef.GetEndLength())});
+        for (const TExtent& Ext : FExtents)
+            if (!Ext.Empty)
+                Radius = std::max({Radius, std::fabs(Ext.MinY - DefFrameOrigin), std::fabs(Ext.MaxY - DefFrameOrigin),
+                                   std::fabs(Ext.MinX - DefFrameOrigin), std::fabs(Ext.MaxX - DefFrameOrigin)});
+        const double Reach = 8 * std::fabs(W) + Section + Radius * Scale;
+        const TMapRectF& V = *FVisible;
+        return std::max(A.Y, B.Y) + Reach >= std::min(V.P1.Y, V.P2.Y) &&
+               std::min(A.Y, B.Y) - Reach <= std::max(V.P1.Y, V.P2.Y) &&
+               std::max(A.X, B.X) + Reach >= std::min(V.P1.X, V.P2.X) &&
+               std::min(A.X, B.X) - Reach <= std::max(V.P1.X, V.P2.X);
+    }
+    static double AlongScale(double Zoomed, double DefLength) { return DefLength > 0 ? Zoomed / DefLength : 0; }
 
     bool Touches(const TExtent& Ext, const TTransformation& Tr) const
     {
