@@ -17,6 +17,7 @@
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
+#include "tests/kernel/objects/PatternFakes.h"
 #include "tests/support/StandInGrfCache.h"
 
 #include <QCoreApplication>
@@ -30,54 +31,7 @@ namespace {
 constexpr int Rounds = 3;
 constexpr int LineDraws = 50;
 constexpr int HatchDraws = 5;
-constexpr double O = DefFrameOrigin;
 const TMapCoordF Centre(50000, 50000);
-
-// The stored forms of the definitions are not used here.
-class TBenchDefBase : public TMapObject, public virtual INVObject
-{
-public:
-    void LoadFromDataDyn(IStream&) override {}
-    void SaveToDataDyn(IStream&) override {}
-    bool LoadFromData(const TGrfFileRec&, QString&) override { return false; }
-    void SaveToData(TGrfFileRec&) override {}
-    bool LoadFromStream(IStream&, QString&) override { return false; }
-    void SaveToStream(IStream&) override {}
-
-protected:
-    IMapObjectPtr NewInstance() const override { return nullptr; }
-};
-
-class TBenchLineDef : public TBenchDefBase, public IObjLineDef
-{
-public:
-    QString ClassName() const override { return QStringLiteral("TBenchLineDef"); }
-    float GetWidth() const override { return 2; }
-    float GetLength() const override { return 6; }
-    float GetStartLength() const override { return 3; }
-    float GetEndLength() const override { return 3; }
-    int ObjectCount() const override { return int(Objects.size()); }
-    IGrfObjectPtr GetObjects(int Index) const override { return Objects[Index].Obj; }
-    TLineObjPlacement GetObjectPlacement(int Index) const override { return Objects[Index].Placement; }
-    uint16_t GetObjectPeriode(int Index) const override { return Objects[Index].Periode; }
-    uint16_t GetObjectShift(int Index) const override { return Objects[Index].Shift; }
-    bool GetObjectInstant(int Index) const override { return Objects[Index].Instant; }
-    QList<tLineDefObject> Objects;
-};
-
-class TBenchHatchDef : public TBenchDefBase, public IObjHatchDef
-{
-public:
-    QString ClassName() const override { return QStringLiteral("TBenchHatchDef"); }
-    float GetWidth() const override { return 10; }
-    float GetHeight() const override { return 10; }
-    float GetAngle() const override { return 0.5f; }
-    int ObjectCount() const override { return int(Objects.size()); }
-    IGrfObjectPtr GetObjects(int Index) const override { return Objects[Index].Obj; }
-    bool GetObjectXInfinity(int Index) const override { return Objects[Index].XInfinity; }
-    bool GetObjectYInfinity(int Index) const override { return Objects[Index].YInfinity; }
-    QList<THatchDefObject> Objects;
-};
 
 class TBenchCache : public TStandInGrfCache
 {
@@ -92,25 +46,6 @@ public:
 
 class TBenchPaint : public IPaintMgr
 {};
-
-std::shared_ptr<TObjLine> LocalLine(std::initializer_list<TMapCoordF> Offsets)
-{
-    auto o = NewMapObject<TObjLine>();
-    TDynCoordFArray Points;
-    for (const TMapCoordF& d : Offsets)
-        Points.append(TMapCoordF(O + d.Y, O + d.X));
-    o->ElementAdd(Points);
-    return o;
-}
-
-std::shared_ptr<tObjArea> LocalBox(double Y0, double X0, double Y1, double X1)
-{
-    auto o = NewMapObject<tObjArea>();
-    o->ElementAdd({TMapCoordF(O + Y0, O + X0), TMapCoordF(O + Y0, O + X1), TMapCoordF(O + Y1, O + X1),
-                   TMapCoordF(O + Y1, O + X0)});
-    o->SetFillingMode(dmStandard);
-    return o;
-}
 
 std::shared_ptr<TMapCanvasGdi> NewCanvas(QImage& Image, double Scale)
 {
@@ -132,18 +67,25 @@ int main(int argc, char** argv)
 
     // A road pattern: a stroke along each section, a tick across it, a small
     // filled box; start and end sections with a bar across.
-    auto lineDef = std::make_shared<TBenchLineDef>();
-    lineDef->Objects = {{lopNormal, 0, 0, false, LocalLine({{0, 0}, {2, 0.3}, {4, -0.3}, {6, 0}})},
-                        {lopNormal, 0, 0, false, LocalLine({{3, -1}, {3, 1}})},
-                        {lopNormal, 2, 0, false, LocalBox(1, -0.5, 2, 0.5)},
-                        {lopStart, 0, 0, false, LocalLine({{1.5, -1}, {1.5, 1}})},
-                        {lopEnd, 0, 0, false, LocalLine({{1.5, -1}, {1.5, 1}})}};
+    using namespace patterns;
+    auto lineDef = std::make_shared<TFakeLineDef>();
+    lineDef->Rec = TLineDefRec{QString(), 2, 6, 3, 3};
+    auto box = LocalBox(1, -0.5, 2, 0.5);
+    box->SetFillingMode(dmStandard);
+    lineDef->Add(lopNormal, LocalLine({{0, 0}, {2, 0.3}, {4, -0.3}, {6, 0}}));
+    lineDef->Add(lopNormal, LocalLine({{3, -1}, {3, 1}}));
+    lineDef->Add(lopNormal, box, false, 2);
+    lineDef->Add(lopStart, LocalLine({{1.5, -1}, {1.5, 1}}));
+    lineDef->Add(lopEnd, LocalLine({{1.5, -1}, {1.5, 1}}));
     cache->LineDef = lineDef;
     // A hatch cell of 10 m: a diagonal, a short stroke and a small box.
-    auto hatchDef = std::make_shared<TBenchHatchDef>();
-    hatchDef->Objects = {{false, false, LocalLine({{0, 0}, {10, 10}})},
-                         {false, false, LocalLine({{2, 7}, {4, 7}})},
-                         {false, false, LocalBox(6, 1, 8, 3)}};
+    auto hatchDef = std::make_shared<TFakeHatchDef>();
+    hatchDef->Rec = THatchDefRec{QString(), 10, 10, 0.5f};
+    auto cellBox = LocalBox(6, 1, 8, 3);
+    cellBox->SetFillingMode(dmStandard);
+    hatchDef->Add(LocalLine({{0, 0}, {10, 10}}));
+    hatchDef->Add(LocalLine({{2, 7}, {4, 7}}));
+    hatchDef->Add(cellBox);
     cache->HatchDef = hatchDef;
 
     TGrfDrawCfg cfg;
