@@ -4,8 +4,12 @@
 // after them, the drawn width, and the process control's abort.
 #include "DrawFakes.h"
 #include "PatternFakes.h"
+#include "kernel/display/DrawingProblems.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/display/MapProjection.h"
+
+#include "support/LogCapture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -86,6 +90,8 @@ public:
     std::shared_ptr<INVObject> CreateDefinition(TLayerType Layer, const TIdaFullName& Table, uint8_t Kind,
                                                 int32_t Specif, int32_t Number, bool CanCreate) override
     {
+        if (Fail)
+            throw Exception(QStringLiteral("soubor definic nelze otevřít"));
         if (const auto d = Definitions.value(QStringLiteral("%1:%2:%3").arg(Table.TableName).arg(Kind).arg(Number))) {
             Asked << QStringLiteral("%1:%2").arg(Table.TableName).arg(Kind);
             return d;
@@ -93,6 +99,7 @@ public:
         return TFakeCache::CreateDefinition(Layer, Table, Kind, Specif, Number, CanCreate);
     }
     QMap<QString, INVObjectPtr> Definitions;
+    bool Fail = false;
 };
 
 // Counts the objects drawn and asks to stop after StopAfter of them.
@@ -150,6 +157,18 @@ protected:
         return o;
     }
 
+    // The most opaque pixel across the test line (Y 1000) at X.
+    int AlphaAcross(double X) const
+    {
+        auto P = TMapProjection::Create(200, 200);
+        P->SetProjection(25.4, Centre, 1000, 0);
+        const QPoint W = P->TransformR2W(TMapCoordF(1000, X));
+        int Alpha = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            Alpha = std::max(Alpha, qAlpha(Image.pixel(W.x() + dx, W.y())));
+        return Alpha;
+    }
+
     std::shared_ptr<TDefinitionCache> Defs = std::make_shared<TDefinitionCache>();
     std::shared_ptr<TFakeLineDef> LineDef = std::make_shared<TFakeLineDef>();
     std::shared_ptr<TFakeHatchDef> HatchDef = std::make_shared<TFakeHatchDef>();
@@ -160,15 +179,24 @@ TEST_F(UserPatternDraw, AUserLineDrawsItsPatternThenAnInvisibleHitLine)
 {
     auto o = UserLine();
     o->SetCustomZoomWidth(1.5);
-    TPatternCanvas MC(&Image);
-    o->DrawBody(MC, Cfg, dmNormal);
-    EXPECT_EQ(MC.Folded(), (QStringList{QStringLiteral("begin 135"), QStringLiteral("lines ff000000 x10"),
-                                        QStringLiteral("end"), QStringLiteral("lines 00ffffff")}));
-    EXPECT_EQ(MC.Pen()->Data().Width, (TMapSize{3, muPoint}));
-    EXPECT_EQ(MC.LastLines, o->GetElements());
+    {
+        TPatternCanvas MC(&Image);
+        o->DrawBody(MC, Cfg, dmNormal);
+        EXPECT_EQ(MC.Folded(), (QStringList{QStringLiteral("begin 135"), QStringLiteral("lines ff000000 x10"),
+                                            QStringLiteral("end"), QStringLiteral("lines 00ffffff")}));
+        EXPECT_EQ(MC.Pen()->Data().Width, (TMapSize{3, muPoint}));
+        EXPECT_EQ(MC.LastLines, o->GetElements());
+    }
     EXPECT_TRUE(Defs->Asked.contains(QStringLiteral("defs:135")));
     // The drawn width: the definition's 2 m × the zoom.
     EXPECT_EQ(o->LLineWidth, (TMapSize{3, muMeter}));
+    // On the image: each 10 m section's stroke from 1 m to 9 m, gaps between
+    // them; the hit line paints nothing.
+    EXPECT_GT(AlphaAcross(955), 0);
+    EXPECT_GT(AlphaAcross(1035), 0);
+    EXPECT_EQ(AlphaAcross(959.5), 0);
+    EXPECT_EQ(AlphaAcross(1039.5), 0);
+    EXPECT_EQ(AlphaAcross(1060), 0);
 }
 
 TEST_F(UserPatternDraw, AMissingDefinitionDrawsTheLineInTheErrorColour)
@@ -227,6 +255,26 @@ TEST_F(UserPatternDraw, AnUnknownHatchFillsEveryRingInTheErrorColour)
     TPatternCanvas MC(&Image);
     o->DrawBody(MC, Cfg, dmNormal);
     EXPECT_EQ(MC.Folded(), (QStringList{QStringLiteral("fills ffee0011 x2"), QStringLiteral("outline ff000000")}));
+}
+
+TEST_F(UserPatternDraw, AnErrorWhileDrawingIsLoggedAtOnceAndShownOncePerPass)
+{
+    Defs->Fail = true;
+    karbo::test::LogCapture Log;
+    QStringList Shown;
+    auto o = UserLine();
+    o->SetIdt(TGrfIdt::Make(2, 3, 0, 44));
+    {
+        const TDrawingProblemScope Pass([&](const QString& t) { Shown << t; });
+        TPatternCanvas MC(&Image);
+        o->DrawBody(MC, Cfg, dmNormal);
+        o->DrawBody(MC, Cfg, dmNormal);
+        EXPECT_TRUE(MC.Calls.isEmpty());
+    }
+    ASSERT_EQ(Log.Lines(mtErr).size(), 2);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(QStringLiteral("TObjLine: Error in Draw (Idt: "))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].endsWith(QStringLiteral("; text: soubor definic nelze otevřít)"))) << Shown[0].toStdString();
 }
 
 } // namespace
