@@ -2,6 +2,7 @@
 // only at an edge or a corner, infinite objects, the 6-pixel minimum, a
 // turned grid, holes, cancelling and the checks.
 #include "PatternFakes.h"
+#include "TestObjects.h"
 #include "kernel/base/AreaOps.h"
 #include "kernel/display/MapProjection.h"
 #include "support/LogCapture.h"
@@ -171,5 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                       HatchCheck{"zoom_width_zero", 2, 2, 0, 1, "CustomHatch: ZoomWidth <= 0 (Number = 9)"},
                       HatchCheck{"zoom_height_zero", 2, 2, 1, 0, "CustomHatch: ZoomHeight <= 0 (Number = 9)"}),
     [](const ::testing::TestParamInfo<HatchCheck>& i) { return std::string(i.param.name); });
+
+TEST(CustomHatch, ATextOfAPartCellStaysOnlyInsideTheArea)
+{
+    auto Text = NewMapObject<TTestObj<4>>();
+    Text->Position = TMapCoordF(O + 1.5, O + 1);
+    Text->Size = 0.2;
+    auto d = std::make_shared<TFakeHatchDef>();
+    d->Rec = THatchDefRec{QString(), 2, 2, 0};
+    d->Add(Text);
+    TProduced p;
+    // Row 50's cells are whole; row 51's texts at Y 103.5 lie outside.
+    CustomHatch(*Projection(), {TLines{Box(100, 100, 103, 104)}}, d, p.Callback(), 0, 1, 1, 0, 0);
+    ASSERT_EQ(p.Objects.size(), 2);
+    for (const IGrfObjectPtr& o : p.Objects)
+        EXPECT_NEAR(dynamic_cast<TTestObj<4>*>(o.get())->Position.Y, 101.5, 1e-9);
+}
 
 } // namespace

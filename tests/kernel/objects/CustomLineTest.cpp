@@ -2,6 +2,7 @@
 // objects, closed rings, joins at corners, the view limit, cancelling and
 // the checks.
 #include "PatternFakes.h"
+#include "TestObjects.h"
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/display/DrawingProblems.h"
@@ -270,6 +271,30 @@ TEST(CustomLine, ShortAndEmptyElementsProduceNothing)
     CustomLine(*Projection(), {TLines{{TMapCoordF(500, 500)}}}, MarkedDef(1, 3, 1), p.Callback(), true, llTrim, 1,
                1);
     EXPECT_TRUE(p.Objects.isEmpty());
+}
+
+TEST(CustomLine, ATextStaysWholeOnTheSegmentItsFootStandsOn)
+{
+    // A text mid-section; sections of 10 m on two segments of 10 m.
+    auto Text = NewMapObject<TTestObj<4>>();
+    Text->Position = TMapCoordF(O + 5, O);
+    Text->Size = 1;
+    auto d = std::make_shared<TFakeLineDef>();
+    d->Rec = TLineDefRec{QString(), 1, 10, 0, 0};
+    d->Add(lopNormal, Text);
+    TProduced p;
+    const TLines L{{TMapCoordF(500, 500), TMapCoordF(500, 510), TMapCoordF(510, 510)}};
+    CustomLine(*Projection(), {L}, d, p.Callback(), false, llTrim, 1, 1);
+    // Each section also overlaps the other segment's joins, but its text is
+    // emitted once, where it stands.
+    ASSERT_EQ(p.Objects.size(), 2);
+    const auto* First = dynamic_cast<TTestObj<4>*>(p.Objects[0].get());
+    const auto* Second = dynamic_cast<TTestObj<4>*>(p.Objects[1].get());
+    ASSERT_TRUE(First && Second);
+    EXPECT_NEAR(First->Position.Y, 500, 1e-9);
+    EXPECT_NEAR(First->Position.X, 505, 1e-9);
+    EXPECT_NEAR(Second->Position.Y, 505, 1e-9);
+    EXPECT_NEAR(Second->Position.X, 510, 1e-9);
 }
 
 } // namespace
