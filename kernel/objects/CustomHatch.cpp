@@ -45,6 +45,7 @@ public:
     THatchPlacer(const IObjHatchDef& Def, const TCustomCallback& Callback) : FDef(Def), FCallback(Callback) {}
 
     double w = 0, h = 0, ZoomWidth = 0, ZoomHeight = 0, MoveY = 0, MoveX = 0, Angle = 0;
+    const TMapRectF* Visible = nullptr;
 
     void Area(const TLines& Rings)
     {
@@ -71,6 +72,18 @@ public:
         FRow1 = GridIndex((G.P2.Y - MoveY) / w);
         FCol0 = GridIndex((G.P1.X - MoveX) / h);
         FCol1 = GridIndex((G.P2.X - MoveX) / h);
+        if (Visible) {
+            // Only the cells that meet the view; the grid keeps its place.
+            const TMapRectF& V = *Visible;
+            const TMapRectF VG = CoordsRect(
+                TransformCoords({V.P1, TMapCoordF(V.P1.Y, V.P2.X), V.P2, TMapCoordF(V.P2.Y, V.P1.X)}, FToGrid), 0);
+            FRow0 = std::max(FRow0, GridIndex((VG.P1.Y - MoveY) / w));
+            FRow1 = std::min(FRow1, GridIndex((VG.P2.Y - MoveY) / w));
+            FCol0 = std::max(FCol0, GridIndex((VG.P1.X - MoveX) / h));
+            FCol1 = std::min(FCol1, GridIndex((VG.P2.X - MoveX) / h));
+            if (FRow0 > FRow1 || FCol0 > FCol1)
+                return;
+        }
 
         QList<int> PerCell;
         for (int i = 0; i < FDef.ObjectCount(); ++i)
@@ -227,7 +240,7 @@ QString NumberText(const IObjHatchDef& Def) { return QString::number(Def.GetNumb
 
 void CustomHatch(IMapProjection& Projection, const QList<TLines>& Area, const IObjHatchDefPtr& Def,
                  const TCustomCallback& Callback, float Angle, double ZoomWidth, double ZoomHeight, double MoveY,
-                 double MoveX)
+                 double MoveX, const TMapRectF* Visible)
 {
     if (!Def) {
         WriteLogLine(mtErr, QStringLiteral("CustomHatch: Def = nil"));
@@ -256,6 +269,7 @@ void CustomHatch(IMapProjection& Projection, const QList<TLines>& Area, const IO
         Placer.MoveY = MoveY;
         Placer.MoveX = MoveX;
         Placer.Angle = double(Def->GetAngle()) + double(Angle);
+        Placer.Visible = Visible;
         for (const TLines& Rings : Area)
             Placer.Area(Rings);
     } catch (const THatchCancelled&) {

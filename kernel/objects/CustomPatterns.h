@@ -121,11 +121,12 @@ void CustomLine(IMapProjection& Projection, const QList<TLines>& Lines, const IO
 // Fills the area (rings, odd-even) with the hatch definition's cells in a
 // grid turned by the definition's angle plus Angle. Objects of cells partly
 // inside are clipped to the area; cells touching it only at a corner get
-// none. Checks are logged at ERR; an error while placing is reported as a
-// drawing problem ("CustomHatch: ").
+// none. When Visible is given, only the cells that meet it are filled (the
+// grid stays where it is). Checks are logged at ERR; an error while placing
+// is reported as a drawing problem ("CustomHatch: ").
 void CustomHatch(IMapProjection& Projection, const QList<TLines>& Area, const IObjHatchDefPtr& Def,
                  const TCustomCallback& Callback, float Angle, double ZoomWidth, double ZoomHeight, double MoveY,
-                 double MoveX);
+                 double MoveX, const TMapRectF* Visible = nullptr);
 
 // ---- the drawing side shared by the object classes ----
 

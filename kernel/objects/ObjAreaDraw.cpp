@@ -79,6 +79,11 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                     IMapProjection& Projection = *MC.Projection();
                     const double Zoom = Cfg.Obj.HatchZoom;
                     const TMapUnit Unit = Disp.CustomFillingUnit;
+                    // Cells only near the view, on every canvas: the work
+                    // grows with the view, not with the area (outline
+                    // canvases, which take the whole rings, would otherwise
+                    // hatch all of a large area for one contour).
+                    const TMapRectF Clip = DrawClipRect(MC);
                     {
                         const TCustomBracket Bracket(MC, 136);
                         CustomHatch(Projection, {Rings}, Def,
@@ -88,7 +93,7 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                                     Projection.MapSize(Disp.CustomFillingZoomWidth * Zoom, Unit),
                                     Projection.MapSize(Disp.CustomFillingZoomHeight * Zoom, Unit),
                                     Projection.MapSize(Disp.CustomFillingMoveY * Zoom, Unit),
-                                    Projection.MapSize(Disp.CustomFillingMoveX * Zoom, Unit));
+                                    Projection.MapSize(Disp.CustomFillingMoveX * Zoom, Unit), &Clip);
                     }
                     // A transparent fill keeps the inside hit-testable.
                     Brush.AssignSolid(InvisibleWhite);

@@ -4,6 +4,7 @@
 #include "PatternFakes.h"
 #include "TestObjects.h"
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/RotatedRect.h"
 #include "kernel/display/MapProjection.h"
 #include "support/LogCapture.h"
 
@@ -187,6 +188,33 @@ TEST(CustomHatch, ATextOfAPartCellStaysOnlyInsideTheArea)
     ASSERT_EQ(p.Objects.size(), 2);
     for (const IGrfObjectPtr& o : p.Objects)
         EXPECT_NEAR(dynamic_cast<TTestObj<4>*>(o.get())->Position.Y, 101.5, 1e-9);
+}
+
+TEST(CustomHatch, OnlyCellsMeetingTheViewAreFilledInTheirPlaces)
+{
+    const TLines Area{Box(100, 100, 300, 300)};
+    const TMapRectF View{TMapCoordF(150.5, 170.5), TMapCoordF(159.5, 189.5), 0};
+    for (const float Angle : {0.0f, 0.4f}) {
+        TProduced All, Near;
+        CustomHatch(*Projection(), {Area}, BoxDef(), All.Callback(), Angle, 1, 1, 0, 0);
+        CustomHatch(*Projection(), {Area}, BoxDef(), Near.Callback(), Angle, 1, 1, 0, 0, &View);
+        // The cells of the whole run whose box meets the view, in the grid's
+        // own frame.
+        TTransformation ToGrid;
+        ToGrid.Rotation(TMapCoordF(), -Angle);
+        const TMapRectF VG = CoordsRect(
+            TransformCoords({View.P1, TMapCoordF(View.P1.Y, View.P2.X), View.P2, TMapCoordF(View.P2.Y, View.P1.X)},
+                            ToGrid),
+            0);
+        QList<TLines> Expected;
+        for (const TLines& e : All.Elements()) {
+            const TMapRectF R = LinesRect(TransformLines(e, ToGrid), 0);
+            if (R.P2.Y > VG.P1.Y && R.P1.Y < VG.P2.Y && R.P2.X > VG.P1.X && R.P1.X < VG.P2.X)
+                Expected << e;
+        }
+        EXPECT_GT(All.Objects.size(), 9000);
+        EXPECT_EQ(Near.Elements(), Expected) << Angle;
+    }
 }
 
 } // namespace
