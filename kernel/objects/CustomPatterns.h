@@ -11,6 +11,7 @@
 // tables themselves belong to the definitions' library; objects reach them
 // through the graphic-file cache.
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/LineDisplay.h"
 #include "kernel/objects/NVObject.h"
 
@@ -67,6 +68,7 @@ struct THatchDefObject
 class IObjLineDef : public virtual INVObject
 {
 public:
+    static constexpr uint8_t DefinitionKind = 135;
     virtual float GetWidth() const = 0;
     virtual float GetLength() const = 0;
     virtual float GetStartLength() const = 0;
@@ -84,6 +86,7 @@ using IObjLineDefPtr = std::shared_ptr<IObjLineDef>;
 class IObjHatchDef : public virtual INVObject
 {
 public:
+    static constexpr uint8_t DefinitionKind = 136;
     virtual float GetWidth() const = 0;
     virtual float GetHeight() const = 0;
     // Radians.
@@ -134,6 +137,22 @@ void CustomHatch(IMapProjection& Projection, const QList<TLines>& Area, const IO
 // from the graphic-file cache; null without a table, number or cache, or
 // when the table has none.
 INVObjectPtr FindUserDefinition(TLayerType Layer, const TIdaFullName& Table, uint8_t Kind, int32_t Number);
+
+// The user definition (IObjLineDef or IObjHatchDef) that a display's link
+// and number refer to under Cfg, for Obj's layer kind, with the draw
+// configuration of its table's objects in DC; null when there is none.
+template <typename TDef>
+std::shared_ptr<TDef> UserDefinition(IGrfObject& Obj, const TGrfDrawCfg& Cfg, const QString& StyleName,
+                                     const QString& Link, int32_t Number, const TOwnAttribs& OwnAttribs,
+                                     TGrfDrawCfg& DC)
+{
+    const TIdaFullName Table = GetDefTable(Cfg, StyleName, Link);
+    auto Def = std::dynamic_pointer_cast<TDef>(
+        FindUserDefinition(Obj.GetLayerType(), Table, TDef::DefinitionKind, Number));
+    if (Def)
+        Obj.GetDrawCfgForTable(Cfg, OwnAttribs, Table, !StyleName.isEmpty(), DC);
+    return Def;
+}
 
 // The callback that draws each produced object on MC with the definition's
 // draw configuration: it takes the drawing object's layer kind and the own

@@ -71,11 +71,10 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 return;
             }
             {
-                const TIdaFullName Table = GetDefTable(Cfg, StyleName, Disp.CustomFillingDefLink);
-                if (const auto Def = std::dynamic_pointer_cast<IObjHatchDef>(
-                        FindUserDefinition(GetLayerType(), Table, 136, Disp.CustomFillingDefNumber))) {
-                    TGrfDrawCfg DC;
-                    GetDrawCfgForTable(Cfg, Disp.CustomFillingOwnAttribs, Table, Styled, DC);
+                TGrfDrawCfg DC;
+                if (const auto Def =
+                        UserDefinition<IObjHatchDef>(*this, Cfg, StyleName, Disp.CustomFillingDefLink,
+                                                     Disp.CustomFillingDefNumber, Disp.CustomFillingOwnAttribs, DC)) {
                     IMapProjection& Projection = *MC.Projection();
                     const double Zoom = Cfg.Obj.HatchZoom;
                     const TMapUnit Unit = Disp.CustomFillingUnit;
@@ -137,11 +136,10 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 return;
             }
             {
-                const TIdaFullName Table = GetDefTable(Cfg, StyleName, Disp.CustomOutlineDefLink);
-                if (const auto Def = std::dynamic_pointer_cast<IObjLineDef>(
-                        FindUserDefinition(GetLayerType(), Table, 135, Disp.CustomOutlineDefNumber))) {
-                    TGrfDrawCfg DC;
-                    GetDrawCfgForTable(Cfg, Disp.CustomOutlineOwnAttribs, Table, Styled, DC);
+                TGrfDrawCfg DC;
+                if (const auto Def =
+                        UserDefinition<IObjLineDef>(*this, Cfg, StyleName, Disp.CustomOutlineDefLink,
+                                                    Disp.CustomOutlineDefNumber, Disp.CustomOutlineOwnAttribs, DC)) {
                     IMapProjection& Projection = *MC.Projection();
                     const double Zoom = Cfg.Obj.LineZoom;
                     const TMapUnit Unit = Disp.CustomOutlineUnit;

@@ -115,13 +115,11 @@ void TObjLine::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 WriteLogLine(mtErr, QStringLiteral("Uživatelská čára nesmí být použita v definici!"));
                 return;
             }
-            const TIdaFullName Table = GetDefTable(Cfg, StyleName, Disp.CustomDefLink);
-            if (const auto Def = std::dynamic_pointer_cast<IObjLineDef>(
-                    FindUserDefinition(GetLayerType(), Table, 135, Disp.CustomDefNumber))) {
+            TGrfDrawCfg DC;
+            if (const auto Def = UserDefinition<IObjLineDef>(*this, Cfg, StyleName, Disp.CustomDefLink,
+                                                             Disp.CustomDefNumber, Disp.CustomOwnAttribs, DC)) {
                 const double Zoom = Cfg.Obj.LineZoom;
                 LLineWidth = TMapSize{Def->GetWidth() * Disp.CustomZoomWidth * Zoom, Disp.CustomUnit};
-                TGrfDrawCfg DC;
-                GetDrawCfgForTable(Cfg, Disp.CustomOwnAttribs, Table, !StyleName.isEmpty(), DC);
                 IMapProjection& Projection = *MC.Projection();
                 // The pattern keeps its phase along the whole line; only the
                 // sections near the view are drawn on pixel canvases.

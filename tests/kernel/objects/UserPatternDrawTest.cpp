@@ -199,6 +199,16 @@ TEST_F(UserPatternDraw, AUserLineDrawsItsPatternThenAnInvisibleHitLine)
     EXPECT_EQ(AlphaAcross(1060), 0);
 }
 
+TEST_F(UserPatternDraw, ThePatternsObjectsAreDrawnInTheDrawMode)
+{
+    auto o = UserLine();
+    TPatternCanvas MC(&Image);
+    MC.SetBkColor(0xFFFFFFF0u);
+    o->DrawBody(MC, Cfg, dmErase);
+    EXPECT_EQ(MC.Folded(), (QStringList{QStringLiteral("begin 135"), QStringLiteral("lines fffffff0 x10"),
+                                        QStringLiteral("end"), QStringLiteral("lines 00ffffff")}));
+}
+
 TEST_F(UserPatternDraw, AMissingDefinitionDrawsTheLineInTheErrorColour)
 {
     auto o = UserLine(8);
