@@ -5,6 +5,7 @@
 // hands out definitions and palettes by table and number.
 #include "DrawFakes.h"
 #include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/MapProjection.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPointDefIntf.h"
@@ -119,7 +120,7 @@ private:
     };
 };
 
-// The same canvas that is no map window.
+// A canvas that is no map window and records the polylines drawn.
 class TPlainRecordingCanvas : public TMapCanvasGdi
 {
 public:
@@ -130,25 +131,10 @@ public:
         SetErrorColor(0xFFEE0011u);
         Projection()->SetProjection(25.4, Centre, 1000, 0);
     }
-    void DrawLine(const TDynCoordFArray& Line) override
-    {
-        Lines << Line;
-        TMapCanvasGdi::DrawLine(Line);
-    }
     void DrawLines(const TLines& L) override
     {
         Lines << L;
         TMapCanvasGdi::DrawLines(L);
-    }
-    void DrawPolygon(const TDynCoordFArray& Ring) override
-    {
-        Lines << Ring;
-        TMapCanvasGdi::DrawPolygon(Ring);
-    }
-    void DrawPolygons(const TLines& L) override
-    {
-        Lines << L;
-        TMapCanvasGdi::DrawPolygons(L);
     }
     TLines Lines;
 };
@@ -174,7 +160,7 @@ public:
         ++*Copies;
         auto Copy = std::make_shared<TFakePointDef>();
         for (const IGrfObjectPtr& P : Parts)
-            Copy->Parts << P->DuplicateGrf();
+            Copy->Parts << (P ? P->DuplicateGrf() : nullptr);
         Copy->Left = Left;
         Copy->Right = Right;
         Copy->Top = Top;
