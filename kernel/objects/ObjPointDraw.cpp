@@ -13,6 +13,8 @@
 #include "kernel/display/MapCanvasOutline.h"
 #include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/PilePoint.h"
 
@@ -59,6 +61,95 @@ public:
 private:
     IMapCanvasWindow* FWindow;
 };
+
+// The copy of the last definition drawn on this thread, reused by the next
+// point of that definition: its parts are put back to the definition's
+// before each use, which costs much less than a new copy. Drawing changes
+// only the shape and the display of lines and areas, so theirs are put back
+// alone (parts with labels, other parts and every part after parameters were
+// applied are assigned whole). A drawing that nests (a part that draws a
+// point) finds the scratch taken and makes its own copy.
+struct TScratchPart
+{
+    IGrfObjectPtr From;
+    IObjLine* LineFrom = nullptr;
+    IObjLine* LineTo = nullptr;
+    IObjArea* AreaFrom = nullptr;
+    IObjArea* AreaTo = nullptr;
+};
+struct TScratchDef
+{
+    std::weak_ptr<IObjPointDef> Source;
+    IObjPointDefPtr Copy;
+    std::vector<TScratchPart> Parts;
+    bool Parameters = false;
+};
+thread_local TScratchDef ScratchDef;
+
+// The typed views of each part of a fresh copy and of the definition.
+std::vector<TScratchPart> ScratchParts(const IObjPointDef& Def, const IObjPointDef& Copy)
+{
+    std::vector<TScratchPart> Parts(size_t(Def.GetObjectCount()));
+    for (int i = 0; i < Def.GetObjectCount(); ++i) {
+        const IGrfObjectPtr From = Def.GetObjects(i), To = Copy.GetObjects(i);
+        TScratchPart& P = Parts[size_t(i)];
+        P.From = From;
+        if (!From || !To || From->GetLabels().size() > 0)
+            continue;
+        if (From->GetKind() == 2) {
+            P.LineFrom = dynamic_cast<IObjLine*>(From.get());
+            P.LineTo = dynamic_cast<IObjLine*>(To.get());
+        } else if (From->GetKind() == 3) {
+            P.AreaFrom = dynamic_cast<IObjArea*>(From.get());
+            P.AreaTo = dynamic_cast<IObjArea*>(To.get());
+        }
+    }
+    return Parts;
+}
+
+// A copy of Def whose parts are Def's, with its typed parts; null when
+// Def's copy is no point definition.
+IObjPointDefPtr CopyOfDef(const IObjPointDefPtr& Def, std::vector<TScratchPart>& Parts)
+{
+    IObjPointDefPtr Copy = std::move(ScratchDef.Copy);
+    // The same definition with the same parts (a definition under edit may
+    // change them).
+    bool Same = Copy && ScratchDef.Source.lock() == Def && Copy->GetObjectCount() == Def->GetObjectCount()
+                && int(ScratchDef.Parts.size()) == Def->GetObjectCount();
+    for (int i = 0; Same && i < Def->GetObjectCount(); ++i)
+        Same = Def->GetObjects(i) == ScratchDef.Parts[size_t(i)].From;
+    if (Same) {
+        Parts = std::move(ScratchDef.Parts);
+        for (int i = 0; i < Def->GetObjectCount(); ++i) {
+            const TScratchPart& P = Parts[size_t(i)];
+            if (!ScratchDef.Parameters && P.LineFrom && P.LineTo) {
+                P.LineTo->SetElements(P.LineFrom->GetElements());
+                P.LineTo->SetDisplay(P.LineFrom->GetDisplay());
+            } else if (!ScratchDef.Parameters && P.AreaFrom && P.AreaTo) {
+                P.AreaTo->SetElements(P.AreaFrom->GetElements());
+                P.AreaTo->SetDisplay(P.AreaFrom->GetDisplay());
+            } else if (const IGrfObjectPtr Part = Def->GetObjects(i)) {
+                if (const IGrfObjectPtr Scratch = Copy->GetObjects(i))
+                    Scratch->Assign(*Part);
+            }
+        }
+        return Copy;
+    }
+    Copy = std::dynamic_pointer_cast<IObjPointDef>(Def->Duplicate());
+    if (Copy)
+        Parts = ScratchParts(*Def, *Copy);
+    return Copy;
+}
+
+// Hands the copy back for the next point.
+void KeepCopyOfDef(const IObjPointDefPtr& Def, IObjPointDefPtr Copy, std::vector<TScratchPart> Parts,
+                   bool Parameters)
+{
+    ScratchDef.Source = Def;
+    ScratchDef.Copy = std::move(Copy);
+    ScratchDef.Parts = std::move(Parts);
+    ScratchDef.Parameters = Parameters;
+}
 
 } // namespace
 
@@ -164,7 +255,8 @@ void TObjPoint::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
             GetDrawCfgForTable(Cfg, Found.Disp.OwnAttribs, Found.Table, !Found.StyleName.isEmpty(), DefCfg);
             // Parameters and placement change the definition: the cached one
             // is shared, so a copy is drawn.
-            const auto Copy = std::dynamic_pointer_cast<IObjPointDef>(Found.Def->Duplicate());
+            std::vector<TScratchPart> Typed;
+            const IObjPointDefPtr Copy = CopyOfDef(Found.Def, Typed);
             if (!Copy)
                 throw EIntfCastError(QStringLiteral("the copy of point definition %1 is no point definition")
                                          .arg(Found.Disp.DefNumber));
@@ -183,6 +275,7 @@ void TObjPoint::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 Part->SetOwnAttribs(Found.Disp.OwnAttribs);
                 Part->Draw(MC, DefCfg, Mode);
             }
+            KeepCopyOfDef(Found.Def, Copy, std::move(Typed), !FParams.isEmpty());
         } else if (Cfg.Obj.ShowUnknownPointDef)
             DrawMissingMark(MC, Mode, Found.Disp);
         if (Window) {

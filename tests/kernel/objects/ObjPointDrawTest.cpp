@@ -118,6 +118,41 @@ TEST_F(PointDraw, TheAreaPartIsPaintedOnTheImage)
     EXPECT_EQ(qAlpha(Image.pixel(P->TransformR2W(TMapCoordF(990, 1010)))), 0);
 }
 
+TEST_F(PointDraw, PointsOfOneDefinitionShareOneCopyPutBackForEach)
+{
+    auto a = Point(6);
+    a->SetOrigin(TMapCoordF(1010, 1000));
+    a->SetParameter(QStringLiteral("colour"), QStringLiteral("3"));
+    a->SetAttributeByKind(akPointOwnOutlineWidth, QStringLiteral("4 px"));
+    auto b = Point(6);
+    b->SetOrigin(TMapCoordF(990, 1000));
+    b->SetZoomWidth(2);
+    auto c = Point(6);
+    TRecordingCanvas MC(&Image);
+    for (const auto& p : {a, b, c, b})
+        p->DrawBody(MC, Cfg, dmNormal);
+    EXPECT_EQ(*Hook->Copies, 1) << "one copy, put back for each point";
+    // Each point at its own place, in its own colour and width.
+    const QStringList lines = MC.Calls.filter(QStringLiteral("lines"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("lines ") + ColorHex(Blue), QStringLiteral("lines ") + ColorHex(Black),
+                                  QStringLiteral("lines ") + ColorHex(Black),
+                                  QStringLiteral("lines ") + ColorHex(Black)}));
+    ASSERT_EQ(MC.Lines.size(), 4);
+    ExpectNear(MC.Lines[0][0], TMapCoordF(1011, 1000));
+    ExpectNear(MC.Lines[1][0], TMapCoordF(992, 1000));
+    ExpectNear(MC.Lines[2][0], TMapCoordF(1001, 1000));
+    ExpectNear(MC.Lines[3][0], TMapCoordF(992, 1000));
+    auto defLine = std::dynamic_pointer_cast<IObjLine>(Hook->Parts[0]);
+    EXPECT_EQ(defLine->GetElement(0).first(), D(1, 0));
+    EXPECT_EQ(defLine->GetLineColor(), 0);
+    EXPECT_EQ(defLine->GetLineWidth(), (TMapSize{1, muPixel}));
+    // A definition whose parts changed is copied afresh.
+    Hook->Parts[0] = DefLine({D(0, 0), D(0, 2)}, 1);
+    c->DrawBody(MC, Cfg, dmNormal);
+    EXPECT_EQ(*Hook->Copies, 2);
+    ExpectNear(MC.Lines.last().last(), TMapCoordF(1000, 1002));
+}
+
 // ---- placement ----
 
 struct PlaceCase

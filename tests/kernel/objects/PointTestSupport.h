@@ -147,9 +147,14 @@ public:
     QString ClassName() const override { return QStringLiteral("TFakePointDef"); }
     int GetObjectCount() const override { return int(Parts.size()); }
     IGrfObjectPtr GetObjects(int Ind) const override { return Parts.value(Ind); }
+    // "colour" recolours the line parts, as a parameter may change parts.
     void ParameterApply(const QString& Name, const QString& InstValue) override
     {
         *Applied << Name + QLatin1Char('=') + InstValue;
+        if (Name == QLatin1String("colour"))
+            for (const IGrfObjectPtr& P : Parts)
+                if (auto* Line = dynamic_cast<IObjLine*>(P.get()))
+                    Line->SetLineColor(TPaletteColor(InstValue.toInt()));
     }
     float GetLeft() const override { return Left; }
     float GetRight() const override { return Right; }
