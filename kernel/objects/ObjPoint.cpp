@@ -503,7 +503,7 @@ void TObjPoint::Transformation(const TTransformation& Tran)
     const TMapCoordF UnitY = P.T(1, 0);
     // A turn by a carries the unit Y vector to (cos a, -sin a).
     const double Angle = NormalizeAngle(FullArcTan2(-UnitY.X, UnitY.Y));
-    d.Rotation = float(Angle);
+    SetRotation(float(Angle));
     P.Rotation(TMapCoordF(), -Angle);
     const TMapCoordF UnitX = P.T(0, 1);
     d.Skew = std::fabs(UnitX.X) > 0 ? float(UnitX.Y / UnitX.X) : 0.0f;

@@ -456,6 +456,24 @@ TEST_F(GroupTest, OwnAttributesMerge)
     EXPECT_TRUE(g->GetOwnAttribs().UseFillingColor);
 }
 
+TEST_F(GroupTest, ChangeDefsStopsAfterTheMemberThatAborted)
+{
+    auto g = NewGroup();
+    for (int i = 1; i <= 3; ++i) {
+        auto p = PointAt(0, 0, i);
+        p->SetDefNumber(i);
+        g->ObjectAdd(p);
+    }
+    QList<int32_t> asked;
+    bool abort = false;
+    g->ChangeDefs([&asked](uint8_t, QString&, int32_t& Number, void*, bool& Abort) {
+        asked << Number;
+        Abort = Number == 2;
+    }, nullptr, abort);
+    EXPECT_EQ(asked, (QList<int32_t>{1, 2}));
+    EXPECT_TRUE(abort);
+}
+
 // ---- attributes and description lines ----
 
 TEST_F(GroupTest, AttributesByKind)

@@ -395,6 +395,78 @@ TEST_F(PointDraw, OwnColoursComeFromTheLayersPaletteOthersFromTheDefinitionFile)
     EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(Hook->Parts[0])->GetLineColor(), 0) << "the definition stays";
 }
 
+class TLinks : public TFakeNVBase, public IObjLinkTable
+{
+public:
+    TIdaFullName LinkTable(const QString& LinkName) override
+    {
+        return LinkName == QLatin1String("Znacky") ? TIdaFullName::Make(QStringLiteral("DB2"), QStringLiteral("Z"), QString())
+                                                   : TIdaFullName();
+    }
+};
+
+// A style table whose style "Velký" shows definition 6 three times wider.
+class TPointStyles : public TFakeNVBase, public IObjStyles
+{
+public:
+    bool StyleApply(const QString&, IMapObject&) override { return false; }
+    bool StyleApplyDisp(const QString& Name, uint8_t Kind, TObjDisplayRef Disp) override
+    {
+        tPointDisplay* d = Disp.As<tPointDisplay>();
+        if (Name != QStringLiteral("Velký") || Kind != 1 || !d)
+            return false;
+        d->DefNumber = 6;
+        d->ZoomWidth = 3;
+        return true;
+    }
+    bool StyleApplyCrossOut(const QString&, uint8_t, TCrossOut&) override { return false; }
+    bool StyleApplyLabelDisp(const QString&, uint8_t, TTextCfg&) override { return false; }
+};
+
+TEST_F(PointDraw, TheDefinitionsTableComesThroughTheLinkOrTheStyle)
+{
+    Cfg.LinkTable = std::make_shared<TLinks>();
+    auto p = Point();
+    p->SetDefLink(QStringLiteral("Znacky"));
+    EXPECT_EQ(p->Def(Cfg), Cross);
+    p->SetDefLink(QStringLiteral("Jiny"));
+    EXPECT_EQ(p->Def(Cfg), nullptr) << "an unknown link gives no table";
+    EXPECT_EQ(Defs->DefsAsked, QStringList{QStringLiteral("DB2\\Z:5")});
+
+    // A style gives the display: the definition and its zoom.
+    auto Styles = std::make_shared<TPointStyles>();
+    Cfg.Styles = Styles;
+    auto StylesPalette = std::make_shared<TFakePalette>(QList<uint32_t>{Red, Red, Red});
+    StylesPalette->SetTable(TIdaFullName::Make(QStringLiteral("DB"), QStringLiteral("Styly"), QString()));
+    Cfg.StylesPalette = StylesPalette;
+    auto q = Point(0);
+    q->SetStyle(0, QStringLiteral("Velký"));
+    TPlainRecordingCanvas MC(&Image);
+    q->DrawBody(MC, Cfg, dmNormal);
+    ASSERT_EQ(MC.Lines.size(), 1) << Defs->DefsAsked.join(QLatin1Char(' ')).toStdString();
+    ExpectNear(MC.Lines[0][0], TMapCoordF(1003, 1000));
+    EXPECT_EQ(Defs->DefsAsked.last(), QStringLiteral("DB\\Styly:6"));
+}
+
+TEST_F(PointDraw, TheCrossOutEnclosesTheSymbolTurnedWithThePoint)
+{
+    auto p = Point(6);
+    UseLayerCfg(*p);
+    p->SetZoomWidth(4);
+    p->SetZoomHeight(2);
+    TCrossOut Cross = DefaultCrossOut;
+    Cross.Kind = ckCross;
+    p->SetCrossOut(Cross);
+    TRecordingCanvas MC(&Image);
+    p->DrawCrossOut(MC, Cfg, dmNormal);
+    ASSERT_EQ(MC.Lines.size(), 2);
+    // The hook spans 4 m along Y and 2 m along X from the origin; the cross
+    // runs over its rectangle enlarged 1.2 times.
+    const TMapRectF R = LinesRect(MC.Lines, 0);
+    EXPECT_NEAR(R.P2.Y - R.P1.Y, 4.8, 1e-6);
+    EXPECT_NEAR(R.P2.X - R.P1.X, 2.4, 1e-6);
+}
+
 // ---- border, sample, group ----
 
 TEST_F(PointDraw, BorderIsTheSymbolsRectangle)
