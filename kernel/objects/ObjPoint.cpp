@@ -13,6 +13,7 @@
 #include "kernel/objects/ObjSectionIO.h"
 #include "kernel/objects/ObjectFactory.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -354,11 +355,36 @@ void TObjPoint::LoadDescriptionXML(const IXmlNodePtr& ObjNode)
     d.YZoom = float(Number("YZoom", 1));
     d.XZoom = float(Number("XZoom", 1));
     d.Skew = float(Number("Skew", 0));
+    // The display's attribute form carries the parameters as well: an item
+    // of the same name is replaced, so a round trip does not repeat them.
     if (const IXmlNodePtr Params = Desc->Find(QStringLiteral("parameters")))
         for (int i = 0; i < Params->ChildCount(); ++i) {
             const IXmlNodePtr Item = Params->GetChildNodes(i);
-            FParams.append(Item->Name() + QLatin1Char('=') + VarToStr(Item->Value()));
+            SetParameter(Item->Name(), VarToStr(Item->Value()));
         }
+}
+
+namespace {
+constexpr std::array<TGrfAttrKind, 2> SymbolZooms{akPointZoomWidth, akPointZoomHeight};
+} // namespace
+
+void TObjPoint::SaveDisplayXML(const IXmlNodePtr& ObjNode)
+{
+    TGrfObject::SaveDisplayXML(ObjNode);
+    const IXmlNodePtr Display = ObjNode->Find(QStringLiteral("display"));
+    for (const TGrfAttrKind Kind : SymbolZooms)
+        Display->Write(GrfAttrDef(Kind).Name, GetAttributeByKind(Kind), GrfAttrDef(Kind).Caption);
+}
+
+void TObjPoint::LoadDisplayXML(const IXmlNodePtr& ObjNode)
+{
+    TGrfObject::LoadDisplayXML(ObjNode);
+    const IXmlNodePtr Display = ObjNode ? ObjNode->Find(QStringLiteral("display")) : nullptr;
+    if (!Display)
+        return;
+    for (const TGrfAttrKind Kind : SymbolZooms)
+        if (Display->Find(GrfAttrDef(Kind).Name))
+            SetAttributeByKind(Kind, Display->Read(GrfAttrDef(Kind).Name, 0, GetAttributeByKind(Kind)));
 }
 
 // ---- attributes -----------------------------------------------------------------------

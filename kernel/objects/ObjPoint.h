@@ -140,8 +140,14 @@ public:
     void SaveDescription(IStream& Data) override;
     // Versions 0 to 7.
     void LoadDescription(IStream& Data) override;
+    // Parameters read by name: one that the display already gave is
+    // replaced, not repeated.
     void SaveDescriptionXML(const IXmlNodePtr& ObjNode) override;
     void LoadDescriptionXML(const IXmlNodePtr& ObjNode) override;
+    // The generic display form, and the symbol's zooms with it (their
+    // attribute family is not the display's, and they would be lost).
+    void SaveDisplayXML(const IXmlNodePtr& ObjNode) override;
+    void LoadDisplayXML(const IXmlNodePtr& ObjNode) override;
 
     // ---- attributes ----
     TGrfAttrKinds GetAttrKinds() const override;

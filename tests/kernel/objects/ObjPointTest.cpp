@@ -423,6 +423,40 @@ TEST(ObjPoint, XmlDescriptionReadsCommasAndDefaults)
     EXPECT_EQ(p->GetYZoom(), 2.5f);
 }
 
+TEST(ObjPoint, TheWholeXmlElementReadsBack)
+{
+    auto p = NewPoint();
+    p->SetDisplay(FullDisplay());
+    p->SetOrigin(TMapCoordF(1234.5, 678.25));
+    p->SetRotation(2.0f);
+    p->SetXZoom(0.5f);
+    p->SetParameter(QStringLiteral("a"), QStringLiteral("b"));
+    p->SetNumber(12);
+    const IXmlNodePtr node = p->SaveToXML();
+    auto back = NewPoint();
+    back->LoadFromXML(node);
+    const tPointDisplay d = back->GetDisplay();
+    EXPECT_EQ(d.DefLink, FullDisplay().DefLink);
+    EXPECT_EQ(d.DefNumber, 42);
+    EXPECT_EQ(d.ZoomWidth, 1.5f);
+    EXPECT_EQ(d.ZoomHeight, 0.25f);
+    EXPECT_EQ(d.Units, muPoint);
+    // An unused own width reads back unused (its size is the attribute
+    // text's -1); the rest as written.
+    EXPECT_FALSE(d.OwnAttribs.UseOutlineWidth);
+    EXPECT_TRUE(d.OwnAttribs.UseOutlineColor);
+    EXPECT_EQ(d.OwnAttribs.OutlineColor, 7);
+    EXPECT_FALSE(d.OwnAttribs.UseOutlineOpacity);
+    EXPECT_TRUE(d.OwnAttribs.UseFillingOpacity);
+    EXPECT_EQ(d.OwnAttribs.FillingOpacity, 99);
+    EXPECT_EQ(d.OwnAttribs.TextAdaptation, taOutline);
+    EXPECT_EQ(back->GetOrigin(), TMapCoordF(1234.5, 678.25));
+    EXPECT_NEAR(back->GetRotation(), 2.0, 1e-5);
+    EXPECT_EQ(back->GetXZoom(), 0.5f);
+    EXPECT_EQ(back->Parameters(), QStringList{QStringLiteral("a=b")});
+    EXPECT_EQ(back->GetNumber(), 12);
+}
+
 // ---- attributes ----
 
 TEST(ObjPoint, AttributeKinds)
