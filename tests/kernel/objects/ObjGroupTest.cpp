@@ -5,6 +5,7 @@
 #include "LineTestSupport.h"
 #include "PointTestSupport.h"
 #include "kernel/base/Xml.h"
+#include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjGroup.h"
@@ -501,6 +502,21 @@ TEST_F(GroupTest, AttributesByKind)
     g->SetStyle(2, QStringLiteral("S"));
     EXPECT_EQ(inner->GetStyle(2), QStringLiteral("S"));
     EXPECT_EQ(g->GetStyle(2), QString());
+}
+
+TEST_F(GroupTest, StoredAttributesGoToTheMembers)
+{
+    auto Cfg = TCfgStorage::Create();
+    auto g = NewGroup();
+    auto line = NewMapObject<TObjLine>();
+    line->SetLineColor(3);
+    g->ObjectAdd(line);
+    g->SaveAttributes(*Cfg, QStringLiteral("S"));
+    auto other = NewGroup();
+    auto target = NewMapObject<TObjLine>();
+    other->ObjectAdd(target);
+    other->LoadAttributes(*Cfg, QStringLiteral("S"), TGrfAttrFamilies{afDisplay});
+    EXPECT_EQ(target->GetLineColor(), 3);
 }
 
 TEST_F(GroupTest, InformationLines)

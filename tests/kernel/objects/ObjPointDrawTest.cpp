@@ -448,6 +448,19 @@ TEST_F(PointDraw, TheDefinitionsTableComesThroughTheLinkOrTheStyle)
     EXPECT_EQ(Defs->DefsAsked.last(), QStringLiteral("DB\\Styly:6"));
 }
 
+TEST_F(PointDraw, AttributesReportTheStyledDisplayWhenAsked)
+{
+    Cfg.Styles = std::make_shared<TPointStyles>();
+    Layers->Grf->GrfCfg->DrawCfg = Cfg;
+    auto p = Point(5);
+    p->SetStyle(0, QStringLiteral("Velký"));
+    EXPECT_EQ(p->GetAttributeByKind(akPointDefNumber), QVariant(5));
+    p->SetAttributeApplyStyle(true);
+    EXPECT_EQ(p->GetAttributeByKind(akPointDefNumber), QVariant(6));
+    EXPECT_EQ(p->GetAttributeByKind(akPointZoomWidth), QVariant(3.0));
+    EXPECT_EQ(p->GetDefNumber(), 5) << "the object keeps its own";
+}
+
 TEST_F(PointDraw, TheCrossOutEnclosesTheSymbolTurnedWithThePoint)
 {
     auto p = Point(6);
