@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+class ICfgReg;
+class IMapCfgStorage;
+class IRightsReg;
+
 // Where the tips window stands in the main window.
 enum TToolHintsPlace : uint8_t { thpCenter, thpTopLeft, thpTopRight, thpBottomLeft, thpBottomRight };
 
@@ -22,7 +26,23 @@ public:
     // A tip that was not among the last ten ("group\title\text" or
     // "group\text"); empty while the tips are off.
     virtual QString RandomHint() = 0;
+
+    // Activate fills the list and publishes the manager as the program's
+    // source of tips; Deactivate withdraws it and keeps the list.
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) = 0;
+    // The settings of the tips window under Section ("Environment\ToolHints").
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                       const QString& Description) = 0;
+    virtual void AddHint(const QString& Hint) = 0;
+    virtual int HintCount() = 0;
+    // The tip at Index (0 .. HintCount() - 1); empty outside.
+    virtual QString Hint(int Index) = 0;
 };
+using IToolHintsMgrPtr = std::shared_ptr<IToolHintsMgr>;
 
 // The manager of the running program, published by the manager at its
 // activation and withdrawn at its deactivation; null without one.

@@ -57,6 +57,15 @@ public:
         ++Drawn;
         return QStringLiteral("Geodetické\\Levotočivý systém\\Souřadnicový systém JTSK je <i>levotočivý</i>.");
     }
+    void Activate() override {}
+    void Deactivate() override {}
+    void RegisterRights(const std::shared_ptr<IRightsReg>&) override {}
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
+    void AddHint(const QString&) override {}
+    int HintCount() override { return 1; }
+    QString Hint(int) override { return RandomHint(); }
     bool Use = true;
     int Drawn = 0;
 };
