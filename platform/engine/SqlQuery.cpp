@@ -148,11 +148,23 @@ TnxResult TEngineSqlQuery::Execute()
         IBackendConnection& b = FDb->Backend();
         TRunLimit limit(b, FTimeout);
         if (!FYieldsRows) {
-            TUserSqlScope user(b);
-            auto st = b.PrepareOnce(FSql);
-            while (st->Step()) {
-            }
-            FRowsAffected = b.Changes();
+            const bool insert = FSql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive);
+            auto run = [&] {
+                {
+                    TUserSqlScope user(b);
+                    auto st = b.PrepareOnce(FSql);
+                    while (st->Step()) {
+                    }
+                    FRowsAffected = b.Changes();
+                }
+                if (insert && FRowsAffected > 0)
+                    NumberAutoInc();
+            };
+            // The rows and their numbers come together.
+            if (insert)
+                FDb->InTransaction(run);
+            else
+                run();
             return;
         }
         const QString name = QStringLiteral("nx$q%1").arg(NextResultNumber.fetch_add(1));
@@ -225,6 +237,57 @@ TnxResult TEngineSqlQuery::Execute(const QString& passwords)
     for (const QString& p : before)
         session.PasswordAdd(p);
     return r;
+}
+
+void TEngineSqlQuery::NumberAutoInc()
+{
+    // As a cursor's insert does: an explicit number raises the table's
+    // counter, 0 or NULL takes the next one, in the order the rows came.
+    IBackendConnection& b = FDb->Backend();
+    // The table after INTO, the last part of a qualified name.
+    QString target;
+    QList<TSqlToken> tokens = SqlTokenize(FSql);
+    tokens.removeIf([](const TSqlToken& t) {
+        return t.Kind == TSqlTokenKind::Space || t.Kind == TSqlTokenKind::Comment;
+    });
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].IsWord(QLatin1StringView("INTO"))) {
+            qsizetype k = i + 1;
+            while (k + 2 < tokens.size() && tokens[k + 1].IsSymbol(QLatin1StringView(".")))
+                k += 2;
+            target = tokens[k].Unquoted();
+            break;
+        }
+    std::vector<TEngineDatabase::TTableEntry> tables;
+    try {
+        if (!target.isEmpty())
+            tables.push_back(FDb->LoadTable(target));
+    } catch (const EEngineError& e) {
+        if (e.Code() != nxeNoSuchTable)
+            throw;
+    }
+    for (const TEngineDatabase::TTableEntry& t : tables) {
+        int field = -1;
+        for (int i = 0; i < t.Dict.Fields.size(); ++i)
+            if (t.Dict.Fields[i].Type == nxtAutoInc)
+                field = i;
+        if (field < 0)
+            continue;
+        const QString table = FDb->Physical(t);
+        const QString id = b.QuoteIdent(t.Dict.Fields[field].Name);
+        const QString dict = FDb->DictTable(t.Schema, "nx$tables");
+        const QString tableId = QString::number(t.Id);
+        const QString top = QStringLiteral("(SELECT max(%1) FROM %2)").arg(id, table);
+        b.Exec(QStringLiteral("UPDATE %1 SET autoinc = %2 WHERE id = %3 AND autoinc < %2").arg(dict, top, tableId));
+        b.Exec(QStringLiteral("UPDATE %1 SET %2 = (SELECT autoinc FROM %3 WHERE id = %4) + c.rn FROM (SELECT %5 AS r, "
+                              "row_number() OVER (ORDER BY %5) AS rn FROM %1 WHERE %2 IS NULL OR %2 = 0) AS c "
+                              "WHERE %5 = c.r")
+                   .arg(table, id, dict, tableId, b.QuoteIdent(EngineRidColumn)));
+        const qint64 numbered = b.Changes();
+        if (numbered > 0)
+            b.Exec(QStringLiteral("UPDATE %1 SET autoinc = autoinc + %2 WHERE id = %3")
+                       .arg(dict, QString::number(numbered), tableId));
+    }
 }
 
 std::vector<TEngineDatabase::TTableEntry> TEngineSqlQuery::NamedTables() const

@@ -80,6 +80,8 @@ private:
                TBatchBudget* budget = nullptr);
     QString Where() const;
     std::vector<TEngineDatabase::TTableEntry> NamedTables() const;
+    // Gives the AutoInc column of the tables an INSERT named their numbers.
+    void NumberAutoInc();
 
     std::shared_ptr<TEngineDatabase> FDb;
     QString FSql;
