@@ -1,9 +1,11 @@
 #include "kernel/app/StartupPieces.h"
 
 #include "kernel/app/MapInit.h"
+#include "kernel/display/dbtools/DbToolsMgr.h"
 #include "kernel/forms/cfgmgr/CfgMgr.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/server/Asc.h"
+#include "kernel/server/LockMgr.h"
 #include "kernel/users/SysAdminMgr.h"
 
 void RegisterKernelStartupPieces()
@@ -21,4 +23,10 @@ void RegisterKernelStartupPieces()
     });
     RegisterServiceCreator(QStringLiteral("TCfgMgr"),
                            [](IMapInterface& Registry) { Registry.SetCfg(std::make_shared<TCfgMgr>()); });
+    // The locks are those of the server inside the program.
+    RegisterServiceCreator(QStringLiteral("TDbToolsMgr"), [](IMapInterface& Registry) {
+        TDbToolsMakers makers = TDbToolsMakers::Default();
+        makers.Lock = [] { return std::make_shared<TLockMgr>(); };
+        Registry.SetDbTools(std::make_shared<TDbToolsMgr>(makers));
+    });
 }

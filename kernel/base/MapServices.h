@@ -43,6 +43,9 @@ class IRightsMgr;
 class IldItem;
 class ILayerGRF;
 class ICodeBookMgr;
+class ICompanyFile;
+class ILockMgr;
+class IToolHintsMgr;
 class IMapWindows;
 class IOperatingMode;
 class IReadCodeBookMgr;
@@ -392,6 +395,15 @@ public:
     virtual ~IDbToolsMgr() = default;
     // The code-book manager attached at activation; null when there is none.
     virtual std::shared_ptr<ICodeBookMgr> GetCodeBook() { return nullptr; }
+    virtual void SetCodeBook(const std::shared_ptr<ICodeBookMgr>& Value) { Q_UNUSED(Value); }
+    // The company register attached at activation; null when there is none.
+    virtual std::shared_ptr<ICompanyFile> GetCompanyFile() { return nullptr; }
+    virtual void SetCompanyFile(const std::shared_ptr<ICompanyFile>& Value) { Q_UNUSED(Value); }
+    // The lock manager of records and objects; null while inactive.
+    virtual std::shared_ptr<ILockMgr> GetLock() { return nullptr; }
+    // The tips; null while inactive.
+    virtual std::shared_ptr<IToolHintsMgr> GetToolHints() { return nullptr; }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
     // Attach to and detach from the logged-in user's databases.
     virtual void Activate() {}
     virtual void Deactivate() {}
@@ -895,6 +907,9 @@ class ILockMgr
 {
 public:
     virtual ~ILockMgr() = default;
+    // Begin and end the work for the logged-in user.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
     // Takes the lock of the record; false when another user holds it.
     virtual bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                          const QString& Description, bool IgnoreOwnLock) = 0;
