@@ -1,5 +1,6 @@
 // Reads of a graphic file by identifier range, specif code and SQL.
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/GrfRows.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -15,26 +16,6 @@ namespace {
 
 constexpr int ReadBlock = 1000;
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
-
-// Reads the rows in view of Source block by block; Proc answers false to stop.
-template <class P>
-bool ForEachRow(IidaDataSource& Source, P Proc)
-{
-    const int size = Source.GetRecordSize();
-    std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
-    Source.First();
-    int count = 0;
-    while (Source.RecordsRead(buffer.data(), ReadBlock, count, true, rdForward) && count > 0) {
-        const auto release = qScopeGuard([&] {
-            for (int k = 0; k < count; ++k)
-                Source.RecordNull(buffer.data() + size_t(k) * size);
-        });
-        for (int i = 0; i < count; ++i)
-            if (!Proc(buffer.data() + size_t(i) * size))
-                return false;
-    }
-    return true;
-}
 
 bool IsGrfKind(uint8_t Kind)
 {
@@ -98,7 +79,7 @@ TReadResult TGrfFile::ReadRecordsInternal_A(const IidaDataSourcePtr& Source, TPr
             return lrError;
         ProgressInit(Progress, Source->GetRecordCount(), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
-        const bool all = ForEachRow(*Source, [&](void* Row) {
+        const bool all = ForEachRow(*Source, ReadBlock, true, [&](void* Row) {
             if (RecProc)
                 RecProc(Row);
             // A reader of graphic objects alone needs no other row loaded.
@@ -179,7 +160,7 @@ TReadResult TGrfFile::ReadObjectsSpecif(TProgressMode Progress, const QString& P
             return lrError;
         ProgressInit(Progress, FTable->GetRecordCount(), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
-        const bool all = ForEachRow(*FTable, [&](void* Row) {
+        const bool all = ForEachRow(*FTable, ReadBlock, true, [&](void* Row) {
             if (IsGrfKind(RowKind(*FTable, Row)))
                 if (const IGrfObjectPtr g = std::dynamic_pointer_cast<IGrfObject>(LoadRow(*FTable, Row)))
                     ReadProc(g);

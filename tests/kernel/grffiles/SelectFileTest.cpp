@@ -1,0 +1,469 @@
+// Selection sets on a real store file: the temporary tables, the single
+// operations, the set algebra by SQL, filling from the graphic file by a
+// browser filter, the reads through the graphic file and the calculated
+// columns of the selection table.
+#include "GrfFixture.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "support/LogCapture.h"
+
+#include <QRegularExpression>
+
+using namespace grftest;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+const QString Session = QStringLiteral("Local");
+
+TGrfIdt P(int32_t Number, uint16_t Level = 1) { return TGrfIdt::Make(1, Level, 0, Number); }
+
+class SelectFixture : public GrfFixture
+{
+protected:
+    TSelectFilePtr NewSet(bool Open = false)
+    {
+        const TSelectFilePtr set = TSelectFile::Create();
+        set->Assign(Session, Db, Tbl, QString(), Open);
+        return set;
+    }
+    TSelectFilePtr SetOf(const QList<int32_t>& Numbers, double Clip = 1.0)
+    {
+        const TSelectFilePtr set = NewSet();
+        for (int32_t n : Numbers)
+            set->Insert(P(n), Clip);
+        return set;
+    }
+    // The numbers of the set in the order of insertion.
+    static QList<int32_t> Numbers(const ISelectFilePtr& Set)
+    {
+        QList<int32_t> out;
+        if (Set->GetTableName().isEmpty())
+            return out;
+        EXPECT_EQ(Set->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out << Idt.Number; }),
+                  lrOK);
+        return out;
+    }
+    bool TableExists(const QString& Name) { return Store->Ida->TableExists(Session, Db, Name); }
+    // A graphic file of points 1 to 6 (levels 1 and 2 alternating) at
+    // (1000 + 10 i, 2000 + 10 i), each a 2 m square.
+    IGrfFilePtr Points()
+    {
+        IGrfFilePtr file = OpenFile();
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_TRUE(file->ObjectAdd(Point(uint16_t(2 - i % 2), 0, 0, 1000 + 10 * i, 2000 + 10 * i), false));
+        return file;
+    }
+    QStringList ShownTexts() const
+    {
+        QStringList out;
+        for (const TShownMessage& m : Shown)
+            out << m.Msg;
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- algebra table
+
+enum TSetOp { opUnion, opIntersection, opDifference, opSymmetric };
+
+struct TAlgebraCase
+{
+    const char* name;
+    QList<int32_t> a;
+    QList<int32_t> b;
+    TSetOp op;
+    QList<int32_t> expected;
+};
+void PrintTo(const TAlgebraCase& c, std::ostream* os) { *os << c.name; }
+
+class SetAlgebra : public SelectFixture, public testing::WithParamInterface<TAlgebraCase>
+{
+};
+
+TEST_P(SetAlgebra, GivesTheIdentifiersInTheOrderOfInsertion)
+{
+    const TAlgebraCase& c = GetParam();
+    const TSelectFilePtr a = SetOf(c.a);
+    const TSelectFilePtr b = SetOf(c.b);
+    switch (c.op) {
+    case opUnion:
+        a->Disjunction(b);
+        break;
+    case opIntersection:
+        a->Conjunction(b);
+        break;
+    case opDifference:
+        a->Supplement(b);
+        break;
+    case opSymmetric:
+        a->Negate(b);
+        break;
+    }
+    EXPECT_TRUE(Shown.isEmpty()) << ShownTexts().join(u(" | ")).toStdString();
+    EXPECT_EQ(a->Count(), c.expected.size());
+    EXPECT_EQ(Numbers(a), c.expected);
+    // B is left as it was.
+    EXPECT_EQ(Numbers(b), c.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Select, SetAlgebra,
+    testing::Values(TAlgebraCase{"overlapping_union", {3, 1, 2}, {2, 4}, opUnion, {3, 1, 2, 4}},
+                    TAlgebraCase{"overlapping_intersection", {3, 1, 2}, {4, 2, 1}, opIntersection, {1, 2}},
+                    TAlgebraCase{"overlapping_difference", {3, 1, 2}, {2, 4}, opDifference, {3, 1}},
+                    TAlgebraCase{"overlapping_symmetric", {3, 1, 2}, {5, 2, 4}, opSymmetric, {3, 1, 5, 4}},
+                    TAlgebraCase{"disjoint_union", {1, 2}, {3}, opUnion, {1, 2, 3}},
+                    TAlgebraCase{"disjoint_intersection", {1, 2}, {3}, opIntersection, {}},
+                    TAlgebraCase{"disjoint_difference", {1, 2}, {3}, opDifference, {1, 2}},
+                    TAlgebraCase{"disjoint_symmetric", {1, 2}, {3}, opSymmetric, {1, 2, 3}},
+                    TAlgebraCase{"empty_union", {}, {1}, opUnion, {1}},
+                    TAlgebraCase{"empty_intersection", {}, {1}, opIntersection, {}},
+                    TAlgebraCase{"empty_difference", {}, {1}, opDifference, {}},
+                    TAlgebraCase{"empty_symmetric", {}, {1}, opSymmetric, {1}},
+                    TAlgebraCase{"emptyB_union", {2, 1}, {}, opUnion, {2, 1}},
+                    TAlgebraCase{"emptyB_intersection", {2, 1}, {}, opIntersection, {}},
+                    TAlgebraCase{"emptyB_difference", {2, 1}, {}, opDifference, {2, 1}},
+                    TAlgebraCase{"emptyB_symmetric", {2, 1}, {}, opSymmetric, {2, 1}},
+                    TAlgebraCase{"equal_union", {1, 2}, {2, 1}, opUnion, {1, 2}},
+                    TAlgebraCase{"equal_intersection", {1, 2}, {2, 1}, opIntersection, {1, 2}},
+                    TAlgebraCase{"equal_difference", {1, 2}, {2, 1}, opDifference, {}},
+                    TAlgebraCase{"equal_symmetric", {1, 2}, {2, 1}, opSymmetric, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SelectSets : public SelectFixture
+{
+};
+
+TEST_F(SelectSets, ClipValuesDifferenceKeepsThemUnionWritesWholeObjectsAndWarns)
+{
+    const TSelectFilePtr a = NewSet();
+    a->Insert(P(1), 0.25);
+    a->Insert(P(2), 0.5);
+    const TSelectFilePtr b = SetOf({2, 3}, 0.75);
+    b->SetClipped(true);
+    a->Supplement(b);
+    EXPECT_DOUBLE_EQ(a->Clip(P(1)), 0.25);
+    EXPECT_EQ(a->Clip(P(2)), 0);
+    EXPECT_TRUE(Shown.isEmpty());
+
+    a->Disjunction(b);
+    EXPECT_DOUBLE_EQ(a->Clip(P(1)), 0.25);
+    EXPECT_DOUBLE_EQ(a->Clip(P(2)), 1.0);
+    EXPECT_DOUBLE_EQ(a->Clip(P(3)), 1.0);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0].Msg, u("Při sloučení výběrů nebudou akceptovány původní informace o ořezu!<br>Všechny objekty "
+                              "budou zastoupeny v plné velikosti."));
+    a->Conjunction(b);
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_TRUE(Shown[1].Msg.startsWith(u("Při průniku výběrů")));
+    EXPECT_EQ(Numbers(a), QList<int32_t>({2, 3}));
+    EXPECT_DOUBLE_EQ(a->Clip(P(2)), 1.0);
+}
+
+TEST_F(SelectSets, SingleObjectsInvertTwiceAndMake)
+{
+    const TSelectFilePtr set = SetOf({5, 6});
+    EXPECT_TRUE(set->Exists(P(5)));
+    EXPECT_FALSE(set->Exists(P(7)));
+    EXPECT_EQ(set->Clip(P(7)), 0);
+    set->Invert(P(7));
+    EXPECT_DOUBLE_EQ(set->Clip(P(7)), 1.0);
+    set->Invert(P(7));
+    EXPECT_EQ(Numbers(set), QList<int32_t>({5, 6}));
+    set->Invert(P(5));
+    set->Invert(P(5));
+    EXPECT_EQ(Numbers(set), QList<int32_t>({6, 5}));
+    set->Delete(P(6));
+    EXPECT_EQ(Numbers(set), QList<int32_t>({5}));
+
+    const TDateTime before = set->LastUpdated();
+    const QString table = set->GetTableName();
+    set->Make({});
+    EXPECT_EQ(set->GetTableName(), table);
+    EXPECT_EQ(Numbers(set), QList<int32_t>({5}));
+    EXPECT_GE(set->LastUpdated(), before);
+    set->Insert(P(9), 0.5);
+    set->Make({P(8), P(2), P(4)});
+    EXPECT_EQ(Numbers(set), QList<int32_t>({8, 2, 4}));
+    EXPECT_DOUBLE_EQ(set->Clip(P(2)), 1.0);
+    EXPECT_EQ(set->ReadFirstIdt(), P(8));
+    // The primary index is active again.
+    EXPECT_TRUE(set->Exists(P(4)));
+
+    const TSelectFilePtr none = NewSet();
+    none->Make({});
+    EXPECT_TRUE(none->GetTableName().isEmpty());
+    EXPECT_TRUE(none->ReadFirstIdt().IsNull());
+    none->Delete(P(1));
+    EXPECT_FALSE(none->Exists(P(1)));
+}
+
+TEST_F(SelectSets, AnEmptiedSetDropsItsTableAndTheNextInsertMakesANewOne)
+{
+    const TSelectFilePtr set = NewSet();
+    EXPECT_EQ(set->Count(), 0);
+    set->Insert(P(1), 1);
+    const QString first = set->GetTableName();
+    EXPECT_TRUE(QRegularExpression(u("^<Sel\\d{4}>$")).match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(TableExists(first));
+    set->Delete(P(1));
+    EXPECT_EQ(set->GetTableName(), first); // still there until counted
+    EXPECT_EQ(set->Count(), 0);
+    EXPECT_TRUE(set->GetTableName().isEmpty());
+    EXPECT_FALSE(TableExists(first));
+    set->Insert(P(2), 1);
+    const QString second = set->GetTableName();
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_TRUE(TableExists(second));
+    EXPECT_EQ(Numbers(set), QList<int32_t>({2}));
+    set->Clear();
+    EXPECT_FALSE(TableExists(second));
+}
+
+TEST_F(SelectSets, LevelCountCountsKindsOneToNineOnly)
+{
+    const TSelectFilePtr set = NewSet();
+    set->Insert(TGrfIdt::Make(1, 5, 0, 1), 1);
+    set->Insert(TGrfIdt::Make(4, 5, 3, 2), 1);
+    set->Insert(TGrfIdt::Make(9, 5, -7, -2), 1);
+    set->Insert(TGrfIdt::Make(130, 5, 0, 0), 1);
+    set->Insert(TGrfIdt::Make(0, 5, 0, 3), 1);
+    set->Insert(TGrfIdt::Make(1, 6, 0, 1), 1);
+    EXPECT_EQ(set->LevelCount(5), 3);
+    EXPECT_EQ(set->LevelCount(6), 1);
+    EXPECT_EQ(set->LevelCount(7), 0);
+    const TDroKinds kinds = set->GetIncludedKinds();
+    for (uint8_t k = 0; k < 16; ++k)
+        EXPECT_EQ(kinds.Contains(k), k == 1 || k == 4 || k == 9) << int(k);
+    QList<uint16_t> levels = set->GetIncludedLevels();
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels, QList<uint16_t>({5, 6}));
+    // Ids only count what the set read in order: kind 130 and 0 are skipped.
+    EXPECT_EQ(Numbers(set), QList<int32_t>({1, 2, -2, 1}));
+}
+
+TEST_F(SelectSets, DeleteAllOnASetWithoutTableLeavesItEmpty)
+{
+    Points();
+    const TSelectFilePtr set = NewSet();
+    set->DeleteAll(MakeIdaFullName(Db, Tbl, QString()), QString());
+    EXPECT_EQ(set->Count(), 0);
+    EXPECT_TRUE(set->GetTableName().isEmpty());
+}
+
+TEST_F(SelectSets, FilledFromTheGraphicFileByAFilter)
+{
+    Points();
+    const TIdaFullName grf = MakeIdaFullName(Db, Tbl, QString());
+    const TSelectFilePtr set = NewSet();
+    set->SetFilter(grf, u("Level = 2"));
+    EXPECT_EQ(set->Count(), 3);
+    set->InsertAll(grf, u("Number = 1"));
+    EXPECT_EQ(set->Count(), 4);
+    set->DeleteAll(grf, u("Level = 2"));
+    EXPECT_EQ(Numbers(set), QList<int32_t>({1}));
+    set->InvertAll(grf, u("Number <= 2"));
+    EXPECT_EQ(set->Count(), 3);
+    EXPECT_FALSE(set->Exists(P(1, 1)));
+    EXPECT_TRUE(set->Exists(P(2, 1)));
+    EXPECT_TRUE(set->Exists(P(2, 2)));
+    set->SetFilter(grf, QString());
+    EXPECT_EQ(set->Count(), 6);
+    EXPECT_TRUE(Shown.isEmpty()) << ShownTexts().join(u(" | ")).toStdString();
+}
+
+TEST_F(SelectSets, AFilterHoldingASecondStatementChangesNothing)
+{
+    IGrfFilePtr file = Points();
+    const TIdaFullName grf = MakeIdaFullName(Db, Tbl, QString());
+    const TSelectFilePtr set = NewSet();
+    set->SetFilter(grf, u("Level = 1; DELETE FROM \"Mapa\""));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u("Chyba při vykonávání SQL dotazu: "))) << Shown[0].Msg.toStdString();
+    EXPECT_GT(Shown[0].Msg.size(), u("Chyba při vykonávání SQL dotazu: ").size());
+    EXPECT_EQ(set->Count(), 0);
+    EXPECT_EQ(file->GetObjCount(), 6);
+
+    // A quote and a semicolon inside a literal stay in the literal.
+    Shown.clear();
+    set->SetFilter(grf, u("(Level = 2) OR ('a;b''c' = 'x''; DELETE FROM Mapa')"));
+    EXPECT_TRUE(Shown.isEmpty()) << ShownTexts().join(u(" | ")).toStdString();
+    EXPECT_EQ(set->Count(), 3);
+    EXPECT_EQ(set->GetIncludedLevels(), QList<uint16_t>({2}));
+    EXPECT_EQ(file->GetObjCount(), 6);
+}
+
+TEST_F(SelectSets, OpenOnANamedTableAndDuplicate)
+{
+    const TSelectFilePtr set = SetOf({4, 2});
+    const TSelectFilePtr named = TSelectFile::Open(Session, Db, set->GetTableName(), Tbl, QString());
+    ASSERT_TRUE(named->DataSource());
+    EXPECT_EQ(Numbers(named), QList<int32_t>({4, 2}));
+    const ISelectFilePtr copy = set->Duplicate();
+    EXPECT_EQ(copy->GetTableName(), set->GetTableName());
+    EXPECT_EQ(copy->GetGrfTableName(), Tbl);
+    EXPECT_EQ(Numbers(copy), QList<int32_t>({4, 2}));
+    const TSelectFilePtr missing = TSelectFile::Open(Session, Db, u("<Sel9999x>"), Tbl, QString());
+    EXPECT_FALSE(missing->DataSource());
+    EXPECT_EQ(missing->Count(), 0);
+    // Another graphic file closes the table.
+    set->Assign(Session, Db, u("Jiná"), QString(), false);
+    EXPECT_TRUE(set->GetTableName().isEmpty());
+}
+
+// ---------------------------------------------------------------- reads
+
+TEST_F(SelectSets, ReadRecordsByKeyAndByJoinInTheOrderOfInsertion)
+{
+    Points();
+    const TSelectFilePtr set = NewSet();
+    for (int32_t n : {3, 1, 2})
+        for (uint16_t level : {1, 2})
+            set->Insert(P(n, level), 1);
+    set->Insert(P(77), 1); // not in the graphic file
+    auto read = [&](const QString& Filter) {
+        QStringList out;
+        EXPECT_EQ(set->ReadObjects(pmNone, QString(), Filter,
+                                   [&](const IGrfObjectPtr& O) {
+                                       out << QStringLiteral("%1/%2").arg(O->GetIdt().Level).arg(O->GetIdt().Number);
+                                       EXPECT_EQ(O->GetTable().TableName, Tbl);
+                                   }),
+                  lrOK);
+        return out;
+    };
+    const QStringList all{u("1/3"), u("2/3"), u("1/1"), u("2/1"), u("1/2"), u("2/2")};
+    EXPECT_EQ(read(u("  TRUE ")), all);
+    EXPECT_EQ(read(QString()), all);
+    EXPECT_EQ(read(u("source.Level = 2")), QStringList({u("2/3"), u("2/1"), u("2/2")}));
+    int rows = 0;
+    EXPECT_EQ(set->ReadRecords(pmNone, QString(), u("source.Number > 1"), [&](void*) { ++rows; }), lrOK);
+    EXPECT_EQ(rows, 4);
+    const TSelectFilePtr empty = NewSet();
+    EXPECT_EQ(empty->ReadRecords(pmNone, QString(), QString(), [&](void*) { ++rows; }), lrOK);
+    EXPECT_EQ(empty->ReadIdts(pmNone, QString(), QString(), nullptr), lrError);
+}
+
+TEST_F(SelectSets, ReadRecordsRectRefusesAZeroRectangleAndReadsTouchingObjects)
+{
+    Points();
+    const TSelectFilePtr set = NewSet();
+    set->SetFilter(MakeIdaFullName(Db, Tbl, QString()), QString());
+    {
+        karbo::test::LogCapture log;
+        EXPECT_EQ(set->ReadRecordsRect(pmNone, QString(), {1}, {1, 2}, TMapRectF{}, TMapSpread{}, [](void*) {}),
+                  lrError);
+        EXPECT_TRUE(log.Lines(mtErr).contains(u("TSelectFile.ReadObjectsRect: RectIsNull(Rect)")));
+    }
+    // The first point of level 2 covers 1019..1021 x 2019..2021; the
+    // rectangle ends where it begins.
+    QList<int32_t> got;
+    auto collect = [&](const IGrfObjectPtr& O) { got << O->GetIdt().Number; };
+    const TMapRectF touching{TMapCoordF(1000, 2000), TMapCoordF(1019, 2019), 0};
+    EXPECT_EQ(set->ReadObjectsRect(pmNone, QString(), {1}, {1, 2}, touching, TMapSpread{}, collect), lrOK);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, QList<int32_t>({1, 1})); // the first point of each level
+    got.clear();
+    // Far away: nothing.
+    EXPECT_EQ(set->ReadObjectsRect(pmNone, QString(), {1}, {1, 2}, TMapRectF{TMapCoordF(5000, 5000),
+                                                                             TMapCoordF(5001, 5001), 0},
+                                   TMapSpread{}, collect),
+              lrOK);
+    EXPECT_TRUE(got.isEmpty());
+    // The spread of points widens the search.
+    EXPECT_EQ(set->ReadObjectsRect(pmNone, QString(), {1}, {1}, TMapRectF{TMapCoordF(900, 1900), TMapCoordF(1005, 2005), 0},
+                                   TMapSpread{4, 0, 0}, collect),
+              lrOK);
+    EXPECT_EQ(got, QList<int32_t>({1}));
+}
+
+TEST_F(SelectSets, OutOfBoundsCountsTouchingObjectsAsInside)
+{
+    Points();
+    const TSelectFilePtr set = NewSet();
+    set->SetFilter(MakeIdaFullName(Db, Tbl, QString()), QString());
+    EXPECT_EQ(set->OutOfBounds(TMapRectF{TMapCoordF(0, 0), TMapCoordF(9999, 9999), 0}), 0);
+    // Points 1 .. 3 (up to 1031 x 2031) touch or lie inside; 4 .. 6 begin at 1039.
+    EXPECT_EQ(set->OutOfBounds(TMapRectF{TMapCoordF(1000, 2000), TMapCoordF(1029, 2029), 0}), 3);
+    EXPECT_EQ(set->OutOfBounds(TMapRectF{TMapCoordF(1000, 2000), TMapCoordF(1028.9, 2028.9), 0}), 4);
+    EXPECT_EQ(NewSet()->OutOfBounds(TMapRectF{TMapCoordF(0, 0), TMapCoordF(1, 1), 0}), 0);
+}
+
+TEST_F(SelectSets, RectOfTheSetAndOfAnEmptySet)
+{
+    Points();
+    const TMapRectF empty = NewSet()->Rect(0.5f);
+    EXPECT_TRUE(RectFIsNull(empty));
+    EXPECT_FLOAT_EQ(empty.Angle, 0.5f);
+    const TSelectFilePtr set = NewSet();
+    set->Make({P(1, 2), P(3, 2)});
+    const TMapRectF r = set->Rect(0);
+    // The objects as read keep their positions (the size is not stored).
+    EXPECT_DOUBLE_EQ(r.P1.Y, 1020);
+    EXPECT_DOUBLE_EQ(r.P1.X, 2020);
+    EXPECT_DOUBLE_EQ(r.P2.Y, 1060);
+    EXPECT_DOUBLE_EQ(r.P2.X, 2060);
+}
+
+// ---------------------------------------------------------------- calculated columns
+
+class SelectColumns : public SelectFixture
+{
+protected:
+    // The column of the set's row of Idt as the table shows it.
+    QString Column(const TSelectFilePtr& Set, const TGrfIdt& Idt, const char* Name)
+    {
+        const IidaDataSourcePtr t = Set->DataSource();
+        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+        EXPECT_TRUE(t->RecordFindF(TGrfFile::IdtKeyOf(Idt), rec.data(), false));
+        const QString v = t->GetValue(rec.data(), QString::fromLatin1(Name)).toString();
+        t->RecordNull(rec.data());
+        return v;
+    }
+};
+
+TEST_F(SelectColumns, ExpiryVersionClipKindAndUnreadableObjects)
+{
+    IGrfFilePtr file = OpenFile();
+    Asc->Time = EncodeDateTime(2024, 6, 1, 12, 0, 0, 0);
+    auto add = [&](int32_t Number, TDateTime Expire) {
+        auto p = Point(1, 0, Number);
+        p->SetExpireTime(Expire);
+        EXPECT_TRUE(file->ObjectAdd(p, false));
+    };
+    add(1, NeverExpireTime);
+    add(2, EncodeDateTime(2020, 3, 4, 5, 6, 7, 0));
+    add(3, EncodeDateTime(2030, 3, 4, 5, 6, 7, 0));
+    add(4, NeverExpireTime + 10);
+    TGrfFileRec raw = Row(TGrfIdt::Make(1, 1, 0, 5), 1000, 2000, 1001, 2001, TVersion::Make(1, 4));
+    PutRow(file, raw);
+    const TSelectFilePtr set = NewSet();
+    for (int32_t n : {1, 2, 3, 4, 5, 6})
+        set->Insert(P(n), n == 3 ? 0.333 : 1.0);
+    set->Insert(TGrfIdt::Make(77, 1, 0, 1), 1);
+
+    EXPECT_EQ(Column(set, P(1), "ExpireTime"), u("neomezeně"));
+    EXPECT_EQ(Column(set, P(4), "ExpireTime"), u("neomezeně"));
+    EXPECT_EQ(Column(set, P(2), "ExpireTime"), u("x ") + DateTimeToStr(EncodeDateTime(2020, 3, 4, 5, 6, 7, 0)));
+    EXPECT_EQ(Column(set, P(3), "ExpireTime"), DateTimeToStr(EncodeDateTime(2030, 3, 4, 5, 6, 7, 0)));
+    EXPECT_EQ(Column(set, P(5), "Version"), u("1.4"));
+    EXPECT_EQ(Column(set, P(1), "Clip"), u("100 %"));
+    EXPECT_EQ(Column(set, P(3), "Clip"), u("33,3 %"));
+    EXPECT_EQ(Column(set, P(1), "Kind"), GrfKindNames[1]);
+    EXPECT_EQ(Column(set, TGrfIdt::Make(77, 1, 0, 1), "Kind"), u("???"));
+    // No graphic-file cache runs: the level has no name to show.
+    EXPECT_EQ(Column(set, P(1), "Level"), QString());
+    EXPECT_EQ(Column(set, P(1), "Position"), FormatCoord(TMapCoordF(1000, 2000), cfJTSKmm, u("[%s, %s]")));
+    // Without users' names the stored number shows.
+    EXPECT_EQ(Column(set, P(1), "CreationUser"),
+              QString::number(file->ObjectReadGrf(P(1))->GetHistory().CreationUser));
+    EXPECT_EQ(Column(set, P(1), "Lock"), u("false"));
+    // Point 6 is not in the file: the columns stay empty and the name says why.
+    EXPECT_EQ(Column(set, P(6), "ExpireTime"), QString());
+    EXPECT_EQ(Column(set, P(6), "Version"), QString());
+    EXPECT_FALSE(Column(set, P(6), "ObjectName").isEmpty());
+    EXPECT_EQ(Column(set, P(1), "ExpireTime"), u("neomezeně"));
+}
+
+} // namespace
