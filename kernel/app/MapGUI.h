@@ -159,10 +159,10 @@ public:
 
     // A mode starts or ends: the tools that follow it are told, and shown
     // (AutoShow) or hidden (AutoHide).
-    void ShowDependedTools(TOperatingModeType Mode);
-    void HideDependedTools(TOperatingModeType Mode);
+    void ShowDependedTools(TOperatingModeType Mode) override;
+    void HideDependedTools(TOperatingModeType Mode) override;
     // Whether a control of a tool window has the input focus.
-    bool IsFocusedToolWindow() const;
+    bool IsFocusedToolWindow() const override;
 
     // Fills Items with one show/hide item per tool that the user may close
     // and that is not hidden, sorted by caption, and the item that locks the

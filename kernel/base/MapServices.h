@@ -636,6 +636,8 @@ public:
 // Registry of the user interface: main form, menus, tool bars, tool windows
 // and map windows.
 
+enum TOperatingModeType : uint8_t;
+
 class IMapGUI
 {
 public:
@@ -674,6 +676,11 @@ public:
     virtual void LoadCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
     virtual void SaveCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
     virtual void RegisterCfgToolBars(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
+    // A mode starts or ends: the tools that follow it are shown or hidden.
+    virtual void ShowDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
+    virtual void HideDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
+    // Whether a control of a tool window has the input focus.
+    virtual bool IsFocusedToolWindow() const { return false; }
 };
 
 // Operating-mode dispatcher.

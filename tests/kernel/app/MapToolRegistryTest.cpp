@@ -313,6 +313,19 @@ TEST_F(ToolRegistry, ModesShowAndHideTheToolsThatFollowThemAndOthersAreLeftAlone
     EXPECT_FALSE(atributy->ToolVisible());
 }
 
+TEST_F(ToolRegistry, TheRegistryInterfaceReachesTheToolsThatFollowAMode)
+{
+    auto* lupa = Gui->RegisterToolBar<TTbLupa>();
+    lupa->DependentModes.Include(omIdent);
+    const IMapGUIPtr gui = Gui;
+    gui->ShowDependedTools(omIdent);
+    EXPECT_TRUE(lupa->ToolVisible());
+    EXPECT_FALSE(gui->IsFocusedToolWindow());
+    gui->HideDependedTools(omIdent);
+    EXPECT_FALSE(lupa->ToolVisible());
+    EXPECT_EQ(Journal, (QStringList{"TTbLupa.ModeOn", "TTbLupa.ModeOff"}));
+}
+
 TEST_F(ToolRegistry, PlacesVisibilityAndTheLockRoundTripThroughTheDesktopStorage)
 {
     auto* lupa = Gui->RegisterToolBar<TTbLupa>();
