@@ -1,0 +1,206 @@
+// Selection sets: union, intersection, difference and symmetric difference of
+// two sets of 100 000 objects (half of them shared), each against the same
+// INSERT ... SELECT run through the raw SQLite C API on tables of the same
+// shape in memory in the same run. Three rounds; prints the medians and each
+// ratio.
+#include "../tests/kernel/objects/TestObjects.h"
+#include "BenchTiming.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int SetSize = 100000;
+constexpr int FileObjects = 20000;
+constexpr int Rounds = 3;
+const QString Session = QStringLiteral("Local");
+const QString Db = QStringLiteral("Bench");
+const QString Tbl = QStringLiteral("Mapa");
+
+TGrfIdts Idts(int From, int Count)
+{
+    TGrfIdts idts;
+    idts.reserve(Count);
+    for (int i = 0; i < Count; ++i)
+        idts.append(TGrfIdt::Make(1, uint16_t(1 + (From + i) % 7), 0, From + i));
+    return idts;
+}
+
+struct TStore
+{
+    QTemporaryDir Dir;
+    std::shared_ptr<TidaManager> Ida;
+    IGrfFilePtr File;
+
+    TStore()
+    {
+        RegisterMapObjectClass<TTestObj<1>>(1);
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = Session;
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        Ida->SessionAdd(cfg);
+        Ida->SetDefaultSession(cfg.Name);
+        Ida->SessionOpen(cfg.Name)->DatabaseCreate(Db, {Dir.path()});
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        TIdaError error;
+        File = TGrfFile::FreeOpen(ltGrf, QString(), Db, Tbl, QString(), 0, QStringLiteral("Bench"),
+                                  {ooCanCreate, ooCanRestructure}, error);
+        if (!File) {
+            std::fprintf(stderr, "the graphic file did not open: %s\n", qPrintable(IdaErrorToStr(error)));
+            std::exit(1);
+        }
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+        db->TransactionStart(false);
+        for (int i = 1; i <= FileObjects; ++i) {
+            auto p = NewMapObject<TTestObj<1>>();
+            p->SetIdt(TGrfIdt::Make(1, uint16_t(1 + i % 7), 0, i));
+            p->Position = TMapCoordF(1000 + (i % 141) * 10.0, 2000 + (i / 141) * 10.0);
+            p->Size = 2;
+            File->ObjectInsert(p, false);
+        }
+        db->TransactionCommit();
+        File->CalcSystemInfo();
+    }
+
+    TSelectFilePtr Set(const TGrfIdts& Content)
+    {
+        const TSelectFilePtr set = TSelectFile::Create();
+        set->Assign(Session, Db, Tbl, QString(), true);
+        set->Make(Content);
+        return set;
+    }
+};
+
+// The same tables in a database of the C API in memory: the stored columns,
+// the unique key and the order index.
+struct TRaw
+{
+    sqlite3* Db = nullptr;
+    TRaw()
+    {
+        sqlite3_open(":memory:", &Db);
+        for (const char* t : {"a", "b"})
+            Create(t);
+        Fill("a", Idts(1, SetSize));
+        Fill("b", Idts(SetSize / 2 + 1, SetSize));
+    }
+    ~TRaw() { sqlite3_close(Db); }
+    void Exec(const QByteArray& Sql) { sqlite3_exec(Db, Sql.constData(), nullptr, nullptr, nullptr); }
+    void Exec(const char* Sql) { sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr); }
+    void Create(const QByteArray& T)
+    {
+        Exec("DROP TABLE IF EXISTS " + T);
+        Exec("CREATE TABLE " + T +
+             " (rid INTEGER PRIMARY KEY, Id INTEGER, Kind INTEGER, Level INTEGER, Specif INTEGER, Number INTEGER, "
+             "Clip REAL)");
+        Exec("CREATE UNIQUE INDEX " + T + "_idt ON " + T + " (Kind, Level, Specif, Number)");
+        Exec("CREATE INDEX " + T + "_id ON " + T + " (Id)");
+    }
+    void Fill(const QByteArray& T, const TGrfIdts& Content)
+    {
+        Exec("BEGIN");
+        sqlite3_stmt* s;
+        const QByteArray sql =
+            "INSERT INTO " + T + " (Id, Kind, Level, Specif, Number, Clip) VALUES (?, ?, ?, ?, ?, 1)";
+        sqlite3_prepare_v2(Db, sql.constData(), -1, &s, nullptr);
+        int id = 0;
+        for (const TGrfIdt& i : Content) {
+            sqlite3_bind_int(s, 1, ++id);
+            sqlite3_bind_int(s, 2, i.Kind);
+            sqlite3_bind_int(s, 3, i.Level);
+            sqlite3_bind_int(s, 4, i.Specif);
+            sqlite3_bind_int(s, 5, i.Number);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        Exec("COMMIT");
+    }
+};
+
+const char* const SameIdt = "(A.Kind=B.Kind)AND(A.Level=B.Level)AND(A.Specif=B.Specif)AND(A.Number=B.Number)";
+
+struct TOp
+{
+    const char* Name;
+    std::function<void(ISelectFile&, const ISelectFilePtr&)> Set;
+    // Prepares the raw tables (not timed) and answers the timed statements.
+    std::function<void(TRaw&)> RawPrepare;
+    QList<QByteArray> RawSql;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TStore store;
+    TRaw raw;
+    const TGrfIdts a = Idts(1, SetSize), b = Idts(SetSize / 2 + 1, SetSize);
+    const QByteArray sameIdt(SameIdt);
+
+    const std::vector<TOp> ops = {
+        {"union (Disjunction)", [](ISelectFile& S, const ISelectFilePtr& B) { S.Disjunction(B); },
+         [](TRaw& r) {
+             r.Create("s");
+             r.Exec("INSERT INTO s SELECT * FROM a");
+         },
+         {"INSERT INTO s (Id, Kind, Level, Specif, Number, Clip) SELECT 0, A.Kind, A.Level, A.Specif, A.Number, 1 "
+          "FROM b as A LEFT JOIN s as B ON (" + sameIdt + ") WHERE B.Kind is null ORDER BY A.Id"}},
+        {"intersection (Conjunction)", [](ISelectFile& S, const ISelectFilePtr& B) { S.Conjunction(B); },
+         [](TRaw& r) { r.Create("n"); },
+         {"INSERT INTO n (Id, Kind, Level, Specif, Number, Clip) SELECT O.Id, Kind, Level, Specif, Number, 1 FROM a "
+          "AS O INNER JOIN b AS B USING (Kind, Level, Specif, Number)"}},
+        {"difference (Supplement)", [](ISelectFile& S, const ISelectFilePtr& B) { S.Supplement(B); },
+         [](TRaw& r) { r.Create("n"); },
+         {"INSERT INTO n (Id, Kind, Level, Specif, Number, Clip) SELECT A.Id, A.Kind, A.Level, A.Specif, A.Number, "
+          "A.Clip FROM a AS A LEFT JOIN b AS B ON " + sameIdt + " WHERE B.Kind is null"}},
+        {"symmetric difference (Negate)", [](ISelectFile& S, const ISelectFilePtr& B) { S.Negate(B); },
+         [](TRaw& r) { r.Create("n"); },
+         {"INSERT INTO n (Id, Kind, Level, Specif, Number, Clip) SELECT A.Id, A.Kind, A.Level, A.Specif, A.Number, "
+          "A.Clip FROM a AS A LEFT JOIN b AS B ON " + sameIdt + " WHERE B.Kind is null",
+          "INSERT INTO n (Id, Kind, Level, Specif, Number, Clip) SELECT 0, B.Kind, B.Level, B.Specif, B.Number, "
+          "B.Clip FROM a AS A RIGHT JOIN b AS B ON " + sameIdt + " WHERE A.Kind is null ORDER BY B.Id"}},
+    };
+
+    const TSelectFilePtr setB = store.Set(b);
+    for (const TOp& op : ops) {
+        std::vector<double> mine, base;
+        int count = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            const TSelectFilePtr s = store.Set(a);
+            mine.push_back(Millis([&] {
+                op.Set(*s, setB);
+                return 0;
+            }));
+            count = s->Count();
+            op.RawPrepare(raw);
+            base.push_back(Millis([&] {
+                for (const QByteArray& sql : op.RawSql)
+                    raw.Exec(sql);
+                return 0;
+            }));
+        }
+        const double m = Median(mine), r = Median(base);
+        std::printf("%-32s %6d objects: set %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (target 1.2)\n", op.Name,
+                    count, m, r, m / r);
+    }
+
+    return 0;
+}
