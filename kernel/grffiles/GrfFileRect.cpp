@@ -37,6 +37,18 @@ bool Meets(const TMapRectF& a, const TMapRectF& b)
     return a.P2.Y >= b.P1.Y && a.P1.Y <= b.P2.Y && a.P2.X >= b.P1.X && a.P1.X <= b.P2.X;
 }
 
+// Whether the rectangle covers a small part of the extent of a pair's
+// objects, so that the spatial index yields few of them.
+bool CoversLittle(const TMapRectF& r, const TMapRectF& extent)
+{
+    const double w = extent.P2.X - extent.P1.X, h = extent.P2.Y - extent.P1.Y;
+    if (!(w > 0 && h > 0))
+        return false;
+    const double iw = std::min(r.P2.X, extent.P2.X) - std::max(r.P1.X, extent.P1.X);
+    const double ih = std::min(r.P2.Y, extent.P2.Y) - std::max(r.P1.Y, extent.P1.Y);
+    return iw <= 0 || ih <= 0 || iw * ih < 0.25 * w * h;
+}
+
 } // namespace
 
 TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
@@ -101,16 +113,24 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
     });
     const qint64 y1 = Thousandths(R.P1.Y), y2 = Thousandths(R.P2.Y), x1 = Thousandths(R.P1.X),
                  x2 = Thousandths(R.P2.X);
-    // Exactly the Part's comparisons on the columns; the spatial index
-    // narrows the candidates first, so no scan of the pair's rows is needed.
-    QString condition = QStringLiteral("(Kind=%1) and (Level=%2) and (RectY2>=%3) and (RectY1<=%4) and "
+    // The comparisons on the columns; the spatial index narrows the
+    // candidates first, so no scan of the pair's rows is needed. For a
+    // rectangle over a small part of the pair's extent, Kind and Level are
+    // compared as expressions (+0), which no index serves: the store then
+    // starts from the spatial index's few candidates instead of walking the
+    // index Rect through every object of the pair below Y2. The rows and
+    // their order are the same either way.
+    const IGrfSystemInfoPtr info = GetSystemInfo();
+    const QString plain = info && CoversLittle(R, info->GetObjRect(Kind, Level)) ? QStringLiteral("+0") : QString();
+    QString condition = QStringLiteral("(Kind%7=%1) and (Level%7=%2) and (RectY2>=%3) and (RectY1<=%4) and "
                                        "(RectX2>=%5) and (RectX1<=%6)")
                             .arg(Kind)
                             .arg(Level)
                             .arg(y1)
                             .arg(y2)
                             .arg(x1)
-                            .arg(x2);
+                            .arg(x2)
+                            .arg(plain);
     if (auto* nx = dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get())) {
         const qint64 group = GrfRectIndexGroup(Kind, Level);
         QString spatial;

@@ -179,6 +179,23 @@ TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
         }
     }
     EXPECT_GT(total, 20000u); // the windows do find rows
+    // Rectangles over most of the extent, which the store reads along the
+    // index Rect rather than from the spatial index: the same rows, in the same order.
+    for (int i = 0; i < 10; ++i) {
+        const double y = rnd.bounded(30) - 20, x = rnd.bounded(30) - 20;
+        const TMapRectF r{TMapCoordF(y, x), TMapCoordF(y + 70 + rnd.bounded(60), x + 70 + rnd.bounded(60))};
+        const TMapSpread spread{double(rnd.bounded(3)), 0, i % 2 ? 1.5 : 0};
+        for (const bool backward : {false, true}) {
+            std::vector<int32_t> got;
+            ASSERT_EQ(file->ReadRecordsRect(
+                          pmNone, QString(), kinds, levels, roLevel, r, QString(), spread,
+                          backward ? rdBackward : rdForward,
+                          [&](void* Row) { got.push_back(TGrfFile::RowToRec(*table, Row).Idt.Number); }),
+                      lrOK);
+            ASSERT_EQ(got, Expected(kinds, levels, r, spread, backward)) << "large rectangle " << i << " " << backward;
+            EXPECT_GT(got.size(), 1000u);
+        }
+    }
     // Nothing read for empty kinds, empty levels, a zero rectangle or one outside the extent.
     int calls = 0;
     auto count = [&](void*) { ++calls; };
