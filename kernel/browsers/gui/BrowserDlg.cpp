@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 const QString cSectionPrefix = QStringLiteral("Browser\\");
@@ -29,6 +31,12 @@ const QString cRightExportDbf = QStringLiteral("Brw\\Export\\dBase");
 // The shared images of the filter button: none, and a filter on.
 constexpr int cFilterImage = 149;
 constexpr int cFilterActiveImage = 564;
+
+// The names of the graphic object kinds by their number.
+const std::array<QString, 10> cGrfKindNames = {
+    QStringLiteral("???"),   QStringLiteral("Bod"),     QStringLiteral("Linie"), QStringLiteral("Plocha"),
+    QStringLiteral("Text"),  QStringLiteral("Elipsa"),  QStringLiteral("Kóta"),  QStringLiteral("Obrázek"),
+    QStringLiteral("Skupina"), QStringLiteral("Oblouk")};
 
 // The status bar whose panels may write their text in a colour of their own.
 class TBrowserStatusBar : public TcrStatusBar
@@ -146,6 +154,15 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, &TBrowserDlg::OkBtnClick);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) { UpdateControls(); };
+    IdaBrowser->OnChangeValueBeforeSearch = [this](TidaBrowser*, const QString& FieldName, TibrChangeFor ChangeFor,
+                                                   QVariant& Value) {
+        IdaBrowserChangeValueBeforeSearch(FieldName, ChangeFor, Value);
+    };
+    // The range of the table follows its index.
+    IdaBrowser->OnChangeIndex = [this](const QString&) {
+        if (const IidaDataSourcePtr source = IdaBrowser->DataSource())
+            RangeApply(source);
+    };
 }
 
 TBrowserDlg::~TBrowserDlg()
@@ -617,6 +634,52 @@ bool TBrowserDlg::ApplyFilter(const QString& Filter)
     UpdateFilterStatus();
     UpdateControls();
     return true;
+}
+
+void TBrowserDlg::IdaBrowserChangeValueBeforeSearch(const QString& FieldName, int ChangeFor, QVariant& Value)
+{
+    const TWizardFields& wizards = IdaBrowser->Wizards();
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    const int index = source ? source->FieldIndex(FieldName) : -1;
+    if (index < 0 || index >= wizards.size() || !wizards[index].SearchConst.isEmpty())
+        return;
+    const TWizardField& w = wizards[index];
+    const bool hint = ChangeFor == cfHint;
+    switch (w.DataType) {
+    case wtCodeBook: {
+        if (hint) {
+            bool ok = false;
+            const qlonglong code = Value.toLongLong(&ok);
+            QString text;
+            if (ok && BrowserCodeBookText(w.Params, code, text))
+                Value = text;
+        } else if (Value.typeId() == QMetaType::QString) {
+            int64_t code = 0;
+            if (BrowserCodeBookSearch(w.Params, Value.toString(), code))
+                Value = qlonglong(code);
+        }
+        break;
+    }
+    case wtGrfKind: {
+        if (hint) {
+            bool ok = false;
+            const int kind = Value.toString().toInt(&ok);
+            if (ok) {
+                const int low = kind & 0xFF;
+                Value = low < int(cGrfKindNames.size()) ? cGrfKindNames[size_t(low)] : QString();
+            }
+        } else {
+            // The last kind whose name begins with the typed text.
+            const QString typed = Value.toString();
+            for (int kind = 1; kind < int(cGrfKindNames.size()); ++kind)
+                if (cGrfKindNames[size_t(kind)].startsWith(typed, Qt::CaseInsensitive))
+                    Value = kind;
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void TBrowserDlg::OkBtnClick()

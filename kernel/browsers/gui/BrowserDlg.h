@@ -107,6 +107,12 @@ public:
     // form's own decides.
     virtual void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value);
 
+    // Turns a value between its stored and its shown form for the grid's
+    // incremental search (cfSearch: typed text to code) and hints (cfHint:
+    // code to text), by the column's kind: code books, graphic kinds.
+    // Values of other kinds, and those that cannot be turned, stay.
+    void IdaBrowserChangeValueBeforeSearch(const QString& FieldName, int ChangeFor, QVariant& Value);
+
     // Makes Filter (empty: none) the user's filter of the grid. A filter that
     // cannot be precompiled or that the source refuses is shown as an error
     // and the previous one stays; false then.

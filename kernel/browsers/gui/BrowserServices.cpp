@@ -1,6 +1,7 @@
 #include "kernel/browsers/gui/BrowserServices.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/forms/templates/TemplateFile.h"
 
@@ -64,4 +65,33 @@ bool BrowserHasRight(const QString& RightName)
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
     return rights && rights->HasRight(RightName);
+}
+
+namespace {
+
+std::shared_ptr<ICodeBookMgr> codeBooks()
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    return tools ? tools->GetCodeBook() : nullptr;
+}
+
+} // namespace
+
+bool BrowserCodeBookText(const QString& CodeBookName, int64_t Code, QString& Text)
+{
+    const std::shared_ptr<ICodeBookMgr> books = codeBooks();
+    if (!books)
+        return false;
+    try {
+        Text = books->GetText(CodeBookName, Code);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool BrowserCodeBookSearch(const QString& CodeBookName, const QString& Text, int64_t& Code)
+{
+    const std::shared_ptr<ICodeBookMgr> books = codeBooks();
+    return books && books->SearchNumber(CodeBookName, Text, Code);
 }

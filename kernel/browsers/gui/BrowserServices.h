@@ -32,3 +32,8 @@ IidaTablePtr BrowserOpenTemplateTable(QString& Database, TIdaError& Error);
 QString BrowserUserName(uint32_t User);
 // Whether the logged-in user holds the right (false without rights).
 bool BrowserHasRight(const QString& RightName);
+// The text of a code of a code book of the database tools; false (Text
+// untouched) without the code book's manager or when it fails.
+bool BrowserCodeBookText(const QString& CodeBookName, int64_t Code, QString& Text);
+// The code of a code book's text; false when none is found.
+bool BrowserCodeBookSearch(const QString& CodeBookName, const QString& Text, int64_t& Code);

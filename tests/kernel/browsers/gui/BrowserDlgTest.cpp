@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -42,6 +43,9 @@ public:
     bool Mark = false;
     void RangeApply(const IidaDataSourcePtr&) override
     {
+        // The form also restricts its own source when the index changes.
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
         ++RangeCalls;
         while (!Open)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -511,6 +515,48 @@ TEST(BrowserForm, ModifiedMarkIsAppendedOnce)
     EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr *"), true), QStringLiteral("Filtr *"));
     EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr *"), false), QStringLiteral("Filtr"));
     EXPECT_EQ(TBrowserDlg::SetModifiedMark(QStringLiteral("Filtr*"), false), QStringLiteral("Filtr*"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrowserDlgTest, SearchAndHintValuesOfCodeBooksAndGraphicKinds)
+{
+    World->AddCodeBook(QStringLiteral("Obce"), {{1, QStringLiteral("Příbram")}, {2, QStringLiteral("Čáslav")}});
+    TWizardFields wizards = Wizards();
+    wizards[0].DataType = wtCodeBook;
+    wizards[0].Params = QStringLiteral("Obce");
+    TWizardFields kinds = Wizards();
+    kinds[0].DataType = wtGrfKind;
+    const auto convert = [](TBrowserDlg& F, const QString& Field, TibrChangeFor For, const QVariant& In) {
+        QVariant v = In;
+        F.IdaBrowserChangeValueBeforeSearch(Field, For, v);
+        return v;
+    };
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfHint, qlonglong(2)).toString(), QStringLiteral("Čáslav"));
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfSearch, QStringLiteral("Příbram")).toLongLong(), 1);
+        // What the code book does not know stays as typed.
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfSearch, QStringLiteral("Kolín")).toString(), QStringLiteral("Kolín"));
+        // Other columns are left alone.
+        EXPECT_EQ(convert(f, QStringLiteral("Name"), cfHint, QStringLiteral("2")).toString(), QStringLiteral("2"));
+    });
+    TBrowserDlg::Execute(T, wizards, QStringLiteral("Persons"), QString(), QString());
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfSearch, QStringLiteral("o")).toInt(), 9);
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfSearch, QStringLiteral("PL")).toInt(), 3);
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfHint, QStringLiteral("258")).toString(), QStringLiteral("Linie"));
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfHint, QStringLiteral("0")).toString(), QStringLiteral("???"));
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfHint, QStringLiteral("12")).toString(), QString());
+    });
+    TBrowserDlg::Execute(T, kinds, QStringLiteral("Persons"), QString(), QString());
+    // A search constant keeps the column out of the conversion.
+    kinds[0].SearchConst = QStringLiteral("1");
+    WhileOpen([&](TBrowserDlg& f) {
+        EXPECT_EQ(convert(f, QStringLiteral("Id"), cfSearch, QStringLiteral("o")).toString(), QStringLiteral("o"));
+    });
+    TBrowserDlg::Execute(T, kinds, QStringLiteral("Persons"), QString(), QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BrowserWorld.h"
 
+#include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
@@ -41,6 +42,13 @@ class TGrantingSysAdmin : public TStandInSysAdminMgr
 public:
     std::shared_ptr<TGrantedRights> Rights_ = std::make_shared<TGrantedRights>();
     IRightsMgrPtr Rights() override { return Rights_; }
+};
+
+class TCodeBookTools : public IDbToolsMgr
+{
+public:
+    std::shared_ptr<ICodeBookMgr> Books;
+    std::shared_ptr<ICodeBookMgr> GetCodeBook() override { return Books; }
 };
 
 class StoreCfgMgr : public ICfgMgr
@@ -161,4 +169,25 @@ void BrowserWorld::Grant(const QStringList& Rights)
     auto admin = std::make_shared<TGrantingSysAdmin>();
     admin->Rights_->Granted = Rights;
     Map->SetSysAdmin(admin);
+}
+
+void BrowserWorld::AddCodeBook(const QString& Name, const QList<QPair<qint64, QString>>& Items)
+{
+    TIdaError error;
+    const ICodeBookMgrPtr books = TCodeBookMgr::Open(Db, QStringLiteral("CodeBook"), QString(), true, error);
+    ASSERT_TRUE(books) << IdaErrorToStr(error).toStdString();
+    int order = 0;
+    for (const auto& item : Items) {
+        TCodeBookRec rec;
+        rec.CodeBookName = Name;
+        rec.CodeBookCaption = Name;
+        rec.Order = ++order;
+        rec.Code = item.first;
+        rec.Text = item.second;
+        rec.Active = true;
+        ASSERT_TRUE(books->Write(rec));
+    }
+    auto tools = std::make_shared<TCodeBookTools>();
+    tools->Books = books;
+    Map->SetDbTools(tools);
 }

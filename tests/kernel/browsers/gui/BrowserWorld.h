@@ -6,6 +6,8 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaIntf.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
@@ -29,6 +31,8 @@ public:
     // Extra), under a name of the form "<...>".
     IidaTablePtr Selection(const QString& Name, const IidaTablePtr& Of, const TidaIndices& Extra = {}) const;
 
+    // A code book of the database tools with these codes and texts.
+    void AddCodeBook(const QString& Name, const QList<QPair<qint64, QString>>& Items);
     // The logged-in user holds exactly these rights from now on.
     void Grant(const QStringList& Rights);
 
