@@ -8,6 +8,7 @@
 #include "kernel/objects/AreaDisplay.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/LineDisplay.h"
+#include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <algorithm>
@@ -37,36 +38,43 @@ int CompareRecs(const TStyleRec& A, const TStyleRec& B)
 }
 
 // The display record of the style object, or the kind's default without a
-// style. False when the record is of a class this table does not know.
+// style, when Disp is a record of class TRec.
+template <typename TRec, typename IDisplay>
+bool FillAs(TObjDisplayRef Disp, const IMapObject* Style, const TRec& Default)
+{
+    TRec* rec = Disp.As<TRec>();
+    if (!rec)
+        return false;
+    const auto* from = dynamic_cast<const IDisplay*>(Style);
+    *rec = from ? from->GetDisplay() : Default;
+    return true;
+}
+
+// False when the record is of a class this table does not know.
 bool FillDisplay(TObjDisplayRef Disp, const IMapObject* Style)
 {
-    if (TLineDisplay* line = Disp.As<TLineDisplay>()) {
-        const auto* from = dynamic_cast<const IObjLineDisplay*>(Style);
-        *line = from ? from->GetDisplay() : DefaultLineDisplay();
-        return true;
-    }
-    if (TAreaDisplay* area = Disp.As<TAreaDisplay>()) {
-        const auto* from = dynamic_cast<const IObjAreaDisplay*>(Style);
-        *area = from ? from->GetDisplay() : DefaultAreaDisplay();
-        return true;
-    }
-    return false;
+    return FillAs<TLineDisplay, IObjLineDisplay>(Disp, Style, DefaultLineDisplay())
+           || FillAs<TAreaDisplay, IObjAreaDisplay>(Disp, Style, DefaultAreaDisplay())
+           || FillAs<tPointDisplay, IObjPoint>(Disp, Style, DefaultPointDisplay());
+}
+
+template <typename IDisplay>
+bool CopyAs(IGrfObject& From, IGrfObject& To)
+{
+    auto* target = dynamic_cast<IDisplay*>(&To);
+    const auto* source = dynamic_cast<const IDisplay*>(&From);
+    if (!target || !source)
+        return false;
+    target->SetDisplay(source->GetDisplay());
+    return true;
 }
 
 // The display of From copied onto To, both of one kind: by record where the
 // record's class is known, else through the display section's stream form.
 void CopyDisplay(IGrfObject& From, IGrfObject& To)
 {
-    if (auto* line = dynamic_cast<IObjLineDisplay*>(&To))
-        if (const auto* source = dynamic_cast<const IObjLineDisplay*>(&From)) {
-            line->SetDisplay(source->GetDisplay());
-            return;
-        }
-    if (auto* area = dynamic_cast<IObjAreaDisplay*>(&To))
-        if (const auto* source = dynamic_cast<const IObjAreaDisplay*>(&From)) {
-            area->SetDisplay(source->GetDisplay());
-            return;
-        }
+    if (CopyAs<IObjLineDisplay>(From, To) || CopyAs<IObjAreaDisplay>(From, To) || CopyAs<IObjPoint>(From, To))
+        return;
     TMemoryIStream section;
     From.SaveDisplay(section);
     section.Seek(0, IStream::STREAM_SEEK_SET);

@@ -6,6 +6,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
@@ -285,6 +286,41 @@ TEST_F(ObjStyles, TheRecordFormsOfApplying)
     EXPECT_EQ(Label.FontName, QString());
     EXPECT_FALSE(T->StyleApplyLabelDisp(QStringLiteral("nic"), 2, Label));
     EXPECT_EQ(Label, DefaultLabelDisplay);
+}
+
+TEST_F(ObjStyles, PointsTakeTheSymbolOfTheirStyle)
+{
+    auto T = TwoStyles();
+    auto Style = NewMapObject<TObjPoint>();
+    tPointDisplay d = DefaultPointDisplay();
+    d.DefNumber = 17;
+    d.ZoomWidth = 2.5f;
+    Style->SetDisplay(d);
+    T->StyleWrite(QStringLiteral("Road"), QStringLiteral("značka"), Style);
+    EXPECT_EQ(Keys(*T), QStringLiteral("Park/3,Road/1,Road/2"));
+
+    auto p = NewMapObject<TObjPoint>();
+    EXPECT_TRUE(T->StyleApply(QStringLiteral("road"), *p));
+    EXPECT_EQ(p->GetDisplay().DefNumber, 17);
+    EXPECT_EQ(p->GetDisplay().ZoomWidth, 2.5f);
+
+    TShownMessages Shown;
+    tPointDisplay rec = DefaultPointDisplay();
+    EXPECT_TRUE(T->StyleApplyDisp(QStringLiteral("ROAD"), 1, TObjDisplayRef(rec)));
+    EXPECT_EQ(rec.DefNumber, 17);
+    EXPECT_FALSE(T->StyleApplyDisp(QStringLiteral("Park"), 1, TObjDisplayRef(rec)));
+    EXPECT_TRUE(SamePointDisplay(rec, DefaultPointDisplay()));
+    EXPECT_TRUE(Shown.Texts.isEmpty());
+
+    // Stored and read back with the other kinds.
+    auto Back = NewStyles();
+    QString Log;
+    ASSERT_TRUE(Back->LoadFromData(deftest::Rec(TObjStyles::Kind, DynOf(*T)), Log)) << Log.toStdString();
+    EXPECT_EQ(Keys(*Back), QStringLiteral("Park/3,Road/1,Road/2"));
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjPoint>(Back->StyleFind(QStringLiteral("road"), 1).StyleObj)
+                  ->GetDisplay()
+                  .DefNumber,
+              17);
 }
 
 TEST_F(ObjStyles, GroupsAndUnknownKinds)
