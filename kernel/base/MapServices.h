@@ -133,6 +133,9 @@ public:
         Q_UNUSED(Section);
         Q_UNUSED(Description);
     }
+    // Registers the service's rights when the rights of all modules are
+    // registered; most services have none.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
 // The INI view of the logged-in user's desktop storage, in which windows keep
@@ -224,6 +227,8 @@ public:
     virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
     virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
+    // Every layer registers its rights.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
 // The look of one kind of highlighted objects (selected, identified, found),
@@ -455,6 +460,7 @@ public:
     // deleted one).
     virtual void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
                            const QString& ObjectName, const void* OldRec, const void* NewRec) = 0;
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
 // Cache of graphic-file definition records and open files. The definitions
@@ -539,6 +545,7 @@ public:
     virtual void Deactivate() = 0;
     // The name of a group; empty for 0 and for an unknown one.
     virtual QString GetGroupName(uint32_t GroupID) = 0;
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
 // Called at every display update of a running process with the abort
@@ -681,6 +688,8 @@ public:
     virtual void HideDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
     // Whether a control of a tool window has the input focus.
     virtual bool IsFocusedToolWindow() const { return false; }
+    // The rights of every tool bar, tool window and action module.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
 // Operating-mode dispatcher.

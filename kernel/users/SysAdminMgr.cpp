@@ -181,11 +181,39 @@ void TRightsMgr::Update(uint32_t UserID)
             asc->PostMessage(c.CID, mtUpdateRights, QString());
 }
 
+void TRightsMgr::RegisterServicesRights()
+{
+    if (!Map)
+        return;
+    // Borrowed for the calls only: the registry is this manager, which its
+    // system administration owns.
+    const IRightsRegPtr reg(std::shared_ptr<IRightsReg>(), static_cast<IRightsReg*>(this));
+    const auto ask = [&reg](const auto& Service) {
+        if (Service)
+            Service->RegisterRights(reg);
+    };
+    ask(Map->GetLayers());
+    ask(Map->GetCfg());
+    ask(Map->GetDbTools());
+    ask(Map->GetSysAdmin());
+    ask(Map->GetLocalization());
+    ask(Map->GetPaint());
+    ask(Map->GetIdent());
+    ask(Map->GetGRFCache());
+    ask(Map->GetArchive());
+    ask(Map->GetViewControl());
+    ask(Map->GetPrint());
+    ask(Map->GetGUI());
+    ask(Map->GetSound());
+    ask(Map->GetSnap());
+}
+
 void TRightsMgr::DoRegisterRights()
 {
     FRegistry.clear();
     if (OnRegister)
         OnRegister(*this);
+    RegisterServicesRights();
     try {
         Update(FSysAdmin.ActiveUser());
     } catch (const EMsg& e) {

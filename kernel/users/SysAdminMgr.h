@@ -38,8 +38,9 @@ public:
     using IRightsMgr::HasRight;
     TDateTime GetUpdateTime() override { return FUpdateTime; }
 
-    // Empties the registry, lets OnRegister fill it, then reads the logged-in
-    // user's rights. Raises EMsg "Chyba inicializace práv!<br>Zpráva: ..."
+    // Empties the registry, lets OnRegister and then every service of the
+    // thread's registry (the layer manager and the GUI registry passing it on
+    // to their modules) fill it, then reads the logged-in user's rights. Raises EMsg "Chyba inicializace práv!<br>Zpráva: ..."
     // when they cannot be read.
     void DoRegisterRights() override;
     std::function<void(IRightsReg& Reg)> OnRegister;
@@ -63,6 +64,7 @@ private:
     };
     // The stored set of a user or group (folded names); none when it has none.
     std::optional<QHash<QString, bool>> ReadSet(uint32_t ID, bool& Failed);
+    void RegisterServicesRights();
     [[noreturn]] void RaiseReadError(const QString& Caption, uint32_t ID, const QString& Table);
 
     TSysAdminMgr& FSysAdmin;

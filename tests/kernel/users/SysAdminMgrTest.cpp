@@ -1,11 +1,14 @@
 #include "kernel/server/AscFixture.h"
 
 #include "kernel/base/Messages.h"
+#include "kernel/server/StandInServer.h"
 #include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
+#include "support/EmptyRegistry.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
+#include "support/StandInGrfCache.h"
 
 using namespace asctest;
 
@@ -191,4 +194,97 @@ TEST_F(SysAdmin, AChangeOfRightsReachesTheClientsAtTheirPoll)
     Asc->PostMessage(0, mtUpdateRights, QString());
     Clients[0].Asc->PollMessages();
     EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Test\\Admin")));
+}
+
+// ---- every service registers its rights ----------------------------------------------------
+
+namespace {
+
+QStringList* Turns = nullptr;
+
+// A service that registers the right "Svc\<name>" for users and notes its turn.
+template <class Base>
+class RightsOf : public Base
+{
+public:
+    explicit RightsOf(QString Name) : FName(std::move(Name)) {}
+    void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override
+    {
+        if (Turns)
+            *Turns << FName;
+        Rights->RegisterRight(QStringLiteral("Svc\\") + FName, QStringLiteral("Služba\\") + FName, sgUsers);
+    }
+
+private:
+    QString FName;
+};
+class RightsOfLayers : public RightsOf<ILayerMgr>
+{
+public:
+    using RightsOf::RightsOf;
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
+};
+class RightsOfGUI : public RightsOf<IMapGUI>
+{
+public:
+    using RightsOf::RightsOf;
+    void RefreshCfg() override {}
+};
+
+// A registry of the services that have rights, the system administration
+// under test among them.
+class RightsRegistry : public TEmptyRegistry
+{
+public:
+    ILayerMgrPtr Layers = std::make_shared<RightsOfLayers>(QStringLiteral("Layers"));
+    ICfgMgrPtr Cfg = std::make_shared<RightsOf<ICfgMgr>>(QStringLiteral("Cfg"));
+    IDbToolsMgrPtr DbTools = std::make_shared<RightsOf<IDbToolsMgr>>(QStringLiteral("DbTools"));
+    ISysAdminMgrPtr SysAdmin;
+    ILocalizationMgrPtr Localization = std::make_shared<RightsOf<ILocalizationMgr>>(QStringLiteral("Localization"));
+    IPaintMgrPtr Paint = std::make_shared<RightsOf<IPaintMgr>>(QStringLiteral("Paint"));
+    IIdentMgrPtr Ident = std::make_shared<RightsOf<IIdentMgr>>(QStringLiteral("Ident"));
+    IGRFCachePtr GRFCache = std::make_shared<RightsOf<TStandInGrfCache>>(QStringLiteral("GRFCache"));
+    IArchiveMgrPtr Archive = std::make_shared<RightsOf<TStandInArchiveMgr>>(QStringLiteral("Archive"));
+    IViewControlMgrPtr ViewControl = std::make_shared<RightsOf<IViewControlMgr>>(QStringLiteral("ViewControl"));
+    IPrintMgrPtr Print = std::make_shared<RightsOf<IPrintMgr>>(QStringLiteral("Print"));
+    IMapGUIPtr GUI = std::make_shared<RightsOfGUI>(QStringLiteral("GUI"));
+    ISoundMgrPtr Sound = std::make_shared<RightsOf<ISoundMgr>>(QStringLiteral("Sound"));
+    ISnapMgrPtr Snap = std::make_shared<RightsOf<ISnapMgr>>(QStringLiteral("Snap"));
+
+    ILayerMgrPtr GetLayers() const override { return Layers; }
+    ICfgMgrPtr GetCfg() const override { return Cfg; }
+    IDbToolsMgrPtr GetDbTools() const override { return DbTools; }
+    ISysAdminMgrPtr GetSysAdmin() const override { return SysAdmin; }
+    ILocalizationMgrPtr GetLocalization() const override { return Localization; }
+    IPaintMgrPtr GetPaint() const override { return Paint; }
+    IIdentMgrPtr GetIdent() const override { return Ident; }
+    IGRFCachePtr GetGRFCache() const override { return GRFCache; }
+    IArchiveMgrPtr GetArchive() const override { return Archive; }
+    IViewControlMgrPtr GetViewControl() const override { return ViewControl; }
+    IPrintMgrPtr GetPrint() const override { return Print; }
+    IMapGUIPtr GetGUI() const override { return GUI; }
+    ISoundMgrPtr GetSound() const override { return Sound; }
+    ISnapMgrPtr GetSnap() const override { return Snap; }
+};
+
+} // namespace
+
+TEST_F(SysAdmin, EveryServiceOfTheRegistryRegistersItsRightsInItsTurn)
+{
+    QStringList turns;
+    Turns = &turns;
+    auto registry = std::make_shared<RightsRegistry>();
+    registry->SysAdmin = Sys;
+    Map = registry;
+    Sys->Activate(PepaId);
+    Sys->RightsMgr()->DoRegisterRights();
+    Map.reset();
+    Turns = nullptr;
+    EXPECT_EQ(turns, (QStringList{"Layers", "Cfg", "DbTools", "Localization", "Paint", "Ident", "GRFCache", "Archive",
+                                  "ViewControl", "Print", "GUI", "Sound", "Snap"}));
+    // A user of the users' group holds what the services registered for
+    // users, beside what the hook registered.
+    EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Svc\\Cfg")));
+    EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Svc\\Snap")));
+    EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Test\\User")));
 }
