@@ -4,6 +4,7 @@
 // beyond an object's own rectangle, and the north the map rose shows.
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/Set.h"
 
 // The north of the north arrow: the grid's axis or the astronomical north.
 enum TRoseNorth : uint8_t { rnJTSK, rnAstronomical };
@@ -24,6 +25,10 @@ struct TSpreadCfg
     TSpread LineStyle;
     friend bool operator==(const TSpreadCfg&, const TSpreadCfg&) = default;
 };
+
+// The groups of a uniform display: area filling, lines and outlines, texts.
+enum TPileType : uint8_t { ptFill, ptDraw, ptText };
+using TPileTypes = TSet<TPileType, 8>;
 
 // One uniform display of pile-file elements: lines, area filling and texts.
 // Colours are palette indices, each with its own opacity.

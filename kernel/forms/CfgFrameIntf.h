@@ -9,6 +9,7 @@
 // pages without a widget header. Main thread only.
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/DisplayTypes.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -157,12 +158,65 @@ public:
 
 using TOnActivateCfgUniFrame = std::function<void(ICfgUniFrame& Frame)>;
 
-// The special pages of other folders, known here by name only.
+// How a tree of items is ordered when it keeps no drawing order.
+enum TCfgDrawIdentTreeSortBy : uint8_t { sbNumber, sbName };
+
+// The page of items (levels, object kinds, sub-layers) with per-window draw
+// and identification switches, a drawing order and an active item. Its
+// registration's handler sets what the page offers and holds.
 class ICfgDrawIdentTreeFrame : public virtual ICfgFrame
 {
+public:
+    // Lines "number=path", the path's levels separated by "", the last
+    // level the item's name; a group is an item whose path ends at it.
+    virtual QStringList GetItems() const = 0;
+    virtual void SetItems(const QStringList& Value) = 0;
+    // The switches of an item the stored lists do not name.
+    virtual bool GetDefaultDraw() const = 0;
+    virtual void SetDefaultDraw(bool Value) = 0;
+    virtual bool GetDefaultIdent() const = 0;
+    virtual void SetDefaultIdent(bool Value) = 0;
+    virtual TCfgDrawIdentTreeSortBy GetDefaultSortBy() const = 0;
+    virtual void SetDefaultSortBy(TCfgDrawIdentTreeSortBy Value) = 0;
+    // Leaves show their number before their name.
+    virtual bool GetLongName() const = 0;
+    virtual void SetLongName(bool Value) = 0;
+    // The parts the page offers.
+    virtual bool GetActiveEnabled() const = 0;
+    virtual void SetActiveEnabled(bool Value) = 0;
+    virtual bool GetDrawEnabled() const = 0;
+    virtual void SetDrawEnabled(bool Value) = 0;
+    virtual bool GetIdentEnabled() const = 0;
+    virtual void SetIdentEnabled(bool Value) = 0;
+    virtual bool GetOrderEnabled() const = 0;
+    virtual void SetOrderEnabled(bool Value) = 0;
+    // Lines "letter=caption": one selecting command per letter.
+    virtual QStringList GetFilterDef() const = 0;
+    virtual void SetFilterDef(const QStringList& Value) = 0;
+    // Lines "number=letters": the filter letters of each item.
+    virtual QStringList GetFilter() const = 0;
+    virtual void SetFilter(const QStringList& Value) = 0;
 };
+
+// The default display of item Number.
+using TOnDefaultAttr = std::function<void(int32_t Number, TPileAttr& Attr)>;
+
+// The page of the uniform displays (lines, filling, texts) of items, each
+// kept as "Style<number>" in the page's section.
 class ICfgAttrListFrame : public virtual ICfgFrame
 {
+public:
+    // The groups of attributes the edit dialog offers.
+    virtual TPileTypes GetTypes() const = 0;
+    virtual void SetTypes(const TPileTypes& Value) = 0;
+    // Lines "number=path"; numbers from 100000 are groups.
+    virtual QStringList GetItems() const = 0;
+    virtual void SetItems(const QStringList& Value) = 0;
+    // The colours of the samples and the dialog.
+    virtual TPalette GetPalette() const = 0;
+    virtual void SetPalette(const TPalette& Value) = 0;
+    virtual TOnDefaultAttr GetOnDefault() const = 0;
+    virtual void SetOnDefault(const TOnDefaultAttr& Value) = 0;
 };
 using TOnActivateDrawIdentTreeFrame = std::function<void(ICfgDrawIdentTreeFrame& Frame)>;
 using TOnActivateAttrListFrame = std::function<void(ICfgAttrListFrame& Frame)>;

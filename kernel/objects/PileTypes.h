@@ -4,6 +4,7 @@
 // thousandths of a radian, palette indexes with an opacity byte. Each record
 // is written and read field by field, little-endian, in its stored size.
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/DisplayTypes.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/MapTypes.h"
 
@@ -197,7 +198,6 @@ QByteArray PileRecordBytes(const R& Rec)
 
 // ---- kinds -----------------------------------------------------------------------
 
-enum TPileType : uint8_t { ptFill, ptDraw, ptText };
 extern const std::array<QString, 3> PileTypeNames; // "Výplň", "Obrys", "Popis"
 constexpr int PileKindCount = 9;
 // By element kind 0..8: the kind's name and its pile type.

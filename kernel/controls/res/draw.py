@@ -73,6 +73,37 @@ icons = {
     # A checked menu item: a black tick
     521: '<path d="M3.5 8.5 L6.5 11.5 L12.5 4.5" fill="none" stroke="#000" stroke-width="2" '
          'stroke-linecap="round" stroke-linejoin="round"/>',
+    # Drawn in all windows: an open eye
+    17: '<path d="M1 8 C4 3 12 3 15 8 C12 13 4 13 1 8 Z" fill="#fff" stroke="#333"/>'
+        '<circle cx="8" cy="8" r="2.6" fill="#2a6fc9"/>',
+    # Drawn in no window: a faint eye without its pupil
+    21: '<path d="M1 8 C4 3 12 3 15 8 C12 13 4 13 1 8 Z" fill="none" stroke="#b4b4b4"/>'
+        '<circle cx="8" cy="8" r="2.6" fill="none" stroke="#b4b4b4"/>',
+    # Drawn in some windows: an eye with half a pupil
+    197: '<path d="M1 8 C4 3 12 3 15 8 C12 13 4 13 1 8 Z" fill="#fff" stroke="#333"/>'
+         '<circle cx="8" cy="8" r="2.6" fill="none" stroke="#2a6fc9"/>'
+         '<path d="M8 5.4 A2.6 2.6 0 0 0 8 10.6 Z" fill="#2a6fc9"/>',
+    # Identified in all windows: a magnifying glass
+    9: '<circle cx="6.5" cy="6.5" r="4.5" fill="#d8ecff" stroke="#333" stroke-width="1.5"/>'
+       '<path d="M10 10 L14.5 14.5" stroke="#8a5a00" stroke-width="2.5" stroke-linecap="round"/>',
+    # Identified in no window: a faint magnifying glass
+    13: '<circle cx="6.5" cy="6.5" r="4.5" fill="none" stroke="#b4b4b4" stroke-width="1.5"/>'
+        '<path d="M10 10 L14.5 14.5" stroke="#b4b4b4" stroke-width="2.5" stroke-linecap="round"/>',
+    # Identified in some windows: a magnifying glass half filled
+    198: '<circle cx="6.5" cy="6.5" r="4.5" fill="#fff" stroke="#333" stroke-width="1.5"/>'
+         '<path d="M6.5 2 A4.5 4.5 0 0 0 6.5 11 Z" fill="#7fb6ee"/>'
+         '<path d="M10 10 L14.5 14.5" stroke="#8a5a00" stroke-width="2.5" stroke-linecap="round"/>',
+    # The active item: a green pointer
+    70: '<path d="M4 2.5 L13 8 L4 13.5 Z" fill="#1e8c1e" stroke="#0d4d0d" stroke-linejoin="round"/>',
+    # An item marked for saving: a ticked box
+    81: '<rect x="2.5" y="2.5" width="11" height="11" fill="#fff" stroke="#333"/>'
+        '<path d="M4.5 8 L7 10.5 L11.5 5" fill="none" stroke="#1e8c1e" stroke-width="2" stroke-linecap="round" '
+        'stroke-linejoin="round"/>',
+    # An item stored and not marked: a box with a blue dot
+    82: '<rect x="2.5" y="2.5" width="11" height="11" fill="#fff" stroke="#333"/>'
+        '<circle cx="8" cy="8" r="2.5" fill="#2a6fc9"/>',
+    # An item neither stored nor marked: an empty box
+    83: '<rect x="2.5" y="2.5" width="11" height="11" fill="#fff" stroke="#999"/>',
     # No: a red no-entry sign
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',

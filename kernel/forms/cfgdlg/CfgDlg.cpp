@@ -7,7 +7,10 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/CfgFrame.h"
 #include "kernel/forms/CfgUniFrm.h"
+#include "kernel/forms/cfgdlg/CfgAttrListFrm.h"
 #include "kernel/forms/cfgdlg/CfgDlgServices.h"
+#include "kernel/forms/cfgdlg/CfgDrawIdentTreeFrm.h"
+#include "kernel/forms/cfgdlg/CfgResolution.h"
 #include "kernel/forms/cfgdlg/CfgReg.h"
 
 #include <QAction>
@@ -115,7 +118,16 @@ TCfgTreeDlg::~TCfgTreeDlg()
 
 TCfgFrame* TCfgTreeDlg::CreateFrame(TCfgFrameType FrameType, QWidget* Owner)
 {
-    Q_UNUSED(FrameType);
+    switch (FrameType) {
+    case cftResolution:
+        return TxFrame::Create<TCfgResolution>(Owner);
+    case cftDrawIdentTree:
+        return TxFrame::Create<TCfgDrawIdentTreeFrm>(Owner);
+    case cftAttrList:
+        return TxFrame::Create<TCfgAttrListFrm>(Owner);
+    case cftUni:
+        break;
+    }
     return TxFrame::Create<TCfgUniFrm>(Owner);
 }
 

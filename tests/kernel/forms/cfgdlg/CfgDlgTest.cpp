@@ -237,6 +237,26 @@ TEST(CfgReg, KeepsRegistrationsInOrderAndGrowsByDoubling)
     EXPECT_TRUE(reg.GetRegFrames().isEmpty());
 }
 
+TEST(CfgReg, TypedRegistrationsReachOnlyTheirKindOfPage)
+{
+    TCfgReg reg(nullptr);
+    int uniCalls = 0;
+    reg.RegisterFrame(QStringLiteral("S"), QStringLiteral("D"),
+                      TOnActivateCfgUniFrame([&](ICfgUniFrame&) { ++uniCalls; }), QStringLiteral("C"));
+    reg.RegisterFrame(QStringLiteral("S2"), QStringLiteral("D2"), TOnActivateDrawIdentTreeFrame(), QStringLiteral("C2"));
+    const TRegisterFrames frames = reg.GetRegFrames();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0].FrameType, cftUni);
+    EXPECT_EQ(frames[1].FrameType, cftDrawIdentTree);
+    QWidget owner;
+    TCfgFrame* uni = TCfgTreeDlg::CreateFrame(cftUni, &owner);
+    frames[0].OnActivate(*uni);
+    EXPECT_EQ(uniCalls, 1);
+    TCfgFrame* tree = TCfgTreeDlg::CreateFrame(cftDrawIdentTree, &owner);
+    frames[0].OnActivate(*tree);
+    EXPECT_EQ(uniCalls, 1);
+}
+
 // ---- the tree -------------------------------------------------------------------------------
 
 TEST(CfgTree, ASectionAndItsSubsectionGiveOneNodeWithAChild)
