@@ -7,7 +7,10 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/CfgUniFrm.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/controls/ValueState.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/forms/cfgdlg/CfgDrawIdentTreeFrm.h"
 #include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/forms/cfgmgr/CfgMgr.h"
 #include "kernel/ida/IdaManager.h"
@@ -529,4 +532,67 @@ TEST_F(CfgDlgTest, EditCfgOpensTheDialogAndTheRunningProgramTakesTheEdits)
     EXPECT_EQ(Stored(6, QStringLiteral("Environment"), QStringLiteral("ControlSize")), QStringLiteral("150"));
     // Reloaded after OK.
     EXPECT_EQ(Mgr->GetControlSize(), 150);
+}
+
+// ---- the draw tree page in the running program ------------------------------------------------
+
+namespace {
+
+// Map window 2 is active; every window counts its redraws.
+class TestWindow : public IMapWindow
+{
+public:
+    explicit TestWindow(TWinID Id) : FId(Id) {}
+    TWinID GetWinID() const override { return FId; }
+    IMapProjectionPtr GetProjection() const override { return nullptr; }
+    void RedrawMap() override { ++Redraws; }
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
+    int Redraws = 0;
+
+private:
+    TWinID FId;
+};
+class TestWindows : public IMapWindows
+{
+public:
+    std::shared_ptr<TestWindow> Active = std::make_shared<TestWindow>(TWinID(2));
+    IMapWindowPtr GetWindow(TWinID Id) const override { return Id == 2 ? Active : nullptr; }
+    IMapWindowPtr GetActiveWindow() const override { return Active; }
+    void RedrawModes() override {}
+};
+class TestGUI : public IMapGUI
+{
+public:
+    std::shared_ptr<TestWindows> Windows = std::make_shared<TestWindows>();
+    void RefreshCfg() override {}
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
+};
+
+} // namespace
+
+TEST_F(CfgDlgTest, TheTreePageTakesTheOrderOfTheActiveWindowAndOkRedrawsTheWindows)
+{
+    auto gui = std::make_shared<TestGUI>();
+    Map->SetGUI(gui);
+    Mgr->SetOnRegister([](const ICfgRegPtr& Reg, const QString&, const QString&) {
+        Reg->RegisterFrame(QStringLiteral("Layers\\Grf"), QStringLiteral("Vrstvy\\Grafika"),
+                           TOnActivateDrawIdentTreeFrame([](ICfgDrawIdentTreeFrame& F) {
+                               F.SetItems({QStringLiteral("1=A"), QStringLiteral("2=B"), QStringLiteral("3=C")});
+                               F.SetOrderEnabled(true);
+                           }),
+                           QStringLiteral("Grafika"));
+    });
+    Store(7, {QStringLiteral("Layers\\Grf|Order0=1;2;3"), QStringLiteral("Layers\\Grf|Order2=3;1;2")});
+    EXPECT_TRUE(RunDialog({7}, QStringLiteral("Layers\\Grf"), [&](TCfgDlg& Dlg) {
+        auto* page = qobject_cast<TCfgDrawIdentTreeFrm*>(Dlg.ShownFrame());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->TreeOrder(), (QList<int32_t>{3, 1, 2}));
+        EXPECT_TRUE(page->OrderChg->Equivalent());
+        page->SortByNumberAct->trigger();
+        Dlg.OKBtn->click();
+    }));
+    for (int w = 0; w < 4; ++w)
+        EXPECT_EQ(Stored(7, QStringLiteral("Layers\\Grf"), QStringLiteral("Order%1").arg(w)), QStringLiteral("1;2;3"));
+    EXPECT_EQ(gui->Windows->Active->Redraws, 1);
 }
