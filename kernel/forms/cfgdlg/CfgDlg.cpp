@@ -143,6 +143,10 @@ QList<PVirtualNode> TCfgTreeDlg::ChildNodes(PVirtualNode Parent) const
 
 PVirtualNode TCfgTreeDlg::FocusedNode() const { return Tree->FocusedNode(); }
 
+bool TCfgTreeDlg::Expanded(PVirtualNode Node) const { return Tree->Expanded(Node); }
+
+void TCfgTreeDlg::SetExpanded(PVirtualNode Node, bool Value) { Tree->SetExpanded(Node, Value); }
+
 void TCfgTreeDlg::BuildTree(TRegisterFrames Frames, const IMapCfgStoragePtr& WorkCfg)
 {
     FWorkCfg = WorkCfg;
@@ -245,10 +249,7 @@ void TCfgTreeDlg::SelectNode(PVirtualNode Node)
         FPages->setCurrentWidget(frame);
 }
 
-TCfgFrame* TCfgTreeDlg::ShownFrame() const
-{
-    return qobject_cast<TCfgFrame*>(FPages->currentWidget());
-}
+TCfgFrame* TCfgTreeDlg::ShownFrame() const { return qobject_cast<TCfgFrame*>(FPages->currentWidget()); }
 
 QList<PVirtualNode> TCfgTreeDlg::RangeNodes(TCfgRange Range)
 {

@@ -74,6 +74,8 @@ public:
     // The children of a node in tree order; null: the top level.
     QList<PVirtualNode> ChildNodes(PVirtualNode Parent) const;
     PVirtualNode FocusedNode() const;
+    bool Expanded(PVirtualNode Node) const;
+    void SetExpanded(PVirtualNode Node, bool Value);
     // The node's page, made, activated and loaded from the working storage
     // first when it has none yet.
     TCfgFrame* NodeFrame(PVirtualNode Node);

@@ -211,8 +211,8 @@ TRegisterFrames Registrations(std::initializer_list<std::pair<const char*, const
 {
     auto reg = TCfgReg::Create(nullptr);
     for (const auto& [section, description] : List)
-        reg->RegisterFrame(QString::fromUtf8(section), QString::fromUtf8(description), TOnActivateCfgUniFrame(&TextPage),
-                           QString::fromUtf8(description));
+        reg->RegisterFrame(QString::fromUtf8(section), QString::fromUtf8(description),
+                           TOnActivateCfgUniFrame(&TextPage), QString::fromUtf8(description));
     return reg->GetRegFrames();
 }
 
@@ -246,7 +246,8 @@ TEST(CfgReg, TypedRegistrationsReachOnlyTheirKindOfPage)
     int uniCalls = 0;
     reg.RegisterFrame(QStringLiteral("S"), QStringLiteral("D"),
                       TOnActivateCfgUniFrame([&](ICfgUniFrame&) { ++uniCalls; }), QStringLiteral("C"));
-    reg.RegisterFrame(QStringLiteral("S2"), QStringLiteral("D2"), TOnActivateDrawIdentTreeFrame(), QStringLiteral("C2"));
+    reg.RegisterFrame(QStringLiteral("S2"), QStringLiteral("D2"), TOnActivateDrawIdentTreeFrame(),
+                      QStringLiteral("C2"));
     const TRegisterFrames frames = reg.GetRegFrames();
     ASSERT_EQ(frames.size(), 2);
     EXPECT_EQ(frames[0].FrameType, cftUni);
@@ -279,9 +280,8 @@ TEST(CfgTree, DescriptionsSortCzechAndAnUnnamedInnerNodeGetsAnEmptyPage)
     dlg.Setup(Registrations({{"Z", "Zvuky"}, {"C\\X", "Chyby\\Xy"}, {"H", "hodiny"}, {"A", "Čas"}}),
               TMapCfgStorage::Create());
     // "ch" after "h", "č" after "c", case ignored.
-    EXPECT_EQ(Children(dlg, nullptr),
-              (QStringList{QStringLiteral("Čas[A]"), QStringLiteral("hodiny[H]"), QStringLiteral("Chyby[C\\X]"),
-                           QStringLiteral("Zvuky[Z]")}));
+    EXPECT_EQ(Children(dlg, nullptr), (QStringList{QStringLiteral("Čas[A]"), QStringLiteral("hodiny[H]"),
+                                                   QStringLiteral("Chyby[C\\X]"), QStringLiteral("Zvuky[Z]")}));
     // The inner node of the universal dialog edits its registration's section;
     // it has no caption and an empty page.
     const PVirtualNode inner = dlg.FindNode(QStringLiteral("C\\X"));
@@ -313,7 +313,8 @@ TEST(UniCfgDlg, OkMergesThePagesIntoTheCallersStorage)
         driven = true;
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Nastavení"));
         dlg->SelectNode(dlg->FindNode(QStringLiteral("T")));
-        QLineEdit* edit = qobject_cast<QLineEdit*>(qobject_cast<TCfgUniFrm*>(dlg->ShownFrame())->FindControl(QStringLiteral("ED0")));
+        QLineEdit* edit =
+            qobject_cast<QLineEdit*>(qobject_cast<TCfgUniFrm*>(dlg->ShownFrame())->FindControl(QStringLiteral("ED0")));
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->text(), QStringLiteral("stored"));
         edit->setText(QStringLiteral("edited"));
@@ -325,6 +326,31 @@ TEST(UniCfgDlg, OkMergesThePagesIntoTheCallersStorage)
     EXPECT_EQ(cfg->ReadString(QStringLiteral("Other"), QStringLiteral("Key"), QString()), QStringLiteral("kept"));
     // The page never opened wrote nothing.
     EXPECT_FALSE(cfg->KeyExists(QStringLiteral("U"), QStringLiteral("Value")));
+}
+
+TEST(UniCfgDlg, TheExpandedChaptersAreKeptInTheDesktop)
+{
+    auto desktop = TMapCfgStorage::Create();
+    TCustomIniFile* before = DesktopIniFile;
+    DesktopIniFile = desktop->GetIniFileObject();
+    const TRegisterFrames frames = Registrations({{"Modes", "Režimy"},
+                                                  {"Modes\\Print", "Režimy\\Tisk"},
+                                                  {"Env", "Prostředí"},
+                                                  {"Env\\Doc", "Prostředí\\Dokumenty"}});
+    {
+        TUniCfgDlg dlg;
+        dlg.Setup(frames, TMapCfgStorage::Create());
+        dlg.SetExpanded(dlg.FindNode(QStringLiteral("Modes")), true);
+        dlg.SetExpanded(dlg.FindNode(QStringLiteral("Env")), false);
+    }
+    EXPECT_GT(desktop->GetCount(), 0);
+    {
+        TUniCfgDlg dlg;
+        dlg.Setup(frames, TMapCfgStorage::Create());
+        EXPECT_TRUE(dlg.Expanded(dlg.FindNode(QStringLiteral("Modes"))));
+        EXPECT_FALSE(dlg.Expanded(dlg.FindNode(QStringLiteral("Env"))));
+    }
+    DesktopIniFile = before;
 }
 
 // ---- the user dialog ----------------------------------------------------------------------------
@@ -457,8 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "absent"},
         CommandCase{"StandardSubtree", [](TCfgDlg& d) { d.LoadStandardActs[1]->trigger(); }, "std", "stdA", "stdB",
                     "absent"},
-        CommandCase{"StandardAll", [](TCfgDlg& d) { d.LoadStandardActs[2]->trigger(); }, "std", "stdA", "stdB",
-                    "stdU"},
+        CommandCase{"StandardAll", [](TCfgDlg& d) { d.LoadStandardActs[2]->trigger(); }, "std", "stdA", "stdB", "stdU"},
         CommandCase{"StandardButton", [](TCfgDlg& d) { d.StandardBtn->click(); }, "std", "stdA", "stdB", "absent"},
         CommandCase{"FactoryPage", [](TCfgDlg& d) { d.FactoryActs[0]->trigger(); }, "def", "absent", "absent",
                     "absent"},

@@ -121,7 +121,7 @@ TEST_F(DrawIdentTree, ImagesFollowTheStates)
 struct ToggleCase
 {
     const char* Name;
-    const char* Draw;  // stored flags of item 1
+    const char* Draw; // stored flags of item 1
     const char* Ident;
     bool OnIdent; // the identification column, else drawing
     int DrawAfter;
@@ -152,16 +152,15 @@ TEST_P(DrawIdentToggle, FollowsTheRules)
     EXPECT_EQ(page->IdentChk->Changed(), c.IdentMarked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DrawIdentToggle,
-    testing::Values(ToggleCase{"DrawNoneToAll", "0000", "0000", false, 1, 0, true, false},
-                    ToggleCase{"DrawSomeToAll", "1030", "0000", false, 1, 0, true, false},
-                    ToggleCase{"DrawAllClearsIdent", "1234", "1234", false, 0, 0, true, true},
-                    ToggleCase{"DrawAllNotIdentified", "1234", "0000", false, 0, 0, true, false},
-                    ToggleCase{"IdentSetsDraw", "0000", "0000", true, 1, 1, true, true},
-                    ToggleCase{"IdentSomeToAll", "1234", "0030", true, 1, 1, false, true},
-                    ToggleCase{"IdentAllToNone", "1234", "1234", true, 1, 0, false, true}),
-    [](const testing::TestParamInfo<ToggleCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rules, DrawIdentToggle,
+                         testing::Values(ToggleCase{"DrawNoneToAll", "0000", "0000", false, 1, 0, true, false},
+                                         ToggleCase{"DrawSomeToAll", "1030", "0000", false, 1, 0, true, false},
+                                         ToggleCase{"DrawAllClearsIdent", "1234", "1234", false, 0, 0, true, true},
+                                         ToggleCase{"DrawAllNotIdentified", "1234", "0000", false, 0, 0, true, false},
+                                         ToggleCase{"IdentSetsDraw", "0000", "0000", true, 1, 1, true, true},
+                                         ToggleCase{"IdentSomeToAll", "1234", "0030", true, 1, 1, false, true},
+                                         ToggleCase{"IdentAllToNone", "1234", "1234", true, 1, 0, false, true}),
+                         [](const testing::TestParamInfo<ToggleCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DrawIdentTree, ClearingDrawingOfAnIdentifiedItemSavesBoth)
 {
@@ -280,8 +279,8 @@ class DrawIdentDrop : public DrawIdentTree, public testing::WithParamInterface<D
 TEST_P(DrawIdentDrop, MovesTheSelectionKeepingItsOrder)
 {
     const DropCase& c = GetParam();
-    TCfgDrawIdentTreeFrm* page = MakePage<TCfgDrawIdentTreeFrm, ICfgDrawIdentTreeFrame>(
-        &Owner, [](ICfgDrawIdentTreeFrame& F) {
+    TCfgDrawIdentTreeFrm* page =
+        MakePage<TCfgDrawIdentTreeFrm, ICfgDrawIdentTreeFrame>(&Owner, [](ICfgDrawIdentTreeFrame& F) {
             F.SetItems({QStringLiteral("1=A"), QStringLiteral("2=B"), QStringLiteral("3=C"), QStringLiteral("4=D"),
                         QStringLiteral("5=E")});
             F.SetOrderEnabled(true);
@@ -293,13 +292,12 @@ TEST_P(DrawIdentDrop, MovesTheSelectionKeepingItsOrder)
     EXPECT_TRUE(page->OrderChg->Changed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, DrawIdentDrop,
-    testing::Values(DropCase{"OnAboveGoesBefore", 1, TDrawIdentDrop::On, {2, 4, 1, 3, 5}},
-                    DropCase{"OnBelowGoesAfter", 5, TDrawIdentDrop::On, {1, 3, 5, 2, 4}},
-                    DropCase{"Above", 3, TDrawIdentDrop::Above, {1, 2, 4, 3, 5}},
-                    DropCase{"Below", 3, TDrawIdentDrop::Below, {1, 3, 2, 4, 5}}),
-    [](const testing::TestParamInfo<DropCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Places, DrawIdentDrop,
+                         testing::Values(DropCase{"OnAboveGoesBefore", 1, TDrawIdentDrop::On, {2, 4, 1, 3, 5}},
+                                         DropCase{"OnBelowGoesAfter", 5, TDrawIdentDrop::On, {1, 3, 5, 2, 4}},
+                                         DropCase{"Above", 3, TDrawIdentDrop::Above, {1, 2, 4, 3, 5}},
+                                         DropCase{"Below", 3, TDrawIdentDrop::Below, {1, 3, 2, 4, 5}}),
+                         [](const testing::TestParamInfo<DropCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DrawIdentTree, FilterCommandsSelectByLetter)
 {
@@ -324,11 +322,10 @@ TEST_F(DrawIdentTree, FilterCommandsSelectByLetter)
 TEST_F(DrawIdentTree, AMissingGroupIsLogged)
 {
     karbo::test::LogCapture log;
-    TCfgDrawIdentTreeFrm* page =
-        MakePage<TCfgDrawIdentTreeFrm, ICfgDrawIdentTreeFrame>(&Owner, [](ICfgDrawIdentTreeFrame& F) {
-            F.SetItems({QStringLiteral("1=Vodstvo\\Potok"), QStringLiteral("2=Budovy"),
-                        QStringLiteral("3=Budovy\\Dům")});
-        });
+    TCfgDrawIdentTreeFrm* page = MakePage<TCfgDrawIdentTreeFrm,
+                                          ICfgDrawIdentTreeFrame>(&Owner, [](ICfgDrawIdentTreeFrame& F) {
+        F.SetItems({QStringLiteral("1=Vodstvo\\Potok"), QStringLiteral("2=Budovy"), QStringLiteral("3=Budovy\\Dům")});
+    });
     EXPECT_EQ(log.Lines(mtErr), QStringList{QStringLiteral("TCfgDrawIdentTreeFrm.Activate missing groupe Vodstvo")});
     // The member of an existing group lies under it.
     const PVirtualNode house = page->FindItem(3);
