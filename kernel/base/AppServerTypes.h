@@ -22,6 +22,8 @@ using TLayerArray = std::vector<TLayerType>;
 
 // The three-letter code of each layer type ("XXX" for ltNone).
 extern const std::array<QString, LayerTypeCount> LayerTypeCodes;
+// The same table under the name the layer framework uses for it.
+inline const std::array<QString, LayerTypeCount>& LayerTypeSigns = LayerTypeCodes;
 // The Czech caption of each layer type ("Neznámá vrstva" for ltNone).
 extern const std::array<QString, LayerTypeCount> LayerTypeCaptions;
 

@@ -50,6 +50,7 @@ class IMapWindows;
 class IOperatingMode;
 class IReadCodeBookMgr;
 class IGrfObject;
+class IMapObject;
 class INVObject;
 struct TGrfDrawCfg;
 
@@ -142,7 +143,8 @@ public:
 // their placement; null while no configuration manager is active.
 inline TCustomIniFile* DesktopIniFile = nullptr;
 
-// One map layer.
+// One map layer. Every operation has a harmless default, so that a layer
+// kind overrides only what it supports.
 class ILayerComm
 {
 public:
@@ -152,6 +154,13 @@ public:
     virtual QString ObjectName(const TGrfIdt&) { return QString(); }
     // The layer's configuration; null from a layer that keeps none.
     virtual ILayerConfigPtr Cfg() { return nullptr; }
+    virtual void SetCfg(const ILayerConfigPtr& Value) { (void)Value; }
+    virtual TLayerType GetLayerType() { return ltNone; }
+    virtual QString GetLayerTypeCaption() { return LayerTypeCaptions[GetLayerType()]; }
+    virtual QString GetLayerTypeSign() { return LayerTypeSigns[GetLayerType()]; }
+    // Start and end of the layer's work after the login.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
     // Draws the layer's objects for window WinID; lrAbort when the user
     // aborted. A layer with nothing to draw draws nothing.
     virtual TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
@@ -171,9 +180,54 @@ public:
         (void)WinID, (void)MapCanvas, (void)Rect, (void)Objects;
         return lrOK;
     }
+    // Adds the layer's objects whose texts match Text to Objects.
+    virtual TReadResult FindText(const QString& Text, IMapObjects& Objects)
+    {
+        (void)Text, (void)Objects;
+        return lrOK;
+    }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    // Lines about the object for the object information.
+    virtual void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info)
+    {
+        (void)GrfObj, (void)Info;
+    }
+    // The name of an object for messages; the layer base answers the text
+    // of its identifier, these bodies (for test doubles) an empty text.
+    virtual QString ObjectName(const IMapObject& MapObject)
+    {
+        (void)MapObject;
+        return QString();
+    }
+    virtual QString ObjectName(const QString& TableName, const TGrfIdt& aIdt)
+    {
+        (void)TableName, (void)aIdt;
+        return QString();
+    }
+    // The layer's object of that identifier; null when it has none.
+    virtual std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt)
+    {
+        (void)Idt;
+        return nullptr;
+    }
+    // Whether what a snap or a pick found may be identified in window WinID.
+    virtual bool IsIdent(TWinID WinID, const TSnapInfo& Info)
+    {
+        (void)Info;
+        const ILayerConfigPtr cfg = Cfg();
+        return cfg && cfg->GetIdent(WinID);
+    }
     // The colours in which the layer draws the table TableName; empty from a
     // layer without palettes, and whenever the table cannot be read.
     virtual TPalette DrawPalette(const QString& TableName) { return (void)TableName, TPalette(); }
+    virtual QString DataFileInfo() { return QString(); }
+    // Lets the user pick one of the layer's objects; False with GrfObj null
+    // when the layer offers no browser or nothing was picked.
+    virtual bool Browser(std::shared_ptr<IGrfObject>& GrfObj)
+    {
+        GrfObj.reset();
+        return false;
+    }
 };
 
 // The street-network layer: its code lists as name=caption lines (bit=caption
@@ -196,20 +250,37 @@ public:
     virtual QStringList KindLocationList() { return {}; }
 };
 
-// Layer manager: the layers of the program by their type.
+// Layer manager: the layers of the program by their type, the draw order of
+// each map window and the layers' configuration. Implemented by TLayerMgr
+// (kernel/layers); the bodies here serve test doubles.
 class ILayerMgr
 {
 public:
     virtual ~ILayerMgr() = default;
     // The layer of that type; null when the program has none.
     virtual std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) = 0;
+    // Replaces the layer of a type without making it active.
+    virtual void SetLayer(TLayerType Layer, const std::shared_ptr<ILayerComm>& Value)
+    {
+        (void)Layer, (void)Value;
+    }
+    // The types whose layers were created.
+    virtual TLayerSet ActiveLayers() { return {}; }
+    // The active area layers.
+    virtual TLayerSet AreaLayers() { return {}; }
     // The root of the layer display tree of the last build; null before the
     // first build (and from a manager that builds none).
     virtual std::shared_ptr<IldItem> GetDisplaySettings() { return nullptr; }
     // The graphic-file layer; null when the program has none.
     virtual std::shared_ptr<ILayerGRF> GetGrf() { return nullptr; }
-    // The layer types of window WinID, first drawn first.
+    // The street-network and DSPS layers; null when absent.
+    virtual std::shared_ptr<ILayerStn> GetStn() { return nullptr; }
+    virtual std::shared_ptr<ILayerDsps> GetDsp() { return nullptr; }
+    // The layer types of window WinID, first drawn first: every active layer
+    // once, in the configured order and then in the default one.
     virtual TLayerArray GetDrawOrder(TWinID WinID) { return (void)WinID, TLayerArray(); }
+    // Stores a copy as the configured order of window WinID.
+    virtual void SetDrawOrder(TWinID WinID, const TLayerArray& NewOrder) { (void)WinID, (void)NewOrder; }
     // The types whose layers are active and may be drawn in the overview map.
     virtual TLayerSet GetPreviewLayers() { return {}; }
     // Creates one layer per kind of ValidLayers (a kind whose database the
@@ -223,12 +294,30 @@ public:
     // Starts and ends the created layers' work after the login.
     virtual void InitLayers() {}
     virtual void FreeLayers() {}
-    // Every layer's configuration, each in its own section.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    // Every layer's configuration, each in its own section; saving writes the
+    // draw orders and the layers of aLayers (all of them without it).
     virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
     virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const TLayerSet& aLayers)
+    {
+        (void)Cfg, (void)aLayers;
+    }
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
-    // Every layer registers its rights.
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    // The active layers as an XML document ("layer-info"); null from a
+    // manager without layers.
+    virtual std::shared_ptr<IXmlDocument> LayerInfo() { return nullptr; }
+    // The first type whose sign equals Sign without regard to case; ltNone
+    // when none does.
+    virtual TLayerType SignToType(const QString& Sign)
+    {
+        for (int t = 0; t < LayerTypeCount; ++t)
+            if (Sign.compare(LayerTypeSigns[t], Qt::CaseInsensitive) == 0)
+                return TLayerType(t);
+        return ltNone;
+    }
+    // Builds the display tree of window WinID (GetDisplaySettings).
+    virtual void BuildDisplaySettings(TWinID WinID) { (void)WinID; }
 };
 
 // The look of one kind of highlighted objects (selected, identified, found),
@@ -591,6 +680,8 @@ class ILocalizationMgr : public IMapCfgService
 {
 public:
     virtual ~ILocalizationMgr() = default;
+    // The greatest number of objects one layer's text search collects.
+    virtual int32_t GetFindTextMax() { return 20; }
 };
 
 // View control: zoom steps, view memory and view limits.

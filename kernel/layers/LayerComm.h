@@ -1,0 +1,106 @@
+#pragma once
+// The base of every map layer (TLayerComm) and the drawing executive
+// (TCommExecutive) that turns each record read from a layer's data into
+// drawing, identification or a text-search hit.
+//
+// A layer is created by the layer manager through the creator registered for
+// its kind (LayerMgr.h), gets its configuration from the manager and is used
+// through ILayerComm; the base answers every operation harmlessly, so that a
+// kind overrides only what it supports. Main thread only; one executive
+// serves one read at a time.
+#include "kernel/base/MapServices.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/MapObjects.h"
+
+#include <functional>
+#include <memory>
+
+// The message of an exception of ours, or the text of any other, for the
+// log lines of failed layers and objects.
+QString LayerExceptionText(const std::exception& e);
+
+class TLayerComm : public ILayerComm, public std::enable_shared_from_this<TLayerComm>
+{
+public:
+    explicit TLayerComm(TLayerType LayerType) : FLayerType(LayerType) {}
+
+    ILayerConfigPtr Cfg() override { return FCfg; }
+    void SetCfg(const ILayerConfigPtr& Value) override { FCfg = Value; }
+    TLayerType GetLayerType() override { return FLayerType; }
+    QString ObjectName(const TGrfIdt& Idt) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+
+    // The configuration the layer manager gives the layer when it shares
+    // none with a main map; null from a layer that keeps no settings (the
+    // configuration base is abstract).
+    virtual ILayerConfigPtr CreateLayerConfig() { return nullptr; }
+
+    // Area location over an area layer's own object file and level.
+    // The number of the area in which GrfObj lies most, when the areas of the
+    // level together hold more than Sum of it; 0 otherwise.
+    static int32_t LocateArea1(IGrfFile& GrfFile, uint16_t Level, IGrfObject& GrfObj, double Sum);
+    // The pieces of Line inside each area of the level, in reading order.
+    static TIntersections LineIntersectionInternall(IGrfFile& GrfFile, uint16_t Level, const TLines& Line);
+
+private:
+    ILayerConfigPtr FCfg;
+    const TLayerType FLayerType;
+};
+using TLayerCommPtr = std::shared_ptr<TLayerComm>;
+
+class TCommExecutive;
+// Called for each record instead of the built-in loading: the executive, its
+// target, the record and the executive's reusable object (which the handler
+// may replace).
+using TOnLoadEvent =
+    std::function<void(TCommExecutive& Sender, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& GrfObj)>;
+
+class TCommExecutive
+{
+public:
+    // ObjKind: the kind of the reusable object, 0 for none (only OnLoadData
+    // then gives objects).
+    TCommExecutive(TLayerType Layer, uint8_t ObjKind);
+    virtual ~TCommExecutive() = default;
+
+    IMapCanvas* MapCanvas() const { return FMapCanvas; }
+    void SetMapCanvas(IMapCanvas* Value) { FMapCanvas = Value; }
+    TTargetID TargetId() const { return FTargetId; }
+    void SetTargetId(const TTargetID& Value) { FTargetId = Value; }
+    IGrfObjectPtr GrfObject() const { return FGrfObj; }
+    const TOnLoadEvent& OnLoadData() const { return FOnLoadData; }
+    void SetOnLoadData(const TOnLoadEvent& Value) { FOnLoadData = Value; }
+    const TMapRectF& Rect() const { return FRect; }
+    void SetRect(const TMapRectF& Value) { FRect = Value; }
+    IMapObjectsPtr Objects() const { return FObject; }
+    void SetObjects(const IMapObjectsPtr& Value) { FObject = Value; }
+    const QString& Text() const { return FText; }
+    void SetText(const QString& Value) { FText = Value; }
+    const TGrfDrawCfg& DrawCfg() const { return FDrawCfg; }
+    void SetDrawCfg(const TGrfDrawCfg& Value) { FDrawCfg = Value; }
+    int32_t FindCount() const { return FFindCount; }
+
+    // Appends an identified or found object to Objects.
+    virtual void AddObject(const IMapObjectPtr& Obj);
+    // Treats one record read from the layer's data (see the header).
+    virtual void RecExecute(const TGrfFileRec& Data);
+    // A reader of rows of a graphic-file table that hands each to RecExecute.
+    TRecReadProc RowReader(IidaDataSource& Table);
+
+private:
+    void TreatObject();
+
+    const TLayerType FLayer;
+    IGrfObjectPtr FGrfObj;
+    TTargetID FTargetId;
+    IMapCanvas* FMapCanvas = nullptr;
+    TOnLoadEvent FOnLoadData;
+    TMapRectF FRect;
+    IMapObjectsPtr FObject;
+    QString FText;
+    int32_t FFindCount = 0;
+    TGrfDrawCfg FDrawCfg;
+};
