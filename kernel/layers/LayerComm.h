@@ -81,6 +81,11 @@ public:
     void SetText(const QString& Value) { FText = Value; }
     const TGrfDrawCfg& DrawCfg() const { return FDrawCfg; }
     void SetDrawCfg(const TGrfDrawCfg& Value) { FDrawCfg = Value; }
+    // The label settings and the own-attributes switch of the objects read.
+    const TTextCfg& DrawObjLabel() const { return FDrawCfg.Obj.LabelCfg; }
+    void SetDrawObjLabel(const TTextCfg& Value) { FDrawCfg.Obj.LabelCfg = Value; }
+    bool MonostyleUse() const { return FDrawCfg.Obj.Monostyle.Use; }
+    void SetMonostyleUse(bool Value) { FDrawCfg.Obj.Monostyle.Use = Value; }
     int32_t FindCount() const { return FFindCount; }
 
     // Appends an identified or found object to Objects.
