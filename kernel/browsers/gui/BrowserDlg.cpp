@@ -10,7 +10,9 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -158,6 +160,10 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
                                                    QVariant& Value) {
         IdaBrowserChangeValueBeforeSearch(FieldName, ChangeFor, Value);
     };
+    IdaBrowser->viewport()->setMouseTracking(true);
+    IdaBrowser->viewport()->installEventFilter(this);
+    IdaBrowser->header()->viewport()->setMouseTracking(true);
+    IdaBrowser->header()->viewport()->installEventFilter(this);
     // The range of the table follows its index.
     IdaBrowser->OnChangeIndex = [this](const QString&) {
         if (const IidaDataSourcePtr source = IdaBrowser->DataSource())
@@ -167,6 +173,8 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
 
 TBrowserDlg::~TBrowserDlg()
 {
+    IdaBrowser->viewport()->removeEventFilter(this);
+    IdaBrowser->header()->viewport()->removeEventFilter(this);
     // A modeless showing ends with the form.
     if (FShowMode)
         TBrowserDlg::InternalHide();
@@ -679,6 +687,45 @@ void TBrowserDlg::IdaBrowserChangeValueBeforeSearch(const QString& FieldName, in
     }
     default:
         break;
+    }
+}
+
+bool TBrowserDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(Event)->position().toPoint();
+        if (Watched == IdaBrowser->viewport())
+            IdaBrowserMouseMove(at);
+        else if (Watched == IdaBrowser->header()->viewport())
+            IdaBrowserHeaderMouseMove(at);
+    }
+    return TxForm::eventFilter(Watched, Event);
+}
+
+void TBrowserDlg::IdaBrowserMouseMove(const QPoint& At)
+{
+    const QModelIndex hit = IdaBrowser->indexAt(At);
+    PVirtualNode node = IdaBrowser->NodeOf(hit);
+    const int column = IdaBrowser->TreeColumn(hit.column());
+    TVirtualTreeColumn* c = IdaBrowser->Header().Columns().Items(column);
+    QString hint;
+    if (node && c)
+        hint = c->Text() + QStringLiteral(": ") + IdaBrowser->Text(node, column).trimmed();
+    IdaBrowser->viewport()->setToolTip(hint);
+}
+
+void TBrowserDlg::IdaBrowserHeaderMouseMove(const QPoint& At)
+{
+    QHeaderView* header = IdaBrowser->header();
+    const int section = header->logicalIndexAt(At);
+    TVirtualTreeColumn* c = IdaBrowser->Header().Columns().Items(section);
+    if (c) {
+        FHeaderSelectColumn = section;
+        header->viewport()->setToolTip(c->Text());
+    } else {
+        // Right of the last column, or no column at all.
+        FHeaderSelectColumn = header->count() > 0 && At.x() >= header->length() - header->offset() ? -2 : -1;
+        header->viewport()->setToolTip(QString());
     }
 }
 

@@ -125,6 +125,8 @@ public:
     bool Uncoded(int Index) const { return Index >= 0 && Index < FUncoded.size() && FUncoded[Index]; }
     void SetUncoded(int Index, bool Value);
     bool ShowMode() const { return FShowMode; }
+    // The header column under the mouse: -1 none, -2 right of the last column.
+    int HeaderSelectColumn() const { return FHeaderSelectColumn; }
     // The colour of a status panel's text; invalid: the bar's own.
     QColor StatusTextColor(int Panel) const;
     bool SelectMode() const { return FSelectMode; }
@@ -165,6 +167,11 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // The grid's hint: the column's caption and the text under the mouse.
+    void IdaBrowserMouseMove(const QPoint& At);
+    // The header's hint and the column under the mouse.
+    void IdaBrowserHeaderMouseMove(const QPoint& At);
     // Once per showing, before the user sees the form: the caption, the
     // stored state, the buttons of the mode, the count and the controls.
     virtual void FormShow();
@@ -187,6 +194,7 @@ protected:
     QString FFilterIda;
     QString FFilterDescription;
     bool FFilterResult = true;
+    int FHeaderSelectColumn = -1;
     TTemplateCfg FSetup;
     bool FSetupUpdate = false;
     TTemplateCfg FAnalyse;

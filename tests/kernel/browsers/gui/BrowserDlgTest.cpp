@@ -11,6 +11,7 @@
 #include "kernel/forms/TemplateDlg.h"
 #include "support/ShownMessages.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 #include <QApplication>
@@ -557,6 +558,30 @@ TEST_F(BrowserDlgTest, SearchAndHintValuesOfCodeBooksAndGraphicKinds)
         EXPECT_EQ(convert(f, QStringLiteral("Id"), cfSearch, QStringLiteral("o")).toString(), QStringLiteral("o"));
     });
     TBrowserDlg::Execute(T, kinds, QStringLiteral("Persons"), QString(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrowserDlgTest, HintsNameTheColumnAndTheCellUnderTheMouse)
+{
+    WhileOpen([&](TBrowserDlg& f) {
+        f.resize(400, 300);
+        const QRect cell = f.IdaBrowser->visualRect(f.IdaBrowser->IndexOf(f.IdaBrowser->RootNode()->Children[1].get(), 1));
+        QTest::mouseMove(f.IdaBrowser->viewport(), cell.center());
+        EXPECT_EQ(f.IdaBrowser->viewport()->toolTip(), QStringLiteral("Jméno: Osoba 2"));
+        QTest::mouseMove(f.IdaBrowser->viewport(), QPoint(5, f.IdaBrowser->viewport()->height() - 2));
+        EXPECT_EQ(f.IdaBrowser->viewport()->toolTip(), QString());
+        QHeaderView* header = f.IdaBrowser->header();
+        QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        EXPECT_EQ(header->viewport()->toolTip(), QStringLiteral("Jméno"));
+        EXPECT_EQ(f.HeaderSelectColumn(), 1);
+        QTest::mouseMove(header->viewport(), QPoint(header->length() + 20, header->height() / 2));
+        EXPECT_EQ(f.HeaderSelectColumn(), -2);
+        EXPECT_EQ(header->viewport()->toolTip(), QString());
+    });
+    TBrowserDlg::Execute(T, Wizards(), QStringLiteral("Persons"), QString(), QStringLiteral("Osoby"));
 }
 
 } // namespace
