@@ -568,6 +568,9 @@ TEST_F(BrowserDlgTest, HintsNameTheColumnAndTheCellUnderTheMouse)
 {
     WhileOpen([&](TBrowserDlg& f) {
         f.resize(400, 300);
+        // The header takes its place in the tree's layout pass, as it would
+        // before a user could move the mouse over it.
+        QCoreApplication::processEvents();
         const QRect cell = f.IdaBrowser->visualRect(f.IdaBrowser->IndexOf(f.IdaBrowser->RootNode()->Children[1].get(), 1));
         QTest::mouseMove(f.IdaBrowser->viewport(), cell.center());
         EXPECT_EQ(f.IdaBrowser->viewport()->toolTip(), QStringLiteral("Jméno: Osoba 2"));
