@@ -15,6 +15,7 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/DocumentCfg.h"
 #include "kernel/base/DynArrays.h"
+#include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/Log.h"
@@ -1074,6 +1075,14 @@ public:
     {
         (void)GrfObj, (void)Cfg, (void)Text;
     }
+    // The application's own levels: their count, the index of a level
+    // number (-1 when the application does not describe it) and the record
+    // at an index (false for an index out of range).
+    virtual int GetLevelCount() { return 0; }
+    virtual int GetLevelIndex(uint16_t Level) { return (void)Level, -1; }
+    virtual bool GetLevelRec(int Index, TGrfAppLevelRec& Rec) { return (void)Index, (void)Rec, false; }
+    // Lines are stationed (their stationing texts and settings offered).
+    virtual bool UseStationing() { return false; }
     // How filters treat the specif codes of graphic objects: 0 not at all,
     // 1 as a number, 2 as a picked code.
     virtual int GrfSpecifMode() { return 0; }
