@@ -503,6 +503,21 @@ TEST_F(GrfFileCfg, LoadingBuildsTheEntriesFromTheLevelsDrawList)
     EXPECT_TRUE(cfg->GetGroupeCfg(9, 1, lcIdent));
 }
 
+// The page of kinds writes its orders as integer arrays and its active item
+// as an integer: loading takes them as kinds.
+TEST_F(GrfFileCfg, KindOrdersAndTheActiveKindAsThePageWritesThem)
+{
+    const auto stored = TMapCfgStorage::Create();
+    stored->WriteLongintArray(S + u("\\Kinds"), u("Order2"), {3, 1, 8});
+    stored->WriteInteger(S + u("\\Kinds"), u("Active"), 5);
+    auto cfg = New();
+    cfg->LoadConfiguration(stored, S);
+    EXPECT_EQ(cfg->GetKindOrder(2), (TGrfKinds{3, 1, 8}));
+    EXPECT_EQ(cfg->GetActiveKind(), 5);
+    cfg->Update();
+    EXPECT_EQ(cfg->GetKindOrder(2), (TGrfKinds{3, 1, 8, 7, 5, 2, 9, 6, 4}));
+}
+
 TEST_F(GrfFileCfg, AStoredNumberOutsideItsEnumerationReadsAsTheDefault)
 {
     const auto stored = TMapCfgStorage::Create();
