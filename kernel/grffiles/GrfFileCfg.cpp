@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -377,12 +378,14 @@ TWordDynArray TGrfFileCfg::GetLevelSequence(TGrfSequenceType SequenceType, TWinI
         return {};
     const TGrfLevelCfgType type = SequenceType == stDraw ? lcDraw : lcIdent;
     TWordDynArray result;
+    // Asked on every redraw: a level is looked up once, however long the order.
+    std::vector<bool> seen(65536, false);
     for (int32_t id : FCfg.LevelOrder[w]) {
-        if (id <= 0 || id >= GrfGroupIdBase)
+        if (id <= 0 || id > 65535 || seen[id])
             continue;
-        const auto level = static_cast<uint16_t>(id);
-        if (!result.contains(level) && GetLevelCfg(id, WinID, type))
-            result.append(level);
+        seen[id] = true;
+        if (GetLevelCfg(id, WinID, type))
+            result.append(static_cast<uint16_t>(id));
     }
     if (SequenceType == stIdent)
         std::reverse(result.begin(), result.end());
