@@ -1,11 +1,13 @@
 #include "kernel/app/MapGUI.h"
 
 #include "kernel/app/MapMainForm.h"
+#include "kernel/app/TbCustom.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/TemplateDlg.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -58,11 +60,6 @@ void WithinUpdate(QWidget* Widget, F&& Step)
         Widget->setUpdatesEnabled(true);
 }
 
-int ConfiguredControlSize()
-{
-    return Map && Map->GetCfg() ? Map->GetCfg()->GetControlSize() : 100;
-}
-
 // The live entries of a list of guarded tools, in order.
 template <class T>
 QList<T*> Live(const QList<QPointer<T>>& List)
@@ -77,6 +74,8 @@ QList<T*> Live(const QList<QPointer<T>>& List)
 const QString cToolBarsSection = QStringLiteral("ToolBars\\Map\\");
 const QString cToolWinsSection = QStringLiteral("ToolWins\\Map\\");
 const QString cLdItem = QStringLiteral("ld-item");
+const QString cCustomToolBarsSection = QStringLiteral("CustomToolBars");
+const QString cShortCutsSection = QStringLiteral("ShortCuts");
 
 } // namespace
 
@@ -259,12 +258,18 @@ QList<TMapToolWindow*> TMapGUI::ToolWindows() const { return Live(FToolWins); }
 
 void TMapGUI::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
 {
+    if (Cfg) {
+        CustomToolBarsTemplate = TTemplateDlg::LoadCfg(Cfg, cCustomToolBarsSection, tmCustomToolbars, QString());
+        ShortCutsTemplate = TTemplateDlg::LoadCfg(Cfg, cShortCutsSection, tmShortCuts, QString());
+    }
     for (TMapToolBar* bar : ToolBars())
         bar->SetProperties();
     for (TMapToolWindow* win : ToolWindows())
         win->SetProperties();
     for (TMapActionModule* m : FActionMd)
         m->SetProperties();
+    // The custom bars set their own properties as they are built.
+    BuildCustomToolBars();
     if (!Cfg)
         return;
     // The tools' places are the user's desktop; the configuration manager
@@ -293,6 +298,37 @@ void TMapGUI::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
     for (TMapActionModule* m : FActionMd)
         m->SaveConfiguration(desktop, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
     Cfg->WriteBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), FLockTools);
+    TTemplateDlg::SaveCfg(Cfg, cCustomToolBarsSection, CustomToolBarsTemplate);
+    TTemplateDlg::SaveCfg(Cfg, cShortCutsSection, ShortCutsTemplate);
+}
+
+void TMapGUI::BuildCustomToolBars()
+{
+    for (qsizetype i = FToolBars.size() - 1; i >= 0; --i) {
+        TMapToolBar* bar = FToolBars.at(i).data();
+        if (!bar || qobject_cast<TTbCustom*>(bar)) {
+            FToolBars.removeAt(i);
+            delete bar;
+        }
+    }
+    if (CustomToolBarsTemplate.Data.isEmpty())
+        return;
+    TXmlDocument doc;
+    if (!doc.LoadFromXml(CustomToolBarsTemplate.Data) || !doc.DocumentElement()) {
+        WriteLogLine(mtErr, QStringLiteral("Uživatelské nástrojové panely nelze načíst"));
+        return;
+    }
+    const IXmlNodePtr root = doc.DocumentElement();
+    QWidget* owner = FMainForm ? FMainForm->Control() : nullptr;
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        const IXmlNodePtr node = root->GetChildNodes(i);
+        if (!node || node->Name().compare(QStringLiteral("Toolbar"), Qt::CaseInsensitive) != 0)
+            continue;
+        auto* bar = TMapToolBar::Create<TTbCustom>(owner);
+        bar->SetProperties();
+        bar->CreateActions(node);
+        FToolBars << bar;
+    }
 }
 
 void TMapGUI::Activate()
@@ -307,7 +343,7 @@ void TMapGUI::Activate()
     std::sort(FDefaultShortCuts.begin(), FDefaultShortCuts.end(), [](const auto& A, const auto& B) {
         return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
     });
-    ApplyShortCuts(ShortCutsData);
+    ApplyShortCuts(ShortCutsTemplate.Data);
     FActivated = true;
     RefreshRights();
     RefreshCfg();

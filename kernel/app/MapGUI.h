@@ -10,6 +10,7 @@
 // it. Main thread only.
 #include "kernel/base/MapServices.h"
 #include "kernel/base/OperatingModes.h"
+#include "kernel/base/TemplateIntf.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/ShortCuts.h"
 #include "kernel/forms/MapToolBar.h"
@@ -179,8 +180,14 @@ public:
     // Applies a shortcut document ("ShortCuts" with one element per action
     // whose shortcut differs from its default).
     void ApplyShortCuts(const QString& Data);
-    // The shortcut document of the user (the "ShortCuts" template's data).
-    QString ShortCutsData;
+    // The user's settings templates: the custom tool bars (their text is the
+    // "CustomToolbars" document) and the shortcuts (the "ShortCuts"
+    // document); read and written under "CustomToolBars" and "ShortCuts".
+    TTemplateCfg CustomToolBarsTemplate;
+    TTemplateCfg ShortCutsTemplate;
+    // Frees the custom tool bars and builds them anew from their template,
+    // after the registered ones.
+    void BuildCustomToolBars();
 
     bool LockTools() const { return FLockTools; }
     void SetLockTools(bool Value);

@@ -99,12 +99,17 @@ void TMapGUITool::UpdateControls()
         mniCfg->setVisible(!FCfgFrame.isEmpty());
 }
 
-void TMapGUITool::RefreshCfg()
+int ConfiguredControlSize()
 {
-    int size = 100;
     if (Map)
         if (const ICfgMgrPtr cfg = Map->GetCfg())
-            size = cfg->GetControlSize();
+            return cfg->GetControlSize();
+    return 100;
+}
+
+void TMapGUITool::RefreshCfg()
+{
+    const int size = ConfiguredControlSize();
     if (size == CurrentControlSize || size <= 0)
         return;
     ScaleToolControls(FloatingWidget(), CurrentControlSize, size);

@@ -34,6 +34,9 @@ constexpr int UncheckedMenuImage = 0;
 // The image of the "Vlastnosti" item.
 constexpr int PropertiesMenuImage = 72;
 
+// The configuration manager's control size in percent; 100 without one.
+int ConfiguredControlSize();
+
 // The docks' bits in Qt's area flags (the same for dock widgets and tool
 // bars), by dock number.
 int DockAreaBit(int Dock);

@@ -13,14 +13,6 @@
 
 namespace {
 
-int ConfiguredControlSize()
-{
-    if (Map)
-        if (const ICfgMgrPtr cfg = Map->GetCfg())
-            return cfg->GetControlSize();
-    return 100;
-}
-
 int NextBarNumber()
 {
     static int number = 0;

@@ -182,7 +182,7 @@ TEST_F(GuiRegistry, StoredShortCutsApplyAtActivationAndARemovedDefaultIsZero)
 {
     // Ctrl+O for A_Open, the default of A_Print removed, a bad value for
     // A_Save that keeps its default.
-    Gui->ShortCutsData = QStringLiteral("<ShortCuts><a_open>%1</a_open><A_Print>0</A_Print><A_Save>x</A_Save>"
+    Gui->ShortCutsTemplate.Data = QStringLiteral("<ShortCuts><a_open>%1</a_open><A_Print>0</A_Print><A_Save>x</A_Save>"
                                         "</ShortCuts>")
                              .arg(scCtrl | 'O');
     Gui->Activate();
