@@ -4,6 +4,7 @@
 
 #include "kernel/base/Messages.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -938,6 +939,12 @@ void TCustomVirtualStringTree::SetChildCount(PVirtualNode Node, int Value)
 
 PVirtualNode TCustomVirtualStringTree::AddChild(PVirtualNode Parent)
 {
+    std::vector<std::any> data(1);
+    return AddChildren(Parent, std::move(data)).front();
+}
+
+std::vector<PVirtualNode> TCustomVirtualStringTree::AddChildren(PVirtualNode Parent, std::vector<std::any> Data)
+{
     if (!Parent)
         Parent = FRoot.get();
     InitNode(Parent);
@@ -946,9 +953,25 @@ PVirtualNode TCustomVirtualStringTree::AddChild(PVirtualNode Parent)
         initChildren(Parent);
         Parent->ChildrenInitialized = true;
     }
-    SetChildCount(Parent, Parent->ChildCount() + 1);
+    std::vector<PVirtualNode> added;
+    const int old = Parent->ChildCount();
+    const int count = int(Data.size());
+    if (count == 0)
+        return added;
+    // The nodes hold their data before the view hears of them.
+    if (!FModelSilent)
+        FModel->beginInsertRows(IndexOf(Parent), old, old + count - 1);
+    makeChildren(Parent, old + count);
+    added.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        PVirtualNode n = Parent->Children[size_t(old + i)].get();
+        n->Data = std::move(Data[size_t(i)]);
+        added.push_back(n);
+    }
     Parent->HasChildren = true;
-    return Parent->Children.back().get();
+    if (!FModelSilent)
+        FModel->endInsertRows();
+    return added;
 }
 
 PVirtualNode TCustomVirtualStringTree::InsertNode(PVirtualNode Node, TVTNodeAttachMode Mode)
@@ -999,6 +1022,111 @@ void TCustomVirtualStringTree::DeleteNode(PVirtualNode Node)
     if (parent != FRoot.get() && parent->ChildCount() == 0)
         parent->HasChildren = false;
     FModel->endRemoveRows();
+}
+
+namespace {
+
+// Everything of a node that belongs to its row's content, not to its place.
+void swapContent(TVirtualNode& A, TVirtualNode& B)
+{
+    std::swap(A.Initialized, B.Initialized);
+    std::swap(A.HasChildren, B.HasChildren);
+    std::swap(A.ChildrenInitialized, B.ChildrenInitialized);
+    std::swap(A.Visible, B.Visible);
+    std::swap(A.MultiLine, B.MultiLine);
+    std::swap(A.Disabled, B.Disabled);
+    std::swap(A.CheckType, B.CheckType);
+    std::swap(A.CheckState, B.CheckState);
+    std::swap(A.NodeHeight, B.NodeHeight);
+    std::swap(A.Data, B.Data);
+}
+
+void newContent(TVirtualNode& Node, std::any&& Data)
+{
+    TVirtualNode fresh;
+    fresh.Data = std::move(Data);
+    swapContent(Node, fresh);
+}
+
+} // namespace
+
+std::vector<PVirtualNode> TCustomVirtualStringTree::SlideChildren(PVirtualNode Parent, std::vector<std::any> Data,
+                                                                  bool Forward)
+{
+    if (!Parent)
+        Parent = FRoot.get();
+    std::vector<PVirtualNode> added;
+    const int count = int(Data.size());
+    if (count == 0)
+        return added;
+    InitNode(Parent);
+    initChildren(Parent);
+    const int rows = Parent->ChildCount();
+    // Rows the view lays out alike: no children, shown, of the default height.
+    const auto plain = [](const TVirtualNode& Node) {
+        return Node.Children.empty() && !Node.HasChildren && Node.Visible && !Node.MultiLine && Node.NodeHeight == 0;
+    };
+    const bool flat = std::all_of(Parent->Children.begin(), Parent->Children.end(),
+                                  [&](const auto& c) { return plain(*c); });
+    if (!flat || count > rows) {
+        BeginUpdate();
+        const auto done = qScopeGuard([this] { EndUpdate(); });
+        PVirtualNode first = rows > 0 ? Parent->Children.front().get() : nullptr;
+        for (std::any& d : Data) {
+            PVirtualNode n = Forward || !first ? AddChild(Parent) : InsertNode(first, amInsertBefore);
+            n->Data = std::move(d);
+            added.push_back(n);
+        }
+        for (int i = 0; i < std::min(count, rows); ++i)
+            DeleteNode(Forward ? Parent->Children.front().get() : Parent->Children.back().get());
+        return added;
+    }
+    if (FEditLink && FEditNode && FEditNode->Parent == Parent)
+        CancelEditNode();
+    // The leaving rows are freed while their nodes still hold them.
+    for (int i = 0; i < count; ++i)
+        freeNode(Parent->Children[size_t(Forward ? i : rows - 1 - i)].get());
+    auto node = [Parent](int Row) -> TVirtualNode& { return *Parent->Children[size_t(Row)]; };
+    if (Forward) {
+        for (int i = 0; i + count < rows; ++i)
+            swapContent(node(i), node(i + count));
+        for (int i = 0; i < count; ++i) {
+            newContent(node(rows - count + i), std::move(Data[size_t(i)]));
+            added.push_back(&node(rows - count + i));
+        }
+    } else {
+        for (int i = rows - 1; i - count >= 0; --i)
+            swapContent(node(i), node(i - count));
+        for (int i = 0; i < count; ++i) {
+            newContent(node(i), std::move(Data[size_t(i)]));
+            added.push_back(&node(i));
+        }
+    }
+    // The view would initialise the new rows to learn whether they have
+    // children; while they stay plain, its layout holds as it is and only
+    // the pixels change.
+    bool same = true;
+    for (PVirtualNode n : added) {
+        InitNode(n);
+        same = same && plain(*n);
+    }
+    FSliding = same && !QAccessible::isActive();
+    const auto done = qScopeGuard([this] { FSliding = false; });
+    Q_EMIT FModel->dataChanged(IndexOf(Parent->Children.front().get(), 0),
+                               IndexOf(Parent->Children.back().get(), FModel->columnCount() - 1));
+    return added;
+}
+
+void TCustomVirtualStringTree::dataChanged(const QModelIndex& TopLeft, const QModelIndex& BottomRight,
+                                           const QList<int>& Roles)
+{
+    // Rows that slid in place: every row shown changed, none in its height or
+    // children. Qt would measure each row's rectangle to learn what to repaint.
+    if (FSliding) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(TopLeft, BottomRight, Roles);
 }
 
 void TCustomVirtualStringTree::DeleteChildren(PVirtualNode Node)

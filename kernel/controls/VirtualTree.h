@@ -460,9 +460,23 @@ public:
     int ChildCount(PVirtualNode Node);
     void SetChildCount(PVirtualNode Node, int Value);
     PVirtualNode AddChild(PVirtualNode Parent);
+    // New last children of Parent (the root when null) holding Data in
+    // order, told to the view as one insertion. Returns them in order.
+    std::vector<PVirtualNode> AddChildren(PVirtualNode Parent, std::vector<std::any> Data);
     PVirtualNode InsertNode(PVirtualNode Node, TVTNodeAttachMode Mode);
     void DeleteNode(PVirtualNode Node);
     void DeleteChildren(PVirtualNode Node);
+    // A window sliding over a longer list: as many children of Parent (the
+    // root when null) as Data holds leave at one end (the first ones when
+    // Forward) and new ones holding Data, in tree order, come at the other.
+    // While the children are flat (none has or may have children, none is
+    // hidden) and no more come than there are, they slide in place: each
+    // node handle keeps its row and takes the content of the row it replaces,
+    // the view's focus and selection stay on their rows, and the view is told
+    // of changed data only, so it neither inserts nor removes rows nor lays
+    // them out again. Otherwise the new nodes are added and the old deleted.
+    // Returns the nodes holding the new rows, in tree order.
+    std::vector<PVirtualNode> SlideChildren(PVirtualNode Parent, std::vector<std::any> Data, bool Forward);
     virtual void Clear();
     void InitNode(PVirtualNode Node)
     {
@@ -667,6 +681,8 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
+    void dataChanged(const QModelIndex& TopLeft, const QModelIndex& BottomRight,
+                     const QList<int>& Roles = QList<int>()) override;
     void keyboardSearch(const QString&) override {}
 
 private:
@@ -690,6 +706,7 @@ private:
     int FFocusedColumn = -1;
     int FUpdateCount = 0;
     bool FModelSilent = false; // children made while the view asks: no signals
+    bool FSliding = false;     // rows changed in place, the layout unchanged
     TVTIncrementalSearch FIncrementalSearch = isNone;
     TVTSearchDirection FSearchDirection = sdForward;
     TVTSearchStart FSearchStart = ssFocusedNode;

@@ -181,21 +181,6 @@ TidaBrowserRowPtr TidaBrowser::readRow()
     return row;
 }
 
-PVirtualNode TidaBrowser::appendRow(const TidaBrowserRowPtr& Row)
-{
-    PVirtualNode n = AddChild(nullptr);
-    n->Data = Row;
-    return n;
-}
-
-PVirtualNode TidaBrowser::insertFirstRow(const TidaBrowserRowPtr& Row)
-{
-    PVirtualNode first = RootNode()->ChildCount() > 0 ? RootNode()->Children.front().get() : nullptr;
-    PVirtualNode n = first ? InsertNode(first, amInsertBefore) : AddChild(nullptr);
-    n->Data = Row;
-    return n;
-}
-
 void TidaBrowser::focusRow(PVirtualNode Node)
 {
     if (!Node)
@@ -210,13 +195,8 @@ void TidaBrowser::setRows(std::vector<TidaBrowserRowPtr> Rows, int Focused)
     BeginUpdate();
     const auto done = qScopeGuard([this] { EndUpdate(); });
     Clear();
-    PVirtualNode focus = nullptr;
-    for (int i = 0; i < int(Rows.size()); ++i) {
-        PVirtualNode n = appendRow(Rows[size_t(i)]);
-        if (i == Focused)
-            focus = n;
-    }
-    focusRow(focus);
+    const std::vector<PVirtualNode> nodes = AddChildren(nullptr, std::vector<std::any>(Rows.begin(), Rows.end()));
+    focusRow(Focused >= 0 && Focused < int(nodes.size()) ? nodes[size_t(Focused)] : nullptr);
     updateVerticalBar();
 }
 
@@ -271,18 +251,18 @@ void TidaBrowser::readAroundCursor()
     setRows(std::move(rows), focused);
 }
 
-void TidaBrowser::moveWindow(bool Forward, int Count, bool FocusEdge)
+bool TidaBrowser::moveWindow(bool Forward, int Count)
 {
     TidaBrowserRow* edge = Row(Forward ? GetLast() : GetFirst());
     if (!edge || !(Forward ? edge->HasNext : edge->HasPrior))
-        return;
+        return false;
     THourglass wait;
     const TidaReadSnapshot snapshot(FDataSource.get());
     auto move = [&] { return Forward ? FDataSource->Next() : FDataSource->Prior(); };
     FDataSource->SetToBookmark(edge->Bookmark);
     if (!move()) {
         (Forward ? edge->HasNext : edge->HasPrior) = false;
-        return;
+        return false;
     }
     // Read completely before the window changes: a source error leaves the
     // rows as they were.
@@ -298,20 +278,20 @@ void TidaBrowser::moveWindow(bool Forward, int Count, bool FocusEdge)
         if (!further)
             break;
     }
-    BeginUpdate();
-    const auto done = qScopeGuard([this] { EndUpdate(); });
-    for (const TidaBrowserRowPtr& r : rows) {
-        if (Forward)
-            appendRow(r);
-        else
-            insertFirstRow(r);
-    }
-    // The focus moves before the rows it stood on go, so that the view
-    // never has to find a new current row for each of them.
-    if (FocusEdge)
-        focusRow(Forward ? GetLast() : GetFirst());
-    for (size_t i = 0; i < rows.size(); ++i)
-        DeleteNode(Forward ? RootNode()->Children.front().get() : RootNode()->Children.back().get());
+    if (rows.empty())
+        return false;
+    if (!Forward)
+        std::reverse(rows.begin(), rows.end());
+    // The rows slide in place: the view repaints them and neither inserts,
+    // removes nor lays out rows, which costs far more than the reading.
+    const PVirtualNode before = FocusedNode();
+    SlideChildren(nullptr, std::vector<std::any>(rows.begin(), rows.end()), Forward);
+    PVirtualNode target = Forward ? GetLast() : GetFirst();
+    focusRow(target);
+    // The focused row stayed where it was but shows another record now.
+    if (target == before)
+        DoFocusChange(target, FocusedColumn());
+    return true;
 }
 
 void TidaBrowser::seekAndRead(const void* Rec)
@@ -618,21 +598,23 @@ void TidaBrowser::keyPressEvent(QKeyEvent* Event)
             PVirtualNode focused = FocusedNode();
             const bool ctrl = Event->modifiers() & Qt::ControlModifier;
             switch (Event->key()) {
+            // At the window's edge the window moves and the edge row takes
+            // the focus: the view has no row further to go to.
             case Qt::Key_Down:
                 if (focused && focused == GetLast())
-                    moveWindow(true, 1, false);
+                    return moveWindow(true, 1);
                 break;
             case Qt::Key_Up:
                 if (focused && focused == GetFirst())
-                    moveWindow(false, 1, false);
+                    return moveWindow(false, 1);
                 break;
             case Qt::Key_PageDown:
                 if (focused && focused == GetLast())
-                    moveWindow(true, RootNodeCount(), true);
+                    return moveWindow(true, RootNodeCount());
                 break;
             case Qt::Key_PageUp:
                 if (focused && focused == GetFirst())
-                    moveWindow(false, RootNodeCount(), true);
+                    return moveWindow(false, RootNodeCount());
                 break;
             case Qt::Key_Home:
                 if (focused && !ctrl) {

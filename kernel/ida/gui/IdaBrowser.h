@@ -154,13 +154,11 @@ private:
     void readAroundCursor();
     TidaBrowserRowPtr readRow();
     void setRows(std::vector<TidaBrowserRowPtr> Rows, int Focused);
-    PVirtualNode appendRow(const TidaBrowserRowPtr& Row);
-    PVirtualNode insertFirstRow(const TidaBrowserRowPtr& Row);
     void focusRow(PVirtualNode Node);
     // Moves the window by up to Count records beyond its last (first) row,
-    // reading them and dropping as many rows at the other end; with
-    // FocusEdge the new edge row takes the focus.
-    void moveWindow(bool Forward, int Count, bool FocusEdge);
+    // reading them and dropping as many rows at the other end; the new edge
+    // row takes the focus. False when nothing lay beyond the edge.
+    bool moveWindow(bool Forward, int Count);
     void seekAndRead(const void* Rec);
     void updateVerticalBar();
     void placeBar();

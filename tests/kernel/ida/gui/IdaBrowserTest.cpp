@@ -221,6 +221,50 @@ TEST_P(IdaBrowserTest, StepsPagesHomeEndAndTheBar)
     EXPECT_EQ(bar->sliderPosition(), 2);
 }
 
+// A step past either edge moves the window and hands the focus, and the
+// focus hook, to the record that came in: once per step, the one row selected.
+TEST_P(IdaBrowserTest, EdgeStepsHandTheFocusToTheNewRecordOnce)
+{
+    open({}, 300);
+    const int n = browser->RootNodeCount();
+    ASSERT_GE(n, 5);
+    QList<int> seen;
+    browser->OnFocusChanged = [&](TCustomVirtualStringTree*, PVirtualNode Node, int) { seen << idOf(Node); };
+    browser->SetFocusedNode(browser->GetLast());
+    seen.clear();
+    key(Qt::Key_Down);
+    EXPECT_EQ(seen, QList<int>({n + 1}));
+    EXPECT_TRUE(browser->Selected(browser->FocusedNode()));
+    EXPECT_EQ(browser->SelectedCount(), 1);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(seen, QList<int>({n + 1, 2 * n + 1}));
+    EXPECT_EQ(ids().first(), n + 2);
+
+    browser->SetFocusedNode(browser->GetFirst());
+    seen.clear();
+    source->Reset();
+    key(Qt::Key_Up);
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(ids().first(), n + 1);
+    EXPECT_EQ(focusedId(), n + 1);
+    EXPECT_EQ(seen, QList<int>({n + 1}));
+    EXPECT_TRUE(consecutive());
+    EXPECT_EQ(browser->RootNodeCount(), n);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(ids().first(), 1);
+    EXPECT_EQ(focusedId(), 1);
+    EXPECT_EQ(seen, QList<int>({n + 1, 1}));
+    EXPECT_EQ(browser->SelectedCount(), 1);
+    EXPECT_TRUE(consecutive());
+    EXPECT_EQ(browser->RootNodeCount(), n);
+    EXPECT_EQ(browser->VerticalBar()->value(), 0);
+    // At the first record Up goes nowhere and reads nothing.
+    source->Reset();
+    key(Qt::Key_Up);
+    EXPECT_EQ(reads(), 0);
+    EXPECT_EQ(focusedId(), 1);
+}
+
 TEST_P(IdaBrowserTest, RereadFromADeletedRecordLandsOnTheNextOrTheLast)
 {
     open({}, 30);
