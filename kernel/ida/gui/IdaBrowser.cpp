@@ -87,12 +87,15 @@ TidaBrowser::TidaBrowser(QWidget* Parent) : TcrCustomTreeView(Parent)
     Header().SetOptions(Header().Options() + hoVisible);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar has three positions: at the first record, between, at the last.
-    // Its moves become the keys that read on.
+    // Its moves become the keys that read on. It stands where the view's own
+    // vertical scroll bar would, which the rows never need: the view lays out
+    // its header and rows beside it.
     FBar = new QScrollBar(Qt::Vertical, this);
     FBar->setObjectName(QStringLiteral("RecordBar"));
     FBar->setRange(0, 2);
     FBar->setPageStep(1);
-    FBar->hide();
+    verticalScrollBar()->hide();
+    addScrollBarWidget(FBar, Qt::AlignTop);
     connect(FBar, &QAbstractSlider::actionTriggered, this, [this](int Action) { barAction(Action); });
     header()->viewport()->installEventFilter(this);
     connect(header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
@@ -184,6 +187,10 @@ TidaBrowserRowPtr TidaBrowser::readRow()
 void TidaBrowser::focusRow(PVirtualNode Node)
 {
     if (!Node)
+        return;
+    // A row that already holds the focus and the only selection keeps them
+    // without the selection's signals and repaints.
+    if (Node == FocusedNode() && Selected(Node) && SelectedCount() == 1)
         return;
     ClearSelection();
     SetFocusedNode(Node);
@@ -663,7 +670,6 @@ void TidaBrowser::wheelEvent(QWheelEvent* Event)
 void TidaBrowser::resizeEvent(QResizeEvent* Event)
 {
     TcrCustomTreeView::resizeEvent(Event);
-    placeBar();
     const int height = viewport()->height();
     const bool grew = height != FLastHeight;
     FLastHeight = height;
@@ -701,18 +707,7 @@ void TidaBrowser::updateVerticalBar()
     }
     if (show != FBarShown) {
         FBarShown = show;
-        FBar->setVisible(show);
-        placeBar();
-    }
-}
-
-void TidaBrowser::placeBar()
-{
-    const int width = FBarShown ? FBar->sizeHint().width() : 0;
-    setViewportMargins(0, 0, width, 0);
-    if (FBarShown) {
-        const QRect r = viewport()->geometry();
-        FBar->setGeometry(r.right() + 1, r.top(), width, r.height());
+        setVerticalScrollBarPolicy(show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     }
 }
 

@@ -161,7 +161,6 @@ private:
     bool moveWindow(bool Forward, int Count);
     void seekAndRead(const void* Rec);
     void updateVerticalBar();
-    void placeBar();
     void barAction(int Action);
     void headerClick(int Column);
     int clientHeight() const;

@@ -265,6 +265,32 @@ TEST_P(IdaBrowserTest, EdgeStepsHandTheFocusToTheNewRecordOnce)
     EXPECT_EQ(focusedId(), 1);
 }
 
+// The column header stays above the rows and the record bar beside them,
+// however often the view lays itself out.
+TEST_P(IdaBrowserTest, HeaderAndBarSitBesideTheRows)
+{
+    open({}, 300);
+    for (int step = 0; step < 3; ++step) {
+        QApplication::processEvents();
+        const QRect rows = browser->viewport()->geometry();
+        const QRect head = browser->header()->geometry();
+        QScrollBar* bar = browser->VerticalBar();
+        const QRect barRect(bar->mapTo(browser, QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(browser->header()->isVisible());
+        EXPECT_GE(head.top(), 0) << step;
+        EXPECT_GT(head.height(), 0) << step;
+        EXPECT_LE(head.bottom(), rows.top()) << step;
+        EXPECT_EQ(head.width(), rows.width()) << step;
+        EXPECT_TRUE(bar->isVisible()) << step;
+        EXPECT_GT(barRect.width(), 0) << step;
+        EXPECT_GT(barRect.left(), rows.right()) << step;
+        EXPECT_LE(barRect.right(), browser->rect().right()) << step;
+        EXPECT_FALSE(barRect.intersects(head)) << step;
+        browser->SetFocusedNode(browser->GetLast());
+        key(step == 1 ? Qt::Key_PageDown : Qt::Key_Down);
+    }
+}
+
 TEST_P(IdaBrowserTest, RereadFromADeletedRecordLandsOnTheNextOrTheLast)
 {
     open({}, 30);
