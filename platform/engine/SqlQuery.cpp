@@ -69,7 +69,182 @@ private:
     IBackendConnection& FB;
 };
 
+// The words that end a select list.
+bool EndsSelectList(const TSqlToken& t)
+{
+    for (const char* w : {"FROM", "WHERE", "GROUP", "HAVING", "WINDOW", "ORDER", "LIMIT", "UNION", "INTERSECT",
+                          "EXCEPT"})
+        if (t.IsWord(QLatin1StringView(w)))
+            return true;
+    return false;
+}
+
+// Tokens From..To (exclusive) are one 0 or NULL, perhaps named by AS.
+bool IsNoNumber(const QList<TSqlToken>& t, qsizetype from, qsizetype to)
+{
+    if (to - from == 3 && t[from + 1].IsWord(QLatin1StringView("AS")))
+        to = from + 1;
+    if (to - from != 1)
+        return false;
+    if (t[from].IsWord(QLatin1StringView("NULL")))
+        return true;
+    bool ok = false;
+    return t[from].Kind == TSqlTokenKind::Number && t[from].Text.toDouble(&ok) == 0 && ok;
+}
+
+// Splits the comma list of tokens From..To at depth 0 into [begin, end) pairs.
+QList<std::pair<qsizetype, qsizetype>> SplitList(const QList<TSqlToken>& t, qsizetype from, qsizetype to)
+{
+    QList<std::pair<qsizetype, qsizetype>> items;
+    int depth = 0;
+    qsizetype start = from;
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].IsSymbol(QLatin1StringView("(")))
+            ++depth;
+        else if (t[i].IsSymbol(QLatin1StringView(")")))
+            --depth;
+        else if (depth == 0 && t[i].IsSymbol(QLatin1StringView(","))) {
+            items.append({start, i});
+            start = i + 1;
+        }
+    }
+    items.append({start, to});
+    return items;
+}
+
+// The index of the ")" closing the "(" at Open, or -1.
+qsizetype Closing(const QList<TSqlToken>& t, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < t.size(); ++i) {
+        if (t[i].IsSymbol(QLatin1StringView("(")))
+            ++depth;
+        else if (t[i].IsSymbol(QLatin1StringView(")")) && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The first token from From on at depth 0 that Stop accepts, or the end.
+template <typename F>
+qsizetype FindAtDepth0(const QList<TSqlToken>& t, qsizetype from, F&& stop)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (t[i].IsSymbol(QLatin1StringView("(")))
+            ++depth;
+        else if (t[i].IsSymbol(QLatin1StringView(")")))
+            --depth;
+        else if (depth == 0 && stop(i))
+            return i;
+    }
+    return t.size();
+}
+
+// Every row of the VALUES list from Body on leaves field Position to the table.
+bool ValuesLeaveNumber(const QList<TSqlToken>& t, qsizetype body, qsizetype columns, qsizetype position)
+{
+    for (qsizetype i = body + 1;; ++i) {
+        if (i >= t.size() || !t[i].IsSymbol(QLatin1StringView("(")))
+            return false;
+        const qsizetype close = Closing(t, i);
+        if (close < 0)
+            return false;
+        const auto row = SplitList(t, i + 1, close);
+        if (row.size() != columns || !IsNoNumber(t, row[position].first, row[position].second))
+            return false;
+        i = close + 1;
+        if (i == t.size())
+            return true;
+        if (!t[i].IsSymbol(QLatin1StringView(",")))
+            return false;
+    }
+}
+
+// The single SELECT from Body on gives field Position as 0 or NULL.
+bool SelectLeavesNumber(const QList<TSqlToken>& t, qsizetype body, qsizetype columns, qsizetype position)
+{
+    qsizetype from = body + 1;
+    if (from < t.size() && (t[from].IsWord(QLatin1StringView("DISTINCT")) || t[from].IsWord(QLatin1StringView("ALL"))))
+        ++from;
+    const qsizetype to = FindAtDepth0(t, from, [&](qsizetype i) { return EndsSelectList(t[i]); });
+    // Another select of a compound may bring numbers of its own.
+    const qsizetype compound = FindAtDepth0(t, to, [&](qsizetype i) {
+        return t[i].IsWord(QLatin1StringView("UNION")) || t[i].IsWord(QLatin1StringView("INTERSECT"))
+               || t[i].IsWord(QLatin1StringView("EXCEPT"));
+    });
+    if (compound < t.size())
+        return false;
+    const auto items = SplitList(t, from, to);
+    return items.size() == columns && IsNoNumber(t, items[position].first, items[position].second);
+}
+
 } // namespace
+
+QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base)
+{
+    QList<TSqlToken> t;
+    try {
+        t = SqlTokenize(sql);
+    } catch (const ESqlDialect&) {
+        return QString();
+    }
+    t.removeIf([](const TSqlToken& x) { return x.Kind == TSqlTokenKind::Space || x.Kind == TSqlTokenKind::Comment; });
+    // INSERT INTO name (columns) SELECT … | VALUES …
+    if (t.size() < 4 || !t[0].IsWord(QLatin1StringView("INSERT")) || !t[1].IsWord(QLatin1StringView("INTO")))
+        return QString();
+    qsizetype k = 2;
+    while (k + 2 < t.size() && t[k + 1].IsSymbol(QLatin1StringView(".")))
+        k += 2;
+    ++k;
+    if (k >= t.size() || !t[k].IsSymbol(QLatin1StringView("(")))
+        return QString();
+    const qsizetype listEnd = Closing(t, k);
+    if (listEnd < 0 || listEnd + 1 >= t.size())
+        return QString();
+    const auto columns = SplitList(t, k + 1, listEnd);
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i].second - columns[i].first != 1)
+            return QString();
+        const TSqlToken& c = t[columns[i].first];
+        const QString name = c.Kind == TSqlTokenKind::QuotedIdent ? c.Unquoted() : c.Text;
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            position = i;
+    }
+    const qsizetype body = listEnd + 1;
+    const bool values = t[body].IsWord(QLatin1StringView("VALUES"));
+    if (!values && !t[body].IsWord(QLatin1StringView("SELECT")))
+        return QString();
+    // Clauses that would not survive inside the rows' source.
+    const qsizetype tail = FindAtDepth0(t, body, [&](qsizetype i) {
+        return t[i].IsSymbol(QLatin1StringView(";")) || t[i].IsWord(QLatin1StringView("RETURNING"))
+               || (t[i].IsWord(QLatin1StringView("ON")) && i + 1 < t.size()
+                   && t[i + 1].IsWord(QLatin1StringView("CONFLICT")));
+    });
+    if (tail < t.size())
+        return QString();
+    if (position >= 0 && !(values ? ValuesLeaveNumber(t, body, columns.size(), position)
+                                  : SelectLeavesNumber(t, body, columns.size(), position)))
+        return QString();
+    // The rows come from the statement's own SELECT or VALUES, in its order,
+    // and are numbered as they pass.
+    const QString number = QString::number(base) + QStringLiteral(" + row_number() OVER ()");
+    QStringList names, outer;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString name = QStringLiteral("\"nx$c%1\"").arg(i + 1);
+        names << name;
+        outer << (i == position ? number : name);
+    }
+    QString head = sql.left(t[listEnd].Pos);
+    if (position < 0) {
+        head += QStringLiteral(", ") + SqlQuotedIdent(column);
+        outer << number;
+    }
+    return head + QStringLiteral(") WITH \"nx$rows\"(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") +
+           sql.mid(t[body].Pos) + QStringLiteral(") SELECT ") + outer.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM \"nx$rows\"");
+}
 
 QString EngineFilterSql(const QString& condition)
 {
@@ -150,15 +325,29 @@ TnxResult TEngineSqlQuery::Execute()
         if (!FYieldsRows) {
             const bool insert = FSql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive);
             auto run = [&] {
+                // Rows that come without numbers get them as they are
+                // written where the statement's form allows; otherwise a
+                // numbering pass follows.
+                const TAutoIncTarget target = insert ? AutoIncTarget() : TAutoIncTarget();
+                QString sql;
+                qint64 base = 0;
+                if (target.Field >= 0) {
+                    base = AutoIncBase(target);
+                    sql = NumberedInsertSql(FSql, target.Table.Dict.Fields[target.Field].Name, base);
+                }
                 {
                     TUserSqlScope user(b);
-                    auto st = b.PrepareOnce(FSql);
+                    auto st = b.PrepareOnce(sql.isEmpty() ? FSql : sql);
                     while (st->Step()) {
                     }
                     FRowsAffected = b.Changes();
                 }
-                if (insert && FRowsAffected > 0)
-                    NumberAutoInc();
+                if (target.Field < 0 || FRowsAffected <= 0)
+                    return;
+                if (sql.isEmpty())
+                    NumberAutoInc(target);
+                else
+                    SetAutoIncCounter(target, base + FRowsAffected);
             };
             // The rows and their numbers come together.
             if (insert)
@@ -239,13 +428,11 @@ TnxResult TEngineSqlQuery::Execute(const QString& passwords)
     return r;
 }
 
-void TEngineSqlQuery::NumberAutoInc()
+TEngineSqlQuery::TAutoIncTarget TEngineSqlQuery::AutoIncTarget() const
 {
-    // As a cursor's insert does: an explicit number raises the table's
-    // counter, 0 or NULL takes the next one, in the order the rows came.
-    IBackendConnection& b = FDb->Backend();
     // The table after INTO, the last part of a qualified name.
-    QString target;
+    TAutoIncTarget target;
+    QString name;
     QList<TSqlToken> tokens = SqlTokenize(FSql);
     tokens.removeIf([](const TSqlToken& t) {
         return t.Kind == TSqlTokenKind::Space || t.Kind == TSqlTokenKind::Comment;
@@ -255,39 +442,63 @@ void TEngineSqlQuery::NumberAutoInc()
             qsizetype k = i + 1;
             while (k + 2 < tokens.size() && tokens[k + 1].IsSymbol(QLatin1StringView(".")))
                 k += 2;
-            target = tokens[k].Unquoted();
+            name = tokens[k].Unquoted();
             break;
         }
-    std::vector<TEngineDatabase::TTableEntry> tables;
+    if (name.isEmpty())
+        return target;
     try {
-        if (!target.isEmpty())
-            tables.push_back(FDb->LoadTable(target));
+        target.Table = FDb->LoadTable(name);
     } catch (const EEngineError& e) {
         if (e.Code() != nxeNoSuchTable)
             throw;
+        return target;
     }
-    for (const TEngineDatabase::TTableEntry& t : tables) {
-        int field = -1;
-        for (int i = 0; i < t.Dict.Fields.size(); ++i)
-            if (t.Dict.Fields[i].Type == nxtAutoInc)
-                field = i;
-        if (field < 0)
-            continue;
-        const QString table = FDb->Physical(t);
-        const QString id = b.QuoteIdent(t.Dict.Fields[field].Name);
-        const QString dict = FDb->DictTable(t.Schema, "nx$tables");
-        const QString tableId = QString::number(t.Id);
-        const QString top = QStringLiteral("(SELECT max(%1) FROM %2)").arg(id, table);
-        b.Exec(QStringLiteral("UPDATE %1 SET autoinc = %2 WHERE id = %3 AND autoinc < %2").arg(dict, top, tableId));
-        b.Exec(QStringLiteral("UPDATE %1 SET %2 = (SELECT autoinc FROM %3 WHERE id = %4) + c.rn FROM (SELECT %5 AS r, "
-                              "row_number() OVER (ORDER BY %5) AS rn FROM %1 WHERE %2 IS NULL OR %2 = 0) AS c "
-                              "WHERE %5 = c.r")
-                   .arg(table, id, dict, tableId, b.QuoteIdent(EngineRidColumn)));
-        const qint64 numbered = b.Changes();
-        if (numbered > 0)
-            b.Exec(QStringLiteral("UPDATE %1 SET autoinc = autoinc + %2 WHERE id = %3")
-                       .arg(dict, QString::number(numbered), tableId));
-    }
+    for (int i = 0; i < target.Table.Dict.Fields.size(); ++i)
+        if (target.Table.Dict.Fields[i].Type == nxtAutoInc)
+            target.Field = i;
+    return target;
+}
+
+qint64 TEngineSqlQuery::AutoIncBase(const TAutoIncTarget& target)
+{
+    // The counter, or a higher number already in the table.
+    IBackendConnection& b = FDb->Backend();
+    auto s = b.PrepareOnce(QStringLiteral("SELECT autoinc, (SELECT max(%1) FROM %2) FROM %3 WHERE id = %4")
+                               .arg(b.QuoteIdent(target.Table.Dict.Fields[target.Field].Name), FDb->Physical(target.Table),
+                                    FDb->DictTable(target.Table.Schema, "nx$tables"), QString::number(target.Table.Id)));
+    if (!s->Step())
+        return 0;
+    return std::max(s->ColumnInt(0), s->ColumnIsNull(1) ? 0 : s->ColumnInt(1));
+}
+
+void TEngineSqlQuery::SetAutoIncCounter(const TAutoIncTarget& target, qint64 value)
+{
+    FDb->Backend().Exec(QStringLiteral("UPDATE %1 SET autoinc = %2 WHERE id = %3 AND autoinc < %2")
+                            .arg(FDb->DictTable(target.Table.Schema, "nx$tables"), QString::number(value),
+                                 QString::number(target.Table.Id)));
+}
+
+void TEngineSqlQuery::NumberAutoInc(const TAutoIncTarget& target)
+{
+    // As a cursor's insert does: an explicit number raises the table's
+    // counter, 0 or NULL takes the next one, in the order the rows came.
+    IBackendConnection& b = FDb->Backend();
+    const TEngineDatabase::TTableEntry& t = target.Table;
+    const QString table = FDb->Physical(t);
+    const QString id = b.QuoteIdent(t.Dict.Fields[target.Field].Name);
+    const QString dict = FDb->DictTable(t.Schema, "nx$tables");
+    const QString tableId = QString::number(t.Id);
+    const QString top = QStringLiteral("(SELECT max(%1) FROM %2)").arg(id, table);
+    b.Exec(QStringLiteral("UPDATE %1 SET autoinc = %2 WHERE id = %3 AND autoinc < %2").arg(dict, top, tableId));
+    b.Exec(QStringLiteral("UPDATE %1 SET %2 = (SELECT autoinc FROM %3 WHERE id = %4) + c.rn FROM (SELECT %5 AS r, "
+                          "row_number() OVER (ORDER BY %5) AS rn FROM %1 WHERE %2 IS NULL OR %2 = 0) AS c "
+                          "WHERE %5 = c.r")
+               .arg(table, id, dict, tableId, b.QuoteIdent(EngineRidColumn)));
+    const qint64 numbered = b.Changes();
+    if (numbered > 0)
+        b.Exec(QStringLiteral("UPDATE %1 SET autoinc = autoinc + %2 WHERE id = %3")
+                   .arg(dict, QString::number(numbered), tableId));
 }
 
 std::vector<TEngineDatabase::TTableEntry> TEngineSqlQuery::NamedTables() const

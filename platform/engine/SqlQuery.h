@@ -15,6 +15,11 @@
 
 class TEngineSqlResult;
 
+// The INSERT Sql (translated, with its column list) written so that its rows
+// number Column from Base + 1 on in the order they come, when every row
+// leaves Column out or gives it 0 or NULL; empty for any other statement.
+QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base);
+
 // A filter condition of the dialect as the store's SQL; raises EEngineError
 // (nxeInvalidParameter) for text that is no single condition.
 QString EngineFilterSql(const QString& condition);
@@ -80,8 +85,20 @@ private:
                TBatchBudget* budget = nullptr);
     QString Where() const;
     std::vector<TEngineDatabase::TTableEntry> NamedTables() const;
-    // Gives the AutoInc column of the tables an INSERT named their numbers.
-    void NumberAutoInc();
+    // The table an INSERT writes and its AutoInc field (-1 when none).
+    struct TAutoIncTarget
+    {
+        TEngineDatabase::TTableEntry Table;
+        int Field = -1;
+    };
+    TAutoIncTarget AutoIncTarget() const;
+    // The number the rows of an INSERT count on from: the counter, or a
+    // higher number already in the table.
+    qint64 AutoIncBase(const TAutoIncTarget& target);
+    // Raises the counter to Value (never lowers it).
+    void SetAutoIncCounter(const TAutoIncTarget& target, qint64 value);
+    // Gives the rows an INSERT left without number their numbers afterwards.
+    void NumberAutoInc(const TAutoIncTarget& target);
 
     std::shared_ptr<TEngineDatabase> FDb;
     QString FSql;
