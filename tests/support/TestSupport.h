@@ -1,4 +1,8 @@
-#pragma once
+// A classic guard rather than #pragma once: the precompiled test header
+// includes this file, and a precompiled header cached from another checkout
+// names it by that checkout's path, which #pragma once takes for a second file.
+#ifndef KARBO_TESTS_SUPPORT_TESTSUPPORT_H
+#define KARBO_TESTS_SUPPORT_TESTSUPPORT_H
 // Small helpers shared by the test suites.
 #include <QString>
 #include <QTemporaryDir>
@@ -25,3 +29,5 @@ private:
 };
 
 } // namespace karbo::test
+
+#endif // KARBO_TESTS_SUPPORT_TESTSUPPORT_H
