@@ -51,15 +51,7 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
         FStateOptions.Include(soExclusive);
     if (OpenOptions.Contains(ooTemporary)) {
         FStateOptions.Include(soTemporary);
-        // A table in memory of an engine inside this program ends with the
-        // program, crash or not: only tables in files need the list.
-        const IidaSessionPtr session = Database->GetSession();
-        const bool inProcess = session && (session->GetConnectionType() == ctLocalServer ||
-                                           session->GetConnectionType() == ctLocalCOM);
-        if (!(OpenOptions.Contains(ooInMemory) && inProcess)) {
-            TempTableAdd(FSessionName, FDatabaseName, Name);
-            FCrashListed = true;
-        }
+        TempTableAdd(FSessionName, FDatabaseName, Name);
     }
     try {
         if (Name.isEmpty())
@@ -137,7 +129,7 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
         // gives back no reference (that would close the database under the
         // other tables that use it).
         FCursor.reset();
-        if (FStateOptions.Contains(soTemporary) && NxDatabase().TableDelete(Name) && FCrashListed)
+        if (FStateOptions.Contains(soTemporary) && NxDatabase().TableDelete(Name))
             TempTableRemove(FSessionName, FDatabaseName, Name);
         throw;
     }
@@ -147,7 +139,7 @@ TidaNexusTable::~TidaNexusTable()
 {
     TidaNexusTable::Close();
     if (FStateOptions.Contains(soTemporary)) {
-        if (FDatabase && NxDatabase().TableDelete(FName) && FCrashListed)
+        if (FDatabase && NxDatabase().TableDelete(FName))
             TempTableRemove(FSessionName, FDatabaseName, FName);
     }
 }

@@ -129,6 +129,4 @@ private:
     TnxShareMode FShareMode = smShared;
     QString FSessionName;
     QString FDatabaseName;
-    // On the list of temporary tables that the next start deletes after a crash.
-    bool FCrashListed = false;
 };

@@ -336,22 +336,6 @@ TEST_F(IdaNxDriver, TemporaryTablesVanishAndAreListedUntilThen)
     EXPECT_EQ(TempTableList(), before);
 }
 
-TEST_F(IdaNxDriver, TemporaryTablesInMemoryVanishWithoutTheCrashList)
-{
-    // Memory of the engine inside the program ends with the program, so a
-    // crash leaves nothing for the next start to delete.
-    const QStringList before = TempTableList();
-    {
-        IidaTablePtr t = Mgr->TableOpen("Local", "Data", "<Tmp>", "", PeopleFields, PeopleIndices, PeopleInfo(),
-                                        {ooCanCreate, ooTemporary, ooInMemory}, nullptr, nullptr);
-        ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
-        EXPECT_TRUE(Mgr->TableExists("Local", "Data", "<Tmp>"));
-        EXPECT_EQ(TempTableList(), before);
-    }
-    EXPECT_FALSE(Mgr->TableExists("Local", "Data", "<Tmp>"));
-    EXPECT_EQ(TempTableList(), before);
-}
-
 TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
 {
     // Connection types without a server yet.
