@@ -6,6 +6,7 @@
 #include "kernel/app/MapInit.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
+#include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
@@ -26,5 +27,9 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTwLayerDisplay"), [] {
+        if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
+            gui->RegisterToolWindow<TTwLayerDisplay>();
     });
 }

@@ -141,7 +141,7 @@ public:
     // The last registered tool of exactly that class (a descendant does not
     // count); null when there is none.
     QObject* FindToolBar(const QMetaObject& Class) override;
-    TMapToolWindow* FindToolWindow(const QMetaObject& Class) const;
+    TMapToolWindow* FindToolWindow(const QMetaObject& Class) const override;
     // The registered tools in their order.
     QList<TMapToolBar*> ToolBars() const;
     QList<TMapToolWindow*> ToolWindows() const;

@@ -767,6 +767,12 @@ public:
         Q_UNUSED(Class);
         return nullptr;
     }
+    // The registered tool window of that class; null when there is none.
+    virtual QObject* FindToolWindow(const QMetaObject& Class) const
+    {
+        Q_UNUSED(Class);
+        return nullptr;
+    }
     // The tool bars and tool windows in the user's desktop storage.
     virtual void LoadDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
     virtual void SaveDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }

@@ -749,7 +749,7 @@ void TcrCustomTreeView::LoadBodyLayout(TCustomIniFile* Ini, const QString& Secti
         const bool expand = expanded.contains(path.toCaseFolded());
         if (expand != Expanded(node))
             SetExpanded(node, expand);
-        if (loadChecks && node->CheckType != ctNone) {
+        if (loadChecks && node->CheckType != vt::ctNone) {
             const auto it = checks.constFind(path.toCaseFolded());
             if (it != checks.cend()) {
                 bool ok = false;
@@ -790,7 +790,7 @@ void TcrCustomTreeView::SaveBodyLayout(TCustomIniFile* Ini, const QString& Secti
     const bool saveChecks = SaveCheckState && TreeOptions().MiscOptions().Contains(toCheckSupport);
     std::vector<QString> paths;
     for (PVirtualNode node = GetFirstNoInit(); node; node = GetNextNoInit(node)) {
-        const bool wanted = (Expanded(node) && node->ChildCount() > 0) || (saveChecks && node->CheckType != ctNone);
+        const bool wanted = (Expanded(node) && node->ChildCount() > 0) || (saveChecks && node->CheckType != vt::ctNone);
         const int level = GetNodeLevel(node);
         if (int(paths.size()) <= level)
             paths.resize(size_t(level + 1));
@@ -805,7 +805,7 @@ void TcrCustomTreeView::SaveBodyLayout(TCustomIniFile* Ini, const QString& Secti
         paths[size_t(level)] = path;
         if (Expanded(node) && node->ChildCount() > 0)
             expanded << path;
-        if (saveChecks && node->CheckType != ctNone)
+        if (saveChecks && node->CheckType != vt::ctNone)
             checks << path + QLatin1Char('=') + QString::number(int(node->CheckState));
     }
     Ini->WriteString(Section, n + QStringLiteral("ExpandedNodes"), ListToCommaText(expanded));

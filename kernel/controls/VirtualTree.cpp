@@ -580,7 +580,7 @@ QVariant TVirtualTreeModel::data(const QModelIndex& Index, int Role) const
             return QVariant();
         }
         case Qt::CheckStateRole:
-            if (FTree->IsCheckColumn(Index.column()) && node->CheckType != ctNone &&
+            if (FTree->IsCheckColumn(Index.column()) && node->CheckType != vt::ctNone &&
                 FTree->TreeOptions().MiscOptions().Contains(toCheckSupport))
                 return int(qtCheckState(node->CheckState));
             return QVariant();
@@ -599,7 +599,7 @@ bool TVirtualTreeModel::setData(const QModelIndex& Index, const QVariant& Value,
     if (!Index.isValid() || Role != Qt::CheckStateRole || !FTree->IsCheckColumn(Index.column()))
         return false;
     PVirtualNode node = nodeOf(Index);
-    if (node->CheckType == ctNone || FTree->TreeOptions().MiscOptions().Contains(toReadOnly))
+    if (node->CheckType == vt::ctNone || FTree->TreeOptions().MiscOptions().Contains(toReadOnly))
         return false;
     return FTree->Guarded(false, [&] {
         // A click toggles: checked and mixed become unchecked, unchecked checked.
@@ -620,7 +620,7 @@ Qt::ItemFlags TVirtualTreeModel::flags(const QModelIndex& Index) const
     Qt::ItemFlags f = Qt::ItemIsSelectable;
     if (!node->Disabled)
         f |= Qt::ItemIsEnabled;
-    if (FTree->IsCheckColumn(Index.column()) && node->CheckType != ctNone &&
+    if (FTree->IsCheckColumn(Index.column()) && node->CheckType != vt::ctNone &&
         FTree->TreeOptions().MiscOptions().Contains(toCheckSupport))
         f |= Qt::ItemIsUserCheckable;
     if (node->ChildrenInitialized && node->ChildCount() == 0)
@@ -1455,7 +1455,7 @@ void TCustomVirtualStringTree::SetCheckState(PVirtualNode Node, TCheckState Valu
              p = p->Parent) {
             int checked = 0, unchecked = 0;
             for (auto& c : p->Children) {
-                if (c->CheckType == ctNone)
+                if (c->CheckType == vt::ctNone)
                     continue;
                 if (isChecked(c->CheckState))
                     ++checked;
@@ -1927,7 +1927,7 @@ void TCustomVirtualStringTree::keyPressEvent(QKeyEvent* Event)
             if (text[0] != u'\t' && text[0] != QChar(27))
                 return;
         }
-        if (Event->key() == Qt::Key_Space && FocusedNode() && FocusedNode()->CheckType != ctNone &&
+        if (Event->key() == Qt::Key_Space && FocusedNode() && FocusedNode()->CheckType != vt::ctNone &&
             FOptions->MiscOptions().Contains(toCheckSupport) && !FOptions->MiscOptions().Contains(toReadOnly)) {
             PVirtualNode n = FocusedNode();
             SetCheckState(n, isChecked(n->CheckState) || isMixed(n->CheckState) ? csUncheckedNormal

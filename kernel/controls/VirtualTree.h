@@ -36,7 +36,17 @@ class QLineEdit;
 class TCustomVirtualStringTree;
 class TVirtualTreeModel;
 
+// The check types live in a namespace of their own: the company type of the
+// user records names a "ctNone" too, and files that use both (tool windows
+// built on the tree) write this one as vt::ctNone.
+namespace vt {
 enum TCheckType { ctNone, ctTriStateCheckBox, ctCheckBox, ctRadioButton, ctButton };
+}
+using vt::TCheckType;
+using vt::ctTriStateCheckBox;
+using vt::ctCheckBox;
+using vt::ctRadioButton;
+using vt::ctButton;
 // In the order the stored layouts use (0 to 5).
 enum TCheckState {
     csUncheckedNormal,
@@ -195,7 +205,7 @@ struct TVirtualNode
     bool Visible = true;
     bool MultiLine = false;
     bool Disabled = false;
-    TCheckType CheckType = ctNone;
+    TCheckType CheckType = vt::ctNone;
     TCheckState CheckState = csUncheckedNormal;
     int NodeHeight = 0; // 0: the tree's default
     std::any Data;      // the owner's data
@@ -521,7 +531,7 @@ public:
     PVirtualNode GetPreviousSibling(PVirtualNode Node) const;
 
     // --- checks --------------------------------------------------------------
-    TCheckType CheckType(PVirtualNode Node) const { return Node ? Node->CheckType : ctNone; }
+    TCheckType CheckType(PVirtualNode Node) const { return Node ? Node->CheckType : vt::ctNone; }
     void SetCheckType(PVirtualNode Node, TCheckType Value);
     TCheckState CheckState(PVirtualNode Node) const { return Node ? Node->CheckState : csUncheckedNormal; }
     // With toAutoTristateTracking a tri-state box passes its state down to its

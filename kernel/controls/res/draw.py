@@ -108,6 +108,58 @@ icons = {
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',
 }
+
+# --- switches of the layer display window -----------------------------------
+# Drawing is an eye, identification a magnifying glass; top-level rows get the
+# full-size picture, rows below a smaller one; a disabled switch is grey, an
+# item with something switched off below it half filled.
+def eye(stroke, pupil, half=False):
+    body = '<path d="M1 8 C4 3 12 3 15 8 C12 13 4 13 1 8 Z" fill="%s" stroke="%s"/>' % (
+        'none' if pupil is None else '#fff', stroke)
+    if pupil is None:
+        body += '<circle cx="8" cy="8" r="2.6" fill="none" stroke="%s"/>' % stroke
+    elif half:
+        body += ('<circle cx="8" cy="8" r="2.6" fill="none" stroke="%s"/>'
+                 '<path d="M8 5.4 A2.6 2.6 0 0 0 8 10.6 Z" fill="%s"/>' % (pupil, pupil))
+    else:
+        body += '<circle cx="8" cy="8" r="2.6" fill="%s"/>' % pupil
+    return body
+
+def glass(stroke, fill, handle, half=False):
+    body = '<circle cx="6.5" cy="6.5" r="4.5" fill="%s" stroke="%s" stroke-width="1.5"/>' % (
+        '#fff' if half else fill, stroke)
+    if half:
+        body += '<path d="M6.5 2 A4.5 4.5 0 0 0 6.5 11 Z" fill="%s"/>' % fill
+    return body + '<path d="M10 10 L14.5 14.5" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>' % handle
+
+def smaller(body):
+    return '<g transform="translate(8,8) scale(0.78) translate(-8,-8)">%s</g>' % body
+
+def window_number(n):
+    return ('<rect x="1.5" y="2.5" width="13" height="11" fill="#fff" stroke="#2a5a8a"/>'
+            '<rect x="1.5" y="2.5" width="13" height="3" fill="#2a6fc9"/>'
+            '<text x="8" y="13" font-family="sans-serif" font-size="8" font-weight="bold" '
+            'text-anchor="middle" fill="#222">%d</text>' % n)
+
+on_eye, off_eye = eye('#333', '#2a6fc9'), eye('#b4b4b4', None)
+dis_on_eye, dis_off_eye = eye('#9a9a9a', '#bcbcbc'), eye('#d6d6d6', None)
+grey_eye = eye('#333', '#2a6fc9', half=True)
+on_glass = glass('#333', '#d8ecff', '#8a5a00')
+off_glass = glass('#b4b4b4', 'none', '#b4b4b4')
+dis_on_glass = glass('#9a9a9a', '#e4e4e4', '#b0b0b0')
+dis_off_glass = glass('#d6d6d6', 'none', '#d6d6d6')
+grey_glass = glass('#333', '#7fb6ee', '#8a5a00', half=True)
+icons.update({
+    18: dis_on_eye, 22: dis_off_eye,
+    15: smaller(on_eye), 19: smaller(off_eye), 195: smaller(grey_eye),
+    16: smaller(dis_on_eye), 20: smaller(dis_off_eye),
+    10: dis_on_glass, 14: dis_off_glass,
+    7: smaller(on_glass), 11: smaller(off_glass), 196: smaller(grey_glass),
+    8: smaller(dis_on_glass), 12: smaller(dis_off_glass),
+    # The active item that is not drawn: a hollow grey pointer
+    71: '<path d="M4 2.5 L13 8 L4 13.5 Z" fill="none" stroke="#8a8a8a" stroke-linejoin="round"/>',
+    52: window_number(1), 53: window_number(2), 54: window_number(3), 55: window_number(4),
+})
 parts = ['<g transform="translate(%d,0)">%s</g>' % (16 * i, b) for i, b in sorted(icons.items())]
 open('buttons.svg', 'w').write(svg(16 * STRIP, 16, '\n'.join(parts)))
 

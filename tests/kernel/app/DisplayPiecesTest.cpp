@@ -10,6 +10,7 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
+#include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
@@ -90,6 +91,27 @@ TEST_F(DisplayPieces, TheLoginPutsTheProgressWindowIntoTheGuiRegistry)
     main.reset();
     // The window went with the registry and let the process control go.
     EXPECT_FALSE(bool(process->OnRefreshWindow));
+}
+
+TEST_F(DisplayPieces, TheLoginPutsTheLayerDisplayIntoTheGuiRegistryWhereItsClassOperationsFindIt)
+{
+    auto main = std::make_unique<TMapMainForm>();
+    auto gui = std::make_shared<TMapGUI>(main.get());
+    Map->SetGUI(gui);
+    EXPECT_EQ(TTwLayerDisplay::Instance(), nullptr);
+    TTwLayerDisplay::SetWinId(2); // nothing to do without the window
+    const TLoginGuiRegistrar registrar = FindLoginGuiPiece(QStringLiteral("TTwLayerDisplay"));
+    ASSERT_TRUE(bool(registrar));
+    registrar();
+    auto* window = qobject_cast<TTwLayerDisplay*>(gui->FindToolWindow(TTwLayerDisplay::staticMetaObject));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(TTwLayerDisplay::Instance(), window);
+    EXPECT_EQ(gui->GetActions()->Find(QStringLiteral("A_LDApplyToAllWnd")), window->A_LDApplyToAllWnd);
+    TTwLayerDisplay::SetWinId(2);
+    EXPECT_EQ(window->WinID(), 2);
+    Map->SetGUI(nullptr);
+    gui.reset();
+    main.reset();
 }
 
 } // namespace
