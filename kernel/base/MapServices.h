@@ -870,6 +870,9 @@ public:
     virtual QString GetAppName() = 0;
     virtual uint32_t GetAppOwner() = 0;
     virtual QString GetCfgDbName() = 0;
+    // The graphic file the application offers to attach when a user has
+    // none; empty when it names none.
+    virtual QString DefaultAppTableName() { return QString(); }
     // The database of an application module; the application's own database
     // when the module has none.
     virtual QString GetAppModuleProxy(TAppModule Module) = 0;
@@ -1130,16 +1133,100 @@ public:
 };
 using ILayerGRFCfgPtr = std::shared_ptr<ILayerGRFCfg>;
 
-// The graphic-file layer.
+class IGrfLayerApp;
+class ISelectFile;
+class IGrfFile;
+class IidaDatabase;
+class IObjLevels;
+class IObjPalette;
+
+// The graphic-file layer. The bodies here serve test doubles: no work, no
+// active file, nothing done (TLayerGRF in kernel/layers/grf implements it).
 class ILayerGRF : public ILayerComm
 {
 public:
-    // The application interface; null when none is installed.
-    virtual IGrfAppInterfacePtr GetApp() = 0;
+    // The objects in hand: those of the top entry of the work stack (the
+    // selection of the active file for the base entry "select").
+    virtual int WorkCount() { return 0; }
+    virtual TGrfIdt WorkFirstIdt() { return TGrfIdt(); }
+    virtual TDroKinds WorkKinds() { return {}; }
+    virtual QList<uint16_t> WorkLevels() { return {}; }
+    virtual bool WorkFileIsActive() { return false; }
+    virtual TIdaFullName WorkTable() { return TIdaFullName(); }
+    virtual QString WorkDatabaseName() { return QString(); }
+    virtual QString WorkTableName() { return QString(); }
+    virtual QString WorkPassword() { return QString(); }
+    virtual std::shared_ptr<IObjLevels> WorkLevelObj() { return nullptr; }
+    virtual std::shared_ptr<IObjPalette> WorkPaletteObj() { return nullptr; }
+    virtual bool WorkAnyDocumelnt() { return false; }
+    // The active file: the attached file that edits go to.
+    virtual TIdaFullName ActiveTable() { return TIdaFullName(); }
+    virtual QString ActiveDatabaseName() { return QString(); }
+    virtual QString ActiveTableName() { return QString(); }
+    virtual QString ActivePassword() { return QString(); }
     // The layer's configuration; null when it has none.
     virtual ILayerGRFCfgPtr GetCfg() { return nullptr; }
-    // Lets the application interface register its styles and labels and run
-    // its hook after the activation.
+    // The application interface; null when none is installed.
+    virtual IGrfAppInterfacePtr GetApp() = 0;
+    virtual void SetApp(const std::shared_ptr<IGrfLayerApp>& Value) { (void)Value; }
+    // The selection set, bound to the active file on every read.
+    virtual std::shared_ptr<ISelectFile> SelectFile() { return nullptr; }
+    virtual void SetSelectFile(const std::shared_ptr<ISelectFile>& Value) { (void)Value; }
+    virtual int SelectCount() { return 0; }
+    // The last step of the login: offers the application's file, then lets
+    // the application interface register its styles and labels.
     virtual void ActivateApp() {}
+    virtual bool IsActiveFile() { return false; }
+    // The active file opened; null (with a message when ShowMsg) when there
+    // is none or it cannot be opened.
+    virtual std::shared_ptr<IGrfFile> ActiveFile(bool ShowMsg) { return (void)ShowMsg, nullptr; }
+    // The work stack: a named entry describes one object of a table.
+    virtual void WorkActivate(const QString& WorkName, const QString& TableName, const QString& Password,
+                              const TGrfIdt& Idt)
+    {
+        (void)WorkName, (void)TableName, (void)Password, (void)Idt;
+    }
+    virtual void WorkDeactivate(const QString& WorkName) { (void)WorkName; }
+    virtual void WorkClear() {}
+    virtual bool IsWorkFile() { return false; }
+    // Hands each object in hand to Proc; with AllIfNothing an empty
+    // selection hands on every object of the work file.
+    virtual TReadResult WorkObjects(TProgressMode Progress, const QString& ProgressCaption,
+                                    const std::function<void(const std::shared_ptr<IGrfObject>&)>& Proc,
+                                    bool AllIfNothing)
+    {
+        (void)Progress, (void)ProgressCaption, (void)Proc, (void)AllIfNothing;
+        return lrOK;
+    }
+    virtual int WorkOutOfBounds(const TMapRectF& BoundRect) { return (void)BoundRect, 0; }
+    virtual std::shared_ptr<IidaDatabase> WorkDatabase() { return nullptr; }
+    virtual std::shared_ptr<IGrfFile> WorkFile(bool ShowMsg) { return (void)ShowMsg, nullptr; }
+    virtual void WorkUpdate() {}
+    // How many external database links the object carries.
+    virtual int ExternalDbCount(const QString& TableName, const TGrfIdt& Idt)
+    {
+        (void)TableName, (void)Idt;
+        return 0;
+    }
+    // Lets the user pick an object of the active file (kinds and levels of
+    // the range); False with GrfObj null when nothing was picked.
+    virtual bool Browser(uint8_t MinKind, uint8_t MaxKind, uint16_t MinLevel, uint16_t MaxLevel,
+                         std::shared_ptr<IGrfObject>& GrfObj)
+    {
+        (void)MinKind, (void)MaxKind, (void)MinLevel, (void)MaxLevel;
+        GrfObj.reset();
+        return false;
+    }
+    using ILayerComm::Browser;
+    // Shows the record of the external database behind the object's link.
+    virtual void ExternalDbShow(int LinkIndex) { (void)LinkIndex; }
+    // The exchange dialogs of the active file.
+    virtual void ExportToDGN() {}
+    virtual void ExportToGrf() {}
+    virtual void ExportToShp() {}
+    virtual void ImportFromApp() {}
+    virtual void ImportFromGrf() {}
+    virtual void ImportFromShp() {}
+    virtual void ImportFromDGN() {}
 };
 using ILayerGRFPtr = std::shared_ptr<ILayerGRF>;

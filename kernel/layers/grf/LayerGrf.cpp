@@ -1,0 +1,306 @@
+#include "kernel/layers/grf/LayerGrf.h"
+
+#include "kernel/base/Format.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/gui/Clipboard.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/LayerMgr.h"
+
+const QString ActiveFileSubject = QStringLiteral("aktivní aplikační soubor");
+const QString AppFileSubject = QStringLiteral("aplikační soubor");
+const QString WorkFileSubject = QStringLiteral("pracovní aplikační soubor");
+
+namespace {
+
+// The private clipboard format, made once per process.
+QString GrfClipboardFormat;
+
+std::function<ILayerConfigPtr()>& ConfigCreator()
+{
+    static std::function<ILayerConfigPtr()> creator;
+    return creator;
+}
+
+const QString NoActiveFileMsg = QStringLiteral("Není připojen žádný aplikační soubor!");
+
+} // namespace
+
+const QStringList TLayerGRF::ActionModuleClasses = {QStringLiteral("TLayerGrfActions"),
+                                                    QStringLiteral("TGrfSelectActions")};
+
+const QStringList TLayerGRF::ToolBarClasses = {
+    QStringLiteral("TTbObjectTool"),       QStringLiteral("TTBGrfTran"),          QStringLiteral("TTBGrfAlign"),
+    QStringLiteral("TtbGrfEdit"),          QStringLiteral("TTbGrfAttributes"),    QStringLiteral("TTbPresetCreate"),
+    QStringLiteral("TTbCreateByStn"),      QStringLiteral("TTbEquidistantLine"),  QStringLiteral("TTBGrfLabel"),
+    QStringLiteral("TTbActiveKind"),       QStringLiteral("TTbActiveLevel"),      QStringLiteral("TTbActiveStyleTheme"),
+    QStringLiteral("TTbActiveLabelTheme"), QStringLiteral("TTbActiveDrawMask")};
+
+const QList<TLayerGRF::TModeClass> TLayerGRF::ModeClasses = {
+    {omDropper, "TOmDropper"},         {omGrfSelect, "TOMGrfSelect"},       {omGrfTran, "TOmGrfTran"},
+    {omGrfAlign, "TOmGrfAlign"},       {omGrfLabel, "TOMGrfLabel"},         {omEditPoint, "TOMEditPoint"},
+    {omEditLine, "TOMEditLine"},       {omEditArea, "TOMEditArea"},         {omEditArc, "TOMEditArc"},
+    {omEditEllipse, "TOMEditEllipse"}, {omEditText, "TOMEditText"},         {omEditDimension, "TOMEditDimension"},
+    {omEditPicture, "TOmEditPicture"}, {omEditGroup, "TOmEditGroup"},       {omCreateByStn, "TOMCreateByStn"}};
+
+TLayerGRF::TLayerGRF() : TLayerComm(ltGrf), FAppInterface(NewGrfAppInterface()), FSelectFile(TSelectFile::Create())
+{
+}
+
+TLayerGRF::~TLayerGRF() = default;
+
+ILayerConfigPtr TLayerGRF::CreateLayerConfig()
+{
+    return ConfigCreator() ? ConfigCreator()() : nullptr;
+}
+
+ILayerGrfFiles* TLayerGRF::Files()
+{
+    return dynamic_cast<ILayerGrfFiles*>(Cfg().get());
+}
+
+QString TLayerGRF::GrfDatabaseName()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltGrf) : QString();
+}
+
+void TLayerGRF::SetApp(const IGrfLayerAppPtr& Value)
+{
+    FAppInterface = Value ? Value : NewGrfAppInterface();
+}
+
+// --- activation ---------------------------------------------------------------
+
+void TLayerGRF::Activate()
+{
+    const QString caller = QStringLiteral("TLayerGRF.Activate");
+    WorkActivate(SelectWorkName, QString(), QString(), TGrfIdt());
+    // The identification tool window takes the layer's frame when it exists.
+    QVariantMap frame{{QStringLiteral("LayerType"), int(ltGrf)}};
+    RunClassCreator(QStringLiteral("TGrfIdentFrame"), frame, caller);
+    for (const QString& name : ActionModuleClasses) {
+        QVariantMap params;
+        RunClassCreator(name, params, caller);
+    }
+    for (const QString& name : ToolBarClasses) {
+        QVariantMap params;
+        RunClassCreator(name, params, caller);
+    }
+    for (const TModeClass& mode : ModeClasses) {
+        QVariantMap params{{QStringLiteral("Mode"), int(mode.Mode)}};
+        RunClassCreator(QString::fromLatin1(mode.ClassName), params, caller);
+    }
+}
+
+void TLayerGRF::Deactivate()
+{
+    // A selection set closes by being emptied: its temporary table goes.
+    for (ISelectFilePtr* select : {&FSelectFile, &TranSelect}) {
+        if (*select)
+            (*select)->Clear();
+        select->reset();
+    }
+    if (TranGrf)
+        TranGrf->Close();
+    TranGrf.reset();
+    TranDoc.reset();
+    if (ILayerGrfFiles* files = Files())
+        files->Deactivate();
+}
+
+void TLayerGRF::ActivateApp()
+{
+    OfferAppFile();
+    if (ILayerGrfFiles* files = Files())
+        files->UpdateActiveFile();
+    FAppInterface->DoRegisterStyles();
+    FAppInterface->DoRegisterLabels();
+    FAppInterface->AfterActivateApp();
+    // The layer display tool window and the active-level tool bar re-read
+    // their contents.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TTwLayerDisplay.UpdateData"), params, QStringLiteral("TLayerGRF.ActivateApp"));
+    RunClassCreator(QStringLiteral("TTbActiveLevel.UpdateData"), params, QStringLiteral("TLayerGRF.ActivateApp"));
+}
+
+void TLayerGRF::OfferAppFile()
+{
+    ILayerGrfFiles* files = Files();
+    if (!files || files->FileCount() > 0)
+        return;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString table = asc ? asc->DefaultAppTableName() : QString();
+    if (table.isEmpty() || files->GetFileIndex(table) >= 0)
+        return;
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    if (!ida)
+        return;
+    if (ida->TableExists(ida->GetDefaultSession(), GrfDatabaseName(), table)) {
+        if (MessageQuestion(QStringLiteral("Připojit aplikační soubor ") + table + QStringLiteral("?")))
+            files->FileAdd(true, table, QString());
+        return;
+    }
+    if (!MessageQuestion(QStringLiteral("Založit aplikační soubor ") + table + QStringLiteral("?")))
+        return;
+    if (CreateAppFile(table, QString(), FAppInterface->GetLevelSections()))
+        files->FileAdd(true, table, QString());
+}
+
+IGrfFilePtr TLayerGRF::CreateAppFile(const QString& TableName, const QString& Password, const QStringList& Sections)
+{
+    const QString database = GrfDatabaseName();
+    TIdaError error;
+    IGrfFilePtr file = TGrfFile::Open(database, TableName, Password, true, error);
+    if (!file) {
+        MessageOpenError(AppFileSubject, database, TableName, error);
+        return nullptr;
+    }
+    if (!file->ObjectExists(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0))) {
+        auto levels = NewMapObject<TObjLevels>();
+        levels->SetLayerType(ltGrf);
+        for (const QString& section : Sections)
+            levels->SectionAdd(section);
+        TGrfAppLevelRec rec;
+        for (int i = 0; i < FAppInterface->GetLevelCount(); ++i)
+            if (FAppInterface->GetLevelRec(i, rec) && Sections.contains(rec.Section))
+                levels->AddLevel(rec.Number, rec.Name);
+        if (!file->ObjectWrite(levels, false))
+            WriteLogLineFmt(mtErr, QStringLiteral("TLayerGRF.CreateAppFile: %s: %s"),
+                            {TableName, file->GetLastErrorStr()});
+    }
+    if (!file->ObjectExists(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0))) {
+        auto palette = NewMapObject<TObjPalette>();
+        palette->SetLayerType(ltGrf);
+        palette->LoadDefault();
+        if (!file->ObjectWrite(palette, false))
+            WriteLogLineFmt(mtErr, QStringLiteral("TLayerGRF.CreateAppFile: %s: %s"),
+                            {TableName, file->GetLastErrorStr()});
+    }
+    FAppInterface->SetDefaultLinkTable(*file);
+    file->CalcSystemInfo();
+    if (const IGRFCachePtr cache = Map->GetGRFCache())
+        cache->Clear();
+    return file;
+}
+
+// --- the active file ----------------------------------------------------------
+
+bool TLayerGRF::IsActiveFile()
+{
+    ILayerGrfFiles* files = Files();
+    if (!files)
+        return false;
+    const int index = files->ActiveFileIndex();
+    return index >= 0 && index < files->FileCount() && files->GetFileUse(index);
+}
+
+QString TLayerGRF::ActiveDatabaseName()
+{
+    return IsActiveFile() ? GrfDatabaseName() : QString();
+}
+
+QString TLayerGRF::ActiveTableName()
+{
+    return IsActiveFile() ? Files()->GetFileTableName(Files()->ActiveFileIndex()) : QString();
+}
+
+QString TLayerGRF::ActivePassword()
+{
+    return IsActiveFile() ? Files()->GetFilePassword(Files()->ActiveFileIndex()) : QString();
+}
+
+TIdaFullName TLayerGRF::ActiveTable()
+{
+    return TIdaFullName::Make(ActiveDatabaseName(), ActiveTableName(), ActivePassword());
+}
+
+IGrfFilePtr TLayerGRF::OpenFile(const QString& TableName, const QString& Password, bool ShowMsg,
+                                const QString& NoFileMsg, const QString& Subject)
+{
+    if (TableName.isEmpty()) {
+        if (ShowMsg)
+            MessageError(NoFileMsg);
+        return nullptr;
+    }
+    const QString database = GrfDatabaseName();
+    TIdaError error;
+    IGrfFilePtr file = TGrfFile::Open(database, TableName, Password, false, error);
+    if (!file) {
+        if (ShowMsg)
+            MessageOpenError(Subject, database, TableName, error);
+        return nullptr;
+    }
+    if (ShowMsg && file->GetStateOptions().Contains(soRestructured)) {
+        const TVersion version = file->GetTableInfo().Version;
+        MessageInfo(QStringLiteral("Grafický soubor ") + TableName + QStringLiteral(" byl zrestruktualizován na verzi ") +
+                    Format(QStringLiteral("%d.%d"), {int(version.Major), int(version.Minor)}));
+    }
+    return file;
+}
+
+IGrfFilePtr TLayerGRF::ActiveFile(bool ShowMsg)
+{
+    return OpenFile(ActiveTableName(), ActivePassword(), ShowMsg, NoActiveFileMsg, ActiveFileSubject);
+}
+
+IGrfFilePtr TLayerGRF::WorkFile(bool ShowMsg)
+{
+    return OpenFile(WorkTableName(), WorkPassword(), ShowMsg, QStringLiteral("Není vybrán žádný soubor pro práci!"),
+                    WorkFileSubject);
+}
+
+// --- the selection ------------------------------------------------------------
+
+ISelectFilePtr TLayerGRF::SelectFile()
+{
+    if (FSelectFile && IsActiveFile()) {
+        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+        FSelectFile->Assign(ida ? ida->GetDefaultSession() : QString(), ActiveDatabaseName(), ActiveTableName(),
+                            ActivePassword(), false);
+    }
+    return FSelectFile;
+}
+
+void TLayerGRF::SetSelectFile(const ISelectFilePtr& Value)
+{
+    FSelectFile = Value;
+}
+
+int TLayerGRF::SelectCount()
+{
+    const ISelectFilePtr select = SelectFile();
+    if (!select)
+        return 0;
+    const TDateTime stamp = select->LastUpdated();
+    if (stamp > FSelectLastUpdated) {
+        FSelectLastUpdated = stamp;
+        FSelectCount = select->Count();
+    }
+    return FSelectCount;
+}
+
+QString TLayerGRF::ClipFormat()
+{
+    if (GrfClipboardFormat.isEmpty()) {
+        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+        GrfClipboardFormat =
+            RegisterClipboardFormat(QStringLiteral("Xarn application ") + (asc ? asc->GetAppName() : QString()));
+    }
+    return GrfClipboardFormat;
+}
+
+// --- registration -------------------------------------------------------------
+
+void SetLayerGrfConfigCreator(const std::function<ILayerConfigPtr()>& Creator)
+{
+    ConfigCreator() = Creator;
+}
+
+void RegisterLayerGrfClass()
+{
+    RegisterLayerClass(ltGrf, [] { return std::make_shared<TLayerGRF>(); });
+}

@@ -1,0 +1,200 @@
+#pragma once
+// TLayerGRF: the graphic-file layer (kind ltGrf), the kernel's door to the
+// application's graphic files. It knows which attached file is active, keeps
+// the selection set of that file and the stack of work entries that answers
+// which objects are in hand, opens the active and the work file with the
+// user's messages, offers the application's own file at login, and opens the
+// browsers, viewers and exchange dialogs of the active file by class name.
+//
+// The attached files come from the layer's configuration through
+// ILayerGrfFiles; the application adds its answers through the interface
+// installed by SetApp. Main thread only.
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/grf/GrfAppInterface.h"
+#include "kernel/layers/grf/LayerGrfFiles.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/objects/GrfDrawCfg.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <functional>
+
+// One entry of the work stack: a work on a table and the objects in hand.
+struct TWorkRec
+{
+    QString Name;
+    QString TableName;
+    QString Password;
+    int32_t Count = 0;
+    QList<uint16_t> Levels;
+    TDroKinds Kinds;
+    TGrfIdt FirstIdt;
+    IObjLevelsPtr LevelObj;
+    IObjPalettePtr PaletteObj;
+    TDateTime LastUpdated = 0;
+    bool ForceUpdate = false;
+};
+using TWorkArray = QList<TWorkRec>;
+
+// The kinds and levels of an object browser.
+struct TGrfObjRange
+{
+    uint8_t MinKind = 0;
+    uint8_t MaxKind = 0;
+    uint16_t MinLevel = 0;
+    uint16_t MaxLevel = 0;
+};
+
+// The subjects of the open errors.
+extern const QString ActiveFileSubject; // "aktivní aplikační soubor"
+extern const QString AppFileSubject;    // "aplikační soubor"
+extern const QString WorkFileSubject;   // "pracovní aplikační soubor"
+
+// The base entry of the work stack.
+inline const QString SelectWorkName = QStringLiteral("select");
+
+class TLayerGRF : public TLayerComm, public ILayerGRF
+{
+public:
+    TLayerGRF();
+    ~TLayerGRF() override;
+
+    // ILayerComm through the layer base.
+    ILayerConfigPtr Cfg() override { return TLayerComm::Cfg(); }
+    void SetCfg(const ILayerConfigPtr& Value) override { TLayerComm::SetCfg(Value); }
+    TLayerType GetLayerType() override { return TLayerComm::GetLayerType(); }
+    QString ObjectName(const TGrfIdt& Idt) override { return TLayerComm::ObjectName(Idt); }
+    QString ObjectName(const IMapObject& MapObject) override { return TLayerComm::ObjectName(MapObject); }
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override
+    {
+        return TLayerComm::ObjectName(TableName, aIdt);
+    }
+    ILayerConfigPtr CreateLayerConfig() override;
+
+    // The work stack (see the header of GrfWork.cpp).
+    int WorkCount() override;
+    TGrfIdt WorkFirstIdt() override;
+    TDroKinds WorkKinds() override;
+    QList<uint16_t> WorkLevels() override;
+    bool WorkFileIsActive() override;
+    TIdaFullName WorkTable() override;
+    QString WorkDatabaseName() override;
+    QString WorkTableName() override;
+    QString WorkPassword() override;
+    IObjLevelsPtr WorkLevelObj() override;
+    IObjPalettePtr WorkPaletteObj() override;
+    bool WorkAnyDocumelnt() override;
+
+    TIdaFullName ActiveTable() override;
+    QString ActiveDatabaseName() override;
+    QString ActiveTableName() override;
+    QString ActivePassword() override;
+    ILayerGRFCfgPtr GetCfg() override { return std::dynamic_pointer_cast<ILayerGRFCfg>(Cfg()); }
+    IGrfAppInterfacePtr GetApp() override { return FAppInterface; }
+    IGrfLayerAppPtr App() const { return FAppInterface; }
+    // A null interface puts the kernel's back.
+    void SetApp(const IGrfLayerAppPtr& Value) override;
+    ISelectFilePtr SelectFile() override;
+    void SetSelectFile(const ISelectFilePtr& Value) override;
+    int SelectCount() override;
+    void ActivateApp() override;
+    bool IsActiveFile() override;
+    IGrfFilePtr ActiveFile(bool ShowMsg) override;
+
+    void WorkActivate(const QString& WorkName, const QString& TableName, const QString& Password,
+                      const TGrfIdt& Idt) override;
+    void WorkDeactivate(const QString& WorkName) override;
+    void WorkClear() override;
+    bool IsWorkFile() override;
+    TReadResult WorkObjects(TProgressMode Progress, const QString& ProgressCaption, const TGrfReadProc& Proc,
+                            bool AllIfNothing) override;
+    int WorkOutOfBounds(const TMapRectF& BoundRect) override;
+    IidaDatabasePtr WorkDatabase() override;
+    IGrfFilePtr WorkFile(bool ShowMsg) override;
+    void WorkUpdate() override;
+
+    int ExternalDbCount(const QString& TableName, const TGrfIdt& Idt) override;
+    bool Browser(uint8_t MinKind, uint8_t MaxKind, uint16_t MinLevel, uint16_t MaxLevel,
+                 IGrfObjectPtr& GrfObj) override;
+    bool Browser(IGrfObjectPtr& GrfObj) override;
+    void ExternalDbShow(int LinkIndex) override;
+    void ExportToDGN() override;
+    void ExportToGrf() override;
+    void ExportToShp() override;
+    void ImportFromApp() override;
+    void ImportFromGrf() override;
+    void ImportFromShp() override;
+    void ImportFromDGN() override;
+
+    // Registers the work base entry, the identification frame, the action
+    // modules, the tool bars and the modes, each by class name.
+    void Activate() override;
+    // Closes the selection and the files of an operation under way, then
+    // lets the configuration release its files.
+    void Deactivate() override;
+
+    // The name of the layer's private clipboard format, made once per
+    // process of the application's name.
+    static QString ClipFormat();
+    // Asks to attach (or to create and attach) the application's default
+    // file when the layer has no file.
+    void OfferAppFile();
+    // Opens (creating when missing) the graphic file of the database of
+    // graphic files with its levels of the given sections, the default
+    // palette and the application's link table; null with the open error
+    // shown when it cannot be opened.
+    IGrfFilePtr CreateAppFile(const QString& TableName, const QString& Password, const QStringList& Sections);
+
+    // The range of the last object browser.
+    const TGrfObjRange& Range() const { return FRange; }
+
+    // The classes that Activate registers, in their order.
+    static const QStringList ActionModuleClasses;
+    static const QStringList ToolBarClasses;
+    struct TModeClass
+    {
+        TOperatingModeType Mode;
+        const char* ClassName;
+    };
+    static const QList<TModeClass> ModeClasses;
+
+    // The objects of an operation under way (set by the edit operations).
+    IGrfFilePtr TranGrf;
+    IDocumentLinkFilePtr TranDoc;
+    ISelectFilePtr TranSelect;
+
+private:
+    // The configuration's files; null when the configuration offers none.
+    ILayerGrfFiles* Files();
+    // The database of graphic files that the server names for this layer.
+    static QString GrfDatabaseName();
+    // Opens a file of the database of graphic files with the messages of
+    // Subject; NoFileMsg is shown when TableName is empty.
+    IGrfFilePtr OpenFile(const QString& TableName, const QString& Password, bool ShowMsg, const QString& NoFileMsg,
+                         const QString& Subject);
+    // The top entry, null when the stack is empty.
+    TWorkRec* Top();
+    // Refreshes the "select" entry when it is on top.
+    void WorkSelectUpdate();
+    static void FillDefinitions(TWorkRec& Rec);
+    // Runs a dialog of the active file after the application prepared its
+    // action.
+    void ExchangeDialog(TDBAction Action, const char* ClassName, const QString& Caption, bool Import);
+
+    IGrfLayerAppPtr FAppInterface;
+    ISelectFilePtr FSelectFile;
+    TGrfObjRange FRange;
+    QString FExternalTableName;
+    TGrfIdt FExternalIdt;
+    int32_t FExternalCount = 0;
+    TWorkArray FWork;
+    TDateTime FSelectLastUpdated = 0;
+    int32_t FSelectCount = 0;
+};
+using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
+
+// Makes the configuration the layer manager gives the layer; none until the
+// configuration's library installs it.
+void SetLayerGrfConfigCreator(const std::function<ILayerConfigPtr()>& Creator);
+// Registers the layer's creator for ltGrf with the layer manager.
+void RegisterLayerGrfClass();
