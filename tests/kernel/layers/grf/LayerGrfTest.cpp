@@ -250,11 +250,14 @@ TEST_F(AppFile, AMissingTableIsCreatedWithTheApplicationsLevelsAndTheDefaultPale
     EXPECT_EQ(ShownOf(dtQST), QStringList{u("Založit aplikační soubor ROADS?")});
     EXPECT_FALSE(TGrfFile::Exists(Db, u("ROADS")));
     Answer = true;
+    Record(u("TTwLayerDisplay.UpdateData"));
+    Record(u("TTbActiveLevel.UpdateData"));
     Layer->ActivateApp();
     ASSERT_EQ(Files->List.size(), 1);
     EXPECT_EQ(Files->List.first().Table, u("ROADS"));
     EXPECT_EQ(Files->ActiveUpdates, 1);
     EXPECT_EQ(App->Calls, (QStringList{u("styles"), u("labels"), u("after")}));
+    EXPECT_EQ(RunNames(), (QStringList{u("TTwLayerDisplay.UpdateData"), u("TTbActiveLevel.UpdateData")}));
 
     const IGrfFilePtr file = OpenFile(u("ROADS"));
     const auto levels = std::dynamic_pointer_cast<TObjLevels>(file->ObjectRead(TGrfIdt::Make(128, 0, 0, 0)));

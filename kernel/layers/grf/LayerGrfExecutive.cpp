@@ -1,0 +1,18 @@
+#include "kernel/layers/grf/LayerGrfExecutive.h"
+
+#include "kernel/objects/ObjectFactory.h"
+
+IGrfObjectPtr TGrfExecutive::GetObj(uint8_t Kind)
+{
+    if (Kind < 1 || Kind > 9)
+        return nullptr;
+    IGrfObjectPtr& obj = FObj[Kind - 1];
+    if (!obj) {
+        try {
+            obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Kind));
+        } catch (const std::exception& e) {
+            WriteLogLineFmt(mtErr, QStringLiteral("TGrfExecutive.GetObj(%d): %s"), {int(Kind), LayerExceptionText(e)});
+        }
+    }
+    return obj;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The drawing executive of the graphic-file layer: it reads any kind of
+// object, so it keeps one reusable object per kind (1 to 9), made by the
+// object factory when that kind is first met, and the draw mask of the file
+// being read (its objects are drawn in their own style).
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/layers/LayerComm.h"
+
+#include <array>
+
+class TGrfExecutive : public TCommExecutive
+{
+public:
+    TGrfExecutive() : TCommExecutive(ltGrf, 0) {}
+
+    // The reusable object of a kind 1 to 9; null for another kind or a kind
+    // the factory cannot make.
+    IGrfObjectPtr GetObj(uint8_t Kind);
+
+    const ISelectFilePtr& MaskFile() const { return FMaskFile; }
+    void SetMaskFile(const ISelectFilePtr& Value) { FMaskFile = Value; }
+
+private:
+    std::array<IGrfObjectPtr, 9> FObj;
+    ISelectFilePtr FMaskFile;
+};
