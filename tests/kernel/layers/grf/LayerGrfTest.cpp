@@ -7,7 +7,10 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/LayerMgr.h"
 #include "support/LogCapture.h"
+
+#include <QScopeGuard>
 
 using namespace grftest;
 
@@ -354,6 +357,33 @@ TEST_F(LayerGrf, AnInstalledApplicationIsKeptAndANullOnePutsTheKernelsBack)
     QString text = u("x");
     EXPECT_TRUE(Layer->App()->PrepareAction(dbaDelete, text));
     EXPECT_TRUE(text.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayerGrf, TheLayerManagerMakesTheLayerWithItsConfigurationAndActivatesIt)
+{
+    RegisterLayerGrfClass();
+    SetLayerGrfConfigCreator([] { return std::make_shared<TFilesCfg>(); });
+    const auto restore = qScopeGuard([] {
+        SetLayerGrfConfigCreator(nullptr);
+        RegisterLayerClass(ltGrf, nullptr);
+    });
+    Record(u("TLayerGrfActions"));
+    const auto mgr = std::make_shared<TLayerMgr>();
+    TLayerSet layers;
+    layers.Include(ltGrf);
+    mgr->CreateLayers(layers, nullptr);
+    const ILayerGRFPtr grf = mgr->GetGrf();
+    ASSERT_TRUE(grf);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TFilesCfg>(grf->Cfg()));
+    EXPECT_EQ(grf->GetLayerType(), ltGrf);
+    mgr->InitLayers();
+    EXPECT_EQ(RunNames(), QStringList{u("TLayerGrfActions")});
+    mgr->FreeLayers();
+    EXPECT_TRUE(std::dynamic_pointer_cast<TFilesCfg>(grf->Cfg())->Deactivated);
 }
 
 } // namespace
