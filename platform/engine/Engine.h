@@ -341,6 +341,8 @@ public:
     TnxResult InsertBatch(std::vector<TnxValues>& recs);
     TnxResult Modify(const TnxValues& rec, const QVector<bool>& write = {});
     TnxResult Delete();
+    // Deletes the records of the current range (all without one); filters
+    // do not narrow it.
     TnxResult DeleteAll();
 
     // Batches: up to Max records from the current position on in the given

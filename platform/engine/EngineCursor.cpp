@@ -1051,7 +1051,21 @@ TnxResult TEngineCursor::DeleteAll()
 {
     return Guarded([&] {
         CheckWrite();
-        FDb->InTransaction([&] { FDb->Backend().Exec(QStringLiteral("DELETE FROM ") + FPhysical); });
+        // Only the records of the current range go, as the cursor sees them;
+        // without a range every record.
+        FDb->InTransaction([&] {
+            if (!FRange.Active) {
+                FDb->Backend().Exec(QStringLiteral("DELETE FROM ") + FPhysical);
+                return;
+            }
+            IBackendStatement& s = FDb->Backend().Prepare(
+                QStringLiteral("DELETE FROM %1 WHERE (%2)").arg(FPhysical, FRange.Where));
+            TStatementUse u(s);
+            int i = 1;
+            for (const TnxValue& v : FRange.Binds)
+                s.Bind(i++, v);
+            s.Step();
+        });
         SetToBegin();
     });
 }

@@ -105,6 +105,38 @@ protected:
         }
         return out;
     }
+    // Sets the case's range; Lo and Hi get its bounds' values.
+    void ApplyRange(TnxValues& lo, TnxValues& hi)
+    {
+        const TRangeCase& c = GetParam();
+        for (const TB& b : c.Low)
+            lo << ValueOf(b);
+        for (const TB& b : c.High)
+            hi << ValueOf(b);
+        // The bounds are whole records: the values beyond the count are ignored.
+        TnxValues loRec = lo, hiRec = hi;
+        while (loRec.size() < 3)
+            loRec << TnxValue::Int(99);
+        while (hiRec.size() < 3)
+            hiRec << TnxValue::Int(-99);
+        ASSERT_EQ(cur->SetRange(c.Low.empty() ? nullptr : &loRec, int(lo.size()), c.High.empty() ? nullptr : &hiRec,
+                                int(hi.size())),
+                  nxOK)
+            << LastEngineMessage().toStdString();
+    }
+    // The records inside (or outside) the bounds in key order, by brute force.
+    QStringList Expected(const TnxValues& lo, const TnxValues& hi, bool inside) const
+    {
+        QStringList expected;
+        std::vector<TnxValues> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const TnxValues& x, const TnxValues& y) {
+            return CompareKey(x, y) < 0;
+        });
+        for (const TnxValues& r : sorted)
+            if (((lo.isEmpty() || CompareKey(r, lo) >= 0) && (hi.isEmpty() || CompareKey(r, hi) <= 0)) == inside)
+                expected << Text(r);
+        return expected;
+    }
     karbo::test::TempDir dir;
     std::shared_ptr<TEngineDatabase> db;
     std::unique_ptr<TEngineCursor> cur;
@@ -113,30 +145,9 @@ protected:
 
 TEST_P(RangeTest, MeetsExactlyTheRecordsBetweenTheBounds)
 {
-    const TRangeCase& c = GetParam();
     TnxValues lo, hi;
-    for (const TB& b : c.Low)
-        lo << ValueOf(b);
-    for (const TB& b : c.High)
-        hi << ValueOf(b);
-    // The bounds are whole records: the values beyond the count are ignored.
-    TnxValues loRec = lo, hiRec = hi;
-    while (loRec.size() < 3)
-        loRec << TnxValue::Int(99);
-    while (hiRec.size() < 3)
-        hiRec << TnxValue::Int(-99);
-    ASSERT_EQ(cur->SetRange(c.Low.empty() ? nullptr : &loRec, int(lo.size()), c.High.empty() ? nullptr : &hiRec,
-                            int(hi.size())),
-              nxOK)
-        << LastEngineMessage().toStdString();
-    QStringList expected;
-    std::vector<TnxValues> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TnxValues& x, const TnxValues& y) {
-        return CompareKey(x, y) < 0;
-    });
-    for (const TnxValues& r : sorted)
-        if ((lo.isEmpty() || CompareKey(r, lo) >= 0) && (hi.isEmpty() || CompareKey(r, hi) <= 0))
-            expected << Text(r);
+    ASSERT_NO_FATAL_FAILURE(ApplyRange(lo, hi));
+    const QStringList expected = Expected(lo, hi, true);
     // Texts equal but for case come in the order they were added, as the
     // stable sort keeps them.
     const QStringList forward = Walk(true);
@@ -147,6 +158,16 @@ TEST_P(RangeTest, MeetsExactlyTheRecordsBetweenTheBounds)
     qint64 count = -1;
     ASSERT_EQ(cur->RecordCount(count), nxOK);
     EXPECT_EQ(count, expected.size());
+}
+
+TEST_P(RangeTest, DeleteAllRemovesOnlyTheRecordsOfTheRange)
+{
+    TnxValues lo, hi;
+    ASSERT_NO_FATAL_FAILURE(ApplyRange(lo, hi));
+    ASSERT_EQ(cur->DeleteAll(), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(Walk(true), QStringList());
+    cur->ResetRange();
+    EXPECT_EQ(Walk(true), Expected(lo, hi, false));
 }
 
 const TRangeCase RangeCases[] = {
