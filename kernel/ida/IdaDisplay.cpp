@@ -12,6 +12,10 @@ QString IdaValueToDisplay(TidaFieldType Type, const QVariant& Value)
 {
     if (VarIsNull(Value))
         return QString();
+    // A text that a value hook put into a column of another type is already
+    // its display form ("neomezeně" for a date, "4.10" for a version).
+    if (Value.typeId() == QMetaType::QString && !IdaIsTextType(Type))
+        return Value.toString();
     switch (Type) {
     case idaBoolean: return Value.toBool() ? QStringLiteral("ano") : QStringLiteral("ne");
     case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16: case idaInt32:

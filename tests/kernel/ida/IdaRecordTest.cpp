@@ -264,6 +264,11 @@ TEST_P(IdaRecord, DisplayTexts)
     t->SetValue(r.data(), QStringLiteral("Id"), 1234567);
     EXPECT_EQ(t->GetValueAsString(r.data(), QStringLiteral("Id")), QStringLiteral("1 234 567"));
     EXPECT_THROW(t->GetValueAsString(r.data(), 17), Exception);
+    // Texts that a value hook gives for dates and numbers are shown as given.
+    EXPECT_EQ(IdaValueToDisplay(idaDateTime, QStringLiteral("neomezeně")), QStringLiteral("neomezeně"));
+    EXPECT_EQ(IdaValueToDisplay(idaWord16, QStringLiteral("4.10")), QStringLiteral("4.10"));
+    EXPECT_EQ(IdaValueToDisplay(idaByte, QStringLiteral("Paleta")), QStringLiteral("Paleta"));
+    EXPECT_EQ(IdaValueToDisplay(idaWord32, 0.75), QStringLiteral("0,75"));
     Q_UNUSED(f);
 }
 
