@@ -18,6 +18,7 @@
 #include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
+#include "kernel/base/LockTypes.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/OperatingModes.h"
@@ -550,6 +551,13 @@ public:
     // deleted one).
     virtual void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
                            const QString& ObjectName, const void* OldRec, const void* NewRec) = 0;
+    // Names the street (its number, 0 for none) that the open step of the
+    // database changed; an archive that keeps no streets ignores it.
+    virtual void MemoryStreet(const QString& DatabaseName, int32_t Street)
+    {
+        Q_UNUSED(DatabaseName);
+        Q_UNUSED(Street);
+    }
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
@@ -1037,6 +1045,10 @@ public:
     // True when nobody else holds a lock on the record.
     virtual bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                           bool IgnoreOwnLock) = 0;
+    // The kind of the lock in force on the record, whoever holds it, with
+    // the lock in Rec; ltUnlocked (Rec untouched) when there is none.
+    virtual TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                           TLockRec& Rec) = 0;
 };
 
 using IRightsMgrPtr = std::shared_ptr<IRightsMgr>;

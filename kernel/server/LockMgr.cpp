@@ -107,6 +107,17 @@ bool TLockMgr::IsOwn(const TLockRec& Lock) const
     return Lock.LockUser == activeUser() && Lock.Owner == owner();
 }
 
+TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                         TLockRec& Rec)
+{
+    // Only temporary locks are kept here.
+    const auto lock = FTable->Find(DatabaseName, TableName, Idt, Now());
+    if (!lock)
+        return ltUnlocked;
+    Rec = *lock;
+    return ltTemporary;
+}
+
 bool TLockMgr::Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                         bool IgnoreOwnLock)
 {

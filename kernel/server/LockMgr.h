@@ -4,6 +4,7 @@
 // clients of the server inside the program share. A lock lasts half a day,
 // until its owner releases it, or until its session disconnects.
 #include "kernel/base/DateTime.h"
+#include "kernel/base/LockTypes.h"
 #include "kernel/base/MapServices.h"
 
 #include <QList>
@@ -12,18 +13,6 @@
 #include <memory>
 #include <optional>
 
-struct TLockRec
-{
-    QString DatabaseName;
-    QString TableName;
-    TGrfIdt Idt;
-    uint32_t LockUser = 0;
-    // The session (client identifier) that holds the lock; 0 for none.
-    int32_t Owner = 0;
-    TDateTime LockTime = 0;
-    TDateTime ExpireTime = 0;
-    QString Description;
-};
 
 // A guarded table of locks; expired locks are dropped as they are met.
 class TLockTable
@@ -67,6 +56,8 @@ public:
     bool Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override;
     bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                   bool IgnoreOwnLock) override;
+    TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                   TLockRec& Rec) override;
 
 private:
     bool IsOwn(const TLockRec& Lock) const;

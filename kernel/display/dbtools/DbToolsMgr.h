@@ -36,6 +36,7 @@ public:
     QString LastMsg() override { return QString(); }
     bool Release(const QString&, const QString&, const TGrfIdt&) override { return true; }
     bool Unlocked(const QString&, const QString&, const TGrfIdt&, bool) override { return true; }
+    TLockType Info(const QString&, const QString&, const TGrfIdt&, TLockRec&) override { return ltUnlocked; }
 };
 
 struct TAutoLockCfg

@@ -79,6 +79,27 @@ TEST(LockMgr, ALockLastsHalfADay)
     EXPECT_EQ(table->Count(), 0) << "an expired lock is dropped";
 }
 
+TEST(LockMgr, InfoGivesTheTemporaryLockOfAnyHolder)
+{
+    auto table = std::make_shared<TLockTable>();
+    const TScopedClock clock(QDateTime(QDate(2026, 3, 1), QTime(8, 30), QTimeZone::utc()));
+    TLockMgr eva = Manager(table, 1, 11);
+    TLockMgr petr = Manager(table, 2, 12);
+    ASSERT_TRUE(eva.Acquire("DB", "Objekty", Idt(5), QStringLiteral("editace"), false));
+    TLockRec rec;
+    rec.Description = QStringLiteral("nezměněno");
+    EXPECT_EQ(petr.Info("DB", "Objekty", Idt(6), rec), ltUnlocked);
+    EXPECT_EQ(rec.Description, QStringLiteral("nezměněno"));
+    for (TLockMgr* m : {&eva, &petr}) {
+        ASSERT_EQ(m->Info("db", "OBJEKTY", Idt(5), rec), ltTemporary);
+        EXPECT_EQ(rec.LockUser, 1u);
+        EXPECT_EQ(rec.Description, QStringLiteral("editace"));
+        EXPECT_EQ(rec.Idt, Idt(5));
+    }
+    ASSERT_TRUE(eva.Release("DB", "Objekty", Idt(5)));
+    EXPECT_EQ(petr.Info("DB", "Objekty", Idt(5), rec), ltUnlocked);
+}
+
 class LockMgrSessions : public AscFixture
 {
 };
