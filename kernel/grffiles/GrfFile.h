@@ -303,6 +303,11 @@ public:
     // The primary index's key of an identifier.
     static QVariantList IdtKeyOf(const TGrfIdt& Idt);
 
+    // The graphic object of a row of this file (kinds 1 to 9), stamped with
+    // the file's layer type and full name; null with the reason in LogText
+    // when it does not load (an empty reason for another kind).
+    IGrfObjectPtr GrfObjectFromRec(const TGrfFileRec& Rec, QString& LogText);
+
     // The texts of the files already warned about newer objects in this run
     // (database, "\", table).
     static QStringList WarnedVersionFiles();
@@ -313,6 +318,9 @@ protected:
     bool BeforeRestructure(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
                            const QString& Password, TVersion OldVersion) override;
     void TableRestructured(IidaTablePtr& Table) override;
+    // The display values of the columns of a row for browsers
+    // (GrfFileColumns.cpp).
+    void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
     void AttachDocFile();
 
@@ -355,5 +363,18 @@ private:
     bool WriteSystemInfoStream(const IGrfSystemInfo& Info);
     int32_t LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText);
     bool ExistsByQuery(const QString& Condition);
+    // The object of the row asked for last, built once for all its columns.
+    struct TColumnObject
+    {
+        TGrfIdt Idt;
+        IStreamPtr Data;
+        TDateTime UpdateTime = 0;
+        uint16_t Version = 0;
+        bool Built = false;
+        IGrfObjectPtr Obj;
+        QString LogText;
+    };
+    const TColumnObject& ColumnObject(IidaDataSource& Table, const void* Row);
+    TColumnObject FColumnObject;
     void Archive(const TGrfIdt& Idt, const QString& ObjectName, const void* OldRow, const void* NewRow);
 };
