@@ -945,13 +945,56 @@ TnxResult TEngineCursor::Insert(TnxValues& rec)
     });
 }
 
+namespace {
+
+// Records per statement of a batch without a counter: the statement's
+// parameters stay within what every SQL backend admits (999).
+int InsertRunLength(int fields) { return std::clamp(999 / std::max(fields, 1), 1, 50); }
+
+} // namespace
+
 TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
 {
     return Guarded([&] {
         CheckWrite();
         FDb->InTransaction([&] {
-            // The cursor stands on the last record added.
-            for (size_t i = 0; i < recs.size(); ++i)
+            const TnxDictionary& d = FTable.Dict;
+            const int fields = int(d.Fields.size());
+            const size_t run = size_t(InsertRunLength(fields));
+            size_t i = 0;
+            // Without a counter to number, runs of records go in one statement
+            // each: the store's work per statement outweighs its work per row.
+            // The last record goes alone, so that the cursor stands on it.
+            if (FAutoIncField < 0 && run > 1 && recs.size() > run) {
+                IBackendConnection& b = FDb->Backend();
+                QStringList cols, params;
+                for (int f = 0; f < fields; ++f) {
+                    cols << b.QuoteIdent(d.Fields[f].Name);
+                    params << QStringLiteral("?");
+                }
+                const QString row = QStringLiteral("(%1)").arg(params.join(QStringLiteral(", ")));
+                QStringList rows;
+                for (size_t r = 0; r < run; ++r)
+                    rows << row;
+                IBackendStatement& s = b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                                     .arg(FPhysical, cols.join(QStringLiteral(", ")),
+                                                          rows.join(QStringLiteral(", "))));
+                for (; recs.size() - i > run; i += run) {
+                    TStatementUse u(s);
+                    int p = 1;
+                    for (size_t r = i; r < i + run; ++r) {
+                        TnxValues& rec = recs[r];
+                        if (rec.size() != fields)
+                            RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
+                        for (int f = 0; f < fields; ++f) {
+                            rec[f] = StoredForm(d.Fields[f], rec[f]);
+                            s.Bind(p++, rec[f]);
+                        }
+                    }
+                    s.Step();
+                }
+            }
+            for (; i < recs.size(); ++i)
                 InsertOne(recs[i], i + 1 == recs.size());
         });
     });
