@@ -3,7 +3,9 @@
 // fetched by the raw SQLite R*Tree query through the C API from the same
 // store file in the same run; ReadObjectsRect reported beside it. The file is
 // made once per run by the graphic file's own writes in large transactions,
-// in a temporary folder. Prints each ratio of the median times.
+// in a temporary folder. Prints each ratio of the median times. The
+// environment variable GRFBENCH_OBJECTS runs a smaller file of the same
+// density (for trying changes quickly); the measured size is the default.
 #include "../tests/kernel/objects/TestObjects.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
@@ -22,15 +24,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int Objects = 1000000;
+const int Objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
+                                                                    : 1000000;
 constexpr int Kinds = 3;
 constexpr int Levels = 10;
-constexpr double Side = 100000; // metres of the square the objects lie in
+// Metres of the square the objects lie in: 100 km for a million objects.
+const double Side = 100000 * std::sqrt(Objects / 1e6);
 constexpr double Window = 4500; // a window of about 2 000 objects
 constexpr int Windows = 20;
 const QString Db = QStringLiteral("Bench");

@@ -113,15 +113,18 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
     });
     const qint64 y1 = Thousandths(R.P1.Y), y2 = Thousandths(R.P2.Y), x1 = Thousandths(R.P1.X),
                  x2 = Thousandths(R.P2.X);
-    // The comparisons on the columns; the spatial index narrows the
-    // candidates first, so no scan of the pair's rows is needed. For a
-    // rectangle over a small part of the pair's extent, Kind and Level are
-    // compared as expressions (+0), which no index serves: the store then
-    // starts from the spatial index's few candidates instead of walking the
-    // index Rect through every object of the pair below Y2. The rows and
+    // The comparisons on the columns select the rows; the spatial index only
+    // narrows the candidates. For a rectangle over a small part of the
+    // pair's extent, Kind and Level are compared as expressions (+0), which
+    // no index serves: the store then starts from the spatial index's few
+    // candidates instead of walking the index Rect through every object of
+    // the pair below Y2. A rectangle over much of the extent takes most of
+    // the pair anyway: the walk along Rect serves it best, and the spatial
+    // index would only be searched again for every block read. The rows and
     // their order are the same either way.
     const IGrfSystemInfoPtr info = GetSystemInfo();
-    const QString plain = info && CoversLittle(R, info->GetObjRect(Kind, Level)) ? QStringLiteral("+0") : QString();
+    const bool little = info && CoversLittle(R, info->GetObjRect(Kind, Level));
+    const QString plain = little ? QStringLiteral("+0") : QString();
     QString condition = QStringLiteral("(Kind%7=%1) and (Level%7=%2) and (RectY2>=%3) and (RectY1<=%4) and "
                                        "(RectX2>=%5) and (RectX1<=%6)")
                             .arg(Kind)
@@ -131,7 +134,7 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
                             .arg(x1)
                             .arg(x2)
                             .arg(plain);
-    if (auto* nx = dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get())) {
+    if (auto* nx = little ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr) {
         const qint64 group = GrfRectIndexGroup(Kind, Level);
         QString spatial;
         if (nx->GetEngineDatabase().SpatialCondition(FTableName, FPassword, group, group, x1, y1, x2, y2,
