@@ -200,6 +200,14 @@ public:
     // included (a candidate set: see IBackendConnection::SpatialCondition).
     TnxResult SpatialCondition(const QString& name, const QString& password, qint64 group1, qint64 group2,
                                qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 offset, QString& out);
+    // The same conditions for several areas of one table, which is looked
+    // up once; Out holds one condition per area, in order.
+    struct TSpatialArea
+    {
+        qint64 Group1 = 0, Group2 = 0, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    };
+    TnxResult SpatialConditions(const QString& name, const QString& password, const std::vector<TSpatialArea>& areas,
+                                qint64 offset, QStringList& out);
     // The spatial index's rows (row key, group, x1, y1, x2, y2) ordered by
     // row key; for checking it against its table.
     TnxResult SpatialIndexRows(const QString& name, const QString& password, qint64 offset,
@@ -434,6 +442,9 @@ private:
     void ClearPlans()
     {
         FPlans.clear();
+        FOncePlan.clear();
+        FOncePlanStatements.clear();
+        FPlanStatements.clear();
         FAhead.Stamp = 0;
     }
     // The records read ahead: the stamp of the store's state while the cursor
@@ -472,6 +483,8 @@ private:
     // the range and filters of the moment they were made.
     std::unordered_map<quint64, std::vector<TPlanStep>> FPlans;
     std::vector<TPlanStep> FOncePlan;
+    // The statements of plans that the connection does not cache.
+    std::vector<std::unique_ptr<IBackendStatement>> FPlanStatements, FOncePlanStatements;
     TnxValues FPlanExtraBinds;
     quint64 FPlanGeneration = 0;
     IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds

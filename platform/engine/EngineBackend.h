@@ -190,6 +190,8 @@ public:
     // statement fails with nxeStatementRefused and says why. The bodies of
     // triggers and views are held to the same rules whoever runs them.
     virtual void SetUserSql(bool on) = 0;
+    // Sql prepared (not run) under the rules of SetUserSql, to check it.
+    virtual std::unique_ptr<IBackendStatement> PrepareUserSql(const QString& sql) = 0;
 };
 
 // Runs the statements of its lifetime as user-written SQL.

@@ -435,6 +435,9 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
     IBackendConnection& b = FDb->Backend();
     if (FPlanGeneration != b.Generation()) {
         FPlans.clear();
+        FOncePlan.clear();
+        FOncePlanStatements.clear();
+        FPlanStatements.clear();
         FPlanGeneration = b.Generation();
     }
     // The statements depend only on the shape of the key: its length, which
@@ -471,17 +474,28 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
     const QString select = SelectList(withBlobs, blobFields);
     const QString order = OrderBy(forward);
     std::vector<TPlanStep> plan;
+    std::vector<std::unique_ptr<IBackendStatement>> owned;
     for (const TSegment& seg : segs) {
         QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT ?")
                           .arg(select, FPhysical, seg.Where,
                                extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra, order);
-        plan.push_back({&b.Prepare(sql), seg.Binds});
+        // Statements with a filter's text are the cursor's own and go with
+        // its plans: the connection keeps only those that recur.
+        if (FFilters.empty())
+            plan.push_back({&b.Prepare(sql), seg.Binds});
+        else {
+            owned.push_back(b.PrepareOnce(sql));
+            plan.push_back({owned.back().get(), seg.Binds});
+        }
     }
     FPlanExtraBinds = extraBinds;
     if (!cacheable) {
         FOncePlan = std::move(plan);
+        FOncePlanStatements = std::move(owned);
         return FOncePlan;
     }
+    for (auto& o : owned)
+        FPlanStatements.push_back(std::move(o));
     return FPlans.emplace(sig, std::move(plan)).first->second;
 }
 
@@ -708,8 +722,7 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
         const QString sql = EngineFilterSql(condition);
         IBackendConnection& b = FDb->Backend();
         // A condition that a user may have written reads the data only.
-        TUserSqlScope user(b);
-        auto s = b.PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(FPhysical, sql) + b.Limit(0));
+        auto s = b.PrepareUserSql(QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(FPhysical, sql) + b.Limit(0));
         if (!s->IsReadOnly())
             RaiseEngine(nxeInvalidFilter, condition);
         id = FNextFilter++;

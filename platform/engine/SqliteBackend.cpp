@@ -709,6 +709,26 @@ public:
         FUserSql = on;
         sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, on ? 0 : 1, nullptr);
     }
+    std::unique_ptr<IBackendStatement> PrepareUserSql(const QString& sql) override
+    {
+        // Distrusting the schema matters only for code a user stored (views,
+        // triggers), and switching it makes SQLite prepare every statement of
+        // the connection again: the authorizer tells whether any such code
+        // was compiled, and only then is the text prepared again distrusted.
+        FUserSql = true;
+        FStoredCodeSeen = false;
+        std::unique_ptr<IBackendStatement> s;
+        {
+            const auto back = qScopeGuard([this] { FUserSql = false; });
+            s = PrepareOnce(sql);
+        }
+        if (!FStoredCodeSeen)
+            return s;
+        s.reset();
+        SetUserSql(true);
+        const auto back = qScopeGuard([this] { SetUserSql(false); });
+        return PrepareOnce(sql);
+    }
 
 private:
     // A snapshot is an open read of the store: a statement left standing on
@@ -785,6 +805,8 @@ private:
                          const char* inner)
     {
         auto* c = static_cast<TSqliteConnection*>(self);
+        if (inner)
+            c->FStoredCodeSeen = true;
         if (!c->FUserSql && !inner)
             return SQLITE_OK;
         const QString refusal = UserSqlRefusal(action, a1, a2, schema, inner);
@@ -794,6 +816,7 @@ private:
         return SQLITE_DENY;
     }
     bool FUserSql = false;
+    bool FStoredCodeSeen = false;  // the authorizer met the body of a view or trigger
 
     // One progress handler serves the run limit and the stop flag; SQLite
     // calls it on the connection's own thread, so the flag is the only thing

@@ -208,4 +208,47 @@ TEST_F(SpatialIndex, UserSqlNeitherBypassesNorImitatesTheIndexTriggers)
     EXPECT_EQ(FromIndex().size(), 2u);
 }
 
+// A cursor's filter is checked as SQL a user wrote: it may read the index
+// itself, or a user's view of plain columns, but not the index through a
+// user's view (stored code may not use it).
+TEST_F(SpatialIndex, FiltersReadTheIndexButNotThroughAUsersView)
+{
+    Add(1, 1, 1, 10, 10, 20, 20);
+    Add(2, 1, 1, 100, 100, 110, 110);
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    auto ids = [&] {
+        std::vector<qint64> out;
+        TnxValues r;
+        C->SetToBegin();
+        while (C->Next() == nxOK) {
+            EXPECT_EQ(C->RecordGet(r, false), nxOK);
+            out.push_back(r[0].AsInt());
+        }
+        return out;
+    };
+    auto run = [&](const QString& Sql) {
+        std::unique_ptr<TEngineSqlQuery> q;
+        ASSERT_EQ(TEngineSqlQuery::Prepare(Db, Sql, 60000, q), nxOK) << LastEngineMessage().toStdString();
+        ASSERT_EQ(q->Execute(), nxOK) << LastEngineMessage().toStdString();
+    };
+    QString spatial;
+    ASSERT_EQ(Db->SpatialCondition("T", "", 65537, 65537, 0, 0, 50, 50, Offset, spatial), nxOK);
+    quint32 id = 0;
+    ASSERT_EQ(C->AddFilter(spatial, id), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(ids(), std::vector<qint64>{1});
+    ASSERT_EQ(C->RemoveFilter(0), nxOK);
+
+    run("CREATE VIEW \"Far\" AS SELECT \"Id\" FROM \"T\" WHERE \"X1\" > 50");
+    ASSERT_EQ(C->AddFilter("\"Id\" IN (SELECT \"Id\" FROM \"Far\")", id), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(ids(), std::vector<qint64>{2});
+    ASSERT_EQ(C->RemoveFilter(0), nxOK);
+
+    run("CREATE VIEW \"Near\" AS SELECT id FROM \"nx$s1\" WHERE x1 < -2147483000");
+    EXPECT_NE(C->AddFilter("\"nx$rid\" IN (SELECT id FROM \"Near\")", id), nxOK);
+    EXPECT_EQ(ids(), (std::vector<qint64>{1, 2}));
+    // The refusal leaves the engine's own writes of the index working.
+    Add(3, 1, 1, 30, 30, 40, 40);
+    EXPECT_EQ(FromIndex(), FromTable());
+}
+
 } // namespace
