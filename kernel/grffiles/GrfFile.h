@@ -347,10 +347,12 @@ private:
     // Loads an object of the row's kind; null (reported) when it does not load.
     IMapObjectPtr LoadRow(IidaDataSource& Source, const void* Row);
     bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);
-    // The rows of one kind and level meeting R (map units), by the spatial index.
+    // The rows of one kind and level meeting R (map units); a condition of
+    // the spatial index in Spatial makes the store start from its candidates.
     TReadResult ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
                                       uint16_t Level, const TMapRectF& R, const QString& Filter,
-                                      TidaTableReadingDirection Direction, const TRecReadProc& ReadProc);
+                                      TidaTableReadingDirection Direction, const TRecReadProc& ReadProc,
+                                      const QString& Spatial);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.

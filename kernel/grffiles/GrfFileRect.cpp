@@ -67,28 +67,63 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
     try {
         ProgressInit(Progress, int(Kinds.size() * Levels.size()), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
-        auto pair = [&](uint8_t Kind, uint16_t Level) {
-            const double spread = Kind == 1 ? Spread.Point : Kind == 4 ? Spread.Text : Spread.LineStyle;
-            const TMapRectF r = InflateRectF(Rect, spread, spread);
-            const QString level = QStringLiteral("vrstva č. ") + QString::number(Level);
-            const QString caption = ReadingOrder == roLevel ? level + QStringLiteral(" / ") + GrfKindNames[Kind]
-                                                            : GrfKindNames[Kind] + QStringLiteral(" / ") + level;
-            if (!Meets(r, info->GetObjRect(Kind, Level)))
-                return lrOK;
-            return ReadRecordsInternal_B(Progress, caption, Kind, Level, r, Filter, Direction, ReadProc);
+        // The pairs in their order, each with its widened rectangle; those
+        // over a small part of their objects' extent go through the spatial
+        // index, whose conditions are made for all of them at once.
+        struct TPair
+        {
+            uint8_t Kind;
+            uint16_t Level;
+            TMapRectF R;
+            bool Meets;
+            int Spatial;  // the index of its spatial condition, or -1
         };
+        std::vector<TPair> pairs;
+        std::vector<TEngineDatabase::TSpatialArea> areas;
         const int outer = int(ReadingOrder == roLevel ? Levels.size() : Kinds.size());
         const int inner = int(ReadingOrder == roLevel ? Kinds.size() : Levels.size());
         for (int i = 0; i < outer; ++i)
             for (int j = 0; j < inner; ++j) {
-                const TReadResult r =
-                    ReadingOrder == roLevel ? pair(Kinds[j], Levels[i]) : pair(Kinds[i], Levels[j]);
-                if (r != lrOK)
-                    return r;
-                ProgressIncrement(1);
-                if (ProgressInterrupted())
-                    return lrAbort;
+                const uint8_t kind = ReadingOrder == roLevel ? Kinds[j] : Kinds[i];
+                const uint16_t level = ReadingOrder == roLevel ? Levels[i] : Levels[j];
+                const double spread = kind == 1 ? Spread.Point : kind == 4 ? Spread.Text : Spread.LineStyle;
+                const TMapRectF r = InflateRectF(Rect, spread, spread);
+                const TMapRectF extent = info->GetObjRect(kind, level);
+                TPair p{kind, level, r, Meets(r, extent), -1};
+                if (p.Meets && CoversLittle(r, extent)) {
+                    const qint64 group = GrfRectIndexGroup(kind, level);
+                    p.Spatial = int(areas.size());
+                    areas.push_back({group, group, Thousandths(r.P1.X), Thousandths(r.P1.Y), Thousandths(r.P2.X),
+                                     Thousandths(r.P2.Y)});
+                }
+                pairs.push_back(p);
             }
+        QStringList spatial;
+        if (!areas.empty()) {
+            BeginWork();
+            const auto work = qScopeGuard([this] { EndWork(); });
+            if (auto* nx = FTable ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr)
+                if (nx->GetEngineDatabase().SpatialConditions(FTableName, FPassword, areas, GrfRectIndexOffset,
+                                                              spatial) != nxOK)
+                    spatial.clear();
+        }
+        for (const TPair& p : pairs) {
+            TReadResult r = lrOK;
+            if (p.Meets) {
+                const QString level = QStringLiteral("vrstva č. ") + QString::number(p.Level);
+                const QString caption = ReadingOrder == roLevel
+                                            ? level + QStringLiteral(" / ") + GrfKindNames[p.Kind]
+                                            : GrfKindNames[p.Kind] + QStringLiteral(" / ") + level;
+                r = ReadRecordsInternal_B(Progress, caption, p.Kind, p.Level, p.R, Filter, Direction, ReadProc,
+                                          p.Spatial >= 0 && p.Spatial < spatial.size() ? spatial[p.Spatial]
+                                                                                        : QString());
+            }
+            if (r != lrOK)
+                return r;
+            ProgressIncrement(1);
+            if (ProgressInterrupted())
+                return lrAbort;
+        }
         return lrOK;
     } catch (const std::exception& e) {
         WriteLogLineFmt(mtErr, QStringLiteral("%s: Exception in Read (text: %s) [%s]"),
@@ -99,7 +134,8 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
 
 TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
                                             uint16_t Level, const TMapRectF& R, const QString& Filter,
-                                            TidaTableReadingDirection Direction, const TRecReadProc& ReadProc)
+                                            TidaTableReadingDirection Direction, const TRecReadProc& ReadProc,
+                                            const QString& Spatial)
 {
     BeginWork();
     const auto work = qScopeGuard([this] { EndWork(); });
@@ -114,17 +150,14 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
     const qint64 y1 = Thousandths(R.P1.Y), y2 = Thousandths(R.P2.Y), x1 = Thousandths(R.P1.X),
                  x2 = Thousandths(R.P2.X);
     // The comparisons on the columns select the rows; the spatial index only
-    // narrows the candidates. For a rectangle over a small part of the
-    // pair's extent, Kind and Level are compared as expressions (+0), which
-    // no index serves: the store then starts from the spatial index's few
-    // candidates instead of walking the index Rect through every object of
-    // the pair below Y2. A rectangle over much of the extent takes most of
-    // the pair anyway: the walk along Rect serves it best, and the spatial
-    // index would only be searched again for every block read. The rows and
-    // their order are the same either way.
-    const IGrfSystemInfoPtr info = GetSystemInfo();
-    const bool little = info && CoversLittle(R, info->GetObjRect(Kind, Level));
-    const QString plain = little ? QStringLiteral("+0") : QString();
+    // narrows the candidates. With its condition, Kind and Level are
+    // compared as expressions (+0), which no index serves: the store then
+    // starts from the spatial index's few candidates instead of walking the
+    // index Rect through every object of the pair below Y2. A rectangle over
+    // much of the extent takes most of the pair anyway: the walk along Rect
+    // serves it best, and the spatial index would only be searched again for
+    // every block read. The rows and their order are the same either way.
+    const QString plain = Spatial.isEmpty() ? QString() : QStringLiteral("+0");
     QString condition = QStringLiteral("(Kind%7=%1) and (Level%7=%2) and (RectY2>=%3) and (RectY1<=%4) and "
                                        "(RectX2>=%5) and (RectX1<=%6)")
                             .arg(Kind)
@@ -134,13 +167,8 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
                             .arg(x1)
                             .arg(x2)
                             .arg(plain);
-    if (auto* nx = little ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr) {
-        const qint64 group = GrfRectIndexGroup(Kind, Level);
-        QString spatial;
-        if (nx->GetEngineDatabase().SpatialCondition(FTableName, FPassword, group, group, x1, y1, x2, y2,
-                                                     GrfRectIndexOffset, spatial) == nxOK)
-            condition += QStringLiteral(" and ") + spatial;
-    }
+    if (!Spatial.isEmpty())
+        condition += QStringLiteral(" and ") + Spatial;
     if (!Filter.isEmpty())
         condition += QStringLiteral(" and (") + Filter + u')';
     try {

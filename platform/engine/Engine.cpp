@@ -1120,6 +1120,19 @@ TnxResult TEngineDatabase::SpatialCondition(const QString& name, const QString& 
     });
 }
 
+TnxResult TEngineDatabase::SpatialConditions(const QString& name, const QString& password,
+                                             const std::vector<TSpatialArea>& areas, qint64 offset, QStringList& out)
+{
+    out.clear();
+    return Guarded([&] {
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        for (const TSpatialArea& a : areas)
+            out << FConn->SpatialCondition(t.Schema, SpatialIndexName(t), EngineRidColumn, a.Group1, a.Group2, a.X1,
+                                           a.Y1, a.X2, a.Y2, offset);
+    });
+}
+
 TnxResult TEngineDatabase::SpatialIndexRows(const QString& name, const QString& password, qint64 offset,
                                             std::vector<std::array<qint64, 6>>& out)
 {
