@@ -52,3 +52,12 @@ KARBO_DECLARE_EXCEPTION(EArgumentException, Exception)
 
 // Raises EAbort: the silent way out of an operation the user cancelled.
 [[noreturn]] inline void Abort() { throw EAbort(); }
+
+// The text of any exception for a log line or a message: the message of ours,
+// what() (taken as UTF-8) of the others.
+inline QString ExceptionText(const std::exception& E)
+{
+    if (const auto* e = dynamic_cast<const Exception*>(&E))
+        return e->Message();
+    return QString::fromUtf8(E.what());
+}

@@ -19,14 +19,6 @@ const TLayerArray PreviewOrder = MakeLayerArray({ltNone, ltRas, ltWms, ltWtr, lt
 
 namespace {
 
-// The text of any exception: the message of ours, what() of the others.
-QString ExceptionText(const std::exception& E)
-{
-    if (const auto* e = dynamic_cast<const Exception*>(&E))
-        return e->Message();
-    return QString::fromUtf8(E.what());
-}
-
 QString Sub(const QString& Section, const char* Name)
 {
     return Section + QLatin1Char('\\') + QLatin1String(Name);

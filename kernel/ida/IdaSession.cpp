@@ -122,9 +122,7 @@ IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Qu
         return q;
     } catch (const std::exception& e) {
         FLastError = ExceptionToIdaError(e);
-        const auto* ex = dynamic_cast<const Exception*>(&e);
-        WriteLogLineFmt(mtErr, QStringLiteral("ExecQuery: %s (query: %s)"),
-                        {ex ? ex->Message() : QString::fromUtf8(e.what()), Query});
+        WriteLogLineFmt(mtErr, QStringLiteral("ExecQuery: %s (query: %s)"), {ExceptionText(e), Query});
         return nullptr;
     }
 }
@@ -143,9 +141,7 @@ IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Passwor
         return t;
     } catch (const std::exception& e) {
         FLastError = ExceptionToIdaError(e);
-        const auto* ex = dynamic_cast<const Exception*>(&e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TableOpen: %s (name: %s)"),
-                        {ex ? ex->Message() : QString::fromUtf8(e.what()), Name});
+        WriteLogLineFmt(mtWrn, QStringLiteral("TableOpen: %s (name: %s)"), {ExceptionText(e), Name});
         return nullptr;
     }
 }

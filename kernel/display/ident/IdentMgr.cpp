@@ -14,14 +14,6 @@
 
 namespace {
 
-// The text of any exception: the message of ours, what() of the others.
-QString ExceptionText(const std::exception& E)
-{
-    if (const auto* e = dynamic_cast<const Exception*>(&E))
-        return e->Message();
-    return QString::fromUtf8(E.what());
-}
-
 const TMapScaleRange QuickInfoRangeDefault{0, 2000};
 
 // Puts back the cursor and stops the process that identification started,
