@@ -87,13 +87,18 @@ TMapCoordF RoundCoord(const TMapCoordF& p)
     return {std::nearbyint(p.Y * 1000) / 1000, std::nearbyint(p.X * 1000) / 1000};
 }
 
+// The 32-bit components hold millimetres in two's complement, so that
+// coordinates west or south of the origin (negative S-JTSK or WGS values, a
+// window's offsets) come back as they went in. Values from 0 to 2 147 483.647 m
+// keep the bits they always had: stored rectangles and piles read the same.
 TMapCoordF CoordIToF(const TMapCoordI& p)
 {
-    return {p.Y / 1000.0, p.X / 1000.0};
+    return {int32_t(p.Y) / 1000.0, int32_t(p.X) / 1000.0};
 }
 
 namespace {
-// Millimetres kept in 32 bits as the unsigned form does; what cannot be a
+// Millimetres in 32 bits: the low 32 bits of the rounded value, the same
+// bits the record fields have always been written with; what cannot be a
 // number of millimetres at all (NaN, infinity) becomes 0.
 uint32_t ToMillimetres(double v)
 {

@@ -20,6 +20,8 @@ TMapCoordF PolarCoord(const TMapCoordF& p, float angle, double distance);
 void SwapCoords(TMapCoordF& a, TMapCoordF& b);
 TAbscissa MakeAbscissa(const TMapCoordF& a, const TMapCoordF& b);
 TMapCoordF RoundCoord(const TMapCoordF& p);
+// Metres to whole millimetres and back; they round trip from
+// -2 147 483.648 m to 2 147 483.647 m (halves of a millimetre to even).
 TMapCoordF CoordIToF(const TMapCoordI& p);
 TMapCoordI CoordFToI(const TMapCoordF& p);
 

@@ -140,8 +140,11 @@ TMapRectI UnionRectI(const TMapRectI& r1, const TMapRectI& r2)
 {
     if (RectIIsNull(r1))
         return r2;
-    return {{std::min(r1.P1.Y, r2.P1.Y), std::min(r1.P1.X, r2.P1.X)},
-            {std::max(r1.P2.Y, r2.P2.Y), std::max(r1.P2.X, r2.P2.X)}};
+    // Compared as the signed millimetres CoordIToF reads them: a corner
+    // below zero is the smaller one.
+    const auto lo = [](uint32_t a, uint32_t b) { return int32_t(a) <= int32_t(b) ? a : b; };
+    const auto hi = [](uint32_t a, uint32_t b) { return int32_t(a) >= int32_t(b) ? a : b; };
+    return {{lo(r1.P1.Y, r2.P1.Y), lo(r1.P1.X, r2.P1.X)}, {hi(r1.P2.Y, r2.P2.Y), hi(r1.P2.X, r2.P2.X)}};
 }
 
 TMapRectF CoordsRect(const TDynCoordFArray& line, float angle)

@@ -7,6 +7,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/Geometry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/display/DrawingProblems.h"
@@ -280,8 +281,7 @@ void TObjPoint::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
             DrawMissingMark(MC, Mode, Found.Disp);
         if (Window) {
             Block.End();
-            const TMapCoordF& O = FDescription.Origin;
-            Window->SnapPoint(TMapCoordI(uint32_t(std::llround(O.Y * 1000)), uint32_t(std::llround(O.X * 1000))));
+            Window->SnapPoint(CoordFToI(FDescription.Origin));
         }
     } catch (const std::exception& E) {
         // Never a dialog while painting: the log and the drawing report.

@@ -1,5 +1,7 @@
 #include "kernel/base/Geometry.h"
 
+#include "kernel/base/Polyline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +66,59 @@ TEST(Geometry, RoundingToMillimetres)
     EXPECT_EQ(i.X, 700000568u);
     EXPECT_COORD(CoordIToF(i), 1100000.123, 700000.568);
     EXPECT_TRUE(CoordFToI(C(NaN, Inf)).IsNull());
+}
+
+// A coordinate in metres, the millimetres it is kept as (two's complement
+// bits) and what it reads back as.
+struct MillimetreCase
+{
+    const char* name;
+    double metres;
+    uint32_t bits;
+    double back;
+};
+
+void PrintTo(const MillimetreCase& c, std::ostream* os) { *os << c.name; }
+
+class MillimetreTable : public ::testing::TestWithParam<MillimetreCase>
+{
+};
+
+TEST_P(MillimetreTable, KeepsTheBitsAndReadsBack)
+{
+    const MillimetreCase& c = GetParam();
+    // Y and X are converted alike; the other component must not be disturbed.
+    const TMapCoordI asY = CoordFToI(C(c.metres, 5.0));
+    const TMapCoordI asX = CoordFToI(C(5.0, c.metres));
+    EXPECT_EQ(asY, TMapCoordI(c.bits, 5000u));
+    EXPECT_EQ(asX, TMapCoordI(5000u, c.bits));
+    EXPECT_DOUBLE_EQ(CoordIToF(asY).Y, c.back);
+    EXPECT_DOUBLE_EQ(CoordIToF(asX).X, c.back);
+    EXPECT_DOUBLE_EQ(CoordIToF(asY).X, 5.0);
+    // Once rounded, a coordinate is a fixed point of the conversion.
+    EXPECT_EQ(CoordFToI(CoordIToF(asY)), asY);
+    EXPECT_EQ(CoordFToI(CoordIToF(asX)), asX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MillimetreTable,
+    ::testing::Values(MillimetreCase{"zero", 0.0, 0u, 0.0},
+                      MillimetreCase{"one millimetre", 0.001, 1u, 0.001},
+                      MillimetreCase{"minus one millimetre", -0.001, 0xFFFFFFFFu, -0.001},
+                      MillimetreCase{"sjtsk x", 1100000.1234, 1100000123u, 1100000.123},
+                      MillimetreCase{"negative sjtsk y", -745123.4567, uint32_t(-745123457), -745123.457},
+                      MillimetreCase{"fraction below half", -12.3454, uint32_t(-12345), -12.345},
+                      MillimetreCase{"half to even down", 1.0625, 1062u, 1.062},
+                      MillimetreCase{"negative half to even", -0.5625, uint32_t(-562), -0.562},
+                      MillimetreCase{"largest", 2147483.647, 0x7FFFFFFFu, 2147483.647},
+                      MillimetreCase{"most negative", -2147483.648, 0x80000000u, -2147483.648}));
+
+TEST(Geometry, RoundingCoordinatesKeepsTheirSign)
+{
+    const TDynCoordFArray r = RoundCoords({C(-1100000.1234, -700000.5678), C(-0.0004, 3.0)});
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_COORD(r[0], -1100000.123, -700000.568);
+    EXPECT_COORD(r[1], 0.0, 3.0);
 }
 
 TEST(Geometry, DistancesToLinesAndSegments)

@@ -91,6 +91,13 @@ TEST(RotatedRect, ExtendAndUnion)
     EXPECT_EQ(ui.P1, TMapCoordI(2, 1));
     EXPECT_EQ(ui.P2, TMapCoordI(8, 9));
     EXPECT_EQ(UnionRectI(TMapRectI(), {TMapCoordI(2, 3), TMapCoordI(8, 4)}).P1, TMapCoordI(2, 3));
+    // Corners west or south of the origin are the smaller ones.
+    const TMapRectI neg = {CoordFToI(C(-5, -7)), CoordFToI(C(-1, -2))};
+    const TMapRectI pos = {CoordFToI(C(1, 2)), CoordFToI(C(3, 4))};
+    for (const TMapRectI& u2 : {UnionRectI(neg, pos), UnionRectI(pos, neg)}) {
+        ExpectCoord(CoordIToF(u2.P1), -5, -7);
+        ExpectCoord(CoordIToF(u2.P2), 3, 4);
+    }
 
     const TMapRectF cr = CoordsRect({C(1, 1), C(10, 10)}, 0);
     ExpectCoord(cr.P1, 1, 1);
