@@ -158,7 +158,7 @@ TEST_F(GrfInfo, HeadAndEverySection)
 TEST_F(GrfInfo, UserNamesFromTheSystemAdministration)
 {
     Map = TMapInterface::Create();
-    Map->SetSysAdmin(std::make_shared<TNamedUsers>());
+    Map->SetSysAdmin(NamedUsers());
     const QStringList Info = InfoOf(*Fixture(), true);
     EXPECT_EQ(Info[8], QStringLiteral("Založil: uživatel3"));
     EXPECT_EQ(Info[10], QStringLiteral("Aktualizoval: uživatel4"));

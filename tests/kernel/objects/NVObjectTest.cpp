@@ -288,7 +288,7 @@ TEST(NVFrame, InfoLines)
     EXPECT_EQ(Expected[3], QStringLiteral("Čas vytvoření: 15.3.2023 12:00:00"));
 
     Map = TMapInterface::Create();
-    Map->SetSysAdmin(std::make_shared<TNamedUsers>());
+    Map->SetSysAdmin(NamedUsers());
     Info.clear();
     T->Info(Info, true);
     Map.reset();

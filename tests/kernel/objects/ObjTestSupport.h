@@ -3,6 +3,7 @@
 // of an object as bytes, and an object loaded from bytes.
 #include "TestObjects.h"
 #include "kernel/base/MapServices.h"
+#include "support/SysAdminDouble.h"
 #include "support/TestSupport.h"
 
 #include <memory>
@@ -56,18 +57,13 @@ inline QByteArray UInt32Field(uint32_t V) { return QByteArray(reinterpret_cast<c
 inline QByteArray FloatField(float V) { return QByteArray(reinterpret_cast<const char*>(&V), 4); }
 inline QByteArray DoubleField(double V) { return QByteArray(reinterpret_cast<const char*>(&V), 8); }
 
-// The system administration as the information texts ask it: user N is
-// named "uživatelN".
-class TNamedUsers : public ISysAdminMgr
+// The system administration as the information texts ask it: user 9 is
+// logged in, user N is named "uživatelN".
+inline std::shared_ptr<karbo::test::TSysAdminDouble> NamedUsers()
 {
-public:
-    uint32_t ActiveUser() override { return 9; }
-    QString GetUserName(uint32_t UserID) override { return QStringLiteral("uživatel%1").arg(UserID); }
-    TUserRec GetActiveUserRec() override { return TUserRec(); }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return QString(); }
-};
+    auto admin = std::make_shared<karbo::test::TSysAdminDouble>(9);
+    admin->UserName = [](uint32_t UserID) { return QStringLiteral("uživatel%1").arg(UserID); };
+    return admin;
+}
 
 } // namespace objtest
