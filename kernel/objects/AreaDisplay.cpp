@@ -6,6 +6,7 @@
 #include "kernel/base/Variants.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjSectionIO.h"
+#include "kernel/objects/ObjectCast.h"
 
 #include <bit>
 #include <cmath>
@@ -99,10 +100,7 @@ const TAreaDisplay& DefaultAreaDisplay()
 void tObjAreaDisplay::Assign(const IMapObject& Source)
 {
     TGrfObject::Assign(Source);
-    const auto* src = dynamic_cast<const IObjAreaDisplay*>(&Source);
-    if (!src)
-        throw EIntfCastError(QStringLiteral("%1: the source carries no area display").arg(Source.ClassName()));
-    FDisplay = src->GetDisplay();
+    FDisplay = ObjectAs<IObjAreaDisplay>(Source, "the source carries no area display").GetDisplay();
 }
 
 void tObjAreaDisplay::ClearDisplay()

@@ -5,6 +5,7 @@
 #include "kernel/base/Variants.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjSectionIO.h"
+#include "kernel/objects/ObjectCast.h"
 
 #include <bit>
 
@@ -143,10 +144,7 @@ void SetOwnAttribValue(TOwnAttribs& A, TOwnAttribItem Item, const QVariant& Valu
 void TObjLineDisplay::Assign(const IMapObject& Source)
 {
     TGrfObject::Assign(Source);
-    const auto* src = dynamic_cast<const IObjLineDisplay*>(&Source);
-    if (!src)
-        throw EIntfCastError(QStringLiteral("%1: the source carries no line display").arg(Source.ClassName()));
-    FDisplay = src->GetDisplay();
+    FDisplay = ObjectAs<IObjLineDisplay>(Source, "the source carries no line display").GetDisplay();
 }
 
 void TObjLineDisplay::ClearDisplay()

@@ -8,6 +8,7 @@
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/objects/ObjSectionIO.h"
+#include "kernel/objects/ObjectCast.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/objects/PileElement.h"
 
@@ -26,10 +27,7 @@ void tObjArea::Clear()
 void tObjArea::Assign(const IMapObject& Source)
 {
     TObjElements::Assign(Source);
-    const auto* src = dynamic_cast<const IObjArea*>(&Source);
-    if (!src)
-        throw EIntfCastError(QStringLiteral("%1: the source is no area").arg(Source.ClassName()));
-    FDescription = src->GetElements();
+    FDescription = ObjectAs<IObjArea>(Source, "the source is no area").GetElements();
 }
 
 // ---- index checks ---------------------------------------------------------------------
@@ -238,10 +236,7 @@ double tObjArea::Overlap(IGrfObject& GrfObj)
 {
     if (AreaSize() <= 1e-4)
         return 0;
-    auto* other = dynamic_cast<IObjArea*>(&GrfObj);
-    if (!other)
-        throw EIntfCastError(QStringLiteral("%1: the object is no area").arg(GrfObj.ClassName()));
-    return InArea(other->GetElements());
+    return InArea(ObjectAs<IObjArea>(GrfObj, "the object is no area").GetElements());
 }
 
 TPileElements tObjArea::AsPileElements()

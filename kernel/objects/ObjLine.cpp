@@ -10,6 +10,7 @@
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/objects/ObjSectionIO.h"
+#include "kernel/objects/ObjectCast.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/objects/PileElement.h"
 
@@ -42,13 +43,11 @@ void TObjLine::Clear()
 void TObjLine::Assign(const IMapObject& Source)
 {
     TObjElements::Assign(Source);
-    const auto* src = dynamic_cast<const IObjLine*>(&Source);
-    if (!src)
-        throw EIntfCastError(QStringLiteral("%1: the source is no line").arg(Source.ClassName()));
-    FDescription = src->GetElements();
-    FTrafficDirection = src->GetTrafficDirection();
-    FStationing = src->GetStationing();
-    FStatDraw = src->GetStatDraw();
+    const IObjLine& src = ObjectAs<IObjLine>(Source, "the source is no line");
+    FDescription = src.GetElements();
+    FTrafficDirection = src.GetTrafficDirection();
+    FStationing = src.GetStationing();
+    FStatDraw = src.GetStatDraw();
 }
 
 bool TObjLine::ExistDescription()
@@ -171,10 +170,8 @@ double TObjLine::Overlap(IGrfObject& GrfObj)
     const double length = LineLength();
     if (length <= 1e-4)
         return 0;
-    auto* other = dynamic_cast<IObjLine*>(&GrfObj);
-    if (!other)
-        throw EIntfCastError(QStringLiteral("%1: the object is no line").arg(GrfObj.ClassName()));
-    return LinesOverlapLength(FDescription, other->GetElements()) / length;
+    return LinesOverlapLength(FDescription, ObjectAs<IObjLine>(GrfObj, "the object is no line").GetElements()) /
+           length;
 }
 
 TPileElements TObjLine::AsPileElements()

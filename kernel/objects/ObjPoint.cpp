@@ -11,6 +11,7 @@
 #include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjSectionIO.h"
+#include "kernel/objects/ObjectCast.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <array>
@@ -106,9 +107,7 @@ void TObjPoint::Clear()
 void TObjPoint::Assign(const IMapObject& Source)
 {
     TGrfObject::Assign(Source);
-    const auto* Src = dynamic_cast<const IObjPoint*>(&Source);
-    if (!Src)
-        throw EIntfCastError(QStringLiteral("%1: the source is no point").arg(Source.ClassName()));
+    const IObjPoint* Src = &ObjectAs<IObjPoint>(Source, "the source is no point");
     FDisplay = Src->GetDisplay();
     FDescription.Origin = const_cast<IObjPoint*>(Src)->GetOrigin();
     FDescription.Rotation = Src->GetRotation();
