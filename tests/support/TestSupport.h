@@ -14,7 +14,20 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << "bytes[" << b.toHex(' ').toStdString() << ']'; }
 
+#include <string>
+
 namespace karbo::test {
+
+// Names the cases of a parameterised test by their own short names (the
+// case's `name` member), so that a failure says which case it was.
+struct CaseName
+{
+    template <class TInfo>
+    std::string operator()(const TInfo& Info) const
+    {
+        return std::string(Info.param.name);
+    }
+};
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir

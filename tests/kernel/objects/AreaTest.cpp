@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectAll(d, 6);
                     ExpectFilling(d, hsSimpleDouble, 6.0, 0);
                 }}),
-    [](const ::testing::TestParamInfo<OldCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(AreaDisplay, AHatchCodeBeyondTheTableReadsSolidWithAWarning)
 {
@@ -310,14 +310,7 @@ TEST(AreaDisplay, TheConversionTableRows)
 
 // ---- attributes, description lines, zoom, own attributes ----
 
-struct AttrCase
-{
-    const char* name;
-    std::function<void(TAreaDisplay&)> set;
-    TGrfAttrKind kind;
-    QVariant value;
-};
-void PrintTo(const AttrCase& c, std::ostream* os) { *os << c.name; }
+using AttrCase = TDisplayAttrCase<TAreaDisplay>;
 
 class AreaAttrGet : public ::testing::TestWithParam<AttrCase>
 {};
@@ -349,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"zoom_lock", [](TAreaDisplay&) {}, akFillingCustomZoomLock, true},
         AttrCase{"move_x", [](TAreaDisplay& d) { d.CustomFillingMoveX = -0.5f; }, akFillingCustomMoveX, -0.5},
         AttrCase{"bg_opacity", [](TAreaDisplay&) {}, akFillingBgOpacity, 0}),
-    [](const ::testing::TestParamInfo<AttrCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 class AreaAttrSet : public ::testing::TestWithParam<AttrCase>
 {};
@@ -381,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"zoom_height", [](TAreaDisplay& d) { d.CustomFillingZoomHeight = 2.5f; },
                  akFillingCustomZoomHeight, QStringLiteral("2.5")},
         AttrCase{"move_y_float", [](TAreaDisplay& d) { d.CustomFillingMoveY = 1.25f; }, akFillingCustomMoveY, 1.25}),
-    [](const ::testing::TestParamInfo<AttrCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(AreaDisplay, AttrKindsAndExistDisplay)
 {
@@ -560,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "tObjArea: Index out of bounds in SetCoordCount (0/-2)"},
         RingIndexCase{"element_insert_at_count", [](tObjArea& o) { o.ElementInsert(2, Hole); },
                       "tObjArea: Index out of bounds in ElementInsert (2)"}),
-    [](const ::testing::TestParamInfo<RingIndexCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(ObjArea, RingResults)
 {
@@ -794,7 +787,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {}},
         ModeCase{"no_rings_nothing", dmNormal, [](tObjArea& o) { o.SetElementCount(0); }, {}}),
-    [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST_F(AreaDraw, DefinitionMisuseIsLogged)
 {

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HatchCheck{"height_negative", 2, -1, 1, 1, "CustomHatch: Def.Height <= 0 (Number = 9)"},
                       HatchCheck{"zoom_width_zero", 2, 2, 0, 1, "CustomHatch: ZoomWidth <= 0 (Number = 9)"},
                       HatchCheck{"zoom_height_zero", 2, 2, 1, 0, "CustomHatch: ZoomHeight <= 0 (Number = 9)"}),
-    [](const ::testing::TestParamInfo<HatchCheck>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(CustomHatch, ATextOfAPartCellStaysOnlyInsideTheArea)
 {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{"trim", llTrim, {0}, {1, 4, 7}, {9}},
                       LayoutCase{"fixed_whole_pattern_of_11", llFixed, {0}, {1, 4, 7, 10}, {10}},
                       LayoutCase{"stretched_by_10_11", llStretched, {0}, {F, 4 * F, 7 * F, 10 * F}, {10 * F}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(CustomLine, StretchedSectionsAreTenEleventhsLong)
 {
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"length_zero", 0, 1, 1, false, "CustomLine: Def.Length <= 0 (Number = 7)"},
                       CheckCase{"zoom_length_zero", 3, 0, 1, false, "CustomLine: ZoomLength <= 0 (Number = 7)"},
                       CheckCase{"zoom_width_negative", 3, 1, -1, false, "CustomLine: ZoomWidth <= 0 (Number = 7)"}),
-    [](const ::testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(CustomLine, ShortAndEmptyElementsProduceNothing)
 {

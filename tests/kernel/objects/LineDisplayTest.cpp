@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                     a.OutlineOpacity = a.FillingOpacity = 100;
                 },
                 QString()}),
-    [](const ::testing::TestParamInfo<OldCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(LineDisplay, AStreamEndingInsideTheSectionLeavesZeros)
 {
@@ -346,14 +346,7 @@ TEST(LineDisplay, InfoDisplayLines)
 
 // ---- attributes by kind ----
 
-struct AttrCase
-{
-    const char* name;
-    std::function<void(TLineDisplay&)> set;
-    TGrfAttrKind kind;
-    QVariant value;
-};
-void PrintTo(const AttrCase& c, std::ostream* os) { *os << c.name; }
+using AttrCase = TDisplayAttrCase<TLineDisplay>;
 
 class LineAttrGet : public ::testing::TestWithParam<AttrCase>
 {};
@@ -398,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"colour", [](TLineDisplay& d) { d.LineColor = 300; }, akLineColor, 300},
         AttrCase{"text_adaptation", [](TLineDisplay& d) { d.CustomOwnAttribs.TextAdaptation = taOutline; },
                  akLineCustomTextAdaptation, 1}),
-    [](const ::testing::TestParamInfo<AttrCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 class LineAttrSet : public ::testing::TestWithParam<AttrCase>
 {};
@@ -446,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttrCase{"cap_zoom_word", [](TLineDisplay& d) { d.LineEndCapZoom = {lcwLarge, lchSmall}; }, akLineEndCapZoom,
                  2},
         AttrCase{"number", [](TLineDisplay& d) { d.CustomDefNumber = -4; }, akLineCustomDefNumber, -4}),
-    [](const ::testing::TestParamInfo<AttrCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(LineDisplay, AttrKindsAreThePenUserLineCrossOutAndLabelKinds)
 {

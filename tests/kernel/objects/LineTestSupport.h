@@ -5,6 +5,7 @@
 #include "kernel/base/Messages.h"
 
 #include <cmath>
+#include <functional>
 
 namespace objtest {
 
@@ -20,6 +21,22 @@ inline QByteArray SizeField(double v, int Unit) { return DoubleField(v) + U8Fiel
 inline QByteArray PointField(double Y, double X)
 {
     return UInt32Field(uint32_t(std::lround(Y * 1000))) + UInt32Field(uint32_t(std::lround(X * 1000)));
+}
+
+// A row of the attribute tables of a display: the change made by hand to a
+// display record and the attribute kind with the value that stands for it.
+template <class TDisplay>
+struct TDisplayAttrCase
+{
+    const char* name;
+    std::function<void(TDisplay&)> set;
+    TGrfAttrKind kind;
+    QVariant value;
+};
+template <class TDisplay>
+void PrintTo(const TDisplayAttrCase<TDisplay>& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 inline QByteArray DisplaySectionOf(IGrfObject& o)

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, GroupBringTo,
                                            BringCase{"last_to_first", 3, 0, {4, 1, 2, 3}},
                                            BringCase{"same_place", 2, 2, {1, 2, 3, 4}},
                                            BringCase{"bad_index_nothing", 0, 4, {1, 2, 3, 4}}),
-                         [](const ::testing::TestParamInfo<BringCase>& i) { return std::string(i.param.name); });
+                         karbo::test::CaseName());
 
 TEST_F(GroupTest, InsertDeleteSwapFindAndBadIndexes)
 {
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 QString()},
                       BadMember{"negative_count", U8Field(0) + Int32Field(-1), QString()},
                       BadMember{"version_1", U8Field(1), QStringLiteral("neznámá verze popisu objektů (1)")}),
-    [](const ::testing::TestParamInfo<BadMember>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 // ---- nesting ----
 

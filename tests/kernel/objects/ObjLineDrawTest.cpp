@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"tiny_step_one_pixel", 1e-9, {{{1000, 950}, {1000, 1050}}}, 101},
                       StepCase{"single_point", 30, {{{1000, 950}}}, 0},
                       StepCase{"empty_element", 30, {{}}, 0}),
-    [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 // ---- stationing ----
 
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatCase{"from_100_to_300", {false, 100, 300}, 1, {"200", "300"}, {0.5, 1.0}},
         StatCase{"two_elements", {false, 100, 300}, 2, {}, {}},
         StatCase{"none", {false, 0, 0}, 1, {}, {}}),
-    [](const ::testing::TestParamInfo<StatCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 // ---- labels ----
 

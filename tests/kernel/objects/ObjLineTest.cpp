@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TObjLine& o) { EXPECT_EQ(o.GetElementPrelastCoord(3), TMapCoordF()); },
                   "TObjLine: Index out of bounds in GetCoordCount (3)|"
                   "TObjLine: Element is empty in GetElementPrelastCoord (3)"}),
-    [](const ::testing::TestParamInfo<IndexCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(ObjLineElements, EdgeCasesOfTheElementOperations)
 {

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     c.Obj.SymbolRotation = srNone;
                 },
                 0.3f, -0.3)),
-    [](const ::testing::TestParamInfo<PlaceCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 // ---- a missing definition ----
 
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"select_highlight_pen", dmSelect,
                  {"polygon " + ColorHex(HighlightOutline), "segment " + ColorHex(HighlightOutline),
                   "segment " + ColorHex(HighlightOutline)}}),
-    [](const ::testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST_F(PointDraw, TheMarkIsPaintedInTheErrorColourAndTurnsWithThePoint)
 {

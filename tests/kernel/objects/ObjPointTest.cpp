@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(p.GetOwnAttribs().UseOutlineColor);
                        EXPECT_EQ(CrossOf(p), ckSimpleUp);
                    }}),
-    [](const ::testing::TestParamInfo<OldDisplay>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 // ---- older descriptions ----
 
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                           + FloatField(0) + Int32Field(0),
                        [](TObjPoint& p) { EXPECT_EQ(p.GetOrigin(), TMapCoordF(0.5, 1)); }, CurrentObjectVersion,
                        gdOldPointDef}),
-    [](const ::testing::TestParamInfo<OldDescription>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 TEST(ObjPoint, ParameterCountsBeyondTheBytesLeftFailTheSection)
 {
@@ -529,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TObjPoint& p) { EXPECT_EQ(p.GetOwnAttribs().FillingOpacity, 255); }},
         AttrCase{"own_filling_colour_five", akPointOwnFillingColor, 5, 5, nullptr},
         AttrCase{"text_adaptation", akPointTextAdaptation, int(taOutline), int(taOutline), nullptr}),
-    [](const ::testing::TestParamInfo<AttrCase>& i) { return std::string(i.param.name); });
+    karbo::test::CaseName());
 
 // ---- description lines ----
 
