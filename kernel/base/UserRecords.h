@@ -120,7 +120,10 @@ struct TUsersLogRec
     QString ComputerName;
 };
 
-enum TCompanyType : uint8_t { ctNone, ctFO, ctOSVC, ctPO };
+// Scoped: the tree view's check types have a "ctNone" of their own, and both
+// headers meet in the configuration dialogs and the tool windows.
+enum class TCompanyType : uint8_t { ctNone, ctFO, ctOSVC, ctPO };
+// Captions by the type's number ("Neurčeno" for TCompanyType::ctNone).
 extern const std::array<QString, 4> CompanyTypeNames;
 
 struct TBankConnection
@@ -145,7 +148,7 @@ struct TCompanyRec
     QString CodeBookCaption;
     bool Active = false;
     uint32_t Id = 0;
-    TCompanyType Type = ctNone;
+    TCompanyType Type = TCompanyType::ctNone;
     QString Name;
     QString ShortName;
     TUserName PersonName;

@@ -375,7 +375,8 @@ void TCompanyFile::RecordToRec(const void* Record, TCompanyRec& Rec) const
     Rec.Id = t.GetTrueValue(Record, 3).toUInt();
     const int type = t.GetTrueValue(Record, 4).toInt();
     // A type byte outside the four types reads as "not stated".
-    Rec.Type = type >= ctNone && type <= ctPO ? TCompanyType(type) : ctNone;
+    Rec.Type = type >= int(TCompanyType::ctNone) && type <= int(TCompanyType::ctPO) ? TCompanyType(type)
+                                                                                 : TCompanyType::ctNone;
     Rec.Name = s(5);
     Rec.ShortName = s(6);
     Rec.PersonName.Prefix = s(7);
@@ -918,14 +919,14 @@ void TCompanyFile::TableRestructured(IidaTablePtr& Table)
                                          " WHERE ") +
                           FiveDigits();
     if (Older(old, 1, 5))
-        statements << update + QStringLiteral(" SET Active = True, Type = %1").arg(int(ctNone));
+        statements << update + QStringLiteral(" SET Active = True, Type = %1").arg(int(TCompanyType::ctNone));
     statements << update + QStringLiteral(" SET IC='', RC=IC WHERE CHAR_LENGTH(IC)>8")
                << update + QStringLiteral(" SET Type = %1 WHERE (CHAR_LENGTH(IC)=8) AND (DIC <> '') AND (IC = "
                                           "SubString(DIC FROM 3))")
-                               .arg(int(ctPO))
+                               .arg(int(TCompanyType::ctPO))
                << update + QStringLiteral(" SET Type = %1 WHERE (CHAR_LENGTH(IC)=8) AND (DIC <> '') AND (IC <> "
                                           "SubString(DIC FROM 3))")
-                               .arg(int(ctFO));
+                               .arg(int(TCompanyType::ctFO));
     // The repairs of one open are one unit: a statement that fails undoes
     // them all and leaves them for the next open.
     const IidaDatabasePtr db = Table->GetDatabase();

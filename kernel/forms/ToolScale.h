@@ -1,8 +1,6 @@
 #pragma once
 // The scaling of tool windows' and tool bars' controls to the user's
 // control size (a percentage; 100 is the size the forms are designed for).
-// Kept apart from the tools: the tree view's header and the user records
-// both name a "ctNone", so no file includes both.
 
 class QWidget;
 

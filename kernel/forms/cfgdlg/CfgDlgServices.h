@@ -1,7 +1,6 @@
 #pragma once
 // What the configuration dialogs and pages ask of the thread's service
-// registry, behind plain calls: the registry's header and the tree control's
-// declare the same enumeration value, so no file includes both.
+// registry, behind plain calls.
 #include "kernel/base/MapTypes.h"
 #include "kernel/forms/CfgFrameIntf.h"
 

@@ -39,7 +39,7 @@ TEST(CompanyRec, InitClearsEverythingElse)
     TCompanyRec c;
     c.Name = QStringLiteral("Firma s.r.o.");
     c.Active = true;
-    c.Type = ctPO;
+    c.Type = TCompanyType::ctPO;
     c.Birthday = 3;
     c.Bank.AccountNumber = QStringLiteral("123");
     c.History.UpdateUser = 5;
@@ -48,8 +48,8 @@ TEST(CompanyRec, InitClearsEverythingElse)
     expected.CodeBookName = QStringLiteral("Dodavatelé");
     expected.Id = 77;
     EXPECT_EQ(c, expected);
-    EXPECT_EQ(c.Type, ctNone);
-    EXPECT_EQ(CompanyTypeNames[ctOSVC], QStringLiteral("Fyzická osoba-OSVČ"));
+    EXPECT_EQ(c.Type, TCompanyType::ctNone);
+    EXPECT_EQ(CompanyTypeNames[size_t(TCompanyType::ctOSVC)], QStringLiteral("Fyzická osoba-OSVČ"));
 }
 
 TEST(CompanyRec, StampLines)

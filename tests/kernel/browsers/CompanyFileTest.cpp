@@ -132,7 +132,7 @@ TEST_F(CompanyFile, EveryFieldRoundTrips)
     r.CodeBookCaption = "Dodavatelé služeb";
     r.Active = true;
     r.Id = 7;
-    r.Type = ctOSVC;
+    r.Type = TCompanyType::ctOSVC;
     r.Name = "Žluťoučký kůň";
     r.ShortName = "ŽK";
     r.PersonName = {"Ing.", "Jan", "Novák", "Ph.D."};
@@ -329,7 +329,7 @@ TEST_F(CompanyFile, DisplayValuesOfTypeBirthNumberAndUsers)
     admin->AddUser(user, sgUsers);
     Map->SetSysAdmin(admin);
     TCompanyRec r = Company("Alfa");
-    r.Type = ctPO;
+    r.Type = TCompanyType::ctPO;
     r.RC = "7801011234";
     r.History.CreationUser = 5;
     const uint32_t id = Add(r);

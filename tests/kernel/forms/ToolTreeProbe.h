@@ -1,7 +1,6 @@
 #pragma once
 // A tree view of the program's controls for the tool tests, made apart from
-// the tools' headers (the tree's header and the user records both name a
-// "ctNone").
+// the tools' headers.
 class QWidget;
 
 QWidget* NewProbeTree(QWidget* Parent);
