@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -164,6 +165,68 @@ void AddGroup(TFilterNode& Field, const TConds& Group)
     for (const TCond& c : Group)
         Field.Children.push_back(Condition(Field, QString::fromUtf8(c.Key), QString::fromUtf8(c.Filter),
                                            QString::fromUtf8(c.Text)));
+}
+
+// One condition "field = n" for each value n from First to Last, keyed and
+// captioned by the value. Key and Caption return QString itself: a string
+// builder returned from a lambda would outlive the texts it refers to.
+template <class KeyOf, class CaptionOf>
+void AddEnumeration(TFilterNode& Field, int First, int Last, KeyOf&& Key, CaptionOf&& Caption)
+{
+    for (int n = First; n <= Last; ++n)
+        Field.Children.push_back(Condition(Field, Key(n), FDS + u'=' + QString::number(n), Caption(n)));
+}
+
+// Values stored by their position, keyed Prefix and the value's code.
+template <size_t N>
+void AddCodedValues(TFilterNode& Field, const char* Prefix, const std::pair<const char*, const char*> (&Values)[N])
+{
+    AddEnumeration(
+        Field, 0, int(N) - 1,
+        [&](int n) -> QString { return QString::fromUtf8(Prefix) + QString::fromUtf8(Values[n].first); },
+        [&](int n) -> QString { return QString::fromUtf8(Values[n].second); });
+}
+
+// Values stored as numbers from First, keyed Prefix and the number.
+template <size_t N>
+void AddNumberedValues(TFilterNode& Field, const char* Prefix, int First, const char* const (&Captions)[N])
+{
+    AddEnumeration(
+        Field, First, First + int(N) - 1,
+        [&](int n) -> QString { return QString::fromUtf8(Prefix) + QString::number(n); },
+        [&](int n) -> QString { return QString::fromUtf8(Captions[n - First]); });
+}
+
+// The conditions on an object's bounds against a rectangle of the map
+// window: each compares the bounds y1, x1, y2, x2 in turn (Ops) with the
+// rectangle's corner 1 or 2 (Corners) and joins the four with Joiner.
+struct TBoundsCond
+{
+    const char* Key;
+    const char* Rect;
+    const char* Ops;
+    const char* Corners;
+    const char* Joiner;
+    const char* Text;
+};
+const TBoundsCond BoundsConds[] = {
+    {"InsideActiveWindow", "ActiveRect", ">><<", "1122", "and", "uvnitř aktivního okna"},
+    {"TrenchActiveWindow", "ActiveRect", "<<>>", "2211", "and", "zasahují do aktivního okna"},
+    {"InsideWorkingRect", "WorkingRect", ">><<", "1122", "and", "uvnitř pracovního výřezu"},
+    {"OutsideWorkingRect", "WorkingRect", "<<>>", "1122", "or", "vně pracovního výřezu"}};
+
+QString BoundsFilter(const TBoundsCond& Cond, const std::array<QString, 4>& Bounds)
+{
+    const char Axes[] = "YXYX";
+    QString filter;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            filter += QString::fromLatin1(Cond.Joiner);
+        filter += u'(' + Bounds[size_t(i)] + QLatin1Char(Cond.Ops[i]) + QString::fromLatin1(Cond.Rect) +
+                  QLatin1Char(Axes[i]) + QLatin1Char(Cond.Corners[i]) + u')';
+    }
+    // Alternatives are bracketed whole, so that the condition joins others safely.
+    return qstrcmp(Cond.Joiner, "or") == 0 ? u'(' + filter + u')' : filter;
 }
 
 bool IsTextType(TidaFieldType t)
@@ -393,15 +456,12 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         }
         break;
     case wtLayerType:
-        for (int t = 0; t < LayerTypeCount; ++t)
-            Field.Children.push_back(Condition(Field, LayerTypeCodes[size_t(t)], FDS + u'=' + QString::number(t),
-                                               LayerTypeCaptions[size_t(t)]));
+        AddEnumeration(
+            Field, 0, LayerTypeCount - 1, [](int t) -> QString { return LayerTypeCodes[size_t(t)]; },
+            [](int t) -> QString { return LayerTypeCaptions[size_t(t)]; });
         break;
     case wtTemplateMode:
-        for (int m = 0; m < int(std::size(TemplateModes)); ++m)
-            Field.Children.push_back(Condition(Field, QString::fromUtf8(TemplateModes[m].first),
-                                               FDS + u'=' + QString::number(m),
-                                               QString::fromUtf8(TemplateModes[m].second)));
+        AddCodedValues(Field, "", TemplateModes);
         break;
     case wtItems:
         AddItemList(Field, CommaTextToList(w.Params), f.DataType);
@@ -478,9 +538,7 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         AddGroup(Field, RecordTimeGroup);
         break;
     case wtGrfKind:
-        for (int k = 1; k <= 9; ++k)
-            Field.Children.push_back(Condition(Field, QStringLiteral("Kind") + QString::number(k),
-                                               FDS + u'=' + QString::number(k), QString::fromUtf8(GrfKinds[k - 1])));
+        AddNumberedValues(Field, "Kind", 1, GrfKinds);
         break;
     case wtGrfSpecif: {
         const IGrfAppInterfacePtr a = app();
@@ -498,36 +556,19 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         AddGroup(Field, ComparisonGroup);
         break;
     case wtTrafficDirection:
-        for (int d = 0; d < 3; ++d)
-            Field.Children.push_back(Condition(Field, QStringLiteral("TD") + QString::number(d),
-                                               FDS + u'=' + QString::number(d),
-                                               QString::fromUtf8(TrafficDirections[d])));
+        AddNumberedValues(Field, "TD", 0, TrafficDirections);
         break;
     case wtStnCommunicationClass:
-        for (int c = 0; c < int(std::size(CommunicationClasses)); ++c)
-            Field.Children.push_back(Condition(Field,
-                                               QStringLiteral("CC") + QString::fromUtf8(CommunicationClasses[c].first),
-                                               FDS + u'=' + QString::number(c),
-                                               QString::fromUtf8(CommunicationClasses[c].second)));
+        AddCodedValues(Field, "CC", CommunicationClasses);
         break;
     case wtStnFunctionalClass:
-        for (int c = 0; c < int(std::size(FunctionalClasses)); ++c)
-            Field.Children.push_back(Condition(Field, QStringLiteral("FC") + QString::number(c),
-                                               FDS + u'=' + QString::number(c),
-                                               QString::fromUtf8(FunctionalClasses[c])));
+        AddNumberedValues(Field, "FC", 0, FunctionalClasses);
         break;
     case wtRdnRoadClass:
-        for (int c = 0; c < int(std::size(RoadClasses)); ++c)
-            Field.Children.push_back(Condition(Field, QStringLiteral("RC") + QString::fromUtf8(RoadClasses[c].first),
-                                               FDS + u'=' + QString::number(c),
-                                               QString::fromUtf8(RoadClasses[c].second)));
+        AddCodedValues(Field, "RC", RoadClasses);
         break;
     case wtRdnJunctionCharacter:
-        for (int c = 0; c < int(std::size(JunctionCharacters)); ++c)
-            Field.Children.push_back(Condition(Field,
-                                               QStringLiteral("JCH") + QString::fromUtf8(JunctionCharacters[c].first),
-                                               FDS + u'=' + QString::number(c),
-                                               QString::fromUtf8(JunctionCharacters[c].second)));
+        AddCodedValues(Field, "JCH", JunctionCharacters);
         break;
     case wtSpecial:
     case wtIskn:
@@ -543,31 +584,10 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
                     return x.Name;
             return QStringLiteral("???");
         };
-        const QString y1 = name(wtRectY1), x1 = name(wtRectX1), y2 = name(wtRectY2), x2 = name(wtRectX2);
-        Field.Children.push_back(Condition(Field, QStringLiteral("InsideActiveWindow"),
-                                           u'(' + y1 + QStringLiteral(">ActiveRectY1)and(") + x1 +
-                                               QStringLiteral(">ActiveRectX1)and(") + y2 +
-                                               QStringLiteral("<ActiveRectY2)and(") + x2 +
-                                               QStringLiteral("<ActiveRectX2)"),
-                                           QStringLiteral("uvnitř aktivního okna")));
-        Field.Children.push_back(Condition(Field, QStringLiteral("TrenchActiveWindow"),
-                                           u'(' + y1 + QStringLiteral("<ActiveRectY2)and(") + x1 +
-                                               QStringLiteral("<ActiveRectX2)and(") + y2 +
-                                               QStringLiteral(">ActiveRectY1)and(") + x2 +
-                                               QStringLiteral(">ActiveRectX1)"),
-                                           QStringLiteral("zasahují do aktivního okna")));
-        Field.Children.push_back(Condition(Field, QStringLiteral("InsideWorkingRect"),
-                                           u'(' + y1 + QStringLiteral(">WorkingRectY1)and(") + x1 +
-                                               QStringLiteral(">WorkingRectX1)and(") + y2 +
-                                               QStringLiteral("<WorkingRectY2)and(") + x2 +
-                                               QStringLiteral("<WorkingRectX2)"),
-                                           QStringLiteral("uvnitř pracovního výřezu")));
-        Field.Children.push_back(Condition(Field, QStringLiteral("OutsideWorkingRect"),
-                                           QStringLiteral("((") + y1 + QStringLiteral("<WorkingRectY1)or(") + x1 +
-                                               QStringLiteral("<WorkingRectX1)or(") + y2 +
-                                               QStringLiteral(">WorkingRectY2)or(") + x2 +
-                                               QStringLiteral(">WorkingRectX2))"),
-                                           QStringLiteral("vně pracovního výřezu")));
+        const std::array<QString, 4> bounds{name(wtRectY1), name(wtRectX1), name(wtRectY2), name(wtRectX2)};
+        for (const TBoundsCond& c : BoundsConds)
+            Field.Children.push_back(Condition(Field, QString::fromLatin1(c.Key), BoundsFilter(c, bounds),
+                                               QString::fromUtf8(c.Text)));
         break;
     }
     case wtRectX1:

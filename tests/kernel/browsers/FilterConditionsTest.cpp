@@ -176,6 +176,11 @@ TEST(FilterCatalogueLayers, ObjectBoundsGroupAndRemovedRectangleFields)
                                          "RectX2<ActiveRectX2)");
     EXPECT_EQ(f.Children[3].Data.Filter, "((RectY1<WorkingRectY1)or(RectX1<WorkingRectX1)or(RectY2>WorkingRectY2)or("
                                          "RectX2>WorkingRectX2))");
+    EXPECT_EQ(f.Children[1].Data.Filter, "(RectY1<ActiveRectY2)and(RectX1<ActiveRectX2)and(RectY2>ActiveRectY1)and("
+                                         "RectX2>ActiveRectX1)");
+    EXPECT_EQ(f.Children[2].Data.Filter, "(RectY1>WorkingRectY1)and(RectX1>WorkingRectX1)and(RectY2<WorkingRectY2)and("
+                                         "RectX2<WorkingRectX2)");
+    EXPECT_EQ(f.Children[3].Data.Text, QString::fromUtf8("vně pracovního výřezu"));
     EXPECT_EQ(f.Children[1].Data.Text, "zasahují do aktivního okna");
 }
 
