@@ -153,11 +153,29 @@ protected:
     const QString FTableName;
 };
 
-class TObjPointCfg : public TObjDisplayCfgBase, public IObjPointCfg
+// A set's current values (FCfg) and the defaults it was made with (FDef),
+// which every missing key reads as and the page declares.
+template <class TRec>
+class TObjDisplayCfgOf : public TObjDisplayCfgBase
+{
+public:
+    TObjDisplayCfgOf(const TRec& Default, TLayerType LayerType, const QString& TableName)
+        : TObjDisplayCfgBase(LayerType, TableName), FCfg(Default), FDef(Default)
+    {
+    }
+    const TRec& Current() const { return FCfg; }
+    const TRec& Default() const { return FDef; }
+
+protected:
+    TRec FCfg;
+    const TRec FDef;
+};
+
+class TObjPointCfg : public TObjDisplayCfgOf<TPointCfg>, public IObjPointCfg
 {
 public:
     TObjPointCfg(const TPointCfg& Default, TLayerType LayerType, const QString& TableName)
-        : TObjDisplayCfgBase(LayerType, TableName), FCfg(Default), FDef(Default)
+        : TObjDisplayCfgOf(Default, LayerType, TableName)
     {
     }
     static std::shared_ptr<TObjPointCfg> Create(const TPointCfg& Default, TLayerType LayerType,
@@ -181,21 +199,14 @@ public:
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
                                const QString& Description) override;
     virtual void ConfigurationActivated(ICfgUniFrame& UniFrame);
-
-    const TPointCfg& Current() const { return FCfg; }
-    const TPointCfg& Default() const { return FDef; }
-
-protected:
-    TPointCfg FCfg;
-    const TPointCfg FDef;
 };
 
-class TObjTextCfg : public TObjDisplayCfgBase, public IObjTextCfg
+class TObjTextCfg : public TObjDisplayCfgOf<TTextCfg>, public IObjTextCfg
 {
 public:
     TObjTextCfg(const TTextCfg& Default, TLayerType LayerType, const TObjTextHidden& Hidden,
                 const QString& TableName)
-        : TObjDisplayCfgBase(LayerType, TableName), FCfg(Default), FDef(Default), FHidden(Hidden)
+        : TObjDisplayCfgOf(Default, LayerType, TableName), FHidden(Hidden)
     {
     }
     static std::shared_ptr<TObjTextCfg> Create(const TTextCfg& Default, TLayerType LayerType,
@@ -231,7 +242,6 @@ public:
                                const QString& Description) override;
     virtual void ConfigurationActivated(ICfgUniFrame& UniFrame);
 
-    const TTextCfg& Default() const { return FDef; }
     TObjTextHidden Hidden() const { return FHidden; }
 
     // The stored form of font styles: "B", "I", "U", "S" of the styles
@@ -242,16 +252,14 @@ public:
     static TMapFontStyles StrToFontStyles(const QString& Text);
 
 protected:
-    TTextCfg FCfg;
-    const TTextCfg FDef;
     const TObjTextHidden FHidden;
 };
 
-class TObjLineCfg : public TObjDisplayCfgBase, public IObjLineCfg
+class TObjLineCfg : public TObjDisplayCfgOf<TLineCfg>, public IObjLineCfg
 {
 public:
     TObjLineCfg(const TLineCfg& Default, TLayerType LayerType, const QString& TableName)
-        : TObjDisplayCfgBase(LayerType, TableName), FCfg(Default), FDef(Default)
+        : TObjDisplayCfgOf(Default, LayerType, TableName)
     {
     }
     static std::shared_ptr<TObjLineCfg> Create(const TLineCfg& Default, TLayerType LayerType,
@@ -276,19 +284,13 @@ public:
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
                                const QString& Description) override;
     virtual void ConfigurationActivated(ICfgUniFrame& UniFrame);
-
-    const TLineCfg& Default() const { return FDef; }
-
-protected:
-    TLineCfg FCfg;
-    const TLineCfg FDef;
 };
 
-class TObjAreaCfg : public TObjDisplayCfgBase, public IObjAreaCfg
+class TObjAreaCfg : public TObjDisplayCfgOf<TAreaCfg>, public IObjAreaCfg
 {
 public:
     TObjAreaCfg(const TAreaCfg& Default, TLayerType LayerType, const QString& TableName)
-        : TObjDisplayCfgBase(LayerType, TableName), FCfg(Default), FDef(Default)
+        : TObjDisplayCfgOf(Default, LayerType, TableName)
     {
     }
     static std::shared_ptr<TObjAreaCfg> Create(const TAreaCfg& Default, TLayerType LayerType,
@@ -319,10 +321,4 @@ public:
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
                                const QString& Description) override;
     virtual void ConfigurationActivated(ICfgUniFrame& UniFrame);
-
-    const TAreaCfg& Default() const { return FDef; }
-
-protected:
-    TAreaCfg FCfg;
-    const TAreaCfg FDef;
 };
