@@ -27,9 +27,7 @@ void ForEachArea(IGrfFile& GrfFile, uint16_t Level, const TMapRectF& Rect, F&& P
 
 QString LayerExceptionText(const std::exception& e)
 {
-    if (const auto* own = dynamic_cast<const Exception*>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
+    return ExceptionText(e);
 }
 
 QString TLayerComm::ObjectName(const TGrfIdt& Idt)
