@@ -54,6 +54,12 @@ class IReadCodeBookMgr;
 class IGrfObject;
 class IMapObject;
 class INVObject;
+class IObjLevels;
+class IObjStyleThemes;
+class IObjLabelThemes;
+class IGrfFileCfg;
+// The switches of the layer display tree (kernel/display/LayerDisplayItem.h).
+enum TWdaActionType : uint8_t;
 struct TGrfDrawCfg;
 
 class IXmlDocument;
@@ -822,6 +828,8 @@ public:
     // The "Trim" option: rotations and frame handles snap to their natural
     // positions near them.
     virtual bool GetTrim() { return true; }
+    // The names of the running modes for notices ("" when none runs).
+    virtual QString RunningModesStr() { return QString(); }
 };
 
 // Print manager.
@@ -1132,6 +1140,44 @@ public:
         Q_UNUSED(Value);
         return QString();
     }
+    // What the application adds to the graphic-file layer's configuration;
+    // the base application accepts every change of the active file, keeps
+    // nothing of its own and adds nothing to the layer display tree.
+    // Whether NewFile may become the active file; a refusal may say why in Reason.
+    virtual bool AcceptActiveFileChange(const std::shared_ptr<IGrfFileCfg>& NewFile, QString& Reason)
+    {
+        (void)NewFile;
+        Reason.clear();
+        return true;
+    }
+    virtual void AfterActiveFileChange() {}
+    // Its own settings under Section (the layer's section and "\App").
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    {
+        (void)Cfg, (void)Section;
+    }
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    {
+        (void)Cfg, (void)Section;
+    }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                       const QString& Description)
+    {
+        (void)Reg, (void)Section, (void)Description;
+    }
+    // Its items of a window's layer display tree and what it hears of their
+    // switches; the answer of WDALoadValue is not used by the layer.
+    virtual void WDADefine(const std::shared_ptr<IldItem>& RootItem) { (void)RootItem; }
+    virtual bool WDALoadValue(TWdaActionType ActionType, const std::shared_ptr<IldItem>& Item, TWinID WinID)
+    {
+        (void)ActionType, (void)Item, (void)WinID;
+        return false;
+    }
+    virtual void WDASaveValue(TWdaActionType ActionType, const std::shared_ptr<IldItem>& Item, bool Value,
+                              TWinID WinID)
+    {
+        (void)ActionType, (void)Item, (void)Value, (void)WinID;
+    }
 };
 using IGrfAppInterfacePtr = std::shared_ptr<IGrfAppInterface>;
 
@@ -1240,5 +1286,12 @@ public:
     virtual void ImportFromGrf() {}
     virtual void ImportFromShp() {}
     virtual void ImportFromDGN() {}
+    // The active file's levels and the style and label themes of the
+    // layer's styles; null when there are none.
+    virtual std::shared_ptr<IObjLevels> ActiveLevelObj() { return nullptr; }
+    virtual std::shared_ptr<IObjStyleThemes> StyleThemeObj() { return nullptr; }
+    virtual std::shared_ptr<IObjLabelThemes> LabelThemeObj() { return nullptr; }
+    // The names of the active file's saved selections that may serve as draw masks.
+    virtual QStringList ActiveSavedSele() { return {}; }
 };
 using ILayerGRFPtr = std::shared_ptr<ILayerGRF>;

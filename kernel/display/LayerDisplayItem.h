@@ -30,7 +30,7 @@ class QSize;
 
 
 // Which switch an event concerns.
-enum TWdaActionType { atDraw, atIdent, atActive };
+enum TWdaActionType : uint8_t { atDraw, atIdent, atActive };
 
 class IldItem;
 using IldItemPtr = std::shared_ptr<IldItem>;

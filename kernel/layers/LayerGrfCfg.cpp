@@ -1,0 +1,609 @@
+#include "kernel/layers/LayerGrfCfg.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/StoredPassword.h"
+#include "kernel/definitions/ObjThemes.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/forms/BaseForm.h"
+#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/cfg/CfgStorage.h"
+#include "kernel/grffiles/GrfFileCfg.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <algorithm>
+
+const QString LayerGrfCaption = QStringLiteral("Aplikační soubory");
+const QString DrawEditedObjectNames[deoHide + 1] = {QStringLiteral("plná kresba"), QStringLiteral("průhledná kresba"),
+                                                    QStringLiteral("kreslit pouze tvar")};
+
+const QList<TOperatingModeType> LayerGrfEditingModes = {
+    omEditPoint, omEditLine,  omEditArea,   omEditText,    omEditArc,       omEditEllipse,
+    omEditDimension, omEditPicture, omGrfTran, omGrfAlign, omStnConnect,    omAdrConnect,
+    omRdnConnect, omLgtConnect, omGrfLabel,  omCreateByStn, omConnect,       omJumper,
+    omContent,   omMonitoring, omQxuLap,    omSelectArea,  omDbUpdate,
+};
+
+namespace {
+
+const QString FilePrefix = QStringLiteral("File-");
+const QString AppSection = QStringLiteral("App");
+const QString StylesTable = QStringLiteral("Styles");
+const QString PrivateStylesTable = QStringLiteral("PrivateStyles");
+
+// The defaults of the stored keys.
+const TMapScaleRange DefaultScaleRange{0, 20000};
+constexpr bool DefaultIgnoreOwnLock = true;
+constexpr bool DefaultAutoActiveFileChange = true;
+constexpr int32_t DefaultMaxDrawEditedCount = 100;
+
+// Definition kinds of a graphic file.
+constexpr uint8_t PaletteKind = 130;
+constexpr uint8_t StylesKind = 132;
+constexpr uint8_t LinkTableKind = 133;
+
+// What the active values read when the layer has no active file.
+constexpr uint8_t NoFileKind = 1;
+
+ILayerGRFPtr grfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+IGrfAppInterfacePtr application()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    return layer ? layer->GetApp() : nullptr;
+}
+
+bool layerHasActiveFile()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    return layer && layer->IsActiveFile();
+}
+
+QString runningModes()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd ? omd->RunningModesStr() : QString();
+}
+
+void runHook(const std::function<void()>& Hook)
+{
+    if (Hook)
+        Hook();
+}
+
+QString fileSection(const QString& Section, const QString& TableName)
+{
+    return Section + QLatin1Char('\\') + FilePrefix + TableName;
+}
+
+QString loggedUserName()
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    return admin ? admin->GetUserName(admin->ActiveUser()) : QString();
+}
+
+// Removes one key: the store's items are the sorted "Section|Ident=Value"
+// lines of the store, and it has no deletion of its own.
+void deleteKey(const IMapCfgStoragePtr& Cfg, const QString& Section, const QString& Ident)
+{
+    if (auto* store = dynamic_cast<TCfgStorage*>(Cfg.get())) {
+        const int i = store->IndexOfName(Section + QLatin1Char('|') + Ident);
+        if (i >= 0)
+            store->Delete(i);
+    }
+}
+
+} // namespace
+
+TLayerGrfToolBarHooks& LayerGrfToolBarHooks()
+{
+    static TLayerGrfToolBarHooks hooks;
+    return hooks;
+}
+
+TLayerGrfCfg::TLayerGrfCfg() : TLayerConfig(ltGrf) {}
+
+QString TLayerGrfCfg::LayerDatabase()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltGrf) : QString();
+}
+
+// ---- the layer's own switches ---------------------------------------------------------
+
+bool TLayerGrfCfg::GetDraw(TWinID WinID) { return WinID < WinIDCount && FDraw[WinID]; }
+
+void TLayerGrfCfg::SetDraw(TWinID WinID, bool Value)
+{
+    if (WinID < WinIDCount)
+        FDraw[WinID] = Value;
+}
+
+bool TLayerGrfCfg::GetIdent(TWinID WinID) { return WinID < WinIDCount && FIdent[WinID]; }
+
+void TLayerGrfCfg::SetIdent(TWinID WinID, bool Value)
+{
+    if (WinID < WinIDCount)
+        FIdent[WinID] = Value;
+}
+
+TLayerRenderQuality TLayerGrfCfg::GetRenderQuality()
+{
+    return FRenderQuality <= lrqBest ? TLayerRenderQuality(FRenderQuality) : lrqCommon;
+}
+
+// ---- the file list ------------------------------------------------------------------------
+
+TLayerGrfCfg::TFileRec TLayerGrfCfg::makeFile(bool Use, const QString& TableName, const QString& Password,
+                                               const std::function<void(IGrfFileCfg&)>& Prepare) const
+{
+    const QString database = LayerDatabase();
+    TFileRec rec;
+    rec.Use = Use;
+    rec.Cfg = CreateGrfFileCfg(ltGrf, database, TableName, Password, database, StylesTable, QString());
+    if (Prepare)
+        Prepare(*rec.Cfg);
+    rec.ReadCache = TGrfFile::PublicAttach(ltGrf, database, TableName, Password);
+    if (Use)
+        rec.Cfg->Update();
+    return rec;
+}
+
+void TLayerGrfCfg::workUpdate()
+{
+    if (const ILayerGRFPtr layer = grfLayer())
+        layer->WorkUpdate();
+}
+
+void TLayerGrfCfg::closeReadCaches()
+{
+    for (const TFileRec& f : FFiles)
+        if (f.ReadCache)
+            f.ReadCache->Close();
+}
+
+IGrfFileCfgPtr TLayerGrfCfg::GetFileCfg(int Index) const
+{
+    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].Cfg : nullptr;
+}
+
+bool TLayerGrfCfg::GetFileUse(int Index) const { return Index >= 0 && Index < FFiles.size() && FFiles[Index].Use; }
+
+void TLayerGrfCfg::SetFileUse(int Index, bool Value)
+{
+    if (Index < 0 || Index >= FFiles.size())
+        return;
+    const bool was = FFiles[Index].Use;
+    FFiles[Index].Use = Value;
+    if (Value && !was)
+        FFiles[Index].Cfg->Update();
+    workUpdate();
+}
+
+IGrfFilePtr TLayerGrfCfg::GetFileReadCache(int Index) const
+{
+    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].ReadCache : nullptr;
+}
+
+int TLayerGrfCfg::GetFileIndex(const QString& TableName) const
+{
+    for (int i = 0; i < FFiles.size(); ++i)
+        if (SameText(FFiles[i].Cfg->GetTableName(), TableName))
+            return i;
+    return -1;
+}
+
+QString TLayerGrfCfg::FilePassword(const QString& TableName) const
+{
+    const int i = GetFileIndex(TableName);
+    return i >= 0 ? FFiles[i].Cfg->GetPassword() : QString();
+}
+
+void TLayerGrfCfg::FileAdd(bool Use, const QString& TableName, const QString& Password)
+{
+    FFiles.append(makeFile(Use, TableName, Password));
+    workUpdate();
+}
+
+void TLayerGrfCfg::FileDelete(const QString& TableName)
+{
+    const int index = GetFileIndex(TableName);
+    if (index < 0)
+        return;
+    if (FFiles[index].ReadCache)
+        FFiles[index].ReadCache->Close();
+    FFiles.removeAt(index);
+    // The later files move down one place: the windows' orders and the
+    // active file follow them, so that edits keep going to the same file.
+    for (TIntegerDynArray& order : FFileOrder) {
+        TIntegerDynArray kept;
+        for (int32_t i : order)
+            if (i != index)
+                kept.append(i > index ? i - 1 : i);
+        order = kept;
+    }
+    if (FActiveFileIndex == index) {
+        FActiveFileIndex = -1;
+        UpdateActiveFile();
+    } else if (FActiveFileIndex > index) {
+        --FActiveFileIndex;
+    }
+    workUpdate();
+}
+
+void TLayerGrfCfg::FileClear()
+{
+    closeReadCaches();
+    FFiles.clear();
+    workUpdate();
+}
+
+void TLayerGrfCfg::Deactivate()
+{
+    closeReadCaches();
+    FFiles.clear();
+}
+
+// ---- window orders and the active file ------------------------------------------------------
+
+TIntegerDynArray TLayerGrfCfg::GetWindowFileOrder(TWinID WinID) const
+{
+    TIntegerDynArray result;
+    if (WinID >= WinIDCount)
+        return result;
+    for (int32_t i : FFileOrder[WinID])
+        if (i >= 0 && i < FFiles.size() && FFiles[i].Use && !result.contains(i))
+            result.append(i);
+    for (int i = 0; i < FFiles.size(); ++i)
+        if (FFiles[i].Use && !result.contains(i))
+            result.append(i);
+    return result;
+}
+
+void TLayerGrfCfg::SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order)
+{
+    if (WinID < WinIDCount)
+        FFileOrder[WinID] = Order;
+}
+
+IGrfFileCfgPtr TLayerGrfCfg::GetActiveFileCfg() const { return GetFileCfg(FActiveFileIndex); }
+
+IGrfFileCfgPtr TLayerGrfCfg::layerActiveFile() const { return layerHasActiveFile() ? GetActiveFileCfg() : nullptr; }
+
+bool TLayerGrfCfg::editingAllows(const QString& MsgId)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (!omd)
+        return true;
+    for (TOperatingModeType mode : LayerGrfEditingModes)
+        if (omd->GetRunningMode(mode)) {
+            OptionalNoticeMsg(MsgId, MsgId + QStringLiteral(" během režimu ") + runningModes() +
+                                         QLatin1Char('!'));
+            return false;
+        }
+    return true;
+}
+
+void TLayerGrfCfg::SetActiveFileIndex(int32_t Value)
+{
+    if (Value == FActiveFileIndex)
+        return;
+    const QString msgId = QStringLiteral("Aktivní soubor nelze měnit");
+    if (!editingAllows(msgId))
+        return;
+    const IGrfAppInterfacePtr app = application();
+    if (app) {
+        QString reason;
+        if (!app->AcceptActiveFileChange(GetFileCfg(Value), reason)) {
+            if (!reason.isEmpty())
+                OptionalNoticeMsg(msgId, reason);
+            return;
+        }
+    }
+    FActiveFileIndex = Value;
+    workUpdate();
+    TLayerGrfToolBarHooks& hooks = LayerGrfToolBarHooks();
+    runHook(hooks.MainMenuUpdateVisibility);
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        if (const IMapWindowsPtr windows = gui->GetMapWindows())
+            windows->RedrawModes();
+    if (app)
+        app->AfterActiveFileChange();
+    TTwLayerDisplay::UpdateData();
+    runHook(hooks.ActiveLevelUpdateData);
+    runHook(hooks.ActiveStyleThemeUpdateData);
+    runHook(hooks.ActiveLabelThemeUpdateData);
+    runHook(hooks.ActiveDrawMaskUpdateData);
+}
+
+void TLayerGrfCfg::UpdateActiveFile()
+{
+    if (!GetFileUse(FActiveFileIndex)) {
+        FActiveFileIndex = -1;
+        for (int i = 0; i < FFiles.size(); ++i)
+            if (FFiles[i].Use) {
+                FActiveFileIndex = i;
+                break;
+            }
+    }
+    if (const IGrfAppInterfacePtr app = application())
+        app->AfterActiveFileChange();
+}
+
+// ---- the active file's level, kind and themes ----------------------------------------------------
+
+uint8_t TLayerGrfCfg::GetActiveKind()
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    return f ? f->GetActiveKind() : NoFileKind;
+}
+
+uint16_t TLayerGrfCfg::GetActiveLevel()
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    return f ? f->GetActiveLevel() : 0;
+}
+
+int32_t TLayerGrfCfg::GetActiveStyleTheme() const
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    return f ? f->GetActiveStyleTheme() : 0;
+}
+
+int32_t TLayerGrfCfg::GetActiveLabelTheme() const
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    return f ? f->GetActiveLabelTheme() : 0;
+}
+
+TDroKinds TLayerGrfCfg::GetEnableKinds()
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    return f ? f->GetEnableKinds() : TDroKinds();
+}
+
+void TLayerGrfCfg::SetActiveStyleTheme(int32_t Value)
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    if (!f || !editingAllows(QStringLiteral("Aktivní téma stylu nelze měnit")))
+        return;
+    f->SetActiveStyleTheme(Value);
+    runHook(LayerGrfToolBarHooks().ActiveStyleThemeUpdateControls);
+}
+
+void TLayerGrfCfg::SetActiveLabelTheme(int32_t Value)
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    if (!f || !editingAllows(QStringLiteral("Aktivní téma popisky nelze měnit")))
+        return;
+    f->SetActiveLabelTheme(Value);
+    runHook(LayerGrfToolBarHooks().ActiveLabelThemeUpdateControls);
+}
+
+void TLayerGrfCfg::SetActiveKind(uint8_t Value)
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    if (!f || f->GetActiveKind() == Value || !editingAllows(QStringLiteral("Aktivní druh nelze měnit")))
+        return;
+    f->SetActiveKind(Value);
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
+}
+
+void TLayerGrfCfg::SetActiveLevel(uint16_t Value)
+{
+    const IGrfFileCfgPtr f = layerActiveFile();
+    if (!f || f->GetActiveLevel() == Value || !editingAllows(QStringLiteral("Aktivní vrstvu nelze měnit")))
+        return;
+    f->SetActiveLevel(Value);
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
+}
+
+void TLayerGrfCfg::UpdateActiveStyleTheme()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    if (!layer || !layer->IsActiveFile()) {
+        SetActiveStyleTheme(0);
+        return;
+    }
+    const std::shared_ptr<IObjStyleThemes> themes = layer->StyleThemeObj();
+    const int32_t active = GetActiveStyleTheme();
+    if (!themes || !themes->ThemeExists(active))
+        SetActiveStyleTheme(themes && themes->ThemeCount() > 0 ? themes->GetThemeRec(0).Number : 0);
+}
+
+void TLayerGrfCfg::UpdateActiveLabelTheme()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    if (!layer || !layer->IsActiveFile()) {
+        SetActiveLabelTheme(0);
+        return;
+    }
+    const std::shared_ptr<IObjLabelThemes> themes = layer->LabelThemeObj();
+    const int32_t active = GetActiveLabelTheme();
+    if (!themes || !themes->ThemeExists(active))
+        SetActiveLabelTheme(themes && themes->ThemeCount() > 0 ? themes->GetThemeRec(0).Number : 0);
+}
+
+void TLayerGrfCfg::UpdateActiveLevel()
+{
+    const ILayerGRFPtr layer = grfLayer();
+    if (!layer || !layer->IsActiveFile())
+        return;
+    const std::shared_ptr<IObjLevels> levels = layer->ActiveLevelObj();
+    if (!levels || !levels->GetLevelExists(GetActiveLevel()))
+        SetActiveLevel(levels && levels->LevelCount() > 0 ? levels->GetLevelRec(0).Number : 0);
+}
+
+// ---- the stored form --------------------------------------------------------------------------
+
+void TLayerGrfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    const IGrfAppInterfacePtr app = application();
+    const QString appSection = Section + QLatin1Char('\\') + AppSection;
+    if (!MapGuiAvailable) {
+        if (app)
+            app->LoadConfiguration(Cfg, appSection);
+        return;
+    }
+    FScaleRange = Cfg->ReadMapScaleRange(Section, QStringLiteral("ScaleRange"), DefaultScaleRange);
+    FDraw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
+    FIdent = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Ident"), true);
+    for (int w = 0; w < int(WinIDCount); ++w)
+        FFileOrder[size_t(w)] =
+            Cfg->ReadLongintArray(Section, QStringLiteral("FileOrder") + QString::number(w), TIntegerDynArray());
+    FRenderQuality = Cfg->ReadByte(Section, QStringLiteral("RenderQuality"), 0);
+    FIgnoreOwnLock = Cfg->ReadBoolean(Section, QStringLiteral("IgnoreOwnLock"), DefaultIgnoreOwnLock);
+    FAutoActiveFileChange =
+        Cfg->ReadBoolean(Section, QStringLiteral("AutoActiveFileChange"), DefaultAutoActiveFileChange);
+    const uint8_t edited = Cfg->ReadByte(Section, QStringLiteral("DrawEditedObject"), deoBasic);
+    FDrawEditedObject = edited <= deoHide ? TDrawEditedObject(edited) : deoBasic;
+    FMaxDrawEditedCount =
+        Cfg->ReadInteger(Section, QStringLiteral("MaxDrawEditedCount"), DefaultMaxDrawEditedCount);
+
+    closeReadCaches();
+    FFiles.clear();
+    const QString user = loggedUserName();
+    for (const QString& name : Cfg->GetSubSections(Section, FilePrefix, false)) {
+        const QString table = name.mid(FilePrefix.size());
+        const QString sub = fileSection(Section, table);
+        QString password;
+        if (Cfg->KeyExists(sub, QStringLiteral("Password"))) {
+            // A plain password of an older configuration wins once; it moves
+            // to the enciphered key at once, so that a later change of the
+            // password is not undone by it.
+            password = Cfg->ReadString(sub, QStringLiteral("Password"), QString());
+            Cfg->WriteString(sub, QStringLiteral("BPassword"), EncipherStoredPassword(table, user, password));
+            deleteKey(Cfg, sub, QStringLiteral("Password"));
+        } else {
+            password = DecipherStoredPassword(table, user, Cfg->ReadString(sub, QStringLiteral("BPassword"), QString()));
+        }
+        FFiles.append(makeFile(Cfg->ReadBoolean(sub, QStringLiteral("Use"), false), table, password,
+                               [&](IGrfFileCfg& File) { File.LoadConfiguration(Cfg, sub); }));
+    }
+    FActiveFileIndex = GetFileIndex(Cfg->ReadString(Section, QStringLiteral("ActiveFile"), QString()));
+    if (app)
+        app->LoadConfiguration(Cfg, appSection);
+    workUpdate();
+}
+
+void TLayerGrfCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    const IGrfAppInterfacePtr app = application();
+    const QString appSection = Section + QLatin1Char('\\') + AppSection;
+    if (!MapGuiAvailable) {
+        if (app)
+            app->SaveConfiguration(Cfg, appSection);
+        return;
+    }
+    Cfg->WriteMapScaleRange(Section, QStringLiteral("ScaleRange"), FScaleRange);
+    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FDraw);
+    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Ident"), FIdent);
+    for (int w = 0; w < int(WinIDCount); ++w)
+        Cfg->WriteLongintArray(Section, QStringLiteral("FileOrder") + QString::number(w), FFileOrder[size_t(w)]);
+    Cfg->WriteByte(Section, QStringLiteral("RenderQuality"), FRenderQuality);
+    Cfg->WriteBoolean(Section, QStringLiteral("IgnoreOwnLock"), FIgnoreOwnLock);
+    Cfg->WriteBoolean(Section, QStringLiteral("AutoActiveFileChange"), FAutoActiveFileChange);
+    Cfg->WriteByte(Section, QStringLiteral("DrawEditedObject"), uint8_t(FDrawEditedObject));
+    Cfg->WriteInteger(Section, QStringLiteral("MaxDrawEditedCount"), FMaxDrawEditedCount);
+    const QString user = loggedUserName();
+    for (const TFileRec& f : FFiles) {
+        const QString table = f.Cfg->GetTableName();
+        const QString sub = fileSection(Section, table);
+        Cfg->WriteBoolean(sub, QStringLiteral("Use"), f.Use);
+        Cfg->WriteString(sub, QStringLiteral("BPassword"), EncipherStoredPassword(table, user, f.Cfg->GetPassword()));
+        // Saved into a store that held an older plain password, that one goes.
+        deleteKey(Cfg, sub, QStringLiteral("Password"));
+        f.Cfg->SaveConfiguration(Cfg, sub);
+    }
+    if (app)
+        app->SaveConfiguration(Cfg, appSection);
+    if (const ILayerGRFPtr layer = grfLayer(); layer && layer->IsActiveFile())
+        Cfg->WriteString(Section, QStringLiteral("ActiveFile"), layer->ActiveTableName());
+}
+
+void TLayerGrfCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                         const QString& Description)
+{
+    if (!Cfg)
+        return;
+    const std::weak_ptr<TLayerGrfCfg> self = weak_from_this();
+    Cfg->RegisterFrame(
+        Section, Description,
+        TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
+            if (const auto cfg = self.lock())
+                cfg->ConfigurationActivated(Frame);
+        }),
+        LayerGrfCaption);
+    for (const TFileRec& f : FFiles)
+        if (f.Use)
+            f.Cfg->RegisterConfiguration(Cfg, fileSection(Section, f.Cfg->GetTableName()),
+                                         Description + QStringLiteral("\\Soubor ") + f.Cfg->GetTableName());
+    if (const IGrfAppInterfacePtr app = application())
+        app->RegisterConfiguration(Cfg, Section + QLatin1Char('\\') + AppSection,
+                                   Description + QStringLiteral("\\Aplikace"));
+}
+
+void TLayerGrfCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
+{
+    if (!MapGuiAvailable)
+        return;
+    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
+    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
+    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
+                     DefaultScaleRange);
+    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
+                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, 0);
+    Frame.Check(3, 0, QStringLiteral("AutoActiveFileChange"), QStringLiteral("Automatická změna aktivního souboru"),
+                QString(), DefaultAutoActiveFileChange);
+    Frame.Combo(4, 0, QStringLiteral("DrawEditedObject"), QStringLiteral("Zobrazovat editovaný objekt"), QString(),
+                {DrawEditedObjectNames[0], DrawEditedObjectNames[1], DrawEditedObjectNames[2]}, 250, deoBasic);
+    Frame.Numeric(5, 0, QStringLiteral("MaxDrawEditedCount"), QStringLiteral("Max. zobrazeno při transformaci"),
+                  QStringLiteral("Maximální počet zobrazovaných objektů při transformaci, duplikaci a zarovnání"), 1,
+                  10000, 10, 60, QStringLiteral("obj"), DefaultMaxDrawEditedCount);
+    Frame.Check(6, 0, QStringLiteral("IgnoreOwnLock"), QStringLiteral("Ignorovat vlastní zámky"), QString(),
+                DefaultIgnoreOwnLock);
+}
+
+// ---- the drawing configuration --------------------------------------------------------------------
+
+void TLayerGrfCfg::GetDrawCfg(const QString&, const TIdaFullName& Table, TGrfDrawCfg& Cfg)
+{
+    Cfg = EmptyGrfDrawCfg;
+    Cfg.Table = Table;
+    const QString database = LayerDatabase();
+    const TIdaFullName styles = MakeIdaFullName(database, StylesTable, QString());
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const TIdaFullName privateStyles =
+        MakeIdaFullName(asc ? asc->GetCfgDbName() : QString(), PrivateStylesTable, QString());
+    const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
+    const auto definition = [&](const TIdaFullName& Of, uint8_t Kind, int32_t Specif, int32_t Number) {
+        return cache ? cache->CreateDefinition(ltGrf, Of, Kind, Specif, Number, true) : nullptr;
+    };
+    Cfg.Palette = std::dynamic_pointer_cast<IObjPalette>(definition(Table, PaletteKind, 0, 0));
+    Cfg.LinkTable = std::dynamic_pointer_cast<IObjLinkTable>(definition(Table, LinkTableKind, 0, 0));
+    Cfg.StylesPalette = std::dynamic_pointer_cast<IObjPalette>(definition(styles, PaletteKind, 0, 0));
+    Cfg.StylesLinkTable = std::dynamic_pointer_cast<IObjLinkTable>(definition(styles, LinkTableKind, 0, 0));
+    const int index = GetFileIndex(Table.TableName);
+    const IGrfFileCfgPtr file = GetFileCfg(index);
+    const int32_t theme = file ? file->GetActiveStyleTheme() : 0;
+    if (file)
+        Cfg.LabelTheme = file->GetActiveLabelTheme();
+    Cfg.StyleTheme = theme;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    Cfg.Styles = std::dynamic_pointer_cast<IObjStyles>(
+        definition(privateStyles, StylesKind, theme, int32_t(admin ? admin->ActiveUser() : 0)));
+    if (Cfg.Styles)
+        Cfg.Styles->SetTable(styles);
+    Cfg.DefaultStyles = std::dynamic_pointer_cast<IObjStyles>(definition(styles, StylesKind, theme, 0));
+    Cfg.Obj = file ? file->GetObjectCfg() : TGrfFileCfg::DefaultObjectCfg();
+}
