@@ -7,6 +7,7 @@
 // derives from it and installs its own in the layer. A new layer takes its
 // first interface from a factory that the application may replace.
 #include "kernel/base/DbActions.h"
+#include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/MapServices.h"
 
 #include <QStringList>
@@ -15,21 +16,11 @@
 
 class IGrfFile;
 
-// One level of the application.
-struct TGrfAppLevelRec
-{
-    QString Section;
-    uint16_t Number = 0;
-    QString Name;
-    TDroKinds Kinds;
-};
-
 class IGrfLayerApp : public IGrfAppInterface
 {
 public:
-    // The application's levels in their order.
-    virtual int GetLevelCount() = 0;
-    virtual bool GetLevelRec(int Index, TGrfAppLevelRec& Rec) = 0;
+    // The application's levels in their order are the base interface's
+    // GetLevelCount and GetLevelRec.
     // The sections of the levels, each once, in the order of the levels.
     virtual QStringList GetLevelSections() = 0;
     // Whether Action may start now; false with the reason in LogText.
