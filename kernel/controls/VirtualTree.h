@@ -36,13 +36,13 @@ class QLineEdit;
 class TCustomVirtualStringTree;
 class TVirtualTreeModel;
 
-// The check types live in a namespace of their own: the company type of the
-// user records names a "ctNone" too, and files that use both (tool windows
-// built on the tree) write this one as vt::ctNone.
+// The check types live in a namespace of their own, brought in by name; the
+// company type of the user records, which names a "ctNone" too, is scoped.
 namespace vt {
 enum TCheckType { ctNone, ctTriStateCheckBox, ctCheckBox, ctRadioButton, ctButton };
 }
 using vt::TCheckType;
+using vt::ctNone;
 using vt::ctTriStateCheckBox;
 using vt::ctCheckBox;
 using vt::ctRadioButton;
