@@ -96,6 +96,9 @@ public:
     TMapMainForm* MainForm() const { return FMainForm; }
     IMapActions* GetActions() override { return &FActions; }
     IMapMainForm* GetMainForm() override;
+    // The list of the open map windows; none until the list sets itself.
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return FMapWindows; }
+    void SetMapWindows(const std::shared_ptr<IMapWindows>& Value) { FMapWindows = Value; }
     // 0: the application's user interface.
     int GUIKind() const override { return 0; }
 
@@ -199,6 +202,7 @@ private:
     void ApplyLockTools();
 
     TMapActions FActions;
+    std::shared_ptr<IMapWindows> FMapWindows;
     QPointer<TMapMainForm> FMainForm;
     QList<QPointer<TMapToolBar>> FToolBars;
     QList<QPointer<TMapToolWindow>> FToolWins;

@@ -6,8 +6,11 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OperatingModes.h"
 #include "kernel/base/Paths.h"
+#include "kernel/display/StatusBarMgr.h"
 #include "kernel/forms/MapMsg.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -21,7 +24,9 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +40,13 @@ constexpr int cEndWarningSeconds = 5;
 // The exit status of an end that the server enforced or a lost connection
 // caused: the program did not log out.
 constexpr int cEnforcedEndStatus = 3;
+
+void Beep(TBeepType BT)
+{
+    if (Map)
+        if (const ISoundMgrPtr sound = Map->GetSound())
+            sound->Beep(BT);
+}
 
 } // namespace
 
@@ -78,6 +90,7 @@ TMapMainForm::TMapMainForm(QWidget* Parent)
         FPanels << panel;
     }
     setStatusBar(FStatusBar);
+    FStatusBarMgr = std::make_unique<TStatusBarMgr>(FStatusBar, FPanels);
     FStatusBarMnu->setObjectName(QStringLiteral("StatusBarMnu"));
     FStatusBarCfgMnu = FStatusBarMnu->addAction(QStringLiteral("Vlastnosti"));
     FStatusBarCfgMnu->setObjectName(QStringLiteral("StatusBarCfgMnu"));
@@ -199,6 +212,7 @@ void TMapMainForm::RefreshCfg()
     font.setPointSize(ToolFontPointSize(size));
     FStatusBarMnu->setFont(font);
     FStatusBarCfgMnu->setFont(font);
+    FStatusBarMgr->RefreshCfg();
 }
 
 QMenu* TMapMainForm::createPopupMenu()
@@ -220,7 +234,43 @@ QLabel* TMapMainForm::StatusPanel(int Index) const
     return Index >= 0 && Index < FPanels.size() ? FPanels.at(Index) : nullptr;
 }
 
-void TMapMainForm::StatusMessage(const QString& Text) { FPanels.first()->setText(Text); }
+void TMapMainForm::StatusMessage(const QString& Text) { FStatusBarMgr->ShowMessage(Text); }
+
+void TMapMainForm::UpdateStatus() { FStatusBarMgr->Update(); }
+
+namespace {
+
+QString StatusBarSection(const QString& Section) { return Section + QStringLiteral("\\StatusBar"); }
+
+} // namespace
+
+void TMapMainForm::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+{
+    FStatusBarMgr->LoadConfiguration(Cfg, StatusBarSection(Section));
+    FStatusBarMgr->Update();
+}
+
+void TMapMainForm::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+{
+    FStatusBarMgr->SaveConfiguration(Cfg, StatusBarSection(Section));
+}
+
+void TMapMainForm::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                         const QString& Description)
+{
+    FStatusBarMgr->RegisterConfiguration(Reg, StatusBarSection(Section),
+                                         Description + QStringLiteral("\\Stavový řádek"));
+}
+
+bool TMapMainForm::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::StatusTip) {
+        FStatusBarMgr->SetHint(static_cast<QStatusTipEvent*>(Event)->tip());
+        FStatusBarMgr->Update();
+        return true;
+    }
+    return QMainWindow::event(Event);
+}
 
 void TMapMainForm::RestructProcess(bool& Abort, const QString& Caption, int Total, int Count)
 {
@@ -333,6 +383,35 @@ bool TMapMainForm::FormCloseQuery()
     return ShowOptionalQuestion(QStringLiteral("Ukončení programu"), QStringLiteral("Ukončit program?"), true);
 }
 
+bool TMapMainForm::EndModes()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (!omd)
+        return true;
+    for (TOperatingModeType mode = omd->ActiveMode(); mode != omNone; mode = omd->ActiveMode()) {
+        omd->ModeDeactivate(mode);
+        if (omd->ActiveMode() == mode)
+            return false;
+    }
+    return true;
+}
+
+void TMapMainForm::keyReleaseEvent(QKeyEvent* Event)
+{
+    if (TMapGUI* gui = MapGUI())
+        if (const std::shared_ptr<IMapWindows> windows = gui->GetMapWindows())
+            if (const IMapWindowPtr active = windows->GetActiveWindow())
+                active->FocusWindow();
+    QMainWindow::keyReleaseEvent(Event);
+}
+
+void TMapMainForm::wheelEvent(QWheelEvent* Event)
+{
+    // Only what no map window took reaches the frame; it stays unhandled.
+    Beep(btOK);
+    Event->ignore();
+}
+
 void TMapMainForm::closeEvent(QCloseEvent* Event)
 {
     if (!FLoggedIn || FClosing) {
@@ -341,10 +420,11 @@ void TMapMainForm::closeEvent(QCloseEvent* Event)
         return;
     }
     Event->ignore();
-    if (!FNoQuestion && !FormCloseQuery())
+    // A mode that refuses to end keeps the window open without a question.
+    if (!FNoQuestion && (!EndModes() || !FormCloseQuery()))
         return;
     if (IsAppState(2) || !QueryClose()) {
-        QApplication::beep();
+        Beep(btError);
         FNoQuestion = false;
         return;
     }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QTimer;
+class TStatusBarMgr;
 class TToolHintWindow;
 
 // The edges of the main window that tool bars dock at.
@@ -53,7 +55,19 @@ public:
     int ClientAreaWidth() const;
     // The status bar's 16 panels.
     QLabel* StatusPanel(int Index) const;
+    // The status bar's manager: its panels, settings and page.
+    TStatusBarMgr* StatusBarMgr() const { return FStatusBarMgr.get(); }
+    // A message in the status bar for the configured time.
     void StatusMessage(const QString& Text);
+    // The status bar shows the current hint and the state anew.
+    void UpdateStatus();
+
+    // The status bar's settings, in Section + "\StatusBar", and its page
+    // under the same section.
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                               const QString& Description) override;
 
     // The progress of a table restructure of the default session: opens a
     // progress run at the first call, advances it to Count, sets Abort when
@@ -107,12 +121,21 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // A key released in the frame gives the focus back to the active map
+    // window; the wheel over the frame outside the map windows beeps.
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
     // The docks' menu: the GUI registry's show/hide items of the tools.
     QMenu* createPopupMenu() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // The status tip of the control under the pointer goes to the status
+    // bar's hint panel.
+    bool event(QEvent* Event) override;
 
 private:
     bool FormCloseQuery();
+    // Ends the running modes one by one; false when one refuses.
+    bool EndModes();
     void InstallReceivers();
     void RemoveReceivers();
     void WriteTermination(const QString& TimeKey, const QString& ValueKey, const QString& Value);
@@ -120,6 +143,7 @@ private:
     QMdiArea* FMdiArea;
     QStatusBar* FStatusBar;
     QList<QLabel*> FPanels;
+    std::unique_ptr<TStatusBarMgr> FStatusBarMgr;
     QTimer* FAutoLockTimer;
     QTimer* FToolHintTimer;
     QPointer<TToolHintWindow> FToolHint;

@@ -813,6 +813,8 @@ public:
     virtual void RefreshCfg() = 0;
     // The kind of the mode on top of the running chain; omNone when none runs.
     virtual TOperatingModeType ActiveMode() { return omNone; }
+    // Ends the running mode of that kind unless it refuses.
+    virtual void ModeDeactivate(TOperatingModeType Mode) { (void)Mode; }
     // The running mode of that kind; null when none runs.
     virtual std::shared_ptr<IOperatingMode> GetRunningMode(TOperatingModeType ModeType)
     {
@@ -859,11 +861,16 @@ public:
     virtual bool GetDismountDef(uint8_t Def) { return (void)Def, true; }
 };
 
+// The beeps of the operating modes and the main window.
+enum TBeepType : uint8_t { btOK, btError, btInsertPoint, btDeletePoint, btSnap };
+
 // Sound manager.
 class ISoundMgr : public IMapCfgService
 {
 public:
     virtual ~ISoundMgr() = default;
+    // Sounds a beep of that kind when the user wants the modes' sounds.
+    virtual void Beep(TBeepType BT) { Q_UNUSED(BT); }
 };
 
 // ---- application server -------------------------------------------------------

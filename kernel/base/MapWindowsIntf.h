@@ -27,6 +27,8 @@ public:
     virtual void RedrawModes() = 0;
     // Records the current view in the view memory under Caption and icon.
     virtual void Memory(const QString& Caption, int IconIndex, TWindowZoom Zoom) = 0;
+    // Gives the window the input focus.
+    virtual void FocusWindow() {}
 };
 using IMapWindowPtr = std::shared_ptr<IMapWindow>;
 

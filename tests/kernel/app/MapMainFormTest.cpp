@@ -1,14 +1,19 @@
 // The main window: its docks and status bar, the server's messages, remote
 // termination and a lost connection, the automatic lock, the progress of
 // table restructures, and closing.
+#include "kernel/app/MapGUI.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ToolHint.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/OperatingModes.h"
 #include "kernel/base/Paths.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "support/CfgRegRecorder.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
 
@@ -18,6 +23,8 @@
 #include <QMdiArea>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusTipEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +75,52 @@ public:
     QString Hint(int) override { return RandomHint(); }
     bool Use = true;
     int Drawn = 0;
+};
+
+// A dispatcher over a chain of modes, the last one active; a refusing mode
+// stays when asked to end.
+class TChainOMD : public IMapOMD
+{
+public:
+    void RefreshCfg() override {}
+    TOperatingModeType ActiveMode() override { return Chain.isEmpty() ? omNone : Chain.last(); }
+    void ModeDeactivate(TOperatingModeType Mode) override
+    {
+        Asked << Mode;
+        if (!Refusing.contains(Mode) && !Chain.isEmpty() && Chain.last() == Mode)
+            Chain.removeLast();
+    }
+    QList<TOperatingModeType> Chain;
+    QList<TOperatingModeType> Refusing;
+    QList<TOperatingModeType> Asked;
+};
+
+class TBeeps : public ISoundMgr
+{
+public:
+    void Beep(TBeepType BT) override { Beeps << BT; }
+    QList<TBeepType> Beeps;
+};
+
+class TFocusWindow : public IMapWindow
+{
+public:
+    TWinID GetWinID() const override { return 1; }
+    IMapProjectionPtr GetProjection() const override { return nullptr; }
+    void RedrawMap() override {}
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
+    void FocusWindow() override { ++Focused; }
+    int Focused = 0;
+};
+
+class TOneWindow : public IMapWindows
+{
+public:
+    IMapWindowPtr GetWindow(TWinID) const override { return Active; }
+    IMapWindowPtr GetActiveWindow() const override { return Active; }
+    void RedrawModes() override {}
+    std::shared_ptr<TFocusWindow> Active;
 };
 
 int LoginRuns = 0;
@@ -155,7 +208,7 @@ TEST_F(MainForm, AnMdiFrameWithAGreyClientAreaFourDocksAndSixteenPanels)
     EXPECT_EQ(f.StatusPanel(1)->width(), 100);
     EXPECT_EQ(f.StatusPanel(2)->width(), 50);
     f.StatusMessage(QStringLiteral("Hotovo"));
-    EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral("Hotovo"));
+    EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral(" Hotovo"));
 }
 
 TEST_F(MainForm, TextMessagesNameTheOperatorOrTheUser)
@@ -460,4 +513,90 @@ TEST_F(MainForm, ClosingWithoutQuestionAsksNothing)
     f.CloseWithoutQuestion();
     EXPECT_TRUE(Messages.Texts.isEmpty());
     EXPECT_EQ(LogoutRuns, 1);
+}
+
+TEST_F(MainForm, AModeThatRefusesToEndKeepsTheWindowOpenWithoutAQuestion)
+{
+    auto omd = std::make_shared<TChainOMD>();
+    omd->Chain = {omZoom, omMeasureDistance};
+    omd->Refusing = {omZoom};
+    Map->SetOMD(omd);
+    TMapMainForm f;
+    f.ShowAndLogin();
+    f.close();
+    // The top mode ended, the one below refused.
+    EXPECT_EQ(omd->Asked, (QList<TOperatingModeType>{omMeasureDistance, omZoom}));
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_TRUE(f.LoggedIn());
+    EXPECT_EQ(LogoutRuns, 0);
+    omd->Refusing.clear();
+    f.close();
+    EXPECT_TRUE(omd->Chain.isEmpty());
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Ukončit program?")});
+    EXPECT_EQ(LogoutRuns, 1);
+}
+
+TEST_F(MainForm, ABusyProgramSoundsTheErrorBeepAndTheWheelOverTheFrameTheOkBeep)
+{
+    auto sound = std::make_shared<TBeeps>();
+    Map->SetSound(sound);
+    TMapMainForm f;
+    f.ShowAndLogin();
+    SetAppState(2);
+    f.close();
+    EXPECT_EQ(sound->Beeps, QList<TBeepType>{btError});
+    EXPECT_TRUE(f.LoggedIn());
+    ResetAppState(2);
+    // A wheel turn that no map window took reaches the frame (Qt carries
+    // only the system's own wheel events up to the parents).
+    const QPointF at(f.width() / 2.0, f.height() / 2.0);
+    QWheelEvent wheel(at, f.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&f, &wheel);
+    EXPECT_EQ(sound->Beeps, (QList<TBeepType>{btError, btOK}));
+    EXPECT_FALSE(wheel.isAccepted());
+    f.CloseWithoutQuestion();
+}
+
+TEST_F(MainForm, AKeyReleasedInTheFrameFocusesTheActiveMapWindow)
+{
+    TMapMainForm f;
+    auto gui = std::make_shared<TMapGUI>(&f);
+    Map->SetGUI(gui);
+    auto windows = std::make_shared<TOneWindow>();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    // Without the list or an active window nothing happens.
+    QCoreApplication::sendEvent(&f, &release);
+    gui->SetMapWindows(windows);
+    QCoreApplication::sendEvent(&f, &release);
+    windows->Active = std::make_shared<TFocusWindow>();
+    QCoreApplication::sendEvent(&f, &release);
+    EXPECT_EQ(windows->Active->Focused, 1);
+    Map->SetGUI(nullptr);
+}
+
+TEST_F(MainForm, TheStatusBarKeepsItsSettingsAndPageUnderTheWindowsSectionAndShowsTheHint)
+{
+    TMapMainForm f;
+    f.show();
+    auto cfg = TMapCfgStorage::Create();
+    cfg->WriteBoolean(QStringLiteral("Environment\\StatusBar"), QStringLiteral("Coord"), false);
+    cfg->WriteBoolean(QStringLiteral("Environment\\StatusBar"), QStringLiteral("Scale"), false);
+    cfg->WriteBoolean(QStringLiteral("Environment\\StatusBar"), QStringLiteral("CylRelCoord"), false);
+    cfg->WriteBoolean(QStringLiteral("Environment\\StatusBar"), QStringLiteral("Rotation"), false);
+    f.LoadConfiguration(cfg, QStringLiteral("Environment"));
+    QStatusTipEvent tip(QStringLiteral("Otevře mapové okno"));
+    QCoreApplication::sendEvent(&f, &tip);
+    // The hint, then the user.
+    EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral(" Otevře mapové okno"));
+    EXPECT_EQ(f.StatusPanel(1)->toolTip(), QStringLiteral("Jméno aktivního uživatele"));
+    auto saved = TMapCfgStorage::Create();
+    f.SaveConfiguration(saved, QStringLiteral("Environment"));
+    EXPECT_FALSE(saved->ReadBoolean(QStringLiteral("Environment\\StatusBar"), QStringLiteral("Coord"), true));
+    EXPECT_TRUE(saved->ReadBoolean(QStringLiteral("Environment\\StatusBar"), QStringLiteral("Hints"), false));
+    auto reg = std::make_shared<TCfgRegRecorder>();
+    f.RegisterConfiguration(reg, QStringLiteral("Environment"), QStringLiteral("Prostředí"));
+    ASSERT_EQ(reg->GetRegFrames().size(), 1);
+    EXPECT_EQ(reg->GetRegFrames()[0].Section, QStringLiteral("Environment\\StatusBar"));
+    EXPECT_EQ(reg->GetRegFrames()[0].Description, QStringLiteral("Prostředí\\Stavový řádek"));
 }

@@ -1,0 +1,315 @@
+#include "kernel/display/StatusBarMgr.h"
+
+#include "kernel/base/CoordText.h"
+#include "kernel/base/DisplayTexts.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Sjtsk.h"
+#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStatusBar>
+#include <cmath>
+#include <malloc.h>
+
+namespace {
+
+const TStatusBarCfg cDefault;
+
+// Keys, captions of the page and the panels' hints.
+const QString kVisible = QStringLiteral("Visible");
+const QString kHints = QStringLiteral("Hints");
+const QString kCoord = QStringLiteral("Coord");
+const QString kRelCoord = QStringLiteral("RelCoord");
+const QString kCylRelCoord = QStringLiteral("CylRelCoord");
+const QString kMeridian = QStringLiteral("MeridianConvergency");
+const QString kScale = QStringLiteral("Scale");
+const QString kRotation = QStringLiteral("Rotation");
+const QString kAngleFormat = QStringLiteral("AngleFormat");
+const QString kProject = QStringLiteral("Project");
+const QString kUser = QStringLiteral("ActiveUserName");
+const QString kTable = QStringLiteral("ActiveTableName");
+const QString kModes = QStringLiteral("Modes");
+const QString kMemory = QStringLiteral("UsedMemory");
+const QString kInterval = QStringLiteral("MessageInterval");
+
+// A number of the hint; 0 when unreadable. Either decimal separator.
+double HintNumber(QString Text)
+{
+    Text = Text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = Text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+TMapAngleFormat AngleFormatOf(TSettingMapAngleFormat Setting)
+{
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    return SettingToMapAngleFormat(Setting, cfg ? cfg->GetAngleFormat() : afDeg);
+}
+
+IMapWindowPtr ActiveMapWindow()
+{
+    if (Map)
+        if (const IMapGUIPtr gui = Map->GetGUI())
+            if (const std::shared_ptr<IMapWindows> windows = gui->GetMapWindows())
+                return windows->GetActiveWindow();
+    return nullptr;
+}
+
+// Digits in groups of three separated by blanks.
+QString Grouped(quint64 Value)
+{
+    QString digits = QString::number(Value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(' '));
+    return digits;
+}
+
+} // namespace
+
+std::function<QDateTime()> TStatusBarMgr::Now = [] { return QDateTime::currentDateTimeUtc(); };
+
+QString UsedMemoryText()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return Grouped(quint64(info.uordblks) + quint64(info.hblkhd)) + QStringLiteral(" B");
+}
+
+TStatusBarMgr::TStatusBarMgr(QStatusBar* Bar, const QList<QLabel*>& Panels) : FBar(Bar)
+{
+    for (QLabel* panel : Panels)
+        FPanels << panel;
+}
+
+void TStatusBarMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const TStatusBarCfg& d = cDefault;
+    FCfg.Visible = Cfg->ReadBoolean(Section, kVisible, d.Visible);
+    FCfg.Hints = Cfg->ReadBoolean(Section, kHints, d.Hints);
+    FCfg.Coord = Cfg->ReadBoolean(Section, kCoord, d.Coord);
+    FCfg.RelCoord = Cfg->ReadBoolean(Section, kRelCoord, d.RelCoord);
+    FCfg.CylRelCoord = Cfg->ReadBoolean(Section, kCylRelCoord, d.CylRelCoord);
+    FCfg.MeridianConvergency = Cfg->ReadBoolean(Section, kMeridian, d.MeridianConvergency);
+    FCfg.Scale = Cfg->ReadBoolean(Section, kScale, d.Scale);
+    FCfg.Rotation = Cfg->ReadBoolean(Section, kRotation, d.Rotation);
+    FCfg.AngleFormat = Cfg->ReadMapAngleFormat(Section, kAngleFormat, d.AngleFormat);
+    FCfg.Project = Cfg->ReadBoolean(Section, kProject, d.Project);
+    FCfg.ActiveUserName = Cfg->ReadBoolean(Section, kUser, d.ActiveUserName);
+    FCfg.ActiveTableName = Cfg->ReadBoolean(Section, kTable, d.ActiveTableName);
+    FCfg.Modes = Cfg->ReadBoolean(Section, kModes, d.Modes);
+    FCfg.UsedMemory = Cfg->ReadBoolean(Section, kMemory, d.UsedMemory);
+    FCfg.MessageInterval = Cfg->ReadFloat(Section, kInterval, d.MessageInterval);
+}
+
+void TStatusBarMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    Cfg->WriteBoolean(Section, kVisible, FCfg.Visible);
+    Cfg->WriteBoolean(Section, kHints, FCfg.Hints);
+    Cfg->WriteBoolean(Section, kCoord, FCfg.Coord);
+    Cfg->WriteBoolean(Section, kRelCoord, FCfg.RelCoord);
+    Cfg->WriteBoolean(Section, kCylRelCoord, FCfg.CylRelCoord);
+    Cfg->WriteBoolean(Section, kMeridian, FCfg.MeridianConvergency);
+    Cfg->WriteBoolean(Section, kScale, FCfg.Scale);
+    Cfg->WriteBoolean(Section, kRotation, FCfg.Rotation);
+    Cfg->WriteMapAngleFormat(Section, kAngleFormat, FCfg.AngleFormat);
+    Cfg->WriteBoolean(Section, kProject, FCfg.Project);
+    Cfg->WriteBoolean(Section, kUser, FCfg.ActiveUserName);
+    Cfg->WriteBoolean(Section, kTable, FCfg.ActiveTableName);
+    Cfg->WriteBoolean(Section, kModes, FCfg.Modes);
+    Cfg->WriteBoolean(Section, kMemory, FCfg.UsedMemory);
+    Cfg->WriteFloat(Section, kInterval, FCfg.MessageInterval);
+}
+
+void TStatusBarMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                          const QString& Description)
+{
+    if (!Reg)
+        return;
+    Reg->RegisterFrame(Section, Description, TOnActivateCfgUniFrame([](ICfgUniFrame& F) {
+                           const TStatusBarCfg& d = cDefault;
+                           F.Check(0, 0, kVisible, QStringLiteral("Zobrazovat stavový řádek"), QString(), d.Visible);
+                           F.Check(1, 0, kHints, QStringLiteral("Rychlá nápověda"), QString(), d.Hints);
+                           F.Check(2, 0, kCoord, QStringLiteral("Souřadnice kurzoru"), QString(), d.Coord);
+                           F.Check(3, 0, kRelCoord, QStringLiteral("Relativní souřadnice kurzoru"), QString(),
+                                   d.RelCoord);
+                           F.Check(4, 0, kCylRelCoord, QStringLiteral("Cylindrické relativní souřadnice kurzoru"),
+                                   QString(), d.CylRelCoord);
+                           F.Check(5, 0, kMeridian, QStringLiteral("Meridiánová konvergence"), QString(),
+                                   d.MeridianConvergency);
+                           F.Check(6, 0, kScale, QStringLiteral("Měřítko aktivního mapového okna"), QString(), d.Scale);
+                           F.Check(1, 1, kRotation, QStringLiteral("Natočení aktivního mapového okna"), QString(),
+                                   d.Rotation);
+                           F.Check(2, 1, kUser, QStringLiteral("Jméno aktivního uživatele"), QString(),
+                                   d.ActiveUserName);
+                           F.Check(3, 1, kTable, QStringLiteral("Jméno aktivního aplikačního souboru"), QString(),
+                                   d.ActiveTableName);
+                           F.Check(4, 1, kMemory, QStringLiteral("Použitá paměť"), QString(), d.UsedMemory);
+                           F.Check(5, 1, kModes, QStringLiteral("Řetězení režimů"), QString(), d.Modes);
+                           F.Combo(7, 0, kAngleFormat, QStringLiteral("Formát úhlů"), QString(),
+                                   {QStringLiteral("společný"), QStringLiteral("ve stupních"),
+                                    QStringLiteral("v radiánech"), QStringLiteral("v gradech")},
+                                   100, d.AngleFormat);
+                           F.Float(8, 0, kInterval, QStringLiteral("Trvání zprávy"), QString(), 0.5, 10, 1, 1, 60,
+                                   QStringLiteral("s"), d.MessageInterval);
+                       }),
+                       QStringLiteral("Stavový řádek"));
+}
+
+void TStatusBarMgr::RefreshCfg()
+{
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    const int size = cfg ? cfg->GetControlSize() : 100;
+    for (const QPointer<QLabel>& panel : FPanels)
+        if (panel) {
+            QFont font = panel->font();
+            font.setPointSize(int(std::lrint(size * 8 / 100.0)));
+            panel->setFont(font);
+        }
+    if (FBar)
+        FBar->setFixedHeight(int(std::lrint(size * 20 / 100.0)));
+}
+
+void TStatusBarMgr::ShowMessage(const QString& Text)
+{
+    FMessage = Text;
+    FMessageValidity = Now().addMSecs(qint64(std::lrint(FCfg.MessageInterval * 1000)));
+    Update();
+}
+
+QString TStatusBarMgr::HintText() const
+{
+    if (!FMessage.isEmpty() && Now() < FMessageValidity)
+        return FMessage;
+    QString hint = FHint;
+    hint.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar >= 0 ? hint.mid(bar + 1) : hint;
+}
+
+void TStatusBarMgr::Update()
+{
+    if (!FBar)
+        return;
+    FBar->setVisible(FCfg.Visible);
+    if (!FCfg.Visible)
+        return;
+    QString h = HintText();
+    QString position = QStringLiteral("pos: ");
+    QString convergence = QStringLiteral("V: ");
+    const QString relative = QStringLiteral("dy: 0 m, dx: 0 m");
+    const QString cylindrical = QStringLiteral("dist: 0 m, úhel: 0°");
+    const TMapAngleFormat angles = AngleFormatOf(FCfg.AngleFormat);
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    const IMapWindowPtr active = ActiveMapWindow();
+
+    if (const qsizetype at = h.indexOf(QStringLiteral("%COORD:")); at >= 0) {
+        const QStringList yx = h.mid(at + 7).split(QLatin1Char(';'));
+        TMapCoordF p;
+        p.Y = HintNumber(yx.value(0));
+        p.X = HintNumber(yx.value(1));
+        h = h.left(at);
+        position += FormatCoord(p, cfg ? cfg->GetCoordFormat() : cfJTSKmm, QStringLiteral("[%s, %s]"));
+        convergence += FormatAngle(angles, 1, true, GetMeridianConvergence(p));
+    }
+    if (h.startsWith(QStringLiteral("%VIEW:"))) {
+        // The saved views' tool bar names the view; the program has none,
+        // so the bar keeps what it shows.
+        return;
+    }
+    if (h.startsWith(QStringLiteral("%VIEWTO:"))) {
+        // Steps through the view memory name the active window's views;
+        // without an active window the bar keeps what it shows, and the
+        // windows do not yet name their views.
+        return;
+    }
+    if (h.startsWith(QStringLiteral("%GRFSAMPLE:")))
+        h = QStringLiteral("Ukázka: ") + h.mid(11);
+    else if (h.startsWith(QStringLiteral("%LOGTEXT:"))) {
+        const QString r = h.mid(9);
+        const qsizetype last = r.lastIndexOf(QLatin1Char('\\'));
+        const qsizetype first = r.indexOf(QLatin1Char('\\'));
+        const QString head = first >= 0 ? r.left(first) : r;
+        h = last >= 0 ? r.mid(last + 1) : r;
+        if (!head.isEmpty())
+            h += QStringLiteral(" (") + head + QLatin1Char(')');
+        h = MessageToSingleLine(h);
+    }
+    if (const qsizetype at = h.indexOf(QStringLiteral("%VEHICLE:")); at >= 0)
+        h = h.left(at);
+
+    struct TFill
+    {
+        bool On;
+        QString Text;
+        int MinWidth;
+        QString Hint;
+    };
+    QString scale = QStringLiteral("M: ");
+    QString rotation = QStringLiteral("R: ");
+    if (active)
+        if (const IMapProjectionPtr proj = active->GetProjection()) {
+            scale += ScaleToStr(TMapScale(proj->Scale()));
+            rotation += FormatAngle(angles, 1, true, proj->Rotation());
+        }
+    QString user;
+    if (Map)
+        if (const ISysAdminMgrPtr admin = Map->GetSysAdmin())
+            user = admin->GetUserName(admin->ActiveUser());
+    // The chain of running modes comes from the mode dispatcher, which does
+    // not yet name it: the panel, when wanted, stays empty.
+    const QString modes;
+    // The application file's panel needs the graphic-file layer's active
+    // file, which the program does not yet reach here: it is left out, as
+    // when there is no active file.
+    const QList<TFill> fills = {
+        {FCfg.Hints, h, 250, QStringLiteral("Rychlá nápověda")},
+        {FCfg.Coord, position, 210, QStringLiteral("Souřadnice kurzoru")},
+        {FCfg.MeridianConvergency, convergence, 50, QStringLiteral("Meridiánová konvergence severu vůči JTSK")},
+        {FCfg.RelCoord, relative, 100, QStringLiteral("Relativní souřadnice kurzoru")},
+        {FCfg.CylRelCoord, cylindrical, 100, QStringLiteral("Cylindrická relativní souřadnice kurzoru")},
+        {FCfg.Scale, scale, 75, QStringLiteral("Měřítko aktivního mapového okna")},
+        {FCfg.Rotation, rotation, 50, QStringLiteral("Natočení aktivního mapového okna")},
+        {FCfg.ActiveUserName, user, 80, QStringLiteral("Jméno aktivního uživatele")},
+        {FCfg.UsedMemory, FCfg.UsedMemory ? UsedMemoryText() : QString(), 80,
+         QStringLiteral("Paměť použitá programem")},
+        {FCfg.Modes, modes, 200, QStringLiteral("Řetěz vyvolaných módů mapy")},
+    };
+
+    // Lay the filled panels out in order; the last one takes the rest of the
+    // bar and the unused ones leave it.
+    for (const QPointer<QLabel>& panel : FPanels)
+        if (panel)
+            FBar->removeWidget(panel);
+    FShown.clear();
+    for (const TFill& f : fills) {
+        if (!f.On || FShown.size() >= FPanels.size())
+            continue;
+        QLabel* panel = FPanels.at(FShown.size());
+        if (!panel)
+            continue;
+        panel->setText(QLatin1Char(' ') + f.Text);
+        panel->setToolTip(f.Hint);
+        const int width = qMax(QFontMetrics(panel->font()).horizontalAdvance(panel->text()) + 15, f.MinWidth);
+        panel->setMinimumWidth(width);
+        panel->setMaximumWidth(width);
+        FShown << panel;
+    }
+    for (qsizetype i = 0; i < FShown.size(); ++i) {
+        QLabel* panel = FShown.at(i);
+        const bool last = i == FShown.size() - 1;
+        if (last)
+            panel->setMaximumWidth(LastPanelWidth);
+        FBar->addWidget(panel, last ? 1 : 0);
+        panel->show();
+    }
+    FBar->update();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The status bar of the main window: the hint of the control under the
+// pointer or a short-lived message, the map coordinates under the pointer,
+// the meridian convergence there, the scale and rotation of the active map
+// window, the user, memory use and the running modes. Which panels appear
+// is configured per user ("Stavový řádek" page).
+//
+// Hints may carry codes that the bar turns into text: "%COORD:y;x" (the
+// pointer's coordinates; the text before the code stays the hint),
+// "%GRFSAMPLE:", "%LOGTEXT:", "%VEHICLE:", "%VIEW:" and "%VIEWTO:".
+// Main thread only.
+#include "kernel/base/MapServices.h"
+#include "kernel/base/MapTypes.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QStatusBar;
+
+struct TStatusBarCfg
+{
+    bool Visible = true;
+    bool Hints = true;
+    bool Coord = true;
+    bool MeridianConvergency = false;
+    bool RelCoord = false;
+    bool CylRelCoord = true;
+    bool Scale = true;
+    bool Rotation = true;
+    TSettingMapAngleFormat AngleFormat = safCommon;
+    bool Project = false;
+    bool ActiveUserName = true;
+    bool ActiveTableName = true;
+    bool Modes = false;
+    bool UsedMemory = false;
+    // Seconds a message stays.
+    double MessageInterval = 2.0;
+};
+
+class TStatusBarMgr : public IMapCfgService
+{
+public:
+    // Fills Panels of Bar, in order; neither is owned.
+    TStatusBarMgr(QStatusBar* Bar, const QList<QLabel*>& Panels);
+
+    const TStatusBarCfg& Cfg() const { return FCfg; }
+
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                               const QString& Description) override;
+    // Panel fonts and the bar's height follow the user's control size.
+    void RefreshCfg();
+    // Shows Text in the hint panel for the configured interval.
+    void ShowMessage(const QString& Text);
+    // The program's current hint (the status tip of the control under the
+    // pointer); shown at the next Update.
+    void SetHint(const QString& Value) { FHint = Value; }
+    // Shows or hides the bar and fills the configured panels.
+    void Update();
+
+    // The panels filled by the last Update, in order.
+    QList<QLabel*> ShownPanels() const { return FShown; }
+    // The width of the last filled panel: it takes the rest of the bar.
+    static constexpr int LastPanelWidth = 10000;
+
+    // The clock of the messages' validity; tests replace it.
+    static std::function<QDateTime()> Now;
+
+private:
+    QString HintText() const;
+
+    TStatusBarCfg FCfg;
+    QPointer<QStatusBar> FBar;
+    QList<QPointer<QLabel>> FPanels;
+    QList<QLabel*> FShown;
+    QString FHint;
+    QString FMessage;
+    QDateTime FMessageValidity;
+};
+
+// The memory the program's allocator holds, as "# ### ### ### B".
+QString UsedMemoryText();

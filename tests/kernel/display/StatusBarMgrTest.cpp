@@ -1,0 +1,268 @@
+// The main window's status bar: its settings and page, the panels it fills
+// by them, the hint codes, messages that stay for their time, and the
+// sizes that follow the user's control size.
+#include "kernel/display/StatusBarMgr.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/CfgRegRecorder.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class TUserAdmin : public ISysAdminMgr
+{
+public:
+    uint32_t ActiveUser() override { return 3; }
+    QString GetUserName(uint32_t UserID) override { return UserID == 3 ? u("dvořák") : QString(); }
+    TUserRec GetActiveUserRec() override { return {}; }
+    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
+    void Activate(uint32_t) override {}
+    void Deactivate() override {}
+    QString GetGroupName(uint32_t) override { return {}; }
+};
+
+class TSizeCfg : public ICfgMgr
+{
+public:
+    int32_t GetControlSize() override { return Size; }
+    int Size = 100;
+};
+
+class StatusBar : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FSavedMap = Map;
+        FSavedNow = TStatusBarMgr::Now;
+        Map = std::make_shared<TMapInterface>();
+        Map->SetSysAdmin(std::make_shared<TUserAdmin>());
+        Cfg = std::make_shared<TSizeCfg>();
+        Map->SetCfg(Cfg);
+        TStatusBarMgr::Now = [this] { return Clock; };
+        Bar = new QStatusBar(&Window);
+        Window.setStatusBar(Bar);
+        for (int i = 0; i < 16; ++i) {
+            auto* panel = new QLabel(Bar);
+            Bar->addWidget(panel);
+            Panels << panel;
+        }
+        Mgr = std::make_unique<TStatusBarMgr>(Bar, Panels);
+        Window.resize(1200, 300);
+        Window.show();
+    }
+    void TearDown() override
+    {
+        TStatusBarMgr::Now = FSavedNow;
+        Map = FSavedMap;
+    }
+    // Only the named flags on.
+    void Only(const QStringList& Keys)
+    {
+        auto cfg = TMapCfgStorage::Create();
+        for (const QString& key : {u("Hints"), u("Coord"), u("MeridianConvergency"), u("RelCoord"), u("CylRelCoord"),
+                                   u("Scale"), u("Rotation"), u("ActiveUserName"), u("ActiveTableName"), u("Modes"),
+                                   u("UsedMemory")})
+            cfg->WriteBoolean(u("S"), key, Keys.contains(key));
+        Mgr->LoadConfiguration(cfg, u("S"));
+    }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (QLabel* panel : Mgr->ShownPanels())
+            texts << panel->text();
+        return texts;
+    }
+
+    QMainWindow Window;
+    QStatusBar* Bar = nullptr;
+    QList<QLabel*> Panels;
+    std::unique_ptr<TStatusBarMgr> Mgr;
+    std::shared_ptr<TSizeCfg> Cfg;
+    QDateTime Clock = QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+
+private:
+    IMapInterfacePtr FSavedMap;
+    std::function<QDateTime()> FSavedNow;
+};
+
+} // namespace
+
+TEST_F(StatusBar, SettingsHaveTheirDefaultsAndRoundTrip)
+{
+    Mgr->LoadConfiguration(TMapCfgStorage::Create(), u("Environment\\StatusBar"));
+    const TStatusBarCfg& c = Mgr->Cfg();
+    EXPECT_TRUE(c.Visible && c.Hints && c.Coord && c.CylRelCoord && c.Scale && c.Rotation && c.ActiveUserName &&
+                c.ActiveTableName);
+    EXPECT_FALSE(c.MeridianConvergency || c.RelCoord || c.Project || c.Modes || c.UsedMemory);
+    EXPECT_EQ(c.AngleFormat, safCommon);
+    EXPECT_DOUBLE_EQ(c.MessageInterval, 2.0);
+
+    auto cfg = TMapCfgStorage::Create();
+    cfg->WriteBoolean(u("S"), u("Modes"), true);
+    cfg->WriteBoolean(u("S"), u("Coord"), false);
+    cfg->WriteMapAngleFormat(u("S"), u("AngleFormat"), safGrad);
+    cfg->WriteFloat(u("S"), u("MessageInterval"), 3.5);
+    Mgr->LoadConfiguration(cfg, u("S"));
+    auto saved = TMapCfgStorage::Create();
+    Mgr->SaveConfiguration(saved, u("T"));
+    EXPECT_TRUE(saved->ReadBoolean(u("T"), u("Modes"), false));
+    EXPECT_FALSE(saved->ReadBoolean(u("T"), u("Coord"), true));
+    EXPECT_TRUE(saved->ReadBoolean(u("T"), u("Visible"), false));
+    EXPECT_EQ(saved->ReadMapAngleFormat(u("T"), u("AngleFormat"), safCommon), safGrad);
+    EXPECT_DOUBLE_EQ(saved->ReadFloat(u("T"), u("MessageInterval"), 0), 3.5);
+}
+
+TEST_F(StatusBar, RegistersItsPage)
+{
+    auto reg = std::make_shared<TCfgRegRecorder>();
+    Mgr->RegisterConfiguration(reg, u("Environment\\StatusBar"), u("Prostředí\\Stavový řádek"));
+    const TRegisterFrames frames = reg->GetRegFrames();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(frames[0].Section, u("Environment\\StatusBar"));
+    EXPECT_EQ(frames[0].Caption, u("Stavový řádek"));
+    EXPECT_EQ(RecordPage(frames[0]),
+              QStringList({u("Check 0,0 | Visible | Zobrazovat stavový řádek |  | true"),
+                           u("Check 1,0 | Hints | Rychlá nápověda |  | true"),
+                           u("Check 2,0 | Coord | Souřadnice kurzoru |  | true"),
+                           u("Check 3,0 | RelCoord | Relativní souřadnice kurzoru |  | false"),
+                           u("Check 4,0 | CylRelCoord | Cylindrické relativní souřadnice kurzoru |  | true"),
+                           u("Check 5,0 | MeridianConvergency | Meridiánová konvergence |  | false"),
+                           u("Check 6,0 | Scale | Měřítko aktivního mapového okna |  | true"),
+                           u("Check 1,1 | Rotation | Natočení aktivního mapového okna |  | true"),
+                           u("Check 2,1 | ActiveUserName | Jméno aktivního uživatele |  | true"),
+                           u("Check 3,1 | ActiveTableName | Jméno aktivního aplikačního souboru |  | true"),
+                           u("Check 4,1 | UsedMemory | Použitá paměť |  | false"),
+                           u("Check 5,1 | Modes | Řetězení režimů |  | false"),
+                           u("Combo 7,0 | AngleFormat | Formát úhlů |  | společný/ve stupních/v radiánech/v gradech "
+                             "| w100 | 0"),
+                           u("Float 8,0 | MessageInterval | Trvání zprávy |  | 0.5..10 | step 1 | 1 dec | w60 | [s] | "
+                             "2")}));
+}
+
+TEST_F(StatusBar, OnlyTheHintPanelTakesTheWholeBar)
+{
+    Only({u("Hints")});
+    Mgr->SetHint(u("Posun pohledu|Posune pohled\r\nmyší"));
+    Mgr->Update();
+    // The long part of the hint, on one line.
+    EXPECT_EQ(Texts(), QStringList{u(" Posune pohled myší")});
+    EXPECT_EQ(Mgr->ShownPanels().first()->maximumWidth(), TStatusBarMgr::LastPanelWidth);
+    EXPECT_EQ(Mgr->ShownPanels().first()->toolTip(), u("Rychlá nápověda"));
+    EXPECT_FALSE(Panels[1]->isVisible());
+}
+
+TEST_F(StatusBar, PanelsFollowTheirFlagsInOrderWithTheirMinimumWidths)
+{
+    Only({u("Hints"), u("RelCoord"), u("CylRelCoord"), u("Scale"), u("ActiveUserName"), u("UsedMemory")});
+    Mgr->Update();
+    const QStringList texts = Texts();
+    ASSERT_EQ(texts.size(), 6);
+    // Without a running mode the relative panels show zeros; without an
+    // active window the scale has no value.
+    EXPECT_EQ(texts[1], u(" dy: 0 m, dx: 0 m"));
+    EXPECT_EQ(texts[2], u(" dist: 0 m, úhel: 0°"));
+    EXPECT_EQ(texts[3], u(" M: "));
+    EXPECT_EQ(texts[4], u(" dvořák"));
+    EXPECT_TRUE(texts[5].endsWith(u(" B")));
+    EXPECT_EQ(Mgr->ShownPanels()[0]->minimumWidth(), 250);
+    EXPECT_EQ(Mgr->ShownPanels()[3]->minimumWidth(), 75);
+    EXPECT_EQ(Mgr->ShownPanels()[5]->maximumWidth(), TStatusBarMgr::LastPanelWidth);
+    EXPECT_EQ(Mgr->ShownPanels()[5]->toolTip(), u("Paměť použitá programem"));
+}
+
+TEST_F(StatusBar, AMessageStaysForItsIntervalThenTheHintComesBack)
+{
+    Only({u("Hints")});
+    Mgr->SetHint(u("Kreslení"));
+    Mgr->ShowMessage(u("A"));
+    Clock = Clock.addMSecs(1900);
+    Mgr->SetHint(u("Tisk"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" A")});
+    Clock = Clock.addMSecs(200);
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Tisk")});
+}
+
+struct THintCase
+{
+    const char* Name;
+    const char* Hint;
+    const char* Shown;
+};
+
+void PrintTo(const THintCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class HintCodes : public StatusBar, public testing::WithParamInterface<THintCase>
+{
+};
+
+TEST_P(HintCodes, BecomeText)
+{
+    Only({u("Hints")});
+    Mgr->SetHint(u(GetParam().Hint));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(GetParam().Shown)});
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusBar, HintCodes,
+                         testing::Values(THintCase{"sample", "%GRFSAMPLE:Silnice I. třídy", " Ukázka: Silnice I. třídy"},
+                                         THintCase{"logNoPath", "%LOGTEXT:Uloženo", " Uloženo (Uloženo)"},
+                                         THintCase{"logPath", "%LOGTEXT:a\\b\\c", " c (a)"},
+                                         THintCase{"logLines", "%LOGTEXT:Chyba<br>čtení", " Chyba; čtení (Chyba; čtení)"},
+                                         THintCase{"vehicle", "Vozidlo 3%VEHICLE:17", " Vozidlo 3"}),
+                         [](const testing::TestParamInfo<THintCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(StatusBar, AHintWithCoordinatesShowsThemInThePositionPanel)
+{
+    Only({u("Hints"), u("Coord"), u("MeridianConvergency")});
+    Mgr->SetHint(u("Posun pohledu%COORD:-742100,5;-1043200,25"));
+    Mgr->Update();
+    const QStringList texts = Texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], u(" Posun pohledu"));
+    EXPECT_TRUE(texts[1].startsWith(u(" pos: ["))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(u("742"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(u("1 043 200")) || texts[1].contains(u("1043200"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[2].startsWith(u(" V: ")));
+    EXPECT_GT(texts[2].size(), 5);
+}
+
+TEST_F(StatusBar, AViewHintWithoutTheViewsLeavesTheBarAsItWas)
+{
+    Only({u("Hints")});
+    Mgr->SetHint(u("Kreslení"));
+    Mgr->Update();
+    Mgr->SetHint(u("%VIEW:2"));
+    Mgr->Update();
+    Mgr->SetHint(u("%VIEWTO:-2"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Kreslení")});
+}
+
+TEST_F(StatusBar, AHiddenBarFillsNothingAndSizesFollowTheControlSize)
+{
+    auto cfg = TMapCfgStorage::Create();
+    cfg->WriteBoolean(u("S"), u("Visible"), false);
+    Mgr->LoadConfiguration(cfg, u("S"));
+    Mgr->Update();
+    EXPECT_FALSE(Bar->isVisible());
+    EXPECT_TRUE(Mgr->ShownPanels().isEmpty());
+    Cfg->Size = 150;
+    Mgr->RefreshCfg();
+    EXPECT_EQ(Bar->height(), 30);
+    EXPECT_EQ(Panels[0]->font().pointSize(), 12);
+    Cfg->Size = 110;
+    Mgr->RefreshCfg();
+    EXPECT_EQ(Bar->maximumHeight(), 22);
+    EXPECT_EQ(Panels[3]->font().pointSize(), 9);
+}
