@@ -84,11 +84,13 @@ class TChainOMD : public IMapOMD
 public:
     void RefreshCfg() override {}
     TOperatingModeType ActiveMode() override { return Chain.isEmpty() ? omNone : Chain.last(); }
-    void ModeDeactivate(TOperatingModeType Mode) override
+    bool ModeDeactivate(TOperatingModeType Mode) override
     {
         Asked << Mode;
-        if (!Refusing.contains(Mode) && !Chain.isEmpty() && Chain.last() == Mode)
-            Chain.removeLast();
+        if (Refusing.contains(Mode) || Chain.isEmpty() || Chain.last() != Mode)
+            return false;
+        Chain.removeLast();
+        return true;
     }
     QList<TOperatingModeType> Chain;
     QList<TOperatingModeType> Refusing;
