@@ -10,6 +10,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StartupChecks.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/display/omd/MapOMD.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "platform/commlib/CommLib.h"
 
@@ -210,6 +211,9 @@ void TMapInit::Init_MainForm()
     LoginGuiCreator = []() -> IMapGUIPtr {
         return MapMainForm() ? std::make_shared<TMapGUI>(MapMainForm()) : nullptr;
     };
+    // The login puts a fresh mode dispatcher into the registry; the modes
+    // register their kinds with it as their libraries start.
+    LoginOmdCreator = []() -> IMapOMDPtr { return std::make_shared<TMapOMD>(); };
     gMainWindow->ShowAndLogin();
 }
 
