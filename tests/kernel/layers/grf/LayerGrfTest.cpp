@@ -209,10 +209,15 @@ public:
     {
         LayerGrfFixture::SetUp();
         App = std::make_shared<TLevelsApp>();
-        App->Levels = {{u("Dopravní"), 10, u("Nehody"), {}},
-                       {u("Podklad"), 20, u("Silnice"), {}},
-                       {u("Dopravní"), 11, u("Značky"), {}},
-                       {u("Ostatní"), 30, u("Poznámky"), {}}};
+        const auto level = [](const QString& Section, uint16_t Number, const QString& Name) {
+            TGrfAppLevelRec rec;
+            rec.Section = Section;
+            rec.Number = Number;
+            rec.Name = Name;
+            return rec;
+        };
+        App->Levels = {level(u("Dopravní"), 10, u("Nehody")), level(u("Podklad"), 20, u("Silnice")),
+                       level(u("Dopravní"), 11, u("Značky")), level(u("Ostatní"), 30, u("Poznámky"))};
         Layer->SetApp(App);
         LayerAsc->DefaultTable = u("ROADS");
     }
