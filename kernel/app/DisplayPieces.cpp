@@ -6,6 +6,7 @@
 #include "kernel/app/MapInit.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
+#include "kernel/display/SoundMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
@@ -24,6 +25,8 @@ void RegisterDisplayStartupPieces()
     });
     RegisterServiceCreator(QStringLiteral("TViewControlMgr"),
                            [](IMapInterface& Registry) { Registry.SetViewControl(std::make_shared<TViewControlMgr>()); });
+    RegisterServiceCreator(QStringLiteral("TSoundMgr"),
+                           [](IMapInterface& Registry) { Registry.SetSound(std::make_shared<TSoundMgr>()); });
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();

@@ -2,6 +2,7 @@
 
 #include "kernel/controls/HtmlText.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/controls/Tones.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,8 +61,10 @@ public:
 } // namespace
 
 std::function<void(TSndType, TAniDialogType)> AniDialogSoundPlayer = [](TSndType Type, TAniDialogType) {
-    if (Type == stWindows || Type == stBeep)
+    if (Type == stWindows)
         QApplication::beep();
+    else if (Type == stBeep)
+        PlayTones(TwoToneSignal());
 };
 
 TSndType AniDialogSoundType() { return soundType(); }

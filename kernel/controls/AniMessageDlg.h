@@ -27,7 +27,8 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 TSndType AniDialogSoundType();
 void SetAniDialogSoundType(TSndType Value);
 // Plays the sound of a dialog; the default beeps through Qt for stWindows and
-// stBeep. There are no sound resources, so stResource is silent.
+// plays the two-tone signal for stBeep. There are no sound resources, so
+// stResource is silent.
 extern std::function<void(TSndType, TAniDialogType)> AniDialogSoundPlayer;
 
 class TAniDialog : public QDialog

@@ -10,6 +10,7 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
+#include "kernel/display/SoundMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr"};
+const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr", "TSoundMgr"};
 
 class DisplayPieces : public ::testing::Test
 {
@@ -43,7 +44,7 @@ private:
     IMapInterfacePtr FSaved;
 };
 
-TEST_F(DisplayPieces, TheStartUpCreatesTheFourServicesByName)
+TEST_F(DisplayPieces, TheStartUpCreatesTheFiveServicesByName)
 {
     for (const char* name : Services) {
         const TServiceCreator create = FindServiceCreator(QLatin1String(name));
@@ -63,6 +64,7 @@ TEST_F(DisplayPieces, TheStartUpCreatesTheFourServicesByName)
     EXPECT_NE(paint->GetDrawingReport(), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TProcessControlMgr>(Map->GetProcessControl()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TViewControlMgr>(Map->GetViewControl()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<TSoundMgr>(Map->GetSound()), nullptr);
 }
 
 TEST_F(DisplayPieces, TheLoginPutsTheProgressWindowIntoTheGuiRegistry)
