@@ -264,12 +264,13 @@ void TStatusBarMgr::Update()
     if (Map)
         if (const ISysAdminMgrPtr admin = Map->GetSysAdmin())
             user = admin->GetUserName(admin->ActiveUser());
-    // The chain of running modes comes from the mode dispatcher, which does
-    // not yet name it: the panel, when wanted, stays empty.
-    const QString modes;
-    // The application file's panel needs the graphic-file layer's active
-    // file, which the program does not yet reach here: it is left out, as
-    // when there is no active file.
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const QString modes = omd ? omd->RunningModesStr() : QString();
+    // Without the graphic-file layer or its active file the panel is left out.
+    QString appFile;
+    if (const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr)
+        if (const ILayerGRFPtr grf = layers->GetGrf())
+            appFile = grf->ActiveTableName();
     const QList<TFill> fills = {
         {FCfg.Hints, h, 250, QStringLiteral("Rychlá nápověda")},
         {FCfg.Coord, position, 210, QStringLiteral("Souřadnice kurzoru")},
@@ -279,6 +280,7 @@ void TStatusBarMgr::Update()
         {FCfg.Scale, scale, 75, QStringLiteral("Měřítko aktivního mapového okna")},
         {FCfg.Rotation, rotation, 50, QStringLiteral("Natočení aktivního mapového okna")},
         {FCfg.ActiveUserName, user, 80, QStringLiteral("Jméno aktivního uživatele")},
+        {FCfg.ActiveTableName && !appFile.isEmpty(), appFile, 80, QStringLiteral("Jméno aktivního aplikačního souboru")},
         {FCfg.UsedMemory, FCfg.UsedMemory ? UsedMemoryText() : QString(), 80,
          QStringLiteral("Paměť použitá programem")},
         {FCfg.Modes, modes, 200, QStringLiteral("Řetěz vyvolaných módů mapy")},

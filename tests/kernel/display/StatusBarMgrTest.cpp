@@ -266,3 +266,61 @@ TEST_F(StatusBar, AHiddenBarFillsNothingAndSizesFollowTheControlSize)
     EXPECT_EQ(Bar->maximumHeight(), 22);
     EXPECT_EQ(Panels[3]->font().pointSize(), 9);
 }
+
+namespace {
+
+class TModesOmd : public IMapOMD
+{
+public:
+    void RefreshCfg() override {}
+    QString RunningModesStr() override { return Chain; }
+    QString Chain;
+};
+
+class TActiveFileGrf : public ILayerGRF
+{
+public:
+    QString ActiveTableName() override { return Table; }
+    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    QString Table;
+};
+
+class TGrfLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+    std::shared_ptr<ILayerGRF> Grf;
+};
+
+} // namespace
+
+TEST_F(StatusBar, TheApplicationFileAndTheRunningModesHaveTheirPanels)
+{
+    Only({u("ActiveUserName"), u("ActiveTableName"), u("Modes")});
+    // Without the layer, its active file or a dispatcher: the file's panel is
+    // left out and the modes' panel is empty.
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList({u(" dvořák"), u(" ")}));
+
+    auto omd = std::make_shared<TModesOmd>();
+    omd->Chain = u("Posun pohledu -> Měření vzdálenosti");
+    Map->SetOMD(omd);
+    auto layers = std::make_shared<TGrfLayers>();
+    layers->Grf = std::make_shared<TActiveFileGrf>();
+    Map->SetLayers(layers);
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList({u(" dvořák"), u(" Posun pohledu -> Měření vzdálenosti")}));
+
+    std::static_pointer_cast<TActiveFileGrf>(layers->Grf)->Table = u("NEHODY_2026");
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList({u(" dvořák"), u(" NEHODY_2026"), u(" Posun pohledu -> Měření vzdálenosti")}));
+    EXPECT_EQ(Mgr->ShownPanels()[1]->toolTip(), u("Jméno aktivního aplikačního souboru"));
+    EXPECT_GE(Mgr->ShownPanels()[1]->minimumWidth(), 80);
+    EXPECT_EQ(Mgr->ShownPanels()[2]->toolTip(), u("Řetěz vyvolaných módů mapy"));
+
+    // Switched off, the file's panel goes even with an active file.
+    Only({u("ActiveUserName"), u("Modes")});
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList({u(" dvořák"), u(" Posun pohledu -> Měření vzdálenosti")}));
+}
