@@ -1,5 +1,6 @@
 #include "kernel/app/DisplayPieces.h"
 
+#include "kernel/app/GuiActions.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -30,6 +31,10 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TGuiActions"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterActionModule<TGuiActions>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTwLayerDisplay"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)

@@ -1,6 +1,8 @@
 #include "kernel/app/MapGUI.h"
 
+#include "kernel/app/CustomToolBarsEdit.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/app/ShortCutsEdit.h"
 #include "kernel/app/TbCustom.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
@@ -329,6 +331,29 @@ void TMapGUI::BuildCustomToolBars()
         bar->CreateActions(node);
         FToolBars << bar;
     }
+}
+
+void TMapGUI::CustomToolBarsEdit()
+{
+    // The bars' places and switches survive their rebuilding.
+    const std::shared_ptr<IMapCfgStorage> kept = TMapCfgStorage::Create();
+    for (TMapToolBar* bar : ToolBars())
+        if (qobject_cast<TTbCustom*>(bar))
+            bar->SaveConfiguration(kept, bar->objectName());
+    if (!TTemplateDlg::Execute<TCustomToolBarsEdi>(tmCustomToolbars, QString(), CustomToolBarsTemplate))
+        return;
+    BuildCustomToolBars();
+    for (TMapToolBar* bar : ToolBars())
+        if (qobject_cast<TTbCustom*>(bar)) {
+            bar->LoadConfiguration(kept, bar->objectName());
+            bar->UpdateControls();
+        }
+}
+
+void TMapGUI::ShortCutsEdit()
+{
+    if (TTemplateDlg::Execute<TShortCutsEdi>(tmShortCuts, QString(), ShortCutsTemplate))
+        ApplyShortCuts(ShortCutsTemplate.Data);
 }
 
 void TMapGUI::Activate()

@@ -191,6 +191,12 @@ public:
     // Frees the custom tool bars and builds them anew from their template,
     // after the registered ones.
     void BuildCustomToolBars();
+    // Runs the custom tool bar editor on the template; when confirmed the
+    // bars are built anew, those that existed before in their places.
+    void CustomToolBarsEdit();
+    // Runs the shortcut editor on the template; when confirmed the
+    // shortcuts apply at once.
+    void ShortCutsEdit();
 
     bool LockTools() const { return FLockTools; }
     void SetLockTools(bool Value);

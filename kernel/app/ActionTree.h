@@ -1,0 +1,84 @@
+#pragma once
+// The tree of the program's actions that the tool bar and shortcut editors
+// offer: one category node per level of an action's "\"-separated category
+// (the action's "Category" property), the actions under the last level.
+// Actions without a category, or whose category begins with "x", are the
+// program's internal ones and stay out. Categories come before actions,
+// each ordered by caption the way the user's language sorts, without regard
+// to case. Main thread only.
+#include "kernel/base/TemplateIntf.h"
+#include "kernel/controls/ShortCuts.h"
+
+#include <QIcon>
+#include <QString>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <functional>
+
+class QAction;
+class TMapActions;
+
+// The image of a category node.
+constexpr int ActionCategoryImage = 461;
+
+class TActionTreeItem : public QTreeWidgetItem
+{
+public:
+    // A category node.
+    explicit TActionTreeItem(const QString& CategoryText);
+    // An action node.
+    explicit TActionTreeItem(QAction* Action);
+
+    bool IsCategory() const { return FCategory; }
+    // Categories first, then by caption.
+    bool operator<(const QTreeWidgetItem& Other) const override;
+
+    QString Name;
+    // The action's caption without its " ..." (categories: their text).
+    QString Caption;
+    QString Hint;
+    // The category path with " - " between its levels.
+    QString CategoryPath;
+    QString OwnerClass;
+    int ImageIndex = -1;
+    // The shortcut the shortcut editor assigns (0: none).
+    TShortCut ShortCut = 0;
+
+private:
+    bool FCategory;
+};
+
+// The category of an action ("Category" property); empty when none.
+QString ActionCategory(const QAction* Action);
+// The image of an action in the program's image list; -1 when none.
+int ActionImageIndex(const QAction* Action);
+// Image Index of the program's image list; a null icon without one.
+QIcon GuiIcon(int Index);
+
+// The action tree of an editor: gives the action nodes that CanDrag allows
+// and takes back what is dragged from Partner, telling OnTakeBack.
+class TActionSourceTree : public QTreeWidget
+{
+public:
+    explicit TActionSourceTree(QWidget* Parent);
+    std::function<bool(const TActionTreeItem& Node)> CanDrag;
+    QWidget* Partner = nullptr;
+    std::function<void()> OnTakeBack;
+
+protected:
+    void startDrag(Qt::DropActions Actions) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+};
+
+// Clears Tree and fills it from the registered actions (column 0 the
+// caption with its image), sorted.
+void FillActionTree(QTreeWidget* Tree, const TMapActions& Actions);
+// The action nodes of Tree, depth first in tree order.
+QList<TActionTreeItem*> ActionNodes(QTreeWidget* Tree);
+
+// The caption of a template editor: "Editace společné šablony <Name> <What>"
+// (or "soukromé" for any other access).
+QString TemplateEditorCaption(TTemplateAccess Access, const QString& Name, const QString& What);
+// A question of the editors; the text may hold a percent sign.
+bool EditorQuestion(const QString& Text);

@@ -1,0 +1,63 @@
+#include "kernel/app/GuiActions.h"
+
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/controls/Resources.h"
+
+#include <QAction>
+
+const QStringList TGuiActions::CustomToolBarsRight = {QStringLiteral("Settings"), QStringLiteral("CustomToolBars"),
+                                                      QStringLiteral("Edit")};
+const QStringList TGuiActions::ShortCutsRight = {QStringLiteral("Settings"), QStringLiteral("ShortCuts"),
+                                                 QStringLiteral("Edit")};
+
+namespace {
+
+const QString cCategory = QStringLiteral("Nastavení");
+
+} // namespace
+
+TGuiActions::TGuiActions(QObject* Owner) : TMapActionModule(Owner)
+{
+    setObjectName(QStringLiteral("GuiActions"));
+    A_CustomToolBarsEdit = AddAction(QStringLiteral("A_CustomToolBarsEdit"), QStringLiteral("Vlastní nástrojové panely"));
+    A_CustomToolBarsEdit->setStatusTip(QStringLiteral("Dialog pro nastavení vlastních nástrojových panelů"));
+    A_CustomToolBarsEdit->setToolTip(A_CustomToolBarsEdit->statusTip());
+    SetActionImage(A_CustomToolBarsEdit, 523);
+    A_ShortCuts = AddAction(QStringLiteral("A_ShortCuts"), QStringLiteral("Horké klávesy"));
+    SetActionImage(A_ShortCuts, 532);
+    for (QAction* a : Actions)
+        a->setProperty("Category", cCategory);
+    // The editors belong to the registry that runs this module.
+    connect(A_CustomToolBarsEdit, &QAction::triggered, this, [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->CustomToolBarsEdit();
+    });
+    connect(A_ShortCuts, &QAction::triggered, this, [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->ShortCutsEdit();
+    });
+}
+
+void TGuiActions::RegisterRights(const IRightsRegPtr& Rights)
+{
+    if (!Rights)
+        return;
+    Rights->RegisterRight(CustomToolBarsRight, sgUsers,
+                          {cCategory, QStringLiteral("Uživatelské nástrojové panely"), QStringLiteral("Editace")});
+    Rights->RegisterRight(ShortCutsRight, sgUsers,
+                          {cCategory, QStringLiteral("Horké klávesy"), QStringLiteral("Editace")});
+}
+
+void TGuiActions::RefreshRights(const IRightsMgrPtr& Rights)
+{
+    A_CustomToolBarsEdit->setVisible(Rights && Rights->HasRight(CustomToolBarsRight));
+    A_ShortCuts->setVisible(Rights && Rights->HasRight(ShortCutsRight));
+}
+
+void TGuiActions::UpdateActions()
+{
+    const bool free = !IsAppState(2);
+    for (QAction* a : Actions)
+        a->setEnabled(free && a->isVisible());
+}

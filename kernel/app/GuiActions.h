@@ -1,0 +1,23 @@
+#pragma once
+// The settings commands of the user interface itself: the editors of the
+// custom tool bars and of the keyboard shortcuts, each guarded by a right
+// of its own and idle while a tracked long process runs.
+#include "kernel/app/MapGUI.h"
+
+class TGuiActions : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    explicit TGuiActions(QObject* Owner = nullptr);
+
+    QAction* A_CustomToolBarsEdit = nullptr;
+    QAction* A_ShortCuts = nullptr;
+
+    void RegisterRights(const IRightsRegPtr& Rights) override;
+    void RefreshRights(const IRightsMgrPtr& Rights) override;
+    void UpdateActions() override;
+
+    static const QStringList CustomToolBarsRight;
+    static const QStringList ShortCutsRight;
+};
