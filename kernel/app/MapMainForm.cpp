@@ -164,7 +164,9 @@ void TMapMainForm::ShowAndLogin()
 {
     showMaximized();
     QCoreApplication::processEvents();
-    if (!TMapLogin::Login())
+    // A close that came while the window appeared ends the program without
+    // a login.
+    if (FEndRequested || !TMapLogin::Login())
         return;
     FLoggedIn = true;
     FLastMKMessage = Now();
@@ -414,9 +416,23 @@ void TMapMainForm::wheelEvent(QWheelEvent* Event)
 
 void TMapMainForm::closeEvent(QCloseEvent* Event)
 {
-    if (!FLoggedIn || FClosing) {
+    if (FClosing) {
         Event->accept();
         QCoreApplication::quit();
+        return;
+    }
+    if (!FLoggedIn) {
+        // Before the event loop runs a quit would be lost and the loop would
+        // then wait for ever behind a closed window: the end is kept for the
+        // loop, and a login still running ends in order after it.
+        Event->accept();
+        FEndRequested = true;
+        QTimer::singleShot(0, this, [this] {
+            if (FLoggedIn)
+                CloseWithoutQuestion();
+            else
+                QCoreApplication::quit();
+        });
         return;
     }
     Event->ignore();

@@ -155,6 +155,9 @@ private:
     bool FLoggedIn = false;
     bool FNoQuestion = false;
     bool FClosing = false;
+    // The window was closed before the login ended: the program is to end
+    // once its event loop runs.
+    bool FEndRequested = false;
     bool FProg = false;
     int FProgValue = 0;
     QDateTime FLastMKMessage;

@@ -246,6 +246,8 @@ int MapProgramEntry(int argc, char** argv)
         code = 1;
     }
     TMapInit::MapFinalization();
+    // An end asked for twice leaves a quit behind; it belongs to this run.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 
     if (sigNotifier) {
         ::sigaction(SIGTERM, &oldTerm, nullptr);

@@ -198,6 +198,40 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     }
 }
 
+TEST_F(ProgramEntry, AWindowClosedBeforeTheLoginEndsTheProgramWithoutALogin)
+{
+    // The window is closed as it appears, before any event loop runs: the
+    // program ends there, where the close used to be lost and the loop
+    // waited for ever behind a hidden, logged-in window.
+    struct TCloseAtShow : QObject
+    {
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            if (auto* main = qobject_cast<TMapMainForm*>(Watched); main && Event->type() == QEvent::Show && !Closed) {
+                Closed = true;
+                QTimer::singleShot(0, main, &QWidget::close);
+            }
+            return false;
+        }
+        bool Closed = false;
+    } closeAtShow;
+    qApp->installEventFilter(&closeAtShow);
+    const TRun ended = Run();
+    qApp->removeEventFilter(&closeAtShow);
+    EXPECT_TRUE(closeAtShow.Closed);
+    EXPECT_EQ(ended.Code, 0);
+    EXPECT_TRUE(ended.DialogNames.isEmpty());
+    EXPECT_FALSE(ended.Shown);
+    EXPECT_EQ(MapMainForm(), nullptr);
+    EXPECT_EQ(Map, nullptr);
+    // The next run logs in and ends in order.
+    const TRun next = Run();
+    EXPECT_EQ(next.Code, 0);
+    EXPECT_EQ(next.DialogNames, QStringList{QStringLiteral("ADMIN")});
+    EXPECT_TRUE(next.Shown);
+    EXPECT_TRUE(next.LoggedOutAtClose);
+}
+
 TEST_F(ProgramEntry, ACancelledLoginEndsSilentlyWithTheFinalisation)
 {
     LoginNameFromCommandLine = true;
