@@ -51,7 +51,15 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
         FStateOptions.Include(soExclusive);
     if (OpenOptions.Contains(ooTemporary)) {
         FStateOptions.Include(soTemporary);
-        TempTableAdd(FSessionName, FDatabaseName, Name);
+        // A table in memory of an engine inside this program ends with the
+        // program, crash or not: only tables in files need the list.
+        const IidaSessionPtr session = Database->GetSession();
+        const bool inProcess = session && (session->GetConnectionType() == ctLocalServer ||
+                                           session->GetConnectionType() == ctLocalCOM);
+        if (!(OpenOptions.Contains(ooInMemory) && inProcess)) {
+            TempTableAdd(FSessionName, FDatabaseName, Name);
+            FCrashListed = true;
+        }
     }
     try {
         if (Name.isEmpty())
@@ -129,7 +137,7 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
         // gives back no reference (that would close the database under the
         // other tables that use it).
         FCursor.reset();
-        if (FStateOptions.Contains(soTemporary) && NxDatabase().TableDelete(Name))
+        if (FStateOptions.Contains(soTemporary) && NxDatabase().TableDelete(Name) && FCrashListed)
             TempTableRemove(FSessionName, FDatabaseName, Name);
         throw;
     }
@@ -139,7 +147,7 @@ TidaNexusTable::~TidaNexusTable()
 {
     TidaNexusTable::Close();
     if (FStateOptions.Contains(soTemporary)) {
-        if (FDatabase && NxDatabase().TableDelete(FName))
+        if (FDatabase && NxDatabase().TableDelete(FName) && FCrashListed)
             TempTableRemove(FSessionName, FDatabaseName, FName);
     }
 }

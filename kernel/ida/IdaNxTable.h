@@ -129,4 +129,6 @@ private:
     TnxShareMode FShareMode = smShared;
     QString FSessionName;
     QString FDatabaseName;
+    // On the list of temporary tables that the next start deletes after a crash.
+    bool FCrashListed = false;
 };

@@ -336,6 +336,34 @@ TEST_F(IdaNxDriver, TemporaryTablesVanishAndAreListedUntilThen)
     EXPECT_EQ(TempTableList(), before);
 }
 
+TEST_F(IdaNxDriver, TemporaryTablesInMemoryVanishWithoutTheCrashList)
+{
+    // Memory of the engine inside the program ends with the program, so a
+    // crash leaves nothing for the next start to delete; a temporary table in
+    // a file beside it is still listed, in this test's own settings.
+    ASSERT_EQ(TempTableList(), QStringList());
+    {
+        IidaTablePtr t = Mgr->TableOpen("Local", "Data", "<Tmp>", "", PeopleFields, PeopleIndices, PeopleInfo(),
+                                        {ooCanCreate, ooTemporary, ooInMemory}, nullptr, nullptr);
+        ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+        EXPECT_TRUE(t->GetStateOptions().Contains(soTemporary));
+        EXPECT_TRUE(Mgr->TableExists("Local", "Data", "<Tmp>"));
+        EXPECT_EQ(TempTableList(), QStringList());
+        IidaTablePtr onDisk = Mgr->TableOpen("Local", "Data", "Tmp", "", PeopleFields, PeopleIndices, PeopleInfo(),
+                                             {ooCanCreate, ooTemporary}, nullptr, nullptr);
+        ASSERT_TRUE(onDisk) << Mgr->GetLastErrorText().toStdString();
+        EXPECT_EQ(TempTableList(), QStringList{"Local\\Data\\Tmp"});
+    }
+    EXPECT_FALSE(Mgr->TableExists("Local", "Data", "<Tmp>"));
+    EXPECT_FALSE(Mgr->TableExists("Local", "Data", "Tmp"));
+    EXPECT_EQ(TempTableList(), QStringList());
+    // A table in memory that fails to open takes nothing off the list either.
+    TempTableAdd("Local", "Data", "<Tmp>");
+    EXPECT_FALSE(Mgr->TableOpen("Local", "Data", "<Tmp>", "", PeopleFields, PeopleIndices, PeopleInfo(),
+                                {ooTemporary, ooInMemory}, nullptr, nullptr));
+    EXPECT_EQ(TempTableList(), QStringList{"Local\\Data\\<Tmp>"});
+}
+
 TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
 {
     // Connection types without a server yet.

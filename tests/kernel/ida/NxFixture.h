@@ -1,11 +1,17 @@
 #pragma once
 // A manager with one session of the embedded-engine driver and one database
-// "Data" in a temporary folder, and a table of people to work on.
+// "Data" in a temporary folder, and a table of people to work on. The user's
+// settings (where the list of temporary tables to delete after a crash is
+// kept) live in a temporary folder of their own: ctest runs the tests of one
+// binary side by side, and in the user's real settings they would all share
+// one list.
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaStreams.h"
 #include "support/TestSupport.h"
 
+#include <QSettings>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -39,6 +45,7 @@ class NxFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
         TidaNexusSession::RegisterDriver();
         Mgr = std::make_shared<TidaManager>();
         TidaSessionConfig cfg;
@@ -56,6 +63,8 @@ protected:
         Session->DatabaseDelete(QStringLiteral("Data"));
         Session.reset();
         Mgr.reset();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
     IidaTablePtr Open(TidaTableOpenOptions o = {ooCanCreate}, const TidaTableInfo& info = PeopleInfo())
     {
@@ -86,6 +95,7 @@ protected:
         return t->GetValue(r.data(), "Name").toString();
     }
 
+    karbo::test::TempDir SettingsDir;
     karbo::test::TempDir Dir;
     std::shared_ptr<TidaManager> Mgr;
     IidaSessionPtr Session;
