@@ -1,8 +1,10 @@
 // Selection sets: union, intersection, difference and symmetric difference of
 // two sets of 100 000 objects (half of them shared), each against the same
 // INSERT ... SELECT run through the raw SQLite C API on tables of the same
-// shape in memory in the same run. Three rounds; prints the medians and each
-// ratio.
+// shape in memory in the same run. Then ReadObjectsRect of a 10 000-object
+// selection against the graphic file's own ReadObjectsRect of the same
+// rectangle, which holds exactly those objects. Three rounds; prints the
+// medians and each ratio.
 #include "../tests/kernel/objects/TestObjects.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
@@ -11,6 +13,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/objects/ObjectFactory.h"
+#include "kernel/server/StandInServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,6 +27,10 @@ namespace {
 
 constexpr int SetSize = 100000;
 constexpr int FileObjects = 20000;
+// The file's points stand in rows of this many, 10 m apart, so that the
+// first SelectionObjects of them fill a square of rows on their own.
+constexpr int Columns = 100;
+constexpr int SelectionObjects = 10000;
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Local");
 const QString Db = QStringLiteral("Bench");
@@ -42,6 +49,10 @@ struct TStore
 {
     QTemporaryDir Dir;
     std::shared_ptr<TidaManager> Ida;
+    // A selection opens its graphic file as the application does, which asks
+    // the application server's client for the application: an unconnected
+    // stand-in will do.
+    TStandInApplication Application;
     IGrfFilePtr File;
 
     TStore()
@@ -58,6 +69,8 @@ struct TStore
         Ida->SessionOpen(cfg.Name)->DatabaseCreate(Db, {Dir.path()});
         Map = TMapInterface::Create();
         Map->SetIda(Ida);
+        Application.AppName = QStringLiteral("Bench");
+        Map->SetAsc(std::make_shared<TStandInAsc>(Ida, std::make_shared<TStandInServer>(Application)));
         TIdaError error;
         File = TGrfFile::FreeOpen(ltGrf, QString(), Db, Tbl, QString(), 0, QStringLiteral("Bench"),
                                   {ooCanCreate, ooCanRestructure}, error);
@@ -70,7 +83,7 @@ struct TStore
         for (int i = 1; i <= FileObjects; ++i) {
             auto p = NewMapObject<TTestObj<1>>();
             p->SetIdt(TGrfIdt::Make(1, uint16_t(1 + i % 7), 0, i));
-            p->Position = TMapCoordF(1000 + (i % 141) * 10.0, 2000 + (i / 141) * 10.0);
+            p->Position = TMapCoordF(1000 + ((i - 1) % Columns) * 10.0, 2000 + ((i - 1) / Columns) * 10.0);
             p->Size = 2;
             File->ObjectInsert(p, false);
         }
@@ -201,6 +214,34 @@ int main(int argc, char** argv)
         std::printf("%-32s %6d objects: set %8.1f ms, raw SQLite %8.1f ms, ratio %.2f (target 1.2)\n", op.Name,
                     count, m, r, m / r);
     }
+
+    // The rectangle around the first SelectionObjects points (each 2 m wide):
+    // the rows after them start 5 m beyond its edge.
+    const TMapRectF rect{TMapCoordF(995, 1995), TMapCoordF(1000 + (Columns - 1) * 10.0 + 5,
+                                                           2000 + (SelectionObjects / Columns - 1) * 10.0 + 5)};
+    const QList<uint16_t> levels = {1, 2, 3, 4, 5, 6, 7};
+    const TSelectFilePtr selection = store.Set(Idts(1, SelectionObjects));
+    std::vector<double> mine, base;
+    int fromSet = 0, fromFile = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        fromSet = fromFile = 0;
+        mine.push_back(Millis([&] {
+            return selection->ReadObjectsRect(pmNone, QString(), {1}, levels, rect, TMapSpread(),
+                                              [&](const IGrfObjectPtr&) { ++fromSet; });
+        }));
+        base.push_back(Millis([&] {
+            return store.File->ReadObjectsRect(pmNone, QString(), {1}, levels, roLevel, rect, QString(), TMapSpread(),
+                                               [&](const IGrfObjectPtr&) { ++fromFile; });
+        }));
+    }
+    if (fromSet != SelectionObjects || fromFile != SelectionObjects) {
+        std::fprintf(stderr, "ReadObjectsRect read %d objects of the selection and %d of the file, not %d\n", fromSet,
+                     fromFile, SelectionObjects);
+        return 1;
+    }
+    const double m = Median(mine), r = Median(base);
+    std::printf("%-32s %6d objects: set %8.1f ms, graphic file %8.1f ms, ratio %.2f\n", "ReadObjectsRect", fromSet, m,
+                r, m / r);
 
     return 0;
 }
