@@ -125,12 +125,14 @@ private:
 enum TIdaRecordPurpose { rpWrite, rpKey };
 void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
                        bool WithBlobs, TIdaRecordPurpose Purpose);
+// With Only (one flag per engine field) the fields not flagged are left
+// empty without looking at their values.
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
-                         const QStringList& BlobFields = {});
+                         const QStringList& BlobFields = {}, const QVector<bool>* Only = nullptr);
 
 // Converts a batch of engine rows into consecutive records of RecordSize bytes.
 void IdaRecordsFromEngine(const TidaFieldsInfo& Fields, const std::vector<TnxValues>& Rows, void* Recs,
-                          int RecordSize, bool WithBlobs);
+                          int RecordSize, bool WithBlobs, const QVector<bool>* Only = nullptr);
 
 // Where a driver cursor (a table's or a result set's) stands between calls.
 // After First, Last or a batch the engine cursor stands in a gap next to the

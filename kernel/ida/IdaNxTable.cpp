@@ -753,23 +753,27 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
 }
 
 void IdaRecordsFromEngine(const TidaFieldsInfo& Fields, const std::vector<TnxValues>& Rows, void* Recs,
-                          int RecordSize, bool WithBlobs)
+                          int RecordSize, bool WithBlobs, const QVector<bool>* Only)
 {
     char* p = static_cast<char*>(Recs);
     for (const TnxValues& row : Rows) {
-        IdaRecordFromEngine(Fields, row, p, WithBlobs);
+        IdaRecordFromEngine(Fields, row, p, WithBlobs, {}, Only);
         p += RecordSize;
     }
 }
 
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,
-                         const QStringList& BlobFields)
+                         const QStringList& BlobFields, const QVector<bool>* Only)
 {
     try {
         for (const TidaFieldInfo& f : Fields) {
             if (f.Ignore || f.PhyIndex < 0 || f.PhyIndex >= In.size())
                 continue;
             const int o = f.LogOffset;
+            if (Only && !(*Only)[f.PhyIndex]) {
+                std::memset(static_cast<char*>(Rec) + o, 0, size_t(f.LogSize));
+                continue;
+            }
             const TnxValue& v = In[f.PhyIndex];
             switch (f.Def.DataType) {
             case idaAutoInc: case idaInt32: WriteAt<int32_t>(Rec, o, static_cast<int32_t>(v.AsInt())); break;
@@ -1023,6 +1027,26 @@ bool TidaNexusTable::RecordReadBlobs(void* Rec, const QStringList& BlobFields)
 bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
                                  TidaTableReadingDirection Direction)
 {
+    return ReadBatch(Recs, RecCount, RecRead, WithBlobs, Direction, nullptr);
+}
+
+bool TidaNexusTable::RecordsReadFields(void* Recs, int RecCount, int& RecRead, const QList<int>& Fields,
+                                       TidaTableReadingDirection Direction)
+{
+    QVector<bool> only(FCursor ? FCursor->Dictionary().Fields.size() : 0, false);
+    for (const int i : Fields) {
+        const TidaFieldInfo* f = i >= 0 && i < int(FFields.size()) ? &FFields[i] : nullptr;
+        // A field the store does not hold (calculated) needs the whole record.
+        if (!f || f->Ignore || f->PhyIndex < 0 || f->PhyIndex >= only.size())
+            return ReadBatch(Recs, RecCount, RecRead, false, Direction, nullptr);
+        only[f->PhyIndex] = true;
+    }
+    return ReadBatch(Recs, RecCount, RecRead, false, Direction, &only);
+}
+
+bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
+                               TidaTableReadingDirection Direction, const QVector<bool>* Only)
+{
     RecRead = 0;
     if (!CheckOpen())
         return false;
@@ -1035,13 +1059,14 @@ bool TidaNexusTable::RecordsRead(void* Recs, int RecCount, int& RecRead, bool Wi
     FStatusPos.BeginBatch(*FCursor, forward);
     std::vector<TnxValues>& rows = FBatchRows;
     bool atEnd = false;
-    TnxResult r = FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd,
-                                     NexusBatchCutOff(NxDatabase().NexusSession()));
+    const qint64 cutOff = NexusBatchCutOff(NxDatabase().NexusSession());
+    TnxResult r = Only ? FCursor->ReadBatchFields(RecCount, forward, *Only, rows, atEnd, cutOff)
+                       : FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd, cutOff);
     if (r == nxeEOF || r == nxeBOF)
         return Fail(forward ? idaTblEof : idaTblBof, r);
     if (r != nxOK)
         return ReadFailure(idaError, r);
-    IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs);
+    IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs, Only);
     if (atEnd)
         FReadRecsStop = true;
     FStatusPos.Direction = Direction;

@@ -2,6 +2,7 @@
 // The embedded-engine table: opening with its checks, the table information
 // in the stream "INFO", named streams, locks, and the records with their
 // cursor movement.
+#include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaReadSnapshot.h"
 
@@ -22,7 +23,7 @@ bool IsNexusReservedStream(const QString& Name);
 QByteArray RepairMarkBytes(TVersion OldVersion);
 bool RepairMarkVersion(const QByteArray& Bytes, TVersion& OldVersion);
 
-class TidaNexusTable : public TidaTable, public IidaReadSnapshotSource
+class TidaNexusTable : public TidaTable, public IidaReadSnapshotSource, public IidaFieldsReadSource
 {
 public:
     TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
@@ -55,6 +56,8 @@ public:
     bool RecordReadBlobs(void* Rec, const QStringList& BlobFields) override;
     bool RecordsRead(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
                      TidaTableReadingDirection Direction) override;
+    bool RecordsReadFields(void* Recs, int RecCount, int& RecRead, const QList<int>& Fields,
+                           TidaTableReadingDirection Direction) override;
     bool GetBookmark(QByteArray& Bookmark) override;
     bool SetToBookmark(const QByteArray& Bookmark) override;
     bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;
@@ -89,6 +92,10 @@ public:
     TEngineCursor* EngineCursor() { return FCursor.get(); }
 
 private:
+    // A batch of whole records, or with Only (one flag per engine field) of
+    // the flagged fields alone.
+    bool ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs, TidaTableReadingDirection Direction,
+                   const QVector<bool>* Only);
     void OpenCursor(TnxOpenMode mode, TnxShareMode share, TnxResult& result);
     void LoadTableInfo();
     void SaveTableInfo();

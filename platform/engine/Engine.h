@@ -361,6 +361,12 @@ public:
     // bound; it always holds at least one record.
     TnxResult ReadBatch(int max, bool forward, bool withBlobs, std::vector<TnxValues>& recs, bool& atEnd,
                         qint64 maxBytes = 0);
+    // The same without blobs, reading only the fields whose flag in Fields
+    // (one per dictionary field) is set: the others come back NULL, and the
+    // store neither reads nor converts them. The cursor stands where
+    // ReadBatch would leave it.
+    TnxResult ReadBatchFields(int max, bool forward, const QVector<bool>& fields, std::vector<TnxValues>& recs,
+                              bool& atEnd, qint64 maxBytes = 0);
 
     TnxResult GetBookmark(QByteArray& bookmark);
     TnxResult SetToBookmark(const QByteArray& bookmark);
@@ -424,6 +430,9 @@ private:
     void BuildKeyCols();
     QString SelectList(bool withBlobs, const QStringList& blobFields) const;
     TnxValues KeyOfRow(const TnxValues& row, qint64 rid) const;
+    // Stands on the row of a batch read with some fields left out; the key
+    // fields left out are read by the row's number.
+    void StandOnPartial(const TnxValues& row, qint64 rid);
     TnxValues KeyValues(const TnxValues& rec, int count) const;
     // Segments of the rows after (forward) or before (backward) a key of
     // Key.size() columns, in cursor order.
@@ -486,6 +495,11 @@ private:
     // The statements of plans that the connection does not cache.
     std::vector<std::unique_ptr<IBackendStatement>> FPlanStatements, FOncePlanStatements;
     TnxValues FPlanExtraBinds;
+    // The fields a batch reads (one flag per dictionary field) while
+    // ReadBatchFields runs; null: all. Plans made under it carry their own
+    // signature, valid for FPlanFields.
+    const QVector<bool>* FReadFields = nullptr;
+    QVector<bool> FPlanFields;
     quint64 FPlanGeneration = 0;
     IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds
     quint64 FInsertGeneration = 0;

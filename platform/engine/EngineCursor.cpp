@@ -176,9 +176,12 @@ QString TEngineCursor::SelectList(bool withBlobs, const QStringList& blobFields)
 {
     IBackendConnection& b = FDb->Backend();
     QStringList cols;
-    for (const TnxFieldDesc& f : FTable.Dict.Fields) {
+    for (int i = 0; i < FTable.Dict.Fields.size(); ++i) {
+        const TnxFieldDesc& f = FTable.Dict.Fields[i];
         QString q = b.QuoteIdent(f.Name);
-        if (IsBlobFieldType(f.Type) && !withBlobs && !blobFields.contains(f.Name, Qt::CaseInsensitive))
+        if (FReadFields && !(*FReadFields)[i])
+            cols << QStringLiteral("NULL");
+        else if (IsBlobFieldType(f.Type) && !withBlobs && !blobFields.contains(f.Name, Qt::CaseInsensitive))
             cols << QStringLiteral("(%1 IS NOT NULL)").arg(q);
         else
             cols << q;
@@ -201,7 +204,9 @@ void TEngineCursor::RowInto(IBackendStatement& s, bool withBlobs, const QStringL
     row.resize(n);
     for (int i = 0; i < n; ++i) {
         const TnxFieldDesc& f = FTable.Dict.Fields[i];
-        if (IsBlobFieldType(f.Type)) {
+        if (FReadFields && !(*FReadFields)[i])
+            row[i] = TnxValue();
+        else if (IsBlobFieldType(f.Type)) {
             bool read = withBlobs || blobFields.contains(f.Name, Qt::CaseInsensitive);
             if (!read) {
                 row[i] = s.ColumnInt(i) ? TnxValue::Int(1) : TnxValue();
@@ -233,6 +238,32 @@ TnxValues TEngineCursor::KeyValues(const TnxValues& rec, int count) const
         k.append(c.Field >= 0 && c.Field < rec.size() ? rec[c.Field] : TnxValue());
     }
     return k;
+}
+
+void TEngineCursor::StandOnPartial(const TnxValues& row, qint64 rid)
+{
+    QStringList missing;
+    for (const TKeyCol& c : FKeyCols)
+        if (c.Field >= 0 && !(*FReadFields)[c.Field])
+            missing << FDb->Backend().QuoteIdent(FTable.Dict.Fields[c.Field].Name);
+    if (missing.isEmpty()) {
+        StandOn(row, rid);
+        return;
+    }
+    IBackendConnection& b = FDb->Backend();
+    IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                         .arg(missing.join(QStringLiteral(", ")), FPhysical,
+                                              b.QuoteIdent(EngineRidColumn)));
+    TStatementUse u(s);
+    s.Bind(1, TnxValue::Int(rid));
+    if (!s.Step())
+        RaiseEngine(nxeRecordNotFound);
+    TnxValues full = row;
+    int column = 0;
+    for (const TKeyCol& c : FKeyCols)
+        if (c.Field >= 0 && !(*FReadFields)[c.Field])
+            full[c.Field] = s.Column(column++);
+    StandOn(full, rid);
 }
 
 void TEngineCursor::StandOn(const TnxValues& row, qint64 rid)
@@ -443,8 +474,15 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
     // The statements depend only on the shape of the key: its length, which
     // of its values are NULL, the direction and the kind of gap.
     const bool inclusive = equalOnly || (forward ? from.NextIncl : from.PriorIncl);
+    if (FReadFields && *FReadFields != FPlanFields) {
+        // Plans of other fields would read the wrong columns.
+        ClearPlans();
+        FPlanFields = *FReadFields;
+    }
     quint64 sig = static_cast<quint64>(from.Kind) | (forward ? 4u : 0u) | (inclusive ? 8u : 0u) |
                   (withBlobs ? 16u : 0u) | (equalOnly ? 32u : 0u);
+    if (FReadFields)
+        sig |= quint64(1) << 60;
     if (from.Kind == pkKey) {
         sig |= static_cast<quint64>(from.Key.size()) << 6;
         for (int i = 0; i < from.Key.size() && i < 40; ++i)
@@ -1145,11 +1183,28 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
         atEnd = recs.size() <= keep;
         recs.resize(keep);
         rids.resize(keep);
-        StandOn(recs.back(), rids.back());
+        if (FReadFields)
+            StandOnPartial(recs.back(), rids.back());
+        else
+            StandOn(recs.back(), rids.back());
     });
     if (r != nxOK)
         recs.clear();
     return r;
+}
+
+TnxResult TEngineCursor::ReadBatchFields(int max, bool forward, const QVector<bool>& fields,
+                                         std::vector<TnxValues>& recs, bool& atEnd, qint64 maxBytes)
+{
+    if (fields.size() != FTable.Dict.Fields.size()) {
+        atEnd = true;
+        recs.clear();
+        SetLastEngineMessage(EngineResultText(nxeInvalidParameter));
+        return nxeInvalidParameter;
+    }
+    FReadFields = &fields;
+    const auto all = qScopeGuard([this] { FReadFields = nullptr; });
+    return ReadBatch(max, forward, false, recs, atEnd, maxBytes);
 }
 
 TnxResult TEngineCursor::GetBookmark(QByteArray& bookmark)

@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -301,7 +302,7 @@ void TTemplateFile::ListNames(TTemplateMode Mode, const QString& GroupName, uint
     // A batch may come back short before the end; only an empty one ends.
     for (;;) {
         int read = 0;
-        FTable->RecordsRead(buffer.data(), ListBatch, read, false, rdForward);
+        IdaRecordsReadFields(*FTable, buffer.data(), ListBatch, read, {nameField}, rdForward);
         if (read <= 0)
             break;
         for (int i = 0; i < read; ++i) {

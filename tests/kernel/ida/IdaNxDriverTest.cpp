@@ -1,5 +1,6 @@
 // The embedded-engine driver against real store files.
 #include "kernel/base/StreamAdapters.h"
+#include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaNxTable.h"
@@ -612,3 +613,50 @@ INSTANTIATE_TEST_SUITE_P(, EngineCodes,
                          });
 
 } // namespace nxtest
+
+namespace {
+
+// Names read alone through the table agree with whole records; every other
+// field of the records is left empty; a field the helper cannot read alone
+// gives whole records.
+TEST_F(IdaNxDriver, BatchesOfSomeFieldsReadThoseFieldsAlone)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    for (int i = 0; i < 30; ++i)
+        Add(t, QStringLiteral("Člověk %1").arg(i, 2, 10, QLatin1Char('0')), 40000 + i, QStringLiteral("K%1").arg(i));
+    t->SetActiveIndex("ByName");
+    const int size = t->GetRecordSize();
+    const int name = t->FieldIndex("Name"), born = t->FieldIndex("Born"), code = t->FieldIndex("Code");
+    auto walk = [&](const QList<int>& Fields) {
+        QStringList out;
+        std::vector<char> buf(size_t(size) * 7, 0);
+        EXPECT_TRUE(t->First());
+        for (int guard = 0; guard < 10; ++guard) {
+            int read = 0;
+            IdaRecordsReadFields(*t, buf.data(), 7, read, Fields, rdForward);
+            if (read <= 0)
+                break;
+            for (int i = 0; i < read; ++i) {
+                void* rec = buf.data() + size_t(size) * size_t(i);
+                out << t->GetValue(rec, name).toString() + u'|' + t->GetValue(rec, born).toString() + u'|' +
+                           t->GetValue(rec, code).toString();
+                t->RecordNull(rec);
+            }
+        }
+        return out;
+    };
+    const QStringList names = walk({name});
+    ASSERT_EQ(names.size(), 30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(names[i], QStringLiteral("Člověk %1|0|").arg(i, 2, 10, QLatin1Char('0')));
+    const QStringList codes = walk({code, born});
+    ASSERT_EQ(codes.size(), 30);
+    EXPECT_EQ(codes[29], QStringLiteral("|40029|K29"));
+    // A number that names no field reads the whole records.
+    const QStringList whole = walk({name, 99});
+    ASSERT_EQ(whole.size(), 30);
+    EXPECT_EQ(whole[3], QStringLiteral("Člověk 03|40003|K3"));
+}
+
+} // namespace
