@@ -4,6 +4,7 @@
 // of the graphic-file layer hands these out; a level the application does
 // not describe is free for every kind. QtCore only.
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/DbActions.h"
 #include "kernel/base/GrfIdt.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct TGrfAppLevelRec
     uint16_t Number = 0;
     QString Name;
     // The object kinds (0 to 15) the level allows.
-    TDroKinds Kinds;
+    TDroKinds Kinds = {};
     bool AllowEditAttributes = true;
     bool AllowEditParams = true;
     bool AllowEditLabelText = true;
@@ -31,6 +32,12 @@ struct TGrfAppLevelRec
     TGrfAppStreetLap StreetLap = rlNone;
     TGrfAppAddress Address = adNone;
     TGrfAppTextLabel TextLabel = tlNone;
-    QString Style;
-    TMapScaleRange DefaultScaleRange;
+    QString Style = {};
+    TMapScaleRange DefaultScaleRange = {};
+    // The actions allowed on objects of the level.
+    TDBActions PermitActions = {};
+    // The application keeps the level present and named as registered in
+    // every file that has its section. (Last, so that records written out
+    // by position keep their meaning.)
+    bool LevelSync = false;
 };

@@ -15,7 +15,6 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/DocumentCfg.h"
 #include "kernel/base/DynArrays.h"
-#include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/LockTypes.h"
@@ -1173,122 +1172,10 @@ using IRightsMgrPtr = std::shared_ptr<IRightsMgr>;
 using IRightsRegPtr = std::shared_ptr<IRightsReg>;
 using ILockMgrPtr = std::shared_ptr<ILockMgr>;
 
-// A code book that the application registers: its name, the name it had in
-// older tables, its caption and the range of its codes and levels.
-struct TGrfAppCodeBookRec
-{
-    QString Name;
-    QString OldName;
-    QString Caption;
-    int64_t MinValue = 0;
-    int64_t MaxValue = 0;
-    int32_t MaxLevel = 0;
-};
-
-// The application interface installed in the graphic-file layer: what the
-// running application adds to the kernel.
-// A filter that the graphic-file application offers for one of its fields.
-struct TSpecialFilter
-{
-    QString Symbol;
-    QString Text;
-    QString WideText;
-    QString Filter;
-};
-
-class IGrfAppInterface
-{
-public:
-    virtual ~IGrfAppInterface() = default;
-    // The code books the application registered, in index order.
-    virtual int GetCodeBookCount() = 0;
-    virtual bool GetCodeBook(int Index, TGrfAppCodeBookRec& Rec) = 0;
-    // The index of the registered code book of that name; -1 when none.
-    virtual int GetCodeBookIndex(const QString& Name) = 0;
-    // The text form of the further data of a code-book item.
-    virtual QString CodeBookDataText(const QString& CodeBookName, const IStreamPtr& Data) = 0;
-    // The label text to paint for an object of the graphic-file layer: Text
-    // comes in as the kernel's choice by the configuration's label mode and
-    // the application may replace it; an empty text paints no label.
-    virtual void BeforeLabelPaint(IGrfObject& GrfObj, const TGrfDrawCfg& Cfg, QString& Text)
-    {
-        (void)GrfObj, (void)Cfg, (void)Text;
-    }
-    // The application's own levels: their count, the index of a level
-    // number (-1 when the application does not describe it) and the record
-    // at an index (false for an index out of range).
-    virtual int GetLevelCount() { return 0; }
-    virtual int GetLevelIndex(uint16_t Level) { return (void)Level, -1; }
-    virtual bool GetLevelRec(int Index, TGrfAppLevelRec& Rec) { return (void)Index, (void)Rec, false; }
-    // Lines are stationed (their stationing texts and settings offered).
-    virtual bool UseStationing() { return false; }
-    // How filters treat the specif codes of graphic objects: 0 not at all,
-    // 1 as a number, 2 as a picked code.
-    virtual int GrfSpecifMode() { return 0; }
-    virtual QString GrfSpecifAsText(int64_t Specif) { return QString::number(Specif); }
-    // The ready-made filters of a field of the application's own kind.
-    virtual QList<TSpecialFilter> RegisterSpecialFiltres(const QString& FieldName)
-    {
-        Q_UNUSED(FieldName);
-        return {};
-    }
-    // The readable text of a value picked for a special filter, and the
-    // predicate built of it for the field.
-    virtual QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value)
-    {
-        Q_UNUSED(FieldName);
-        Q_UNUSED(Key);
-        return Value;
-    }
-    virtual QString SpecialFilter(const QString& FieldName, const QString& Params, const QString& TablePrefix,
-                                  const QString& Key, const QString& Value)
-    {
-        Q_UNUSED(FieldName);
-        Q_UNUSED(Params);
-        Q_UNUSED(TablePrefix);
-        Q_UNUSED(Key);
-        Q_UNUSED(Value);
-        return QString();
-    }
-    // What the application adds to the graphic-file layer's configuration;
-    // the base application accepts every change of the active file, keeps
-    // nothing of its own and adds nothing to the layer display tree.
-    // Whether NewFile may become the active file; a refusal may say why in Reason.
-    virtual bool AcceptActiveFileChange(const std::shared_ptr<IGrfFileCfg>& NewFile, QString& Reason)
-    {
-        (void)NewFile;
-        Reason.clear();
-        return true;
-    }
-    virtual void AfterActiveFileChange() {}
-    // Its own settings under Section (the layer's section and "\App").
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
-    {
-        (void)Cfg, (void)Section;
-    }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
-    {
-        (void)Cfg, (void)Section;
-    }
-    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
-                                       const QString& Description)
-    {
-        (void)Reg, (void)Section, (void)Description;
-    }
-    // Its items of a window's layer display tree and what it hears of their
-    // switches; the answer of WDALoadValue is not used by the layer.
-    virtual void WDADefine(const std::shared_ptr<IldItem>& RootItem) { (void)RootItem; }
-    virtual bool WDALoadValue(TWdaActionType ActionType, const std::shared_ptr<IldItem>& Item, TWinID WinID)
-    {
-        (void)ActionType, (void)Item, (void)WinID;
-        return false;
-    }
-    virtual void WDASaveValue(TWdaActionType ActionType, const std::shared_ptr<IldItem>& Item, bool Value,
-                              TWinID WinID)
-    {
-        (void)ActionType, (void)Item, (void)Value, (void)WinID;
-    }
-};
+// The application interface installed in the graphic-file layer; its full
+// declaration is kernel/base/GrfAppInterfaceIntf.h, so that the services
+// here only hold it.
+class IGrfAppInterface;
 using IGrfAppInterfacePtr = std::shared_ptr<IGrfAppInterface>;
 
 // The configuration of the graphic-file layer.
@@ -1301,7 +1188,6 @@ public:
 };
 using ILayerGRFCfgPtr = std::shared_ptr<ILayerGRFCfg>;
 
-class IGrfLayerApp;
 class ISelectFile;
 class IGrfFile;
 class IidaDatabase;
@@ -1336,7 +1222,7 @@ public:
     virtual ILayerGRFCfgPtr GetCfg() { return nullptr; }
     // The application interface; null when none is installed.
     virtual IGrfAppInterfacePtr GetApp() = 0;
-    virtual void SetApp(const std::shared_ptr<IGrfLayerApp>& Value) { (void)Value; }
+    virtual void SetApp(const IGrfAppInterfacePtr& Value) { (void)Value; }
     // The selection set, bound to the active file on every read.
     virtual std::shared_ptr<ISelectFile> SelectFile() { return nullptr; }
     virtual void SetSelectFile(const std::shared_ptr<ISelectFile>& Value) { (void)Value; }

@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DynArrays.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"

@@ -8,18 +8,12 @@
 // refuses others, and an XML form with another number fails to load. Stored
 // data are not trusted: counts and lengths are checked against the bytes
 // left, and a failed load leaves the table as it was.
+#include "kernel/base/GrfThemeRec.h"
 #include "kernel/objects/NVObject.h"
 
 #include <QList>
 #include <QStringList>
 
-struct TGrfThemeRec
-{
-    int32_t Number = 0;
-    QString Name;
-    friend bool operator==(const TGrfThemeRec&, const TGrfThemeRec&) = default;
-};
-using TGrfThemeRecs = QList<TGrfThemeRec>;
 
 class IObjStyleThemes : public virtual INVObject
 {

@@ -5,6 +5,7 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/objects/ObjLevelsIntf.h"

@@ -13,6 +13,7 @@
 #include "kernel/base/CoordText.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Sjtsk.h"

@@ -6,6 +6,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"

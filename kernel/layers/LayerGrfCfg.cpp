@@ -1,6 +1,7 @@
 #include "kernel/layers/LayerGrfCfg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModes.h"

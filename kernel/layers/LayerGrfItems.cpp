@@ -5,6 +5,7 @@
 #include "kernel/layers/LayerGrfCfg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/definitions/ObjThemes.h"

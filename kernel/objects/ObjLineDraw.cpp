@@ -10,6 +10,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Polyline.h"

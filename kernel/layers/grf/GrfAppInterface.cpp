@@ -1,5 +1,8 @@
 #include "kernel/layers/grf/GrfAppInterface.h"
 
+#include "kernel/base/MapInterface.h"
+#include "kernel/grffiles/DbFile.h"
+
 namespace {
 
 TGrfAppInterfaceFactory& Factory()
@@ -10,50 +13,52 @@ TGrfAppInterfaceFactory& Factory()
 
 } // namespace
 
-bool TGrfAppInterface::GetCodeBook(int Index, TGrfAppCodeBookRec& Rec)
+TClassDbFile TClassDbFile::DbFile()
 {
-    (void)Index;
-    Rec = TGrfAppCodeBookRec();
-    return false;
+    TClassDbFile c;
+    c.Open = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
+                TIdaError& Error) -> std::shared_ptr<IDbFile> {
+        return TDbFile::Open(Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
+                             RecordSize, CanCreate, Error);
+    };
+    c.Attach = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                  const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                  const TWizardFields& Wizards, TVersion Version, int RecordSize) -> std::shared_ptr<IDbFile> {
+        TIdaError error;
+        const TidaTableOpenOptions options{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
+                                           ooTestIndices};
+        return TDbFile::Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards,
+                             Version, RecordSize, options, error);
+    };
+    return c;
 }
 
-QString TGrfAppInterface::CodeBookDataText(const QString& CodeBookName, const IStreamPtr& Data)
+TGrfAppInterface::TGrfAppInterface() : CDbFile(TClassDbFile::DbFile())
 {
-    (void)CodeBookName, (void)Data;
-    return QString();
+    FLevelIndex.fill(-1);
+    StyleThemesClear();
+    LabelThemesClear();
 }
 
-bool TGrfAppInterface::GetLevelRec(int Index, TGrfAppLevelRec& Rec)
+void TGrfAppInterface::Activate()
 {
-    (void)Index;
-    Rec = TGrfAppLevelRec();
-    return false;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc)
+        return;
+    // The server client may outlive this object: the receiver holds it weakly.
+    const std::weak_ptr<TGrfAppInterface> self = weak_from_this();
+    asc->SetReceiveMessage(mtUpdateFileAccess, [self](uint32_t, const QString&) {
+        if (const std::shared_ptr<TGrfAppInterface> app = self.lock())
+            app->FileAccessClear();
+    });
 }
 
-// The sections of the levels an application defines, each once, first seen
-// first; a derived interface that lists levels gets this for free.
-QStringList TGrfAppInterface::GetLevelSections()
+void TGrfAppInterface::Deactivate()
 {
-    QStringList sections;
-    TGrfAppLevelRec rec;
-    for (int i = 0; i < GetLevelCount(); ++i)
-        if (GetLevelRec(i, rec) && !sections.contains(rec.Section))
-            sections.append(rec.Section);
-    return sections;
-}
-
-bool TGrfAppInterface::PrepareAction(TDBAction Action, QString& LogText)
-{
-    (void)Action;
-    LogText.clear();
-    return true;
-}
-
-bool TGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QString& LogText)
-{
-    (void)Action, (void)GrfObj;
-    LogText.clear();
-    return true;
+    if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr)
+        asc->SetReceiveMessage(mtUpdateFileAccess, TReceiveMessageEvent());
 }
 
 void SetGrfAppInterfaceFactory(const TGrfAppInterfaceFactory& Factory_)

@@ -2,6 +2,7 @@
 // Stand-ins of the services that the code-book manager and its neighbours
 // call: an archive that records what it is handed, and a graphic-file layer
 // whose application registers two code books.
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/ida/IdaIntf.h"
 

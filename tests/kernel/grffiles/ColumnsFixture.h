@@ -12,6 +12,7 @@
 #include "kernel/grffiles/GrfCache.h"
 #include "kernel/grffiles/GrfLayerQuery.h"
 #include "kernel/objects/ObjTextIntf.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 
 #include <QHash>
 

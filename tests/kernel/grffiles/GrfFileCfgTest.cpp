@@ -9,6 +9,7 @@
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "support/CfgRegRecorder.h"
 #include "support/LogCapture.h"
 #include "support/EmptyRegistry.h"

@@ -5,6 +5,7 @@
 // dispatcher and the GUI registry are doubles that record what they hear.
 #include "kernel/grffiles/GrfFixture.h"
 
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"

@@ -19,6 +19,7 @@ protected:
     IMapObjectPtr NewInstance() const override { RaiseAbstract("NewInstance"); }
 };
 
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
