@@ -8,6 +8,7 @@
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/display/SoundMgr.h"
+#include "kernel/display/SnapMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
@@ -28,6 +29,8 @@ void RegisterDisplayStartupPieces()
                            [](IMapInterface& Registry) { Registry.SetViewControl(std::make_shared<TViewControlMgr>()); });
     RegisterServiceCreator(QStringLiteral("TSoundMgr"),
                            [](IMapInterface& Registry) { Registry.SetSound(std::make_shared<TSoundMgr>()); });
+    RegisterServiceCreator(QStringLiteral("TSnapMgr"),
+                           [](IMapInterface& Registry) { Registry.SetSnap(std::make_shared<TSnapMgr>()); });
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();

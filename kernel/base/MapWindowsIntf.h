@@ -7,6 +7,7 @@
 // Main thread only.
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/SnapTypes.h"
 
 #include <QString>
 #include <memory>
@@ -29,6 +30,13 @@ public:
     virtual void Memory(const QString& Caption, int IconIndex, TWindowZoom Zoom) = 0;
     // Gives the window the input focus.
     virtual void FocusWindow() {}
+    // The object drawn under the map point Coord by one of the layers of
+    // Layers (the draw order: later layers win); empty when none.
+    virtual TSnapInfo QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers)
+    {
+        (void)Coord, (void)Layers;
+        return {};
+    }
 };
 using IMapWindowPtr = std::shared_ptr<IMapWindow>;
 

@@ -11,6 +11,32 @@
 #include <QString>
 #include <cstdint>
 
+// What a snap looks for: a vertex, the nearer end of a segment, the middle of
+// a segment, the nearest point of a line, the crossing of two lines, the
+// origin of an object, the intersection of two picked lines, the middle
+// between two picked vertices.
+enum TSnapMode : uint8_t {
+    smPoint,
+    smNearest,
+    smCenter,
+    smLine,
+    smCross,
+    smOrigin,
+    smIntersection,
+    smInterpolation
+};
+
+constexpr unsigned SnapModeCount = unsigned(smInterpolation) + 1;
+
+// Whether point, user line and user hatch definitions are drawn decomposed,
+// so that their details can be snapped to.
+struct TSnapDismountDef
+{
+    bool Point = false;
+    bool Line = true;
+    bool Hatch = false;
+};
+
 enum TSnapType : uint8_t {
     stUnknown,
     stClick,

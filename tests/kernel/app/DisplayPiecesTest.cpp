@@ -11,6 +11,7 @@
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/display/SoundMgr.h"
+#include "kernel/display/SnapMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr", "TSoundMgr"};
+const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr", "TSoundMgr", "TSnapMgr"};
 
 class DisplayPieces : public ::testing::Test
 {
@@ -65,6 +66,7 @@ TEST_F(DisplayPieces, TheStartUpCreatesTheFiveServicesByName)
     EXPECT_NE(std::dynamic_pointer_cast<TProcessControlMgr>(Map->GetProcessControl()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TViewControlMgr>(Map->GetViewControl()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TSoundMgr>(Map->GetSound()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<TSnapMgr>(Map->GetSnap()), nullptr);
 }
 
 TEST_F(DisplayPieces, TheLoginPutsTheProgressWindowIntoTheGuiRegistry)

@@ -175,6 +175,16 @@ public:
     int ControlRefreshes = 0;
 };
 
+// A main window that keeps the status texts it is given.
+class TStatusForm : public IMapMainForm
+{
+public:
+    QMainWindow* GetForm() override { return nullptr; }
+    QWidget* Control() override { return nullptr; }
+    void StatusMessage(const QString& Text) override { Status << Text; }
+    QStringList Status;
+};
+
 // The thread's registry with a GUI of map-window doubles for the life of the
 // object; the registry that was there before comes back afterwards.
 class TOverlayRegistry

@@ -129,15 +129,7 @@ public:
     void ShowDependedTools(TOperatingModeType Mode) override { Tools << QStringLiteral("show %1").arg(Mode); }
     void HideDependedTools(TOperatingModeType Mode) override { Tools << QStringLiteral("hide %1").arg(Mode); }
     IMapMainForm* GetMainForm() override { return &Form; }
-
-    class TForm : public IMapMainForm
-    {
-    public:
-        QMainWindow* GetForm() override { return nullptr; }
-        QWidget* Control() override { return nullptr; }
-        void StatusMessage(const QString& Text) override { Status << Text; }
-        QStringList Status;
-    } Form;
+    TStatusForm Form;
     QStringList Tools;
 };
 
