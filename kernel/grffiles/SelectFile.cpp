@@ -131,7 +131,14 @@ TSelectFile::~TSelectFile()
     }
 }
 
-void TSelectFile::Touch() { FLastUpdated = Now(); }
+// The stamp always advances: readers count again only when it is newer, and
+// two changes within one millisecond of the clock must both be seen.
+void TSelectFile::Touch()
+{
+    constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
+    const TDateTime now = Now();
+    FLastUpdated = now > FLastUpdated ? now : FLastUpdated + OneMillisecond;
+}
 
 QString TSelectFile::GetTableName() const { return FFile ? FFile->GetName() : QString(); }
 

@@ -467,3 +467,24 @@ TEST_F(SelectColumns, ExpiryVersionClipKindAndUnreadableObjects)
 }
 
 } // namespace
+
+namespace {
+
+// Readers count a set again only when its stamp is newer: two changes
+// within one millisecond of a standing clock must still advance it.
+TEST_F(SelectSets, EveryChangeAdvancesTheStampEvenWithinOneMillisecond)
+{
+    OpenFile();
+    const TScopedClock clock(std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc())));
+    const TSelectFilePtr set = NewSet();
+    set->Insert(P(1), 1.0);
+    const TDateTime first = set->LastUpdated();
+    set->Insert(P(2), 1.0);
+    const TDateTime second = set->LastUpdated();
+    set->Delete(P(1));
+    EXPECT_GT(second, first);
+    EXPECT_GT(set->LastUpdated(), second);
+    EXPECT_EQ(Numbers(set), QList<int32_t>({2}));
+}
+
+} // namespace
