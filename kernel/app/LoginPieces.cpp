@@ -1,22 +1,13 @@
 #include "kernel/app/LoginPieces.h"
 
 #include "kernel/base/MapInterface.h"
-
-#include <QHash>
+#include "kernel/forms/ClassCreators.h"
 
 namespace {
 
-QHash<QString, TLoginModeRegistrar>& Modes()
-{
-    static QHash<QString, TLoginModeRegistrar> modes;
-    return modes;
-}
-
-QHash<QString, TLoginGuiRegistrar>& GuiPieces()
-{
-    static QHash<QString, TLoginGuiRegistrar> pieces;
-    return pieces;
-}
+// The pieces live in the one registry of pieces by class name; a mode takes
+// its number as the parameter "Mode", as the layers that register modes pass it.
+const QString ModeParam = QStringLiteral("Mode");
 
 } // namespace
 
@@ -53,19 +44,51 @@ bool UseMgrDocToolBar()
 
 void RegisterLoginMode(const QString& ClassName, const TLoginModeRegistrar& Registrar)
 {
-    Modes().insert(ClassName, Registrar);
+    if (!Registrar) {
+        RegisterClassCreator(ClassName, {});
+        return;
+    }
+    RegisterClassCreator(ClassName, [Registrar](QVariantMap& Params) {
+        Registrar(Params.value(ModeParam).toInt());
+        return true;
+    });
 }
 
 void RegisterLoginGuiPiece(const QString& ClassName, const TLoginGuiRegistrar& Registrar)
 {
-    GuiPieces().insert(ClassName, Registrar);
+    if (!Registrar) {
+        RegisterClassCreator(ClassName, {});
+        return;
+    }
+    RegisterClassCreator(ClassName, [Registrar](QVariantMap&) {
+        Registrar();
+        return true;
+    });
 }
 
-TLoginModeRegistrar FindLoginMode(const QString& ClassName) { return Modes().value(ClassName); }
-TLoginGuiRegistrar FindLoginGuiPiece(const QString& ClassName) { return GuiPieces().value(ClassName); }
+TLoginModeRegistrar FindLoginMode(const QString& ClassName)
+{
+    const TClassCreator creator = FindClassCreator(ClassName);
+    if (!creator)
+        return {};
+    return [creator](int Number) {
+        QVariantMap params{{ModeParam, Number}};
+        creator(params);
+    };
+}
+
+TLoginGuiRegistrar FindLoginGuiPiece(const QString& ClassName)
+{
+    const TClassCreator creator = FindClassCreator(ClassName);
+    if (!creator)
+        return {};
+    return [creator] {
+        QVariantMap params;
+        creator(params);
+    };
+}
 
 void ClearLoginPieces()
 {
-    Modes().clear();
-    GuiPieces().clear();
+    ClearClassCreators();
 }

@@ -2,7 +2,8 @@
 // The pieces that the login puts into the program, reached by class name:
 // the libraries above this one register what they provide, the executable
 // links them, and the login walks its fixed tables asking for each name. A
-// name nobody registered is skipped.
+// name nobody registered is skipped. The registrations are those of the one
+// registry of pieces by class name (kernel/forms/ClassCreators).
 #include "kernel/base/MapServices.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ void RegisterLoginGuiPiece(const QString& ClassName, const TLoginGuiRegistrar& R
 // Empty when nobody registered that name.
 TLoginModeRegistrar FindLoginMode(const QString& ClassName);
 TLoginGuiRegistrar FindLoginGuiPiece(const QString& ClassName);
-// Forgets every registration (for tests).
+// Forgets every registration of pieces by class name (for tests).
 void ClearLoginPieces();
 
 // Create the mode dispatcher and the GUI registry; empty while the library

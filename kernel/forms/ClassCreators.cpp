@@ -29,6 +29,11 @@ TClassCreator FindClassCreator(const QString& ClassName)
     return it == Creators().end() ? TClassCreator() : it->second;
 }
 
+void ClearClassCreators()
+{
+    Creators().clear();
+}
+
 bool RunClassCreator(const QString& ClassName, QVariantMap& Params, const QString& Caller)
 {
     const TClassCreator creator = FindClassCreator(ClassName);

@@ -16,6 +16,8 @@ using TClassCreator = std::function<bool(QVariantMap& Params)>;
 void RegisterClassCreator(const QString& ClassName, const TClassCreator& Creator);
 // Empty when nobody registered that name.
 TClassCreator FindClassCreator(const QString& ClassName);
+// Forgets every registration (for tests).
+void ClearClassCreators();
 // Runs the creator of ClassName; false with the line "<Caller>: třída
 // <ClassName> není k dispozici" logged when there is none.
 bool RunClassCreator(const QString& ClassName, QVariantMap& Params, const QString& Caller);

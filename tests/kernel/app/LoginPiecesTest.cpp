@@ -3,6 +3,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/ClassCreators.h"
 
 #include <gtest/gtest.h>
 
@@ -116,3 +117,35 @@ TEST_F(LoginPieces, WithoutAGuiRegistryOnlyTheModesAreRegistered)
     EXPECT_EQ(Seen, cModes);
     EXPECT_EQ(Map->GetGUI(), nullptr);
 }
+
+namespace {
+
+// The login's pieces and the pieces the layers run by class name are one
+// registry: what one side registers, the other finds.
+TEST(LoginPiecesRegistry, ModesAndGuiPiecesAreThePiecesByClassName)
+{
+    ClearLoginPieces();
+    QStringList seen;
+    RegisterLoginMode(QStringLiteral("TOMEditArea"), [&seen](int Number) { seen << QString::number(Number); });
+    RegisterLoginGuiPiece(QStringLiteral("TTbMain"), [&seen] { seen << QStringLiteral("gui"); });
+    QVariantMap mode{{QStringLiteral("Mode"), 48}};
+    EXPECT_TRUE(RunClassCreator(QStringLiteral("TOMEditArea"), mode, QStringLiteral("test")));
+    QVariantMap none;
+    EXPECT_TRUE(RunClassCreator(QStringLiteral("TTbMain"), none, QStringLiteral("test")));
+    RegisterClassCreator(QStringLiteral("TOmDropper"), [&seen](QVariantMap& Params) {
+        seen << QStringLiteral("dropper %1").arg(Params.value(QStringLiteral("Mode")).toInt());
+        return true;
+    });
+    const TLoginModeRegistrar dropper = FindLoginMode(QStringLiteral("TOmDropper"));
+    ASSERT_TRUE(dropper);
+    dropper(30);
+    EXPECT_EQ(seen, (QStringList{"48", "gui", "dropper 30"}));
+    // An empty registrar removes the name; clearing forgets all of them.
+    RegisterLoginMode(QStringLiteral("TOMEditArea"), {});
+    EXPECT_FALSE(FindLoginMode(QStringLiteral("TOMEditArea")));
+    ClearLoginPieces();
+    EXPECT_FALSE(FindClassCreator(QStringLiteral("TOmDropper")));
+    EXPECT_FALSE(FindLoginGuiPiece(QStringLiteral("TTbMain")));
+}
+
+} // namespace
