@@ -10,6 +10,8 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/grf/LayerGrf.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QCoreApplication>
@@ -50,6 +52,9 @@ int main(int argc, char** argv)
     RegisterDisplayStartupPieces();
     RegisterGrfObjectClasses();
     RegisterDefinitionClasses();
+    RegisterServiceCreator(QStringLiteral("TLayerMgr"),
+                           [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
+    RegisterLayerGrfClass();
     InstallCfgDialog();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };

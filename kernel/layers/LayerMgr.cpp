@@ -133,6 +133,14 @@ void TLayerMgr::CreateLayers(const TLayerSet& ValidLayers, const std::shared_ptr
         const auto type = TLayerType(i);
         if (!ValidLayers.Contains(type))
             continue;
+        // A kind whose library is not in the program is skipped quietly: the
+        // login offers every kind, and a missing piece is not a failure.
+        const TLayerCreator creator = type != ltNone ? LayerClassOf(type) : TLayerCreator();
+        if (type != ltNone && !creator) {
+            WriteLogLineFmt(mtInf, QStringLiteral("TLayerMgr.CreateLayers: vrstva %s není k dispozici"),
+                            {LayerTypeSigns[type]});
+            continue;
+        }
         try {
             if (!LayerTypeDatabases[type].isEmpty()) {
                 const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
@@ -144,9 +152,6 @@ void TLayerMgr::CreateLayers(const TLayerSet& ValidLayers, const std::shared_ptr
             }
             TLayerCommPtr layer;
             if (type != ltNone) {
-                const TLayerCreator creator = LayerClassOf(type);
-                if (!creator)
-                    throw Exception(QStringLiteral("no layer class is registered for the kind"));
                 layer = creator();
                 if (!layer)
                     throw Exception(QStringLiteral("the layer class made no layer"));

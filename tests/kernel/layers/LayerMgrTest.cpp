@@ -172,8 +172,10 @@ const TCreateCase kCreateCases[] = {
      {},
      {},
      {ltGrf, ltCad},
-     {QStringLiteral("Layer init failed (WMS, no layer class is registered for the kind)")},
+     {},
      {}},
+    // A kind the program has no class for asks for no database either.
+    {"KindWithoutClassNorDatabase", {ltGrf, ltCad}, {ltCad}, {ltCad}, {}, {ltGrf}, {}, {}},
     {"DatabaseNotNamed",
      {ltGrf, ltSgf, ltStn},
      {},
@@ -196,6 +198,16 @@ const TCreateCase kCreateCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayerCreation, testing::ValuesIn(kCreateCases),
                          [](const testing::TestParamInfo<TCreateCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(LayerMgrBase, AKindWithoutClassIsSkippedWithAnInformationLine)
+{
+    RegisterLayerClass(ltWms, {});
+    karbo::test::LogCapture log;
+    Mgr->CreateLayers({ltGrf, ltWms}, nullptr);
+    EXPECT_EQ(Mgr->ActiveLayers(), TLayerSet{ltGrf});
+    EXPECT_EQ(log.Lines(mtInf), QStringList{QStringLiteral("TLayerMgr.CreateLayers: vrstva WMS není k dispozici")});
+    EXPECT_TRUE(log.Lines(mtErr).isEmpty());
+}
 
 TEST_F(LayerMgrBase, WithoutAServerClientNoKindWithADatabaseIsCreated)
 {
