@@ -1226,7 +1226,9 @@ class IObjPalette;
 
 // The graphic-file layer. The bodies here serve test doubles: no work, no
 // active file, nothing done (TLayerGRF in kernel/layers/grf implements it).
-class ILayerGRF : public ILayerComm
+// ILayerComm is a virtual base, so that the layer, which also derives from
+// the layer base, has one of it.
+class ILayerGRF : public virtual ILayerComm
 {
 public:
     // The objects in hand: those of the top entry of the work stack (the
@@ -1240,6 +1242,8 @@ public:
     virtual QString WorkDatabaseName() { return QString(); }
     virtual QString WorkTableName() { return QString(); }
     virtual QString WorkPassword() { return QString(); }
+    // The display configuration of the work table; null when it is not attached.
+    virtual std::shared_ptr<IGrfFileCfg> WorkFileCfg() { return nullptr; }
     virtual std::shared_ptr<IObjLevels> WorkLevelObj() { return nullptr; }
     virtual std::shared_ptr<IObjPalette> WorkPaletteObj() { return nullptr; }
     virtual bool WorkAnyDocumelnt() { return false; }
@@ -1319,5 +1323,17 @@ public:
     virtual std::shared_ptr<IObjLabelThemes> LabelThemeObj() { return nullptr; }
     // The names of the active file's saved selections that may serve as draw masks.
     virtual QStringList ActiveSavedSele() { return {}; }
+    // How many documents of the types DocTypes (bits) are linked to the object.
+    virtual int32_t DocumentsCount(const QString& TableName, const TGrfIdt& Idt, uint16_t DocTypes)
+    {
+        (void)TableName, (void)Idt, (void)DocTypes;
+        return 0;
+    }
+    // The graphic file of the styles, created when missing; null (with the
+    // open error when ShowMsg) when it cannot be opened.
+    virtual std::shared_ptr<IGrfFile> StylesFile(bool ShowMsg) { return (void)ShowMsg, nullptr; }
+    // The objects edited just now, which drawing leaves out of the active file.
+    virtual void JustEditedObjectAdd(const TGrfIdt& Idt) { (void)Idt; }
+    virtual void JustEditedObjectClear() {}
 };
 using ILayerGRFPtr = std::shared_ptr<ILayerGRF>;

@@ -21,7 +21,7 @@
 // log lines of failed layers and objects.
 QString LayerExceptionText(const std::exception& e);
 
-class TLayerComm : public ILayerComm, public std::enable_shared_from_this<TLayerComm>
+class TLayerComm : public virtual ILayerComm, public std::enable_shared_from_this<TLayerComm>
 {
 public:
     explicit TLayerComm(TLayerType LayerType) : FLayerType(LayerType) {}

@@ -178,6 +178,16 @@ IGrfFileCfgPtr TLayerGrfCfg::GetFileCfg(int Index) const
 
 bool TLayerGrfCfg::GetFileUse(int Index) const { return Index >= 0 && Index < FFiles.size() && FFiles[Index].Use; }
 
+QString TLayerGrfCfg::GetFileTableName(int Index) const
+{
+    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].Cfg->GetTableName() : QString();
+}
+
+QString TLayerGrfCfg::GetFilePassword(int Index) const
+{
+    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].Cfg->GetPassword() : QString();
+}
+
 void TLayerGrfCfg::SetFileUse(int Index, bool Value)
 {
     if (Index < 0 || Index >= FFiles.size())

@@ -20,6 +20,7 @@
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfgIntf.h"
+#include "kernel/layers/LayerGrfFiles.h"
 
 #include <QList>
 #include <functional>
@@ -36,19 +37,16 @@ extern const QList<TOperatingModeType> LayerGrfEditingModes;
 
 // The full configuration of the graphic-file layer. ILayerGRFCfg (the
 // registry's declaration) is the part that the objects and the graphic files
-// below the layers ask for: the active themes.
-class ILayerGrfCfg : public virtual ILayerGRFCfg
+// below the layers ask for: the active themes; ILayerGrfFiles the part the
+// graphic-file layer reads its files through.
+class ILayerGrfCfg : public virtual ILayerGRFCfg, public ILayerGrfFiles
 {
 public:
     virtual TMapScaleRange GetScaleRange() const = 0;
-    virtual IGrfFileCfgPtr GetFileCfg(int Index) const = 0;
-    virtual int GetFileCount() const = 0;
-    virtual bool GetFileUse(int Index) const = 0;
     virtual void SetFileUse(int Index, bool Value) = 0;
     // Null when ActiveFileIndex names no file.
     virtual IGrfFileCfgPtr GetActiveFileCfg() const = 0;
     virtual void SetActiveFileIndex(int32_t Value) = 0;
-    virtual int32_t GetActiveFileIndex() const = 0;
     // Every used file once: the window's stored order first, then the rest.
     virtual TIntegerDynArray GetWindowFileOrder(TWinID WinID) const = 0;
     virtual void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) = 0;
@@ -64,22 +62,14 @@ public:
     virtual bool GetIgnoreOwnLock() const = 0;
     virtual void SetIgnoreOwnLock(bool Value) = 0;
     virtual bool GetAutoActiveFileChange() const = 0;
-    // -1 when no attached file has that table name (A to Z without regard to case).
-    virtual int GetFileIndex(const QString& TableName) const = 0;
     virtual TDrawEditedObject GetDrawEditedObject() const = 0;
     virtual void SetDrawEditedObject(TDrawEditedObject Value) = 0;
-    // Null for a negative index.
-    virtual IGrfFilePtr GetFileReadCache(int Index) const = 0;
     virtual int32_t GetMaxDrawEditedCount() const = 0;
 
-    virtual void Deactivate() = 0;
     virtual bool FileExists(const QString& TableName) const = 0;
     virtual void FileClear() = 0;
-    virtual void FileAdd(bool Use, const QString& TableName, const QString& Password) = 0;
     virtual void FileDelete(const QString& TableName) = 0;
-    virtual QString FilePassword(const QString& TableName) const = 0;
 
-    virtual void UpdateActiveFile() = 0;
     virtual void UpdateActiveStyleTheme() = 0;
     virtual void UpdateActiveLabelTheme() = 0;
     virtual void UpdateActiveLevel() = 0;
@@ -134,6 +124,8 @@ public:
     IGrfFileCfgPtr GetFileCfg(int Index) const override;
     int GetFileCount() const override { return int(FFiles.size()); }
     bool GetFileUse(int Index) const override;
+    QString GetFileTableName(int Index) const override;
+    QString GetFilePassword(int Index) const override;
     void SetFileUse(int Index, bool Value) override;
     IGrfFileCfgPtr GetActiveFileCfg() const override;
     void SetActiveFileIndex(int32_t Value) override;

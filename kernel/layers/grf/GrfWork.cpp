@@ -174,6 +174,12 @@ QString TLayerGRF::WorkPassword()
     return FWork.isEmpty() ? QString() : FWork.last().Password;
 }
 
+IGrfFileCfgPtr TLayerGRF::WorkFileCfg()
+{
+    ILayerGrfFiles* files = Files();
+    return files ? files->GetFileCfg(files->GetFileIndex(WorkTableName())) : nullptr;
+}
+
 QString TLayerGRF::WorkDatabaseName()
 {
     return GrfDatabaseName();

@@ -8,6 +8,7 @@
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/LayerMgr.h"
 
 const QString ActiveFileSubject = QStringLiteral("aktivní aplikační soubor");
@@ -54,7 +55,9 @@ TLayerGRF::~TLayerGRF() = default;
 
 ILayerConfigPtr TLayerGRF::CreateLayerConfig()
 {
-    return ConfigCreator() ? ConfigCreator()() : nullptr;
+    if (ConfigCreator())
+        return ConfigCreator()();
+    return TLayerConfig::Create<TLayerGrfCfg>();
 }
 
 ILayerGrfFiles* TLayerGRF::Files()
@@ -130,7 +133,7 @@ void TLayerGRF::ActivateApp()
 void TLayerGRF::OfferAppFile()
 {
     ILayerGrfFiles* files = Files();
-    if (!files || files->FileCount() > 0)
+    if (!files || files->GetFileCount() > 0)
         return;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const QString table = asc ? asc->DefaultAppTableName() : QString();
@@ -194,8 +197,8 @@ bool TLayerGRF::IsActiveFile()
     ILayerGrfFiles* files = Files();
     if (!files)
         return false;
-    const int index = files->ActiveFileIndex();
-    return index >= 0 && index < files->FileCount() && files->GetFileUse(index);
+    const int index = files->GetActiveFileIndex();
+    return index >= 0 && index < files->GetFileCount() && files->GetFileUse(index);
 }
 
 QString TLayerGRF::ActiveDatabaseName()
@@ -205,12 +208,12 @@ QString TLayerGRF::ActiveDatabaseName()
 
 QString TLayerGRF::ActiveTableName()
 {
-    return IsActiveFile() ? Files()->GetFileTableName(Files()->ActiveFileIndex()) : QString();
+    return IsActiveFile() ? Files()->GetFileTableName(Files()->GetActiveFileIndex()) : QString();
 }
 
 QString TLayerGRF::ActivePassword()
 {
-    return IsActiveFile() ? Files()->GetFilePassword(Files()->ActiveFileIndex()) : QString();
+    return IsActiveFile() ? Files()->GetFilePassword(Files()->GetActiveFileIndex()) : QString();
 }
 
 TIdaFullName TLayerGRF::ActiveTable()

@@ -6,18 +6,20 @@
 // user's messages, offers the application's own file at login, and opens the
 // browsers, viewers and exchange dialogs of the active file by class name.
 //
-// The attached files come from the layer's configuration through
-// ILayerGrfFiles; the application adds its answers through the interface
+// The attached files come from the layer's configuration (TLayerGrfCfg)
+// through ILayerGrfFiles; the application adds its answers through the interface
 // installed by SetApp. Main thread only.
 #include "kernel/layers/LayerComm.h"
+#include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
-#include "kernel/layers/grf/LayerGrfFiles.h"
+#include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <functional>
+#include <unordered_set>
 
 // One entry of the work stack: a work on a table and the objects in hand.
 struct TWorkRec
@@ -53,22 +55,15 @@ extern const QString WorkFileSubject;   // "pracovní aplikační soubor"
 // The base entry of the work stack.
 inline const QString SelectWorkName = QStringLiteral("select");
 
+class ILayerGrfCfg;
+
 class TLayerGRF : public TLayerComm, public ILayerGRF
 {
 public:
     TLayerGRF();
     ~TLayerGRF() override;
 
-    // ILayerComm through the layer base.
-    ILayerConfigPtr Cfg() override { return TLayerComm::Cfg(); }
-    void SetCfg(const ILayerConfigPtr& Value) override { TLayerComm::SetCfg(Value); }
-    TLayerType GetLayerType() override { return TLayerComm::GetLayerType(); }
-    QString ObjectName(const TGrfIdt& Idt) override { return TLayerComm::ObjectName(Idt); }
-    QString ObjectName(const IMapObject& MapObject) override { return TLayerComm::ObjectName(MapObject); }
-    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override
-    {
-        return TLayerComm::ObjectName(TableName, aIdt);
-    }
+    // A TLayerGrfCfg unless a test installed another maker.
     ILayerConfigPtr CreateLayerConfig() override;
 
     // The work stack (see the header of GrfWork.cpp).
@@ -81,6 +76,7 @@ public:
     QString WorkDatabaseName() override;
     QString WorkTableName() override;
     QString WorkPassword() override;
+    IGrfFileCfgPtr WorkFileCfg() override;
     IObjLevelsPtr WorkLevelObj() override;
     IObjPalettePtr WorkPaletteObj() override;
     bool WorkAnyDocumelnt() override;
@@ -125,6 +121,35 @@ public:
     void ImportFromGrf() override;
     void ImportFromShp() override;
     void ImportFromDGN() override;
+
+    // Drawing (see the header of GrfDraw.cpp).
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    // The condition on the rows read for a window: the expiry (unless the
+    // file accepts expired objects) and the application's filter, joined.
+    QString DrawFilter(const IGrfFileCfg& FileCfg, TWinID WinID, TGrfSequenceType SequenceType);
+    // The record handler of drawing and identification: Obj comes back null
+    // when the record is not to be shown.
+    void LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& Obj);
+
+    // Styles, palette, saved selections, just-edited objects and
+    // identifiability (GrfLayerServices.cpp).
+    IGrfFilePtr StylesFile(bool ShowMsg) override;
+    // The application's style operations with the active style theme.
+    void StyleList(QStringList& List, uint8_t Kind);
+    void StyleApply(const QString& StyleName, const std::shared_ptr<IMapObject>& Obj);
+    TStyleRec StyleFind(const QString& StyleName, uint8_t Kind);
+    bool StyleExists(const QString& StyleName, uint8_t Kind);
+    bool StyleDefined(const QString& StyleName, uint8_t Kind);
+    TPalette DrawPalette(const QString& TableName) override;
+    QStringList ActiveSavedSele() override;
+    void JustEditedObjectAdd(const TGrfIdt& Idt) override;
+    void JustEditedObjectClear() override;
+    bool IsJustEditedObject(const TGrfIdt& Idt) const;
+    // The length of the just-edited array (its capacity) and its used part.
+    int JustEditedCapacity() const { return int(FJustEditedObject.size()); }
+    int JustEditedCount() const { return FJustEditedCount; }
+    bool IsIdent(TWinID WinID, const TSnapInfo& Info) override;
+    int32_t DocumentsCount(const QString& TableName, const TGrfIdt& Idt, uint16_t DocTypes) override;
 
     // Registers the work base entry, the identification frame, the action
     // modules, the tool bars and the modes, each by class name.
@@ -181,8 +206,24 @@ private:
     // action.
     void ExchangeDialog(TDBAction Action, const char* ClassName, const QString& Caption, bool Import);
 
+    // The configuration as the drawing reads it; null for another one.
+    std::shared_ptr<ILayerGrfCfg> DrawConfig();
+    // Adds a line to the painting service's drawing report.
+    static void DrawingReport(const QString& Line);
+
+    struct TGrfIdtHash
+    {
+        size_t operator()(const TGrfIdt& Idt) const;
+    };
+
     IGrfLayerAppPtr FAppInterface;
     ISelectFilePtr FSelectFile;
+    // The just-edited objects: the first FJustEditedCount entries of the
+    // array, which grows by doubling; drawing asks for every record of the
+    // active file, so the lookup goes through a hash set of the same entries.
+    TGrfIdts FJustEditedObject;
+    int32_t FJustEditedCount = 0;
+    std::unordered_set<TGrfIdt, TGrfIdtHash> FJustEditedSet;
     TGrfObjRange FRange;
     QString FExternalTableName;
     TGrfIdt FExternalIdt;
@@ -193,8 +234,8 @@ private:
 };
 using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
 
-// Makes the configuration the layer manager gives the layer; none until the
-// configuration's library installs it.
+// Replaces the maker of the configuration the layer manager gives the layer;
+// an empty one restores TLayerGrfCfg.
 void SetLayerGrfConfigCreator(const std::function<ILayerConfigPtr()>& Creator);
 // Registers the layer's creator for ltGrf with the layer manager.
 void RegisterLayerGrfClass();

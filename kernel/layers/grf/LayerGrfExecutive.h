@@ -3,6 +3,7 @@
 // object, so it keeps one reusable object per kind (1 to 9), made by the
 // object factory when that kind is first met, and the draw mask of the file
 // being read (its objects are drawn in their own style).
+#include "kernel/grffiles/GrfFileCfgIntf.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/layers/LayerComm.h"
 
@@ -17,10 +18,14 @@ public:
     // the factory cannot make.
     IGrfObjectPtr GetObj(uint8_t Kind);
 
+    // The display configuration of the file being read.
+    const IGrfFileCfgPtr& Cfg() const { return FCfg; }
+    void SetCfg(const IGrfFileCfgPtr& Value) { FCfg = Value; }
     const ISelectFilePtr& MaskFile() const { return FMaskFile; }
     void SetMaskFile(const ISelectFilePtr& Value) { FMaskFile = Value; }
 
 private:
     std::array<IGrfObjectPtr, 9> FObj;
+    IGrfFileCfgPtr FCfg;
     ISelectFilePtr FMaskFile;
 };

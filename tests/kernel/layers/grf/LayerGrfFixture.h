@@ -56,25 +56,27 @@ public:
     int ActiveUpdates = 0;
 
     void GetDrawCfg(const QString&, const TIdaFullName&, TGrfDrawCfg&) override {}
-    int FileCount() override { return int(List.size()); }
-    bool GetFileUse(int Index) override { return List.at(Index).Use; }
-    QString GetFileTableName(int Index) override { return List.at(Index).Table; }
-    QString GetFilePassword(int Index) override { return List.at(Index).Password; }
-    int ActiveFileIndex() override { return Active; }
-    int GetFileIndex(const QString& TableName) override
+    int GetFileCount() const override { return int(List.size()); }
+    bool GetFileUse(int Index) const override { return List.at(Index).Use; }
+    QString GetFileTableName(int Index) const override { return List.at(Index).Table; }
+    QString GetFilePassword(int Index) const override { return List.at(Index).Password; }
+    int32_t GetActiveFileIndex() const override { return Active; }
+    int GetFileIndex(const QString& TableName) const override
     {
         for (int i = 0; i < List.size(); ++i)
             if (List.at(i).Table.compare(TableName, Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
     }
-    IGrfFilePtr GetFileReadCache(int Index) override
+    IGrfFilePtr GetFileReadCache(int Index) const override
     {
         if (Index < 0 || Index >= List.size())
             return nullptr;
         return TGrfFile::PublicAttach(ltGrf, Db, List.at(Index).Table, List.at(Index).Password);
     }
-    QString FilePassword(const QString& TableName) override
+    // The double keeps no display configurations.
+    IGrfFileCfgPtr GetFileCfg(int) const override { return nullptr; }
+    QString FilePassword(const QString& TableName) const override
     {
         const int i = GetFileIndex(TableName);
         return i < 0 ? QString() : List.at(i).Password;

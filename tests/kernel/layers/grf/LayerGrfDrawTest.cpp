@@ -1,0 +1,721 @@
+// Drawing of the graphic-file layer end to end: real graphic files with
+// real lines and areas in a store of the embedded engine, the layer's real
+// configuration, the layer manager and the painting service drawing window 0
+// on a map canvas over an offscreen image at 1 m per pixel. What was drawn is
+// read back from the pixels.
+#include "LayerGrfFixture.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/display/DrawingReport.h"
+#include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/PaintMgr.h"
+#include "kernel/display/PaletteRoutines.h"
+#include "kernel/forms/BaseForm.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <functional>
+
+using namespace grftest;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const TMapCoordF Centre(1000, 1000);
+// Where each object lies, and a place where nothing does.
+const TMapCoordF OnLine(1000, 950);
+const TMapCoordF OnCopy(960, 950);
+const TMapCoordF OnArea(1060, 1060);
+const TMapCoordF OnThird(1060, 950);
+const TMapCoordF Nowhere(930, 1060);
+constexpr uint32_t Background = 0xFFFFFFFFu;
+constexpr TPaletteColor LineColor = 1, AreaColor = 2, ThirdColor = 5, MonoColor = 4;
+
+const TGrfIdt LineIdt = TGrfIdt::Make(2, 1, 0, 1);
+const TGrfIdt AreaIdt = TGrfIdt::Make(3, 1, 0, 2);
+const TGrfIdt ThirdIdt = TGrfIdt::Make(2, 1, 0, 3);
+
+class TProcess : public IProcessControlMgr
+{
+public:
+    int Steps = 0;
+    int AbortAt = -1;
+    void Increment(int32_t Step) override { Steps += Step; }
+    bool GetAbort() override { return AbortAt >= 0 && Steps >= AbortAt; }
+};
+
+// A window canvas over an image that records the vertex marking.
+class TWindowCanvas : public TMapCanvasGdi, public IMapCanvasWindow
+{
+public:
+    explicit TWindowCanvas(QImage* Image) : TMapCanvasGdi(Image->width(), Image->height())
+    {
+        Attach(new QPainter(Image), true);
+    }
+    void ObjectBegin(TLayerType, const QString&, const TGrfIdt&, const TMapCoordF&) override {}
+    void ObjectEnd() override {}
+    void ObjectErase(TLayerType, const QString&, const TGrfIdt&) override {}
+    void CustomBegin(uint8_t) override {}
+    void CustomEnd() override {}
+    void SnapPoint(const TMapCoordI&) override {}
+    void Flush() override {}
+    void VerticesBegin(TPointType Symbol, TPointSize Size, uint32_t Color) override
+    {
+        Marks << QStringLiteral("begin %1 %2 %3").arg(int(Symbol)).arg(int(Size)).arg(Color, 8, 16, QLatin1Char('0'));
+    }
+    void VerticesEnd() override { Marks << QStringLiteral("end"); }
+    QStringList Marks;
+};
+
+// The application as drawing asks it.
+class TDrawApp : public TGrfAppInterface
+{
+public:
+    QString Filter;
+    QString FilterTable;
+    bool Stationing = false;
+    bool VetoIdent = false;
+    QStringList Asked;
+
+    QString GetDrawIdentFilter(const QString& GrfTableName, TWinID WinID, int SequenceType) override
+    {
+        Asked << QStringLiteral("filter %1 %2 %3").arg(GrfTableName).arg(WinID).arg(SequenceType);
+        return FilterTable.isEmpty() || FilterTable == GrfTableName ? Filter : QString();
+    }
+    bool GetDrawIdentObject(const std::shared_ptr<IGrfObject>&, TWinID, int SequenceType) override
+    {
+        return !(VetoIdent && SequenceType == stIdent);
+    }
+    bool UseStationing() override { return Stationing; }
+    void StyleList(int32_t Theme, QStringList& List, uint8_t Kind) override
+    {
+        Asked << QStringLiteral("StyleList %1 %2").arg(Theme).arg(Kind);
+        List = {u("A=a")};
+    }
+    void StyleApply(int32_t Theme, const QString& StyleName, const std::shared_ptr<IMapObject>&) override
+    {
+        Asked << QStringLiteral("StyleApply %1 %2").arg(Theme).arg(StyleName);
+    }
+    bool StyleFind(int32_t Theme, const QString& StyleName, uint8_t Kind, TStyleRec* Style) override
+    {
+        Asked << QStringLiteral("StyleFind %1 %2 %3").arg(Theme).arg(StyleName).arg(Kind);
+        if (Style)
+            *Style = TStyleRec{StyleName, u("nalezen"), nullptr};
+        return true;
+    }
+    bool StyleExists(int32_t Theme, const QString& StyleName, uint8_t Kind) override
+    {
+        Asked << QStringLiteral("StyleExists %1 %2 %3").arg(Theme).arg(StyleName).arg(Kind);
+        return true;
+    }
+    bool StyleDefined(int32_t Theme, const QString& StyleName, uint8_t Kind) override
+    {
+        Asked << QStringLiteral("StyleDefined %1 %2 %3").arg(Theme).arg(StyleName).arg(Kind);
+        return false;
+    }
+};
+
+std::shared_ptr<TObjLine> Line(const TGrfIdt& Idt, double Y, TPaletteColor Color)
+{
+    auto o = NewMapObject<TObjLine>();
+    o->SetIdt(Idt);
+    o->ElementAdd(TDynCoordFArray{TMapCoordF(Y, 920), TMapCoordF(Y, 980)});
+    o->SetLineColor(Color);
+    o->SetLineWidth({5, muPixel});
+    return o;
+}
+
+std::shared_ptr<tObjArea> Area(const TGrfIdt& Idt, TPaletteColor Color)
+{
+    auto o = NewMapObject<tObjArea>();
+    o->SetIdt(Idt);
+    o->ElementAdd(TDynCoordFArray{TMapCoordF(1040, 1040), TMapCoordF(1040, 1080), TMapCoordF(1080, 1080),
+                                  TMapCoordF(1080, 1040), TMapCoordF(1040, 1040)});
+    o->SetFillingMode(dmStandard);
+    o->SetFillingFgColor(Color);
+    o->SetFillingFgOpacity(255);
+    return o;
+}
+
+class LayerGrfDraw : public LayerGrfFixture
+{
+public:
+    void SetUp() override
+    {
+        LayerGrfFixture::SetUp();
+        RegisterGrfObjectClasses();
+        RegisterLayerGrfClass();
+        Process = std::make_shared<TProcess>();
+        Map->SetProcessControl(Process);
+        Paint = TPaintMgr::Create(nullptr);
+        Map->SetPaint(Paint);
+        Mgr = std::make_shared<TLayerMgr>();
+        Map->SetLayers(Mgr);
+        TLayerSet layers;
+        layers.Include(ltGrf);
+        Mgr->CreateLayers(layers, nullptr);
+        Grf = std::dynamic_pointer_cast<TLayerGRF>(Mgr->GetGrf());
+        ASSERT_TRUE(Grf);
+        App = std::make_shared<TDrawApp>();
+        Grf->SetApp(App);
+        Cfg = std::dynamic_pointer_cast<TLayerGrfCfg>(Grf->Cfg());
+        ASSERT_TRUE(Cfg);
+        Cfg->SetDraw(0, true);
+        Cfg->SetIdent(0, true);
+        MakeFile(u("ROADS"), {Line(LineIdt, 1000, LineColor), Area(AreaIdt, AreaColor)});
+        MakeFile(u("COPY"), {Line(LineIdt, 960, LineColor)});
+        SetDefaultPalette(Palette);
+    }
+    void TearDown() override
+    {
+        if (Mgr)
+            Mgr->FreeLayers();
+        Grf.reset();
+        Cfg.reset();
+        Map->SetLayers(nullptr);
+        Map->SetPaint(nullptr);
+        Mgr.reset();
+        RegisterLayerClass(ltGrf, nullptr);
+        LayerGrfFixture::TearDown();
+    }
+
+    // A graphic file with levels 1 and 2, the default palette and Objects.
+    void MakeFile(const QString& Table, const QList<IGrfObjectPtr>& Objects)
+    {
+        IGrfFilePtr file = OpenFile(Table);
+        ASSERT_TRUE(file);
+        auto levels = NewMapObject<TObjLevels>();
+        levels->SetLayerType(ltGrf);
+        levels->SectionAdd(u("Silnice"));
+        levels->AddLevel(1, u("Osy"));
+        levels->AddLevel(2, u("Plochy"));
+        ASSERT_TRUE(file->ObjectWrite(levels, false));
+        auto palette = NewMapObject<TObjPalette>();
+        palette->SetLayerType(ltGrf);
+        palette->LoadDefault();
+        ASSERT_TRUE(file->ObjectWrite(palette, false));
+        for (const IGrfObjectPtr& o : Objects)
+            ASSERT_TRUE(file->ObjectInsert(o, false)) << file->GetLastErrorStr().toStdString();
+        file->Close();
+    }
+    // Attaches the files in order; the first is active.
+    void AttachAll(const QStringList& Tables = {u("ROADS"), u("COPY")})
+    {
+        for (const QString& t : Tables) {
+            Cfg->FileAdd(true, t, QString());
+            Cfg->GetFileCfg(Cfg->GetFileIndex(t))->SetDraw(0, true);
+        }
+        Cfg->SetActiveFileIndex(0);
+    }
+    IGrfFileCfgPtr FileCfg(const QString& Table) { return Cfg->GetFileCfg(Cfg->GetFileIndex(Table)); }
+
+    // Draws window 0 through the painting service (or the layer alone) at
+    // Scale; the image starts white.
+    TReadResult DrawWindow(double Scale = 1000, bool ThroughPaint = true)
+    {
+        Image.fill(Background);
+        TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&Image);
+        canvas->Projection()->SetProjection(25.4, Centre, Scale, 0);
+        Projection = canvas->Projection();
+        TReadResult result = lrOK;
+        if (ThroughPaint)
+            Paint->DrawMap(0, *canvas);
+        else
+            result = Grf->Draw(twPaint, 0, *canvas);
+        canvas.reset();
+        return result;
+    }
+    uint32_t PixelAt(const TMapCoordF& P) const
+    {
+        const QPoint w = Projection->TransformR2W(P);
+        return Image.pixel(w) | 0xFF000000u;
+    }
+    uint32_t Colour(TPaletteColor Index) const
+    {
+        TMapCanvasGdi::Ptr probe = TMapCanvasGdi::CreateFromImage(const_cast<QImage*>(&Probe));
+        return PaletteIndexToColor(*probe, Palette, Index, 255) | 0xFF000000u;
+    }
+    QStringList Report() const { return Paint->DrawingReport()->Rows(); }
+
+    std::shared_ptr<TProcess> Process;
+    std::shared_ptr<TPaintMgr> Paint;
+    std::shared_ptr<TLayerMgr> Mgr;
+    TLayerGRFPtr Grf;
+    TLayerGrfCfgPtr Cfg;
+    std::shared_ptr<TDrawApp> App;
+    TPalette Palette;
+    QImage Image{200, 200, QImage::Format_ARGB32};
+    QImage Probe{4, 4, QImage::Format_ARGB32};
+    IMapProjectionPtr Projection;
+};
+
+TEST_F(LayerGrfDraw, ThePaintingServiceDrawsTheFilesAndLeavesOutTheActiveFilesJustEditedObjects)
+{
+    AttachAll();
+    DrawWindow();
+    EXPECT_EQ(PixelAt(OnLine), Colour(LineColor));
+    EXPECT_EQ(PixelAt(OnCopy), Colour(LineColor));
+    EXPECT_EQ(PixelAt(OnArea), Colour(AreaColor));
+    EXPECT_EQ(PixelAt(Nowhere), Background);
+    EXPECT_TRUE(Report().isEmpty()) << Report().join(u("|")).toStdString();
+
+    Grf->JustEditedObjectAdd(LineIdt);
+    DrawWindow();
+    EXPECT_EQ(PixelAt(OnLine), Background);
+    EXPECT_EQ(PixelAt(OnCopy), Colour(LineColor));
+    EXPECT_EQ(PixelAt(OnArea), Colour(AreaColor));
+    Grf->JustEditedObjectClear();
+    DrawWindow();
+    EXPECT_EQ(PixelAt(OnLine), Colour(LineColor));
+}
+
+// ---- the edge cases of drawing ---------------------------------------------------------
+
+struct TDrawCase
+{
+    const char* Name;
+    std::function<void(LayerGrfDraw&)> Prepare;
+    TReadResult Result;
+    bool Line, Copy, Area, Third;
+    // The start of each drawing-report line.
+    QStringList Report;
+    // The colour the line of ROADS has when drawn (its own by default).
+    TPaletteColor LineAs = LineColor;
+};
+void PrintTo(const TDrawCase& Case, std::ostream* os) { *os << Case.Name; }
+
+class LayerGrfDrawCases : public LayerGrfDraw, public testing::WithParamInterface<TDrawCase>
+{
+public:
+    // A saved selection of ROADS named Name holding Idts.
+    void SaveSelection(const QString& Name, const TGrfIdts& Idts)
+    {
+        const QString table = QStringLiteral("_SAVE_ROADS_") + Name;
+        const QString session = Map->GetIda()->GetDefaultSession();
+        const std::shared_ptr<TSelectFile> set = TSelectFile::Create();
+        set->Assign(session, Db, u("ROADS"), QString(), true);
+        set->Make(Idts);
+        const TidaTableInfo info = TSelectFile::TableInfo();
+        ASSERT_EQ(Map->GetIda()->TableCopy(set->DataSource(), session, Db, table, QString(), info.Owner, info.AppName,
+                                           true, nullptr, nullptr),
+                  lrOK)
+            << table.toStdString();
+        const std::shared_ptr<TSelectFile> saved = TSelectFile::Open(session, Db, table, u("ROADS"), QString());
+        ASSERT_FALSE(saved->GetTableName().isEmpty());
+        ASSERT_EQ(saved->Count(), Idts.size());
+    }
+    void LoadLayerScaleRange(const TMapScaleRange& Range)
+    {
+        const IMapCfgStoragePtr store = TMapCfgStorage::Create();
+        store->WriteMapScaleRange(u("Layers\\GRF"), u("ScaleRange"), Range);
+        const bool saved = MapGuiAvailable;
+        MapGuiAvailable = true;
+        Cfg->LoadConfiguration(store, u("Layers\\GRF"));
+        MapGuiAvailable = saved;
+    }
+    void SetFileRange(const QString& Table, const TMapScaleRange& Range)
+    {
+        TGrfFileCfgRec rec = FileCfg(Table)->GetCfg();
+        rec.ScaleRange = Range;
+        FileCfg(Table)->SetCfg(rec);
+    }
+};
+
+TEST_P(LayerGrfDrawCases, DrawsWhatTheSettingsAllow)
+{
+    const TDrawCase& c = GetParam();
+    c.Prepare(*this);
+    const TReadResult result = DrawWindow(1000, false);
+    EXPECT_EQ(result, c.Result);
+    EXPECT_EQ(PixelAt(OnLine), c.Line ? Colour(c.LineAs) : Background);
+    EXPECT_EQ(PixelAt(OnCopy), c.Copy ? Colour(LineColor) : Background);
+    EXPECT_EQ(PixelAt(OnArea), c.Area ? Colour(AreaColor) : Background);
+    EXPECT_EQ(PixelAt(OnThird), c.Third ? Colour(ThirdColor) : Background);
+    const QStringList report = Report();
+    ASSERT_EQ(report.size(), c.Report.size()) << report.join(u("|")).toStdString();
+    for (int i = 0; i < report.size(); ++i)
+        EXPECT_TRUE(report[i].startsWith(c.Report[i])) << report[i].toStdString();
+}
+
+const TDrawCase kDrawCases[] = {
+    {"AllDrawn", [](LayerGrfDraw& f) { f.AttachAll(); }, lrOK, true, true, true, false, {}},
+    {"LayerHiddenInTheWindow",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         f.Cfg->SetDraw(0, false);
+     },
+     lrOK, false, false, false, false, {}},
+    {"ScaleOutsideTheLayersRange",
+     [](LayerGrfDraw& f) {
+         static_cast<LayerGrfDrawCases&>(f).LoadLayerScaleRange({5000, 20000});
+         f.AttachAll();
+     },
+     lrOK, false, false, false, false, {}},
+    {"FileRangeWithoutMaximum",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         static_cast<LayerGrfDrawCases&>(f).SetFileRange(u("ROADS"), {500, 0});
+     },
+     lrOK, true, true, true, false, {}},
+    {"FileBelowItsMinimum",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         static_cast<LayerGrfDrawCases&>(f).SetFileRange(u("ROADS"), {5000, 0});
+     },
+     lrOK, false, true, false, false, {}},
+    {"MaskWithoutDrawMaskedDrawsOnlyMasked",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         static_cast<LayerGrfDrawCases&>(f).SaveSelection(u("A"), {AreaIdt});
+         f.FileCfg(u("ROADS"))->SetActiveDrawMask(u("A"));
+         f.FileCfg(u("ROADS"))->SetDrawMasked(false);
+     },
+     lrOK, false, true, true, false, {}},
+    {"MaskWithDrawMaskedDrawsTheOthersInTheMonoStyle",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         static_cast<LayerGrfDrawCases&>(f).SaveSelection(u("A"), {AreaIdt});
+         const IGrfFileCfgPtr roads = f.FileCfg(u("ROADS"));
+         roads->SetActiveDrawMask(u("A"));
+         roads->SetDrawMasked(true);
+         TGrfObjectCfg obj = roads->GetObjectCfg();
+         obj.Monostyle.OwnAttribs.UseOutlineColor = true;
+         obj.Monostyle.OwnAttribs.OutlineColor = MonoColor;
+         obj.Monostyle.OwnAttribs.UseOutlineOpacity = true;
+         obj.Monostyle.OwnAttribs.OutlineOpacity = 255;
+         roads->SetObjectCfg(obj);
+     },
+     lrOK, true, true, true, false, {}, MonoColor},
+    {"AMissingMaskIsReportedAndTheNextFileDrawn",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         f.FileCfg(u("ROADS"))->SetActiveDrawMask(u("GONE"));
+     },
+     lrOK, false, true, false, false, {u("ROADS: maska kreslení GONE nelze otevřít")}},
+    {"AReadErrorIsReportedAndTheNextFileDrawn",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         f.App->FilterTable = u("ROADS");
+         f.App->Filter = u("NoSuchColumn > 1");
+     },
+     lrOK, false, true, false, false, {u("ROADS: ")}},
+    {"AnAbortInTheSecondOfThreeFilesLeavesTheThirdUnread",
+     [](LayerGrfDraw& f) {
+         f.MakeFile(u("THIRD"), {Line(ThirdIdt, 1060, ThirdColor)});
+         f.AttachAll({u("ROADS"), u("COPY"), u("THIRD")});
+         // Two records of ROADS, then the first of COPY.
+         f.Process->AbortAt = 3;
+     },
+     // The record that saw the abort is drawn before the read stops.
+     lrAbort, true, true, true, false, {}},
+    {"ThreeFilesWithoutAbort",
+     [](LayerGrfDraw& f) {
+         f.MakeFile(u("THIRD"), {Line(ThirdIdt, 1060, ThirdColor)});
+         f.AttachAll({u("ROADS"), u("COPY"), u("THIRD")});
+     },
+     lrOK, true, true, true, true, {}},
+    {"AFileNotInUse",
+     [](LayerGrfDraw& f) {
+         f.AttachAll();
+         f.Cfg->SetFileUse(1, false);
+     },
+     lrOK, true, false, true, false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayerGrfDrawCases, testing::ValuesIn(kDrawCases),
+                         [](const testing::TestParamInfo<TDrawCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(LayerGrfDraw, ExpiredObjectsAreDrawnOnlyWhenTheFileAcceptsThem)
+{
+    const TScopedClock clock(std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc())));
+    auto expired = Line(ThirdIdt, 1060, ThirdColor);
+    expired->SetExpireTime(Now() - 1);
+    auto valid = Line(TGrfIdt::Make(2, 1, 0, 4), 1000, LineColor);
+    valid->SetExpireTime(Now() + 1);
+    MakeFile(u("DATED"), {expired, valid});
+    AttachAll({u("DATED")});
+    EXPECT_FALSE(FileCfg(u("DATED"))->GetAcceptExpiried());
+    DrawWindow();
+    EXPECT_EQ(PixelAt(OnThird), Background);
+    EXPECT_EQ(PixelAt(OnLine), Colour(LineColor));
+    FileCfg(u("DATED"))->SetAcceptExpiried(true);
+    DrawWindow();
+    EXPECT_EQ(PixelAt(OnThird), Colour(ThirdColor));
+}
+
+TEST_F(LayerGrfDraw, TheFilterHandedToTheReaderJoinsTheExpiryAndTheApplicationsFilter)
+{
+    const TScopedClock clock(std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc())));
+    AttachAll();
+    const IGrfFileCfgPtr roads = FileCfg(u("ROADS"));
+    const QString expiry = u("ExpireTime > ") + DateTimeToSqlStr(Now());
+    EXPECT_TRUE(expiry.contains(u("TIMESTAMP '2026-03-01 ")));
+    roads->SetAcceptExpiried(false);
+    EXPECT_EQ(Grf->DrawFilter(*roads, 0, stDraw), expiry);
+    App->Filter = u("Level <> 7");
+    EXPECT_EQ(Grf->DrawFilter(*roads, 0, stDraw), u("(") + expiry + u(")AND(Level <> 7)"));
+    roads->SetAcceptExpiried(true);
+    EXPECT_EQ(Grf->DrawFilter(*roads, 2, stIdent), u("Level <> 7"));
+    App->Filter.clear();
+    EXPECT_TRUE(Grf->DrawFilter(*roads, 0, stDraw).isEmpty());
+    EXPECT_EQ(App->Asked.last(), u("filter ROADS 0 0"));
+    EXPECT_TRUE(App->Asked.contains(u("filter ROADS 2 1")));
+}
+
+// ---- the record handler ---------------------------------------------------------------
+
+class LayerGrfLoadRecord : public LayerGrfDraw
+{
+protected:
+    void SetUp() override
+    {
+        LayerGrfDraw::SetUp();
+        AttachAll();
+        Roads = FileCfg(u("ROADS"));
+        Roads->SetLabelDraw(0, true);
+        Roads->SetLevelCfg(1, 0, lcLabelDraw, true);
+        Canvas = TMapCanvasGdi::CreateFromImage(&Image);
+        Canvas->Projection()->SetProjection(25.4, Centre, 1000, 0);
+    }
+    void TearDown() override
+    {
+        Canvas.reset();
+        LayerGrfDraw::TearDown();
+    }
+    // The stored row of an object of ROADS.
+    TGrfFileRec RecordOf(const TGrfIdt& Idt)
+    {
+        const IGrfFilePtr file = Cfg->GetFileReadCache(0);
+        const IidaDataSourcePtr table = file->GetDataSource();
+        TGrfFileRec found;
+        file->ReadRecordsRect(pmNone, QString(), TGrfKinds{Idt.Kind}, QList<uint16_t>{Idt.Level}, roLevel,
+                              TMapRectF{TMapCoordF(0, 0), TMapCoordF(5000, 5000), 0}, QString(), TMapSpread(),
+                              rdForward, [&](void* Row) {
+                                  const TGrfFileRec rec = TGrfFile::RowToRec(*table, Row);
+                                  if (rec.Idt == Idt)
+                                      found = rec;
+                              });
+        EXPECT_EQ(found.Idt, Idt);
+        return found;
+    }
+    // The object LoadRecord gives for the record, for Target.
+    IGrfObjectPtr Load(const TGrfIdt& Idt, TTarget Target = twPaint, bool WithCanvas = true)
+    {
+        TGrfExecutive executive;
+        executive.SetCfg(Roads);
+        TGrfDrawCfg draw;
+        Cfg->GetDrawCfg(QString(), Roads->GetTable(), draw);
+        executive.SetDrawCfg(draw);
+        if (WithCanvas)
+            executive.SetMapCanvas(Canvas.get());
+        IGrfObjectPtr obj;
+        Grf->LoadRecord(executive, TTargetID{Target, 0}, RecordOf(Idt), obj);
+        return obj;
+    }
+    IGrfFileCfgPtr Roads;
+    TMapCanvasGdi::Ptr Canvas;
+};
+
+TEST_F(LayerGrfLoadRecord, LabelsOnlyWhenDrawnInTheWindowOnTheLevelAndWithinTheirScaleRange)
+{
+    IGrfObjectPtr line = Load(LineIdt);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->GetLabelDraw());
+    EXPECT_EQ(line->GetLayerType(), ltGrf);
+    EXPECT_EQ(line->GetTable().TableName, u("ROADS"));
+
+    Roads->SetLevelCfg(1, 0, lcLabelDraw, false);
+    EXPECT_FALSE(Load(LineIdt)->GetLabelDraw());
+    Roads->SetLevelCfg(1, 0, lcLabelDraw, true);
+    Roads->SetLabelDraw(0, false);
+    EXPECT_FALSE(Load(LineIdt)->GetLabelDraw());
+    Roads->SetLabelDraw(0, true);
+    TGrfFileCfgRec rec = Roads->GetCfg();
+    rec.LabelScaleRange = {0, 500};
+    Roads->SetCfg(rec);
+    EXPECT_FALSE(Load(LineIdt)->GetLabelDraw());
+    // Without a canvas (a search) the label scale does not count.
+    EXPECT_TRUE(Load(LineIdt, twFind, false)->GetLabelDraw());
+}
+
+TEST_F(LayerGrfLoadRecord, StationingOnlyOnLinesWithTheApplicationsStationingAndTheLabel)
+{
+    App->Stationing = true;
+    auto line = std::dynamic_pointer_cast<IObjLine>(Load(LineIdt));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->GetStatDraw());
+    App->Stationing = false;
+    EXPECT_FALSE(std::dynamic_pointer_cast<IObjLine>(Load(LineIdt))->GetStatDraw());
+    App->Stationing = true;
+    Roads->SetLabelDraw(0, false);
+    EXPECT_FALSE(std::dynamic_pointer_cast<IObjLine>(Load(LineIdt))->GetStatDraw());
+    EXPECT_FALSE(std::dynamic_pointer_cast<IObjLine>(Load(AreaIdt)));
+}
+
+TEST_F(LayerGrfLoadRecord, TheApplicationsVetoFollowsTheTarget)
+{
+    App->VetoIdent = true;
+    for (const TTarget t : {twPaint, twPrint, twPreview})
+        EXPECT_TRUE(Load(LineIdt, t)) << int(t);
+    for (const TTarget t : {twIdent, twFind})
+        EXPECT_FALSE(Load(LineIdt, t)) << int(t);
+}
+
+TEST_F(LayerGrfLoadRecord, ARecordOfAnUnknownKindIsReportedAndSkipped)
+{
+    TGrfFileRec rec = RecordOf(LineIdt);
+    rec.Idt.Kind = 12;
+    TGrfExecutive executive;
+    executive.SetCfg(Roads);
+    IGrfObjectPtr obj = NewMapObject<TObjLine>();
+    Grf->LoadRecord(executive, TTargetID{twPaint, 0}, rec, obj);
+    EXPECT_FALSE(obj);
+    ASSERT_EQ(Report().size(), 1);
+    EXPECT_TRUE(Report()[0].startsWith(u("ROADS: "))) << Report()[0].toStdString();
+    EXPECT_TRUE(Report()[0].endsWith(u("neznámý druh objektu 12"))) << Report()[0].toStdString();
+}
+
+TEST_F(LayerGrfLoadRecord, VerticesAreMarkedOnlyOnAWindowCanvasWithinTheirScaleRange)
+{
+    Canvas.reset();
+    const TGrfVerticesCfgRec vertices = Roads->GetVertices();
+    ASSERT_EQ(vertices.ScaleRange.Max, 500);
+    Roads->SetVerticesDraw(0, true);
+    QImage image(200, 200, QImage::Format_ARGB32);
+    const auto marksAt = [&](double Scale) {
+        image.fill(Background);
+        auto window = std::make_unique<TWindowCanvas>(&image);
+        window->Projection()->SetProjection(25.4, Centre, Scale, 0);
+        EXPECT_EQ(Grf->Draw(twPaint, 0, *window), lrOK);
+        const uint32_t colour = PaletteIndexToColor(*window, Palette, vertices.Color, vertices.Opacity);
+        return std::make_pair(window->Marks, colour);
+    };
+    // ROADS marks its vertices; COPY does not, and each file read ends the marking.
+    const auto [marks, colour] = marksAt(400);
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("begin %1 %2 %3")
+                                      .arg(int(vertices.Symbol))
+                                      .arg(int(vertices.Size))
+                                      .arg(colour, 8, 16, QLatin1Char('0')),
+                                  u("end"), u("end")}));
+    // Above the vertices' scale range nothing is marked.
+    EXPECT_EQ(marksAt(1000).first, (QStringList{u("end"), u("end")}));
+    // A canvas that is no window canvas draws without marking.
+    EXPECT_EQ(DrawWindow(1000, false), lrOK);
+    EXPECT_EQ(PixelAt(OnLine), Colour(LineColor));
+}
+
+// ---- styles, palette, saved selections, just-edited objects, identifiability ---------------
+
+TEST_F(LayerGrfDraw, TheJustEditedArrayGrowsByDoublingFromSixteen)
+{
+    EXPECT_EQ(Grf->JustEditedCapacity(), 0);
+    Grf->JustEditedObjectAdd(LineIdt);
+    EXPECT_EQ(Grf->JustEditedCapacity(), 16);
+    for (int32_t n = 2; n <= 16; ++n)
+        Grf->JustEditedObjectAdd(TGrfIdt::Make(1, 1, 0, n));
+    EXPECT_EQ(Grf->JustEditedCapacity(), 16);
+    Grf->JustEditedObjectAdd(TGrfIdt::Make(1, 1, 0, 17));
+    EXPECT_EQ(Grf->JustEditedCapacity(), 32);
+    EXPECT_EQ(Grf->JustEditedCount(), 17);
+    EXPECT_TRUE(Grf->IsJustEditedObject(TGrfIdt::Make(1, 1, 0, 17)));
+    EXPECT_TRUE(Grf->IsJustEditedObject(LineIdt));
+    // Every field counts.
+    EXPECT_FALSE(Grf->IsJustEditedObject(TGrfIdt::Make(1, 1, 1, 17)));
+    EXPECT_FALSE(Grf->IsJustEditedObject(TGrfIdt::Make(1, 2, 0, 17)));
+    EXPECT_FALSE(Grf->IsJustEditedObject(TGrfIdt::Make(2, 1, 0, 17)));
+    Grf->JustEditedObjectClear();
+    EXPECT_EQ(Grf->JustEditedCapacity(), 0);
+    EXPECT_EQ(Grf->JustEditedCount(), 0);
+    for (int32_t n = 1; n <= 17; ++n)
+        EXPECT_FALSE(Grf->IsJustEditedObject(TGrfIdt::Make(1, 1, 0, n)));
+    EXPECT_FALSE(Grf->IsJustEditedObject(LineIdt));
+}
+
+TEST_F(LayerGrfDraw, AnObjectIsIdentifiableWhenTheLayerTheFileItsKindAndItsLevelAre)
+{
+    AttachAll();
+    const TSnapInfo info{ltGrf, u("roads"), LineIdt, TMapCoordF()};
+    EXPECT_TRUE(Grf->IsIdent(0, info));
+    FileCfg(u("ROADS"))->SetLevelCfg(1, 0, lcIdent, false);
+    EXPECT_TRUE(FileCfg(u("ROADS"))->GetIdent(0));
+    EXPECT_FALSE(Grf->IsIdent(0, info));
+    FileCfg(u("ROADS"))->SetLevelCfg(1, 0, lcIdent, true);
+    FileCfg(u("ROADS"))->SetKindIdent(2, 0, false);
+    EXPECT_FALSE(Grf->IsIdent(0, info));
+    EXPECT_TRUE(Grf->IsIdent(0, TSnapInfo{ltGrf, u("ROADS"), AreaIdt, TMapCoordF()}));
+    EXPECT_FALSE(Grf->IsIdent(0, TSnapInfo{ltGrf, u("LOST"), AreaIdt, TMapCoordF()}));
+    Cfg->SetFileUse(0, false);
+    EXPECT_FALSE(Grf->IsIdent(0, TSnapInfo{ltGrf, u("ROADS"), AreaIdt, TMapCoordF()}));
+    Cfg->SetIdent(0, false);
+    EXPECT_FALSE(Grf->IsIdent(0, TSnapInfo{ltGrf, u("COPY"), LineIdt, TMapCoordF()}));
+    Cfg->SetIdent(0, true);
+    EXPECT_TRUE(Grf->IsIdent(0, TSnapInfo{ltGrf, u("COPY"), LineIdt, TMapCoordF()}));
+}
+
+TEST_F(LayerGrfDraw, TheSavedSelectionsOfTheActiveFileByTheirPrefix)
+{
+    EXPECT_TRUE(Grf->ActiveSavedSele().isEmpty());
+    for (const char* table : {"_SAVE_ROADS_A", "_save_roads_b", "_SAVE_ROADS2_C", "_SAVE_COPY_D"})
+        ASSERT_TRUE(OpenFile(u(table)));
+    AttachAll();
+    QStringList names = Grf->ActiveSavedSele();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u("A"), u("b")}));
+}
+
+TEST_F(LayerGrfDraw, ThePaletteOfAFileOrNoneWithoutItsPaletteObject)
+{
+    ASSERT_TRUE(OpenFile(u("NOPAL")));
+    AttachAll();
+    EXPECT_TRUE(Grf->DrawPalette(u("NOPAL")).isEmpty());
+    EXPECT_TRUE(Grf->DrawPalette(u("LOST")).isEmpty());
+    const TPalette roads = Grf->DrawPalette(u("ROADS"));
+    ASSERT_EQ(roads.size(), Palette.size());
+    EXPECT_TRUE(roads == Palette);
+}
+
+TEST_F(LayerGrfDraw, TheStyleOperationsReachTheApplicationWithTheActiveStyleTheme)
+{
+    AttachAll();
+    FileCfg(u("ROADS"))->SetActiveStyleTheme(3);
+    ASSERT_EQ(Cfg->GetActiveStyleTheme(), 3);
+    QStringList list;
+    Grf->StyleList(list, 2);
+    EXPECT_EQ(list, QStringList{u("A=a")});
+    auto line = Line(LineIdt, 1000, LineColor);
+    Grf->StyleApply(u("Silnice\\1"), line);
+    EXPECT_EQ(Grf->StyleFind(u("S"), 3).Description, u("nalezen"));
+    EXPECT_TRUE(Grf->StyleExists(u("S"), 1));
+    EXPECT_FALSE(Grf->StyleDefined(u("S"), 4));
+    EXPECT_EQ(App->Asked, (QStringList{u("StyleList 3 2"), u("StyleApply 3 Silnice\\1"), u("StyleFind 3 S 3"),
+                                       u("StyleExists 3 S 1"), u("StyleDefined 3 S 4")}));
+}
+
+TEST_F(LayerGrfDraw, TheStylesFileIsCreatedAndItsOpenErrorShownOnlyWhenAsked)
+{
+    AttachAll();
+    const IGrfFilePtr styles = Grf->StylesFile(true);
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->GetFullName().TableName, u("Styles"));
+    EXPECT_TRUE(Shown.isEmpty());
+    styles->Close();
+    LayerAsc->Database = u("NoSuchDatabase");
+    EXPECT_FALSE(Grf->StylesFile(false));
+    EXPECT_TRUE(Shown.isEmpty());
+    EXPECT_FALSE(Grf->StylesFile(true));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0].Kind, dtERR);
+    EXPECT_TRUE(Shown[0].Msg.contains(u("aktivní aplikační soubor"))) << Shown[0].Msg.toStdString();
+}
+
+} // namespace
