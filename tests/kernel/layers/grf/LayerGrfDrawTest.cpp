@@ -718,4 +718,34 @@ TEST_F(LayerGrfDraw, TheStylesFileIsCreatedAndItsOpenErrorShownOnlyWhenAsked)
     EXPECT_TRUE(Shown[0].Msg.contains(u("aktivní aplikační soubor"))) << Shown[0].Msg.toStdString();
 }
 
+TEST_F(LayerGrfDraw, DocumentsAreCountedInTheFilesLinkTableWithItsPassword)
+{
+    Cfg->FileAdd(true, u("ROADS"), u("heslo"));
+    QStringList opened;
+    const auto previous = TDocumentLinkFile::SetAttach(
+        [&opened](const QString& Session, const QString& Database, const QString& Table, const QString& Password) {
+            opened << Session + u("/") + Database + u("/") + Table + u("/") + Password;
+            struct TDocs : IDocumentLinkFile
+            {
+                int CountDocs(const TGrfIdt& Idt, TDocumentTypesMask Types, const QString& Topic) override
+                {
+                    return Idt == LineIdt && Topic == u("*") ? int(Types & 6) : 0;
+                }
+                TDocumentObjectRecs ReadDocs(const TGrfIdt&, TDocumentTypesMask, const QString&) override
+                {
+                    return {};
+                }
+            };
+            return std::make_shared<TDocs>();
+        });
+    const auto restore = qScopeGuard([&] { TDocumentLinkFile::SetAttach(previous); });
+    EXPECT_EQ(Grf->DocumentsCount(u("ROADS"), LineIdt, 0xFFFF), 6);
+    EXPECT_EQ(Grf->DocumentsCount(u("ROADS"), LineIdt, 2), 2);
+    EXPECT_EQ(Grf->DocumentsCount(u("ROADS"), AreaIdt, 0xFFFF), 0);
+    EXPECT_EQ(opened.first(), u("applic/") + Db + u("/ROADS_Doc/heslo"));
+    // Without the documents subsystem no object has documents.
+    TDocumentLinkFile::SetAttach(nullptr);
+    EXPECT_EQ(Grf->DocumentsCount(u("ROADS"), LineIdt, 0xFFFF), 0);
+}
+
 } // namespace
