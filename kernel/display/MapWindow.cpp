@@ -1,0 +1,1096 @@
+#include "kernel/display/MapWindow.h"
+
+#include "kernel/base/CoordText.h"
+#include "kernel/base/DisplayTexts.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowDrawIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Transformation.h"
+#include "kernel/display/DrawingReport.h"
+#include "kernel/display/GdiPicture.h"
+#include "kernel/display/GridMgr.h"
+#include "kernel/display/LocationMgr.h"
+#include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/MapCanvasWindow.h"
+#include "kernel/display/MapProjection.h"
+#include "kernel/display/NavigationMgr.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGestureEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPanGesture>
+#include <QPinchGesture>
+#include <QWheelEvent>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Zero = 0.0001;
+constexpr double FiveDegrees = 0.0872664626;
+
+bool IsZero(const TMapCoordF& P) { return std::abs(P.Y) < Zero && std::abs(P.X) < Zero; }
+
+double Length(const TMapCoordF& P)
+{
+    const double d = std::hypot(P.Y, P.X);
+    return d < Zero ? 0 : d;
+}
+
+TMapCoordF Scaled(const TMapCoordF& P, double K) { return {P.Y * K, P.X * K}; }
+
+double Normalized(double Angle)
+{
+    constexpr double Full = 2 * std::numbers::pi;
+    Angle = std::fmod(Angle, Full);
+    if (Angle < 0)
+        Angle += Full;
+    return Angle;
+}
+
+QString ShiftText(const TMapCoordF& Move)
+{
+    return QStringLiteral("dY=%1, dX=%2")
+        .arg(FloatToStrF(Move.Y, ffFixed, 15, 3) + QStringLiteral(" m"), FloatToStrF(Move.X, ffFixed, 15, 3));
+}
+
+// The modes that draw the selection themselves.
+const TOperatingModeTypes SelfSelectModes{
+    omEditPoint,     omEditLine,      omEditArea,       omEditText,       omEditArc,        omEditEllipse,
+    omEditDimension, omEditPicture,   omEditGroup,      omIntersection,   omInterpolation,  omDropper,
+    omGrfTran,       omGrfAlign,      omStnConnect,     omAdrConnect,     omRdnConnect,     omLgtConnect,
+    omGrfLabel,      omCreateByStn,   omConnect,        omJumper,         omContent,        omMonitoring,
+    omQxuLap,        omCollision,     omTrailingCurve,  omTrailingSpline, omViewTriangle,   omViewExit,
+    omViewCurve,     omDbUpdate};
+
+IPaintMgrPtr Paint() { return Map ? Map->GetPaint() : nullptr; }
+IProcessControlMgrPtr Process() { return Map ? Map->GetProcessControl() : nullptr; }
+IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
+IMapGUIPtr Gui() { return Map ? Map->GetGUI() : nullptr; }
+
+void RefreshControls()
+{
+    if (const IMapGUIPtr gui = Gui())
+        gui->RefreshControls();
+}
+
+bool ProcessRuns()
+{
+    const IProcessControlMgrPtr pc = Process();
+    return (pc && pc->GetRunning()) || IsAppState(2);
+}
+
+// Runs Handler; an error of the system shows with the handler's name.
+template <class F>
+void Guarded(const char* Name, F&& Handler)
+{
+    try {
+        Handler();
+    } catch (const Exception& e) {
+        MessageError(QString::fromLatin1(Name) + QStringLiteral(": ") + e.Message());
+    }
+}
+
+} // namespace
+
+double RoundToStandardScale(double Tolerance, double Scale)
+{
+    static constexpr double Standard[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000};
+    for (double s : Standard)
+        if (std::abs(1 - Scale / s) < Tolerance)
+            return s;
+    return Scale;
+}
+
+std::function<qint64()> TMapWindow::Clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+
+TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
+    : QWidget(Parent), FWinID(WinID), FPr(TMapProjection::Create(1, 1)),
+      FWheelTimer(ApplyDelay, [this](TTimerEx*) {
+          FWheelTimer.SetEnabled(false);
+          WheelRepaint(QStringLiteral("ovládání kolečkem"));
+      }, false),
+      FGestureTimer(ApplyDelay, [this](TTimerEx*) {
+          FGestureTimer.SetEnabled(false);
+          Guarded("TMapWindow.OnGestureTimer", [this] { GestureRepaint(QStringLiteral("ovládání gestem")); });
+      }, false)
+{
+    FSelf = std::shared_ptr<IMapWindow>(static_cast<IMapWindow*>(this), [](IMapWindow*) {});
+    setWindowTitle(QStringLiteral("Mapové okno č.%1").arg(int(WinID) + 1));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(220, 130);
+    grabGesture(Qt::PinchGesture);
+    grabGesture(Qt::PanGesture);
+    FRefreshTimer.setInterval(250);
+    connect(&FRefreshTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.TimerOnAutoRefresh", [this] { repaint(); }); });
+    FFlashingTimer.setInterval(250);
+    connect(&FFlashingTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.TimerOnFlashing", [this] { OnFlashingTimer(); }); });
+    if (const IMapGUIPtr gui = Gui())
+        if (IMapMainForm* form = gui->GetMainForm())
+            if (QWidget* client = form->Control())
+                resize(client->size());
+}
+
+TMapWindow::~TMapWindow()
+{
+    if (!IsAppState(1) && Map)
+        if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
+            if (const std::shared_ptr<IMapCfgStorage> cfg = cfgMgr->GetDyn()) {
+                SaveConfiguration(cfg);
+                cfg->WriteBoolean(Section(), QStringLiteral("Visible"), false);
+            }
+}
+
+// ---- geometry --------------------------------------------------------------------------
+
+double TMapWindow::Dpr() const { return devicePixelRatioF(); }
+
+QSize TMapWindow::ClientPixels() const
+{
+    const double dpr = Dpr();
+    return {std::max(1, int(std::lround(width() * dpr))), std::max(1, int(std::lround(height() * dpr)))};
+}
+
+TMapCoordF TMapWindow::ToMap(const QPointF& LogicalPos) const
+{
+    const double dpr = Dpr();
+    return FPr->TransformWF2R(TPointF{float(LogicalPos.x() * dpr), float(LogicalPos.y() * dpr)});
+}
+
+QPoint TMapWindow::Offsets() const
+{
+    const QSize client = ClientPixels();
+    if (FMapBmp.isNull())
+        return {};
+    return {(client.width() - FMapBmp.width()) / 2, (client.height() - FMapBmp.height()) / 2};
+}
+
+void TMapWindow::SetupCanvas(IMapCanvas& Canvas, bool Window) const
+{
+    if (const IPaintMgrPtr paint = Paint()) {
+        Canvas.SetBkColor(paint->GetBackgroundColor());
+        Canvas.SetErrorColor(paint->GetErrorColor());
+        Canvas.SetConflictColor(paint->GetConflictColor());
+        Canvas.SetResolveConflict(paint->GetResolveConflict());
+        if (Window) {
+            Canvas.SetPixelZoom(paint->GetPixelZoom());
+            Canvas.SetPointZoom(paint->GetPointZoom());
+        } else
+            Canvas.SetQuality(paint->GetRenderQuality());
+    }
+    if (FPr->Assigned())
+        Canvas.Projection()->SetProjection(*FPr);
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void TMapWindow::RedrawMap()
+{
+    // Letting the message loop run inside the drawing may bring another
+    // redraw (a timer, an action) or a resize: the pictures being drawn into
+    // must stay, so the redraw is repeated once afterwards and the resize
+    // waits for the end.
+    if (FDrawing) {
+        FRedrawAgain = true;
+        return;
+    }
+    FDrawing = true;
+    try {
+        do {
+            FRedrawAgain = false;
+            DrawMapOnce();
+        } while (FRedrawAgain);
+    } catch (...) {
+        FDrawing = false;
+        FRedrawAgain = false;
+        throw;
+    }
+    FDrawing = false;
+    if (FResizePending) {
+        FResizePending = false;
+        ApplyResize();
+    }
+}
+
+void TMapWindow::DrawMapOnce()
+{
+    ++FRedrawCount;
+    const IPaintMgrPtr paint = Paint();
+    const IProcessControlMgrPtr pc = Process();
+    if (Map)
+        if (const ISnapMgrPtr snap = Map->GetSnap())
+            snap->OutlineClear(FWinID);
+    if (paint)
+        if (const auto report = paint->GetDrawingReport())
+            report->Clear();
+    if (pc)
+        pc->Start(QStringLiteral("Kreslení - okno č. %1").arg(int(FWinID) + 1));
+    struct TStop
+    {
+        TMapWindow* W;
+        IProcessControlMgrPtr Pc;
+        ~TStop()
+        {
+            if (Pc)
+                Pc->Stop();
+            W->StopRefresh();
+        }
+    } stop{this, pc};
+    StartAutoRefresh(1000);
+    RefreshControls();
+    QCoreApplication::processEvents();
+
+    FMapBmp = QImage();
+    FIdentBmp = QImage();
+    FSelectBmp = QImage();
+    FCacheBmp = QImage();
+    FPreview = QImage();
+    FQuickTable.clear();
+    FQuickCount = 0;
+
+    const QSize client = ClientPixels();
+    FPr->SetClientWidth(client.width());
+    FPr->SetClientHeight(client.height());
+    if (FPr->Assigned())
+        FPr->SetProjection(*FPr);
+    FMapBmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    FIdentBmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    FMapBmp.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
+    FIdentBmp.fill(0);
+    {
+        TMapCanvasWindow::Ptr canvas = TMapCanvasWindow::Create(
+            {twPaint, FWinID}, &FMapBmp, &FIdentBmp, [this](const TSnapInfo& Info) { return AddQuick(Info); });
+        SetupCanvas(*canvas, true);
+        canvas->Clear();
+        if (paint && FPr->Assigned())
+            paint->DrawMap(FWinID, *canvas);
+        if (pc)
+            pc->StartLayer(QStringLiteral("Vyprázdnění zásobníku"));
+        canvas->Flush();
+    }
+    if (pc)
+        pc->Stop();
+    stop.Pc.reset();
+    RedrawSelect();
+    StopRefresh();
+    FocusWindow();
+}
+
+void TMapWindow::RedrawSelect()
+{
+    FSelectBmp = QImage();
+    FCacheBmp = QImage();
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
+    const auto grfDraw = std::dynamic_pointer_cast<IGrfSelectDraw>(grf);
+    const auto found = std::dynamic_pointer_cast<ILocalizationDraw>(Map ? Map->GetLocalization() : nullptr);
+    const bool hasFound = found && found->HasFoundObjects();
+    const bool hasSelect = grf && grf->IsActiveFile() && grf->SelectCount() > 0;
+    if ((hasFound || hasSelect) && !FMapBmp.isNull()) {
+        StartAutoRefresh(1000);
+        const IProcessControlMgrPtr pc = Process();
+        const bool own = pc && !pc->GetRunning();
+        if (own) {
+            pc->Start(QStringLiteral("Rychlá obnova - okno č. %1").arg(int(FWinID) + 1));
+            RefreshControls();
+        }
+        try {
+            FSelectBmp = FMapBmp.copy();
+            TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&FSelectBmp);
+            SetupCanvas(*canvas, false);
+            if (hasFound) {
+                if (pc)
+                    pc->StartLayer(QStringLiteral("Vyhledané objekty"));
+                found->DrawFoundObjects(FWinID, *canvas);
+            }
+            const IMapOMDPtr omd = Omd();
+            const bool modesDraw = omd && !(omd->RunningModes() * SelfSelectModes).IsEmpty();
+            if (hasSelect && !modesDraw && grfDraw) {
+                if (pc)
+                    pc->StartLayer(QStringLiteral("Vybrané objekty"));
+                grfDraw->DrawSelect(FWinID, *canvas);
+            }
+        } catch (...) {
+            if (own)
+                pc->Stop();
+            StopRefresh();
+            throw;
+        }
+        if (own)
+            pc->Stop();
+        StopRefresh();
+    }
+    RefreshControls();
+    RedrawModes();
+}
+
+void TMapWindow::RedrawModes()
+{
+    FCacheBmp = QImage();
+    FPreview = QImage();
+    if (FMapBmp.isNull())
+        return;
+    const IPaintMgrPtr paint = Paint();
+    const QPoint d = Offsets();
+    QImage image(ClientPixels(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
+    {
+        QPainter p(&image);
+        p.drawImage(d, FSelectBmp.isNull() ? FMapBmp : FSelectBmp);
+    }
+    {
+        TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&image);
+        if (paint) {
+            canvas->SetBkColor(paint->GetBackgroundColor());
+            canvas->SetErrorColor(paint->GetErrorColor());
+            canvas->SetQuality(paint->GetRenderQuality());
+        }
+        if (FPr->Assigned())
+            canvas->Projection()->SetProjection(*FPr);
+        if (paint) {
+            if (const auto grid = paint->GetGrid())
+                grid->Draw(FWinID, *canvas);
+            if (const auto location = paint->GetLocation())
+                location->Draw(FWinID, *canvas);
+            if (const auto navigation = paint->GetNavigation())
+                navigation->Draw(FWinID, *canvas);
+            if (const auto report = paint->GetDrawingReport())
+                report->Draw(FWinID, *canvas);
+        }
+        if (const IMapOMDPtr omd = Omd())
+            omd->WindowPaint(FSelf, *canvas);
+    }
+    FCacheBmp = image;
+    update();
+}
+
+void TMapWindow::StretchRefresh(const TMapCoordF& Move, double Rotation, double Zoom)
+{
+    if (FCacheBmp.isNull())
+        return;
+    const IPaintMgrPtr paint = Paint();
+    const QSize client = ClientPixels();
+    TTransformation t;
+    const TMapCoordF c = FPr->Center();
+    t.Zoom(c, Zoom, Zoom);
+    t.Rotation(c, Rotation);
+    t.Move(Move);
+    auto target = [&](double x, double y) {
+        const TPointF p = FPr->TransformR2WF(t.T(FPr->TransformWF2R(TPointF{float(x), float(y)})));
+        return QPointF(p.X, p.Y);
+    };
+    const QPointF p0 = target(0, 0), p1 = target(client.width(), 0), p2 = target(0, client.height());
+    const double w = client.width(), h = client.height();
+    const QTransform tr((p1.x() - p0.x()) / w, (p1.y() - p0.y()) / w, (p2.x() - p0.x()) / h, (p2.y() - p0.y()) / h,
+                        p0.x(), p0.y());
+    QImage image(client, QImage::Format_ARGB32_Premultiplied);
+    image.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(tr);
+        p.drawImage(QPointF(0, 0), FCacheBmp);
+    }
+    FPreview = image;
+    repaint();
+}
+
+void TMapWindow::paintEvent(QPaintEvent*)
+{
+    Guarded("TMapWindow.PaintPaint", [this] {
+        QPainter p(this);
+        const IPaintMgrPtr paint = Paint();
+        const QRectF target(0, 0, width(), height());
+        const QImage& shown = !FPreview.isNull() ? FPreview
+                              : !FCacheBmp.isNull() ? FCacheBmp
+                              : !FSelectBmp.isNull() ? FSelectBmp
+                                                     : FMapBmp;
+        if (!FPr->Assigned() || shown.isNull()) {
+            p.fillRect(rect(), QColor::fromRgba(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF));
+            return;
+        }
+        if (shown.size() == ClientPixels())
+            p.drawImage(target, shown, QRectF(shown.rect()));
+        else {
+            p.fillRect(rect(), QColor::fromRgba(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF));
+            p.drawImage(QPointF(0, 0), shown);
+        }
+        if (FFlashingObj && FFlashShow)
+            FlashContour(p);
+    });
+}
+
+void TMapWindow::StartAutoRefresh(int MsRate)
+{
+    FRefreshTimer.setInterval(MsRate);
+    FRefreshTimer.start();
+}
+
+void TMapWindow::StopRefresh() { FRefreshTimer.stop(); }
+
+void TMapWindow::FocusWindow()
+{
+    // Tool bars give up the keyboard: the map window takes it.
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+// ---- quick identification ---------------------------------------------------------------
+
+int TMapWindow::AddQuick(const TSnapInfo& Info)
+{
+    if (FQuickCount >= QuickTableMax)
+        return -1;
+    if (FQuickCount >= int(FQuickTable.size()))
+        FQuickTable.resize(size_t(std::clamp(int(FQuickTable.size()) * 2, 10, QuickTableMax)));
+    FQuickTable[size_t(FQuickCount)] = Info;
+    return FQuickCount++;
+}
+
+TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers)
+{
+    TSnapInfo result;
+    if (!FPr->Assigned() || FIdentBmp.isNull())
+        return result;
+    const TPointF pf = FPr->TransformR2WF(Coord);
+    const QPoint d = Offsets();
+    const int x = int(std::lround(pf.X)) - d.x(), y = int(std::lround(pf.Y)) - d.y();
+    const IMapOMDPtr omd = Omd();
+    const int r = SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal);
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    double best = 0;
+    bool found = false;
+    for (int py = std::max(0, y - r); py <= std::min(FIdentBmp.height() - 1, y + r); ++py) {
+        const auto* line = reinterpret_cast<const QRgb*>(FIdentBmp.constScanLine(py));
+        for (int px = std::max(0, x - r); px <= std::min(FIdentBmp.width() - 1, x + r); ++px) {
+            const int c = int(line[px] & 0xFFFFFF);
+            if (c < 1 || c > FQuickCount)
+                continue;
+            const TSnapInfo& info = FQuickTable[size_t(c - 1)];
+            if (info.Layer == ltNone)
+                continue;
+            const auto at = std::find(Layers.begin(), Layers.end(), info.Layer);
+            if (at == Layers.end())
+                continue;
+            const double score = std::hypot(px - x, py - y) - 100.0 * double(at - Layers.begin());
+            if (found && score >= best)
+                continue;
+            const std::shared_ptr<ILayerComm> layer = layers ? layers->GetLayer(info.Layer) : nullptr;
+            if (!layer || !layer->IsIdent(FWinID, info))
+                continue;
+            best = score;
+            result = info;
+            found = true;
+        }
+    }
+    return result;
+}
+
+// ---- view memory -------------------------------------------------------------------------
+
+void TMapWindow::Memory(const QString& Caption, int IconIndex, TWindowZoom Zoom)
+{
+    const IViewControlMgrPtr vc = Map ? Map->GetViewControl() : nullptr;
+    const int steps = vc ? vc->GetMemorySteps() : 0;
+    while (!FMemory.empty() && FIndex >= steps) {
+        FMemory.erase(FMemory.begin());
+        --FIndex;
+    }
+    if (Zoom == wzClear)
+        for (TMapViewRec& v : FMemory)
+            v.Zoom = false;
+    ++FIndex;
+    FMemory.resize(size_t(FIndex + 1));
+    TMapViewRec& v = FMemory[size_t(FIndex)];
+    v = TMapViewRec{Caption, FPr->Center(), FPr->Scale(), FPr->Rotation(), IconIndex, nullptr, Zoom == wzMark};
+    if (vc && vc->GetMemoryPictures() && !FCacheBmp.isNull()) {
+        const IGdiPicturePtr picture = TGdiPicture::Create();
+        picture->LoadFromImage(FCacheBmp);
+        picture->Resize(200.0 / std::max(FCacheBmp.width(), FCacheBmp.height()), itJpeg, 85);
+        v.Picture = picture;
+    }
+}
+
+QString TMapWindow::ViewCaption(int Index) const
+{
+    const int i = Index >= 0 ? FIndex + Index : FIndex + Index + 1;
+    return i >= 0 && i < int(FMemory.size()) ? FMemory[size_t(i)].Caption : QString();
+}
+
+int TMapWindow::ViewIconIndex(int Index) const
+{
+    const int i = Index >= 0 ? FIndex + Index : FIndex + Index + 1;
+    return i >= 0 && i < int(FMemory.size()) ? FMemory[size_t(i)].IconIndex : -1;
+}
+
+IPicturePtr TMapWindow::ViewPicture(int Index) const
+{
+    const int i = FIndex + Index;
+    return i >= 0 && i < int(FMemory.size()) ? FMemory[size_t(i)].Picture : nullptr;
+}
+
+int TMapWindow::LastZoomIndex() const
+{
+    for (int i = FIndex; i >= 1; --i)
+        if (FMemory[size_t(i)].Zoom)
+            return i - 1 - FIndex;
+    return 0;
+}
+
+void TMapWindow::ViewTo(int Index)
+{
+    const int i = FIndex + Index;
+    if (i < 0 || i >= int(FMemory.size()))
+        return;
+    FIndex = i;
+    const TMapViewRec& v = FMemory[size_t(i)];
+    FPr->SetProjection(FPr->ClientDpi() > 0 ? FPr->ClientDpi() : 96, v.Center, v.Scale, v.Rotation);
+    RedrawMap();
+}
+
+// ---- configuration and life --------------------------------------------------------------
+
+void TMapWindow::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+                                   const TMapRectF* InitRect)
+{
+    QCoreApplication::processEvents();
+    const QSize client = ClientPixels();
+    FPr->SetClientWidth(client.width());
+    FPr->SetClientHeight(client.height());
+    if (!SetProjection)
+        return;
+    const IPaintMgrPtr paint = Paint();
+    const double dpi = paint ? paint->GetMonitorResolution() : 96;
+    if (InitRect) {
+        const IViewControlMgrPtr vc = Map ? Map->GetViewControl() : nullptr;
+        FPr->SetProjection(dpi, *InitRect, vc ? vc->GetViewScaleRange() : TMapScaleRange{});
+    } else {
+        const QString sec = Section();
+        const TMapCoordF center = Cfg ? Cfg->ReadMapCoord(sec, QStringLiteral("Proj\\Center"), {}) : TMapCoordF();
+        // A scale of 0 or less, or no number at all, would give no view: the
+        // window opens on the working rectangle as without a stored view.
+        double scale = 1000;
+        if (Cfg && !Cfg->ReadString(sec, QStringLiteral("Proj\\Scale"), QString()).trimmed().isEmpty())
+            scale = Cfg->ReadFloat(sec, QStringLiteral("Proj\\Scale"), std::nan(""));
+        if (IsZero(center) || !(scale > 0) || !std::isfinite(scale)) {
+            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+            if (asc) {
+                const TMapRectF w = asc->GetWorkingRect();
+                const TMapCoordF mid{(w.P1.Y + w.P2.Y) / 2, (w.P1.X + w.P2.X) / 2};
+                const double hy = std::abs(w.P2.Y - w.P1.Y) * 1.05 / 2, hx = std::abs(w.P2.X - w.P1.X) * 1.05 / 2;
+                TMapRectF r;
+                r.P1 = {mid.Y - hy, mid.X - hx};
+                r.P2 = {mid.Y + hy, mid.X + hx};
+                FPr->SetProjection(dpi, r, TMapScaleRange{});
+            }
+        } else {
+            const double rotation = Cfg->ReadFloat(sec, QStringLiteral("Proj\\Rotation"), 0);
+            FPr->SetProjection(dpi, center, scale, float(rotation));
+        }
+    }
+    RedrawMap();
+    Memory(QStringLiteral("zapamatovaný výřez"), 0, wzClear);
+}
+
+void TMapWindow::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+{
+    if (!Cfg)
+        return;
+    const QString sec = Section();
+    Cfg->WriteMapCoord(sec, QStringLiteral("Proj\\Center"), FPr->Center());
+    Cfg->WriteFloat(sec, QStringLiteral("Proj\\Scale"), FPr->Scale());
+    Cfg->WriteFloat(sec, QStringLiteral("Proj\\Rotation"), FPr->Rotation());
+}
+
+void TMapWindow::closeEvent(QCloseEvent* Event)
+{
+    if (IsAppState(2)) {
+        Event->ignore();
+        if (Map)
+            if (const ISoundMgrPtr sound = Map->GetSound())
+                sound->Beep(btError);
+    } else
+        Event->accept();
+    RefreshControls();
+}
+
+void TMapWindow::resizeEvent(QResizeEvent*)
+{
+    if (IsAppState(0) || IsAppState(1) || isMinimized())
+        return;
+    if (FDrawing) {
+        FResizePending = true;
+        return;
+    }
+    ApplyResize();
+}
+
+void TMapWindow::ApplyResize()
+{
+    const QSize client = ClientPixels();
+    FPr->SetClientWidth(client.width());
+    FPr->SetClientHeight(client.height());
+    if (FPr->Assigned()) {
+        FPr->SetProjection(FPr->ClientDpi(), FPr->Center(), FPr->Scale(), FPr->Rotation());
+        RedrawModes();
+    }
+}
+
+// ---- flashing ------------------------------------------------------------------------------
+
+void TMapWindow::StartFlashing(const TFlashContour& Contour, int Count, int Interval)
+{
+    FFlashingObj = Contour;
+    FFlashingTimer.setInterval(Interval);
+    FFlashingTag = Count == 0 ? -1 : Count * 2;
+    FFlashingTimer.start();
+}
+
+void TMapWindow::StopFlashing()
+{
+    FFlashingObj = nullptr;
+    FFlashingTimer.stop();
+    FFlashingTag = 0;
+    FFlashShow = false;
+    update();
+}
+
+void TMapWindow::OnFlashingTimer()
+{
+    // An endless flash counts down from -1 and never reaches 0; odd and even
+    // ticks still alternate.
+    FFlashShow = FFlashingTag % 2 == 0;
+    repaint();
+    --FFlashingTag;
+    if (FFlashingTag == 0)
+        StopFlashing();
+    else if (FFlashingTag < -1000000)
+        FFlashingTag = -2;
+}
+
+void TMapWindow::FlashContour(QPainter& Painter) const
+{
+    QElapsedTimer started;
+    started.start();
+    const TLines lines = FFlashingObj(*FPr);
+    const double dpr = Dpr();
+    Painter.save();
+    Painter.setPen(QPen(QColor(255, 0, 0), 4 / dpr));
+    Painter.setBrush(Qt::NoBrush);
+    for (const TDynCoordFArray& line : lines) {
+        if (line.size() < 2)
+            continue;
+        if (started.elapsed() > 200)
+            break;
+        QPolygonF poly;
+        for (const TMapCoordF& p : line) {
+            const TPointF w = FPr->TransformR2WF(p);
+            poly << QPointF(w.X / dpr, w.Y / dpr);
+        }
+        Painter.drawPolyline(poly);
+    }
+    Painter.restore();
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+namespace {
+
+TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons) { return {Keys, Buttons}; }
+
+bool DragKeys(const TShiftState& Shift)
+{
+    return Shift.Keys.testFlag(Qt::ControlModifier) || Shift.Buttons.testFlag(Qt::MiddleButton);
+}
+
+} // namespace
+
+bool TMapWindow::InputAllowed() const { return AppState == 0 && Omd() != nullptr; }
+
+void TMapWindow::Status(const QString& Text) const
+{
+    if (const IMapGUIPtr gui = Gui())
+        if (IMapMainForm* form = gui->GetMainForm())
+            form->StatusMessage(Text);
+}
+
+void TMapWindow::SetHint(const TMapCoordF& P)
+{
+    const IMapOMDPtr omd = Omd();
+    FHintText = (omd ? omd->Hint() : QString()) + QStringLiteral("%COORD:") + FloatToStr(P.Y) + QStringLiteral(";") +
+                FloatToStr(P.X);
+    setStatusTip(FHintText);
+}
+
+TMapCoordF TMapWindow::LockToAxes(const TMapCoordF& From, TMapCoordF P) const
+{
+    const IMapOMDPtr omd = Omd();
+    const double tol = SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * FPr->OnePixelSize() * 2;
+    // The screen's axes on the map, exactly as the projection turns them.
+    const TMapCoordF o = FPr->TransformWF2R(TPointF{0, 0});
+    for (const TPointF& axis : {TPointF{1000, 0}, TPointF{0, 1000}}) {
+        const TMapCoordF a = FPr->TransformWF2R(axis) - o;
+        const double len = std::hypot(a.Y, a.X);
+        if (len <= 0)
+            continue;
+        const TMapCoordF u = Scaled(a, 1 / len);
+        const TMapCoordF v = P - From;
+        const TMapCoordF q = From + Scaled(u, v.Y * u.Y + v.X * u.X);
+        if (Length(P - q) < tol)
+            P = q;
+    }
+    return P;
+}
+
+void TMapWindow::PointerDown(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift, bool Double)
+{
+    if (!InputAllowed() || ProcessRuns())
+        return;
+    FLastPos = Pos;
+    FocusWindow();
+    FClickCoord = ToMap(Pos);
+    FClickTime = Clock();
+    if ((Shift.Keys.testFlag(Qt::ControlModifier) && Button == Qt::LeftButton) || Button == Qt::MiddleButton) {
+        FWheelDown = FClickCoord - FWheelMove;
+        FWheel = true;
+        FWheelTimer.SetEnabled(false);
+    }
+    if (!FWheel && !FGesture) {
+        const IMapOMDPtr omd = Omd();
+        if (Double)
+            omd->PointingDeviceDblClick(FSelf, FClickCoord, Button, Shift);
+        else
+            omd->PointingDeviceDown(FSelf, FClickCoord, Button, Shift);
+        SetHint(FClickCoord);
+        FocusWindow();
+    }
+}
+
+void TMapWindow::PointerMove(const QPointF& Pos, const TShiftState& Shift)
+{
+    if (!InputAllowed() || ProcessRuns())
+        return;
+    FLastPos = Pos;
+    FShift = Shift;
+    TMapCoordF p = ToMap(Pos);
+    if (FWheel && !IsZero(FWheelDown)) {
+        const IMapOMDPtr omd = Omd();
+        if (omd->GetTrim() && FWheelCount == 0)
+            p = LockToAxes(FWheelDown, p);
+        FWheelMove = p - FWheelDown;
+        StretchRefresh(FWheelMove, 0, std::pow(WheelZoom, FWheelCount));
+        Status(QStringLiteral("Tažením posunout o ") + ShiftText(FWheelMove));
+    } else if (!FWheel && !FGesture && !DragKeys(Shift)) {
+        Omd()->PointingDeviceMove(FSelf, p, Shift);
+        SetHint(p);
+    }
+}
+
+void TMapWindow::PointerUp(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift)
+{
+    if (!InputAllowed())
+        return;
+    FLastPos = Pos;
+    FWheelDown = TMapCoordF();
+    if (FWheel) {
+        if (FWheelCount != 0)
+            FWheelTimer.SetEnabled(true);
+        else
+            WheelRepaint(QStringLiteral("posunout myší"));
+    } else if (!FGesture && !DragKeys(Shift) && Button != Qt::MiddleButton && !IsZero(FClickCoord)) {
+        const TMapCoordF p = ToMap(Pos);
+        const IMapOMDPtr omd = Omd();
+        omd->PointingDeviceUp(FSelf, p, Button, Shift);
+        omd->PointingDeviceClick(FSelf, FClickCoord, Button, Shift);
+        SetHint(p);
+        FocusWindow();
+        FClickCoord = TMapCoordF();
+        RefreshControls();
+    }
+}
+
+void TMapWindow::WheelStep(const QPointF& Pos, bool Up)
+{
+    FWheel = true;
+    if (IsZero(FWheelDown)) {
+        FWheelTimer.SetEnabled(false);
+        FWheelTimer.SetEnabled(true);
+    }
+    const TMapCoordF p = ToMap(Pos);
+    FWheelCount += Up ? 1 : -1;
+    const TMapCoordF c = FPr->Center();
+    const TMapCoordF e = c + FWheelMove;
+    const double d = Length(e - p);
+    const TMapCoordF u = d > 0 ? Scaled(e - p, 1 / d) : TMapCoordF();
+    const TMapCoordF moved = p + Scaled(u, Up ? d * WheelZoom : d / WheelZoom);
+    FWheelMove = moved - c;
+    const double z = std::pow(WheelZoom, FWheelCount);
+    StretchRefresh(FWheelMove, 0, z);
+    Status(QStringLiteral("Kolečkem měřítko na 1:") + QString::number(std::llround(FPr->Scale() / z)));
+}
+
+void TMapWindow::WheelRepaint(const QString& Caption)
+{
+    if (IsZero(FWheelMove) && FWheelCount == 0) {
+        if (Clock() - FClickTime < ClickRedrawMs)
+            RedrawMap();
+    } else {
+        const double z = std::pow(WheelZoom, FWheelCount);
+        const TMapCoordF c = FPr->Center();
+        TTransformation t;
+        t.Zoom(c, z, z);
+        t.Move(FWheelMove);
+        t.Inversion();
+        const IViewControlMgrPtr vc = Map ? Map->GetViewControl() : nullptr;
+        const double scale = LimitToScaleRange(vc ? vc->GetZoomScaleRange() : TMapScaleRange{}, FPr->Scale() / z);
+        const IPaintMgrPtr paint = Paint();
+        FPr->SetProjection(paint ? paint->GetMonitorResolution() : FPr->ClientDpi(), t.T(c), scale, FPr->Rotation());
+        const QSize client = ClientPixels();
+        FPr->SetClientWidth(client.width());
+        FPr->SetClientHeight(client.height());
+        RedrawMap();
+        Memory(Caption, WheelIcon, wzIgnore);
+    }
+    FWheel = false;
+    FWheelMove = TMapCoordF();
+    FWheelCount = 0;
+    FWheelDelta = 0;
+    ReplayMove();
+}
+
+void TMapWindow::ReplayMove()
+{
+    Guarded("TMapWindow.FormMouseMove", [this] { PointerMove(FLastPos, FShift); });
+}
+
+void TMapWindow::Gesture(TMapGestureKind Kind, TMapGesturePhase Phase, const QPointF& Location, double Distance,
+                         double Angle)
+{
+    if (ProcessRuns())
+        return;
+    TMapCoordF p = ToMap(Location);
+    if (Phase == mgBegin) {
+        FGesture = true;
+        FGestureDown = p;
+        FGestureDistance = Distance;
+        FGestureTimer.SetEnabled(false);
+        return;
+    }
+    const IMapOMDPtr omd = Omd();
+    const bool trim = omd && omd->GetTrim();
+    const TMapCoordF c = FPr->Center();
+    TTransformation t;
+    t.Zoom(c, FGestureZoom, FGestureZoom);
+    t.Rotation(c, FGestureRotate);
+    t.Move(FGestureMove);
+    TMapCoordF s;
+    double g = 0, h = 1;
+    switch (Kind) {
+    case mgZoom: {
+        if (FGestureDistance > Zero)
+            h = Distance / FGestureDistance;
+        if (trim) {
+            if (std::abs(h - 1) < 0.1)
+                h = 1;
+            const double scale = RoundToStandardScale(0.05, FPr->Scale() / FGestureZoom / h);
+            h = FPr->Scale() / FGestureZoom / scale;
+            // A pending change that comes back near where it began ends there.
+            if (std::abs(FGestureZoom * h - 1) < 0.05)
+                h = 1 / FGestureZoom;
+        }
+        t.Zoom(FGestureDown, h, h);
+        s = (t.T(c) - c) - FGestureMove;
+        Status(QStringLiteral("Gesto zvětšit měřítko na 1:") +
+               QString::number(std::llround(FPr->Scale() / FGestureZoom / h)));
+        break;
+    }
+    case mgPan:
+        if (trim && std::abs(FGestureRotate) < Zero && std::abs(FGestureZoom - 1) < Zero)
+            p = LockToAxes(FGestureDown - FGestureMove, p);
+        s = p - FGestureDown;
+        Status(QStringLiteral("Gesto posunout o ") + ShiftText(FGestureMove + s));
+        break;
+    case mgRotate: {
+        g = -Angle;
+        if (trim) {
+            const double quarter = std::numbers::pi / 2;
+            const double r = Normalized(FPr->Rotation() + FGestureRotate + g);
+            const double k = std::round(r / quarter);
+            if (std::abs(r - k * quarter) < FiveDegrees) {
+                const double target = Normalized(k * quarter);
+                g = std::remainder(target - FPr->Rotation() - FGestureRotate, 2 * std::numbers::pi);
+            }
+            if (std::abs(FGestureRotate + g) < FiveDegrees && std::abs(FGestureRotate) >= FiveDegrees)
+                g = -FGestureRotate;
+        }
+        t.Rotation(FGestureDown, g);
+        s = (t.T(c) - c) - FGestureMove;
+        const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+        Status(QStringLiteral("Gesto natočit na ") +
+               FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true,
+                           Normalized(FPr->Rotation() + FGestureRotate + g)));
+        break;
+    }
+    }
+    StretchRefresh(FGestureMove + s, FGestureRotate + g, FGestureZoom * h);
+    if (Phase == mgEnd) {
+        FGesture = false;
+        FGestureMove = FGestureMove + s;
+        FGestureRotate += g;
+        FGestureZoom *= h;
+        FGestureTimer.SetEnabled(false);
+        FGestureTimer.SetEnabled(true);
+    }
+}
+
+void TMapWindow::GestureRepaint(const QString& Caption)
+{
+    const bool moved = std::abs(FGestureMove.Y) >= Zero || std::abs(FGestureMove.X) >= Zero;
+    if (moved || std::abs(FGestureRotate) > Zero || std::abs(FGestureZoom - 1) > Zero) {
+        const TMapCoordF c = FPr->Center();
+        TTransformation t;
+        t.Zoom(c, FGestureZoom, FGestureZoom);
+        t.Rotation(c, FGestureRotate);
+        t.Move(FGestureMove);
+        t.Inversion();
+        const IViewControlMgrPtr vc = Map ? Map->GetViewControl() : nullptr;
+        const double scale =
+            LimitToScaleRange(vc ? vc->GetZoomScaleRange() : TMapScaleRange{}, FPr->Scale() / FGestureZoom);
+        double rotation = Normalized(FPr->Rotation() + FGestureRotate);
+        if (rotation < 1e-8 || 2 * std::numbers::pi - rotation < 1e-8)
+            rotation = 0;
+        const IPaintMgrPtr paint = Paint();
+        FPr->SetProjection(paint ? paint->GetMonitorResolution() : FPr->ClientDpi(), t.T(c), scale, float(rotation));
+        const QSize client = ClientPixels();
+        FPr->SetClientWidth(client.width());
+        FPr->SetClientHeight(client.height());
+        RedrawMap();
+        Memory(Caption, GestureIcon, wzIgnore);
+    }
+    FGesture = false;
+    FGestureMove = TMapCoordF();
+    FGestureRotate = 0;
+    FGestureZoom = 1;
+    ReplayMove();
+}
+
+void TMapWindow::mousePressEvent(QMouseEvent* Event)
+{
+    Guarded("TMapWindow.FormMouseDown", [&] {
+        PointerDown(Event->position(), Event->button(), ShiftOf(Event->modifiers(), Event->buttons()), false);
+    });
+}
+
+void TMapWindow::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+    Guarded("TMapWindow.FormMouseDown", [&] {
+        PointerDown(Event->position(), Event->button(), ShiftOf(Event->modifiers(), Event->buttons()), true);
+    });
+}
+
+void TMapWindow::mouseMoveEvent(QMouseEvent* Event)
+{
+    Guarded("TMapWindow.FormMouseMove",
+            [&] { PointerMove(Event->position(), ShiftOf(Event->modifiers(), Event->buttons())); });
+}
+
+void TMapWindow::mouseReleaseEvent(QMouseEvent* Event)
+{
+    Guarded("TMapWindow.FormMouseUp", [&] {
+        PointerUp(Event->position(), Event->button(), ShiftOf(Event->modifiers(), Event->buttons()));
+    });
+}
+
+void TMapWindow::wheelEvent(QWheelEvent* Event)
+{
+    if (AppState != 0)
+        return;
+    Event->accept();
+    if (FGesture || ProcessRuns())
+        return;
+    // Touchpads send parts of a step: they are summed to whole steps.
+    FWheelDelta += Event->angleDelta().y();
+    while (FWheelDelta >= 120) {
+        FWheelDelta -= 120;
+        WheelStep(Event->position(), true);
+    }
+    while (FWheelDelta <= -120) {
+        FWheelDelta += 120;
+        WheelStep(Event->position(), false);
+    }
+}
+
+void TMapWindow::keyPressEvent(QKeyEvent* Event)
+{
+    if (!ProcessRuns() && Event->key() == Qt::Key_Control) {
+        FHintText = QStringLiteral("Tažením posunout mapový výřez");
+        setStatusTip(FHintText);
+    }
+    const Qt::KeyboardModifiers keys = Event->modifiers();
+    if (keys.testFlag(Qt::ShiftModifier) != FShift.Keys.testFlag(Qt::ShiftModifier)) {
+        FShift.Keys = keys;
+        ReplayMove();
+    }
+    QWidget::keyPressEvent(Event);
+}
+
+void TMapWindow::keyReleaseEvent(QKeyEvent* Event)
+{
+    const Qt::KeyboardModifiers keys = Event->modifiers();
+    if (keys.testFlag(Qt::ShiftModifier) != FShift.Keys.testFlag(Qt::ShiftModifier)) {
+        FShift.Keys = keys;
+        ReplayMove();
+    }
+    QWidget::keyReleaseEvent(Event);
+}
+
+void TMapWindow::enterEvent(QEnterEvent* Event)
+{
+    Guarded("TMapWindow.PaintMouseEnter", [this] {
+        if (const IMapOMDPtr omd = Omd())
+            omd->PointingDeviceEnter(FSelf);
+    });
+    QWidget::enterEvent(Event);
+}
+
+void TMapWindow::leaveEvent(QEvent* Event)
+{
+    Guarded("TMapWindow.PaintMouseLeave", [this] {
+        if (const IMapOMDPtr omd = Omd())
+            omd->PointingDeviceLeave(FSelf);
+    });
+    QWidget::leaveEvent(Event);
+}
+
+bool TMapWindow::event(QEvent* Event)
+{
+    // Thin glue: the platform's gestures become the window's own.
+    if (Event->type() == QEvent::Gesture) {
+        auto* ge = static_cast<QGestureEvent*>(Event);
+        auto phase = [](Qt::GestureState s) {
+            return s == Qt::GestureStarted ? mgBegin : s == Qt::GestureUpdated ? mgUpdate : mgEnd;
+        };
+        if (auto* pinch = static_cast<QPinchGesture*>(ge->gesture(Qt::PinchGesture))) {
+            const QPointF at = mapFromGlobal(pinch->centerPoint());
+            const TMapGesturePhase ph = phase(pinch->state());
+            if (pinch->changeFlags().testFlag(QPinchGesture::RotationAngleChanged) || ph != mgUpdate)
+                Gesture(mgRotate, ph, at, 1, pinch->totalRotationAngle() * std::numbers::pi / 180);
+            Gesture(mgZoom, ph, at, pinch->totalScaleFactor(), 0);
+        }
+        if (auto* pan = static_cast<QPanGesture*>(ge->gesture(Qt::PanGesture)))
+            Gesture(mgPan, phase(pan->state()), mapFromGlobal(QCursor::pos()), 0, 0);
+        Event->accept();
+        return true;
+    }
+    return QWidget::event(Event);
+}

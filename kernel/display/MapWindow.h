@@ -1,0 +1,227 @@
+#pragma once
+// TMapWindow: one view of the map. It owns the view's projection, the
+// pictures the layers draw into (the map, the identification picture, the
+// copy with highlighted objects and the composed picture shown on screen),
+// the memory of earlier views and the quick table that names the object
+// under each identification pixel. It draws no layer itself: the paint
+// manager draws them onto a window canvas over its pictures.
+//
+// Pictures are 32-bit premultiplied ARGB in device pixels (client size times
+// the device pixel ratio); the projection works in device pixels too. Only
+// paintEvent paints on screen: it copies the composed picture.
+//
+// Wheel steps, drags of the view and touch gestures only transform the
+// shown picture until the input pauses; then the view changes with one
+// redraw. Main thread only.
+#include "kernel/base/MapOMDTypes.h"
+#include "kernel/base/MapTypes.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/PictureIntf.h"
+#include "kernel/base/TimerEx.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IMapCfgStorage;
+class IMapCanvas;
+
+// The contour of the object that flashes, for the window's projection
+// (graphic objects live above the display: the caller wraps theirs).
+using TFlashContour = std::function<TLines(IMapProjection& Projection)>;
+
+// The first of the standard scales 1:50 … 1:50 000 from which Scale differs
+// by less than Tolerance of that standard scale; else Scale unchanged.
+double RoundToStandardScale(double Tolerance, double Scale);
+
+// One remembered view.
+struct TMapViewRec
+{
+    QString Caption;
+    TMapCoordF Center;
+    double Scale = 0;
+    float Rotation = 0;
+    int IconIndex = 0;
+    IPicturePtr Picture;
+    bool Zoom = false;
+};
+
+// The phases and kinds of a touch gesture as the window takes them.
+enum TMapGestureKind : uint8_t { mgZoom, mgPan, mgRotate };
+enum TMapGesturePhase : uint8_t { mgBegin, mgUpdate, mgEnd };
+
+class TMapWindow : public QWidget, public IMapWindow
+{
+    Q_OBJECT
+public:
+    // The wheel's zoom per step and the delay before pending view changes apply.
+    static constexpr double WheelZoom = 1.2;
+    static constexpr int ApplyDelay = 1000;
+    // The longest press of a middle click (or Ctrl-click) that redraws.
+    static constexpr int ClickRedrawMs = 200;
+    static constexpr int WheelIcon = 519;
+    static constexpr int GestureIcon = 520;
+    // The quick table holds at most this many objects.
+    static constexpr int QuickTableMax = 1000000;
+
+    TMapWindow(QWidget* Parent, TWinID WinID);
+    ~TMapWindow() override;
+
+    // The window as the system sees it; it does not own the window.
+    std::shared_ptr<IMapWindow> Intf() const { return FSelf; }
+
+    // ---- IMapWindow -----------------------------------------------------------------
+    TWinID GetWinID() const override { return FWinID; }
+    QString GetCaption() const { return windowTitle(); }
+    IMapProjectionPtr GetProjection() const override { return FPr; }
+    void RedrawMap() override;
+    void RedrawSelect();
+    void RedrawModes() override;
+    // Shows the composed picture moved, turned and zoomed about the centre
+    // as the pending change will move the view; draws no layer.
+    void StretchRefresh(const TMapCoordF& Move, double Rotation, double Zoom);
+    void Memory(const QString& Caption, int IconIndex, TWindowZoom Zoom) override;
+    void FocusWindow() override;
+    TSnapInfo QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers) override;
+
+    // With SetProjection false only the client size goes to the projection.
+    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+                           const TMapRectF* InitRect = nullptr);
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
+    QString Section() const { return QStringLiteral("Windows\\%1").arg(FWinID); }
+
+    int PrevCount() const { return FIndex; }
+    int NextCount() const { return int(FMemory.size()) - FIndex - 1; }
+    QString ViewCaption(int Index) const;
+    IPicturePtr ViewPicture(int Index) const;
+    int ViewIconIndex(int Index) const;
+    int LastZoomIndex() const;
+    void ViewTo(int Index);
+    const std::vector<TMapViewRec>& Views() const { return FMemory; }
+
+    // Count 0 flashes until StopFlashing.
+    void StartFlashing(const TFlashContour& Contour, int Count, int Interval);
+    void StopFlashing();
+    bool Flashing() const { return FFlashingTimer.isActive(); }
+    // One tick of the flashing timer: on even phases the contour shows.
+    void OnFlashingTimer();
+
+    // A copy of the composed picture; null before the first redraw.
+    QImage CreateCachedBitmap() const { return FCacheBmp; }
+    const QImage& MapBmp() const { return FMapBmp; }
+    const QImage& IdentBmp() const { return FIdentBmp; }
+    const QImage& SelectBmp() const { return FSelectBmp; }
+    int QuickCount() const { return FQuickCount; }
+    const TSnapInfo& QuickEntry(int Index) const { return FQuickTable[size_t(Index)]; }
+    // Appends a copy of Info to the quick table: its index, or -1 once the
+    // table is full.
+    int AddQuick(const TSnapInfo& Info);
+
+    // The pointer position and the dispatcher's hint, as the status bar reads it.
+    QString HintText() const { return FHintText; }
+
+    // A touch gesture: Location in client pixels, Distance between the
+    // fingers, Angle of the rotation in radians (counter-clockwise).
+    void Gesture(TMapGestureKind Kind, TMapGesturePhase Phase, const QPointF& Location, double Distance,
+                 double Angle);
+
+    // The delayed appliers of the wheel, drag and gesture changes.
+    TTimerEx& WheelTimer() { return FWheelTimer; }
+    TTimerEx& GestureTimer() { return FGestureTimer; }
+    int WheelCount() const { return FWheelCount; }
+    // How many times the layers were drawn.
+    int RedrawCount() const { return FRedrawCount; }
+
+    // The clock of presses; tests replace it (milliseconds).
+    static std::function<qint64()> Clock;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    bool event(QEvent* Event) override;
+
+private:
+    QSize ClientPixels() const;
+    double Dpr() const;
+    TMapCoordF ToMap(const QPointF& LogicalPos) const;
+    QPoint Offsets() const;
+    void DrawMapOnce();
+    void ApplyResize();
+    void StartAutoRefresh(int MsRate);
+    void StopRefresh();
+    void SetupCanvas(IMapCanvas& Canvas, bool Window) const;
+    void FlashContour(QPainter& Painter) const;
+
+    void PointerDown(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift, bool Double);
+    void PointerMove(const QPointF& Pos, const TShiftState& Shift);
+    void PointerUp(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift);
+    void WheelStep(const QPointF& Pos, bool Up);
+    void WheelRepaint(const QString& Caption);
+    void GestureRepaint(const QString& Caption);
+    void ReplayMove();
+    void SetHint(const TMapCoordF& P);
+    bool InputAllowed() const;
+    TMapCoordF LockToAxes(const TMapCoordF& From, TMapCoordF P) const;
+    void Status(const QString& Text) const;
+
+    std::shared_ptr<IMapWindow> FSelf;
+    TWinID FWinID;
+    IMapProjectionPtr FPr;
+    QImage FMapBmp;
+    QImage FIdentBmp;
+    QImage FSelectBmp;
+    QImage FCacheBmp;
+    std::vector<TMapViewRec> FMemory;
+    int FIndex = -1;
+    std::vector<TSnapInfo> FQuickTable;
+    int FQuickCount = 0;
+
+    QTimer FRefreshTimer;
+    QTimer FFlashingTimer;
+    int FFlashingTag = 0;
+    // The contour shows until the next tick.
+    bool FFlashShow = false;
+    TFlashContour FFlashingObj;
+    // A stretched preview shown instead of the composed picture.
+    QImage FPreview;
+
+    // A redraw runs; a nested one and resizes wait for its end.
+    bool FDrawing = false;
+    bool FRedrawAgain = false;
+    bool FResizePending = false;
+    int FRedrawCount = 0;
+
+    TMapCoordF FClickCoord;
+    qint64 FClickTime = 0;
+    TShiftState FShift;
+    QPointF FLastPos;
+    bool FWheel = false;
+    int FWheelCount = 0;
+    double FWheelDelta = 0;
+    TTimerEx FWheelTimer;
+    TMapCoordF FWheelMove;
+    TMapCoordF FWheelDown;
+    bool FGesture = false;
+    TTimerEx FGestureTimer;
+    TMapCoordF FGestureMove;
+    double FGestureZoom = 1;
+    double FGestureRotate = 0;
+    TMapCoordF FGestureDown;
+    double FGestureDistance = 0;
+    QString FHintText;
+};

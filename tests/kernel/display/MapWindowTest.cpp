@@ -1,0 +1,376 @@
+// The map window offscreen over layers that fill known rectangles: its
+// pictures, redraw order, quick identification, view memory, configuration,
+// flashing and life.
+#include "MapWindowFixture.h"
+#include "support/ShownMessages.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+using namespace karbo::test;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// ---- redraw ----------------------------------------------------------------------------
+
+TEST(MapWindowRedraw, StepsComeInTheirOrder)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
+    f.Layer(ltGrf).ActiveFile = true;
+    f.Layer(ltGrf).Selected = 2;
+    f.Paint->GetDrawingReport()->Add(u("stará chyba"));
+    f.Window->RedrawMap();
+    EXPECT_EQ(f.Log, (QStringList{u("outline clear 0"), u("start Kreslení - okno č. 1"), u("step Aplikační soubory"),
+                                  u("draw GRF window 0 report 0"), u("step Vyprázdnění zásobníku"), u("stop"),
+                                  u("start Rychlá obnova - okno č. 1"), u("step Vybrané objekty"),
+                                  u("select window 0 in Rychlá obnova - okno č. 1"), u("stop"),
+                                  u("modes window 0")}));
+}
+
+TEST(MapWindowRedraw, PicturesHoldTheObjectsAndTheirIdentificationColours)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 7, 10, 10, 50, 50, Red));
+    f.Add(f.Rect(ltGrf, u("Mapa"), 8, 100, 100, 150, 150, Blue));
+    f.Window->RedrawMap();
+    EXPECT_EQ(f.Shown(30, 30), Red);
+    EXPECT_EQ(f.Shown(120, 120), Blue);
+    EXPECT_EQ(f.Shown(300, 250), White);
+    EXPECT_EQ(f.Window->IdentBmp().pixel(30, 30), TMapCanvasWindow::IdentColor(0));
+    EXPECT_EQ(f.Window->IdentBmp().pixel(120, 120), TMapCanvasWindow::IdentColor(1));
+    EXPECT_EQ(f.Window->IdentBmp().pixel(300, 250) & 0xFF000000u, 0u);
+    ASSERT_EQ(f.Window->QuickCount(), 2);
+    EXPECT_EQ(f.Window->QuickEntry(1).Idt.Number, 8);
+    EXPECT_EQ(f.Window->QuickEntry(1).TableName, u("Mapa"));
+    // No selection: no copy of the map for it.
+    EXPECT_TRUE(f.Window->SelectBmp().isNull());
+    EXPECT_FALSE(f.Window->CreateCachedBitmap().isNull());
+}
+
+TEST(MapWindowRedraw, SelectionIsLeftToARunningEditModeAndDrawnAfterIt)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
+    TShapeLayer& grf = f.Layer(ltGrf);
+    grf.ActiveFile = true;
+    grf.Selected = 1;
+    grf.SelectShapes << f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Green);
+    f.Omd->Running = {omEditLine};
+    f.Window->RedrawMap();
+    EXPECT_FALSE(f.Log.join('\n').contains(u("select window")));
+    EXPECT_EQ(f.Shown(30, 30), Red);
+    f.Omd->Running = {};
+    f.Window->RedrawSelect();
+    EXPECT_EQ(f.Shown(30, 30), Green);
+    EXPECT_EQ(f.Window->MapBmp().pixel(30, 30), Red);
+}
+
+TEST(MapWindowRedraw, ALargerWindowKeepsTheOldMapCentredWithoutDrawing)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 0, 0, 400, 300, Red));
+    f.Window->RedrawMap();
+    const TMapCoordF inside = f.At(200, 150);
+    const int draws = f.Window->RedrawCount();
+    f.Window->resize(500, 400);
+    EXPECT_EQ(f.Window->RedrawCount(), draws);
+    EXPECT_EQ(f.Shown(20, 20), White);  // margin
+    EXPECT_EQ(f.Shown(60, 60), Red);    // the old map, moved by (50, 50)
+    EXPECT_EQ(f.Shown(460, 360), White);
+    // Identification takes the offsets into account.
+    EXPECT_EQ(f.Window->QuickInfo(inside, {ltGrf}).Idt.Number, 1);
+}
+
+TEST(MapWindowRedraw, ANestedRedrawAndAResizeDuringIt)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
+    int calls = 0;
+    f.Layer(ltGrf).OnDraw = [&] {
+        if (++calls == 1) {
+            f.Window->resize(420, 320);
+            f.Window->RedrawMap();
+        }
+    };
+    const int draws = f.Window->RedrawCount();
+    f.Window->RedrawMap();
+    EXPECT_EQ(f.Window->RedrawCount(), draws + 2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(f.Window->MapBmp().size(), QSize(420, 320));
+    EXPECT_EQ(f.Window->GetProjection()->ClientWidth(), 420);
+}
+
+// ---- quick identification --------------------------------------------------------------
+
+struct TQuickCase
+{
+    const char* name;
+    TLayerArray order;       // the window's layers, later ones win
+    bool stnIdent;           // the later layer accepts identification
+    int expected;            // number of the object found, 0 none
+};
+void PrintTo(const TQuickCase& c, std::ostream* os) { *os << c.name; }
+
+class MapWindowQuickInfo : public ::testing::TestWithParam<TQuickCase>
+{
+};
+
+TEST_P(MapWindowQuickInfo, TheLaterLayerWinsOverTheNearerObject)
+{
+    const TQuickCase& c = GetParam();
+    TMapWindowFixture f;
+    // Under the pointer an object of the graphic-file layer; three pixels
+    // away one of the street layer, drawn later.
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 98, 98, 102, 102, Red));
+    f.Add(f.Rect(ltStn, u("Ulice"), 2, 104, 98, 106, 102, Blue));
+    f.Layer(ltStn).Ident = c.stnIdent;
+    f.Window->RedrawMap();
+    const TSnapInfo info = f.Window->QuickInfo(f.At(100, 100), c.order);
+    EXPECT_EQ(info.Idt.Number, c.expected);
+    EXPECT_EQ(info.Layer, c.expected == 0 ? ltNone : c.expected == 1 ? ltGrf : ltStn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapWindowQuickInfo,
+    ::testing::Values(TQuickCase{"LaterLayerWins", {ltGrf, ltStn}, true, 2},
+                      TQuickCase{"EarlierOrderNearerWins", {ltStn, ltGrf}, true, 1},
+                      TQuickCase{"RefusedIdentSkipped", {ltGrf, ltStn}, false, 1},
+                      TQuickCase{"LayerNotAskedSkipped", {ltGrf}, true, 1},
+                      TQuickCase{"NoLayerAsked", {}, true, 0}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(MapWindowQuickInfo, TheSquareFollowsTheSensitivity)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 100, 100, 102, 102, Red));
+    f.Window->RedrawMap();
+    f.Omd->Sense = isMostPrecise;
+    EXPECT_EQ(f.Window->QuickInfo(f.At(96, 100.5), {ltGrf}).Idt.Number, 0);
+    f.Omd->Sense = isMostImprecisse;
+    EXPECT_EQ(f.Window->QuickInfo(f.At(96, 100.5), {ltGrf}).Idt.Number, 1);
+}
+
+TEST(MapWindowQuickInfo, TheTableRefusesTheMillionAndFirstObject)
+{
+    TMapWindowFixture f;
+    TSnapInfo info{ltGrf, u("Mapa"), {}, {}};
+    int last = 0;
+    for (int i = 0; i < TMapWindow::QuickTableMax; ++i)
+        last = f.Window->AddQuick(info);
+    EXPECT_EQ(last, TMapWindow::QuickTableMax - 1);
+    EXPECT_EQ(f.Window->AddQuick(info), -1);
+    EXPECT_EQ(f.Window->QuickCount(), TMapWindow::QuickTableMax);
+}
+
+// ---- view memory -----------------------------------------------------------------------
+
+TEST(MapWindowMemory, KeepsTheCurrentViewAndFiveStepsBack)
+{
+    TMapWindowFixture f;
+    for (int i = 1; i <= 7; ++i)
+        f.Window->Memory(QStringLiteral("pohled %1").arg(i), i, wzIgnore);
+    // The configuration's view and seven more: six stay.
+    ASSERT_EQ(f.Window->Views().size(), 6u);
+    EXPECT_EQ(f.Window->Views().front().Caption, u("pohled 2"));
+    EXPECT_EQ(f.Window->PrevCount(), 5);
+    EXPECT_EQ(f.Window->NextCount(), 0);
+}
+
+TEST(MapWindowMemory, RememberingAfterGoingBackDropsTheLaterViews)
+{
+    TMapWindowFixture f;
+    f.View->Pictures = true;
+    f.Window->Memory(u("první"), 1, wzMark);
+    f.Window->Memory(u("druhý"), 2, wzIgnore);
+    f.Window->Memory(u("třetí"), 3, wzIgnore);
+    EXPECT_EQ(f.Window->LastZoomIndex(), -3); // back to the view before the zoom
+    EXPECT_EQ(f.Window->ViewCaption(-1), u("třetí"));
+    EXPECT_EQ(f.Window->ViewIconIndex(-1), 3);
+    ASSERT_TRUE(f.Window->ViewPicture(-1));
+    EXPECT_EQ(std::max(f.Window->ViewPicture(-1)->Width(), f.Window->ViewPicture(-1)->Height()), 200);
+    EXPECT_EQ(f.Window->ViewPicture(-1)->ImageType(), itJpeg);
+    f.Window->ViewTo(-2);
+    EXPECT_EQ(f.Window->PrevCount(), 1);
+    EXPECT_EQ(f.Window->NextCount(), 2);
+    f.Window->Memory(u("čtvrtý"), 4, wzClear);
+    EXPECT_EQ(f.Window->NextCount(), 0);
+    ASSERT_EQ(f.Window->Views().size(), 3u);
+    EXPECT_EQ(f.Window->Views().back().Caption, u("čtvrtý"));
+    EXPECT_EQ(f.Window->LastZoomIndex(), 0); // wzClear took the mark away
+}
+
+TEST(MapWindowMemory, ViewToRestoresTheView)
+{
+    TMapWindowFixture f;
+    const TMapCoordF home = f.Window->GetProjection()->Center();
+    f.Window->GetProjection()->SetProjection(96, TMapCoordF(-741000, -1046000), 2000, 0.5f);
+    f.Window->Memory(u("jinde"), 1, wzIgnore);
+    const int draws = f.Window->RedrawCount();
+    f.Window->ViewTo(-1);
+    EXPECT_EQ(f.Window->RedrawCount(), draws + 1);
+    EXPECT_NEAR(f.Window->GetProjection()->Center().Y, home.Y, 1e-6);
+    EXPECT_NEAR(f.Window->GetProjection()->Scale(), 1000, 1e-9);
+    EXPECT_EQ(f.Window->GetProjection()->Rotation(), 0.0f);
+}
+
+// ---- configuration and life --------------------------------------------------------------
+
+TEST(MapWindowConfiguration, RoundTrip)
+{
+    TMapWindowFixture f(2);
+    f.Window->GetProjection()->SetProjection(96, TMapCoordF(-741234.5, -1046789.25), 2500, 0.75f);
+    auto cfg = TMapCfgStorage::Create();
+    f.Window->SaveConfiguration(cfg);
+    TMapWindow other(nullptr, 2);
+    other.resize(400, 300);
+    other.LoadConfiguration(cfg, true);
+    const IMapProjectionPtr p = other.GetProjection();
+    EXPECT_NEAR(p->Center().Y, -741234.5, 1e-3);
+    EXPECT_NEAR(p->Center().X, -1046789.25, 1e-3);
+    EXPECT_NEAR(p->Scale(), 2500, 1e-9);
+    EXPECT_NEAR(p->Rotation(), 0.75, 1e-6);
+    ASSERT_EQ(other.Views().size(), 1u);
+    EXPECT_EQ(other.ViewCaption(0), u("zapamatovaný výřez"));
+    EXPECT_EQ(other.GetCaption(), u("Mapové okno č.3"));
+}
+
+struct TOpenCase
+{
+    const char* name;
+    const char* scale; // stored text; null: none stored
+    bool center;
+    bool working;      // opens on the working rectangle
+};
+void PrintTo(const TOpenCase& c, std::ostream* os) { *os << c.name; }
+
+class MapWindowOpens : public ::testing::TestWithParam<TOpenCase>
+{
+};
+
+TEST_P(MapWindowOpens, OnTheWorkingRectangleWithoutAUsableView)
+{
+    const TOpenCase& c = GetParam();
+    TMapWindowFixture f;
+    f.Asc->Working = {{-750000, -1050000}, {-740000, -1040000}, 0};
+    auto cfg = TMapCfgStorage::Create();
+    TMapWindow w(nullptr, 1);
+    w.resize(400, 400);
+    if (c.center)
+        cfg->WriteMapCoord(w.Section(), u("Proj\\Center"), TMapCoordF(-745000, -1044000));
+    if (c.scale)
+        cfg->WriteString(w.Section(), u("Proj\\Scale"), QString::fromUtf8(c.scale));
+    w.LoadConfiguration(cfg, true);
+    const IMapProjectionPtr p = w.GetProjection();
+    if (c.working) {
+        EXPECT_NEAR(p->Center().Y, -745000, 1e-3);
+        EXPECT_NEAR(p->Center().X, -1045000, 1e-3);
+        // 10 km enlarged by 5 % fits the 400 pixels.
+        EXPECT_NEAR(p->ViewWidth(), 10500, 1);
+    } else {
+        EXPECT_NEAR(p->Center().X, -1044000, 1e-3);
+        EXPECT_GT(p->Scale(), 0);
+    }
+    SetAppState(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapWindowOpens,
+                         ::testing::Values(TOpenCase{"NoCentre", "1000", false, true},
+                                           TOpenCase{"ScaleZero", "0", true, true},
+                                           TOpenCase{"ScaleNegative", "-5", true, true},
+                                           TOpenCase{"ScaleNoNumber", "abc", true, true},
+                                           TOpenCase{"ScaleMissing", nullptr, true, false},
+                                           TOpenCase{"Stored", "2000", true, false}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(MapWindowLife, ClosingDuringAProcessIsRefusedWithABeep)
+{
+    TMapWindowFixture f;
+    SetAppState(2);
+    QCloseEvent refused;
+    QApplication::sendEvent(f.Window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(f.Sound->Beeps, QList<TBeepType>{btError});
+    ResetAppState(2);
+    QCloseEvent accepted;
+    QApplication::sendEvent(f.Window.get(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+}
+
+TEST(MapWindowLife, ClosedByTheUserItWillNotReopen)
+{
+    TMapWindowFixture f(3);
+    const QString section = f.Window->Section();
+    AppState = 0;
+    f.Window.reset();
+    EXPECT_FALSE(f.CfgMgr->Dyn->ReadBoolean(section, u("Visible"), true));
+    EXPECT_NEAR(f.CfgMgr->Dyn->ReadFloat(section, u("Proj\\Scale"), 0), 1000, 1e-9);
+
+    TMapWindowFixture g(3);
+    auto fresh = std::make_shared<TCfgMgrDouble>();
+    Map->SetCfg(fresh);
+    SetAppState(1); // the program ends: the window stays for the next start
+    g.Window.reset();
+    EXPECT_TRUE(fresh->Dyn->ReadBoolean(section, u("Visible"), true));
+}
+
+// ---- flashing ------------------------------------------------------------------------------
+
+TEST(MapWindowFlashing, ThreeTimesEndsByItselfWithARedContour)
+{
+    TMapWindowFixture f;
+    f.Window->show();
+    TLines contour{{f.At(50, 100), f.At(250, 100)}};
+    f.Window->StartFlashing([&](IMapProjection&) { return contour; }, 3, 250);
+    EXPECT_TRUE(f.Window->Flashing());
+    QList<bool> red;
+    for (int tick = 0; tick < 6; ++tick) {
+        f.Window->OnFlashingTimer();
+        red << (f.Window->grab().toImage().pixel(150, 101) == Red);
+    }
+    EXPECT_EQ(red, (QList<bool>{true, false, true, false, true, false}));
+    EXPECT_FALSE(f.Window->Flashing());
+    EXPECT_NE(f.Window->grab().toImage().pixel(150, 101), Red);
+}
+
+TEST(MapWindowFlashing, CountZeroFlashesUntilStopped)
+{
+    TMapWindowFixture f;
+    f.Window->StartFlashing([](IMapProjection&) { return TLines(); }, 0, 100);
+    for (int tick = 0; tick < 20; ++tick)
+        f.Window->OnFlashingTimer();
+    EXPECT_TRUE(f.Window->Flashing());
+    f.Window->StopFlashing();
+    EXPECT_FALSE(f.Window->Flashing());
+}
+
+// ---- standard scales -----------------------------------------------------------------------
+
+struct TScaleCase
+{
+    const char* name;
+    double scale;
+    double expected;
+};
+void PrintTo(const TScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardScale : public ::testing::TestWithParam<TScaleCase>
+{
+};
+
+TEST_P(StandardScale, NearOneWithinTheTolerance)
+{
+    EXPECT_DOUBLE_EQ(RoundToStandardScale(0.05, GetParam().scale), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StandardScale,
+                         ::testing::Values(TScaleCase{"Near1000", 1040, 1000}, TScaleCase{"Below500", 480, 500},
+                                           TScaleCase{"Between", 700, 700}, TScaleCase{"Edge", 1050, 1050},
+                                           TScaleCase{"Near50", 51, 50}, TScaleCase{"Beyond", 80000, 80000}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
+
+} // namespace
