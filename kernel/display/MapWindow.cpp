@@ -16,6 +16,7 @@
 #include "kernel/display/MapCanvasWindow.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/NavigationMgr.h"
+#include "kernel/display/XorCanvas.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QCloseEvent>
@@ -129,8 +130,7 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(220, 130);
-    grabGesture(Qt::PinchGesture);
-    grabGesture(Qt::PanGesture);
+    RefreshCfg();
     FRefreshTimer.setInterval(250);
     connect(&FRefreshTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.TimerOnAutoRefresh", [this] { repaint(); }); });
     FFlashingTimer.setInterval(250);
@@ -443,6 +443,28 @@ void TMapWindow::FocusWindow()
     // Tool bars give up the keyboard: the map window takes it.
     if (isVisible())
         setFocus(Qt::OtherFocusReason);
+}
+
+std::shared_ptr<IXORCanvas> TMapWindow::GetXorCanvas()
+{
+    if (!FPr->Assigned() || FCacheBmp.isNull())
+        return nullptr;
+    return std::make_shared<TXorCanvas>(&FCacheBmp, FPr, this);
+}
+
+void TMapWindow::RefreshCfg()
+{
+    const IMapOMDPtr omd = Omd();
+    const bool pan = omd && omd->GetGestureUse(0);
+    const bool pinch = omd && (omd->GetGestureUse(1) || omd->GetGestureUse(2));
+    if (pan)
+        grabGesture(Qt::PanGesture);
+    else
+        ungrabGesture(Qt::PanGesture);
+    if (pinch)
+        grabGesture(Qt::PinchGesture);
+    else
+        ungrabGesture(Qt::PinchGesture);
 }
 
 // ---- quick identification ---------------------------------------------------------------
@@ -1080,12 +1102,15 @@ bool TMapWindow::event(QEvent* Event)
         auto phase = [](Qt::GestureState s) {
             return s == Qt::GestureStarted ? mgBegin : s == Qt::GestureUpdated ? mgUpdate : mgEnd;
         };
+        const IMapOMDPtr omd = Omd();
         if (auto* pinch = static_cast<QPinchGesture*>(ge->gesture(Qt::PinchGesture))) {
             const QPointF at = mapFromGlobal(pinch->centerPoint());
             const TMapGesturePhase ph = phase(pinch->state());
-            if (pinch->changeFlags().testFlag(QPinchGesture::RotationAngleChanged) || ph != mgUpdate)
+            if (omd && omd->GetGestureUse(2) &&
+                (pinch->changeFlags().testFlag(QPinchGesture::RotationAngleChanged) || ph != mgUpdate))
                 Gesture(mgRotate, ph, at, 1, pinch->totalRotationAngle() * std::numbers::pi / 180);
-            Gesture(mgZoom, ph, at, pinch->totalScaleFactor(), 0);
+            if (omd && omd->GetGestureUse(1))
+                Gesture(mgZoom, ph, at, pinch->totalScaleFactor(), 0);
         }
         if (auto* pan = static_cast<QPanGesture*>(ge->gesture(Qt::PanGesture)))
             Gesture(mgPan, phase(pan->state()), mapFromGlobal(QCursor::pos()), 0, 0);

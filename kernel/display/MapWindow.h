@@ -30,6 +30,7 @@
 
 class IMapCfgStorage;
 class IMapCanvas;
+class IXORCanvas;
 
 // The contour of the object that flashes, for the window's projection
 // (graphic objects live above the display: the caller wraps theirs).
@@ -87,6 +88,12 @@ public:
     void StretchRefresh(const TMapCoordF& Move, double Rotation, double Zoom);
     void Memory(const QString& Caption, int IconIndex, TWindowZoom Zoom) override;
     void FocusWindow() override;
+    // Marks of the modes XORed over the composed picture; null before the
+    // first redraw.
+    std::shared_ptr<IXORCanvas> GetXorCanvas();
+    // The dispatcher's gesture switches (0 drag, 1 zoom, 2 rotate) decide
+    // which touch gestures the window takes.
+    void RefreshCfg();
     TSnapInfo QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers) override;
 
     // With SetProjection false only the client size goes to the projection.

@@ -7,6 +7,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapCanvasWindow.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/XorCanvas.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"

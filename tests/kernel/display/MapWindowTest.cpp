@@ -374,3 +374,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandardScale,
                          [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace
+
+namespace {
+
+using namespace karbo::test;
+
+TEST(MapWindowXor, MarksAreXoredOverTheComposedPicture)
+{
+    TMapWindowFixture f;
+    TMapWindow fresh(nullptr, 1);
+    EXPECT_FALSE(fresh.GetXorCanvas());
+    const uint32_t before = f.Shown(100, 100);
+    {
+        auto xor1 = f.Window->GetXorCanvas();
+        ASSERT_TRUE(xor1);
+        xor1->SetColor(0xFF000000);
+        xor1->DrawLine(f.At(50, 100), f.At(150, 100));
+    }
+    EXPECT_NE(f.Shown(100, 100), before);
+    {
+        auto xor2 = f.Window->GetXorCanvas();
+        xor2->SetColor(0xFF000000);
+        xor2->DrawLine(f.At(50, 100), f.At(150, 100));
+    }
+    EXPECT_EQ(f.Shown(100, 100), before);
+    SetAppState(1);
+}
+
+} // namespace
