@@ -492,11 +492,16 @@ TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Laye
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     double best = 0;
     bool found = false;
+    const double lastLayerBonus = Layers.empty() ? 0 : 100.0 * double(Layers.size() - 1);
     for (int py = std::max(0, y - r); py <= std::min(FIdentBmp.height() - 1, y + r); ++py) {
         const auto* line = reinterpret_cast<const QRgb*>(FIdentBmp.constScanLine(py));
         for (int px = std::max(0, x - r); px <= std::min(FIdentBmp.width() - 1, x + r); ++px) {
             const int c = int(line[px] & 0xFFFFFF);
             if (c < 1 || c > FQuickCount)
+                continue;
+            const double distance = std::hypot(px - x, py - y);
+            // No layer can make this pixel win: its entry is not looked at.
+            if (found && distance - lastLayerBonus >= best)
                 continue;
             const TSnapInfo& info = FQuickTable[size_t(c - 1)];
             if (info.Layer == ltNone)
@@ -504,7 +509,7 @@ TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Laye
             const auto at = std::find(Layers.begin(), Layers.end(), info.Layer);
             if (at == Layers.end())
                 continue;
-            const double score = std::hypot(px - x, py - y) - 100.0 * double(at - Layers.begin());
+            const double score = distance - 100.0 * double(at - Layers.begin());
             if (found && score >= best)
                 continue;
             const std::shared_ptr<ILayerComm> layer = layers ? layers->GetLayer(info.Layer) : nullptr;
