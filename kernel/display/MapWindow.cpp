@@ -445,6 +445,39 @@ void TMapWindow::FocusWindow()
         setFocus(Qt::OtherFocusReason);
 }
 
+void TMapWindow::DrawObject(const std::function<void(IMapCanvas&)>& Draw, TObjectCanvas Canvas,
+                            TLayerRenderQuality Quality, bool Refresh)
+{
+    if (FMapBmp.isNull() || FIdentBmp.isNull() || !Draw)
+        return;
+    {
+        std::shared_ptr<TMapCanvasGdi> canvas;
+        if (Canvas == ocPlain)
+            canvas = TMapCanvasGdi::CreateFromImage(&FMapBmp);
+        else
+            canvas = TMapCanvasWindow::Create({twPaint, FWinID}, &FMapBmp, &FIdentBmp,
+                                              Canvas == ocIdentifiable
+                                                  ? TAddQuickProc([this](const TSnapInfo& Info) { return AddQuick(Info); })
+                                                  : TAddQuickProc([](const TSnapInfo&) { return -1; }));
+        const IPaintMgrPtr paint = Paint();
+        if (paint) {
+            canvas->SetBkColor(paint->GetBackgroundColor());
+            canvas->SetErrorColor(paint->GetErrorColor());
+        }
+        if (FPr->Assigned())
+            canvas->Projection()->SetProjection(*FPr);
+        canvas->SetQuality(Quality == lrqStandard ? rqStandard
+                           : Quality == lrqBest   ? rqBest
+                           : paint                ? paint->GetRenderQuality()
+                                                  : rqStandard);
+        Draw(*canvas);
+    }
+    if (Refresh) {
+        RedrawSelect();
+        FocusWindow();
+    }
+}
+
 std::shared_ptr<IXORCanvas> TMapWindow::GetXorCanvas()
 {
     if (!FPr->Assigned() || FCacheBmp.isNull())

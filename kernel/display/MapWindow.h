@@ -14,6 +14,7 @@
 // shown picture until the input pauses; then the view changes with one
 // redraw. Main thread only.
 #include "kernel/base/MapOMDTypes.h"
+#include "kernel/base/MapServices.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/PictureIntf.h"
@@ -51,6 +52,10 @@ struct TMapViewRec
     IPicturePtr Picture;
     bool Zoom = false;
 };
+
+// The canvas one object is drawn on: identifiable on the map (it enters the
+// quick table), erasing its identification, or on the map picture alone.
+enum TObjectCanvas : uint8_t { ocIdentifiable, ocErase, ocPlain };
 
 // The phases and kinds of a touch gesture as the window takes them.
 enum TMapGestureKind : uint8_t { mgZoom, mgPan, mgRotate };
@@ -110,6 +115,12 @@ public:
     int LastZoomIndex() const;
     void ViewTo(int Index);
     const std::vector<TMapViewRec>& Views() const { return FMemory; }
+
+    // Draws one object into the map picture without drawing the layers;
+    // Draw paints it on the canvas given. Refresh: the highlights and the
+    // screen follow at once.
+    void DrawObject(const std::function<void(IMapCanvas&)>& Draw, TObjectCanvas Canvas,
+                    TLayerRenderQuality Quality, bool Refresh);
 
     // Count 0 flashes until StopFlashing.
     void StartFlashing(const TFlashContour& Contour, int Count, int Interval);

@@ -402,3 +402,50 @@ TEST(MapWindowXor, MarksAreXoredOverTheComposedPicture)
 }
 
 } // namespace
+
+namespace {
+
+using namespace karbo::test;
+
+struct TObjectCase
+{
+    const char* name;
+    TObjectCanvas canvas;
+    int found; // number identified at the object's place afterwards
+};
+void PrintTo(const TObjectCase& c, std::ostream* os) { *os << c.name; }
+
+class MapWindowDrawObject : public ::testing::TestWithParam<TObjectCase>
+{
+};
+
+TEST_P(MapWindowDrawObject, OneObjectGoesIntoTheMapWithoutARedraw)
+{
+    const TObjectCase& c = GetParam();
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 180, 180, 220, 220, Red));
+    f.Window->RedrawMap();
+    const int draws = f.Window->RedrawCount();
+    const TShape shape = f.Rect(ltGrf, u("Nový"), 2, 190, 190, 210, 210, Blue);
+    f.Window->DrawObject(
+        [&](IMapCanvas& Canvas) {
+            if (auto* w = dynamic_cast<IMapCanvasWindow*>(&Canvas))
+                w->ObjectBegin(ltGrf, shape.Table, TGrfIdt::Make(1, 1, 0, shape.Number), shape.Ring[0]);
+            Canvas.Brush()->AssignSolid(shape.Color);
+            Canvas.FillPolygons(TLines{shape.Ring});
+            if (auto* w = dynamic_cast<IMapCanvasWindow*>(&Canvas))
+                w->ObjectEnd();
+        },
+        c.canvas, lrqStandard, true);
+    EXPECT_EQ(f.Window->RedrawCount(), draws);
+    EXPECT_EQ(f.Shown(200, 200), Blue);
+    EXPECT_EQ(f.Window->QuickInfo(f.At(200, 200), {ltGrf}).Idt.Number, c.found);
+    SetAppState(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapWindowDrawObject,
+                         ::testing::Values(TObjectCase{"Identifiable", ocIdentifiable, 2},
+                                           TObjectCase{"Erase", ocErase, 0}, TObjectCase{"Plain", ocPlain, 1}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
+
+} // namespace
