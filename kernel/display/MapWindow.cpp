@@ -20,6 +20,9 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -670,6 +673,58 @@ void TMapWindow::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
     Cfg->WriteMapCoord(sec, QStringLiteral("Proj\\Center"), FPr->Center());
     Cfg->WriteFloat(sec, QStringLiteral("Proj\\Scale"), FPr->Scale());
     Cfg->WriteFloat(sec, QStringLiteral("Proj\\Rotation"), FPr->Rotation());
+}
+
+QString TMapWindow::PlacementKey() const
+{
+    // QSettings separates groups by "/" only.
+    return QString(Section()).replace(QLatin1Char('\\'), QLatin1Char('/')) + QLatin1Char('/');
+}
+
+QWidget* TMapWindow::Frame() const
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return const_cast<TMapWindow*>(this);
+}
+
+void TMapWindow::SavePlacement(QSettings& Store) const
+{
+    const QWidget* frame = Frame();
+    const QRect r = frame->isMaximized() ? frame->normalGeometry() : frame->geometry();
+    const QString key = PlacementKey();
+    Store.setValue(key + QStringLiteral("Left"), r.left());
+    Store.setValue(key + QStringLiteral("Top"), r.top());
+    Store.setValue(key + QStringLiteral("Width"), r.width());
+    Store.setValue(key + QStringLiteral("Height"), r.height());
+    // 3 maximised, 1 normal, as the window system numbers show states.
+    Store.setValue(key + QStringLiteral("ShowCmd"), frame->isMaximized() ? 3 : 1);
+}
+
+void TMapWindow::RestorePlacement(QSettings& Store)
+{
+    QWidget* frame = Frame();
+    const QString key = PlacementKey();
+    if (!Store.contains(key + QStringLiteral("ShowCmd"))) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+        if (sub && sub->mdiArea() && sub->mdiArea()->subWindowList().size() == 1)
+            sub->showMaximized();
+        return;
+    }
+    const int w = Store.value(key + QStringLiteral("Width"), 0).toInt();
+    const int h = Store.value(key + QStringLiteral("Height"), 0).toInt();
+    if (w > 0 && h > 0)
+        frame->setGeometry(Store.value(key + QStringLiteral("Left"), 0).toInt(),
+                           Store.value(key + QStringLiteral("Top"), 0).toInt(), w, h);
+    if (Store.value(key + QStringLiteral("ShowCmd"), 1).toInt() == 3)
+        frame->showMaximized();
+}
+
+void TMapWindow::Close(QSettings* Store)
+{
+    if (Store)
+        SavePlacement(*Store);
+    Frame()->close();
 }
 
 void TMapWindow::closeEvent(QCloseEvent* Event)

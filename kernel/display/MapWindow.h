@@ -32,6 +32,7 @@
 class IMapCfgStorage;
 class IMapCanvas;
 class IXORCanvas;
+class QSettings;
 
 // The contour of the object that flashes, for the window's projection
 // (graphic objects live above the display: the caller wraps theirs).
@@ -106,6 +107,14 @@ public:
                            const TMapRectF* InitRect = nullptr);
     void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
     QString Section() const { return QStringLiteral("Windows\\%1").arg(FWinID); }
+    // The bounds and the maximised state of the window (or of the MDI
+    // sub-window holding it) under Section(). Without a stored state the
+    // only window of its MDI area opens maximised.
+    void SavePlacement(QSettings& Store) const;
+    void RestorePlacement(QSettings& Store);
+    // Closes the window (its MDI sub-window when it has one); Store, when
+    // given, keeps its placement.
+    void Close(QSettings* Store = nullptr);
 
     int PrevCount() const { return FIndex; }
     int NextCount() const { return int(FMemory.size()) - FIndex - 1; }
@@ -174,6 +183,8 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
+    QWidget* Frame() const;
+    QString PlacementKey() const;
     QSize ClientPixels() const;
     double Dpr() const;
     TMapCoordF ToMap(const QPointF& LogicalPos) const;

@@ -5,6 +5,10 @@
 #include "support/ShownMessages.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QResizeEvent>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -447,5 +451,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapWindowDrawObject,
                          ::testing::Values(TObjectCase{"Identifiable", ocIdentifiable, 2},
                                            TObjectCase{"Erase", ocErase, 0}, TObjectCase{"Plain", ocPlain, 1}),
                          [](const auto& Info) { return std::string(Info.param.name); });
+
+} // namespace
+
+namespace {
+
+using namespace karbo::test;
+
+TEST(MapWindowPlacement, BoundsAndTheMaximisedStateComeBack)
+{
+    TMapWindowFixture f(1);
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(u("placement.ini")), QSettings::IniFormat);
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto* window = new TMapWindow(nullptr, 1);
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    sub->show();
+    // The only window, nothing stored: maximised.
+    window->RestorePlacement(store);
+    EXPECT_TRUE(sub->isMaximized());
+    sub->showNormal();
+    sub->setGeometry(20, 30, 300, 250);
+    window->SavePlacement(store);
+    EXPECT_EQ(store.value(u("Windows/1/ShowCmd")).toInt(), 1);
+
+    auto* second = new TMapWindow(nullptr, 1);
+    QMdiSubWindow* sub2 = area.addSubWindow(second);
+    sub2->show();
+    second->RestorePlacement(store);
+    EXPECT_FALSE(sub2->isMaximized());
+    EXPECT_EQ(sub2->geometry(), QRect(20, 30, 300, 250));
+
+    auto* third = new TMapWindow(nullptr, 2);
+    QMdiSubWindow* sub3 = area.addSubWindow(third);
+    sub3->show();
+    third->RestorePlacement(store); // not the only window: left as it is
+    EXPECT_FALSE(sub3->isMaximized());
+    sub3->showMaximized();
+    third->Close(&store);
+    EXPECT_EQ(store.value(u("Windows/2/ShowCmd")).toInt(), 3);
+    SetAppState(1);
+}
 
 } // namespace
