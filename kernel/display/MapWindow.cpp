@@ -29,6 +29,7 @@
 #include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPanGesture>
 #include <QPinchGesture>
@@ -1207,6 +1208,49 @@ bool TMapWindow::event(QEvent* Event)
         }
         if (auto* pan = static_cast<QPanGesture*>(ge->gesture(Qt::PanGesture)))
             Gesture(mgPan, phase(pan->state()), mapFromGlobal(QCursor::pos()), 0, 0);
+        Event->accept();
+        return true;
+    }
+    if (Event->type() == QEvent::NativeGesture) {
+        // Touchpads report steps: their sum is the gesture so far.
+        auto* ne = static_cast<QNativeGestureEvent*>(Event);
+        const IMapOMDPtr omd = Omd();
+        const QPointF at = ne->position();
+        switch (ne->gestureType()) {
+        case Qt::BeginNativeGesture:
+            FNativeKind = -1;
+            FNativeScale = 1;
+            FNativeAngle = 0;
+            break;
+        case Qt::ZoomNativeGesture:
+        case Qt::RotateNativeGesture: {
+            const bool zoom = ne->gestureType() == Qt::ZoomNativeGesture;
+            if (!omd || !omd->GetGestureUse(zoom ? 1 : 2))
+                break;
+            const TMapGestureKind kind = zoom ? mgZoom : mgRotate;
+            if (FNativeKind != int(kind)) {
+                if (FNativeKind >= 0)
+                    Gesture(TMapGestureKind(FNativeKind), mgEnd, at, FNativeScale, FNativeAngle);
+                FNativeKind = int(kind);
+                FNativeScale = 1;
+                FNativeAngle = 0;
+                Gesture(kind, mgBegin, at, 1, 0);
+            }
+            if (zoom)
+                FNativeScale *= 1 + ne->value();
+            else
+                FNativeAngle += ne->value() * std::numbers::pi / 180;
+            Gesture(kind, mgUpdate, at, FNativeScale, FNativeAngle);
+            break;
+        }
+        case Qt::EndNativeGesture:
+            if (FNativeKind >= 0)
+                Gesture(TMapGestureKind(FNativeKind), mgEnd, at, FNativeScale, FNativeAngle);
+            FNativeKind = -1;
+            break;
+        default:
+            break;
+        }
         Event->accept();
         return true;
     }

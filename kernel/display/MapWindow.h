@@ -252,5 +252,9 @@ private:
     double FGestureRotate = 0;
     TMapCoordF FGestureDown;
     double FGestureDistance = 0;
+    // The touchpad gesture being summed: its kind (-1 none), scale and angle.
+    int FNativeKind = -1;
+    double FNativeScale = 1;
+    double FNativeAngle = 0;
     QString FHintText;
 };

@@ -140,6 +140,7 @@ public:
     TSensitivity Sensitivity() override { return Sense; }
     TOperatingModeTypes RunningModes() override { return Running; }
     QString Hint() override { return QStringLiteral("Vyber bod"); }
+    bool GetGestureUse(int) override { return Gestures; }
     void PointingDeviceMove(const std::shared_ptr<IMapWindow>&, const TMapCoordF& RP, TShiftState Shift) override
     {
         if (ThrowOnMove)
@@ -179,6 +180,7 @@ public:
     }
 
     bool Trim = true;
+    bool Gestures = true;
     bool ThrowOnMove = false;
     TSensitivity Sense = isNormal;
     TOperatingModeTypes Running;

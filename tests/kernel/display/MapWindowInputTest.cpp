@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -228,6 +230,43 @@ TEST(MapWindowGesture, AZoomSnapsToAStandardScale)
     EXPECT_EQ(f.Gui->Form.Status.last(), u("Gesto zvětšit měřítko na 1:500"));
     TTimerEx::TimerProc(f.Window->GestureTimer().TimerID());
     EXPECT_NEAR(f.Window->GetProjection()->Scale(), 500, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+using namespace karbo::test;
+
+void Native(QWidget* W, Qt::NativeGestureType Type, double Value)
+{
+    const QPointF at(200, 150);
+    QNativeGestureEvent e(Type, QPointingDevice::primaryPointingDevice(), 2, at, at, W->mapToGlobal(at), Value,
+                          QPointF());
+    QApplication::sendEvent(W, &e);
+}
+
+TEST(MapWindowGesture, TouchpadZoomStepsAddUp)
+{
+    TMapWindowFixture f;
+    f.Omd->Trim = false;
+    Native(f.Window.get(), Qt::BeginNativeGesture, 0);
+    Native(f.Window.get(), Qt::ZoomNativeGesture, 0.25);
+    Native(f.Window.get(), Qt::ZoomNativeGesture, 0.2); // 1.25 x 1.2 = 1.5
+    Native(f.Window.get(), Qt::EndNativeGesture, 0);
+    TTimerEx::TimerProc(f.Window->GestureTimer().TimerID());
+    EXPECT_NEAR(f.Window->GetProjection()->Scale(), 1000 / 1.5, 1e-9);
+}
+
+TEST(MapWindowGesture, SwitchedOffGesturesLeaveTheView)
+{
+    TMapWindowFixture f;
+    f.Omd->Gestures = false;
+    Native(f.Window.get(), Qt::BeginNativeGesture, 0);
+    Native(f.Window.get(), Qt::ZoomNativeGesture, 0.5);
+    Native(f.Window.get(), Qt::EndNativeGesture, 0);
+    TTimerEx::TimerProc(f.Window->GestureTimer().TimerID());
+    EXPECT_DOUBLE_EQ(f.Window->GetProjection()->Scale(), 1000);
 }
 
 } // namespace
