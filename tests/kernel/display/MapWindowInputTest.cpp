@@ -180,7 +180,9 @@ TEST(MapWindowPointer, AClickGoesToTheModeWithItsHint)
     EXPECT_EQ(f.Omd->Kinds(), (QStringList{u("down"), u("up"), u("click")}));
     const TMapCoordF p = f.At(52, 60);
     EXPECT_EQ(f.Window->HintText(), u("Vyber bod%COORD:") + FloatToStr(p.Y) + u(";") + FloatToStr(p.X));
-    EXPECT_TRUE(f.Window->HintText().contains(FormatSettings().DecimalSeparator));
+    // Coordinates with decimal commas.
+    EXPECT_TRUE(f.Window->HintText().contains(QLatin1Char(',')));
+    EXPECT_FALSE(f.Window->HintText().contains(QLatin1Char('.')));
     EXPECT_NEAR(f.Omd->Calls[2].P.Y, f.At(50, 60).Y, 1e-6);
 }
 
