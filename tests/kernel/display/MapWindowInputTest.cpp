@@ -272,3 +272,33 @@ TEST(MapWindowGesture, SwitchedOffGesturesLeaveTheView)
 }
 
 } // namespace
+
+namespace {
+
+using namespace karbo::test;
+
+TEST(MapWindowGesture, ASecondEqualZoomAddsToTheFirst)
+{
+    TMapWindowFixture f;
+    for (int i = 0; i < 2; ++i) {
+        f.Window->Gesture(mgZoom, mgBegin, {200, 150}, 100, 0);
+        f.Window->Gesture(mgZoom, mgEnd, {200, 150}, 200, 0);
+    }
+    TTimerEx::TimerProc(f.Window->GestureTimer().TimerID());
+    EXPECT_NEAR(f.Window->GetProjection()->Scale(), 250, 1e-9);
+}
+
+TEST(MapWindowGesture, AZoomBackToTheStartEndsWithoutChange)
+{
+    TMapWindowFixture f;
+    f.Window->Gesture(mgZoom, mgBegin, {200, 150}, 100, 0);
+    f.Window->Gesture(mgZoom, mgEnd, {200, 150}, 200, 0);
+    f.Window->Gesture(mgZoom, mgBegin, {200, 150}, 100, 0);
+    f.Window->Gesture(mgZoom, mgEnd, {200, 150}, 51, 0);
+    const int draws = f.Window->RedrawCount();
+    TTimerEx::TimerProc(f.Window->GestureTimer().TimerID());
+    EXPECT_DOUBLE_EQ(f.Window->GetProjection()->Scale(), 1000);
+    EXPECT_EQ(f.Window->RedrawCount(), draws);
+}
+
+} // namespace
