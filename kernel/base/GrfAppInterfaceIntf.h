@@ -131,7 +131,7 @@ struct TGrfAppCodeFixedItemRec
     IStreamPtr Data;
 };
 
-// How the specification number of graphic objects is shown.
+// How the specif code of graphic objects is shown.
 enum TGrfSpecifMode : uint8_t { gsmHide, gsmNumber, gsmText };
 
 // The drawing export's questions, bound to the application's operations.
@@ -612,7 +612,7 @@ public:
     virtual void RegisterLabelThemes(const TGrfThemeRecs& Themes) { (void)Themes; }
     virtual void LabelThemesClear() {}
 
-    // ---- names, specification numbers and edit modes ----
+    // ---- names, specif codes and edit modes ----
     virtual QString ObjectName(const std::shared_ptr<IMapObject>& MapObject) { return (void)MapObject, QString(); }
     virtual QString ObjectNameFictive(const TGrfIdt& aIdt) { return (void)aIdt, QString(); }
     virtual QString GrfSpecifAsText(int64_t Specif) { return QString::number(Specif); }

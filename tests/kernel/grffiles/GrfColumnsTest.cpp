@@ -124,9 +124,9 @@ class GrfColumnCases : public GrfColumns, public testing::WithParamInterface<TCo
 {
 };
 
-QString Expected(const char* Spec, GrfColumns& F)
+QString Expected(const char* Pattern, GrfColumns& F)
 {
-    const QString s = u(Spec);
+    const QString s = u(Pattern);
     if (s == u("@yesterday"))
         return u("x ") + DateTimeToStr(F.Asc->Time - 1);
     if (s == u("@position"))
