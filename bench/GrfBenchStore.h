@@ -1,0 +1,102 @@
+#pragma once
+// The store of the graphic-file benchmarks: a database of the embedded engine
+// in a temporary folder, registered as the thread's services with a stand-in
+// of the application server that names it as the database of graphic files,
+// and graphic files filled by their own writes in large transactions.
+//
+// The measured size is a file of 1 000 000 objects over a square of 100 km;
+// the environment variable GRFBENCH_OBJECTS runs a smaller file of the same
+// density (for trying changes quickly).
+#include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/StandInServer.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace grfbench {
+
+inline int ObjectCount()
+{
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : 1000000;
+}
+
+// Metres of the side of the square that Objects fill at the measured density.
+inline double SideFor(int Objects)
+{
+    return 100000 * std::sqrt(Objects / 1e6);
+}
+
+struct TStore
+{
+    QTemporaryDir Dir;
+    std::shared_ptr<TidaManager> Ida;
+    TStandInApplication Application;
+    QString Db;
+
+    explicit TStore(const QString& Database) : Db(Database)
+    {
+        TidaNexusSession::RegisterDriver();
+        Ida = std::make_shared<TidaManager>();
+        TidaSessionConfig cfg;
+        cfg.Name = QStringLiteral("Local");
+        cfg.DBType = stNexus4;
+        cfg.ConnType = ctLocalServer;
+        Ida->SessionAdd(cfg);
+        Ida->SetDefaultSession(cfg.Name);
+        Ida->SessionOpen(cfg.Name)->DatabaseCreate(Db, {Dir.path()});
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+        Application.AppName = QStringLiteral("Bench");
+        Application.AppDbName = Db;
+        Map->SetAsc(std::make_shared<TStandInAsc>(Ida, std::make_shared<TStandInServer>(Application)));
+    }
+    ~TStore() { Map.reset(); }
+    TStore(const TStore&) = delete;
+    TStore& operator=(const TStore&) = delete;
+
+    // Opens Table, creating it; a file that does not open ends the run.
+    IGrfFilePtr Open(const QString& Table) const
+    {
+        TIdaError error;
+        IGrfFilePtr file = TGrfFile::FreeOpen(ltGrf, QString(), Db, Table, QString(), 0, QStringLiteral("Bench"),
+                                              {ooCanCreate, ooCanRestructure}, error);
+        if (!file) {
+            std::fprintf(stderr, "the graphic file did not open: %s\n", qPrintable(IdaErrorToStr(error)));
+            std::exit(1);
+        }
+        return file;
+    }
+
+    // Inserts the objects Make gives for 0 to Count - 1 in transactions of
+    // 50 000, then works out the file's system information; an object that
+    // is not written ends the run.
+    static void Fill(const IGrfFilePtr& File, int Count, const std::function<IGrfObjectPtr(int)>& Make)
+    {
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Count; ++i) {
+            if (i % 50000 == 0)
+                db->TransactionStart(false);
+            if (!File->ObjectInsert(Make(i), false)) {
+                std::fprintf(stderr, "object %d was not written: %s\n", i, qPrintable(File->GetLastErrorStr()));
+                std::exit(1);
+            }
+            if (i % 50000 == 49999 || i == Count - 1)
+                db->TransactionCommit();
+        }
+        File->CalcSystemInfo();
+        std::printf("file of %d objects made in %.1f s\n", Count, t.elapsed() / 1000.0);
+    }
+};
+
+} // namespace grfbench

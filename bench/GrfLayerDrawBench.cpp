@@ -1,0 +1,291 @@
+// Drawing of the graphic-file layer on a graphic file of 1 000 000 lines and
+// areas at 1920×1080: TLayerGRF::Draw of the whole extent and of small views
+// (about 2 000 objects each) against a plain loop over the same
+// ReadRecordsRect of the same read handle, with the same levels, kinds,
+// order, rectangle, filter and spread, loading each record into one object
+// per kind and drawing it with the same drawing configuration on the same
+// canvas, in the same run. The layer is measured again with 1 000 objects of
+// the active file marked just edited. Three rounds; in each, both sides of a
+// task run one after the other so that they meet the same load of the
+// machine. Prints the median times and their ratios, and checks once that
+// both sides read the same rows and paint the same pixels.
+#include "BenchTiming.h"
+#include "GrfBenchStore.h"
+#include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/PaletteRoutines.h"
+#include "kernel/grffiles/GrfCache.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const int Objects = grfbench::ObjectCount();
+const double Side = grfbench::SideFor(Objects);
+constexpr int Levels = 10;
+constexpr int Edited = 1000;
+constexpr int Views = 20;
+constexpr int Width = 1920, Height = 1080;
+// At 25.4 dpi a pixel is a millimetre of the scale: 3 100 gives 3.1 m per
+// pixel, a view of about 6 × 3.3 km, which holds about 2 000 objects.
+constexpr double ViewScale = 3100;
+// The whole square on the 1 080 rows, with a margin.
+const double WholeScale = Side * 1000 / Height * 1.05;
+const QString Table = QStringLiteral("Mapa");
+
+TGrfIdt IdtOf(int I, QRandomGenerator& Rnd)
+{
+    return TGrfIdt::Make(uint8_t(2 + Rnd.bounded(2)), uint16_t(1 + Rnd.bounded(Levels)), 0, I + 1);
+}
+
+// Lines of two or three points and rectangular areas, mostly up to 25 m
+// across, one in a hundred 500 m, in the palette's colours.
+IGrfObjectPtr MakeObject(const TGrfIdt& Idt, QRandomGenerator& Rnd)
+{
+    const double y = 10 + Rnd.bounded(Side), x = 10 + Rnd.bounded(Side);
+    const double size = Rnd.bounded(100) == 0 ? 500 : 1 + Rnd.bounded(24.0);
+    const auto colour = TPaletteColor(1 + Rnd.bounded(8));
+    if (Idt.Kind == 2) {
+        auto o = NewMapObject<TObjLine>();
+        o->SetIdt(Idt);
+        TDynCoordFArray points{TMapCoordF(y, x), TMapCoordF(y + size, x + size / 2)};
+        if (Rnd.bounded(2) == 0)
+            points.append(TMapCoordF(y + size / 2, x + size));
+        o->ElementAdd(points);
+        o->SetLineColor(colour);
+        o->SetLineWidth({1, muPixel});
+        return o;
+    }
+    auto o = NewMapObject<tObjArea>();
+    o->SetIdt(Idt);
+    o->ElementAdd(TDynCoordFArray{TMapCoordF(y, x), TMapCoordF(y, x + size), TMapCoordF(y + size, x + size),
+                                  TMapCoordF(y + size, x), TMapCoordF(y, x)});
+    o->SetFillingMode(dmStandard);
+    o->SetFillingFgColor(colour);
+    o->SetFillingFgOpacity(255);
+    return o;
+}
+
+// Counts the records the layer hands on (its executive reports each).
+class TCounter : public IProcessControlMgr
+{
+public:
+    long Steps = 0;
+    void Increment(int32_t Step) override { Steps += Step; }
+};
+
+struct TBench
+{
+    grfbench::TStore Store{QStringLiteral("Bench")};
+    std::shared_ptr<TGrfCache> Cache;
+    std::shared_ptr<TLayerMgr> Mgr;
+    TLayerGRFPtr Grf;
+    TLayerGrfCfgPtr Cfg;
+    std::vector<TGrfIdt> Idts;
+    QImage Image{Width, Height, QImage::Format_ARGB32};
+    TMapCanvasGdi::Ptr Canvas;
+
+    TBench()
+    {
+        RegisterDefinitionClasses();
+        RegisterGrfObjectClasses();
+        RegisterLayerGrfClass();
+        Make();
+        Cache = TGrfCache::Create();
+        Map->SetGRFCache(Cache);
+        Mgr = std::make_shared<TLayerMgr>();
+        Map->SetLayers(Mgr);
+        TLayerSet layers;
+        layers.Include(ltGrf);
+        Mgr->CreateLayers(layers, nullptr);
+        Grf = std::dynamic_pointer_cast<TLayerGRF>(Mgr->GetGrf());
+        Cfg = Grf ? std::dynamic_pointer_cast<TLayerGrfCfg>(Grf->Cfg()) : nullptr;
+        if (!Cfg) {
+            std::fprintf(stderr, "the graphic-file layer was not made\n");
+            std::exit(1);
+        }
+        Cfg->SetDraw(0, true);
+        Cfg->FileAdd(true, Table, QString());
+        Cfg->GetFileCfg(0)->SetDraw(0, true);
+        Cfg->SetActiveFileIndex(0);
+        Canvas = TMapCanvasGdi::CreateFromImage(&Image);
+    }
+    ~TBench()
+    {
+        Canvas.reset();
+        Mgr->FreeLayers();
+        Grf.reset();
+        Cfg.reset();
+        Map->SetLayers(nullptr);
+        Map->SetGRFCache(nullptr);
+    }
+
+    // The file with its levels, the default palette and the objects.
+    void Make()
+    {
+        IGrfFilePtr file = Store.Open(Table);
+        auto levels = NewMapObject<TObjLevels>();
+        levels->SetLayerType(ltGrf);
+        levels->SectionAdd(QStringLiteral("Silnice"));
+        for (int l = 1; l <= Levels; ++l)
+            levels->AddLevel(uint16_t(l), QStringLiteral("Hladina %1").arg(l));
+        auto palette = NewMapObject<TObjPalette>();
+        palette->SetLayerType(ltGrf);
+        palette->LoadDefault();
+        if (!file->ObjectWrite(levels, false) || !file->ObjectWrite(palette, false)) {
+            std::fprintf(stderr, "the levels or the palette were not written\n");
+            std::exit(1);
+        }
+        QRandomGenerator rnd(71);
+        Idts.reserve(Objects);
+        grfbench::TStore::Fill(file, Objects, [&](int I) {
+            Idts.push_back(IdtOf(I, rnd));
+            return MakeObject(Idts.back(), rnd);
+        });
+        file->Close();
+    }
+
+    void View(const TMapCoordF& Centre, double Scale)
+    {
+        Image.fill(Qt::white);
+        Canvas->Projection()->SetProjection(25.4, Centre, Scale, 0);
+    }
+
+    double LayerDraw()
+    {
+        return Grf->Draw(twPaint, 0, *Canvas) == lrOK ? 1 : 0;
+    }
+
+    // The same read as the layer's, every record loaded into the object of
+    // its kind and drawn.
+    double LoopDraw(long& Rows)
+    {
+        const IGrfFileCfgPtr fileCfg = Cfg->GetFileCfg(0);
+        const IGrfFilePtr reader = Cfg->GetFileReadCache(0);
+        const IidaDataSourcePtr source = reader->GetDataSource();
+        const IMapProjectionPtr projection = Canvas->Projection();
+        TGrfDrawCfg drawCfg;
+        Cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
+        std::array<IGrfObjectPtr, 10> objects;
+        QString problem;
+        const TReadResult result = reader->ReadRecordsRect(
+            pmNone, QString(), fileCfg->GetKindSequence(stDraw, 0), fileCfg->GetLevelSequence(stDraw, 0),
+            fileCfg->GetReadingOrder(), projection->BoundingRect(), Grf->DrawFilter(*fileCfg, 0, stDraw),
+            SpreadToMapUnits(fileCfg->GetSpread(), *projection), rdForward, [&](void* Row) {
+                const TGrfFileRec rec = TGrfFile::RowToRec(*source, Row);
+                if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
+                    return;
+                IGrfObjectPtr& o = objects[rec.Idt.Kind];
+                if (!o)
+                    o = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
+                o->LoadFromData(rec, problem);
+                o->Draw(*Canvas, drawCfg, dmNormal);
+                ++Rows;
+            });
+        return result == lrOK ? 1 : 0;
+    }
+
+    void MarkEdited(QRandomGenerator& Rnd)
+    {
+        for (int i = 0; i < Edited; ++i)
+            Grf->JustEditedObjectAdd(Idts[size_t(Rnd.bounded(Objects))]);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TBench bench;
+    QRandomGenerator rnd(7);
+    std::vector<TMapCoordF> centres;
+    for (int i = 0; i < Views; ++i)
+        centres.emplace_back(3000 + rnd.bounded(Side - 6000), 3000 + rnd.bounded(Side - 6000));
+    const TMapCoordF middle(10 + Side / 2, 10 + Side / 2);
+
+    // Once: the rows each side reads and the pixels each side paints.
+    {
+        auto counter = std::make_shared<TCounter>();
+        Map->SetProcessControl(counter);
+        long loopRows = 0, viewRows = 0;
+        bool same = true;
+        for (const TMapCoordF& c : centres) {
+            bench.View(c, ViewScale);
+            bench.LoopDraw(viewRows);
+            const QImage loopImage = bench.Image.copy();
+            bench.View(c, ViewScale);
+            bench.LayerDraw();
+            same = same && bench.Image == loopImage;
+        }
+        const long layerViewRows = counter->Steps;
+        counter->Steps = 0;
+        bench.View(middle, WholeScale);
+        bench.LoopDraw(loopRows);
+        const QImage loopImage = bench.Image.copy();
+        bench.View(middle, WholeScale);
+        bench.LayerDraw();
+        same = same && bench.Image == loopImage;
+        std::printf("rows per view: loop %ld, layer %ld; whole extent: loop %ld, layer %ld; same pixels: %s\n",
+                    viewRows / Views, layerViewRows / Views, loopRows, counter->Steps, same ? "yes" : "NO");
+        Map->SetProcessControl(nullptr);
+    }
+
+    constexpr int Rounds = 3;
+    std::vector<double> loopView, layerView, editedView, loopAll, layerAll, editedAll;
+    QRandomGenerator pick(1000);
+    for (int round = 0; round < Rounds; ++round) {
+        auto views = [&](auto&& Draw) {
+            double sum = 0;
+            for (const TMapCoordF& c : centres) {
+                bench.View(c, ViewScale);
+                sum += Millis(Draw);
+            }
+            return sum;
+        };
+        long rows = 0;
+        loopView.push_back(views([&] { return bench.LoopDraw(rows); }));
+        layerView.push_back(views([&] { return bench.LayerDraw(); }));
+        bench.MarkEdited(pick);
+        editedView.push_back(views([&] { return bench.LayerDraw(); }));
+        bench.Grf->JustEditedObjectClear();
+
+        bench.View(middle, WholeScale);
+        loopAll.push_back(Millis([&] { return bench.LoopDraw(rows); }));
+        bench.View(middle, WholeScale);
+        layerAll.push_back(Millis([&] { return bench.LayerDraw(); }));
+        bench.MarkEdited(pick);
+        bench.View(middle, WholeScale);
+        editedAll.push_back(Millis([&] { return bench.LayerDraw(); }));
+        bench.Grf->JustEditedObjectClear();
+        std::printf("round %d: views %.1f / %.1f / %.1f ms, whole %.1f / %.1f / %.1f ms (loop / layer / edited)\n",
+                    round + 1, loopView.back(), layerView.back(), editedView.back(), loopAll.back(), layerAll.back(),
+                    editedAll.back());
+    }
+    auto report = [](const char* what, const std::vector<double>& side, const std::vector<double>& base) {
+        std::printf("%-46s %9.1f ms against %9.1f ms loop: %.2fx\n", what, Median(side), Median(base),
+                    Median(side) / Median(base));
+    };
+    std::printf("%d objects, %d views at 1:%.0f, whole extent at 1:%.0f, %dx%d\n", Objects, Views, ViewScale,
+                WholeScale, Width, Height);
+    report("TLayerGRF.Draw, small views", layerView, loopView);
+    report("TLayerGRF.Draw, small views, 1 000 just edited", editedView, loopView);
+    report("TLayerGRF.Draw, whole extent", layerAll, loopAll);
+    report("TLayerGRF.Draw, whole extent, 1 000 just edited", editedAll, loopAll);
+    return 0;
+}
