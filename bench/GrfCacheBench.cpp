@@ -3,6 +3,7 @@
 // run. Prints both ratios of the median times; the cache's time per hit
 // should stay flat in the number of entries.
 #include "BenchTiming.h"
+#include "GrfBenchStore.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/StreamValues.h"
 #include "kernel/display/MapInterface.h"
@@ -84,32 +85,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     RegisterMapObjectClass<TDef>(132);
-    QTemporaryDir dir;
-    TidaNexusSession::RegisterDriver();
-    auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = QStringLiteral("Local");
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ida->SessionAdd(cfg);
-    ida->SetDefaultSession(cfg.Name);
-    ida->SessionOpen(cfg.Name)->DatabaseCreate(Db, {dir.path()});
-    Map = TMapInterface::Create();
-    Map->SetIda(ida);
     // The cache opens its files as a client does, which asks for the
-    // application server's client: an unconnected stand-in will do.
-    TStandInApplication application;
-    application.AppName = QStringLiteral("Bench");
-    Map->SetAsc(std::make_shared<TStandInAsc>(ida, std::make_shared<TStandInServer>(application)));
+    // application server's client: the store's unconnected stand-in will do.
+    grfbench::TStore store(Db);
     constexpr int MaxEntries = 10000;
     {
-        TIdaError error;
-        const IGrfFilePtr file = TGrfFile::FreeOpen(ltGrf, QString(), Db, Tbl, QString(), 0, QStringLiteral("Bench"),
-                                                    TidaTableOpenOptions{ooCanCreate}, error);
-        if (!file) {
-            std::fprintf(stderr, "the graphic file did not open\n");
-            return 1;
-        }
+        const IGrfFilePtr file = store.Open(Tbl);
         const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
         db->TransactionStart(false);
         for (int n = 1; n <= MaxEntries; ++n) {

@@ -265,13 +265,14 @@ int main(int argc, char** argv)
         editedView.push_back(views([&] { return bench.LayerDraw(); }));
         bench.Grf->JustEditedObjectClear();
 
-        bench.View(middle, WholeScale);
-        loopAll.push_back(Millis([&] { return bench.LoopDraw(rows); }));
-        bench.View(middle, WholeScale);
-        layerAll.push_back(Millis([&] { return bench.LayerDraw(); }));
+        auto whole = [&](auto&& Draw) {
+            bench.View(middle, WholeScale);
+            return Millis(Draw);
+        };
+        loopAll.push_back(whole([&] { return bench.LoopDraw(rows); }));
+        layerAll.push_back(whole([&] { return bench.LayerDraw(); }));
         bench.MarkEdited(pick);
-        bench.View(middle, WholeScale);
-        editedAll.push_back(Millis([&] { return bench.LayerDraw(); }));
+        editedAll.push_back(whole([&] { return bench.LayerDraw(); }));
         bench.Grf->JustEditedObjectClear();
         std::printf("round %d: views %.1f / %.1f / %.1f ms, whole %.1f / %.1f / %.1f ms (loop / layer / edited)\n",
                     round + 1, loopView.back(), layerView.back(), editedView.back(), loopAll.back(), layerAll.back(),
