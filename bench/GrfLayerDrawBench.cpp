@@ -5,9 +5,9 @@
 // order, rectangle, filter and spread, loading each record into one object
 // per kind and drawing it with the same drawing configuration on the same
 // canvas, in the same run. The layer is measured again with 1 000 objects of
-// the active file marked just edited. Three rounds; in each, both sides of a
-// task run one after the other so that they meet the same load of the
-// machine. Prints the median times and their ratios, and checks once that
+// the active file marked just edited. Three rounds; in each, the sides of
+// every view and of the whole extent run one after the other so that they
+// meet the same load of the machine. Prints the median times and their ratios, and checks once that
 // both sides read the same rows and paint the same pixels.
 #include "BenchTiming.h"
 #include "GrfBenchStore.h"
@@ -200,10 +200,14 @@ struct TBench
         return result == lrOK ? 1 : 0;
     }
 
+    // Marks Edited distinct objects of the file, every step-th from a
+    // random start, as just edited.
     void MarkEdited(QRandomGenerator& Rnd)
     {
+        const int step = Objects / Edited;
+        const int first = int(Rnd.bounded(step));
         for (int i = 0; i < Edited; ++i)
-            Grf->JustEditedObjectAdd(Idts[size_t(Rnd.bounded(Objects))]);
+            Grf->JustEditedObjectAdd(Idts[size_t(first + i * step)]);
     }
 };
 
@@ -250,20 +254,23 @@ int main(int argc, char** argv)
     std::vector<double> loopView, layerView, editedView, loopAll, layerAll, editedAll;
     QRandomGenerator pick(1000);
     for (int round = 0; round < Rounds; ++round) {
-        auto views = [&](auto&& Draw) {
-            double sum = 0;
-            for (const TMapCoordF& c : centres) {
-                bench.View(c, ViewScale);
-                sum += Millis(Draw);
-            }
-            return sum;
-        };
+        // View by view, the loop, the layer and the layer with just-edited
+        // objects one after the other.
         long rows = 0;
-        loopView.push_back(views([&] { return bench.LoopDraw(rows); }));
-        layerView.push_back(views([&] { return bench.LayerDraw(); }));
-        bench.MarkEdited(pick);
-        editedView.push_back(views([&] { return bench.LayerDraw(); }));
-        bench.Grf->JustEditedObjectClear();
+        double loop = 0, layer = 0, edited = 0;
+        for (const TMapCoordF& c : centres) {
+            bench.View(c, ViewScale);
+            loop += Millis([&] { return bench.LoopDraw(rows); });
+            bench.View(c, ViewScale);
+            layer += Millis([&] { return bench.LayerDraw(); });
+            bench.MarkEdited(pick);
+            bench.View(c, ViewScale);
+            edited += Millis([&] { return bench.LayerDraw(); });
+            bench.Grf->JustEditedObjectClear();
+        }
+        loopView.push_back(loop);
+        layerView.push_back(layer);
+        editedView.push_back(edited);
 
         auto whole = [&](auto&& Draw) {
             bench.View(middle, WholeScale);
