@@ -331,11 +331,30 @@ private:
     std::vector<QByteArray> FTexts; // the bound texts, by parameter
 };
 
+// Every statement that gathers rows in a temporary b-tree (the rows of an IN
+// subquery, DISTINCT) opens it with a page cache of its own, for which SQLite by default
+// allocates a block of pages at once and writes every page's header into it.
+// The allocator hands such blocks back to the system when they are freed, so
+// each run of such a statement touched fresh memory page by page: for the
+// short reads of a map window that was most of their time. Pages are then
+// allocated one by one as a cache needs them. This must precede SQLite's
+// initialisation; when something in the process started SQLite already,
+// the call is refused and the default stays.
+void ConfigureSqliteOnce()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 class TSqliteConnection final : public IBackendConnection, private IStatementEvents
 {
 public:
     TSqliteConnection(const QString& path, const TBackendOptions& o) : FPath(path)
     {
+        ConfigureSqliteOnce();
         // URIs are understood so that the memory store can be attached; a
         // store path is always absolute and so never read as one.
         int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI;
