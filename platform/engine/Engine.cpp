@@ -1115,6 +1115,7 @@ TnxResult TEngineDatabase::SpatialCondition(const QString& name, const QString& 
     return Guarded([&] {
         TTableEntry t = LoadTable(name);
         CheckPassword(t, password);
+        FConn->SpatialIndexConnect(t.Schema, SpatialIndexName(t));
         out = FConn->SpatialCondition(t.Schema, SpatialIndexName(t), EngineRidColumn, group1, group2, x1, y1, x2,
                                       y2, offset);
     });
@@ -1127,6 +1128,8 @@ TnxResult TEngineDatabase::SpatialConditions(const QString& name, const QString&
     return Guarded([&] {
         TTableEntry t = LoadTable(name);
         CheckPassword(t, password);
+        if (!areas.empty())
+            FConn->SpatialIndexConnect(t.Schema, SpatialIndexName(t));
         for (const TSpatialArea& a : areas)
             out << FConn->SpatialCondition(t.Schema, SpatialIndexName(t), EngineRidColumn, a.Group1, a.Group2, a.X1,
                                            a.Y1, a.X2, a.Y2, offset);

@@ -147,12 +147,14 @@ public:
     // values of each axis, meets the rectangle (X1, Y1)-(X2, Y2); edges count.
     // Coordinates are those of the table (Offset is applied here). A row
     // whose rectangle's corners are swapped is taken too: the caller compares
-    // the columns themselves where that matters. The connection is made ready
-    // to use the index here, so that the condition also works in SQL that
-    // runs under the rules of user-written SQL.
+    // the columns themselves where that matters. SpatialIndexConnect must
+    // have made the connection ready to use the index.
     virtual QString SpatialCondition(const QString& schema, const QString& index, const QString& key, qint64 group1,
                                      qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2,
                                      qint64 offset) = 0;
+    // Makes the connection ready to use the spatial index, so that conditions
+    // on it also work in SQL that runs under the rules of user-written SQL.
+    virtual void SpatialIndexConnect(const QString& schema, const QString& index) = 0;
     // The rows of the spatial index as (row key, group, x1, y1, x2, y2), in
     // the table's coordinates: for checking it against its table.
     virtual QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) const = 0;

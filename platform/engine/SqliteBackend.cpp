@@ -653,11 +653,6 @@ public:
                              qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 offset) override
     {
         const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
-        // The R*Tree module connects to its table on a connection's first
-        // use of it, preparing its writes of its own node tables; under the
-        // rules of user-written SQL (a filter) those are refused. A statement
-        // of the engine's own connects it first; it stays connected.
-        PrepareOnce(QStringLiteral("SELECT id FROM %1 WHERE 0").arg(pre + QuoteIdent(index)));
         // Coordinates beyond the index's 32-bit range are clamped to it:
         // every stored value lies inside.
         auto c = [&](qint64 v) {
@@ -668,6 +663,15 @@ public:
                               "AND y2 >= %7 AND y1 <= %8)")
             .arg(QuoteIdent(key), pre + QuoteIdent(index), QString::number(group1), QString::number(group2), c(x1),
                  c(x2), c(y1), c(y2));
+    }
+    void SpatialIndexConnect(const QString& schema, const QString& index) override
+    {
+        // The R*Tree module connects to its table on a connection's first
+        // use of it, preparing its writes of its own node tables; under the
+        // rules of user-written SQL (a filter) those are refused. A statement
+        // of the engine's own connects it first; it stays connected.
+        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        PrepareOnce(QStringLiteral("SELECT id FROM %1 WHERE 0").arg(pre + QuoteIdent(index)));
     }
     QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) const override
     {
