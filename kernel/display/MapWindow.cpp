@@ -8,6 +8,7 @@
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/display/GdiPicture.h"
 #include "kernel/display/GridMgr.h"
@@ -407,6 +408,42 @@ void TMapWindow::StretchRefresh(const TMapCoordF& Move, double Rotation, double 
     }
     FPreview = image;
     repaint();
+}
+
+void TMapWindow::CopyCacheToBmp(QImage& Bmp) const
+{
+    const IPaintMgrPtr paint = Paint();
+    const QSize client(std::max(1, FPr->ClientWidth()), std::max(1, FPr->ClientHeight()));
+    Bmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    Bmp.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
+    if (FCacheBmp.isNull())
+        return;
+    QPainter p(&Bmp);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), FCacheBmp);
+}
+
+QImage TMapWindow::CreateCachedBitmap() const
+{
+    if (FCacheBmp.isNull())
+        return {};
+    if (FCacheBmp.width() == FPr->ClientWidth() && FCacheBmp.height() == FPr->ClientHeight())
+        return FCacheBmp.copy();
+    QImage bmp;
+    CopyCacheToBmp(bmp);
+    return bmp;
+}
+
+void TMapWindow::SetCursor(int16_t Cursor, bool Immediately)
+{
+    (void)Immediately;
+    setCursor(Screen::CursorImage(Cursor));
+}
+
+QPoint TMapWindow::ClientToScreen(const QPointF& Client) const
+{
+    const double dpr = Dpr();
+    return mapToGlobal(QPointF(Client.x() / dpr, Client.y() / dpr)).toPoint();
 }
 
 void TMapWindow::paintEvent(QPaintEvent*)

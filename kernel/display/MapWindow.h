@@ -138,8 +138,20 @@ public:
     // One tick of the flashing timer: on even phases the contour shows.
     void OnFlashingTimer();
 
-    // A copy of the composed picture; null before the first redraw.
-    QImage CreateCachedBitmap() const { return FCacheBmp; }
+    // Shows cursor number Cursor (the screen cursor numbers) over the window.
+    // Qt shows a widget's new cursor at once, without waiting for the
+    // pointer to move, so Immediately asks for nothing more.
+    void SetCursor(int16_t Cursor, bool Immediately);
+    // A point in the projection's pixels (device pixels) of the window as a
+    // point of the screen.
+    QPoint ClientToScreen(const QPointF& Client) const;
+    // Bmp becomes a picture of the projection's client size with the
+    // composed picture drawn into it at (0, 0); before the first redraw it
+    // holds only the background colour.
+    void CopyCacheToBmp(QImage& Bmp) const;
+    // A copy of the composed picture at the projection's client size; null
+    // before the first redraw.
+    QImage CreateCachedBitmap() const;
     const QImage& MapBmp() const { return FMapBmp; }
     const QImage& IdentBmp() const { return FIdentBmp; }
     const QImage& SelectBmp() const { return FSelectBmp; }

@@ -2,6 +2,7 @@
 // pictures, redraw order, quick identification, view memory, configuration,
 // flashing and life.
 #include "MapWindowFixture.h"
+#include "kernel/base/gui/ScreenCursor.h"
 #include "support/ShownMessages.h"
 
 #include <QCloseEvent>
@@ -492,6 +493,89 @@ TEST(MapWindowPlacement, BoundsAndTheMaximisedStateComeBack)
     sub3->showMaximized();
     third->Close(&store);
     EXPECT_EQ(store.value(u("Windows/2/ShowCmd")).toInt(), 3);
+    SetAppState(1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace karbo::test;
+
+TEST(MapWindowPictures, CopiesOfTheComposedPictureHaveTheClientSizeAndStayApart)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
+    f.Window->RedrawMap();
+    QImage bmp(7, 5, QImage::Format_RGB32);
+    bmp.fill(Qt::black);
+    f.Window->CopyCacheToBmp(bmp);
+    EXPECT_EQ(bmp.size(), QSize(400, 300));
+    EXPECT_EQ(bmp.pixel(30, 30), Red);
+    EXPECT_EQ(bmp.pixel(300, 250), White);
+
+    // The copy is the window's no more: marks over the window leave it.
+    const QImage copy = f.Window->CreateCachedBitmap();
+    {
+        auto marks = f.Window->GetXorCanvas();
+        ASSERT_TRUE(marks);
+        marks->SetColor(0xFF000000);
+        marks->DrawLine(f.At(10, 100), f.At(390, 100));
+    }
+    EXPECT_NE(f.Shown(200, 100), copy.pixel(200, 100));
+    EXPECT_EQ(copy.pixel(200, 100), White);
+
+    // A resized window: the copies follow the projection's new client size.
+    f.Window->resize(500, 400);
+    EXPECT_EQ(f.Window->CreateCachedBitmap().size(), QSize(500, 400));
+    f.Window->CopyCacheToBmp(bmp);
+    EXPECT_EQ(bmp.size(), QSize(500, 400));
+    EXPECT_EQ(bmp.pixel(80, 80), Red); // the old map, centred
+    SetAppState(1);
+}
+
+TEST(MapWindowPictures, BeforeTheFirstRedrawACopyHoldsTheBackground)
+{
+    TMapWindowFixture f;
+    f.Paint->SetBackgroundColor(Blue);
+    TMapWindow fresh(nullptr, 1);
+    fresh.GetProjection()->SetClientWidth(40);
+    fresh.GetProjection()->SetClientHeight(30);
+    EXPECT_TRUE(fresh.CreateCachedBitmap().isNull());
+    QImage bmp;
+    fresh.CopyCacheToBmp(bmp);
+    EXPECT_EQ(bmp.size(), QSize(40, 30));
+    EXPECT_EQ(bmp.pixel(20, 15), Blue);
+    SetAppState(1);
+}
+
+TEST(MapWindowPointer, CursorsByTheirNumbers)
+{
+    TMapWindowFixture f;
+    f.Window->SetCursor(crCross, false);
+    EXPECT_EQ(f.Window->cursor().shape(), Qt::CrossCursor);
+    f.Window->SetCursor(crSizeAll, true);
+    EXPECT_EQ(f.Window->cursor().shape(), Qt::SizeAllCursor);
+    // One of the program's own cursors, registered under its number.
+    const QPixmap picture(16, 16);
+    Screen::RegisterCursor(TCursor(31001), QCursor(picture, 3, 4));
+    f.Window->SetCursor(TCursor(31001), true);
+    EXPECT_EQ(f.Window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f.Window->cursor().hotSpot(), QPoint(3, 4));
+    SetAppState(1);
+}
+
+TEST(MapWindowPointer, ClientPointsOnTheScreen)
+{
+    TMapWindowFixture f;
+    QWidget frame;
+    frame.setGeometry(120, 80, 600, 500);
+    TMapWindow inner(&frame, 1);
+    inner.setGeometry(30, 40, 300, 200);
+    frame.show();
+    const QPoint origin = frame.geometry().topLeft();
+    EXPECT_EQ(inner.ClientToScreen(QPointF(0, 0)), origin + QPoint(30, 40));
+    EXPECT_EQ(inner.ClientToScreen(QPointF(10, 20)), origin + QPoint(40, 60));
     SetAppState(1);
 }
 
