@@ -8,6 +8,7 @@
 // density (for trying changes quickly); the measured size is the default.
 #include "../tests/kernel/objects/TestObjects.h"
 #include "BenchTiming.h"
+#include "GrfBenchStore.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -99,7 +100,7 @@ struct TFile
                 std::fprintf(stderr, "object %d was not written\n", i);
                 std::exit(1);
             }
-            if (i % 50000 == 49999)
+            if (i % 50000 == 49999 || i == Objects - 1)
                 db->TransactionCommit();
         }
         File->CalcSystemInfo();
@@ -107,28 +108,8 @@ struct TFile
     }
 };
 
-// The same store file through the C API: the table's and its R*Tree's names
-// from the schema.
-struct TRaw
-{
-    sqlite3* Db = nullptr;
-    QByteArray Table, Index;
-    explicit TRaw(const QString& Folder)
-    {
-        const QString path = Folder + QLatin1Char('/') + EngineStoreFileName;
-        sqlite3_open_v2(path.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* s;
-        sqlite3_prepare_v2(Db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_ins'",
-                           -1, &s, nullptr);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            Index = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            Index.chop(4);
-            Table = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-        }
-        sqlite3_finalize(s);
-    }
-    ~TRaw() { sqlite3_close(Db); }
-};
+// The same store file through the C API.
+using TRaw = grfbench::TRawStore;
 
 // One pair's rows meeting the window, every column, by lower Y as the file
 // hands them on.

@@ -13,9 +13,11 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/StandInServer.h"
+#include "platform/engine/Engine.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -97,6 +99,33 @@ struct TStore
         File->CalcSystemInfo();
         std::printf("file of %d objects made in %.1f s\n", Count, t.elapsed() / 1000.0);
     }
+};
+
+// The store file of the embedded engine in Folder opened read-only through
+// the SQLite C API, with the names of the graphic file's table and of its
+// R*Tree taken from the schema (empty when there is none).
+struct TRawStore
+{
+    sqlite3* Db = nullptr;
+    QByteArray Table, Index;
+
+    explicit TRawStore(const QString& Folder)
+    {
+        const QString path = Folder + QLatin1Char('/') + EngineStoreFileName;
+        sqlite3_open_v2(path.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s;
+        sqlite3_prepare_v2(Db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_ins'",
+                           -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            Index = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            Index.chop(4);
+            Table = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        }
+        sqlite3_finalize(s);
+    }
+    ~TRawStore() { sqlite3_close(Db); }
+    TRawStore(const TRawStore&) = delete;
+    TRawStore& operator=(const TRawStore&) = delete;
 };
 
 } // namespace grfbench

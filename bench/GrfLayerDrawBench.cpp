@@ -10,19 +10,9 @@
 // meet the same load of the machine. Prints the median times and their ratios, and checks once that
 // both sides read the same rows and paint the same pixels.
 #include "BenchTiming.h"
-#include "GrfBenchStore.h"
-#include "kernel/definitions/DefinitionClasses.h"
-#include "kernel/definitions/ObjLevels.h"
-#include "kernel/definitions/ObjPalette.h"
+#include "GrfBenchObjects.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/PaletteRoutines.h"
-#include "kernel/grffiles/GrfCache.h"
-#include "kernel/layers/LayerGrfCfg.h"
-#include "kernel/layers/LayerMgr.h"
-#include "kernel/layers/grf/LayerGrf.h"
-#include "kernel/objects/GrfObjectClasses.h"
-#include "kernel/objects/ObjArea.h"
-#include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QApplication>
@@ -48,39 +38,6 @@ constexpr double ViewScale = 3100;
 const double WholeScale = Side * 1000 / Height * 1.05;
 const QString Table = QStringLiteral("Mapa");
 
-TGrfIdt IdtOf(int I, QRandomGenerator& Rnd)
-{
-    return TGrfIdt::Make(uint8_t(2 + Rnd.bounded(2)), uint16_t(1 + Rnd.bounded(Levels)), 0, I + 1);
-}
-
-// Lines of two or three points and rectangular areas, mostly up to 25 m
-// across, one in a hundred 500 m, in the palette's colours.
-IGrfObjectPtr MakeObject(const TGrfIdt& Idt, QRandomGenerator& Rnd)
-{
-    const double y = 10 + Rnd.bounded(Side), x = 10 + Rnd.bounded(Side);
-    const double size = Rnd.bounded(100) == 0 ? 500 : 1 + Rnd.bounded(24.0);
-    const auto colour = TPaletteColor(1 + Rnd.bounded(8));
-    if (Idt.Kind == 2) {
-        auto o = NewMapObject<TObjLine>();
-        o->SetIdt(Idt);
-        TDynCoordFArray points{TMapCoordF(y, x), TMapCoordF(y + size, x + size / 2)};
-        if (Rnd.bounded(2) == 0)
-            points.append(TMapCoordF(y + size / 2, x + size));
-        o->ElementAdd(points);
-        o->SetLineColor(colour);
-        o->SetLineWidth({1, muPixel});
-        return o;
-    }
-    auto o = NewMapObject<tObjArea>();
-    o->SetIdt(Idt);
-    o->ElementAdd(TDynCoordFArray{TMapCoordF(y, x), TMapCoordF(y, x + size), TMapCoordF(y + size, x + size),
-                                  TMapCoordF(y + size, x), TMapCoordF(y, x)});
-    o->SetFillingMode(dmStandard);
-    o->SetFillingFgColor(colour);
-    o->SetFillingFgOpacity(255);
-    return o;
-}
-
 // Counts the records the layer hands on (its executive reports each).
 class TCounter : public IProcessControlMgr
 {
@@ -91,74 +48,13 @@ public:
 
 struct TBench
 {
-    grfbench::TStore Store{QStringLiteral("Bench")};
-    std::shared_ptr<TGrfCache> Cache;
-    std::shared_ptr<TLayerMgr> Mgr;
-    TLayerGRFPtr Grf;
-    TLayerGrfCfgPtr Cfg;
-    std::vector<TGrfIdt> Idts;
+    grfbench::TDrawnStore Store{Table, Levels, Objects, 71};
+    const std::vector<TGrfIdt>& Idts = Store.Idts;
+    grfbench::TDrawnLayer Layer{Table, false};
+    TLayerGRFPtr Grf = Layer.Grf;
+    TLayerGrfCfgPtr Cfg = Layer.Cfg;
     QImage Image{Width, Height, QImage::Format_ARGB32};
-    TMapCanvasGdi::Ptr Canvas;
-
-    TBench()
-    {
-        RegisterDefinitionClasses();
-        RegisterGrfObjectClasses();
-        RegisterLayerGrfClass();
-        Make();
-        Cache = TGrfCache::Create();
-        Map->SetGRFCache(Cache);
-        Mgr = std::make_shared<TLayerMgr>();
-        Map->SetLayers(Mgr);
-        TLayerSet layers;
-        layers.Include(ltGrf);
-        Mgr->CreateLayers(layers, nullptr);
-        Grf = std::dynamic_pointer_cast<TLayerGRF>(Mgr->GetGrf());
-        Cfg = Grf ? std::dynamic_pointer_cast<TLayerGrfCfg>(Grf->Cfg()) : nullptr;
-        if (!Cfg) {
-            std::fprintf(stderr, "the graphic-file layer was not made\n");
-            std::exit(1);
-        }
-        Cfg->SetDraw(0, true);
-        Cfg->FileAdd(true, Table, QString());
-        Cfg->GetFileCfg(0)->SetDraw(0, true);
-        Cfg->SetActiveFileIndex(0);
-        Canvas = TMapCanvasGdi::CreateFromImage(&Image);
-    }
-    ~TBench()
-    {
-        Canvas.reset();
-        Mgr->FreeLayers();
-        Grf.reset();
-        Cfg.reset();
-        Map->SetLayers(nullptr);
-        Map->SetGRFCache(nullptr);
-    }
-
-    // The file with its levels, the default palette and the objects.
-    void Make()
-    {
-        IGrfFilePtr file = Store.Open(Table);
-        auto levels = NewMapObject<TObjLevels>();
-        levels->SetLayerType(ltGrf);
-        levels->SectionAdd(QStringLiteral("Silnice"));
-        for (int l = 1; l <= Levels; ++l)
-            levels->AddLevel(uint16_t(l), QStringLiteral("Hladina %1").arg(l));
-        auto palette = NewMapObject<TObjPalette>();
-        palette->SetLayerType(ltGrf);
-        palette->LoadDefault();
-        if (!file->ObjectWrite(levels, false) || !file->ObjectWrite(palette, false)) {
-            std::fprintf(stderr, "the levels or the palette were not written\n");
-            std::exit(1);
-        }
-        QRandomGenerator rnd(71);
-        Idts.reserve(Objects);
-        grfbench::TStore::Fill(file, Objects, [&](int I) {
-            Idts.push_back(IdtOf(I, rnd));
-            return MakeObject(Idts.back(), rnd);
-        });
-        file->Close();
-    }
+    TMapCanvasGdi::Ptr Canvas = TMapCanvasGdi::CreateFromImage(&Image);
 
     void View(const TMapCoordF& Centre, double Scale)
     {
