@@ -56,7 +56,10 @@ std::shared_ptr<IMapObjects> TIdentMgr::Ident(TWinID WinID, const std::shared_pt
         if (const auto report = paint->GetDrawingReport())
             report->Clear();
     // The layers test their objects on a canvas that is never shown.
+    // A new image holds whatever its memory held: it starts transparent, or
+    // leftovers would count as drawn in the rectangle.
     QImage picture(std::max(1, Pr->ClientWidth()), std::max(1, Pr->ClientHeight()), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
     const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&picture);
     canvas->Projection()->SetProjection(*Pr);
     canvas->SetErrorColor(0xFFFFFFFF);

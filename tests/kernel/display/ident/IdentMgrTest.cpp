@@ -28,6 +28,9 @@ struct TIdentPlay
     TReadResult Result = lrOK;
     bool Raise = false;
     bool AskAbort = false;
+    // Asks the canvas whether anything was drawn in the whole view before
+    // drawing anything.
+    bool Probe = false;
 };
 
 class TIdentLayer : public ILayerComm
@@ -44,6 +47,8 @@ public:
                      .arg(MapCanvas.Projection()->ClientWidth())
                      .arg(MapCanvas.Projection()->Scale())
                      .arg(Rect.P2.Y - Rect.P1.Y);
+        if (FPlay.Probe)
+            *FLog << QStringLiteral("probe %1").arg(MapCanvas.TestIdent(MapCanvas.Projection()->BoundingRect()));
         if (FPlay.Found) {
             auto obj = NewMapObject<TObjLine>();
             obj->SetNumber(FPlay.Found);
@@ -138,6 +143,21 @@ TEST(IdentMgr, AsksTheChosenLayersTopmostFirstOnAHiddenCanvas)
     EXPECT_EQ(f.Started(), (QStringList{u("Mapový podklad"), u("Aplikační soubory"), u("Uliční síť")}));
     EXPECT_EQ(Screen::Cursor(), crCross);
     EXPECT_EQ(f.Paint->DrawingReport()->MessagesCount(), 0);
+}
+
+TEST(IdentMgr, TheHiddenCanvasStartsWithNothingDrawn)
+{
+    TIdentFixture f;
+    f.Pr = TMapProjection::Create(8, 8);
+    f.Pr->SetProjection(96, TMapCoordF(-740000, -1045000), 500, 0);
+    f.Layers({{ltGrf, {0, lrOK, false, false, true}}});
+    // Memory of the canvas's size left full of opaque pixels, as a new
+    // image of that size may well get it back.
+    {
+        std::vector<std::vector<uint32_t>> used(32, std::vector<uint32_t>(64, 0xFFFFFFFFu));
+    }
+    f.Run(TLayerSet{ltGrf});
+    EXPECT_EQ(f.Log.last(), u("probe 0"));
 }
 
 TEST(IdentMgr, AnEmptySetGivesAnEmptyListAndNoProcess)
