@@ -157,6 +157,8 @@ void TDbFile::Close()
 
 TGrfIdt TDbFile::RowIdt(const void* Rec)
 {
+    if (!FTable)
+        return TGrfIdt();
     return TGrfIdt::Make(uint8_t(FTable->GetTrueValue(Rec, fiKind).toUInt()),
                          uint16_t(FTable->GetTrueValue(Rec, fiLevel).toUInt()),
                          FTable->GetTrueValue(Rec, fiSpecif).toInt(), FTable->GetTrueValue(Rec, fiNumber).toInt());

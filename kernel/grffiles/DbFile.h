@@ -26,6 +26,8 @@ public:
 
     // The table name of the graphic file whose objects the rows describe.
     virtual QString GetGrfTableName() const = 0;
+    // The identifier in the first columns of a row read from the table.
+    virtual TGrfIdt RowIdt(const void* Rec) = 0;
     // A row for the identifier exists.
     virtual bool Exists(const TGrfIdt& Idt) = 0;
     // Reads the row into Rec (zero-filled first, and so left when there is
@@ -94,6 +96,7 @@ public:
 
     using TIdaFile::Clear;
     QString GetGrfTableName() const override { return FGrfTableName; }
+    TGrfIdt RowIdt(const void* Rec) override;
     bool Exists(const TGrfIdt& Idt) override;
     bool Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs) override;
     bool Write(const void* Rec) override;
@@ -123,8 +126,7 @@ protected:
 
 private:
     void AttachDocFile();
-    // The identifier in the first columns of a row, and back.
-    TGrfIdt RowIdt(const void* Rec);
+    // Writes the identifier into the first columns of a row.
     void SetRowIdt(void* Rec, const TGrfIdt& Idt);
     // Records one change in the archive, when the registry holds one.
     void Archive(const TGrfIdt& Idt, const void* OldRec, const void* NewRec, const void* StreetRec);

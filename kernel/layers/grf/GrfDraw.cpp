@@ -16,6 +16,8 @@
 #include "kernel/objects/ObjLine.h"
 #include "platform/engine/SqlLiterals.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // A bound of 0 leaves the upper side open.
@@ -49,103 +51,134 @@ void TLayerGRF::DrawingReport(const QString& Line)
 QString TLayerGRF::DrawFilter(const IGrfFileCfg& FileCfg, TWinID WinID, TGrfSequenceType SequenceType)
 {
     QString own;
-    if (!FileCfg.GetAcceptExpiried())
-        own = QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(Now());
+    if (!FileCfg.GetAcceptExpiried()) {
+        const IAscPtr asc = SequenceType == stIdent && Map ? Map->GetAsc() : nullptr;
+        own = QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
+    }
     const QString app = FAppInterface->GetDrawIdentFilter(FileCfg.GetTableName(), WinID, SequenceType);
     if (!own.isEmpty() && !app.isEmpty())
         return QLatin1Char('(') + own + QStringLiteral(")AND(") + app + QLatin1Char(')');
     return own.isEmpty() ? app : own;
 }
 
+void TLayerGRF::BindExecutive(TGrfExecutive& Executive, TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+{
+    Executive.SetTargetId(TTargetID{Target, WinID});
+    Executive.SetMapCanvas(&MapCanvas);
+    Executive.SetOnLoadData([this](TCommExecutive& Sender, TTargetID TargetId, const TGrfFileRec& Data,
+                                   IGrfObjectPtr& Obj) {
+        LoadRecord(static_cast<TGrfExecutive&>(Sender), TargetId, Data, Obj);
+    });
+}
+
+bool TLayerGRF::LayerReadable(ILayerGrfCfg& Cfg, TWinID WinID, double Scale, TGrfSequenceType Sequence)
+{
+    return (Sequence == stIdent ? Cfg.GetIdent(WinID) : Cfg.GetDraw(WinID)) && InScaleRange(Cfg.GetScaleRange(), Scale);
+}
+
+IGrfFileCfgPtr TLayerGRF::ReadableFileCfg(ILayerGrfCfg& Cfg, int Index, TWinID WinID, double Scale,
+                                          TGrfSequenceType Sequence)
+{
+    IGrfFileCfgPtr fileCfg = Cfg.GetFileCfg(Index);
+    if (!fileCfg || !Cfg.GetFileUse(Index) ||
+        !(Sequence == stIdent ? fileCfg->GetIdent(WinID) : fileCfg->GetDraw(WinID)) ||
+        !InScaleRange(fileCfg->GetScaleRange(), Scale))
+        return nullptr;
+    return fileCfg;
+}
+
+TReadResult TLayerGRF::ReadFile(TGrfExecutive& Executive, ILayerGrfCfg& Cfg, int Index, const IGrfFileCfgPtr& FileCfg,
+                                TWinID WinID, TGrfSequenceType Sequence, const TMapRectF& ReadRect,
+                                TidaTableReadingDirection Direction, const std::function<void()>& Begin,
+                                const std::function<void()>& End)
+{
+    Executive.SetCfg(FileCfg);
+    TGrfDrawCfg drawCfg;
+    Cfg.GetDrawCfg(QString(), FileCfg->GetTable(), drawCfg);
+    Executive.SetDrawCfg(drawCfg);
+    const QString tableName = FileCfg->GetTableName();
+
+    // A mask that cannot be opened (its saved selection was deleted) is
+    // reported like a read error of the file; the other files are still read.
+    Executive.SetMaskFile(nullptr);
+    const QString maskName = FileCfg->GetActiveDrawMask();
+    if (!maskName.isEmpty()) {
+        QString failure;
+        try {
+            const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+            const ISelectFilePtr mask =
+                TSelectFile::Open(ida ? ida->GetDefaultSession() : QString(), FileCfg->GetDatabaseName(),
+                                  MaskTableName(tableName, maskName), tableName, FileCfg->GetPassword());
+            if (mask && !mask->GetTableName().isEmpty())
+                Executive.SetMaskFile(mask);
+            else
+                failure = QStringLiteral("maska kreslení ") + maskName + QStringLiteral(" nelze otevřít");
+        } catch (const std::exception& e) {
+            failure = LayerExceptionText(e);
+        }
+        if (!failure.isEmpty()) {
+            DrawingReport(tableName + QStringLiteral(": ") + failure);
+            return lrError;
+        }
+    }
+
+    const TWordDynArray levels = FileCfg->GetLevelSequence(Sequence, WinID);
+    const TGrfKinds kinds = FileCfg->GetKindSequence(Sequence, WinID);
+    const QString filter = DrawFilter(*FileCfg, WinID, Sequence);
+    if (Begin)
+        Begin();
+    const auto end = qScopeGuard([&End] {
+        if (End)
+            End();
+    });
+    const IGrfFilePtr reader = Cfg.GetFileReadCache(Index);
+    const IidaDataSourcePtr source = reader ? reader->GetDataSource() : nullptr;
+    if (!reader || !source) {
+        DrawingReport(tableName + QStringLiteral(": ") +
+                      (reader ? reader->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
+        return lrError;
+    }
+    const IMapProjectionPtr projection = Executive.MapCanvas() ? Executive.MapCanvas()->Projection() : nullptr;
+    const TMapSpread spread = projection ? SpreadToMapUnits(FileCfg->GetSpread(), *projection) : TMapSpread();
+    const TReadResult result = reader->ReadRecordsRect(pmNone, QString(), kinds, levels, FileCfg->GetReadingOrder(),
+                                                       ReadRect, filter, spread, Direction,
+                                                       Executive.RowReader(*source));
+    if (result == lrError)
+        DrawingReport(tableName + QStringLiteral(": ") + reader->GetLastErrorStr());
+    return result;
+}
+
 TReadResult TLayerGRF::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !cfg->GetDraw(WinID))
+    if (!cfg || !projection || !LayerReadable(*cfg, WinID, projection->Scale(), stDraw))
         return lrOK;
     const double scale = projection->Scale();
-    if (!InScaleRange(cfg->GetScaleRange(), scale))
-        return lrOK;
 
-    const TIntegerDynArray order = cfg->GetWindowFileOrder(WinID);
     TGrfExecutive executive;
-    executive.SetTargetId(TTargetID{Target, WinID});
-    executive.SetMapCanvas(&MapCanvas);
-    executive.SetOnLoadData([this](TCommExecutive& Sender, TTargetID TargetId, const TGrfFileRec& Data,
-                                   IGrfObjectPtr& Obj) {
-        LoadRecord(static_cast<TGrfExecutive&>(Sender), TargetId, Data, Obj);
-    });
+    BindExecutive(executive, Target, WinID, MapCanvas);
     auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const QString session = ida ? ida->GetDefaultSession() : QString();
-
     TReadResult result = lrOK;
-    for (const int index : order) {
-        const IGrfFileCfgPtr fileCfg = cfg->GetFileCfg(index);
-        executive.SetCfg(fileCfg);
-        if (!fileCfg || !cfg->GetFileUse(index) || !fileCfg->GetDraw(WinID) ||
-            !InScaleRange(fileCfg->GetScaleRange(), scale))
+    for (const int index : cfg->GetWindowFileOrder(WinID)) {
+        const IGrfFileCfgPtr fileCfg = ReadableFileCfg(*cfg, index, WinID, scale, stDraw);
+        if (!fileCfg)
             continue;
-        TGrfDrawCfg drawCfg;
-        cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        executive.SetDrawCfg(drawCfg);
-        const QString tableName = fileCfg->GetTableName();
-
-        // A mask that cannot be opened (its saved selection was deleted) is
-        // reported like a read error of the file; the other files still draw.
-        executive.SetMaskFile(nullptr);
-        const QString maskName = fileCfg->GetActiveDrawMask();
-        if (!maskName.isEmpty()) {
-            QString failure;
-            try {
-                const ISelectFilePtr mask =
-                    TSelectFile::Open(session, fileCfg->GetDatabaseName(), MaskTableName(tableName, maskName),
-                                      tableName, fileCfg->GetPassword());
-                if (mask && !mask->GetTableName().isEmpty())
-                    executive.SetMaskFile(mask);
-                else
-                    failure = QStringLiteral("maska kreslení ") + maskName + QStringLiteral(" nelze otevřít");
-            } catch (const std::exception& e) {
-                failure = LayerExceptionText(e);
-            }
-            if (!failure.isEmpty()) {
-                DrawingReport(tableName + QStringLiteral(": ") + failure);
-                result = lrError;
-                continue;
-            }
-        }
-
-        const TWordDynArray levels = fileCfg->GetLevelSequence(stDraw, WinID);
-        const TGrfKinds kinds = fileCfg->GetKindSequence(stDraw, WinID);
-        const QString filter = DrawFilter(*fileCfg, WinID, stDraw);
-
+        std::function<void()> begin, end;
         const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
-        const bool marking = window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale);
-        if (marking) {
-            const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
-            window->VerticesBegin(vertices.Symbol, vertices.Size,
-                                  PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
-        }
-        const IGrfFilePtr reader = cfg->GetFileReadCache(index);
-        const IidaDataSourcePtr source = reader ? reader->GetDataSource() : nullptr;
-        if (!reader || !source) {
-            if (window)
-                window->VerticesEnd();
-            DrawingReport(tableName + QStringLiteral(": ") +
-                          (reader ? reader->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
-            result = lrError;
-            continue;
-        }
-        result = reader->ReadRecordsRect(pmNone, QString(), kinds, levels, fileCfg->GetReadingOrder(),
-                                         projection->BoundingRect(), filter,
-                                         SpreadToMapUnits(fileCfg->GetSpread(), *projection), rdForward,
-                                         executive.RowReader(*source));
+        if (window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale))
+            begin = [&] {
+                const TGrfDrawCfg& drawCfg = executive.DrawCfg();
+                const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
+                window->VerticesBegin(vertices.Symbol, vertices.Size,
+                                      PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
+            };
         if (window)
-            window->VerticesEnd();
+            end = [window] { window->VerticesEnd(); };
+        result = ReadFile(executive, *cfg, index, fileCfg, WinID, stDraw, projection->BoundingRect(), rdForward,
+                          begin, end);
         if (result == lrAbort)
             break;
-        if (result == lrError)
-            DrawingReport(tableName + QStringLiteral(": ") + reader->GetLastErrorStr());
     }
     return result;
 }

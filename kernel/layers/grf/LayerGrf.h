@@ -126,10 +126,20 @@ public:
     TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
     // The condition on the rows read for a window: the expiry (unless the
     // file accepts expired objects) and the application's filter, joined.
+    // Drawing compares the expiry with the local clock, identification with
+    // the server's (the local one without a server client).
     QString DrawFilter(const IGrfFileCfg& FileCfg, TWinID WinID, TGrfSequenceType SequenceType);
     // The record handler of drawing and identification: Obj comes back null
     // when the record is not to be shown.
     void LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& Obj);
+
+    // Identification and text search (see the header of GrfIdent.cpp).
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    // Set while a selection picks objects: identification then considers
+    // the active file only.
+    bool GetSelect() const { return FSelect; }
+    void SetSelect(bool Value) { FSelect = Value; }
 
     // Styles, palette, saved selections, just-edited objects and
     // identifiability (GrfLayerServices.cpp).
@@ -208,6 +218,25 @@ private:
 
     // The configuration as the drawing reads it; null for another one.
     std::shared_ptr<ILayerGrfCfg> DrawConfig();
+    // Makes the executive hand each record to LoadRecord for Target in WinID.
+    void BindExecutive(TGrfExecutive& Executive, TTarget Target, TWinID WinID, IMapCanvas& MapCanvas);
+    // Whether the layer is shown (stDraw) or identifiable (stIdent) in the
+    // window at Scale.
+    static bool LayerReadable(ILayerGrfCfg& Cfg, TWinID WinID, double Scale, TGrfSequenceType Sequence);
+    // The display configuration of the file at Index when the file is in
+    // use, shown (stDraw) or identifiable (stIdent) in the window and Scale
+    // lies within its range; null otherwise.
+    static IGrfFileCfgPtr ReadableFileCfg(ILayerGrfCfg& Cfg, int Index, TWinID WinID, double Scale,
+                                          TGrfSequenceType Sequence);
+    // Reads the rows of the file at Index within ReadRect into the executive
+    // with the file's draw configuration, draw mask, levels, kinds and filter
+    // of Sequence. A file that cannot be read adds a line to the drawing
+    // report and answers lrError. Begin and End bracket the read of the rows
+    // once the mask is open (the vertex marking of drawing).
+    TReadResult ReadFile(TGrfExecutive& Executive, ILayerGrfCfg& Cfg, int Index, const IGrfFileCfgPtr& FileCfg,
+                         TWinID WinID, TGrfSequenceType Sequence, const TMapRectF& ReadRect,
+                         TidaTableReadingDirection Direction, const std::function<void()>& Begin = {},
+                         const std::function<void()>& End = {});
     // Adds a line to the painting service's drawing report.
     static void DrawingReport(const QString& Line);
 
@@ -218,6 +247,7 @@ private:
 
     IGrfLayerAppPtr FAppInterface;
     ISelectFilePtr FSelectFile;
+    bool FSelect = false;
     // The just-edited objects: the first FJustEditedCount entries of the
     // array, which grows by doubling; drawing asks for every record of the
     // active file, so the lookup goes through a hash set of the same entries.
