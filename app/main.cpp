@@ -2,6 +2,9 @@
 // the start-up, and runs the program's entry.
 #include "DaradSplashForm.h"
 #include "kernel/app/DisplayPieces.h"
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
@@ -10,7 +13,9 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/layers/IdentMode.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "platform/appserver/AppServerLibrary.h"
 
@@ -55,6 +60,12 @@ int main(int argc, char** argv)
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
+    // Identification: its mode, and its tool window in the GUI registry.
+    RegisterIdentModeClass();
+    RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolWindow<TTWIdent>();
+    });
     InstallCfgDialog();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
