@@ -19,6 +19,7 @@
 
 #include <QRandomGenerator>
 
+#include <functional>
 #include <vector>
 
 namespace grfbench {
@@ -30,18 +31,17 @@ inline TGrfIdt DrawnIdtOf(int I, int Levels, QRandomGenerator& Rnd)
     return TGrfIdt::Make(uint8_t(2 + Rnd.bounded(2)), uint16_t(1 + Rnd.bounded(Levels)), 0, I + 1);
 }
 
-// The object of Idt somewhere in the square of Side metres.
-inline IGrfObjectPtr MakeDrawnObject(const TGrfIdt& Idt, double Side, QRandomGenerator& Rnd)
+// A line of two or three points or a rectangular area of Idt from (Y, X),
+// Size across, in a palette colour.
+inline IGrfObjectPtr MakeDrawnObject(const TGrfIdt& Idt, double Y, double X, double Size, QRandomGenerator& Rnd)
 {
-    const double y = 10 + Rnd.bounded(Side), x = 10 + Rnd.bounded(Side);
-    const double size = Rnd.bounded(100) == 0 ? 500 : 1 + Rnd.bounded(24.0);
     const auto colour = TPaletteColor(1 + Rnd.bounded(8));
     if (Idt.Kind == 2) {
         auto o = NewMapObject<TObjLine>();
         o->SetIdt(Idt);
-        TDynCoordFArray points{TMapCoordF(y, x), TMapCoordF(y + size, x + size / 2)};
+        TDynCoordFArray points{TMapCoordF(Y, X), TMapCoordF(Y + Size, X + Size / 2)};
         if (Rnd.bounded(2) == 0)
-            points.append(TMapCoordF(y + size / 2, x + size));
+            points.append(TMapCoordF(Y + Size / 2, X + Size));
         o->ElementAdd(points);
         o->SetLineColor(colour);
         o->SetLineWidth({1, muPixel});
@@ -49,22 +49,36 @@ inline IGrfObjectPtr MakeDrawnObject(const TGrfIdt& Idt, double Side, QRandomGen
     }
     auto o = NewMapObject<tObjArea>();
     o->SetIdt(Idt);
-    o->ElementAdd(TDynCoordFArray{TMapCoordF(y, x), TMapCoordF(y, x + size), TMapCoordF(y + size, x + size),
-                                  TMapCoordF(y + size, x), TMapCoordF(y, x)});
+    o->ElementAdd(TDynCoordFArray{TMapCoordF(Y, X), TMapCoordF(Y, X + Size), TMapCoordF(Y + Size, X + Size),
+                                  TMapCoordF(Y + Size, X), TMapCoordF(Y, X)});
     o->SetFillingMode(dmStandard);
     o->SetFillingFgColor(colour);
     o->SetFillingFgOpacity(255);
     return o;
 }
 
+// The object of Idt somewhere in the square of Side metres.
+inline IGrfObjectPtr MakeDrawnObject(const TGrfIdt& Idt, double Side, QRandomGenerator& Rnd)
+{
+    const double y = 10 + Rnd.bounded(Side), x = 10 + Rnd.bounded(Side);
+    const double size = Rnd.bounded(100) == 0 ? 500 : 1 + Rnd.bounded(24.0);
+    return MakeDrawnObject(Idt, y, x, size, Rnd);
+}
+
+// Makes the I-th object of its identifier, or gives null to have it placed
+// anywhere.
+using TDrawnObjectMaker = std::function<IGrfObjectPtr(int, const TGrfIdt&, QRandomGenerator&)>;
+
 // A store holding Table with Levels levels, the default palette and
 // Objects objects in the square of their density, drawn from Seed; Idts
-// holds the objects' identifiers in order.
+// holds the objects' identifiers in order. Make, when given, may make any
+// object itself.
 struct TDrawnStore : TStore
 {
     std::vector<TGrfIdt> Idts;
 
-    TDrawnStore(const QString& Table, int Levels, int Objects, quint32 Seed) : TStore(QStringLiteral("Bench"))
+    TDrawnStore(const QString& Table, int Levels, int Objects, quint32 Seed, const TDrawnObjectMaker& Make = {})
+        : TStore(QStringLiteral("Bench"))
     {
         RegisterDefinitionClasses();
         RegisterGrfObjectClasses();
@@ -86,6 +100,9 @@ struct TDrawnStore : TStore
         Idts.reserve(size_t(Objects));
         Fill(file, Objects, [&](int I) {
             Idts.push_back(DrawnIdtOf(I, Levels, rnd));
+            if (Make)
+                if (IGrfObjectPtr o = Make(I, Idts.back(), rnd))
+                    return o;
             return MakeDrawnObject(Idts.back(), side, rnd);
         });
         file->Close();
