@@ -5,6 +5,7 @@
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/MapInit.h"
+#include "kernel/app/TbMainMenu.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/display/SoundMgr.h"
@@ -34,6 +35,10 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTbMainMenu"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbMainMenu>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TGuiActions"), [] {
         if (TMapGUI* gui = MapGUI())

@@ -2,6 +2,7 @@
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/controls/Resources.h"
 
 #include <QAction>
@@ -37,6 +38,18 @@ TGuiActions::TGuiActions(QObject* Owner) : TMapActionModule(Owner)
         if (TMapGUI* gui = MapGUI())
             gui->ShortCutsEdit();
     });
+}
+
+void TGuiActions::Activate()
+{
+    IMapMainMenu* menu = MapMainMenu();
+    const IMapMenuItemPtr settings = menu ? menu->GetItem(QStringLiteral("SettingsMnu")) : nullptr;
+    if (!settings)
+        return;
+    settings->Add(mikSeparator);
+    settings->Add(mikItem)->SetAction(A_CustomToolBarsEdit);
+    settings->Add(mikItem)->SetAction(A_ShortCuts);
+    settings->Add(mikSeparator);
 }
 
 void TGuiActions::RegisterRights(const IRightsRegPtr& Rights)

@@ -14,6 +14,9 @@ public:
     QAction* A_CustomToolBarsEdit = nullptr;
     QAction* A_ShortCuts = nullptr;
 
+    // Puts the commands into the main menu's settings menu, after its
+    // positioned items, between two separators.
+    void Activate() override;
     void RegisterRights(const IRightsRegPtr& Rights) override;
     void RefreshRights(const IRightsMgrPtr& Rights) override;
     void UpdateActions() override;

@@ -3,6 +3,7 @@
 #include "kernel/app/CustomToolBarsEdit.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ShortCutsEdit.h"
+#include "kernel/app/TbMainMenu.h"
 #include "kernel/app/TbCustom.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
@@ -369,11 +370,37 @@ void TMapGUI::Activate()
         return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
     });
     ApplyShortCuts(ShortCutsTemplate.Data);
+    BuildMainMenu();
     FActivated = true;
     RefreshRights();
     RefreshCfg();
     if (FMainForm)
         FMainForm->setUpdatesEnabled(true);
+}
+
+IMapMainMenu* TMapGUI::MainMenu() const
+{
+    for (TMapToolBar* bar : ToolBars())
+        if (auto* menu = qobject_cast<TTbMainMenu*>(bar))
+            return menu;
+    return nullptr;
+}
+
+void TMapGUI::BuildMainMenu()
+{
+    IMapMainMenu* menu = MainMenu();
+    if (!menu)
+        return;
+    if (const IMapMenuItemPtr settings = menu->GetItem(QStringLiteral("SettingsMnu"))) {
+        const IMapMenuItemPtr visibility = settings->Add(mikItem, QStringLiteral("Visibility"), 0);
+        visibility->SetCaption(QStringLiteral("Zobrazit nástroje"));
+        QPointer<TMapGUI> self(this);
+        visibility->SetOnPopup([self](QMenu* Items) {
+            if (self)
+                self->CreateMenuVisibilityItems(Items);
+        });
+    }
+    menu->Build();
 }
 
 void TMapGUI::Deactivate()

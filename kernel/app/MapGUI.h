@@ -8,6 +8,7 @@
 // Idle updates are coalesced: RefreshControls only asks for one, and a single
 // zero-time timer runs UpdateControls once however many requests came before
 // it. Main thread only.
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/TemplateIntf.h"
@@ -84,7 +85,7 @@ public:
     void RegisterActions();
 };
 
-class TMapGUI : public QObject, public IMapGUI
+class TMapGUI : public QObject, public IMapGUI, public IMapMainMenuSource
 {
     Q_OBJECT
 
@@ -101,6 +102,8 @@ public:
     void SetMapWindows(const std::shared_ptr<IMapWindows>& Value) { FMapWindows = Value; }
     // 0: the application's user interface.
     int GUIKind() const override { return 0; }
+    // The registered main menu; null when none.
+    IMapMainMenu* MainMenu() const override;
 
     // Makes a module of class T, registers its actions and appends it.
     template <class T>
@@ -206,6 +209,9 @@ public:
 
 private:
     void ApplyLockTools();
+    // Adds the tools' show/hide submenu to the settings menu and builds the
+    // main menu.
+    void BuildMainMenu();
 
     TMapActions FActions;
     std::shared_ptr<IMapWindows> FMapWindows;

@@ -1,0 +1,662 @@
+#include "kernel/app/TbMainMenu.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/forms/ToolScale.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHash>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolBar>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The property that marks the entries the menu made itself.
+const char* const cBuiltProperty = "MainMenuEntry";
+
+// Unpositioned children sort after every positioned one, in the order added.
+constexpr double cUnpositioned = 1000000.0;
+
+// The font of entries at a control size.
+QFont EntryFont(const QFont& Base, int ControlSize)
+{
+    QFont font = Base;
+    font.setPointSize(ToolFontPointSize(ControlSize));
+    return font;
+}
+
+// Keeps an entry's check mark on whether a control is shown.
+class TShownFollower : public QObject
+{
+public:
+    TShownFollower(QWidget* Control, QAction* Entry) : QObject(Entry), FControl(Control), FEntry(Entry)
+    {
+        Control->installEventFilter(this);
+    }
+    ~TShownFollower() override
+    {
+        if (FControl)
+            FControl->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (Watched == FControl && (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
+                                    e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+            if (FEntry)
+                FEntry->setChecked(!FControl->isHidden());
+        return QObject::eventFilter(Watched, e);
+    }
+
+private:
+    QPointer<QWidget> FControl;
+    QPointer<QAction> FEntry;
+};
+
+// The main window's area of the map windows; null without one.
+QMdiArea* MainMdiArea()
+{
+    if (!Map)
+        return nullptr;
+    const IMapGUIPtr gui = Map->GetGUI();
+    IMapMainForm* form = gui ? gui->GetMainForm() : nullptr;
+    QMainWindow* main = form ? form->GetForm() : nullptr;
+    return main ? main->findChild<QMdiArea*>() : nullptr;
+}
+
+// The secondary shortcuts of the actions that have some.
+QHash<const QAction*, QList<QPointer<QShortcut>>>& SecondaryKeys()
+{
+    static QHash<const QAction*, QList<QPointer<QShortcut>>> keys;
+    return keys;
+}
+
+} // namespace
+
+// ---- secondary shortcuts ----------------------------------------------------
+
+void AddSecondaryShortCut(QAction* Action, const QKeySequence& Key, QWidget* Host)
+{
+    if (!Action || !Host || Key.isEmpty())
+        return;
+    auto& keys = SecondaryKeys();
+    if (!keys.contains(Action))
+        QObject::connect(Action, &QObject::destroyed, [Action] {
+            for (const QPointer<QShortcut>& s : SecondaryKeys().take(Action))
+                delete s.data();
+        });
+    auto* shortcut = new QShortcut(Key, Host);
+    shortcut->setContext(Qt::WindowShortcut);
+    QPointer<QAction> target(Action);
+    QObject::connect(shortcut, &QShortcut::activated, Action, [target] {
+        if (target && target->isEnabled())
+            target->trigger();
+    });
+    keys[Action] << shortcut;
+}
+
+void ClearSecondaryShortCuts(QAction* Action)
+{
+    auto& keys = SecondaryKeys();
+    const auto it = keys.find(Action);
+    if (it == keys.end())
+        return;
+    for (const QPointer<QShortcut>& s : *it)
+        delete s.data();
+    it->clear();
+}
+
+QList<QKeySequence> SecondaryShortCuts(const QAction* Action)
+{
+    QList<QKeySequence> result;
+    for (const QPointer<QShortcut>& s : SecondaryKeys().value(Action))
+        if (s)
+            result << s->key();
+    return result;
+}
+
+// ---- TMapMenuItem -----------------------------------------------------------
+
+TMapMenuItem::TMapMenuItem(TmnuItemKind Kind, const QString& TagName, double Position)
+    : FKind(Kind), FTagName(TagName), FPosition(Position)
+{
+}
+
+TMapMenuItem::~TMapMenuItem() { QObject::disconnect(FFollow); }
+
+std::shared_ptr<TMapMenuItem> TMapMenuItem::Create(TmnuItemKind Kind, const QString& TagName, double Position)
+{
+    switch (Kind) {
+    case mikSeparator:
+        return std::make_shared<TSeparatorMenuItem>(Kind, TagName, Position);
+    case mikVisibilityToggle:
+        return std::make_shared<TVisibilityToggleMenuItem>(Kind, TagName, Position);
+    case mikMDIWindowList:
+        return std::make_shared<TMDIWindowMenuItem>(Kind, TagName, Position);
+    case mikItem:
+        break;
+    }
+    return std::make_shared<TMapMenuItem>(mikItem, TagName, Position);
+}
+
+QString TMapMenuItem::Caption() const
+{
+    if (!FCaption.isEmpty())
+        return FCaption;
+    return FTBItem ? FTBItem->text() : QString();
+}
+
+IMapMenuItemPtr TMapMenuItem::GetItem(const QString& TagName) const
+{
+    for (const IMapMenuItemPtr& item : FSubItems)
+        if (SameText(item->TagName(), TagName))
+            return item;
+    return nullptr;
+}
+
+IMapMenuItemPtr TMapMenuItem::GetItem(int Ind) const
+{
+    return Ind >= 0 && Ind < ItemCount() ? FSubItems[size_t(Ind)] : nullptr;
+}
+
+IMapMenuItemPtr TMapMenuItem::FindItemByCaption(const QString& aCaption) const
+{
+    for (const IMapMenuItemPtr& item : FSubItems)
+        if (AnsiSameText(item->Caption(), aCaption))
+            return item;
+    return nullptr;
+}
+
+IMapMenuItemPtr TMapMenuItem::Add(TmnuItemKind Kind, const QString& TagName, double Position)
+{
+    // Only plain items hold others; the leaves name their own class.
+    static const std::array<const char*, 4> leaves = {nullptr, "TSeparatorMenuItem", "TVisibilityToggleMenuItem",
+                                                      "TMDIWindowMenuItem"};
+    if (const char* leaf = leaves[size_t(FKind)])
+        throw Exception(QString::fromLatin1(leaf) + QStringLiteral(".Add: cannot have subitems"));
+    IMapMenuItemPtr item = Create(Kind, TagName, Position);
+    FSubItems.push_back(item);
+    return item;
+}
+
+void TMapMenuItem::SetCaption(const QString& Value)
+{
+    FCaption = Value;
+    // An entry that is a module's own action keeps the action's caption:
+    // renaming it here would rename it in every tool bar too.
+    if (FTBItem && FTBItem != FAction)
+        FTBItem->setText(Value);
+}
+
+void TMapMenuItem::SetAction(QAction* Value)
+{
+    if (!FSubItems.empty())
+        throw Exception(QStringLiteral("TMapMenuItem.SetAction: SumenuItem cannot have an action."));
+    FAction = Value;
+    if (!FTBItem)
+        return;
+    if (FMenu) {
+        FollowAction(Value);
+        return;
+    }
+    QWidget* owner = nullptr;
+    for (QObject* o : FTBItem->associatedObjects())
+        if ((owner = qobject_cast<QWidget*>(o)))
+            break;
+    if (Value) {
+        ReplaceTBItem(Value);
+    } else if (owner) {
+        auto* entry = new QAction(FCaption, owner);
+        MarkBuilt(entry);
+        ReplaceTBItem(entry);
+    }
+}
+
+void TMapMenuItem::ReplaceTBItem(QAction* Entry)
+{
+    QAction* old = FTBItem;
+    if (!old || old == Entry)
+        return;
+    for (QObject* o : old->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            w->insertAction(old, Entry);
+            w->removeAction(old);
+        }
+    if (old->property(cBuiltProperty).toBool())
+        delete old;
+    FTBItem = Entry;
+}
+
+void TMapMenuItem::SetOnPopup(const TMenuPopupEvent& Value)
+{
+    FOnPopUp = Value;
+    // A built submenu asks for the handler as it opens, so nothing more.
+}
+
+void TMapMenuItem::MarkBuilt(QObject* Entry) { Entry->setProperty(cBuiltProperty, true); }
+
+void TMapMenuItem::FollowAction(QAction* Source)
+{
+    QObject::disconnect(FFollow);
+    if (!FMenu || !Source)
+        return;
+    QAction* entry = FMenu->menuAction();
+    const QString own = FCaption;
+    auto copy = [entry, Source, own] {
+        entry->setText(Source->text().isEmpty() ? own : Source->text());
+        entry->setIcon(Source->icon());
+        entry->setEnabled(Source->isEnabled());
+        entry->setToolTip(Source->toolTip());
+        entry->setStatusTip(Source->statusTip());
+    };
+    copy();
+    FFollow = QObject::connect(Source, &QAction::changed, entry, copy);
+}
+
+QAction* TMapMenuItem::CreateTBItem(QWidget* Owner)
+{
+    const QFont font = EntryFont(Owner->font(), ConfiguredControlSize());
+    if (!FSubItems.empty() || FOnPopUp) {
+        auto* menu = new QMenu(FCaption, Owner);
+        MarkBuilt(menu);
+        menu->setFont(font);
+        menu->menuAction()->setFont(font);
+        // The handler in force when the menu opens fills it.
+        std::weak_ptr<TMapMenuItem> self = weak_from_this();
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [self, menu] {
+            if (const auto item = self.lock())
+                if (item->FOnPopUp)
+                    item->FOnPopUp(menu);
+        });
+        FMenu = menu;
+        if (FSubItems.empty() && FAction)
+            FollowAction(FAction);
+        return menu->menuAction();
+    }
+    FMenu = nullptr;
+    if (FAction)
+        return FAction;
+    auto* entry = new QAction(FCaption, Owner);
+    MarkBuilt(entry);
+    entry->setFont(font);
+    return entry;
+}
+
+void TMapMenuItem::Build(QWidget* Parent, int Level)
+{
+    if (!Parent)
+        return;
+    QWidget* container = Parent;
+    if (Level > 0) {
+        QObject::disconnect(FFollow);
+        QAction* entry = CreateTBItem(Parent);
+        FTBItem = entry;
+        Parent->addAction(entry);
+        container = FMenu;
+    }
+    if (!container)
+        return;
+    std::vector<std::pair<double, IMapMenuItemPtr>> order;
+    order.reserve(FSubItems.size());
+    for (size_t i = 0; i < FSubItems.size(); ++i) {
+        const double position = FSubItems[i]->Position();
+        order.emplace_back(position >= 0 ? position : cUnpositioned + double(i), FSubItems[i]);
+    }
+    // Equal positions keep the order in which they were added.
+    std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& [key, child] : order)
+        child->Build(container, Level + 1);
+}
+
+bool TMapMenuItem::UpdateVisibility(int ControlSize)
+{
+    const bool own = FTBItem && FTBItem != FAction;
+    if (own && FKind != mikSeparator && FKind != mikVisibilityToggle) {
+        const QFont font = EntryFont(FTBItem->font(), ControlSize);
+        FTBItem->setFont(font);
+        if (FMenu)
+            FMenu->setFont(font);
+    }
+    if (FKind == mikSeparator)
+        return false;
+    if (FKind == mikVisibilityToggle)
+        return true;
+    bool visible = false;
+    if (FAction) {
+        visible = FAction->isVisible();
+    } else if (FOnVisible) {
+        visible = FOnVisible();
+    } else if (FSubItems.empty() && FOnPopUp) {
+        // Its entries exist only once it opens, so they cannot decide.
+        visible = true;
+    } else {
+        for (const IMapMenuItemPtr& child : FSubItems)
+            if (child->UpdateVisibility(ControlSize))
+                visible = true;
+    }
+    if (own)
+        FTBItem->setVisible(visible);
+    return visible;
+}
+
+// ---- the leaf items ---------------------------------------------------------
+
+QAction* TSeparatorMenuItem::CreateTBItem(QWidget* Owner)
+{
+    FMenu = nullptr;
+    auto* entry = new QAction(Owner);
+    MarkBuilt(entry);
+    entry->setSeparator(true);
+    return entry;
+}
+
+QAction* TVisibilityToggleMenuItem::CreateTBItem(QWidget* Owner)
+{
+    FMenu = nullptr;
+    auto* entry = new QAction(FCaption, Owner);
+    MarkBuilt(entry);
+    entry->setCheckable(true);
+    entry->setToolTip(FHint);
+    entry->setStatusTip(FHint);
+    std::weak_ptr<TMapMenuItem> self = weak_from_this();
+    QObject::connect(entry, &QAction::triggered, entry, [self](bool Checked) {
+        if (const auto item = std::static_pointer_cast<TVisibilityToggleMenuItem>(self.lock()))
+            if (item->FControl)
+                item->FControl->setVisible(Checked);
+    });
+    FTBItem = entry;
+    Follow();
+    return entry;
+}
+
+void TVisibilityToggleMenuItem::Follow()
+{
+    if (!FTBItem)
+        return;
+    for (QObject* child : FTBItem->children())
+        if (dynamic_cast<TShownFollower*>(child))
+            delete child;
+    FTBItem->setChecked(FControl && !FControl->isHidden());
+    FTBItem->setEnabled(FControl);
+    if (FControl)
+        new TShownFollower(FControl, FTBItem);
+}
+
+void TVisibilityToggleMenuItem::SetControl(QWidget* Value)
+{
+    FControl = Value;
+    Follow();
+}
+
+void TVisibilityToggleMenuItem::SetHint(const QString& Value)
+{
+    FHint = Value;
+    if (FTBItem) {
+        FTBItem->setToolTip(Value);
+        FTBItem->setStatusTip(Value);
+    }
+}
+
+QAction* TMDIWindowMenuItem::CreateTBItem(QWidget* Owner)
+{
+    FMenu = nullptr;
+    FEntries.clear();
+    // A mark where the windows' entries go; it never shows itself.
+    auto* mark = new QAction(Owner);
+    MarkBuilt(mark);
+    mark->setFont(EntryFont(Owner->font(), 200));
+    mark->setVisible(false);
+    if (auto* menu = qobject_cast<QMenu*>(Owner)) {
+        std::weak_ptr<TMapMenuItem> self = weak_from_this();
+        QObject::connect(menu, &QMenu::aboutToShow, mark, [self, menu] {
+            if (const auto item = std::static_pointer_cast<TMDIWindowMenuItem>(self.lock()))
+                item->Fill(menu);
+        });
+    }
+    return mark;
+}
+
+void TMDIWindowMenuItem::Fill(QMenu* Menu)
+{
+    for (const QPointer<QAction>& e : FEntries)
+        delete e.data();
+    FEntries.clear();
+    QMdiArea* area = MainMdiArea();
+    if (!area || !FTBItem)
+        return;
+    QMdiSubWindow* active = area->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+        ++number;
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()), Menu);
+        entry->setCheckable(true);
+        entry->setChecked(window == active);
+        entry->setFont(FTBItem->font());
+        QPointer<QMdiSubWindow> target(window);
+        QObject::connect(entry, &QAction::triggered, area, [area, target] {
+            if (target)
+                area->setActiveSubWindow(target);
+        });
+        Menu->insertAction(FTBItem, entry);
+        FEntries << entry;
+    }
+}
+
+bool TMDIWindowMenuItem::UpdateVisibility(int ControlSize)
+{
+    if (FTBItem) {
+        FTBItem->setFont(EntryFont(FTBItem->font(), ControlSize));
+        FTBItem->setVisible(false);
+    }
+    // The list is live: the menu that holds it stays to list the windows.
+    return true;
+}
+
+QList<QAction*> TMDIWindowMenuItem::WindowEntries() const
+{
+    QList<QAction*> result;
+    for (const QPointer<QAction>& e : FEntries)
+        if (e)
+            result << e.data();
+    return result;
+}
+
+// ---- TTbMainMenu ------------------------------------------------------------
+
+namespace {
+
+struct TTopMenu
+{
+    const char* TagName;
+    const char* Caption;
+};
+
+const std::array<TTopMenu, 12> cTopMenus = {{
+    {"SystemMnu", "&Systém"},
+    {"LocalizationMnu", "&Vyhledat"},
+    {"SelectMnu", "Vý&běr"},
+    {"EditMnu", "&Úpravy"},
+    {"ObjectActionsMnu", "&Objekt"},
+    {"OperatingModesMnu", "&Režimy"},
+    {"BrowsersMnu", "S&eznamy"},
+    {"ToolsMnu", "&Nástroje"},
+    {"SettingsMnu", "N&astavení"},
+    {"WindowsMnu", "O&kna"},
+    {"ShowMnu", "&Zobrazit"},
+    {"HelpMnu", "Nápo&věda"},
+}};
+
+} // namespace
+
+TTbMainMenu::TTbMainMenu(QWidget* Owner) : TMapToolBar(Owner)
+{
+    FMenuBar = new QMenuBar(ToolBar());
+    FMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
+    // Inside a tool bar the menu bar is an ordinary widget, never the
+    // platform's global menu.
+    FMenuBar->setNativeMenuBar(false);
+    ToolBar()->addWidget(FMenuBar);
+}
+
+TTbMainMenu::~TTbMainMenu() = default;
+
+void TTbMainMenu::DoOnCreate()
+{
+    TMapToolBar::DoOnCreate();
+    FRootItem = TMapMenuItem::Create(mikItem, QStringLiteral("root"), -1);
+    for (size_t i = 0; i < cTopMenus.size(); ++i)
+        FRootItem->Add(mikItem, QString::fromUtf8(cTopMenus[i].TagName), double(i))
+            ->SetCaption(QString::fromUtf8(cTopMenus[i].Caption));
+    FActiveBrowser = nullptr;
+    FActiveFind = nullptr;
+}
+
+void TTbMainMenu::DoOnDestroy()
+{
+    SetActiveBrowser(nullptr);
+    if (FRootItem)
+        FRootItem->Clear();
+    FRootItem.reset();
+    TMapToolBar::DoOnDestroy();
+}
+
+void TTbMainMenu::SetProperties()
+{
+    TMapToolBar::SetProperties();
+    ToolBar()->setWindowTitle(QStringLiteral("Hlavní nabídka"));
+    DefaultVisible = true;
+    SetToolVisible(true);
+    SetDockPlaces(Qt::AllToolBarAreas);
+    FDockRow = 0;
+    FDockPos = 0;
+    SetCurrentDock(0);
+    // The user cannot close the menu, so it is never offered among the
+    // tools to show or hide.
+    CloseButton = false;
+    ToolBar()->toggleViewAction()->setVisible(false);
+    ToolBar()->toggleViewAction()->setEnabled(false);
+    SetShrinkMode(tbsmWrap);
+}
+
+void TTbMainMenu::Activate()
+{
+    TMapToolBar::Activate();
+    // A maximised map window keeps its own title bar with its buttons: the
+    // main window has no menu bar of its own for Qt to move them into.
+}
+
+void TTbMainMenu::Build()
+{
+    if (!FMenuBar || !FRootItem)
+        return;
+    FMenuBar->setUpdatesEnabled(false);
+    FMenuBar->clear();
+    const QObjectList children = FMenuBar->children();
+    for (QObject* child : children)
+        if (child->property(cBuiltProperty).toBool())
+            delete child;
+    FMenuBar->setFont(EntryFont(FMenuBar->font(), ConfiguredControlSize()));
+    FRootItem->Build(FMenuBar, 0);
+    FMenuBar->setUpdatesEnabled(true);
+    RefreshCfg();
+}
+
+void TTbMainMenu::RefreshCfg()
+{
+    TMapToolBar::RefreshCfg();
+    UpdateVisibility();
+}
+
+void TTbMainMenu::UpdateVisibility()
+{
+    FUpdateVisibility = true;
+    if (Map)
+        if (const IMapGUIPtr gui = Map->GetGUI())
+            gui->RefreshControls();
+}
+
+void TTbMainMenu::UpdateControls()
+{
+    TMapToolBar::UpdateControls();
+    if (!FABName.isEmpty()) {
+        IMapActions* actions = Map && Map->GetGUI() ? Map->GetGUI()->GetActions() : nullptr;
+        if (QAction* action = actions ? actions->Find(FABName) : nullptr)
+            SetActiveBrowser(action);
+        FABName.clear();
+    }
+    if (!FAFName.isEmpty()) {
+        IMapActions* actions = Map && Map->GetGUI() ? Map->GetGUI()->GetActions() : nullptr;
+        if (QAction* action = actions ? actions->Find(FAFName) : nullptr)
+            SetActiveFind(action);
+        FAFName.clear();
+    }
+    if (FUpdateVisibility && FRootItem) {
+        FUpdateVisibility = false;
+        const int size = ConfiguredControlSize();
+        FMenuBar->setFont(EntryFont(FMenuBar->font(), size));
+        FRootItem->UpdateVisibility(size);
+    }
+}
+
+void TTbMainMenu::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolBar::LoadConfiguration(Cfg, Section);
+    // Resolved at the next idle update, when every action exists.
+    FABName = Cfg->ReadString(Section, QStringLiteral("ActiveBrowser"), QString());
+    FAFName = Cfg->ReadString(Section, QStringLiteral("ActiveFind"), QString());
+}
+
+void TTbMainMenu::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolBar::SaveConfiguration(Cfg, Section);
+    Cfg->WriteString(Section, QStringLiteral("ActiveBrowser"), FActiveBrowser ? FActiveBrowser->objectName() : QString());
+    Cfg->WriteString(Section, QStringLiteral("ActiveFind"), FActiveFind ? FActiveFind->objectName() : QString());
+}
+
+IMapMenuItemPtr TTbMainMenu::GetItem(const QString& TagName) const
+{
+    return FRootItem ? FRootItem->GetItem(TagName) : nullptr;
+}
+
+void TTbMainMenu::SetActiveBrowser(QAction* Value)
+{
+    if (FActiveBrowser) {
+        ClearSecondaryShortCuts(FActiveBrowser);
+        if (FActiveBrowser->shortcut() == ActiveBrowserKey)
+            FActiveBrowser->setShortcut(QKeySequence());
+    }
+    FActiveBrowser = Value;
+    if (!Value)
+        return;
+    // F12 belongs to the main window, wherever the menu is docked.
+    QWidget* host = ToolBar();
+    if (Map)
+        if (const IMapGUIPtr gui = Map->GetGUI())
+            if (IMapMainForm* form = gui->GetMainForm(); form && form->Control())
+                host = form->Control();
+    if (!Value->shortcut().isEmpty())
+        AddSecondaryShortCut(Value, ActiveBrowserKey, host);
+    else
+        Value->setShortcut(ActiveBrowserKey);
+}
+
+void TTbMainMenu::SetActiveFind(QAction* Value) { Q_UNUSED(Value); }
+
+IMapMenuItemPtr TTbMainMenu::Add(const QString& TagName, const QString& Caption, double Position)
+{
+    if (!FRootItem)
+        return nullptr;
+    IMapMenuItemPtr item = FRootItem->Add(mikItem, TagName, Position);
+    item->SetCaption(Caption);
+    return item;
+}
