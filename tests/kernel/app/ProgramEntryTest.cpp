@@ -1,6 +1,7 @@
 // The program's entry end to end in this process: the embedded server on a
 // fresh folder, the login answered in the dialog, the main window with the
 // server's title, and the ordered end when the window closes.
+#include "kernel/app/DisplayPieces.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -44,7 +47,23 @@ struct TRun
     // "seen" there).
     bool CfgActive = false;
     QString DesktopMark;
+    // The main menu's shown top-level menus, the entries of its settings
+    // menu (separators as "-") and of the tools' submenu as it opens.
+    QStringList Menus;
+    QStringList Settings;
+    QStringList Tools;
 };
+
+// The entries of a menu bar or menu; only the shown ones unless asked.
+QStringList Entries(const QWidget* Menu, bool All = false)
+{
+    QStringList result;
+    if (Menu)
+        for (QAction* a : Menu->actions())
+            if (All || a->isVisible())
+                result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return result;
+}
 
 class ProgramEntry : public testing::Test
 {
@@ -76,6 +95,9 @@ protected:
             InstallAppServerLibrary();
         };
         RegisterKernelStartupPieces();
+        // The display's services and the GUI pieces (the main menu among
+        // them), as the program registers them.
+        RegisterDisplayStartupPieces();
     }
     void TearDown() override
     {
@@ -128,6 +150,17 @@ protected:
                     run.DesktopMark = dyn->ReadString(QStringLiteral("Test"), QStringLiteral("Mark"), QString());
                     dyn->WriteString(QStringLiteral("Test"), QStringLiteral("Mark"), QStringLiteral("seen"));
                 }
+            }
+            if (const auto* bar = main->findChild<QMenuBar*>(QStringLiteral("MainMenuBar"))) {
+                run.Menus = Entries(bar);
+                for (QAction* a : bar->actions())
+                    if (a->text() == QStringLiteral("N&astavení") && a->menu()) {
+                        run.Settings = Entries(a->menu(), true);
+                        if (QMenu* tools = a->menu()->actions().value(0)->menu()) {
+                            Q_EMIT tools->aboutToShow();
+                            run.Tools = Entries(tools);
+                        }
+                    }
             }
             main->close();
             run.LoggedOutAtClose = !main->LoggedIn() && Map->GetSysAdmin()->ActiveUser() == 0;
@@ -183,6 +216,13 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     // stored at the logout: the next login reads it back.
     EXPECT_TRUE(first.CfgActive);
     EXPECT_EQ(first.DesktopMark, QString());
+    // The main menu came up with the settings the registry and the GUI
+    // settings put there; the tools' submenu offers the tools, not the menu.
+    EXPECT_TRUE(first.Menus.contains(QStringLiteral("N&astavení"))) << first.Menus.join(u'|').toStdString();
+    EXPECT_EQ(first.Settings, QStringList({"Zobrazit nástroje", "-", "Vlastní nástrojové panely", "Horké klávesy", "-"}));
+    EXPECT_EQ(first.Tools.value(first.Tools.size() - 1), QStringLiteral("Uzamknout panely nástrojů"));
+    EXPECT_FALSE(first.Tools.contains(QStringLiteral("Hlavní nabídka")));
+    EXPECT_GT(first.Tools.size(), 2) << first.Tools.join(u'|').toStdString();
 
     const TRun second = Run();
     EXPECT_EQ(second.Code, 0);
