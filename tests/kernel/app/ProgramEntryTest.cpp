@@ -141,16 +141,6 @@ protected:
                 return;
             run.Shown = main->isVisible();
             run.Title = main->windowTitle();
-            if (Map && Map->GetSysAdmin())
-                run.User = Map->GetSysAdmin()->GetUserName(Map->GetSysAdmin()->ActiveUser());
-            if (const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr) {
-                const auto dyn = cfg->GetDyn();
-                run.CfgActive = dyn && DesktopIniFile == dyn->GetIniFileObject();
-                if (dyn) {
-                    run.DesktopMark = dyn->ReadString(QStringLiteral("Test"), QStringLiteral("Mark"), QString());
-                    dyn->WriteString(QStringLiteral("Test"), QStringLiteral("Mark"), QStringLiteral("seen"));
-                }
-            }
             if (const auto* bar = main->findChild<QMenuBar*>(QStringLiteral("MainMenuBar"))) {
                 run.Menus = Entries(bar);
                 for (QAction* a : bar->actions())
@@ -161,6 +151,16 @@ protected:
                             run.Tools = Entries(tools);
                         }
                     }
+            }
+            if (Map && Map->GetSysAdmin())
+                run.User = Map->GetSysAdmin()->GetUserName(Map->GetSysAdmin()->ActiveUser());
+            if (const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr) {
+                const auto dyn = cfg->GetDyn();
+                run.CfgActive = dyn && DesktopIniFile == dyn->GetIniFileObject();
+                if (dyn) {
+                    run.DesktopMark = dyn->ReadString(QStringLiteral("Test"), QStringLiteral("Mark"), QString());
+                    dyn->WriteString(QStringLiteral("Test"), QStringLiteral("Mark"), QStringLiteral("seen"));
+                }
             }
             main->close();
             run.LoggedOutAtClose = !main->LoggedIn() && Map->GetSysAdmin()->ActiveUser() == 0;
