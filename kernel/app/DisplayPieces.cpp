@@ -1,11 +1,11 @@
 #include "kernel/app/DisplayPieces.h"
 
 #include "kernel/app/GuiActions.h"
+#include "kernel/app/TbMainMenu.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/MapInit.h"
-#include "kernel/app/TbMainMenu.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/display/SoundMgr.h"
