@@ -513,6 +513,9 @@ TEST_F(MainMenuTest, ActivationPutsTheToolsSubmenuAndTheGuiSettingsIntoTheSettin
     EXPECT_FALSE(Menu->CloseButton);
     EXPECT_EQ(Menu->ToolBar()->windowTitle(), QStringLiteral("Hlavní nabídka"));
     EXPECT_TRUE(Menu->ToolBar()->isMovable());
+    // Nothing offers to close or hide it.
+    EXPECT_FALSE(Menu->ToolBar()->toggleViewAction()->isVisible());
+    EXPECT_FALSE(Menu->ToolBar()->toggleViewAction()->isEnabled());
     EXPECT_EQ(Main->toolBarArea(Menu->ToolBar()), Qt::TopToolBarArea);
     EXPECT_EQ(Gui->MainMenu(), static_cast<IMapMainMenu*>(Menu));
     EXPECT_EQ(MapMainMenu(), static_cast<IMapMainMenu*>(Menu));
