@@ -668,6 +668,10 @@ void TMapGUI::ApplyShortCuts(const QString& Data)
         if (QAction* a = FActions.Action(i))
             a->setShortcut(ShortCutToKeySequence(
                 stored.value(Fold(a->objectName()), DefaultShortCut(a->objectName()))));
+    // The active browser keeps F12, whatever its own shortcut became.
+    if (IMapMainMenu* menu = MainMenu())
+        if (QAction* browser = menu->ActiveBrowser())
+            menu->SetActiveBrowser(browser);
 }
 
 void TMapGUI::SetLockTools(bool Value)

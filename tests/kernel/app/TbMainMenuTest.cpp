@@ -554,6 +554,21 @@ TEST_F(MainMenuTest, AStoredBrowserThatNoLongerExistsIsDropped)
     EXPECT_EQ(Menu->ActiveBrowser(), nullptr);
 }
 
+TEST_F(MainMenuTest, TheActiveBrowserKeepsF12WhenTheUsersShortcutsApply)
+{
+    QAction* files = Module->Files;
+    Menu->SetActiveBrowser(files);
+    // The user gives the browser a shortcut of its own: F12 becomes its second.
+    Gui->ApplyShortCuts(QStringLiteral("<ShortCuts><A_BrwFiles>%1</A_BrwFiles></ShortCuts>").arg(scCtrl | 'F'));
+    EXPECT_EQ(files->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(SecondaryShortCuts(files), QList<QKeySequence>({QKeySequence(Qt::Key_F12)}));
+    // Back to its default, none: F12 is its shortcut again, and only once.
+    Gui->ApplyShortCuts(QString());
+    EXPECT_EQ(files->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_TRUE(SecondaryShortCuts(files).isEmpty());
+    EXPECT_EQ(Menu->ActiveBrowser(), files);
+}
+
 TEST_F(MainMenuTest, F12InTheMainWindowRunsTheActiveBrowser)
 {
     Menu->GetItem(QStringLiteral("BrowsersMnu"))->Add(mikItem)->SetAction(Module->Roads);
