@@ -6,6 +6,7 @@
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/MapInit.h"
+#include "kernel/app/TbWinSwitch.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/display/SoundMgr.h"
@@ -43,6 +44,10 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TGuiActions"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterActionModule<TGuiActions>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTBWinSwitch"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTBWinSwitch>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTwLayerDisplay"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)

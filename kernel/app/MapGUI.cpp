@@ -2,6 +2,7 @@
 
 #include "kernel/app/CustomToolBarsEdit.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/app/MapWindows.h"
 #include "kernel/app/ShortCutsEdit.h"
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/app/TbCustom.h"
@@ -151,7 +152,8 @@ void TMapActionModule::RegisterActions()
 
 TMapGUI* MapGUI() { return Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr; }
 
-TMapGUI::TMapGUI(TMapMainForm* MainForm) : FMainForm(MainForm)
+TMapGUI::TMapGUI(TMapMainForm* MainForm)
+    : FMapWindows(std::make_shared<TMapWindows>(MainForm ? MainForm->MdiArea() : nullptr)), FMainForm(MainForm)
 {
     // The window does not lay its docks out again until the activation.
     if (FMainForm)
@@ -178,6 +180,12 @@ TMapGUI::~TMapGUI()
 }
 
 IMapMainForm* TMapGUI::GetMainForm() { return FMainForm.data(); }
+
+void TMapGUI::CloseMapWindows()
+{
+    if (FMapWindows)
+        FMapWindows->CloseAll();
+}
 
 void TMapGUI::RegisterActionModule(TMapActionModule* Module)
 {
@@ -292,6 +300,8 @@ void TMapGUI::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
 {
     if (!Cfg)
         return;
+    if (FMapWindows)
+        FMapWindows->SaveConfiguration(Cfg);
     for (TMapToolBar* bar : ToolBars())
         bar->SaveConfiguration(Cfg, cToolBarsSection + bar->objectName());
     for (TMapToolWindow* win : ToolWindows())
@@ -376,6 +386,11 @@ void TMapGUI::Activate()
     RefreshCfg();
     if (FMainForm)
         FMainForm->setUpdatesEnabled(true);
+    // The windows open when the program last ended open again.
+    if (FMapWindows) {
+        const std::shared_ptr<IMapCfgStorage> dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+        FMapWindows->LoadConfiguration(dyn);
+    }
 }
 
 IMapMainMenu* TMapGUI::MainMenu() const
@@ -453,6 +468,8 @@ void TMapGUI::UpdateControls()
         });
     if (FMainForm)
         Guarded(QStringLiteral("FMapMainForm"), [this] { FMainForm->UpdateControls(); });
+    if (FMapWindows)
+        Guarded(QStringLiteral("FMapWindows"), [this] { FMapWindows->UpdateControls(); });
 }
 
 void TMapGUI::RefreshRights()
@@ -466,6 +483,8 @@ void TMapGUI::RefreshRights()
         WithinUpdate(win->ToolWin(), [&] { win->RefreshRights(rights); });
     if (FMainForm)
         FMainForm->RefreshCfg();
+    if (FMapWindows)
+        FMapWindows->RefreshCfg();
 }
 
 void TMapGUI::RefreshCfg()
@@ -480,6 +499,8 @@ void TMapGUI::RefreshCfg()
         WithinUpdate(win->ToolWin(), [&] { win->RefreshCfg(); });
     if (FMainForm)
         FMainForm->RefreshCfg();
+    if (FMapWindows)
+        FMapWindows->RefreshCfg();
 }
 
 void TMapGUI::RegisterRights(const IRightsRegPtr& Rights)

@@ -97,8 +97,9 @@ public:
     TMapMainForm* MainForm() const { return FMainForm; }
     IMapActions* GetActions() override { return &FActions; }
     IMapMainForm* GetMainForm() override;
-    // The list of the open map windows; none until the list sets itself.
+    // The list of the open map windows, in the main window's client area.
     std::shared_ptr<IMapWindows> GetMapWindows() override { return FMapWindows; }
+    void CloseMapWindows() override;
     void SetMapWindows(const std::shared_ptr<IMapWindows>& Value) { FMapWindows = Value; }
     // 0: the application's user interface.
     int GUIKind() const override { return 0; }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+class IMapCfgStorage;
+
 // How a view enters a window's view memory.
 enum TWindowZoom { wzMark, wzIgnore, wzClear };
 
@@ -37,6 +39,22 @@ public:
         (void)Coord, (void)Layers;
         return {};
     }
+    // Its view and state under "Windows\" + its number. SetProjection false:
+    // only the client size reaches the view; InitRect, when given, is the
+    // view to open at instead of the stored one.
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+                                   const TMapRectF* InitRect = nullptr)
+    {
+        (void)Cfg, (void)SetProjection, (void)InitRect;
+    }
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    virtual void RefreshCfg() {}
+    // Repaints the highlighted objects over the map already drawn.
+    virtual void RedrawSelect() {}
+    // Shows cursor number Cursor; Refresh: at once.
+    virtual void SetCursor(int16_t Cursor, bool Refresh) { (void)Cursor, (void)Refresh; }
+    // Closes the window as the user would; a window may refuse.
+    virtual void Close() {}
 };
 using IMapWindowPtr = std::shared_ptr<IMapWindow>;
 
@@ -44,8 +62,13 @@ class IMapWindows
 {
 public:
     virtual ~IMapWindows() = default;
+    // How many windows are open.
+    virtual int Count() const { return 0; }
     // The open window of that number; null when it is not open.
     virtual IMapWindowPtr GetWindow(TWinID WinID) const = 0;
+    // Puts Window (null: none) into the place of number WinID; the tools
+    // that show the open windows follow.
+    virtual void SetWindow(TWinID WinID, const IMapWindowPtr& Window) { (void)WinID, (void)Window; }
     // Null when no window is active.
     virtual IMapWindowPtr GetActiveWindow() const = 0;
     // Every open window repaints its overlays (grid, location, north arrow,
@@ -55,5 +78,31 @@ public:
     // Shows cursor number Cursor over every open window; Immediately: at
     // once, else at the next pointer move.
     virtual void SetCursor(int16_t Cursor, bool Immediately) { (void)Cursor, (void)Immediately; }
+    // Every open window repaints its highlighted objects.
+    virtual void RedrawSelect() {}
+    // Reopens the windows that "Windows\N" / "Visible" marks as open (window
+    // 0 when none is) and focuses the one "Windows" / "Active" names.
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    // Marks which windows are open, lets each save its state, and keeps the
+    // active one's number (0 when none is active).
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    // Opens a window with the lowest free number; null when four are open.
+    virtual IMapWindowPtr CreateNew(bool SetProjection)
+    {
+        (void)SetProjection;
+        return nullptr;
+    }
+    virtual void CloseAll() {}
+    virtual void ArrangeCascade() {}
+    // Side by side, each as tall as the client area.
+    virtual void ArrangeTileVertical() {}
+    // One under another, each as wide as the client area.
+    virtual void ArrangeTileHorizontal() {}
+    virtual void UpdateControls() {}
+    virtual void RefreshCfg() {}
+    // The window of that number became the active one.
+    virtual void SetActive(TWinID WinID) { (void)WinID; }
+    // The view of the next window opened from the configuration (only that one).
+    virtual void SetInitRect(const TMapRectF& Rect) { (void)Rect; }
 };
 using IMapWindowsPtr = std::shared_ptr<IMapWindows>;

@@ -81,6 +81,27 @@ IPaintMgrPtr Paint() { return Map ? Map->GetPaint() : nullptr; }
 IProcessControlMgrPtr Process() { return Map ? Map->GetProcessControl() : nullptr; }
 IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
 IMapGUIPtr Gui() { return Map ? Map->GetGUI() : nullptr; }
+IMapWindowsPtr Windows()
+{
+    const IMapGUIPtr gui = Gui();
+    return gui ? gui->GetMapWindows() : nullptr;
+}
+
+// The list of windows forgets Window when it still keeps it under its number.
+void LeaveWindows(IMapWindow* Window)
+{
+    if (const IMapWindowsPtr windows = Windows())
+        if (windows->GetWindow(Window->GetWinID()).get() == Window)
+            windows->SetWindow(Window->GetWinID(), nullptr);
+}
+
+// Not while the program closes.
+void TellActive(TWinID WinID)
+{
+    if (!IsAppState(1))
+        if (const IMapWindowsPtr windows = Windows())
+            windows->SetActive(WinID);
+}
 
 void RefreshControls()
 {
@@ -154,6 +175,7 @@ TMapWindow::~TMapWindow()
                 SaveConfiguration(cfg);
                 cfg->WriteBoolean(Section(), QStringLiteral("Visible"), false);
             }
+    LeaveWindows(this);
 }
 
 // ---- geometry --------------------------------------------------------------------------
@@ -772,8 +794,10 @@ void TMapWindow::closeEvent(QCloseEvent* Event)
         if (Map)
             if (const ISoundMgrPtr sound = Map->GetSound())
                 sound->Beep(btError);
-    } else
+    } else {
         Event->accept();
+        LeaveWindows(this);
+    }
     RefreshControls();
 }
 
@@ -1227,6 +1251,15 @@ void TMapWindow::leaveEvent(QEvent* Event)
 
 bool TMapWindow::event(QEvent* Event)
 {
+    // The list of windows learns which one is active (an MDI child from its frame).
+    if (Event->type() == QEvent::WindowActivate)
+        TellActive(FWinID);
+    if (Event->type() == QEvent::ParentChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
+                if (New.testFlag(Qt::WindowActive) && !Old.testFlag(Qt::WindowActive))
+                    TellActive(FWinID);
+            });
     // Thin glue: the platform's gestures become the window's own.
     if (Event->type() == QEvent::Gesture) {
         auto* ge = static_cast<QGestureEvent*>(Event);

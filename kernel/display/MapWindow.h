@@ -87,7 +87,7 @@ public:
     QString GetCaption() const { return windowTitle(); }
     IMapProjectionPtr GetProjection() const override { return FPr; }
     void RedrawMap() override;
-    void RedrawSelect();
+    void RedrawSelect() override;
     void RedrawModes() override;
     // Shows the composed picture moved, turned and zoomed about the centre
     // as the pending change will move the view; draws no layer.
@@ -99,13 +99,13 @@ public:
     std::shared_ptr<IXORCanvas> GetXorCanvas();
     // The dispatcher's gesture switches (0 drag, 1 zoom, 2 rotate) decide
     // which touch gestures the window takes.
-    void RefreshCfg();
+    void RefreshCfg() override;
     TSnapInfo QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers) override;
 
     // With SetProjection false only the client size goes to the projection.
     void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
-                           const TMapRectF* InitRect = nullptr);
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
+                           const TMapRectF* InitRect = nullptr) override;
+    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override;
     QString Section() const { return QStringLiteral("Windows\\%1").arg(FWinID); }
     // The bounds and the maximised state of the window (or of the MDI
     // sub-window holding it) under Section(). Without a stored state the
@@ -114,7 +114,8 @@ public:
     void RestorePlacement(QSettings& Store);
     // Closes the window (its MDI sub-window when it has one); Store, when
     // given, keeps its placement.
-    void Close(QSettings* Store = nullptr);
+    void Close(QSettings* Store);
+    void Close() override { Close(nullptr); }
 
     int PrevCount() const { return FIndex; }
     int NextCount() const { return int(FMemory.size()) - FIndex - 1; }

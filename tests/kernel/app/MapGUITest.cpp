@@ -1,6 +1,7 @@
 // The GUI registry: actions by name, action modules through their life
 // cycle, coalesced idle updates, default and stored shortcuts.
 #include "kernel/app/MapGUI.h"
+#include "kernel/app/MapWindows.h"
 #include "kernel/app/MapMainForm.h"
 
 #include "kernel/base/MapInterface.h"
@@ -85,6 +86,9 @@ protected:
         Map = std::make_shared<TMapInterface>();
         Gui = std::make_shared<TMapGUI>(&Main);
         Map->SetGUI(Gui);
+        // The registry's own steps are watched here; the map windows that
+        // open at its activation (and ask for updates) are tested apart.
+        Gui->SetMapWindows(std::make_shared<TMapWindows>(nullptr));
         A = Gui->RegisterActionModule<TModuleA>();
         B = Gui->RegisterActionModule<TModuleB>();
     }

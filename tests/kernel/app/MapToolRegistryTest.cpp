@@ -3,6 +3,7 @@
 // settings, the visibility menu, the tool visibility of saved views, the
 // image size and the lock of the docks.
 #include "kernel/app/MapGUI.h"
+#include "kernel/app/MapWindows.h"
 #include "kernel/app/MapMainForm.h"
 
 #include "kernel/base/MapInterface.h"
@@ -167,6 +168,9 @@ protected:
         Main = std::make_unique<TMapMainForm>();
         Gui = std::make_shared<TMapGUI>(Main.get());
         Map->SetGUI(Gui);
+        // The registry's own steps are watched here; the map windows that
+        // open at its activation (and ask for updates) are tested apart.
+        Gui->SetMapWindows(std::make_shared<TMapWindows>(nullptr));
     }
     void TearDown() override
     {

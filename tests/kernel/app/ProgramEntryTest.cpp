@@ -9,6 +9,7 @@
 #include "kernel/app/StartupPieces.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Paths.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
@@ -18,6 +19,7 @@
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -162,6 +164,8 @@ protected:
                     dyn->WriteString(QStringLiteral("Test"), QStringLiteral("Mark"), QStringLiteral("seen"));
                 }
             }
+            if (WhenUp)
+                WhenUp();
             main->close();
             run.LoggedOutAtClose = !main->LoggedIn() && Map->GetSysAdmin()->ActiveUser() == 0;
         });
@@ -174,6 +178,8 @@ protected:
 
     karbo::test::TempDir Dir;
     TShownMessages Messages;
+    // Runs when the main window is up, before it closes.
+    std::function<void()> WhenUp;
     int Provisioned = 0;
 
 private:
@@ -296,4 +302,33 @@ TEST_F(ProgramEntry, ARefusedConnectionIsShownOnceAndEndsWithAnError)
     EXPECT_EQ(MapProgramEntry(1, argv), 1);
     EXPECT_EQ(Messages.Texts.size(), 1) << Messages.Texts.join(u'|').toStdString();
     EXPECT_EQ(MapMainForm(), nullptr);
+}
+
+TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)
+{
+    // The map display's pieces, as the program has them.
+    RegisterDisplayStartupPieces();
+    auto openWindows = [] {
+        QList<int> open;
+        const IMapWindowsPtr windows = Map && Map->GetGUI() ? Map->GetGUI()->GetMapWindows() : nullptr;
+        for (int n = 0; windows && n < WinIDCount; ++n)
+            if (windows->GetWindow(TWinID(n)))
+                open << n;
+        return open;
+    };
+    QList<int> first, second;
+    WhenUp = [&] {
+        first = openWindows();
+        // The user opens the third window (number 2) from the window switcher.
+        if (QAction* toggle = Map->GetGUI()->GetActions()->Find(QStringLiteral("A_WinSwitch2")))
+            toggle->trigger();
+        QCoreApplication::processEvents();
+        first << -1 << openWindows();
+    };
+    EXPECT_EQ(Run().Code, 0);
+    EXPECT_EQ(first, (QList<int>{0, -1, 0, 2}));
+
+    WhenUp = [&] { second = openWindows(); };
+    EXPECT_EQ(Run().Code, 0);
+    EXPECT_EQ(second, (QList<int>{0, 2}));
 }
