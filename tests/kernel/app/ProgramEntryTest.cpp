@@ -324,11 +324,23 @@ TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)
             toggle->trigger();
         QCoreApplication::processEvents();
         first << -1 << openWindows();
+        // Its view, moved to 1:3 000, is what it opens at the next time.
+        if (const IMapWindowPtr third = Map->GetGUI()->GetMapWindows()->GetWindow(2))
+            third->GetProjection()->SetProjection(96, TMapCoordF(-740000, -1045000), 3000, 0);
     };
     EXPECT_EQ(Run().Code, 0);
     EXPECT_EQ(first, (QList<int>{0, -1, 0, 2}));
 
-    WhenUp = [&] { second = openWindows(); };
+    double scale = 0;
+    TMapCoordF center;
+    WhenUp = [&] {
+        second = openWindows();
+        if (const IMapWindowPtr third = Map->GetGUI()->GetMapWindows()->GetWindow(2))
+            scale = third->GetProjection()->Scale(), center = third->GetProjection()->Center();
+    };
     EXPECT_EQ(Run().Code, 0);
     EXPECT_EQ(second, (QList<int>{0, 2}));
+    EXPECT_DOUBLE_EQ(scale, 3000);
+    EXPECT_DOUBLE_EQ(center.Y, -740000);
+    EXPECT_DOUBLE_EQ(center.X, -1045000);
 }
