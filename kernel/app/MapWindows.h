@@ -26,6 +26,9 @@ public:
 
     // Area null: no window can be opened.
     explicit TMapWindows(QMdiArea* Area);
+    // The window maker refers to this list.
+    TMapWindows(const TMapWindows&) = delete;
+    TMapWindows& operator=(const TMapWindows&) = delete;
 
     void SetWindowMaker(const TWindowMaker& Maker) { FMaker = Maker; }
 
