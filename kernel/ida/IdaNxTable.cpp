@@ -1113,6 +1113,92 @@ bool TidaNexusTable::RecordsAdd(const void* Recs, int RecCount)
     return CheckLastError();
 }
 
+namespace {
+
+// How each engine field of Target takes the value of Source's record with
+// the same layout, as reading the record and writing it back would give
+// it; false when some field's round trip has no such form.
+bool CopyFieldsOf(const TidaFieldsInfo& Target, int TargetFields, const TidaFieldsInfo& Source,
+                  std::vector<TnxCopyField>& Out)
+{
+    Out.assign(size_t(TargetFields), TnxCopyField());
+    if (Target.size() != Source.size())
+        return false;
+    for (qsizetype k = 0; k < Target.size(); ++k) {
+        const TidaFieldInfo& t = Target[k];
+        const TidaFieldInfo& s = Source[k];
+        // The fallback hands one block of records from the one to the other.
+        if (t.Def.DataType != s.Def.DataType || t.Def.DataSize != s.Def.DataSize || t.LogOffset != s.LogOffset ||
+            t.LogSize != s.LogSize)
+            return false;
+        if (t.Ignore || t.PhyIndex < 0)
+            continue;
+        if (s.Ignore || s.PhyIndex < 0 || t.PhyIndex >= TargetFields || Out[size_t(t.PhyIndex)].Form != cfNull)
+            return false;
+        TnxCopyField c;
+        c.From = s.PhyIndex;
+        switch (t.Def.DataType) {
+        case idaInt8: c = {s.PhyIndex, cfInteger, 8, false, 0}; break;
+        case idaInt16: c = {s.PhyIndex, cfInteger, 16, false, 0}; break;
+        case idaInt32: c = {s.PhyIndex, cfInteger, 32, false, 0}; break;
+        case idaInt64: c = {s.PhyIndex, cfInteger, 64, false, 0}; break;
+        case idaByte: c = {s.PhyIndex, cfInteger, 8, true, 0}; break;
+        case idaWord16: c = {s.PhyIndex, cfInteger, 16, true, 0}; break;
+        case idaWord32: c = {s.PhyIndex, cfInteger, 32, true, 0}; break;
+        case idaBoolean: c.Form = cfBoolean; break;
+        case idaDouble: c.Form = cfFloat; break;
+        case idaUniString:
+            c.Form = cfText;
+            c.MaxChars = t.Def.DataSize;
+            break;
+        case idaAnsiString:
+            // A longer text would be refused on the way back.
+            if (t.Def.DataSize == 0 || t.Def.DataSize > 255)
+                return false;
+            c.Form = cfText;
+            c.MaxChars = t.Def.DataSize;
+            break;
+        default:
+            return false;
+        }
+        Out[size_t(t.PhyIndex)] = c;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TidaNexusTable::RecordsAddFrom(IidaDataSource& Source, int RecCount, int& RecRead)
+{
+    RecRead = 0;
+    auto* from = dynamic_cast<TidaNexusTable*>(&Source);
+    if (!from || !FCursor || !from->FCursor || FHasBlobs || from->FHasBlobs || FHasCalcFld || from->FHasCalcFld ||
+        RecCount <= 0)
+        return false;
+    std::vector<TnxCopyField> fields;
+    if (!CopyFieldsOf(FFields, static_cast<int>(FCursor->Dictionary().Fields.size()), from->FFields, fields))
+        return false;
+    if (from->FReadRecsStop)
+        return true;
+    from->FStatusPos.BeginBatch(*from->FCursor, true);
+    int copied = 0;
+    bool atEnd = false;
+    const TnxResult r = from->FCursor->CopyBatch(*FCursor, RecCount, true, fields, copied, atEnd);
+    if (r == nxeEOF) {
+        from->Fail(idaTblEof, r);
+        return true;
+    }
+    if (r != nxOK)
+        return false;
+    if (atEnd)
+        from->FReadRecsStop = true;
+    from->FStatusPos.Direction = rdForward;
+    FStatusPos.Adjusted = true;
+    FLastError = TIdaError();
+    RecRead = copied;
+    return true;
+}
+
 bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
 {
     if (!CheckOpen())

@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaReadSnapshot.h"
+#include "kernel/ida/IdaRecordsCopy.h"
 
 // The size at which one batch read of records stops, whatever number of
 // records the caller asked for: 1 MiB through a remote engine, 10 MiB from an
@@ -23,7 +24,10 @@ bool IsNexusReservedStream(const QString& Name);
 QByteArray RepairMarkBytes(TVersion OldVersion);
 bool RepairMarkVersion(const QByteArray& Bytes, TVersion& OldVersion);
 
-class TidaNexusTable : public TidaTable, public IidaReadSnapshotSource, public IidaFieldsReadSource
+class TidaNexusTable : public TidaTable,
+                       public IidaReadSnapshotSource,
+                       public IidaFieldsReadSource,
+                       public IidaRecordsCopyTarget
 {
 public:
     TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
@@ -58,6 +62,7 @@ public:
                      TidaTableReadingDirection Direction) override;
     bool RecordsReadFields(void* Recs, int RecCount, int& RecRead, const QList<int>& Fields,
                            TidaTableReadingDirection Direction) override;
+    bool RecordsAddFrom(IidaDataSource& Source, int RecCount, int& RecRead) override;
     bool GetBookmark(QByteArray& Bookmark) override;
     bool SetToBookmark(const QByteArray& Bookmark) override;
     bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;

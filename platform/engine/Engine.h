@@ -300,6 +300,27 @@ private:
 // cursor reads the records ahead of a step in one go and hands them on, and
 // the reads of the records it stands on, from what it read; every answer is
 // the one the store would give.
+// How a value goes into a field of another table by TEngineCursor::CopyBatch:
+// the form a record's value takes when it is read into a program's record
+// and written back, so that a copy inside the store gives what that round
+// trip gives.
+enum TnxCopyForm : quint8
+{
+    cfNull,     // the field gets NULL
+    cfInteger,  // an integer of Bits bits (64: all), NULL as 0
+    cfBoolean,  // 1 or 0, NULL as 0
+    cfFloat,    // a real number, NULL as 0
+    cfText,     // text of at most MaxChars characters (0: any), anything else as ""
+};
+struct TnxCopyField
+{
+    int From = -1;  // the source's dictionary field; -1 with cfNull
+    TnxCopyForm Form = cfNull;
+    int Bits = 64;
+    bool Unsigned = false;
+    int MaxChars = 0;
+};
+
 class TEngineCursor
 {
 public:
@@ -347,6 +368,14 @@ public:
     // Write flag is set (all when Write is empty).
     TnxResult Insert(TnxValues& rec);
     TnxResult InsertBatch(std::vector<TnxValues>& recs);
+    // Copies up to Max records from the current position on in the given
+    // direction into Target (a table of the same store connection without a
+    // counter or blobs), Fields giving each of Target's fields in dictionary
+    // order; no record leaves the store. On success the cursor stands where
+    // ReadBatch would leave it, Copied tells how many went and AtEnd that no
+    // record follows; on a failure neither table nor position changes.
+    TnxResult CopyBatch(TEngineCursor& target, int max, bool forward, const std::vector<TnxCopyField>& fields,
+                        int& copied, bool& atEnd);
     TnxResult Modify(const TnxValues& rec, const QVector<bool>& write = {});
     TnxResult Delete();
     // Deletes the records of the current range (all without one); filters
@@ -448,6 +477,9 @@ private:
                TBatchBudget* budget = nullptr);
     const std::vector<TPlanStep>& Plan(const TPosition& from, bool forward, bool withBlobs,
                                        const QStringList& blobFields, bool equalOnly);
+    // The conditions of the rows after the position, in turn, before the
+    // range and filters.
+    std::vector<TSegment> PlanSegments(const TPosition& from, bool forward, bool equalOnly) const;
     void ClearPlans()
     {
         FPlans.clear();

@@ -495,18 +495,7 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
         if (it != FPlans.end())
             return it->second;
     }
-    std::vector<TSegment> segs;
-    if (from.Kind == pkBegin) {
-        if (forward)
-            segs.push_back({QStringLiteral("1=1"), {}});
-    } else if (from.Kind == pkEnd) {
-        if (!forward)
-            segs.push_back({QStringLiteral("1=1"), {}});
-    } else {
-        segs = Segments(from.Key, forward, inclusive);
-        if (equalOnly)
-            segs.resize(1);
-    }
+    const std::vector<TSegment> segs = PlanSegments(from, forward, equalOnly);
     TnxValues extraBinds;
     QString extra = ExtraWhere(extraBinds);
     const QString select = SelectList(withBlobs, blobFields);
@@ -535,6 +524,25 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
     for (auto& o : owned)
         FPlanStatements.push_back(std::move(o));
     return FPlans.emplace(sig, std::move(plan)).first->second;
+}
+
+std::vector<TEngineCursor::TSegment> TEngineCursor::PlanSegments(const TPosition& from, bool forward,
+                                                                 bool equalOnly) const
+{
+    std::vector<TSegment> segs;
+    if (from.Kind == pkBegin) {
+        if (forward)
+            segs.push_back({QStringLiteral("1=1"), {}});
+    } else if (from.Kind == pkEnd) {
+        if (!forward)
+            segs.push_back({QStringLiteral("1=1"), {}});
+    } else {
+        const bool inclusive = equalOnly || (forward ? from.NextIncl : from.PriorIncl);
+        segs = Segments(from.Key, forward, inclusive);
+        if (equalOnly)
+            segs.resize(1);
+    }
+    return segs;
 }
 
 void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
@@ -1048,6 +1056,159 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
             for (; i < recs.size(); ++i)
                 InsertOne(recs[i], i + 1 == recs.size());
         });
+    });
+}
+
+namespace {
+
+// The value of Column as a copy into Target puts it (see TnxCopyForm). The
+// column holds what its affinity lets it: an integer or real field no
+// numeric text, a text field no number. NULL and the blobs sort before and
+// after every number and text, which plain comparisons tell apart without
+// calling a function for every value.
+QString CopyExpr(const TnxCopyField& c, const TnxFieldDesc& target, const QString& x)
+{
+    const QString notNumber = QStringLiteral("%1 IS NULL OR %1 >= ''").arg(x);
+    switch (c.Form) {
+    case cfNull:
+        return QStringLiteral("NULL");
+    case cfInteger: {
+        if (c.Bits <= 0 || c.Bits >= 64)
+            return QStringLiteral("CASE WHEN %1 THEN 0 ELSE CAST(%2 AS INTEGER) END").arg(notNumber, x);
+        // Narrower integers wrap round as the program's own do.
+        const qint64 span = qint64(1) << c.Bits;
+        const qint64 low = c.Unsigned ? 0 : -(span / 2);
+        const qint64 high = low + span - 1;
+        const QString wrapped = c.Unsigned ? QStringLiteral("(CAST(%1 AS INTEGER) & %2)").arg(x).arg(span - 1)
+                                           : QStringLiteral("(((CAST(%1 AS INTEGER) + %2) & %3) - %2)")
+                                                 .arg(x).arg(span / 2).arg(span - 1);
+        return QStringLiteral("CASE WHEN %1 BETWEEN %2 AND %3 THEN CAST(%1 AS INTEGER) WHEN %4 THEN 0 ELSE %5 END")
+            .arg(x).arg(low).arg(high).arg(notNumber, wrapped);
+    }
+    case cfBoolean:
+        return QStringLiteral("CASE WHEN %1 THEN 0 WHEN CAST(%2 AS INTEGER) <> 0 THEN 1 ELSE 0 END").arg(notNumber, x);
+    case cfFloat:
+        return QStringLiteral("CASE WHEN %1 THEN 0.0 ELSE CAST(%2 AS REAL) END").arg(notNumber, x);
+    case cfText: {
+        // The store's own limit of the target field applies as well.
+        int limit = c.MaxChars;
+        int units = 0;
+        switch (target.Type) {
+        case nxtChar: case nxtWideChar: units = 1; break;
+        case nxtShortString: case nxtNullString: case nxtWideString: units = target.Units; break;
+        default: break;
+        }
+        if (units > 0)
+            limit = limit > 0 ? std::min(limit, units) : units;
+        const QString text = limit > 0 ? QStringLiteral("CASE WHEN length(%1) > %2 THEN substr(%1, 1, %2) ELSE %1 END")
+                                             .arg(x).arg(limit)
+                                       : x;
+        return QStringLiteral("CASE WHEN %1 < X'' THEN %2 ELSE '' END").arg(x, text);
+    }
+    }
+    return QStringLiteral("NULL");
+}
+
+} // namespace
+
+TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
+                                   const std::vector<TnxCopyField>& fields, int& copied, bool& atEnd)
+{
+    copied = 0;
+    atEnd = true;
+    return Guarded([&] {
+        target.CheckWrite();
+        IBackendConnection& b = FDb->Backend();
+        const TnxDictionary& from = FTable.Dict;
+        const TnxDictionary& to = target.FTable.Dict;
+        if (&target.FDb->Backend() != &b || target.FAutoIncField >= 0 || target.FHasBlobFields ||
+            fields.size() != size_t(to.Fields.size()))
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("kopie záznamů do tabulky ") + target.FTable.Name);
+        QStringList cols, values;
+        for (int i = 0; i < to.Fields.size(); ++i) {
+            const TnxCopyField& c = fields[size_t(i)];
+            const bool none = c.Form == cfNull;
+            if (none != (c.From < 0) || c.From >= from.Fields.size() ||
+                (!none && IsBlobFieldType(from.Fields[c.From].Type)))
+                RaiseEngine(nxeInvalidParameter, QStringLiteral("kopie pole ") + to.Fields[i].Name);
+            cols << b.QuoteIdent(to.Fields[i].Name);
+            values << CopyExpr(c, to.Fields[i], none ? QString() : b.QuoteIdent(from.Fields[c.From].Name));
+        }
+        if (max <= 0)
+            return;
+        TnxValues extraBinds;
+        const QString extra = ExtraWhere(extraBinds);
+        const QString where = extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra;
+        const QString order = OrderBy(forward);
+        const std::vector<TSegment> segs = PlanSegments(FPos, forward, false);
+        // A filter's text makes statements the connection need not keep.
+        std::vector<std::unique_ptr<IBackendStatement>> owned;
+        const auto prepare = [&](const QString& sql) -> IBackendStatement& {
+            if (FFilters.empty())
+                return b.Prepare(sql);
+            owned.push_back(b.PrepareOnce(sql));
+            return *owned.back();
+        };
+        const auto bindSegment = [&](IBackendStatement& s, const TSegment& seg) {
+            int p = 1;
+            for (int k : seg.Binds)
+                s.Bind(p++, FPos.Key[k]);
+            for (const TnxValue& v : extraBinds)
+                s.Bind(p++, v);
+            return p;
+        };
+        QVector<bool> keys(from.Fields.size(), false);
+        for (const TKeyCol& k : FKeyCols)
+            if (k.Field >= 0)
+                keys[k.Field] = true;
+        size_t done = 0;
+        TnxValues last;
+        qint64 lastRid = 0;
+        bool more = false;
+        FDb->InTransaction([&] {
+            // The segments in turn, as a batch read takes them.
+            size_t at = 0, inLast = 0;
+            for (size_t i = 0; i < segs.size() && done < size_t(max); ++i) {
+                IBackendStatement& s = prepare(
+                    QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5%6 ORDER BY %7 LIMIT ?")
+                        .arg(target.FPhysical, cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                             FPhysical, segs[i].Where, where, order));
+                TStatementUse u(s);
+                s.Bind(bindSegment(s, segs[i]), TnxValue::Int(qint64(size_t(max) - done)));
+                s.Step();
+                const size_t n = size_t(b.Changes());
+                if (n > 0) {
+                    at = i;
+                    inLast = n;
+                    done += n;
+                }
+            }
+            if (done == 0)
+                RunOff(forward);
+            // The key of the last row copied, and whether any row follows it.
+            FReadFields = &keys;
+            const auto all = qScopeGuard([this] { FReadFields = nullptr; });
+            {
+                IBackendStatement& s = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT 2 OFFSET ?")
+                                                   .arg(SelectList(false, {}), FPhysical, segs[at].Where, where, order));
+                TStatementUse u(s);
+                s.Bind(bindSegment(s, segs[at]), TnxValue::Int(qint64(inLast) - 1));
+                if (!s.Step())
+                    RaiseEngine(nxeRecordNotFound);
+                RowInto(s, false, {}, last, lastRid);
+                more = s.Step();
+            }
+            for (size_t i = at + 1; i < segs.size() && !more; ++i) {
+                IBackendStatement& s = prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 LIMIT 1")
+                                                   .arg(FPhysical, segs[i].Where, where));
+                TStatementUse u(s);
+                bindSegment(s, segs[i]);
+                more = s.Step();
+            }
+        });
+        StandOn(last, lastRid);
+        atEnd = !more;
+        copied = int(done);
     });
 }
 

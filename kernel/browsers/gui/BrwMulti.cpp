@@ -8,6 +8,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRecordsCopy.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "platform/engine/EngineTypes.h"
@@ -576,17 +577,22 @@ void TbrwMulti::markAll(bool Invert)
         TProgressDoneGuard progress;
         source->First();
         while (!ProgressInterrupted()) {
-            int read = 0;
-            source->RecordsRead(block.data(), cMarkBlock, read, true, rdForward);
-            if (read <= 0)
-                break;
             // A step is kept whole or not at all: a refused write takes back
             // the marks of its step, the steps before stay.
             TWriteTransaction step(FSelectTable);
+            int read = 0;
+            // Marking all copies the step inside the store where it can; when
+            // it cannot, or some of the step is marked already (or refused),
+            // nothing has moved and the records are read here.
+            const bool copied = !Invert && IdaRecordsAddFrom(*FSelectTable, *source, cMarkBlock, read);
+            if (!copied)
+                source->RecordsRead(block.data(), cMarkBlock, read, true, rdForward);
+            if (read <= 0)
+                break;
             // Marking all adds the step in one go; when some of it is marked
             // already (or refused), the batch leaves nothing behind and the
             // records go one by one.
-            const bool added = !Invert && FSelectTable->RecordsAdd(block.data(), read);
+            const bool added = copied || (!Invert && FSelectTable->RecordsAdd(block.data(), read));
             for (int i = 0; i < read && !failed && !added; ++i) {
                 const void* rec = block.data() + size * size_t(i);
                 failed = !(Invert ? toggleMark(rec) : addMark(rec));
@@ -598,7 +604,8 @@ void TbrwMulti::markAll(bool Invert)
                 MessageError(QStringLiteral("Výběr nelze změnit: %1")
                                  .arg(FSelectTable->GetDatabase()->GetLastErrorText()));
             }
-            release(read);
+            if (!copied)
+                release(read);
             if (failed)
                 break;
             ProgressIncrement(read);
