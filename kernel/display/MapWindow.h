@@ -142,7 +142,7 @@ public:
     // Shows cursor number Cursor (the screen cursor numbers) over the window.
     // Qt shows a widget's new cursor at once, without waiting for the
     // pointer to move, so Immediately asks for nothing more.
-    void SetCursor(int16_t Cursor, bool Immediately);
+    void SetCursor(int16_t Cursor, bool Immediately) override;
     // A point in the projection's pixels (device pixels) of the window as a
     // point of the screen.
     QPoint ClientToScreen(const QPointF& Client) const;
