@@ -2,6 +2,7 @@
 // menu bar built from it, visibility that follows the actions, the active
 // browser's F12, the settings menu that the registry and the GUI settings
 // fill, and the active browser kept in the desktop storage.
+#include "kernel/app/MapWindows.h"
 #include "kernel/app/TbMainMenu.h"
 
 #include "kernel/app/GuiActions.h"
@@ -81,6 +82,9 @@ public:
         }
         Gui = std::make_shared<TMapGUI>(Main.get());
         Map->SetGUI(Gui);
+        // The menu's window list is watched over windows the tests open
+        // themselves, so the activation opens no map window of its own.
+        Gui->SetMapWindows(std::make_shared<TMapWindows>(nullptr));
         Menu = Gui->RegisterToolBar<TTbMainMenu>();
         Module = Gui->RegisterActionModule<TMenuModule>();
         if (Register)
