@@ -4,6 +4,7 @@
 // service, the location search, the sound, a map window with quick
 // information, the GUI with the tool window; the dispatcher is the real one,
 // with the mode registered as the login registers it.
+#include "IdentDoubles.h"
 #include "kernel/base/LocalizationSearchIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/controls/Resources.h"
@@ -136,13 +137,6 @@ public:
     QList<int> Localized;
 };
 
-class TSoundRec : public ISoundMgr
-{
-public:
-    void Beep(TBeepType BT) override { Beeps << int(BT); }
-    QList<int> Beeps;
-};
-
 // A map window whose quick information answers Info.
 class TQuickWindow : public TMapWindowDouble
 {
@@ -157,25 +151,6 @@ public:
     TSnapInfo Info;
     TMapCoordF AskedAt;
     TLayerArray AskedLayers;
-};
-
-class TIdentGui : public TGuiDouble
-{
-public:
-    QObject* FindToolWindow(const QMetaObject& Class) const override
-    {
-        return Window && Window->metaObject() == &Class ? Window : nullptr;
-    }
-    void ShowDependedTools(TOperatingModeType) override {}
-    void HideDependedTools(TOperatingModeType) override {}
-    QObject* Window = nullptr;
-};
-
-class TUserCfg : public ICfgMgr
-{
-public:
-    IMapCfgStoragePtr GetDyn() override { return Dyn; }
-    std::shared_ptr<TMapCfgStorage> Dyn = TMapCfgStorage::Create();
 };
 
 // A graphic object of a layer kind in a table, a short line about Origin.

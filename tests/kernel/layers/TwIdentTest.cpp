@@ -104,18 +104,7 @@ protected:
         const QModelIndex layer = Window->Model()->index(Layer, 0);
         return Element < 0 ? layer : Window->Model()->index(Element, 0, layer);
     }
-    QStringList Shown() const
-    {
-        QStringList rows;
-        const QAbstractItemModel* m = Window->Model();
-        for (int l = 0; l < m->rowCount(); ++l) {
-            const QModelIndex layer = m->index(l, 0);
-            rows << layer.data().toString();
-            for (int e = 0; e < m->rowCount(layer); ++e)
-                rows << u("  ") + m->index(e, 0, layer).data().toString();
-        }
-        return rows;
-    }
+    QStringList Shown() const { return IdentTreeRows(*Window->Model()); }
     QString Focused() const { return Window->NodeName(Tree()->currentIndex()); }
 
     TTWIdent* Window = nullptr;
