@@ -10,10 +10,12 @@
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
 
+#include <QMap>
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,6 +50,21 @@ bool CoversLittle(const TMapRectF& r, const TMapRectF& extent)
     const double ih = std::min(r.P2.Y, extent.P2.Y) - std::max(r.P1.Y, extent.P1.Y);
     return iw <= 0 || ih <= 0 || iw * ih < 0.25 * w * h;
 }
+
+// The rows of a pair that a rectangle may hold, assuming they spread evenly
+// over the pair's extent.
+double ExpectedRows(const TMapRectF& r, const TMapRectF& extent, int32_t count)
+{
+    const double w = extent.P2.X - extent.P1.X, h = extent.P2.Y - extent.P1.Y;
+    if (!(w > 0 && h > 0))
+        return count;
+    const double iw = std::min(r.P2.X, extent.P2.X) - std::max(r.P1.X, extent.P1.X);
+    const double ih = std::min(r.P2.Y, extent.P2.Y) - std::max(r.P1.Y, extent.P1.Y);
+    return iw <= 0 || ih <= 0 ? 0 : count * (iw * ih) / (w * h);
+}
+
+// Reads expected to stay this small take all their pairs in one statement.
+constexpr double FewRows = 200;
 
 } // namespace
 
@@ -98,6 +115,133 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
                 }
                 pairs.push_back(p);
             }
+        // Reads the meeting pairs through one statement: the spatial index
+        // over their groups and the union of their rectangles narrows the
+        // candidates, and each pair's own kind, levels and rectangle select
+        // the rows. Within a pair the rows come in the index Rect's order, as
+        // a read of the pair alone gives them. False, nothing handed on, when
+        // the rows fill a whole block: the reads pair by pair take over.
+        const auto readAtOnce = [&](TReadResult& Result) {
+            TEngineDatabase::TSpatialArea all{std::numeric_limits<qint64>::max(), 0, 0, 0, 0, 0};
+            TMapRectF bounds{};
+            bool first = true;
+            QMap<uint8_t, QList<uint16_t>> levelsOf;
+            QMap<uint8_t, TMapRectF> rectOf;
+            for (const TPair& p : pairs) {
+                if (!p.Meets)
+                    continue;
+                const qint64 group = GrfRectIndexGroup(p.Kind, p.Level);
+                all.Group1 = std::min(all.Group1, group);
+                all.Group2 = std::max(all.Group2, group);
+                bounds = first ? p.R : UnionRectF(bounds, p.R);
+                first = false;
+                levelsOf[p.Kind].append(p.Level);
+                rectOf[p.Kind] = p.R;
+            }
+            all.X1 = Thousandths(bounds.P1.X);
+            all.Y1 = Thousandths(bounds.P1.Y);
+            all.X2 = Thousandths(bounds.P2.X);
+            all.Y2 = Thousandths(bounds.P2.Y);
+            BeginWork();
+            const auto work = qScopeGuard([this] { EndWork(); });
+            QStringList spatial;
+            auto* nx = FTable ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr;
+            if (!nx || nx->GetEngineDatabase().SpatialConditions(FTableName, FPassword, {all}, GrfRectIndexOffset,
+                                                                 spatial) != nxOK ||
+                spatial.size() != 1)
+                return false;
+            QStringList perKind;
+            for (auto it = levelsOf.cbegin(); it != levelsOf.cend(); ++it) {
+                QStringList levels;
+                for (const uint16_t l : it.value())
+                    levels << QString::number(l);
+                const TMapRectF& r = rectOf[it.key()];
+                perKind << QStringLiteral("((Kind+0=%1) and (Level+0 in (%2)) and (RectY2>=%3) and (RectY1<=%4) and "
+                                          "(RectX2>=%5) and (RectX1<=%6))")
+                               .arg(it.key())
+                               .arg(levels.join(u','))
+                               .arg(Thousandths(r.P1.Y))
+                               .arg(Thousandths(r.P2.Y))
+                               .arg(Thousandths(r.P1.X))
+                               .arg(Thousandths(r.P2.X));
+            }
+            QString condition = QLatin1Char('(') + perKind.join(QStringLiteral(" or ")) + QStringLiteral(") and ") +
+                                spatial[0];
+            if (!Filter.isEmpty())
+                condition += QStringLiteral(" and (") + Filter + u')';
+            const QString filterName = QStringLiteral("Rect");
+            const auto restore = qScopeGuard([&] {
+                FTable->ActivatePrimaryIndex();
+                FTable->RangeClear();
+                FTable->FilterRemove(filterName);
+            });
+            FTable->SetActiveIndex(QStringLiteral("Rect"));
+            if (!FTable->FilterApply(filterName, condition)) {
+                Result = lrError;
+                return true;
+            }
+            const int size = FTable->GetRecordSize();
+            std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
+            if (Direction == rdForward)
+                FTable->First();
+            else
+                FTable->Last();
+            int count = 0;
+            if (!FTable->RecordsRead(buffer.data(), ReadBlock, count, true, Direction))
+                count = 0;
+            const auto release = qScopeGuard([&] {
+                for (int k = 0; k < count; ++k)
+                    FTable->RecordNull(buffer.data() + size_t(k) * size);
+            });
+            if (count >= ReadBlock)
+                return false;
+            // The rows of each pair, in the order read.
+            std::vector<std::vector<int>> rowsOf(pairs.size());
+            for (int k = 0; k < count; ++k) {
+                const void* row = buffer.data() + size_t(k) * size;
+                const auto kind = uint8_t(FTable->GetTrueValue(row, 0).toUInt());
+                const auto level = uint16_t(FTable->GetTrueValue(row, 1).toUInt());
+                for (size_t i = 0; i < pairs.size(); ++i)
+                    if (pairs[i].Meets && pairs[i].Kind == kind && pairs[i].Level == level) {
+                        rowsOf[i].push_back(k);
+                        break;
+                    }
+            }
+            Result = lrOK;
+            for (size_t i = 0; i < pairs.size() && Result == lrOK; ++i) {
+                for (const int k : rowsOf[i]) {
+                    ReadProc(buffer.data() + size_t(k) * size);
+                    ProgressIncrement(1);
+                    if (ProgressInterrupted()) {
+                        Result = lrAbort;
+                        break;
+                    }
+                }
+                if (Result == lrOK) {
+                    ProgressIncrement(1);
+                    if (ProgressInterrupted())
+                        Result = lrAbort;
+                }
+            }
+            return true;
+        };
+        // A small read over several pairs (an identification, a pick)
+        // takes all of them in one statement and hands the rows on pair by
+        // pair: each statement of its own would cost more than its rows.
+        if (Progress == pmNone && !areas.empty()) {
+            int meeting = 0;
+            double expected = 0;
+            bool little = true;
+            for (const TPair& p : pairs)
+                if (p.Meets) {
+                    ++meeting;
+                    little = little && p.Spatial >= 0;
+                    expected += ExpectedRows(p.R, info->GetObjRect(p.Kind, p.Level), info->GetObjCount(p.Kind, p.Level));
+                }
+            TReadResult r = lrOK;
+            if (meeting > 1 && little && expected <= FewRows && readAtOnce(r))
+                return r;
+        }
         QStringList spatial;
         if (!areas.empty()) {
             BeginWork();

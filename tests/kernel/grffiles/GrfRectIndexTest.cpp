@@ -222,6 +222,87 @@ TEST_F(GrfRectRead, ReadsByAreaExactlyWhatAFullScanSelectsInIndexOrder)
     EXPECT_EQ(objects, int(Expected({1}, levels, all, {}, false).size()));
 }
 
+// Small reads over many pairs are taken in one statement: each pair's rows
+// still come as the pair read alone gives them, in the order of the pairs.
+TEST_F(GrfRectRead, ASmallReadOverManyPairsGivesEachPairsRowsInThePairsOrder)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 20000);
+    // A spot that holds far more rows than the even spread lets expect.
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    ASSERT_TRUE(db->TransactionStart(false));
+    for (int i = 0; i < 1200; ++i) {
+        const TPlaced p{uint8_t(1 + i % 3), uint16_t(1 + i / 3 % 3), 30000 + i, 50500, 50500, 50500 + i % 7, 50500};
+        Placed.push_back(p);
+        PutRow(file, Row(TGrfIdt::Make(p.Kind, p.Level, 0, p.Number), uint32_t(p.Y1), uint32_t(p.X1), uint32_t(p.Y2),
+                         uint32_t(p.X2)));
+    }
+    ASSERT_TRUE(db->TransactionCommit());
+    file->CalcSystemInfo();
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    const auto read = [&](const TGrfKinds& Kinds, const QList<uint16_t>& Levels, TGrfReadingOrder Order,
+                          const TMapRectF& R, const QString& Filter, const TMapSpread& Spread, bool Backward) {
+        std::vector<int32_t> got;
+        EXPECT_EQ(file->ReadRecordsRect(pmNone, QString(), Kinds, Levels, Order, R, Filter, Spread,
+                                        Backward ? rdBackward : rdForward,
+                                        [&](void* Row) { got.push_back(TGrfFile::RowToRec(*table, Row).Idt.Number); }),
+                  lrOK);
+        return got;
+    };
+    // The pairs one by one, in the order asked.
+    const auto pairByPair = [&](const TGrfKinds& Kinds, const QList<uint16_t>& Levels, TGrfReadingOrder Order,
+                                const TMapRectF& R, const QString& Filter, const TMapSpread& Spread, bool Backward) {
+        std::vector<int32_t> out;
+        const auto one = [&](uint8_t Kind, uint16_t Level) {
+            const std::vector<int32_t> got =
+                read(TGrfKinds{Kind}, QList<uint16_t>{Level}, Order, R, Filter, Spread, Backward);
+            out.insert(out.end(), got.begin(), got.end());
+        };
+        if (Order == roLevel) {
+            for (uint16_t level : Levels)
+                for (uint8_t kind : Kinds)
+                    one(kind, level);
+        } else {
+            for (uint8_t kind : Kinds)
+                for (uint16_t level : Levels)
+                    one(kind, level);
+        }
+        return out;
+    };
+    QRandomGenerator rnd(11);
+    const TGrfKinds kinds{3, 1, 2};
+    const QList<uint16_t> levels{2, 3, 1};
+    size_t total = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double y = rnd.bounded(100), x = rnd.bounded(100);
+        const TMapRectF r{TMapCoordF(y, x), TMapCoordF(y + rnd.bounded(3), x + rnd.bounded(3))};
+        const TMapSpread spread{double(rnd.bounded(3)), 0, i % 2 ? 1.5 : 0};
+        const TGrfReadingOrder order = i % 3 ? roLevel : roKind;
+        const QString filter = i % 4 == 0 ? QStringLiteral("Number > 5000") : QString();
+        for (const bool backward : {false, true}) {
+            const std::vector<int32_t> got = read(kinds, levels, order, r, filter, spread, backward);
+            ASSERT_EQ(got, pairByPair(kinds, levels, order, r, filter, spread, backward))
+                << "rectangle " << i << " " << backward;
+            if (order == roLevel && filter.isEmpty()) {
+                ASSERT_EQ(got, Expected(kinds, levels, r, spread, backward)) << "rectangle " << i;
+            }
+            total += got.size();
+        }
+    }
+    EXPECT_GT(total, 50u); // the windows do find rows
+    // The crowded spot: more rows than one block, the same rows and order.
+    const TMapRectF spot{TMapCoordF(50.4, 50.4), TMapCoordF(50.6, 50.6)};
+    for (const bool backward : {false, true}) {
+        const std::vector<int32_t> got = read(kinds, levels, roLevel, spot, QString(), {}, backward);
+        EXPECT_GE(got.size(), 1200u);
+        EXPECT_EQ(got, Expected(kinds, levels, spot, {}, backward));
+    }
+    // No filter remains and the primary index is active again.
+    EXPECT_EQ(table->GetRecordCount(), 21200);
+    EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(1, 1, 0, 30000)));
+}
+
 } // namespace
 
 namespace {
