@@ -1147,6 +1147,8 @@ bool CopyFieldsOf(const TidaFieldsInfo& Target, int TargetFields, const TidaFiel
         case idaWord32: c = {s.PhyIndex, cfInteger, 32, true, 0}; break;
         case idaBoolean: c.Form = cfBoolean; break;
         case idaDouble: c.Form = cfFloat; break;
+        case idaDate: c.Form = cfDate; break;
+        case idaDateTime: c.Form = cfDateTime; break;
         case idaUniString:
             c.Form = cfText;
             c.MaxChars = t.Def.DataSize;

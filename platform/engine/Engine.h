@@ -311,6 +311,8 @@ enum TnxCopyForm : quint8
     cfBoolean,  // 1 or 0, NULL as 0
     cfFloat,    // a real number, NULL as 0
     cfText,     // text of at most MaxChars characters (0: any), anything else as ""
+    cfDate,     // a whole number of days, 0 and anything else as NULL
+    cfDateTime, // a real number, 0 and anything else as NULL
 };
 struct TnxCopyField
 {

@@ -1020,11 +1020,11 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
             const TnxDictionary& d = FTable.Dict;
             const int fields = int(d.Fields.size());
             const size_t run = size_t(InsertRunLength(fields));
-            size_t i = 0;
             // Without a counter to number, runs of records go in one statement
             // each: the store's work per statement outweighs its work per row.
-            // The last record goes alone, so that the cursor stands on it.
-            if (FAutoIncField < 0 && run > 1 && recs.size() > run) {
+            // The last row a statement adds is the last record, on which the
+            // cursor then stands.
+            if (FAutoIncField < 0 && run > 1 && recs.size() > 1) {
                 IBackendConnection& b = FDb->Backend();
                 QStringList cols, params;
                 for (int f = 0; f < fields; ++f) {
@@ -1032,16 +1032,17 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
                     params << QStringLiteral("?");
                 }
                 const QString row = QStringLiteral("(%1)").arg(params.join(QStringLiteral(", ")));
-                QStringList rows;
-                for (size_t r = 0; r < run; ++r)
-                    rows << row;
-                IBackendStatement& s = b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                                     .arg(FPhysical, cols.join(QStringLiteral(", ")),
-                                                          rows.join(QStringLiteral(", "))));
-                for (; recs.size() - i > run; i += run) {
+                for (size_t i = 0; i < recs.size();) {
+                    const size_t n = std::min(run, recs.size() - i);
+                    QStringList rows;
+                    for (size_t r = 0; r < n; ++r)
+                        rows << row;
+                    IBackendStatement& s = b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                                         .arg(FPhysical, cols.join(QStringLiteral(", ")),
+                                                              rows.join(QStringLiteral(", "))));
                     TStatementUse u(s);
                     int p = 1;
-                    for (size_t r = i; r < i + run; ++r) {
+                    for (size_t r = i; r < i + n; ++r) {
                         TnxValues& rec = recs[r];
                         if (rec.size() != fields)
                             RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
@@ -1051,9 +1052,12 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
                         }
                     }
                     s.Step();
+                    i += n;
                 }
+                StandOn(recs.back(), b.LastInsertId());
+                return;
             }
-            for (; i < recs.size(); ++i)
+            for (size_t i = 0; i < recs.size(); ++i)
                 InsertOne(recs[i], i + 1 == recs.size());
         });
     });
@@ -1089,6 +1093,12 @@ QString CopyExpr(const TnxCopyField& c, const TnxFieldDesc& target, const QStrin
         return QStringLiteral("CASE WHEN %1 THEN 0 WHEN CAST(%2 AS INTEGER) <> 0 THEN 1 ELSE 0 END").arg(notNumber, x);
     case cfFloat:
         return QStringLiteral("CASE WHEN %1 THEN 0.0 ELSE CAST(%2 AS REAL) END").arg(notNumber, x);
+    case cfDate:
+        return QStringLiteral("CASE WHEN %1 OR CAST(%2 AS INTEGER) = 0 THEN NULL ELSE CAST(%2 AS INTEGER) END")
+            .arg(notNumber, x);
+    case cfDateTime:
+        return QStringLiteral("CASE WHEN %1 OR CAST(%2 AS REAL) = 0 THEN NULL ELSE CAST(%2 AS REAL) END")
+            .arg(notNumber, x);
     case cfText: {
         // The store's own limit of the target field applies as well.
         int limit = c.MaxChars;

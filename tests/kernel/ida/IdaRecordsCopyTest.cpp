@@ -22,9 +22,11 @@ const TidaFields OddFields = MakeIdaFields({
     TidaField::Make("Amount", "", idaDouble, 0, fmData, "Částka"),
     TidaField::Make("Name", "", idaUniString, 12, fmData, "Jméno"),
     TidaField::Make("Code", "", idaAnsiString, 6, fmData, "Kód"),
+    TidaField::Make("Day", "", idaDate, 0, fmData, "Den"),
+    TidaField::Make("At", "", idaDateTime, 0, fmData, "Okamžik"),
 });
 const TidaIndices OddIndices = MakeIdaIndices({TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false)});
-const QString Columns = QStringLiteral("Id, Small, Tiny, Octet, Word, DWord, Big, Flag, Amount, Name, Code");
+const QString Columns = QStringLiteral("Id, Small, Tiny, Octet, Word, DWord, Big, Flag, Amount, Name, Code, Day, At");
 
 class IdaRecordsCopy : public NxFixture
 {
@@ -86,16 +88,16 @@ protected:
     void FillOdd()
     {
         Sql(QStringLiteral("INSERT INTO Src (%1) VALUES "
-                           "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                           "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
                            "(2, 40000, 300, 300, 70000, 5000000000, 9000000000000, 5, 1.25, "
-                           "'Příliš dlouhé jméno', 'ABCDEFGH'), "
-                           "(3, -40000, -200, -1, -1, -1, -9, 0, -0.5, '', ''), "
-                           "(4, 2.5, 'abc', X'01', 1.75, 'x', 'zz', 'ne', 'abc', X'4142', 12), "
-                           "(5, 7, 7, 7, 7, 7, 7, -1, 1e300, 'ščřžýáíé', 'žluť')")
+                           "'Příliš dlouhé jméno', 'ABCDEFGH', 0, 0), "
+                           "(3, -40000, -200, -1, -1, -1, -9, 0, -0.5, '', '', -3, -0.25), "
+                           "(4, 2.5, 'abc', X'01', 1.75, 'x', 'zz', 'ne', 'abc', X'4142', 12, 'abc', X'00'), "
+                           "(5, 7, 7, 7, 7, 7, 7, -1, 1e300, 'ščřžýáíé', 'žluť', 45000.75, 45000.75)")
                 .arg(Columns));
         Sql(QStringLiteral("INSERT INTO Src (%1) WITH RECURSIVE c(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM c "
-                           "WHERE x < 30) SELECT x, x, x, x, x, x, x, x % 2, x / 4.0, 'Položka ' || x, 'K' || x "
-                           "FROM c")
+                           "WHERE x < 30) SELECT x, x, x, x, x, x, x, x % 2, x / 4.0, 'Položka ' || x, 'K' || x, "
+                           "44000 + x, 44000.5 + x FROM c")
                 .arg(Columns));
     }
 };
@@ -134,6 +136,9 @@ TEST_F(IdaRecordsCopy, StoresWhatReadingAndAddingStores)
     EXPECT_TRUE(expected[1].contains(QStringLiteral("integer:-25536 integer:44 integer:44 integer:4464 "
                                                     "integer:705032704 integer:9000000000000 integer:1")))
         << expected[1].toStdString();
+    // A day or moment of 0 is none.
+    EXPECT_TRUE(expected[1].endsWith(QStringLiteral("null:NULL null:NULL"))) << expected[1].toStdString();
+    EXPECT_TRUE(expected[4].endsWith(QStringLiteral("integer:45000 real:45000.75"))) << expected[4].toStdString();
 }
 
 // A key the target holds already makes the copy of that batch fail whole:
@@ -167,17 +172,17 @@ TEST_F(IdaRecordsCopy, ARefusedCopyLeavesBothAsTheyWere)
     EXPECT_EQ(read, 0);
 }
 
-// A field the copy cannot carry (a date) or another layout leaves the work
+// A field the copy cannot carry (a time of day) or another layout leaves the work
 // to the caller before anything moves.
 TEST_F(IdaRecordsCopy, LayoutsItCannotCarryAreLeftToTheCaller)
 {
-    TidaFields dated = OddFields;
-    dated.append(TidaField::Make("Day", "", idaDate, 0, fmData, "Den"));
-    IidaTablePtr src = Table(QStringLiteral("Dated"), dated);
-    IidaTablePtr same = Table(QStringLiteral("DatedCopy"), dated);
+    TidaFields timed = OddFields;
+    timed.append(TidaField::Make("Hour", "", idaTime, 0, fmData, "Čas"));
+    IidaTablePtr src = Table(QStringLiteral("Timed"), timed);
+    IidaTablePtr same = Table(QStringLiteral("TimedCopy"), timed);
     IidaTablePtr other = Table(QStringLiteral("Other"));
     ASSERT_TRUE(src && same && other);
-    Sql(QStringLiteral("INSERT INTO Dated (Id, Name) VALUES (1, 'a'), (2, 'b')"));
+    Sql(QStringLiteral("INSERT INTO Timed (Id, Name) VALUES (1, 'a'), (2, 'b')"));
     src->SetActiveIndex(QStringLiteral("ById"));
     ASSERT_TRUE(src->First());
     int read = -1;
