@@ -372,7 +372,7 @@ public:
     TnxResult InsertBatch(std::vector<TnxValues>& recs);
     // Copies up to Max records from the current position on in the given
     // direction into Target (a table of the same store connection without a
-    // counter or blobs), Fields giving each of Target's fields in dictionary
+    // counter or blobs, not this one), Fields giving each of Target's fields in dictionary
     // order; no record leaves the store. On success the cursor stands where
     // ReadBatch would leave it, Copied tells how many went and AtEnd that no
     // record follows; on a failure neither table nor position changes.

@@ -1131,7 +1131,9 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
         IBackendConnection& b = FDb->Backend();
         const TnxDictionary& from = FTable.Dict;
         const TnxDictionary& to = target.FTable.Dict;
-        if (&target.FDb->Backend() != &b || target.FAutoIncField >= 0 || target.FHasBlobFields ||
+        // A table copied into itself would meet its own copies further on.
+        if (&target.FDb->Backend() != &b || target.FKey.Key == FKey.Key || target.FAutoIncField >= 0 ||
+            target.FHasBlobFields ||
             fields.size() != size_t(to.Fields.size()))
             RaiseEngine(nxeInvalidParameter, QStringLiteral("kopie záznamů do tabulky ") + target.FTable.Name);
         QStringList cols, values;

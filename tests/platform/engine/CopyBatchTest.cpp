@@ -229,7 +229,7 @@ TEST(CopyBatch, ARefusedCopyChangesNothing)
     EXPECT_EQ(batch[0][0].AsInt(), 4);
 
     // A field count that is not the target's, a source field out of range,
-    // a blob and a target with a counter are refused.
+    // a blob, a target with a counter and the table itself are refused.
     src->SetToBegin();
     EXPECT_EQ(src->CopyBatch(*sel, 3, true, {fields[0]}, copied, atEnd), nxeInvalidParameter);
     EXPECT_EQ(src->CopyBatch(*sel, 3, true, {fields[0], {5, cfText, 64, false, 0}}, copied, atEnd),
@@ -249,10 +249,14 @@ TEST(CopyBatch, ARefusedCopyChangesNothing)
     ASSERT_EQ(db->TableBuild(true, QStringLiteral("<Counted>"), "", counted), nxOK);
     const auto withCounter = OpenCursor(*db, QStringLiteral("<Counted>"));
     EXPECT_EQ(src->CopyBatch(*withCounter, 3, true, fields, copied, atEnd), nxeInvalidParameter);
+    const auto again = OpenCursor(*db, QStringLiteral("Src"));
+    EXPECT_EQ(src->CopyBatch(*again, 3, true, fields, copied, atEnd), nxeInvalidParameter);
     ASSERT_EQ(sel->RecordCount(count), nxOK);
     EXPECT_EQ(count, 4);
     ASSERT_EQ(src->ReadBatch(1, true, false, batch, atEnd), nxOK);
     EXPECT_EQ(batch[0][0].AsInt(), 1);
+    ASSERT_EQ(again->RecordCount(count), nxOK);
+    EXPECT_EQ(count, 10);
 }
 
 } // namespace
