@@ -6,6 +6,7 @@
 // in a temporary folder. Prints each ratio of the median times. The
 // environment variable GRFBENCH_OBJECTS runs a smaller file of the same
 // density (for trying changes quickly); the measured size is the default.
+// Checks once that both sides read the same rows.
 #include "../tests/kernel/objects/TestObjects.h"
 #include "BenchTiming.h"
 #include "GrfBenchStore.h"
@@ -25,11 +26,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// Kind, level, specification and number of a row.
+using TIdtKey = std::array<int, 4>;
 
 const int Objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
                                                                     : 1000000;
@@ -38,6 +43,10 @@ constexpr int Levels = 10;
 // Metres of the square the objects lie in: 100 km for a million objects.
 const double Side = 100000 * std::sqrt(Objects / 1e6);
 constexpr double Window = 4500; // a window of about 2 000 objects
+// Where the square begins: the largest objects, 500 m from their position
+// each way, stay at positive coordinates, which are all the file stores
+// (a negative one wraps round in its unsigned columns).
+constexpr double Margin = 600;
 constexpr int Windows = 20;
 const QString Db = QStringLiteral("Bench");
 const QString Tbl = QStringLiteral("Mapa");
@@ -90,7 +99,7 @@ struct TFile
             auto* o = dynamic_cast<TTestObj<1>*>(obj.get());
             auto* l = dynamic_cast<TTestObj<2>*>(obj.get());
             auto* a = dynamic_cast<TTestObj<3>*>(obj.get());
-            const TMapCoordF at(10 + rnd.bounded(Side), 10 + rnd.bounded(Side));
+            const TMapCoordF at(Margin + rnd.bounded(Side), Margin + rnd.bounded(Side));
             const double size = rnd.bounded(100) == 0 ? 500 : rnd.bounded(25.0);
             if (o) { o->Position = at; o->Size = size; }
             if (l) { l->Position = at; l->Size = size; }
@@ -112,14 +121,20 @@ struct TFile
 using TRaw = grfbench::TRawStore;
 
 // One pair's rows meeting the window, every column, by lower Y as the file
-// hands them on.
-[[gnu::noinline]] double RawRead(TRaw& raw, const TMapRectF& R)
+// hands them on; Seen, when given, gets each row's identifier.
+[[gnu::noinline]] double RawRead(TRaw& raw, const TMapRectF& R, std::vector<TIdtKey>* Seen = nullptr)
 {
     const QByteArray sql = "SELECT t.* FROM \"" + raw.Table + "\" AS t JOIN \"" + raw.Index +
                            "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g1 = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
                            "r.y2 >= ?4 AND r.y1 <= ?5 ORDER BY t.RectY1, t.\"nx$rid\"";
     sqlite3_stmt* s;
     sqlite3_prepare_v2(raw.Db, sql.constData(), -1, &s, nullptr);
+    int specif = 0, number = 0;
+    for (int k = 0; k < sqlite3_column_count(s); ++k) {
+        const QByteArray name(sqlite3_column_name(s, k));
+        specif = name == "Specif" ? k : specif;
+        number = name == "Number" ? k : number;
+    }
     const qint64 off = qint64(1) << 31;
     auto c = [&](double v) { return qint64(std::nearbyint(v * 1000)) - off; };
     double sum = 0;
@@ -131,10 +146,14 @@ using TRaw = grfbench::TRawStore;
             sqlite3_bind_int64(s, 4, c(R.P1.Y));
             sqlite3_bind_int64(s, 5, c(R.P2.Y));
             const int n = sqlite3_column_count(s);
-            while (sqlite3_step(s) == SQLITE_ROW)
+            while (sqlite3_step(s) == SQLITE_ROW) {
                 for (int k = 0; k < n; ++k)
                     sum += sqlite3_column_type(s, k) == SQLITE_BLOB ? sqlite3_column_bytes(s, k)
                                                                      : sqlite3_column_double(s, k);
+                if (Seen)
+                    Seen->push_back({kind, level, sqlite3_column_int(s, specif),
+                                     sqlite3_column_int(s, number)});
+            }
             sqlite3_reset(s);
         }
     sqlite3_finalize(s);
@@ -157,7 +176,7 @@ QList<uint16_t> AllLevels()
     return l;
 }
 
-[[gnu::noinline]] double FileRead(TFile& f, const TMapRectF& R, long& Rows)
+[[gnu::noinline]] double FileRead(TFile& f, const TMapRectF& R, long& Rows, std::vector<TIdtKey>* Seen = nullptr)
 {
     const IidaDataSourcePtr table = f.File->GetDataSource();
     double sum = 0;
@@ -165,8 +184,27 @@ QList<uint16_t> AllLevels()
                             rdForward, [&](void* Row) {
                                 sum += table->GetValue(Row, 4).toDouble();
                                 ++Rows;
+                                if (Seen) {
+                                    const TGrfIdt idt = TGrfFile::RowToRec(*table, Row).Idt;
+                                    Seen->push_back({idt.Kind, idt.Level, idt.Specif, idt.Number});
+                                }
                             });
     return sum;
+}
+
+// Whether both sides read the same rows, by their identifiers, adding the
+// numbers of rows each read to FileRows and RawRows.
+bool SameRows(TFile& f, TRaw& raw, const TMapRectF& R, long& FileRows, long& RawRows)
+{
+    std::vector<TIdtKey> file, base;
+    long rows = 0;
+    FileRead(f, R, rows, &file);
+    RawRead(raw, R, &base);
+    FileRows += long(file.size());
+    RawRows += long(base.size());
+    std::sort(file.begin(), file.end());
+    std::sort(base.begin(), base.end());
+    return file == base;
 }
 
 [[gnu::noinline]] double ObjectRead(TFile& f, const TMapRectF& R)
@@ -193,10 +231,24 @@ int main(int argc, char** argv)
     QRandomGenerator rnd(7);
     std::vector<TMapRectF> windows;
     for (int i = 0; i < Windows; ++i) {
-        const double y = 10 + rnd.bounded(Side - Window), x = 10 + rnd.bounded(Side - Window);
+        const double y = Margin + rnd.bounded(Side - Window), x = Margin + rnd.bounded(Side - Window);
         windows.push_back(TMapRectF{TMapCoordF(y, x), TMapCoordF(y + Window, x + Window)});
     }
-    const TMapRectF whole{TMapCoordF(1, 1), TMapCoordF(Side + 1000, Side + 1000)};
+    const TMapRectF whole{TMapCoordF(1, 1), TMapCoordF(Side + 2 * Margin, Side + 2 * Margin)};
+
+    // Once: both sides read the same rows, else the ratio means nothing.
+    {
+        long fileRows = 0, rawRows = 0, allFile = 0, allRaw = 0;
+        bool same = true;
+        for (const TMapRectF& w : windows)
+            same = SameRows(file, raw, w, fileRows, rawRows) && same;
+        const bool sameAll = SameRows(file, raw, whole, allFile, allRaw);
+        std::printf("rows per window: file %.1f, raw %.1f; whole extent: file %ld, raw %ld; the same rows: %s\n",
+                    double(fileRows) / Windows, double(rawRows) / Windows, allFile, allRaw,
+                    same && sameAll ? "yes" : "NO");
+        if (!same || !sameAll || rawRows == 0)
+            return 1;
+    }
     constexpr int Rounds = 3;
     std::vector<double> rawWin, fileWin, objWin, rawAll, fileAll, objAll;
     long rows = 0;
