@@ -33,7 +33,7 @@
 
 namespace {
 
-// Kind, level, specification and number of a row.
+// Kind, level, Specif and number of a row.
 using TIdtKey = std::array<int, 4>;
 
 const int Objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
