@@ -58,9 +58,9 @@ public:
     // The status bar's manager: its panels, settings and page.
     TStatusBarMgr* StatusBarMgr() const { return FStatusBarMgr.get(); }
     // A message in the status bar for the configured time.
-    void StatusMessage(const QString& Text);
+    void StatusMessage(const QString& Text) override;
     // The status bar shows the current hint and the state anew.
-    void UpdateStatus();
+    void UpdateStatus() override;
 
     // The status bar's settings, in Section + "\StatusBar", and its page
     // under the same section.

@@ -5,10 +5,12 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <cmath>
 
 namespace {
@@ -38,7 +40,17 @@ QWidget* FrameOf(const IMapWindowPtr& Window)
     return widget;
 }
 
-// A map window of that number in Area, closing with its frame.
+// The user's settings of the program: the map windows' placement, as the
+// other windows keep theirs.
+std::unique_ptr<QSettings> PlacementStore()
+{
+    TFormStorage storage;
+    storage.UseRegistry = true;
+    return std::make_unique<QSettings>(storage.FileName(), QSettings::NativeFormat);
+}
+
+// A map window of that number in Area, closing with its frame, where it was
+// when it last closed with the program.
 IMapWindowPtr MakeMdiWindow(QMdiArea* Area, TWinID WinID)
 {
     if (!Area)
@@ -46,10 +58,9 @@ IMapWindowPtr MakeMdiWindow(QMdiArea* Area, TWinID WinID)
     auto* window = new TMapWindow(nullptr, WinID);
     QMdiSubWindow* sub = Area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // The only window fills the client area.
-    if (Area->subWindowList().size() == 1)
-        sub->showMaximized();
-    else
+    window->SetPlacementStore(PlacementStore);
+    window->RestorePlacement();
+    if (!sub->isVisible())
         sub->show();
     return window->Intf();
 }
@@ -152,6 +163,12 @@ void TMapWindows::ForEach(const std::function<void(IMapWindow&)>& Call) const
 void TMapWindows::SetCursor(int16_t Cursor, bool Refresh)
 {
     ForEach([&](IMapWindow& W) { W.SetCursor(Cursor, Refresh); });
+}
+
+void TMapWindows::DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLayerRenderQuality Quality,
+                             bool Refresh)
+{
+    ForEach([&](IMapWindow& W) { W.DrawObject(Draw, Canvas, Quality, Refresh); });
 }
 
 void TMapWindows::RedrawSelect()

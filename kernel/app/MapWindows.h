@@ -60,6 +60,8 @@ public:
     void SetActive(TWinID WinID) override;
     void SetInitRect(const TMapRectF& Rect) override { FInitRect = Rect; }
     const TMapRectF& InitRect() const { return FInitRect; }
+    void DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLayerRenderQuality Quality,
+                    bool Refresh) override;
 
     // The section of window WinID's settings: "Windows\" + WinID.
     static QString Section(TWinID WinID);

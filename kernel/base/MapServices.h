@@ -747,6 +747,8 @@ public:
     virtual QWidget* Control() = 0;
     // A message on the status line.
     virtual void StatusMessage(const QString& Text) { (void)Text; }
+    // The status bar shows the current hint and state anew.
+    virtual void UpdateStatus() {}
 };
 
 // Registry of the user interface: main form, menus, tool bars, tool windows

@@ -10,12 +10,22 @@
 #include "kernel/base/SnapTypes.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class IMapCanvas;
 class IMapCfgStorage;
+enum TLayerRenderQuality : uint8_t;
 
 // How a view enters a window's view memory.
 enum TWindowZoom { wzMark, wzIgnore, wzClear };
+
+// The canvas one object is drawn on: identifiable on the map (it enters the
+// quick table), erasing its identification, or on the map picture alone.
+enum TObjectCanvas : uint8_t { ocIdentifiable, ocErase, ocPlain };
+
+// Paints one object on the canvas given, which carries the window's view.
+using TObjectDraw = std::function<void(IMapCanvas&)>;
 
 class IMapWindow
 {
@@ -55,6 +65,14 @@ public:
     virtual void SetCursor(int16_t Cursor, bool Refresh) { (void)Cursor, (void)Refresh; }
     // Closes the window as the user would; a window may refuse.
     virtual void Close() {}
+    // Draws one object into the map picture without drawing the layers:
+    // Draw paints it, Quality names the layer's render quality (common: the
+    // paint settings'). Refresh: the highlights and the screen follow at once.
+    virtual void DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLayerRenderQuality Quality,
+                            bool Refresh)
+    {
+        (void)Draw, (void)Canvas, (void)Quality, (void)Refresh;
+    }
 };
 using IMapWindowPtr = std::shared_ptr<IMapWindow>;
 
@@ -104,5 +122,11 @@ public:
     virtual void SetActive(TWinID WinID) { (void)WinID; }
     // The view of the next window opened from the configuration (only that one).
     virtual void SetInitRect(const TMapRectF& Rect) { (void)Rect; }
+    // Draws one object into every open window (see IMapWindow::DrawObject).
+    virtual void DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLayerRenderQuality Quality,
+                            bool Refresh)
+    {
+        (void)Draw, (void)Canvas, (void)Quality, (void)Refresh;
+    }
 };
 using IMapWindowsPtr = std::shared_ptr<IMapWindows>;

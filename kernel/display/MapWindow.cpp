@@ -109,6 +109,13 @@ void RefreshControls()
         gui->RefreshControls();
 }
 
+void UpdateStatus()
+{
+    if (const IMapGUIPtr gui = Gui())
+        if (IMapMainForm* form = gui->GetMainForm())
+            form->UpdateStatus();
+}
+
 bool ProcessRuns()
 {
     const IProcessControlMgrPtr pc = Process();
@@ -359,6 +366,8 @@ void TMapWindow::RedrawSelect()
     }
     RefreshControls();
     RedrawModes();
+    // The status bar reads the state that the new picture shows.
+    UpdateStatus();
 }
 
 void TMapWindow::RedrawModes()
@@ -508,8 +517,8 @@ void TMapWindow::FocusWindow()
         setFocus(Qt::OtherFocusReason);
 }
 
-void TMapWindow::DrawObject(const std::function<void(IMapCanvas&)>& Draw, TObjectCanvas Canvas,
-                            TLayerRenderQuality Quality, bool Refresh)
+void TMapWindow::DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLayerRenderQuality Quality,
+                            bool Refresh)
 {
     if (FMapBmp.isNull() || FIdentBmp.isNull() || !Draw)
         return;
@@ -766,9 +775,7 @@ void TMapWindow::RestorePlacement(QSettings& Store)
     QWidget* frame = Frame();
     const QString key = PlacementKey();
     if (!Store.contains(key + QStringLiteral("ShowCmd"))) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(frame);
-        if (sub && sub->mdiArea() && sub->mdiArea()->subWindowList().size() == 1)
-            sub->showMaximized();
+        MaximiseIfOnly();
         return;
     }
     const int w = Store.value(key + QStringLiteral("Width"), 0).toInt();
@@ -785,6 +792,27 @@ void TMapWindow::Close(QSettings* Store)
     if (Store)
         SavePlacement(*Store);
     Frame()->close();
+}
+
+void TMapWindow::Close()
+{
+    const std::unique_ptr<QSettings> store = FPlacementStore ? FPlacementStore() : nullptr;
+    Close(store.get());
+}
+
+void TMapWindow::RestorePlacement()
+{
+    if (const std::unique_ptr<QSettings> store = FPlacementStore ? FPlacementStore() : nullptr)
+        RestorePlacement(*store);
+    else
+        MaximiseIfOnly();
+}
+
+void TMapWindow::MaximiseIfOnly()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(Frame());
+    if (sub && sub->mdiArea() && sub->mdiArea()->subWindowList().size() == 1)
+        sub->showMaximized();
 }
 
 void TMapWindow::closeEvent(QCloseEvent* Event)

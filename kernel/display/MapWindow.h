@@ -54,10 +54,6 @@ struct TMapViewRec
     bool Zoom = false;
 };
 
-// The canvas one object is drawn on: identifiable on the map (it enters the
-// quick table), erasing its identification, or on the map picture alone.
-enum TObjectCanvas : uint8_t { ocIdentifiable, ocErase, ocPlain };
-
 // The phases and kinds of a touch gesture as the window takes them.
 enum TMapGestureKind : uint8_t { mgZoom, mgPan, mgRotate };
 enum TMapGesturePhase : uint8_t { mgBegin, mgUpdate, mgEnd };
@@ -115,7 +111,16 @@ public:
     // Closes the window (its MDI sub-window when it has one); Store, when
     // given, keeps its placement.
     void Close(QSettings* Store);
-    void Close() override { Close(nullptr); }
+    // Closes the window, its placement kept in the placement store when it
+    // has one.
+    void Close() override;
+    // Opens the store of the window's placement; unset, a window keeps no
+    // placement.
+    using TPlacementStore = std::function<std::unique_ptr<QSettings>()>;
+    void SetPlacementStore(const TPlacementStore& Store) { FPlacementStore = Store; }
+    // The stored placement comes back; without one the only window of its MDI
+    // area is maximised.
+    void RestorePlacement();
 
     int PrevCount() const { return FIndex; }
     int NextCount() const { return int(FMemory.size()) - FIndex - 1; }
@@ -129,8 +134,8 @@ public:
     // Draws one object into the map picture without drawing the layers;
     // Draw paints it on the canvas given. Refresh: the highlights and the
     // screen follow at once.
-    void DrawObject(const std::function<void(IMapCanvas&)>& Draw, TObjectCanvas Canvas,
-                    TLayerRenderQuality Quality, bool Refresh);
+    void DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLayerRenderQuality Quality,
+                    bool Refresh) override;
 
     // Count 0 flashes until StopFlashing.
     void StartFlashing(const TFlashContour& Contour, int Count, int Interval);
@@ -198,6 +203,8 @@ protected:
 private:
     QWidget* Frame() const;
     QString PlacementKey() const;
+    // The only window of its MDI area fills it.
+    void MaximiseIfOnly();
     QSize ClientPixels() const;
     double Dpr() const;
     TMapCoordF ToMap(const QPointF& LogicalPos) const;
@@ -270,4 +277,5 @@ private:
     double FNativeScale = 1;
     double FNativeAngle = 0;
     QString FHintText;
+    TPlacementStore FPlacementStore;
 };

@@ -7,15 +7,20 @@
 
 #include "kernel/app/MapWindows.h"
 #include "kernel/app/TbWinSwitch.h"
+#include "kernel/base/MapCanvasIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +68,10 @@ public:
     void RedrawSelect() override { Log(u("select")); }
     void SetCursor(int16_t Cursor, bool Refresh) override { Log(u("cursor %1 %2").arg(Cursor).arg(Refresh)); }
     void FocusWindow() override { Log(u("focus")); }
+    void DrawObject(const TObjectDraw&, TObjectCanvas Canvas, TLayerRenderQuality Quality, bool Refresh) override
+    {
+        Log(u("draw canvas %1 quality %2 refresh %3").arg(Canvas).arg(Quality).arg(Refresh));
+    }
     void Close() override
     {
         Log(u("close"));
@@ -306,6 +315,18 @@ TEST_F(MapWindowsList, CommandsForEveryWindowReachTheOpenOnesInTheOrderOfTheirNu
                                     u("3 cursor -21 1"), u("1 refresh"), u("3 refresh")}));
 }
 
+TEST_F(MapWindowsList, OneObjectIsDrawnIntoEveryOpenWindowAsAsked)
+{
+    Store({2, 0, 3});
+    Gui->Activate();
+    Journal.clear();
+    Windows->DrawObject([](IMapCanvas&) {}, ocErase, lrqBest, false);
+    Windows->DrawObject([](IMapCanvas&) {}, ocIdentifiable, lrqCommon, true);
+    EXPECT_EQ(Journal, (QStringList{u("0 draw canvas 1 quality 2 refresh 0"), u("2 draw canvas 1 quality 2 refresh 0"),
+                                    u("3 draw canvas 1 quality 2 refresh 0"), u("0 draw canvas 0 quality 0 refresh 1"),
+                                    u("2 draw canvas 0 quality 0 refresh 1"), u("3 draw canvas 0 quality 0 refresh 1")}));
+}
+
 TEST_F(MapWindowsList, TheRegistrySavesTheWindowsWithItsConfigurationAndClosesThemAtTheEnd)
 {
     Store({0, 2});
@@ -391,6 +412,9 @@ protected:
     void SetUp() override
     {
         AppState = 0;
+        // The windows' placement goes into the user's settings, here in a
+        // folder of the test.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.file(u("config")));
         TGuiRegistryTest::SetUp();
         Map->SetCfg(Cfg);
         Main->resize(900, 700);
@@ -403,6 +427,8 @@ protected:
         SetAppState(1);
         TGuiRegistryTest::TearDown();
         AppState = 0;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
     TMapWindow* Real(int WinID) const
     {
@@ -410,6 +436,7 @@ protected:
     }
     static QMdiSubWindow* Frame(TMapWindow* W) { return qobject_cast<QMdiSubWindow*>(W->parentWidget()); }
 
+    karbo::test::TempDir Dir;
     std::shared_ptr<TDesktopCfg> Cfg = std::make_shared<TDesktopCfg>();
     std::shared_ptr<TMapWindows> Windows;
 };
@@ -445,6 +472,53 @@ TEST_F(MapWindowsInMainWindow, AClosingWindowRefusesWhileAProcessRunsElseLeavesI
     EXPECT_EQ(Cfg->Dyn->ReadFloat(u("Windows\\0"), u("Proj\\Scale"), 0), 4000);
 }
 
+TEST_F(MapWindowsInMainWindow, WindowsThatCloseWithTheProgramReopenWhereTheyWere)
+{
+    Gui->Activate();
+    ASSERT_NE(Real(0), nullptr);
+    // Nothing stored: the only window fills the client area.
+    EXPECT_TRUE(Frame(Real(0))->isMaximized());
+    ASSERT_NE(Windows->CreateNew(true), nullptr);
+    Frame(Real(0))->showNormal();
+    Frame(Real(1))->showNormal();
+    const QRect first(10, 20, 300, 200);
+    Frame(Real(0))->setGeometry(first);
+    Frame(Real(1))->setGeometry(200, 150, 320, 240);
+    Frame(Real(1))->showMaximized();
+    QCoreApplication::processEvents();
+    Gui->SaveConfiguration(Cfg->Dyn);
+
+    SetAppState(1);
+    Gui->CloseMapWindows();
+    ResetAppState(1);
+    ASSERT_TRUE(Main->MdiArea()->subWindowList().isEmpty());
+    const QString file = Dir.file(u("config"));
+    const QSettings store(u("Xarn"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_TRUE(store.fileName().startsWith(file)) << store.fileName().toStdString();
+    EXPECT_EQ(store.value(u("Windows/0/ShowCmd")).toInt(), 1);
+    EXPECT_EQ(store.value(u("Windows/1/ShowCmd")).toInt(), 3);
+    EXPECT_EQ(store.value(u("Windows/0/Width")).toInt(), 300);
+
+    Windows->LoadConfiguration(Cfg->Dyn);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Real(0), nullptr);
+    ASSERT_NE(Real(1), nullptr);
+    EXPECT_FALSE(Frame(Real(0))->isMaximized());
+    EXPECT_EQ(Frame(Real(0))->geometry(), first);
+    EXPECT_TRUE(Frame(Real(1))->isMaximized());
+}
+
+TEST_F(MapWindowsInMainWindow, AWindowTheUserClosesKeepsNoPlacement)
+{
+    Gui->Activate();
+    ASSERT_NE(Windows->CreateNew(true), nullptr);
+    Frame(Real(1))->showNormal();
+    Frame(Real(1))->setGeometry(30, 40, 250, 180);
+    EXPECT_TRUE(Frame(Real(1))->close());
+    const QSettings store(u("Xarn"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_FALSE(store.contains(u("Windows/1/ShowCmd")));
+}
+
 TEST_F(MapWindowsInMainWindow, TheActivatedWindowBecomesTheActiveOne)
 {
     Gui->Activate();
@@ -462,6 +536,58 @@ TEST_F(MapWindowsInMainWindow, TheActivatedWindowBecomesTheActiveOne)
     area->setActiveSubWindow(Frame(Real(1)));
     QCoreApplication::processEvents();
     EXPECT_EQ(Windows->Active(), 0);
+}
+
+TEST_F(MapWindowsInMainWindow, AnObjectDrawnThroughTheListShowsInEachWindowAtItsOwnScale)
+{
+    Gui->Activate();
+    ASSERT_NE(Windows->CreateNew(true), nullptr);
+    // Side by side, settled before the maps are drawn at the windows' sizes.
+    Frame(Real(0))->showNormal();
+    Frame(Real(1))->showNormal();
+    Frame(Real(0))->setGeometry(0, 0, 420, 320);
+    Frame(Real(1))->setGeometry(430, 0, 420, 320);
+    QCoreApplication::processEvents();
+    const TMapCoordF centre(-740000, -1045000);
+    Real(0)->GetProjection()->SetProjection(96, centre, 1000, 0);
+    Real(1)->GetProjection()->SetProjection(96, centre, 4000, 0);
+    for (int n = 0; n < 2; ++n)
+        Real(n)->RedrawMap();
+    QCoreApplication::processEvents();
+    for (int n = 0; n < 2; ++n)
+        ASSERT_EQ(Real(n)->MapBmp().size(), Real(n)->CreateCachedBitmap().size()) << n;
+    const int draws0 = Real(0)->RedrawCount(), draws1 = Real(1)->RedrawCount();
+
+    // A square 20 m wide about the centre: about 76 pixels at 1:1 000 and
+    // 19 at 1:4 000.
+    constexpr uint32_t green = 0xFF00FF00;
+    const TDynCoordFArray ring{{centre.Y - 10, centre.X - 10},
+                               {centre.Y + 10, centre.X - 10},
+                               {centre.Y + 10, centre.X + 10},
+                               {centre.Y - 10, centre.X + 10},
+                               {centre.Y - 10, centre.X - 10}};
+    Windows->DrawObject(
+        [&](IMapCanvas& Canvas) {
+            Canvas.Brush()->AssignSolid(green);
+            Canvas.FillPolygons(TLines{ring});
+        },
+        ocPlain, lrqStandard, true);
+
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        const TPointF pixel = Real(n)->GetProjection()->TransformR2WF(centre);
+        const QPointF mid(pixel.X, pixel.Y);
+        const QImage shown = Real(n)->CreateCachedBitmap();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(mid.toPoint()), green);
+        // 25 pixels off the centre lies inside the square only at the larger scale.
+        const QPoint off = (mid + QPointF(25, 0)).toPoint();
+        EXPECT_EQ(shown.pixel(off) == green, n == 0);
+        EXPECT_EQ(Real(n)->MapBmp().pixel(mid.toPoint()), green);
+    }
+    // The layers were not drawn again.
+    EXPECT_EQ(Real(0)->RedrawCount(), draws0);
+    EXPECT_EQ(Real(1)->RedrawCount(), draws1);
 }
 
 TEST_F(MapWindowsInMainWindow, TilesLieSideBySideOrOneUnderAnotherAndCloseAllEndsEveryWindowAtOnce)

@@ -316,6 +316,13 @@ TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)
                 open << n;
         return open;
     };
+    // The frame of the open window of that number in the main window.
+    auto frameOf = [](int WinID) -> QWidget* {
+        const IMapWindowsPtr windows = Map && Map->GetGUI() ? Map->GetGUI()->GetMapWindows() : nullptr;
+        auto* window = windows ? dynamic_cast<QWidget*>(windows->GetWindow(TWinID(WinID)).get()) : nullptr;
+        return window ? window->parentWidget() : nullptr;
+    };
+    const QRect placed[2] = {QRect(10, 20, 330, 240), QRect(120, 90, 300, 220)};
     QList<int> first, second;
     WhenUp = [&] {
         first = openWindows();
@@ -327,20 +334,34 @@ TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)
         // Its view, moved to 1:3 000, is what it opens at the next time.
         if (const IMapWindowPtr third = Map->GetGUI()->GetMapWindows()->GetWindow(2))
             third->GetProjection()->SetProjection(96, TMapCoordF(-740000, -1045000), 3000, 0);
+        // So are the places the user gave both windows in the main window.
+        for (int n : {0, 2})
+            if (QWidget* frame = frameOf(n)) {
+                frame->showNormal();
+                frame->setGeometry(placed[n == 2]);
+            }
+        QCoreApplication::processEvents();
     };
     EXPECT_EQ(Run().Code, 0);
     EXPECT_EQ(first, (QList<int>{0, -1, 0, 2}));
 
     double scale = 0;
     TMapCoordF center;
+    QList<QRect> reopened;
+    QList<bool> maximised;
     WhenUp = [&] {
         second = openWindows();
         if (const IMapWindowPtr third = Map->GetGUI()->GetMapWindows()->GetWindow(2))
             scale = third->GetProjection()->Scale(), center = third->GetProjection()->Center();
+        for (int n : {0, 2})
+            if (QWidget* frame = frameOf(n))
+                reopened << frame->geometry(), maximised << frame->isMaximized();
     };
     EXPECT_EQ(Run().Code, 0);
     EXPECT_EQ(second, (QList<int>{0, 2}));
     EXPECT_DOUBLE_EQ(scale, 3000);
     EXPECT_DOUBLE_EQ(center.Y, -740000);
     EXPECT_DOUBLE_EQ(center.X, -1045000);
+    EXPECT_EQ(reopened, (QList<QRect>{placed[0], placed[1]}));
+    EXPECT_EQ(maximised, (QList<bool>{false, false}));
 }

@@ -75,6 +75,39 @@ TEST(MapWindowRedraw, SelectionIsLeftToARunningEditModeAndDrawnAfterIt)
     EXPECT_EQ(f.Window->MapBmp().pixel(30, 30), Red);
 }
 
+TEST(MapWindowRedraw, TheStatusBarFollowsOnceTheNewPictureIsComposed)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
+    TShapeLayer& grf = f.Layer(ltGrf);
+    grf.ActiveFile = true;
+    grf.Selected = 1;
+    grf.SelectShapes << f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Green);
+    uint32_t shownAtStatus = 0;
+    f.Gui->Form.OnUpdateStatus = [&] {
+        f.Log << u("status");
+        shownAtStatus = f.Window->CreateCachedBitmap().isNull() ? 0 : f.Shown(30, 30);
+    };
+    f.Window->RedrawMap();
+    EXPECT_EQ(f.Log.count(u("status")), 1);
+    EXPECT_EQ(f.Log.mid(f.Log.size() - 2), (QStringList{u("modes window 0"), u("status")}));
+    EXPECT_EQ(shownAtStatus, Green);
+
+    // The highlights alone: the status bar follows them too.
+    f.Log.clear();
+    shownAtStatus = 0;
+    grf.SelectShapes.clear();
+    f.Window->RedrawSelect();
+    EXPECT_EQ(f.Log.count(u("status")), 1);
+    EXPECT_EQ(f.Log.last(), u("status"));
+    EXPECT_EQ(shownAtStatus, Red);
+
+    // Overlays repainted alone leave the status bar as it is.
+    f.Log.clear();
+    f.Window->RedrawModes();
+    EXPECT_EQ(f.Log, QStringList{u("modes window 0")});
+}
+
 TEST(MapWindowRedraw, ALargerWindowKeepsTheOldMapCentredWithoutDrawing)
 {
     TMapWindowFixture f;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 namespace karbo::test {
@@ -175,14 +176,21 @@ public:
     int ControlRefreshes = 0;
 };
 
-// A main window that keeps the status texts it is given.
+// A main window that keeps the status texts it is given and tells when its
+// status bar is asked to show the state anew.
 class TStatusForm : public IMapMainForm
 {
 public:
     QMainWindow* GetForm() override { return nullptr; }
     QWidget* Control() override { return nullptr; }
     void StatusMessage(const QString& Text) override { Status << Text; }
+    void UpdateStatus() override
+    {
+        if (OnUpdateStatus)
+            OnUpdateStatus();
+    }
     QStringList Status;
+    std::function<void()> OnUpdateStatus;
 };
 
 // The thread's registry with a GUI of map-window doubles for the life of the
