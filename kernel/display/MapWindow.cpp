@@ -536,8 +536,18 @@ void TMapWindow::DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLaye
             canvas->SetBkColor(paint->GetBackgroundColor());
             canvas->SetErrorColor(paint->GetErrorColor());
         }
-        if (FPr->Assigned())
-            canvas->Projection()->SetProjection(*FPr);
+        if (FPr->Assigned()) {
+            const IMapProjectionPtr pr = canvas->Projection();
+            pr->SetProjection(*FPr);
+            // After a resize the map picture keeps the size of the last
+            // redraw, centred in the window: the object goes where that
+            // picture shows its place, not where the resized view would.
+            if (FMapBmp.size() != ClientPixels()) {
+                pr->SetClientWidth(FMapBmp.width());
+                pr->SetClientHeight(FMapBmp.height());
+                pr->SetProjection(FPr->ClientDpi(), FPr->Center(), FPr->Scale(), FPr->Rotation());
+            }
+        }
         canvas->SetQuality(Quality == lrqStandard ? rqStandard
                            : Quality == lrqBest   ? rqBest
                            : paint                ? paint->GetRenderQuality()

@@ -124,6 +124,24 @@ TEST(MapWindowRedraw, ALargerWindowKeepsTheOldMapCentredWithoutDrawing)
     EXPECT_EQ(f.Window->QuickInfo(inside, {ltGrf}).Idt.Number, 1);
 }
 
+TEST(MapWindowRedraw, AnObjectDrawnAfterAResizeLandsOnItsPlaceInTheOldMap)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 180, 180, 220, 220, Red));
+    f.Window->RedrawMap();
+    const TShape over = f.Rect(ltGrf, u("Mapa"), 2, 180, 180, 220, 220, Blue);
+    f.Window->resize(500, 400);
+    ASSERT_EQ(f.Shown(250, 250), Red); // the old map, moved by (50, 50)
+    f.Window->DrawObject(
+        [&](IMapCanvas& Canvas) {
+            Canvas.Brush()->AssignSolid(Blue);
+            Canvas.FillPolygons(TLines{over.Ring});
+        },
+        ocPlain, lrqStandard, true);
+    EXPECT_EQ(f.Shown(250, 250), Blue);
+    EXPECT_EQ(f.Shown(300, 300), White);
+}
+
 TEST(MapWindowRedraw, ANestedRedrawAndAResizeDuringIt)
 {
     TMapWindowFixture f;
