@@ -2,6 +2,7 @@
 
 #include "kernel/base/LocalizationSearchIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/objects/GrfObject.h"
@@ -330,6 +331,9 @@ void TTWIdent::SetProperties()
     DependentModes = TOperatingModeTypes{omIdent};
     AutoShow = false;
     SetCfgFrame(QStringLiteral("Modes\\Ident"));
+    IMapMainMenu* menu = MapMainMenu();
+    if (const IMapMenuItemPtr modes = menu ? menu->GetItem(QStringLiteral("OperatingModesMnu")) : nullptr)
+        modes->Add(mikItem, QStringLiteral("Ident"))->SetAction(A_Ident);
 }
 
 void TTWIdent::Activate()
