@@ -11,6 +11,8 @@
 
 class QTimer;
 
+// A resource of the system ran out: no timer, no cursor. One class for all,
+// so a caller catches it whichever layer raised it.
 KARBO_DECLARE_EXCEPTION(EOutOfResources, Exception)
 
 class TTimerEx

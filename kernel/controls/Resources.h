@@ -7,6 +7,7 @@
 // lists and dialogs.
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/IStream.h"
+#include "kernel/base/TimerEx.h"
 #include "kernel/base/gui/ScreenCursor.h"
 
 #include <QByteArray>
@@ -27,8 +28,6 @@ class QPageSetupDialog;
 class QPrintDialog;
 class QPrinter;
 class TFileDialog;
-
-KARBO_DECLARE_EXCEPTION(EOutOfResources, Exception)
 
 // Resource types.
 inline const QString RT_RCDATA = QStringLiteral("RCDATA");
