@@ -65,6 +65,9 @@ double ExpectedRows(const TMapRectF& r, const TMapRectF& extent, int32_t count)
 
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
+// The blocks of rows such a read holds at most; a spot more crowded than
+// that is read pair by pair.
+constexpr size_t AtOnceBlocks = 8;
 
 } // namespace
 
@@ -120,7 +123,8 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
         // candidates, and each pair's own kind, levels and rectangle select
         // the rows. Within a pair the rows come in the index Rect's order, as
         // a read of the pair alone gives them. False, nothing handed on, when
-        // the rows fill a whole block: the reads pair by pair take over.
+        // the rows fill more than AtOnceBlocks blocks: the reads pair by pair
+        // take over.
         const auto readAtOnce = [&](TReadResult& Result) {
             TEngineDatabase::TSpatialArea all{std::numeric_limits<qint64>::max(), 0, 0, 0, 0, 0};
             TMapRectF bounds{};
@@ -181,24 +185,36 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
                 return true;
             }
             const int size = FTable->GetRecordSize();
-            std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
+            // Blocks of rows, each where it was read (a row may hold
+            // references that must not move).
+            std::vector<std::vector<char>> blocks;
+            int count = 0;
+            const auto rowAt = [&](int k) {
+                return blocks[size_t(k / ReadBlock)].data() + size_t(k % ReadBlock) * size_t(size);
+            };
+            const auto release = qScopeGuard([&] {
+                for (int k = 0; k < count; ++k)
+                    FTable->RecordNull(rowAt(k));
+            });
             if (Direction == rdForward)
                 FTable->First();
             else
                 FTable->Last();
-            int count = 0;
-            if (!FTable->RecordsRead(buffer.data(), ReadBlock, count, true, Direction))
-                count = 0;
-            const auto release = qScopeGuard([&] {
-                for (int k = 0; k < count; ++k)
-                    FTable->RecordNull(buffer.data() + size_t(k) * size);
-            });
-            if (count >= ReadBlock)
-                return false;
+            for (;;) {
+                if (blocks.size() >= AtOnceBlocks)
+                    return false;
+                blocks.emplace_back(size_t(ReadBlock) * size_t(size) + 1, '\0');
+                int read = 0;
+                if (!FTable->RecordsRead(blocks.back().data(), ReadBlock, read, true, Direction))
+                    read = 0;
+                count += read;
+                if (read < ReadBlock)
+                    break;
+            }
             // The rows of each pair, in the order read.
             std::vector<std::vector<int>> rowsOf(pairs.size());
             for (int k = 0; k < count; ++k) {
-                const void* row = buffer.data() + size_t(k) * size;
+                const void* row = rowAt(k);
                 const auto kind = uint8_t(FTable->GetTrueValue(row, 0).toUInt());
                 const auto level = uint16_t(FTable->GetTrueValue(row, 1).toUInt());
                 for (size_t i = 0; i < pairs.size(); ++i)
@@ -210,7 +226,7 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
             Result = lrOK;
             for (size_t i = 0; i < pairs.size() && Result == lrOK; ++i) {
                 for (const int k : rowsOf[i]) {
-                    ReadProc(buffer.data() + size_t(k) * size);
+                    ReadProc(rowAt(k));
                     ProgressIncrement(1);
                     if (ProgressInterrupted()) {
                         Result = lrAbort;

@@ -238,6 +238,13 @@ TEST_F(GrfRectRead, ASmallReadOverManyPairsGivesEachPairsRowsInThePairsOrder)
         PutRow(file, Row(TGrfIdt::Make(p.Kind, p.Level, 0, p.Number), uint32_t(p.Y1), uint32_t(p.X1), uint32_t(p.Y2),
                          uint32_t(p.X2)));
     }
+    // A spot more crowded than a read in one statement holds.
+    for (int i = 0; i < 8500; ++i) {
+        const TPlaced p{uint8_t(1 + i % 3), uint16_t(1 + i / 3 % 3), 40000 + i, 70500, 70500, 70500 + i % 5, 70500};
+        Placed.push_back(p);
+        PutRow(file, Row(TGrfIdt::Make(p.Kind, p.Level, 0, p.Number), uint32_t(p.Y1), uint32_t(p.X1), uint32_t(p.Y2),
+                         uint32_t(p.X2)));
+    }
     ASSERT_TRUE(db->TransactionCommit());
     file->CalcSystemInfo();
     const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
@@ -291,15 +298,18 @@ TEST_F(GrfRectRead, ASmallReadOverManyPairsGivesEachPairsRowsInThePairsOrder)
         }
     }
     EXPECT_GT(total, 50u); // the windows do find rows
-    // The crowded spot: more rows than one block, the same rows and order.
-    const TMapRectF spot{TMapCoordF(50.4, 50.4), TMapCoordF(50.6, 50.6)};
-    for (const bool backward : {false, true}) {
-        const std::vector<int32_t> got = read(kinds, levels, roLevel, spot, QString(), {}, backward);
-        EXPECT_GE(got.size(), 1200u);
-        EXPECT_EQ(got, Expected(kinds, levels, spot, {}, backward));
+    // The crowded spots: more rows than one block, and more than one
+    // statement takes; the same rows and order.
+    for (const double at : {50.5, 70.5}) {
+        const TMapRectF spot{TMapCoordF(at - 0.1, at - 0.1), TMapCoordF(at + 0.1, at + 0.1)};
+        for (const bool backward : {false, true}) {
+            const std::vector<int32_t> got = read(kinds, levels, roLevel, spot, QString(), {}, backward);
+            EXPECT_GE(got.size(), at < 60 ? 1200u : 8500u);
+            EXPECT_EQ(got, Expected(kinds, levels, spot, {}, backward)) << at << " " << backward;
+        }
     }
     // No filter remains and the primary index is active again.
-    EXPECT_EQ(table->GetRecordCount(), 21200);
+    EXPECT_EQ(table->GetRecordCount(), 29700);
     EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(1, 1, 0, 30000)));
 }
 
