@@ -89,6 +89,20 @@ TCommExecutive::TCommExecutive(TLayerType Layer, uint8_t ObjKind) : FLayer(Layer
     }
 }
 
+void TCommExecutive::SetRect(const TMapRectF& Value)
+{
+    FRect = Value;
+    const auto corners = MapRectToCoords(Value);
+    TDynCoordFArray outline(corners.begin(), corners.end());
+    outline.append(corners[0]);
+    FRectArea = TLines{outline};
+}
+
+bool TCommExecutive::ReleaseObj(const IGrfObjectPtr&)
+{
+    return false;
+}
+
 void TCommExecutive::AddObject(const IMapObjectPtr& Obj)
 {
     if (FObject && Obj)
@@ -144,16 +158,17 @@ void TCommExecutive::TreatObject()
             FGrfObj->Draw(*FMapCanvas, FDrawCfg, dmPrint);
         break;
     case twIdent: {
-        const auto corners = MapRectToCoords(FRect);
-        TDynCoordFArray outline(corners.begin(), corners.end());
-        outline.append(corners[0]);
-        bool hit = FGrfObj->InArea(TLines{outline}) > kNothing;
+        bool hit = FGrfObj->InArea(FRectArea) > kNothing;
         if (!hit && FMapCanvas) {
             FGrfObj->Draw(*FMapCanvas, FDrawCfg, dmIdent);
             hit = FMapCanvas->TestIdent(FRect);
         }
-        if (hit)
-            AddObject(FGrfObj->Duplicate());
+        if (hit) {
+            if (ReleaseObj(FGrfObj))
+                AddObject(std::exchange(FGrfObj, nullptr));
+            else
+                AddObject(FGrfObj->Duplicate());
+        }
         break;
     }
     case twFind: {

@@ -74,7 +74,9 @@ public:
     const TOnLoadEvent& OnLoadData() const { return FOnLoadData; }
     void SetOnLoadData(const TOnLoadEvent& Value) { FOnLoadData = Value; }
     const TMapRectF& Rect() const { return FRect; }
-    void SetRect(const TMapRectF& Value) { FRect = Value; }
+    // The search rectangle of an identification, and its outline for the
+    // hit test of every object read.
+    void SetRect(const TMapRectF& Value);
     IMapObjectsPtr Objects() const { return FObject; }
     void SetObjects(const IMapObjectsPtr& Value) { FObject = Value; }
     const QString& Text() const { return FText; }
@@ -95,6 +97,12 @@ public:
     // A reader of rows of a graphic-file table that hands each to RecExecute.
     TRecReadProc RowReader(IidaDataSource& Table);
 
+protected:
+    // Whether the executive gives up its own hold of Obj, the object just
+    // identified, so that the object itself joins Objects; otherwise a copy
+    // of it does.
+    virtual bool ReleaseObj(const IGrfObjectPtr& Obj);
+
 private:
     void TreatObject();
 
@@ -104,6 +112,7 @@ private:
     IMapCanvas* FMapCanvas = nullptr;
     TOnLoadEvent FOnLoadData;
     TMapRectF FRect;
+    TLines FRectArea;
     IMapObjectsPtr FObject;
     QString FText;
     int32_t FFindCount = 0;

@@ -16,3 +16,13 @@ IGrfObjectPtr TGrfExecutive::GetObj(uint8_t Kind)
     }
     return obj;
 }
+
+bool TGrfExecutive::ReleaseObj(const IGrfObjectPtr& Obj)
+{
+    for (IGrfObjectPtr& slot : FObj)
+        if (Obj && slot == Obj) {
+            slot.reset();
+            return true;
+        }
+    return false;
+}

@@ -24,6 +24,11 @@ public:
     const ISelectFilePtr& MaskFile() const { return FMaskFile; }
     void SetMaskFile(const ISelectFilePtr& Value) { FMaskFile = Value; }
 
+protected:
+    // An identified object leaves its kind's slot: the next record of that
+    // kind gets a new object.
+    bool ReleaseObj(const IGrfObjectPtr& Obj) override;
+
 private:
     std::array<IGrfObjectPtr, 9> FObj;
     IGrfFileCfgPtr FCfg;
