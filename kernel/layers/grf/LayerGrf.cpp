@@ -2,6 +2,7 @@
 
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/Clipboard.h"
 #include "kernel/definitions/ObjLevels.h"
@@ -27,6 +28,14 @@ std::function<ILayerConfigPtr()>& ConfigCreator()
 }
 
 const QString NoActiveFileMsg = QStringLiteral("Není připojen žádný aplikační soubor!");
+
+// Which commands of the layer the main menu shows depends on the active
+// file: the menu running at the time of a change recomputes what it shows.
+void UpdateMainMenuVisibility()
+{
+    if (IMapMainMenu* menu = MapMainMenu())
+        menu->UpdateVisibility();
+}
 
 } // namespace
 
@@ -81,6 +90,7 @@ void TLayerGRF::SetApp(const IGrfLayerAppPtr& Value)
 void TLayerGRF::Activate()
 {
     const QString caller = QStringLiteral("TLayerGRF.Activate");
+    LayerGrfToolBarHooks().MainMenuUpdateVisibility = UpdateMainMenuVisibility;
     WorkActivate(SelectWorkName, QString(), QString(), TGrfIdt());
     // The identification tool window takes the layer's frame when it exists.
     QVariantMap frame{{QStringLiteral("LayerType"), int(ltGrf)}};
