@@ -76,28 +76,68 @@ bool TActionTreeItem::operator<(const QTreeWidgetItem& Other) const
     return CaptionCollator().compare(Caption, other.Caption) < 0;
 }
 
-TActionSourceTree::TActionSourceTree(QWidget* Parent) : QTreeWidget(Parent)
+TEditorDragTree::TEditorDragTree(QWidget* Parent, bool MovesOwnNodes)
+    : QTreeWidget(Parent), FMovesOwnNodes(MovesOwnNodes)
 {
     setDragEnabled(true);
     setAcceptDrops(true);
+    setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
 }
+
+bool TEditorDragTree::Accepts(const QObject* Source) const
+{
+    return Source && ((FMovesOwnNodes && Source == this) || Source == Partner);
+}
+
+bool TEditorDragTree::Drop(const QObject* Source, QTreeWidgetItem* Target, TBarDropPlace Place)
+{
+    if (!Accepts(Source))
+        return false;
+    const TDropHandler& handler = Source == this ? OnOwnDrop : OnPartnerDrop;
+    if (handler)
+        handler(Target, Place);
+    return true;
+}
+
+void TEditorDragTree::dragMoveEvent(QDragMoveEvent* e)
+{
+    // The view's own handling places the drop indicator that a drop reads.
+    QTreeWidget::dragMoveEvent(e);
+    e->setAccepted(Accepts(e->source()));
+}
+
+void TEditorDragTree::dropEvent(QDropEvent* e)
+{
+    QTreeWidgetItem* target = itemAt(e->position().toPoint());
+    TBarDropPlace place = bdpNowhere;
+    if (target)
+        switch (dropIndicatorPosition()) {
+        case AboveItem:
+            place = bdpAbove;
+            break;
+        case OnItem:
+            place = bdpOn;
+            break;
+        case BelowItem:
+            place = bdpBelow;
+            break;
+        case OnViewport:
+            break;
+        }
+    // Qt would move the dragged rows itself; the handlers do instead.
+    e->setDropAction(Qt::IgnoreAction);
+    e->accept();
+    Drop(e->source(), target, place);
+}
+
+TActionSourceTree::TActionSourceTree(QWidget* Parent) : TEditorDragTree(Parent, false) {}
 
 void TActionSourceTree::startDrag(Qt::DropActions Actions)
 {
     const auto* node = static_cast<TActionTreeItem*>(currentItem());
     if (node && !node->IsCategory() && (!CanDrag || CanDrag(*node)))
         QTreeWidget::startDrag(Actions);
-}
-
-void TActionSourceTree::dragMoveEvent(QDragMoveEvent* e) { e->setAccepted(Partner && e->source() == Partner); }
-
-void TActionSourceTree::dropEvent(QDropEvent* e)
-{
-    e->setDropAction(Qt::IgnoreAction);
-    e->accept();
-    if (Partner && e->source() == Partner && OnTakeBack)
-        OnTakeBack();
 }
 
 QString ActionCategory(const QAction* Action) { return Action->property("Category").toString(); }

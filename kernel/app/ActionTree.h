@@ -55,20 +55,47 @@ int ActionImageIndex(const QAction* Action);
 // Image Index of the program's image list; a null icon without one.
 QIcon GuiIcon(int Index);
 
+// Where a dragged node lands relative to the node under the pointer.
+enum TBarDropPlace : uint8_t { bdpAbove, bdpOn, bdpBelow, bdpNowhere };
+
+// A tree of an editor between whose trees nodes are dragged: it takes a
+// drag that starts in itself (when it lets its nodes move) or in Partner,
+// and refuses any other. The drop moves nothing by itself: it goes to the
+// handler of its origin with the node under the pointer (null: none) and
+// where the drop indicator stood (nowhere without a node).
+class TEditorDragTree : public QTreeWidget
+{
+public:
+    using TDropHandler = std::function<void(QTreeWidgetItem* Target, TBarDropPlace Place)>;
+
+    TEditorDragTree(QWidget* Parent, bool MovesOwnNodes);
+    QWidget* Partner = nullptr;
+    TDropHandler OnOwnDrop;
+    TDropHandler OnPartnerDrop;
+
+    // Whether a drag from Source may end here.
+    bool Accepts(const QObject* Source) const;
+    // Hands a drop from Source to its handler; false when the drop is refused.
+    bool Drop(const QObject* Source, QTreeWidgetItem* Target, TBarDropPlace Place);
+
+protected:
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    bool FMovesOwnNodes;
+};
+
 // The action tree of an editor: gives the action nodes that CanDrag allows
-// and takes back what is dragged from Partner, telling OnTakeBack.
-class TActionSourceTree : public QTreeWidget
+// and takes back what is dragged from Partner (its OnPartnerDrop).
+class TActionSourceTree : public TEditorDragTree
 {
 public:
     explicit TActionSourceTree(QWidget* Parent);
     std::function<bool(const TActionTreeItem& Node)> CanDrag;
-    QWidget* Partner = nullptr;
-    std::function<void()> OnTakeBack;
 
 protected:
     void startDrag(Qt::DropActions Actions) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 };
 
 // Clears Tree and fills it from the registered actions (column 0 the

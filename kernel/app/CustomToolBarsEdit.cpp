@@ -9,7 +9,6 @@
 #include "kernel/forms/InputEditDlg.h"
 
 #include <QAction>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -47,19 +46,6 @@ bool KindOf(const QString& Name, TBarItemKind& Kind)
     return false;
 }
 
-QString Attr(const IXmlNodePtr& Node, const QString& Name, const QString& Default)
-{
-    return Node->GetAttributesDef(Name, Default).toString();
-}
-
-int ImageAttr(const IXmlNodePtr& Node, int Default)
-{
-    bool ok = false;
-    const int value = Node->GetAttributesDef(QStringLiteral("ImageIndex"), Default).toString().toInt(&ok);
-    return ok ? value : Default;
-}
-
-
 // A node read from the text, with the editor's defaults.
 TBarItem* NodeFromXml(TBarItemKind Kind, const IXmlNodePtr& Xml)
 {
@@ -67,26 +53,26 @@ TBarItem* NodeFromXml(TBarItemKind Kind, const IXmlNodePtr& Xml)
     auto* node = new TBarItem(Kind);
     switch (Kind) {
     case bikToolbar:
-        node->Caption = Attr(Xml, QStringLiteral("Caption"), unknown);
-        node->Name = Attr(Xml, QStringLiteral("Name"), QString());
-        node->ImageIndex = ImageAttr(Xml, CustomToolBarImage);
+        node->Caption = CustomBarAttribute(Xml, QStringLiteral("Caption"), unknown);
+        node->Name = CustomBarAttribute(Xml, QStringLiteral("Name"), QString());
+        node->ImageIndex = CustomBarImageAttribute(Xml, CustomToolBarImage);
         break;
     case bikSubmenu:
-        node->Caption = Attr(Xml, QStringLiteral("Caption"), unknown);
-        node->Hint = Attr(Xml, QStringLiteral("Hint"), unknown);
-        node->ImageIndex = ImageAttr(Xml, cSubmenuImage);
+        node->Caption = CustomBarAttribute(Xml, QStringLiteral("Caption"), unknown);
+        node->Hint = CustomBarAttribute(Xml, QStringLiteral("Hint"), unknown);
+        node->ImageIndex = CustomBarImageAttribute(Xml, cSubmenuImage);
         break;
     case bikAction:
-        node->Caption = Attr(Xml, QStringLiteral("Caption"), unknown);
-        node->Hint = Attr(Xml, QStringLiteral("Hint"), unknown);
-        node->Name = Attr(Xml, QStringLiteral("Name"), QString());
-        node->ImageIndex = ImageAttr(Xml, -1);
+        node->Caption = CustomBarAttribute(Xml, QStringLiteral("Caption"), unknown);
+        node->Hint = CustomBarAttribute(Xml, QStringLiteral("Hint"), unknown);
+        node->Name = CustomBarAttribute(Xml, QStringLiteral("Name"), QString());
+        node->ImageIndex = CustomBarImageAttribute(Xml, -1);
         break;
     case bikSeparator:
         node->ImageIndex = cSeparatorImage;
         break;
     case bikText:
-        node->Caption = Attr(Xml, QStringLiteral("Caption"), unknown);
+        node->Caption = CustomBarAttribute(Xml, QStringLiteral("Caption"), unknown);
         node->ImageIndex = cTextImage;
         break;
     }
@@ -207,57 +193,6 @@ void TBarItem::Refresh()
     setFlags(flags);
 }
 
-// The tool-bar tree: its nodes move within it, actions come from the
-// action tree.
-class TBarTree : public QTreeWidget
-{
-public:
-    TBarTree(TCustomToolBarsEdi* Editor) : QTreeWidget(Editor), FEditor(Editor)
-    {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-    }
-
-protected:
-    void dragMoveEvent(QDragMoveEvent* e) override
-    {
-        QTreeWidget::dragMoveEvent(e);
-        e->setAccepted(e->source() == this || e->source() == FEditor->ActionTree);
-    }
-    void dropEvent(QDropEvent* e) override
-    {
-        auto* target = static_cast<TBarItem*>(itemAt(e->position().toPoint()));
-        const TBarDropPlace place = target ? Place() : bdpNowhere;
-        e->setDropAction(Qt::IgnoreAction);
-        e->accept();
-        if (e->source() == this)
-            FEditor->MoveNode(static_cast<TBarItem*>(currentItem()), target, place);
-        else if (e->source() == FEditor->ActionTree)
-            FEditor->DropAction(static_cast<TActionTreeItem*>(FEditor->ActionTree->currentItem()), target, place);
-    }
-
-private:
-    // The place of the drop indicator.
-    TBarDropPlace Place() const
-    {
-        switch (dropIndicatorPosition()) {
-        case QAbstractItemView::AboveItem:
-            return bdpAbove;
-        case QAbstractItemView::OnItem:
-            return bdpOn;
-        case QAbstractItemView::BelowItem:
-            return bdpBelow;
-        case QAbstractItemView::OnViewport:
-            break;
-        }
-        return bdpNowhere;
-    }
-
-    TCustomToolBarsEdi* FEditor;
-};
-
 TCustomToolBarsEdi::TCustomToolBarsEdi(QWidget* Owner) : TTemplateDlg(Owner)
 {
     setObjectName(QStringLiteral("CustomToolBarsEdi"));
@@ -344,13 +279,23 @@ TCustomToolBarsEdi::TCustomToolBarsEdi(QWidget* Owner) : TTemplateDlg(Owner)
 
     auto* trees = new QHBoxLayout();
     layout->addLayout(trees, 1);
-    ToolBarTree = new TBarTree(this);
+    // The tool-bar tree: its nodes move within it, actions come from the
+    // action tree.
+    auto* bars = new TEditorDragTree(this, true);
+    ToolBarTree = bars;
     ToolBarTree->setObjectName(QStringLiteral("ToolBarTree"));
     ToolBarTree->setHeaderHidden(true);
     auto* actions = new TActionSourceTree(this);
     actions->Partner = ToolBarTree;
-    actions->OnTakeBack = [this] { Remove(FocusedNode()); };
+    actions->OnPartnerDrop = [this](QTreeWidgetItem*, TBarDropPlace) { Remove(FocusedNode()); };
     ActionTree = actions;
+    bars->Partner = ActionTree;
+    bars->OnOwnDrop = [this](QTreeWidgetItem* Target, TBarDropPlace Place) {
+        MoveNode(FocusedNode(), static_cast<TBarItem*>(Target), Place);
+    };
+    bars->OnPartnerDrop = [this](QTreeWidgetItem* Target, TBarDropPlace Place) {
+        DropAction(static_cast<TActionTreeItem*>(ActionTree->currentItem()), static_cast<TBarItem*>(Target), Place);
+    };
     ActionTree->setObjectName(QStringLiteral("ActionTree"));
     ActionTree->setHeaderHidden(true);
     trees->addWidget(ToolBarTree, 1);

@@ -34,9 +34,6 @@ public:
     void Refresh();
 };
 
-// Where a dragged node lands relative to the node under the pointer.
-enum TBarDropPlace : uint8_t { bdpAbove, bdpOn, bdpBelow, bdpNowhere };
-
 // Columns and rows of the icon palette.
 constexpr int IconPaletteColumns = 20;
 int IconPaletteRows(int ImageCount);
@@ -98,5 +95,4 @@ private:
     void UseAddCommand(QAction* Command);
     void ShowPalette();
     void Remove(TBarItem* Node);
-    friend class TBarTree;
 };

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QCollator>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -61,43 +60,6 @@ bool TShortCutItem::operator<(const QTreeWidgetItem& Other) const
     return text(0).compare(other.text(0), Qt::CaseInsensitive) < 0;
 }
 
-// The list on the left: takes actions from the tree and swaps its own
-// lines.
-class TShortCutList : public QTreeWidget
-{
-public:
-    TShortCutList(TShortCutsEdi* Editor) : QTreeWidget(Editor), FEditor(Editor)
-    {
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-    }
-
-protected:
-    void dragMoveEvent(QDragMoveEvent* e) override
-    {
-        e->setAccepted(e->source() == this || e->source() == FEditor->ActionTree);
-    }
-    void dropEvent(QDropEvent* e) override
-    {
-        e->setDropAction(Qt::IgnoreAction);
-        e->accept();
-        if (e->source() == FEditor->ActionTree) {
-            auto* node = static_cast<TActionTreeItem*>(FEditor->ActionTree->currentItem());
-            if (node && !node->IsCategory() && node->ShortCut == 0)
-                FEditor->AddClick();
-        } else if (e->source() == this) {
-            auto* from = static_cast<TShortCutItem*>(currentItem());
-            auto* to = static_cast<TShortCutItem*>(itemAt(e->position().toPoint()));
-            FEditor->SwapAssignments(from, to);
-        }
-    }
-
-private:
-    TShortCutsEdi* FEditor;
-};
-
 TShortCutsEdi::TShortCutsEdi(QWidget* Owner) : TTemplateDlg(Owner)
 {
     setObjectName(QStringLiteral("ShortCutsEdi"));
@@ -137,7 +99,10 @@ TShortCutsEdi::TShortCutsEdi(QWidget* Owner) : TTemplateDlg(Owner)
     auto* trees = new QHBoxLayout();
     layout->addLayout(trees, 1);
 
-    ShortCutList = new TShortCutList(this);
+    // The list on the left takes actions from the tree and swaps its own
+    // lines.
+    auto* list = new TEditorDragTree(this, true);
+    ShortCutList = list;
     ShortCutList->setObjectName(QStringLiteral("ShortCutList"));
     ShortCutList->setHeaderLabels({QStringLiteral("Klávesy"), QStringLiteral("Akce")});
     ShortCutList->setRootIsDecorated(false);
@@ -152,8 +117,17 @@ TShortCutsEdi::TShortCutsEdi(QWidget* Owner) : TTemplateDlg(Owner)
     auto* actions = new TActionSourceTree(this);
     actions->CanDrag = [](const TActionTreeItem& Node) { return Node.ShortCut == 0; };
     actions->Partner = ShortCutList;
-    actions->OnTakeBack = [this] { DeleteClick(); };
+    actions->OnPartnerDrop = [this](QTreeWidgetItem*, TBarDropPlace) { DeleteClick(); };
     ActionTree = actions;
+    list->Partner = ActionTree;
+    list->OnPartnerDrop = [this](QTreeWidgetItem*, TBarDropPlace) {
+        auto* node = static_cast<TActionTreeItem*>(ActionTree->currentItem());
+        if (node && !node->IsCategory() && node->ShortCut == 0)
+            AddClick();
+    };
+    list->OnOwnDrop = [this](QTreeWidgetItem* Target, TBarDropPlace) {
+        SwapAssignments(static_cast<TShortCutItem*>(ShortCutList->currentItem()), static_cast<TShortCutItem*>(Target));
+    };
     ActionTree->setObjectName(QStringLiteral("ActionTree"));
     ActionTree->setHeaderLabels({QStringLiteral("Akce"), QStringLiteral("Klávesa")});
     trees->addWidget(ShortCutList, 1);

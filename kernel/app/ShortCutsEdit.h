@@ -71,8 +71,6 @@ private:
     // Whether the user lets Key be used while other assignments hold it.
     bool ConfirmShared(TShortCut Key, const TShortCutItem* Except, const QString& Prefix, const QString& Verb);
     TShortCutItem* AddAssignment(const TActionTreeItem& Node);
-
-    friend class TShortCutList;
 };
 
 // The shortcut as text ("Ctrl+S"); empty for 0.

@@ -22,18 +22,6 @@ QAction* RegisteredAction(const QString& Name)
     return nullptr;
 }
 
-QString Attribute(const IXmlNodePtr& Node, const QString& Name, const QString& Default)
-{
-    return Node->GetAttributesDef(Name, Default).toString();
-}
-
-int ImageAttribute(const IXmlNodePtr& Node, int Default)
-{
-    bool ok = false;
-    const int value = Node->GetAttributesDef(QStringLiteral("ImageIndex"), Default).toString().toInt(&ok);
-    return ok ? value : Default;
-}
-
 void SetHint(QAction* Item, const QString& Hint)
 {
     Item->setToolTip(Hint);
@@ -55,6 +43,18 @@ void Follow(QAction* Item, QAction* Target)
 }
 
 } // namespace
+
+QString CustomBarAttribute(const IXmlNodePtr& Node, const QString& Name, const QString& Default)
+{
+    return Node->GetAttributesDef(Name, Default).toString();
+}
+
+int CustomBarImageAttribute(const IXmlNodePtr& Node, int Default)
+{
+    bool ok = false;
+    const int value = Node->GetAttributesDef(QStringLiteral("ImageIndex"), Default).toString().toInt(&ok);
+    return ok ? value : Default;
+}
 
 const QString TTbCustom::SettingsActionName = QStringLiteral("A_CustomToolBarsEdit");
 
@@ -92,11 +92,11 @@ void TTbCustom::RunSettings()
 void TTbCustom::CreateActions(const IXmlNodePtr& Xml)
 {
     const QString className = QString::fromLatin1(metaObject()->className());
-    QString name = Xml ? Attribute(Xml, QStringLiteral("Name"), className) : className;
+    QString name = Xml ? CustomBarAttribute(Xml, QStringLiteral("Name"), className) : className;
     setObjectName(name.isEmpty() ? className : name);
-    ToolBar()->setWindowTitle(Xml ? Attribute(Xml, QStringLiteral("Caption"), QStringLiteral("Nový panel"))
+    ToolBar()->setWindowTitle(Xml ? CustomBarAttribute(Xml, QStringLiteral("Caption"), QStringLiteral("Nový panel"))
                                   : QStringLiteral("Nový panel"));
-    ImageIndex = Xml ? ImageAttribute(Xml, CustomToolBarImage) : CustomToolBarImage;
+    ImageIndex = Xml ? CustomBarImageAttribute(Xml, CustomToolBarImage) : CustomToolBarImage;
     if (Xml)
         BuildItems(Xml, nullptr);
     AddSeparator();
@@ -134,22 +134,22 @@ void TTbCustom::BuildItems(const IXmlNodePtr& Xml, QMenu* Menu)
             continue;
         const QString kind = child->Name();
         if (kind == QLatin1String("submenu")) {
-            auto* sub = new QMenu(Attribute(child, QStringLiteral("Caption"), QString()), ToolBar());
+            auto* sub = new QMenu(CustomBarAttribute(child, QStringLiteral("Caption"), QString()), ToolBar());
             QAction* item = sub->menuAction();
-            SetHint(item, Attribute(child, QStringLiteral("Hint"), QString()));
-            SetImage(item, ImageAttribute(child, -1));
+            SetHint(item, CustomBarAttribute(child, QStringLiteral("Hint"), QString()));
+            SetImage(item, CustomBarImageAttribute(child, -1));
             sub->setToolTipsVisible(true);
             AddItem(item, Menu);
             FItems.append({ikSubmenu, item, nullptr});
             BuildItems(child, sub);
         } else if (kind == QLatin1String("action")) {
             auto* item = new QAction(this);
-            QAction* target = RegisteredAction(Attribute(child, QStringLiteral("Name"), QString()));
+            QAction* target = RegisteredAction(CustomBarAttribute(child, QStringLiteral("Name"), QString()));
             if (target) {
-                item->setText(Attribute(child, QStringLiteral("Caption"), QString()));
-                SetHint(item, Attribute(child, QStringLiteral("Hint"),
-                                        target->statusTip().isEmpty() ? target->toolTip() : target->statusTip()));
-                SetImage(item, ImageAttribute(child, -1));
+                item->setText(CustomBarAttribute(child, QStringLiteral("Caption"), QString()));
+                const QString hint = target->statusTip().isEmpty() ? target->toolTip() : target->statusTip();
+                SetHint(item, CustomBarAttribute(child, QStringLiteral("Hint"), hint));
+                SetImage(item, CustomBarImageAttribute(child, -1));
                 Follow(item, target);
                 connect(target, &QAction::changed, item, [item, target] { Follow(item, target); });
                 connect(item, &QAction::triggered, target, [target] { target->trigger(); });
@@ -166,7 +166,7 @@ void TTbCustom::BuildItems(const IXmlNodePtr& Xml, QMenu* Menu)
             FItems.append({ikSeparator, item, nullptr});
         } else if (kind == QLatin1String("text")) {
             auto* item = new QWidgetAction(this);
-            auto* label = new QLabel(Attribute(child, QStringLiteral("Caption"), QString()));
+            auto* label = new QLabel(CustomBarAttribute(child, QStringLiteral("Caption"), QString()));
             label->setObjectName(QStringLiteral("TextItem"));
             item->setDefaultWidget(label);
             item->setText(label->text());

@@ -29,6 +29,12 @@ class QMenu;
 constexpr int CustomToolBarImage = 523;
 constexpr int MissingActionImage = 527;
 
+// Reading an element of the custom tool bar text: the attribute's text
+// (Default when it is missing); "ImageIndex" as a number (Default when it
+// is missing or no number).
+QString CustomBarAttribute(const IXmlNodePtr& Node, const QString& Name, const QString& Default);
+int CustomBarImageAttribute(const IXmlNodePtr& Node, int Default);
+
 class TTbCustom : public TMapToolBar
 {
     Q_OBJECT

@@ -426,4 +426,39 @@ TEST_F(CustomToolBarsEditor, ACancelledEditLeavesTheBars)
     EXPECT_EQ(Gui->CustomToolBarsTemplate, before);
 }
 
+TEST_F(CustomToolBarsEditor, DropsOnTheTreesReachThePlacementRules)
+{
+    Edi->LoadTemplateData(cMoves);
+    auto* bars = dynamic_cast<TEditorDragTree*>(Edi->ToolBarTree);
+    auto* actions = dynamic_cast<TEditorDragTree*>(Edi->ActionTree);
+    ASSERT_TRUE(bars && actions);
+    // The focused node onto the group: its first child.
+    Edi->ToolBarTree->setCurrentItem(Node(0, 2));
+    EXPECT_TRUE(bars->Drop(bars, Node(0, 1), bdpOn));
+    const QStringList moved = {u("0 A"), u("  2 a1"), u("  1 s"), u("    2 a2"), u("    4 t"), u("0 B"), u("  2 b1")};
+    EXPECT_EQ(Tree(), moved);
+    // Onto the empty part of the tree: nowhere.
+    Edi->ToolBarTree->setCurrentItem(Node(1, 0));
+    EXPECT_TRUE(bars->Drop(bars, nullptr, bdpNowhere));
+    EXPECT_EQ(Tree(), moved);
+    // The focused action onto the second bar becomes its first button.
+    Edi->ActionTree->setCurrentItem(Edi->ActionTree->topLevelItem(0)->child(0)->child(0));
+    EXPECT_TRUE(bars->Drop(Edi->ActionTree, Node(1), bdpOn));
+    ASSERT_EQ(Node(1)->childCount(), 2);
+    EXPECT_EQ(Node(1, 0)->Kind, bikAction);
+    EXPECT_EQ(Node(1, 0)->Name, u("A_ZoomIn"));
+    EXPECT_EQ(Node(1, 0)->Caption, u("Přiblížit"));
+    // A drag from elsewhere is refused and adds nothing.
+    QWidget stranger;
+    EXPECT_FALSE(bars->Drop(&stranger, Node(1), bdpOn));
+    EXPECT_EQ(Node(1)->childCount(), 2);
+    // A node dragged back onto the action tree leaves the bars.
+    Edi->ToolBarTree->setCurrentItem(Node(1, 1));
+    EXPECT_TRUE(actions->Drop(Edi->ToolBarTree, nullptr, bdpNowhere));
+    ASSERT_EQ(Node(1)->childCount(), 1);
+    EXPECT_EQ(Node(1, 0)->Name, u("A_ZoomIn"));
+    // The action tree's own nodes do not move within it.
+    EXPECT_FALSE(actions->Accepts(Edi->ActionTree));
+}
+
 #include "CustomToolBarsEditTest.moc"

@@ -355,4 +355,38 @@ TEST_F(ShortCutsEditor, TheRegistryAppliesTheConfirmedShortcutsAtOnce)
     EXPECT_EQ(StoredKey(Gui->ShortCutsTemplate.Data, "A_Zoom"), TextToShortCut(u("F7")));
 }
 
+TEST_F(ShortCutsEditor, DropsOnTheTreesAddSwapAndRemoveAssignments)
+{
+    Edi->LoadTemplateData(QString());
+    auto* list = dynamic_cast<TEditorDragTree*>(Edi->ShortCutList);
+    auto* actions = dynamic_cast<TEditorDragTree*>(Edi->ActionTree);
+    ASSERT_TRUE(list && actions);
+    // An action without a shortcut dropped on the list asks for its key.
+    FocusAction("A_Zoom");
+    Answer(u("F7"));
+    EXPECT_TRUE(list->Drop(Edi->ActionTree, nullptr, bdpNowhere));
+    ASSERT_NE(Edi->AssignmentOf(u("A_Zoom")), nullptr);
+    EXPECT_EQ(Edi->ActionNode(u("A_Zoom"))->ShortCut, TextToShortCut(u("F7")));
+    // An action that holds one already asks nothing and adds nothing.
+    const int lines = Lines().size();
+    TScriptedMessages answers;
+    FocusAction("A_Save");
+    EXPECT_TRUE(list->Drop(Edi->ActionTree, nullptr, bdpNowhere));
+    EXPECT_EQ(Lines().size(), lines);
+    EXPECT_TRUE(answers.Texts.isEmpty());
+    // A line dropped on another swaps their actions.
+    answers.Script = {'Y'};
+    FocusAssignment("A_Save");
+    EXPECT_TRUE(list->Drop(list, Edi->AssignmentOf(u("A_Print")), bdpOn));
+    EXPECT_EQ(Edi->ActionNode(u("A_Save"))->ShortCut, scCtrl | 'P');
+    EXPECT_EQ(Edi->ActionNode(u("A_Print"))->ShortCut, scCtrl | 'S');
+    // A line dragged back onto the actions is removed after the question.
+    answers.Script = {'Y'};
+    FocusAssignment("A_Zoom");
+    EXPECT_TRUE(actions->Drop(Edi->ShortCutList, nullptr, bdpNowhere));
+    EXPECT_EQ(Edi->AssignmentOf(u("A_Zoom")), nullptr);
+    EXPECT_EQ(Edi->ActionNode(u("A_Zoom"))->ShortCut, 0);
+    EXPECT_EQ(answers.Texts.size(), 2);
+}
+
 #include "ShortCutsEditTest.moc"
