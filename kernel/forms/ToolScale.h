@@ -4,10 +4,13 @@
 
 class QWidget;
 
-// Scales the controls under Root from the control size Old to New percent:
-// fonts to round(8 x New / 100) points (the forms' 8-point design), edit
-// widths and combo lists by New / Old, trees' node heights to
-// round(19 x New / 100); rounding to the nearest, ties to even.
+// Scales the controls under Root from the control size Old to New percent.
+// The fonts of the program's trees, combo boxes, line edits, labels and tool
+// buttons take ToolFontPointSize(New); line-edit widths and the minimum
+// widths of combo lists grow by New / Old; the trees' node heights become
+// round(19 x New / 100). Rounding is to the nearest, ties to even. A size of
+// 0 or less changes nothing. Other widgets keep their look.
 void ScaleToolControls(QWidget* Root, int Old, int New);
-// The font of tool items at a control size, in points.
+// The font of tool items at a control size, in points: round(8 x Size / 100)
+// (the forms' 8-point design), at least 1.
 int ToolFontPointSize(int ControlSize);

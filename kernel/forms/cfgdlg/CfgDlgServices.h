@@ -1,6 +1,9 @@
 #pragma once
 // What the configuration dialogs and pages ask of the thread's service
-// registry, behind plain calls.
+// registry and the configuration manager, as plain calls: the pages include
+// this small header instead of the registry's, the manager's and the
+// dialog's. A call whose service is missing does nothing or answers a
+// neutral value (no right, no window, 96 dots per inch).
 #include "kernel/base/MapTypes.h"
 #include "kernel/forms/CfgFrameIntf.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// A tree view of the program's controls for the tool tests, made apart from
-// the tools' headers.
+// The program's tree view for the tool tests, handed over as a plain widget
+// whose node height the tests read: the control-size scaling sets it on
+// every tree under a tool.
 class QWidget;
 
 QWidget* NewProbeTree(QWidget* Parent);
