@@ -84,6 +84,14 @@ public:
         Gui->RefreshControls();
         Gui->UpdateControls();
     }
+    // Whether the entry is shown after the active file became Index and the
+    // program waited for input.
+    bool ShownWithActiveFile(int32_t Index)
+    {
+        Cfg->SetActiveFileIndex(Index);
+        Idle();
+        return CommandShown();
+    }
     // Whether the entry is in the built menu and shown, and its menu too.
     bool CommandShown() const
     {
@@ -112,19 +120,12 @@ TEST_F(MainMenuLayer, AfterTheLayerStartsTheMenuFollowsItsActiveFile)
     ASSERT_FALSE(Grf->IsActiveFile());
     EXPECT_FALSE(CommandShown());
 
-    Cfg->SetActiveFileIndex(0);
-    Idle();
-    EXPECT_TRUE(CommandShown());
-
+    EXPECT_TRUE(ShownWithActiveFile(0));
     // A file that is attached but not used is no active file.
-    Cfg->SetActiveFileIndex(1);
-    Idle();
+    EXPECT_FALSE(ShownWithActiveFile(1));
     ASSERT_FALSE(Grf->IsActiveFile());
-    EXPECT_FALSE(CommandShown());
-
-    Cfg->SetActiveFileIndex(0);
-    Idle();
-    EXPECT_TRUE(CommandShown());
+    EXPECT_TRUE(ShownWithActiveFile(0));
+    EXPECT_FALSE(ShownWithActiveFile(-1));
 }
 
 TEST_F(MainMenuLayer, BeforeTheLayerStartsNothingAsksTheMenu)
