@@ -12,6 +12,11 @@ using TTestApplication = QCoreApplication;
 #endif
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
 #if defined(__SANITIZE_ADDRESS__)
 // Under the sanitizers (KARBO_SANITIZE) every leak fails the test, and an
 // undefined operation stops it with the place where it happened.
@@ -19,8 +24,36 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_o
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 #endif
 
+namespace {
+
+// Every test process keeps the user's settings, data and state in a home of
+// its own inside a temporary folder, removed when the process ends: the
+// program keeps settings (the list of temporary tables to delete after a
+// crash among them) in the user's configuration folder, and tests running
+// in parallel, or beside the user's own program, must neither read nor
+// change each other's. The cache folder stays the user's, so that font and
+// shader caches are not rebuilt for every test.
+void UseOwnHome(const karbo::test::TempDir& Home)
+{
+    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")));
+    const auto set = [&Home](const char* Name, const QString& Sub) {
+        const QString dir = Home.file(Sub);
+        QDir().mkpath(dir);
+        qputenv(Name, QFile::encodeName(dir));
+    };
+    set("HOME", QStringLiteral("home"));
+    set("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    set("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    set("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    const karbo::test::TempDir home;
+    UseOwnHome(home);
 #ifdef KARBO_TEST_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
