@@ -12,6 +12,7 @@
 #include "kernel/display/ProcessControl.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "OverlayDoubles.h"
+#include "support/AscDouble.h"
 
 #include <QApplication>
 #include <map>
@@ -233,56 +234,6 @@ public:
     TStatusForm Form;
 };
 
-// The application-server client as far as a map window asks it.
-class TWorkingRectAsc : public IAsc
-{
-public:
-    TMapRectF Working;
-    TDateTime ServerTime() override { return 0; }
-    QString GetAppName() override { return {}; }
-    uint32_t GetAppOwner() override { return 0; }
-    QString GetCfgDbName() override { return {}; }
-    QString GetAppModuleProxy(TAppModule) override { return {}; }
-    void SetReceiveMessage(TAscMsgType, const TReceiveMessageEvent&) override {}
-    void PostMessage(int32_t, TAscMsgType, const QString&) override {}
-    TClientData FindClient(uint32_t) override { return {}; }
-    bool Login(const QString&, const QString&, const QString&, uint32_t&, TMsgType&, QString&, bool&) override
-    {
-        return false;
-    }
-    bool SyncTableAccess(const QString&, const QString&, bool, QString&) override { return false; }
-    bool SyncTableExists(const QString&, const QString&, bool&, QString&) override { return false; }
-    bool SyncUniqueNumber(const QString&, const QString&, int32_t, int32_t, int32_t&, TMsgType&, QString&) override
-    {
-        return false;
-    }
-    TSyncKeyMode GetSyncKeyMode() override { return smOnline; }
-    TMapRectF GetWorkingRect() override { return Working; }
-    bool Connect(TAppPlatform, const QString&, const QString&, const QString&, uint16_t, const QString&,
-                 const QString&, const QString&, QString&) override
-    {
-        return false;
-    }
-    void Disconnect() override {}
-    QString ServerAddress() override { return {}; }
-    uint16_t ServerPort() override { return 0; }
-    QString GetLicName() override { return {}; }
-    QString GetClientIp() override { return {}; }
-    void Logout() override {}
-    int32_t OwnCID() const override { return 0; }
-    QString AppTitle() override { return {}; }
-    QString WndTitle() override { return {}; }
-    QString GetDbProxy(TLayerType) override { return {}; }
-    QString GetAppvar(const QString&) override { return {}; }
-    bool IsProxy(const QString&) override { return false; }
-    TReceiveMessageEvent GetReceiveMessage(TAscMsgType) override { return {}; }
-    TConnectionLostEvent GetOnConnectionLost() override { return {}; }
-    void SetOnConnectionLost(const TConnectionLostEvent&) override {}
-    TClientDataTable ClientDataTable() override { return {}; }
-    QString GetKeyValue(const QString&) override { return {}; }
-    void SetKeyValue(const QString&, const QString&) override {}
-};
-
 inline constexpr uint32_t White = 0xFFFFFFFF;
 inline constexpr uint32_t Red = 0xFFFF0000;
 inline constexpr uint32_t Blue = 0xFF0000FF;
@@ -302,7 +253,7 @@ struct TMapWindowFixture
     std::shared_ptr<TViewControlDouble> View = std::make_shared<TViewControlDouble>();
     std::shared_ptr<TSoundDouble> Sound = std::make_shared<TSoundDouble>();
     std::shared_ptr<TCfgMgrDouble> CfgMgr = std::make_shared<TCfgMgrDouble>();
-    std::shared_ptr<TWorkingRectAsc> Asc = std::make_shared<TWorkingRectAsc>();
+    std::shared_ptr<karbo::test::TAscDouble> Asc = std::make_shared<karbo::test::TAscDouble>();
     std::unique_ptr<TMapWindow> Window;
 
     explicit TMapWindowFixture(TWinID WinID = 0, float Rotation = 0, QSize Size = {400, 300})

@@ -5,6 +5,7 @@
 #include "kernel/base/Paths.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
+#include "support/AscDouble.h"
 #include "support/EmptyRegistry.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -29,58 +30,14 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 // ---- a registry with nothing but an application-server client -------------
 
-class TFakeAsc : public IAsc
+// The client of an application of that name, its title the same name.
+std::shared_ptr<karbo::test::TAscDouble> NewAsc(const QString& AppName)
 {
-public:
-    explicit TFakeAsc(QString AppName) : FAppName(std::move(AppName)) {}
-    QString GetAppName() override { return FAppName; }
-
-    TDateTime ServerTime() override { return 0; }
-    uint32_t GetAppOwner() override { return 0; }
-    QString GetCfgDbName() override { return {}; }
-    QString GetAppModuleProxy(TAppModule) override { return {}; }
-    void SetReceiveMessage(TAscMsgType, const TReceiveMessageEvent&) override {}
-    void PostMessage(int32_t, TAscMsgType, const QString&) override {}
-    TClientData FindClient(uint32_t) override { return {}; }
-    bool Login(const QString&, const QString&, const QString&, uint32_t&, TMsgType&, QString&, bool&) override
-    {
-        return false;
-    }
-    bool SyncTableAccess(const QString&, const QString&, bool, QString&) override { return false; }
-    bool SyncTableExists(const QString&, const QString&, bool&, QString&) override { return false; }
-    bool SyncUniqueNumber(const QString&, const QString&, int32_t, int32_t, int32_t&, TMsgType&, QString&) override
-    {
-        return false;
-    }
-    TSyncKeyMode GetSyncKeyMode() override { return {}; }
-    TMapRectF GetWorkingRect() override { return {}; }
-    bool Connect(TAppPlatform, const QString&, const QString&, const QString&, uint16_t, const QString&,
-                 const QString&, const QString&, QString&) override
-    {
-        return false;
-    }
-    void Disconnect() override {}
-    QString ServerAddress() override { return {}; }
-    uint16_t ServerPort() override { return 0; }
-    QString GetLicName() override { return {}; }
-    QString GetClientIp() override { return {}; }
-    void Logout() override {}
-    int32_t OwnCID() const override { return 0; }
-    QString AppTitle() override { return FAppName; }
-    QString WndTitle() override { return FAppName; }
-    QString GetDbProxy(TLayerType) override { return {}; }
-    QString GetAppvar(const QString&) override { return {}; }
-    bool IsProxy(const QString&) override { return false; }
-    TReceiveMessageEvent GetReceiveMessage(TAscMsgType) override { return {}; }
-    TConnectionLostEvent GetOnConnectionLost() override { return {}; }
-    void SetOnConnectionLost(const TConnectionLostEvent&) override {}
-    TClientDataTable ClientDataTable() override { return {}; }
-    QString GetKeyValue(const QString&) override { return {}; }
-    void SetKeyValue(const QString&, const QString&) override {}
-
-private:
-    QString FAppName;
-};
+    auto asc = std::make_shared<karbo::test::TAscDouble>();
+    asc->AppName = AppName;
+    asc->Title = AppName;
+    return asc;
+}
 
 class TAscOnlyRegistry : public TEmptyRegistry
 {
@@ -314,7 +271,7 @@ TEST_F(LoginDialogTest, RememberedNameIsSuggestedAndFocusGoesToThePassword)
 
 TEST_F(LoginDialogTest, NameIsKeptPerApplicationOfTheServerClient)
 {
-    Map = std::make_shared<TAscOnlyRegistry>(std::make_shared<TFakeAsc>(u("Nehody Praha")));
+    Map = std::make_shared<TAscOnlyRegistry>(NewAsc(u("Nehody Praha")));
     TUserLoginRec rec;
     EXPECT_TRUE(Run(rec, true, false, [&](TfrmAppLogin& f) {
         EXPECT_EQ(f.lblAppName->text(), u("Nehody Praha"));
@@ -336,7 +293,7 @@ TEST_F(LoginDialogTest, NameIsKeptPerApplicationOfTheServerClient)
 
 TEST_F(LoginDialogTest, ApplicationNameCannotLeadTheSettingsOutOfTheirFolder)
 {
-    Map = std::make_shared<TAscOnlyRegistry>(std::make_shared<TFakeAsc>(u("../../uniklo")));
+    Map = std::make_shared<TAscOnlyRegistry>(NewAsc(u("../../uniklo")));
     TUserLoginRec rec;
     EXPECT_TRUE(Run(rec, true, false, [&](TfrmAppLogin& f) {
         EXPECT_EQ(f.lblAppName->text(), u("../../uniklo"));

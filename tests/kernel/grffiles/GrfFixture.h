@@ -15,6 +15,7 @@
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/objects/TestObjects.h"
+#include "support/AscDouble.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -32,82 +33,17 @@ inline const QString Db = QStringLiteral("GrfData");
 inline const QString Tbl = QStringLiteral("Mapa");
 inline constexpr uint32_t AppOwner = 7;
 
-// The application-server client as far as graphic files ask it.
-class TAscDouble : public IAsc
+// The application-server client as far as graphic files ask it: the
+// application of these tests at a fixed server time.
+class TAscDouble : public karbo::test::TAscDouble
 {
 public:
-    TDateTime Time = 45000.25;
-    bool SyncAsked = false;
-    bool SyncRequestFails = false;
-    bool Synchronised = false;
-    bool UniqueFails = false;
-    int32_t ServerNumber = 0;
-    TSyncKeyMode KeyMode = smOnline;
-    QString LastKey;
-    int32_t LastMin = 0;
-
-    TDateTime ServerTime() override { return Time; }
-    QString GetAppName() override { return AppName; }
-    uint32_t GetAppOwner() override { return AppOwner; }
-    QString GetCfgDbName() override { return QString(); }
-    QString GetAppModuleProxy(TAppModule) override { return QString(); }
-    void SetReceiveMessage(TAscMsgType, const TReceiveMessageEvent&) override {}
-    void PostMessage(int32_t, TAscMsgType, const QString&) override {}
-    TClientData FindClient(uint32_t) override { return TClientData(); }
-    bool Login(const QString&, const QString&, const QString&, uint32_t&, TMsgType&, QString&, bool&) override
+    TAscDouble()
     {
-        return false;
+        AppName = grftest::AppName;
+        AppOwner = grftest::AppOwner;
+        Time = 45000.25;
     }
-    bool SyncTableAccess(const QString&, const QString&, bool, QString& Msg) override
-    {
-        Msg.clear();
-        return true;
-    }
-    bool SyncTableExists(const QString&, const QString&, bool& Exists, QString& Error) override
-    {
-        SyncAsked = true;
-        Exists = Synchronised;
-        Error = SyncRequestFails ? QStringLiteral("server neodpovídá") : QString();
-        return !SyncRequestFails;
-    }
-    bool SyncUniqueNumber(const QString&, const QString& Key, int32_t Min, int32_t, int32_t& Number, TMsgType& MsgType,
-                          QString& Msg) override
-    {
-        LastKey = Key;
-        LastMin = Min;
-        if (UniqueFails) {
-            MsgType = mtErr;
-            Msg = QStringLiteral("klíč nelze přidělit");
-            return false;
-        }
-        Number = ServerNumber;
-        return true;
-    }
-    TSyncKeyMode GetSyncKeyMode() override { return KeyMode; }
-    TMapRectF GetWorkingRect() override { return TMapRectF(); }
-    bool Connect(TAppPlatform, const QString&, const QString&, const QString&, uint16_t, const QString&,
-                 const QString&, const QString&, QString&) override
-    {
-        return false;
-    }
-    void Disconnect() override {}
-    QString ServerAddress() override { return QString(); }
-    uint16_t ServerPort() override { return 0; }
-    QString GetLicName() override { return QString(); }
-    QString GetClientIp() override { return QString(); }
-    void Logout() override {}
-    int32_t OwnCID() const override { return 0; }
-    QString AppTitle() override { return QString(); }
-    QString WndTitle() override { return QString(); }
-    QString GetDbProxy(TLayerType) override { return QString(); }
-    QString GetAppvar(const QString&) override { return QString(); }
-    bool IsProxy(const QString&) override { return false; }
-    TReceiveMessageEvent GetReceiveMessage(TAscMsgType) override { return {}; }
-    TConnectionLostEvent GetOnConnectionLost() override { return {}; }
-    void SetOnConnectionLost(const TConnectionLostEvent&) override {}
-    TClientDataTable ClientDataTable() override { return {}; }
-    QString GetKeyValue(const QString&) override { return QString(); }
-    void SetKeyValue(const QString&, const QString&) override {}
 };
 
 class TSysAdminDouble : public ISysAdminMgr
