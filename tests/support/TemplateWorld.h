@@ -8,14 +8,8 @@
 // system administration whose rights can be denied one by one. User 5
 // ("user5") is logged in. Header only: the including test binary links the
 // template, server and users libraries.
-#include "kernel/display/MapInterface.h"
 #include "kernel/forms/templates/Template.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
-#include "support/StandInConnection.h"
-#include "support/TestSupport.h"
+#include "support/StandInWorld.h"
 
 #include <QSet>
 
@@ -68,44 +62,20 @@ public:
     std::shared_ptr<ITemplateMgr> GetTemplate() override { return Templates; }
 };
 
-class TTemplateWorld
+class TTemplateWorld : public TStandInWorld<TSyncAsc, TDenyingSysAdmin>
 {
 public:
     static inline const QString AppName = QStringLiteral("Karbolinex");
     static inline const QString CfgDb = QStringLiteral("CfgData");
     static inline const QString TplDb = QStringLiteral("TplData");
-    static inline const QString Session = QStringLiteral("applic");
 
-    TTemplateWorld()
+    TTemplateWorld() : TStandInWorld(AppName, CfgDb)
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.AppOwner = 7;
-        app.CfgDbName = CfgDb;
-        app.AppDbName = QStringLiteral("AppData");
-        app.ModuleDbNames.insert(amTemplate, TplDb);
-        app.Session.DBType = stNexus4;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        Server = std::make_shared<TStandInServer>(app);
-        Asc = std::make_shared<TSyncAsc>(Ida, Server);
-        QString error;
-        EXPECT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        const IidaSessionPtr session = Ida->GetSession(Session);
-        EXPECT_TRUE(session && session->DatabaseCreate(CfgDb, {CfgDir.path()}));
-        EXPECT_TRUE(session && session->DatabaseCreate(TplDb, {TplDir.path()}));
-        SysAdmin = std::make_shared<TDenyingSysAdmin>();
-        TUserRec user;
-        user.Common.UserID = 5;
-        user.Common.LoginName = QStringLiteral("user5");
-        SysAdmin->AddUser(user, sgUsers);
-        EXPECT_TRUE(SysAdmin->SetActiveUser(5));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        App.AppDbName = QStringLiteral("AppData");
+        App.ModuleDbNames.insert(amTemplate, TplDb);
+        EXPECT_TRUE(Start({CfgDb, TplDb}));
+        EXPECT_TRUE(LogIn({{5, QStringLiteral("user5")}}, 5));
+        Install();
         Mgr = std::make_shared<TTemplate>();
         Mgr->Activate();
         Tools = std::make_shared<TTemplateTools>();
@@ -118,22 +88,10 @@ public:
         Mgr->Deactivate();
         Tools.reset();
         Mgr.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(Session)) {
-            s->DatabaseDelete(CfgDb);
-            s->DatabaseDelete(TplDb);
-        }
-        Asc->Disconnect();
     }
     TTemplateWorld(const TTemplateWorld&) = delete;
     TTemplateWorld& operator=(const TTemplateWorld&) = delete;
 
-    TempDir CfgDir;
-    TempDir TplDir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TSyncAsc> Asc;
-    std::shared_ptr<TDenyingSysAdmin> SysAdmin;
     std::shared_ptr<TTemplate> Mgr;
     std::shared_ptr<TTemplateTools> Tools;
 };

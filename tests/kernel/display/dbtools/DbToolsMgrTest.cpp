@@ -12,11 +12,8 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/templates/Template.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
 #include "support/CfgRegRecorder.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +23,6 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString AppName = QStringLiteral("Karbolinex");
-const QString Session = QStringLiteral("applic");
 const QString CfgDb = QStringLiteral("CfgData");
 const QString BookDb = QStringLiteral("BookData");
 const QString FirmDb = QStringLiteral("FirmData");
@@ -158,66 +154,32 @@ public:
     }
 };
 
-class DbTools : public testing::Test
+class DbTools : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    DbTools() : TStandInWorld(AppName, CfgDb) {}
+
     void SetUp() override
     {
         Journal.clear();
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.AppOwner = 7;
-        app.CfgDbName = CfgDb;
-        app.AppDbName = CfgDb;
-        app.ModuleDbNames.insert(amCodebook, BookDb);
-        app.ModuleDbNames.insert(amCompany, FirmDb);
-        app.ModuleDbNames.insert(amTemplate, CfgDb);
-        app.Session.DBType = stNexus4;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        Server = std::make_shared<TStandInServer>(app);
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        const IidaSessionPtr session = Ida->GetSession(Session);
-        ASSERT_TRUE(session->DatabaseCreate(CfgDb, {CfgDir.path()}));
-        ASSERT_TRUE(session->DatabaseCreate(BookDb, {BookDir.path()}));
-        ASSERT_TRUE(session->DatabaseCreate(FirmDb, {FirmDir.path()}));
-        SysAdmin = std::make_shared<TStandInSysAdminMgr>();
-        TUserRec user;
-        user.Common.UserID = 5;
-        user.Common.LoginName = QStringLiteral("eva");
-        SysAdmin->AddUser(user, sgUsers);
-        ASSERT_TRUE(SysAdmin->SetActiveUser(5));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        App.AppDbName = CfgDb;
+        App.ModuleDbNames.insert(amCodebook, BookDb);
+        App.ModuleDbNames.insert(amCompany, FirmDb);
+        App.ModuleDbNames.insert(amTemplate, CfgDb);
+        ASSERT_TRUE(Start({CfgDb, BookDb, FirmDb}));
+        ASSERT_TRUE(LogIn({{5, QStringLiteral("eva")}}, 5));
+        Install();
     }
 
     void TearDown() override
     {
         Tools.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(Session))
-            for (const QString& db : {CfgDb, BookDb, FirmDb})
-                s->DatabaseDelete(db);
-        Asc->Disconnect();
-        Asc.reset();
-        SysAdmin.reset();
-        Ida.reset();
+        Stop();
         ToolHintsMgr.reset();
         ToolHintsRandomHint = nullptr;
         CodeBookThreadMgr.reset();
     }
 
-    karbo::test::TempDir CfgDir, BookDir, FirmDir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
-    std::shared_ptr<TStandInSysAdminMgr> SysAdmin;
     std::shared_ptr<TDbToolsMgr> Tools;
 };
 

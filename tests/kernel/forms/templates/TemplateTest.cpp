@@ -7,13 +7,10 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/templates/Template.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaRecord.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +20,6 @@ namespace {
 const QString AppName = QStringLiteral("Karbolinex");
 const QString CfgDb = QStringLiteral("CfgData");
 const QString TplDb = QStringLiteral("TplData");
-const QString Session = QStringLiteral("applic");
 
 // Fails the step that writes the template, after the old default was cleared.
 class TFailingTemplateFile : public TTemplateFile
@@ -35,48 +31,24 @@ protected:
     bool PutRecord(const void*, const void*) override { return false; }
 };
 
-class Templates : public testing::Test
+class Templates : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    Templates() : TStandInWorld(AppName, CfgDb) {}
+
     void SetUp() override { Start(TplDb); }
 
     // A server whose template module lies in TemplateDb, created unless asked not to.
     void Start(const QString& TemplateDb, bool CreateTemplateDb = true)
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        TStandInApplication app;
-        app.AppName = AppName;
-        app.AppOwner = 7;
-        app.CfgDbName = CfgDb;
-        app.AppDbName = QStringLiteral("AppData");
-        app.ModuleDbNames.insert(amTemplate, TemplateDb);
-        app.Session.DBType = stNexus4;
-        app.Session.ConnType = ctLocalServer;
-        app.Session.Params = QStringLiteral("MaxRAM=64");
-        Server = std::make_shared<TStandInServer>(app);
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        const IidaSessionPtr session = Ida->GetSession(Session);
-        ASSERT_TRUE(session->DatabaseCreate(CfgDb, {CfgDir.path()}));
-        if (CreateTemplateDb && !session->DatabaseExists(TemplateDb)) {
-            ASSERT_TRUE(session->DatabaseCreate(TemplateDb, {TplDir.path()}));
+        App.AppDbName = QStringLiteral("AppData");
+        App.ModuleDbNames.insert(amTemplate, TemplateDb);
+        ASSERT_TRUE(TStandInWorld::Start({CfgDb}));
+        if (CreateTemplateDb) {
+            ASSERT_TRUE(CreateDatabase(TemplateDb));
         }
-
-        SysAdmin = std::make_shared<TStandInSysAdminMgr>();
-        for (uint32_t id : {5u, 6u}) {
-            TUserRec user;
-            user.Common.UserID = id;
-            user.Common.LoginName = QStringLiteral("user%1").arg(id);
-            SysAdmin->AddUser(user, sgUsers);
-        }
-        ASSERT_TRUE(SysAdmin->SetActiveUser(5));
-
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        ASSERT_TRUE(LogIn({{5, QStringLiteral("user5")}, {6, QStringLiteral("user6")}}, 5));
+        Install();
         Mgr = std::make_shared<TTemplate>();
         Mgr->Activate();
     }
@@ -86,15 +58,7 @@ protected:
         if (Mgr)
             Mgr->Deactivate();
         Mgr.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(Session)) {
-            s->DatabaseDelete(CfgDb);
-            s->DatabaseDelete(TplDb);
-        }
-        Asc->Disconnect();
-        Asc.reset();
-        SysAdmin.reset();
-        Ida.reset();
+        Stop();
     }
 
     // One number from a query on the store.
@@ -119,12 +83,6 @@ protected:
                                             "HAVING COUNT(*) > 1) AS g"));
     }
 
-    karbo::test::TempDir CfgDir;
-    karbo::test::TempDir TplDir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
-    std::shared_ptr<TStandInSysAdminMgr> SysAdmin;
     std::shared_ptr<TTemplate> Mgr;
 };
 
