@@ -92,6 +92,15 @@ public:
         return true;
     }
 
+    // The folder of a database this world created; empty for any other.
+    QString DatabaseDir(const QString& Name) const
+    {
+        for (const auto& [name, dir] : FDatabases)
+            if (name == Name)
+                return dir->path();
+        return {};
+    }
+
     // A fresh administration with these users in the group of users and the
     // one numbered Active logged in.
     bool LogIn(const std::vector<std::pair<uint32_t, QString>>& Users, uint32_t Active)
@@ -111,13 +120,14 @@ public:
     }
 
     // A fresh registry of the thread with the database manager, the client
-    // and the administration.
+    // and the administration, if there is one.
     void Install()
     {
         Map = TMapInterface::Create();
         Map->SetIda(Ida);
         Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        if (SysAdmin)
+            Map->SetSysAdmin(SysAdmin);
     }
 
     // Empties the thread's registry, deletes the databases made and

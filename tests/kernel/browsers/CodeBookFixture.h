@@ -5,10 +5,7 @@
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +26,15 @@ struct Item
     QString Text;
 };
 
-class CodeBookMgr : public testing::Test
+class CodeBookMgr : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    CodeBookMgr() : TStandInWorld(AppName, Db) {}
+
     void SetUp() override
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        Server = NewStandInServer(AppName, Db);
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
+        ASSERT_TRUE(Start({Db}));
+        Install();
         TIdaError e;
         Mgr = TCodeBookMgr::Open(Db, Table, QString(), true, e);
         ASSERT_TRUE(Mgr) << IdaErrorToStr(e).toStdString();
@@ -52,12 +43,7 @@ protected:
     void TearDown() override
     {
         Mgr.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
-            s->DatabaseDelete(Db);
-        Asc->Disconnect();
-        Asc.reset();
-        Ida.reset();
+        Stop();
     }
 
     void Put(const QString& Name, const std::vector<Item>& Items)
@@ -74,11 +60,7 @@ protected:
         }
     }
 
-    std::shared_ptr<TidaManager> Ida;
-    std::shared_ptr<TStandInServer> Server;
-    std::shared_ptr<TStandInAsc> Asc;
     ICodeBookMgrPtr Mgr;
-    karbo::test::TempDir Dir;
 };
 
 // A session of a database manager of its own, as another user's program

@@ -382,7 +382,7 @@ TEST_F(CodeChanges, TwoSessionsOnTwoThreadsNeverTakeTheSameId)
         auto ida = std::make_shared<TidaManager>();
         TIdaError e;
         const ICodeChangesPtr log =
-            TCodeChanges::Open(OpenOwnSession(ida), Dir.path(), QStringLiteral("_CHG_Kraje"), false, e);
+            TCodeChanges::Open(OpenOwnSession(ida), DatabaseDir(Db), QStringLiteral("_CHG_Kraje"), false, e);
         if (!log) {
             failed += 100;
             return;

@@ -387,7 +387,7 @@ TEST_F(CompanyFile, TwoThreadsAddingWithIdZeroNeverShareAnIdentifier)
         map->SetIda(ida);
         Map = map;
         TIdaError e;
-        const ICompanyFilePtr companies = TCompanyFile::Open(QStringLiteral("Writer"), Dir.path(), QStringLiteral("Company"), QString(),
+        const ICompanyFilePtr companies = TCompanyFile::Open(QStringLiteral("Writer"), DatabaseDir(Db), QStringLiteral("Company"), QString(),
                                                              0, QString(), {ooTestType, ooTestVersion}, e);
         if (!companies) {
             failed += 100;

@@ -4,10 +4,8 @@
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
 #include "support/LogCapture.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -51,32 +49,21 @@ TidaFilter Filter(const QString& Name, const QString& Definition)
     return f;
 }
 
-class RecordCounter : public testing::Test
+class RecordCounter : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    RecordCounter() : TStandInWorld(AppName, QString()) { App.AppOwner = 0; }
+
     void SetUp() override
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        Server = NewServer(stNexus4);
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {Dir.path()}));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
+        ASSERT_TRUE(Start({Db}));
+        Install();
     }
 
     void TearDown() override
     {
         Counter.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
-            s->DatabaseDelete(Db);
-        Asc->Disconnect();
-        Asc.reset();
-        Ida.reset();
+        Stop();
     }
 
     static TStandInServerPtr NewServer(TidaSessionType Type)
@@ -140,10 +127,6 @@ protected:
         return r;
     }
 
-    karbo::test::TempDir Dir;
-    IidaManagerPtr Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
     std::unique_ptr<TRecordCounter> Counter;
 };
 

@@ -4,10 +4,7 @@
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,38 +59,28 @@ public:
 
 struct BrowserWorld::TData
 {
-    karbo::test::TempDir Dir;
-    IidaManagerPtr Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
+    TData() : World(AppName, QString()) { World.App.AppOwner = 0; }
+    karbo::test::TStandInWorld<> World;
     std::shared_ptr<StoreCfgMgr> Cfg;
     IidaTablePtr T;
 };
 
 BrowserWorld::BrowserWorld() : D(std::make_unique<TData>())
 {
-    TidaNexusSession::RegisterDriver();
-    D->Ida = std::make_shared<TidaManager>();
-    D->Server = NewStandInServer(AppName, QString(), stNexus4, 0);
-    D->Asc = std::make_shared<TStandInAsc>(D->Ida, D->Server);
-    QString error;
-    EXPECT_TRUE(ConnectStandInAsc(*D->Asc, AppName, error)) << error.toStdString();
-    EXPECT_TRUE(D->Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(Db, {D->Dir.path()}));
-    Map = TMapInterface::Create();
-    Map->SetIda(D->Ida);
-    Map->SetAsc(D->Asc);
+    EXPECT_TRUE(D->World.Start({Db}));
+    D->World.Install();
     D->Cfg = std::make_shared<StoreCfgMgr>();
     Map->SetCfg(D->Cfg);
     TRecordCounter::TServices services;
     services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
-    const TStandInServerPtr server = D->Server;
+    const TStandInServerPtr server = D->World.Server;
     services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
         return std::make_shared<TStandInAsc>(ida, server);
     };
     RecordCounterInstall(std::make_shared<TRecordCounter>(services));
-    D->T = D->Ida->TableOpen(QStringLiteral("applic"), Db, QStringLiteral("Persons"), QString(), PersonFields,
+    D->T = D->World.Ida->TableOpen(QStringLiteral("applic"), Db, QStringLiteral("Persons"), QString(), PersonFields,
                              PersonIndices, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
-    EXPECT_TRUE(D->T) << D->Ida->GetLastErrorText().toStdString();
+    EXPECT_TRUE(D->T) << D->World.Ida->GetLastErrorText().toStdString();
     if (!D->T)
         return;
     std::vector<char> rec(size_t(D->T->GetRecordSize()), 0);
@@ -109,10 +96,7 @@ BrowserWorld::~BrowserWorld()
 {
     RecordCounterInstall(nullptr);
     CloseAndNil(D->T);
-    Map.reset();
-    if (const IidaSessionPtr s = D->Ida->GetSession(QStringLiteral("applic")))
-        s->DatabaseDelete(Db);
-    D->Asc->Disconnect();
+    D->World.Stop();
 }
 
 IidaTablePtr BrowserWorld::Table() const { return D->T; }
@@ -129,9 +113,9 @@ IidaTablePtr BrowserWorld::Items(const QString& Name, int Count) const
         TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false),
         TidaIndex::Make("ByName", "Name", "Podle názvu", false, false, false, false),
     });
-    IidaTablePtr t = D->Ida->TableOpen(QStringLiteral("applic"), Db, Name, QString(), fields, indices, TidaTableInfo(),
+    IidaTablePtr t = D->World.Ida->TableOpen(QStringLiteral("applic"), Db, Name, QString(), fields, indices, TidaTableInfo(),
                                        {ooCanCreate}, nullptr, nullptr);
-    EXPECT_TRUE(t) << D->Ida->GetLastErrorText().toStdString();
+    EXPECT_TRUE(t) << D->World.Ida->GetLastErrorText().toStdString();
     if (!t)
         return nullptr;
     const int size = t->GetRecordSize();
@@ -156,10 +140,10 @@ IidaTablePtr BrowserWorld::Items(const QString& Name, int Count) const
 
 IidaTablePtr BrowserWorld::Selection(const QString& Name, const IidaTablePtr& Of, const TidaIndices& Extra) const
 {
-    IidaTablePtr t = D->Ida->TableOpen(QStringLiteral("applic"), Db, Name, QString(), Of->GetFieldList(),
+    IidaTablePtr t = D->World.Ida->TableOpen(QStringLiteral("applic"), Db, Name, QString(), Of->GetFieldList(),
                                        Of->GetIndexList() + Extra, TidaTableInfo(), {ooCanCreate, ooInMemory}, nullptr,
                                        nullptr);
-    EXPECT_TRUE(t) << D->Ida->GetLastErrorText().toStdString();
+    EXPECT_TRUE(t) << D->World.Ida->GetLastErrorText().toStdString();
     return t;
 }
 IMapCfgStoragePtr BrowserWorld::UserStore() const { return D->Cfg->Dyn; }
