@@ -409,6 +409,15 @@ void TMapLogin::Init_Events()
 
 void TMapLogin::Init_Finish()
 {
+    ReportPreviousRunsEnd();
+    // The application starts whether or not the previous run left a report.
+    if (Map && Map->GetLayers())
+        if (const auto grf = Map->GetLayers()->GetGrf())
+            grf->ActivateApp();
+}
+
+void TMapLogin::ReportPreviousRunsEnd()
+{
     QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
     const QStringList keys = reg.childKeys();
     if (keys.isEmpty())
@@ -432,9 +441,6 @@ void TMapLogin::Init_Finish()
     reg.remove(QStringLiteral("Terminated-sender"));
     reg.remove(QStringLiteral("Disconnected-time"));
     reg.sync();
-    if (Map && Map->GetLayers())
-        if (const auto grf = Map->GetLayers()->GetGrf())
-            grf->ActivateApp();
 }
 
 void TMapLogin::Done_Events()

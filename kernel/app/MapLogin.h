@@ -76,6 +76,10 @@ protected:
     // Connects the registry's application-server client; raises EMsg with the
     // server's text when it refuses.
     void ConnectServer(int Platform, const QString& LocSessionName);
+
+private:
+    // Tells how the previous run ended, when it left that in the registry.
+    static void ReportPreviousRunsEnd();
 };
 
 // Creates the instance that every sequence runs on; an application replaces
