@@ -57,14 +57,20 @@ TEST(MapWindowRedraw, PicturesHoldTheObjectsAndTheirIdentificationColours)
     EXPECT_FALSE(f.Window->CreateCachedBitmap().isNull());
 }
 
-TEST(MapWindowRedraw, SelectionIsLeftToARunningEditModeAndDrawnAfterIt)
+// A red square of the active file, selected: its selection draws it green.
+void AddSelectedSquare(TMapWindowFixture& f)
 {
-    TMapWindowFixture f;
     f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
     TShapeLayer& grf = f.Layer(ltGrf);
     grf.ActiveFile = true;
     grf.Selected = 1;
     grf.SelectShapes << f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Green);
+}
+
+TEST(MapWindowRedraw, SelectionIsLeftToARunningEditModeAndDrawnAfterIt)
+{
+    TMapWindowFixture f;
+    AddSelectedSquare(f);
     f.Omd->Running = {omEditLine};
     f.Window->RedrawMap();
     EXPECT_FALSE(f.Log.join('\n').contains(u("select window")));
@@ -78,11 +84,7 @@ TEST(MapWindowRedraw, SelectionIsLeftToARunningEditModeAndDrawnAfterIt)
 TEST(MapWindowRedraw, TheStatusBarFollowsOnceTheNewPictureIsComposed)
 {
     TMapWindowFixture f;
-    f.Add(f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Red));
-    TShapeLayer& grf = f.Layer(ltGrf);
-    grf.ActiveFile = true;
-    grf.Selected = 1;
-    grf.SelectShapes << f.Rect(ltGrf, u("Mapa"), 1, 10, 10, 50, 50, Green);
+    AddSelectedSquare(f);
     uint32_t shownAtStatus = 0;
     f.Gui->Form.OnUpdateStatus = [&] {
         f.Log << u("status");
@@ -96,7 +98,7 @@ TEST(MapWindowRedraw, TheStatusBarFollowsOnceTheNewPictureIsComposed)
     // The highlights alone: the status bar follows them too.
     f.Log.clear();
     shownAtStatus = 0;
-    grf.SelectShapes.clear();
+    f.Layer(ltGrf).SelectShapes.clear();
     f.Window->RedrawSelect();
     EXPECT_EQ(f.Log.count(u("status")), 1);
     EXPECT_EQ(f.Log.last(), u("status"));
