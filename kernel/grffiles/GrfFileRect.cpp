@@ -39,8 +39,17 @@ bool Meets(const TMapRectF& a, const TMapRectF& b)
     return a.P2.Y >= b.P1.Y && a.P1.Y <= b.P2.Y && a.P2.X >= b.P1.X && a.P1.X <= b.P2.X;
 }
 
+// A batch read that answers false ran off the end of its rows, was told to
+// stop, or failed in the store.
+bool ReadFailed(const IidaTable& Table)
+{
+    const TidaErrorNumber e = Table.GetLastError().Number;
+    return e != idaNone && e != idaTblEof && e != idaTblBof;
+}
+
 // Whether the rectangle covers a small part of the extent of a pair's
 // objects, so that the spatial index yields few of them.
+
 bool CoversLittle(const TMapRectF& r, const TMapRectF& extent)
 {
     const double w = extent.P2.X - extent.P1.X, h = extent.P2.Y - extent.P1.Y;
@@ -205,8 +214,13 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
                     return false;
                 blocks.emplace_back(size_t(ReadBlock) * size_t(size) + 1, '\0');
                 int read = 0;
-                if (!FTable->RecordsRead(blocks.back().data(), ReadBlock, read, true, Direction))
+                if (!FTable->RecordsRead(blocks.back().data(), ReadBlock, read, true, Direction)) {
+                    if (ReadFailed(*FTable)) {
+                        Result = lrError;
+                        return true;
+                    }
                     read = 0;
+                }
                 count += read;
                 if (read < ReadBlock)
                     break;
@@ -345,7 +359,16 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
         else
             FTable->Last();
         int count = 0;
-        while (FTable->RecordsRead(buffer.data(), ReadBlock, count, true, Direction) && count > 0) {
+        for (;;) {
+            if (!FTable->RecordsRead(buffer.data(), ReadBlock, count, true, Direction)) {
+                if (!ReadFailed(*FTable))
+                    break;
+                WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsInternal_B (NX: %s) [%s]"),
+                                {QStringLiteral("TGrfFile"), FTable->GetLastErrorText(), FTableName});
+                return lrError;
+            }
+            if (count <= 0)
+                break;
             int i = 0;
             const auto release = qScopeGuard([&] {
                 for (int k = 0; k < count; ++k)

@@ -103,6 +103,8 @@ class GrfReadEnd : public GrfReadEnds, public testing::WithParamInterface<TEndCa
 
 const TMapRectF Everything{TMapCoordF(1, 1), TMapCoordF(1000, 1000)};
 
+const QString FailingFilter = QStringLiteral("abs(Number*0-9223372036854775807-1)>0");
+
 [[noreturn]] void Throw()
 {
     throw Exception(QStringLiteral("čtenář selhal"));
@@ -176,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
                                                    if (++*n == 2)
                                                        ProgressBreak();
                                                });
+                 }},
+        // The store fails while stepping through the rows: the filter's
+        // absolute value of the least 64-bit integer overflows.
+        TEndCase{"AreaReadFailsInTheStore", lrError,
+                 [](const IGrfFilePtr& f) {
+                     return f->ReadRecordsRect(pmProgress, {}, TGrfKinds{1}, {1, 2, 3}, roLevel, Everything,
+                                               FailingFilter, {}, rdForward, [](void*) {});
+                 }},
+        // A small spot over several levels: the pairs are read in one
+        // statement.
+        TEndCase{"SmallAreaReadFailsInTheStore", lrError,
+                 [](const IGrfFilePtr& f) {
+                     return f->ReadRecordsRect(pmNone, {}, TGrfKinds{1}, {1, 2, 3}, roLevel,
+                                               TMapRectF{TMapCoordF(103.9, 203.9), TMapCoordF(104.1, 204.1)},
+                                               FailingFilter, {}, rdForward, [](void*) {});
                  }},
         TEndCase{"SqlReaderThrows", lrError, [](const IGrfFilePtr& f) {
                      return f->ReadObjectsSQL(pmProgress, {}, QStringLiteral("WHERE Kind=1"), 0, 5000,
