@@ -74,9 +74,9 @@ double ExpectedRows(const TMapRectF& r, const TMapRectF& extent, int32_t count)
 
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
-// The blocks of rows such a read holds at most; a spot more crowded than
-// that is read pair by pair.
-constexpr size_t AtOnceBlocks = 8;
+// The rows such a read holds at most; a spot more crowded than that is read
+// pair by pair.
+constexpr int AtOnceRows = 8000;
 
 } // namespace
 
@@ -132,7 +132,7 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
         // candidates, and each pair's own kind, levels and rectangle select
         // the rows. Within a pair the rows come in the index Rect's order, as
         // a read of the pair alone gives them. False, nothing handed on, when
-        // the rows fill more than AtOnceBlocks blocks: the reads pair by pair
+        // the rows are more than AtOnceRows: the reads pair by pair
         // take over.
         const auto readAtOnce = [&](TReadResult& Result) {
             TEngineDatabase::TSpatialArea all{std::numeric_limits<qint64>::max(), 0, 0, 0, 0, 0};
@@ -194,13 +194,12 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
                 return true;
             }
             const int size = FTable->GetRecordSize();
-            // Blocks of rows, each where it was read (a row may hold
-            // references that must not move).
-            std::vector<std::vector<char>> blocks;
+            // All rows in one batch: a batch that goes on from where the last
+            // one stopped runs a statement per column of the index's key,
+            // each searching the spatial index again.
+            std::vector<char> rows(size_t(AtOnceRows) * size_t(size) + 1, '\0');
             int count = 0;
-            const auto rowAt = [&](int k) {
-                return blocks[size_t(k / ReadBlock)].data() + size_t(k % ReadBlock) * size_t(size);
-            };
+            const auto rowAt = [&](int k) { return rows.data() + size_t(k) * size_t(size); };
             const auto release = qScopeGuard([&] {
                 for (int k = 0; k < count; ++k)
                     FTable->RecordNull(rowAt(k));
@@ -209,22 +208,24 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
                 FTable->First();
             else
                 FTable->Last();
-            for (;;) {
-                if (blocks.size() >= AtOnceBlocks)
-                    return false;
-                blocks.emplace_back(size_t(ReadBlock) * size_t(size) + 1, '\0');
+            // A batch may also end early at the size the session takes in
+            // one answer: the next one goes on; after the last, the table
+            // answers false at once.
+            while (count < AtOnceRows) {
                 int read = 0;
-                if (!FTable->RecordsRead(blocks.back().data(), ReadBlock, read, true, Direction)) {
+                if (!FTable->RecordsRead(rowAt(count), AtOnceRows - count, read, true, Direction)) {
                     if (ReadFailed(*FTable)) {
                         Result = lrError;
                         return true;
                     }
-                    read = 0;
-                }
-                count += read;
-                if (read < ReadBlock)
                     break;
+                }
+                if (read <= 0)
+                    break;
+                count += read;
             }
+            if (count >= AtOnceRows)
+                return false;
             // The rows of each pair, in the order read.
             std::vector<std::vector<int>> rowsOf(pairs.size());
             for (int k = 0; k < count; ++k) {
