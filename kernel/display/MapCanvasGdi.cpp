@@ -1,6 +1,8 @@
 #include "kernel/display/MapCanvasGdi.h"
 
+#include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/RotatedRect.h"
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/PictureCodec.h"
 #include "kernel/display/CanvasGeometry.h"
@@ -9,7 +11,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <numbers>
 
@@ -281,10 +285,15 @@ void TMapCanvasGdi::PreparePen()
 
 void TMapCanvasGdi::Clear(uint32_t Color)
 {
+    FillPixels(QRect(0, 0, Projection()->ClientWidth(), Projection()->ClientHeight()), Color);
+}
+
+void TMapCanvasGdi::FillPixels(const QRect& Area, uint32_t Color)
+{
     FGraphics->save();
     FGraphics->resetTransform();
     FGraphics->setCompositionMode(QPainter::CompositionMode_Source);
-    FGraphics->fillRect(QRect(0, 0, Projection()->ClientWidth(), Projection()->ClientHeight()), Argb(Color));
+    FGraphics->fillRect(Area, Argb(Color));
     FGraphics->restore();
 }
 
@@ -747,26 +756,100 @@ void TMapCanvasGdi::DrawImage(const IPicturePtr& Picture, const TMapCoordF& S)
     FGraphics->drawImage(p, image);
 }
 
+namespace {
+
+// The pixels a quadrilateral of pixel corners touches, row by row: a pixel
+// counts when its square (half a pixel about its centre) meets the figure,
+// so that an upright rectangle covers exactly the rows and columns from one
+// corner to the other. Rows and columns are clipped to Size.
+struct TPixelSpans
+{
+    int Top = 0;
+    QList<std::pair<int, int>> Columns; // first and last column of each row
+    QRect Bounds;
+};
+
+TPixelSpans QuadPixelSpans(const std::array<QPoint, 4>& Corners, const QSize& Size)
+{
+    TPixelSpans spans;
+    int yMin = Corners[0].y(), yMax = yMin;
+    for (const QPoint& c : Corners) {
+        yMin = std::min(yMin, c.y());
+        yMax = std::max(yMax, c.y());
+    }
+    spans.Top = std::max(0, yMin);
+    const int bottom = std::min(Size.height() - 1, yMax);
+    for (int y = spans.Top; y <= bottom; ++y) {
+        // The figure's slice within this row's band.
+        const double lo = std::max(y - 0.5, double(yMin)), hi = std::min(y + 0.5, double(yMax));
+        double xMin = std::numeric_limits<double>::max(), xMax = std::numeric_limits<double>::lowest();
+        const auto take = [&](double x) {
+            xMin = std::min(xMin, x);
+            xMax = std::max(xMax, x);
+        };
+        for (size_t i = 0; i < Corners.size(); ++i) {
+            const QPoint a = Corners[i], b = Corners[(i + 1) % Corners.size()];
+            if (a.y() == b.y()) {
+                if (a.y() >= lo && a.y() <= hi) {
+                    take(a.x());
+                    take(b.x());
+                }
+                continue;
+            }
+            const double from = std::max(lo, double(std::min(a.y(), b.y())));
+            const double to = std::min(hi, double(std::max(a.y(), b.y())));
+            if (from > to)
+                continue;
+            const double k = (double(b.x()) - a.x()) / (double(b.y()) - a.y());
+            take(a.x() + (from - a.y()) * k);
+            take(a.x() + (to - a.y()) * k);
+        }
+        int first = 0, last = -1;
+        if (xMin <= xMax) {
+            first = int(std::clamp(std::ceil(xMin - 0.5), 0.0, double(Size.width())));
+            last = int(std::clamp(std::floor(xMax + 0.5), -1.0, double(Size.width() - 1)));
+        }
+        spans.Columns.append({first, last});
+        if (first <= last)
+            spans.Bounds |= QRect(QPoint(first, y), QPoint(last, y));
+    }
+    return spans;
+}
+
+} // namespace
+
 bool TMapCanvasGdi::TestIdent(const TMapRectF& Rect)
 {
     if (!FAssocBmp || FAssocBmp->isNull())
         return false;
-    const QPoint a = ToPixel(Rect.P1), b = ToPixel(Rect.P2);
-    const int x0 = std::max(0, std::min(a.x(), b.x())), x1 = std::min(FAssocBmp->width() - 1, std::max(a.x(), b.x()));
-    const int y0 = std::max(0, std::min(a.y(), b.y())), y1 = std::min(FAssocBmp->height() - 1, std::max(a.y(), b.y()));
+    // A search rectangle turned against the view (an upright square of the
+    // map in a turned window) is a turned figure on the image.
+    std::array<TMapCoordF, 4> corners;
+    if (AngleIsNull(Rect.Angle))
+        corners = {Rect.P1, TMapCoordF(Rect.P2.Y, Rect.P1.X), Rect.P2, TMapCoordF(Rect.P1.Y, Rect.P2.X)};
+    else
+        corners = MapRectToCoords(Rect);
+    std::array<QPoint, 4> pixels;
+    for (size_t i = 0; i < corners.size(); ++i)
+        pixels[i] = ToPixel(corners[i]);
+    const TPixelSpans spans = QuadPixelSpans(pixels, FAssocBmp->size());
     const bool direct = FAssocBmp->format() == QImage::Format_ARGB32 ||
                         FAssocBmp->format() == QImage::Format_ARGB32_Premultiplied;
     bool found = false;
-    for (int y = y0; y <= y1 && !found; ++y) {
+    for (qsizetype row = 0; row < spans.Columns.size() && !found; ++row) {
+        const int y = spans.Top + int(row);
         const QRgb* line = direct ? reinterpret_cast<const QRgb*>(FAssocBmp->constScanLine(y)) : nullptr;
-        for (int x = x0; x <= x1; ++x)
+        for (int x = spans.Columns[row].first; x <= spans.Columns[row].second; ++x)
             if (qAlpha(direct ? line[x] : FAssocBmp->pixel(x, y)) != 0) {
                 found = true;
                 break;
             }
     }
+    // Only what a later test of the rectangle reads needs clearing; clearing
+    // the whole image for every hit costs the most of an identification
+    // over a large window.
     if (found)
-        Clear(clNoColor);
+        FillPixels(spans.Bounds, clNoColor);
     return found;
 }
 

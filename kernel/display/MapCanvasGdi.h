@@ -48,8 +48,8 @@ public:
     // A monochrome canvas always draws as rqStandard.
     void SetQuality(TRenderQuality Value) override;
     // Hit test on the image the canvas was made over: true when a painted
-    // pixel lies in Rect (its angle is not used); the image is then cleared
-    // to transparent for the next test.
+    // pixel lies in Rect, turned by its angle; the pixels of the rectangle's
+    // bounding box are then cleared to transparent for the next test.
     bool TestIdent(const TMapRectF& Rect) override;
 
     void Clear(uint32_t Color) override;
@@ -140,6 +140,8 @@ private:
         QImage Image;
     };
 
+    // Fills the pixels of Area with Color, alpha included, within the clip.
+    void FillPixels(const QRect& Area, uint32_t Color);
     void PaintMarker(int X, int Y, uint32_t Color, TPointType PointType, TPointSize PointSize);
     void StrokeCap(const QPointF& End, const QPointF& Outward, TMCLineCapStyle Style, const TMCLineCapZoom& Zoom,
                    TMcLineCapShift Shift);

@@ -1,5 +1,7 @@
 #include "kernel/display/MapCanvasGdi.h"
 
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/Transformation.h"
 #include "kernel/display/GdiPicture.h"
 #include "kernel/display/MapProjection.h"
 #include "support/LogCapture.h"
@@ -9,6 +11,7 @@
 #include <QPicture>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -324,6 +327,80 @@ TEST_F(GdiCanvasTest, TestIdentFindsThePaintAndClearsIt)
     EXPECT_TRUE(FCanvas->TestIdent({At(25, 25), At(35, 35), 0}));
     EXPECT_TRUE(Painted().empty());
     EXPECT_FALSE(FCanvas->TestIdent({At(25, 25), At(35, 35), 0}));
+}
+
+// A square of 20 m about the view's centre, turned by the rectangle's angle
+// in a view turned by its own; a dot at a point of the square's own frame.
+struct IdentTurnCase
+{
+    const char* name;
+    float viewRotation;
+    float rectAngle;
+    double alongY, alongX; // the dot, from the centre in the square's own axes
+    bool inside;
+};
+
+void PrintTo(const IdentTurnCase& c, std::ostream* os) { *os << c.name; }
+
+class TestIdentTurned : public GdiCanvasTest, public ::testing::WithParamInterface<IdentTurnCase>
+{
+};
+
+TEST_P(TestIdentTurned, FindsWhatIsPaintedInTheTurnedSquareOnly)
+{
+    const IdentTurnCase& c = GetParam();
+    FCanvas->Projection()->SetProjection(0.0254, {0, 0}, 1, c.viewRotation);
+    const TMapCoordF centre(0, 0);
+    const TMapRectF square = InflateRectF(MakeRectF(centre, c.rectAngle), 10, 10);
+    TTransformation own;
+    own.Rotation(centre, c.rectAngle);
+    const TMapCoordF dot = own.T(TMapCoordF(c.alongY, c.alongX));
+    ASSERT_EQ(CoordInRect(dot, square), c.inside);
+    FCanvas->DrawPoint(dot, 0xFFFF0000, ptFullRect, ps1, 0, 0);
+    ASSERT_EQ(Painted().size(), 1u);
+    EXPECT_EQ(FCanvas->TestIdent(square), c.inside);
+}
+
+// Dots near the corners off the diagonal of the two stored corners, which
+// is all a test of those corners' pixels sees of a turned square; dots
+// within the square's bounding box but outside the square.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TestIdentTurned,
+    ::testing::Values(IdentTurnCase{"UprightInside", 0, 0, 8, -8, true},
+                      IdentTurnCase{"UprightOutside", 0, 0, 0, 12, false},
+                      IdentTurnCase{"TurnedSquareOnTheStoredDiagonal", 0, float(M_PI / 4), 8, 8, true},
+                      IdentTurnCase{"TurnedSquareOffTheStoredDiagonal", 0, float(M_PI / 4), 8, -8, true},
+                      IdentTurnCase{"TurnedSquareInItsBoxOnly", 0, float(M_PI / 4), 0, 12.5, false},
+                      IdentTurnCase{"TurnedViewOffTheStoredDiagonal", float(M_PI / 6), 0, -8, 8, true},
+                      IdentTurnCase{"TurnedViewNearAnEdge", float(M_PI / 6), 0, 9, 0, true},
+                      IdentTurnCase{"TurnedViewInItsBoxOnly", float(M_PI / 6), 0, 12.5, 0, false},
+                      IdentTurnCase{"BothTurnedInside", float(M_PI / 6), float(M_PI / 9), -8, 8, true},
+                      IdentTurnCase{"BothTurnedOutside", float(M_PI / 6), float(M_PI / 9), 0, -12.5, false}));
+
+TEST_F(GdiCanvasTest, AHitClearsTheRectanglesBoundingBoxOnly)
+{
+    FCanvas->DrawPoint(At(30, 30), 0xFFFF0000, ptFullRect, ps1, 0, 0);
+    FCanvas->DrawPoint(At(80, 80), 0xFF00FF00, ptFullRect, ps1, 0, 0);
+    EXPECT_TRUE(FCanvas->TestIdent({At(25, 25), At(35, 35), 0}));
+    EXPECT_EQ(Painted(), (std::vector<QPoint>{{80, 80}}));
+    EXPECT_FALSE(FCanvas->TestIdent({At(25, 25), At(35, 35), 0}));
+    EXPECT_TRUE(FCanvas->TestIdent({At(75, 75), At(85, 85), 0}));
+    EXPECT_TRUE(Painted().empty());
+}
+
+TEST_F(GdiCanvasTest, AHitOnATurnedRectangleClearsAllOfIt)
+{
+    const TMapRectF square = InflateRectF(MakeRectF(At(50, 50), float(M_PI / 4)), 10, 10);
+    const auto corners = MapRectToCoords(square);
+    FCanvas->Brush()->AssignSolid(0xFF0000FF);
+    FCanvas->FillPolygon(TDynCoordFArray(corners.begin(), corners.end()));
+    FCanvas->DrawPoint(At(5, 5), 0xFF00FF00, ptFullRect, ps1, 0, 0);
+    const size_t painted = Painted().size();
+    ASSERT_GT(painted, 350u);
+    EXPECT_TRUE(FCanvas->TestIdent(square));
+    // The dot far off the square stays for a later test.
+    EXPECT_EQ(Painted(), (std::vector<QPoint>{{5, 5}}));
+    EXPECT_FALSE(FCanvas->TestIdent(square));
 }
 
 struct BoundCase
