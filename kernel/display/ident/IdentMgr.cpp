@@ -11,6 +11,8 @@
 #include "kernel/objects/MapObjects.h"
 
 #include <QImage>
+#include <QScopeGuard>
+#include <utility>
 
 namespace {
 
@@ -55,11 +57,20 @@ std::shared_ptr<IMapObjects> TIdentMgr::Ident(TWinID WinID, const std::shared_pt
     if (const IPaintMgrPtr paint = Map->GetPaint())
         if (const auto report = paint->GetDrawingReport())
             report->Clear();
-    // The layers test their objects on a canvas that is never shown.
-    // A new image holds whatever its memory held: it starts transparent, or
-    // leftovers would count as drawn in the rectangle.
-    QImage picture(std::max(1, Pr->ClientWidth()), std::max(1, Pr->ClientHeight()), QImage::Format_ARGB32);
+    // The layers test their objects on a canvas that is never shown. Its
+    // picture is kept from one identification to the next of the same size;
+    // one started from within a layer's identification (while the process
+    // control keeps the interface alive) draws on a picture of its own.
+    QImage nested;
+    QImage& picture = FPictureBusy ? nested : FPicture;
+    const QSize size(std::max(1, Pr->ClientWidth()), std::max(1, Pr->ClientHeight()));
+    if (picture.size() != size)
+        picture = QImage(size, QImage::Format_ARGB32);
+    // Whatever an earlier identification (or the memory of a new picture)
+    // left would count as drawn in the rectangle.
     picture.fill(Qt::transparent);
+    const bool busyBefore = std::exchange(FPictureBusy, true);
+    const auto release = qScopeGuard([this, busyBefore] { FPictureBusy = busyBefore; });
     const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&picture);
     canvas->Projection()->SetProjection(*Pr);
     canvas->SetErrorColor(0xFFFFFFFF);

@@ -10,6 +10,8 @@
 #include "kernel/base/MapServices.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
+#include <QImage>
+
 class ICfgUniFrame;
 
 struct TIdentCfg
@@ -41,4 +43,8 @@ public:
 
 private:
     TIdentCfg FCfg;
+    // The hidden picture, kept for the next identification while the
+    // window's size holds; busy while an identification draws on it.
+    QImage FPicture;
+    bool FPictureBusy = false;
 };

@@ -3,6 +3,8 @@
 #include "kernel/display/ident/IdentMgr.h"
 
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/OverlayDoubles.h"
 #include "kernel/display/PaintMgr.h"
@@ -12,6 +14,8 @@
 #include "support/CfgRegRecorder.h"
 #include "support/ShownMessages.h"
 
+#include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -31,7 +35,22 @@ struct TIdentPlay
     // Asks the canvas whether anything was drawn in the whole view before
     // drawing anything.
     bool Probe = false;
+    // Tells which picture the canvas draws on and its size.
+    bool Picture = false;
+    // Paints the whole view after the probe.
+    bool Paint = false;
+    // Runs after painting; then the canvas is asked again.
+    std::function<void()> During = nullptr;
 };
+
+// The serial number of the picture's data (the upper half of its cache key):
+// a new picture has a new one, drawing on it keeps it.
+qint64 PictureSerial(IMapCanvas& MapCanvas)
+{
+    auto* gdi = dynamic_cast<TMapCanvasGdi*>(&MapCanvas);
+    const auto* image = gdi ? dynamic_cast<const QImage*>(gdi->Painter()->device()) : nullptr;
+    return image ? image->cacheKey() >> 32 : -1;
+}
 
 class TIdentLayer : public ILayerComm
 {
@@ -47,8 +66,23 @@ public:
                      .arg(MapCanvas.Projection()->ClientWidth())
                      .arg(MapCanvas.Projection()->Scale())
                      .arg(Rect.P2.Y - Rect.P1.Y);
+        const TMapRectF view = MapCanvas.Projection()->BoundingRect();
         if (FPlay.Probe)
-            *FLog << QStringLiteral("probe %1").arg(MapCanvas.TestIdent(MapCanvas.Projection()->BoundingRect()));
+            *FLog << QStringLiteral("probe %1").arg(MapCanvas.TestIdent(view));
+        if (FPlay.Picture)
+            *FLog << QStringLiteral("picture %1 %2x%3")
+                         .arg(PictureSerial(MapCanvas))
+                         .arg(MapCanvas.Projection()->ClientWidth())
+                         .arg(MapCanvas.Projection()->ClientHeight());
+        if (FPlay.Paint) {
+            const auto corners = MapRectToCoords(view);
+            MapCanvas.Brush()->AssignSolid(0xFF00FF00);
+            MapCanvas.FillPolygon(TDynCoordFArray(corners.begin(), corners.end()));
+        }
+        if (FPlay.During) {
+            FPlay.During();
+            *FLog << QStringLiteral("probe after %1").arg(MapCanvas.TestIdent(view));
+        }
         if (FPlay.Found) {
             auto obj = NewMapObject<TObjLine>();
             obj->SetNumber(FPlay.Found);
@@ -158,6 +192,56 @@ TEST(IdentMgr, TheHiddenCanvasStartsWithNothingDrawn)
     }
     f.Run(TLayerSet{ltGrf});
     EXPECT_EQ(f.Log.last(), u("probe 0"));
+}
+
+TEST(IdentMgr, KeepsOnePictureWhileTheWindowSizeHolds)
+{
+    TIdentFixture f;
+    f.Layers({{ltGrf, {0, lrOK, false, false, false, true}}});
+    const auto picture = [&f] {
+        f.Run(TLayerSet{ltGrf});
+        return f.Log.last();
+    };
+    const QString first = picture();
+    EXPECT_TRUE(first.endsWith(u(" 300x200"))) << first.toStdString();
+    EXPECT_EQ(picture(), first);
+    const QString serial = first.section(u' ', 1, 1);
+    ASSERT_NE(serial, u("-1"));
+
+    f.Pr = TMapProjection::Create(400, 150);
+    f.Pr->SetProjection(96, TMapCoordF(-740000, -1045000), 500, 0);
+    const QString resized = picture();
+    EXPECT_TRUE(resized.endsWith(u(" 400x150"))) << resized.toStdString();
+    EXPECT_NE(resized.section(u' ', 1, 1), serial);
+    EXPECT_EQ(picture(), resized);
+}
+
+TEST(IdentMgr, ANewIdentificationSeesNothingOfTheLastOnesDrawing)
+{
+    TIdentFixture f;
+    f.Layers({{ltGrf, {0, lrOK, false, false, true, false, true}}});
+    f.Run(TLayerSet{ltGrf});
+    f.Run(TLayerSet{ltGrf});
+    EXPECT_EQ(f.Log.filter(u("probe")), (QStringList{u("probe 0"), u("probe 0")}));
+}
+
+// A layer may keep the interface alive while it identifies, and a click
+// there may start another identification: each draws on its own picture.
+TEST(IdentMgr, AnIdentificationWithinAnotherDrawsOnAPictureOfItsOwn)
+{
+    for (const int width : {300, 120}) {
+        TIdentFixture f;
+        const IMapProjectionPtr inner = TMapProjection::Create(width, 200);
+        inner->SetProjection(96, TMapCoordF(-740000, -1045000), 500, 0);
+        TIdentPlay outer{0, lrOK, false, false, false, false, true};
+        outer.During = [&f, inner] {
+            f.Ident.Ident(1, inner, TMapRectF{TMapCoordF(-740010, -1045010), TMapCoordF(-739990, -1044990), 0},
+                          TLayerSet{ltStn});
+        };
+        f.Layers({{ltStn, {0, lrOK, false, false, true}}, {ltGrf, outer}});
+        f.Run(TLayerSet{ltGrf});
+        EXPECT_EQ(f.Log.filter(u("probe")), (QStringList{u("probe 0"), u("probe after 1")})) << width;
+    }
 }
 
 TEST(IdentMgr, AnEmptySetGivesAnEmptyListAndNoProcess)
