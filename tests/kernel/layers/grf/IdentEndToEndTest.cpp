@@ -5,7 +5,6 @@
 // window, the dispatcher, the mode, the identification service and the
 // layer, and the tool window lists what was found in a layer frame.
 #include "LayerGrfDrawFixture.h"
-#include "kernel/display/MapWindow.h"
 #include "kernel/display/ident/IdentMgr.h"
 #include "kernel/display/omd/MapOMD.h"
 #include "kernel/layers/IdentDoubles.h"
@@ -19,8 +18,6 @@
 using namespace grftest;
 
 namespace {
-
-const TMapCoordF OnLine(1000, 950);
 
 // The test's frame of graphic files: the objects it was given.
 class TGrfTestFrame : public TIdentFrame
@@ -42,10 +39,7 @@ public:
     void SetUp() override
     {
         LayerGrfDraw::SetUp();
-        AttachAll({u("ROADS")});
-        FileCfg(u("ROADS"))->SetIdent(0, true);
-        Mgr->SetDrawOrder(0, {ltGrf});
-        Paint->SetBackgroundColor(Background);
+        ShowRoadsAlone();
         Map->SetIdent(std::make_shared<TIdentMgr>());
         Map->SetSound(Sound);
         Map->SetCfg(UserCfg);
@@ -63,11 +57,7 @@ public:
         Tool->SetLayerFrame(ltGrf, IdentFrameClassOf<TGrfTestFrame>());
         Tool->Activate();
 
-        Window = std::make_unique<TMapWindow>(nullptr, 0);
-        Window->resize(400, 300);
-        Window->show();
-        const TMapRectF rect{{900, 900}, {1100, 1100}, 0};
-        Window->LoadConfiguration(TMapCfgStorage::Create(), true, &rect);
+        Window = OpenWindow();
         Gui->Windows->Active = Window->Intf();
     }
     void TearDown() override

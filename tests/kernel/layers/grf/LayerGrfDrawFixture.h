@@ -2,15 +2,17 @@
 // The graphic-file layer over real graphic files with real lines and areas in
 // a store of the embedded engine, the layer's real configuration, the layer
 // manager and the painting service, drawing window 0 on a map canvas over an
-// offscreen image at 1 m per pixel; what was drawn is read back from the
-// pixels.
+// offscreen image at 1 m per pixel, or in an offscreen map window; what was
+// drawn is read back from the pixels.
 #include "LayerGrfFixture.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/PaletteRoutines.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/objects/GrfObjectClasses.h"
@@ -19,6 +21,8 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <memory>
 
 namespace grftest {
 
@@ -212,6 +216,25 @@ public:
         Cfg->SetActiveFileIndex(0);
     }
     IGrfFileCfgPtr FileCfg(const QString& Table) { return Cfg->GetFileCfg(Cfg->GetFileIndex(Table)); }
+    // ROADS alone, drawn and identifiable in window 0, which paints only the
+    // graphic-file layer over a white background.
+    void ShowRoadsAlone()
+    {
+        AttachAll({u("ROADS")});
+        FileCfg(u("ROADS"))->SetIdent(0, true);
+        Mgr->SetDrawOrder(0, {ltGrf});
+        Paint->SetBackgroundColor(Background);
+    }
+    // Map window 0 offscreen, 400 × 300 pixels, showing the objects' rectangle.
+    static std::unique_ptr<TMapWindow> OpenWindow()
+    {
+        auto window = std::make_unique<TMapWindow>(nullptr, 0);
+        window->resize(400, 300);
+        window->show();
+        const TMapRectF rect{{900, 900}, {1100, 1100}, 0};
+        window->LoadConfiguration(TMapCfgStorage::Create(), true, &rect);
+        return window;
+    }
 
     // Draws window 0 through the painting service (or the layer alone) at
     // Scale; the image starts white.
