@@ -5,6 +5,8 @@
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/TbCustom.h"
 
+#include "GuiRegistryFixture.h"
+
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapInterface.h"
@@ -78,27 +80,15 @@ const QString cTwoBars = TextForm(QStringLiteral(
     "<Toolbar Caption=\"Druhý\" Name=\"TB18\"/>"
     "</CustomToolbars>"));
 
-class CustomToolBars : public testing::Test
+class CustomToolBars : public TGuiRegistryTest
 {
 protected:
     void SetUp() override
     {
-        FSaved = Map;
-        Map = std::make_shared<TMapInterface>();
-        Main = std::make_unique<TMapMainForm>();
-        Gui = std::make_shared<TMapGUI>(Main.get());
-        Map->SetGUI(Gui);
+        TGuiRegistryTest::SetUp();
         Module = Gui->RegisterActionModule<TModuleEdit>();
         Plain = Gui->RegisterToolBar<TTbPlain>();
         Desktop = TMapCfgStorage::Create();
-    }
-    void TearDown() override
-    {
-        Map->SetGUI(nullptr);
-        Gui.reset();
-        Main.reset();
-        Map = FSaved;
-        AppState = 0;
     }
     void StoreBars(const QString& Data)
     {
@@ -114,14 +104,9 @@ protected:
                 result << c;
         return result;
     }
-    std::unique_ptr<TMapMainForm> Main;
-    std::shared_ptr<TMapGUI> Gui;
     TModuleEdit* Module = nullptr;
     TTbPlain* Plain = nullptr;
     IMapCfgStoragePtr Desktop;
-
-private:
-    IMapInterfacePtr FSaved;
 };
 
 QAction* ItemOf(const TTbCustom& Bar, TTbCustom::TItemKind Kind, int Nth = 0)

@@ -1,7 +1,7 @@
 #pragma once
 // A GUI registry over a main window, installed in a fresh service registry
-// for the tests of what lives in it; the earlier registry comes back after
-// each test.
+// for the tests of what lives in it; the earlier registry and a clear program
+// state come back after each test.
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -30,6 +30,7 @@ protected:
         Gui.reset();
         Main.reset();
         Map = FSaved;
+        AppState = 0;
     }
     // The next input dialog gets Text in its first row and is confirmed
     // (Ok) or cancelled.

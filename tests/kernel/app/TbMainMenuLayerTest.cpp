@@ -9,6 +9,8 @@
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/grf/LayerGrf.h"
 
+#include "GuiRegistryFixture.h"
+
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -31,17 +33,13 @@ public:
     TLayerGRFPtr Grf = std::make_shared<TLayerGRF>();
 };
 
-class MainMenuLayer : public testing::Test
+class MainMenuLayer : public TGuiRegistryTest
 {
 public:
     void SetUp() override
     {
-        FSaved = Map;
-        Map = std::make_shared<TMapInterface>();
+        TGuiRegistryTest::SetUp();
         Map->SetCfg(std::make_shared<TSizeCfgMgr>());
-        Main = std::make_unique<TMapMainForm>();
-        Gui = std::make_shared<TMapGUI>(Main.get());
-        Map->SetGUI(Gui);
         Menu = Gui->RegisterToolBar<TTbMainMenu>();
         Gui->Activate();
 
@@ -72,11 +70,8 @@ public:
         Grf.reset();
         Cfg.reset();
         Layers.reset();
-        Map->SetGUI(nullptr);
         Item.reset();
-        Gui.reset();
-        Main.reset();
-        Map = FSaved;
+        TGuiRegistryTest::TearDown();
     }
     // The idle update that runs when the program waits for input.
     void Idle()
@@ -101,16 +96,11 @@ public:
                entry->isVisible() && editEntry->isVisible();
     }
 
-    std::unique_ptr<TMapMainForm> Main;
-    std::shared_ptr<TMapGUI> Gui;
     TTbMainMenu* Menu = nullptr;
     std::shared_ptr<TGrfLayers> Layers;
     TLayerGRFPtr Grf;
     TLayerGrfCfgPtr Cfg;
     IMapMenuItemPtr Item;
-
-private:
-    IMapInterfacePtr FSaved;
 };
 
 TEST_F(MainMenuLayer, AfterTheLayerStartsTheMenuFollowsItsActiveFile)

@@ -5,6 +5,8 @@
 #include "kernel/app/MapWindows.h"
 #include "kernel/app/TbMainMenu.h"
 
+#include "GuiRegistryFixture.h"
+
 #include "kernel/app/GuiActions.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -59,16 +61,14 @@ public:
     QStringList Triggered;
 };
 
-class MainMenuTest : public testing::Test
+class MainMenuTest : public TGuiRegistryTest
 {
 public:
     void SetUp() override
     {
-        FSaved = Map;
-        Map = std::make_shared<TMapInterface>();
+        TGuiRegistryTest::SetUp();
         Cfg = std::make_shared<TSizeCfgMgr>();
         Map->SetCfg(Cfg);
-        Main = std::make_unique<TMapMainForm>();
         Start();
     }
     // A registry with the menu and the module through registration (with
@@ -92,14 +92,6 @@ public:
         Gui->LoadConfiguration(Desktop ? Desktop : TMapCfgStorage::Create());
         Gui->Activate();
         Idle();
-    }
-    void TearDown() override
-    {
-        Map->SetGUI(nullptr);
-        Gui.reset();
-        Main.reset();
-        Map = FSaved;
-        AppState = 0;
     }
     // Runs the idle update that the menu asked for.
     void Idle()
@@ -135,13 +127,8 @@ public:
     static void Open(QMenu* M) { Q_EMIT M->aboutToShow(); }
 
     std::shared_ptr<TSizeCfgMgr> Cfg;
-    std::unique_ptr<TMapMainForm> Main;
-    std::shared_ptr<TMapGUI> Gui;
     TTbMainMenu* Menu = nullptr;
     TMenuModule* Module = nullptr;
-
-private:
-    IMapInterfacePtr FSaved;
 };
 
 // ---- the edge cases of the menu as one table -------------------------------
