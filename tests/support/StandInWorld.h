@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -101,19 +102,41 @@ public:
         return {};
     }
 
-    // A fresh administration with these users in the group of users and the
-    // one numbered Active logged in.
-    bool LogIn(const std::vector<std::pair<uint32_t, QString>>& Users, uint32_t Active)
+    // A fresh administration with these users in the group of users (those
+    // numbered in Administrators in the administrators' group) and the one
+    // numbered Active logged in.
+    bool LogIn(const std::vector<std::pair<uint32_t, QString>>& Users, uint32_t Active,
+               const std::vector<uint32_t>& Administrators = {})
     {
         SysAdmin = std::make_shared<TAdmin>();
         for (const auto& [id, login] : Users) {
             TUserRec user;
             user.Common.UserID = id;
             user.Common.LoginName = login;
-            SysAdmin->AddUser(user, sgUsers);
+            const bool admin = std::find(Administrators.begin(), Administrators.end(), id) != Administrators.end();
+            SysAdmin->AddUser(user, admin ? sgAdministrators : sgUsers);
         }
         if (!SysAdmin->SetActiveUser(Active)) {
             ADD_FAILURE() << "user " << Active << " cannot log in";
+            return false;
+        }
+        return true;
+    }
+
+    // Accounts "userN" with the password "pwd" on the server for the numbers
+    // given, and the client logged in to the server as user Active, which
+    // the server's messages between clients need.
+    bool ServerLogIn(const std::vector<uint32_t>& Accounts, uint32_t Active)
+    {
+        for (uint32_t id : Accounts)
+            Server->AddAccount({QStringLiteral("user%1").arg(id), QStringLiteral("pwd"), id});
+        uint32_t id = 0;
+        TMsgType type;
+        QString message;
+        bool change = false;
+        if (!Asc->Login(QStringLiteral("user%1").arg(Active), QStringLiteral("pwd"), QString(), id, type, message,
+                        change)) {
+            ADD_FAILURE() << "the stand-in server refused user " << Active << ": " << message.toStdString();
             return false;
         }
         return true;

@@ -2,17 +2,12 @@
 // reached as the program reaches it: through the thread's service registry
 // with the database manager, the application-server client and the system
 // administration.
-#include "kernel/display/MapInterface.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,44 +32,19 @@ struct RawRecord
     uint32_t UpdateUser = 0;
 };
 
-class MapCfgFile : public testing::Test
+class MapCfgFile : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    MapCfgFile() : TStandInWorld(AppName, CfgDb) {}
+
     void SetUp() override
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        Server = NewStandInServer(AppName, CfgDb);
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(CfgDb, {Dir.path()}));
-
-        SysAdmin = std::make_shared<TStandInSysAdminMgr>();
-        for (uint32_t id : {5u, 6u}) {
-            TUserRec user;
-            user.Common.UserID = id;
-            user.Common.LoginName = QStringLiteral("user%1").arg(id);
-            SysAdmin->AddUser(user, sgUsers);
-        }
-        ASSERT_TRUE(SysAdmin->SetActiveUser(5));
-
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        ASSERT_TRUE(Start({CfgDb}));
+        ASSERT_TRUE(LogIn({{5, QStringLiteral("user5")}, {6, QStringLiteral("user6")}}, 5));
+        Install();
     }
 
-    void TearDown() override
-    {
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
-            s->DatabaseDelete(CfgDb);
-        Asc->Disconnect();
-        Asc.reset();
-        SysAdmin.reset();
-        Ida.reset();
-    }
+    void TearDown() override { Stop(); }
 
     IMapCfgFilePtr OpenFile()
     {
@@ -109,12 +79,6 @@ protected:
         s->WriteString(Section, Key, Value);
         return s;
     }
-
-    karbo::test::TempDir Dir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
-    std::shared_ptr<TStandInSysAdminMgr> SysAdmin;
 };
 
 TEST_F(MapCfgFile, TheTableIsCreatedAsDeclared)

@@ -13,13 +13,9 @@
 #include "kernel/forms/cfgdlg/CfgDrawIdentTreeFrm.h"
 #include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/forms/cfgmgr/CfgMgr.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
-#include "support/StandInConnection.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -63,38 +59,23 @@ void RegisterTestPages(const ICfgRegPtr& Reg, const QString&, const QString&)
     page("V", "Vadná", RangePage);
 }
 
-class CfgDlgTest : public testing::Test
+class CfgDlgTest : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    CfgDlgTest() : TStandInWorld(AppName, CfgDb) {}
+
     void SetUp() override
     {
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        Server = NewStandInServer(AppName, CfgDb);
-        for (uint32_t id : {6u, 7u, 8u, 9u})
-            Server->AddAccount({QStringLiteral("user%1").arg(id), QStringLiteral("pwd"), id});
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        uint32_t id = 0;
-        TMsgType type;
-        bool change = false;
-        ASSERT_TRUE(Asc->Login(QStringLiteral("user6"), QStringLiteral("pwd"), QString(), id, type, error, change));
-        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(CfgDb, {Dir.path()}));
-        SysAdmin = std::make_shared<TStandInSysAdminMgr>();
-        for (uint32_t user : {6u, 7u, 8u, 9u}) {
-            TUserRec rec;
-            rec.Common.UserID = user;
-            rec.Common.LoginName = QStringLiteral("user%1").arg(user);
-            SysAdmin->AddUser(rec, user == 8 ? sgAdministrators : sgUsers);
-        }
+        ASSERT_TRUE(Start({CfgDb}));
+        ASSERT_TRUE(ServerLogIn({6, 7, 8, 9}, 6));
         // The logged-in user's record is rebuilt from the services when the
         // dialog opens; the edited users are others.
-        ASSERT_TRUE(SysAdmin->SetActiveUser(6));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        ASSERT_TRUE(LogIn({{6, QStringLiteral("user6")},
+                           {7, QStringLiteral("user7")},
+                           {8, QStringLiteral("user8")},
+                           {9, QStringLiteral("user9")}},
+                          6, {8}));
+        Install();
         Mgr = std::make_shared<TCfgMgr>();
         Mgr->SetOnRegister(&RegisterTestPages);
         Mgr->RegisterRights(SysAdmin->RightsReg());
@@ -105,12 +86,7 @@ protected:
     {
         Map.reset();
         Mgr.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
-            s->DatabaseDelete(CfgDb);
-        Asc->Disconnect();
-        Asc.reset();
-        SysAdmin.reset();
-        Ida.reset();
+        Stop();
         TCfgMgr::SetDialogExecute(nullptr);
     }
 
@@ -188,11 +164,6 @@ protected:
         edit->setText(Text);
     }
 
-    karbo::test::TempDir Dir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
-    std::shared_ptr<TStandInSysAdminMgr> SysAdmin;
     std::shared_ptr<TCfgMgr> Mgr;
 };
 

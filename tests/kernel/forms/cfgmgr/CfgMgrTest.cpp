@@ -9,14 +9,10 @@
 #include "kernel/forms/CfgUniFrm.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 #include "kernel/forms/cfgmgr/CfgMgr.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/server/StandInServer.h"
-#include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
-#include "support/StandInConnection.h"
 #include "support/StandInGrfCache.h"
+#include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -224,50 +220,25 @@ struct Peer
     QStringList Received;
 };
 
-class CfgMgrTest : public testing::Test
+class CfgMgrTest : public testing::Test, protected karbo::test::TStandInWorld<>
 {
 protected:
+    CfgMgrTest() : TStandInWorld(AppName, CfgDb) {}
+
     void SetUp() override
     {
         Calls = &calls;
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        Server = NewStandInServer(AppName, CfgDb);
-        for (uint32_t id : {7u, 8u, 9u})
-            Server->AddAccount({QStringLiteral("user%1").arg(id), QStringLiteral("pwd"), id});
-        Asc = std::make_shared<TStandInAsc>(Ida, Server);
-        QString error;
-        ASSERT_TRUE(ConnectStandInAsc(*Asc, AppName, error)) << error.toStdString();
-        uint32_t id = 0;
-        TMsgType type;
-        bool change = false;
-        ASSERT_TRUE(Asc->Login(QStringLiteral("user7"), QStringLiteral("pwd"), QString(), id, type, error, change));
-        ASSERT_TRUE(Ida->GetSession(QStringLiteral("applic"))->DatabaseCreate(CfgDb, {Dir.path()}));
-        SysAdmin = std::make_shared<TStandInSysAdminMgr>();
-        for (uint32_t user : {7u, 8u, 9u}) {
-            TUserRec rec;
-            rec.Common.UserID = user;
-            rec.Common.LoginName = QStringLiteral("user%1").arg(user);
-            SysAdmin->AddUser(rec, sgUsers);
-        }
-        ASSERT_TRUE(SysAdmin->SetActiveUser(7));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Map->SetAsc(Asc);
-        Map->SetSysAdmin(SysAdmin);
+        ASSERT_TRUE(Start({CfgDb}));
+        ASSERT_TRUE(ServerLogIn({7, 8, 9}, 7));
+        ASSERT_TRUE(LogIn({{7, QStringLiteral("user7")}, {8, QStringLiteral("user8")}, {9, QStringLiteral("user9")}}, 7));
+        Install();
         Mgr = std::make_shared<TCfgMgr>();
     }
 
     void TearDown() override
     {
         Mgr.reset();
-        Map.reset();
-        if (const IidaSessionPtr s = Ida->GetSession(QStringLiteral("applic")))
-            s->DatabaseDelete(CfgDb);
-        Asc->Disconnect();
-        Asc.reset();
-        SysAdmin.reset();
-        Ida.reset();
+        Stop();
         Calls = nullptr;
         TCfgMgr::SetDialogExecute(nullptr);
     }
@@ -336,11 +307,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    karbo::test::TempDir Dir;
-    std::shared_ptr<TidaManager> Ida;
-    TStandInServerPtr Server;
-    std::shared_ptr<TStandInAsc> Asc;
-    std::shared_ptr<TStandInSysAdminMgr> SysAdmin;
     std::shared_ptr<TCfgMgr> Mgr;
     std::shared_ptr<RecGUI> Gui;
     QStringList calls;
