@@ -10,16 +10,10 @@
 #include "../tests/kernel/objects/TestObjects.h"
 #include "BenchTiming.h"
 #include "GrfBenchStore.h"
-#include "kernel/base/MapInterface.h"
-#include "kernel/display/MapInterface.h"
 #include "kernel/grffiles/GrfFile.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/objects/ObjectFactory.h"
-#include "platform/engine/Engine.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,26 +30,25 @@ namespace {
 // Kind, level, Specif and number of a row.
 using TIdtKey = std::array<int, 4>;
 
-const int Objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
-                                                                    : 1000000;
+const int Objects = grfbench::ObjectCount();
 constexpr int Kinds = 3;
 constexpr int Levels = 10;
 // Metres of the square the objects lie in: 100 km for a million objects.
-const double Side = 100000 * std::sqrt(Objects / 1e6);
+const double Side = grfbench::SideFor(Objects);
 constexpr double Window = 4500; // a window of about 2 000 objects
 // Where the square begins: the largest objects, 500 m from their position
 // each way, stay at positive coordinates, which are all the file stores
 // (a negative one wraps round in its unsigned columns).
 constexpr double Margin = 600;
 constexpr int Windows = 20;
-const QString Db = QStringLiteral("Bench");
 const QString Tbl = QStringLiteral("Mapa");
 
-// The graphic file and its store, made once.
+// The graphic file of test objects of three kinds at random places, in its
+// store, made once.
 struct TFile
 {
-    QTemporaryDir Dir;
-    std::shared_ptr<TidaManager> Ida;
+    grfbench::TStore Store{QStringLiteral("Bench")};
+    const QTemporaryDir& Dir = Store.Dir;
     IGrfFilePtr File;
 
     TFile()
@@ -63,37 +56,9 @@ struct TFile
         RegisterMapObjectClass<TTestObj<1>>(1);
         RegisterMapObjectClass<TTestObj<2>>(2);
         RegisterMapObjectClass<TTestObj<3>>(3);
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("Local");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        Ida->SessionAdd(cfg);
-        Ida->SetDefaultSession(cfg.Name);
-        const IidaSessionPtr session = Ida->SessionOpen(cfg.Name);
-        session->DatabaseCreate(Db, {Dir.path()});
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        TIdaError error;
-        TidaTableOpenOptions options{ooCanCreate, ooCanRestructure};
-        File = TGrfFile::FreeOpen(ltGrf, QString(), Db, Tbl, QString(), 0, QStringLiteral("Bench"), options, error);
-        if (!File) {
-            std::fprintf(stderr, "the graphic file did not open: %s\n", qPrintable(IdaErrorToStr(error)));
-            std::exit(1);
-        }
-        Fill();
-    }
-
-    void Fill()
-    {
+        File = Store.Open(Tbl);
         QRandomGenerator rnd(45);
-        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < Objects; ++i) {
-            if (i % 50000 == 0)
-                db->TransactionStart(false);
+        grfbench::TStore::Fill(File, Objects, [&rnd](int I) {
             const uint8_t kind = uint8_t(1 + rnd.bounded(Kinds));
             const IMapObjectPtr obj = CreateMapObjectByKind(kind);
             auto* o = dynamic_cast<TTestObj<1>*>(obj.get());
@@ -104,16 +69,9 @@ struct TFile
             if (o) { o->Position = at; o->Size = size; }
             if (l) { l->Position = at; l->Size = size; }
             if (a) { a->Position = at; a->Size = size; }
-            obj->SetIdt(TGrfIdt::Make(kind, uint16_t(1 + rnd.bounded(Levels)), 0, i + 1));
-            if (!File->ObjectInsert(obj, false)) {
-                std::fprintf(stderr, "object %d was not written\n", i);
-                std::exit(1);
-            }
-            if (i % 50000 == 49999 || i == Objects - 1)
-                db->TransactionCommit();
-        }
-        File->CalcSystemInfo();
-        std::printf("file of %d objects made in %.1f s\n", Objects, t.elapsed() / 1000.0);
+            obj->SetIdt(TGrfIdt::Make(kind, uint16_t(1 + rnd.bounded(Levels)), 0, I + 1));
+            return std::dynamic_pointer_cast<IGrfObject>(obj);
+        });
     }
 };
 
@@ -124,27 +82,18 @@ using TRaw = grfbench::TRawStore;
 // hands them on; Seen, when given, gets each row's identifier.
 [[gnu::noinline]] double RawRead(TRaw& raw, const TMapRectF& R, std::vector<TIdtKey>* Seen = nullptr)
 {
-    const QByteArray sql = "SELECT t.* FROM \"" + raw.Table + "\" AS t JOIN \"" + raw.Index +
-                           "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g1 = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
-                           "r.y2 >= ?4 AND r.y1 <= ?5 ORDER BY t.RectY1, t.\"nx$rid\"";
     sqlite3_stmt* s;
-    sqlite3_prepare_v2(raw.Db, sql.constData(), -1, &s, nullptr);
+    sqlite3_prepare_v2(raw.Db, raw.RectQuery().constData(), -1, &s, nullptr);
     int specif = 0, number = 0;
     for (int k = 0; k < sqlite3_column_count(s); ++k) {
         const QByteArray name(sqlite3_column_name(s, k));
         specif = name == "Specif" ? k : specif;
         number = name == "Number" ? k : number;
     }
-    const qint64 off = qint64(1) << 31;
-    auto c = [&](double v) { return qint64(std::nearbyint(v * 1000)) - off; };
     double sum = 0;
     for (int level = 1; level <= Levels; ++level)
         for (int kind = 1; kind <= Kinds; ++kind) {
-            sqlite3_bind_int64(s, 1, qint64(kind) * 65536 + level);
-            sqlite3_bind_int64(s, 2, c(R.P1.X));
-            sqlite3_bind_int64(s, 3, c(R.P2.X));
-            sqlite3_bind_int64(s, 4, c(R.P1.Y));
-            sqlite3_bind_int64(s, 5, c(R.P2.Y));
+            TRaw::BindRect(s, kind, level, R);
             const int n = sqlite3_column_count(s);
             while (sqlite3_step(s) == SQLITE_ROW) {
                 for (int k = 0; k < n; ++k)

@@ -39,6 +39,9 @@ inline double SideFor(int Objects)
 
 struct TStore
 {
+    // The session of the store's database.
+    static inline const QString SessionName = QStringLiteral("Local");
+
     QTemporaryDir Dir;
     std::shared_ptr<TidaManager> Ida;
     TStandInApplication Application;
@@ -49,7 +52,7 @@ struct TStore
         TidaNexusSession::RegisterDriver();
         Ida = std::make_shared<TidaManager>();
         TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("Local");
+        cfg.Name = SessionName;
         cfg.DBType = stNexus4;
         cfg.ConnType = ctLocalServer;
         Ida->SessionAdd(cfg);
@@ -126,6 +129,28 @@ struct TRawStore
     ~TRawStore() { sqlite3_close(Db); }
     TRawStore(const TRawStore&) = delete;
     TRawStore& operator=(const TRawStore&) = delete;
+
+    // The R*Tree query of the file's reads by area: every column of one kind
+    // and level pair's rows meeting a rectangle, by lower Y as the file hands
+    // them on; its values are set by BindRect.
+    QByteArray RectQuery() const
+    {
+        return "SELECT t.* FROM \"" + Table + "\" AS t JOIN \"" + Index +
+               "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g1 = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
+               "r.y2 >= ?4 AND r.y1 <= ?5 ORDER BY t.RectY1, t.\"nx$rid\"";
+    }
+    // Sets the pair and the rectangle of a RectQuery statement, the
+    // rectangle in the file's stored coordinates: millimetres less 2^31.
+    static void BindRect(sqlite3_stmt* S, int Kind, int Level, const TMapRectF& R)
+    {
+        const qint64 off = qint64(1) << 31;
+        auto c = [&](double v) { return qint64(std::nearbyint(v * 1000)) - off; };
+        sqlite3_bind_int64(S, 1, qint64(Kind) * 65536 + Level);
+        sqlite3_bind_int64(S, 2, c(R.P1.X));
+        sqlite3_bind_int64(S, 3, c(R.P2.X));
+        sqlite3_bind_int64(S, 4, c(R.P1.Y));
+        sqlite3_bind_int64(S, 5, c(R.P2.Y));
+    }
 };
 
 } // namespace grfbench

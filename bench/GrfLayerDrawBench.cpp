@@ -10,7 +10,7 @@
 // meet the same load of the machine. Prints the median times and their ratios, and checks once that
 // both sides read the same rows and paint the same pixels.
 #include "BenchTiming.h"
-#include "GrfBenchObjects.h"
+#include "GrfBenchViews.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -25,18 +25,14 @@
 
 namespace {
 
-const int Objects = grfbench::ObjectCount();
-const double Side = grfbench::SideFor(Objects);
-constexpr int Levels = 10;
+using grfbench::Height;
+using grfbench::ViewScale;
+using grfbench::Width;
+
+const grfbench::TDrawnViews Drawn;
+const int Objects = Drawn.Objects;
 constexpr int Edited = 1000;
-constexpr int Views = 20;
-constexpr int Width = 1920, Height = 1080;
-// At 25.4 dpi a pixel is a millimetre of the scale: 3 100 gives 3.1 m per
-// pixel, a view of about 6 × 3.3 km, which holds about 2 000 objects.
-constexpr double ViewScale = 3100;
-// The whole square on the 1 080 rows, with a margin.
-const double WholeScale = Side * 1000 / Height * 1.05;
-const QString Table = QStringLiteral("Mapa");
+constexpr int Views = grfbench::TDrawnViews::Views;
 
 // Counts the records the layer hands on (its executive reports each).
 class TCounter : public IProcessControlMgr
@@ -48,9 +44,9 @@ public:
 
 struct TBench
 {
-    grfbench::TDrawnStore Store{Table, Levels, Objects, 71};
+    grfbench::TDrawnStore Store{grfbench::DrawnTable, grfbench::DrawnLevels, Objects, 71};
     const std::vector<TGrfIdt>& Idts = Store.Idts;
-    grfbench::TDrawnLayer Layer{Table, false};
+    grfbench::TDrawnLayer Layer{grfbench::DrawnTable, false};
     TLayerGRFPtr Grf = Layer.Grf;
     TLayerGrfCfgPtr Cfg = Layer.Cfg;
     QImage Image{Width, Height, QImage::Format_ARGB32};
@@ -113,11 +109,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TBench bench;
-    QRandomGenerator rnd(7);
-    std::vector<TMapCoordF> centres;
-    for (int i = 0; i < Views; ++i)
-        centres.emplace_back(3000 + rnd.bounded(Side - 6000), 3000 + rnd.bounded(Side - 6000));
-    const TMapCoordF middle(10 + Side / 2, 10 + Side / 2);
+    const std::vector<TMapCoordF>& centres = Drawn.Centres;
+    const TMapCoordF middle = Drawn.Middle;
 
     // Once: the rows each side reads and the pixels each side paints.
     {
@@ -135,10 +128,10 @@ int main(int argc, char** argv)
         }
         const long layerViewRows = counter->Steps;
         counter->Steps = 0;
-        bench.View(middle, WholeScale);
+        bench.View(middle, Drawn.WholeScale);
         bench.LoopDraw(loopRows);
         const QImage loopImage = bench.Image.copy();
-        bench.View(middle, WholeScale);
+        bench.View(middle, Drawn.WholeScale);
         bench.LayerDraw();
         same = same && bench.Image == loopImage;
         std::printf("rows per view: loop %ld, layer %ld; whole extent: loop %ld, layer %ld; same pixels: %s\n",
@@ -169,7 +162,7 @@ int main(int argc, char** argv)
         editedView.push_back(edited);
 
         auto whole = [&](auto&& Draw) {
-            bench.View(middle, WholeScale);
+            bench.View(middle, Drawn.WholeScale);
             return Millis(Draw);
         };
         loopAll.push_back(whole([&] { return bench.LoopDraw(rows); }));
@@ -186,7 +179,7 @@ int main(int argc, char** argv)
                     Median(side) / Median(base));
     };
     std::printf("%d objects, %d views at 1:%.0f, whole extent at 1:%.0f, %dx%d\n", Objects, Views, ViewScale,
-                WholeScale, Width, Height);
+                Drawn.WholeScale, Width, Height);
     report("TLayerGRF.Draw, small views", layerView, loopView);
     report("TLayerGRF.Draw, small views, 1 000 just edited", editedView, loopView);
     report("TLayerGRF.Draw, whole extent", layerAll, loopAll);

@@ -17,7 +17,7 @@
 // a small view over the whole extent, and checks once that both sides
 // draw the same objects and how many pixels of the map differ.
 #include "BenchTiming.h"
-#include "GrfBenchObjects.h"
+#include "GrfBenchViews.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
@@ -38,16 +38,13 @@
 
 namespace {
 
-const int Objects = grfbench::ObjectCount();
-const double Side = grfbench::SideFor(Objects);
-constexpr int Levels = 10;
-constexpr int Views = 20;
-constexpr int Width = 1920, Height = 1080;
-// At 25.4 dpi a pixel is a millimetre of the scale: 1:3 100 shows about
-// 6 × 3.3 km, which holds about 2 000 objects.
-constexpr double ViewScale = 3100;
-const double WholeScale = Side * 1000 / Height * 1.05;
-const QString Table = QStringLiteral("Mapa");
+using grfbench::Height;
+using grfbench::ViewScale;
+using grfbench::Width;
+
+const grfbench::TDrawnViews Drawn;
+const int Objects = Drawn.Objects;
+constexpr int Views = grfbench::TDrawnViews::Views;
 
 // The dispatcher as the window asks it: no mode runs.
 class TIdleOmd : public IMapOMD
@@ -156,10 +153,7 @@ struct TRaw : grfbench::TRawStore
 
     explicit TRaw(const QString& Folder) : TRawStore(Folder)
     {
-        const QByteArray sql = "SELECT t.* FROM \"" + Table + "\" AS t JOIN \"" + Index +
-                               "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g1 = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
-                               "r.y2 >= ?4 AND r.y1 <= ?5 ORDER BY t.RectY1, t.\"nx$rid\"";
-        if (Table.isEmpty() || sqlite3_prepare_v2(Db, sql.constData(), -1, &Query, nullptr) != SQLITE_OK) {
+        if (Table.isEmpty() || sqlite3_prepare_v2(Db, RectQuery().constData(), -1, &Query, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "the store's table was not found: %s\n", sqlite3_errmsg(Db));
             std::exit(1);
         }
@@ -172,8 +166,8 @@ struct TRaw : grfbench::TRawStore
 
 struct TBench
 {
-    grfbench::TDrawnStore Store{Table, Levels, Objects, 75};
-    grfbench::TDrawnLayer Layer{Table, true};
+    grfbench::TDrawnStore Store{grfbench::DrawnTable, grfbench::DrawnLevels, Objects, 75};
+    grfbench::TDrawnLayer Layer{grfbench::DrawnTable, true};
     TRaw Raw{Store.Dir.path()};
     std::shared_ptr<TPaintMgr> Paint = TPaintMgr::Create(nullptr);
     std::unique_ptr<TMapWindow> Window;
@@ -227,20 +221,14 @@ struct TBench
         const IMapProjectionPtr pr = Window->GetProjection();
         const TAffine affine(*pr);
         const TMapRectF r = pr->BoundingRect();
-        const qint64 off = qint64(1) << 31;
-        auto c = [&](double v) { return qint64(std::nearbyint(v * 1000)) - off; };
         Bare.fill(0xFFFFFFFFu);
         QPainter p(&Bare);
         QPolygonF shape;
         uint16_t line = 0, fill = 0;
         sqlite3_stmt* s = Raw.Query;
-        for (int level = 1; level <= Levels; ++level)
+        for (int level = 1; level <= grfbench::DrawnLevels; ++level)
             for (int kind = 2; kind <= 3; ++kind) {
-                sqlite3_bind_int64(s, 1, qint64(kind) * 65536 + level);
-                sqlite3_bind_int64(s, 2, c(r.P1.X));
-                sqlite3_bind_int64(s, 3, c(r.P2.X));
-                sqlite3_bind_int64(s, 4, c(r.P1.Y));
-                sqlite3_bind_int64(s, 5, c(r.P2.Y));
+                TRaw::BindRect(s, kind, level, r);
                 while (sqlite3_step(s) == SQLITE_ROW) {
                     const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(s, Raw.DataColumn));
                     if (!data ||
@@ -284,11 +272,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TBench bench;
-    QRandomGenerator rnd(7);
-    std::vector<TMapCoordF> centres;
-    for (int i = 0; i < Views; ++i)
-        centres.emplace_back(3000 + rnd.bounded(Side - 6000), 3000 + rnd.bounded(Side - 6000));
-    const TMapCoordF middle(10 + Side / 2, 10 + Side / 2);
+    const std::vector<TMapCoordF>& centres = Drawn.Centres;
+    const TMapCoordF middle = Drawn.Middle;
 
     // Once: the objects each side draws and the pixels in which they differ.
     {
@@ -299,7 +284,7 @@ int main(int argc, char** argv)
             bench.BareDraw(bareRows);
             differ += Differing(bench.Window->MapBmp(), bench.Bare);
         }
-        bench.View(middle, WholeScale);
+        bench.View(middle, Drawn.WholeScale);
         long wholeRows = 0;
         const long windowWhole = long(bench.WindowDraw());
         bench.BareDraw(wholeRows);
@@ -327,15 +312,15 @@ int main(int argc, char** argv)
         bareView.push_back(bare);
         windowView.push_back(window);
         oneView.push_back(Median(each));
-        bench.View(middle, WholeScale);
+        bench.View(middle, Drawn.WholeScale);
         bareAll.push_back(Millis([&] { return bench.BareDraw(rows); }));
-        bench.View(middle, WholeScale);
+        bench.View(middle, Drawn.WholeScale);
         windowAll.push_back(Millis([&] { return bench.WindowDraw(); }));
         std::printf("round %d: %d views %.1f / %.1f ms, whole extent %.1f / %.1f ms (bare / window)\n", round + 1,
                     Views, bareView.back(), windowView.back(), bareAll.back(), windowAll.back());
     }
     std::printf("%d objects, %d views at 1:%.0f, whole extent at 1:%.0f, %dx%d\n", Objects, Views, ViewScale,
-                WholeScale, Width, Height);
+                Drawn.WholeScale, Width, Height);
     std::printf("RedrawMap, whole extent      %9.1f ms against %9.1f ms bare: %.2fx\n", Median(windowAll),
                 Median(bareAll), Median(windowAll) / Median(bareAll));
     std::printf("RedrawMap, %d small views    %9.1f ms against %9.1f ms bare: %.2fx\n", Views, Median(windowView),

@@ -7,16 +7,11 @@
 // medians and each ratio.
 #include "../tests/kernel/objects/TestObjects.h"
 #include "BenchTiming.h"
-#include "kernel/base/MapInterface.h"
-#include "kernel/display/MapInterface.h"
+#include "GrfBenchStore.h"
 #include "kernel/grffiles/SelectFile.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/objects/ObjectFactory.h"
-#include "kernel/server/StandInServer.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -32,8 +27,7 @@ constexpr int FileObjects = 20000;
 constexpr int Columns = 100;
 constexpr int SelectionObjects = 10000;
 constexpr int Rounds = 3;
-const QString Session = QStringLiteral("Local");
-const QString Db = QStringLiteral("Bench");
+const QString Database = QStringLiteral("Bench");
 const QString Tbl = QStringLiteral("Mapa");
 
 TGrfIdts Idts(int From, int Count)
@@ -45,56 +39,32 @@ TGrfIdts Idts(int From, int Count)
     return idts;
 }
 
-struct TStore
+// The graphic file of FileObjects points in its store. A selection opens
+// its graphic file as the application does, which asks the application
+// server's client for the application: the store's unconnected stand-in
+// will do.
+struct TStore : grfbench::TStore
 {
-    QTemporaryDir Dir;
-    std::shared_ptr<TidaManager> Ida;
-    // A selection opens its graphic file as the application does, which asks
-    // the application server's client for the application: an unconnected
-    // stand-in will do.
-    TStandInApplication Application;
     IGrfFilePtr File;
 
-    TStore()
+    TStore() : grfbench::TStore(Database)
     {
         RegisterMapObjectClass<TTestObj<1>>(1);
-        TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = Session;
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        Ida->SessionAdd(cfg);
-        Ida->SetDefaultSession(cfg.Name);
-        Ida->SessionOpen(cfg.Name)->DatabaseCreate(Db, {Dir.path()});
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-        Application.AppName = QStringLiteral("Bench");
-        Map->SetAsc(std::make_shared<TStandInAsc>(Ida, std::make_shared<TStandInServer>(Application)));
-        TIdaError error;
-        File = TGrfFile::FreeOpen(ltGrf, QString(), Db, Tbl, QString(), 0, QStringLiteral("Bench"),
-                                  {ooCanCreate, ooCanRestructure}, error);
-        if (!File) {
-            std::fprintf(stderr, "the graphic file did not open: %s\n", qPrintable(IdaErrorToStr(error)));
-            std::exit(1);
-        }
-        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
-        db->TransactionStart(false);
-        for (int i = 1; i <= FileObjects; ++i) {
+        File = Open(Tbl);
+        Fill(File, FileObjects, [](int I) {
+            const int i = I + 1;
             auto p = NewMapObject<TTestObj<1>>();
             p->SetIdt(TGrfIdt::Make(1, uint16_t(1 + i % 7), 0, i));
             p->Position = TMapCoordF(1000 + ((i - 1) % Columns) * 10.0, 2000 + ((i - 1) / Columns) * 10.0);
             p->Size = 2;
-            File->ObjectInsert(p, false);
-        }
-        db->TransactionCommit();
-        File->CalcSystemInfo();
+            return p;
+        });
     }
 
     TSelectFilePtr Set(const TGrfIdts& Content)
     {
         const TSelectFilePtr set = TSelectFile::Create();
-        set->Assign(Session, Db, Tbl, QString(), true);
+        set->Assign(SessionName, Db, Tbl, QString(), true);
         set->Make(Content);
         return set;
     }
