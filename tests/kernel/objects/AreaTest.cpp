@@ -1,6 +1,7 @@
 // The area object: the display section of every version with the older
 // hatch codes, attributes by kind, own attributes, the rings with their
 // stored and XML forms, measures, clean-up, pile elements and drawing.
+#include "support/ImageWindowCanvas.h"
 #include "DrawFakes.h"
 #include "LineTestSupport.h"
 #include "kernel/display/MapCanvasGdi.h"
@@ -635,12 +636,11 @@ constexpr uint32_t Background = 0xFFFFFFF0u, ErrorRed = 0xFFEE0011u;
 const TMapCoordF Centre(1000, 1000);
 
 // Records fills and outlines with the brush or pen in force.
-class TAreaCanvas : public TMapCanvasGdi, public IMapCanvasWindow
+class TAreaCanvas : public karbo::test::TImageWindowCanvas
 {
 public:
-    explicit TAreaCanvas(QImage* Image) : TMapCanvasGdi(Image->width(), Image->height())
+    explicit TAreaCanvas(QImage* Image) : TImageWindowCanvas(Image)
     {
-        Attach(new QPainter(Image), true);
         SetBkColor(Background);
         SetErrorColor(ErrorRed);
         Projection()->SetProjection(25.4, Centre, 1000, 0);
@@ -665,15 +665,6 @@ public:
         Outlines << Lines;
         TMapCanvasGdi::DrawPolygons(Lines);
     }
-    void ObjectBegin(TLayerType, const QString&, const TGrfIdt&, const TMapCoordF&) override {}
-    void ObjectEnd() override {}
-    void ObjectErase(TLayerType, const QString&, const TGrfIdt&) override {}
-    void CustomBegin(uint8_t) override {}
-    void CustomEnd() override {}
-    void SnapPoint(const TMapCoordI&) override {}
-    void Flush() override {}
-    void VerticesBegin(TPointType, TPointSize, uint32_t) override {}
-    void VerticesEnd() override {}
     QStringList Calls;
     QList<TLines> Outlines;
     bool InFill = false;

@@ -1,6 +1,7 @@
 // The drawing frame of graphic objects on real canvases: the draw modes and
 // the object bracket of a window canvas, the cross-out, the labels, the
 // colour and size helpers and the contours.
+#include "support/ImageWindowCanvas.h"
 #include "support/StandInGrfCache.h"
 #include "DrawFakes.h"
 #include "FakeTables.h"
@@ -74,12 +75,11 @@ public:
 
 // A window canvas over an image that records the object bracket and the
 // texts drawn.
-class TWindowCanvasRec : public TMapCanvasGdi, public IMapCanvasWindow
+class TWindowCanvasRec : public karbo::test::TImageWindowCanvas
 {
 public:
-    explicit TWindowCanvasRec(QImage* Image) : TMapCanvasGdi(Image->width(), Image->height())
+    explicit TWindowCanvasRec(QImage* Image) : TImageWindowCanvas(Image)
     {
-        Attach(new QPainter(Image), true);
     }
     void ObjectBegin(TLayerType, const QString& TableName, const TGrfIdt& Idt, const TMapCoordF& Origin) override
     {
@@ -90,12 +90,6 @@ public:
     {
         Events << QStringLiteral("erase %1 %2").arg(TableName).arg(Idt.Number);
     }
-    void CustomBegin(uint8_t) override {}
-    void CustomEnd() override {}
-    void SnapPoint(const TMapCoordI&) override {}
-    void Flush() override {}
-    void VerticesBegin(TPointType, TPointSize, uint32_t) override {}
-    void VerticesEnd() override {}
     void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
     {
         Strings << TString{Pos, Rotation, Text, Font()->Data(), Font()->FillingColor()};
@@ -115,25 +109,17 @@ public:
 
 using TSquare1 = TSquare<1>;
 
-class GrfDraw : public ::testing::Test
+class GrfDraw : public TDrawServicesTest
 {
 protected:
     void SetUp() override
     {
-        Map = TMapInterface::Create();
-        Map->SetIda(std::make_shared<TidaManager>());
-        Map->SetPaint(Paint);
-        Map->SetGRFCache(Cache);
-        Map->SetLayers(Layers);
-        Cfg.Palette = std::make_shared<TFakePalette>(QList<uint32_t>{Black, Red, Green, Blue});
-        Cfg.Obj.LineZoom = 1;
-        Cfg.Obj.HatchZoom = 1;
+        TDrawServicesTest::SetUp();
         Cfg.Obj.LabelCfg = DefaultLabelDisplay;
         Cfg.Obj.LabelCfg.Height = {2, muMeter};
         Cfg.Obj.LabelCfg.Color = 3;
         Image.fill(Qt::transparent);
     }
-    void TearDown() override { Map.reset(); }
 
     template <typename T = TSquare1>
     std::shared_ptr<T> NewSquare()
@@ -171,10 +157,6 @@ protected:
         return true;
     }
 
-    std::shared_ptr<TFakePaint> Paint = std::make_shared<TFakePaint>();
-    std::shared_ptr<TFakeCache> Cache = std::make_shared<TFakeCache>();
-    std::shared_ptr<TFakeLayers> Layers = std::make_shared<TFakeLayers>();
-    TGrfDrawCfg Cfg;
     QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
 };
 

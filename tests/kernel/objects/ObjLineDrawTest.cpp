@@ -1,6 +1,7 @@
 // A line painting itself on real canvases: the body in each draw mode,
 // direction arrows, stationing values, labels along the line, cross-out
 // marks, the error look of user lines and the sample of previews.
+#include "support/ImageWindowCanvas.h"
 #include "DrawFakes.h"
 #include "LineTestSupport.h"
 #include "kernel/base/Geometry.h"
@@ -24,12 +25,11 @@ const TMapCoordF Centre(1000, 1000);
 
 // A GDI canvas over an image that records the calls a line makes, with the
 // pen, brush or font in force at each.
-class TRecCanvas : public TMapCanvasGdi, public IMapCanvasWindow
+class TRecCanvas : public karbo::test::TImageWindowCanvas
 {
 public:
-    explicit TRecCanvas(QImage* Image) : TMapCanvasGdi(Image->width(), Image->height())
+    explicit TRecCanvas(QImage* Image) : TImageWindowCanvas(Image)
     {
-        Attach(new QPainter(Image), true);
         SetBkColor(Background);
         SetErrorColor(ErrorRed);
     }
@@ -71,15 +71,8 @@ public:
         Texts.append(TText{Pos, Rotation, Text, Font()->Data(), Font()->FillingColor()});
         TMapCanvasGdi::DrawString(Pos, Rotation, Proportion, Skew, Text);
     }
-    void ObjectBegin(TLayerType, const QString&, const TGrfIdt&, const TMapCoordF&) override {}
-    void ObjectEnd() override {}
-    void ObjectErase(TLayerType, const QString&, const TGrfIdt&) override {}
     void CustomBegin(uint8_t Def) override { Events << QStringLiteral("begin %1").arg(Def); }
     void CustomEnd() override { Events << QStringLiteral("end"); }
-    void SnapPoint(const TMapCoordI&) override {}
-    void Flush() override {}
-    void VerticesBegin(TPointType, TPointSize, uint32_t) override {}
-    void VerticesEnd() override {}
 
     QList<TLinesCall> LinesCalls;
     QList<TLinesCall> Segments;

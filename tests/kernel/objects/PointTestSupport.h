@@ -3,6 +3,7 @@
 // what is drawn (and answers as a map window), a point definition of lines
 // and areas around the definition centre, and a graphic-file cache that
 // hands out definitions and palettes by table and number.
+#include "support/ImageWindowCanvas.h"
 #include "DrawFakes.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapProjection.h"
@@ -19,13 +20,12 @@ inline QString ColorHex(uint32_t c) { return QStringLiteral("%1").arg(c, 8, 16, 
 
 // Records the outermost drawing calls with the pen or brush colour in force,
 // the lines and rings drawn, and the calls a map window receives.
-class TRecordingCanvas : public TMapCanvasGdi, public IMapCanvasWindow
+class TRecordingCanvas : public karbo::test::TImageWindowCanvas
 {
 public:
     explicit TRecordingCanvas(QImage* Image, const TMapCoordF& Centre = TMapCoordF(1000, 1000), double Scale = 1000)
-        : TMapCanvasGdi(Image->width(), Image->height())
+        : TImageWindowCanvas(Image)
     {
-        Attach(new QPainter(Image), true);
         SetErrorColor(0xFFEE0011u);
         SetBkColor(0xFFFFFFF0u);
         Projection()->SetProjection(25.4, Centre, Scale, 0);
@@ -96,13 +96,9 @@ public:
         Calls << QStringLiteral("object-begin");
     }
     void ObjectEnd() override { Calls << QStringLiteral("object-end"); }
-    void ObjectErase(TLayerType, const QString&, const TGrfIdt&) override {}
     void CustomBegin(uint8_t Def) override { Calls << QStringLiteral("custom-begin %1").arg(Def); }
     void CustomEnd() override { Calls << QStringLiteral("custom-end"); }
     void SnapPoint(const TMapCoordI& P) override { Calls << QStringLiteral("snap %1 %2").arg(P.Y).arg(P.X); }
-    void Flush() override {}
-    void VerticesBegin(TPointType, TPointSize, uint32_t) override {}
-    void VerticesEnd() override {}
 
     QStringList Calls;
     TLines Lines;

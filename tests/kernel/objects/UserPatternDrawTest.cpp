@@ -2,6 +2,7 @@
 // graphic-file cache, on a GDI canvas that records the calls: the pattern's
 // objects between CustomBegin and CustomEnd, the invisible hit line or fill
 // after them, the drawn width, and the process control's abort.
+#include "support/ImageWindowCanvas.h"
 #include "DrawFakes.h"
 #include "PatternFakes.h"
 #include "kernel/display/DrawingProblems.h"
@@ -22,12 +23,11 @@ namespace {
 constexpr uint32_t Invisible = 0x00FFFFFFu, ErrorRed = 0xFFEE0011u;
 const TMapCoordF Centre(1000, 1000);
 
-class TPatternCanvas : public TMapCanvasGdi, public IMapCanvasWindow
+class TPatternCanvas : public karbo::test::TImageWindowCanvas
 {
 public:
-    explicit TPatternCanvas(QImage* Image) : TMapCanvasGdi(Image->width(), Image->height())
+    explicit TPatternCanvas(QImage* Image) : TImageWindowCanvas(Image)
     {
-        Attach(new QPainter(Image), true);
         SetErrorColor(ErrorRed);
         // 200 x 200 pixels of 1 m.
         Projection()->SetProjection(25.4, Centre, 1000, 0);
@@ -48,15 +48,8 @@ public:
         Calls << QStringLiteral("outline %1").arg(Pen()->Color(), 8, 16, QLatin1Char('0'));
         TMapCanvasGdi::DrawPolygons(Lines);
     }
-    void ObjectBegin(TLayerType, const QString&, const TGrfIdt&, const TMapCoordF&) override {}
-    void ObjectEnd() override {}
-    void ObjectErase(TLayerType, const QString&, const TGrfIdt&) override {}
     void CustomBegin(uint8_t Def) override { Calls << QStringLiteral("begin %1").arg(Def); }
     void CustomEnd() override { Calls << QStringLiteral("end"); }
-    void SnapPoint(const TMapCoordI&) override {}
-    void Flush() override {}
-    void VerticesBegin(TPointType, TPointSize, uint32_t) override {}
-    void VerticesEnd() override {}
 
     // The calls with the repeats of one text folded: "lines ff000000 x12".
     QStringList Folded() const

@@ -4,6 +4,7 @@
 // manager and the painting service, drawing window 0 on a map canvas over an
 // offscreen image at 1 m per pixel, or in an offscreen map window; what was
 // drawn is read back from the pixels.
+#include "support/ImageWindowCanvas.h"
 #include "LayerGrfFixture.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
@@ -53,20 +54,12 @@ public:
 };
 
 // A window canvas over an image that records the vertex marking.
-class TWindowCanvas : public TMapCanvasGdi, public IMapCanvasWindow
+class TWindowCanvas : public karbo::test::TImageWindowCanvas
 {
 public:
-    explicit TWindowCanvas(QImage* Image) : TMapCanvasGdi(Image->width(), Image->height())
+    explicit TWindowCanvas(QImage* Image) : TImageWindowCanvas(Image)
     {
-        Attach(new QPainter(Image), true);
     }
-    void ObjectBegin(TLayerType, const QString&, const TGrfIdt&, const TMapCoordF&) override {}
-    void ObjectEnd() override {}
-    void ObjectErase(TLayerType, const QString&, const TGrfIdt&) override {}
-    void CustomBegin(uint8_t) override {}
-    void CustomEnd() override {}
-    void SnapPoint(const TMapCoordI&) override {}
-    void Flush() override {}
     void VerticesBegin(TPointType Symbol, TPointSize Size, uint32_t Color) override
     {
         Marks << QStringLiteral("begin %1 %2 %3").arg(int(Symbol)).arg(int(Size)).arg(Color, 8, 16, QLatin1Char('0'));
