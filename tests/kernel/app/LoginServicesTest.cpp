@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
+#include "support/SysAdminDouble.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -114,16 +115,16 @@ public:
     void DoRegisterRights() override { Journal << QStringLiteral("Rights.DoRegisterRights"); }
 };
 
-class TRecSysAdmin : public ISysAdminMgr
+// User 1 with the recording rights; logging in and out goes to the journal.
+class TRecSysAdmin : public karbo::test::TSysAdminDouble
 {
 public:
-    uint32_t ActiveUser() override { return 1; }
-    QString GetUserName(uint32_t) override { return {}; }
-    TUserRec GetActiveUserRec() override { return {}; }
-    std::shared_ptr<IRightsMgr> Rights() override { return FRights; }
-    void Activate(uint32_t) override { Journal << QStringLiteral("SysAdmin.Activate"); }
-    void Deactivate() override { Journal << QStringLiteral("SysAdmin.Deactivate"); }
-    QString GetGroupName(uint32_t) override { return {}; }
+    TRecSysAdmin() : TSysAdminDouble(1)
+    {
+        UserRights = FRights;
+        OnActivate = [](uint32_t) { Journal << QStringLiteral("SysAdmin.Activate"); };
+        OnDeactivate = [] { Journal << QStringLiteral("SysAdmin.Deactivate"); };
+    }
     std::shared_ptr<TRecRights> FRights = std::make_shared<TRecRights>();
 };
 

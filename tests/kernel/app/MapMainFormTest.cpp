@@ -16,6 +16,7 @@
 #include "support/CfgRegRecorder.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
+#include "support/SysAdminDouble.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -31,17 +32,13 @@
 
 namespace {
 
-class TNamesSysAdmin : public ISysAdminMgr
+// The administration names user 7.
+std::shared_ptr<karbo::test::TSysAdminDouble> NamesSysAdmin()
 {
-public:
-    uint32_t ActiveUser() override { return 1; }
-    QString GetUserName(uint32_t UserID) override { return UserID == 7 ? QStringLiteral("novák") : QString(); }
-    TUserRec GetActiveUserRec() override { return {}; }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return {}; }
-};
+    auto admin = std::make_shared<karbo::test::TSysAdminDouble>(1);
+    admin->UserNames.insert(7, QStringLiteral("novák"));
+    return admin;
+}
 
 class TLockDbTools : public IDbToolsMgr
 {
@@ -159,7 +156,7 @@ protected:
         TMapMainForm::TerminateProcess = [this] { ++Terminated; };
         TMapMainForm::Now = [this] { return Clock; };
         Map = std::make_shared<TMapInterface>();
-        Map->SetSysAdmin(std::make_shared<TNamesSysAdmin>());
+        Map->SetSysAdmin(NamesSysAdmin());
         DbTools = std::make_shared<TLockDbTools>();
         Map->SetDbTools(DbTools);
     }

@@ -12,6 +12,7 @@
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/LogCapture.h"
+#include "support/SysAdminDouble.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,18 +142,6 @@ public:
     QStringList Edits;
 };
 
-class TUserSysAdmin : public ISysAdminMgr
-{
-public:
-    uint32_t ActiveUser() override { return 4; }
-    QString GetUserName(uint32_t) override { return {}; }
-    TUserRec GetActiveUserRec() override { return {}; }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return {}; }
-};
-
 class ToolRegistry : public testing::Test
 {
 protected:
@@ -164,7 +153,7 @@ protected:
         Map = std::make_shared<TMapInterface>();
         Cfg = std::make_shared<TSizeCfgMgr>();
         Map->SetCfg(Cfg);
-        Map->SetSysAdmin(std::make_shared<TUserSysAdmin>());
+        Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(4));
         Main = std::make_unique<TMapMainForm>();
         Gui = std::make_shared<TMapGUI>(Main.get());
         Map->SetGUI(Gui);

@@ -7,6 +7,7 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/CfgRegRecorder.h"
+#include "support/SysAdminDouble.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -16,18 +17,6 @@
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-class TUserAdmin : public ISysAdminMgr
-{
-public:
-    uint32_t ActiveUser() override { return 3; }
-    QString GetUserName(uint32_t UserID) override { return UserID == 3 ? u("dvořák") : QString(); }
-    TUserRec GetActiveUserRec() override { return {}; }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return {}; }
-};
 
 class TSizeCfg : public ICfgMgr
 {
@@ -44,7 +33,9 @@ protected:
         FSavedMap = Map;
         FSavedNow = TStatusBarMgr::Now;
         Map = std::make_shared<TMapInterface>();
-        Map->SetSysAdmin(std::make_shared<TUserAdmin>());
+        auto admin = std::make_shared<karbo::test::TSysAdminDouble>(3);
+        admin->UserNames.insert(3, u("dvořák"));
+        Map->SetSysAdmin(admin);
         Cfg = std::make_shared<TSizeCfg>();
         Map->SetCfg(Cfg);
         TStatusBarMgr::Now = [this] { return Clock; };

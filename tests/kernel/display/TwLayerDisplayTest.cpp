@@ -8,6 +8,7 @@
 #include "kernel/display/OverlayDoubles.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/SysAdminDouble.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,16 +179,15 @@ public:
     QStringList Asked;
 };
 
-class TAdminDouble : public ISysAdminMgr
+// User 7, who is "NOVAK" as any user, with the rights the test grants.
+class TAdminDouble : public karbo::test::TSysAdminDouble
 {
 public:
-    uint32_t ActiveUser() override { return 7; }
-    QString GetUserName(uint32_t) override { return u("NOVAK"); }
-    TUserRec GetActiveUserRec() override { return {}; }
-    std::shared_ptr<IRightsMgr> Rights() override { return RightsMgr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return QString(); }
+    TAdminDouble() : TSysAdminDouble(7)
+    {
+        UserName = [](uint32_t) { return u("NOVAK"); };
+        UserRights = RightsMgr;
+    }
     std::shared_ptr<TRightsDouble> RightsMgr = std::make_shared<TRightsDouble>();
 };
 

@@ -3,6 +3,7 @@
 #include "kernel/forms/MapToolWindow.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/EmptyRegistry.h"
+#include "support/SysAdminDouble.h"
 #include "ToolTreeProbe.h"
 
 #include <QAbstractItemView>
@@ -93,18 +94,6 @@ public:
     TDateTime GetUpdateTime() override { return 1; }
 };
 
-class FakeAdmin : public ISysAdminMgr
-{
-public:
-    uint32_t ActiveUser() override { return 7; }
-    QString GetUserName(uint32_t) override { return {}; }
-    TUserRec GetActiveUserRec() override { return {}; }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t) override {}
-    void Deactivate() override {}
-    QString GetGroupName(uint32_t) override { return {}; }
-};
-
 class FakeProcess : public IProcessControlMgr
 {
 public:
@@ -184,7 +173,7 @@ protected:
         process = std::make_shared<FakeProcess>();
         registry->Gui = gui;
         registry->Cfg = cfg;
-        registry->Admin = std::make_shared<FakeAdmin>();
+        registry->Admin = std::make_shared<karbo::test::TSysAdminDouble>(7);
         registry->Process = process;
         Map = registry;
         main = &gui->Main.Window;
