@@ -17,6 +17,7 @@
 #include "kernel/objects/TestObjects.h"
 #include "support/AscDouble.h"
 #include "support/LogCapture.h"
+#include "support/SysAdminDouble.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,11 @@ public:
     }
 };
 
-class TSysAdminDouble : public ISysAdminMgr
+// User 5 logged in.
+class TSysAdminDouble : public karbo::test::TSysAdminDouble
 {
 public:
-    uint32_t User = 5;
-    uint32_t ActiveUser() override { return User; }
-    QString GetUserName(uint32_t) override { return QString(); }
-    TUserRec GetActiveUserRec() override { return TUserRec(); }
-    std::shared_ptr<IRightsMgr> Rights() override { return nullptr; }
-    void Activate(uint32_t UserID) override { User = UserID; }
-    void Deactivate() override { User = 0; }
-    QString GetGroupName(uint32_t) override { return QString(); }
+    TSysAdminDouble() : karbo::test::TSysAdminDouble(5) {}
 };
 
 // One recorded object change, the rows as records.
