@@ -4,33 +4,25 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Polyline.h"
 
+#include "LineAsserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+using basetest::C;
+using basetest::ExpectLine;
+
 namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr float MinAngle = 0.2617994f;
-
-TMapCoordF C(double y, double x)
-{
-    return {y, x};
-}
 
 TMapRectF Box(double y1, double x1, double y2, double x2)
 {
     return {C(y1, x1), C(y2, x2), 0};
 }
 
-void ExpectLine(const TDynCoordFArray& got, const TDynCoordFArray& want, double tol = 1e-9)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (qsizetype i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].Y, want[i].Y, tol) << "point " << i;
-        EXPECT_NEAR(got[i].X, want[i].X, tol) << "point " << i;
-    }
-}
 } // namespace
 
 TEST(PolylineBuild, OffsetLineMitersRightAngles)

@@ -2,27 +2,18 @@
 
 #include "kernel/base/Geometry.h"
 
+#include "LineAsserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+using basetest::C;
+using basetest::ExpectLine;
+
 namespace {
 constexpr double Pi = std::numbers::pi;
-
-TMapCoordF C(double y, double x)
-{
-    return {y, x};
-}
-
-void ExpectLine(const TDynCoordFArray& got, const TDynCoordFArray& want, double tol = 1e-9)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (qsizetype i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].Y, want[i].Y, tol) << "point " << i;
-        EXPECT_NEAR(got[i].X, want[i].X, tol) << "point " << i;
-    }
-}
 } // namespace
 
 TEST(Polyline, BuildingAndEditing)
