@@ -3,6 +3,7 @@
 // data source) beside the same cells read by the data source's GetValue with
 // no hook, in the same run over the same records in memory. Prints the ratio.
 #include "kernel/browsers/gui/BrowserDlg.h"
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaManager.h"
@@ -63,17 +64,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QuietMode = true;
     QTemporaryDir dir;
-    TidaNexusSession::RegisterDriver();
-    const auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = Session;
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ida->SessionAdd(cfg);
-    if (!ida->SessionOpen(Session)->DatabaseCreate(Db, {dir.path()})) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(ida->GetLastErrorText()));
+    const std::shared_ptr<TidaManager> ida = NewBenchDatabase(Session, Db, dir.path());
+    if (!ida)
         return 1;
-    }
     IidaTablePtr t = ida->TableOpen(Session, Db, QStringLiteral("Items"), QString(), Fields, Indices, TidaTableInfo(),
                                     {ooCanCreate}, nullptr, nullptr);
     if (!t || !ida->ExecQuery(Session, Db, QString(),

@@ -4,6 +4,7 @@
 // SELECT into an in-memory table of the same columns and key, on the same
 // store file in the same run. Prints the ratio.
 #include "kernel/browsers/gui/BrwMulti.h"
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaManager.h"
@@ -72,17 +73,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QuietMode = true;
     QTemporaryDir dir;
-    TidaNexusSession::RegisterDriver();
-    const auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = Session;
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ida->SessionAdd(cfg);
-    if (!ida->SessionOpen(Session)->DatabaseCreate(Db, {dir.path()})) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(ida->GetLastErrorText()));
+    const std::shared_ptr<TidaManager> ida = NewBenchDatabase(Session, Db, dir.path());
+    if (!ida)
         return 1;
-    }
     IidaTablePtr t = ida->TableOpen(Session, Db, Table, QString(), Fields, Indices, TidaTableInfo(), {ooCanCreate},
                                     nullptr, nullptr);
     IidaTablePtr sel = ida->TableOpen(Session, Db, QStringLiteral("<Sel>"), QString(), Fields, Indices,

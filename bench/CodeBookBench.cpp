@@ -2,6 +2,7 @@
 // text lookups of a 2 000-item code book against std::unordered_map lookups of
 // the same texts, and the reading of a 20 000-item code book into memory
 // against a raw SQLite SELECT of the same rows. Prints the ratios.
+#include "BenchTiming.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -133,21 +134,6 @@ struct TRaw
         return items.size();
     }
 };
-
-template <typename F>
-double Millis(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    benchmark::DoNotOptimize(f());
-    return t.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

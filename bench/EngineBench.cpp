@@ -1,6 +1,7 @@
 // 100 000 records added, read back by key and scanned: through TidaTable on the
 // embedded-engine driver, and the same work on the raw SQLite C API. Prints
 // the three ratios of the layer's time to the raw time.
+#include "BenchTiming.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 
@@ -160,21 +161,6 @@ struct TIda
         }
     }
     return sum;
-}
-
-template <typename F>
-double Millis(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    benchmark::DoNotOptimize(f());
-    return t.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

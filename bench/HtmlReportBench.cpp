@@ -4,6 +4,7 @@
 // QString written through the windows-1250 table, in the same run. Prints the
 // ratio.
 #include "kernel/forms/HtmlReport.h"
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Messages.h"
@@ -95,17 +96,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QuietMode = true;
     QTemporaryDir dir;
-    TidaNexusSession::RegisterDriver();
-    const auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = Session;
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ida->SessionAdd(cfg);
-    if (!ida->SessionOpen(Session)->DatabaseCreate(Db, {dir.path()})) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(ida->GetLastErrorText()));
+    const std::shared_ptr<TidaManager> ida = NewBenchDatabase(Session, Db, dir.path());
+    if (!ida)
         return 1;
-    }
     IidaTablePtr t = ida->TableOpen(Session, Db, QStringLiteral("Accidents"), QString(), Fields, Indices,
                                     TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
     if (!t || !ida->ExecQuery(Session, Db, QString(),

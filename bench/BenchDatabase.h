@@ -1,0 +1,28 @@
+#pragma once
+// A database of the embedded engine for the benchmarks of the database
+// layer: a session of its own holding a new database in a folder the
+// benchmark owns (a temporary one).
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+
+#include <cstdio>
+#include <memory>
+
+// The database manager whose session Session holds the new database Db in
+// Folder; null, with the engine's message on stderr, when the database
+// cannot be made.
+inline std::shared_ptr<TidaManager> NewBenchDatabase(const QString& Session, const QString& Db, const QString& Folder)
+{
+    TidaNexusSession::RegisterDriver();
+    auto ida = std::make_shared<TidaManager>();
+    TidaSessionConfig cfg;
+    cfg.Name = Session;
+    cfg.DBType = stNexus4;
+    cfg.ConnType = ctLocalServer;
+    ida->SessionAdd(cfg);
+    if (!ida->SessionOpen(Session)->DatabaseCreate(Db, {Folder})) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(ida->GetLastErrorText()));
+        return nullptr;
+    }
+    return ida;
+}
