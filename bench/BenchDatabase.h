@@ -1,17 +1,16 @@
 #pragma once
-// A database of the embedded engine for the benchmarks of the database
-// layer: a session of its own holding a new database in a folder the
-// benchmark owns (a temporary one).
+// The embedded engine for the benchmarks of the database layer: a session
+// of its own, and a new database in a folder the benchmark owns (a
+// temporary one).
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 
 #include <cstdio>
 #include <memory>
 
-// The database manager whose session Session holds the new database Db in
-// Folder; null, with the engine's message on stderr, when the database
-// cannot be made.
-inline std::shared_ptr<TidaManager> NewBenchDatabase(const QString& Session, const QString& Db, const QString& Folder)
+// A database manager with the session Session of the embedded engine, on
+// the local server, for databases in folders or named ones.
+inline std::shared_ptr<TidaManager> NewBenchSession(const QString& Session)
 {
     TidaNexusSession::RegisterDriver();
     auto ida = std::make_shared<TidaManager>();
@@ -20,6 +19,15 @@ inline std::shared_ptr<TidaManager> NewBenchDatabase(const QString& Session, con
     cfg.DBType = stNexus4;
     cfg.ConnType = ctLocalServer;
     ida->SessionAdd(cfg);
+    return ida;
+}
+
+// The database manager whose session Session holds the new database Db in
+// Folder; null, with the engine's message on stderr, when the database
+// cannot be made.
+inline std::shared_ptr<TidaManager> NewBenchDatabase(const QString& Session, const QString& Db, const QString& Folder)
+{
+    auto ida = NewBenchSession(Session);
     if (!ida->SessionOpen(Session)->DatabaseCreate(Db, {Folder})) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(ida->GetLastErrorText()));
         return nullptr;

@@ -2,6 +2,7 @@
 // text lookups of a 2 000-item code book against std::unordered_map lookups of
 // the same texts, and the reading of a 20 000-item code book into memory
 // against a raw SQLite SELECT of the same rows. Prints the ratios.
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/ida/IdaManager.h"
@@ -35,13 +36,7 @@ struct TIda
     std::shared_ptr<TCodeBookMgr> Books;
     TIda()
     {
-        TidaNexusSession::RegisterDriver();
-        Mgr = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = "Bench";
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        Mgr->SessionAdd(cfg);
+        Mgr = NewBenchSession("Bench");
         TIdaError error;
         Books = TIdaFile::Open<TCodeBookMgr>(Mgr->SessionOpen("Bench"), Dir.path(), "CodeBook", "",
                                              TCodeBookMgr::Fields(), TCodeBookMgr::Indices(),

@@ -1,6 +1,7 @@
 // 100 000 records added, read back by key and scanned: through TidaTable on the
 // embedded-engine driver, and the same work on the raw SQLite C API. Prints
 // the three ratios of the layer's time to the raw time.
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -69,13 +70,7 @@ struct TIda
     IidaTablePtr Table;
     TIda()
     {
-        TidaNexusSession::RegisterDriver();
-        Mgr = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = "Bench";
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        Mgr->SessionAdd(cfg);
+        Mgr = NewBenchSession("Bench");
         Table = Mgr->TableOpen("Bench", Dir.path(), "T", "", Fields, Indices, TidaTableInfo(), {ooCanCreate}, nullptr,
                                nullptr);
     }

@@ -2,6 +2,7 @@
 // template table (ListNames) against one raw SQLite range query of the same
 // names on the same store file, with the store's own text order registered on
 // the raw connection so that it walks the same index. Prints the ratio.
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/templates/TemplateFile.h"
@@ -54,13 +55,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    TidaNexusSession::RegisterDriver();
-    const auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = "Bench";
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ida->SessionAdd(cfg);
+    const std::shared_ptr<TidaManager> ida = NewBenchSession("Bench");
     ida->SetDefaultSession("Bench");
     Map = TMapInterface::Create();
     Map->SetIda(ida);
