@@ -13,7 +13,6 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 
-#include <QScopeGuard>
 #include <algorithm>
 #include <bit>
 #include <QSet>
@@ -315,12 +314,7 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
             return FCodeBooks[i].Items.empty() ? -1 : int(i);
         }
 
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return -1;
 
@@ -754,8 +748,7 @@ int TCodeBookMgr::ChildrenCount(const QString& CodeBookName, int64_t Code)
 
 int64_t TCodeBookMgr::Import(const QString& CodeBookName, const QString& Text)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable || Text.isEmpty())
         return 0;
     const int64_t existing = GetCode(CodeBookName, 0, Text, -1);
@@ -861,12 +854,7 @@ void TCodeBookMgr::UpdateTo13(IidaTablePtr& Table)
 bool TCodeBookMgr::Read(const QString& CodeBookName, TCodeBookRecs& Recs)
 {
     Recs.clear();
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
@@ -879,8 +867,7 @@ bool TCodeBookMgr::Read(const QString& CodeBookName, int64_t Code, TCodeBookRec&
     Rec = TCodeBookRec();
     Rec.CodeBookName = CodeBookName;
     Rec.Code = Code;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
@@ -893,11 +880,7 @@ bool TCodeBookMgr::Read(const QString& CodeBookName, int64_t Code, TCodeBookRec&
 
 bool TCodeBookMgr::Write(const TCodeBookRec& Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        UpdateAll();
-        EndWork();
-    });
+    const auto work = Work([this] { UpdateAll(); });
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
@@ -921,11 +904,7 @@ bool TCodeBookMgr::Write(const TCodeBookRec& Rec)
 
 bool TCodeBookMgr::Delete(const QString& CodeBookName, int64_t Code)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        UpdateAll();
-        EndWork();
-    });
+    const auto work = Work([this] { UpdateAll(); });
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexCode);
@@ -939,8 +918,7 @@ bool TCodeBookMgr::Delete(const QString& CodeBookName, int64_t Code)
 
 void TCodeBookMgr::CodeBookList(QStringList& List)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return;
     FTable->SetActiveIndex(IndexCode);

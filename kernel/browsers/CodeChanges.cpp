@@ -116,8 +116,7 @@ bool TCodeChanges::AddNext(TCodeChangesRec& Rec)
 
 bool TCodeChanges::Write(const QString& CodeName, int64_t OldCode, int64_t NewCode, const QString& Text)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     TCodeChangesRec rec;
@@ -149,12 +148,7 @@ bool TCodeChanges::Write(const QString& CodeName, int64_t OldCode, int64_t NewCo
 TCodeChangesRecs TCodeChanges::Read(const QString& CodeName)
 {
     TCodeChangesRecs result;
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return result;
     FTable->SetActiveIndex(IndexId);
@@ -173,8 +167,7 @@ TCodeChangesRecs TCodeChanges::Read(const QString& CodeName)
 
 bool TCodeChanges::Exists(const QString& CodeName)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexId);

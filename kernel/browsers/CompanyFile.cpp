@@ -446,8 +446,7 @@ bool TCompanyFile::RecordRead(TCompanyRec& Rec, bool WithBlobs)
     QVariantList key;
     if (!KeyOf(Rec, index, key))
         return false;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(index);
@@ -493,8 +492,7 @@ bool TCompanyFile::AddWithNewId(TCompanyRec& Rec, void* Record)
 
 bool TCompanyFile::RecordWrite(TCompanyRec& Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexId);
@@ -521,8 +519,7 @@ bool TCompanyFile::RecordWrite(TCompanyRec& Rec)
 
 bool TCompanyFile::RecordModify(const TCompanyRec& Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexId);
@@ -544,8 +541,7 @@ bool TCompanyFile::RecordDelete(const TCompanyRec& Rec)
     QVariantList key;
     if (!KeyOf(Rec, index, key))
         return false;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(index);
@@ -566,12 +562,7 @@ bool TCompanyFile::RecordExists(const TCompanyRec& Rec)
 
 int TCompanyFile::RecordCount(const QString& CodeBookName)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return 0;
     FTable->SetActiveIndex(IndexId);
@@ -582,19 +573,13 @@ int TCompanyFile::RecordCount(const QString& CodeBookName)
 
 int TCompanyFile::RecordCount()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetRecordCount() : -1;
 }
 
 bool TCompanyFile::Clear(const QString& CodeBookName)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexId);
@@ -627,8 +612,7 @@ bool TCompanyFile::Clear(const QString& CodeBookName)
 
 bool TCompanyFile::Clear()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->Clear();
 }
 
@@ -649,8 +633,7 @@ bool TCompanyFile::FindScratch(const QString& Index, const QVariantList& Key)
 bool TCompanyFile::ExistsOnly(const QString& Index, const QVariantList& Key, bool OnlyActive, uint32_t& Id)
 {
     Id = 0;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     if (!OnlyActive) {
@@ -677,8 +660,7 @@ bool TCompanyFile::ExistsOnly(const QString& Index, const QVariantList& Key, boo
 
 bool TCompanyFile::SeekKey(const QString& Index, const QVariantList& Key)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(Index);
@@ -746,8 +728,7 @@ bool TCompanyFile::RCExists(const QString& CodeBookName, const QString& RC, bool
 }
 
 #define KARBO_LOOKUP(INDEX, KEY, FOUND, OTHERWISE)                                                                     \
-    BeginWork();                                                                                                       \
-    const auto done = qScopeGuard([this] { EndWork(); });                                                            \
+    const auto work = Work();                                                                                          \
     return FindScratch(INDEX, KEY) ? (FOUND) : (OTHERWISE)
 
 uint32_t TCompanyFile::GetIdFromName(const QString& CodeBookName, const QString& Name)
@@ -835,8 +816,7 @@ bool TCompanyFile::GetCodeBookList(QStringList* List)
 {
     if (!List)
         return false;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
     if (!db)
         return false;
@@ -869,12 +849,7 @@ bool TCompanyFile::GetCodeBookList(QStringList* List)
 TReadResult TCompanyFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption,
                                       const QString& CodeBookName, const QString& Filter, const TRecReadProc& Proc)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return lrError;
     FTable->ActivatePrimaryIndex();

@@ -176,8 +176,7 @@ int32_t TDbFile::GetStreet(const void* Rec)
 {
     for (int i = int(FWizards.size()) - 1; i >= 0; --i)
         if (FWizards[i].DataType == wtStreet || FWizards[i].DataType == wtStreetNumber) {
-            BeginWork();
-            const auto done = qScopeGuard([this] { EndWork(); });
+            const auto work = Work();
             return FTable ? FTable->GetTrueValue(Rec, i).toInt() : 0;
         }
     return 0;
@@ -194,8 +193,7 @@ void TDbFile::Archive(const TGrfIdt& Idt, const void* OldRec, const void* NewRec
 
 bool TDbFile::Exists(const TGrfIdt& Idt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IdtIndex);
@@ -204,8 +202,7 @@ bool TDbFile::Exists(const TGrfIdt& Idt)
 
 bool TDbFile::Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     const size_t size = size_t(FTable->GetRecordSize());
@@ -221,8 +218,7 @@ bool TDbFile::Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs)
 
 bool TDbFile::Write(const void* Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IdtIndex);
@@ -237,8 +233,7 @@ bool TDbFile::Write(const void* Rec)
 
 bool TDbFile::Delete(const TGrfIdt& Idt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IdtIndex);
@@ -251,8 +246,7 @@ bool TDbFile::Delete(const TGrfIdt& Idt)
 
 bool TDbFile::Clear(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
@@ -264,8 +258,7 @@ bool TDbFile::Clear(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt)
 
 QString TDbFile::ReadXml(const TGrfIdt& Idt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return QString();
     TRowBuffer row(FTable);
@@ -284,8 +277,7 @@ QString TDbFile::CountSelSql(const QString& TableName, const QString& SelName)
 
 int TDbFile::RecordCountSel(const QString& SelName)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     if (!FTable || !ida)
         return 0;
@@ -305,8 +297,7 @@ TReadResult TDbFile::ReadRecordsSel(TProgressMode Progress, const QString& Progr
                                     const ISelectFilePtr& SeleF, const QString& Filter, bool WithBlobs,
                                     const TRecReadProc& ReadProc)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable || !SeleF)
         return lrError;
     FTable->ActivatePrimaryIndex();

@@ -502,8 +502,7 @@ IMapObjectPtr TGrfFile::ObjectRead(const TGrfIdt& Idt, QString& LogText)
 {
     if (Idt.IsNull())
         return ReadInto(nullptr, FLayerType, GetFullName(), Idt, nullptr, LogText);
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return ReadInto(FTable.get(), FLayerType, GetFullName(), Idt, nullptr, LogText);
 }
 
@@ -511,8 +510,7 @@ bool TGrfFile::ObjectRead(const TGrfIdt& Idt, const IMapObjectPtr& Obj, QString&
 {
     if (Idt.IsNull() || !Obj)
         return ReadInto(nullptr, FLayerType, GetFullName(), Idt, nullptr, LogText) != nullptr;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return ReadInto(FTable.get(), FLayerType, GetFullName(), Idt, Obj, LogText) != nullptr;
 }
 
@@ -539,8 +537,7 @@ IGrfObjectPtr TGrfFile::ObjectReadGrf(const TGrfIdt& Idt, QString& LogText)
 
 bool TGrfFile::ObjectExists(const TGrfIdt& Idt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
@@ -565,8 +562,7 @@ bool TGrfFile::ExistsByQuery(const QString& Condition)
 
 bool TGrfFile::ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_t Number)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     const bool hasKind = Kind != 0, hasLevel = Level != 0, hasSpecif = Specif >= 1, hasNumber = Number >= 1;
     if (!FTable || (!hasKind && !hasLevel && Specif == 0 && Number == 0))
         return false;
@@ -648,8 +644,7 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
         return false;
     if (!Obj)
         return false;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     if (Updated)
@@ -732,8 +727,7 @@ bool TGrfFile::ObjectWrite(const IMapObjectPtr& Obj, bool Updated)
 
 bool TGrfFile::ObjectDelete(const TGrfIdt& Idt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FUpdated = true;
@@ -801,8 +795,7 @@ bool TGrfFile::NextIdtNumber(const TGrfIdt& Idt, int32_t& Number)
 
 int32_t TGrfFile::FreeIdtNumber(const TGrfIdt& Idt)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return 0;
     int32_t number = 0;
@@ -875,8 +868,7 @@ int32_t TGrfFile::UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
         LogText = error;
         return 0;
     }
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return 0;
     try {
@@ -969,8 +961,7 @@ bool TGrfFile::LoadSystemInfoInternal()
 
 bool TGrfFile::LoadSystemInfo()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return LoadSystemInfoInternal();
 }
 
@@ -987,8 +978,7 @@ void TGrfFile::CalcSystemInfo()
 {
     auto info = std::make_shared<TGrfSystemInfo>();
     FSysInfo = info;
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return;
     TGrfSystemInfoItems items;

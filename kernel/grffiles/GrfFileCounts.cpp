@@ -18,15 +18,13 @@ constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
 
 int TGrfFile::GetObjCount()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetRecordCount() : 0;
 }
 
 int TGrfFile::Count(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt, const QString& Filter)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return 0;
     const QString filterName = QStringLiteral("Filter");
@@ -66,8 +64,7 @@ int TGrfFile::GetDroCount()
 
 int TGrfFile::CountSpecif(int32_t Specif, uint16_t Level)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return 0;
     const auto restore = qScopeGuard([&] {
@@ -90,8 +87,7 @@ int TGrfFile::CountSpecif(int32_t Specif, uint16_t Level)
 
 bool TGrfFile::DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     const QString filterName = QStringLiteral("TGrfFile.DeleteRecordsInternal");
@@ -142,15 +138,13 @@ bool TGrfFile::DeleteDroObjects()
 
 bool TGrfFile::TableLock()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->TableLockAcquire();
 }
 
 bool TGrfFile::TableUnlock()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->TableLockRelease();
 }
 

@@ -129,8 +129,7 @@ TReadResult TGrfFile::ReadRangeInternal(TProgressMode Progress, const QString& P
                                         const TGrfIdt& Idt2, const QString& Filter, const TMapReadProc& MapProc,
                                         const TGrfReadProc& GrfProc)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return lrError;
     FTable->ActivatePrimaryIndex();
@@ -140,8 +139,7 @@ TReadResult TGrfFile::ReadRangeInternal(TProgressMode Progress, const QString& P
 TReadResult TGrfFile::ReadObjectsSpecif(TProgressMode Progress, const QString& ProgressCaption, int32_t Specif,
                                         uint16_t Level, const QString& Filter, const TGrfReadProc& ReadProc)
 {
-    BeginWork();
-    const auto work = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return lrError;
     const QString filterName = QStringLiteral("ReadObjectsSpecif");
@@ -191,8 +189,7 @@ TReadResult TGrfFile::ReadSqlInternal(TProgressMode Progress, const QString& Pro
 {
     IidaQueryPtr query;
     {
-        BeginWork();
-        const auto done = qScopeGuard([this] { EndWork(); });
+        const auto work = Work();
         const QString text = ReadSqlText(FTableName, SQLCondition, Limit);
         const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
         if (db && !text.isEmpty())

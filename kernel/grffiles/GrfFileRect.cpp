@@ -155,8 +155,7 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
             all.Y1 = Thousandths(bounds.P1.Y);
             all.X2 = Thousandths(bounds.P2.X);
             all.Y2 = Thousandths(bounds.P2.Y);
-            BeginWork();
-            const auto work = qScopeGuard([this] { EndWork(); });
+            const auto work = Work();
             QStringList spatial;
             auto* nx = FTable ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr;
             if (!nx || nx->GetEngineDatabase().SpatialConditions(FTableName, FPassword, {all}, GrfRectIndexOffset,
@@ -275,8 +274,7 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
         }
         QStringList spatial;
         if (!areas.empty()) {
-            BeginWork();
-            const auto work = qScopeGuard([this] { EndWork(); });
+            const auto work = Work();
             if (auto* nx = FTable ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr)
                 if (nx->GetEngineDatabase().SpatialConditions(FTableName, FPassword, areas, GrfRectIndexOffset,
                                                               spatial) != nxOK)
@@ -312,8 +310,7 @@ TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QStrin
                                             TidaTableReadingDirection Direction, const TRecReadProc& ReadProc,
                                             const QString& Spatial)
 {
-    BeginWork();
-    const auto work = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return lrError;
     const QString filterName = QStringLiteral("Rect");

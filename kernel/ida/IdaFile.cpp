@@ -233,37 +233,32 @@ TIdaFullName TIdaFile::GetFullName() const { return MakeIdaFullName(FDatabaseNam
 
 TidaTableInfo TIdaFile::GetTableInfo()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetTableInfo() : TidaTableInfo();
 }
 
 void TIdaFile::SetTableInfo(const TidaTableInfo& Value)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (FTable)
         FTable->SetTableInfo(Value);
 }
 
 TidaTableStateOptions TIdaFile::GetStateOptions()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetStateOptions() : TidaTableStateOptions();
 }
 
 TVersion TIdaFile::GetAuthenticVersion()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetAuthenticVersion() : TVersion();
 }
 
 IidaDataSourcePtr TIdaFile::GetDataSource()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable;
 }
 
@@ -276,15 +271,13 @@ QString TIdaFile::GetLastErrorStr() const
 
 QString TIdaFile::GetAppData(const QString& Name)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetCommentValue(Name) : QString();
 }
 
 void TIdaFile::SetAppData(const QString& Name, const QString& Value)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (FTable)
         FTable->SetCommentValue(Name, Value);
 }
@@ -293,58 +286,50 @@ void TIdaFile::SetAppData(const QString& Name, const QString& Value)
 
 bool TIdaFile::RecordExists(const void* Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->Seek(Rec, true, 0, rdForward);
 }
 
 bool TIdaFile::RecordRead(void* Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->RecordFind(Rec, true, 0);
 }
 
 bool TIdaFile::RecordWrite(const void* Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->RecordWrite(Rec);
 }
 
 bool TIdaFile::RecordDelete(const void* Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->Seek(Rec, true, 0, rdForward) && FTable->RecordDelete();
 }
 
 void TIdaFile::RecordNull(void* Rec)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (FTable)
         FTable->RecordNull(Rec);
 }
 
 bool TIdaFile::Clear()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable && FTable->Clear();
 }
 
 int TIdaFile::RecordSize()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetRecordSize() : 0;
 }
 
 int TIdaFile::RecordCount()
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return FTable ? FTable->GetRecordCount() : 0;
 }
 
@@ -353,8 +338,7 @@ int TIdaFile::RecordCount()
 TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
                                   bool WithBlobs, TidaTableReadingDirection Direction, const TRecReadProc& Proc)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return lrError;
     try {
@@ -435,8 +419,7 @@ TReadResult TIdaFile::ReadRecordsSql(const QString& SQLCondition, int Limit, int
 {
     IidaQueryPtr query;
     {
-        BeginWork();
-        const auto done = qScopeGuard([this] { EndWork(); });
+        const auto work = Work();
         if (!FTable)
             return lrError;
         IidaDatabasePtr db = FTable->GetDatabase();
@@ -462,8 +445,7 @@ TReadResult TIdaFile::ReadRecordsSql(const QString& SQLCondition, int Limit, int
 TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount, bool WithBlobs,
                                const TRecReadProc& ReadProcBack)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return lrError;
     try {

@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaRoutines.h"
 
 #include <memory>
+#include <utility>
 
 class QTimer;
 
@@ -172,6 +173,51 @@ protected:
     // BeginWork and stays open until the matching EndWork.
     void BeginWork();
     void EndWork();
+
+    // One bracket as a scope: BeginWork when it is made, EndWork when it
+    // ends. A scope made with an action runs the action first, while the
+    // table is still held (to clear a range or put an index back).
+    template <typename TBeforeEnd>
+    class TWorkScope
+    {
+    public:
+        TWorkScope(TIdaFile& File, TBeforeEnd BeforeEnd) : FFile(File), FBeforeEnd(std::move(BeforeEnd))
+        {
+            FFile.BeginWork();
+        }
+        ~TWorkScope()
+        {
+            FBeforeEnd();
+            FFile.EndWork();
+        }
+        TWorkScope(const TWorkScope&) = delete;
+        TWorkScope& operator=(const TWorkScope&) = delete;
+
+    private:
+        TIdaFile& FFile;
+        TBeforeEnd FBeforeEnd;
+    };
+    struct TNoAction
+    {
+        void operator()() const {}
+    };
+    struct TClearRange
+    {
+        TIdaFile* File;
+        void operator()() const
+        {
+            if (File->FTable)
+                File->FTable->RangeClear();
+        }
+    };
+    [[nodiscard]] TWorkScope<TNoAction> Work() { return TWorkScope<TNoAction>(*this, TNoAction()); }
+    template <typename TBeforeEnd>
+    [[nodiscard]] TWorkScope<TBeforeEnd> Work(TBeforeEnd BeforeEnd)
+    {
+        return TWorkScope<TBeforeEnd>(*this, std::move(BeforeEnd));
+    }
+    // The usual scope of a ranged read: the range goes when the work ends.
+    [[nodiscard]] TWorkScope<TClearRange> WorkInRange() { return TWorkScope<TClearRange>(*this, TClearRange{this}); }
 
     // Hooks of the subclasses.
     virtual void AfterOpen() {}

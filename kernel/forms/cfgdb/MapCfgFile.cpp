@@ -7,7 +7,6 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
 
-#include <QScopeGuard>
 
 #include <vector>
 
@@ -108,8 +107,7 @@ bool TMapCfgFile::seekUser(uint32_t UserID)
 
 bool TMapCfgFile::Read(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const IMapCfgStoragePtr& DynData)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     TidaRecordBuffer rec(FTable);
@@ -122,8 +120,7 @@ bool TMapCfgFile::Read(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const 
 
 bool TMapCfgFile::Write(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const IMapCfgStoragePtr& DynData)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     TidaRecordBuffer rec(FTable);
@@ -150,14 +147,12 @@ bool TMapCfgFile::Write(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const
 
 bool TMapCfgFile::Delete(uint32_t UserID)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return seekUser(UserID) && FTable->RecordDelete();
 }
 
 bool TMapCfgFile::Exists(uint32_t UserID)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     return seekUser(UserID);
 }

@@ -8,7 +8,6 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 
-#include <QScopeGuard>
 
 #include <optional>
 #include <vector>
@@ -172,8 +171,7 @@ bool TTemplateFile::Read(TTemplateMode Mode, const QString& GroupName, uint32_t 
                          QString& Template)
 {
     Template.clear();
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
@@ -204,11 +202,9 @@ bool TTemplateFile::Write(TTemplateMode Mode, const QString& GroupName, uint32_t
         return false;
     }
 
-    BeginWork();
-    const auto done = qScopeGuard([this] {
+    const auto work = Work([this] {
         if (FTable)
             FTable->ActivatePrimaryIndex();
-        EndWork();
     });
     if (!FTable)
         return false;
@@ -265,8 +261,7 @@ bool TTemplateFile::Write(TTemplateMode Mode, const QString& GroupName, uint32_t
 
 bool TTemplateFile::Delete(TTemplateMode Mode, const QString& GroupName, uint32_t User, const QString& Name)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] { EndWork(); });
+    const auto work = Work();
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
@@ -283,12 +278,7 @@ bool TTemplateFile::Delete(TTemplateMode Mode, const QString& GroupName, uint32_
 void TTemplateFile::ListNames(TTemplateMode Mode, const QString& GroupName, uint32_t User, QStringList& Names)
 {
     Names.clear();
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return;
     // The batches read one state of the table, and take no lock each.
@@ -315,12 +305,7 @@ void TTemplateFile::ListNames(TTemplateMode Mode, const QString& GroupName, uint
 
 int TTemplateFile::Count(TTemplateMode Mode, const QString& GroupName, uint32_t User)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
-        if (FTable)
-            FTable->RangeClear();
-        EndWork();
-    });
+    const auto work = WorkInRange();
     if (!FTable)
         return 0;
     RangeOfGroup(Mode, GroupName, User);
@@ -329,11 +314,9 @@ int TTemplateFile::Count(TTemplateMode Mode, const QString& GroupName, uint32_t 
 
 QString TTemplateFile::Default(TTemplateMode Mode, const QString& GroupName, uint32_t User)
 {
-    BeginWork();
-    const auto done = qScopeGuard([this] {
+    const auto work = Work([this] {
         if (FTable)
             FTable->ActivatePrimaryIndex();
-        EndWork();
     });
     if (!FTable)
         return QString();

@@ -28,6 +28,8 @@ public:
     using TIdaFile::TIdaFile;
     using TIdaFile::BeginWork;
     using TIdaFile::EndWork;
+    using TIdaFile::Work;
+    using TIdaFile::WorkInRange;
     int Opened = 0;
     int Closing = 0;
     static inline int ClosingTotal = 0;
@@ -238,6 +240,58 @@ TEST_F(IdaFile, TheIdleCloseWaitsForTheLastEndWork)
     f->EndWork();
     EXPECT_EQ(f->InWork(), 0);
     EXPECT_TRUE(Log().contains(QStringLiteral("TidaFile.EndWork: FInWork <= 0 in table People")));
+}
+
+TEST_F(IdaFile, AWorkScopeHoldsTheTableUntilItEndsAndRunsItsActionFirst)
+{
+    auto f = AttachFile(Session);
+    {
+        const auto work = f->Work();
+        EXPECT_EQ(f->InWork(), 1);
+        EXPECT_EQ(f->Opened, 1);  // the first bracket opens an attached table
+        {
+            int inWorkAtAction = -1;
+            const auto inner = f->Work([&] { inWorkAtAction = f->InWork(); });
+            EXPECT_EQ(f->InWork(), 2);
+            f->OnTimerIntervalElapsed();  // a tick during work keeps the table
+            EXPECT_EQ(f->Closing, 0);
+            EXPECT_EQ(inWorkAtAction, -1);
+        }
+        EXPECT_EQ(f->InWork(), 1);
+        EXPECT_FALSE(f->IdleTimerActive());
+    }
+    EXPECT_EQ(f->InWork(), 0);
+    EXPECT_TRUE(f->IdleTimerActive());
+
+    // The action runs once, before the bracket closes.
+    int calls = 0;
+    int inWorkAtAction = -1;
+    {
+        const auto work = f->Work([&] {
+            ++calls;
+            inWorkAtAction = f->InWork();
+        });
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(inWorkAtAction, 1);
+    EXPECT_EQ(f->InWork(), 0);
+}
+
+TEST_F(IdaFile, ARangedWorkScopeLeavesTheWholeTableBehind)
+{
+    auto f = OpenFile();
+    ASSERT_TRUE(f);
+    FillPeople(f);
+    IidaDataSourcePtr ds = f->GetDataSource();
+    {
+        const auto work = f->WorkInRange();
+        ds->SetActiveIndex(QStringLiteral("ById"));
+        ASSERT_TRUE(ds->RangeApplyF({2}, {4}));
+        EXPECT_EQ(ds->GetRecordCount(), 3);
+    }
+    EXPECT_EQ(f->InWork(), 0);
+    EXPECT_EQ(ds->GetRecordCount(), 6);
+    EXPECT_EQ(f->RecordCount(), 6);
 }
 
 TEST_F(IdaFile, CloseRunsBeforeCloseAndTheNextOperationReopens)
