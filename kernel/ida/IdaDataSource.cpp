@@ -428,6 +428,23 @@ void TidaDataSource::FilterInfoDelete(const QString& Name)
     }
 }
 
+bool TidaDataSource::FilterRemoveBy(const QString& Name,
+                                    const std::function<TIdaError(uint32_t FilterID)>& Remove)
+{
+    FLastError = TIdaError();
+    if (Name == QStringLiteral("*")) {
+        Remove(0);
+        FilterInfoDelete(Name);
+        return CheckLastError();
+    }
+    const TidaFilterInfo* f = FindFilterInfo(Name);
+    if (!f)
+        return true;
+    const TIdaError error = Remove(f->FilterID);
+    FilterInfoDelete(Name);
+    return SetError(error);
+}
+
 bool TidaDataSource::HasBlobFields() const
 {
     for (const TidaFieldInfo& f : FFields)

@@ -7,6 +7,7 @@
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRoutines.h"
 
+#include <functional>
 #include <memory>
 
 class TidaDataSource : public TidaDataObject, public virtual IidaDataSource
@@ -115,6 +116,10 @@ protected:
     }
     void FilterInfoAdd(const TidaFilterInfo& Info);
     void FilterInfoDelete(const QString& Name);
+    // FilterRemove of a driver whose cursor removes a filter by its number
+    // (0: all of them): "*" removes all, whatever the cursor answers; a name
+    // not applied is nothing to remove; either way the names are forgotten.
+    bool FilterRemoveBy(const QString& Name, const std::function<TIdaError(uint32_t FilterID)>& Remove);
     bool HasBlobFields() const;
     bool HasCalculatedFields() const;
     // The data set adapter is made for this source; drivers need not know it.

@@ -325,16 +325,6 @@ bool TidaNexusQuery::FilterRemove(const QString& Name)
 {
     if (!CheckOpen() || NoResult())
         return false;
-    FLastError = TIdaError();
-    if (Name == QStringLiteral("*")) {
-        FCursor->RemoveFilter(0);
-        FilterInfoDelete(Name);
-        return CheckLastError();
-    }
-    const TidaFilterInfo* f = FindFilterInfo(Name);
-    if (!f)
-        return true;
-    const TnxResult r = FCursor->RemoveFilter(f->FilterID);
-    FilterInfoDelete(Name);
-    return SetError(EngineResultError(r));
+    return FilterRemoveBy(Name,
+                          [this](uint32_t FilterID) { return EngineResultError(FCursor->RemoveFilter(FilterID)); });
 }

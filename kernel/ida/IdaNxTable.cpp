@@ -1367,16 +1367,6 @@ bool TidaNexusTable::FilterRemove(const QString& Name)
 {
     if (!CheckOpen())
         return false;
-    FLastError = TIdaError();
-    if (Name == QStringLiteral("*")) {
-        FCursor->RemoveFilter(0);
-        FilterInfoDelete(Name);
-        return CheckLastError();
-    }
-    const TidaFilterInfo* f = FindFilterInfo(Name);
-    if (!f)
-        return true;
-    TnxResult r = FCursor->RemoveFilter(f->FilterID);
-    FilterInfoDelete(Name);
-    return EngineAnswer(r);
+    return FilterRemoveBy(Name,
+                          [this](uint32_t FilterID) { return EngineResultError(FCursor->RemoveFilter(FilterID)); });
 }

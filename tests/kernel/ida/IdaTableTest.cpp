@@ -222,6 +222,27 @@ TEST_P(IdaTable, DuplicateKeepsIndexAndFiltersWithoutExclusive)
     EXPECT_EQ(T->GetRecordCount(), 6);
 }
 
+TEST_P(IdaTable, RemovingANamedFilterKeepsTheOthers)
+{
+    ASSERT_TRUE(T->FilterApply(QStringLiteral("a"), QStringLiteral("Name<>'Dana'")));
+    ASSERT_TRUE(T->FilterApply(QStringLiteral("b"), QStringLiteral("Name<>'Hana'")));
+    EXPECT_EQ(T->GetRecordCount(), 4);
+    ASSERT_TRUE(T->FilterRemove(QStringLiteral("a")));
+    EXPECT_EQ(T->GetRecordCount(), 5);
+    ASSERT_EQ(T->GetFilterCount(), 1);
+    EXPECT_EQ(T->GetFilters(0).Name, QStringLiteral("b"));
+    // A name not applied, or no longer, is nothing to remove.
+    EXPECT_TRUE(T->FilterRemove(QStringLiteral("a")));
+    EXPECT_TRUE(T->FilterRemove(QStringLiteral("unknown")));
+    EXPECT_EQ(T->GetLastError().Number, idaNone);
+    EXPECT_EQ(T->GetFilterCount(), 1);
+    EXPECT_EQ(T->GetRecordCount(), 5);
+    ASSERT_TRUE(T->FilterRemove(QStringLiteral("b")));
+    EXPECT_EQ(T->GetFilterCount(), 0);
+    EXPECT_FALSE(T->GetFiltered());
+    EXPECT_EQ(T->GetRecordCount(), 6);
+}
+
 TEST_P(IdaTable, CommentValues)
 {
     T->SetCommentValue(QStringLiteral("Export"), QStringLiteral("1"));
