@@ -35,16 +35,20 @@ function(karbo_pch name header)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
 endfunction()
 
-# karbo_tests(<name> <folder> LIBS <libs...> [CORE])
-# One GoogleTest executable from every .cpp of tests/<folder>; each test case
-# is registered with ctest on its own. CORE tests run on a QCoreApplication
-# and link no GUI library; the others run on an offscreen QApplication.
+# karbo_tests(<name> <folder> LIBS <libs...> [CORE] [PER_SHARD <n>])
+# One GoogleTest executable from every .cpp of tests/<folder>. CORE tests run
+# on a QCoreApplication and link no GUI library; the others run on an
+# offscreen QApplication. ctest runs the executable's cases in shards of
+# about PER_SHARD cases, one process each (cmake/KarboTestShards.cmake).
 function(karbo_tests name dir)
-  cmake_parse_arguments(A "CORE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "CORE" "PER_SHARD" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
        ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h ${PROJECT_SOURCE_DIR}/tests/${dir}/*.qrc)
   if(NOT srcs)
     return()
+  endif()
+  if(NOT A_PER_SHARD)
+    set(A_PER_SHARD ${KARBO_CASES_PER_SHARD})
   endif()
   add_executable(${name} ${srcs})
   if(A_CORE)
@@ -54,6 +58,12 @@ function(karbo_tests name dir)
     target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
     target_precompile_headers(${name} REUSE_FROM karbo_pch_tests)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(karbo_exe \"$<TARGET_FILE:${name}>\")
+set(karbo_name ${name})
+set(karbo_per_shard ${A_PER_SHARD})
+include(\"${PROJECT_SOURCE_DIR}/cmake/KarboTestShards.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

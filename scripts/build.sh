@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds Karbolinex into ./build (Ninja, ccache).
+# Configures and builds Karbolinex into ./build (Ninja, ccache): everything,
+# or only the targets named in BUILD_TARGETS (and what they need).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -11,4 +12,6 @@ ccache -M 5G >/dev/null 2>&1 || true
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$BUILD_DIR" -j "$(nproc)" "${targets[@]}"

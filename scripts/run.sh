@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# The program alone: a user who wants to start it does not wait for the
+# tests and benchmarks.
+BUILD_TARGETS=karbolinex bash scripts/build.sh
 asc=./build/app/karbolinex.asc
 if [ ! -f "$asc" ]; then
   printf '[Connection]\naddress=<dll>\nport=8403\n' > "$asc"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. The suite runs twice: under the C locale
 # in UTC and under Prague time, since nothing may depend on the machine's
-# regional settings or time zone.
+# regional settings or time zone. Each test executable runs its cases in a
+# few processes (shards); after each pass the cases that ran are counted
+# against the cases listed, so that a shard that died half way cannot pass
+# unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,17 +13,41 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
 
+# Reading the tests makes every executable list its cases (tests/*.cases).
+ctest -N >/dev/null
+listed=$(bash ../scripts/test_cases.sh names tests/*.cases)
+
 # Every test name must stay the same from run to run and name one test: a
 # parameter printed as a byte dump changes with its pointers, and two tests of
 # one name cannot be told apart in a report.
-names=$(ctest -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
-dumps=$(grep -F 'object <' <<<"$names" || true)
-twice=$(sort <<<"$names" | uniq -d)
+dumps=$(cat tests/*.cases | grep -F 'object <' || true)
+twice=$(sort <<<"$listed" | uniq -d)
 if [ -n "$dumps$twice" ]; then
   echo "Test names that are byte dumps or duplicates (give the case a PrintTo):" >&2
   printf '%s\n' "$dumps" "$twice" | sed '/^$/d' >&2
   exit 1
 fi
+total=$(wc -l <<<"$listed")
 
-LANG=C LC_ALL=C TZ=UTC ctest --output-on-failure -j "$(nproc)"
-LANG=C.UTF-8 TZ=Europe/Prague ctest --output-on-failure -j "$(nproc)"
+# run_pass <label> <env...>: one pass of the whole suite under the given
+# environment; prints how many cases ran of those listed.
+run_pass() {
+  local label=$1; shift
+  local reports rc=0
+  reports=$(mktemp -d)
+  env "$@" KARBO_TEST_REPORTS="$reports" ctest --output-on-failure -j "$(nproc)" || rc=$?
+  local ran
+  ran=$(bash ../scripts/test_cases.sh count "$reports")
+  rm -rf "$reports"
+  echo "$label: $ran of $total listed cases ran"
+  if [ "$rc" -ne 0 ]; then return "$rc"; fi
+  if [ "${ran%% *}" != "$total" ]; then
+    echo "$label: not every listed case ran" >&2
+    return 1
+  fi
+}
+
+status=0
+run_pass "C, UTC" LANG=C LC_ALL=C TZ=UTC || status=$?
+run_pass "C.UTF-8, Europe/Prague" LANG=C.UTF-8 TZ=Europe/Prague || status=$?
+exit "$status"

@@ -5,6 +5,8 @@
 // display and never wait for a person.
 #ifdef KARBO_TEST_GUI
 #include <QApplication>
+#include <QTest>
+#include <QWindow>
 using TTestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -48,6 +50,32 @@ void UseOwnHome(const karbo::test::TempDir& Home)
     set("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
 }
 
+#ifdef KARBO_TEST_GUI
+// Many cases run in one process. A case that pressed a mouse button and never
+// released it leaves the button held in Qt's test library and in the
+// application; the next case must start with no button held and with no
+// click that its own first click could complete into a double click, as in a
+// fresh process. The release goes to a window of its own, since the case's
+// widgets are gone.
+class TFreshMouse : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const Qt::MouseButtons held = QTestPrivate::qtestMouseButtons;
+        if (held != Qt::NoButton) {
+            QWindow window;
+            window.create();
+            for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                                 Qt::BackButton, Qt::ForwardButton})
+                if (held.testFlag(button))
+                    QTest::mouseRelease(&window, button, {}, QPoint(1, 1));
+            QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        }
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    }
+};
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,5 +90,8 @@ int main(int argc, char** argv)
     TTestApplication::setOrganizationName(QStringLiteral("Xarn"));
     TTestApplication::setApplicationName(QStringLiteral("karbolinex-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef KARBO_TEST_GUI
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshMouse);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -490,13 +490,14 @@ void sendLeave(QWidget* w)
     QCoreApplication::sendEvent(w, &leave);
 }
 
-TEST(CrEditMouse, LightsUpOnlyWhileTheApplicationIsActive)
+TEST(CrEditMouseInOwnProcess, LightsUpOnlyWhileTheApplicationIsActive)
 {
     {
-        // No window of the application is active.
+        // No window of the application is active: once a window of the
+        // process was, the offscreen platform keeps the application active,
+        // so this case runs in a process of its own.
         TcrEdit edit;
-        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-            GTEST_SKIP() << "another window of the test run is still active";
+        ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
         sendEnter(&edit);
         EXPECT_FALSE(edit.MouseInControl());
     }

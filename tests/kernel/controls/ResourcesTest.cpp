@@ -12,7 +12,10 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -339,9 +342,17 @@ TEST_F(SelectColorTest, WithoutOnlyStandardTheFullDialogIsShown)
 TEST(Resources, NoFreeCursorNumberIsAnError)
 {
     const QCursor defaultCursor = Screen::CursorImage(crDefault);
+    QList<int> filled;
     for (int n = 100; n <= 32767; ++n)
-        if (Screen::CursorImage(TCursor(n)) == defaultCursor)
+        if (Screen::CursorImage(TCursor(n)) == defaultCursor) {
             Screen::RegisterCursor(TCursor(n), QCursor(Qt::CrossCursor));
+            filled << n;
+        }
+    // The numbers filled here are free again for the tests that follow.
+    const auto freeAgain = qScopeGuard([&] {
+        for (int n : filled)
+            Screen::RegisterCursor(TCursor(n), defaultCursor);
+    });
     try {
         LoadCursorResource(u("CUR_SELECT"));
         FAIL() << "a cursor was registered without a free number";

@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         QGuiApplication::setApplicationDisplayName(u("Karbolinex"));
+        savedShowReport = TMultiProgressDlg::ShowReport;
         progressScope = std::make_unique<TProgressPresenterScope>(std::make_shared<TMultiProgressPresenter>());
         messageScope = std::make_unique<TMessagePresenterScope>(
             [this](TAniDialogType, TMsgAlign, const QString&, const QString& msg, int, bool, bool, bool&) {
@@ -53,7 +54,8 @@ protected:
     }
     void TearDown() override
     {
-        TMultiProgressDlg::ShowReport = nullptr;
+        // The program's own report window stays for the tests that follow.
+        TMultiProgressDlg::ShowReport = savedShowReport;
         // A run left open by a failed test must not wait for a person.
         while (ProgressDepth() > 0) {
             if (TMultiProgressDlg* d = openDialog())
@@ -77,6 +79,7 @@ protected:
     std::unique_ptr<TMessagePresenterScope> messageScope;
     QStringList questions;
     bool answer = true;
+    decltype(TMultiProgressDlg::ShowReport) savedShowReport;
 };
 
 TEST_F(ProgressDlg, ShowsAllLevelsAsOneBarAndGoesAwayAtTheEnd)
