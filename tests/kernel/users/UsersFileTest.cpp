@@ -19,6 +19,7 @@
 #include "support/ShownMessages.h"
 #include "support/SysAdminDouble.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -893,3 +894,51 @@ TEST_F(UsersFile, TheBrowsersColumnSetCoversEveryColumn)
     EXPECT_EQ(fields[15].Name, QStringLiteral("IndividualRights"));
     EXPECT_EQ(fields[33].Name, QStringLiteral("FullName"));
 }
+
+struct DialogCase
+{
+    const char* name;
+    bool lastFirst; // the second way is checked
+    bool viaButton; // closed by "Restrukturalizovat", else rejected
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+class Restructure2_7Dialog : public testing::TestWithParam<DialogCase>
+{
+protected:
+    void TearDown() override { TAplikRes::ExecDialog = FSaved; }
+    std::function<int(QDialog&)> FSaved = TAplikRes::ExecDialog;
+};
+
+TEST_P(Restructure2_7Dialog, AnswersTheCheckedWayHoweverTheFormWasClosed)
+{
+    const DialogCase& c = GetParam();
+    bool shown = false;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TfrmRestructure2_7*>(&d);
+        if (!form)
+            return int(QDialog::Rejected);
+        shown = true;
+        EXPECT_EQ(form->Label1->text(), QStringLiteral("Vyberte dosavadní způsob zapsání jména v souboru uživatelů"));
+        EXPECT_EQ(form->rbFirstLast->text(), QStringLiteral("Křestní Příjmení"));
+        EXPECT_EQ(form->rbLastFirst->text(), QStringLiteral("Příjmení Křestní"));
+        EXPECT_EQ(form->btnRestructure->text(), QStringLiteral("Restrukturalizovat"));
+        EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        if (c.lastFirst)
+            form->rbLastFirst->setChecked(true);
+        if (c.viaButton)
+            form->btnRestructure->click();
+        else
+            form->reject();
+        return form->result();
+    };
+    EXPECT_EQ(TfrmRestructure2_7::Execute(), !c.lastFirst);
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Restructure2_7Dialog,
+                         testing::Values(DialogCase{"first_way_by_button", false, true},
+                                         DialogCase{"second_way_by_button", true, true},
+                                         DialogCase{"first_way_rejected", false, false},
+                                         DialogCase{"second_way_rejected", true, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
