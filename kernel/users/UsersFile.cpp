@@ -296,16 +296,23 @@ bool TUsersFile::RecordRead(const QString& LoginName, TUserRec& Rec)
     return ReadBy(IndexLoginName, LoginName, Rec);
 }
 
+bool TUsersFile::FindStored(uint32_t UserID, void* Rec, bool WithBlobs)
+{
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexUserID);
+    return FTable->RecordFindF({QVariant::fromValue(UserID)}, Rec, WithBlobs);
+}
+
 bool TUsersFile::RecordWrite(const TUserRec& Rec)
 {
     const auto work = Work();
     if (!FTable)
         return false;
-    FTable->SetActiveIndex(IndexUserID);
     // The stored record is read whole, blobs included, so that a modify
     // writes the password form and the history back as they were.
     TidaRecordBuffer rec(FTable);
-    if (FTable->RecordFindF({QVariant::fromValue(Rec.Common.UserID)}, rec.Data(), true)) {
+    if (FindStored(Rec.Common.UserID, rec.Data(), true)) {
         RecToRecord(Rec, rec.Data());
         return FTable->RecordModify(rec.Data(), true);
     }
@@ -329,9 +336,8 @@ bool TUsersFile::RecordDelete(uint32_t UserID)
     const auto work = Work();
     if (!FTable)
         return false;
-    FTable->SetActiveIndex(IndexUserID);
     TidaRecordBuffer rec(FTable);
-    return FTable->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), false) && FTable->RecordDelete();
+    return FindStored(UserID, rec.Data(), false) && FTable->RecordDelete();
 }
 
 bool TUsersFile::RecordExists(uint32_t UserID)
@@ -524,9 +530,8 @@ bool TUsersFile::ModifyStored(uint32_t UserID, const std::function<void(void* Re
     const auto work = Work();
     if (!FTable)
         return false;
-    FTable->SetActiveIndex(IndexUserID);
     TidaRecordBuffer rec(FTable);
-    if (!FTable->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), true))
+    if (!FindStored(UserID, rec.Data(), true))
         return false;
     Change(rec.Data());
     return FTable->RecordModify(rec.Data(), true);
@@ -550,9 +555,8 @@ bool TUsersFile::PasswordHistoryExists(uint32_t UserID)
     const auto work = Work();
     if (!FTable)
         return false;
-    FTable->SetActiveIndex(IndexUserID);
     TidaRecordBuffer rec(FTable);
-    if (!FTable->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), true))
+    if (!FindStored(UserID, rec.Data(), true))
         return false;
     // The concealed value is looked at here, in the record's memory, and
     // only its emptiness leaves.

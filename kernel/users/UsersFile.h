@@ -167,6 +167,9 @@ private:
     // Pick of the user's record; Absent for an unknown user.
     template <class T, class TPick>
     T ReadPart(uint32_t UserID, TPick Pick, T Absent);
+    // Reads the user's stored record into Rec on index UserID, inside the
+    // caller's work; false when the user is absent.
+    bool FindStored(uint32_t UserID, void* Rec, bool WithBlobs);
     // Reads every user of the identifier range; false on a failed read.
     bool ReadAll(TUserRecArray& Recs);
     // Finds the user and lets Change alter the found record, then modifies it.
