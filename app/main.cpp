@@ -17,6 +17,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/users/gui/Restructure2_7.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
             gui->RegisterToolWindow<TTWIdent>();
     });
     InstallCfgDialog();
+    InstallRestructure2_7Dialog();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

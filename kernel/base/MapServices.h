@@ -650,6 +650,14 @@ public:
     virtual void Deactivate() = 0;
     // The name of a group; empty for 0 and for an unknown one.
     virtual QString GetGroupName(uint32_t GroupID) = 0;
+    // The groups of a user in the membership table's order; false when they
+    // cannot be read. None here: a registry without groups.
+    virtual bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs)
+    {
+        Q_UNUSED(UserID);
+        GroupIDs.clear();
+        return false;
+    }
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
 };
 
@@ -1128,10 +1136,33 @@ struct TRightCache
     QString LogText; // the caller's own; the rights never touch it
 };
 
+// Whether a right set belongs to a user or to a group.
+enum TRightKind : uint8_t { rkUser, rkGroup };
+
+// The stored right set of one user or group.
+class IRightsObject
+{
+public:
+    virtual ~IRightsObject() = default;
+    // The number of rights the set grants.
+    virtual uint32_t IndividualRights() = 0;
+};
+using IRightsObjectPtr = std::shared_ptr<IRightsObject>;
+
 class IRightsMgr
 {
 public:
     virtual ~IRightsMgr() = default;
+    // The stored set of the user or group ID; false, and Obj null, when it
+    // has none or it cannot be read. None here: the rights of a registry
+    // without stored sets.
+    virtual bool ObjectRead(uint32_t ID, TRightKind Kind, IRightsObjectPtr& Obj)
+    {
+        Q_UNUSED(ID);
+        Q_UNUSED(Kind);
+        Obj.reset();
+        return false;
+    }
     // Whether the logged-in user or one of the user's groups holds the right
     // of that "\"-separated name.
     virtual bool HasRight(const QString& RightName) = 0;

@@ -284,18 +284,8 @@ bool TCodeBookMgr::ReadRange(TCodeBookRecs& Recs)
 {
     const int count = std::max(FTable->GetRecordCount(), 0);
     Recs.assign(size_t(count), TCodeBookRec());
-    if (count == 0)
-        return true;
-    const size_t size = size_t(FTable->GetRecordSize());
-    std::vector<char> buffer(size * size_t(count), 0);
-    FTable->First();
-    const bool ok = FTable->RecordsReadAll(buffer.data(), count, true, rdForward);
-    for (int i = 0; i < count; ++i) {
-        void* rec = buffer.data() + size * size_t(i);
-        if (ok)
-            RecordToItem(rec, Recs[size_t(i)]);
-        FTable->RecordNull(rec);
-    }
+    size_t i = 0;
+    const bool ok = ReadCountedRecords(count, [&](const void* Rec) { RecordToItem(Rec, Recs[i++]); });
     if (!ok)
         Recs.clear();
     return ok;

@@ -267,7 +267,7 @@ const TidaFieldInfo& TidaDataSource::fieldAt(int Field, const char* Who) const
 QVariant TidaDataSource::GetTrueValue(const void* Rec, int Field)
 {
     const TidaFieldInfo& f = fieldAt(Field, "GetValue");
-    if (f.Ignore)
+    if (f.Ignore || FConcealed.contains(Field))
         return QVariant();
     try {
         return GetIdaFieldValue(f.Def, static_cast<const char*>(Rec) + f.LogOffset);
@@ -319,6 +319,14 @@ void TidaDataSource::SetValue(void* Rec, int Field, const QVariant& Value)
 void TidaDataSource::SetValue(void* Rec, const QString& Field, const QVariant& Value)
 {
     SetValue(Rec, FieldIndex(Field), Value);
+}
+
+void TidaDataSource::SetConcealedFields(const QStringList& Names)
+{
+    FConcealed.clear();
+    for (const QString& name : Names)
+        if (const int i = FieldIndex(name); i >= 0)
+            FConcealed.insert(i);
 }
 
 // ---- names ---------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRoutines.h"
 
+#include <QSet>
+
 #include <functional>
 #include <memory>
 
@@ -93,6 +95,15 @@ public:
     void Close() override;
     bool IsClosed() const { return FClosed; }
 
+    // Fields whose stored values no read through this source hands out (a
+    // password form of the server's): their values read as null, XML and
+    // record streams carry them empty. The record memory still holds what
+    // was read, so that a modify writes them back unchanged. A duplicate
+    // conceals the same fields. An unknown name is passed over.
+    void SetConcealedFields(const QStringList& Names);
+    const QSet<int>& ConcealedFields() const { return FConcealed; }
+    void SetConcealedFields(const QSet<int>& Fields) { FConcealed = Fields; }
+
     // The field information of FFields in a record (Ignore fields excluded).
     const TidaFieldInfo* FindFieldInfo(const QString& Name) const;
     const TidaIndexInfo* FindIndexInfo(const QString& Name) const;
@@ -141,4 +152,5 @@ private:
     const TidaFieldInfo& fieldAt(int Field, const char* Who) const;
     std::unique_ptr<TidaDataSet> FDataSet;
     bool FClosed = false;
+    QSet<int> FConcealed;
 };

@@ -28,35 +28,42 @@ void TidaDataSource::RecordToStream(const void* Rec, const IStreamPtr& Data, boo
 {
     TStreamWriter w = IdaStreamWriter(*Data);
     const char* r = static_cast<const char*>(Rec);
-    for (const TidaFieldInfo& f : FFields) {
+    for (int i = 0; i < FFields.size(); ++i) {
+        const TidaFieldInfo& f = FFields[i];
         if (f.Def.Mode != fmData)
             continue;
         const char* p = r + f.LogOffset;
+        // A concealed field travels as an empty value of its type.
+        const bool concealed = FConcealed.contains(i);
         switch (f.Def.DataType) {
         case idaBlob: case idaPicture: {
-            const QByteArray content = WithBlobs ? IdaStreamContent(IdaRefs::Stream(handleAt(p))) : QByteArray();
+            const QByteArray content = WithBlobs && !concealed ? IdaStreamContent(IdaRefs::Stream(handleAt(p)))
+                                                               : QByteArray();
             w.I64(content.size());
             w.Bytes(content);
             break;
         }
         case idaUniString: case idaUniText: {
-            const QString s = f.Def.DataType == idaUniText && !WithBlobs ? QString()
-                                                                         : IdaRefs::String(handleAt(p));
+            const QString s = concealed || (f.Def.DataType == idaUniText && !WithBlobs) ? QString()
+                                                                                        : IdaRefs::String(handleAt(p));
             w.U32(uint32_t(s.size()));
             for (QChar c : s)
                 w.U16(c.unicode());
             break;
         }
         case idaAnsiString: case idaAnsiText: {
-            const QString s = f.Def.DataType == idaAnsiText && !WithBlobs ? QString()
-                                                                          : IdaRefs::String(handleAt(p));
+            const QString s = concealed || (f.Def.DataType == idaAnsiText && !WithBlobs) ? QString()
+                                                                                         : IdaRefs::String(handleAt(p));
             const QByteArray b = AnsiEncode(s);
             w.U32(uint32_t(b.size()));
             w.Bytes(b);
             break;
         }
         default:
-            w.Bytes(p, f.LogSize);
+            if (concealed)
+                w.Bytes(QByteArray(f.LogSize, '\0'));
+            else
+                w.Bytes(p, f.LogSize);
         }
     }
 }

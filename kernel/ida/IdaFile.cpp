@@ -214,6 +214,25 @@ void TIdaFile::Close()
     CloseTable();
 }
 
+bool TIdaFile::ReadCountedRecords(int Count, const std::function<void(const void* Rec)>& Each)
+{
+    if (!FTable)
+        return false;
+    if (Count <= 0)
+        return true;
+    const size_t size = size_t(FTable->GetRecordSize());
+    std::vector<char> buffer(size * size_t(Count), 0);
+    FTable->First();
+    const bool ok = FTable->RecordsReadAll(buffer.data(), Count, true, rdForward);
+    for (int i = 0; i < Count; ++i) {
+        void* rec = buffer.data() + size * size_t(i);
+        if (ok)
+            Each(rec);
+        FTable->RecordNull(rec);
+    }
+    return ok;
+}
+
 // ---------------------------------------------------------------- hooks
 
 bool TIdaFile::BeforeRestructure(const QString&, const QString&, const QString&, const QString&, TVersion)

@@ -9,6 +9,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -218,6 +219,11 @@ protected:
     }
     // The usual scope of a ranged read: the range goes when the work ends.
     [[nodiscard]] TWorkScope<TClearRange> WorkInRange() { return TWorkScope<TClearRange>(*this, TClearRange{this}); }
+
+    // Reads Count records from the first of the current range in one block,
+    // blobs included, and hands each to Each in order; false, with nothing
+    // handed on, when the block read fails. For reads of a counted range.
+    bool ReadCountedRecords(int Count, const std::function<void(const void* Rec)>& Each);
 
     // Hooks of the subclasses.
     virtual void AfterOpen() {}

@@ -99,6 +99,8 @@ IidaDataSourcePtr TidaTable::Duplicate()
         // The copy closes like any table: count it so the database stays listed.
         db->ReferenceOpen();
         copy->SetActiveIndex(FActiveIndex);
+        if (auto* source = dynamic_cast<TidaDataSource*>(copy.get()))
+            source->SetConcealedFields(ConcealedFields());
         for (const TidaFilterInfo& f : FFilters)
             copy->FilterApply(f.Name, f.Definition);
         return copy;

@@ -95,7 +95,7 @@ public:
 
     // The groups of a user in ascending order; false when the membership
     // table cannot be read.
-    bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs);
+    bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs) override;
 
     const IAscPtr& Asc() const { return FAsc; }
     IidaTablePtr OpenTable(const QString& Table);

@@ -1,5 +1,6 @@
 #include "kernel/users/UsersTables.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/users/PasswordHash.h"
 
@@ -165,7 +166,7 @@ TidaTableInfo RightsTableInfo(uint32_t Owner, const QString& AppName)
 
 uint32_t MakeGroupID(uint32_t Owner, const QString& AppName, const QString& GroupName)
 {
-    return ElfHash(StrToAnsiBytes(QString::number(Owner) + AppName.toUpper() + GroupName.toUpper()));
+    return ElfHash(StrToAnsiBytes(QString::number(Owner) + AnsiUpperCase(AppName) + AnsiUpperCase(GroupName)));
 }
 
 bool FindSystemGroup(uint32_t Owner, const QString& AppName, uint32_t GroupID, TSystemGroup& Group)

@@ -42,7 +42,8 @@ TidaTableInfo RightsTableInfo(uint32_t Owner, const QString& AppName);
 
 // A group's identifier: the hash of the windows-1250 bytes of the decimal
 // owner number, the upper-cased application name and the upper-cased group
-// name, one after another.
+// name, one after another (upper case of every letter, not only ASCII).
+// A user's identifier comes the same way from the login name (MakeUserID).
 uint32_t MakeGroupID(uint32_t Owner, const QString& AppName, const QString& GroupName);
 // True when GroupID is the identifier of one of the system groups of that
 // owner and application; Group is the first that matches.

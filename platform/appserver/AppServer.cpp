@@ -285,7 +285,8 @@ QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
     users->SetActiveIndex(QStringLiteral("LoginName"));
     TTableRecord rec(users);
     const bool found = !name.isEmpty() && users->RecordFindF({name}, rec.Data(), true);
-    if (!found || password.isEmpty()) {
+    const bool demanded = found && rec.Get(QStringLiteral("ChangePassword")).toBool();
+    if (!found || (password.isEmpty() && !demanded)) {
         // An unknown name costs the same time as a wrong password, so that
         // the answer's delay does not tell which names exist. An empty
         // password is no try and is not counted.
@@ -294,13 +295,19 @@ QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
             PasswordHashCheck(password, dummy);
         return refuse();
     }
-    if (!PasswordHashCheck(password, rec.Get(QStringLiteral("HPassword")).toString())) {
+    const bool matches = PasswordHashCheck(password, rec.Get(QStringLiteral("HPassword")).toString());
+    if (password.isEmpty() && !matches) {
+        // An empty password opens only an account whose password the
+        // administration deleted; any other stays refused, uncounted.
+        return refuse();
+    }
+    if (!matches) {
         const uint32_t wrong = rec.Get(QStringLiteral("WrongLoginCount")).toUInt();
         rec.Set(QStringLiteral("WrongLoginCount"), qMin<uint32_t>(wrong + 1, 255));
         users->RecordModify(rec.Data(), true);
         return refuse();
     }
-    const bool demanded = rec.Get(QStringLiteral("ChangePassword")).toBool();
+    // A deleted password logs in only together with a new one.
     if (demanded && newPassword.isEmpty())
         return TAscWriter()
             .UInt32(0)

@@ -15,6 +15,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/users/UsersFile.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -122,13 +124,15 @@ protected:
     {
         TRun run;
         LoginNameFromCommandLine = true;
-        TAplikRes::ExecDialog = [&run](QDialog& d) {
+        TAplikRes::ExecDialog = [this, &run](QDialog& d) {
             auto* login = dynamic_cast<TfrmAppLogin*>(&d);
             if (!login)
                 return int(QDialog::Rejected);
             login->show();
             QCoreApplication::processEvents();
             run.DialogNames << login->edtLoginName->text();
+            if (Answer)
+                return Answer(*login);
             login->edtPassword->setText(QString::fromUtf8(cPassword));
             login->sbtOK->click();
             if (login->isVisible())
@@ -180,6 +184,8 @@ protected:
     TShownMessages Messages;
     // Runs when the main window is up, before it closes.
     std::function<void()> WhenUp;
+    // Answers the login dialog in place of the administrator's password.
+    std::function<int(TfrmAppLogin&)> Answer;
     int Provisioned = 0;
 
 private:
@@ -364,4 +370,75 @@ TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)
     EXPECT_DOUBLE_EQ(center.X, -1045000);
     EXPECT_EQ(reopened, (QList<QRect>{placed[0], placed[1]}));
     EXPECT_EQ(maximised, (QList<bool>{false, false}));
+}
+
+TEST_F(ProgramEntry, AnAccountResetByTheAdministrationLogsInWithTheEmptyPasswordOnlyTogetherWithANewOne)
+{
+    // The application's name, as the program sets it: the name the server's
+    // tables were made for.
+    const QString savedAppName = MapAppName;
+    MapAppName = QStringLiteral("Karbolinex");
+    const auto restoreAppName = qScopeGuard([&] { MapAppName = savedAppName; });
+    // Logged in, the administration deletes the administrator's password.
+    bool reset = false;
+    WhenUp = [&] {
+        const IUsersFilePtr users = TUsersFile::Open(true);
+        reset = users && users->PasswordReset(Map->GetSysAdmin()->ActiveUser());
+    };
+    ASSERT_EQ(Run().Code, 0);
+    ASSERT_TRUE(reset) << Messages.Texts.join(u'|').toStdString();
+    WhenUp = nullptr;
+
+    // The silent attempt with the empty password gets the change demand: the
+    // dialog asks for a new password, and the empty one with it gets in.
+    const QString fresh = QStringLiteral("Nové-heslo-7");
+    QList<bool> newPasswordAsked;
+    Answer = [&](TfrmAppLogin& Login) {
+        newPasswordAsked << Login.pnlNewPassword->isVisible();
+        Login.edtPassword->setText(QString());
+        Login.edtNewPassword->setText(fresh);
+        Login.edtConfirmNewPassword->setText(fresh);
+        Login.sbtOK->click();
+        if (Login.isVisible())
+            Login.reject();
+        return Login.result();
+    };
+    const TRun changed = Run();
+    EXPECT_EQ(changed.Code, 0);
+    EXPECT_EQ(newPasswordAsked, QList<bool>{true});
+    EXPECT_TRUE(changed.Shown);
+    EXPECT_EQ(changed.User.toUpper(), QStringLiteral("ADMIN"));
+
+    // The old password no longer opens the account, nor does the empty one
+    // with a new one: the dialog comes back, and its cancel ends the program.
+    for (const QString& tried : {QString::fromUtf8(cPassword), QString()}) {
+        int asked = 0;
+        Answer = [&](TfrmAppLogin& Login) {
+            if (++asked > 1)
+                return int(QDialog::Rejected);
+            Login.edtPassword->setText(tried);
+            Login.edtNewPassword->setText(QStringLiteral("Další-heslo-8"));
+            Login.edtConfirmNewPassword->setText(QStringLiteral("Další-heslo-8"));
+            Login.sbtOK->click();
+            if (Login.isVisible())
+                Login.reject();
+            return Login.result();
+        };
+        const TRun refused = Run();
+        EXPECT_EQ(refused.Code, 0);
+        EXPECT_FALSE(refused.Shown);
+        EXPECT_EQ(asked, 2) << tried.toStdString();
+    }
+
+    // The new password alone does.
+    Answer = [&](TfrmAppLogin& Login) {
+        Login.edtPassword->setText(fresh);
+        Login.sbtOK->click();
+        if (Login.isVisible())
+            Login.reject();
+        return Login.result();
+    };
+    const TRun again = Run();
+    EXPECT_TRUE(again.Shown);
+    EXPECT_EQ(again.User.toUpper(), QStringLiteral("ADMIN"));
 }
