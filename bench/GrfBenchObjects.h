@@ -19,6 +19,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -65,6 +67,51 @@ inline IGrfObjectPtr MakeDrawnObject(const TGrfIdt& Idt, double Side, QRandomGen
     return MakeDrawnObject(Idt, y, x, size, Rnd);
 }
 
+// Writes the levels 1 to Levels and the default palette into File; a file
+// that takes neither ends the run.
+inline void WriteLevelsAndPalette(const IGrfFilePtr& File, int Levels)
+{
+    auto levels = NewMapObject<TObjLevels>();
+    levels->SetLayerType(ltGrf);
+    levels->SectionAdd(QStringLiteral("Silnice"));
+    for (int l = 1; l <= Levels; ++l)
+        levels->AddLevel(uint16_t(l), QStringLiteral("Hladina %1").arg(l));
+    auto palette = NewMapObject<TObjPalette>();
+    palette->SetLayerType(ltGrf);
+    palette->LoadDefault();
+    if (!File->ObjectWrite(levels, false) || !File->ObjectWrite(palette, false)) {
+        std::fprintf(stderr, "the levels or the palette were not written\n");
+        std::exit(1);
+    }
+}
+
+// The street file of the redraw and write benchmarks: Objects short lines
+// (two to five points, steps of up to 60 m) on level 1 in palette colour 1,
+// in a square of 50 km for 1 000 000 of them (of the same density for
+// fewer), from StreetOrigin.
+constexpr double StreetOrigin = 10;
+inline double StreetSide(int Objects)
+{
+    return 50000 * std::sqrt(Objects / 1e6);
+}
+inline IGrfObjectPtr MakeStreetLine(int I, double Side, QRandomGenerator& Rnd)
+{
+    auto o = NewMapObject<TObjLine>();
+    o->SetIdt(TGrfIdt::Make(2, 1, 0, I + 1));
+    double y = StreetOrigin + Rnd.bounded(Side), x = StreetOrigin + Rnd.bounded(Side);
+    TDynCoordFArray points{TMapCoordF(y, x)};
+    const int n = 2 + Rnd.bounded(4);
+    for (int k = 1; k < n; ++k) {
+        y = std::clamp(y + Rnd.bounded(120.0) - 60, StreetOrigin, StreetOrigin + Side);
+        x = std::clamp(x + Rnd.bounded(120.0) - 60, StreetOrigin, StreetOrigin + Side);
+        points.append(TMapCoordF(y, x));
+    }
+    o->ElementAdd(points);
+    o->SetLineColor(TPaletteColor(1));
+    o->SetLineWidth({1, muPixel});
+    return o;
+}
+
 // Makes the I-th object of its identifier, or gives null to have it placed
 // anywhere.
 using TDrawnObjectMaker = std::function<IGrfObjectPtr(int, const TGrfIdt&, QRandomGenerator&)>;
@@ -83,18 +130,7 @@ struct TDrawnStore : TStore
         RegisterDefinitionClasses();
         RegisterGrfObjectClasses();
         IGrfFilePtr file = Open(Table);
-        auto levels = NewMapObject<TObjLevels>();
-        levels->SetLayerType(ltGrf);
-        levels->SectionAdd(QStringLiteral("Silnice"));
-        for (int l = 1; l <= Levels; ++l)
-            levels->AddLevel(uint16_t(l), QStringLiteral("Hladina %1").arg(l));
-        auto palette = NewMapObject<TObjPalette>();
-        palette->SetLayerType(ltGrf);
-        palette->LoadDefault();
-        if (!file->ObjectWrite(levels, false) || !file->ObjectWrite(palette, false)) {
-            std::fprintf(stderr, "the levels or the palette were not written\n");
-            std::exit(1);
-        }
+        WriteLevelsAndPalette(file, Levels);
         QRandomGenerator rnd(Seed);
         const double side = SideFor(Objects);
         Idts.reserve(size_t(Objects));

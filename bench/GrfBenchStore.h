@@ -136,7 +136,7 @@ struct TRawStore
     QByteArray RectQuery() const
     {
         return "SELECT t.* FROM \"" + Table + "\" AS t JOIN \"" + Index +
-               "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g1 = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
+               "\" AS r ON t.\"nx$rid\" = r.id WHERE r.g = ?1 AND r.x2 >= ?2 AND r.x1 <= ?3 AND "
                "r.y2 >= ?4 AND r.y1 <= ?5 ORDER BY t.RectY1, t.\"nx$rid\"";
     }
     // Sets the pair and the rectangle of a RectQuery statement, the

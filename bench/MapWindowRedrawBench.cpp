@@ -1,23 +1,26 @@
-// A full redraw of the map window (RedrawMap) at 1920×1080 over a graphic
-// file of 1 000 000 lines and areas, through the real graphic-file layer,
-// layer manager, paint manager and process control, at the whole extent and
-// at small views (about 2 000 objects each). The bare cost in the same run:
-// the same rows fetched by the same R*Tree rectangle query through the
-// SQLite C API from the same store file, their shapes and palette colours
-// taken from the stored bytes and drawn with a plain QPainter (the same
-// polylines and polygons, without anti-aliasing as the window's standard
-// quality) onto a QImage of the same size. The bare side draws only the
-// map: the window also draws its identification picture, fills its quick
-// table, composes the shown picture and runs the process control.
+// A full redraw of the map window (RedrawMap) over a graphic file of
+// 1 000 000 short lines (two to five points, steps of up to 60 m, in a
+// square of 50 km, one palette colour, one level), written through the
+// graphic-file API, drawn through the real graphic-file layer, layer
+// manager, paint manager and process control with the antialiased quality,
+// at 1 024 × 768 and at 1 920 × 1 080 pixels.
 //
-// The file is made once per run (the time is printed); GRFBENCH_OBJECTS
-// runs a smaller file of the same density. Three rounds; in each, the
-// bare side and the window of every view and of the whole extent run one
-// after the other. Prints the medians, the whole extent over its bare cost,
-// a small view over the whole extent, and checks once that both sides
-// draw the same objects and how many pixels of the map differ.
+// Against a floor measured in the same run: the same rows read from the
+// same store file through the SQLite C API (a plain scan of the table at the
+// whole extent, the R*Tree query for a small view), their points decoded
+// from the stored bytes and drawn with a bare antialiased QPainter onto a
+// QImage of the same size, and against the bare filling of such an image
+// (the least that any redraw costs).
+//
+// Views per size: the whole extent, and street-level views of 1 km ×
+// 0.75 km at 1 024 × 768 (about 350 lines; the same scale at the larger
+// size shows more). The file is made once per run (the time is printed);
+// GRFBENCH_OBJECTS runs a smaller file of the same density. Three rounds; in
+// each, the floor and the window of every view run one after the other.
+// Prints the medians, the ratios, and the pixels in which the window's
+// picture and the floor's differ.
 #include "BenchTiming.h"
-#include "GrfBenchViews.h"
+#include "GrfBenchObjects.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
@@ -30,7 +33,6 @@
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,19 +40,36 @@
 
 namespace {
 
-using grfbench::Height;
-using grfbench::ViewScale;
-using grfbench::Width;
-
-const grfbench::TDrawnViews Drawn;
-const int Objects = Drawn.Objects;
-constexpr int Views = grfbench::TDrawnViews::Views;
+const QString Table = QStringLiteral("Ulice");
+constexpr uint16_t LineLevel = 1;
+constexpr TPaletteColor LineColour = TPaletteColor(1);
+const int Objects = grfbench::ObjectCount();
+const double Side = grfbench::StreetSide(Objects);
+constexpr double Origin = grfbench::StreetOrigin;
+// At 25.4 dpi a pixel is a millimetre of the scale: 1 024 pixels over 1 km.
+constexpr double StreetScale = 1000.0 * 1000 / 1024;
+constexpr int Streets = 20;
 
 // The dispatcher as the window asks it: no mode runs.
 class TIdleOmd : public IMapOMD
 {
 public:
     void RefreshCfg() override {}
+};
+
+// The store of the lines, with one level and the default palette.
+struct TLineStore : grfbench::TStore
+{
+    TLineStore() : TStore(QStringLiteral("Bench"))
+    {
+        RegisterDefinitionClasses();
+        RegisterGrfObjectClasses();
+        IGrfFilePtr file = Open(Table);
+        grfbench::WriteLevelsAndPalette(file, LineLevel);
+        QRandomGenerator rnd(89);
+        Fill(file, Objects, [&](int I) { return grfbench::MakeStreetLine(I, Side, rnd); });
+        file->Close();
+    }
 };
 
 // Map point to pixel of a view without rotation, taken from the projection.
@@ -75,85 +94,48 @@ struct TAffine
     }
 };
 
-// Little-endian fields of a stored object, read by hand.
-struct TBytes
+// The points of a stored line: the description section comes first, as
+// these objects carry no other data before it.
+bool DecodeLine(const uint8_t* Data, int Size, const TAffine& A, QPolygonF& Shape)
 {
-    const uint8_t* P;
-    const uint8_t* End;
-    bool Ok = true;
-    bool Has(size_t N) { return Ok = Ok && size_t(End - P) >= N; }
-    uint8_t U8() { return Has(1) ? *P++ : 0; }
-    uint16_t U16()
-    {
-        uint16_t v = 0;
-        if (Has(2))
-            std::memcpy(&v, P, 2), P += 2;
-        return v;
-    }
-    uint32_t U32()
-    {
-        uint32_t v = 0;
-        if (Has(4))
-            std::memcpy(&v, P, 4), P += 4;
-        return v;
-    }
-    void Skip(size_t N)
-    {
-        if (Has(N))
-            P += N;
-    }
-};
-
-// The shape and the colours of a stored line (kind 2) or area (kind 3):
-// the description section (the first, as these objects carry no other
-// data before it) and the display section's line or outline and filling
-// colours.
-bool Decode(const uint8_t* Data, int Size, int Kind, const TAffine& A, QPolygonF& Shape, uint16_t& Line,
-            uint16_t& Fill)
-{
-    TBytes b{Data, Data + Size};
+    const uint8_t* p = Data;
+    const uint8_t* end = Data + Size;
     Shape.clear();
-    if (b.U8() != 241)
+    if (end - p < 4 || p[0] != 241)
         return false;
-    b.U8();
-    const int elements = b.U16();
+    uint16_t elements = 0;
+    std::memcpy(&elements, p + 2, 2);
+    p += 4;
     for (int e = 0; e < elements; ++e) {
-        const int points = b.U16();
-        if (!b.Has(size_t(points) * 8))
+        uint16_t points = 0;
+        if (end - p < 2)
             return false;
-        for (int i = 0; i < points; ++i) {
-            const uint32_t y = b.U32();
-            Shape.append(A.At(y, b.U32()));
+        std::memcpy(&points, p, 2);
+        p += 2;
+        if (end - p < ptrdiff_t(points) * 8)
+            return false;
+        for (int i = 0; i < points; ++i, p += 8) {
+            uint32_t y = 0, x = 0;
+            std::memcpy(&y, p, 4);
+            std::memcpy(&x, p + 4, 4);
+            Shape.append(A.At(y, x));
         }
     }
-    if (Kind == 2) {
-        b.U8();
-        if (b.U8() != 0)
-            b.Skip(9);
-    }
-    if (b.U8() != 240)
-        return false;
-    b.Skip(12);
-    Line = b.U16();
-    if (Kind == 3) {
-        b.Skip(2);
-        const uint32_t text = b.U32();
-        b.Skip(size_t(text) * 2 + 4 + 8 + 2 + 21 + 2 + 9 + 4);
-        Fill = b.U16();
-    }
-    return b.Ok;
+    return true;
 }
 
-// The same store file through the C API, with the R*Tree query of the
-// graphic file's reads by area.
-struct TRaw : grfbench::TRawStore
+// The floor: the store file through the C API.
+struct TFloor : grfbench::TRawStore
 {
+    sqlite3_stmt* Scan = nullptr;
     sqlite3_stmt* Query = nullptr;
     int DataColumn = -1;
 
-    explicit TRaw(const QString& Folder) : TRawStore(Folder)
+    explicit TFloor(const QString& Folder) : TRawStore(Folder)
     {
-        if (Table.isEmpty() || sqlite3_prepare_v2(Db, RectQuery().constData(), -1, &Query, nullptr) != SQLITE_OK) {
+        const QByteArray scan = "SELECT Kind, Level, Data FROM \"" + Table + "\"";
+        if (Table.isEmpty() || sqlite3_prepare_v2(Db, scan.constData(), -1, &Scan, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(Db, RectQuery().constData(), -1, &Query, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "the store's table was not found: %s\n", sqlite3_errmsg(Db));
             std::exit(1);
         }
@@ -161,33 +143,37 @@ struct TRaw : grfbench::TRawStore
             if (std::strcmp(sqlite3_column_name(Query, k), "Data") == 0)
                 DataColumn = k;
     }
-    ~TRaw() { sqlite3_finalize(Query); }
+    ~TFloor()
+    {
+        sqlite3_finalize(Scan);
+        sqlite3_finalize(Query);
+    }
 };
 
 struct TBench
 {
-    grfbench::TDrawnStore Store{grfbench::DrawnTable, grfbench::DrawnLevels, Objects, 75};
-    grfbench::TDrawnLayer Layer{grfbench::DrawnTable, true};
-    TRaw Raw{Store.Dir.path()};
+    TLineStore Store;
+    grfbench::TDrawnLayer Layer{Table, true};
+    TFloor Floor{Store.Dir.path()};
     std::shared_ptr<TPaintMgr> Paint = TPaintMgr::Create(nullptr);
     std::unique_ptr<TMapWindow> Window;
-    QImage Bare{Width, Height, QImage::Format_ARGB32_Premultiplied};
-    std::array<QColor, 9> Colours;
+    QImage Bare;
+    QColor Colour;
     long Undecoded = 0;
 
     TBench()
     {
         Map->SetProcessControl(std::make_shared<TProcessControlMgr>());
         Paint->SetBackgroundColor(0xFFFFFFFF);
+        Paint->SetRenderQuality(rqBest);
         Map->SetPaint(Paint);
         Map->SetOMD(std::make_shared<TIdleOmd>());
         TPalette palette;
         SetDefaultPalette(palette);
-        const TMapCanvasGdi::Ptr probe = TMapCanvasGdi::CreateFromImage(&Bare);
-        for (size_t i = 0; i < Colours.size(); ++i)
-            Colours[i] = QColor::fromRgba(PaletteIndexToColor(*probe, palette, TPaletteColor(i), 255));
+        QImage probeImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const TMapCanvasGdi::Ptr probe = TMapCanvasGdi::CreateFromImage(&probeImage);
+        Colour = QColor::fromRgba(PaletteIndexToColor(*probe, palette, LineColour, 255));
         Window = std::make_unique<TMapWindow>(nullptr, 0);
-        Window->resize(Width, Height);
         Window->show();
     }
     ~TBench()
@@ -201,11 +187,17 @@ struct TBench
     TBench(const TBench&) = delete;
     TBench& operator=(const TBench&) = delete;
 
+    void Size(int Width, int Height)
+    {
+        Window->resize(Width, Height);
+        QCoreApplication::processEvents();
+        Bare = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    }
     void View(const TMapCoordF& Centre, double Scale)
     {
         const IMapProjectionPtr pr = Window->GetProjection();
-        pr->SetClientWidth(Width);
-        pr->SetClientHeight(Height);
+        pr->SetClientWidth(Bare.width());
+        pr->SetClientHeight(Bare.height());
         pr->SetProjection(25.4, Centre, Scale, 0);
     }
 
@@ -215,54 +207,83 @@ struct TBench
         return Window->QuickCount();
     }
 
-    // Every level, lines then areas, each by lower Y, as the layer reads.
-    double BareDraw(long& Rows)
+    // The rows of the view, by a plain scan of the table (Whole) or by the
+    // R*Tree query, drawn antialiased with the lines' pen.
+    double FloorDraw(bool Whole, long& Rows)
     {
         const IMapProjectionPtr pr = Window->GetProjection();
         const TAffine affine(*pr);
-        const TMapRectF r = pr->BoundingRect();
         Bare.fill(0xFFFFFFFFu);
         QPainter p(&Bare);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(Colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         QPolygonF shape;
-        uint16_t line = 0, fill = 0;
-        sqlite3_stmt* s = Raw.Query;
-        for (int level = 1; level <= grfbench::DrawnLevels; ++level)
-            for (int kind = 2; kind <= 3; ++kind) {
-                TRaw::BindRect(s, kind, level, r);
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(s, Raw.DataColumn));
-                    if (!data ||
-                        !Decode(data, sqlite3_column_bytes(s, Raw.DataColumn), kind, affine, shape, line, fill)) {
-                        ++Undecoded;
-                        continue;
-                    }
-                    if (kind == 2) {
-                        p.setPen(QPen(Colours[line % Colours.size()], 0));
-                        p.drawPolyline(shape);
-                    } else {
-                        p.setPen(QPen(Colours[line % Colours.size()], 0));
-                        p.setBrush(Colours[fill % Colours.size()]);
-                        p.drawPolygon(shape);
-                    }
-                    ++Rows;
-                }
-                sqlite3_reset(s);
+        const auto draw = [&](sqlite3_stmt* S, int Column) {
+            const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(S, Column));
+            if (!data || !DecodeLine(data, sqlite3_column_bytes(S, Column), affine, shape)) {
+                ++Undecoded;
+                return;
             }
+            p.drawPolyline(shape);
+            ++Rows;
+        };
+        if (Whole) {
+            sqlite3_stmt* s = Floor.Scan;
+            while (sqlite3_step(s) == SQLITE_ROW)
+                if (sqlite3_column_int(s, 0) == 2 && sqlite3_column_int(s, 1) == LineLevel)
+                    draw(s, 2);
+            sqlite3_reset(s);
+        } else {
+            sqlite3_stmt* s = Floor.Query;
+            TFloor::BindRect(s, 2, LineLevel, pr->BoundingRect());
+            while (sqlite3_step(s) == SQLITE_ROW)
+                draw(s, Floor.DataColumn);
+            sqlite3_reset(s);
+        }
         return double(Rows);
+    }
+
+    double Fill()
+    {
+        Bare.fill(0xFFFFFFFFu);
+        return Bare.pixel(0, 0);
     }
 };
 
-// Pixels of the window's map picture that differ from the bare picture.
-long Differing(const QImage& A, const QImage& B)
+// Pixels of the window's map picture that differ from the floor's picture
+// by more than Tolerance in a channel.
+long Differing(const QImage& A, const QImage& B, int Tolerance)
 {
     long n = 0;
     for (int y = 0; y < std::min(A.height(), B.height()); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(A.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(B.constScanLine(y));
         for (int x = 0; x < std::min(A.width(), B.width()); ++x)
-            n += (a[x] | 0xFF000000u) != (b[x] | 0xFF000000u);
+            n += std::abs(qRed(a[x]) - qRed(b[x])) > Tolerance || std::abs(qGreen(a[x]) - qGreen(b[x])) > Tolerance ||
+                 std::abs(qBlue(a[x]) - qBlue(b[x])) > Tolerance;
     }
     return n;
+}
+
+// Distinct colours of a picture.
+size_t Colours(const QImage& A)
+{
+    std::vector<QRgb> all;
+    for (int y = 0; y < A.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(A.constScanLine(y));
+        all.insert(all.end(), a, a + A.width());
+    }
+    std::sort(all.begin(), all.end());
+    return size_t(std::unique(all.begin(), all.end()) - all.begin());
+}
+
+std::vector<TMapCoordF> StreetCentres()
+{
+    QRandomGenerator rnd(7);
+    std::vector<TMapCoordF> centres;
+    for (int i = 0; i < Streets; ++i)
+        centres.emplace_back(Origin + 1000 + rnd.bounded(Side - 2000), Origin + 1000 + rnd.bounded(Side - 2000));
+    return centres;
 }
 
 } // namespace
@@ -272,60 +293,67 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TBench bench;
-    const std::vector<TMapCoordF>& centres = Drawn.Centres;
-    const TMapCoordF middle = Drawn.Middle;
+    const std::vector<TMapCoordF> centres = StreetCentres();
+    const TMapCoordF middle{Origin + Side / 2, Origin + Side / 2};
+    constexpr int Rounds = 3;
 
-    // Once: the objects each side draws and the pixels in which they differ.
-    {
-        long bareRows = 0, windowRows = 0, differ = 0;
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        bench.Size(size.width(), size.height());
+        const double wholeScale = Side * 1000 / size.height() * 1.05;
+
+        // Once: the lines each side draws and the pixels in which they differ.
+        long floorRows = 0, windowRows = 0, differ = 0;
         for (const TMapCoordF& c : centres) {
-            bench.View(c, ViewScale);
+            bench.View(c, StreetScale);
             windowRows += long(bench.WindowDraw());
-            bench.BareDraw(bareRows);
-            differ += Differing(bench.Window->MapBmp(), bench.Bare);
+            bench.FloorDraw(false, floorRows);
+            differ += Differing(bench.Window->MapBmp(), bench.Bare, 64);
         }
-        bench.View(middle, Drawn.WholeScale);
+        bench.View(middle, wholeScale);
         long wholeRows = 0;
         const long windowWhole = long(bench.WindowDraw());
-        bench.BareDraw(wholeRows);
-        const long differWhole = Differing(bench.Window->MapBmp(), bench.Bare);
-        std::printf("objects per view: bare %ld, window %ld (pixels differing %.2f %%); whole extent: bare %ld, "
-                    "window %ld (pixels differing %.2f %%); rows not decoded %ld\n",
-                    bareRows / Views, windowRows / Views, 100.0 * differ / Views / (Width * Height), wholeRows,
-                    windowWhole, 100.0 * differWhole / (Width * Height), bench.Undecoded);
-    }
+        bench.FloorDraw(true, wholeRows);
+        const long differWhole = Differing(bench.Window->MapBmp(), bench.Bare, 64);
+        std::printf("%dx%d: lines per street view: floor %ld, window %ld (pixels differing by more than a quarter: "
+                    "%ld per view); whole extent: floor %ld, window %ld (pixels differing: %ld of %d; colours %zu "
+                    "in the window, %zu in the floor); rows not decoded %ld\n",
+                    size.width(), size.height(), floorRows / Streets, windowRows / Streets, differ / Streets,
+                    wholeRows, windowWhole, differWhole, size.width() * size.height(),
+                    Colours(bench.Window->MapBmp()), Colours(bench.Bare), bench.Undecoded);
 
-    constexpr int Rounds = 3;
-    std::vector<double> bareView, windowView, bareAll, windowAll, oneView;
-    for (int round = 0; round < Rounds; ++round) {
-        long rows = 0;
-        double bare = 0, window = 0;
-        std::vector<double> each;
-        for (const TMapCoordF& c : centres) {
-            bench.View(c, ViewScale);
-            bare += Millis([&] { return bench.BareDraw(rows); });
-            bench.View(c, ViewScale);
-            const double t = Millis([&] { return bench.WindowDraw(); });
-            window += t;
-            each.push_back(t);
+        std::vector<double> floorStreet, windowStreet, floorWhole, windowWholeMs, fill;
+        for (int round = 0; round < Rounds; ++round) {
+            long rows = 0;
+            std::vector<double> f, w, b;
+            for (const TMapCoordF& c : centres) {
+                bench.View(c, StreetScale);
+                f.push_back(Millis([&] { return bench.FloorDraw(false, rows); }));
+                bench.View(c, StreetScale);
+                w.push_back(Millis([&] { return bench.WindowDraw(); }));
+                b.push_back(Millis([&] { return bench.Fill(); }));
+            }
+            floorStreet.push_back(Median(f));
+            windowStreet.push_back(Median(w));
+            fill.push_back(Median(b));
+            bench.View(middle, wholeScale);
+            floorWhole.push_back(Millis([&] { return bench.FloorDraw(true, rows); }));
+            bench.View(middle, wholeScale);
+            windowWholeMs.push_back(Millis([&] { return bench.WindowDraw(); }));
+            std::printf("  round %d: street view %.2f / %.2f ms, whole extent %.1f / %.1f ms (floor / window)\n",
+                        round + 1, floorStreet.back(), windowStreet.back(), floorWhole.back(),
+                        windowWholeMs.back());
         }
-        bareView.push_back(bare);
-        windowView.push_back(window);
-        oneView.push_back(Median(each));
-        bench.View(middle, Drawn.WholeScale);
-        bareAll.push_back(Millis([&] { return bench.BareDraw(rows); }));
-        bench.View(middle, Drawn.WholeScale);
-        windowAll.push_back(Millis([&] { return bench.WindowDraw(); }));
-        std::printf("round %d: %d views %.1f / %.1f ms, whole extent %.1f / %.1f ms (bare / window)\n", round + 1,
-                    Views, bareView.back(), windowView.back(), bareAll.back(), windowAll.back());
+        const double fillMs = Median(fill);
+        std::printf("%dx%d, %d lines in %.0f km square\n", size.width(), size.height(), Objects, Side / 1000);
+        std::printf("  whole extent   %9.1f ms against the floor's %9.1f ms: %.2fx (target 2x)\n",
+                    Median(windowWholeMs), Median(floorWhole), Median(windowWholeMs) / Median(floorWhole));
+        const double target = 2 * Median(floorStreet) + fillMs;
+        std::printf("  street view    %9.2f ms against the floor's %9.2f ms: %.2fx; target 2x the floor plus one "
+                    "image fill = %.2f ms: %s\n",
+                    Median(windowStreet), Median(floorStreet), Median(windowStreet) / Median(floorStreet), target,
+                    Median(windowStreet) <= target ? "met" : "not met");
+        std::printf("  street view    %9.2f ms absolute; a bare QImage fill of %dx%d: %.2f ms\n", Median(windowStreet),
+                    size.width(), size.height(), fillMs);
     }
-    std::printf("%d objects, %d views at 1:%.0f, whole extent at 1:%.0f, %dx%d\n", Objects, Views, ViewScale,
-                Drawn.WholeScale, Width, Height);
-    std::printf("RedrawMap, whole extent      %9.1f ms against %9.1f ms bare: %.2fx\n", Median(windowAll),
-                Median(bareAll), Median(windowAll) / Median(bareAll));
-    std::printf("RedrawMap, %d small views    %9.1f ms against %9.1f ms bare: %.2fx\n", Views, Median(windowView),
-                Median(bareView), Median(windowView) / Median(bareView));
-    std::printf("RedrawMap, one small view    %9.1f ms over the whole extent's %9.1f ms: %.4fx\n", Median(oneView),
-                Median(windowAll), Median(oneView) / Median(windowAll));
     return 0;
 }

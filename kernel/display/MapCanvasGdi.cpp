@@ -235,10 +235,37 @@ QPoint TMapCanvasGdi::ToPixel(const TMapCoordF& P) const
 const QList<QPoint>& TMapCanvasGdi::ToPixels(const TDynCoordFArray& Line)
 {
     const IMapProjection& pr = *Projection();
+    FLCFromF = false;
     FLC.resize(Line.size());
     QPoint* out = FLC.data();
     for (const TMapCoordF& p : Line)
         *out++ = pr.TransformR2W(p);
+    return FLC;
+}
+
+const QList<QPointF>& TMapCanvasGdi::ToPixelsF(const TDynCoordFArray& Line)
+{
+    const IMapProjection& pr = *Projection();
+    FLCF.resize(Line.size());
+    QPointF* out = FLCF.data();
+    for (const TMapCoordF& p : Line)
+        *out++ = PixelF(pr, p);
+    return FLCF;
+}
+
+bool TMapCanvasGdi::Smooth() const
+{
+    return FGraphics->testRenderHint(QPainter::Antialiasing);
+}
+
+const QList<QPoint>& TMapCanvasGdi::LastPixels() const
+{
+    if (FLCFromF) {
+        FLC.resize(FLCF.size());
+        for (qsizetype i = 0; i < FLCF.size(); ++i)
+            FLC[i] = FLCF[i].toPoint();
+        FLCFromF = false;
+    }
     return FLC;
 }
 
@@ -302,9 +329,18 @@ bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
     if (Line.size() < 2)
         return false;
     PreparePen();
-    const QList<QPoint>& pts = ToPixels(Line);
     FGraphics->setPen(FGPPen);
     FGraphics->setBrush(Qt::NoBrush);
+    if (Smooth()) {
+        const QList<QPointF>& pts = ToPixelsF(Line);
+        FLCFromF = true;
+        if (Closed)
+            FGraphics->drawPolygon(pts.constData(), int(pts.size()));
+        else
+            FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+        return true;
+    }
+    const QList<QPoint>& pts = ToPixels(Line);
     if (Closed)
         FGraphics->drawPolygon(pts.constData(), int(pts.size()));
     else
@@ -406,9 +442,14 @@ void TMapCanvasGdi::FillJoined(const TLines& Rings, uint32_t Color)
     const TDynCoordFArray joined = JoinPolygonRings(Rings);
     if (joined.size() < 3)
         return;
-    const QList<QPoint>& pts = ToPixels(joined);
     FGraphics->setPen(Qt::NoPen);
     FGraphics->setBrush(Argb(Color));
+    if (Smooth()) {
+        const QList<QPointF>& pts = ToPixelsF(joined);
+        FGraphics->drawPolygon(pts.constData(), int(pts.size()), Qt::OddEvenFill);
+        return;
+    }
+    const QList<QPoint>& pts = ToPixels(joined);
     FGraphics->drawPolygon(pts.constData(), int(pts.size()), Qt::OddEvenFill);
 }
 
@@ -432,7 +473,10 @@ void TMapCanvasGdi::FillPolygons(const TLines& Lines)
             FGraphics->setPen(linePen);
             FGraphics->setBrush(Qt::NoBrush);
             for (const TDynCoordFArray& l : Pieces)
-                if (l.size() > 1) {
+                if (l.size() > 1 && Smooth()) {
+                    const QList<QPointF>& pts = ToPixelsF(l);
+                    FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+                } else if (l.size() > 1) {
                     const QList<QPoint>& pts = ToPixels(l);
                     FGraphics->drawPolyline(pts.constData(), int(pts.size()));
                 }
@@ -855,17 +899,20 @@ bool TMapCanvasGdi::TestIdent(const TMapRectF& Rect)
 
 QPainterPath TMapCanvasGdi::AreaPath(const TLines& Rings)
 {
+    const auto polygon = [this](const TDynCoordFArray& Ring) {
+        return Smooth() ? QPolygonF(ToPixelsF(Ring)) : QPolygonF(QPolygon(ToPixels(Ring)));
+    };
     QPainterPath path;
     if (Rings.size() == 1) {
         path.setFillRule(Qt::WindingFill);
-        path.addPolygon(QPolygonF(QPolygon(ToPixels(Rings.first()))));
+        path.addPolygon(polygon(Rings.first()));
         path.closeSubpath();
         return path;
     }
     path.setFillRule(Qt::OddEvenFill);
     for (qsizetype i = 0; i < Rings.size(); ++i)
         if (i == 0 || Rings[i].size() > 1) {
-            path.addPolygon(QPolygonF(QPolygon(ToPixels(Rings[i]))));
+            path.addPolygon(polygon(Rings[i]));
             path.closeSubpath();
         }
     return path;

@@ -98,6 +98,12 @@ protected:
     QColor FontFillColor() const;
     // Map points as device pixels, into the reused buffer.
     const QList<QPoint>& ToPixels(const TDynCoordFArray& Line);
+    // The same unrounded, into a buffer of their own: antialiased drawing
+    // places them between pixels, which whole pixels would snap to a few
+    // positions (and a map of fine lines to a few shades).
+    const QList<QPointF>& ToPixelsF(const TDynCoordFArray& Line);
+    // Whether the painter antialiases, so that points go unrounded.
+    bool Smooth() const;
     QPoint ToPixel(const TMapCoordF& P) const;
     // Strokes the points with the prepared pen; false for fewer than two.
     // The pixels stay in the reused buffer.
@@ -113,7 +119,7 @@ protected:
     void SetAssocBmp(QImage* Bitmap) { FAssocBmp = Bitmap; }
     // The Qt pen of the last stroke and the pixels of the last polyline.
     const QPen& PreparedPen() const { return FGPPen; }
-    const QList<QPoint>& LastPixels() const { return FLC; }
+    const QList<QPoint>& LastPixels() const;
     // The line caps of Line drawn with Painter in Color.
     void DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line);
     // Fills the rings joined into one outline, alternately, with Color.
@@ -157,7 +163,10 @@ private:
     bool FFreeGraphics = false;
     QImage* FAssocBmp = nullptr;
     QPainter* FGraphics = nullptr;
-    QList<QPoint> FLC;
+    mutable QList<QPoint> FLC;
+    QList<QPointF> FLCF;
+    // FLC is yet to be rounded from FLCF (the last stroke went unrounded).
+    mutable bool FLCFromF = false;
     QList<TClipEntry> FClip;
     TAdjustedCache FAdjusted;
 };

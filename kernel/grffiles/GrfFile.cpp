@@ -86,6 +86,21 @@ bool CountedInSystemInfo(const TGrfFileRec& Rec)
            Rec.Rect.P2.X > 0;
 }
 
+// Why a row cannot hold the rectangle, or empty when it can. The file keeps
+// rectangles in unsigned columns: a negative coordinate would be stored
+// wrapped, as a rectangle over nearly the whole axis, which reads by area
+// would then return where the object is not.
+QString RectRefusal(const TMapRectI& Rect)
+{
+    const std::pair<const char*, int32_t> values[] = {
+        {"Y", Rect.P1.Y}, {"X", Rect.P1.X}, {"Y", Rect.P2.Y}, {"X", Rect.P2.X}};
+    for (const auto& [axis, value] : values)
+        if (value < 0)
+            return QStringLiteral("objekt se zápornou souřadnicí nelze uložit (%1 = %2 m)")
+                .arg(QLatin1String(axis), QString::number(value / 1000.0, 'f', 3));
+    return QString();
+}
+
 QString VersionText(TVersion V) { return QString::number(V.Major) + u'.' + QString::number(V.Minor); }
 
 } // namespace
@@ -673,6 +688,8 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
         Obj->SaveToData(rec);
         if (!rec.Data)
             return fail(QStringLiteral("objekt nelze uložit"));
+        if (const QString refusal = RectRefusal(rec.Rect); !refusal.isEmpty())
+            return fail(refusal);
         TRow newRow(FTable);
         RecToRow(*FTable, rec, newRow.Data());
         FTable->ActivatePrimaryIndex();

@@ -3,8 +3,9 @@
 // Kind * 65536 + Level and the row's rectangle (RectX1..RectY2, unsigned
 // thousandths of a metre, held by the index as value - 2^31, which is exact
 // for every one of them). The store keeps it inside every transaction that
-// writes the table; it is made with the table and, for tables made before,
-// when the table is opened.
+// writes the table; it is made with the table and, for tables made before
+// (or whose index the store keeps in an earlier form), when the table is
+// opened.
 #include "kernel/ida/IdaIntf.h"
 
 #include <array>

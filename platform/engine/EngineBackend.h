@@ -137,7 +137,8 @@ public:
     // already): the other databases that a query names.
     virtual void AttachStore(const QString& schema, const QString& path) = 0;
     // Makes the spatial index Index of Table (both of Schema) with what
-    // keeps it, and fills it from the rows, unless it is there complete.
+    // keeps it, and fills it from the rows, unless it is there complete and
+    // of the present form (an index of an earlier form is made anew once).
     virtual void EnsureSpatialIndex(const QString& schema, const QString& table, const QString& index,
                                     const TSpatialIndexDesc& desc) = 0;
     // Drops the spatial index Index of Schema and what keeps it (nothing when absent).
@@ -157,7 +158,7 @@ public:
     virtual void SpatialIndexConnect(const QString& schema, const QString& index) = 0;
     // The rows of the spatial index as (row key, group, x1, y1, x2, y2), in
     // the table's coordinates: for checking it against its table.
-    virtual QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) const = 0;
+    virtual QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) = 0;
 
     // What values a column of a table holds: which kinds occur, the least and
     // greatest integer, and the longest text.

@@ -14,6 +14,12 @@
 
 namespace {
 
+// How much of the store file a connection reads through a memory mapping
+// (address space, not memory): reads by area fetch rows in the order of an
+// index, page after page from all over the table, and a mapped page costs a
+// memory access where a read costs a system call and a copy.
+constexpr qint64 StoreMappedBytes = qint64(1) << 30;
+
 // Why the authorizer of this thread last refused a statement: the text of
 // the error that SQLite reports only as "not authorized".
 thread_local QString GRefusal;
@@ -389,6 +395,7 @@ public:
             // Reading the schema is the first touch of the file: a damaged file
             // or one that is no database is reported here, not later.
             Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            Exec(QStringLiteral("PRAGMA mmap_size = ") + QString::number(StoreMappedBytes));
             if (!o.ReadOnly) {
                 if (Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")) == 0)
                     Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
@@ -591,15 +598,35 @@ public:
         attach->Bind(1, TnxValue::Text(path));
         attach->Step();
     }
-    // The spatial index is an R*Tree of 32-bit values over three axes: the
-    // group (a point on its axis), X and Y; three triggers keep it.
+    // The spatial index is an R*Tree of 32-bit values over X and Y, with the
+    // group beside them as an auxiliary column (+g) that a query compares
+    // after the tree has found the rectangles; three triggers keep it. The
+    // group is no axis of the tree: an axis on which every entry has zero
+    // width gives every node zero volume, and the R*Tree's choice of subtree,
+    // which minimises volume growth, then packs entries from everywhere into
+    // every node, so that a small area visits most of the tree.
+    static inline const QString SpatialColumns = QStringLiteral("id, x1, x2, y1, y2, +g");
+    // Whether Index (of Schema) is there in the present form. Stores made
+    // before kept the group as the tree's first axis (g1, g2).
+    bool SpatialIndexCurrent(const QString& schema, const QString& index)
+    {
+        const QString master = (schema.isEmpty() ? QStringLiteral("main.") : QuoteIdent(schema) + QLatin1Char('.')) +
+                               QStringLiteral("sqlite_master");
+        IBackendStatement& s =
+            Prepare(QStringLiteral("SELECT instr(sql, ?2) > 0 FROM %1 WHERE type = 'table' AND name = ?1").arg(master));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(index));
+        s.Bind(2, TnxValue::Text(QStringLiteral("rtree_i32(") + SpatialColumns + u')'));
+        return !s.Step() || s.ColumnInt(0) != 0;
+    }
     void EnsureSpatialIndex(const QString& schema, const QString& table, const QString& index,
                             const TSpatialIndexDesc& d) override
     {
         const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
         const QString master = (schema.isEmpty() ? QStringLiteral("main.") : pre) + QStringLiteral("sqlite_master");
         {
-            auto s = PrepareOnce(QStringLiteral("SELECT count(*) FROM %1 WHERE (type = 'table' AND name = ?1) OR "
+            auto s = PrepareOnce(QStringLiteral("SELECT count(*) FROM %1 WHERE (type = 'table' AND name = ?1 AND "
+                                                "instr(sql, ?6) > 0) OR "
                                                 "(type = 'trigger' AND tbl_name = ?5 AND name IN (?2, ?3, ?4))")
                                      .arg(master));
             s->Bind(1, TnxValue::Text(index));
@@ -607,9 +634,11 @@ public:
             s->Bind(3, TnxValue::Text(index + QStringLiteral("_upd")));
             s->Bind(4, TnxValue::Text(index + QStringLiteral("_del")));
             s->Bind(5, TnxValue::Text(table));
+            s->Bind(6, TnxValue::Text(QStringLiteral("rtree_i32(") + SpatialColumns + u')'));
             if (s->Step() && s->ColumnInt(0) == 4)
                 return;
         }
+        // Missing, incomplete or of the earlier form: made anew from the rows.
         DropSpatialIndex(schema, index);
         const QString idx = pre + QuoteIdent(index);
         const QString tbl = QuoteIdent(table);
@@ -625,10 +654,10 @@ public:
             auto hi = [&](const QString& a, const QString& b) {
                 return QStringLiteral("max(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
             };
-            return QStringLiteral("%1%2, %3, %3, %4, %5, %6, %7")
-                .arg(row, QuoteIdent(d.Key), g, lo(d.X1, d.X2), hi(d.X1, d.X2), lo(d.Y1, d.Y2), hi(d.Y1, d.Y2));
+            return QStringLiteral("%1%2, %3, %4, %5, %6, %7")
+                .arg(row, QuoteIdent(d.Key), lo(d.X1, d.X2), hi(d.X1, d.X2), lo(d.Y1, d.Y2), hi(d.Y1, d.Y2), g);
         };
-        Exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING rtree_i32(id, g1, g2, x1, x2, y1, y2)").arg(idx));
+        Exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING rtree_i32(%2)").arg(idx, SpatialColumns));
         Exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN INSERT OR REPLACE INTO %3 VALUES (%4); END")
                  .arg(pre + QuoteIdent(index + QStringLiteral("_ins")), tbl, QuoteIdent(index),
                       values(QStringLiteral("NEW."))));
@@ -659,10 +688,12 @@ public:
             return QString::number(std::clamp<qint64>(v - offset, std::numeric_limits<int32_t>::min(),
                                                       std::numeric_limits<int32_t>::max()));
         };
-        return QStringLiteral("%1 IN (SELECT id FROM %2 WHERE g1 >= %3 AND g1 <= %4 AND x2 >= %5 AND x1 <= %6 "
-                              "AND y2 >= %7 AND y1 <= %8)")
+        // A store opened read-only may still hold the earlier form.
+        const QString g = SpatialIndexCurrent(schema, index) ? QStringLiteral("g") : QStringLiteral("g1");
+        return QStringLiteral("%1 IN (SELECT id FROM %2 WHERE x2 >= %5 AND x1 <= %6 AND y2 >= %7 AND y1 <= %8 "
+                              "AND %9 >= %3 AND %9 <= %4)")
             .arg(QuoteIdent(key), pre + QuoteIdent(index), QString::number(group1), QString::number(group2), c(x1),
-                 c(x2), c(y1), c(y2));
+                 c(x2), c(y1), c(y2), g);
     }
     void SpatialIndexConnect(const QString& schema, const QString& index) override
     {
@@ -673,12 +704,13 @@ public:
         const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
         PrepareOnce(QStringLiteral("SELECT id FROM %1 WHERE 0").arg(pre + QuoteIdent(index)));
     }
-    QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) const override
+    QString SpatialIndexRows(const QString& schema, const QString& index, qint64 offset) override
     {
         const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
         const QString off = QString::number(offset);
-        return QStringLiteral("SELECT id, g1, x1 + %1, y1 + %1, x2 + %1, y2 + %1 FROM %2 ORDER BY id")
-            .arg(off, pre + QuoteIdent(index));
+        const QString g = SpatialIndexCurrent(schema, index) ? QStringLiteral("g") : QStringLiteral("g1");
+        return QStringLiteral("SELECT id, %3, x1 + %1, y1 + %1, x2 + %1, y2 + %1 FROM %2 ORDER BY id")
+            .arg(off, pre + QuoteIdent(index), g);
     }
     TColumnKinds ColumnKinds(const QString& table, const QString& column) override
     {

@@ -166,6 +166,29 @@ TEST_F(GdiCanvasTest, LinesOfFewerThanTwoPointsDrawNothing)
     EXPECT_EQ(Painted().size(), 11u) << "a closed two-point figure";
 }
 
+// Antialiased lines keep their points between pixels: a line a quarter of a
+// pixel below a row's centre shades that row three times as much as the row
+// above it, where whole pixels would shade both alike. Standard quality
+// keeps whole pixels.
+TEST_F(GdiCanvasTest, AntialiasedLinesKeepTheirPointsBetweenPixels)
+{
+    FCanvas->SetQuality(rqBest);
+    FCanvas->DrawLine(TDynCoordFArray{At(10, 30.25), At(90, 30.25)});
+    const int above = qAlpha(FImage.pixel(50, 29)), on = qAlpha(FImage.pixel(50, 30));
+    EXPECT_GT(above, 0);
+    EXPECT_GT(on, 2 * above) << "row 29: " << above << ", row 30: " << on;
+    EXPECT_EQ(qAlpha(FImage.pixel(50, 31)), 0);
+    FCanvas->DrawPolygon(TDynCoordFArray{At(10, 60.25), At(40, 60.25), At(40, 80), At(10, 60.25)});
+    EXPECT_GT(qAlpha(FImage.pixel(20, 59)), 0);
+    EXPECT_GT(qAlpha(FImage.pixel(20, 60)), 2 * qAlpha(FImage.pixel(20, 59))) << "outlines alike";
+
+    FImage.fill(Qt::transparent);
+    FCanvas->SetQuality(rqStandard);
+    FCanvas->DrawLine(TDynCoordFArray{At(10, 30.25), At(90, 30.25)});
+    EXPECT_EQ(qAlpha(FImage.pixel(50, 29)), 0);
+    EXPECT_EQ(qAlpha(FImage.pixel(50, 30)), 255);
+}
+
 TEST_F(GdiCanvasTest, AHatchSpacingOfOnePixelIsDrawnAtFour)
 {
     TMCBrushData b = FCanvas->Brush()->Data();

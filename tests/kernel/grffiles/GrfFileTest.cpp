@@ -450,3 +450,70 @@ TEST_F(GrfFile, AnAttachedFileOpensAtItsFirstOperation)
 }
 
 } // namespace
+
+namespace {
+
+// A write whose object lies at positive coordinates but whose rectangle
+// reaches below zero on an axis: the file's unsigned rectangle columns
+// cannot hold it.
+enum class TWay { Add, Insert, Replace };
+struct TNegativeCase
+{
+    const char* Name;
+    TWay Way;          // how the object is written
+    double Y, X, Size; // the point's position and half-side
+    const char* Shown; // the coordinate the refusal names
+};
+void PrintTo(const TNegativeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class GrfFileNegative : public GrfFixture, public testing::WithParamInterface<TNegativeCase>
+{
+};
+
+TEST_P(GrfFileNegative, IsRefusedNamingTheObjectAndTheCoordinate)
+{
+    const TNegativeCase& c = GetParam();
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 1, 500, 500), false));
+    const IGrfSystemInfoPtr before = file->GetSystemInfo();
+    const int32_t counted = before ? before->GetObjCount(1, 1) : -1;
+    Archive->Objs.clear();
+    karbo::test::LogCapture log;
+    auto p = Point(1, 0, c.Way == TWay::Replace ? 1 : 2, c.Y, c.X, c.Size);
+    const bool written = c.Way == TWay::Add      ? file->ObjectAdd(p, false)
+                         : c.Way == TWay::Insert ? file->ObjectInsert(p, false)
+                                                 : file->ObjectReplace(p, false);
+    EXPECT_FALSE(written);
+    const QStringList lines = log.Lines(mtErr);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QString::fromLatin1(c.Shown))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Idt: ") + GrfIdtToStr(p->GetIdt()) + u']')) << lines[0].toStdString();
+    // Nothing of the write stays: the rows, the object already there, the
+    // statistics and the archive are as before.
+    EXPECT_EQ(file->RecordCount(), 1);
+    auto back = std::dynamic_pointer_cast<TTestPoint>(file->ObjectRead(TGrfIdt::Make(1, 1, 0, 1)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Position, TMapCoordF(500, 500));
+    EXPECT_EQ(file->GetSystemInfo()->GetObjCount(1, 1), counted);
+    EXPECT_TRUE(Archive->Objs.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, GrfFileNegative,
+    testing::Values(TNegativeCase{"AddReachingBelowZeroInY", TWay::Add, 0.25, 100, 1, "Y = -0.750 m"},
+                    TNegativeCase{"InsertReachingBelowZeroInX", TWay::Insert, 100, 0.5, 1, "X = -0.500 m"},
+                    TNegativeCase{"InsertOfALargeObjectNearZero", TWay::Insert, 300, 200, 250, "X = -50.000 m"},
+                    TNegativeCase{"ReplaceGrownBelowZero", TWay::Replace, 500, 500, 600, "Y = -100.000 m"}),
+    [](const testing::TestParamInfo<TNegativeCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(GrfFile, AnObjectTouchingZeroIsWritten)
+{
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 1, 1, 1), false)); // from (0, 0) to (2, 2)
+    EXPECT_EQ(file->RecordCount(), 1);
+}
+
+} // namespace

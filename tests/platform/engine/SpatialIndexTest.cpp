@@ -2,6 +2,8 @@
 
 #include "EngineTestSupport.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 
@@ -120,6 +122,123 @@ TEST_F(SpatialIndex, FollowsTheTableThroughEveryWriteAndRollback)
     C.reset();
     ASSERT_EQ(Db->TableEmpty("T", ""), nxOK);
     EXPECT_TRUE(FromIndex().empty());
+}
+
+// A store whose index keeps the group as the first axis of the tree (the
+// form stores were made with before) has it made anew once, on the next
+// Ensure, with the same rows; a store opened read-only keeps the old form
+// and its conditions still select the same rows.
+class SpatialIndexOldForm : public SpatialIndex
+{
+protected:
+    // Puts the index of "T" back into the earlier form through the store file
+    // itself (its update trigger only as far as these tests need: they do
+    // not modify rows while the old form stands).
+    void MakeOldForm()
+    {
+        C.reset();
+        Db.reset();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((Dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw), SQLITE_OK);
+        const char* sql =
+            "DROP TRIGGER \"nx$s1_ins\"; DROP TRIGGER \"nx$s1_upd\"; DROP TRIGGER \"nx$s1_del\"; "
+            "DROP TABLE \"nx$s1\"; "
+            "CREATE VIRTUAL TABLE \"nx$s1\" USING rtree_i32(id, g1, g2, x1, x2, y1, y2); "
+            "CREATE TRIGGER \"nx$s1_ins\" AFTER INSERT ON \"T\" BEGIN INSERT OR REPLACE INTO \"nx$s1\" VALUES "
+            "(NEW.\"nx$rid\", NEW.K * 65536 + NEW.L, NEW.K * 65536 + NEW.L, min(NEW.X1, NEW.X2) - 2147483648, "
+            "max(NEW.X1, NEW.X2) - 2147483648, min(NEW.Y1, NEW.Y2) - 2147483648, max(NEW.Y1, NEW.Y2) - 2147483648); END; "
+            "CREATE TRIGGER \"nx$s1_upd\" AFTER UPDATE ON \"T\" BEGIN DELETE FROM \"nx$s1\" WHERE id = OLD.\"nx$rid\"; END; "
+            "CREATE TRIGGER \"nx$s1_del\" AFTER DELETE ON \"T\" BEGIN DELETE FROM \"nx$s1\" WHERE id = OLD.\"nx$rid\"; END; "
+            "INSERT INTO \"nx$s1\" SELECT \"nx$rid\", K * 65536 + L, K * 65536 + L, min(X1, X2) - 2147483648, "
+            "max(X1, X2) - 2147483648, min(Y1, Y2) - 2147483648, max(Y1, Y2) - 2147483648 FROM \"T\";";
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(raw);
+    }
+    // The declaration of the index table as the store keeps it.
+    QString IndexSql()
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2((Dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
+                        nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = 'nx$s1'", -1, &s, nullptr);
+        QString out;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+        return out;
+    }
+    // The ids that a condition of the group 1/5 over (X1, Y1)-(X2, Y2) selects.
+    std::vector<qint64> Selected(TEngineDatabase& Database, TEngineCursor& Cursor, qint64 X1, qint64 Y1, qint64 X2,
+                                 qint64 Y2)
+    {
+        QString cond;
+        EXPECT_EQ(Database.SpatialCondition("T", "", 65536 + 5, 65536 + 5, X1, Y1, X2, Y2, Offset, cond), nxOK);
+        quint32 id = 0;
+        EXPECT_EQ(Cursor.SwitchToIndex("PK"), nxOK);
+        EXPECT_EQ(Cursor.AddFilter(cond, id), nxOK) << LastEngineMessage().toStdString();
+        std::vector<qint64> ids;
+        TnxValues r;
+        Cursor.SetToBegin();
+        while (Cursor.Next() == nxOK) {
+            EXPECT_EQ(Cursor.RecordGet(r, false), nxOK);
+            ids.push_back(r[0].AsInt());
+        }
+        EXPECT_EQ(Cursor.RemoveFilter(0), nxOK);
+        return ids;
+    }
+    void AddRows()
+    {
+        Add(1, 1, 5, 100, 100, 200, 200);
+        Add(2, 1, 5, 201, 100, 300, 200);
+        Add(3, 1, 6, 100, 100, 200, 200);
+        Add(4, 2, 5, 150, 150, 160, 160);
+        Add(5, 1, 5, 0, 0, 4294967295, 4294967295);
+        Add(6, 1, 5, 3000, 3000, 2000, 2000); // corners swapped
+    }
+};
+
+TEST_F(SpatialIndexOldForm, IsMadeAnewOnceWithTheSameRows)
+{
+    AddRows();
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    const TRows rows = FromTable();
+    MakeOldForm();
+    ASSERT_TRUE(IndexSql().contains("g1, g2")) << IndexSql().toStdString();
+
+    Db = OpenDb(Dir.path());
+    C = OpenCursor(*Db, "T");
+    EXPECT_EQ(FromIndex(), rows); // the old form still reads
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    const QString made = IndexSql();
+    EXPECT_FALSE(made.contains("g1")) << made.toStdString();
+    EXPECT_TRUE(made.contains("+g")) << made.toStdString();
+    EXPECT_EQ(FromIndex(), rows);
+    EXPECT_EQ(Selected(*Db, *C, 200, 200, 200, 200), (std::vector<qint64>{1, 5}));
+    EXPECT_EQ(Selected(*Db, *C, 2500, 2500, 2600, 2600), (std::vector<qint64>{5, 6}));
+    // Kept from then on, and kept by every write.
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    EXPECT_EQ(IndexSql(), made);
+    Add(7, 1, 5, 190, 190, 210, 210);
+    EXPECT_EQ(FromIndex(), FromTable());
+    EXPECT_EQ(Selected(*Db, *C, 200, 200, 200, 200), (std::vector<qint64>{1, 5, 7}));
+}
+
+TEST_F(SpatialIndexOldForm, AReadOnlyStoreKeepsTheOldFormAndReadsTheSameRows)
+{
+    AddRows();
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    const TRows rows = FromTable();
+    MakeOldForm();
+    Db = OpenDb(Dir.path(), omReadOnly);
+    ASSERT_EQ(Db->CursorOpen("T", "", omReadOnly, smShared, 2000, C), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    EXPECT_TRUE(IndexSql().contains("g1, g2"));
+    EXPECT_EQ(FromIndex(), rows);
+    EXPECT_EQ(Selected(*Db, *C, 200, 200, 200, 200), (std::vector<qint64>{1, 5}));
 }
 
 TEST_F(SpatialIndex, RestructureAndDropLeaveNoStaleIndex)
