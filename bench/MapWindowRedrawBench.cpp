@@ -18,10 +18,10 @@
 // draw the same objects and how many pixels of the map differ.
 #include "BenchTiming.h"
 #include "GrfBenchViews.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/display/ProcessControl.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "kernel/base/Transformation.h"
 #include "kernel/display/MapFurniture.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 const QString NavigationPositionNames[npRightBottom + 1] = {
     QStringLiteral("vlevo nahoře"), QStringLiteral("vpravo nahoře"), QStringLiteral("vlevo dole"),

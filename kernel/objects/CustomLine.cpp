@@ -3,13 +3,13 @@
 // whose ends are cut by the joins with the neighbouring segments, so that the
 // strips of two segments meet at the corner without a gap or an overlap.
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"

@@ -4,8 +4,8 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/HeapSort.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/MapObject.h"
 
 #include <cmath>
