@@ -21,9 +21,8 @@
 
 namespace {
 
-struct THatchCancelled
-{
-};
+// Thrown when the callback asks to stop: a silent end of the run.
+KARBO_DECLARE_EXCEPTION(THatchCancelled, EAbort)
 
 constexpr double NoCoverage = 1e-4;
 constexpr double FullCoverage = 0.9999;

@@ -20,9 +20,7 @@
 namespace {
 
 // Thrown when the callback asks to stop: a silent end of the run.
-struct TPatternCancelled
-{
-};
+KARBO_DECLARE_EXCEPTION(TPatternCancelled, EAbort)
 
 constexpr double ShortSegment = 1e-4;
 // Rounding noise of stretched sections, which meet exactly in theory.
