@@ -11,9 +11,9 @@
 // ratios, and checks once that both sides find the same objects.
 #include "BenchTiming.h"
 #include "GrfBenchObjects.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/display/ident/IdentMgr.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/objects/MapObjects.h"

@@ -11,8 +11,8 @@
 // both sides read the same rows and paint the same pixels.
 #include "BenchTiming.h"
 #include "GrfBenchViews.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QApplication>

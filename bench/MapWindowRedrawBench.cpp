@@ -24,7 +24,7 @@
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
-#include "kernel/display/PaletteRoutines.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/ProcessControl.h"
 
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/Paths.h"
 #include "kernel/display/StatusBarMgr.h"
-#include "kernel/forms/MapMsg.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/msg/MapMsg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "kernel/base/Geometry.h"
 
+#include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 
 namespace {
@@ -231,6 +231,10 @@ TMapCoordF StraightLinesIntersection(const TAbscissa& l1, const TAbscissa& l2)
 }
 
 namespace {
+
+// A computation met a value that is not a finite number.
+KARBO_DECLARE_EXCEPTION(EInvalidOp, Exception)
+
 int AbscissaeIntersectionCore(const TAbscissa& s1, const TAbscissa& s2, TMapCoordF& p, TMapCoordF& q)
 {
     const TMapCoordF &a = s1.P1, &b = s1.P2, &c = s2.P1, &d = s2.P2;
@@ -240,7 +244,7 @@ int AbscissaeIntersectionCore(const TAbscissa& s1, const TAbscissa& s2, TMapCoor
     const double gC = fr.g(c), gD = fr.g(d);
     const double sC = fr.f(c), sD = fr.f(d);
     if (!std::isfinite(gC) || !std::isfinite(gD) || !std::isfinite(sC) || !std::isfinite(sD))
-        throw std::domain_error("Invalid floating point operation");
+        throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
     if (std::fabs(gC - gD) < 0.001) {
         if (std::fabs(gC) > 0.001)
             return 0;

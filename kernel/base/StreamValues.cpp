@@ -1,14 +1,17 @@
 #include "kernel/base/StreamValues.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/Exceptions.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 void TStreamReader::fail() const
 {
-    FShortRead();
+    if (FShortRead)
+        FShortRead();
     // A failure routine must raise; should one return, the read still stops here.
     throw EInOutError(QStringLiteral("The stream ends inside a stored value"));
 }
@@ -21,10 +24,28 @@ int64_t TStreamReader::Left() const
     return pos < 0 || end < pos ? 0 : end - pos;
 }
 
-void TStreamReader::Bytes(void* Dest, int64_t Count)
+bool TStreamReader::Bytes(void* Dest, int64_t Count)
 {
-    if (Count < 0 || (Count > 0 && FStream.Read(Dest, Count) != Count))
+    if (Count < 0)
         fail();
+    if (Count == 0)
+        return true;
+    // A stream reads short only at its end, so what it did not give is
+    // what the stream lacks.
+    const int64_t read = std::max<int64_t>(0, FStream.Read(Dest, Count));
+    if (read == Count)
+        return true;
+    switch (FEndOfData) {
+    case TEndOfData::Raise:
+        fail();
+    case TEndOfData::Zero:
+        std::memset(Dest, 0, size_t(Count));
+        break;
+    case TEndOfData::ZeroFill:
+        std::memset(static_cast<char*>(Dest) + read, 0, size_t(Count - read));
+        break;
+    }
+    return false;
 }
 
 QByteArray TStreamReader::Bytes(int64_t Count)
@@ -34,6 +55,13 @@ QByteArray TStreamReader::Bytes(int64_t Count)
     QByteArray b(qsizetype(Count), Qt::Uninitialized);
     Bytes(b.data(), Count);
     return b;
+}
+
+void TStreamReader::Skip(int64_t Count)
+{
+    const int64_t n = std::min(Count, Left());
+    if (n > 0)
+        FStream.Seek(n, IStream::STREAM_SEEK_CUR);
 }
 
 uint8_t TStreamReader::U8()
@@ -64,11 +92,24 @@ int64_t TStreamReader::I64()
     return qFromLittleEndian<int64_t>(b);
 }
 
+float TStreamReader::F32()
+{
+    uchar b[4];
+    Bytes(b, 4);
+    return qFromLittleEndian<float>(b);
+}
+
 double TStreamReader::F64()
 {
     uchar b[8];
     Bytes(b, 8);
     return qFromLittleEndian<double>(b);
+}
+
+QString TStreamReader::Ansi(int64_t Count)
+{
+    QByteArray b = Bytes(Count);
+    return AnsiBytesToStr(b);
 }
 
 QString TStreamReader::AnsiText()
@@ -81,6 +122,19 @@ QString TStreamReader::AnsiText()
     if (!b.isEmpty() && b.back() == '\0')
         b.chop(1);
     return AnsiDecode(b);
+}
+
+QString TStreamReader::Utf16(int64_t Count)
+{
+    // The count comes from stored data: checked before anything is allocated.
+    if (Count < 0 || Count > Left() / 2)
+        fail();
+    QString s(qsizetype(Count), Qt::Uninitialized);
+    Bytes(s.data(), Count * 2);
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
+        for (QChar& c : s)
+            c = QChar(qFromLittleEndian(c.unicode()));
+    return s;
 }
 
 void TStreamWriter::Bytes(const void* Data, int64_t Count)

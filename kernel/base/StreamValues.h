@@ -1,41 +1,81 @@
 #pragma once
 // Little-endian values over IStream: the one reader and writer of the
 // program's stored binary forms (the database layer's definitions and stream
-// packages, the application server's client records). Each caller gives the
-// routine that raises its own error when the stream ends inside a value or
-// refuses a write; that routine never returns.
+// packages, the map objects' sections and point definitions, the graphic
+// files' system information, the application server's messages). Each
+// caller chooses what a read does where the stream ends inside a value, and
+// gives the routine that raises its own error; that routine never returns.
+// A count taken from stored data (of bytes or characters) is checked against
+// what the stream holds before anything is allocated, whatever the choice.
 #include "kernel/base/IStream.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
+// What a read does where the stream ends inside a value.
+enum class TEndOfData
+{
+    // The failure routine raises: forms that are always stored whole.
+    Raise,
+    // The value reads as zero and the stream is left at its end: sections
+    // that newer versions lengthen, read from data written before.
+    Zero,
+    // The bytes the stream holds are kept and the missing ones are zero:
+    // records whose fields an older writer stopped short of.
+    ZeroFill,
+};
+
 class TStreamReader
 {
 public:
     using TFailure = void (*)();
-    TStreamReader(IStream& Stream, TFailure ShortRead) : FStream(Stream), FShortRead(ShortRead) {}
+    TStreamReader(IStream& Stream, TFailure ShortRead, TEndOfData EndOfData = TEndOfData::Raise)
+        : FStream(Stream), FShortRead(ShortRead), FEndOfData(EndOfData)
+    {
+    }
 
+    TEndOfData EndOfData() const { return FEndOfData; }
     // Bytes from the current position to the end of the stream.
     int64_t Left() const;
-    void Bytes(void* Dest, int64_t Count);
+    // Count bytes into Dest; where the stream holds fewer, as chosen (false
+    // then). A count below 0 fails.
+    bool Bytes(void* Dest, int64_t Count);
     // Count bytes; a count below 0 or beyond what is left fails before
     // anything is allocated, since counts come from stored data.
     QByteArray Bytes(int64_t Count);
+    // Passes over Count bytes, or what is left when that is less.
+    void Skip(int64_t Count);
     uint8_t U8();
     uint16_t U16();
     uint32_t U32();
     int32_t I32() { return int32_t(U32()); }
     int64_t I64();
+    float F32();
     double F64();
+
+    // ---- texts ----
+    // Count bytes in the system ANSI code page; every NUL byte but the last
+    // becomes a carriage return.
+    QString Ansi(int64_t Count);
+    // The same after a one-byte or a 32-bit byte count.
+    QString AnsiText8() { return Ansi(U8()); }
+    QString AnsiText32() { return Ansi(I32()); }
     // A 32-bit byte count and the text in the system ANSI code page; every NUL
     // byte but the last becomes a carriage return, a last one is dropped.
     QString AnsiText();
+    // Count UTF-16 code units, little endian.
+    QString Utf16(int64_t Count);
+    // The same after a 32-bit count of code units.
+    QString Utf16Text() { return Utf16(I32()); }
 
 private:
+    // Reads Size bytes of one value into Dest, as the choice says.
+    void Value(unsigned char* Dest, int Size);
     [[noreturn]] void fail() const;
     IStream& FStream;
     TFailure FShortRead;
+    TEndOfData FEndOfData;
 };
 
 class TStreamWriter

@@ -8,8 +8,8 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/StringRoutines.h"
+#include "kernel/base/gui/GdiPicture.h"
 #include "kernel/forms/cfg/Progress.h"
-#include "kernel/display/GdiPicture.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 

@@ -2,8 +2,8 @@
 
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/definitions/DefinitionData.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/objects/GrfObject.h"
 

@@ -1,12 +1,12 @@
 #include "kernel/display/CanvasGeometry.h"
 
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapCanvasIntf.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/Transformation.h"
-#include "kernel/display/DrawingProblems.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Transformation.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QRegularExpression>
 

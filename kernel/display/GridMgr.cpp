@@ -1,6 +1,6 @@
 #include "kernel/display/GridMgr.h"
 
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QPoint>
 #include <algorithm>

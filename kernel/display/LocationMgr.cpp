@@ -6,7 +6,7 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/display/MapFurniture.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QGeoPositionInfoSource>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "kernel/display/MapFurniture.h"
 
 #include "kernel/base/DisplayTexts.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/EllipticArc.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/base/Transformation.h"
-#include "kernel/display/DrawingProblems.h"
-#include "kernel/display/PaletteRoutines.h"
 
 #include <cmath>
 #include <numbers>

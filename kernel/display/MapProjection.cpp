@@ -1,14 +1,28 @@
 #include "kernel/display/MapProjection.h"
 
 #include "kernel/base/Log.h"
+#include "kernel/base/OutlineCanvas.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Xml.h"
+#include "kernel/display/MapCanvasOutline.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
+
+// The map objects ask for their outlines through a creator (they sit below
+// the canvases). Every such question comes with a projection, and this
+// library's is the only one there is, so any program that can ask links this
+// file: its creator is in place before the first question, with no start-up
+// step to forget in a program or a test.
+const bool OutlineCanvasCreatorInPlace = [] {
+    SetOutlineCanvasCreator([](int ClientWidth, int ClientHeight) -> std::unique_ptr<IMapCanvas> {
+        return std::make_unique<TMapCanvasOutline>(ClientWidth, ClientHeight);
+    });
+    return true;
+}();
 
 // Metres per inch.
 constexpr double MetresPerInch = 0.0254;

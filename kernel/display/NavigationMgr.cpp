@@ -2,7 +2,8 @@
 
 #include "kernel/base/Transformation.h"
 #include "kernel/display/MapFurniture.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 
 const QString NavigationPositionNames[npRightBottom + 1] = {
     QStringLiteral("vlevo nahoře"), QStringLiteral("vpravo nahoře"), QStringLiteral("vlevo dole"),
@@ -16,8 +17,38 @@ const TNavigationCfgRec NavigationCfgDefault = {
 
 namespace {
 
+// The sub-sections of the rose and the bar, also the tags of their display
+// items.
 const QString TagRose = QStringLiteral("Rose");
 const QString TagScale = QStringLiteral("Scale");
+
+const QString KeyDraw = QStringLiteral("Draw");
+const QString KeyPosition = QStringLiteral("Position");
+const QString KeyNorth = QStringLiteral("North");
+const QString KeySize = QStringLiteral("Size");
+const QString KeyPenWidth = QStringLiteral("PenWidth");
+const QString KeyShadeOpacity = QStringLiteral("ShadeOpacity");
+const QString KeyWidth = QStringLiteral("Width");
+const QString KeyHeight = QStringLiteral("Height");
+const QString KeyFontSize = QStringLiteral("FontSize");
+
+using R = TNavigationCfgRec;
+// The stored settings, in the order they are written.
+const TCfgKey<R> NavigationKeys[] = {
+    {TagRose, KeyDraw, &R::RoseDraw},
+    {TagRose, KeyPosition, &R::RosePosition},
+    {TagRose, KeyNorth, &R::RoseNorth},
+    {TagRose, KeySize, &R::RoseSize},
+    {TagRose, KeyPenWidth, &R::RosePenWidth},
+    {TagRose, KeyShadeOpacity, &R::RoseShadeOpacity},
+    {TagScale, KeyDraw, &R::ScaleDraw},
+    {TagScale, KeyPosition, &R::ScalePosition},
+    {TagScale, KeyWidth, &R::ScaleWidth},
+    {TagScale, KeyHeight, &R::ScaleHeight},
+    {TagScale, KeyPenWidth, &R::ScalePenWidth},
+    {TagScale, KeyFontSize, &R::ScaleFontSize},
+    {TagScale, KeyShadeOpacity, &R::ScaleShadeOpacity},
+};
 
 // Local points measured from the view's centre along the window's own axes
 // at double size: Y = W is the left edge, Y = -W the right one, X = -H the
@@ -120,39 +151,12 @@ void TNavigationMgr::Draw(TWinID WinID, IMapCanvas& MC)
 
 void TNavigationMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    const TNavigationCfgRec& d = NavigationCfgDefault;
-    const QString rose = Section + QStringLiteral("\\Rose"), scale = Section + QStringLiteral("\\Scale");
-    FCfg.RoseDraw = Cfg->ReadMapWindowCheck(rose, QStringLiteral("Draw"), true);
-    FCfg.RosePosition = Cfg->ReadByte(rose, QStringLiteral("Position"), d.RosePosition);
-    FCfg.RoseNorth = Cfg->ReadByte(rose, QStringLiteral("North"), d.RoseNorth);
-    FCfg.RoseSize = Cfg->ReadMapSize(rose, QStringLiteral("Size"), d.RoseSize);
-    FCfg.RosePenWidth = Cfg->ReadMapSize(rose, QStringLiteral("PenWidth"), d.RosePenWidth);
-    FCfg.RoseShadeOpacity = Cfg->ReadByte(rose, QStringLiteral("ShadeOpacity"), d.RoseShadeOpacity);
-    FCfg.ScaleDraw = Cfg->ReadMapWindowCheck(scale, QStringLiteral("Draw"), true);
-    FCfg.ScalePosition = Cfg->ReadByte(scale, QStringLiteral("Position"), d.ScalePosition);
-    FCfg.ScaleWidth = Cfg->ReadMapSize(scale, QStringLiteral("Width"), d.ScaleWidth);
-    FCfg.ScaleHeight = Cfg->ReadMapSize(scale, QStringLiteral("Height"), d.ScaleHeight);
-    FCfg.ScalePenWidth = Cfg->ReadMapSize(scale, QStringLiteral("PenWidth"), d.ScalePenWidth);
-    FCfg.ScaleFontSize = Cfg->ReadMapSize(scale, QStringLiteral("FontSize"), d.ScaleFontSize);
-    FCfg.ScaleShadeOpacity = Cfg->ReadByte(scale, QStringLiteral("ShadeOpacity"), d.ScaleShadeOpacity);
+    LoadCfgKeys<R>(*Cfg, Section, NavigationKeys, NavigationCfgDefault, FCfg);
 }
 
 void TNavigationMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    const QString rose = Section + QStringLiteral("\\Rose"), scale = Section + QStringLiteral("\\Scale");
-    Cfg->WriteMapWindowCheck(rose, QStringLiteral("Draw"), FCfg.RoseDraw);
-    Cfg->WriteByte(rose, QStringLiteral("Position"), FCfg.RosePosition);
-    Cfg->WriteByte(rose, QStringLiteral("North"), FCfg.RoseNorth);
-    Cfg->WriteMapSize(rose, QStringLiteral("Size"), FCfg.RoseSize);
-    Cfg->WriteMapSize(rose, QStringLiteral("PenWidth"), FCfg.RosePenWidth);
-    Cfg->WriteByte(rose, QStringLiteral("ShadeOpacity"), FCfg.RoseShadeOpacity);
-    Cfg->WriteMapWindowCheck(scale, QStringLiteral("Draw"), FCfg.ScaleDraw);
-    Cfg->WriteByte(scale, QStringLiteral("Position"), FCfg.ScalePosition);
-    Cfg->WriteMapSize(scale, QStringLiteral("Width"), FCfg.ScaleWidth);
-    Cfg->WriteMapSize(scale, QStringLiteral("Height"), FCfg.ScaleHeight);
-    Cfg->WriteMapSize(scale, QStringLiteral("PenWidth"), FCfg.ScalePenWidth);
-    Cfg->WriteMapSize(scale, QStringLiteral("FontSize"), FCfg.ScaleFontSize);
-    Cfg->WriteByte(scale, QStringLiteral("ShadeOpacity"), FCfg.ScaleShadeOpacity);
+    SaveCfgKeys<R>(*Cfg, Section, NavigationKeys, FCfg);
 }
 
 void TNavigationMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -161,9 +165,9 @@ void TNavigationMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, 
     if (!Cfg)
         return;
     const QString rose = QStringLiteral("Mapová růžice"), scale = QStringLiteral("Měřítko");
-    Cfg->RegisterFrame(Section + QStringLiteral("\\Rose"), Description + QStringLiteral("\\") + rose,
+    Cfg->RegisterFrame(CfgKeySection(Section, TagRose), Description + QStringLiteral("\\") + rose,
                        TOnActivateCfgUniFrame(&RoseConfigurationActivated), rose);
-    Cfg->RegisterFrame(Section + QStringLiteral("\\Scale"), Description + QStringLiteral("\\") + scale,
+    Cfg->RegisterFrame(CfgKeySection(Section, TagScale), Description + QStringLiteral("\\") + scale,
                        TOnActivateCfgUniFrame(&ScaleConfigurationActivated), scale);
 }
 
@@ -174,30 +178,30 @@ QStringList NamesOf(const QString* Names, int Count) { return QStringList(Names,
 void TNavigationMgr::RoseConfigurationActivated(ICfgUniFrame& UniFrame)
 {
     const TNavigationCfgRec& d = NavigationCfgDefault;
-    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    UniFrame.Combo(1, 0, QStringLiteral("Position"), QStringLiteral("Umístění"), QString(),
+    UniFrame.WindowCheck(0, 0, KeyDraw, QStringLiteral("Kreslení"), QString(), true);
+    UniFrame.Combo(1, 0, KeyPosition, QStringLiteral("Umístění"), QString(),
                    NamesOf(NavigationPositionNames, npRightBottom + 1), 140, d.RosePosition);
-    UniFrame.Combo(2, 0, QStringLiteral("North"), QStringLiteral("Mapový sever"), QString(),
+    UniFrame.Combo(2, 0, KeyNorth, QStringLiteral("Mapový sever"), QString(),
                    NamesOf(RoseNorthNames, rnAstronomical + 1), 140, d.RoseNorth);
-    UniFrame.MapSize(3, 0, QStringLiteral("Size"), QStringLiteral("Velikost"), QString(), msrPositive, d.RoseSize);
-    UniFrame.MapSize(4, 0, QStringLiteral("PenWidth"), QStringLiteral("Šířka čáry"), QString(), msrPositive,
+    UniFrame.MapSize(3, 0, KeySize, QStringLiteral("Velikost"), QString(), msrPositive, d.RoseSize);
+    UniFrame.MapSize(4, 0, KeyPenWidth, QStringLiteral("Šířka čáry"), QString(), msrPositive,
                      d.RosePenWidth);
-    UniFrame.Opacity(5, 0, QStringLiteral("ShadeOpacity"), QStringLiteral("Podbílení"), QString(), d.RoseShadeOpacity);
+    UniFrame.Opacity(5, 0, KeyShadeOpacity, QStringLiteral("Podbílení"), QString(), d.RoseShadeOpacity);
 }
 
 void TNavigationMgr::ScaleConfigurationActivated(ICfgUniFrame& UniFrame)
 {
     const TNavigationCfgRec& d = NavigationCfgDefault;
-    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    UniFrame.Combo(1, 0, QStringLiteral("Position"), QStringLiteral("Umístění"), QString(),
+    UniFrame.WindowCheck(0, 0, KeyDraw, QStringLiteral("Kreslení"), QString(), true);
+    UniFrame.Combo(1, 0, KeyPosition, QStringLiteral("Umístění"), QString(),
                    NamesOf(NavigationPositionNames, npRightBottom + 1), 140, d.ScalePosition);
-    UniFrame.MapSize(2, 0, QStringLiteral("Width"), QStringLiteral("Šířka"), QString(), msrPositive, d.ScaleWidth);
-    UniFrame.MapSize(3, 0, QStringLiteral("Height"), QStringLiteral("Výška"), QString(), msrPositive, d.ScaleHeight);
-    UniFrame.MapSize(4, 0, QStringLiteral("PenWidth"), QStringLiteral("Šířka čáry"), QString(), msrPositive,
+    UniFrame.MapSize(2, 0, KeyWidth, QStringLiteral("Šířka"), QString(), msrPositive, d.ScaleWidth);
+    UniFrame.MapSize(3, 0, KeyHeight, QStringLiteral("Výška"), QString(), msrPositive, d.ScaleHeight);
+    UniFrame.MapSize(4, 0, KeyPenWidth, QStringLiteral("Šířka čáry"), QString(), msrPositive,
                      d.ScalePenWidth);
-    UniFrame.MapSize(5, 0, QStringLiteral("FontSize"), QStringLiteral("Velikost písma"), QString(), msrPositive,
+    UniFrame.MapSize(5, 0, KeyFontSize, QStringLiteral("Velikost písma"), QString(), msrPositive,
                      d.ScaleFontSize);
-    UniFrame.Opacity(6, 0, QStringLiteral("ShadeOpacity"), QStringLiteral("Podbílení"), QString(),
+    UniFrame.Opacity(6, 0, KeyShadeOpacity, QStringLiteral("Podbílení"), QString(),
                      d.ScaleShadeOpacity);
 }
 

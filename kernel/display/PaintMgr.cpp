@@ -1,12 +1,12 @@
 #include "kernel/display/PaintMgr.h"
 
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapCanvasIntf.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/display/DrawingProblems.h"
-#include "kernel/forms/CfgFrameIntf.h"
 #include "kernel/forms/HighLightedCfg.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 const TPaintCfgRec PaintCfgDefault = {0xFFE8E8E8, 0xFFFF0000, 0xFFA9A9A9, rqBest, true, 96.0, 1.0, 1.0};
 const THighLightedCfgRec DisplaySelectedDefault = {true, dsSolid, {2, muPoint}, 0xFFFF0000, 0x40FF0000};

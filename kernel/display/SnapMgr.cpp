@@ -7,7 +7,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/OperatingModeIntf.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "kernel/display/SoundMgr.h"
 
 #include "kernel/controls/AniMessageDlg.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 namespace {

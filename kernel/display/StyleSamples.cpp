@@ -1,7 +1,7 @@
 #include "kernel/display/StyleSamples.h"
 
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/display/VclCanvas.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "kernel/display/ToolHintsMgr.h"
 
-#include "kernel/forms/CfgFrameIntf.h"
 #include "kernel/forms/ProgressDlg.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

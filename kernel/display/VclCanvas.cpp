@@ -1,7 +1,7 @@
 #include "kernel/display/VclCanvas.h"
 
 #include "kernel/base/MapInterface.h"
-#include "kernel/display/PaletteRoutines.h"
+#include "kernel/base/PaletteRoutines.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <cmath>
 

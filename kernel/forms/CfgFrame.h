@@ -5,7 +5,7 @@
 // select, validate, save, deactivate). The base does nothing but show its
 // heading; pages replace the operations they need. Main thread only.
 #include "kernel/forms/BaseForm.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 class QLabel;
 

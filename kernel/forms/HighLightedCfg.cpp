@@ -1,6 +1,6 @@
 #include "kernel/forms/HighLightedCfg.h"
 
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 void THighLightedCfg::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)

@@ -2,7 +2,7 @@
 
 #include "kernel/forms/CollisionDlg.h"
 #include "kernel/forms/HtmlReport.h"
-#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/msg/MapMsg.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"

@@ -7,7 +7,7 @@
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
-#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/msg/MapMsg.h"
 
 #include <QDir>
 #include <QFile>

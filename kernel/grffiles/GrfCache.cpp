@@ -5,7 +5,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/StringRoutines.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"

@@ -6,7 +6,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/definitions/ObjThemes.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/grffiles/GrfFileCfgKeys.h"
 #include "kernel/ida/IdaIntf.h"

@@ -3,7 +3,7 @@
 // window-check lists, the two text configurations in sub-sections of their
 // own. A missing key reads as its default; a stored number outside its
 // enumeration reads as the default too (with a WRN line).
-#include "kernel/display/WindowChecks.h"
+#include "kernel/base/WindowChecks.h"
 #include "kernel/forms/cfg/CfgOrdinal.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/grffiles/GrfFileCfgKeys.h"

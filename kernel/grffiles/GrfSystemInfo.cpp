@@ -6,7 +6,6 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/StreamValues.h"
 
-#include <cstring>
 
 #include <algorithm>
 
@@ -23,40 +22,6 @@ TMapRectF RectIToF(const TMapRectI& r)
 {
     return TMapRectF{CoordIToF(r.P1), CoordIToF(r.P2), 0};
 }
-
-// Reads the stream form field by field; a field that the stream ends inside
-// is zero-filled, so that a short stream leaves zeros.
-class TZeroFillReader
-{
-public:
-    explicit TZeroFillReader(IStream& Stream) : FStream(Stream)
-    {
-        const int64_t at = Stream.Seek(0, IStream::STREAM_SEEK_CUR);
-        FSize = Stream.Seek(0, IStream::STREAM_SEEK_END);
-        Stream.Seek(at, IStream::STREAM_SEEK_SET);
-    }
-    int64_t Left() const { return std::max<int64_t>(0, FSize - FStream.Seek(0, IStream::STREAM_SEEK_CUR)); }
-    uint8_t Byte() { return Value<uint8_t>(); }
-    uint16_t Word() { return Value<uint16_t>(); }
-    int32_t Int() { return Value<int32_t>(); }
-    uint32_t UInt() { return Value<uint32_t>(); }
-    double Double() { return Value<double>(); }
-
-private:
-    template <class T>
-    T Value()
-    {
-        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the stream form is little endian");
-        unsigned char bytes[sizeof(T)] = {};
-        const int64_t n = std::max<int64_t>(0, FStream.Read(bytes, sizeof(T)));
-        std::memset(bytes + n, 0, sizeof(T) - size_t(n));
-        T v;
-        std::memcpy(&v, bytes, sizeof(T));
-        return v;
-    }
-    IStream& FStream;
-    int64_t FSize = 0;
-};
 
 [[noreturn]] void ShortWrite()
 {
@@ -83,20 +48,20 @@ void WriteRect(TStreamWriter& W, const TMapRectI& R)
     W.U32(R.P2.X);
 }
 
-TMapRectI ReadRect(TZeroFillReader& R)
+TMapRectI ReadRect(TStreamReader& R)
 {
     TMapRectI r;
-    r.P1.Y = R.UInt();
-    r.P1.X = R.UInt();
-    r.P2.Y = R.UInt();
-    r.P2.X = R.UInt();
+    r.P1.Y = R.U32();
+    r.P1.X = R.U32();
+    r.P2.Y = R.U32();
+    r.P2.X = R.U32();
     return r;
 }
 
 // A stored count limited to the elements whose first byte the stream still
 // holds: a truncated last element is zero-filled, a damaged count never
 // allocates beyond the stream.
-int32_t BoundedCount(TZeroFillReader& R, int32_t Count, int ElementSize)
+int32_t BoundedCount(TStreamReader& R, int32_t Count, int ElementSize)
 {
     if (Count <= 0)
         return 0;
@@ -259,37 +224,39 @@ void TGrfSystemInfo::SaveToStream(IStream& Data) const
 
 bool TGrfSystemInfo::LoadFromStream(IStream& Data)
 {
-    TZeroFillReader R(Data);
-    const uint8_t version = R.Byte();
+    // A field that the stream ends inside is zero-filled, so that a short
+    // stream leaves zeros.
+    TStreamReader R(Data, nullptr, TEndOfData::ZeroFill);
+    const uint8_t version = R.U8();
     if (version != StreamFormatVersion) {
         WriteLogLine(mtErr, QStringLiteral("TGrfSystemInfo: Unknown object version ") + QString::number(version));
         return false;
     }
     FGlobalRect = ReadRect(R);
-    FGlobalCount = R.Int();
-    FIncudedKinds = TDroKinds::FromMask(R.Word());
-    const int32_t levels = BoundedCount(R, R.Int(), 2);
+    FGlobalCount = R.I32();
+    FIncudedKinds = TDroKinds::FromMask(R.U16());
+    const int32_t levels = BoundedCount(R, R.I32(), 2);
     FIncudedLevels.clear();
     FIncudedLevels.reserve(levels);
     for (int32_t i = 0; i < levels; ++i)
-        FIncudedLevels.append(R.Word());
-    const int32_t items = BoundedCount(R, R.Int(), TGrfSystemInfoItem::StoredSize);
+        FIncudedLevels.append(R.U16());
+    const int32_t items = BoundedCount(R, R.I32(), TGrfSystemInfoItem::StoredSize);
     FSysInfo.clear();
     FSysInfo.reserve(items);
     for (int32_t i = 0; i < items; ++i) {
         TGrfSystemInfoItem item;
-        item.Kind = R.Byte();
-        item.Wc = R.Byte();
-        item.Level = R.Word();
-        item.MaxWidth = R.UInt();
+        item.Kind = R.U8();
+        item.Wc = R.U8();
+        item.Level = R.U16();
+        item.MaxWidth = R.U32();
         item.Rect = ReadRect(R);
-        item.Count = R.Int();
+        item.Count = R.I32();
         FSysInfo.append(item);
     }
-    FCalculTime = R.Double();
-    FUpdateCount = R.Int();
-    FUpdateTime = R.Double();
-    FGlobalMinVersion = TVersion::FromWord(R.Word());
-    FGlobalMaxVersion = TVersion::FromWord(R.Word());
+    FCalculTime = R.F64();
+    FUpdateCount = R.I32();
+    FUpdateTime = R.F64();
+    FGlobalMinVersion = TVersion::FromWord(R.U16());
+    FGlobalMaxVersion = TVersion::FromWord(R.U16());
     return true;
 }

@@ -5,8 +5,8 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/FilterConditions.h"
-#include "kernel/forms/MapMsg.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/msg/MapMsg.h"
 #include "kernel/ida/IdaManager.h"
 #include "platform/engine/SqlLiterals.h"
 

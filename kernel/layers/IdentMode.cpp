@@ -7,7 +7,7 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
-#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/objects/GrfObject.h"
 

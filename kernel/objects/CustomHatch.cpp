@@ -3,6 +3,7 @@
 // found once per cell: cells no edge of the area crosses are wholly in or
 // out (their centre tells), only the cells an edge crosses are measured.
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
@@ -10,7 +11,6 @@
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -21,9 +21,8 @@
 
 namespace {
 
-struct THatchCancelled
-{
-};
+// Thrown when the callback asks to stop: a silent end of the run.
+KARBO_DECLARE_EXCEPTION(THatchCancelled, EAbort)
 
 constexpr double NoCoverage = 1e-4;
 constexpr double FullCoverage = 0.9999;

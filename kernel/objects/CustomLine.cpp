@@ -3,13 +3,13 @@
 // whose ends are cut by the joins with the neighbouring segments, so that the
 // strips of two segments meet at the corner without a gap or an overlap.
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -20,9 +20,7 @@
 namespace {
 
 // Thrown when the callback asks to stop: a silent end of the run.
-struct TPatternCancelled
-{
-};
+KARBO_DECLARE_EXCEPTION(TPatternCancelled, EAbort)
 
 constexpr double ShortSegment = 1e-4;
 // Rounding noise of stretched sections, which meet exactly in theory.

@@ -4,7 +4,6 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -31,15 +30,6 @@ const char* const ReadErrorText = "neznámá chyba při čtení sekce ";
 KARBO_DECLARE_EXCEPTION(EDynShortRead, Exception)
 [[noreturn]] void DynShortRead() { throw EDynShortRead(QStringLiteral("neočekávaný konec dat")); }
 [[noreturn]] void DynShortWrite() { throw EObjectWriteError(QStringLiteral("zápis do proudu selhal")); }
-
-// ANSI text after its byte count, as every text of the older stored forms.
-QString AnsiText(TStreamReader& R, int64_t Count)
-{
-    QByteArray bytes = R.Bytes(Count);
-    return AnsiBytesToStr(bytes);
-}
-QString ReadAnsiText32(TStreamReader& R) { return AnsiText(R, R.I32()); }
-QString ReadAnsiText8(TStreamReader& R) { return AnsiText(R, R.U8()); }
 
 // value × 1000 rounded half to even, which must fit an unsigned 32-bit field.
 uint32_t StoredMillimetres(double Value, const char* What)
@@ -118,12 +108,7 @@ QString ReadUtf16Text(TStreamReader& R)
     // The length comes from stored data: checked before anything is allocated.
     if (n < 0 || n * 2 > R.Left())
         DynShortRead();
-    QString s(qsizetype(n), Qt::Uninitialized);
-    R.Bytes(s.data(), n * 2);
-    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
-        for (QChar& c : s)
-            c = QChar(qFromLittleEndian(c.unicode()));
-    return s;
+    return R.Utf16(n);
 }
 
 QString DynSectionName(uint8_t Tag)
@@ -394,7 +379,7 @@ void TGrfObject::ReadLabelDisplay(TStreamReader& R)
     if (version == 1)
         c.FontName = ReadUtf16Text(R);
     else if (version == 0)
-        c.FontName = ReadAnsiText32(R);
+        c.FontName = R.AnsiText32();
     else
         throw EObjectReadError(VersionError("neznámá verze atributů popisky", version));
     c.Height.Size = R.F64();
@@ -447,7 +432,7 @@ void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
         for (int i = 0; i < n; ++i) {
             TGrfStyle s;
             s.Theme = R.I32();
-            s.Style = version == 1 ? ReadUtf16Text(R) : ReadAnsiText32(R);
+            s.Style = version == 1 ? ReadUtf16Text(R) : R.AnsiText32();
             styles.append(s);
         }
         FStyles = styles;
@@ -467,7 +452,7 @@ void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
         tTableExtDb links;
         links.reserve(n);
         for (int i = 0; i < n; ++i)
-            links.append(version == 1 ? ReadUtf16Text(R) : ReadAnsiText8(R));
+            links.append(version == 1 ? ReadUtf16Text(R) : R.AnsiText8());
         FTableExtDb = links;
         break;
     }
@@ -491,9 +476,9 @@ void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
             l.Move.Y = std::bit_cast<float>(R.U32());
             l.Move.X = std::bit_cast<float>(R.U32());
             l.Rotation = std::bit_cast<float>(R.U32());
-            l.Text = ReadAnsiText8(R);
+            l.Text = R.AnsiText8();
             if (version == 0)
-                ReadAnsiText8(R);
+                R.AnsiText8();
             labels.append(l);
             break;
         }
@@ -501,7 +486,7 @@ void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
             TGrfLabel l = EmptyGrfLabel;
             readMove(l);
             l.Rotation = std::bit_cast<float>(R.U32());
-            l.Text = ReadAnsiText32(R);
+            l.Text = R.AnsiText32();
             l.Show = R.U8() != 0;
             labels.append(l);
             break;
@@ -513,7 +498,7 @@ void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
             for (int i = 0; i < n; ++i) {
                 TGrfLabel l;
                 l.Theme = R.I32();
-                l.Text = version == 4 ? ReadUtf16Text(R) : ReadAnsiText32(R);
+                l.Text = version == 4 ? ReadUtf16Text(R) : R.AnsiText32();
                 readMove(l);
                 l.Rotation = std::bit_cast<float>(R.U32());
                 l.Show = R.U8() != 0;
@@ -531,7 +516,7 @@ void TGrfObject::ReadSection(uint8_t Tag, TStreamReader& R, IStream& Data)
         const uint8_t version = unversioned ? 0 : R.U8();
         if (version > 1)
             throw EObjectReadError(VersionError("neznámá verze aplikačních dat", version));
-        FAppData = TextToLines(version == 1 ? ReadUtf16Text(R) : ReadAnsiText32(R));
+        FAppData = TextToLines(version == 1 ? ReadUtf16Text(R) : R.AnsiText32());
         break;
     }
     case dynNVData:

@@ -3,15 +3,15 @@
 // size and highlight helpers that the object classes draw with, and the
 // contours that hit tests and rectangles are made of.
 #include "kernel/base/CoordText.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/OutlineCanvas.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/DrawingProblems.h"
-#include "kernel/display/MapCanvasOutline.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 
@@ -44,11 +44,11 @@ QString WindowTableName(TLayerType Layer, const QString& SharingName, const TIda
 bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 // An outline canvas over a copy of Projection with the body drawn on it.
-std::unique_ptr<TMapCanvasOutline> OutlineOf(TGrfObject& Obj, IMapProjection& Projection, const TGrfDrawCfg& Cfg)
+TOutlineCanvas OutlineOf(TGrfObject& Obj, IMapProjection& Projection, const TGrfDrawCfg& Cfg)
 {
-    auto MC = std::make_unique<TMapCanvasOutline>(Projection.ClientWidth(), Projection.ClientHeight());
-    MC->Projection()->SetProjection(Projection);
-    Obj.DrawBody(*MC, Cfg, dmNormal);
+    TOutlineCanvas MC = CreateOutlineCanvas(Projection.ClientWidth(), Projection.ClientHeight());
+    MC.Canvas->Projection()->SetProjection(Projection);
+    Obj.DrawBody(*MC.Canvas, Cfg, dmNormal);
     return MC;
 }
 
@@ -415,7 +415,7 @@ TLines TGrfObject::Contour(IMapProjection& Projection)
 
 TLines TGrfObject::Contour(IMapProjection& Projection, const TGrfDrawCfg& Cfg)
 {
-    return OutlineOf(*this, Projection, Cfg)->Lines();
+    return OutlineOf(*this, Projection, Cfg).Outline->Lines();
 }
 
 TMapRectF TGrfObject::ContourRect(IMapProjection& Projection, const TGrfDrawCfg& Cfg, double Angle)
@@ -427,7 +427,7 @@ double TGrfObject::ContourArea(IMapProjection& Projection)
 {
     TGrfDrawCfg Cfg;
     GetDrawCfg(Cfg);
-    return OutlineOf(*this, Projection, Cfg)->Area();
+    return OutlineOf(*this, Projection, Cfg).Outline->Area();
 }
 
 TGrfObjects TGrfObject::ContourObjects(IMapProjection& Projection, bool BodyDraw, bool LabelDraw)

@@ -3,12 +3,12 @@
 // outline, and the sample of previews. User hatches fill the rings clipped
 // near the view; user outline patterns run along the whole rings. A user
 // definition that cannot be found shows in the canvas's error colour.
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"

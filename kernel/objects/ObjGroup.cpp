@@ -1,12 +1,12 @@
 #include "kernel/objects/ObjGroup.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Variants.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/LineDisplay.h"

@@ -8,15 +8,15 @@
 // place millions of marks; an element of fewer than two points has no
 // segment and gets none.
 #include "kernel/base/CommonRoutines.h"
-#include "kernel/base/Geometry.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/Geometry.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLine.h"

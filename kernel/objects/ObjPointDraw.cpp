@@ -6,13 +6,13 @@
 // a pile point.
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/OutlineCanvas.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/DrawingProblems.h"
-#include "kernel/display/MapCanvasOutline.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -294,8 +294,8 @@ void TObjPoint::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
 
 TDynCoordFArray TObjPoint::Border(IMapProjection& Projection)
 {
-    TMapCanvasOutline MC(Projection.ClientWidth(), Projection.ClientHeight());
-    MC.Projection()->SetProjection(Projection);
+    const TOutlineCanvas MC = CreateOutlineCanvas(Projection.ClientWidth(), Projection.ClientHeight());
+    MC.Canvas->Projection()->SetProjection(Projection);
     TGrfDrawCfg Cfg;
     GetDrawCfg(Cfg);
     Cfg.Obj.ShowUnknownPointDef = true;
@@ -305,8 +305,8 @@ TDynCoordFArray TObjPoint::Border(IMapProjection& Projection)
         bool& Flag;
         ~TReset() { Flag = false; }
     } Reset{FBorder};
-    DrawBody(MC, Cfg, dmNormal);
-    const TLines Lines = MC.Lines();
+    DrawBody(*MC.Canvas, Cfg, dmNormal);
+    const TLines Lines = MC.Outline->Lines();
     return Lines.isEmpty() ? TDynCoordFArray() : Lines.first();
 }
 

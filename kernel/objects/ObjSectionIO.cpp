@@ -5,27 +5,18 @@
 #include "kernel/base/Log.h"
 #include "kernel/objects/GrfObject.h"
 
-#include <QtEndian>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 [[noreturn]] void SectionShortRead() { throw EObjectReadError(QStringLiteral("neočekávaný konec dat")); }
 } // namespace
 
 TSectionReader::TSectionReader(IStream& Data, const TGrfObject& Owner)
-    : FReader(Data, &SectionShortRead), FOwner(Owner)
+    : FReader(Data, &SectionShortRead, TEndOfData::Zero), FOwner(Owner)
 {
 }
 
 void TSectionReader::Fail() const { FOwner.RaiseSectionError(); }
-
-void TSectionReader::Skip(int64_t Count)
-{
-    const int64_t n = std::min(Count, FReader.Left());
-    if (n > 0)
-        FReader.Bytes(n);
-}
 
 uint8_t TSectionReader::Enum(uint8_t Max, uint8_t Default, const char* Field)
 {
@@ -71,27 +62,17 @@ int TSectionReader::Count(int64_t Stored, int64_t ItemSize)
 
 QString TSectionReader::AnsiText8()
 {
-    const int n = Count(U8(), 1);
-    QByteArray b = FReader.Bytes(n);
-    return AnsiBytesToStr(b);
+    return FReader.Ansi(Count(U8(), 1));
 }
 
 QString TSectionReader::AnsiText32()
 {
-    const int n = Count(I32(), 1);
-    QByteArray b = FReader.Bytes(n);
-    return AnsiBytesToStr(b);
+    return FReader.Ansi(Count(I32(), 1));
 }
 
 QString TSectionReader::Utf16Text()
 {
-    const int n = Count(I32(), 2);
-    QString s(qsizetype(n), Qt::Uninitialized);
-    FReader.Bytes(s.data(), int64_t(n) * 2);
-    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
-        for (QChar& c : s)
-            c = QChar(qFromLittleEndian(c.unicode()));
-    return s;
+    return FReader.Utf16(Count(I32(), 2));
 }
 
 TMapCoordF TSectionReader::Coord()

@@ -9,9 +9,6 @@
 #include "kernel/base/StreamValues.h"
 #include "kernel/base/Xml.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
 
 class TGrfObject;
 
@@ -22,13 +19,13 @@ public:
     TSectionReader(IStream& Data, const TGrfObject& Owner);
 
     int64_t Left() const { return FReader.Left(); }
-    uint8_t U8() { return Value<uint8_t>(); }
-    uint16_t U16() { return Value<uint16_t>(); }
-    int32_t I32() { return Value<int32_t>(); }
-    float F32() { return Value<float>(); }
-    double F64() { return Value<double>(); }
+    uint8_t U8() { return FReader.U8(); }
+    uint16_t U16() { return FReader.U16(); }
+    int32_t I32() { return FReader.I32(); }
+    float F32() { return FReader.F32(); }
+    double F64() { return FReader.F64(); }
     bool Bool() { return U8() != 0; }
-    void Skip(int64_t Count);
+    void Skip(int64_t Count) { FReader.Skip(Count); }
     // An enumeration byte; a value above Max reads as Default with a WRN
     // line naming the field.
     uint8_t Enum(uint8_t Max, uint8_t Default, const char* Field);
@@ -48,32 +45,9 @@ public:
     TMapCoordF Coord();
 
 private:
-    template <typename T>
-    T Value()
-    {
-        T v{};
-        if (FReader.Left() < int64_t(sizeof(T))) {
-            Skip(FReader.Left());
-            return v;
-        }
-        FReader.Bytes(&v, sizeof(T));
-        return FromLittleEndian(v);
-    }
-    template <typename T>
-    static T FromLittleEndian(T v)
-    {
-        if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
-            return v;
-        } else {
-            unsigned char b[sizeof(T)];
-            std::memcpy(b, &v, sizeof(T));
-            std::reverse(b, b + sizeof(T));
-            std::memcpy(&v, b, sizeof(T));
-            return v;
-        }
-    }
     [[noreturn]] void Fail() const;
 
+    // A value the section ends inside reads as zero.
     TStreamReader FReader;
     const TGrfObject& FOwner;
 };

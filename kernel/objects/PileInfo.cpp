@@ -126,9 +126,7 @@ void ReadPalette(IStream& Stream, TPalette& Palette)
         const int32_t size = r.I32();
         if (size < 0 || size > r.Left())
             return;
-        QByteArray name(size, '\0');
-        r.Bytes(name.data(), size);
-        rec.Name = AnsiBytesToStr(name);
+        rec.Name = r.Ansi(size);
         Palette.append(rec);
     }
 }

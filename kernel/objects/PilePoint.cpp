@@ -4,8 +4,8 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/HeapSort.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/objects/MapObject.h"
 
 #include <cmath>
@@ -32,9 +32,7 @@ bool ReadAnsi(TPileReader& R, QString& Text)
     const int32_t count = R.I32();
     if (count < 0 || count > R.Left())
         return false;
-    QByteArray bytes(count, '\0');
-    R.Bytes(bytes.data(), count);
-    Text = AnsiBytesToStr(bytes);
+    Text = R.Ansi(count);
     return true;
 }
 
@@ -181,11 +179,7 @@ bool TPileText::ReadDescription(TPileReader& R, uint16_t Version)
     const int32_t count = R.I32();
     if (count < 0 || int64_t(count) * 2 > R.Left())
         return CountBeyondData("ReadDescription", count);
-    QByteArray units(count * 2, '\0');
-    R.Bytes(units.data(), units.size());
-    FDesc.Text.resize(count);
-    for (int32_t i = 0; i < count; ++i)
-        FDesc.Text[i] = QChar(uint16_t(uint8_t(units[2 * i]) | (uint8_t(units[2 * i + 1]) << 8)));
+    FDesc.Text = R.Utf16(count);
     return true;
 }
 

@@ -39,59 +39,6 @@ uint16_t PileAngleI(double Angle)
 
 // ---- reading and writing -----------------------------------------------------------
 
-TPileReader::TPileReader(IStream& Stream) : FStream(Stream)
-{
-    FPos = Stream.Seek(0, IStream::STREAM_SEEK_CUR);
-    FEnd = Stream.Seek(0, IStream::STREAM_SEEK_END);
-    Stream.Seek(FPos, IStream::STREAM_SEEK_SET);
-    if (FEnd < FPos)
-        FEnd = FPos;
-}
-
-bool TPileReader::Bytes(void* Dest, int64_t Count)
-{
-    if (Count <= 0)
-        return Count == 0;
-    std::memset(Dest, 0, size_t(Count));
-    const int64_t want = std::min(Count, Left());
-    const int64_t read = want > 0 ? FStream.Read(Dest, want) : 0;
-    FPos += std::max<int64_t>(read, 0);
-    return read == Count;
-}
-
-uint8_t TPileReader::U8()
-{
-    uint8_t b = 0;
-    Bytes(&b, 1);
-    return b;
-}
-
-uint16_t TPileReader::U16()
-{
-    uint8_t b[2];
-    Bytes(b, 2);
-    return uint16_t(b[0] | (b[1] << 8));
-}
-
-uint32_t TPileReader::U32()
-{
-    uint8_t b[4];
-    Bytes(b, 4);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-double TPileReader::F64()
-{
-    uint8_t b[8];
-    Bytes(b, 8);
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | b[i];
-    double d;
-    std::memcpy(&d, &v, 8);
-    return d;
-}
-
 TMapCoordI TPileReader::CoordI()
 {
     TMapCoordI p;

@@ -7,6 +7,7 @@
 #include "kernel/base/DisplayTypes.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/StreamValues.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,27 +30,15 @@ inline double PileAngleF(uint16_t Angle) { return Angle / 10000.0; }
 
 // ---- reading and writing -------------------------------------------------------
 
-// Little-endian values from a stream that may end early: a value that cannot
-// be read whole reads as zero. Left() bounds every count taken from the data.
-class TPileReader
+// The one stream reader as the pile files use it: a value that the stream
+// ends inside keeps the bytes there and reads the rest as zero; Left()
+// bounds every count taken from the data.
+class TPileReader : public TStreamReader
 {
 public:
-    explicit TPileReader(IStream& Stream);
-    int64_t Left() const { return FEnd - FPos; }
-    // False when the stream held fewer bytes; the missing ones are zero.
-    bool Bytes(void* Dest, int64_t Count);
-    uint8_t U8();
-    uint16_t U16();
-    uint32_t U32();
-    int32_t I32() { return int32_t(U32()); }
-    double F64();
+    explicit TPileReader(IStream& Stream) : TStreamReader(Stream, nullptr, TEndOfData::ZeroFill) {}
     TMapCoordI CoordI();
     TMapSizeI SizeI();
-
-private:
-    IStream& FStream;
-    int64_t FPos = 0;
-    int64_t FEnd = 0;
 };
 
 class TPileWriter

@@ -71,60 +71,13 @@ TAscWriter& TAscWriter::Client(const TClientData& D)
     return UInt32(uint32_t(D.UserID)).Ansi(D.UserName);
 }
 
-const char* TAscReader::Take(qsizetype Count)
+namespace {
+[[noreturn]] void MessageEndsEarly()
 {
-    if (Count < 0 || Count > FData.size() - FPos)
-        throw EInOutError(QStringLiteral("The server message ends early"));
-    const char* p = FData.constData() + FPos;
-    FPos += Count;
-    return p;
+    throw EInOutError(QStringLiteral("The server message ends early"));
 }
+} // namespace
 
-uint8_t TAscReader::Byte()
-{
-    return uint8_t(*Take(1));
-}
-
-uint16_t TAscReader::Word()
-{
-    return qFromLittleEndian<uint16_t>(Take(2));
-}
-
-uint32_t TAscReader::UInt32()
-{
-    return qFromLittleEndian<uint32_t>(Take(4));
-}
-
-int64_t TAscReader::Int64()
-{
-    return qFromLittleEndian<int64_t>(Take(8));
-}
-
-double TAscReader::Double()
-{
-    return qFromLittleEndian<double>(Take(8));
-}
-
-QString TAscReader::Wide()
-{
-    const uint32_t count = UInt32();
-    if (count > uint32_t(FData.size() - FPos) / 2)
-        throw EInOutError(QStringLiteral("The server message ends early"));
-    const char* p = Take(qsizetype(count) * 2);
-    QString s(qsizetype(count), Qt::Uninitialized);
-    for (uint32_t i = 0; i < count; ++i)
-        s[qsizetype(i)] = QChar(qFromLittleEndian<uint16_t>(p + 2 * i));
-    return s;
-}
-
-QString TAscReader::Ansi()
-{
-    const uint32_t count = UInt32();
-    if (count > uint32_t(FData.size() - FPos))
-        throw EInOutError(QStringLiteral("The server message ends early"));
-    QByteArray b(Take(qsizetype(count)), qsizetype(count));
-    for (qsizetype i = 0; i + 1 < b.size(); ++i)
-        if (b[i] == '\0')
-            b[i] = '\r';
-    return AnsiDecode(b);
-}
+// The stream shares the message's bytes (Qt's implicit sharing): nothing is
+// copied.
+TAscReader::TAscReader(const QByteArray& Data) : FData(Data), FReader(FData, &MessageEndsEarly) {}

@@ -5,7 +5,9 @@
 // then the text in the system's ANSI code page). The client and the server
 // inside the program write and read them with the same routines.
 #include "kernel/base/ClientData.h"
+#include "kernel/base/IStream.h"
 #include "kernel/base/Records.h"
+#include "kernel/base/StreamValues.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,25 +32,28 @@ private:
     QByteArray FData;
 };
 
-// Reads from the start of the bytes; a read past the end, or a count that the
-// rest cannot hold, raises EInOutError.
+// The one stream reader over the bytes of a message, from their start; a
+// read past the end, or a count that the rest cannot hold, raises
+// EInOutError.
 class TAscReader
 {
 public:
-    explicit TAscReader(const QByteArray& Data) : FData(Data) {}
-    uint8_t Byte();
-    uint16_t Word();
-    uint32_t UInt32();
-    int64_t Int64();
-    double Double();
+    explicit TAscReader(const QByteArray& Data);
+    // The reader reads the reader's own stream.
+    TAscReader(const TAscReader&) = delete;
+    TAscReader& operator=(const TAscReader&) = delete;
+    uint8_t Byte() { return FReader.U8(); }
+    uint16_t Word() { return FReader.U16(); }
+    uint32_t UInt32() { return FReader.U32(); }
+    int64_t Int64() { return FReader.I64(); }
+    double Double() { return FReader.F64(); }
     TVersion Version() { return TVersion::FromWord(Word()); }
-    QString Wide();
+    QString Wide() { return FReader.Utf16Text(); }
     // A zero byte before the last byte reads as a carriage return.
-    QString Ansi();
-    bool AtEnd() const { return FPos >= FData.size(); }
+    QString Ansi() { return FReader.Ansi(int64_t(FReader.U32())); }
+    bool AtEnd() const { return FReader.Left() == 0; }
 
 private:
-    const char* Take(qsizetype Count);
-    QByteArray FData;
-    qsizetype FPos = 0;
+    TMemoryIStream FData;
+    TStreamReader FReader;
 };

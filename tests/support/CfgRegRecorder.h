@@ -4,7 +4,7 @@
 // line per declared item, so that a service's page can be compared with a
 // table of the items it must declare.
 #include "kernel/base/DisplayTexts.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/display/ToolHintsMgr.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/templates/Template.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/objects/MapObjects.h"
 
 #include <QImage>

@@ -8,7 +8,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/GridMgr.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/objects/MapObjects.h"
 

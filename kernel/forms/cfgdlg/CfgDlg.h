@@ -19,7 +19,7 @@
 // Main thread only; both need the thread's registry only for TCfgDlg.
 #include "kernel/base/MapTypes.h"
 #include "kernel/forms/BaseForm.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 
 #include <QList>

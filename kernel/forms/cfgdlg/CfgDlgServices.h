@@ -5,7 +5,7 @@
 // dialog's. A call whose service is missing does nothing or answers a
 // neutral value (no right, no window, 96 dots per inch).
 #include "kernel/base/MapTypes.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QStringList>
 

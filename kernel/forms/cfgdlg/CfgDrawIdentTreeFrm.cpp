@@ -2,9 +2,9 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/WindowChecks.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/ValueState.h"
-#include "kernel/display/WindowChecks.h"
 #include "kernel/forms/cfgdlg/CfgDlgServices.h"
 #include "kernel/forms/cfgdlg/CfgPageActions.h"
 #include "kernel/forms/cfgdlg/CfgPageTree.h"

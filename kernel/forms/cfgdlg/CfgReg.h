@@ -2,7 +2,7 @@
 // The registry of configuration pages for one run of a configuration dialog:
 // every service registers its pages into it, the dialog takes them out and
 // builds its tree. Main thread only.
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 class TCfgReg : public ICfgReg
 {

@@ -16,7 +16,7 @@
 // Main thread only.
 #include "kernel/base/DocumentCfg.h"
 #include "kernel/base/MapServices.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <functional>

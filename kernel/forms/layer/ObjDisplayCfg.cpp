@@ -2,7 +2,7 @@
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/forms/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgOrdinal.h"
 
 namespace {

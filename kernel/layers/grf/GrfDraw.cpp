@@ -8,8 +8,8 @@
 #include "kernel/layers/grf/LayerGrf.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/DrawingReport.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/GrfRoutines.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -106,6 +107,102 @@ TEST(StreamValues, AFailureRoutineThatReturnsStillStopsTheRead)
     IStreamPtr s = NewMemoryIStream();
     TStreamReader r(*s, [] {});
     EXPECT_THROW(r.U16(), EInOutError);
+}
+
+// ---- the end of data as a choice ----------------------------------------------------------
+
+// What one read gives where the stream ends: Read reads from Data (after
+// Before bytes were read) and gives the value as a number, or raises.
+struct EndOfDataCase
+{
+    const char* Name;
+    TEndOfData EndOfData;
+    QByteArray Data;
+    int Before;
+    std::function<int64_t(TStreamReader&)> Read;
+    bool Raises;
+    int64_t Expected;
+    // Bytes left afterwards (-1: not asked, the read raised).
+    int64_t LeftAfter;
+};
+
+void PrintTo(const EndOfDataCase& c, std::ostream* os) { *os << c.Name; }
+
+class StreamEndOfData : public testing::TestWithParam<EndOfDataCase>
+{
+};
+
+TEST_P(StreamEndOfData, ReadsAsChosen)
+{
+    const EndOfDataCase& c = GetParam();
+    IStreamPtr s = NewMemoryIStream(c.Data);
+    TStreamReader r(*s, shortRead, c.EndOfData);
+    for (int i = 0; i < c.Before; ++i)
+        r.U8();
+    if (c.Raises) {
+        EXPECT_THROW(c.Read(r), TShortRead);
+        return;
+    }
+    EXPECT_EQ(c.Read(r), c.Expected);
+    EXPECT_EQ(r.Left(), c.LeftAfter);
+}
+
+const auto u32 = [](TStreamReader& r) { return int64_t(r.U32()); };
+const auto u16 = [](TStreamReader& r) { return int64_t(r.U16()); };
+const auto f64 = [](TStreamReader& r) { return int64_t(r.F64() * 1000); };
+const auto bytes3 = [](TStreamReader& r) { return int64_t(r.Bytes(3).size()); };
+const auto ansi32 = [](TStreamReader& r) { return int64_t(r.AnsiText32().size()); };
+const auto utf16 = [](TStreamReader& r) { return int64_t(r.Utf16Text().size()); };
+const auto skip9 = [](TStreamReader& r) {
+    r.Skip(9);
+    return int64_t(0);
+};
+const QByteArray two("\x34\x12", 2);
+const QByteArray threeOfU32("\x01\x02\x03", 3);
+// 1.5 as a double.
+const QByteArray oneAndAHalf("\0\0\0\0\0\0\xf8\x3f", 8);
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StreamEndOfData,
+    testing::Values(
+        EndOfDataCase{"raise_whole_value", TEndOfData::Raise, two, 0, u16, false, 0x1234, 0},
+        EndOfDataCase{"raise_cut_value", TEndOfData::Raise, threeOfU32, 0, u32, true, 0, -1},
+        EndOfDataCase{"raise_at_end", TEndOfData::Raise, two, 2, u16, true, 0, -1},
+        EndOfDataCase{"zero_whole_value", TEndOfData::Zero, two, 0, u16, false, 0x1234, 0},
+        EndOfDataCase{"zero_cut_value_reads_zero", TEndOfData::Zero, threeOfU32, 0, u32, false, 0, 0},
+        EndOfDataCase{"zero_whole_double", TEndOfData::Zero, oneAndAHalf, 0, f64, false, 1500, 0},
+        EndOfDataCase{"zero_double_cut_by_one_byte", TEndOfData::Zero, oneAndAHalf.left(7), 0, f64, false, 0, 0},
+        EndOfDataCase{"zero_at_end", TEndOfData::Zero, two, 2, u16, false, 0, 0},
+        EndOfDataCase{"zerofill_whole_value", TEndOfData::ZeroFill, two, 0, u16, false, 0x1234, 0},
+        EndOfDataCase{"zerofill_keeps_the_bytes_there", TEndOfData::ZeroFill, threeOfU32, 0, u32, false, 0x030201, 0},
+        EndOfDataCase{"zerofill_after_one_byte", TEndOfData::ZeroFill, threeOfU32, 1, u32, false, 0x0302, 0},
+        EndOfDataCase{"zerofill_at_end", TEndOfData::ZeroFill, two, 2, u16, false, 0, 0},
+        // A count from the data fails in every choice: nothing is allocated
+        // for bytes that are not there.
+        EndOfDataCase{"raise_bytes_exactly_left", TEndOfData::Raise, threeOfU32, 0, bytes3, false, 3, 0},
+        EndOfDataCase{"zero_bytes_beyond", TEndOfData::Zero, two, 0, bytes3, true, 0, -1},
+        EndOfDataCase{"zerofill_bytes_beyond", TEndOfData::ZeroFill, two, 0, bytes3, true, 0, -1},
+        EndOfDataCase{"zero_text_count_beyond", TEndOfData::Zero, QByteArray("\x05\0\0\0ab", 6), 0, ansi32, true,
+                      0, -1},
+        EndOfDataCase{"zerofill_utf16_count_beyond", TEndOfData::ZeroFill, QByteArray("\x02\0\0\0a\0b", 7), 0,
+                      utf16, true, 0, -1},
+        EndOfDataCase{"raise_utf16_whole", TEndOfData::Raise, QByteArray("\x02\0\0\0a\0b\0", 8), 0, utf16, false, 2,
+                      0},
+        // Skipping stops at the end in every choice.
+        EndOfDataCase{"raise_skip_beyond_stops_at_end", TEndOfData::Raise, threeOfU32, 1, skip9, false, 0, 0}));
+
+TEST(StreamValues, TextFormsReadTheirCountsAndCodePages)
+{
+    // "Žluť" in windows-1250 after a one-byte and a 32-bit count, a NUL
+    // inside and one at the end, then "Žá" in UTF-16 after its count.
+    const QByteArray data = QByteArray("\x04\x8e\x6c\x75\x9d", 5) + QByteArray("\x04\0\0\0a\0b\0", 8) +
+                            QByteArray("\x02\0\0\0\x7d\x01\xe1\x00", 8);
+    IStreamPtr s = NewMemoryIStream(data);
+    TStreamReader r(*s, shortRead);
+    EXPECT_EQ(r.AnsiText8(), QStringLiteral("Žluť"));
+    EXPECT_EQ(r.AnsiText32(), QStringLiteral("a\rb") + QChar(0));
+    EXPECT_EQ(r.Utf16Text(), QStringLiteral("Žá"));
+    EXPECT_EQ(r.Left(), 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Transformation.h"
-#include "kernel/display/GdiPicture.h"
+#include "kernel/base/gui/GdiPicture.h"
 #include "kernel/display/MapProjection.h"
 #include "support/LogCapture.h"
 

@@ -1,5 +1,8 @@
 #include "kernel/display/MapCanvasOutline.h"
 
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/OutlineCanvas.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +112,53 @@ TEST_F(OutlineCanvasTest, CirclesAndArcsReachTheOutline)
     FCanvas.FillCircle({0, 0}, 10);
     EXPECT_EQ(FCanvas.Lines().size(), 3);
     EXPECT_NEAR(FCanvas.Area(), 314.159, 1.5);
+}
+
+// The map objects, below the display library, ask for their outline canvas
+// through the creator that this library puts in place.
+TEST(OutlineCanvasCreator, TheDisplayLibrarysCanvasCollectsWhatTheObjectsDraw)
+{
+    const TOutlineCanvas MC = CreateOutlineCanvas(200, 100);
+    ASSERT_NE(MC.Canvas, nullptr);
+    ASSERT_NE(MC.Outline, nullptr);
+    EXPECT_NE(dynamic_cast<TMapCanvasOutline*>(MC.Canvas.get()), nullptr);
+    EXPECT_EQ(MC.Canvas->Projection()->ClientWidth(), 200);
+    MC.Canvas->Projection()->SetProjection(96, {-1000, -2000}, 500, 0);
+    MC.Canvas->Brush()->AssignSolid(0xFF000000);
+    MC.Canvas->FillPolygon(Square);
+    EXPECT_EQ(MC.Outline->Lines().size(), 1);
+    EXPECT_NEAR(MC.Outline->Area(), 100, 1e-6);
+}
+
+// A canvas that draws and collects nothing.
+class TNothingCanvas : public TMapCanvas
+{
+public:
+    using TMapCanvas::TMapCanvas;
+    using TMapCanvas::DrawImage;
+    using TMapCanvas::DrawLine;
+    using TMapCanvas::FillPolygons;
+    void DrawLine(const TDynCoordFArray&) override {}
+    void DrawPolygon(const TDynCoordFArray&) override {}
+    void FillPolygons(const TLines&) override {}
+    void DrawString(const TMapCoordF&, float, float, float, const QString&) override {}
+    void DrawImage(const IPicturePtr&, const TMapCoordF&, const TMapCoordF&, const TMapCoordF&, uint32_t, float, float,
+                   float, uint8_t) override
+    {
+    }
+    void DrawImage(const IPicturePtr&, const TMapCoordF&) override {}
+};
+
+TEST(OutlineCanvasCreator, WithoutACreatorOrWithOneThatCollectsNothingTheQuestionRaises)
+{
+    TOutlineCanvasCreator saved = SetOutlineCanvasCreator(nullptr);
+    EXPECT_THROW(CreateOutlineCanvas(10, 10), Exception);
+    SetOutlineCanvasCreator([](int W, int H) -> std::unique_ptr<IMapCanvas> {
+        return std::make_unique<TNothingCanvas>(W, H);
+    });
+    EXPECT_THROW(CreateOutlineCanvas(10, 10), Exception);
+    SetOutlineCanvasCreator(std::move(saved));
+    EXPECT_NE(CreateOutlineCanvas(10, 10).Outline, nullptr);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "kernel/display/MapCanvasWindow.h"
 
 #include "kernel/base/Geometry.h"
-#include "kernel/display/GdiPicture.h"
+#include "kernel/base/gui/GdiPicture.h"
 #include "kernel/display/OverlayDoubles.h"
 #include "support/LogCapture.h"
 

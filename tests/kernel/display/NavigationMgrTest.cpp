@@ -4,10 +4,13 @@
 #include "kernel/display/MapProjection.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "OverlayDoubles.h"
+#include "support/CfgRegRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QRect>
 #include <numbers>
 
@@ -229,6 +232,57 @@ TEST(NavigationMgr, ConfigurationRoundTripInRoseAndScale)
     TNavigationCfgRec expected = NavigationCfgDefault;
     expected.ScalePosition = npLeftTop;
     EXPECT_EQ(other->Cfg(), expected);
+}
+
+// Every setting away from its default.
+TNavigationCfgRec CustomNavigation()
+{
+    return {{true, false, false, true}, npLeftBottom,   rnAstronomical, {2, muMeter},  {3, muPixel},
+            40,                         {false, true, false, false}, npLeftTop, {50, muMeter}, {12, muPixel},
+            {0.5, muPoint},             {9, muPoint},   7};
+}
+
+// What the manager leaves in the store and in the configuration dialog's
+// registry: its stored sections as text, then per page its section, tree
+// path and caption and the items it declares.
+QString StoredAndRegistered(TNavigationMgr& Nav)
+{
+    const auto store = TMapCfgStorage::Create();
+    Nav.SaveConfiguration(store, QStringLiteral("Paint"));
+    QStringList lines;
+    store->GetStrings(lines);
+    const auto reg = std::make_shared<TCfgRegRecorder>();
+    Nav.RegisterConfiguration(reg, QStringLiteral("Paint"), QStringLiteral("Zobrazení"));
+    for (const TRegisterFrame& f : reg->GetRegFrames()) {
+        lines << QStringLiteral("page ") + f.Section + QStringLiteral(" | ") + f.Description + QStringLiteral(" | ") +
+                     f.Caption;
+        TCfgRecordingFrame page;
+        f.OnActivate(page);
+        lines << page.Lines;
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The saved fixture holds what the manager wrote and registered before its
+// keys became one table: the same keys, values and order, byte for byte, and
+// the stored sections load back into the same settings.
+TEST(NavigationMgr, StoresAndRegistersItsKeysAsTheSavedFixture)
+{
+    QFile fixture(QStringLiteral(":/display/navigation-sections.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray saved = fixture.readAll();
+
+    auto nav = std::make_shared<TNavigationMgr>();
+    nav->SetCfg(CustomNavigation());
+    EXPECT_EQ(StoredAndRegistered(*nav).toUtf8(), saved);
+
+    const auto store = TMapCfgStorage::Create();
+    QStringList sections = QString::fromUtf8(saved).split(QLatin1Char('\n'));
+    sections = sections.mid(0, sections.indexOf(QRegularExpression(QStringLiteral("^page "))));
+    store->SetStrings(sections);
+    auto other = std::make_shared<TNavigationMgr>();
+    other->LoadConfiguration(store, QStringLiteral("Paint"));
+    EXPECT_EQ(other->Cfg(), CustomNavigation());
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 // real process control and the real settings pages.
 #include "kernel/display/PaintMgr.h"
 
-#include "kernel/display/DrawingProblems.h"
+#include "OverlayDoubles.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/display/ProcessControl.h"
 #include "kernel/forms/CfgPageHost.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
-#include "OverlayDoubles.h"
 #include "support/CfgRegRecorder.h"
 #include "support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 #include "kernel/base/DisplayTexts.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapProjection.h"
-#include "kernel/display/PaletteRoutines.h"
 
 #include <gtest/gtest.h>
 

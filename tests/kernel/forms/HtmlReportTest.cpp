@@ -4,13 +4,13 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
-#include "kernel/base/Xml.h"
-#include "kernel/forms/cfg/Progress.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/Xml.h"
+#include "kernel/base/gui/GdiPicture.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/VirtualTree.h"
-#include "kernel/display/GdiPicture.h"
+#include "kernel/forms/cfg/Progress.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/msg/MapMsg.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/forms/ProgressDlg.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
-#include "kernel/forms/ProgressDlg.h"
 #include "support/EmptyRegistry.h"
 #include "support/LogCapture.h"
 

@@ -4,15 +4,15 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 
 #include "GrfFixture.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/display/MapOperatingMode.h"
-#include "kernel/forms/CfgFrameIntf.h"
-#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "support/CfgRegRecorder.h"
-#include "support/LogCapture.h"
 #include "support/EmptyRegistry.h"
+#include "support/LogCapture.h"
 #include "support/StandInGrfCache.h"
 
 #include <gtest/gtest.h>

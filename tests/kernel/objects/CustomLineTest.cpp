@@ -4,8 +4,8 @@
 #include "PatternFakes.h"
 #include "TestObjects.h"
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/base/Geometry.h"
-#include "kernel/display/DrawingProblems.h"
 #include "kernel/display/MapProjection.h"
 #include "support/LogCapture.h"
 

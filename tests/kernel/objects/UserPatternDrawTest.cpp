@@ -2,13 +2,13 @@
 // graphic-file cache, on a GDI canvas that records the calls: the pattern's
 // objects between CustomBegin and CustomEnd, the invisible hit line or fill
 // after them, the drawn width, and the process control's abort.
-#include "support/ImageWindowCanvas.h"
 #include "DrawFakes.h"
 #include "PatternFakes.h"
-#include "kernel/display/DrawingProblems.h"
+#include "kernel/base/DrawingProblems.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/display/MapProjection.h"
+#include "support/ImageWindowCanvas.h"
 
 #include "support/LogCapture.h"
 

@@ -1,9 +1,9 @@
 // The three special configuration pages as the dialog drives them: made,
 // activated through their registration's handler, loaded from and saved
 // into real configuration storages.
+#include "kernel/base/WindowChecks.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/ValueState.h"
-#include "kernel/display/WindowChecks.h"
 #include "kernel/forms/cfgdlg/CfgAttrListFrm.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/cfgdlg/CfgDrawIdentTreeFrm.h"

@@ -4,21 +4,21 @@
 // manager and the painting service, drawing window 0 on a map canvas over an
 // offscreen image at 1 m per pixel, or in an offscreen map window; what was
 // drawn is read back from the pixels.
-#include "support/ImageWindowCanvas.h"
 #include "LayerGrfFixture.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
-#include "kernel/display/PaletteRoutines.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
+#include "support/ImageWindowCanvas.h"
 
 #include <QImage>
 #include <QPainter>

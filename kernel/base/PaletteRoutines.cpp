@@ -1,4 +1,4 @@
-#include "kernel/display/PaletteRoutines.h"
+#include "kernel/base/PaletteRoutines.h"
 
 #include "kernel/base/Geometry.h"
 

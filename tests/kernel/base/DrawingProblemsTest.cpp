@@ -1,6 +1,6 @@
 // Problems met while drawing: every one logged at once, each text shown on
 // the report once per pass, and the scope before a nested one restored.
-#include "kernel/display/DrawingProblems.h"
+#include "kernel/base/DrawingProblems.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "kernel/display/DrawingProblems.h"
+#include "kernel/base/DrawingProblems.h"
 
 #include "kernel/base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "kernel/forms/MapMsg.h"
+#include "kernel/forms/msg/MapMsg.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/gui/ScreenCursor.h"

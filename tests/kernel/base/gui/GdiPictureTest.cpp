@@ -1,4 +1,4 @@
-#include "kernel/display/GdiPicture.h"
+#include "kernel/base/gui/GdiPicture.h"
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/ImgMetaData.h"

@@ -1,4 +1,4 @@
-#include "kernel/display/WindowChecks.h"
+#include "kernel/base/WindowChecks.h"
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/HeapSort.h"

@@ -1,4 +1,4 @@
-#include "kernel/base/gui/Controls.h"
+#include "kernel/controls/Controls.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "kernel/display/WindowChecks.h"
+#include "kernel/base/WindowChecks.h"
 
 #include "support/LogCapture.h"
 
