@@ -21,10 +21,10 @@
 // picture and the floor's differ.
 #include "BenchTiming.h"
 #include "GrfBenchObjects.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/PaintMgr.h"
-#include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/ProcessControl.h"
 
 #include <QApplication>
