@@ -1,7 +1,13 @@
-// Parsing and writing a document of several megabytes with the kernel's XML model.
+// Parsing and writing a document of several megabytes with the kernel's XML
+// model; reading an element with many attributes, whose cost must grow with
+// their number only (printed as the ratio of 80 000 attributes to 8 000).
+#include "BenchTiming.h"
 #include "kernel/base/Xml.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -45,5 +51,37 @@ void BM_XmlWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_XmlWrite)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// One element with Count attributes "a<i>" of short values: at 80 000 a file
+// of about 0.9 MB.
+QByteArray manyAttributes(int count)
+{
+    QByteArray text = "<?xml version=\"1.0\"?>\r\n<R";
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"v" + QByteArray::number(i % 1000) + '"';
+    return text + "/>\r\n";
+}
+
+// Both sizes in the same run: linear reading gives a ratio near 10, a cost
+// per attribute that grows with the count near 100.
+void BM_XmlManyAttributes(benchmark::State& state)
+{
+    const QByteArray small = manyAttributes(8000), large = manyAttributes(80000);
+    auto read = [](const QByteArray& bytes) {
+        TXmlDocument doc{QString()};
+        const bool ok = doc.LoadFromBytes(bytes);
+        return ok ? doc.DocumentElement()->AttributeCount() : -1;
+    };
+    std::vector<double> smallMs, largeMs;
+    for (auto _ : state) {
+        smallMs.push_back(Millis([&] { return read(small); }));
+        largeMs.push_back(Millis([&] { return read(large); }));
+    }
+    const double ratio = Median(largeMs) / Median(smallMs);
+    state.counters["ratio"] = ratio;
+    std::printf("attributes of one element read: 8 000 %8.2f ms  80 000 (%.2f MB) %8.2f ms  ratio %.2f\n",
+                Median(smallMs), large.size() / 1e6, Median(largeMs), ratio);
+}
+BENCHMARK(BM_XmlManyAttributes)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -199,9 +199,9 @@ void TMapGUI::RegisterActionModule(TMapActionModule* Module)
         throw;
     }
     FActionMd.push_back(Module);
-    connect(Module, &QObject::destroyed, this, [this](QObject* O) {
-        FActionMd.removeAll(static_cast<TMapActionModule*>(O));
-    });
+    // By the time it is destroyed the object is no module any more: the
+    // pointer kept here is removed, never the object cast.
+    connect(Module, &QObject::destroyed, this, [this, Module] { FActionMd.removeAll(Module); });
 }
 
 TMapActionModule* TMapGUI::FindActionModule(const QString& Name) const

@@ -10,10 +10,13 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,9 +71,70 @@ void setAttr(QList<QPair<QString, QVariant>>& list, const QString& name, const Q
         list.append({name, value});
 }
 
+// Characters that no XML document may hold, not even as a character
+// reference (control characters other than tab, line feed and carriage
+// return, U+FFFE, U+FFFF, a half of a surrogate pair standing alone), and the
+// escape itself, are written as the escape U+FDD0 followed by the four hex
+// digits of the UTF-16 unit. U+FDD0 is a noncharacter, kept for a program's
+// inner use: XML carries it, and no text of a person holds it. Every XML
+// reader accepts the result; this one reads the text back as it was.
+constexpr char16_t cXmlEscape = 0xFDD0;
+
+bool needsReference(const QString& Text, qsizetype i);
+
+bool needsEscape(const QString& Text, qsizetype i)
+{
+    const char16_t c = Text.at(i).unicode();
+    if (c < 0x20)
+        return c != '\t' && c != '\n' && c != '\r';
+    return c == cXmlEscape || (c >= 0xD800 && needsReference(Text, i));
+}
+
+// Text as XML carries it: entities for the markup characters, references for
+// tab and line breaks, and the escape above for what XML cannot hold.
+QString encodeXmlText(const QString& Text)
+{
+    bool escapes = false;
+    for (qsizetype i = 0; i < Text.size() && !escapes; ++i)
+        escapes = needsEscape(Text, i);
+    if (!escapes)
+        return EncodeXmlEntities(Text, false);
+    QString safe;
+    safe.reserve(Text.size() + 8);
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (needsEscape(Text, i))
+            safe += QChar(cXmlEscape) + QStringLiteral("%1").arg(uint(Text.at(i).unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            safe += Text.at(i);
+    }
+    return EncodeXmlEntities(safe, false);
+}
+
+// The reverse of the escape of encodeXmlText, after the entities are decoded.
+QString decodeXmlEscapes(const QString& Text)
+{
+    if (!Text.contains(QChar(cXmlEscape)))
+        return Text;
+    QString out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        bool ok = false;
+        const uint code = Text.at(i).unicode() == cXmlEscape && i + 4 < Text.size()
+                              ? QStringView(Text).mid(i + 1, 4).toUInt(&ok, 16)
+                              : 0;
+        if (ok && code <= 0xFFFF) {
+            out += QChar(char16_t(code));
+            i += 4;
+        } else {
+            out += Text.at(i);
+        }
+    }
+    return out;
+}
+
 void appendEncoded(QByteArray& out, const QString& text)
 {
-    out += EncodeXmlEntities(text, false).toUtf8();
+    out += encodeXmlText(text).toUtf8();
 }
 
 bool isBlank(char c)
@@ -92,26 +156,51 @@ bool isNameChar(unsigned char c)
 // of the system, and well inside the stack of any thread that reads one.
 constexpr int cMaxXmlDepth = 1000;
 
-// A name as the reader reads it back: a letter, "_", ":" or a non-ASCII
-// character first, then also digits, "-" and "."; no half of a surrogate pair,
-// which UTF-8 cannot carry.
+// The characters XML 1.0 lets a name begin with, and those it lets follow.
+bool isXmlNameStart(char32_t c)
+{
+    if (c < 0x80)
+        return isNameStart(uchar(c));
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isXmlNameChar(char32_t c)
+{
+    if (c < 0x80)
+        return isNameChar(uchar(c));
+    return isXmlNameStart(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// A name as XML 1.0 has it (and so as any reader reads it back): no blank,
+// no-break space, noncharacter or half of a surrogate pair.
 bool isXmlName(const QString& Name)
 {
     if (Name.isEmpty())
         return false;
     for (qsizetype i = 0; i < Name.size(); ++i) {
-        const char16_t c = Name.at(i).unicode();
-        if (c >= 0x80) {
-            if (QChar::isHighSurrogate(c) && i + 1 < Name.size() && QChar::isLowSurrogate(Name.at(i + 1).unicode()))
-                ++i;
-            else if (QChar::isSurrogate(c))
-                return false;
-            continue;
+        const bool first = i == 0;
+        char32_t c = Name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < Name.size() && QChar::isLowSurrogate(Name.at(i + 1).unicode())) {
+            c = QChar::surrogateToUcs4(Name.at(i).unicode(), Name.at(i + 1).unicode());
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
         }
-        if (!(i == 0 ? isNameStart(uchar(c)) : isNameChar(uchar(c))))
+        if (!(first ? isXmlNameStart(c) : isXmlNameChar(c)))
             return false;
     }
-    return true;
+    // Readers that follow the older edition of XML know fewer name characters
+    // (none beyond the basic plane): a name with others than ASCII is also
+    // put to Qt's reader, which follows that edition.
+    if (std::all_of(Name.cbegin(), Name.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return true;
+    QXmlStreamReader other(QLatin1Char('<') + Name + QStringLiteral("/>"));
+    while (!other.atEnd())
+        other.readNext();
+    return !other.hasError();
 }
 
 // A document that no reader loads is never written: a name that is not an
@@ -387,6 +476,14 @@ QString TXmlReader::readName()
 
 bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>* Attributes)
 {
+    // A repeated name keeps its place and takes the last value; the names are
+    // looked up by their ASCII capitals (SameText), so that an element with
+    // many attributes is read in time proportional to their number.
+    QList<QPair<QString, QVariant>>& list = Node ? Node->FAttributes : *Attributes;
+    QHash<QString, qsizetype> index;
+    index.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        index.insert(UpperCase(list.at(i).first), i);
     for (;;) {
         skipBlanks();
         const QString name = readName();
@@ -420,16 +517,20 @@ bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>*
         ++FPos;
         if (lineBreaks)
             raw.replace('\r', QByteArray()).replace('\n', QByteArray());
-        const QString value = DecodeXmlEntities(decode(raw));
-        if (Node) {
-            if (name == QLatin1String("caption"))
-                Node->FCaption = value;
-            else if (name == QLatin1String("desc"))
-                Node->FDescription = value;
-            else
-                setAttr(Node->FAttributes, name, value);
+        const QString value = decodeXmlEscapes(DecodeXmlEntities(decode(raw)));
+        if (Node && name == QLatin1String("caption")) {
+            Node->FCaption = value;
+        } else if (Node && name == QLatin1String("desc")) {
+            Node->FDescription = value;
         } else {
-            setAttr(*Attributes, name, value);
+            const QString key = UpperCase(name);
+            const auto at = index.constFind(key);
+            if (at != index.constEnd()) {
+                list[*at].second = value;
+            } else {
+                index.insert(key, list.size());
+                list.append({name, value});
+            }
         }
     }
 }
@@ -557,7 +658,7 @@ bool TXmlReader::ReadElement(TXmlNode& Node)
     QString value;
     bool unterminated = false;
     readContent(value, unterminated);
-    Node.FValue = value;
+    Node.FValue = decodeXmlEscapes(value);
     if (unterminated) {
         fail(QStringLiteral("except \"<\""));
         return false;
@@ -597,6 +698,23 @@ bool TXmlReader::ReadElement(TXmlNode& Node)
 TXmlNode::TXmlNode(const QString& NodeName) : FName(NodeName)
 {
     checkElementName(NodeName);
+}
+
+TXmlNode::~TXmlNode()
+{
+    // A deep tree is taken apart here, one node after another, and not by
+    // the destructors of the children calling each other down the levels.
+    std::vector<IXmlNodePtr> pending = std::move(FNodes);
+    while (!pending.empty()) {
+        IXmlNodePtr node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() == 1)
+            if (auto* own = dynamic_cast<TXmlNode*>(node.get())) {
+                for (IXmlNodePtr& child : own->FNodes)
+                    pending.push_back(std::move(child));
+                own->FNodes.clear();
+            }
+    }
 }
 
 void TXmlNode::SetName(const QString& Value)
@@ -666,15 +784,21 @@ void TXmlNode::SetChildValues(const QString& Name, int Index, const QVariant& Va
     FNodes.push_back(node);
 }
 
-void TXmlNode::writeTo(QByteArray& Out, int Level) const
+void TXmlNode::writeTo(QByteArray& Out, int Level, int Depth, bool Indent) const
 {
     if (FName.isEmpty()) {
         WriteLogLine(mtErr, QStringLiteral("TXmlNode.WriteData: uncorrect tag name"));
         return;
     }
+    // What the reader would refuse is never written; the limit also keeps
+    // the recursion here within the stack.
+    if (Depth >= cMaxXmlDepth)
+        throw EArgumentException(
+            QStringLiteral("XML elements nested deeper than %1 levels cannot be written").arg(cMaxXmlDepth));
     const QByteArray indent(Level * 2, ' ');
     const QByteArray name = FName.toUtf8();
-    Out += indent;
+    if (Indent)
+        Out += indent;
     Out += '<';
     Out += name;
     if (!FCaption.isEmpty()) {
@@ -702,14 +826,25 @@ void TXmlNode::writeTo(QByteArray& Out, int Level) const
     if (FNodes.empty()) {
         appendEncoded(Out, variantToText(FValue));
     } else {
-        Out += "\r\n";
+        // The element's own text stands right before its first child, where
+        // the reader takes it from. Blanks alone are what the reader leaves of
+        // the indentation of a document it read, and are not written again.
+        const QString text = FValue.isNull() ? QString() : variantToText(FValue);
+        const bool textFirst = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' '; });
+        if (textFirst)
+            appendEncoded(Out, text);
+        else
+            Out += "\r\n";
+        bool first = true;
         for (const IXmlNodePtr& child : FNodes) {
+            const bool indented = !(first && textFirst);
+            first = false;
             if (auto* own = dynamic_cast<const TXmlNode*>(child.get())) {
-                own->writeTo(Out, Level + 1);
+                own->writeTo(Out, Level + 1, Depth + 1, indented);
             } else {
                 QBuffer buffer;
                 buffer.open(QIODevice::WriteOnly);
-                child->WriteData(buffer, Level + 1);
+                child->WriteData(buffer, indented ? Level + 1 : 0);
                 Out += buffer.data();
             }
         }
@@ -723,7 +858,7 @@ void TXmlNode::writeTo(QByteArray& Out, int Level) const
 void TXmlNode::WriteData(QIODevice& Data, int Level) const
 {
     QByteArray out;
-    writeTo(out, Level);
+    writeTo(out, Level, 0);
     Data.write(out);
 }
 
@@ -740,14 +875,14 @@ bool TXmlNode::ReadData(QIODevice& Data)
 int TXmlNode::DataLength() const
 {
     QByteArray out;
-    writeTo(out, 0);
+    writeTo(out, 0, 0);
     return static_cast<int>(out.size());
 }
 
 IXmlNodePtr TXmlNode::Duplicate() const
 {
     QByteArray out;
-    writeTo(out, 0);
+    writeTo(out, 0, 0);
     auto copy = std::make_shared<TXmlNode>();
     TXmlReader reader(out, 0);
     reader.ReadElement(*copy);
@@ -1001,7 +1136,7 @@ QByteArray TXmlDocument::SaveToBytes() const
         // The body is always written in UTF-8, whatever the loaded text named.
         const QString value = SameText(attr.first, QStringLiteral("encoding")) ? QStringLiteral("UTF-8")
                                                                                     : variantToText(attr.second);
-        decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + EncodeXmlEntities(value, false) + QLatin1Char('"');
+        decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + encodeXmlText(value) + QLatin1Char('"');
     }
     decl += QStringLiteral("?>\r\n");
     // The declaration is read as UTF-8 like the body, so it is written so: its
@@ -1010,7 +1145,7 @@ QByteArray TXmlDocument::SaveToBytes() const
     QByteArray out = decl.toUtf8();
     if (FDocumentElement) {
         if (auto* own = dynamic_cast<const TXmlNode*>(FDocumentElement.get())) {
-            own->writeTo(out, 0);
+            own->writeTo(out, 0, 0);
         } else {
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
@@ -1106,10 +1241,17 @@ bool TXmlDocument::LoadFromFile(const QString& FileName)
 
 bool TXmlDocument::SaveToFile(const QString& FileName) const
 {
+    QByteArray bytes;
+    try {
+        bytes = SaveToBytes();
+    } catch (const Exception& e) {
+        // A tree that cannot be written leaves the file as it was.
+        WriteLogLine(mtErr, QStringLiteral("TXmlDocument.SaveToFile: ") + e.Message());
+        return false;
+    }
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = SaveToBytes();
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();

@@ -127,6 +127,7 @@ class TXmlNode : public IXmlNode
 {
 public:
     explicit TXmlNode(const QString& NodeName = {});
+    ~TXmlNode() override;
     static IXmlNodePtr Create(const QString& NodeName) { return std::make_shared<TXmlNode>(NodeName); }
 
     QVariant GetAttributes(const QString& AttribName) const override;
@@ -197,7 +198,10 @@ private:
     friend class TXmlDocument;
     IXmlNodePtr appendChild(const QString& Name, const QVariant& Value, const QString& Caption,
                             const QString& Description);
-    void writeTo(QByteArray& Out, int Level) const;
+    // Writes the node at indentation Level, Depth levels below the node
+    // being written (raises EArgumentException beyond what the reader
+    // takes); without Indent the line's indentation is left out.
+    void writeTo(QByteArray& Out, int Level, int Depth, bool Indent = true) const;
     // Caption or Description for the attribute names they are written as, else none.
     const QString* reservedAttribute(const QString& AttribName) const;
     // The child's stored text, or false when the child is missing or null.

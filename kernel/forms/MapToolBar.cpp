@@ -35,6 +35,7 @@ TMapToolBar::TMapToolBar(QWidget* Owner) : FOwner(Owner)
 {
     RegisterDragCopyCursor();
     FToolBar = new QToolBar(Owner);
+    FToolBarObject = FToolBar.data();
     FToolBar->hide();
     FToolBar->installEventFilter(this);
     FToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -242,7 +243,7 @@ void TMapToolBar::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString&
 bool TMapToolBar::eventFilter(QObject* Watched, QEvent* e)
 {
     // Esc stops the running long process; otherwise it goes on as usual.
-    if (Watched == FToolBar && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+    if (Watched == FToolBarObject && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && Map) {
         if (const IProcessControlMgrPtr process = Map->GetProcessControl(); process && process->GetRunning()) {
             process->SetAbort(true);

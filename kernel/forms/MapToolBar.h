@@ -99,6 +99,9 @@ private:
     void UpdateCfgMnu();
 
     QPointer<QToolBar> FToolBar;
+    // The tool bar as the object its events come from: compared only, never
+    // cast, since its events come also while it is destroyed.
+    const QObject* FToolBarObject = nullptr;
     QPointer<QWidget> FOwner;
     bool FCfgHasRight = false;
     TTBShrinkMode FShrinkMode = tbsmChevron;

@@ -148,13 +148,13 @@ void tObjAreaDisplay::SaveDisplay(IStream& Data)
     WriteOwnAttribs(W, d.CustomFillingOwnAttribs);
 }
 
-void tObjAreaDisplay::ConvertLegacyHatch()
+void tObjAreaDisplay::ConvertLegacyHatch(int Code)
 {
     TAreaDisplay& d = FDisplay;
     TLegacyHatch Row{};
-    if (!LegacyHatchRow(int(d.FillingHatchStyle), Row)) {
+    if (!LegacyHatchRow(Code, Row)) {
         WriteLogLineFmt(mtWrn, QStringLiteral("%s: hatch code %d of an older form is unknown; solid used"),
-                        {ClassName(), int(d.FillingHatchStyle)});
+                        {ClassName(), Code});
         d.FillingHatchStyle = hsSolid;
         return;
     }
@@ -214,9 +214,11 @@ void tObjAreaDisplay::LoadDisplay(IStream& Data)
             d.CustomOutlineOwnAttribs = R.OwnAttribs("CustomOutlineOwnAttribs");
     };
     const auto fillingStandard = [&] {
-        // Older forms hold a hatch code that the table converts.
-        d.FillingHatchStyle = version < 6 ? TMCHatchStyle(R.U8())
-                                          : TMCHatchStyle(R.Enum(hsBrick, hsSolid, "FillingHatchStyle"));
+        // Older forms hold a hatch code of their own, which the table
+        // converts; it is no style of today until then.
+        const int legacyHatch = version < 6 ? R.U8() : -1;
+        if (version >= 6)
+            d.FillingHatchStyle = TMCHatchStyle(R.Enum(hsBrick, hsSolid, "FillingHatchStyle"));
         d.FillingHatchSize = R.MapSize("FillingHatchSize");
         d.FillingHatchAngle = R.F32();
         d.FillingFgColor = R.U16();
@@ -224,7 +226,7 @@ void tObjAreaDisplay::LoadDisplay(IStream& Data)
         d.FillingBgColor = R.U16();
         d.FillingBgOpacity = R.U8();
         if (version < 6)
-            ConvertLegacyHatch();
+            ConvertLegacyHatch(legacyHatch);
     };
     const auto fillingCustom = [&] {
         d.CustomFillingDefLink = text();

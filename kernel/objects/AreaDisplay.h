@@ -217,5 +217,7 @@ protected:
     TAreaDisplay FDisplay;
 
 private:
-    void ConvertLegacyHatch();
+    // The hatch of the display from Code, a hatch code of the forms before
+    // version 6 (an unknown one gives the solid filling).
+    void ConvertLegacyHatch(int Code);
 };

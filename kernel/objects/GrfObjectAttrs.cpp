@@ -17,6 +17,16 @@
 
 namespace {
 
+// A number given for an enumeration becomes one only when it names a value
+// of it (0 to Last); any other leaves Target as it was.
+template <class E>
+void SetEnumAttr(E& Target, const QVariant& Value, E Last)
+{
+    const qint64 v = VarToInt64(Value);
+    if (v >= 0 && v <= qint64(Last))
+        Target = static_cast<E>(v);
+}
+
 // The configuration of the thread's graphic-file layer; null without the
 // registry, the layer manager or the layer.
 ILayerGRFCfgPtr GrfLayerCfg()
@@ -183,13 +193,13 @@ void TGrfObject::SetAttributeByKind(TGrfAttrKind Kind, const QVariant& Value)
         FLabelDisplay.FontStyles = VariantToFontStyles(Value);
         break;
     case akLabelHorzJustification:
-        FLabelDisplay.Justification.Horz = THorzJustification(int(VarToInt64(Value)));
+        SetEnumAttr(FLabelDisplay.Justification.Horz, Value, jhRight);
         break;
     case akLabelVertJustification:
-        FLabelDisplay.Justification.Vert = TVertJustification(int(VarToInt64(Value)));
+        SetEnumAttr(FLabelDisplay.Justification.Vert, Value, jvBottom);
         break;
     case akLabelSymbolRotation:
-        FLabelDisplay.Rotation = TSymbolRotation(int(VarToInt64(Value)));
+        SetEnumAttr(FLabelDisplay.Rotation, Value, srNone);
         break;
     case akLabelMoveY:
         FLabelDisplay.MoveY = VarToFloat(Value);

@@ -31,7 +31,9 @@ void TGrfObject::Info(QStringList& Info, bool HeadInfo)
         const TMapAngleFormat AngleFormat = Cfg ? Cfg->GetAngleFormat() : afDeg;
         if (HeadInfo) {
             const ISysAdminMgrPtr SysAdmin = Map ? Map->GetSysAdmin() : nullptr;
-            const auto User = [&](const QString& Named, const QString& Numbered, uint32_t Number) {
+            // A QString, not the concatenation itself: that would refer to the
+            // user's name, a temporary gone when the lambda returns.
+            const auto User = [&](const QString& Named, const QString& Numbered, uint32_t Number) -> QString {
                 return SysAdmin ? Named + SysAdmin->GetUserName(Number) : Numbered + QString::number(Number);
             };
             TMemoryIStream Dyn;

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <climits>
+
 const QString cAppServerAppName = QStringLiteral("Karbolinex");
 const uint32_t cAppServerOwner = 1;
 const QString cAppServerCfgDb = QStringLiteral("KarbolinexCfg");
@@ -229,6 +231,17 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
                         const TAdminPasswordNotifier& Notifier, QString& Error)
 {
     Error.clear();
+    // A path that the system cannot open is refused before anything tries
+    // it, and the message shows only its beginning: a dialog would lay out a
+    // text of a million characters for minutes.
+    if (const qsizetype length = QFile::encodeName(DataPath).size(); length >= PATH_MAX) {
+        constexpr int shown = 60;
+        Error = QStringLiteral("Cesta ke složce dat je delší, než systém dovoluje (%1 bajtů, nejvýše %2): %3…")
+                    .arg(length)
+                    .arg(PATH_MAX - 1)
+                    .arg(QDir::toNativeSeparators(DataPath.left(shown)));
+        return false;
+    }
     IidaSessionPtr session = Mgr.SessionOpen(SessionName);
     if (!session) {
         Error = Mgr.GetLastErrorText();

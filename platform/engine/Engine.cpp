@@ -626,8 +626,13 @@ void TEngineDatabase::CheckNotOpen(const TTableEntry& t)
 
 TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& name)
 {
+    return LoadTable(SchemaOf(name), name);
+}
+
+TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& schema, const QString& name)
+{
     TTableEntry t;
-    t.Schema = SchemaOf(name);
+    t.Schema = schema;
     if (!FConn->TableExists(t.Schema, QStringLiteral("nx$tables")))
         RaiseEngine(nxeNoSuchTable, name);
     {
@@ -711,6 +716,45 @@ void TEngineDatabase::CheckPassword(const TTableEntry& t, const QString& passwor
         if (PasswordMatches(t.PasswordHash, p))
             return;
     RaiseEngine(nxeInvalidPassword, t.Name);
+}
+
+void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened)
+{
+    if (reach.Tables.isEmpty())
+        return;
+    const TUserSqlPause own(*FConn);
+    // The stores of the connection, in the engine's naming of schemas.
+    QStringList stores;
+    {
+        auto s = FConn->PrepareOnce(QStringLiteral("PRAGMA database_list"));
+        while (s->Step()) {
+            const QString name = s->Column(1).AsText();
+            if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0)
+                stores << (name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ? QString() : name);
+        }
+    }
+    for (const IBackendConnection::TUserSqlReach::TName& use : reach.Tables) {
+        QStringList schemas;
+        if (use.Schema.isEmpty())
+            schemas = stores;
+        else
+            schemas << (use.Schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ? QString() : use.Schema);
+        for (const QString& schema : std::as_const(schemas)) {
+            if (opened && opened->Schema.compare(schema, Qt::CaseInsensitive) == 0 &&
+                opened->Name.compare(use.Name, Qt::CaseInsensitive) == 0)
+                continue;
+            TTableEntry t;
+            try {
+                t = LoadTable(schema, use.Name);
+            } catch (const EEngineError& e) {
+                // Not a table of that store's dictionary.
+                if (e.Code() != nxeNoSuchTable)
+                    throw;
+                continue;
+            }
+            CheckPassword(t, QString());
+        }
+    }
 }
 
 namespace {

@@ -234,9 +234,17 @@ public:
         TnxDictionary Dict;
         QString PasswordHash;
     };
-    // Looks the table up (raises nxeNoSuchTable).
+    // Looks the table up (raises nxeNoSuchTable): in the store file, in the
+    // memory store, or in the store attached under Schema.
     TTableEntry LoadTable(const QString& name);
+    TTableEntry LoadTable(const QString& schema, const QString& name);
     void CheckPassword(const TTableEntry& t, const QString& password) const;
+    // Holds what a statement of user-written SQL reaches to the table
+    // passwords: every table of a store that it reads or writes must be open
+    // to the session's passwords (raises nxeInvalidPassword), except Opened,
+    // a table whose own password the caller was given. A name the store gave
+    // without its schema is held to every store that has such a table.
+    void CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened = nullptr);
     TTableLockKey LockKey(const TTableEntry& t) const;
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>

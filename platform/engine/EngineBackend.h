@@ -185,8 +185,9 @@ public:
     // from filling the disk and to test what a full disk does.
     virtual void SetMaxSize(qint64 bytes) = 0;
     // While on, statements are prepared and run as SQL that a user wrote: it
-    // may read and write the data tables, make temporary tables, views and
-    // triggers, but it may not touch the engine's own tables (nx$...) nor read
+    // may read and write the data tables, make temporary tables and views,
+    // but it may not make triggers (code that would run later in others'
+    // writes, with their rights), touch the engine's own tables (nx$...) nor read
     // table passwords, create, alter or drop tables or indexes of the store
     // (that is the table operations' job, which keep the dictionary in step),
     // attach or write other files, or change the store's settings. A refused
@@ -195,6 +196,42 @@ public:
     virtual void SetUserSql(bool on) = 0;
     // Sql prepared (not run) under the rules of SetUserSql, to check it.
     virtual std::unique_ptr<IBackendStatement> PrepareUserSql(const QString& sql) = 0;
+    // What the statements prepared under the rules of SetUserSql since the
+    // rules were last switched on (or since the last call) reach, as the
+    // store resolved them: every table read or written, however its name was
+    // quoted and wherever it stands (subqueries, common table expressions,
+    // views, the bodies of triggers), and the views created. Temporary tables
+    // and the engine's own are left out. The call empties the lists. This is
+    // what table passwords are held against: the text of a statement is not.
+    struct TUserSqlReach
+    {
+        struct TName
+        {
+            QString Schema; // the attached store's name, "main"; empty where the store did not say
+            QString Name;   // as the store holds it
+        };
+        QList<TName> Tables;
+        QList<TName> ViewsMade;
+    };
+    virtual TUserSqlReach TakeUserSqlReach() = 0;
+    // While paused, statements prepared are the engine's own again (its
+    // checks between the preparation of user SQL and its run), and the
+    // connection's trust stays as the user SQL set it, so that no statement
+    // is prepared again outside the rules.
+    virtual void PauseUserSql(bool paused) = 0;
+};
+
+// Prepares the engine's own statements for its lifetime inside user SQL.
+class TUserSqlPause
+{
+public:
+    explicit TUserSqlPause(IBackendConnection& c) : FC(c) { FC.PauseUserSql(true); }
+    ~TUserSqlPause() { FC.PauseUserSql(false); }
+    TUserSqlPause(const TUserSqlPause&) = delete;
+    TUserSqlPause& operator=(const TUserSqlPause&) = delete;
+
+private:
+    IBackendConnection& FC;
 };
 
 // Runs the statements of its lifetime as user-written SQL.

@@ -771,6 +771,9 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
         auto s = b.PrepareUserSql(QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(FPhysical, sql) + b.Limit(0));
         if (!s->IsReadOnly())
             RaiseEngine(nxeInvalidFilter, condition);
+        // Other tables that it reads are held to their passwords; the
+        // cursor's own was opened with its password.
+        FDb->CheckUserSqlReach(b.TakeUserSqlReach(), &FTable);
         id = FNextFilter++;
         FFilters.push_back({id, sql});
         FVolatileFilter = FVolatileFilter || IsVolatileSql(sql);

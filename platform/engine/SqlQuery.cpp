@@ -310,6 +310,7 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
         TUserSqlScope user(b);
         auto st = b.PrepareOnce(q->FSql);
         q->FYieldsRows = st->ColumnCount() > 0;
+        q->FMakesView = !b.TakeUserSqlReach().ViewsMade.isEmpty();
         out = std::move(q);
     });
 }
@@ -317,9 +318,6 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
 TnxResult TEngineSqlQuery::Execute()
 {
     return Guarded([&] {
-        // Every table the statement names must be open to the session's passwords.
-        for (const TEngineDatabase::TTableEntry& t : NamedTables())
-            FDb->CheckPassword(t, QString());
         IBackendConnection& b = FDb->Backend();
         TRunLimit limit(b, FTimeout);
         if (!FYieldsRows) {
@@ -337,10 +335,13 @@ TnxResult TEngineSqlQuery::Execute()
                 }
                 {
                     TUserSqlScope user(b);
-                    auto st = b.PrepareOnce(sql.isEmpty() ? FSql : sql);
+                    IBackendConnection::TUserSqlReach reach;
+                    auto st = PrepareChecked(sql.isEmpty() ? FSql : sql, reach);
                     while (st->Step()) {
                     }
                     FRowsAffected = b.Changes();
+                    for (const IBackendConnection::TUserSqlReach::TName& view : reach.ViewsMade)
+                        CheckView(view);
                 }
                 if (target.Field < 0 || FRowsAffected <= 0)
                     return;
@@ -349,8 +350,9 @@ TnxResult TEngineSqlQuery::Execute()
                 else
                     SetAutoIncCounter(target, base + FRowsAffected);
             };
-            // The rows and their numbers come together.
-            if (insert)
+            // The rows and their numbers come together; a view that reads
+            // more than the passwords open is undone.
+            if (insert || FMakesView)
                 FDb->InTransaction(run);
             else
                 run();
@@ -360,7 +362,11 @@ TnxResult TEngineSqlQuery::Execute()
         const QString table = b.TempTable(name);
         {
             TUserSqlScope user(b);
-            b.Exec(QStringLiteral("CREATE TEMP TABLE ") + b.QuoteIdent(name) + QStringLiteral(" AS ") + FSql);
+            IBackendConnection::TUserSqlReach reach;
+            auto st = PrepareChecked(QStringLiteral("CREATE TEMP TABLE ") + b.QuoteIdent(name) + QStringLiteral(" AS ") + FSql,
+                                     reach);
+            while (st->Step()) {
+            }
         }
         auto result = std::make_shared<TEngineSqlResult>(FDb, table);
         QStringList names;
@@ -499,6 +505,32 @@ void TEngineSqlQuery::NumberAutoInc(const TAutoIncTarget& target)
     if (numbered > 0)
         b.Exec(QStringLiteral("UPDATE %1 SET autoinc = autoinc + %2 WHERE id = %3")
                    .arg(dict, QString::number(numbered), tableId));
+}
+
+std::unique_ptr<IBackendStatement> TEngineSqlQuery::PrepareChecked(const QString& sql,
+                                                                  IBackendConnection::TUserSqlReach& reach)
+{
+    IBackendConnection& b = FDb->Backend();
+    b.TakeUserSqlReach();
+    auto st = b.PrepareOnce(sql);
+    reach = b.TakeUserSqlReach();
+    FDb->CheckUserSqlReach(reach);
+    return st;
+}
+
+void TEngineSqlQuery::CheckView(const IBackendConnection::TUserSqlReach::TName& view)
+{
+    IBackendConnection& b = FDb->Backend();
+    const QString name = (view.Schema.isEmpty() ? QString() : b.QuoteIdent(view.Schema) + QLatin1Char('.')) +
+                         b.QuoteIdent(view.Name);
+    try {
+        IBackendConnection::TUserSqlReach reach;
+        PrepareChecked(QStringLiteral("SELECT * FROM ") + name, reach);
+    } catch (const EEngineError& e) {
+        // Other refusals of the view's reading stay with its use.
+        if (e.Code() == nxeInvalidPassword)
+            throw;
+    }
 }
 
 std::vector<TEngineDatabase::TTableEntry> TEngineSqlQuery::NamedTables() const

@@ -85,6 +85,11 @@ private:
                TBatchBudget* budget = nullptr);
     QString Where() const;
     std::vector<TEngineDatabase::TTableEntry> NamedTables() const;
+    // Sql prepared as user-written SQL (under TUserSqlScope), held to the
+    // table passwords by what it reaches (TEngineDatabase::CheckUserSqlReach).
+    std::unique_ptr<IBackendStatement> PrepareChecked(const QString& sql, IBackendConnection::TUserSqlReach& reach);
+    // A view the statement made must read only tables the passwords open.
+    void CheckView(const IBackendConnection::TUserSqlReach::TName& view);
     // The table an INSERT writes and its AutoInc field (-1 when none).
     struct TAutoIncTarget
     {
@@ -105,6 +110,7 @@ private:
     TSqlTranslation FInfo;
     int FTimeout = 0;
     bool FYieldsRows = false;
+    bool FMakesView = false;
     qint64 FRowsAffected = 0;
     std::shared_ptr<TEngineSqlResult> FResult;
     qint64 FPos = 0;  // the row number stood on; 0 before the first, max after the last

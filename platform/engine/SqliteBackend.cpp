@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QHash>
+#include <QSet>
 #include <atomic>
 #include <cstring>
 #include <sqlite3.h>
@@ -159,8 +160,11 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
     case SQLITE_ALTER_TABLE: // a1 is the schema here
         return a1 && sqlite3_stricmp(a1, "temp") == 0 ? QString() : tableOps;
     case SQLITE_CREATE_TRIGGER:
-    case SQLITE_DROP_TRIGGER:
     case SQLITE_CREATE_TEMP_TRIGGER:
+        // A trigger would run in every later write of its table, whoever
+        // writes and with whatever passwords that one gave.
+        return QStringLiteral("dotaz nesmí zakládat triggery (%1)").arg(QString::fromUtf8(a1));
+    case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TEMP_TRIGGER:
         if (IsEngineTable(a2) || IsEngineTable(a1))
             return QStringLiteral("dotaz nesmí měnit slovník databáze (%1)")
@@ -761,6 +765,8 @@ public:
 
     void SetUserSql(bool on) override
     {
+        if (on && !FUserSql)
+            FReach = {};
         FUserSql = on;
         sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, on ? 0 : 1, nullptr);
     }
@@ -772,6 +778,7 @@ public:
         // was compiled, and only then is the text prepared again distrusted.
         FUserSql = true;
         FStoredCodeSeen = false;
+        FReach = {};
         std::unique_ptr<IBackendStatement> s;
         {
             const auto back = qScopeGuard([this] { FUserSql = false; });
@@ -783,6 +790,14 @@ public:
         SetUserSql(true);
         const auto back = qScopeGuard([this] { SetUserSql(false); });
         return PrepareOnce(sql);
+    }
+    void PauseUserSql(bool paused) override { FUserSqlPaused = paused; }
+    TUserSqlReach TakeUserSqlReach() override
+    {
+        TUserSqlReach r;
+        std::swap(r, FReach);
+        FReachSeen.clear();
+        return r;
     }
 
 private:
@@ -862,7 +877,10 @@ private:
         auto* c = static_cast<TSqliteConnection*>(self);
         if (inner)
             c->FStoredCodeSeen = true;
-        if (!c->FUserSql && !inner)
+        const bool user = c->FUserSql && !c->FUserSqlPaused;
+        if (user)
+            c->NoteReach(action, a1, schema);
+        if (!user && !inner)
             return SQLITE_OK;
         const QString refusal = UserSqlRefusal(action, a1, a2, schema, inner);
         if (refusal.isEmpty())
@@ -870,8 +888,43 @@ private:
         GRefusal = refusal;
         return SQLITE_DENY;
     }
+    // Keeps what a statement of user SQL reaches (TakeUserSqlReach). A read
+    // that takes no column (count(*), EXISTS) names no schema.
+    void NoteReach(int action, const char* name, const char* schema)
+    {
+        QList<TUserSqlReach::TName>* list = nullptr;
+        switch (action) {
+        case SQLITE_READ:
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            list = &FReach.Tables;
+            break;
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_TEMP_VIEW:
+            list = &FReach.ViewsMade;
+            break;
+        default:
+            return;
+        }
+        if (!name || IsEngineTable(name) || sqlite3_strnicmp(name, "sqlite_", 7) == 0)
+            return;
+        const bool temp = schema && sqlite3_stricmp(schema, "temp") == 0;
+        if (temp && list == &FReach.Tables)
+            return;
+        TUserSqlReach::TName n{schema ? QString::fromUtf8(schema) : QString(), QString::fromUtf8(name)};
+        const QString key = QString::number(action == SQLITE_CREATE_VIEW || action == SQLITE_CREATE_TEMP_VIEW) +
+                            n.Schema + QLatin1Char('\x1f') + n.Name;
+        if (FReachSeen.contains(key))
+            return;
+        FReachSeen.insert(key);
+        list->append(n);
+    }
     bool FUserSql = false;
+    bool FUserSqlPaused = false;   // PauseUserSql
     bool FStoredCodeSeen = false;  // the authorizer met the body of a view or trigger
+    TUserSqlReach FReach;
+    QSet<QString> FReachSeen;      // what FReach holds, so that each name comes once
 
     // One progress handler serves the run limit and the stop flag; SQLite
     // calls it on the connection's own thread, so the flag is the only thing

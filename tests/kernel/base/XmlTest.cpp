@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,8 +80,9 @@ TEST(XmlWriter, CaptionDescriptionAndEverySpecialCharacterAreEscaped)
     const auto child = doc->DocumentElement()->WriteStr(QStringLiteral("C"), nasty, nasty, nasty);
     child->SetAttributes(QStringLiteral("x"), nasty);
     const QByteArray bytes = saved(doc);
-    EXPECT_TRUE(bytes.contains("caption=\"a&quot;b&amp;c&lt;d&gt;e'f&#9;g&#1;h i\"")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains(">a&quot;b&amp;c&lt;d&gt;e'f&#9;g&#1;h i</C>")) << bytes.constData();
+    // U+0001 cannot stand in XML, not even as a reference: it is escaped.
+    EXPECT_TRUE(bytes.contains("caption=\"a&quot;b&amp;c&lt;d&gt;e'f&#9;g\xEF\xB7\x90" "0001h i\"")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains(">a&quot;b&amp;c&lt;d&gt;e'f&#9;g\xEF\xB7\x90" "0001h i</C>")) << bytes.constData();
 
     const auto back = parse(bytes);
     ASSERT_TRUE(back->DocumentElement());
@@ -491,8 +493,8 @@ TEST(XmlNodeTest, DuplicateIsADeepTextCopy)
     EXPECT_EQ(copy->GetChildValues(QStringLiteral("d")).typeId(), QMetaType::QString);
     EXPECT_EQ(copy->GetChildValues(QStringLiteral("d")).toString(), QStringLiteral("7"));
     EXPECT_EQ(copy->Find(QStringLiteral("c"))->GetChildValues(QStringLiteral("g")).toString(), QStringLiteral("True"));
-    // The value of a node with children is not written, so it is not copied.
-    EXPECT_NE(copy->Value().toString(), QStringLiteral("5"));
+    // The value of a node with children is written and copied too.
+    EXPECT_EQ(copy->Value().toString(), QStringLiteral("5"));
     copy->Find(QStringLiteral("d"))->SetValue(8);
     EXPECT_EQ(node->GetChildValues(QStringLiteral("d")).toInt(), 7);
 }
@@ -578,6 +580,52 @@ TEST(XmlDocumentTest, LargeDocumentRoundTrips)
 // ---- documents that must not be lost or crash the reader -----------------------------
 
 namespace {
+
+// Whether a general XML reader (Qt's) takes the whole document without an
+// error; the error text otherwise.
+QString otherReaderError(const QByteArray& bytes)
+{
+    QXmlStreamReader r(bytes);
+    while (!r.atEnd())
+        r.readNext();
+    return r.hasError() ? r.errorString() : QString();
+}
+
+// Text as the value, caption, description and an attribute of a leaf, as the
+// text of an element with a child and as an attribute of the declaration:
+// every reader takes the document, and each comes back equal.
+void expectCarriedEverywhere(const QString& text)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    const IXmlNodePtr root = doc->DocumentElement();
+    const IXmlNodePtr leaf = root->WriteStr(QStringLiteral("C"), text, text, text);
+    leaf->SetAttributes(QStringLiteral("x"), text);
+    const IXmlNodePtr parent = root->Write(QStringLiteral("P"), QString(QStringLiteral("před:") + text));
+    parent->WriteInteger(QStringLiteral("n"), 1);
+    const QByteArray bytes = saved(doc);
+    EXPECT_EQ(otherReaderError(bytes), QString()) << bytes.constData();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    EXPECT_FALSE(QString(utf8.decode(bytes)).isEmpty());
+    EXPECT_FALSE(utf8.hasError()) << "the document is not all UTF-8";
+
+    const auto back = parse(bytes);
+    ASSERT_TRUE(back->DocumentElement());
+    const IXmlNodePtr c = back->DocumentElement()->Find(QStringLiteral("C"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Value().toString(), text);
+    EXPECT_EQ(c->Caption(), text);
+    EXPECT_EQ(c->Description(), text);
+    EXPECT_EQ(c->GetAttributes(QStringLiteral("x")).toString(), text);
+    const IXmlNodePtr p = back->DocumentElement()->Find(QStringLiteral("P"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Value().toString(), QString(QStringLiteral("před:") + text));
+    EXPECT_EQ(p->ReadInteger(QStringLiteral("n"), 0, 0), 1);
+
+    // The declaration's own attributes (which only this reader keeps).
+    const auto declared = TXmlDocument::Create(QStringLiteral("R"));
+    declared->SetAttributes(QStringLiteral("poznámka"), text);
+    EXPECT_EQ(parse(saved(declared))->GetAttributes(QStringLiteral("poznámka")).toString(), text);
+}
 
 QByteArray nested(int levels, bool closed)
 {
@@ -678,7 +726,7 @@ TEST(XmlWriter, CaptionAndDescriptionAreOneAttributeEach)
     EXPECT_EQ(saved(read), QByteArray("<?xml version=\"1.0\"?>\r\n<R caption=\"a\" x=\"2\"/>\r\n"));
 }
 
-TEST(XmlWriter, CharactersXmlCannotCarryAreWrittenAsReferences)
+TEST(XmlWriter, CharactersXmlCannotCarryAreReferencesOfTheRoutineAndEscapesInDocuments)
 {
     const QString odd = QStringLiteral("a") + QChar(0xFFFF) + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("b") +
                         QChar(0xDC00) + QStringLiteral("😀\r\n") + QChar(0);
@@ -686,22 +734,11 @@ TEST(XmlWriter, CharactersXmlCannotCarryAreWrittenAsReferences)
               QStringLiteral("a&#65535;&#65534;&#55296;b&#56320;😀&#13;&#10;&#0;"));
     EXPECT_EQ(DecodeXmlEntities(EncodeXmlEntities(odd, false)), odd);
 
+    // In a document they are escaped instead (see the hostile texts below).
     const auto doc = TXmlDocument::Create(QStringLiteral("R"));
-    const auto node = doc->DocumentElement()->WriteStr(QStringLiteral("C"), odd, odd, odd);
-    node->SetAttributes(QStringLiteral("x"), odd);
-    const QByteArray bytes = saved(doc);
-    EXPECT_FALSE(bytes.contains("\xEF\xBF\xBF")) << "U+FFFF written raw";
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    EXPECT_FALSE(QString(utf8.decode(bytes)).isEmpty());
-    EXPECT_FALSE(utf8.hasError()) << "the document is not all UTF-8";
-    const auto back = parse(bytes);
-    ASSERT_TRUE(back->DocumentElement());
-    const auto c = back->DocumentElement()->Find(QStringLiteral("C"));
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->Value().toString(), odd);
-    EXPECT_EQ(c->Caption(), odd);
-    EXPECT_EQ(c->Description(), odd);
-    EXPECT_EQ(c->GetAttributes(QStringLiteral("x")).toString(), odd);
+    doc->DocumentElement()->WriteStr(QStringLiteral("C"), odd);
+    EXPECT_FALSE(saved(doc).contains("\xEF\xBF\xBF")) << "U+FFFF written raw";
+    expectCarriedEverywhere(odd);
 }
 
 TEST(XmlDocumentTest, DeclarationAttributesWithAnyTextComeBack)
@@ -716,4 +753,212 @@ TEST(XmlDocumentTest, DeclarationAttributesWithAnyTextComeBack)
               QStringLiteral("žluť \"uvozovky\" & <znaky>"));
     // Plain declarations are the same bytes as ever.
     EXPECT_EQ(saved(TXmlDocument::Create(QStringLiteral("R"))), QByteArray("<?xml version=\"1.0\"?>\r\n<R/>\r\n"));
+}
+
+// ---- what other XML readers must accept --------------------------------------------
+
+namespace {
+
+QString chars(std::initializer_list<char16_t> units)
+{
+    QString s;
+    for (char16_t u : units)
+        s += QChar(u);
+    return s;
+}
+
+struct HostileName
+{
+    const char* Name;
+    QString Text;
+    bool Accepted;
+};
+void PrintTo(const HostileName& c, std::ostream* os) { *os << c.Name; }
+
+class XmlHostileName : public testing::TestWithParam<HostileName>
+{
+};
+
+} // namespace
+
+// A name is refused where it is given unless it is an XML name; one that is
+// taken is written so that any reader reads it, and comes back.
+TEST_P(XmlHostileName, IsRefusedOrReadByEveryReader)
+{
+    const HostileName& c = GetParam();
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    if (!c.Accepted) {
+        EXPECT_THROW(doc->DocumentElement()->Write(c.Text, 1), EArgumentException);
+        EXPECT_THROW(doc->DocumentElement()->SetAttributes(c.Text, 1), EArgumentException);
+        EXPECT_THROW(TXmlNode::Create(c.Text), EArgumentException);
+        EXPECT_THROW(doc->SetAttributes(c.Text, 1), EArgumentException);
+        EXPECT_EQ(saved(doc), QByteArray("<?xml version=\"1.0\"?>\r\n<R/>\r\n"));
+        return;
+    }
+    doc->DocumentElement()->Write(c.Text, 1);
+    doc->DocumentElement()->SetAttributes(c.Text, 2);
+    const QByteArray bytes = saved(doc);
+    EXPECT_EQ(otherReaderError(bytes), QString()) << bytes.constData();
+    const auto back = parse(bytes);
+    ASSERT_TRUE(back->DocumentElement());
+    EXPECT_EQ(back->DocumentElement()->GetChildNodes(0)->Name(), c.Text);
+    EXPECT_EQ(back->DocumentElement()->GetAttributes(c.Text).toString(), QStringLiteral("2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , XmlHostileName,
+    testing::Values(HostileName{"NoBreakSpace", QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b"), false},
+                    HostileName{"NonCharacterFFFE", QStringLiteral("a") + QChar(0xFFFE), false},
+                    HostileName{"NonCharacterFFFF", QStringLiteral("a") + QChar(0xFFFF), false},
+                    HostileName{"Escape", QStringLiteral("a") + QChar(0xFDD0), false},
+                    HostileName{"ControlCharacter", QStringLiteral("a\x01"), false},
+                    HostileName{"LoneSurrogate", QStringLiteral("a") + QChar(0xDC00), false},
+                    HostileName{"MultiplicationSign", QStringLiteral("a") + QChar(0xD7), false},
+                    HostileName{"CombiningMarkFirst", QString(QChar(0x301)) + QStringLiteral("a"), false},
+                    HostileName{"Czech", QStringLiteral("Žluťoučký_kůň"), true},
+                    HostileName{"MiddleDotInside", QStringLiteral("a") + QChar(0xB7) + QStringLiteral("b"), true},
+                    HostileName{"CombiningMarkInside", QStringLiteral("e") + QChar(0x301), true},
+                    // XML 1.0 allows it since its fifth edition; readers of the
+                    // older rules (Qt's) refuse it.
+                    HostileName{"BeyondTheBasicPlane", chars({0xD835, 0xDC9C}) + QStringLiteral("x"), false}),
+    [](const testing::TestParamInfo<HostileName>& i) { return std::string(i.param.Name); });
+
+namespace {
+
+struct HostileText
+{
+    const char* Name;
+    QString Text;
+};
+void PrintTo(const HostileText& c, std::ostream* os) { *os << c.Name; }
+
+class XmlHostileText : public testing::TestWithParam<HostileText>
+{
+};
+
+} // namespace
+
+// Any text, in every place a document holds text, is written so that other
+// readers accept the document, and reads back equal.
+TEST_P(XmlHostileText, IsReadByEveryReaderAndComesBackEqual)
+{
+    expectCarriedEverywhere(GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , XmlHostileText,
+    testing::Values(HostileText{"Nul", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+                    HostileText{"ControlCharacters", QStringLiteral("\x01\x08\x0B\x0C\x1F")},
+                    HostileText{"TabAndLineBreaks", QStringLiteral("a\tb\r\nc\n")},
+                    HostileText{"NonCharacters", chars({0xFFFE, u'x', 0xFFFF})},
+                    HostileText{"LoneHighSurrogate", chars({u'a', 0xD800, u'b'})},
+                    HostileText{"LoneLowSurrogateAtTheEnd", chars({u'a', 0xDC00})},
+                    HostileText{"SwappedPair", chars({0xDC00, 0xD800})},
+                    HostileText{"ThePairItself", chars({0xD83D, 0xDE00})},
+                    HostileText{"TheEscapeAlone", QString(QChar(0xFDD0))},
+                    HostileText{"TheEscapeWithDigits", QString(QChar(0xFDD0)) + QStringLiteral("0041")},
+                    HostileText{"EscapeOfAnEscape", QString(QChar(0xFDD0)) + QStringLiteral("FDD0") + QChar(0xFDD0)},
+                    HostileText{"Markup", QStringLiteral("<a href=\"x\">&amp;</a> ]]> '")},
+                    HostileText{"EntityLookalikes", QStringLiteral("&#1; &#65534; &lt;")},
+                    HostileText{"NoBreakSpaceAndBlanks", QStringLiteral("  a") + QChar(0xA0) + QStringLiteral("b  ")}),
+    [](const testing::TestParamInfo<HostileText>& i) { return std::string(i.param.Name); });
+
+// ---- nothing of a tree is lost, however it is built -----------------------------------
+
+TEST(XmlWriter, AnElementsTextAndItsChildrenAreSavedAndReadBackWhole)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    const IXmlNodePtr root = doc->DocumentElement();
+    root->SetValue(QStringLiteral(" text of the root, line\nand blanks "));
+    const IXmlNodePtr p = root->Write(QStringLiteral("P"), QStringLiteral("odstavec"));
+    p->WriteStr(QStringLiteral("a"), QStringLiteral("1"));
+    p->Write(QStringLiteral("b"), QVariant());
+    const IXmlNodePtr q = root->Write(QStringLiteral("Q"), QStringLiteral("\t"));
+    q->Add(TXmlNode::Create(QStringLiteral("c")));
+    const QByteArray bytes = saved(doc);
+    EXPECT_EQ(otherReaderError(bytes), QString()) << bytes.constData();
+
+    for (const IXmlNodePtr& read : {parse(bytes)->DocumentElement(), root->Duplicate()}) {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Value().toString(), QStringLiteral(" text of the root, line\nand blanks "));
+        ASSERT_EQ(read->ChildCount(), 2);
+        const IXmlNodePtr rp = read->GetChildNodes(0);
+        EXPECT_EQ(rp->Value().toString(), QStringLiteral("odstavec"));
+        ASSERT_EQ(rp->ChildCount(), 2);
+        EXPECT_EQ(rp->ReadStr(QStringLiteral("a"), 0, QString()), QStringLiteral("1"));
+        EXPECT_TRUE(rp->GetChildNodes(1)->Value().isNull());
+        EXPECT_EQ(read->GetChildNodes(1)->Value().toString(), QStringLiteral("\t"));
+        EXPECT_EQ(read->GetChildNodes(1)->ChildCount(), 1);
+    }
+    // A parent without text is written as ever.
+    const auto plain = TXmlDocument::Create(QStringLiteral("R"));
+    plain->DocumentElement()->WriteInteger(QStringLiteral("a"), 1);
+    EXPECT_EQ(saved(plain), QByteArray("<?xml version=\"1.0\"?>\r\n<R>\r\n  <a>1</a>\r\n</R>\r\n"));
+}
+
+namespace {
+
+// A chain of Levels elements, built in memory, and its deepest element.
+std::pair<std::shared_ptr<TXmlDocument>, IXmlNodePtr> chain(int levels)
+{
+    auto doc = std::make_shared<TXmlDocument>(QStringLiteral("a"));
+    IXmlNodePtr n = doc->DocumentElement();
+    for (int i = 1; i < levels; ++i) {
+        IXmlNodePtr child = TXmlNode::Create(QStringLiteral("a"));
+        n->Add(child);
+        n = child;
+    }
+    return {doc, n};
+}
+
+} // namespace
+
+// The reader takes a thousand levels; the writer writes no more than that and
+// refuses a deeper tree, and such a tree goes without exhausting the stack.
+TEST(XmlWriter, AMillionLevelsAreRefusedOnSaveAndDestroyedWithoutACrash)
+{
+    {
+        auto [doc, deepest] = chain(1000000);
+        deepest->SetValue(QStringLiteral("dno"));
+        try {
+            doc->SaveToBytes();
+            FAIL() << "a million levels were written";
+        } catch (const EArgumentException& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("1000"))) << e.Message().toStdString();
+        }
+        EXPECT_THROW(doc->DocumentElement()->DataLength(), EArgumentException);
+        karbo::test::TempDir dir;
+        EXPECT_FALSE(doc->SaveToFile(dir.file(QStringLiteral("deep.xml"))));
+        EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("deep.xml"))));
+    }
+    // The limit itself, both ways.
+    auto [doc, deepest] = chain(1000);
+    deepest->SetValue(QStringLiteral("dno"));
+    TXmlDocument back{QString()};
+    ASSERT_TRUE(back.LoadFromBytes(doc->SaveToBytes()));
+    IXmlNodePtr n = back.DocumentElement();
+    int levels = 1;
+    for (; n->ChildCount() > 0; ++levels)
+        n = n->GetChildNodes(0);
+    EXPECT_EQ(levels, 1000);
+    EXPECT_EQ(n->Value().toString(), QStringLiteral("dno"));
+    deepest->Add(TXmlNode::Create(QStringLiteral("a")));
+    EXPECT_THROW(doc->SaveToBytes(), EArgumentException);
+}
+
+// A subtree that someone else still holds outlives the tree it hung in.
+TEST(XmlNodeTest, AHeldSubtreeOutlivesItsTree)
+{
+    IXmlNodePtr held;
+    {
+        auto [doc, deepest] = chain(5000);
+        held = doc->DocumentElement()->GetChildNodes(0)->GetChildNodes(0);
+        deepest->SetValue(QStringLiteral("dno"));
+    }
+    int levels = 1;
+    IXmlNodePtr n = held;
+    for (; n->ChildCount() > 0; ++levels)
+        n = n->GetChildNodes(0);
+    EXPECT_EQ(levels, 4998);
+    EXPECT_EQ(n->Value().toString(), QStringLiteral("dno"));
 }

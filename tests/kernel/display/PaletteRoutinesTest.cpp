@@ -323,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"nonzero_zero_upright", srNonZeroAngle, 0, -Pi / 6},
                       RotationCase{"nonzero_full_turn_upright", srNonZeroAngle, 2 * Pi, -Pi / 6},
                       RotationCase{"nonzero_keeps", srNonZeroAngle, 0.5, 0.5},
-                      RotationCase{"none_upright", srNone, 0.5, -Pi / 6},
-                      RotationCase{"unknown_mode_keeps", static_cast<TSymbolRotation>(7), 0.5, 0.5}));
+                      RotationCase{"none_upright", srNone, 0.5, -Pi / 6}));
 
 TEST(Spread, TakesTheLargerOfMetresAndPoints)
 {

@@ -324,4 +324,102 @@ TEST_F(IdaNxQuery, ALinkedBlobWhoseFileIsGoneFailsTheReadClearly)
     EXPECT_EQ(q->GetLastError().Number, idaTblCannotReadBlob);
 }
 
+// Statements that reach a password-protected table however they name it:
+// quoted in each way SQL knows, in parentheses, in a subquery, a join, a
+// common table expression, a compound, a view, a trigger, and as the target
+// of a write. Without the password each is refused with the engine's error and
+// changes nothing; with it each runs (a trigger is never made).
+struct HostileCase
+{
+    const char* Name;
+    const char* Sql;
+    int DbResult;          // the engine's code of the refusal
+    bool RunsWithPassword;
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.Name; }
+
+class IdaNxQueryHostile : public IdaNxQuery, public testing::WithParamInterface<HostileCase>
+{
+protected:
+    void SetUp() override
+    {
+        IdaNxQuery::SetUp();
+        auto* db = dynamic_cast<TidaNexusDatabase*>(Db().get());
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->TableCreate(QStringLiteral("Secret"), QStringLiteral("tajne"), PeopleFields, PeopleIndices,
+                                    PeopleInfo(), false, QString()));
+        IidaTablePtr secret = Mgr->TableOpen(QStringLiteral("Local"), QStringLiteral("Data"), QStringLiteral("Secret"),
+                                             QStringLiteral("tajne"), PeopleFields, PeopleIndices, PeopleInfo(),
+                                             {}, nullptr, nullptr);
+        ASSERT_TRUE(secret) << Mgr->GetLastErrorText().toStdString();
+        for (const char* n : {"Adam", "Tajný"})
+            Add(secret, QString::fromUtf8(n), 41000);
+    }
+    // Everything a statement could have changed: the rows of both tables
+    // and the store's schema (views, triggers).
+    QStringList State()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT Id, Name, Born FROM Secret ORDER BY Id", "SELECT Id, Name, Born FROM People ORDER BY Id",
+                                "SELECT type, name FROM sqlite_master ORDER BY type, name"}) {
+            IidaQueryPtr q = Query(QString::fromUtf8(sql), QStringLiteral("tajne"));
+            EXPECT_TRUE(q) << Mgr->GetLastErrorText().toStdString();
+            if (!q)
+                continue;
+            Rec r(q);
+            for (bool more = q->First(); more && q->RecordRead(r.data(), false); more = q->Next()) {
+                QStringList row;
+                for (int i = 0; i < q->GetFieldCount(); ++i)
+                    row << q->GetValue(r.data(), q->GetFields(i).Name.toUtf8().constData()).toString();
+                out << row.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_P(IdaNxQueryHostile, WithoutThePasswordIsRefusedAndChangesNothing)
+{
+    const QStringList before = State();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_FALSE(Query(QString::fromUtf8(GetParam().Sql)));
+    EXPECT_EQ(Mgr->GetLastError().DbResult, GetParam().DbResult) << Mgr->GetLastErrorText().toStdString();
+    EXPECT_EQ(State(), before);
+}
+
+TEST_P(IdaNxQueryHostile, WithThePasswordRuns)
+{
+    const IidaQueryPtr q = Query(QString::fromUtf8(GetParam().Sql), QStringLiteral("tajne"));
+    EXPECT_EQ(bool(q), GetParam().RunsWithPassword) << Mgr->GetLastErrorText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , IdaNxQueryHostile,
+    testing::Values(
+        HostileCase{"Plain", "SELECT * FROM Secret", 10015, true},
+        HostileCase{"Brackets", "SELECT * FROM [Secret]", 10015, true},
+        HostileCase{"Backticks", "SELECT * FROM `Secret`", 10015, true},
+        HostileCase{"SingleQuotes", "SELECT * FROM 'Secret'", 10015, true},
+        HostileCase{"DoubleQuotes", "SELECT * FROM \"secret\"", 10015, true},
+        HostileCase{"Parentheses", "SELECT * FROM (Secret)", 10015, true},
+        HostileCase{"OtherCase", "SELECT Name FROM [sEcReT]", 10015, true},
+        HostileCase{"CountOnly", "SELECT COUNT(*) FROM [Secret]", 10015, true},
+        HostileCase{"Exists", "SELECT EXISTS (SELECT 1 FROM `Secret`)", 10015, true},
+        HostileCase{"Subquery", "SELECT Name FROM People WHERE Name IN (SELECT Name FROM [Secret])", 10015, true},
+        HostileCase{"Join", "SELECT p.Name FROM People p JOIN [Secret] s ON s.Name = p.Name", 10015, true},
+        HostileCase{"With", "WITH s AS (SELECT Name FROM [Secret]) SELECT Name FROM s", 10015, true},
+        HostileCase{"Union", "SELECT Name FROM People UNION SELECT Name FROM 'Secret'", 10015, true},
+        HostileCase{"View", "CREATE VIEW Leak AS SELECT Name FROM [Secret]", 10015, true},
+        HostileCase{"TempView", "CREATE TEMP VIEW Leak AS SELECT Name FROM (Secret)", 10015, true},
+        HostileCase{"Trigger",
+                    "CREATE TRIGGER Leak AFTER INSERT ON People BEGIN "
+                    "INSERT INTO People (Name) SELECT Name FROM [Secret]; END",
+                    12293, false},
+        HostileCase{"Update", "UPDATE [Secret] SET Name = 'x'", 10015, true},
+        HostileCase{"InsertSelect", "INSERT INTO People (Name) SELECT Name FROM [Secret]", 10015, true},
+        HostileCase{"InsertInto", "INSERT INTO `Secret` (Name) VALUES ('x')", 10015, true},
+        HostileCase{"Delete", "DELETE FROM 'Secret'", 10015, true},
+        HostileCase{"DeleteBySubquery", "DELETE FROM People WHERE Name IN (SELECT Name FROM [Secret])", 10015, true}),
+    [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.Name); });
+
 } // namespace

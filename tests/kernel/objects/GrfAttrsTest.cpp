@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseKindCase{"LabelHorz", akLabelHorzJustification, 2, 2},
                       BaseKindCase{"LabelVert", akLabelVertJustification, 3, 3},
                       BaseKindCase{"LabelSymbolRotation", akLabelSymbolRotation, 2, 2},
+                      // Numbers that name no value of the enumeration leave the default.
+                      BaseKindCase{"LabelSymbolRotationUnknown", akLabelSymbolRotation, 7, int(srNonZeroAngle)},
+                      BaseKindCase{"LabelHorzNegative", akLabelHorzJustification, -1, int(jhCenter)},
+                      BaseKindCase{"LabelVertTooLarge", akLabelVertJustification, 4, int(jvTop)},
                       BaseKindCase{"LabelMoveY", akLabelMoveY, -1.5, -1.5},
                       BaseKindCase{"LabelMoveX", akLabelMoveX, 2.25, 2.25},
                       BaseKindCase{"LabelColor", akLabelColor, 17, 17},

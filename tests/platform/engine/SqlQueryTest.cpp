@@ -2,6 +2,7 @@
 #include "platform/engine/SqlQuery.h"
 
 #include "EngineTestSupport.h"
+#include "support/StoreFile.h"
 
 #include <QDir>
 
@@ -358,26 +359,77 @@ TEST_F(SqlQueryTest, OrdinaryStatementsStillWork)
 {
     EXPECT_EQ(Run("INSERT INTO \"Sel\" (Number, Name, Kind) VALUES (100, 'nová', 2)")->RowsAffected(), 1);
     EXPECT_EQ(Run("UPDATE \"Sel\" SET Kind = 3 WHERE Number = 100")->RowsAffected(), 1);
-    // A trigger is one statement, the ";" of its body included.
-    Run("CREATE TRIGGER \"SelLog\" AFTER DELETE ON \"Sel\" BEGIN "
-        "INSERT INTO \"Streets\" (Number, Name, Kind) VALUES (old.Number + 1000, old.Name, old.Kind); "
-        "UPDATE \"Streets\" SET Kind = CASE WHEN Kind = 3 THEN 4 ELSE Kind END WHERE Number = old.Number + 1000; "
-        "END;");
     EXPECT_EQ(Run("DELETE FROM \"Sel\" WHERE Number = 100")->RowsAffected(), 1);
-    auto q = Run("SELECT Name, Kind FROM \"Streets\" WHERE Number = 1100");
-    ASSERT_EQ(q->Next(), nxOK);
-    EXPECT_EQ(NameOf(*q), QString::fromUtf8("nová"));
-    EXPECT_EQ(CountOf("Streets"), 6);
+    EXPECT_EQ(CountOf("Sel"), 1);
+    // A view over open tables is made and read.
+    Run("CREATE TEMP VIEW \"Odd\" AS SELECT Name FROM \"Streets\" WHERE Kind = 1");
+    EXPECT_EQ(CountOf("Odd"), 3);
     // Reading the schema is no harm.
     EXPECT_TRUE(Run("SELECT name FROM sqlite_master WHERE type = 'table'")->HasResult());
-    // A trigger's body keeps to the rules of the user who wrote it, whoever
-    // makes it run: the engine's own insert is refused rather than obeyed.
-    Run("CREATE TRIGGER \"Sneaky\" AFTER INSERT ON \"Sel\" BEGIN UPDATE \"nx$tables\" SET password = NULL; END");
+}
+
+// A trigger would run in every later write of its table, with the rights of
+// whoever writes: user SQL never makes one, however harmless its body.
+TEST_F(SqlQueryTest, TriggersAreNeverMade)
+{
+    for (const char* sql : {"CREATE TRIGGER \"SelLog\" AFTER DELETE ON \"Sel\" BEGIN "
+                            "INSERT INTO \"Streets\" (Number, Name, Kind) VALUES (old.Number + 1000, old.Name, 1); END;",
+                            "CREATE TEMP TRIGGER \"SelLog\" AFTER DELETE ON \"Sel\" BEGIN SELECT 1; END"}) {
+        std::unique_ptr<TEngineSqlQuery> q;
+        TnxResult r = TEngineSqlQuery::Prepare(db, sql, 60000, q);
+        if (r == nxOK)
+            r = q->Execute();
+        EXPECT_EQ(r, nxeStatementRefused) << sql;
+        EXPECT_TRUE(LastEngineMessage().contains(QStringLiteral("triggery"))) << LastEngineMessage().toStdString();
+    }
+    EXPECT_EQ(Run("DELETE FROM \"Sel\"")->RowsAffected(), 1);
+    EXPECT_EQ(CountOf("Streets"), 5);
+}
+
+// A trigger that came into the store from outside keeps, in its body, to the
+// rules of user SQL whoever makes it run: the engine's own insert is refused
+// rather than obeyed, and its reading of a protected table is refused too.
+TEST_F(SqlQueryTest, ATriggerFromOutsideKeepsToTheRules)
+{
+    karbo::test::StoreFileExec(dir.path(), QStringLiteral("CREATE TRIGGER \"Sneaky\" AFTER INSERT ON \"Sel\" BEGIN "
+                                                          "UPDATE \"nx$tables\" SET password = NULL; END"));
     auto c = OpenCursor(*db, "Sel");
     TnxValues r{TnxValue::Int(7), TnxValue::Text("y"), TnxValue::Int(1), TnxValue()};
     EXPECT_EQ(c->Insert(r), nxeStatementRefused);
     TnxDictionary d;
     EXPECT_EQ(db->TableGetDictionary("Secret", "", d), nxeInvalidPassword);
+
+    // Copying protected rows on every insert of a query is refused too.
+    karbo::test::StoreFileExec(dir.path(), QStringLiteral("DROP TRIGGER \"Sneaky\"; CREATE TRIGGER \"Copier\" "
+                                                          "AFTER INSERT ON \"Sel\" BEGIN INSERT INTO \"Streets\" "
+                                                          "SELECT * FROM [Secret]; END"));
+    // A statement that runs lets the connection see the schema changed outside.
+    EXPECT_EQ(CountOf("Sel"), 1);
+    std::unique_ptr<TEngineSqlQuery> q;
+    ASSERT_EQ(TEngineSqlQuery::Prepare(db, "INSERT INTO \"Sel\" (Number, Name, Kind) VALUES (8, 'z', 1)", 60000, q), nxOK)
+        << LastEngineMessage().toStdString();
+    EXPECT_EQ(q->Execute(), nxeInvalidPassword);
+    EXPECT_EQ(q->Execute("tajné"), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(CountOf("Sel"), 2);
+}
+
+// A cursor's filter may name other tables in subqueries; those are held to
+// their passwords, the cursor's own table to the one it was opened with.
+TEST_F(SqlQueryTest, AFilterReadsOtherProtectedTablesOnlyWithTheirPassword)
+{
+    auto c = OpenCursor(*db, "Streets");
+    quint32 id = 0;
+    for (const char* filter : {"Name IN (SELECT Name FROM [Secret])", "EXISTS (SELECT 1 FROM `Secret`)",
+                               "Number > (SELECT COUNT(*) FROM 'Secret')"}) {
+        EXPECT_EQ(c->AddFilter(filter, id), nxeInvalidPassword) << filter;
+    }
+    session->PasswordAdd("tajné");
+    EXPECT_EQ(c->AddFilter("Name IN (SELECT Name FROM [Secret])", id), nxOK) << LastEngineMessage().toStdString();
+    session->PasswordRemoveAll();
+    auto own = OpenCursor(*db, "Secret", smShared, "tajné");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->AddFilter("Number IN (SELECT Number FROM [Secret] WHERE Kind = 1)", id), nxOK)
+        << LastEngineMessage().toStdString();
 }
 
 } // namespace

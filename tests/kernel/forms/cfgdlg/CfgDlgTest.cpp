@@ -15,6 +15,7 @@
 #include "kernel/forms/cfgmgr/CfgMgr.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
+#include "support/StoreFile.h"
 #include "support/StandInWorld.h"
 #include "support/TestSupport.h"
 
@@ -114,19 +115,16 @@ protected:
             return QStringLiteral("no record");
         return cfg->ReadString(Section, Key, QStringLiteral("absent"));
     }
-    void RunSql(const QString& Sql)
-    {
-        const IidaQueryPtr q = Ida->ExecQuery(QStringLiteral("applic"), CfgDb, QString(), Sql, 0);
-        ASSERT_TRUE(q) << Ida->GetLastErrorText().toStdString();
-    }
-    // Refuses every write of the record of User.
+    // Refuses every write of the record of User: a trigger made beside the
+    // engine, since user SQL makes none.
     void RefuseWritesOf(uint32_t User)
     {
         for (const char* event : {"UPDATE", "INSERT"})
-            RunSql(QStringLiteral("CREATE TRIGGER \"No%1%2\" BEFORE %1 ON \"Config\" WHEN NEW.\"UserId\" = %2 BEGIN "
-                                  "SELECT RAISE(ABORT, 'refused'); END")
-                       .arg(QLatin1String(event))
-                       .arg(User));
+            karbo::test::StoreFileExec(DatabaseDir(CfgDb),
+                                       QStringLiteral("CREATE TRIGGER \"No%1%2\" BEFORE %1 ON \"Config\" WHEN "
+                                                      "NEW.\"UserId\" = %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                           .arg(QLatin1String(event))
+                                           .arg(User));
     }
 
     // Runs the user dialog; Drive runs inside its modal loop once it is

@@ -11,6 +11,7 @@
 #include "kernel/forms/cfgmgr/CfgMgr.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
+#include "support/StoreFile.h"
 #include "support/StandInGrfCache.h"
 #include "support/StandInWorld.h"
 #include "support/TestSupport.h"
@@ -669,10 +670,12 @@ TEST_F(CfgMgrTest, AFailedWriteIsShownWithTheTablesError)
 {
     Store(7, {QStringLiteral("Environment|ControlSize=150")});
     Mgr->LoadConfiguration(false);
+    // The store refuses the writes: a trigger made beside the engine, since
+    // user SQL makes none.
     for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-        RunSql(QStringLiteral("CREATE TRIGGER \"NoCfg%1\" BEFORE %1 ON \"Config\" BEGIN "
-                              "SELECT RAISE(ABORT, 'refused'); END")
-                   .arg(QLatin1String(event)));
+        karbo::test::StoreFileExec(DatabaseDir(CfgDb), QStringLiteral("CREATE TRIGGER \"NoCfg%1\" BEFORE %1 ON \"Config\" "
+                                                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                           .arg(QLatin1String(event)));
     TShownMessages shown;
     Mgr->SaveConfiguration(true);
     ASSERT_EQ(shown.Texts.size(), 1);
