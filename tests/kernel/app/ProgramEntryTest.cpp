@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -308,6 +309,29 @@ TEST_F(ProgramEntry, ARefusedConnectionIsShownOnceAndEndsWithAnError)
     EXPECT_EQ(MapProgramEntry(1, argv), 1);
     EXPECT_EQ(Messages.Texts.size(), 1) << Messages.Texts.join(u'|').toStdString();
     EXPECT_EQ(MapMainForm(), nullptr);
+}
+
+// A data path far beyond what the system opens is refused at once, with a
+// short message; nothing is made on the disk.
+TEST_F(ProgramEntry, AHugeDataPathIsRefusedAtOnceWithAShortMessage)
+{
+    QFile f(ConnectionFileOverride);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray huge = Dir.file(QStringLiteral("data")).toUtf8() + '/' + QByteArray(1000000, 'd');
+    f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + huge + "\n");
+    f.close();
+    LoginNameFromCommandLine = true;
+    TAplikRes::ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    QByteArray program("karbolinex"), name("admin");
+    char* argv[] = {program.data(), name.data(), nullptr};
+    EXPECT_EQ(MapProgramEntry(2, argv), 1);
+    ASSERT_EQ(Messages.Texts.size(), 1) << Messages.Texts.join(u'|').left(2000).toStdString();
+    EXPECT_TRUE(Messages.Texts[0].contains(QStringLiteral("delší, než systém dovoluje")))
+        << Messages.Texts[0].left(2000).toStdString();
+    EXPECT_LT(Messages.Texts[0].size(), 1000);
+    EXPECT_FALSE(QFileInfo::exists(Dir.file(QStringLiteral("data"))));
+    EXPECT_EQ(MapMainForm(), nullptr);
+    EXPECT_EQ(Provisioned, 0);
 }
 
 TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)

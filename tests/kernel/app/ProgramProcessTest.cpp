@@ -174,6 +174,23 @@ TEST_F(ProgramProcess, SigTermEndsTheProgramInOrder)
     EXPECT_EQ(running.exitCode(), 0);
 }
 
+// A data path of a million characters: the error stands at once, and the
+// program, waiting at its dialog, ends in order on SIGTERM.
+TEST_F(ProgramProcess, AHugeDataPathShowsItsErrorAndSigTermEndsTheProgram)
+{
+    QFile f(Dir.file(QStringLiteral("karbolinex.asc")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + Data().toUtf8() + '/' + QByteArray(1000000, 'd') +
+            "\n");
+    f.close();
+    QProcess running;
+    StartWaiting(running);
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(20000));
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_FALSE(QFileInfo::exists(Data()));
+}
+
 namespace {
 
 // The same program in this process, pointed at the test's folders, with the
