@@ -723,16 +723,7 @@ void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach&
     if (reach.Tables.isEmpty())
         return;
     const TUserSqlPause own(*FConn);
-    // The stores of the connection, in the engine's naming of schemas.
-    QStringList stores;
-    {
-        auto s = FConn->PrepareOnce(QStringLiteral("PRAGMA database_list"));
-        while (s->Step()) {
-            const QString name = s->Column(1).AsText();
-            if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0)
-                stores << (name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ? QString() : name);
-        }
-    }
+    const QStringList stores = FConn->StoreSchemas();
     for (const IBackendConnection::TUserSqlReach::TName& use : reach.Tables) {
         QStringList schemas;
         if (use.Schema.isEmpty())

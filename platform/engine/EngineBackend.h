@@ -126,6 +126,9 @@ public:
 
     // Schema. An empty schema is the store file itself.
     virtual bool TableExists(const QString& schema, const QString& physicalName) = 0;
+    // The schemas of the stores reachable on the connection, the store file
+    // itself as an empty name; never the connection's temporary tables.
+    virtual QStringList StoreSchemas() = 0;
     // The head of a CREATE INDEX statement for an index of a table of Schema:
     // the index's name and "ON" the table.
     virtual QString IndexOn(const QString& schema, const QString& index, const QString& table) const = 0;

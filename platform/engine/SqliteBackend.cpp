@@ -577,6 +577,17 @@ public:
         s.Bind(1, TnxValue::Text(physicalName));
         return s.Step();
     }
+    QStringList StoreSchemas() override
+    {
+        QStringList stores;
+        auto s = PrepareOnce(QStringLiteral("PRAGMA database_list"));
+        while (s->Step()) {
+            const QString name = s->Column(1).AsText();
+            if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0)
+                stores << (name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ? QString() : name);
+        }
+        return stores;
+    }
     QString IndexOn(const QString& schema, const QString& index, const QString& table) const override
     {
         // SQLite names the schema on the index; the table is then looked up in it.
