@@ -641,6 +641,15 @@ public:
     virtual uint32_t ActiveUser() = 0;
     // The login name of a user; empty for an unknown one.
     virtual QString GetUserName(uint32_t UserID) = 0;
+    // Every user as its full name ("Prefix First Last, Suffix" without the
+    // empty parts) and number, ordered by last name, first name and titles;
+    // false, with the list empty, when the users cannot be read. None here:
+    // a registry without users.
+    virtual bool GetUsersList(QList<QPair<QString, uint32_t>>& List)
+    {
+        List.clear();
+        return false;
+    }
     // The record of the logged-in user (empty while nobody is logged in).
     virtual TUserRec GetActiveUserRec() = 0;
     // The rights of the logged-in user.

@@ -1,6 +1,9 @@
 #include "kernel/users/StandInUsers.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +86,27 @@ QString TStandInSysAdminMgr::GetUserName(uint32_t UserID)
 {
     const TUser* user = find(UserID);
     return user ? user->Rec.Common.LoginName : QString();
+}
+
+bool TStandInSysAdminMgr::GetUsersList(QList<QPair<QString, uint32_t>>& List)
+{
+    QList<int> order;
+    for (int i = 0; i < FUsers.size(); ++i)
+        order << i;
+    // The order of the users table's index "LastName", without regard to case.
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        const TUserName& x = FUsers[a].Rec.Common.Name;
+        const TUserName& y = FUsers[b].Rec.Common.Name;
+        for (const auto& [p, q] : {std::pair{&x.Last, &y.Last}, std::pair{&x.First, &y.First},
+                                   std::pair{&x.Prefix, &y.Prefix}, std::pair{&x.Suffix, &y.Suffix}})
+            if (const int c = CzechCompare(*p, *q, Qt::CaseInsensitive))
+                return c < 0;
+        return false;
+    });
+    List.clear();
+    for (int i : order)
+        List.append({FUsers[i].Rec.Common.Name.FullName(), FUsers[i].Rec.Common.UserID});
+    return true;
 }
 
 TUserRec TStandInSysAdminMgr::GetActiveUserRec()

@@ -59,6 +59,8 @@ public:
 
     uint32_t ActiveUser() override { return FActiveUser; }
     QString GetUserName(uint32_t UserID) override;
+    // The users given, by last name, first name and titles (Czech collation).
+    bool GetUsersList(QList<QPair<QString, uint32_t>>& List) override;
     TUserRec GetActiveUserRec() override;
     IRightsMgrPtr Rights() override { return FRights; }
     void Activate(uint32_t UserID) override { SetActiveUser(UserID); }

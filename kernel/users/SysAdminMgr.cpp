@@ -274,6 +274,27 @@ QString TSysAdminMgr::GetUserName(uint32_t UserID)
     return Lookup(OpenTable(cUsersTable), QStringLiteral("UserID"), UserID, QStringLiteral("LoginName")).toString();
 }
 
+bool TSysAdminMgr::GetUsersList(QList<QPair<QString, uint32_t>>& List)
+{
+    List.clear();
+    IidaTablePtr t = OpenTable(cUsersTable);
+    if (!t)
+        return false;
+    // Every user, whatever the last name: no range that a name could sort
+    // after, as the users table's own list reads it.
+    t->SetActiveIndex(QStringLiteral("LastName"));
+    TTableRecord r(t);
+    for (bool more = t->First(); more; more = t->Next()) {
+        if (!t->RecordRead(r.Data(), false)) {
+            List.clear();
+            return false;
+        }
+        const TUserRec user = ReadUserRec(r);
+        List.append({user.Common.Name.FullName(), user.Common.UserID});
+    }
+    return true;
+}
+
 QString TSysAdminMgr::GetGroupName(uint32_t GroupID)
 {
     if (GroupID == 0)

@@ -83,6 +83,8 @@ public:
 
     uint32_t ActiveUser() override { return FActiveUser; }
     QString GetUserName(uint32_t UserID) override;
+    // Read in the users table's index "LastName".
+    bool GetUsersList(QList<QPair<QString, uint32_t>>& List) override;
     QString GetGroupName(uint32_t GroupID) override;
     TUserRec GetActiveUserRec() override { return FActiveUserRec; }
     IRightsMgrPtr Rights() override { return FRights; }

@@ -104,4 +104,27 @@ TEST(StandInSysAdmin, TheLoggedInUserAndTheNamesOfUsers)
     EXPECT_FALSE(admin.GetActiveUserRec().Common.Properties.Administrator);
 }
 
+TEST(StandInSysAdmin, TheUsersListIsInTheOrderOfLastNamesWithFullNames)
+{
+    TStandInSysAdminMgr admin;
+    auto named = [](uint32_t Id, const char* First, const char* Last, const char* Prefix = "") {
+        TUserRec u = User(Id, "x");
+        u.Common.Name.First = QString::fromUtf8(First);
+        u.Common.Name.Last = QString::fromUtf8(Last);
+        u.Common.Name.Prefix = QString::fromUtf8(Prefix);
+        return u;
+    };
+    admin.AddUser(named(1, "Eva", "Chalupa"), sgUsers);
+    admin.AddUser(named(2, "Jan", "Čermák", "Ing."), sgUsers);
+    admin.AddUser(named(3, "Karel", "hrubý"), sgUsers);
+    admin.AddUser(named(4, "Adam", "Hrubý"), sgUsers);
+    QList<QPair<QString, uint32_t>> list;
+    ASSERT_TRUE(admin.GetUsersList(list));
+    const QList<QPair<QString, uint32_t>> expected{{QStringLiteral("Ing. Jan Čermák"), 2},
+                                                   {QStringLiteral("Adam Hrubý"), 4},
+                                                   {QStringLiteral("Karel hrubý"), 3},
+                                                   {QStringLiteral("Eva Chalupa"), 1}};
+    EXPECT_EQ(list, expected);
+}
+
 } // namespace

@@ -93,6 +93,37 @@ TEST_F(SysAdmin, NamesGroupsAndTheLoggedInUser)
     EXPECT_EQ(Sys->ActiveUser(), 0u) << "an unknown user logs nobody in";
 }
 
+TEST_F(SysAdmin, TheUsersListGivesFullNamesAndNumbersInTheOrderOfLastNames)
+{
+    AddRow(cUsersTable, {{"UserID", 61}, {"LoginName", "CHAL"}, {"LastName", "Chalupa"}, {"FirstName", "Eva"}});
+    AddRow(cUsersTable, {{"UserID", 62},
+                         {"LoginName", "CERM"},
+                         {"NamePrefix", "Ing."},
+                         {"FirstName", "Jan"},
+                         {"LastName", "Čermák"},
+                         {"NameSuffix", "Ph.D."}});
+    AddRow(cUsersTable, {{"UserID", 63}, {"LoginName", "HRUB"}, {"LastName", "hrubý"}, {"FirstName", "Karel"}});
+    QList<QPair<QString, uint32_t>> list{{QStringLiteral("stale"), 1}};
+    ASSERT_TRUE(Sys->GetUsersList(list));
+    // The administrator's account is listed once, wherever its name sorts;
+    // the others in the Czech order of last names ("ch" after "h", case aside).
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [this](const auto& u) { return u.second == AdminId; }), 1);
+    list.removeIf([this](const auto& u) { return u.second == AdminId; });
+    const QList<QPair<QString, uint32_t>> expected{{QStringLiteral("Ing. Jan Čermák, Ph.D."), 62},
+                                                   {QStringLiteral("Karel hrubý"), 63},
+                                                   {QStringLiteral("Eva Chalupa"), 61},
+                                                   {QStringLiteral("Novák"), PepaId}};
+    EXPECT_EQ(list, expected);
+}
+
+TEST(SysAdminWithoutStore, TheUsersListOfAnAdministrationWithoutTablesIsEmptyAndFails)
+{
+    TSysAdminMgr sys(nullptr, nullptr);
+    QList<QPair<QString, uint32_t>> list{{QStringLiteral("stale"), 1}};
+    EXPECT_FALSE(sys.GetUsersList(list));
+    EXPECT_TRUE(list.isEmpty());
+}
+
 struct RightCase
 {
     const char* name;
