@@ -1,0 +1,95 @@
+#include "kernel/attributes/GrfSelectActions.h"
+
+#include "kernel/attributes/SelectBasic.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
+
+#include <QAction>
+
+namespace {
+
+// The application-state flag of a running tracked process.
+constexpr int ProcessRunningFlag = 2;
+
+ILayerGRFPtr GrfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+bool ActiveFileExists()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    return layer && layer->IsActiveFile();
+}
+
+} // namespace
+
+const TOperatingModeTypes TGrfSelectActions::BlockingModes{
+    omEditPoint,  omEditLine,    omEditArea,   omEditText,     omEditArc,       omEditEllipse,     omEditDimension,
+    omEditPicture, omEditGroup,  omEquidistantLine, omIntersection, omInterpolation, omDropper,     omPrint,
+    omCutOut,     omGrfTran,     omGrfAlign,   omStnConnect,   omAdrConnect,    omRdnConnect,      omLgtConnect,
+    omGrfLabel,   omCreateByStn, omConnect,    omJumper,       omContent,       omMonitoring,      omQxuLap,
+    omCollision,  omSelectArea,  omDbUpdate};
+
+const TOperatingModeTypes TGrfSelectActions::ViewModes{omZoom,        omMoveView, omRotateView,     omScaleView,
+                                                       omSkewView,    omMeasureDistance, omIdent, omGeodetic,
+                                                       omVideo,       omStreetView};
+
+TGrfSelectActions::TGrfSelectActions(QObject* Owner) : TMapActionModule(Owner)
+{
+    setObjectName(QStringLiteral("GrfSelectActions"));
+    A_GrfSelectMode = AddAction(QStringLiteral("A_GrfSelectMode"), QStringLiteral("Výběr grafických objektů"));
+    A_GrfSelectMode->setToolTip(QStringLiteral("Výběr grafických objektů"));
+    A_GrfSelectMode->setStatusTip(QStringLiteral("Výběr grafických objektů"));
+    A_GrfSelectMode->setProperty("Category", QStringLiteral("Režimy\\Výběr"));
+    A_GrfSelectMode->setCheckable(true);
+    SetActionImage(A_GrfSelectMode, Image);
+    connect(A_GrfSelectMode, &QAction::triggered, this, [this] { A_GrfSelectModeExecute(); });
+}
+
+void TGrfSelectActions::Activate()
+{
+    IMapMainMenu* menu = MapMainMenu();
+    if (const IMapMenuItemPtr modes = menu ? menu->GetItem(QStringLiteral("OperatingModesMnu")) : nullptr)
+        modes->Add(mikItem, QStringLiteral("GrfSelectMode"), 0)->SetAction(A_GrfSelectMode);
+}
+
+void TGrfSelectActions::UpdateActions()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const TOperatingModeTypes running = omd ? omd->RunningModes() : TOperatingModeTypes();
+    const bool process = IsAppState(ProcessRunningFlag);
+    const bool file = ActiveFileExists();
+    A_GrfSelectMode->setChecked(running.Contains(omGrfSelect));
+    A_GrfSelectMode->setEnabled(!process && file && (running * BlockingModes).IsEmpty());
+    // The resting mode: the map is never left without a mode.
+    const IProcessControlMgrPtr processes = Map ? Map->GetProcessControl() : nullptr;
+    if (omd && omd->ActiveMode() == omNone && !(processes && processes->GetRunning()))
+        omd->ModeActivate(file ? omGrfSelect : omIdent, dbaNone);
+}
+
+void TGrfSelectActions::A_GrfSelectModeExecute()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (!omd)
+        return;
+    if (omd->ModesDeactivate(ViewModes) && omd->ActiveMode() != omGrfSelect)
+        omd->ModeActivate(omGrfSelect, dbaNone);
+}
+
+void RegisterAttributesClasses()
+{
+    RegisterClassCreator(QStringLiteral("TGrfSelectActions"), [](QVariantMap&) {
+        TMapGUI* gui = MapGUI();
+        if (!gui)
+            return false;
+        // One module however often the layer is activated.
+        if (!gui->FindActionModule(QStringLiteral("GrfSelectActions")))
+            gui->RegisterActionModule<TGrfSelectActions>();
+        return true;
+    });
+    RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
+}

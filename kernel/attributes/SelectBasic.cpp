@@ -1,0 +1,421 @@
+#include "kernel/attributes/SelectBasic.h"
+
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/IniFile.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoKindMsg = QStringLiteral("Není vybrán žádný druh!");
+const QString NoLevelMsg = QStringLiteral("Není vybrána žádná vrstva!");
+const QString NoUserMsg = QStringLiteral("Není vybrán žádný uživatel!");
+
+// The root of every tree carries this value.
+constexpr int32_t RootId = -1;
+// The levels table of a graphic file.
+constexpr uint8_t LevelsKind = 128;
+
+bool FullyTicked(TCheckState State)
+{
+    return State == csCheckedNormal || State == csCheckedPressed;
+}
+
+ILayerGRFPtr GrfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+} // namespace
+
+TSelectBasicDlg::TSelectBasicDlg(QWidget* Owner) : TxForm(Owner)
+{
+    setObjectName(QStringLiteral("SelectBasicDlg"));
+    setWindowTitle(QStringLiteral("Základní výběr uživatelských objektů"));
+    resize(560, 420);
+    auto* main = new QVBoxLayout(this);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    BasicSht = new QWidget(PageControl);
+    BasicSht->setObjectName(QStringLiteral("BasicSht"));
+    auto* basic = new QHBoxLayout(BasicSht);
+    auto* splitter = new QSplitter(Qt::Horizontal, BasicSht);
+    KindTree = newTree(QStringLiteral("KindTree"), splitter);
+    LevelTree = newTree(QStringLiteral("LevelTree"), splitter);
+    splitter->addWidget(KindTree);
+    splitter->addWidget(LevelTree);
+    basic->addWidget(splitter);
+    PageControl->addTab(BasicSht, QStringLiteral("Základní"));
+
+    HistorySht = new QWidget(PageControl);
+    HistorySht->setObjectName(QStringLiteral("HistorySht"));
+    auto* history = new QHBoxLayout(HistorySht);
+    auto makePanel = [this](const QString& Name, const QString& Caption, const QString& Prefix, TcrTreeView*& Tree,
+                            QCheckBox*& FromChk, TcrDateEdit*& DateFrom, TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk,
+                            TcrDateEdit*& DateTo, TcrTimeEdit*& TimeTo) {
+        auto* panel = new QGroupBox(Caption, HistorySht);
+        panel->setObjectName(Name);
+        auto* v = new QVBoxLayout(panel);
+        Tree = newTree(Prefix + QStringLiteral("UsersTree"), panel);
+        v->addWidget(Tree);
+        auto row = [&](const QString& What, const QString& Text, QCheckBox*& Chk, TcrDateEdit*& Date,
+                       TcrTimeEdit*& Time) {
+            auto* h = new QHBoxLayout();
+            Chk = new QCheckBox(Text, panel);
+            Chk->setObjectName(Prefix + What + QStringLiteral("Chk"));
+            Date = new TcrDateEdit(panel);
+            Date->setObjectName(Prefix + QStringLiteral("Date") + What + QStringLiteral("Edi"));
+            Time = new TcrTimeEdit(panel);
+            Time->setObjectName(Prefix + QStringLiteral("Time") + What + QStringLiteral("Edi"));
+            Time->SetTime(0);
+            h->addWidget(Chk);
+            h->addWidget(Date);
+            h->addWidget(Time);
+            v->addLayout(h);
+            connectEditors(Date, Time, Chk);
+        };
+        row(QStringLiteral("From"), QStringLiteral("datum od"), FromChk, DateFrom, TimeFrom);
+        row(QStringLiteral("To"), QStringLiteral("datum do"), ToChk, DateTo, TimeTo);
+        return panel;
+    };
+    CreatePnl = makePanel(QStringLiteral("CreatePnl"), QStringLiteral("Založení objektu"), QStringLiteral("Creation"),
+                          CreationUsersTree, CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi, CreationToChk,
+                          CreationDateToEdi, CreationTimeToEdi);
+    UpdatePnl = makePanel(QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace objektu"), QStringLiteral("Update"),
+                          UpdateUsersTree, UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi, UpdateToChk,
+                          UpdateDateToEdi, UpdateTimeToEdi);
+    // The two history panels share the page evenly.
+    history->addWidget(CreatePnl, 1);
+    history->addWidget(UpdatePnl, 1);
+    PageControl->addTab(HistorySht, QStringLiteral("Historie"));
+    main->addWidget(PageControl, 1);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* radios = new QHBoxLayout(Panel2);
+    NewRad = new QRadioButton(QStringLiteral("Vytvořit nový výběr"), Panel2);
+    NewRad->setObjectName(QStringLiteral("NewRad"));
+    NewRad->setToolTip(QStringLiteral("Vytvoří se nový výběr podle zadaných kriterií a původní výběr zanikne"));
+    DisjunctionRad = new QRadioButton(QStringLiteral("Přidat k výběru"), Panel2);
+    DisjunctionRad->setObjectName(QStringLiteral("DisjunctionRad"));
+    DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané objekty se přidají k původnímu výběru (sjednocení)"));
+    ConjunctionRad = new QRadioButton(QStringLiteral("Průnik s výběrem"), Panel2);
+    ConjunctionRad->setObjectName(QStringLiteral("ConjunctionRad"));
+    ConjunctionRad->setToolTip(
+        QStringLiteral("Do nového výběru se dostanou pouze ty objekty, které byly již v původním výběru (průnik)"));
+    NewRad->setChecked(true);
+    radios->addWidget(NewRad);
+    radios->addWidget(DisjunctionRad);
+    radios->addWidget(ConjunctionRad);
+    main->addWidget(Panel2);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->addStretch(1);
+    OkBtn = new QPushButton(QStringLiteral("Ok"), Panel1);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    CancelBtn = new QPushButton(QStringLiteral("Návrat"), Panel1);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(CancelBtn);
+    main->addWidget(Panel1);
+    connect(OkBtn, &QPushButton::clicked, this, &TSelectBasicDlg::OkBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSelectBasicDlg::~TSelectBasicDlg() = default;
+
+bool TSelectBasicDlg::Execute()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer || !layer->ActiveFile(true))
+        return false;
+    return TxForm::Execute<TSelectBasicDlg>();
+}
+
+bool TSelectBasicDlg::DoExecute()
+{
+    BeforeExecute();
+    if (FormStorage.Section.isEmpty())
+        FormStorage.Section = objectName();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
+{
+    auto* tree = new TcrTreeView(Parent);
+    tree->SetName(Name);
+    TStringTreeOptions& options = tree->TreeOptions();
+    TVTMiscOptions misc = options.MiscOptions();
+    misc.Include(toCheckSupport);
+    options.SetMiscOptions(misc);
+    TVTAutoOptions autos = options.AutoOptions();
+    autos.Include(toAutoTristateTracking);
+    options.SetAutoOptions(autos);
+    TVTSelectionOptions selection = options.SelectionOptions();
+    selection.Include(toMultiSelect);
+    options.SetSelectionOptions(selection);
+    TVTPaintOptions paint = options.PaintOptions();
+    paint.Include(toShowTreeLines);
+    paint.Include(toShowButtons);
+    options.SetPaintOptions(paint);
+    tree->OnGetText = [tree](TCustomVirtualStringTree*, PVirtualNode N, int, TVSTTextType, QString& Text) {
+        if (const TSelectNode* node = Node(tree, N))
+            Text = node->Text;
+    };
+    tree->OnGetNodeName = [tree](TcrCustomTreeView*, PVirtualNode N, QString& Name) {
+        if (const TSelectNode* node = Node(tree, N))
+            Name = NodeName(*node);
+    };
+    tree->installEventFilter(this);
+    return tree;
+}
+
+QList<TcrTreeView*> TSelectBasicDlg::trees() const
+{
+    return {KindTree, LevelTree, CreationUsersTree, UpdateUsersTree};
+}
+
+TSelectNode* TSelectBasicDlg::Node(const TcrTreeView* Tree, TVirtualNode* N)
+{
+    return Tree ? Tree->GetNodeData<TSelectNode>(N) : nullptr;
+}
+
+QString TSelectBasicDlg::NodeName(const TSelectNode& Node)
+{
+    // Group nodes are named by their text: named by the value they do not
+    // have, the groups under one parent would share their kept states.
+    return Node.Group ? Node.Text : QString::number(Node.Id);
+}
+
+TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id,
+                                       bool Group)
+{
+    PVirtualNode node = Tree->AddChild(Parent ? Parent : Tree->RootNode());
+    node->Data = TSelectNode{Text, Id, Group};
+    node->Initialized = true;
+    Tree->SetCheckType(node, ctTriStateCheckBox);
+    Tree->SetCheckState(node, csCheckedNormal);
+    return node;
+}
+
+void TSelectBasicDlg::connectEditors(TcrDateEdit* Date, TcrTimeEdit* Time, QCheckBox* Check)
+{
+    auto tick = [this, Check] {
+        if (FRun)
+            Check->setChecked(true);
+    };
+    connect(Date, &QLineEdit::textChanged, this, tick);
+    connect(Time, &QLineEdit::textChanged, this, tick);
+}
+
+QString TSelectBasicDlg::configSection() const
+{
+    return FormStorage.Section.isEmpty() ? objectName() : FormStorage.Section;
+}
+
+void TSelectBasicDlg::showEvent(QShowEvent* e)
+{
+    TxForm::showEvent(e);
+    if (!FRun)
+        FormShow();
+}
+
+void TSelectBasicDlg::hideEvent(QHideEvent* e)
+{
+    if (FRun)
+        FormHide();
+    TxForm::hideEvent(e);
+}
+
+void TSelectBasicDlg::FormShow()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
+    const bool any = current && current->Count() > 0;
+    ConjunctionRad->setEnabled(any);
+    DisjunctionRad->setEnabled(any);
+    PageControl->setCurrentWidget(BasicSht);
+
+    KindTree->Clear();
+    PVirtualNode kinds = addNode(KindTree, nullptr, QStringLiteral("Druhy"), RootId, false);
+    for (int kind = 1; kind <= 9; ++kind)
+        addNode(KindTree, kinds, GrfKindNames[size_t(kind)], kind, false);
+    KindTree->SetExpanded(kinds, true);
+
+    LevelTree->Clear();
+    PVirtualNode levels = addNode(LevelTree, nullptr, QStringLiteral("Vrstvy"), RootId, false);
+    fillLevels(levels);
+    LevelTree->SetExpanded(levels, true);
+
+    fillUsers(CreationUsersTree);
+    fillUsers(UpdateUsersTree);
+
+    const auto dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+    for (TcrTreeView* tree : trees()) {
+        if (dyn)
+            tree->LoadBodyLayout(dyn->GetIniFileObject(), configSection(), true);
+        if (PVirtualNode first = tree->GetFirst())
+            tree->SetExpanded(first, true);
+    }
+    FRun = true;
+}
+
+void TSelectBasicDlg::FormHide()
+{
+    const auto dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+    if (dyn)
+        for (TcrTreeView* tree : trees())
+            tree->SaveBodyLayout(dyn->GetIniFileObject(), configSection(), true);
+}
+
+void TSelectBasicDlg::fillLevels(TVirtualNode* Root)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
+    if (!layer || !cache)
+        return;
+    const IObjLevelsPtr table = std::dynamic_pointer_cast<IObjLevels>(
+        cache->CreateDefinition(ltGrf, layer->ActiveDatabaseName(), layer->ActiveTableName(), layer->ActivePassword(),
+                                LevelsKind, 0, 0, true));
+    if (!table)
+        return;
+    for (uint16_t number : table->LevelOrder(lsGroupeNumber)) {
+        const QStringList parts = table->GetLevelName(number).split(QLatin1Char('\\'));
+        PVirtualNode parent = Root;
+        for (int i = 0; i + 1 < parts.size(); ++i) {
+            PVirtualNode found = nullptr;
+            for (PVirtualNode child = LevelTree->GetFirstChild(parent); child && !found;
+                 child = LevelTree->GetNextSibling(child)) {
+                const TSelectNode* node = Node(LevelTree, child);
+                if (node && node->Group && node->Text.compare(parts[i], Qt::CaseInsensitive) == 0)
+                    found = child;
+            }
+            parent = found ? found : addNode(LevelTree, parent, parts[i], 0, true);
+        }
+        addNode(LevelTree, parent, QString::number(number) + QLatin1Char(' ') + parts.last(), number, false);
+    }
+}
+
+void TSelectBasicDlg::fillUsers(TcrTreeView* Tree)
+{
+    Tree->Clear();
+    PVirtualNode root = addNode(Tree, nullptr, QStringLiteral("Uživatelé"), RootId, false);
+    QList<QPair<QString, uint32_t>> users;
+    if (Map && Map->GetSysAdmin())
+        Map->GetSysAdmin()->GetUsersList(users);
+    for (const auto& [name, id] : users)
+        addNode(Tree, root, name, int32_t(id), false);
+    Tree->SetExpanded(root, true);
+}
+
+bool TSelectBasicDlg::eventFilter(QObject* Watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space)
+        for (TcrTreeView* tree : trees())
+            if (Watched == tree && tree->FocusedNode()) {
+                treeKeySpace(tree);
+                return true;
+            }
+    return TxForm::eventFilter(Watched, e);
+}
+
+void TSelectBasicDlg::treeKeySpace(TcrTreeView* Tree)
+{
+    const TCheckState state = FullyTicked(Tree->CheckState(Tree->FocusedNode())) ? csUncheckedNormal : csCheckedNormal;
+    for (PVirtualNode node : Tree->Selection())
+        Tree->SetCheckState(node, state);
+}
+
+TSelectBasicState TSelectBasicDlg::State() const
+{
+    auto treeState = [](TcrTreeView* Tree) {
+        TSelectTreeState s;
+        PVirtualNode root = Tree->GetFirst();
+        s.Mixed = Tree->CheckState(root) == csMixedNormal || Tree->CheckState(root) == csMixedPressed;
+        for (PVirtualNode n = Tree->GetNext(root); n; n = Tree->GetNext(n)) {
+            const TSelectNode* node = Node(Tree, n);
+            if (node && !node->Group && FullyTicked(Tree->CheckState(n)))
+                s.Ids << node->Id;
+        }
+        return s;
+    };
+    auto bound = [](QCheckBox* Check, TcrDateEdit* Date, TcrTimeEdit* Time) -> std::optional<TDateTime> {
+        if (!Check->isChecked())
+            return std::nullopt;
+        // The date's whole days and the time's fraction of a day.
+        return std::trunc(Date->Date()) + (Time->Time() - std::trunc(Time->Time()));
+    };
+    TSelectBasicState s;
+    s.Kinds = treeState(KindTree);
+    s.Levels = treeState(LevelTree);
+    s.CreationUsers = treeState(CreationUsersTree);
+    s.UpdateUsers = treeState(UpdateUsersTree);
+    s.CreationFrom = bound(CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi);
+    s.CreationTo = bound(CreationToChk, CreationDateToEdi, CreationTimeToEdi);
+    s.UpdateFrom = bound(UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi);
+    s.UpdateTo = bound(UpdateToChk, UpdateDateToEdi, UpdateTimeToEdi);
+    return s;
+}
+
+bool TSelectBasicDlg::checkRoots()
+{
+    struct TCheck
+    {
+        TcrTreeView* Tree;
+        const QString& Text;
+        QWidget* Page;
+    };
+    for (const TCheck& c : {TCheck{KindTree, NoKindMsg, BasicSht}, TCheck{LevelTree, NoLevelMsg, BasicSht},
+                            TCheck{CreationUsersTree, NoUserMsg, HistorySht},
+                            TCheck{UpdateUsersTree, NoUserMsg, HistorySht}}) {
+        const TCheckState root = c.Tree->CheckState(c.Tree->GetFirst());
+        if (root == csUncheckedNormal || root == csUncheckedPressed) {
+            MessageWarningFmt(c.Text, {});
+            PageControl->setCurrentWidget(c.Page);
+            c.Tree->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TSelectBasicDlg::OkBtnClick()
+{
+    if (!checkRoots())
+        return;
+    const ILayerGRFPtr layer = GrfLayer();
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    if (!layer || !ida)
+        return;
+    const TSelectFilePtr set = TSelectFile::Create();
+    set->Assign(ida->GetDefaultSession(), layer->ActiveDatabaseName(), layer->ActiveTableName(),
+                layer->ActivePassword(), false);
+    set->InsertAll(layer->ActiveTable(), SelectBasicCondition(State()));
+    const TSelectCombine combine = DisjunctionRad->isChecked()   ? scDisjunction
+                                   : ConjunctionRad->isChecked() ? scConjunction
+                                                                 : scNew;
+    if (SelectResultStep(*layer, set, combine) != srKeepOpen)
+        accept();
+}
