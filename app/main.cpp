@@ -9,6 +9,7 @@
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
+    // The selection dialogs and the graphic selection mode's actions.
+    RegisterAttributesClasses();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
