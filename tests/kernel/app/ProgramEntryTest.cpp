@@ -17,6 +17,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/users/UsersFile.h"
 #include "platform/appserver/AppServerLibrary.h"
+#include "support/ProgramStart.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 
@@ -75,25 +76,7 @@ class ProgramEntry : public testing::Test
 protected:
     void SetUp() override
     {
-        FSaved.Runtime = qgetenv("XDG_RUNTIME_DIR");
-        FSaved.Password = qgetenv("KARBOLINEX_ADMIN_PASSWORD");
-        FSaved.Tmp = qgetenv("TMPDIR");
-        QDir().mkpath(Dir.file(QStringLiteral("run")));
-        QFile::setPermissions(Dir.file(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", Dir.file(QStringLiteral("run")).toLocal8Bit());
-        qputenv("KARBOLINEX_ADMIN_PASSWORD", QByteArray(cPassword));
-        qputenv("TMPDIR", Dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.file(QStringLiteral("config")));
-        ConnectionFileOverride = Dir.file(QStringLiteral("karbolinex.asc"));
-        QFile f(ConnectionFileOverride);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + Dir.file(QStringLiteral("data")).toUtf8() +
-                 "\n"));
-        f.close();
-        StartupLogFileName = Dir.file(QStringLiteral("karbolinex.log"));
-        FSaved.Exec = TAplikRes::ExecDialog;
-        FSaved.Hooks = StartupHooks;
+        Start.emplace(Dir.path(), QByteArray(cPassword));
         StartupHooks.InstallServer = [this](bool) {
             AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
                                [this](const QString&, const QString&) { ++Provisioned; });
@@ -104,20 +87,7 @@ protected:
         // them), as the program registers them.
         RegisterDisplayStartupPieces();
     }
-    void TearDown() override
-    {
-        TAplikRes::ExecDialog = FSaved.Exec;
-        StartupHooks = FSaved.Hooks;
-        ConnectionFileOverride.clear();
-        StartupLogFileName.clear();
-        ProgramArguments.clear();
-        qputenv("XDG_RUNTIME_DIR", FSaved.Runtime);
-        qputenv("KARBOLINEX_ADMIN_PASSWORD", FSaved.Password);
-        qputenv("TMPDIR", FSaved.Tmp);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-        AppState = 0;
-    }
+    void TearDown() override { Start.reset(); }
 
     // Runs the entry with "admin" as its argument; the login dialog is
     // answered with the password, the main window closed once it is up.
@@ -188,14 +158,7 @@ protected:
     // Answers the login dialog in place of the administrator's password.
     std::function<int(TfrmAppLogin&)> Answer;
     int Provisioned = 0;
-
-private:
-    struct
-    {
-        QByteArray Runtime, Password, Tmp;
-        std::function<int(QDialog&)> Exec;
-        TStartupHooks Hooks;
-    } FSaved;
+    std::optional<TProgramStartScope> Start;
 };
 
 } // namespace

@@ -1,0 +1,190 @@
+// The basic selection in the running program: the program's entry in this
+// process on a fresh data folder of the embedded server, logged in as the
+// administrator, with the graphic-file layer and the selection's classes
+// registered as the program registers them. Once the main window is up, the
+// operating-modes menu starts with the graphic selection, the map rests in
+// identification while no file is active, and the basic selection dialog,
+// reached by its class name, runs on a graphic file the user attached.
+#include "kernel/app/DisplayPieces.h"
+#include "kernel/app/MapInit.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/app/ProgramEntry.h"
+#include "kernel/app/StartupPieces.h"
+#include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/attributes/SelectBasic.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/UserLogin.h"
+#include "kernel/layers/IdentMode.h"
+#include "kernel/layers/LayerGrfFiles.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/grf/LayerGrf.h"
+#include "platform/appserver/AppServerLibrary.h"
+#include "support/ProgramStart.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const cPassword = "Výběr-správce-91";
+
+// What the running program showed while its main window was up.
+struct TSeen
+{
+    bool Up = false;
+    TOperatingModeType RestingMode = omNone;
+    QString FirstModeItem;
+    QString FirstModeAction;
+    bool ActiveFile = false;
+    bool DialogRan = false;
+    bool DialogAnswered = false;
+    QString DialogTitle;
+    QStringList LevelRows;
+    QStringList UserRows;
+    QStringList MessagesAtOk;
+};
+
+// The visible texts of a tree's nodes below its root, in tree order.
+QStringList Rows(TcrTreeView* Tree)
+{
+    QStringList rows;
+    for (PVirtualNode n = Tree->GetNext(Tree->GetFirst()); n; n = Tree->GetNext(n))
+        if (const TSelectNode* node = TSelectBasicDlg::Node(Tree, n))
+            rows << node->Text;
+    return rows;
+}
+
+class SelectStartup : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Start.emplace(Dir.path(), QByteArray(cPassword));
+        StartupHooks.InstallServer = [this](bool) {
+            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
+            InstallAppServerLibrary();
+        };
+        // What the program registers for the graphic-file layer and the
+        // selection, besides the kernel's and the display's pieces.
+        RegisterKernelStartupPieces();
+        RegisterDisplayStartupPieces();
+        RegisterDefinitionClasses();
+        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
+                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
+        RegisterLayerGrfClass();
+        RegisterAttributesClasses();
+        RegisterIdentModeClass();
+    }
+    void TearDown() override
+    {
+        RegisterClassCreator(QStringLiteral("TGrfSelectActions"), {});
+        RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), {});
+        RegisterClassCreator(QStringLiteral("TOMIdent"), {});
+        RegisterLayerClass(ltGrf, nullptr);
+        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
+        Start.reset();
+    }
+
+    karbo::test::TempDir Dir;
+    // Every message shown, each question answered Yes (the question at the
+    // end among them).
+    QStringList Messages;
+    TMessagePresenterScope Presenter{
+        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
+            Messages << Msg;
+            return true;
+        }};
+    std::optional<TProgramStartScope> Start;
+};
+
+} // namespace
+
+TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByItsClassName)
+{
+    TSeen seen;
+    LoginNameFromCommandLine = true;
+    // The modal dialogs' seam: the login is answered with the password, the
+    // basic selection looked at, confirmed once and then left.
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d)) {
+            login->show();
+            login->edtPassword->setText(QString::fromUtf8(cPassword));
+            login->sbtOK->click();
+            if (login->isVisible())
+                login->reject();
+            return login->result();
+        }
+        auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        seen.DialogRan = true;
+        dlg->show();
+        QCoreApplication::processEvents();
+        seen.DialogTitle = dlg->windowTitle();
+        seen.LevelRows = Rows(dlg->LevelTree);
+        seen.UserRows = Rows(dlg->CreationUsersTree);
+        const qsizetype before = Messages.size();
+        dlg->OkBtn->click();
+        seen.MessagesAtOk = Messages.mid(before);
+        seen.DialogAnswered = !dlg->isVisible();
+        dlg->CancelBtn->click();
+        return dlg->result();
+    };
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TMapMainForm* main = MapMainForm();
+        if (!main || !main->LoggedIn() || seen.Up)
+            return;
+        seen.Up = true;
+        if (IMapMainMenu* menu = MapMainMenu())
+            if (const IMapMenuItemPtr modes = menu->GetItem(QStringLiteral("OperatingModesMnu")))
+                if (const IMapMenuItemPtr first = modes->GetItem(0)) {
+                    seen.FirstModeItem = first->TagName();
+                    seen.FirstModeAction = first->Action() ? first->Action()->objectName() : QString();
+                }
+        const IMapOMDPtr omd = Map->GetOMD();
+        seen.RestingMode = omd ? omd->ActiveMode() : omNone;
+        // The user attaches a new graphic file, which becomes the active one.
+        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
+        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
+        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
+            files->FileAdd(true, QStringLiteral("MAPA"), QString());
+            files->UpdateActiveFile();
+        }
+        seen.ActiveFile = grf && grf->IsActiveFile();
+        QVariantMap params;
+        RunClassCreator(QStringLiteral("TSelectBasicDlg"), params, QStringLiteral("SelectStartup"));
+        main->close();
+    });
+    poll.start();
+    QByteArray program("karbolinex"), name("admin");
+    char* argv[] = {program.data(), name.data(), nullptr};
+    EXPECT_EQ(MapProgramEntry(2, argv), 0);
+
+    ASSERT_TRUE(seen.Up);
+    EXPECT_EQ(seen.FirstModeItem, QStringLiteral("GrfSelectMode"));
+    EXPECT_EQ(seen.FirstModeAction, QStringLiteral("A_GrfSelectMode"));
+    // Without an active file the map rests in identification.
+    EXPECT_EQ(seen.RestingMode, omIdent);
+    EXPECT_TRUE(seen.ActiveFile) << Messages.join(u'|').toStdString();
+    ASSERT_TRUE(seen.DialogRan) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(seen.DialogTitle, QStringLiteral("Základní výběr uživatelských objektů"));
+    // The users come from the server's administration: the administrator.
+    EXPECT_FALSE(seen.UserRows.isEmpty());
+    // OK on the new file (no objects yet) runs the condition on the store
+    // and finds nothing: the warning, and the dialog stays for another try.
+    EXPECT_EQ(seen.MessagesAtOk, QStringList{QStringLiteral("Nenalezen žádný objekt!")});
+    EXPECT_FALSE(seen.DialogAnswered);
+}

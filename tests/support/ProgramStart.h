@@ -1,0 +1,71 @@
+#pragma once
+// The program's entry run in a test's process on the test's own folders:
+// the runtime folder (the single-instance lock), the temporary folder, the
+// user's settings, a connection file naming the embedded server with its
+// data in Folder/data, the start-up log, and the administrator's first
+// password from the environment. Everything it changes for the process
+// (environment, settings path, start-up globals and the login's name rule, the modal dialogs' seam and
+// the start-up hooks) is put back when the object ends; the test sets the
+// hooks and the seam it needs in between.
+#include "kernel/app/MapInit.h"
+#include "kernel/app/MapLogin.h"
+#include "kernel/base/Paths.h"
+#include "kernel/controls/Resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+class TProgramStartScope
+{
+public:
+    TProgramStartScope(const QString& Folder, const QByteArray& AdminPassword) : FFolder(Folder)
+    {
+        const QString run = File(QStringLiteral("run"));
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
+        qputenv("KARBOLINEX_ADMIN_PASSWORD", AdminPassword);
+        qputenv("TMPDIR", Folder.toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, File(QStringLiteral("config")));
+        ConnectionFileOverride = File(QStringLiteral("karbolinex.asc"));
+        QFile f(ConnectionFileOverride);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + File(QStringLiteral("data")).toUtf8() + "\n");
+        f.close();
+        StartupLogFileName = File(QStringLiteral("karbolinex.log"));
+    }
+    ~TProgramStartScope()
+    {
+        TAplikRes::ExecDialog = FSaved.Exec;
+        StartupHooks = FSaved.Hooks;
+        ConnectionFileOverride.clear();
+        StartupLogFileName.clear();
+        ProgramArguments.clear();
+        LoginNameFromCommandLine = FSaved.LoginName;
+        qputenv("XDG_RUNTIME_DIR", FSaved.Runtime);
+        qputenv("KARBOLINEX_ADMIN_PASSWORD", FSaved.Password);
+        qputenv("TMPDIR", FSaved.Tmp);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        AppState = 0;
+    }
+    TProgramStartScope(const TProgramStartScope&) = delete;
+    TProgramStartScope& operator=(const TProgramStartScope&) = delete;
+
+    QString File(const QString& Name) const { return FFolder + QLatin1Char('/') + Name; }
+
+private:
+    QString FFolder;
+    struct
+    {
+        QByteArray Runtime = qgetenv("XDG_RUNTIME_DIR");
+        QByteArray Password = qgetenv("KARBOLINEX_ADMIN_PASSWORD");
+        QByteArray Tmp = qgetenv("TMPDIR");
+        std::function<int(QDialog&)> Exec = TAplikRes::ExecDialog;
+        TStartupHooks Hooks = StartupHooks;
+        bool LoginName = LoginNameFromCommandLine;
+    } FSaved;
+};
