@@ -171,7 +171,7 @@ TEST_P(SelectResultCombine, NewAddAndIntersectGiveTheLayerTheCombinedSet)
     if (expected.isEmpty()) {
         EXPECT_EQ(r, srKeepOpen);
         EXPECT_EQ(Layer->Selection, before);
-        EXPECT_EQ(Texts(), QStringList{QStringLiteral("Nenalezen žádný objekt!")});
+        EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Nenalezen žádný objekt!")});
     } else {
         EXPECT_EQ(r, srEstablished);
         EXPECT_EQ(Layer->Selection, found);
@@ -211,7 +211,7 @@ TEST_F(SelectResult, YesSetsTheSelectionAndRedrawsEveryExistingWindowNoKeepsBoth
     EXPECT_EQ(SelectResultStep(*Layer, found, scNew), srEstablished);
     EXPECT_EQ(Layer->Selection, found);
     EXPECT_EQ(Redraws.Windows, (QList<int>{0, 2}));
-    EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Nalezeno 2 objektů. Ustavit je jako nový výběr?"),
+    EXPECT_EQ(ShownTexts(), (QStringList{QStringLiteral("Nalezeno 2 objektů. Ustavit je jako nový výběr?"),
                                     QStringLiteral("Nalezeno 2 objektů. Ustavit je jako nový výběr?")}));
 }
 
@@ -219,11 +219,11 @@ TEST_F(SelectResult, TheEmptyWarningIsSilentWhenSwitchedOff)
 {
     Fill(3);
     EXPECT_EQ(SelectResultStep(*Layer, SetOf({}), scNew), srKeepOpen);
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Nenalezen žádný objekt!")});
+    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Nenalezen žádný objekt!")});
     Cfg->Dyn->WriteInteger(MapMessagesSection, QStringLiteral("Count"), 1);
     Cfg->Dyn->WriteString(MapMessagesSection, QStringLiteral("MSG0"), SelectNotFoundKey);
     EXPECT_EQ(SelectResultStep(*Layer, SetOf({}), scNew), srKeepOpen);
-    EXPECT_EQ(Texts().size(), 1);
+    EXPECT_EQ(ShownTexts().size(), 1);
 }
 
 struct TTextCase
@@ -267,7 +267,7 @@ TEST_P(SelectResultText, TheQuestionWritesTheCountAsTheDialogAsks)
     for (int n = 1; n <= c.count; ++n)
         numbers << n;
     const TSelectResult r = SelectResultStep(*Layer, SetOf(numbers), scNew, c.style);
-    EXPECT_EQ(Texts(), QStringList{QString::fromUtf8(c.expected)});
+    EXPECT_EQ(ShownTexts(), QStringList{QString::fromUtf8(c.expected)});
     EXPECT_EQ(r, c.style.EmptyQuestion.isEmpty() || c.count > 0 ? srEstablished : srEmptyAccepted);
 }
 

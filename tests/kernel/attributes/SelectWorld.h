@@ -206,14 +206,6 @@ public:
         return out;
     }
 
-    QStringList Texts() const
-    {
-        QStringList out;
-        for (const auto& m : Shown)
-            out << m.Msg;
-        return out;
-    }
-
     std::shared_ptr<TLayersDouble> Layers;
     std::shared_ptr<TLayerDouble> Layer;
     std::shared_ptr<TLevelsCache> Cache;

@@ -310,6 +310,15 @@ public:
     std::unique_ptr<TMessagePresenterScope> Presenter;
     QList<TShownMessage> Shown;
     bool Answer = true;
+
+    // The texts of the messages shown, in order.
+    QStringList ShownTexts() const
+    {
+        QStringList out;
+        for (const TShownMessage& m : Shown)
+            out << m.Msg;
+        return out;
+    }
 };
 
 } // namespace grftest

@@ -55,13 +55,6 @@ protected:
             EXPECT_TRUE(file->ObjectAdd(Point(uint16_t(2 - i % 2), 0, 0, 1000 + 10 * i, 2000 + 10 * i), false));
         return file;
     }
-    QStringList ShownTexts() const
-    {
-        QStringList out;
-        for (const TShownMessage& m : Shown)
-            out << m.Msg;
-        return out;
-    }
 };
 
 // ---------------------------------------------------------------- algebra table

@@ -38,13 +38,6 @@ public:
             store->WriteString(Section, QStringLiteral("ActiveFile"), ActiveFile);
         return store;
     }
-    QStringList Notices() const
-    {
-        QStringList r;
-        for (const TShownMessage& m : Shown)
-            r << m.Msg;
-        return r;
-    }
 };
 
 TEST_F(LayerGrfCfg, EveryFieldIsZeroBeforeTheFirstLoad)
@@ -191,7 +184,7 @@ TEST_F(LayerGrfCfg, TheApplicationMayRefuseTheChangeWithItsReason)
     Layers->Grf->App->RefuseText = u("Soubor B je uzamčen.");
     Cfg->SetActiveFileIndex(1);
     EXPECT_EQ(Cfg->GetActiveFileIndex(), 0);
-    EXPECT_EQ(Notices(), QStringList({u("Soubor B je uzamčen.")}));
+    EXPECT_EQ(ShownTexts(), QStringList({u("Soubor B je uzamčen.")}));
     EXPECT_TRUE(HookCalls.isEmpty());
     // A refusal without a reason refuses quietly.
     Layers->Grf->App->RefuseText.clear();
@@ -214,7 +207,7 @@ TEST_F(LayerGrfCfg, WhileALineIsEditedTheActiveValuesStayWithTheirNotices)
     Cfg->SetActiveKind(3);
     Cfg->SetActiveStyleTheme(4);
     Cfg->SetActiveLabelTheme(5);
-    EXPECT_EQ(Notices(), QStringList({u("Aktivní soubor nelze měnit během režimu Editace linie!"),
+    EXPECT_EQ(ShownTexts(), QStringList({u("Aktivní soubor nelze měnit během režimu Editace linie!"),
                                       u("Aktivní vrstvu nelze měnit během režimu Editace linie!"),
                                       u("Aktivní druh nelze měnit během režimu Editace linie!"),
                                       u("Aktivní téma stylu nelze měnit během režimu Editace linie!"),
