@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+namespace xmltest {
+
 namespace {
 
 // The saved bytes of a document, checked on the way: whatever the writer
@@ -962,3 +964,5 @@ TEST(XmlNodeTest, AHeldSubtreeOutlivesItsTree)
     EXPECT_EQ(levels, 4998);
     EXPECT_EQ(n->Value().toString(), QStringLiteral("dno"));
 }
+
+} // namespace xmltest

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <cmath>
 
+namespace drawingreporttest {
+
 namespace {
 
 using namespace karbo::test;
@@ -249,3 +251,5 @@ TEST(DrawingReport, ConfigurationRoundTripAndFactoryDefaults)
 }
 
 } // namespace
+
+} // namespace drawingreporttest

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <cmath>
 
+namespace gridmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -375,3 +377,5 @@ TEST(GridMgr, ConfigurationRoundTripAndFactoryDefaults)
 }
 
 } // namespace
+
+} // namespace gridmgrtest

@@ -11,6 +11,8 @@
 #include <QGeoPositionInfoSource>
 #include <cmath>
 
+namespace locationmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -341,3 +343,5 @@ TEST(LocationSource, AQtPositionSourceReportsThroughTheSeam)
 }
 
 } // namespace
+
+} // namespace locationmgrtest

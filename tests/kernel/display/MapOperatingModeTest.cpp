@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+namespace mapoperatingmodetest {
+
 namespace {
 
 using namespace karbo::test;
@@ -513,3 +515,5 @@ TEST(OperatingModeFrame, TheMemberHelpersFollowTheDispatchersTrim)
 }
 
 } // namespace
+
+} // namespace mapoperatingmodetest

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace mapwindowtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -633,3 +635,5 @@ TEST(MapWindowPointer, ClientPointsOnTheScreen)
 }
 
 } // namespace
+
+} // namespace mapwindowtest

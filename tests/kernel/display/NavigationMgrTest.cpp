@@ -14,6 +14,8 @@
 #include <QRect>
 #include <numbers>
 
+namespace navigationmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -286,3 +288,5 @@ TEST(NavigationMgr, StoresAndRegistersItsKeysAsTheSavedFixture)
 }
 
 } // namespace
+
+} // namespace navigationmgrtest

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+namespace twlayerdisplaytest {
+
 namespace {
 
 using namespace karbo::test;
@@ -778,3 +780,5 @@ TEST_F(TwLayerDisplay, TheRowsPaintTheirSwitchesAndTheRedStaticText)
 }
 
 } // namespace
+
+} // namespace twlayerdisplaytest

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace viewcontrolmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -230,3 +232,5 @@ TEST(ViewControlMgr, ThePaintManagersResolutionSetsTheView)
 }
 
 } // namespace
+
+} // namespace viewcontrolmgrtest

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace cfgunifrmtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -772,3 +774,5 @@ TEST_F(CfgUniColorDialog, WithoutAManagerTheCustomColoursStartEmpty)
 }
 
 } // namespace
+
+} // namespace cfgunifrmtest

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace grfcountstest {
+
 using namespace grftest;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_F(GrfCounts, DeletesOfARangeOfGraphicObjectsAndOfAll)
 }
 
 } // namespace
+
+} // namespace grfcountstest

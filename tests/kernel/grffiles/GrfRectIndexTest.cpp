@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace grfrectindextest {
+
 using namespace grftest;
 
 namespace {
@@ -400,3 +402,5 @@ TEST_F(GrfRectRead, AFailingPairStopsTheReadWithAnError)
 }
 
 } // namespace
+
+} // namespace grfrectindextest

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+namespace selectfiletest {
+
 using namespace grftest;
 
 namespace {
@@ -488,3 +490,5 @@ TEST_F(SelectSets, EveryChangeAdvancesTheStampEvenWithinOneMillisecond)
 }
 
 } // namespace
+
+} // namespace selectfiletest

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace passwordhashtest {
+
 TEST(PasswordHash, StoredFormIsTaggedSaltedAndFitsTheColumn)
 {
     const QString a = PasswordHashMake(QStringLiteral("Heslo-1"));
@@ -101,3 +103,5 @@ TEST(GroupId, SystemGroupsAreFoundByTheirNameInAnyCase)
     EXPECT_EQ(g, sgAdministrators);
     EXPECT_FALSE(FindSystemGroup(8, QStringLiteral("Karbolinex"), id, g));
 }
+
+} // namespace passwordhashtest

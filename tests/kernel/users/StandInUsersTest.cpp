@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace standinuserstest {
+
 namespace {
 
 TUserRec User(uint32_t Id, const char* Login, bool Administrator = false)
@@ -105,3 +107,5 @@ TEST(StandInSysAdmin, TheLoggedInUserAndTheNamesOfUsers)
 }
 
 } // namespace
+
+} // namespace standinuserstest

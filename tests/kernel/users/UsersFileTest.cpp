@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+namespace usersfiletest {
+
 using namespace asctest;
 
 namespace {
@@ -942,3 +944,5 @@ INSTANTIATE_TEST_SUITE_P(Table, Restructure2_7Dialog,
                                          DialogCase{"first_way_rejected", false, false},
                                          DialogCase{"second_way_rejected", true, false}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace usersfiletest

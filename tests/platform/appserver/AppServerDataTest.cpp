@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace appserverdatatest {
+
 using namespace appsrvtest;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(DataPath, TheConnectionFileNamesTheDataFolder)
     f.close();
     EXPECT_EQ(AppServerDataPath(dir.file("karbolinex.asc")), QStringLiteral("/srv/karbolinex/data"));
 }
+
+} // namespace appserverdatatest

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+namespace spatialindextest {
+
 namespace {
 
 constexpr qint64 Offset = qint64(1) << 31;
@@ -371,3 +373,5 @@ TEST_F(SpatialIndex, FiltersReadTheIndexButNotThroughAUsersView)
 }
 
 } // namespace
+
+} // namespace spatialindextest

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QStringList>
 
+namespace sqldialecttest {
+
 namespace {
 
 using karbo::test::TempDir;
@@ -581,3 +583,5 @@ INSTANTIATE_TEST_SUITE_P(
         StarCase{"SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"}));
 
 } // namespace
+
+} // namespace sqldialecttest

@@ -21,6 +21,8 @@
 #include <functional>
 #include <ostream>
 
+namespace mapomdtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -811,3 +813,5 @@ TEST_F(MapOMD, TheThreePages)
 }
 
 } // namespace
+
+} // namespace mapomdtest
