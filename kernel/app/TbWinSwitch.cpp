@@ -58,7 +58,7 @@ void TTBWinSwitch::SetProperties()
 void TTBWinSwitch::UpdateControls()
 {
     const IMapWindowsPtr windows = MapWindows();
-    const bool free = !IsAppState(2);
+    const bool free = !IsAppState(asProcess);
     for (int n = 0; n < int(A_WinSwitch.size()); ++n) {
         QAction* a = A_WinSwitch[size_t(n)];
         a->setChecked(windows && windows->GetWindow(TWinID(n)));
