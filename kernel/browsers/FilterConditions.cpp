@@ -5,6 +5,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapUnits.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
@@ -1027,10 +1028,12 @@ bool ReplaceDateFunction(QString& S, const QString& Name, const std::function<TD
 // halves to even, clamped at both ends.
 QString RectNumber(double Coord)
 {
-    const double v = std::nearbyint(Coord * 1000.0);
-    if (!(v > 0))
+    int64_t v = 0;
+    if (!Thousandths(Coord, v))
+        v = Coord > 0 ? std::numeric_limits<int64_t>::max() : 0;
+    if (v <= 0)
         return QStringLiteral("0");
-    if (v >= 4294967295.0)
+    if (v >= 4294967295)
         return QStringLiteral("4294967295");
     return QString::number(uint32_t(v));
 }
