@@ -98,7 +98,7 @@ void LeaveWindows(IMapWindow* Window)
 // Not while the program closes.
 void TellActive(TWinID WinID)
 {
-    if (!IsAppState(1))
+    if (!IsAppState(asClosing))
         if (const IMapWindowsPtr windows = Windows())
             windows->SetActive(WinID);
 }
@@ -119,7 +119,7 @@ void UpdateStatus()
 bool ProcessRuns()
 {
     const IProcessControlMgrPtr pc = Process();
-    return (pc && pc->GetRunning()) || IsAppState(2);
+    return (pc && pc->GetRunning()) || IsAppState(asProcess);
 }
 
 // Runs Handler; an error of the system shows with the handler's name.
@@ -176,7 +176,7 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
 
 TMapWindow::~TMapWindow()
 {
-    if (!IsAppState(1) && Map)
+    if (!IsAppState(asClosing) && Map)
         if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
             if (const std::shared_ptr<IMapCfgStorage> cfg = cfgMgr->GetDyn()) {
                 SaveConfiguration(cfg);
@@ -827,7 +827,7 @@ void TMapWindow::MaximiseIfOnly()
 
 void TMapWindow::closeEvent(QCloseEvent* Event)
 {
-    if (IsAppState(2)) {
+    if (IsAppState(asProcess)) {
         Event->ignore();
         if (Map)
             if (const ISoundMgrPtr sound = Map->GetSound())
@@ -841,7 +841,7 @@ void TMapWindow::closeEvent(QCloseEvent* Event)
 
 void TMapWindow::resizeEvent(QResizeEvent*)
 {
-    if (IsAppState(0) || IsAppState(1) || isMinimized())
+    if (IsAppState(asStarting) || IsAppState(asClosing) || isMinimized())
         return;
     if (FDrawing) {
         FResizePending = true;

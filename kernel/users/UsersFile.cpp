@@ -2,8 +2,10 @@
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/ida/IdaDataSource.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"

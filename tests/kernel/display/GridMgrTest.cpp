@@ -289,8 +289,8 @@ TEST(GridMgr, ATurnedAndShiftedGridSnapsItsNodesToThemselves)
 TEST(GridMgr, DisplayItemSwitchesDrawingAndSnapping)
 {
     TOverlayRegistry registry;
-    registry.Windows().Open(0);
-    registry.Windows().Open(2);
+    registry.Windows().Place(0);
+    registry.Windows().Place(2);
     auto grid = NewGrid(2, 2);
     const IldItemPtr root = TldItem::CreateRoot();
     grid->WDADefine(root);

@@ -206,8 +206,8 @@ protected:
         Map->SetProcessControl(Process);
         Map->SetCfg(Cfg);
         Map->SetSysAdmin(Admin);
-        Gui->Windows->Open(0);
-        Gui->Windows->Open(1);
+        Gui->Windows->Place(0);
+        Gui->Windows->Place(1);
         Gui->Windows->Active = Gui->Windows->Windows[0];
         MakeWindow();
     }

@@ -186,8 +186,8 @@ protected:
         Map->SetSnap(SnapMgr);
         Map->SetPaint(Paint);
         Map->SetOMD(Omd);
-        Window = Gui->Windows->Open(1);
-        Gui->Windows->Open(2);
+        Window = Gui->Windows->Place(1);
+        Gui->Windows->Place(2);
         Gui->Windows->Active = Gui->Windows->Windows[2];
         Register(omZoom, QStringLiteral("TOMZoom"));
         Register(omIdent, QStringLiteral("TOMIdent"));
