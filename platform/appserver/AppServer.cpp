@@ -8,7 +8,7 @@
 #include "kernel/server/AppRecord.h"
 #include "kernel/server/Asc.h"
 #include "kernel/server/AscWire.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 

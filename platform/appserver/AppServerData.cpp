@@ -4,7 +4,7 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Paths.h"
 #include "kernel/forms/cfg/CfgStorage.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 

@@ -1,6 +1,6 @@
 #include "AppServerFixture.h"
 
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/UsersTables.h"
 
 #include <QFileInfo>

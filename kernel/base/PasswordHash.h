@@ -1,9 +1,10 @@
 #pragma once
-// The stored form of a user's password: PBKDF2-HMAC-SHA256 over the password's
-// UTF-8 bytes with a random 16-byte salt. The form carries its parameters
+// The stored form of a password: PBKDF2-HMAC-SHA256 over the password's UTF-8
+// bytes with a random 16-byte salt. The form carries its parameters
 // ("pbkdf2-sha256$<iterations>$<salt>$<hash>", salt and hash in Base64), so
 // that a later change of the cost still reads the older forms. The users'
-// table stores this text in its "HPassword" column.
+// table stores this text in its "HPassword" column, the engine's dictionary
+// beside each password-protected table. Callable from any thread.
 #include <QString>
 
 inline constexpr int PasswordHashIterations = 120000;

@@ -1,4 +1,4 @@
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
