@@ -22,6 +22,10 @@ QString PasswordHashDummy();
 // True when Password matches the stored form; the hashes are compared in
 // constant time. A form that is not ours (or damaged) matches nothing.
 bool PasswordHashCheck(const QString& Password, const QString& Stored);
+// True when A and B are the same bytes; the time depends on their lengths
+// only, so that comparing a derived hash with a stored one tells nothing of
+// where they differ.
+bool ConstantTimeEqual(const QByteArray& A, const QByteArray& B);
 // Length characters from the system's random generator, of letters and
 // digits without the ones that are easy to confuse (0/O, 1/l/I).
 QString RandomPassword(int Length = 16);

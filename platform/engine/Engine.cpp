@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
-#include <QRandomGenerator>
 #include <cmath>
 #include <limits>
 
@@ -47,13 +46,7 @@ bool LegacyPasswordMatches(const QString& stored, const QString& password)
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(salt);
     h.addData(password.toUtf8());
-    const QByteArray got = h.result();
-    if (salt.isEmpty() || want.size() != got.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < got.size(); ++i)
-        diff |= static_cast<unsigned char>(got[i] ^ want[i]);
-    return diff == 0;
+    return !salt.isEmpty() && ConstantTimeEqual(h.result(), want);
 }
 
 // The stored form of a table password; a table without one stores nothing.
