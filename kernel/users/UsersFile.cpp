@@ -10,7 +10,7 @@
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/SqlLiterals.h"
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <ostream>
 
+namespace mapunitstest {
+
 namespace {
 
 struct ThousandthsCase
@@ -53,3 +55,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ThousandthsCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
+
+} // namespace mapunitstest

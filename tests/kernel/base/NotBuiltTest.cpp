@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace notbuilttest {
+
 namespace {
 
 QStringList Caught;
@@ -69,3 +71,5 @@ TEST_F(NotBuiltTest, EachPlaceReportsOnItsOwn)
     ReportNotBuilt(first, "a", "f()");
     EXPECT_EQ(Caught, (QStringList{QStringLiteral("f(): not built yet: a"), QStringLiteral("g(): not built yet: b")}));
 }
+
+} // namespace notbuilttest

@@ -9,7 +9,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersFile.h"
 #include "kernel/users/UsersTables.h"

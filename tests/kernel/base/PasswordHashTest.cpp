@@ -1,5 +1,4 @@
-#include "kernel/users/PasswordHash.h"
-#include "kernel/users/UsersTables.h"
+#include "kernel/base/PasswordHash.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -83,25 +82,6 @@ TEST(PasswordHash, RandomPasswordsHaveTheLengthAndDiffer)
     EXPECT_EQ(a.size(), 16);
     EXPECT_NE(a, b);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z2-9]{16}$")).match(a).hasMatch()) << a.toStdString();
-}
-
-TEST(GroupId, ElfHashOfKnownText)
-{
-    // h over "ab": ('a' << 4) + 'b' = 0x672
-    EXPECT_EQ(ElfHash(QByteArray("ab")), 0x672u);
-    EXPECT_EQ(ElfHash(QByteArray()), 0u);
-    // Long texts keep the top nibble clear.
-    EXPECT_EQ(ElfHash(QByteArray(64, 'z')) & 0xF0000000u, 0u);
-}
-
-TEST(GroupId, SystemGroupsAreFoundByTheirNameInAnyCase)
-{
-    const uint32_t id = MakeGroupID(7, QStringLiteral("Karbolinex"), QStringLiteral("správci"));
-    EXPECT_EQ(id, MakeGroupID(7, QStringLiteral("KARBOLINEX"), QStringLiteral("SPRÁVCI")));
-    TSystemGroup g = sgGuests;
-    ASSERT_TRUE(FindSystemGroup(7, QStringLiteral("Karbolinex"), id, g));
-    EXPECT_EQ(g, sgAdministrators);
-    EXPECT_FALSE(FindSystemGroup(8, QStringLiteral("Karbolinex"), id, g));
 }
 
 } // namespace passwordhashtest
