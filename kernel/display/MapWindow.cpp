@@ -36,6 +36,7 @@
 #include <QPinchGesture>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -284,8 +285,6 @@ void TMapWindow::DrawMapOnce()
     RefreshControls();
     QCoreApplication::processEvents();
 
-    FMapBmp = QImage();
-    FIdentBmp = QImage();
     FSelectBmp = QImage();
     FCacheBmp = QImage();
     FPreview = QImage();
@@ -297,8 +296,8 @@ void TMapWindow::DrawMapOnce()
     FPr->SetClientHeight(client.height());
     if (FPr->Assigned())
         FPr->SetProjection(*FPr);
-    FMapBmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
-    FIdentBmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    KeepPicture(FMapBmp, client);
+    KeepPicture(FIdentBmp, client);
     FMapBmp.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
     FIdentBmp.fill(0);
     {
@@ -370,19 +369,36 @@ void TMapWindow::RedrawSelect()
     UpdateStatus();
 }
 
+void TMapWindow::KeepPicture(QImage& Picture, const QSize& Size)
+{
+    // A picture of the same size that nothing else holds is drawn over
+    // again: a new one costs the memory's first touch page by page, more
+    // than the drawing of a small view.
+    if (Picture.size() != Size || Picture.format() != QImage::Format_ARGB32_Premultiplied || !Picture.isDetached())
+        Picture = QImage(Size, QImage::Format_ARGB32_Premultiplied);
+}
+
 void TMapWindow::RedrawModes()
 {
-    FCacheBmp = QImage();
+    QImage image;
+    image.swap(FCacheBmp);
     FPreview = QImage();
     if (FMapBmp.isNull())
         return;
     const IPaintMgrPtr paint = Paint();
     const QPoint d = Offsets();
-    QImage image(ClientPixels(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
-    {
+    KeepPicture(image, ClientPixels());
+    const uint32_t background = paint ? paint->GetBackgroundColor() : 0xFFFFFFFF;
+    const QImage& map = FSelectBmp.isNull() ? FMapBmp : FSelectBmp;
+    // The map's picture covers the window and starts from an opaque
+    // background: laid over that background it stays as it is, so it is
+    // copied instead of composed pixel by pixel.
+    if (d.isNull() && map.size() == image.size() && map.format() == image.format() && qAlpha(background) == 255)
+        std::memcpy(image.bits(), map.constBits(), size_t(image.sizeInBytes()));
+    else {
+        image.fill(background);
         QPainter p(&image);
-        p.drawImage(d, FSelectBmp.isNull() ? FMapBmp : FSelectBmp);
+        p.drawImage(d, map);
     }
     {
         TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&image);

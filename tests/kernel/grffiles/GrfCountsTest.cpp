@@ -34,7 +34,7 @@ size_t IndexSize(const IGrfFilePtr& File)
 {
     std::vector<std::array<qint64, 6>> rows;
     const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
-    EXPECT_TRUE(GrfRectIndexRows(table->GetDatabase(), Tbl, QString(), rows));
+    EXPECT_TRUE(GrfRectIndexRows(*table, rows));
     return rows.size();
 }
 
