@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace idaareareadtest {
+
 namespace {
 
 // A table of boxes in groups (G, Sub), each with a rectangle, and the index
@@ -181,3 +183,5 @@ INSTANTIATE_TEST_SUITE_P(
     IdaCaseName<TAreaCase>);
 
 } // namespace
+
+} // namespace idaareareadtest
