@@ -21,7 +21,7 @@
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/objects/GrfObjectClasses.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QApplication>

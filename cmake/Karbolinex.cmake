@@ -51,6 +51,26 @@ function(karbo_tests name dir)
     set(A_PER_SHARD ${KARBO_CASES_PER_SHARD})
   endif()
   add_executable(${name} ${srcs})
+  # Test sources share most of their headers and template instances:
+  # compiled a few to one unit they cost a fraction of one each.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KARBO_TEST_UNITY}
+                        UNITY_BUILD_BATCH_SIZE ${KARBO_TEST_UNITY_BATCH})
+  # Each test file keeps its helpers in a namespace named after the file,
+  # so that files of one unit do not meet. A file with QObject classes of
+  # its own cannot: moc names a class with its namespace, and the system
+  # names objects by their class names. Such a file compiles alone.
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} qobject REGEX "Q_OBJECT" LIMIT_COUNT 1)
+      if(qobject)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+  # A fixture in a file's anonymous namespace is private to that file even
+  # when the file is compiled inside a unit: the warning only knows the
+  # unit's own file.
+  target_compile_options(${name} PRIVATE ${KARBO_TEST_OPT} -Wno-subobject-linkage)
   if(A_CORE)
     target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support_core)
     target_precompile_headers(${name} REUSE_FROM karbo_pch_tests_core)

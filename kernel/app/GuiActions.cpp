@@ -70,7 +70,7 @@ void TGuiActions::RefreshRights(const IRightsMgrPtr& Rights)
 
 void TGuiActions::UpdateActions()
 {
-    const bool free = !IsAppState(2);
+    const bool free = !IsAppState(asProcess);
     for (QAction* a : Actions)
         a->setEnabled(free && a->isVisible());
 }

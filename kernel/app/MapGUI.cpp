@@ -446,7 +446,7 @@ void TMapGUI::UpdateControls()
         return;
     FRefreshControls = false;
     ++FUpdateCount;
-    const bool enabled = !IsAppState(2);
+    const bool enabled = !IsAppState(asProcess);
     for (TMapActionModule* m : FActionMd) {
         Guarded(ClassOf(m), [m, enabled] {
             for (QAction* a : m->Actions)

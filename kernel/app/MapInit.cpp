@@ -39,8 +39,6 @@ const char* const StartupServices[16] = {
 
 namespace {
 
-constexpr int cStartingFlag = 0;
-
 QHash<QString, TServiceCreator>& Creators()
 {
     static QHash<QString, TServiceCreator> creators;
@@ -102,7 +100,7 @@ void TMapInit::MapInitialization()
         init->Init_Randomize();
         init->Init_Libraries();
         init->Init_Resources();
-        SetAppState(cStartingFlag);
+        SetAppState(asStarting);
         if (SplashFormClass)
             ShowSplash(SplashFormClass);
         init->Init_Interfaces();
@@ -110,16 +108,16 @@ void TMapInit::MapInitialization()
         init->Init_Cursors();
         if (SplashFormClass)
             HideSplash();
-        ResetAppState(cStartingFlag);
+        ResetAppState(asStarting);
     } catch (const EMsg& e) {
         HideSplash();
-        ResetAppState(cStartingFlag);
+        ResetAppState(asStarting);
         // The text is shown as it stands: a server's text may hold a "%".
         MessageErrorFmt(QStringLiteral("%s"), {e.Msg()});
         throw;
     } catch (...) {
         HideSplash();
-        ResetAppState(cStartingFlag);
+        ResetAppState(asStarting);
         throw;
     }
 }

@@ -36,9 +36,6 @@ std::function<void(bool Start)> LoginEventsHook;
 
 namespace {
 
-constexpr int cStartingFlag = 0;
-constexpr int cLoginAgainFlag = 4;
-
 std::unique_ptr<TMapLogin> NewLogin()
 {
     std::unique_ptr<TMapLogin> login = MapLoginClass ? MapLoginClass() : nullptr;
@@ -125,7 +122,7 @@ bool TMapLogin::Login()
         login->FAscFileName = ConnectionFileName();
         login->FClientIp = LocalClientIp();
         login->FAppName = MapAppName.isEmpty() ? GetExeFileName() : MapAppName;
-        SetAppState(cStartingFlag);
+        SetAppState(asStarting);
         login->Init_Connection();
         login->Init_User();
         login->Init_Layers();
@@ -137,12 +134,12 @@ bool TMapLogin::Login()
         login->Init_SyncCheck();
         login->Init_Events();
         login->Init_Finish();
-        ResetAppState(cStartingFlag);
+        ResetAppState(asStarting);
         return true;
     } catch (...) {
         // The half-done login is undone while the exception is still being
         // handled, so that the logout does not store the configuration.
-        ResetAppState(cStartingFlag);
+        ResetAppState(asStarting);
         Logout();
         throw;
     }
@@ -487,7 +484,7 @@ void TMapLogin::Done_MapGUI()
 
 void TMapLogin::Done_CfgMgr()
 {
-    if (Map && !IsAppState(cLoginAgainFlag))
+    if (Map && !IsAppState(asLoginAgain))
         Map->SetCfg(nullptr);
 }
 

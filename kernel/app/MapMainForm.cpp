@@ -183,7 +183,7 @@ void TMapMainForm::CloseWithoutQuestion()
 {
     FNoQuestion = true;
     // A tracked process runs in a loop of its own: the close waits for its end.
-    if (IsAppState(2)) {
+    if (IsAppState(asProcess)) {
         QTimer::singleShot(500, this, &TMapMainForm::CloseWithoutQuestion);
         return;
     }
@@ -204,7 +204,7 @@ Qt::ToolBarArea TMapMainForm::GetDock(int Position) const
     }
 }
 
-void TMapMainForm::UpdateControls() { FToolMenuEnabled = !IsAppState(2); }
+void TMapMainForm::UpdateControls() { FToolMenuEnabled = !IsAppState(asProcess); }
 
 void TMapMainForm::RefreshCfg()
 {
@@ -439,17 +439,17 @@ void TMapMainForm::closeEvent(QCloseEvent* Event)
     // A mode that refuses to end keeps the window open without a question.
     if (!FNoQuestion && (!EndModes() || !FormCloseQuery()))
         return;
-    if (IsAppState(2) || !QueryClose()) {
+    if (IsAppState(asProcess) || !QueryClose()) {
         Beep(btError);
         FNoQuestion = false;
         return;
     }
-    SetAppState(1);
+    SetAppState(asClosing);
     FClosing = true;
     hide();
     TMapLogin::Logout();
     FLoggedIn = false;
-    ResetAppState(1);
+    ResetAppState(asClosing);
     FClosing = false;
     FNoQuestion = false;
     QCoreApplication::quit();

@@ -49,7 +49,7 @@ public:
     // Opens the window of number WinID on the view it saved last (the
     // window switcher's command); null when it is open already or cannot be
     // made.
-    IMapWindowPtr Open(TWinID WinID);
+    IMapWindowPtr Open(TWinID WinID) override;
     // Every window goes now, also one that would refuse to close.
     void CloseAll() override;
     void ArrangeCascade() override;

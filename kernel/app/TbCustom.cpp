@@ -192,7 +192,7 @@ void TTbCustom::UpdateControls()
     ToolBar()->setEnabled(true);
     ToolBar()->setToolButtonStyle(VisibleLabelsBtn->isChecked() ? Qt::ToolButtonTextBesideIcon
                                                                  : Qt::ToolButtonIconOnly);
-    const bool free = !IsAppState(2);
+    const bool free = !IsAppState(asProcess);
     for (const TItem& item : FItems)
         if (item.Kind == ikSubmenu || item.Kind == ikText)
             item.Item->setEnabled(free);

@@ -1,7 +1,7 @@
 #include "kernel/app/TbWinSwitch.h"
 
-#include "kernel/app/MapWindows.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/controls/Resources.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ TTBWinSwitch::TTBWinSwitch(QWidget* Owner) : TMapToolBar(Owner)
         a->setObjectName(QStringLiteral("A_WinSwitch%1").arg(n));
         a->setData(n);
         a->setCheckable(true);
-        // The form keeps the Part's spelling of the hint.
+        // "mopové" is the hint's established wording, kept as users know it.
         const QString hint = QStringLiteral("Zobrazit / skrýt mopové okno č. %1").arg(n + 1);
         a->setToolTip(hint);
         a->setStatusTip(hint);
@@ -58,7 +58,7 @@ void TTBWinSwitch::SetProperties()
 void TTBWinSwitch::UpdateControls()
 {
     const IMapWindowsPtr windows = MapWindows();
-    const bool free = !IsAppState(2);
+    const bool free = !IsAppState(asProcess);
     for (int n = 0; n < int(A_WinSwitch.size()); ++n) {
         QAction* a = A_WinSwitch[size_t(n)];
         a->setChecked(windows && windows->GetWindow(TWinID(n)));
@@ -76,6 +76,5 @@ void TTBWinSwitch::A_WinSwitchExecute(QAction* Action)
         open->Close();
         return;
     }
-    if (auto* list = dynamic_cast<TMapWindows*>(windows.get()))
-        list->Open(n);
+    windows->Open(n);
 }

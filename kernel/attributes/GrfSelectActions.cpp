@@ -63,12 +63,16 @@ void TGrfSelectActions::UpdateActions()
     const TOperatingModeTypes running = omd ? omd->RunningModes() : TOperatingModeTypes();
     const bool process = IsAppState(ProcessRunningFlag);
     const bool file = ActiveFileExists();
+    // Until a module registers the graphic selection, the map rests in
+    // identification: asking for a mode nobody registered is an error the
+    // user would see at every idle.
+    const bool selectable = omd && omd->IsModeRegistered(omGrfSelect);
     A_GrfSelectMode->setChecked(running.Contains(omGrfSelect));
-    A_GrfSelectMode->setEnabled(!process && file && (running * BlockingModes).IsEmpty());
+    A_GrfSelectMode->setEnabled(!process && file && selectable && (running * BlockingModes).IsEmpty());
     // The resting mode: the map is never left without a mode.
     const IProcessControlMgrPtr processes = Map ? Map->GetProcessControl() : nullptr;
     if (omd && omd->ActiveMode() == omNone && !(processes && processes->GetRunning()))
-        omd->ModeActivate(file ? omGrfSelect : omIdent, dbaNone);
+        omd->ModeActivate(file && selectable ? omGrfSelect : omIdent, dbaNone);
 }
 
 void TGrfSelectActions::A_GrfSelectModeExecute()

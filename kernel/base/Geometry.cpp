@@ -2,6 +2,7 @@
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/MapUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,10 +103,9 @@ namespace {
 // number of millimetres at all (NaN, infinity) becomes 0.
 uint32_t ToMillimetres(double v)
 {
-    const double r = std::nearbyint(v * 1000);
-    if (!(std::fabs(r) < 9.0e18))
-        return 0;
-    return static_cast<uint32_t>(static_cast<int64_t>(r));
+    int64_t r = 0;
+    Thousandths(v, r);
+    return static_cast<uint32_t>(r);
 }
 } // namespace
 

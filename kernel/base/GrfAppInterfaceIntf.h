@@ -35,6 +35,8 @@ struct TLapInfo;
 struct TDbActionRec;
 struct TStyleRec;
 struct TCodeBookRec;
+// The switches of the layer display tree (kernel/display/LayerDisplayItem.h).
+enum TWdaActionType : uint8_t;
 
 // A section of levels: its key, caption and the table its files default to.
 struct TGrfAppLevelSectionRec

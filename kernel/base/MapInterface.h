@@ -73,10 +73,15 @@ using IMapInterfacePtr = std::shared_ptr<IMapInterface>;
 extern thread_local IMapInterfacePtr Map;
 
 // Application-state flags, one byte for the whole process (not per thread),
-// written and read on the main thread only:
-//   0 start-up or login runs, 1 closing or logging out, 2 a tracked process
-//   runs, 3 a view command runs, 4 the logout of a user change.
-// Flags 5 to 7 are free; a number above 7 is ignored.
+// written and read on the main thread only. Flags 5 to 7 are free; a number
+// above 7 is ignored.
+enum TAppStateFlag : int {
+    asStarting = 0,    // start-up or login runs
+    asClosing = 1,     // the program closes or the user logs out
+    asProcess = 2,     // a tracked process runs
+    asViewCommand = 3, // a view command runs
+    asLoginAgain = 4,  // the logout of a user change
+};
 extern uint8_t AppState;
 bool IsAppState(int Flag);
 void SetAppState(int Flag);

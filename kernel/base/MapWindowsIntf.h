@@ -104,6 +104,13 @@ public:
     // Marks which windows are open, lets each save its state, and keeps the
     // active one's number (0 when none is active).
     virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    // Opens the window of number WinID on the view it saved last; null when
+    // it is open already, cannot be made, or the list opens no windows.
+    virtual IMapWindowPtr Open(TWinID WinID)
+    {
+        (void)WinID;
+        return nullptr;
+    }
     // Opens a window with the lowest free number; null when four are open.
     virtual IMapWindowPtr CreateNew(bool SetProjection)
     {

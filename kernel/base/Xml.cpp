@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
-#include <QHash>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -337,6 +337,86 @@ QString DecodeXmlEntities(const QString& Text)
 // ---------------------------------------------------------------------------
 // Reader
 
+// Where each attribute name of a list stands, found by its ASCII capitals
+// (SameText), in one flat table of positions with open addressing: a name
+// costs no allocation of its own, so that an element with many attributes
+// is read at the same cost per attribute whatever their number.
+class TAttributeIndex
+{
+public:
+    explicit TAttributeIndex(const QList<QPair<QString, QVariant>>& List) : FList(List)
+    {
+        for (qsizetype i = 0; i < FList.size(); ++i)
+            Added(i);
+    }
+    // The position of Name in the list, or -1.
+    qsizetype Find(QStringView Name) const
+    {
+        if (FSlots.empty())
+            return -1;
+        const size_t hash = hashOf(Name), mask = FSlots.size() - 1;
+        // The hash is compared first: a name that is not there touches the
+        // table only, never the names of the list.
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const TSlot& slot = FSlots[i];
+            if (slot.At < 0 || (slot.Hash == check(hash) && SameText(FList.at(slot.At).first, Name)))
+                return slot.At;
+        }
+    }
+    // The list got the attribute at At, under a name it did not hold.
+    void Added(qsizetype At)
+    {
+        // At most half the slots are taken, so that a search ends soon.
+        if (2 * (FCount + 1) > qsizetype(FSlots.size())) {
+            FSlots.assign(std::max<size_t>(16, 2 * FSlots.size()), TSlot());
+            FCount = 0;
+            for (qsizetype i = 0; i < At; ++i)
+                place(hashOf(FList.at(i).first), i);
+        }
+        place(hashOf(FList.at(At).first), At);
+    }
+
+private:
+    // Eight bytes, so that the table of an element with many attributes
+    // stays small: the high half of the name's hash (the low half picks the
+    // slot) and the position.
+    struct TSlot
+    {
+        quint32 Hash = 0;
+        qint32 At = -1;  // position in FList (2^31 attributes would take 100 GB); -1 for free
+    };
+    static quint32 check(size_t Hash) { return quint32(Hash >> 32); }
+    static size_t hashOf(QStringView Name)
+    {
+        // FNV-1a over the UTF-16 units, lower-case ASCII letters as capitals.
+        size_t h = 14695981039346656037ull;
+        for (const QChar c : Name) {
+            const char16_t u = c.unicode();
+            h ^= (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+            h *= 1099511628211ull;
+        }
+        // FNV's low bits, which pick the slot, mix only the low bits of the
+        // units: names that differ in their digits would crowd together.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+    void place(size_t Hash, qsizetype At)
+    {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = Hash & mask;
+        while (FSlots[i].At >= 0)
+            i = (i + 1) & mask;
+        FSlots[i] = {check(Hash), qint32(At)};
+        ++FCount;
+    }
+
+    const QList<QPair<QString, QVariant>>& FList;
+    std::vector<TSlot> FSlots;
+    qsizetype FCount = 0;
+};
+
 enum TXmlEncoding { xeUtf8, xeAnsi, xeLatin1, xeOther };
 
 class TXmlReader
@@ -476,14 +556,9 @@ QString TXmlReader::readName()
 
 bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>* Attributes)
 {
-    // A repeated name keeps its place and takes the last value; the names are
-    // looked up by their ASCII capitals (SameText), so that an element with
-    // many attributes is read in time proportional to their number.
+    // A repeated name keeps its place and takes the last value.
     QList<QPair<QString, QVariant>>& list = Node ? Node->FAttributes : *Attributes;
-    QHash<QString, qsizetype> index;
-    index.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        index.insert(UpperCase(list.at(i).first), i);
+    TAttributeIndex index(list);
     for (;;) {
         skipBlanks();
         const QString name = readName();
@@ -509,27 +584,25 @@ bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>*
                 lineBreaks = true;
             ++FPos;
         }
-        QByteArray raw = FBuf.mid(start, FPos - start);
         if (atEnd() || FBuf.at(FPos) != quote) {
             fail(QStringLiteral("attribute unterminated"));
             return false;
         }
+        const QByteArrayView raw = slice(FBuf, start, FPos - start);
         ++FPos;
-        if (lineBreaks)
-            raw.replace('\r', QByteArray()).replace('\n', QByteArray());
-        const QString value = decodeXmlEscapes(DecodeXmlEntities(decode(raw)));
+        const QString value = decodeXmlEscapes(DecodeXmlEntities(
+            lineBreaks ? decode(raw.toByteArray().replace('\r', QByteArray()).replace('\n', QByteArray())) : decode(raw)));
         if (Node && name == QLatin1String("caption")) {
             Node->FCaption = value;
         } else if (Node && name == QLatin1String("desc")) {
             Node->FDescription = value;
         } else {
-            const QString key = UpperCase(name);
-            const auto at = index.constFind(key);
-            if (at != index.constEnd()) {
-                list[*at].second = value;
+            const qsizetype at = index.Find(name);
+            if (at >= 0) {
+                list[at].second = value;
             } else {
-                index.insert(key, list.size());
                 list.append({name, value});
+                index.Added(list.size() - 1);
             }
         }
     }

@@ -5,10 +5,16 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/MapUnits.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -1022,10 +1028,12 @@ bool ReplaceDateFunction(QString& S, const QString& Name, const std::function<TD
 // halves to even, clamped at both ends.
 QString RectNumber(double Coord)
 {
-    const double v = std::nearbyint(Coord * 1000.0);
-    if (!(v > 0))
+    int64_t v = 0;
+    if (!Thousandths(Coord, v))
+        v = Coord > 0 ? std::numeric_limits<int64_t>::max() : 0;
+    if (v <= 0)
         return QStringLiteral("0");
-    if (v >= 4294967295.0)
+    if (v >= 4294967295)
         return QStringLiteral("4294967295");
     return QString::number(uint32_t(v));
 }

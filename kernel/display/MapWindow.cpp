@@ -36,6 +36,7 @@
 #include <QPinchGesture>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -98,7 +99,7 @@ void LeaveWindows(IMapWindow* Window)
 // Not while the program closes.
 void TellActive(TWinID WinID)
 {
-    if (!IsAppState(1))
+    if (!IsAppState(asClosing))
         if (const IMapWindowsPtr windows = Windows())
             windows->SetActive(WinID);
 }
@@ -119,7 +120,7 @@ void UpdateStatus()
 bool ProcessRuns()
 {
     const IProcessControlMgrPtr pc = Process();
-    return (pc && pc->GetRunning()) || IsAppState(2);
+    return (pc && pc->GetRunning()) || IsAppState(asProcess);
 }
 
 // Runs Handler; an error of the system shows with the handler's name.
@@ -176,7 +177,7 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
 
 TMapWindow::~TMapWindow()
 {
-    if (!IsAppState(1) && Map)
+    if (!IsAppState(asClosing) && Map)
         if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
             if (const std::shared_ptr<IMapCfgStorage> cfg = cfgMgr->GetDyn()) {
                 SaveConfiguration(cfg);
@@ -284,8 +285,6 @@ void TMapWindow::DrawMapOnce()
     RefreshControls();
     QCoreApplication::processEvents();
 
-    FMapBmp = QImage();
-    FIdentBmp = QImage();
     FSelectBmp = QImage();
     FCacheBmp = QImage();
     FPreview = QImage();
@@ -297,8 +296,8 @@ void TMapWindow::DrawMapOnce()
     FPr->SetClientHeight(client.height());
     if (FPr->Assigned())
         FPr->SetProjection(*FPr);
-    FMapBmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
-    FIdentBmp = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    KeepPicture(FMapBmp, client);
+    KeepPicture(FIdentBmp, client);
     FMapBmp.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
     FIdentBmp.fill(0);
     {
@@ -370,19 +369,36 @@ void TMapWindow::RedrawSelect()
     UpdateStatus();
 }
 
+void TMapWindow::KeepPicture(QImage& Picture, const QSize& Size)
+{
+    // A picture of the same size that nothing else holds is drawn over
+    // again: a new one costs the memory's first touch page by page, more
+    // than the drawing of a small view.
+    if (Picture.size() != Size || Picture.format() != QImage::Format_ARGB32_Premultiplied || !Picture.isDetached())
+        Picture = QImage(Size, QImage::Format_ARGB32_Premultiplied);
+}
+
 void TMapWindow::RedrawModes()
 {
-    FCacheBmp = QImage();
+    QImage image;
+    image.swap(FCacheBmp);
     FPreview = QImage();
     if (FMapBmp.isNull())
         return;
     const IPaintMgrPtr paint = Paint();
     const QPoint d = Offsets();
-    QImage image(ClientPixels(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(paint ? paint->GetBackgroundColor() : 0xFFFFFFFF);
-    {
+    KeepPicture(image, ClientPixels());
+    const uint32_t background = paint ? paint->GetBackgroundColor() : 0xFFFFFFFF;
+    const QImage& map = FSelectBmp.isNull() ? FMapBmp : FSelectBmp;
+    // The map's picture covers the window and starts from an opaque
+    // background: laid over that background it stays as it is, so it is
+    // copied instead of composed pixel by pixel.
+    if (d.isNull() && map.size() == image.size() && map.format() == image.format() && qAlpha(background) == 255)
+        std::memcpy(image.bits(), map.constBits(), size_t(image.sizeInBytes()));
+    else {
+        image.fill(background);
         QPainter p(&image);
-        p.drawImage(d, FSelectBmp.isNull() ? FMapBmp : FSelectBmp);
+        p.drawImage(d, map);
     }
     {
         TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&image);
@@ -827,7 +843,7 @@ void TMapWindow::MaximiseIfOnly()
 
 void TMapWindow::closeEvent(QCloseEvent* Event)
 {
-    if (IsAppState(2)) {
+    if (IsAppState(asProcess)) {
         Event->ignore();
         if (Map)
             if (const ISoundMgrPtr sound = Map->GetSound())
@@ -841,7 +857,7 @@ void TMapWindow::closeEvent(QCloseEvent* Event)
 
 void TMapWindow::resizeEvent(QResizeEvent*)
 {
-    if (IsAppState(0) || IsAppState(1) || isMinimized())
+    if (IsAppState(asStarting) || IsAppState(asClosing) || isMinimized())
         return;
     if (FDrawing) {
         FResizePending = true;

@@ -227,6 +227,8 @@ private:
     bool InputAllowed() const;
     TMapCoordF LockToAxes(const TMapCoordF& From, TMapCoordF P) const;
     void Status(const QString& Text) const;
+    // Picture of the size that is drawn over again, or a new one.
+    static void KeepPicture(QImage& Picture, const QSize& Size);
 
     std::shared_ptr<IMapWindow> FSelf;
     TWinID FWinID;

@@ -52,7 +52,7 @@ double TProcessControlMgr::GetTotalTime()
 
 void TProcessControlMgr::Start(const QString& Title)
 {
-    SetAppState(2);
+    SetAppState(asProcess);
     Screen::SetCursor(crHourGlass);
     FRunning = true;
     FAbort = false;
@@ -96,7 +96,7 @@ void TProcessControlMgr::Stop()
 {
     CloseLayer();
     FRunning = false;
-    ResetAppState(2);
+    ResetAppState(asProcess);
     Screen::SetCursor(crDefault);
     UpdateDisplay(true);
 }

@@ -11,13 +11,6 @@
 #include <QToolBar>
 #include <cmath>
 
-namespace {
-
-// The flag that a tracked process sets.
-constexpr int ProcessFlag = 2;
-
-} // namespace
-
 TTwProcessControl::TTwProcessControl(QWidget* Owner) : TMapToolWindow(Owner) {}
 
 TTwProcessControl::~TTwProcessControl()
@@ -100,7 +93,7 @@ void TTwProcessControl::UpdateControls()
 {
     TMapToolWindow::UpdateControls();
     setEnabled(true);
-    const bool running = IsAppState(ProcessFlag);
+    const bool running = IsAppState(asProcess);
     A_ProcessInfo->setEnabled(!running);
     A_ProcessAbort->setEnabled(running);
     const auto process = Process();

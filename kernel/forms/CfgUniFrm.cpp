@@ -5,7 +5,7 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/controls/ColorPickerButton.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"

@@ -6,7 +6,6 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/ida/IdaWriteTransaction.h"
-#include "platform/engine/Engine.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaStreams.h"
@@ -404,9 +403,9 @@ void TGrfFile::AfterOpen()
 {
     // Reads by area go through the spatial index: a new table gets it at
     // once, an older one (or one just converted) the first time it opens.
-    if (const IidaDatabasePtr db = FTable->GetDatabase(); db && !EnsureGrfRectIndex(db, FTableName, FPassword))
+    if (!EnsureGrfRectIndex(*FTable))
         WriteLogLineFmt(mtWrn, QStringLiteral("TGrfFile.AfterOpen: spatial index not made (%s) [%s]"),
-                        {LastEngineMessage(), FTableName});
+                        {FTable->GetLastErrorText(), FTableName});
     // A new table starts with the statistics of no objects, so that every
     // write keeps them current from the first object on.
     if (!LoadSystemInfoInternal() && FTable->GetStateOptions().Contains(soCreated)) {

@@ -84,6 +84,12 @@ public:
                                         TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
                                         const TMapSpread& Spread, TidaTableReadingDirection Direction,
                                         const TRecReadProc& ReadProc) = 0;
+    // The same forward for drawing: pair by pair in ReadingOrder as above,
+    // within a pair in whatever order the store gives the rows cheapest.
+    virtual TReadResult ReadRecordsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                              TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                              const QString& Filter, const TMapSpread& Spread,
+                                              const TRecReadProc& ReadProc) = 0;
     // The same forward, as graphic objects; rows of other kinds are skipped.
     virtual TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption,
                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
@@ -251,6 +257,9 @@ public:
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                 const QString& Filter, const TMapSpread& Spread, TidaTableReadingDirection Direction,
                                 const TRecReadProc& ReadProc) override;
+    TReadResult ReadRecordsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                      TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
+                                      const TMapSpread& Spread, const TRecReadProc& ReadProc) override;
     TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                 const QString& Filter, const TMapSpread& Spread,
@@ -347,12 +356,11 @@ private:
     // Loads an object of the row's kind; null (reported) when it does not load.
     IMapObjectPtr LoadRow(IidaDataSource& Source, const void* Row);
     bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);
-    // The rows of one kind and level meeting R (map units); a condition of
-    // the spatial index in Spatial makes the store start from its candidates.
-    TReadResult ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
-                                      uint16_t Level, const TMapRectF& R, const QString& Filter,
-                                      TidaTableReadingDirection Direction, const TRecReadProc& ReadProc,
-                                      const QString& Spatial);
+    // The reads by area of both orders (GrfFileRect.cpp).
+    TReadResult ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                           const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                           const QString& Filter, const TMapSpread& Spread, TidaTableReadingDirection Direction,
+                           TidaAreaOrder Order, const TRecReadProc& ReadProc);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.

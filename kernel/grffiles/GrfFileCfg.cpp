@@ -7,7 +7,10 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <QHash>

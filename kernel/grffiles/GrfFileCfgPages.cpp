@@ -4,7 +4,7 @@
 // and edits the keys of its own section; its defaults are those of the
 // stored form.
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/services/GRFCache.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/grffiles/GrfFileCfg.h"

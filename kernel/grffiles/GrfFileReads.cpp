@@ -177,9 +177,7 @@ QString TGrfFile::ReadSqlText(const QString& Table, const QString& SQLCondition,
 {
     if (!OnlyReads(SQLCondition))
         return QString();
-    const QString top = Limit >= 1 ? QStringLiteral("TOP ") + QString::number(Limit) : QString();
-    return QStringLiteral("SELECT ") + top + QStringLiteral(" source.* FROM ") + SqlQuotedIdent(Table) +
-           QStringLiteral(" AS source ") + SQLCondition;
+    return SqlSelectTopFrom(Limit, QStringLiteral("source"), Table, SQLCondition);
 }
 
 TReadResult TGrfFile::ReadSqlInternal(TProgressMode Progress, const QString& ProgressCaption,

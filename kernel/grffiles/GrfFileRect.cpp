@@ -1,21 +1,19 @@
 // Reads of a graphic file by area: pair by pair of kind and level, each
-// through the table's spatial index (GrfSpatialIndex.h).
+// through a read by area of the table (IdaAreaRead.h), which the store
+// answers from its spatial index, a walk along the index Rect or a plain scan.
 #include "kernel/grffiles/GrfFile.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
-#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
 
-#include <QMap>
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -78,12 +76,240 @@ constexpr double FewRows = 200;
 // pair by pair.
 constexpr int AtOnceRows = 8000;
 
+// Reads the rows of a graphic file's kinds and levels by area, pair by pair
+// in the reading order. Each pair is one read by area of the table with its
+// own rectangle (the view widened by the kind's spread); the statistics of
+// the pair tell the store what the rectangle covers, so that it can choose
+// how to find the rows. The rows a pair gives are the same either way.
+class TGrfAreaReader
+{
+public:
+    struct TPair
+    {
+        uint8_t Kind;
+        uint16_t Level;
+        TMapRectF R;
+        bool Meets;
+        TidaAreaPass Pass;
+    };
+
+    TGrfAreaReader(IidaTable& Table, const IGrfSystemInfo& Info, const QString& TableName, TidaAreaOrder Order,
+                   const QString& Filter, TidaTableReadingDirection Direction, const TRecReadProc& ReadProc)
+        : FTable(Table), FInfo(Info), FTableName(TableName), FFilter(Filter), FReadProc(ReadProc)
+    {
+        FRequest.Spatial = GrfRectIndexDesc();
+        FRequest.OrderIndex = QStringLiteral("Rect");
+        FRequest.Order = Order;
+        FRequest.Filter = Filter;
+        FRequest.Direction = Direction;
+    }
+
+    void AddPair(uint8_t Kind, uint16_t Level, const TMapRectF& R)
+    {
+        const TMapRectF extent = FInfo.GetObjRect(Kind, Level);
+        const int32_t count = FInfo.GetObjCount(Kind, Level);
+        TidaAreaPass pass{{Kind, Level}, Thousandths(R.P1.X), Thousandths(R.P1.Y), Thousandths(R.P2.X),
+                          Thousandths(R.P2.Y)};
+        const bool meets = Meets(R, extent);
+        pass.Narrow = meets && CoversLittle(R, extent);
+        pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());
+        FPairs.push_back({Kind, Level, R, meets, pass});
+    }
+
+    // A small read over several pairs (an identification, a pick) takes all
+    // of them in one statement and hands the rows on pair by pair: a
+    // statement for each would cost more than its rows. Only when every
+    // meeting pair is narrow and together they are expected to hold few rows.
+    bool FewAcrossPairs() const
+    {
+        int meeting = 0;
+        double expected = 0;
+        for (const TPair& p : FPairs)
+            if (p.Meets) {
+                if (!p.Pass.Narrow)
+                    return false;
+                ++meeting;
+                expected += ExpectedRows(p.R, FInfo.GetObjRect(p.Kind, p.Level), FInfo.GetObjCount(p.Kind, p.Level));
+            }
+        return meeting > 1 && expected <= FewRows;
+    }
+
+    // The meeting pairs through one read: false, nothing handed on, when
+    // they hold more than AtOnceRows rows (the reads pair by pair take
+    // over). The rows of each pair come in the order of the index Rect, as
+    // a read of the pair alone gives them.
+    bool ReadTogether(TReadResult& Result)
+    {
+        TidaAreaRead read = FRequest;
+        read.Order = aoIndex;
+        for (const TPair& p : FPairs)
+            if (p.Meets)
+                read.Passes.push_back(p.Pass);
+        const auto close = qScopeGuard([&] { FTable.AreaReadClose(); });
+        if (!FTable.AreaReadOpen(read)) {
+            Result = lrError;
+            return true;
+        }
+        const int size = FTable.GetRecordSize();
+        // All rows in one batch: a batch that goes on from where the last one
+        // stopped runs a statement per column of the index's key, each
+        // searching the spatial index again.
+        std::vector<char> rows(size_t(AtOnceRows) * size_t(size) + 1, '\0');
+        int count = 0;
+        const auto rowAt = [&](int k) { return rows.data() + size_t(k) * size_t(size); };
+        const auto release = qScopeGuard([&] {
+            for (int k = 0; k < count; ++k)
+                FTable.RecordNull(rowAt(k));
+        });
+        // A batch may also end early at the size the session takes in one
+        // answer: the next one goes on; after the last, the table answers
+        // false at once.
+        while (count < AtOnceRows) {
+            int read = 0;
+            if (!FTable.RecordsRead(rowAt(count), AtOnceRows - count, read, true, FRequest.Direction)) {
+                if (ReadFailed(FTable)) {
+                    Result = lrError;
+                    return true;
+                }
+                break;
+            }
+            if (read <= 0)
+                break;
+            count += read;
+        }
+        if (count >= AtOnceRows)
+            return false;
+        std::vector<std::vector<int>> rowsOf(FPairs.size());
+        for (int k = 0; k < count; ++k) {
+            const void* row = rowAt(k);
+            const auto kind = uint8_t(FTable.GetTrueValue(row, 0).toUInt());
+            const auto level = uint16_t(FTable.GetTrueValue(row, 1).toUInt());
+            for (size_t i = 0; i < FPairs.size(); ++i)
+                if (FPairs[i].Meets && FPairs[i].Kind == kind && FPairs[i].Level == level) {
+                    rowsOf[i].push_back(k);
+                    break;
+                }
+        }
+        Result = lrOK;
+        for (size_t i = 0; i < FPairs.size() && Result == lrOK; ++i) {
+            for (const int k : rowsOf[i])
+                if (!Hand(rowAt(k))) {
+                    Result = lrAbort;
+                    break;
+                }
+            if (Result == lrOK && !Step())
+                Result = lrAbort;
+        }
+        return true;
+    }
+
+    // The pairs one after another, each through a read of its own.
+    TReadResult ReadByPairs(TProgressMode Progress, TGrfReadingOrder ReadingOrder)
+    {
+        for (const TPair& p : FPairs) {
+            if (p.Meets) {
+                const QString level = QStringLiteral("vrstva č. ") + QString::number(p.Level);
+                const QString caption = ReadingOrder == roLevel ? level + QStringLiteral(" / ") + GrfKindNames[p.Kind]
+                                                                : GrfKindNames[p.Kind] + QStringLiteral(" / ") + level;
+                const TReadResult r = ReadPair(Progress, caption, p);
+                if (r != lrOK)
+                    return r;
+            }
+            if (!Step())
+                return lrAbort;
+        }
+        return lrOK;
+    }
+
+    bool Empty() const { return FPairs.empty(); }
+
+private:
+    TReadResult ReadPair(TProgressMode Progress, const QString& Caption, const TPair& P)
+    {
+        TidaAreaRead read = FRequest;
+        read.Passes = {P.Pass};
+        const auto close = qScopeGuard([&] { FTable.AreaReadClose(); });
+        try {
+            if (!FTable.AreaReadOpen(read))
+                return lrError;
+            ProgressInit(Progress, Progress == pmProgress ? FTable.GetRecordCount() : 0, Caption, AbortQuestion);
+            const auto done = qScopeGuard([] { ProgressDone(); });
+            const int size = FTable.GetRecordSize();
+            std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
+            int count = 0;
+            for (;;) {
+                if (!FTable.RecordsRead(buffer.data(), ReadBlock, count, true, FRequest.Direction)) {
+                    if (!ReadFailed(FTable))
+                        break;
+                    WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),
+                                    {QStringLiteral("TGrfFile"), FTable.GetLastErrorText(), FTableName});
+                    return lrError;
+                }
+                if (count <= 0)
+                    break;
+                const auto release = qScopeGuard([&] {
+                    for (int k = 0; k < count; ++k)
+                        FTable.RecordNull(buffer.data() + size_t(k) * size);
+                });
+                for (int i = 0; i < count; ++i)
+                    if (!Hand(buffer.data() + size_t(i) * size))
+                        return lrAbort;
+            }
+            return lrOK;
+        } catch (const std::exception& e) {
+            WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s; Exception: %s) [%s]"),
+                            {QStringLiteral("TGrfFile"), FTable.GetLastErrorText(), QString::fromUtf8(e.what()),
+                             FTableName});
+            return lrError;
+        }
+    }
+
+    // Hands a row on and counts it; false when the run was interrupted.
+    bool Hand(void* Row)
+    {
+        FReadProc(Row);
+        return Step();
+    }
+    static bool Step()
+    {
+        ProgressIncrement(1);
+        return !ProgressInterrupted();
+    }
+
+    IidaTable& FTable;
+    const IGrfSystemInfo& FInfo;
+    QString FTableName;
+    QString FFilter;
+    const TRecReadProc& FReadProc;
+    TidaAreaRead FRequest;
+    std::vector<TPair> FPairs;
+};
+
 } // namespace
 
 TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                       const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder,
                                       const TMapRectF& Rect, const QString& Filter, const TMapSpread& Spread,
                                       TidaTableReadingDirection Direction, const TRecReadProc& ReadProc)
+{
+    return ReadByArea(Progress, ProgressCaption, Kinds, Levels, ReadingOrder, Rect, Filter, Spread, Direction,
+                      aoIndex, ReadProc);
+}
+
+TReadResult TGrfFile::ReadRecordsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                            TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                            const QString& Filter, const TMapSpread& Spread,
+                                            const TRecReadProc& ReadProc)
+{
+    return ReadByArea(pmNone, QString(), Kinds, Levels, ReadingOrder, Rect, Filter, Spread, rdForward, aoStore,
+                      ReadProc);
+}
+
+TReadResult TGrfFile::ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                 const QString& Filter, const TMapSpread& Spread,
+                                 TidaTableReadingDirection Direction, TidaAreaOrder Order,
+                                 const TRecReadProc& ReadProc)
 {
     const IGrfSystemInfoPtr info = GetSystemInfo();
     if (!info)
@@ -94,21 +320,12 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
     if (!Meets(InflateRectF(Rect, most, most), info->GetGlobalRect()))
         return lrOK;
     try {
+        const auto work = Work();
+        if (!FTable)
+            return lrError;
         ProgressInit(Progress, int(Kinds.size() * Levels.size()), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
-        // The pairs in their order, each with its widened rectangle; those
-        // over a small part of their objects' extent go through the spatial
-        // index, whose conditions are made for all of them at once.
-        struct TPair
-        {
-            uint8_t Kind;
-            uint16_t Level;
-            TMapRectF R;
-            bool Meets;
-            int Spatial;  // the index of its spatial condition, or -1
-        };
-        std::vector<TPair> pairs;
-        std::vector<TEngineDatabase::TSpatialArea> areas;
+        TGrfAreaReader reader(*FTable, *info, FTableName, Order, Filter, Direction, ReadProc);
         const int outer = int(ReadingOrder == roLevel ? Levels.size() : Kinds.size());
         const int inner = int(ReadingOrder == roLevel ? Kinds.size() : Levels.size());
         for (int i = 0; i < outer; ++i)
@@ -116,274 +333,15 @@ TReadResult TGrfFile::ReadRecordsRect(TProgressMode Progress, const QString& Pro
                 const uint8_t kind = ReadingOrder == roLevel ? Kinds[j] : Kinds[i];
                 const uint16_t level = ReadingOrder == roLevel ? Levels[i] : Levels[j];
                 const double spread = kind == 1 ? Spread.Point : kind == 4 ? Spread.Text : Spread.LineStyle;
-                const TMapRectF r = InflateRectF(Rect, spread, spread);
-                const TMapRectF extent = info->GetObjRect(kind, level);
-                TPair p{kind, level, r, Meets(r, extent), -1};
-                if (p.Meets && CoversLittle(r, extent)) {
-                    const qint64 group = GrfRectIndexGroup(kind, level);
-                    p.Spatial = int(areas.size());
-                    areas.push_back({group, group, Thousandths(r.P1.X), Thousandths(r.P1.Y), Thousandths(r.P2.X),
-                                     Thousandths(r.P2.Y)});
-                }
-                pairs.push_back(p);
+                reader.AddPair(kind, level, InflateRectF(Rect, spread, spread));
             }
-        // Reads the meeting pairs through one statement: the spatial index
-        // over their groups and the union of their rectangles narrows the
-        // candidates, and each pair's own kind, levels and rectangle select
-        // the rows. Within a pair the rows come in the index Rect's order, as
-        // a read of the pair alone gives them. False, nothing handed on, when
-        // the rows are more than AtOnceRows: the reads pair by pair
-        // take over.
-        const auto readAtOnce = [&](TReadResult& Result) {
-            TEngineDatabase::TSpatialArea all{std::numeric_limits<qint64>::max(), 0, 0, 0, 0, 0};
-            TMapRectF bounds{};
-            bool first = true;
-            QMap<uint8_t, QList<uint16_t>> levelsOf;
-            QMap<uint8_t, TMapRectF> rectOf;
-            for (const TPair& p : pairs) {
-                if (!p.Meets)
-                    continue;
-                const qint64 group = GrfRectIndexGroup(p.Kind, p.Level);
-                all.Group1 = std::min(all.Group1, group);
-                all.Group2 = std::max(all.Group2, group);
-                bounds = first ? p.R : UnionRectF(bounds, p.R);
-                first = false;
-                levelsOf[p.Kind].append(p.Level);
-                rectOf[p.Kind] = p.R;
-            }
-            all.X1 = Thousandths(bounds.P1.X);
-            all.Y1 = Thousandths(bounds.P1.Y);
-            all.X2 = Thousandths(bounds.P2.X);
-            all.Y2 = Thousandths(bounds.P2.Y);
-            const auto work = Work();
-            QStringList spatial;
-            auto* nx = FTable ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr;
-            if (!nx || nx->GetEngineDatabase().SpatialConditions(FTableName, FPassword, {all}, GrfRectIndexOffset,
-                                                                 spatial) != nxOK ||
-                spatial.size() != 1)
-                return false;
-            QStringList perKind;
-            for (auto it = levelsOf.cbegin(); it != levelsOf.cend(); ++it) {
-                QStringList levels;
-                for (const uint16_t l : it.value())
-                    levels << QString::number(l);
-                const TMapRectF& r = rectOf[it.key()];
-                perKind << QStringLiteral("((Kind+0=%1) and (Level+0 in (%2)) and (RectY2>=%3) and (RectY1<=%4) and "
-                                          "(RectX2>=%5) and (RectX1<=%6))")
-                               .arg(it.key())
-                               .arg(levels.join(u','))
-                               .arg(Thousandths(r.P1.Y))
-                               .arg(Thousandths(r.P2.Y))
-                               .arg(Thousandths(r.P1.X))
-                               .arg(Thousandths(r.P2.X));
-            }
-            QString condition = QLatin1Char('(') + perKind.join(QStringLiteral(" or ")) + QStringLiteral(") and ") +
-                                spatial[0];
-            if (!Filter.isEmpty())
-                condition += QStringLiteral(" and (") + Filter + u')';
-            const QString filterName = QStringLiteral("Rect");
-            const auto restore = qScopeGuard([&] {
-                FTable->ActivatePrimaryIndex();
-                FTable->RangeClear();
-                FTable->FilterRemove(filterName);
-            });
-            FTable->SetActiveIndex(QStringLiteral("Rect"));
-            if (!FTable->FilterApply(filterName, condition)) {
-                Result = lrError;
-                return true;
-            }
-            const int size = FTable->GetRecordSize();
-            // All rows in one batch: a batch that goes on from where the last
-            // one stopped runs a statement per column of the index's key,
-            // each searching the spatial index again.
-            std::vector<char> rows(size_t(AtOnceRows) * size_t(size) + 1, '\0');
-            int count = 0;
-            const auto rowAt = [&](int k) { return rows.data() + size_t(k) * size_t(size); };
-            const auto release = qScopeGuard([&] {
-                for (int k = 0; k < count; ++k)
-                    FTable->RecordNull(rowAt(k));
-            });
-            if (Direction == rdForward)
-                FTable->First();
-            else
-                FTable->Last();
-            // A batch may also end early at the size the session takes in
-            // one answer: the next one goes on; after the last, the table
-            // answers false at once.
-            while (count < AtOnceRows) {
-                int read = 0;
-                if (!FTable->RecordsRead(rowAt(count), AtOnceRows - count, read, true, Direction)) {
-                    if (ReadFailed(*FTable)) {
-                        Result = lrError;
-                        return true;
-                    }
-                    break;
-                }
-                if (read <= 0)
-                    break;
-                count += read;
-            }
-            if (count >= AtOnceRows)
-                return false;
-            // The rows of each pair, in the order read.
-            std::vector<std::vector<int>> rowsOf(pairs.size());
-            for (int k = 0; k < count; ++k) {
-                const void* row = rowAt(k);
-                const auto kind = uint8_t(FTable->GetTrueValue(row, 0).toUInt());
-                const auto level = uint16_t(FTable->GetTrueValue(row, 1).toUInt());
-                for (size_t i = 0; i < pairs.size(); ++i)
-                    if (pairs[i].Meets && pairs[i].Kind == kind && pairs[i].Level == level) {
-                        rowsOf[i].push_back(k);
-                        break;
-                    }
-            }
-            Result = lrOK;
-            for (size_t i = 0; i < pairs.size() && Result == lrOK; ++i) {
-                for (const int k : rowsOf[i]) {
-                    ReadProc(rowAt(k));
-                    ProgressIncrement(1);
-                    if (ProgressInterrupted()) {
-                        Result = lrAbort;
-                        break;
-                    }
-                }
-                if (Result == lrOK) {
-                    ProgressIncrement(1);
-                    if (ProgressInterrupted())
-                        Result = lrAbort;
-                }
-            }
-            return true;
-        };
-        // A small read over several pairs (an identification, a pick)
-        // takes all of them in one statement and hands the rows on pair by
-        // pair: each statement of its own would cost more than its rows.
-        if (Progress == pmNone && !areas.empty()) {
-            int meeting = 0;
-            double expected = 0;
-            bool little = true;
-            for (const TPair& p : pairs)
-                if (p.Meets) {
-                    ++meeting;
-                    little = little && p.Spatial >= 0;
-                    expected += ExpectedRows(p.R, info->GetObjRect(p.Kind, p.Level), info->GetObjCount(p.Kind, p.Level));
-                }
-            TReadResult r = lrOK;
-            if (meeting > 1 && little && expected <= FewRows && readAtOnce(r))
-                return r;
-        }
-        QStringList spatial;
-        if (!areas.empty()) {
-            const auto work = Work();
-            if (auto* nx = FTable ? dynamic_cast<TidaNexusDatabase*>(FTable->GetDatabase().get()) : nullptr)
-                if (nx->GetEngineDatabase().SpatialConditions(FTableName, FPassword, areas, GrfRectIndexOffset,
-                                                              spatial) != nxOK)
-                    spatial.clear();
-        }
-        for (const TPair& p : pairs) {
-            TReadResult r = lrOK;
-            if (p.Meets) {
-                const QString level = QStringLiteral("vrstva č. ") + QString::number(p.Level);
-                const QString caption = ReadingOrder == roLevel
-                                            ? level + QStringLiteral(" / ") + GrfKindNames[p.Kind]
-                                            : GrfKindNames[p.Kind] + QStringLiteral(" / ") + level;
-                r = ReadRecordsInternal_B(Progress, caption, p.Kind, p.Level, p.R, Filter, Direction, ReadProc,
-                                          p.Spatial >= 0 && p.Spatial < spatial.size() ? spatial[p.Spatial]
-                                                                                        : QString());
-            }
-            if (r != lrOK)
-                return r;
-            ProgressIncrement(1);
-            if (ProgressInterrupted())
-                return lrAbort;
-        }
-        return lrOK;
+        TReadResult r = lrOK;
+        if (Progress == pmNone && reader.FewAcrossPairs() && reader.ReadTogether(r))
+            return r;
+        return reader.ReadByPairs(Progress, ReadingOrder);
     } catch (const std::exception& e) {
         WriteLogLineFmt(mtErr, QStringLiteral("%s: Exception in Read (text: %s) [%s]"),
                         {QStringLiteral("TGrfFile"), QString::fromUtf8(e.what()), FTableName});
-        return lrError;
-    }
-}
-
-TReadResult TGrfFile::ReadRecordsInternal_B(TProgressMode Progress, const QString& ProgressCaption, uint8_t Kind,
-                                            uint16_t Level, const TMapRectF& R, const QString& Filter,
-                                            TidaTableReadingDirection Direction, const TRecReadProc& ReadProc,
-                                            const QString& Spatial)
-{
-    const auto work = Work();
-    if (!FTable)
-        return lrError;
-    const QString filterName = QStringLiteral("Rect");
-    const auto restore = qScopeGuard([&] {
-        FTable->ActivatePrimaryIndex();
-        FTable->RangeClear();
-        FTable->FilterRemove(filterName);
-    });
-    const qint64 y1 = Thousandths(R.P1.Y), y2 = Thousandths(R.P2.Y), x1 = Thousandths(R.P1.X),
-                 x2 = Thousandths(R.P2.X);
-    // The comparisons on the columns select the rows; the spatial index only
-    // narrows the candidates. With its condition, Kind and Level are
-    // compared as expressions (+0), which no index serves: the store then
-    // starts from the spatial index's few candidates instead of walking the
-    // index Rect through every object of the pair below Y2. A rectangle over
-    // much of the extent takes most of the pair anyway: the walk along Rect
-    // serves it best, and the spatial index would only be searched again for
-    // every block read. The rows and their order are the same either way.
-    const QString plain = Spatial.isEmpty() ? QString() : QStringLiteral("+0");
-    QString condition = QStringLiteral("(Kind%7=%1) and (Level%7=%2) and (RectY2>=%3) and (RectY1<=%4) and "
-                                       "(RectX2>=%5) and (RectX1<=%6)")
-                            .arg(Kind)
-                            .arg(Level)
-                            .arg(y1)
-                            .arg(y2)
-                            .arg(x1)
-                            .arg(x2)
-                            .arg(plain);
-    if (!Spatial.isEmpty())
-        condition += QStringLiteral(" and ") + Spatial;
-    if (!Filter.isEmpty())
-        condition += QStringLiteral(" and (") + Filter + u')';
-    try {
-        FTable->SetActiveIndex(QStringLiteral("Rect"));
-        if (!FTable->FilterApply(filterName, condition))
-            return lrError;
-        ProgressInit(Progress, Progress == pmProgress ? FTable->GetRecordCount() : 0, ProgressCaption,
-                     AbortQuestion);
-        const auto done = qScopeGuard([] { ProgressDone(); });
-        const int size = FTable->GetRecordSize();
-        std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
-        if (Direction == rdForward)
-            FTable->First();
-        else
-            FTable->Last();
-        int count = 0;
-        for (;;) {
-            if (!FTable->RecordsRead(buffer.data(), ReadBlock, count, true, Direction)) {
-                if (!ReadFailed(*FTable))
-                    break;
-                WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsInternal_B (NX: %s) [%s]"),
-                                {QStringLiteral("TGrfFile"), FTable->GetLastErrorText(), FTableName});
-                return lrError;
-            }
-            if (count <= 0)
-                break;
-            int i = 0;
-            const auto release = qScopeGuard([&] {
-                for (int k = 0; k < count; ++k)
-                    FTable->RecordNull(buffer.data() + size_t(k) * size);
-            });
-            for (; i < count; ++i) {
-                ReadProc(buffer.data() + size_t(i) * size);
-                ProgressIncrement(1);
-                if (ProgressInterrupted())
-                    return lrAbort;
-            }
-        }
-        return lrOK;
-    } catch (const std::exception& e) {
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsInternal_B (NX: %s; Exception: %s) [%s]"),
-                        {QStringLiteral("TGrfFile"), FTable->GetLastErrorText(), QString::fromUtf8(e.what()),
-                         FTableName});
         return lrError;
     }
 }

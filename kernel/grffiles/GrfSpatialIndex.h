@@ -18,11 +18,14 @@ inline qint64 GrfRectIndexGroup(uint8_t Kind, uint16_t Level)
     return qint64(Kind) * 65536 + Level;
 }
 
-// Makes the index of the table when it lacks it; false when the engine
-// refused. A database not of the engine in this process (a remote one) is
-// left to the process that serves it, and a read-only one keeps what it has.
-bool EnsureGrfRectIndex(const IidaDatabasePtr& Database, const QString& Table, const QString& Password);
+// The description of the index, as the table's reads by area give it.
+const TidaSpatialIndexDesc& GrfRectIndexDesc();
+
+// Makes the index of the table when it lacks it; false when the store
+// refused. A store that keeps no spatial index (or a remote one, whose
+// serving process keeps it) has nothing to make, and a read-only one keeps
+// what it has.
+bool EnsureGrfRectIndex(IidaTable& Table);
 
 // The index's rows (row key, group, x1, y1, x2, y2), ordered by row key.
-bool GrfRectIndexRows(const IidaDatabasePtr& Database, const QString& Table, const QString& Password,
-                      std::vector<std::array<qint64, 6>>& Rows);
+bool GrfRectIndexRows(IidaTable& Table, TidaSpatialIndexRows& Rows);

@@ -428,9 +428,7 @@ QString TIdaFile::ReadRecordsSqlText(const QString& TableName, const QString& SQ
     const QString condition = SQLCondition.isEmpty() || SQLCondition.toUpper().contains(QStringLiteral("WHERE"))
                                   ? SQLCondition
                                   : QStringLiteral("WHERE ") + SQLCondition;
-    const QString top = Limit < 1 ? QString() : QStringLiteral("TOP ") + QString::number(Limit);
-    return QStringLiteral("SELECT %1 Source.* FROM ").arg(top) + SqlQuotedIdent(TableName) +
-           QStringLiteral(" AS Source ") + condition;
+    return SqlSelectTopFrom(Limit, QStringLiteral("Source"), TableName, condition);
 }
 
 TReadResult TIdaFile::ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,

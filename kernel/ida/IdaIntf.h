@@ -11,6 +11,7 @@
 // of its own (SessionFindByType never hands out another thread's session).
 // Record memory (IdaRecord.h) may travel between threads; its references
 // are guarded by the pool.
+#include "kernel/ida/IdaAreaRead.h"
 #include "kernel/ida/IdaTypes.h"
 
 #include <QIODevice>
@@ -197,6 +198,19 @@ public:
     virtual bool RecordLockRelease() = 0;
     virtual TidaLockType RecordIsLocked() = 0;
     virtual bool Locate(const QStringList& Fields, const QVariantList& Values, bool CaseSensitiv) = 0;
+
+    // Reads by area (IdaAreaRead.h). AreaReadOpen sets the table to give the
+    // records of Read's passes, then RecordsRead gives them batch by batch in
+    // Read's order and direction; AreaReadClose puts back the primary index
+    // and takes the read's filter and any range off. False with the error
+    // when the store refused the read.
+    virtual bool AreaReadOpen(const TidaAreaRead& Read) = 0;
+    virtual void AreaReadClose() = 0;
+    // Makes the table's spatial index when the store keeps one and the table
+    // lacks it; true when there is nothing to make.
+    virtual bool SpatialIndexEnsure(const TidaSpatialIndexDesc& Desc) = 0;
+    // The spatial index's rows; false when the store keeps none.
+    virtual bool SpatialIndexRows(const TidaSpatialIndexDesc& Desc, TidaSpatialIndexRows& Rows) = 0;
 };
 
 // The result of one SQL statement: a read-only data source.

@@ -70,6 +70,9 @@ public:
     void RangeClear() override;
     bool FilterApply(const QString& Name, const QString& Definition) override;
     bool FilterRemove(const QString& Name) override;
+    bool AreaReadOpen(const TidaAreaRead& Read) override;
+    bool SpatialIndexEnsure(const TidaSpatialIndexDesc& Desc) override;
+    bool SpatialIndexRows(const TidaSpatialIndexDesc& Desc, TidaSpatialIndexRows& Rows) override;
 
     TidaTableInfo GetTableInfo() override;
     bool SetTableInfo(const TidaTableInfo& Value) override;

@@ -30,11 +30,24 @@ public:
     void TableStreamClear() override;
     // A second cursor of the same class: same active index and filters, never exclusive.
     IidaDataSourcePtr Duplicate() override;
+    // Reads by area through the passes' conditions as a filter and a walk
+    // along the order index: every driver can answer them so; a store with a
+    // spatial index answers them faster.
+    bool AreaReadOpen(const TidaAreaRead& Read) override;
+    void AreaReadClose() override;
+    bool SpatialIndexEnsure(const TidaSpatialIndexDesc&) override { return true; }
+    bool SpatialIndexRows(const TidaSpatialIndexDesc&, TidaSpatialIndexRows&) override;
 
 protected:
     TidaTableStateOptions FStateOptions;
     TVersion FAuthenticVersion;
     bool FActiveRange = false;
+    // The name of the filter that a read by area applies.
+    static const QString AreaFilterName;
+    // Applies a read by area's condition (with the read's own filter) and
+    // stands before its first record in its direction; the order index is
+    // already chosen.
+    bool AreaReadStart(const QString& Condition, const TidaAreaRead& Read);
 };
 
 class TidaQuery : public TidaDataSource, public virtual IidaQuery

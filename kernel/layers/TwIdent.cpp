@@ -34,8 +34,6 @@ const std::array<QString, LayerTypeCount> ElementCaptions = {
 };
 
 const QString NothingText = QStringLiteral("Nic neidentifikováno");
-// The flag of a tracked long process.
-constexpr int ProcessFlag = 2;
 
 IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
 
@@ -408,7 +406,7 @@ void TTWIdent::UpdateControls()
     const bool blocking = omd && (omd->GetIsRunning(omIntersection) || omd->GetIsRunning(omInterpolation) ||
                                   omd->GetIsRunning(omMonitoring));
     A_Ident->setVisible(true);
-    A_Ident->setEnabled(activeWindow && !IsAppState(ProcessFlag) && (!blocking || running));
+    A_Ident->setEnabled(activeWindow && !IsAppState(asProcess) && (!blocking || running));
     A_Ident->setChecked(running);
     SetItemImage(A_Ident, running ? CheckedImage : Image);
     for (const QPointer<TIdentFrame>& frame : FLayerFrame)

@@ -3,6 +3,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/MapUnits.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,8 +35,8 @@ KARBO_DECLARE_EXCEPTION(EDynShortRead, Exception)
 // value × 1000 rounded half to even, which must fit an unsigned 32-bit field.
 uint32_t StoredMillimetres(double Value, const char* What)
 {
-    const double r = std::nearbyint(Value * 1000.0);
-    if (!(r >= 0.0 && r <= MaxStoredUInt))
+    int64_t r = 0;
+    if (!Thousandths(Value, r) || r < 0 || r > int64_t(MaxStoredUInt))
         throw EObjectWriteError(QString::fromUtf8(What) + QStringLiteral(" mimo ukládaný rozsah (")
                                 + QString::number(Value, 'f', 3) + u')');
     return uint32_t(r);
@@ -45,10 +46,9 @@ uint32_t StoredMillimetres(double Value, const char* What)
 // unsigned range keeps its low 32 bits, as the record field always did.
 uint32_t RectMillimetres(double Value)
 {
-    const double r = std::nearbyint(Value * 1000.0);
-    if (!(std::fabs(r) < 9.0e18))
-        return 0;
-    return uint32_t(int64_t(r));
+    int64_t r = 0;
+    Thousandths(Value, r);
+    return uint32_t(r);
 }
 
 // The lines of a text as a string list holds them: split at CR LF, CR or LF,

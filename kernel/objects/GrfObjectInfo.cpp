@@ -8,7 +8,8 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 

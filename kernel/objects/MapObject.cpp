@@ -2,7 +2,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/services/LayerMgr.h"
 
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/objects/GrfObject.h"

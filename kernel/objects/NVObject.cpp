@@ -5,10 +5,11 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/base/StreamValues.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/objects/GrfObject.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/HeapSort.h"
+#include "kernel/base/MapUnits.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
@@ -18,10 +19,12 @@ constexpr uint16_t OldTextVersion = 1;
 // a symbol draws.
 constexpr uint8_t PointDefKind = 134;
 
-int32_t Thousandths(double Value)
+// The display fields keep thousandths in 32 signed bits; what lies beyond
+// them is stored as 0.
+int32_t DisplayThousandths(double Value)
 {
-    const double r = std::nearbyint(Value * 1000);
-    return std::fabs(r) < 2.1e9 ? int32_t(r) : 0;
+    int64_t r = 0;
+    return Thousandths(Value, r) && std::abs(r) < 2100000000 ? int32_t(r) : 0;
 }
 
 
@@ -42,12 +45,12 @@ bool ReadAnsi(TPileReader& R, QString& Text)
 
 void TPileText::SetProportion(double Value)
 {
-    FDisp.Proportion = Thousandths(Value);
+    FDisp.Proportion = DisplayThousandths(Value);
 }
 
 void TPileText::SetSkew(double Value)
 {
-    FDisp.Skew = Thousandths(Value);
+    FDisp.Skew = DisplayThousandths(Value);
 }
 
 void TPileText::SetRotation(float Value)
@@ -287,22 +290,22 @@ void TPilePointDef::DrawDescription(IMapCanvas& MC, const TTransformation& Tran)
 
 void TPilePoint::SetYZoom(double Value)
 {
-    FDisp.YZoom = Thousandths(Value);
+    FDisp.YZoom = DisplayThousandths(Value);
 }
 
 void TPilePoint::SetXZoom(double Value)
 {
-    FDisp.XZoom = Thousandths(Value);
+    FDisp.XZoom = DisplayThousandths(Value);
 }
 
 void TPilePoint::SetSkew(double Value)
 {
-    FDisp.Skew = Thousandths(Value);
+    FDisp.Skew = DisplayThousandths(Value);
 }
 
 void TPilePoint::SetSize(const TMapSize& Value)
 {
-    FDisp.YZoom = FDisp.XZoom = Thousandths(Value.Size);
+    FDisp.YZoom = FDisp.XZoom = DisplayThousandths(Value.Size);
     FDisp.Units = Value.Units;
 }
 

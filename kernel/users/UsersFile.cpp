@@ -2,13 +2,15 @@
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/ida/IdaDataSource.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/SqlLiterals.h"
 

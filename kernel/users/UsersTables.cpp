@@ -2,7 +2,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonTypes.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 
 const std::array<QString, SystemGroupCount> SystemGroupNames = {
     QStringLiteral("Hosté"), QStringLiteral("Uživatelé"), QStringLiteral("Správci")};

@@ -8,7 +8,7 @@
 #include "kernel/server/AppRecord.h"
 #include "kernel/server/Asc.h"
 #include "kernel/server/AscWire.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 
@@ -89,8 +89,9 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
     s->FInstallationId = s->KeyValue(cInstallationKey);
     if (s->FInstallationId.isEmpty()) {
         s->FInstallationId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (!s->SetKeyValue(cInstallationKey, s->FInstallationId)) {
-            Error = QStringLiteral("Úložiště hodnot serveru nelze zapsat");
+        QString cause;
+        if (!s->SetKeyValue(cInstallationKey, s->FInstallationId, &cause)) {
+            Error = QStringLiteral("Úložiště hodnot serveru nelze zapsat: ") + cause;
             return nullptr;
         }
     }
@@ -379,19 +380,27 @@ QString TAppServer::KeyValue(const QString& Key)
     return t->RecordFindF({Key}, rec.Data(), true) ? rec.Get(QStringLiteral("Value")).toString() : QString();
 }
 
-bool TAppServer::SetKeyValue(const QString& Key, const QString& Value)
+bool TAppServer::SetKeyValue(const QString& Key, const QString& Value, QString* Cause)
 {
     IidaTablePtr t = FIda->TableOpen(FSession, cAppServerAppDb, cKeyValuesTable, QString(), KeyValueFields(),
                                      KeyValueIndices(), TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
-    if (!t)
+    if (!t) {
+        if (Cause)
+            *Cause = FIda->GetLastErrorText();
         return false;
+    }
     TTableRecord rec(t);
+    bool written;
     if (t->RecordFindF({Key}, rec.Data(), true)) {
         rec.Set(QStringLiteral("Value"), Value);
-        return t->RecordModify(rec.Data(), true);
+        written = t->RecordModify(rec.Data(), true);
+    } else {
+        TTableRecord n(t);
+        n.Set(QStringLiteral("Name"), Key);
+        n.Set(QStringLiteral("Value"), Value);
+        written = t->RecordAdd(n.Data());
     }
-    TTableRecord n(t);
-    n.Set(QStringLiteral("Name"), Key);
-    n.Set(QStringLiteral("Value"), Value);
-    return t->RecordAdd(n.Data());
+    if (!written && Cause)
+        *Cause = t->GetLastErrorText();
+    return written;
 }

@@ -60,7 +60,8 @@ private:
     QByteArray DoPoll(TClient& Client);
     void DoPostMessage(const TClient& Client, const QByteArray& Request);
     QString KeyValue(const QString& Key);
-    bool SetKeyValue(const QString& Key, const QString& Value);
+    // False when the value could not be written; Cause, when given, gets why.
+    bool SetKeyValue(const QString& Key, const QString& Value, QString* Cause = nullptr);
     IidaTablePtr OpenTable(const QString& Database, const QString& Table);
 
     mutable QRecursiveMutex FLock;

@@ -2,14 +2,17 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
 #include "kernel/forms/cfg/CfgStorage.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
+#include "platform/engine/Engine.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -52,6 +55,24 @@ bool OpenAlias(IidaSession& Session, const QString& Alias, const QString& Path, 
         return false;
     }
     return true;
+}
+
+// A store file of no length opens as a new, empty store and is provisioned
+// anew; what it held (the users, their settings) is gone, and the user and
+// the log are told so, as for a damaged store. The empty file goes, so that
+// the store is made anew when first used and the next start says nothing
+// again. A journal that still holds the store's pages is no loss: the store
+// reads them back.
+void ReportEmptyStore(const QString& Folder, const QString& What)
+{
+    const QString file = Folder + QLatin1Char('/') + EngineStoreFileName;
+    const QFileInfo store(file), journal(file + QStringLiteral("-wal"));
+    if (!store.isFile() || store.size() != 0 || (journal.exists() && journal.size() != 0))
+        return;
+    MessageWarningFmt(QStringLiteral("%s bylo prázdné (soubor %s má nulovou délku) a je založeno znovu. "
+                                     "Co v něm bylo uloženo, je ztraceno."),
+                      {What, QDir::toNativeSeparators(file)});
+    QFile::remove(file);
 }
 
 IidaTablePtr OpenTable(IidaDatabase& Db, const QString& Name, const TidaFields& Fields, const TidaIndices& Indices,
@@ -254,10 +275,16 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
     {
         const QString& Alias;
         const char* Folder;
-    } dbs[] = {{cAppServerCfgDb, "cfg"}, {cAppServerGrfDb, "grf"}, {cAppServerAppDb, "app"}};
-    for (const auto& d : dbs)
-        if (!OpenAlias(*session, d.Alias, root + QLatin1Char('/') + QLatin1String(d.Folder), Error))
+        const char* What;
+    } dbs[] = {{cAppServerCfgDb, "cfg", "Úložiště uživatelů a jejich nastavení"},
+               {cAppServerGrfDb, "grf", "Úložiště grafických dat"},
+               {cAppServerAppDb, "app", "Úložiště hodnot serveru"}};
+    for (const auto& d : dbs) {
+        const QString folder = root + QLatin1Char('/') + QLatin1String(d.Folder);
+        ReportEmptyStore(folder, QString::fromUtf8(d.What));
+        if (!OpenAlias(*session, d.Alias, folder, Error))
             return false;
+    }
     IidaDatabasePtr cfg = session->DatabaseOpen(cAppServerCfgDb);
     if (!cfg) {
         Error = session->GetLastErrorText();

@@ -1,6 +1,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineGuard.h"
 
+#include "kernel/base/PasswordHash.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
-#include <QRandomGenerator>
 #include <cmath>
 #include <limits>
 
@@ -29,31 +30,29 @@ TnxResult Guarded(F&& f)
     return EngineGuarded(std::forward<F>(f));
 }
 
-QString HashPassword(const QString& password, const QByteArray& salt)
+// The form table passwords were first kept in: "<salt hex>:<SHA-256 hex of
+// salt + password>". One round of a fast hash, so it is only read, once per
+// table, and then replaced by the slow form (TEngineDatabase::CheckPassword).
+bool IsLegacyPasswordForm(const QString& stored)
 {
+    return !stored.startsWith(QLatin1String("pbkdf2-")) && stored.contains(QLatin1Char(':'));
+}
+
+bool LegacyPasswordMatches(const QString& stored, const QString& password)
+{
+    const qsizetype colon = stored.indexOf(QLatin1Char(':'));
+    const QByteArray salt = QByteArray::fromHex(stored.left(colon).toLatin1());
+    const QByteArray want = QByteArray::fromHex(stored.mid(colon + 1).toLatin1());
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(salt);
     h.addData(password.toUtf8());
-    return QString::fromLatin1(salt.toHex()) + QLatin1Char(':') + QString::fromLatin1(h.result().toHex());
+    return !salt.isEmpty() && ConstantTimeEqual(h.result(), want);
 }
 
-bool PasswordMatches(const QString& stored, const QString& password)
-{
-    int colon = stored.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return false;
-    QByteArray salt = QByteArray::fromHex(stored.left(colon).toLatin1());
-    return HashPassword(password, salt) == stored;
-}
-
+// The stored form of a table password; a table without one stores nothing.
 QString NewPasswordHash(const QString& password)
 {
-    if (password.isEmpty())
-        return QString();
-    QByteArray salt(16, '\0');
-    for (char& c : salt)
-        c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return HashPassword(password, salt);
+    return password.isEmpty() ? QString() : PasswordHashMake(password);
 }
 
 // Integer range of an engine type; false for types that are no integers.
@@ -706,16 +705,57 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& schema, c
     return t;
 }
 
-void TEngineDatabase::CheckPassword(const TTableEntry& t, const QString& password) const
+void TEngineDatabase::CheckPassword(const TTableEntry& t, const QString& password)
 {
     if (t.PasswordHash.isEmpty())
         return;
-    if (!password.isEmpty() && PasswordMatches(t.PasswordHash, password))
+    if (!password.isEmpty() && PasswordOpens(t, password))
         return;
     for (const QString& p : FSession->Passwords())
-        if (PasswordMatches(t.PasswordHash, p))
+        if (PasswordOpens(t, p))
             return;
     RaiseEngine(nxeInvalidPassword, t.Name);
+}
+
+bool TEngineDatabase::PasswordOpens(const TTableEntry& t, const QString& password)
+{
+    if (IsLegacyPasswordForm(t.PasswordHash)) {
+        if (!LegacyPasswordMatches(t.PasswordHash, password))
+            return false;
+        UpgradeLegacyPassword(t, password);
+        return true;
+    }
+    // The stored form names the salt, so one key holds for one password of
+    // one table until the password changes.
+    QString key = t.PasswordHash;
+    key += QChar(0);
+    key += password;
+    if (const auto known = FPasswordChecks.constFind(key); known != FPasswordChecks.constEnd())
+        return *known;
+    const bool opens = PasswordHashCheck(password, t.PasswordHash);
+    if (FPasswordChecks.size() >= cPasswordChecksKept)
+        FPasswordChecks.clear();
+    FPasswordChecks.insert(key, opens);
+    return opens;
+}
+
+void TEngineDatabase::UpgradeLegacyPassword(const TTableEntry& t, const QString& password)
+{
+    // A store opened for reading keeps the old form until it is opened for
+    // writing. A failed write (the store busy in another process) leaves
+    // the old form, which the next check upgrades: the table opens anyway.
+    if (FReadOnly)
+        return;
+    try {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE %1 SET password = ?2 WHERE id = ?1 AND password = ?3")
+                                                  .arg(DictTable(t.Schema, "nx$tables")));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        s.Bind(2, TnxValue::Text(NewPasswordHash(password)));
+        s.Bind(3, TnxValue::Text(t.PasswordHash));
+        s.Step();
+    } catch (const EEngineError&) {
+    }
 }
 
 void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened)
@@ -1194,7 +1234,7 @@ TnxResult TEngineDatabase::TableChangePassword(const QString& name, const QStrin
     return Guarded([&] {
         CheckWritable();
         TTableEntry t = LoadTable(name);
-        if (!t.PasswordHash.isEmpty() && !PasswordMatches(t.PasswordHash, oldPassword))
+        if (!t.PasswordHash.isEmpty() && (oldPassword.isEmpty() || !PasswordOpens(t, oldPassword)))
             RaiseEngine(nxeInvalidPassword, name);
         SetTablePassword(t, newPassword);
     });

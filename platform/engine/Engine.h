@@ -238,7 +238,9 @@ public:
     // memory store, or in the store attached under Schema.
     TTableEntry LoadTable(const QString& name);
     TTableEntry LoadTable(const QString& schema, const QString& name);
-    void CheckPassword(const TTableEntry& t, const QString& password) const;
+    // Raises nxeInvalidPassword unless Password or one of the session's
+    // passwords opens T.
+    void CheckPassword(const TTableEntry& t, const QString& password);
     // Holds what a statement of user-written SQL reaches to the table
     // passwords: every table of a store that it reads or writes must be open
     // to the session's passwords (raises nxeInvalidPassword), except Opened,
@@ -280,6 +282,10 @@ private:
     void CheckNotOpen(const TTableEntry& t);
     // The dictionary holds a table of that name.
     bool HasTable(const QString& name);
+    // True when Password opens T; a table still in the first, fast form of
+    // its password gets the slow form here.
+    bool PasswordOpens(const TTableEntry& t, const QString& password);
+    void UpgradeLegacyPassword(const TTableEntry& t, const QString& password);
 
     std::shared_ptr<TEngineSession> FSession;
     std::shared_ptr<TStoreConnection> FStore;
@@ -288,6 +294,12 @@ private:
     QString FFolder;
     bool FReadOnly = false;
     int FOwnLevels = 0;  // transaction levels begun through this object and still open
+    // The answers of the slow password derivation, by stored form and
+    // password: a query over a protected table checks its password on every
+    // statement, and one derivation costs tens of milliseconds. Emptied when
+    // full; it lives as long as this connection.
+    static constexpr qsizetype cPasswordChecksKept = 64;
+    QHash<QString, bool> FPasswordChecks;
 };
 
 // Holds a read snapshot of a database for its lifetime.

@@ -39,6 +39,15 @@ QString SqlQuotedIdent(const QString& name)
     return u'"' + r + u'"';
 }
 
+QString SqlSelectTopFrom(int Limit, const QString& Alias, const QString& Table, const QString& Rest)
+{
+    // Without a limit the blank of the TOP part stays, so that the text is
+    // the same whichever reader built it.
+    const QString top = Limit >= 1 ? QStringLiteral("TOP ") + QString::number(Limit) : QString();
+    return QStringLiteral("SELECT ") + top + u' ' + Alias + QStringLiteral(".* FROM ") + SqlQuotedIdent(Table) +
+           QStringLiteral(" AS ") + Alias + u' ' + Rest;
+}
+
 QString DateToSqlStr(TDateTime date)
 {
     return QStringLiteral("DATE '") + DatePart(DecodeDateTime(date)) + u'\'';

@@ -14,6 +14,11 @@ QString SqlEscapeStr(const QString& s);
 QString SqlQuotedStr(const QString& s);
 // A quoted identifier: "name" with double quotes doubled.
 QString SqlQuotedIdent(const QString& name);
+// The read of whole rows of a table under an alias that the rest may name:
+// "SELECT TOP <Limit> <Alias>.* FROM "<Table>" AS <Alias> <Rest>", without
+// the TOP part for a Limit below 1. Rest (a condition, an order) is SQL
+// that the caller vouches for.
+QString SqlSelectTopFrom(int Limit, const QString& Alias, const QString& Table, const QString& Rest);
 
 // Literals of dates and times (days since 30 December 1899, the fraction
 // being the time of day), written from the date and time fields alone,

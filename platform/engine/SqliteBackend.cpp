@@ -2,6 +2,7 @@
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/EngineCollation.h"
 #include "platform/engine/SqlFunctions.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -433,12 +434,8 @@ public:
         }
     }
 
-    QString QuoteIdent(const QString& name) const override
-    {
-        QString r = name;
-        r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + r + QLatin1Char('"');
-    }
+    // Standard SQL quoting, which SQLite shares: the one routine of SqlLiterals.
+    QString QuoteIdent(const QString& name) const override { return SqlQuotedIdent(name); }
     QString ColumnType(TnxFieldType t) const override
     {
         if (IsTextFieldType(t) || t == nxtBlobMemo || t == nxtBlobWideMemo)

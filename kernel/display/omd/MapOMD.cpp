@@ -456,6 +456,12 @@ void TMapOMD::RegisterMode(TOperatingModeType Mode, const QString& ClassName, co
     FOMDB.push_back({Mode, ClassName, Factory});
 }
 
+bool TMapOMD::IsModeRegistered(TOperatingModeType Mode)
+{
+    const TOMRegistrationItem* item = FindMode(Mode);
+    return item && item->Factory;
+}
+
 void TMapOMD::ModeActivate(TOperatingModeType Mode, TDBAction DbAction)
 {
     const TOMRegistrationItem* item = FindMode(Mode);

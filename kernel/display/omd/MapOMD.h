@@ -69,6 +69,7 @@ public:
     TDBAction ActiveAction() override;
 
     void ModeActivate(TOperatingModeType Mode, TDBAction DbAction) override;
+    bool IsModeRegistered(TOperatingModeType Mode) override;
     bool ModeDeactivate(TOperatingModeType Mode) override;
     bool ModesDeactivate(const TOperatingModeTypes& Modes) override;
     // The same class again for a kind raises "Error: mode already

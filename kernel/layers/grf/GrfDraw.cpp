@@ -140,9 +140,15 @@ TReadResult TLayerGRF::ReadFile(TGrfExecutive& Executive, ILayerGrfCfg& Cfg, int
     }
     const IMapProjectionPtr projection = Executive.MapCanvas() ? Executive.MapCanvas()->Projection() : nullptr;
     const TMapSpread spread = projection ? SpreadToMapUnits(FileCfg->GetSpread(), *projection) : TMapSpread();
-    const TReadResult result = reader->ReadRecordsRect(pmNone, QString(), kinds, levels, FileCfg->GetReadingOrder(),
-                                                       ReadRect, filter, spread, Direction,
-                                                       Executive.RowReader(*source));
+    // Drawing keeps the order of levels and kinds but not of the rows within
+    // a pair, so the store may give those in its cheapest order; the other
+    // reads (identification) take them in the index's order and direction.
+    const TReadResult result =
+        Sequence == stDraw && Direction == rdForward
+            ? reader->ReadRecordsRectToDraw(kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter, spread,
+                                            Executive.RowReader(*source))
+            : reader->ReadRecordsRect(pmNone, QString(), kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter,
+                                      spread, Direction, Executive.RowReader(*source));
     if (result == lrError)
         DrawingReport(tableName + QStringLiteral(": ") + reader->GetLastErrorStr());
     return result;

@@ -22,6 +22,8 @@
 #include <optional>
 #include <ostream>
 
+namespace connectionfiletest {
+
 namespace {
 
 // Runs the connection step alone on a connection file of the test.
@@ -297,3 +299,5 @@ TEST(ConnectionDialog, ThePlacementGoesToTheProgramsSettingsWhileItIsShown)
     EXPECT_FALSE(during);
     EXPECT_TRUE(FormPlacementInCfg);
 }
+
+} // namespace connectionfiletest

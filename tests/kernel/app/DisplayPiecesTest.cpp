@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace displaypiecestest {
+
 namespace {
 
 const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr", "TSoundMgr", "TSnapMgr"};
@@ -119,3 +121,5 @@ TEST_F(DisplayPieces, TheLoginPutsTheLayerDisplayIntoTheGuiRegistryWhereItsClass
 }
 
 } // namespace
+
+} // namespace displaypiecestest

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace editordragtreetest {
+
 namespace {
 
 enum TSource : uint8_t { srcSelf, srcPartner, srcStranger, srcNone };
@@ -83,3 +85,5 @@ TEST(EditorDragTreeHandlers, ADropWithoutAHandlerIsTakenAndChangesNothing)
 }
 
 } // namespace
+
+} // namespace editordragtreetest

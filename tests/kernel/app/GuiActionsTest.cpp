@@ -15,6 +15,8 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+namespace guiactionstest {
+
 namespace {
 
 class TRightsRecorder : public IRightsReg
@@ -138,3 +140,5 @@ TEST(GuiActionsLogin, TheLoginPieceRegistersTheModule)
     main.reset();
     Map = saved;
 }
+
+} // namespace guiactionstest

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace loginlooptest {
+
 namespace {
 
 // The login loop alone, with "admin" as the first command-line argument.
@@ -225,3 +227,5 @@ TEST_F(LoginLoop, RestructuresOfTheDefaultSessionReportToTheMainWindowUntilTheLo
     EXPECT_FALSE(session->GetOnProgress());
     LoginRestructProcess = saved;
 }
+
+} // namespace loginlooptest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace loginpiecestest {
+
 namespace {
 
 class TFakeOMD : public IMapOMD
@@ -149,3 +151,5 @@ TEST(LoginPiecesRegistry, ModesAndGuiPiecesAreThePiecesByClassName)
 }
 
 } // namespace
+
+} // namespace loginpiecestest

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace loginservicestest {
+
 namespace {
 
 QStringList Journal;
@@ -286,3 +288,5 @@ TEST_F(LoginServices, TheHandlersOfTheMainWindowAreConnectedForTheLoggedInTime)
     EXPECT_EQ(Journal.indexOf(QStringLiteral("events on")) + 1, Journal.indexOf(QStringLiteral("GUI.Activate")));
     EXPECT_EQ(Journal.indexOf(QStringLiteral("events off")) + 1, Journal.indexOf(QStringLiteral("GUI.Deactivate")));
 }
+
+} // namespace loginservicestest

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace loginstepstest {
+
 namespace {
 
 struct TZefuCase
@@ -126,3 +128,5 @@ INSTANTIATE_TEST_SUITE_P(
         TFinishCase{"TerminatedByOperator", true, QString(), false,
                     {QStringLiteral("Předchozí běh aplikace byl %1 vzdáleně ukončen operátoren Velantrixu")}}),
     [](const testing::TestParamInfo<TFinishCase>& i) { return std::string(i.param.Name); });
+
+} // namespace loginstepstest

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace mapinittest {
+
 namespace {
 
 std::vector<int> Steps;
@@ -277,3 +279,5 @@ TEST(SplashWindow, ShowsThePictureTheCaptionsAndATipThatGrowsWithItsText)
     const QImage tip = splash.imgTip->pixmap().toImage();
     EXPECT_EQ(QColor(tip.pixel(tip.width() / 2, tip.height() - 3)), QColor(236, 236, 232));
 }
+
+} // namespace mapinittest

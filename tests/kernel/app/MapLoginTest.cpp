@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace maplogintest {
+
 namespace {
 
 std::vector<int> Steps;
@@ -194,3 +196,5 @@ TEST_F(MapLoginRegistry, AFinalLogoutReleasesTheConfigurationManager)
     EXPECT_EQ(Map->GetCfg(), nullptr);
     EXPECT_TRUE(cfg.expired());
 }
+
+} // namespace maplogintest

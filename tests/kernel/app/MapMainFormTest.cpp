@@ -30,6 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace mapmainformtest {
+
 namespace {
 
 // The administration names user 7.
@@ -599,3 +601,5 @@ TEST_F(MainForm, TheStatusBarKeepsItsSettingsAndPageUnderTheWindowsSectionAndSho
     EXPECT_EQ(reg->GetRegFrames()[0].Section, QStringLiteral("Environment\\StatusBar"));
     EXPECT_EQ(reg->GetRegFrames()[0].Description, QStringLiteral("Prostředí\\Stavový řádek"));
 }
+
+} // namespace mapmainformtest

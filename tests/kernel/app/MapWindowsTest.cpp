@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace mapwindowstest {
+
 namespace {
 
 QString u(const char* Text) { return QString::fromUtf8(Text); }
@@ -618,3 +620,5 @@ TEST_F(MapWindowsInMainWindow, TilesLieSideBySideOrOneUnderAnotherAndCloseAllEnd
 }
 
 } // namespace
+
+} // namespace mapwindowstest

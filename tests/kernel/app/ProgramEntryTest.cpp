@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace programentrytest {
+
 namespace {
 
 const char* const cPassword = "Heslo-správce-42";
@@ -429,3 +431,5 @@ TEST_F(ProgramEntry, AnAccountResetByTheAdministrationLogsInWithTheEmptyPassword
     EXPECT_TRUE(again.Shown);
     EXPECT_EQ(again.User.toUpper(), QStringLiteral("ADMIN"));
 }
+
+} // namespace programentrytest

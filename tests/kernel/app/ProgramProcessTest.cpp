@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
+namespace programprocesstest {
+
 namespace {
 
 class ProgramProcess : public testing::Test
@@ -295,3 +297,5 @@ TEST_F(SecondInstance, YesEndsTheOtherInOrderFirst)
     EXPECT_EQ(running.exitCode(), 0);
     EXPECT_EQ(Code, 0);
 }
+
+} // namespace programprocesstest

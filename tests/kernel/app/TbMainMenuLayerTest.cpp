@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+namespace tbmainmenulayertest {
+
 namespace {
 
 class TSizeCfgMgr : public ICfgMgr
@@ -147,3 +149,5 @@ TEST_F(MainMenuLayer, AChangeWithoutAMenuChangesOnlyTheLayer)
 }
 
 } // namespace
+
+} // namespace tbmainmenulayertest

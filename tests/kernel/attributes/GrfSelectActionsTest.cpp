@@ -6,6 +6,8 @@
 
 #include <QAction>
 
+namespace grfselectactionstest {
+
 using namespace seltest;
 
 namespace {
@@ -18,7 +20,9 @@ public:
     QList<TOperatingModeType> Activated;
     int Deactivations = 0;
     bool Refuse = false;
+    bool SelectRegistered = true;
     void RefreshCfg() override {}
+    bool IsModeRegistered(TOperatingModeType Mode) override { return Mode != omGrfSelect || SelectRegistered; }
     TOperatingModeType ActiveMode() override { return Chain.isEmpty() ? omNone : Chain.last(); }
     TOperatingModeTypes RunningModes() override
     {
@@ -128,6 +132,14 @@ TEST_F(GrfSelectActions, IdleWithoutAModeRestsInSelectionWithAFileAndInIdentific
     EXPECT_EQ(Omd->Activated.size(), 2) << "nothing starts while a process runs";
 }
 
+TEST_F(GrfSelectActions, WithoutARegisteredSelectionModeTheMapRestsInIdentificationAndTheActionIsOff)
+{
+    Omd->SelectRegistered = false;
+    Module.UpdateActions();
+    EXPECT_EQ(Omd->Activated, QList<TOperatingModeType>{omIdent});
+    EXPECT_FALSE(Module.A_GrfSelectMode->isEnabled());
+}
+
 TEST_F(GrfSelectActions, TheActionEndsTheViewModesFirstAndStartsNothingWhenOneRefuses)
 {
     Omd->Chain = {omEditLine, omZoom, omIdent};
@@ -142,3 +154,5 @@ TEST_F(GrfSelectActions, TheActionEndsTheViewModesFirstAndStartsNothingWhenOneRe
 }
 
 } // namespace
+
+} // namespace grfselectactionstest

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+namespace selectbasicdlgtest {
+
 using namespace seltest;
 
 namespace {
@@ -190,3 +192,5 @@ TEST_F(SelectBasicDialog, AddingAndIntersectingWaitForACurrentSelection)
 }
 
 } // namespace
+
+} // namespace selectbasicdlgtest

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+namespace selectbasictest {
+
 using namespace seltest;
 
 namespace {
@@ -282,3 +284,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TTextCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+} // namespace selectbasictest

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace selectstartuptest {
+
 namespace {
 
 const char* const cPassword = "Výběr-správce-91";
@@ -188,3 +190,5 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
     EXPECT_EQ(seen.MessagesAtOk, QStringList{QStringLiteral("Nenalezen žádný objekt!")});
     EXPECT_FALSE(seen.DialogAnswered);
 }
+
+} // namespace selectstartuptest

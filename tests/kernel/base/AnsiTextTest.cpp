@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <random>
 
+namespace ansitexttest {
+
 namespace {
 
 struct LetterByte
@@ -173,3 +175,5 @@ TEST(CzechCollation, DecomposedAndComposedFormsAreEqual)
 }
 
 } // namespace
+
+} // namespace ansitexttest

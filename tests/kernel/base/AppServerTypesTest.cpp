@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appservertypestest {
+
 namespace {
 
 TEST(LayerTypes, CodesConvertExactlyOneWayAndLooselyTheOther)
@@ -62,3 +64,5 @@ TEST(NameValueLists, OnlyWellFormedFirstNamesAreKept)
 }
 
 } // namespace
+
+} // namespace appservertypestest

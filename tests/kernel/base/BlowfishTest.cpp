@@ -9,6 +9,8 @@
 
 #include <nettle/blowfish.h>
 
+namespace blowfishtest {
+
 namespace {
 
 QByteArray hex(const char* text)
@@ -229,3 +231,5 @@ TEST(WebMapKeysWithoutServer, DoNothingAndReadEmpty)
     EXPECT_EQ(GetApiKey(), QString());
     SetApiKeyServerProvider(nullptr);
 }
+
+} // namespace blowfishtest

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace canvastypestest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -75,3 +77,5 @@ TEST(CanvasTypes, PackedPairsPutTheFirstFieldInTheLowByte)
 }
 
 } // namespace
+
+} // namespace canvastypestest

@@ -7,6 +7,8 @@
 
 #include <QtEndian>
 
+namespace clientdatatest {
+
 namespace {
 
 void putInt(QByteArray& b, int32_t v)
@@ -97,3 +99,5 @@ TEST(ClientData, TruncatedOrDamagedStreamRaisesAndLeavesTheRecord)
 }
 
 } // namespace
+
+} // namespace clientdatatest

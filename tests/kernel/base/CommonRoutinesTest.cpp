@@ -11,6 +11,8 @@
 #include <bit>
 #include <cmath>
 
+namespace commonroutinestest {
+
 namespace {
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
@@ -592,3 +594,5 @@ TEST(Other, RaiseErrorMsg)
 }
 
 } // namespace
+
+} // namespace commonroutinestest

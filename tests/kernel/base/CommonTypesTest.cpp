@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace commontypestest {
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values)
@@ -91,3 +93,5 @@ TEST(CommonTypes, BooleanTextsIndexByFalseThenTrue)
 }
 
 } // namespace
+
+} // namespace commontypestest

@@ -7,6 +7,8 @@
 
 #include <numbers>
 
+namespace coordtexttest {
+
 namespace {
 constexpr double Pi = std::numbers::pi;
 
@@ -186,3 +188,5 @@ TEST(CoordText, SweepLineInfoListsContoursAndSlabs)
     EXPECT_TRUE(info.join(QLatin1Char('\n')).contains(U("končí")));
     EXPECT_FALSE(info.join(QLatin1Char('\n')).contains(U("Chybná")));
 }
+
+} // namespace coordtexttest

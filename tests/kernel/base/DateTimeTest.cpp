@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace datetimetest {
+
 namespace {
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
@@ -308,3 +310,5 @@ TEST(DateTimeText, FormattedValuesReadBack)
 }
 
 } // namespace
+
+} // namespace datetimetest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace drawingproblemstest {
+
 namespace {
 
 TEST(DrawingProblems, RepeatsWithinAPassAreLoggedButShownOnce)
@@ -43,3 +45,5 @@ TEST(DrawingProblems, ANestedPassRestoresTheOuterOneWithWhatItShowed)
 }
 
 } // namespace
+
+} // namespace drawingproblemstest

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <random>
 
+namespace dynarraystest {
+
 namespace {
 
 TEST(DynArrays, ContainsAndIndexOf)
@@ -264,3 +266,5 @@ TEST(DynArrays, MakeStringArray)
 }
 
 } // namespace
+
+} // namespace dynarraystest

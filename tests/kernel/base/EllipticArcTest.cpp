@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace ellipticarctest {
+
 namespace {
 constexpr double Pi = std::numbers::pi;
 
@@ -176,3 +178,5 @@ TEST(EllipticArc, TransformUnderAMirrorAndAGeneralMap)
     EXPECT_EQ(zrot, 0.4);
     EXPECT_EQ(zs, 0.1);
 }
+
+} // namespace ellipticarctest

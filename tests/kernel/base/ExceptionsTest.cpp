@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace exceptionstest {
+
 namespace {
 
 KARBO_DECLARE_EXCEPTION(ETestFailure, Exception)
@@ -47,3 +49,5 @@ TEST(ExceptionTextTest, WorksThroughABaseReference)
 }
 
 } // namespace
+
+} // namespace exceptionstest

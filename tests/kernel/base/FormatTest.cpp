@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace formattest {
+
 namespace {
 
 struct FormatCase
@@ -115,3 +117,5 @@ TEST(FloatToStrF, FixedSwitchesToGeneralBeyondPrecision)
 }
 
 } // namespace
+
+} // namespace formattest

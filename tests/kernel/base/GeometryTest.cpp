@@ -1,12 +1,16 @@
 #include "kernel/base/Geometry.h"
-
+#include "kernel/base/Log.h"
 #include "kernel/base/Polyline.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+namespace geometrytest {
 
 namespace {
 
@@ -324,10 +328,7 @@ TEST(Geometry, AngleFormats)
     EXPECT_EQ(AngleFormatToRad(TMapAngleFormat(-1), 1), 0);
 }
 
-#include "kernel/base/Log.h"
-#include "support/TestSupport.h"
 
-#include <QFile>
 
 TEST(Geometry, ArithmeticFaultsOfSegmentIntersectionAreLogged)
 {
@@ -344,3 +345,5 @@ TEST(Geometry, ArithmeticFaultsOfSegmentIntersectionAreLogged)
     EXPECT_TRUE(text.contains(QStringLiteral("ERR")));
     EXPECT_TRUE(text.contains(QStringLiteral("R_Geom.AbscissaeIntersection: Invalid floating point operation")));
 }
+
+} // namespace geometrytest

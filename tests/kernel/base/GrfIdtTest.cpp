@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grfidttest {
+
 namespace {
 
 struct IdtText
@@ -137,3 +139,5 @@ TEST(IdaDefs, CaptionTables)
 }
 
 } // namespace
+
+} // namespace grfidttest

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace heapsorttest {
+
 namespace {
 
 std::vector<int> heapSorted(std::vector<int> v, int* swaps = nullptr)
@@ -180,3 +182,5 @@ TEST(SortedIndexOf, FindsEveryKeyOfRandomSortedData)
 }
 
 } // namespace
+
+} // namespace heapsorttest

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace logtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -147,3 +149,5 @@ TEST_F(LogTest, TimeIsLeftOutAtMidnightAndHoursAreNotPadded)
 }
 
 } // namespace
+
+} // namespace logtest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace maptypestest {
+
 TEST(MapCoordF, NullWithinATenthOfAMillimetrePerComponent)
 {
     EXPECT_TRUE(TMapCoordF(0.00005, -0.00009).IsNull());
@@ -71,3 +73,5 @@ TEST(MapTypes, CaptionTables)
     EXPECT_EQ(CoordFormatNames[cfWGSsec], QStringLiteral("WGS84 ve vteřinách"));
     EXPECT_EQ(CoordFormatNames[cfJTSKdm], QStringLiteral("JTSK na decimetry"));
 }
+
+} // namespace maptypestest

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace messagestest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -329,3 +331,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleLine,
                                            SingleLineCase{"", ""}));
 
 } // namespace
+
+} // namespace messagestest

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace pathstest {
+
 namespace {
 
 void touch(const QString& path)
@@ -255,3 +257,5 @@ TEST(NameParts, SplitAtTheFirstUnderscore)
 }
 
 } // namespace
+
+} // namespace pathstest

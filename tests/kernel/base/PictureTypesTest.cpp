@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace picturetypestest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -58,3 +60,5 @@ TEST(PictureTypes, FilterIndex)
 }
 
 } // namespace
+
+} // namespace picturetypestest

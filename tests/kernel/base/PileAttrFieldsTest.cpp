@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pileattrfieldstest {
+
 TEST(PileAttrFields, SizesCompareValueAndUnit)
 {
     TPileAttr a, b;
@@ -32,3 +34,5 @@ TEST(PileAttrFields, OnlyTheFlaggedFieldsAreCopied)
     ApplyPileAttrFields(target, source, fields);
     EXPECT_EQ(target, source);
 }
+
+} // namespace pileattrfieldstest

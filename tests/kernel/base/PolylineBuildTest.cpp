@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace polylinebuildtest {
+
 using basetest::C;
 using basetest::ExpectLine;
 
@@ -256,3 +258,5 @@ TEST(PolylineBuild, Curves)
     EXPECT_TRUE(CurveToCoords({C(0, 0), C(1, 1)}, 1).isEmpty());
     EXPECT_TRUE(CurveToCoords(pts, 0).isEmpty());
 }
+
+} // namespace polylinebuildtest

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace polylinetest {
+
 using basetest::C;
 using basetest::ExpectLine;
 
@@ -182,3 +184,5 @@ TEST(Polyline, Comparison)
     EXPECT_TRUE(SameLines({{C(1, 1)}, {}}, {{C(1, 1)}, {}}));
     EXPECT_FALSE(SameLines({{C(1, 1)}}, {{C(1, 2)}}));
 }
+
+} // namespace polylinetest

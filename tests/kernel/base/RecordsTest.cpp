@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace recordstest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -336,3 +338,5 @@ TEST(UserName, DecomposeThenJoinRoundTrips)
 }
 
 } // namespace
+
+} // namespace recordstest

@@ -1,11 +1,13 @@
 #include "kernel/base/RotatedRect.h"
-
 #include "kernel/base/Geometry.h"
+#include "kernel/base/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+
+namespace rotatedrecttest {
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -179,7 +181,6 @@ TEST(RotatedRect, TransformAndClip)
     ExpectCoord(ClipCoordToRect(r, C(-15, 5)), 0, 5);
 }
 
-#include "kernel/base/Messages.h"
 
 TEST(RotatedRect, MismatchedAnglesAreReportedToTheUser)
 {
@@ -221,3 +222,5 @@ TEST(RotatedRect, BorderPointTowardsAPoint)
     EXPECT_NEAR(CoordDistance(b, c), 10, 1e-4);
     EXPECT_NEAR(b.X, 10, 1e-4);
 }
+
+} // namespace rotatedrecttest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace servicetypestest {
+
 namespace {
 
 TEST(ServiceTypes, TheUsersBrowserChoosesNothingUntilOneIsInstalled)
@@ -51,3 +53,5 @@ TEST(ServiceTypes, DefaultGroupsHaveTheirCodes)
 }
 
 } // namespace
+
+} // namespace servicetypestest

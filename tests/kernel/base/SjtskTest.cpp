@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+namespace sjtsktest {
+
 namespace {
 
 double Dms(double d, double m, double s)
@@ -175,3 +177,5 @@ TEST(Sjtsk, MeridianConvergence)
     EXPECT_FLOAT_EQ(GetMeridianConvergence(TMapCoordF(700000, 1100000)), float(expected));
     EXPECT_NEAR(GetMeridianConvergence(TMapCoordF(700000, 1100000)), (5.78 + 1.51) * std::numbers::pi / 180, 1e-3);
 }
+
+} // namespace sjtsktest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace smallrecordstest {
+
 namespace {
 
 struct PermCase
@@ -96,3 +98,5 @@ TEST(SmallRecords, AttributeSettersLeaveTheUseFlags)
 }
 
 } // namespace
+
+} // namespace smallrecordstest

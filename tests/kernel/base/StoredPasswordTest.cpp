@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace storedpasswordtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -59,3 +61,5 @@ TEST(StoredPassword, ARoundTripNeedsTheSameTableAndUser)
 }
 
 } // namespace
+
+} // namespace storedpasswordtest

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTextStream>
 
+namespace streamadapterstest {
+
 namespace {
 
 QByteArray pattern(int size, int seed = 0)
@@ -217,3 +219,5 @@ TEST(FileTime, DateTimesCountTicksSince1601)
 }
 
 } // namespace
+
+} // namespace streamadapterstest

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+namespace streamvaluestest {
+
 namespace {
 
 struct TShortRead
@@ -206,3 +208,5 @@ TEST(StreamValues, TextFormsReadTheirCountsAndCodePages)
 }
 
 } // namespace
+
+} // namespace streamvaluestest

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace stringroutinestest {
+
 namespace {
 
 TEST(Tokens, CountGetAndDeleteWithComma)
@@ -338,3 +340,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CommaWriteCase{"Czech", {"Žluťoučký", "kůň"}, "Žluťoučký,kůň"}));
 
 } // namespace
+
+} // namespace stringroutinestest

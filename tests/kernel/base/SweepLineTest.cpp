@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+namespace sweeplinetest {
+
 namespace {
 
 TMapCoordF C(double y, double x)
@@ -386,3 +388,5 @@ TEST_P(GeneratedPolygons, AreaSumsHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPolygons, ::testing::Range(1, 61));
+
+} // namespace sweeplinetest

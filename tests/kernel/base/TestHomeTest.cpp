@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+namespace testhometest {
+
 namespace {
 
 QString Canonical(const QString& Path) { return QFileInfo(Path).canonicalFilePath(); }
@@ -39,3 +41,5 @@ TEST(TestHome, TheProgramsSettingsAreWrittenInsideIt)
 }
 
 } // namespace
+
+} // namespace testhometest

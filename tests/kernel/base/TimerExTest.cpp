@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+namespace timerextest {
+
 namespace {
 
 // Runs the event loop of this thread until the condition holds or the time is up.
@@ -161,3 +163,5 @@ TEST(TimerEx, AThreadWithoutEventLoopGetsNoTimer)
     plain.join();
     EXPECT_EQ(message, QStringLiteral("Not enough timers available"));
 }
+
+} // namespace timerextest

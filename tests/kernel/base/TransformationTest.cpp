@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace transformationtest {
+
 namespace {
 constexpr double Pi = std::numbers::pi;
 
@@ -181,3 +183,5 @@ TEST(Transformation, DrawingExchangeRecords)
     EXPECT_EQ(DgnFontName(dfSTANDARD), QStringLiteral("STANDARD"));
     EXPECT_EQ(DgnFontName(dfENGINEERING), QStringLiteral("ENGINEERING"));
 }
+
+} // namespace transformationtest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace userrecordstest {
+
 namespace {
 
 struct StreetCase
@@ -73,3 +75,5 @@ TEST(UserRecords, KindNamesAndEmptyRecords)
 }
 
 } // namespace
+
+} // namespace userrecordstest

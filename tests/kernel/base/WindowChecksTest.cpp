@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace windowcheckstest {
+
 namespace {
 
 using karbo::test::LogCapture;
@@ -115,3 +117,5 @@ TEST(WindowChecks, FindBySortedId)
 }
 
 } // namespace
+
+} // namespace windowcheckstest

@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+namespace xmltest {
+
 namespace {
 
 // The saved bytes of a document, checked on the way: whatever the writer
@@ -476,6 +478,33 @@ TEST(XmlNodeTest, AttributesAreCaseInsensitiveAndKeepOrder)
     EXPECT_EQ(node->GetAttributes(QStringLiteral("beta")).toInt(), 3);
     EXPECT_TRUE(node->GetAttributes(QStringLiteral("gamma")).isNull());
     EXPECT_EQ(node->ReadAttribute(QStringLiteral("gamma"), 9).toInt(), 9);
+}
+
+// A name read again, in any case of its ASCII letters, keeps its first place
+// and takes the last value, however many attributes stand between; names
+// that differ only outside ASCII are different names.
+TEST(XmlReader, RepeatedAttributeNamesKeepTheirPlaceAndTakeTheLastValue)
+{
+    for (const int count : {3, 40, 5000}) {
+        QByteArray text = "<R";
+        for (int i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        text += " A0=\"first again\" a" + QByteArray::number(count - 1) + "=\"last again\"";
+        text += " \xc5\xa1=\"1\" \xc5\xa0=\"2\" mid=\"3\" MiD=\"4\"/>";
+        const auto doc = parse(text);
+        ASSERT_TRUE(doc->DocumentElement()) << count;
+        const IXmlNodePtr r = doc->DocumentElement();
+        ASSERT_EQ(r->AttributeCount(), count + 3) << count;
+        EXPECT_EQ(r->AttributeName(0), QStringLiteral("a0"));
+        EXPECT_EQ(r->GetAttributes(QStringLiteral("a0")).toString(), QStringLiteral("first again"));
+        EXPECT_EQ(r->GetAttributes(QStringLiteral("a1")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(r->AttributeName(count - 1), QStringLiteral("a%1").arg(count - 1));
+        EXPECT_EQ(r->GetAttributes(QStringLiteral("A%1").arg(count - 1)).toString(), QStringLiteral("last again"));
+        EXPECT_EQ(r->AttributeName(count), QStringLiteral("š"));
+        EXPECT_EQ(r->AttributeName(count + 1), QStringLiteral("Š"));
+        EXPECT_EQ(r->AttributeName(count + 2), QStringLiteral("mid"));
+        EXPECT_EQ(r->GetAttributes(QStringLiteral("MID")).toString(), QStringLiteral("4"));
+    }
 }
 
 TEST(XmlNodeTest, DuplicateIsADeepTextCopy)
@@ -962,3 +991,5 @@ TEST(XmlNodeTest, AHeldSubtreeOutlivesItsTree)
     EXPECT_EQ(levels, 4998);
     EXPECT_EQ(n->Value().toString(), QStringLiteral("dno"));
 }
+
+} // namespace xmltest

@@ -13,6 +13,8 @@
 #include <set>
 #include <thread>
 
+namespace codebookimporttest {
+
 namespace {
 
 const QString OldTable = QStringLiteral("OldCodeBook");
@@ -407,3 +409,5 @@ TEST_F(CodeChanges, TwoSessionsOnTwoThreadsNeverTakeTheSameId)
 }
 
 } // namespace
+
+} // namespace codebookimporttest

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace codebookmgrtest {
+
 namespace {
 
 TEST(CodeBookDefinition, RecordSizeIsThatOfTheDataFields)
@@ -422,3 +424,5 @@ TEST_F(CodeBookMgr, TableThatCannotOpenAnswersNone)
 }
 
 } // namespace
+
+} // namespace codebookmgrtest

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace companyfiletest {
+
 namespace {
 
 const QString Firms = QStringLiteral("Dodavatelé");
@@ -519,3 +521,5 @@ TEST_F(CompanyRepair, Version17RunsNothingAndPublicOpenRefusesAnOlderTable)
 }
 
 } // namespace
+
+} // namespace companyfiletest

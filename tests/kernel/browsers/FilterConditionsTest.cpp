@@ -13,6 +13,8 @@
 
 #include <set>
 
+namespace filterconditionstest {
+
 namespace {
 
 TidaField Field(const QString& Name, TidaFieldType Type, int Size = 0, const QString& Caption = QString(),
@@ -742,3 +744,5 @@ TEST_F(FilterApplied, TypedTextsStayLiteralsAndStatementsAreRefused)
 }
 
 } // namespace
+
+} // namespace filterconditionstest

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace recordcountertest {
+
 namespace {
 
 const QString AppName = QStringLiteral("Karbolinex");
@@ -378,3 +380,5 @@ TEST_F(RecordCounter, StartedAndDroppedAtRandom)
 }
 
 } // namespace
+
+} // namespace recordcountertest

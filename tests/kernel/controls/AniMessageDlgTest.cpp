@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+namespace animessagedlgtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -315,3 +317,5 @@ TEST_F(AniDialogTest, SoundOfTheDialog)
 }
 
 } // namespace
+
+} // namespace animessagedlgtest

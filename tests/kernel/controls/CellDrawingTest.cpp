@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace celldrawingtest {
+
 namespace {
 
 const QRect Cell(10, 4, 60, 20);
@@ -84,3 +86,5 @@ TEST(CellColor, SwatchIs15By12AtLeftPlus3)
 }
 
 } // namespace
+
+} // namespace celldrawingtest

@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+namespace colorpalettebuttontest {
+
 using namespace crtest;
 
 namespace {
@@ -445,3 +447,5 @@ TEST_F(PaletteButton, TheCaptionsAcceleratorClicks)
 }
 
 } // namespace
+
+} // namespace colorpalettebuttontest

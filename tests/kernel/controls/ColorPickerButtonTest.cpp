@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPalette>
 
+namespace colorpickerbuttontest {
+
 using namespace crtest;
 
 namespace {
@@ -376,3 +378,5 @@ TEST(PickerColourTable, NamesAndColours)
 }
 
 } // namespace
+
+} // namespace colorpickerbuttontest

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+namespace colorpopuptest {
+
 using namespace crtest;
 
 namespace {
@@ -719,3 +721,5 @@ TEST_F(ColorPopupFixture, RenderedPicker)
 }
 
 } // namespace
+
+} // namespace colorpopuptest

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace colorprofiletest {
+
 namespace {
 
 struct TFlags
@@ -192,3 +194,5 @@ TEST(ColorProfile, BeepSeamCounts)
 }
 
 } // namespace
+
+} // namespace colorprofiletest

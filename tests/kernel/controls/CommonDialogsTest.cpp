@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace commondialogstest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -214,3 +216,5 @@ TEST(StandardColorDialog, PresetAndPick)
 }
 
 } // namespace
+
+} // namespace commondialogstest

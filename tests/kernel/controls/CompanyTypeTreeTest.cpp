@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace companytypetreetest {
+
 namespace {
 
 TEST(CompanyTypeTree, BothNoneValuesMeanTheirOwnThing)
@@ -38,3 +40,5 @@ TEST(CompanyTypeTree, BothNoneValuesMeanTheirOwnThing)
 }
 
 } // namespace
+
+} // namespace companytypetreetest

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace controlstest {
+
 namespace {
 
 TEST(EnableChildren, DirectChildrenOrTheWholeTree)
@@ -32,3 +34,5 @@ TEST(EnableChildren, DirectChildrenOrTheWholeTree)
 }
 
 } // namespace
+
+} // namespace controlstest

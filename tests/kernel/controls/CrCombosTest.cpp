@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+namespace crcombostest {
+
 using namespace crtest;
 
 namespace {
@@ -469,3 +471,5 @@ TEST(InlineEditButton, PressedFaceOnlyWhileClickable)
 }
 
 } // namespace
+
+} // namespace crcombostest

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace creditstest {
+
 using namespace crtest;
 
 namespace {
@@ -562,3 +564,5 @@ TEST(PlusEdit, WithoutEditorNoCaretAndTheArrowCursor)
 }
 
 } // namespace
+
+} // namespace creditstest

@@ -5,6 +5,8 @@
 
 #include <QToolButton>
 
+namespace crtimeedittest {
+
 using namespace crtest;
 
 namespace {
@@ -223,3 +225,5 @@ TEST_F(TimeEdit, ReadOnlyDoesNotDropDown)
 }
 
 } // namespace
+
+} // namespace crtimeedittest

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace htmltexttest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -221,3 +223,5 @@ TEST(HtmlColor, ReadsIdentifiersNamesAndHex)
 }
 
 } // namespace
+
+} // namespace htmltexttest

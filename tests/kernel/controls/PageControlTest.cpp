@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 
+namespace pagecontroltest {
+
 using namespace crtest;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(PageControlTest, PageWithShowFrameIsFramed)
 }
 
 } // namespace
+
+} // namespace pagecontroltest

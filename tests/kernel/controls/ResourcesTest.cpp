@@ -17,6 +17,8 @@
 
 #include <QScopeGuard>
 
+namespace resourcestest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -418,3 +420,5 @@ TEST(Resources, HeaderMenuBitmapsLoadUnderTheirNames)
         seen << image;
     }
 }
+
+} // namespace resourcestest

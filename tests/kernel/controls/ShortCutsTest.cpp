@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace shortcutstest {
+
 namespace {
 
 struct TShortCutCase
@@ -42,3 +44,5 @@ TEST(ShortCutsEdges, AKeyCodeWithoutAKeyGivesNoSequence)
     EXPECT_TRUE(ShortCutToKeySequence(0x4000 | 0xFF).isEmpty());
     EXPECT_EQ(KeySequenceToShortCut(QKeySequence(Qt::CTRL | Qt::Key_Launch0)), 0);
 }
+
+} // namespace shortcutstest

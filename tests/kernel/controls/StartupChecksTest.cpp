@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+namespace startupcheckstest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -199,3 +201,5 @@ TEST_F(Fonts, EmptyListNeedsNothing)
 }
 
 } // namespace
+
+} // namespace startupcheckstest

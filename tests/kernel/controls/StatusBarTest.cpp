@@ -7,6 +7,8 @@
 #include <QStatusTipEvent>
 #include <QToolTip>
 
+namespace statusbartest {
+
 using namespace crtest;
 
 namespace {
@@ -453,3 +455,5 @@ TEST_F(StatusBarTest, HintIsThePanelsElseTheBars)
 }
 
 } // namespace
+
+} // namespace statusbartest

@@ -23,6 +23,8 @@
 
 extern char** environ;
 
+namespace systemroutinestest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -536,3 +538,5 @@ TEST_F(Keys, WithoutFocusNothingIsSent)
 }
 
 } // namespace
+
+} // namespace systemroutinestest

@@ -5,6 +5,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+namespace tabcontroltest {
+
 using namespace crtest;
 
 namespace {
@@ -278,3 +280,5 @@ INSTANTIATE_TEST_SUITE_P(Table, TabRows,
                          ::testing::Values(RowCase{"top", toTop}, RowCase{"bottom", toBottom}));
 
 } // namespace
+
+} // namespace tabcontroltest

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+namespace treeheadermenutest {
+
 using namespace karbo::test;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_F(HeaderMenu, ClickShowsOrHidesAndTellsTheTree)
 }
 
 } // namespace
+
+} // namespace treeheadermenutest

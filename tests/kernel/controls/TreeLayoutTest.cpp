@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+namespace treelayouttest {
+
 using namespace karbo::test;
 
 namespace {
@@ -319,3 +321,5 @@ TEST_F(TreeLayout, PathsMatchExpandedWithoutCaseAndFocusExactly)
 }
 
 } // namespace
+
+} // namespace treelayouttest

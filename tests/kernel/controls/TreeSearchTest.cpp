@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace treesearchtest {
+
 using namespace karbo::test;
 
 namespace {
@@ -285,3 +287,5 @@ TEST(IncrementalSearch, EscStillReachesTheDialog)
 }
 
 } // namespace
+
+} // namespace treesearchtest

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace treeslidetest {
+
 using namespace karbo::test;
 
 namespace {
@@ -224,3 +226,5 @@ TEST_F(TreeSlide, AddedChildrenHoldTheirDataWhenTheViewHearsOfThem)
 }
 
 } // namespace
+
+} // namespace treeslidetest

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <map>
 
+namespace treeviewtest {
+
 using namespace karbo::test;
 
 namespace {
@@ -621,3 +623,5 @@ TEST(VirtualTree, PaintHooksSeeEveryCellAndRow)
 }
 
 } // namespace
+
+} // namespace treeviewtest

@@ -14,6 +14,8 @@
 
 #include "support/LogCapture.h"
 
+namespace vteditorstest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -459,3 +461,5 @@ TEST(VTEditorLink, AllParentsExpanded)
 }
 
 } // namespace
+
+} // namespace vteditorstest

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+namespace valuestatetest {
+
 using namespace crtest;
 
 namespace {
@@ -204,3 +206,5 @@ TEST_F(ValueStateMouse, HiddenDrawsNothingIgnoresClicksKeepsItsPlace)
 }
 
 } // namespace
+
+} // namespace valuestatetest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace definitionfactorytest {
+
 namespace {
 
 class DefinitionFactory : public ::testing::Test
@@ -74,3 +76,5 @@ TEST_F(DefinitionFactory, FromXmlByItsImplementingClass)
 }
 
 } // namespace
+
+} // namespace definitionfactorytest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace leveldescriptiontest {
+
 namespace {
 
 // A cache whose one graphic file has a levels table; it records what it was
@@ -66,3 +68,5 @@ TEST_F(LevelDescription, UnknownLevelOrNoTable)
 }
 
 } // namespace
+
+} // namespace leveldescriptiontest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace objlevelstest {
+
 namespace {
 
 using deftest::Hex;
@@ -293,3 +295,5 @@ TEST(ObjLevels, Report)
 }
 
 } // namespace
+
+} // namespace objlevelstest

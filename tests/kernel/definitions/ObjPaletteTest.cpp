@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace objpalettetest {
+
 namespace {
 
 using deftest::DynOf;
@@ -284,3 +286,5 @@ TEST(ObjPalette, AssignCopiesAndRefusesAnotherTable)
 }
 
 } // namespace
+
+} // namespace objpalettetest

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace objstylestest {
+
 namespace {
 
 using deftest::DynOf;
@@ -511,3 +513,5 @@ TEST_F(ObjStyles, EveryTruncationAndRandomBytesFail)
 }
 
 } // namespace
+
+} // namespace objstylestest

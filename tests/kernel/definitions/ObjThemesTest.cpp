@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace objthemestest {
+
 namespace {
 
 using deftest::DynOf;
@@ -171,3 +173,5 @@ TEST(ObjThemes, ReportAndAssign)
 }
 
 } // namespace
+
+} // namespace objthemestest

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace canvasgeometrytest {
+
 namespace {
 
 // ---- hatch fill ----
@@ -323,3 +325,5 @@ TEST(TextLayout, EmptyLinesKeepTheirPlace)
 }
 
 } // namespace
+
+} // namespace canvasgeometrytest

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <cmath>
 
+namespace drawingreporttest {
+
 namespace {
 
 using namespace karbo::test;
@@ -175,7 +177,7 @@ TEST(DrawingReport, UncheckingWindowTwoInTheTreeChangesOnlyItAndRepaintsAllOverl
 {
     TOverlayRegistry registry;
     for (TWinID w = 0; w < 4; ++w)
-        registry.Windows().Open(w);
+        registry.Windows().Place(w);
     auto report = NewReport();
     report->Add(QStringLiteral("zpráva"));
     const IldItemPtr root = TldItem::CreateRoot();
@@ -249,3 +251,5 @@ TEST(DrawingReport, ConfigurationRoundTripAndFactoryDefaults)
 }
 
 } // namespace
+
+} // namespace drawingreporttest

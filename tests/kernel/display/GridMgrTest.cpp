@@ -9,6 +9,8 @@
 #include <QImage>
 #include <cmath>
 
+namespace gridmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -287,8 +289,8 @@ TEST(GridMgr, ATurnedAndShiftedGridSnapsItsNodesToThemselves)
 TEST(GridMgr, DisplayItemSwitchesDrawingAndSnapping)
 {
     TOverlayRegistry registry;
-    registry.Windows().Open(0);
-    registry.Windows().Open(2);
+    registry.Windows().Place(0);
+    registry.Windows().Place(2);
     auto grid = NewGrid(2, 2);
     const IldItemPtr root = TldItem::CreateRoot();
     grid->WDADefine(root);
@@ -375,3 +377,5 @@ TEST(GridMgr, ConfigurationRoundTripAndFactoryDefaults)
 }
 
 } // namespace
+
+} // namespace gridmgrtest

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+namespace layerdisplayitemtest {
+
 namespace {
 
 // The error lines written to the log while the object lives.
@@ -669,3 +671,5 @@ TEST(LayerDisplayPrint, PrintsToAPdfAndRestoresTheCursor)
 }
 
 } // namespace
+
+} // namespace layerdisplayitemtest

@@ -11,6 +11,8 @@
 #include <QGeoPositionInfoSource>
 #include <cmath>
 
+namespace locationmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -33,7 +35,7 @@ struct TFixture
     // Window 0 open and active; the mark switched on there and the position fed.
     TFixture()
     {
-        Registry.Windows().Active = Registry.Windows().Open(0);
+        Registry.Windows().Active = Registry.Windows().Place(0);
         Mgr = TLocationMgr::Create(Source);
         Mgr->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Paint\\Location"));
         Mgr->SetWindowDraw(0, true);
@@ -44,7 +46,7 @@ struct TFixture
 TEST(LocationMgr, WithoutASensorItStaysSilent)
 {
     TOverlayRegistry registry;
-    registry.Windows().Open(0);
+    registry.Windows().Place(0);
     auto mgr = TLocationMgr::Create(nullptr);
     EXPECT_FALSE(mgr->GetSensorExists());
     mgr->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Paint\\Location"));
@@ -142,7 +144,7 @@ TEST(LocationMgr, UnknownPositionsDrawNothing)
 TEST(LocationMgr, TheSensorRunsOnlyWhileAnOpenWindowWantsTheMark)
 {
     TOverlayRegistry registry;
-    registry.Windows().Open(1);
+    registry.Windows().Place(1);
     auto source = std::make_shared<TFedSource>();
     auto mgr = TLocationMgr::Create(source);
     EXPECT_TRUE(mgr->GetSensorExists());
@@ -183,7 +185,7 @@ TEST(LocationMgr, TheSensorRunsOnlyWhileAnOpenWindowWantsTheMark)
 TEST(LocationMgr, ASensorThatFailsToStartLeavesItInactive)
 {
     TOverlayRegistry registry;
-    registry.Windows().Open(0);
+    registry.Windows().Place(0);
     for (const bool throws : {false, true}) {
         auto source = std::make_shared<TFedSource>();
         source->StartResult = false;
@@ -341,3 +343,5 @@ TEST(LocationSource, AQtPositionSourceReportsThroughTheSeam)
 }
 
 } // namespace
+
+} // namespace locationmgrtest

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <set>
 
+namespace mapcanvasgditest {
+
 namespace {
 
 // A 101 x 101 raster in which one map metre is one pixel and the map origin
@@ -605,3 +607,5 @@ TEST_F(GdiCanvasTest, CirclesByRadius)
 }
 
 } // namespace
+
+} // namespace mapcanvasgditest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mapcanvasoutlinetest {
+
 namespace {
 
 class OutlineCanvasTest : public ::testing::Test
@@ -162,3 +164,5 @@ TEST(OutlineCanvasCreator, WithoutACreatorOrWithOneThatCollectsNothingTheQuestio
 }
 
 } // namespace
+
+} // namespace mapcanvasoutlinetest

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace mapcanvastest {
+
 namespace {
 
 // Records what the base class reduces its operations to.
@@ -255,3 +257,5 @@ TEST(MapCanvasBase, StyleAssignments)
 }
 
 } // namespace
+
+} // namespace mapcanvastest

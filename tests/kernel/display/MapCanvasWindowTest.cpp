@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace mapcanvaswindowtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -430,3 +432,5 @@ TEST(WindowCanvas, WithoutASnapManagerObjectsAreStillIdentified)
 }
 
 } // namespace
+
+} // namespace mapcanvaswindowtest

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace mapfurnituretest {
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -393,3 +395,5 @@ TEST(LocationMark, DistanceLabelIsNeverUpsideDown)
 }
 
 } // namespace
+
+} // namespace mapfurnituretest

@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+namespace mapinterfacetest {
+
 namespace {
 
 // Names of services in the order in which they ended.
@@ -371,3 +373,5 @@ TEST(LayerExistsCheck, NeedsRegistryLayerManagerAndTheLayer)
 }
 
 } // namespace
+
+} // namespace mapinterfacetest

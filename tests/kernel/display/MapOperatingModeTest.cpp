@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+namespace mapoperatingmodetest {
+
 namespace {
 
 using namespace karbo::test;
@@ -111,7 +113,7 @@ void AllCommands(IOperatingMode& M)
 TEST(OperatingMode, AModeWithoutOverridesAllowsNothingAndIgnoresThePointer)
 {
     TModeFixture f;
-    const auto window = f.Registry.Windows().Open(1);
+    const auto window = f.Registry.Windows().Place(1);
     const auto mode = TOperatingMode::Create<TOperatingMode>(omZoom, dbaNone);
     f.Omd->Chain = {mode};
     EXPECT_EQ(mode->GetModeType(), omZoom);
@@ -272,8 +274,8 @@ public:
 TEST(OperatingMode, WindowHelpersReachTheWindowsAndTheTools)
 {
     TModeFixture f;
-    const auto w0 = f.Registry.Windows().Open(0);
-    const auto w2 = f.Registry.Windows().Open(2);
+    const auto w0 = f.Registry.Windows().Place(0);
+    const auto w2 = f.Registry.Windows().Place(2);
     f.Registry.Windows().Active = w2;
     TRedrawingMode::RedrawModesAndControls();
     EXPECT_EQ(w0->ModeRedraws, 1);
@@ -513,3 +515,5 @@ TEST(OperatingModeFrame, TheMemberHelpersFollowTheDispatchersTrim)
 }
 
 } // namespace
+
+} // namespace mapoperatingmodetest

@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 
+namespace mapprojectiontest {
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -278,3 +280,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectionRefuses,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace mapprojectiontest

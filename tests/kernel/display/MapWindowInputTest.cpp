@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace mapwindowinputtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -302,3 +304,5 @@ TEST(MapWindowGesture, AZoomBackToTheStartEndsWithoutChange)
 }
 
 } // namespace
+
+} // namespace mapwindowinputtest

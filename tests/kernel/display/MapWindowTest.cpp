@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace mapwindowtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -55,6 +57,33 @@ TEST(MapWindowRedraw, PicturesHoldTheObjectsAndTheirIdentificationColours)
     // No selection: no copy of the map for it.
     EXPECT_TRUE(f.Window->SelectBmp().isNull());
     EXPECT_FALSE(f.Window->CreateCachedBitmap().isNull());
+}
+
+// A redraw draws over the pictures of the last one: what changed shows,
+// nothing of the last picture stays, and a picture held elsewhere keeps
+// what it showed.
+TEST(MapWindowRedraw, ARedrawOverTheLastPicturesShowsOnlyTheNewStateAndLeavesHeldCopiesAlone)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 7, 10, 10, 50, 50, Red));
+    f.Window->RedrawMap();
+    const QImage heldMap = f.Window->MapBmp();
+    const QImage heldIdent = f.Window->IdentBmp();
+    f.Layer(ltGrf).Shapes.clear();
+    f.Add(f.Rect(ltGrf, u("Mapa"), 8, 100, 100, 150, 150, Blue));
+    f.Window->RedrawMap();
+    EXPECT_EQ(f.Shown(30, 30), White);
+    EXPECT_EQ(f.Shown(120, 120), Blue);
+    EXPECT_EQ(f.Window->MapBmp().pixel(30, 30), White);
+    EXPECT_EQ(f.Window->IdentBmp().pixel(30, 30) & 0xFF000000u, 0u);
+    EXPECT_EQ(f.Window->IdentBmp().pixel(120, 120), TMapCanvasWindow::IdentColor(0));
+    EXPECT_EQ(heldMap.pixel(30, 30), Red);
+    EXPECT_EQ(heldMap.pixel(120, 120), White);
+    EXPECT_EQ(heldIdent.pixel(30, 30), TMapCanvasWindow::IdentColor(0));
+    // A third redraw, with nothing held, reuses the pictures and is the same.
+    const QImage shown = f.Window->CreateCachedBitmap();
+    f.Window->RedrawMap();
+    EXPECT_EQ(f.Window->CreateCachedBitmap(), shown);
 }
 
 // A red square of the active file, selected: its selection draws it green.
@@ -633,3 +662,5 @@ TEST(MapWindowPointer, ClientPointsOnTheScreen)
 }
 
 } // namespace
+
+} // namespace mapwindowtest

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <numbers>
 
+namespace navigationmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -139,7 +141,7 @@ TEST(NavigationMgr, WindowSwitchesAndTheirDisplayItems)
 {
     TOverlayRegistry registry;
     for (TWinID w = 0; w < 4; ++w)
-        registry.Windows().Open(w);
+        registry.Windows().Place(w);
     auto nav = NewNavigation();
     const IldItemPtr root = TldItem::CreateRoot();
     nav->WDADefine(root);
@@ -286,3 +288,5 @@ TEST(NavigationMgr, StoresAndRegistersItsKeysAsTheSavedFixture)
 }
 
 } // namespace
+
+} // namespace navigationmgrtest

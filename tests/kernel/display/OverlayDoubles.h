@@ -144,7 +144,7 @@ public:
             if (w)
                 w->RedrawModes();
     }
-    std::shared_ptr<TMapWindowDouble> Open(TWinID WinID)
+    std::shared_ptr<TMapWindowDouble> Place(TWinID WinID)
     {
         auto w = std::make_shared<TMapWindowDouble>(WinID);
         Windows[WinID] = w;

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace overlaypagestest {
+
 namespace {
 
 using namespace karbo::test;
@@ -339,3 +341,5 @@ TEST(LocationPage, AScaleRangeWhoseLowerLimitIsNotBelowTheUpperIsRefused)
 }
 
 } // namespace
+
+} // namespace overlaypagestest

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace paintmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -471,3 +473,5 @@ TEST(PaintMgrCfg, ThePagesStoreWhatTheManagerLoads)
 }
 
 } // namespace
+
+} // namespace paintmgrtest

@@ -7,6 +7,8 @@
 
 #include <numbers>
 
+namespace paletteroutinestest {
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -352,3 +354,5 @@ TEST(ScaleToFit, ZeroWindowGivesTheMinimum)
 }
 
 } // namespace
+
+} // namespace paletteroutinestest

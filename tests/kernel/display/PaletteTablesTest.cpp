@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+namespace palettetablestest {
+
 namespace {
 
 struct ExpectedColor
@@ -357,3 +359,5 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"LineCapHeightNames", LineCapHeightNames, {"krátká", "normální", "dlouhá"}}));
 
 } // namespace
+
+} // namespace palettetablestest

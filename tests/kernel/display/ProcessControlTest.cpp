@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace processcontroltest {
+
 namespace {
 
 constexpr int64_t Ms = 1000000; // nanoseconds
@@ -166,3 +168,5 @@ TEST_F(ProcessControl, InfoShowsTheReportOfTheTimes)
 }
 
 } // namespace
+
+} // namespace processcontroltest

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace snapmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -716,3 +718,5 @@ TEST(SnapMgrCfg, RegistersThePage)
 }
 
 } // namespace
+
+} // namespace snapmgrtest

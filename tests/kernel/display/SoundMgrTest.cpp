@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace soundmgrtest {
+
 void PrintTo(const TTone& T, std::ostream* os) { *os << T.Pause << "ms+" << T.Frequency << "Hz/" << T.Duration << "ms"; }
 
 namespace {
@@ -148,3 +150,5 @@ TEST(SoundService, ItsEndLeavesTheDialogsSilent)
 }
 
 } // namespace
+
+} // namespace soundmgrtest

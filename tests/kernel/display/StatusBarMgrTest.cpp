@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+namespace statusbarmgrtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -315,3 +317,5 @@ TEST_F(StatusBar, TheApplicationFileAndTheRunningModesHaveTheirPanels)
     Mgr->Update();
     EXPECT_EQ(Texts(), QStringList({u(" dvořák"), u(" Posun pohledu -> Měření vzdálenosti")}));
 }
+
+} // namespace statusbarmgrtest

@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace stylesamplestest {
+
 namespace {
 
 constexpr QRgb Outside = 0xFFFF00FF;
@@ -262,3 +264,5 @@ TEST(CapSample, TheCapIsAtTheChosenEnd)
 }
 
 } // namespace
+
+} // namespace stylesamplestest

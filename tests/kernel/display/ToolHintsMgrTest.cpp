@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+namespace toolhintsmgrtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -213,3 +215,5 @@ TEST_F(ToolHints, TheActiveManagerGivesTheProgressDialogItsFirstLine)
 }
 
 } // namespace
+
+} // namespace toolhintsmgrtest

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+namespace twlayerdisplaytest {
+
 namespace {
 
 using namespace karbo::test;
@@ -204,8 +206,8 @@ protected:
         Map->SetProcessControl(Process);
         Map->SetCfg(Cfg);
         Map->SetSysAdmin(Admin);
-        Gui->Windows->Open(0);
-        Gui->Windows->Open(1);
+        Gui->Windows->Place(0);
+        Gui->Windows->Place(1);
         Gui->Windows->Active = Gui->Windows->Windows[0];
         MakeWindow();
     }
@@ -778,3 +780,5 @@ TEST_F(TwLayerDisplay, TheRowsPaintTheirSwitchesAndTheRedStaticText)
 }
 
 } // namespace
+
+} // namespace twlayerdisplaytest

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+namespace twprocesscontroltest {
+
 namespace {
 
 using namespace karbo::test;
@@ -170,3 +172,5 @@ TEST_F(TwProcessControl, AWindowThatIsGoneIsNotCalled)
 }
 
 } // namespace
+
+} // namespace twprocesscontroltest

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace vclcanvastest {
+
 namespace {
 
 struct SettingsPaint : IPaintMgr
@@ -111,3 +113,5 @@ TEST(ScreenResolution, IsTheOffscreenScreensLogicalDpi)
 }
 
 } // namespace
+
+} // namespace vclcanvastest

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+namespace viewcontrolmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -50,7 +52,7 @@ struct TViewFixture
     TOverlayRegistry Registry;
     std::shared_ptr<TOneModeOmd> Omd = std::make_shared<TOneModeOmd>();
     std::shared_ptr<TRectMode> Mode = TOperatingMode::Create<TRectMode>();
-    std::shared_ptr<TMapWindowDouble> Window = Registry.Windows().Open(1);
+    std::shared_ptr<TMapWindowDouble> Window = Registry.Windows().Place(1);
     TViewControlMgr View;
 
     TViewFixture()
@@ -230,3 +232,5 @@ TEST(ViewControlMgr, ThePaintManagersResolutionSetsTheView)
 }
 
 } // namespace
+
+} // namespace viewcontrolmgrtest

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+namespace xorcanvastest {
+
 namespace {
 
 const TMapCoordF Centre(-740000, -1045000);
@@ -201,3 +203,5 @@ TEST(XorCanvas, ACountOfOneDrawsNothing)
 }
 
 } // namespace
+
+} // namespace xorcanvastest

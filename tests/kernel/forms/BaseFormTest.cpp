@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace baseformtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -329,3 +331,5 @@ TEST(FormClasses, CastAndNameByTheirOwnClass)
 }
 
 } // namespace
+
+} // namespace baseformtest

@@ -2,7 +2,7 @@
 
 #include "kernel/base/DisplayTexts.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapServices.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/controls/ColorPickerButton.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+namespace cfgunifrmtest {
 
 namespace {
 
@@ -772,3 +774,5 @@ TEST_F(CfgUniColorDialog, WithoutAManagerTheCustomColoursStartEmpty)
 }
 
 } // namespace
+
+} // namespace cfgunifrmtest

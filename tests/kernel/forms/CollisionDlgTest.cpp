@@ -12,6 +12,8 @@
 #include <functional>
 #include <ostream>
 
+namespace collisiondlgtest {
+
 namespace {
 
 QString u(const char* Text)
@@ -226,3 +228,5 @@ TEST_F(CollisionDlgTest, AllAnswerKeptForTheRun)
 }
 
 } // namespace
+
+} // namespace collisiondlgtest

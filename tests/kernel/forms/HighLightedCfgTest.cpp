@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace highlightedcfgtest {
+
 namespace {
 
 const THighLightedCfgRec Selected{true, dsDash, {2, muPixel}, 0xFFFF00FF, 0x40FF00FF};
@@ -233,3 +235,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, HighLightedCfgWidth,
                                            WidthCase{"Metres", "1 m", "0", "0.01 m"}));
 
 } // namespace
+
+} // namespace highlightedcfgtest

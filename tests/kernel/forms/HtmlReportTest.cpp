@@ -24,6 +24,8 @@
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
+namespace htmlreporttest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -623,3 +625,5 @@ TEST_F(HtmlReportWindow, ExecuteShowsTheTitleAndClosesOnZavrit)
 }
 
 } // namespace
+
+} // namespace htmlreporttest

@@ -17,6 +17,8 @@
 
 #include <ostream>
 
+namespace inputeditdlgtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -504,3 +506,5 @@ TEST(InputEditDlg, CodeBookRowGetsNameThenCodeAndReturnsTheChoice)
 }
 
 } // namespace
+
+} // namespace inputeditdlgtest

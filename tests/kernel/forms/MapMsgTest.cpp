@@ -13,6 +13,8 @@
 #include <functional>
 #include <ostream>
 
+namespace mapmsgtest {
+
 namespace {
 
 QString u(const char* Text)
@@ -288,3 +290,5 @@ TEST_F(OptionalMsgTest, ProgressOptionalQuestionSwitchedOffIsNotAskedAgain)
 }
 
 } // namespace
+
+} // namespace mapmsgtest

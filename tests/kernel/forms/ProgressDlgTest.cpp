@@ -20,6 +20,8 @@
 #include <chrono>
 #include <thread>
 
+namespace progressdlgtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -313,3 +315,5 @@ TEST_F(ProgressDlg, TheSaveButtonAsksForTheFileName)
 }
 
 } // namespace
+
+} // namespace progressdlgtest

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace templatedlgtest {
+
 namespace {
 
 const QString TplDb = karbo::test::TTemplateWorld::TplDb;
@@ -524,3 +526,5 @@ TEST_F(TemplateDlgTest, ANamedTemplateWithoutTheWriteRightOpensAsANewOne)
 }
 
 } // namespace
+
+} // namespace templatedlgtest

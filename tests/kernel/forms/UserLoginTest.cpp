@@ -24,6 +24,8 @@
 
 #include <functional>
 
+namespace userlogintest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -534,3 +536,5 @@ TEST_F(LoginDialogTest, BannerIsDrawnAcrossTheTop)
 }
 
 } // namespace
+
+} // namespace userlogintest

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace dbfiletest {
+
 namespace {
 
 using namespace grftest;
@@ -422,3 +424,5 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TidaFields&, TidaIndices& I, TVersion&, int&, TidaFileType&) { I[0].Primary = false; }}));
 
 } // namespace
+
+} // namespace dbfiletest

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace grfcachepagetest {
+
 namespace {
 
 const QString Section = QStringLiteral("Environment\\GrfCache");
@@ -143,3 +145,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrfCachePageLimits,
                                            LimitCase{"ReleaseFileTimeAbove", 3, "5000", 1000}));
 
 } // namespace
+
+} // namespace grfcachepagetest

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+namespace grfcachetest {
+
 using namespace grftest;
 
 namespace {
@@ -489,3 +491,5 @@ TEST_F(GrfCacheTest, ConfigurationLoadsWithDefaultsAndRoundTrips)
 }
 
 } // namespace
+
+} // namespace grfcachetest

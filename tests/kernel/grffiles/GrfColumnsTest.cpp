@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+namespace grfcolumnstest {
+
 namespace {
 
 using namespace grftest;
@@ -307,3 +309,5 @@ TEST_F(GrfColumns, ARuleThatFailsShowsErrorAndIsLogged)
 }
 
 } // namespace
+
+} // namespace grfcolumnstest

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace grfcountstest {
+
 using namespace grftest;
 
 namespace {
@@ -32,7 +34,7 @@ size_t IndexSize(const IGrfFilePtr& File)
 {
     std::vector<std::array<qint64, 6>> rows;
     const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
-    EXPECT_TRUE(GrfRectIndexRows(table->GetDatabase(), Tbl, QString(), rows));
+    EXPECT_TRUE(GrfRectIndexRows(*table, rows));
     return rows.size();
 }
 
@@ -87,3 +89,5 @@ TEST_F(GrfCounts, DeletesOfARangeOfGraphicObjectsAndOfAll)
 }
 
 } // namespace
+
+} // namespace grfcountstest

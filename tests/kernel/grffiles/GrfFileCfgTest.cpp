@@ -19,6 +19,8 @@
 
 #include <QHash>
 
+namespace grffilecfgtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -1085,3 +1087,5 @@ TEST_F(GrfFileCfgStore, TheStylePageListsThemesAndTheFilesSavedSelections)
 }
 
 } // namespace
+
+} // namespace grffilecfgtest

@@ -5,6 +5,8 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/objects/GrfRoutines.h"
 
+namespace grffiletest {
+
 using namespace grftest;
 
 namespace {
@@ -517,3 +519,5 @@ TEST_F(GrfFile, AnObjectTouchingZeroIsWritten)
 }
 
 } // namespace
+
+} // namespace grffiletest

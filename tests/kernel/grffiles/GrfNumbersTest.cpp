@@ -9,6 +9,8 @@
 #include <limits>
 #include <thread>
 
+namespace grfnumberstest {
+
 using namespace grftest;
 
 namespace {
@@ -224,3 +226,5 @@ TEST_F(GrfNumbers, TwoThreadsNeverShareALocalUniqueNumber)
 }
 
 } // namespace
+
+} // namespace grfnumberstest

@@ -12,6 +12,8 @@
 #include <limits>
 #include <thread>
 
+namespace grfreadendstest {
+
 using namespace grftest;
 
 namespace {
@@ -386,3 +388,5 @@ TEST_F(GrfReadEnds, ASecondClientReadsANewObjectByAreaAtOnce)
 }
 
 } // namespace
+
+} // namespace grfreadendstest

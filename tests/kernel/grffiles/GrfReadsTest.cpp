@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace grfreadstest {
+
 using namespace grftest;
 
 namespace {
@@ -148,3 +150,5 @@ INSTANTIATE_TEST_SUITE_P(Orders, GrfReadOrder,
                                          TOrderCase{roKind, {{1, 5}, {1, 7}, {2, 5}, {2, 7}}}));
 
 } // namespace
+
+} // namespace grfreadstest

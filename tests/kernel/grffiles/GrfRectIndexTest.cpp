@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace grfrectindextest {
+
 using namespace grftest;
 
 namespace {
@@ -40,7 +42,7 @@ protected:
     {
         const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
         std::vector<std::array<qint64, 6>> rows;
-        EXPECT_TRUE(GrfRectIndexRows(table->GetDatabase(), Tbl, QString(), rows));
+        EXPECT_TRUE(GrfRectIndexRows(*table, rows));
         TIndexRows out;
         for (const auto& r : rows)
             out.push_back({r[1], r[2], r[3], r[4], r[5]});
@@ -103,13 +105,17 @@ struct TPlaced
 class GrfRectRead : public GrfRectIndex
 {
 protected:
-    void Fill(const IGrfFilePtr& File, int Count)
+    // Rows of three kinds and three levels; with Crowded most of them of
+    // kind 2 and level 1.
+    void Fill(const IGrfFilePtr& File, int Count, bool Crowded = false)
     {
         QRandomGenerator rnd(45);
         const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
         ASSERT_TRUE(db->TransactionStart(false));
         for (int i = 1; i <= Count; ++i) {
             TPlaced p{uint8_t(1 + rnd.bounded(3)), uint16_t(1 + rnd.bounded(3)), i, 0, 0, 0, 0};
+            if (Crowded && rnd.bounded(10) < 8)
+                p.Kind = 2, p.Level = 1;
             p.Y1 = rnd.bounded(100) * 1000;
             p.X1 = rnd.bounded(100) * 1000;
             const int shape = rnd.bounded(10);
@@ -150,6 +156,33 @@ protected:
                     out.push_back(p.Number);
             }
         return out;
+    }
+    // A read for drawing gives the same rows as the read in index order,
+    // pair by pair in the same order of pairs, each pair's rows in any order.
+    void ExpectDrawRead(const IGrfFilePtr& File, const TMapRectF& R, const char* Name)
+    {
+        SCOPED_TRACE(Name);
+        const TGrfKinds kinds{1, 2, 3};
+        const QList<uint16_t> levels{1, 2, 3};
+        const TMapSpread spread{1, 0, 1.5};
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
+        std::vector<int32_t> got;
+        ASSERT_EQ(File->ReadRecordsRectToDraw(kinds, levels, roLevel, R, QString(), spread, [&](void* Row) {
+            got.push_back(TGrfFile::RowToRec(*table, Row).Idt.Number);
+        }),
+                  lrOK);
+        const auto pairOf = [&](int32_t Number) {
+            const TPlaced& p = Placed[size_t(Number - 1)];
+            return int(levels.indexOf(p.Level)) * 3 + int(kinds.indexOf(p.Kind));
+        };
+        for (size_t i = 1; i < got.size(); ++i)
+            ASSERT_LE(pairOf(got[i - 1]), pairOf(got[i])) << "row " << i;
+        std::vector<int32_t> expected = Expected(kinds, levels, R, spread, false);
+        const auto byPair = [&](int32_t a, int32_t b) { return std::pair(pairOf(a), a) < std::pair(pairOf(b), b); };
+        std::sort(got.begin(), got.end(), byPair);
+        std::sort(expected.begin(), expected.end(), byPair);
+        EXPECT_EQ(got, expected);
+        EXPECT_FALSE(got.empty());
     }
     std::vector<TPlaced> Placed;
 };
@@ -399,4 +432,26 @@ TEST_F(GrfRectRead, AFailingPairStopsTheReadWithAnError)
     EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(1, 2, 0, 1)));
 }
 
+TEST_F(GrfRectRead, ReadsToDrawTheSameRowsPairByPairAsInIndexOrder)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 5000);
+    ExpectDrawRead(file, TMapRectF{TMapCoordF(-10, -10), TMapCoordF(120, 120)}, "whole extent");
+    ExpectDrawRead(file, TMapRectF{TMapCoordF(10, 20), TMapCoordF(90, 70)}, "most of the extent");
+    ExpectDrawRead(file, TMapRectF{TMapCoordF(40, 40), TMapCoordF(45, 48)}, "small view");
+}
+
+TEST_F(GrfRectRead, ReadsToDrawAPairThatHoldsMostOfTheFileByAScan)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 5000, true);
+    ExpectDrawRead(file, TMapRectF{TMapCoordF(-10, -10), TMapCoordF(120, 120)}, "whole extent");
+    ExpectDrawRead(file, TMapRectF{TMapCoordF(10, 20), TMapCoordF(90, 70)}, "most of the extent");
+    ExpectDrawRead(file, TMapRectF{TMapCoordF(40, 40), TMapCoordF(45, 48)}, "small view");
+}
+
 } // namespace
+
+} // namespace grfrectindextest

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace grfsysteminfotest {
+
 using namespace grftest;
 
 namespace {
@@ -349,3 +351,5 @@ TEST_F(GrfSystemInfo, AStatisticsStreamThatCannotBeWrittenIsReportedAndLeftAsItW
 }
 
 } // namespace
+
+} // namespace grfsysteminfotest

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+namespace selectfiletest {
+
 using namespace grftest;
 
 namespace {
@@ -481,3 +483,5 @@ TEST_F(SelectSets, EveryChangeAdvancesTheStampEvenWithinOneMillisecond)
 }
 
 } // namespace
+
+} // namespace selectfiletest

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace idadriverlibtest {
+
 namespace {
 
 QString driver(const char* name) { return QDir(QStringLiteral(IDA_TEST_DRIVER_DIR)).filePath(QString::fromLatin1(name)); }
@@ -91,3 +93,5 @@ TEST(IdaDriverLibraryErrors, RegisteredClassWinsOverTheLibrary)
 }
 
 } // namespace
+
+} // namespace idadriverlibtest

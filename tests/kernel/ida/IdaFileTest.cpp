@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace idafiletest {
+
 namespace {
 
 using namespace nxtest;
@@ -526,3 +528,5 @@ TEST_F(IdaFile, AFailingFindTextKeepsTheTableClosedForGood)
 }
 
 } // namespace
+
+} // namespace idafiletest

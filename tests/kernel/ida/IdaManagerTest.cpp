@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+namespace idamanagertest {
+
 namespace {
 
 TidaSessionConfig config(const QString& name, TidaSessionType type, TidaConnectionType conn = ctLocalServer)
@@ -299,3 +301,5 @@ TEST_P(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaManager, IdaDrivers(), IdaDriverName);
 
 } // namespace
+
+} // namespace idamanagertest

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace idanxdrivertest {
+
 namespace {
 
 using namespace nxtest;
@@ -660,3 +662,5 @@ TEST_F(IdaNxDriver, BatchesOfSomeFieldsReadThoseFieldsAlone)
 }
 
 } // namespace
+
+} // namespace idanxdrivertest

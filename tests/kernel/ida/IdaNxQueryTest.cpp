@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace idanxquerytest {
+
 namespace {
 
 using namespace nxtest;
@@ -423,3 +425,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
+
+} // namespace idanxquerytest

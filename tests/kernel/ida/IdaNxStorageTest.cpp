@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace idanxstoragetest {
+
 namespace {
 
 using namespace nxtest;
@@ -295,3 +297,5 @@ TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
 }
 
 } // namespace
+
+} // namespace idanxstoragetest

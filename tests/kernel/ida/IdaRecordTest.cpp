@@ -13,6 +13,8 @@
 #include <set>
 #include <limits>
 
+namespace idarecordtest {
+
 namespace {
 
 // One field of every stored type, with empty, maximal and non-ASCII values.
@@ -482,3 +484,5 @@ TEST(IdaExtended, EightyBitFormRoundTrips)
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaRecord, IdaDrivers(), IdaDriverName);
 
 } // namespace
+
+} // namespace idarecordtest

@@ -6,6 +6,8 @@
 #include "NxFixture.h"
 #include "kernel/ida/IdaRecordsCopy.h"
 
+namespace idarecordscopytest {
+
 namespace {
 
 using nxtest::NxFixture;
@@ -199,3 +201,5 @@ TEST_F(IdaRecordsCopy, LayoutsItCannotCarryAreLeftToTheCaller)
 }
 
 } // namespace
+
+} // namespace idarecordscopytest

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace idaroutinestest {
+
 namespace {
 
 TEST(IdaErrors, EveryNumberHasItsCzechMessage)
@@ -158,3 +160,5 @@ TEST(IdaCloseAndNil, ClosesDataObjectsAndRefusesOthers)
 }
 
 } // namespace
+
+} // namespace idaroutinestest

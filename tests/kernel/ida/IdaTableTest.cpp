@@ -2,6 +2,8 @@
 #include "kernel/base/Xml.h"
 #include "kernel/ida/IdaStreams.h"
 
+namespace idatabletest {
+
 namespace {
 
 class IdaTable : public IdaFixture
@@ -347,3 +349,5 @@ TEST_P(IdaTable, EmptyQueryXmlHasNoRecords)
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaTable, IdaDrivers(), IdaDriverName);
 
 } // namespace
+
+} // namespace idatabletest

@@ -299,6 +299,18 @@ bool MemCursor<Base>::passes(const char* Rec)
     if (FRange && (keyCompare(Rec, FRangeLo.data(), FRangeLoCount) < 0
                    || keyCompare(Rec, FRangeHi.data(), FRangeHiCount) > 0))
         return false;
+    if (!FAreaPasses.empty()) {
+        const auto value = [&](const QString& Field) { return this->GetTrueValue(Rec, Field).toLongLong(); };
+        const auto meets = [&](const TidaAreaPass& P) {
+            for (int i = 0; i < FAreaDesc.Group.size() && i < P.Group.size(); ++i)
+                if (value(FAreaDesc.Group[i].Field) != P.Group[i])
+                    return false;
+            return value(FAreaDesc.Y2) >= P.Y1 && value(FAreaDesc.Y1) <= P.Y2 && value(FAreaDesc.X2) >= P.X1 &&
+                   value(FAreaDesc.X1) <= P.X2;
+        };
+        if (std::none_of(FAreaPasses.begin(), FAreaPasses.end(), meets))
+            return false;
+    }
     for (const TidaFilterInfo& f : this->FFilters) {
         static const QRegularExpression re(QStringLiteral("^\\s*\"?(\\w+)\"?\\s*(=|<>)\\s*'?([^']*)'?\\s*$"));
         const auto m = re.match(f.Definition);
@@ -646,6 +658,32 @@ MemTable::MemTable(const IidaDatabasePtr& Database, const QString& Name, const Q
 }
 
 MemTable::~MemTable() { MemTable::Close(); }
+
+bool MemTable::AreaReadOpen(const TidaAreaRead& Read)
+{
+    if (!CheckOpen())
+        return false;
+    if (Read.Passes.empty())
+        return SetError(TIdaError(idaError));
+    SetActiveIndex(Read.OrderIndex);
+    FAreaDesc = Read.Spatial;
+    FAreaPasses = Read.Passes;
+    if (!Read.Filter.isEmpty() && !FilterApply(AreaFilterName, Read.Filter))
+        return false;
+    invalidate();
+    if (Read.Direction == rdForward)
+        First();
+    else
+        Last();
+    return SetError(TIdaError());
+}
+
+void MemTable::AreaReadClose()
+{
+    FAreaPasses.clear();
+    TidaTable::AreaReadClose();
+    invalidate();
+}
 
 void MemTable::Close()
 {

@@ -162,6 +162,10 @@ protected:
     std::vector<char> FRangeLo, FRangeHi;
     int FRangeLoCount = 0, FRangeHiCount = 0;
     bool FRange = false;
+    // The passes of a read by area, which a record must meet one of; none
+    // outside such a read.
+    std::vector<TidaAreaPass> FAreaPasses;
+    TidaSpatialIndexDesc FAreaDesc;
 };
 
 class MemTable : public MemCursor<TidaTable>
@@ -192,6 +196,10 @@ public:
     bool RecordLockRelease() override { return true; }
     TidaLockType RecordIsLocked() override { return ltNotAtAll; }
     bool Locate(const QStringList& Fields, const QVariantList& Values, bool CaseSensitiv) override;
+    // Reads by area by comparing each record's fields with the passes, in
+    // the order index's order whatever the order asked.
+    bool AreaReadOpen(const TidaAreaRead& Read) override;
+    void AreaReadClose() override;
     void Close() override;
 
 protected:

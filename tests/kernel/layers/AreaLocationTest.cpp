@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace arealocationtest {
+
 namespace {
 
 constexpr uint16_t kLevel = 40;
@@ -145,3 +147,5 @@ TEST_F(AreaLocation, ADrawingReadEndsWithAbortWhenTheUserAborts)
 }
 
 } // namespace
+
+} // namespace arealocationtest

@@ -17,6 +17,8 @@
 #include <map>
 #include <optional>
 
+namespace commexecutivetest {
+
 namespace {
 
 // What the lines of the test did, by their number.
@@ -281,3 +283,5 @@ TEST(CommExecutiveAlone, WithoutARegistryNothingFailsAndTheSearchKeepsTwenty)
 }
 
 } // namespace
+
+} // namespace commexecutivetest

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <ostream>
 
+namespace identmodetest {
+
 using namespace identtest;
 
 namespace {
@@ -409,3 +411,5 @@ TEST_F(IdentMode, OnlyPreciseInputAndGpsSnapSoTheRightButtonIsAClick)
 }
 
 } // namespace
+
+} // namespace identmodetest

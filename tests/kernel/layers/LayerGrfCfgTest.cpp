@@ -9,6 +9,8 @@
 #include "support/CfgRegRecorder.h"
 #include "support/StandInGrfCache.h"
 
+namespace layergrfcfgtest {
+
 using namespace grftest;
 
 namespace {
@@ -505,3 +507,5 @@ TEST_F(LayerGrfCfg, TheDrawingConfigurationOfAnUnattachedTableUsesThemeZeroAndTh
 }
 
 } // namespace
+
+} // namespace layergrfcfgtest

@@ -5,6 +5,8 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
+namespace layergrfitemstest {
+
 using namespace grftest;
 
 namespace {
@@ -422,3 +424,5 @@ TEST_F(LayerGrfItems, ADragInsideAGroupStoresACompleteLevelOrderAndAnEmptyOneThe
 }
 
 } // namespace
+
+} // namespace layergrfitemstest

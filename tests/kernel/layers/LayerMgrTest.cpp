@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace layermgrtest {
+
 namespace {
 
 // What the layers and their configurations were asked, in order.
@@ -471,3 +473,5 @@ TEST_F(LayerMgrBase, TheDisplayTreeLoadsAndSavesTheWindowsOrder)
 }
 
 } // namespace
+
+} // namespace layermgrtest

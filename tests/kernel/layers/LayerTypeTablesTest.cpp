@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace layertypetablestest {
+
 namespace {
 
 struct TKindRow
@@ -90,3 +92,5 @@ TEST(LayerBase, DefaultsAreHarmless)
 }
 
 } // namespace
+
+} // namespace layertypetablestest

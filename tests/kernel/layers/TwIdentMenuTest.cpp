@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+namespace twidentmenutest {
+
 namespace {
 
 class TwIdentMenu : public TGuiRegistryTest
@@ -93,3 +95,5 @@ TEST_F(TwIdentMenu, ARegistryWithoutAMainMenuTakesTheWindow)
     EXPECT_EQ(Window->DependentModes, TOperatingModeTypes{omIdent});
     EXPECT_EQ(Window->ImageIndex, 24);
 }
+
+} // namespace twidentmenutest

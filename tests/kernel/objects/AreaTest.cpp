@@ -22,6 +22,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace areatest {
+
 using namespace objtest;
 
 namespace {
@@ -807,3 +809,5 @@ TEST_F(AreaDraw, TheSampleFillsTheCanvasInsetByItsMargins)
 }
 
 } // namespace
+
+} // namespace areatest

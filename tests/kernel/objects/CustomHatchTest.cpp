@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace customhatchtest {
+
 using namespace patterns;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(CustomHatch, OnlyCellsMeetingTheViewAreFilledInTheirPlaces)
 }
 
 } // namespace
+
+} // namespace customhatchtest

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace customlinetest {
+
 using namespace patterns;
 
 namespace {
@@ -298,3 +300,5 @@ TEST(CustomLine, ATextStaysWholeOnTheSegmentItsFootStandsOn)
 }
 
 } // namespace
+
+} // namespace customlinetest

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace dyndatatest {
+
 using namespace objtest;
 
 namespace {
@@ -197,3 +199,5 @@ TEST(DynData, LabelMoveOfMinusTwelveAndAHalfIsStoredShiftedByAMillionMetres)
 }
 
 } // namespace
+
+} // namespace dyndatatest

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grfattrstest {
+
 namespace {
 
 // A graphic object with the base kinds and one colour of its own.
@@ -322,3 +324,5 @@ TEST(GrfAttrs, ChangePaletteMovesEveryColourKindToTheNearestEntry)
     // Opacities are no colours and stay.
     EXPECT_EQ(o->GetCrossOut().LineOpacity, DefaultCrossOut.LineOpacity);
 }
+
+} // namespace grfattrstest

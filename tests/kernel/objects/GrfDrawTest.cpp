@@ -19,6 +19,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace grfdrawtest {
+
 namespace {
 
 constexpr uint32_t Black = 0xFF000000u, Red = 0xFFFF0000u, Green = 0xFF00FF00u, Blue = 0xFF0000FFu;
@@ -823,3 +825,5 @@ TEST(GetDefTable, FiveCases)
 }
 
 } // namespace
+
+} // namespace grfdrawtest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grfinfotest {
+
 namespace {
 
 using namespace objtest;
@@ -198,3 +200,5 @@ TEST_F(GrfInfo, ErrorIsLoggedAndTheLinesSoFarStay)
 }
 
 } // namespace
+
+} // namespace grfinfotest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grfroutinestest {
+
 namespace {
 
 struct IdtTextCase
@@ -300,3 +302,5 @@ INSTANTIATE_TEST_SUITE_P(
         BasicKindsCase{"KindTenLeft", 10, {}, true}, BasicKindsCase{"LevelsLeft", 128, {}, true}));
 
 } // namespace
+
+} // namespace grfroutinestest

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace grfstylestest {
+
 namespace {
 
 using TObj = TTestPoint;
@@ -310,3 +312,5 @@ TEST_F(GrfLayerThemes, ObjectNameComesFromTheObjectsLayer)
     o->SetLayerType(ltDig);
     EXPECT_EQ(o->GetObjectName(), IdtText);
 }
+
+} // namespace grfstylestest

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace grfxmltest {
+
 namespace {
 
 // A graphic object with the base kinds and a font colour of its own, which
@@ -329,3 +331,5 @@ TEST(GrfXmlLine, ShapeTravelsInTheElement)
 }
 
 } // namespace
+
+} // namespace grfxmltest

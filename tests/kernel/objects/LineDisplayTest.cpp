@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace linedisplaytest {
+
 using namespace objtest;
 
 namespace {
@@ -544,3 +546,5 @@ TEST(LineDisplay, AssignFromAnObjectWithoutLineDisplayFails)
 }
 
 } // namespace
+
+} // namespace linedisplaytest

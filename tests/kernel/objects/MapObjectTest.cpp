@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mapobjecttest {
+
 using namespace objtest;
 
 namespace {
@@ -196,3 +198,5 @@ TEST_F(ObjectFactory, ClassNameIgnoresCaseAndUnknownGivesNothing)
 }
 
 } // namespace
+
+} // namespace mapobjecttest

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+namespace mapobjectstest {
+
 namespace {
 
 using namespace objtest;
@@ -460,3 +462,5 @@ TEST_F(MapObjectsTest, GraphicListTypesItsObjects)
 }
 
 } // namespace
+
+} // namespace mapobjectstest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace nvobjecttest {
+
 namespace {
 
 using namespace objtest;
@@ -301,3 +303,5 @@ TEST(NVFrame, InfoLines)
 }
 
 } // namespace
+
+} // namespace nvobjecttest

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace objgrouptest {
+
 using namespace objtest;
 
 namespace {
@@ -619,3 +621,5 @@ TEST_F(GroupDraw, TheSampleShowsItsShapesAndColours)
 }
 
 } // namespace
+
+} // namespace objgrouptest

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace objlinedrawtest {
+
 namespace {
 
 constexpr uint32_t Black = 0xFF000000u, Red = 0xFFFF0000u, Green = 0xFF00FF00u, Blue = 0xFF0000FFu;
@@ -443,3 +445,5 @@ TEST_F(LineDraw, TheSampleSpansTheCanvasAtHalfItsHeight)
 }
 
 } // namespace
+
+} // namespace objlinedrawtest

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 
+namespace objlinetest {
+
 using namespace objtest;
 
 namespace {
@@ -490,3 +492,5 @@ TEST(ObjLine, InfoDescriptionLines)
 }
 
 } // namespace
+
+} // namespace objlinetest

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace objpointdrawtest {
+
 using namespace objtest;
 
 namespace {
@@ -562,3 +564,5 @@ TEST_F(PointDraw, AsGroupPlacesTheDefinitionsParts)
 }
 
 } // namespace
+
+} // namespace objpointdrawtest

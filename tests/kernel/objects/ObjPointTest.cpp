@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace objpointtest {
+
 using namespace objtest;
 
 namespace {
@@ -716,3 +718,5 @@ TEST(ObjPoint, PilePointAndFactory)
 }
 
 } // namespace
+
+} // namespace objpointtest

@@ -8,6 +8,8 @@
 
 #include <numbers>
 
+namespace objectliststest {
+
 using namespace objtest;
 
 namespace {
@@ -265,3 +267,5 @@ TEST(Styles, OnePerThemeInThemeOrderAndAnEmptyNameRemoves)
 }
 
 } // namespace
+
+} // namespace objectliststest

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <random>
 
+namespace pileelementtest {
+
 namespace {
 
 QByteArray Hex(const char* Text)
@@ -617,3 +619,5 @@ TEST(PileInfo, DgnElementTypeNames)
 }
 
 } // namespace
+
+} // namespace pileelementtest

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace storedformstest {
+
 using namespace objtest;
 
 namespace {
@@ -430,3 +432,5 @@ TEST(RecordForm, AnyDamagedByteOfAFullRecordLoadsOrAnswersFalseWithoutRaising)
 }
 
 } // namespace
+
+} // namespace storedformstest

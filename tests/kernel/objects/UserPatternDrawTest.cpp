@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace userpatterndrawtest {
+
 using namespace patterns;
 
 namespace {
@@ -281,3 +283,5 @@ TEST_F(UserPatternDraw, AnErrorWhileDrawingIsLoggedAtOnceAndShownOncePerPass)
 }
 
 } // namespace
+
+} // namespace userpatterndrawtest

@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <vector>
 
+namespace ascservertest {
+
 using namespace asctest;
 
 namespace {
@@ -307,3 +309,5 @@ TEST_F(AscServer, ASessionToAnUnregisteredServerIsRefused)
     EXPECT_FALSE(ida->SessionOpen(QStringLiteral("x")));
     EXPECT_EQ(ida->GetLastError().Number, idaConnTypeNotSupported);
 }
+
+} // namespace ascservertest

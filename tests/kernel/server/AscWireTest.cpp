@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace ascwiretest {
+
 // The byte layouts below are written out by hand from the protocol's field
 // tables: counts and numbers little endian, texts as counted UTF-16 or ANSI.
 
@@ -72,3 +74,5 @@ TEST(AscWire, ReaderRefusesToReadPastTheEnd)
     TAscReader z(QByteArray::fromHex("03000000" "410042"));
     EXPECT_EQ(z.Ansi(), QStringLiteral("A\rB"));
 }
+
+} // namespace ascwiretest

@@ -4,6 +4,8 @@
 
 #include <QTimeZone>
 
+namespace lockmgrtest {
+
 using namespace asctest;
 
 namespace {
@@ -116,3 +118,5 @@ TEST_F(LockMgrSessions, TheLocksOfASessionGoWhenItDisconnects)
     EXPECT_TRUE(mb.Acquire("DB", "T", Idt(9), QString(), false));
     EXPECT_TRUE(mb.Release("DB", "T", Idt(9)));
 }
+
+} // namespace lockmgrtest

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <vector>
 
+namespace standinservertest {
+
 namespace {
 
 const QString AppName = QStringLiteral("Karbolinex");
@@ -431,3 +433,5 @@ TEST_F(StandInLocks, AnotherUsersLockRefusesAndNamesItsHolder)
 }
 
 } // namespace
+
+} // namespace standinservertest

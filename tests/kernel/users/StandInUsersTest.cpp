@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace standinuserstest {
+
 namespace {
 
 TUserRec User(uint32_t Id, const char* Login, bool Administrator = false)
@@ -128,3 +130,5 @@ TEST(StandInSysAdmin, TheUsersListIsInTheOrderOfLastNamesWithFullNames)
 }
 
 } // namespace
+
+} // namespace standinuserstest

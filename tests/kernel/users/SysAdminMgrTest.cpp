@@ -10,6 +10,8 @@
 #include "support/ShownMessages.h"
 #include "support/StandInGrfCache.h"
 
+namespace sysadminmgrtest {
+
 using namespace asctest;
 
 class SysAdmin : public AscFixture
@@ -319,3 +321,5 @@ TEST_F(SysAdmin, EveryServiceOfTheRegistryRegistersItsRightsInItsTurn)
     EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Svc\\Snap")));
     EXPECT_TRUE(Sys->Rights()->HasRight(QStringLiteral("Test\\User")));
 }
+
+} // namespace sysadminmgrtest

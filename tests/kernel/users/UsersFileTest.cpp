@@ -9,7 +9,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersFile.h"
 #include "kernel/users/UsersTables.h"
@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+
+namespace usersfiletest {
 
 using namespace asctest;
 
@@ -942,3 +944,5 @@ INSTANTIATE_TEST_SUITE_P(Table, Restructure2_7Dialog,
                                          DialogCase{"first_way_rejected", false, false},
                                          DialogCase{"second_way_rejected", true, false}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace usersfiletest

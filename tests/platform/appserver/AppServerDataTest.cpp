@@ -1,9 +1,14 @@
 #include "AppServerFixture.h"
 
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
+#include "kernel/base/Messages.h"
 #include "kernel/users/UsersTables.h"
+#include "platform/engine/Engine.h"
+#include "support/LogCapture.h"
 
 #include <QFileInfo>
+
+namespace appserverdatatest {
 
 using namespace appsrvtest;
 
@@ -150,6 +155,79 @@ TEST_F(Provisioning, AFailedRunLeavesNothingOfItsStep)
     EXPECT_TRUE(Notified.isEmpty());
 }
 
+namespace {
+
+// The warnings shown through the message seam while it lives.
+class TWarnings
+{
+public:
+    TWarnings()
+        : FScope([this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
+              Shown << (Kind == dtWRN ? QString() : QStringLiteral("kind %1: ").arg(int(Kind))) + Msg;
+              return true;
+          })
+    {
+    }
+    QStringList Shown;
+
+private:
+    TMessagePresenterScope FScope;
+};
+
+struct EmptyStoreCase
+{
+    const char* Folder;
+    const char* What;
+};
+void PrintTo(const EmptyStoreCase& c, std::ostream* os) { *os << c.Folder; }
+
+} // namespace
+
+class ProvisioningEmptyStore : public ProvisionFixture, public testing::WithParamInterface<EmptyStoreCase>
+{
+};
+
+// A store file of no length is provisioned anew, and the user and the log
+// learn that what it held is gone.
+TEST_P(ProvisioningEmptyStore, IsProvisionedAnewWithAWarning)
+{
+    TAdminPasswordEnv env("abc-123");
+    const QString folder = DataPath() + QLatin1Char('/') + QLatin1String(GetParam().Folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QLatin1Char('/') + EngineStoreFileName;
+    QFile empty(file);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    karbo::test::LogCapture log;
+    TWarnings warnings;
+    QString error;
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    const QString expected = QString::fromUtf8(GetParam().What) + QStringLiteral(" bylo prázdné (soubor ") + file
+                             + QStringLiteral(" má nulovou délku) a je založeno znovu. Co v něm bylo uloženo, je ztraceno.");
+    EXPECT_EQ(warnings.Shown, QStringList{expected});
+    EXPECT_EQ(log.Lines(mtWrn), QStringList{expected});
+    EXPECT_NE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "UserID").toUInt(), 0u);
+    // The new store has its length: the next run says nothing.
+    warnings.Shown.clear();
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    EXPECT_EQ(warnings.Shown, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ProvisioningEmptyStore,
+                         testing::Values(EmptyStoreCase{"cfg", "Úložiště uživatelů a jejich nastavení"},
+                                         EmptyStoreCase{"grf", "Úložiště grafických dat"},
+                                         EmptyStoreCase{"app", "Úložiště hodnot serveru"}),
+                         [](const testing::TestParamInfo<EmptyStoreCase>& i) { return std::string(i.param.Folder); });
+
+TEST_F(Provisioning, AFirstRunSaysNothing)
+{
+    TAdminPasswordEnv env("abc-123");
+    TWarnings warnings;
+    QString error;
+    ASSERT_TRUE(Provision(DataPath(), error)) << error.toStdString();
+    EXPECT_EQ(warnings.Shown, QStringList());
+}
+
 TEST(DataPath, TheConnectionFileNamesTheDataFolder)
 {
     karbo::test::TempDir dir;
@@ -164,3 +242,5 @@ TEST(DataPath, TheConnectionFileNamesTheDataFolder)
     f.close();
     EXPECT_EQ(AppServerDataPath(dir.file("karbolinex.asc")), QStringLiteral("/srv/karbolinex/data"));
 }
+
+} // namespace appserverdatatest

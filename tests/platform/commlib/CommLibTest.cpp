@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace commlibtest {
+
 namespace {
 
 TEST(CommLib, ReportsVersionZeroThreeInOneWord)
@@ -27,3 +29,5 @@ TEST(CommLib, TheStartUpCheckAcceptsItSilently)
 }
 
 } // namespace
+
+} // namespace commlibtest

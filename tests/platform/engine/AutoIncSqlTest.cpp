@@ -4,6 +4,8 @@
 #include "EngineTestSupport.h"
 #include "platform/engine/SqlQuery.h"
 
+namespace autoincsqltest {
+
 namespace {
 
 TnxDictionary Dict()
@@ -192,3 +194,5 @@ INSTANTIATE_TEST_SUITE_P(Engine, AutoIncSqlForms, testing::ValuesIn(InsertForms)
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace autoincsqltest

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace blobtest {
+
 namespace {
 
 class BlobTest : public ::testing::Test
@@ -181,3 +183,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TBatchCase{{2 * 1048576, 10, 10}, 100, 1048576, true, true, {1, 2}}));
 
 } // namespace
+
+} // namespace blobtest

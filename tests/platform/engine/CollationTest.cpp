@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collationtest {
+
 namespace {
 
 struct TOrderCase
@@ -66,3 +68,5 @@ TEST(EngineTextCompare, WithoutCaseOnlyCaseDifferencesAreEqual)
 }
 
 } // namespace
+
+} // namespace collationtest

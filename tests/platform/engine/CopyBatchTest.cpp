@@ -5,6 +5,8 @@
 // it; a refused copy changes neither table nor position.
 #include "EngineTestSupport.h"
 
+namespace copybatchtest {
+
 namespace {
 
 // Dictionary: Grp, Name, Num, Note.
@@ -260,3 +262,5 @@ TEST(CopyBatch, ARefusedCopyChangesNothing)
 }
 
 } // namespace
+
+} // namespace copybatchtest

@@ -5,6 +5,8 @@
 #include <QtEndian>
 #include <algorithm>
 
+namespace cursortest {
+
 namespace {
 
 // A table of (Name text CI, Num int, Day date) with an index of the three in a
@@ -264,3 +266,5 @@ TEST_F(CursorTest, BatchesEndingOnABatchBoundary)
 }
 
 } // namespace
+
+} // namespace cursortest

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace databasetest {
+
 namespace {
 
 TnxDictionary AllTypes()
@@ -469,3 +471,5 @@ TEST(EngineDatabase, LocksOfRecordsAndTables)
 }
 
 } // namespace
+
+} // namespace databasetest

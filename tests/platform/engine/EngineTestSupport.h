@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 inline std::shared_ptr<TEngineDatabase> OpenDb(const QString& folder, TnxOpenMode mode = omReadWrite,
                                                std::shared_ptr<TEngineSession> session = {})
@@ -50,4 +51,23 @@ inline std::unique_ptr<TEngineCursor> OpenCursor(TEngineDatabase& db, const QStr
     TnxResult r = db.CursorOpen(name, pw, omReadWrite, share, 2000, c);
     EXPECT_EQ(r, nxOK) << LastEngineMessage().toStdString();
     return c;
+}
+
+// The text of the first column of the first row that Sql (with Arg bound to
+// ?1, when given) gives, read from the store file of Folder itself, past the
+// engine: what the file holds, not what the engine says it holds.
+inline QString StoreFileText(const QString& folder, const char* sql, const char* arg = nullptr)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2((folder + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, sql, -1, &s, nullptr);
+    if (arg)
+        sqlite3_bind_text(s, 1, arg, -1, SQLITE_STATIC);
+    QString out;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    return out;
 }

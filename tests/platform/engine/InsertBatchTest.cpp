@@ -3,6 +3,8 @@
 // stands on the last one, and a refused record leaves nothing of the batch.
 #include "EngineTestSupport.h"
 
+namespace insertbatchtest {
+
 namespace {
 
 struct TBatchCase
@@ -123,3 +125,5 @@ INSTANTIATE_TEST_SUITE_P(Engine, InsertBatchTest,
                          [](const ::testing::TestParamInfo<TBatchCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
+
+} // namespace insertbatchtest

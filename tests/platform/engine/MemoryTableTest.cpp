@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QThread>
 
+namespace memorytabletest {
+
 namespace {
 
 TnxDictionary WorkDict()
@@ -198,3 +200,5 @@ TEST(EngineMemoryTable, TwoThreadsWriteAtOnce)
 }
 
 } // namespace
+
+} // namespace memorytabletest

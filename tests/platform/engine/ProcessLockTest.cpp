@@ -2,6 +2,8 @@
 #include "EngineTestSupport.h"
 #include "platform/engine/peer/EnginePeer.h"
 
+namespace processlocktest {
+
 namespace {
 
 QString Err(TnxResult code)
@@ -130,3 +132,5 @@ TEST_F(ProcessLockTest, ExclusiveOpensHoldInTheOtherProcess)
 }
 
 } // namespace
+
+} // namespace processlocktest

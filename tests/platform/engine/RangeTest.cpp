@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace rangetest {
+
 namespace {
 
 // One value of a bound: NULL, a number or a text.
@@ -190,3 +192,5 @@ INSTANTIATE_TEST_SUITE_P(Bounds, RangeTest, ::testing::ValuesIn(RangeCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace rangetest

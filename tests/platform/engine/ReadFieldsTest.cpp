@@ -4,6 +4,8 @@
 // key, when the fields read leave out every key field.
 #include "EngineTestSupport.h"
 
+namespace readfieldstest {
+
 namespace {
 
 // Dictionary: Grp, Name, Num, Note, Photo.
@@ -185,3 +187,5 @@ TEST(ReadFields, EachBatchReadsItsOwnFieldsAndAWrongLengthIsRefused)
 }
 
 } // namespace
+
+} // namespace readfieldstest

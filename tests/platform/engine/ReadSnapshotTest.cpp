@@ -7,6 +7,8 @@
 #include <QThread>
 #include <functional>
 
+namespace readsnapshottest {
+
 namespace {
 
 constexpr int Rows = 300;
@@ -347,3 +349,5 @@ TEST_F(ReadSnapshotTest, AFilterOverATableInMemorySeesItsChangesInTheNextSnapsho
 }
 
 } // namespace
+
+} // namespace readsnapshottest

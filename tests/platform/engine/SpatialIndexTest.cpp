@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+namespace spatialindextest {
+
 namespace {
 
 constexpr qint64 Offset = qint64(1) << 31;
@@ -157,20 +159,7 @@ protected:
         sqlite3_close(raw);
     }
     // The declaration of the index table as the store keeps it.
-    QString IndexSql()
-    {
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2((Dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                        nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = 'nx$s1'", -1, &s, nullptr);
-        QString out;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        sqlite3_finalize(s);
-        sqlite3_close(raw);
-        return out;
-    }
+    QString IndexSql() { return StoreFileText(Dir.path(), "SELECT sql FROM sqlite_master WHERE name = 'nx$s1'"); }
     // The ids that a condition of the group 1/5 over (X1, Y1)-(X2, Y2) selects.
     std::vector<qint64> Selected(TEngineDatabase& Database, TEngineCursor& Cursor, qint64 X1, qint64 Y1, qint64 X2,
                                  qint64 Y2)
@@ -371,3 +360,5 @@ TEST_F(SpatialIndex, FiltersReadTheIndexButNotThroughAUsersView)
 }
 
 } // namespace
+
+} // namespace spatialindextest

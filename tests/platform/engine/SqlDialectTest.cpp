@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QStringList>
 
+namespace sqldialecttest {
+
 namespace {
 
 using karbo::test::TempDir;
@@ -496,6 +498,16 @@ TEST(SqlLiterals, QuotingDoublesTheQuote)
     EXPECT_EQ(StrArrayToSqlList({}), QString());
 }
 
+TEST(SqlLiterals, SelectTopFromQuotesTheTableAndLeavesOutTopWithoutLimit)
+{
+    EXPECT_EQ(SqlSelectTopFrom(5, QStringLiteral("s"), QStringLiteral("a\"b"), QStringLiteral("WHERE x=1")),
+              QStringLiteral("SELECT TOP 5 s.* FROM \"a\"\"b\" AS s WHERE x=1"));
+    EXPECT_EQ(SqlSelectTopFrom(0, QStringLiteral("s"), QStringLiteral("t"), QString()),
+              QStringLiteral("SELECT  s.* FROM \"t\" AS s "));
+    EXPECT_EQ(SqlSelectTopFrom(-1, QStringLiteral("s"), QStringLiteral("t"), QString()),
+              SqlSelectTopFrom(0, QStringLiteral("s"), QStringLiteral("t"), QString()));
+}
+
 // ---- tokens ----------------------------------------------------------------------
 
 TEST(SqlTokenizer, LiteralsAndCommentsAreWholeTokens)
@@ -581,3 +593,5 @@ INSTANTIATE_TEST_SUITE_P(
         StarCase{"SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"}));
 
 } // namespace
+
+} // namespace sqldialecttest

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+namespace sqlquerytest {
+
 namespace {
 
 using karbo::test::TempDir;
@@ -433,3 +435,5 @@ TEST_F(SqlQueryTest, AFilterReadsOtherProtectedTablesOnlyWithTheirPassword)
 }
 
 } // namespace
+
+} // namespace sqlquerytest

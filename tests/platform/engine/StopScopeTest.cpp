@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+namespace stopscopetest {
+
 namespace {
 
 using karbo::test::TempDir;
@@ -111,3 +113,5 @@ TEST_F(StopScope, AnInnerScopeGivesTheOuterFlagBack)
 }
 
 } // namespace
+
+} // namespace stopscopetest

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+namespace applicationtitletest {
+
 namespace {
 
 // The captions of messages follow the name the user interface shows.
@@ -16,3 +18,5 @@ TEST(ApplicationTitle, IsTheDisplayNameOfTheGraphicalApplication)
 }
 
 } // namespace
+
+} // namespace applicationtitletest

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <gtest/gtest.h>
 
+namespace canvaspalettetest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -34,3 +36,5 @@ TEST(CanvasTypes, WebPaletteFollowsTheCssKeywords)
 }
 
 } // namespace
+
+} // namespace canvaspalettetest

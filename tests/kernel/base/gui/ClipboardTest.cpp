@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace clipboardtest {
+
 namespace {
 
 QByteArray pattern(int size, int seed)
@@ -47,3 +49,5 @@ TEST(Clipboard, EmptyStreamPlacesEmptyData)
 }
 
 } // namespace
+
+} // namespace clipboardtest

@@ -17,6 +17,8 @@
 #include <zlib.h>
 #include <sys/resource.h>
 
+namespace gdipicturetest {
+
 namespace {
 
 QImage TestImage(int W, int H)
@@ -398,3 +400,5 @@ TEST(ImgMetaData, WritesExifIntoAJpegFileInPlaceOfItsOwn)
 }
 
 } // namespace
+
+} // namespace gdipicturetest

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+namespace picturecodectest {
+
 namespace {
 
 QImage sampleImage(int w = 40, int h = 30)
@@ -146,3 +148,5 @@ TEST(PictureCodec, TrueTypeFonts)
 }
 
 } // namespace
+
+} // namespace picturecodectest

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 
+namespace screencursortest {
+
 namespace {
 
 Qt::CursorShape overrideShape()
@@ -64,3 +66,5 @@ TEST(ProcessMessages, RunsPendingEventsOnlyAfterTheInterval)
 }
 
 } // namespace
+
+} // namespace screencursortest

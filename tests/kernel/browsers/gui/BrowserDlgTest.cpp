@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace browserdlgtest {
+
 namespace {
 
 using karbo::test::Column;
@@ -588,3 +590,5 @@ TEST_F(BrowserDlgTest, HintsNameTheColumnAndTheCellUnderTheMouse)
 }
 
 } // namespace
+
+} // namespace browserdlgtest

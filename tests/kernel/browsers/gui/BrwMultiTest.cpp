@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace brwmultitest {
+
 using karbo::test::WaitFor;
 
 namespace {
@@ -500,3 +502,5 @@ TEST_F(BrwMultiTest, ARefusedWriteLeavesGridAndStatusAsTheSelectionIs)
 }
 
 } // namespace
+
+} // namespace brwmultitest

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace templatebrwtest {
+
 namespace {
 
 const QString Group = QStringLiteral("Nehody");
@@ -124,3 +126,5 @@ TEST_F(TemplateBrwTest, AUsersRowIsDeletedItselfNotTheUsersPrivateTemplate)
 }
 
 } // namespace
+
+} // namespace templatebrwtest

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dbtoolsmgrtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -317,3 +319,5 @@ TEST_F(DbTools, RegistersThePartsRightsAndItsFourOwn)
 }
 
 } // namespace
+
+} // namespace dbtoolsmgrtest

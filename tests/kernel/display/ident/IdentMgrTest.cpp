@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace identmgrtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -351,3 +353,5 @@ TEST(IdentMgr, TheQuickInformationRangeAndItsPage)
 }
 
 } // namespace
+
+} // namespace identmgrtest

@@ -21,6 +21,8 @@
 #include <functional>
 #include <ostream>
 
+namespace mapomdtest {
+
 namespace {
 
 using namespace karbo::test;
@@ -184,8 +186,8 @@ protected:
         Map->SetSnap(SnapMgr);
         Map->SetPaint(Paint);
         Map->SetOMD(Omd);
-        Window = Gui->Windows->Open(1);
-        Gui->Windows->Open(2);
+        Window = Gui->Windows->Place(1);
+        Gui->Windows->Place(2);
         Gui->Windows->Active = Gui->Windows->Windows[2];
         Register(omZoom, QStringLiteral("TOMZoom"));
         Register(omIdent, QStringLiteral("TOMIdent"));
@@ -811,3 +813,5 @@ TEST_F(MapOMD, TheThreePages)
 }
 
 } // namespace
+
+} // namespace mapomdtest

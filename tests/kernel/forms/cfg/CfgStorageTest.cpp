@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace cfgstoragetest {
+
 namespace {
 
 QStringList items(const TCfgStorage& store)
@@ -447,3 +449,5 @@ TEST(CfgStorage, WhatItSavesIsItsStoredForm)
 }
 
 } // namespace
+
+} // namespace cfgstoragetest

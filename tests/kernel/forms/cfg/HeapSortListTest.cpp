@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace heapsortlisttest {
+
 namespace {
 
 QStringList items(const THeapSortList& list)
@@ -186,3 +188,5 @@ TEST(HeapSortList, RandomBatchesSortLikeTheCollationAndFindEveryName)
     for (int i = 0; i < names.size(); ++i)
         ASSERT_EQ(list.GetValues(names.at(i).toUpper()), QString::number(i)) << names.at(i).toStdString();
 }
+
+} // namespace heapsortlisttest

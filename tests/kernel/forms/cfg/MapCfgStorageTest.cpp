@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace mapcfgstoragetest {
+
 namespace {
 
 const QString Sec = QStringLiteral("Map\\Window");
@@ -370,3 +372,5 @@ TEST(MapCfgStorage, IsAConfigurationStorageForTheBaseOperations)
 }
 
 } // namespace
+
+} // namespace mapcfgstoragetest

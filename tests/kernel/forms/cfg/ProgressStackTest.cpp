@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace progressstacktest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -139,3 +141,5 @@ TEST(ProgressStack, ACountedRunEndsAtOneHundred)
 }
 
 } // namespace
+
+} // namespace progressstacktest

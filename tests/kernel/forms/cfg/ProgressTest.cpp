@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace progresstest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -468,3 +470,5 @@ TEST_F(Progress, TheGuardClosesTheLevelOnEveryWayOut)
 }
 
 } // namespace
+
+} // namespace progresstest

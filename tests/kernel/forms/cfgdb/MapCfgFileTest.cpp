@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace mapcfgfiletest {
+
 namespace {
 
 const QString AppName = QStringLiteral("Karbolinex");
@@ -356,3 +358,5 @@ TEST_F(MapCfgFile, AFailedOpenShowsTheOpenTableMessageOnlyWhenAskedTo)
 }
 
 } // namespace
+
+} // namespace mapcfgfiletest

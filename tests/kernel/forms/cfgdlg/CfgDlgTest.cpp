@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace cfgdlgtest {
+
 namespace {
 
 const QString AppName = QStringLiteral("Karbolinex");
@@ -590,3 +592,5 @@ TEST_F(CfgDlgTest, TheTreePageTakesTheOrderOfTheActiveWindowAndOkRedrawsTheWindo
         EXPECT_EQ(Stored(7, QStringLiteral("Layers\\Grf"), QStringLiteral("Order%1").arg(w)), QStringLiteral("1;2;3"));
     EXPECT_EQ(gui->Windows->Active->Redraws, 1);
 }
+
+} // namespace cfgdlgtest

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace cfgpagestest {
+
 namespace {
 
 const QString Section = QStringLiteral("Layers\\Test");
@@ -624,3 +626,5 @@ TEST_F(AttrList, EditingChangesOnlyTheFlaggedFieldsOfEverySelectedItem)
 }
 
 } // namespace
+
+} // namespace cfgpagestest

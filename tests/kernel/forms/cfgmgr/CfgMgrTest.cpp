@@ -23,6 +23,8 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
+namespace cfgmgrtest {
+
 namespace {
 
 const QString AppName = QStringLiteral("Karbolinex");
@@ -960,3 +962,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
+
+} // namespace cfgmgrtest

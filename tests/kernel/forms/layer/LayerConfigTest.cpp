@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace layerconfigtest {
+
 namespace {
 
 // What a layer's configuration supplies, with a log of the calls the base
@@ -183,3 +185,5 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{"w132", 132, -1}, WinCase{"w255", 255, -1}));
 
 } // namespace
+
+} // namespace layerconfigtest

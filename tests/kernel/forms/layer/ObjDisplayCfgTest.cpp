@@ -10,6 +10,8 @@
 #include <functional>
 #include <numbers>
 
+namespace objdisplaycfgtest {
+
 namespace {
 
 using karbo::test::LogCapture;
@@ -652,3 +654,5 @@ TEST(DisplaySetPalette_, ATextSetOfTheGraphicLayerWorksWithoutAnyLayer)
 }
 
 } // namespace
+
+} // namespace objdisplaycfgtest

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace templatetest {
+
 namespace {
 
 const QString AppName = QStringLiteral("Karbolinex");
@@ -515,3 +517,5 @@ TEST(TemplateTypes, TablesOfModesAndAccesses)
 }
 
 } // namespace
+
+} // namespace templatetest

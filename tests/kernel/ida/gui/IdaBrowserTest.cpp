@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace idabrowsertest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -532,3 +534,5 @@ TEST_P(IdaBrowserTest, ReportGridHasTheColumnsAsShown)
 INSTANTIATE_TEST_SUITE_P(Engine, IdaBrowserTest, testing::Values(TIdaDriver::Engine), IdaDriverName);
 
 } // namespace
+
+} // namespace idabrowsertest

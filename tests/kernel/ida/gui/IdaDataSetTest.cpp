@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+namespace idadatasettest {
+
 namespace {
 
 class IdaDataSetModel : public IdaFixture
@@ -152,3 +154,5 @@ TEST(IdaFileLinkStream, CarriesOnlyTheName)
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaDataSetModel, IdaDrivers(), IdaDriverName);
 
 } // namespace
+
+} // namespace idadatasettest

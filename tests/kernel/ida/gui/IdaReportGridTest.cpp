@@ -7,6 +7,8 @@
 #include "kernel/base/Xml.h"
 #include "kernel/forms/cfg/Progress.h"
 
+namespace idareportgridtest {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -210,3 +212,5 @@ TEST_P(IdaReportGrid, EmptySourceGivesAHeaderOnly)
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaReportGrid, IdaDrivers(), IdaDriverName);
 
 } // namespace
+
+} // namespace idareportgridtest

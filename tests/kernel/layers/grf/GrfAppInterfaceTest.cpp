@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace grfappinterfacetest {
+
 namespace {
 
 using namespace grftest;
@@ -515,3 +517,5 @@ TEST_F(GrfAppInterface, TheActiveAndWorkFilesGoThroughTheReplaceableOpening)
 }
 
 } // namespace
+
+} // namespace grfappinterfacetest

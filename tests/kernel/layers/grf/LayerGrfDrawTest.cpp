@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <functional>
 
+namespace layergrfdrawtest {
+
 using namespace grftest;
 
 namespace {
@@ -506,3 +508,5 @@ TEST_F(LayerGrfDraw, DocumentsAreCountedInTheFilesLinkTableWithItsPassword)
 }
 
 } // namespace
+
+} // namespace layergrfdrawtest

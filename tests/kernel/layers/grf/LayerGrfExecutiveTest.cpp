@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace layergrfexecutivetest {
+
 namespace {
 
 TEST(GrfExecutive, OneReusableObjectPerKindMadeOnFirstUse)
@@ -30,3 +32,5 @@ TEST(GrfExecutive, OneReusableObjectPerKindMadeOnFirstUse)
 }
 
 } // namespace
+
+} // namespace layergrfexecutivetest

@@ -5,6 +5,8 @@
 
 #include "support/LogCapture.h"
 
+namespace layergrfhookstest {
+
 using namespace grftest;
 
 namespace {
@@ -252,3 +254,5 @@ INSTANTIATE_TEST_SUITE_P(LayerGrf, Import, testing::ValuesIn(Imports),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace layergrfhookstest

@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+namespace layergrfidentfindtest {
+
 using namespace grftest;
 
 namespace {
@@ -292,3 +294,5 @@ TEST_F(LayerGrfFind, ObjectsAlreadyListedAreNotAddedAgain)
 }
 
 } // namespace
+
+} // namespace layergrfidentfindtest

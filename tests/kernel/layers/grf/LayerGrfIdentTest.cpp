@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace layergrfidenttest {
+
 using namespace grftest;
 
 namespace {
@@ -250,3 +252,5 @@ TEST_F(LayerGrfIdent, AReadErrorOfOneFileIsReportedAndTheNextFileSearched)
 }
 
 } // namespace
+
+} // namespace layergrfidenttest

@@ -7,6 +7,8 @@
 
 #include <QScopeGuard>
 
+namespace layergrfrealcfgtest {
+
 using namespace grftest;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(LayerGrfRealCfg, DeactivationReleasesTheFilesOfTheConfiguration)
 }
 
 } // namespace
+
+} // namespace layergrfrealcfgtest

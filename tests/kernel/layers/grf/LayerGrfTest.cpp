@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+namespace layergrftest {
+
 using namespace grftest;
 
 namespace {
@@ -392,3 +394,5 @@ TEST_F(LayerGrf, TheLayerManagerMakesTheLayerWithItsConfigurationAndActivatesIt)
 }
 
 } // namespace
+
+} // namespace layergrftest

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace layergrfworktest {
+
 using namespace grftest;
 
 namespace {
@@ -254,3 +256,5 @@ TEST_F(LayerGrfWork, WorkFileWithoutATableShowsItsError)
 }
 
 } // namespace
+
+} // namespace layergrfworktest

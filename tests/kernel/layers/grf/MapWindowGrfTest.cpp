@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+namespace mapwindowgrftest {
+
 using namespace grftest;
 
 namespace {
@@ -91,3 +93,5 @@ TEST_F(MapWindowGrf, ShowsIdentifiesAndZoomsOverTheRealFile)
 }
 
 } // namespace
+
+} // namespace mapwindowgrftest

@@ -1,4 +1,4 @@
-#include "kernel/users/PasswordHash.h"
+#include "kernel/base/PasswordHash.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -25,16 +25,6 @@ QByteArray Derive(const QString& Password, const QByteArray& Salt, int Iteration
     return out;
 }
 
-bool ConstantTimeEqual(const QByteArray& A, const QByteArray& B)
-{
-    if (A.size() != B.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < A.size(); ++i)
-        diff |= static_cast<unsigned char>(A[i] ^ B[i]);
-    return diff == 0;
-}
-
 } // namespace
 
 namespace {
@@ -53,6 +43,16 @@ QString StoredForm(const QByteArray& Salt, const QByteArray& Hash)
 }
 
 } // namespace
+
+bool ConstantTimeEqual(const QByteArray& A, const QByteArray& B)
+{
+    if (A.size() != B.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        diff |= static_cast<unsigned char>(A[i] ^ B[i]);
+    return diff == 0;
+}
 
 QString PasswordHashMake(const QString& Password)
 {

@@ -1,0 +1,56 @@
+#pragma once
+// The archive of changes with undo and redo.
+#include "kernel/base/DateTime.h"
+#include "kernel/base/GrfIdt.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class IidaDataSource;
+class IMapCfgStorage;
+class ICfgReg;
+class IRightsReg;
+
+// Archive of changes with undo and redo. A type of its own, never converted
+// into the database tools although both stand side by side in the registry.
+class IArchiveMgr
+{
+public:
+    virtual ~IArchiveMgr() = default;
+    // Attach to and detach from the logged-in user.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Its settings in the section "Environment\Archive" of the user's
+    // configuration, and its page of the configuration dialog.
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                       const QString& Description) = 0;
+    // Opens an undo step of one operation of the user over those databases;
+    // every MemoryBegin is matched by a MemoryEnd, also when the operation fails.
+    virtual void MemoryBegin(const QString& Caption, const QStringList& DatabaseNames, uint32_t User,
+                             TDateTime StartTime) = 0;
+    // Records one change of a record of Table in the open step, with the
+    // record buffers before and after it: no old record for an added record,
+    // no new one for a deleted record.
+    virtual void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const void* OldRec,
+                          const void* NewRec) = 0;
+    virtual void MemoryEnd() = 0;
+    // Records one change of a map object of Table (a graphic file) in the
+    // open step: its identifier, its name as the user knows it, and the rows
+    // before and after it (no old row for an added object, no new one for a
+    // deleted one).
+    virtual void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
+                           const QString& ObjectName, const void* OldRec, const void* NewRec) = 0;
+    // Names the street (its number, 0 for none) that the open step of the
+    // database changed; an archive that keeps no streets ignores it.
+    virtual void MemoryStreet(const QString& DatabaseName, int32_t Street)
+    {
+        Q_UNUSED(DatabaseName);
+        Q_UNUSED(Street);
+    }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+};
+using IArchiveMgrPtr = std::shared_ptr<IArchiveMgr>;

@@ -1,0 +1,158 @@
+#pragma once
+// One map layer and the two layer kinds whose code lists other folders read.
+#include "kernel/base/AppServerTypes.h"
+#include "kernel/base/CanvasTypes.h"
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/MapTypes.h"
+#include "kernel/base/NotBuilt.h"
+#include "kernel/base/PictureIntf.h"
+#include "kernel/base/SmallRecords.h"
+#include "kernel/base/SnapTypes.h"
+#include "kernel/base/services/LayerConfig.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class IRightsReg;
+class IGrfObject;
+class IMapObject;
+class IMapCanvas;
+class IMapObjects;
+
+// One map layer. Every operation has a harmless default, so that a layer
+// kind overrides only what it supports.
+class ILayerComm
+{
+public:
+    virtual ~ILayerComm() = default;
+    // The name the layer shows for its object of that identifier; empty from
+    // a layer without names of its own (the identifier's text is shown).
+    virtual QString ObjectName(const TGrfIdt&) { return QString(); }
+    // The layer's configuration; null from a layer that keeps none.
+    virtual ILayerConfigPtr Cfg() { return nullptr; }
+    virtual void SetCfg(const ILayerConfigPtr& Value) { (void)Value; }
+    virtual TLayerType GetLayerType() { return ltNone; }
+    virtual QString GetLayerTypeCaption() { return LayerTypeCaptions[GetLayerType()]; }
+    virtual QString GetLayerTypeSign() { return LayerTypeSigns[GetLayerType()]; }
+    // Start and end of the layer's work after the login.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Draws the layer's objects for window WinID; lrAbort when the user
+    // aborted. A layer with nothing to draw draws nothing.
+    virtual TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+    {
+        (void)Target, (void)WinID, (void)MapCanvas;
+        return lrOK;
+    }
+    // Draws the layer into the small overview map.
+    virtual TReadResult Preview(IMapCanvas& MapCanvas)
+    {
+        (void)MapCanvas;
+        KARBO_NOT_BUILT("the layers' drawing into the overview map");
+        return lrOK;
+    }
+    // Adds the layer's objects within Rect of window WinID to Objects.
+    virtual TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
+    {
+        (void)WinID, (void)MapCanvas, (void)Rect, (void)Objects;
+        return lrOK;
+    }
+    // Adds the layer's objects whose texts match Text to Objects.
+    virtual TReadResult FindText(const QString& Text, IMapObjects& Objects)
+    {
+        (void)Text, (void)Objects;
+        return lrOK;
+    }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    // Lines about the object for the object information.
+    virtual void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info)
+    {
+        (void)GrfObj, (void)Info;
+    }
+    // The name of an object for messages; the layer base answers the text
+    // of its identifier, these bodies (for test doubles) an empty text.
+    virtual QString ObjectName(const IMapObject& MapObject)
+    {
+        (void)MapObject;
+        return QString();
+    }
+    virtual QString ObjectName(const QString& TableName, const TGrfIdt& aIdt)
+    {
+        (void)TableName, (void)aIdt;
+        return QString();
+    }
+    // The layer's object of that identifier; null when it has none.
+    virtual std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt)
+    {
+        (void)Idt;
+        return nullptr;
+    }
+    // Whether what a snap or a pick found may be identified in window WinID.
+    virtual bool IsIdent(TWinID WinID, const TSnapInfo& Info)
+    {
+        (void)Info;
+        const ILayerConfigPtr cfg = Cfg();
+        return cfg && cfg->GetIdent(WinID);
+    }
+    // The colours in which the layer draws the table TableName; empty from a
+    // layer without palettes, and whenever the table cannot be read.
+    virtual TPalette DrawPalette(const QString& TableName) { return (void)TableName, TPalette(); }
+    virtual QString DataFileInfo() { return QString(); }
+    // Lets the user pick one of the layer's objects; False with GrfObj null
+    // when the layer offers no browser or nothing was picked.
+    virtual bool Browser(std::shared_ptr<IGrfObject>& GrfObj)
+    {
+        GrfObj.reset();
+        return false;
+    }
+};
+
+// The street-network layer: its code lists as name=caption lines (bit=caption
+// for the bit lists).
+class ILayerStn : public ILayerComm
+{
+public:
+    virtual QStringList ProviderList()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return {};
+    }
+    virtual QStringList CommunicationTypeList()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return {};
+    }
+    virtual QStringList BuildingTypeList()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return {};
+    }
+    virtual QStringList StreetNetTypeList()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return {};
+    }
+    virtual QStringList AuthorityList()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return {};
+    }
+    virtual QStringList DivisionList()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return {};
+    }
+};
+
+// The DSPS layer: its kinds of location as name=caption lines.
+class ILayerDsps : public ILayerComm
+{
+public:
+    virtual QStringList KindLocationList()
+    {
+        KARBO_NOT_BUILT("the DSPS layer");
+        return {};
+    }
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The locks of single records.
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/LockTypes.h"
+
+#include <QString>
+#include <memory>
+
+// Locks of single records, taken for the logged-in user (reached through the
+// database tools).
+class ILockMgr
+{
+public:
+    virtual ~ILockMgr() = default;
+    // Begin and end the work for the logged-in user.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Takes the lock of the record; false when another user holds it.
+    virtual bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                         const QString& Description, bool IgnoreOwnLock) = 0;
+    // The text of the last decision, shown when one was refused.
+    virtual QString LastMsg() = 0;
+    // Gives the user's lock of the record back.
+    virtual bool Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) = 0;
+    // True when nobody else holds a lock on the record.
+    virtual bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                          bool IgnoreOwnLock) = 0;
+    // The kind of the lock in force on the record, whoever holds it, with
+    // the lock in Rec; ltUnlocked (Rec untouched) when there is none.
+    virtual TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                           TLockRec& Rec) = 0;
+};
+using ILockMgrPtr = std::shared_ptr<ILockMgr>;

@@ -1,0 +1,38 @@
+#pragma once
+// The base of every service that keeps settings in a section of the user's
+// configuration.
+
+#include <QString>
+#include <memory>
+
+class IMapCfgStorage;
+class ICfgReg;
+class IRightsReg;
+
+// A service that keeps settings in one section of the user's configuration
+// and offers a page of them: what the configuration manager calls on each.
+class IMapCfgService
+{
+public:
+    virtual ~IMapCfgService() = default;
+    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    {
+        Q_UNUSED(Cfg);
+        Q_UNUSED(Section);
+    }
+    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    {
+        Q_UNUSED(Cfg);
+        Q_UNUSED(Section);
+    }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                                       const QString& Description)
+    {
+        Q_UNUSED(Reg);
+        Q_UNUSED(Section);
+        Q_UNUSED(Description);
+    }
+    // Registers the service's rights when the rights of all modules are
+    // registered; most services have none.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+};

@@ -1,0 +1,121 @@
+#pragma once
+// The registry of the user interface, with the action list and the main
+// window as the tool windows see them.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/NotBuilt.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/services/MapCfgService.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class IMapCfgStorage;
+class ICfgReg;
+class IRightsReg;
+class IMapWindows;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+class QWidget;
+struct QMetaObject;
+enum TOperatingModeType : uint8_t;
+
+// The actions of the program's tool bars, tool windows and action modules.
+class IMapActions
+{
+public:
+    virtual ~IMapActions() = default;
+    // Makes the action known to the program under its object name.
+    virtual void RegisterAction(QAction* Action) = 0;
+    // The registered action of that name; null when there is none.
+    virtual QAction* Find(const QString& Name) = 0;
+};
+
+// The main window as tool windows and tool bars see it: its four docks are
+// its edges, numbered 0 top, 1 bottom, 2 left, 3 right. Its own settings
+// are in the section "Environment".
+class IMapMainForm : public IMapCfgService
+{
+public:
+    virtual ~IMapMainForm() = default;
+    virtual QMainWindow* GetForm() = 0;
+    // The client control (the area of the map windows).
+    virtual QWidget* Control() = 0;
+    // A message on the status line.
+    virtual void StatusMessage(const QString& Text) { (void)Text; }
+    // The status bar shows the current hint and state anew.
+    virtual void UpdateStatus() {}
+};
+
+// Registry of the user interface: main form, menus, tool bars, tool windows
+// and map windows.
+
+enum TOperatingModeType : uint8_t;
+
+class IMapGUI
+{
+public:
+    virtual ~IMapGUI() = default;
+    // Takes over a changed configuration or changed rights.
+    virtual void RefreshCfg() = 0;
+    // Brings the registered modules, tool bars and tool windows to work after
+    // the login, and ends their work before the logout.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Closes every open map window.
+    virtual void CloseMapWindows() {}
+    // The list of the map windows; null from a registry without map windows.
+    virtual std::shared_ptr<IMapWindows> GetMapWindows() { return nullptr; }
+    // 0 in the application; the kind of the edited definition in the
+    // definition editor, where views are not limited.
+    virtual int GUIKind() const { return 0; }
+    // Asks for one update of the controls of tool bars and windows.
+    virtual void RefreshControls() {}
+    // The registered actions; null before the main window exists.
+    virtual IMapActions* GetActions() { return nullptr; }
+    virtual IMapMainForm* GetMainForm() { return nullptr; }
+    // Fills Menu with one show/hide item per tool bar and tool window.
+    virtual void CreateMenuVisibilityItems(QMenu* Menu) { Q_UNUSED(Menu); }
+    // The registered tool bar of that class; null when there is none.
+    virtual QObject* FindToolBar(const QMetaObject& Class)
+    {
+        Q_UNUSED(Class);
+        return nullptr;
+    }
+    // The registered tool window of that class; null when there is none.
+    virtual QObject* FindToolWindow(const QMetaObject& Class) const
+    {
+        Q_UNUSED(Class);
+        return nullptr;
+    }
+    // The tool bars and tool windows in the user's desktop storage.
+    virtual void LoadDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    virtual void SaveDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    // The tool bars that keep settings in the configuration proper (the
+    // photo-document bar): loaded, saved and registered with the services.
+    virtual void LoadCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg)
+    {
+        Q_UNUSED(Cfg);
+        KARBO_NOT_BUILT("the photo-document tool bar");
+    }
+    virtual void SaveCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg)
+    {
+        Q_UNUSED(Cfg);
+        KARBO_NOT_BUILT("the photo-document tool bar");
+    }
+    virtual void RegisterCfgToolBars(const std::shared_ptr<ICfgReg>& Reg)
+    {
+        Q_UNUSED(Reg);
+        KARBO_NOT_BUILT("the photo-document tool bar");
+    }
+    // A mode starts or ends: the tools that follow it are shown or hidden.
+    virtual void ShowDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
+    virtual void HideDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
+    // Whether a control of a tool window has the input focus.
+    virtual bool IsFocusedToolWindow() const { return false; }
+    // The rights of every tool bar, tool window and action module.
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+};
+using IMapGUIPtr = std::shared_ptr<IMapGUI>;

@@ -1,0 +1,51 @@
+#pragma once
+// System administration: users, groups and the logged-in user.
+#include "kernel/base/UserRecords.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class IRightsReg;
+class IRightsMgr;
+
+// System administration: users, groups and the logged-in user.
+class ISysAdminMgr
+{
+public:
+    virtual ~ISysAdminMgr() = default;
+    // The identifier of the logged-in user; 0 while nobody is logged in.
+    virtual uint32_t ActiveUser() = 0;
+    // The login name of a user; empty for an unknown one.
+    virtual QString GetUserName(uint32_t UserID) = 0;
+    // Every user as its full name ("Prefix First Last, Suffix" without the
+    // empty parts) and number, ordered by last name, first name and titles;
+    // false, with the list empty, when the users cannot be read. None here:
+    // a registry without users.
+    virtual bool GetUsersList(QList<QPair<QString, uint32_t>>& List)
+    {
+        List.clear();
+        return false;
+    }
+    // The record of the logged-in user (empty while nobody is logged in).
+    virtual TUserRec GetActiveUserRec() = 0;
+    // The rights of the logged-in user.
+    virtual std::shared_ptr<IRightsMgr> Rights() = 0;
+    // The user logs in (the rights are read anew) and out.
+    virtual void Activate(uint32_t UserID) = 0;
+    virtual void Deactivate() = 0;
+    // The name of a group; empty for 0 and for an unknown one.
+    virtual QString GetGroupName(uint32_t GroupID) = 0;
+    // The groups of a user in the membership table's order; false when they
+    // cannot be read. None here: a registry without groups.
+    virtual bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs)
+    {
+        Q_UNUSED(UserID);
+        GroupIDs.clear();
+        return false;
+    }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+};
+using ISysAdminMgrPtr = std::shared_ptr<ISysAdminMgr>;
