@@ -8,6 +8,7 @@
 #include "kernel/base/Paths.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/ida/IdaIntf.h"
@@ -415,7 +416,8 @@ void TMapLogin::Init_Finish()
 
 void TMapLogin::ReportPreviousRunsEnd()
 {
-    QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    QSettings& reg = *settings;
     const QStringList keys = reg.childKeys();
     if (keys.isEmpty())
         return;

@@ -10,6 +10,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/display/StatusBarMgr.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -303,10 +304,10 @@ void TMapMainForm::ReceiveDialog(uint32_t Sender, const QString& Text)
 
 void TMapMainForm::WriteTermination(const QString& TimeKey, const QString& ValueKey, const QString& Value)
 {
-    QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
-    reg.setValue(TimeKey, QDateTime::currentDateTime());
-    reg.setValue(ValueKey, Value);
-    reg.sync();
+    const std::unique_ptr<QSettings> reg = OpenUserSettings();
+    reg->setValue(TimeKey, QDateTime::currentDateTime());
+    reg->setValue(ValueKey, Value);
+    reg->sync();
 }
 
 void TMapMainForm::ReceiveHalt(uint32_t Sender)

@@ -3,6 +3,7 @@
 #include "kernel/app/TbWinSwitch.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/BaseForm.h"
@@ -44,9 +45,7 @@ QWidget* FrameOf(const IMapWindowPtr& Window)
 // other windows keep theirs.
 std::unique_ptr<QSettings> PlacementStore()
 {
-    TFormStorage storage;
-    storage.UseRegistry = true;
-    return std::make_unique<QSettings>(storage.FileName(), QSettings::NativeFormat);
+    return OpenUserSettings();
 }
 
 // A map window of that number in Area, closing with its frame, where it was

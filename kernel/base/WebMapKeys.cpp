@@ -2,6 +2,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/UserSettings.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -79,7 +80,7 @@ QString BuiltInApiKey()
 {
     // No key of the service ships with the program: an installation that has
     // one puts it into this setting.
-    return QSettings().value(cBuiltInApiKeySetting, QString()).toString();
+    return OpenUserSettings()->value(cBuiltInApiKeySetting, QString()).toString();
 }
 
 QString GetApiKey()

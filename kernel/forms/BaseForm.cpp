@@ -1,5 +1,8 @@
 #include "kernel/forms/BaseForm.h"
 
+#include "kernel/base/Paths.h"
+#include "kernel/base/UserSettings.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,10 +102,10 @@ namespace {
 // The user's settings of the program, or its initialisation file.
 std::unique_ptr<QSettings> placementSettings(bool UseRegistry)
 {
-    const QString app = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (UseRegistry)
-        return std::make_unique<QSettings>(QStringLiteral("Xarn"), app);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Xarn"), app);
+        return OpenUserSettings();
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Xarn"),
+                                       GetExeFileName());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/HtmlText.h"
 #include "kernel/controls/Resources.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSettings>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -29,7 +29,21 @@ static void initLoginResources()
 namespace {
 
 const QString LoginNameKey = QStringLiteral("LoginName");
-const QString SettingsOrganization = QStringLiteral("Xarn");
+
+// The last login name remembered for the application whose settings group
+// is Group; null when there is none. Earlier versions kept it in a file of
+// its own named like the group: while the program's settings have none, that
+// file's name is taken over, so that an update does not make the user type
+// the name again. Reading creates nothing.
+QVariant rememberedLoginName(const QString& Group)
+{
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    const QString key = Group + u'/' + LoginNameKey;
+    if (settings->contains(key))
+        return settings->value(key);
+    const std::unique_ptr<const QSettings> former = OpenFormerUserSettings(Group);
+    return former->value(LoginNameKey);
+}
 
 // Rows of the dialog, in pixels of the design.
 constexpr int BannerHeight = 40;
@@ -332,14 +346,11 @@ bool TfrmAppLogin::Execute(TUserLoginRec& Rec, TMsgType StateType, const QString
         form->FChangeLoginName = ChangeLoginName;
         form->FChangePassword = ChangePassword;
 
-        const QString settingsName = LoginSettingsName(LoginAppName());
+        const QString settingsGroup = LoginSettingsName(LoginAppName());
         QString loginName = Rec.LoginName;
-        if (loginName.isEmpty()) {
-            // Reading creates nothing: the settings appear with the first OK.
-            const QSettings settings(SettingsOrganization, settingsName);
-            if (settings.contains(LoginNameKey))
-                loginName = settings.value(LoginNameKey).toString();
-        }
+        // The settings appear with the first OK.
+        if (loginName.isEmpty())
+            loginName = rememberedLoginName(settingsGroup).toString();
         form->edtLoginName->setText(loginName);
         form->CentreOnMainForm();
 
@@ -349,8 +360,7 @@ bool TfrmAppLogin::Execute(TUserLoginRec& Rec, TMsgType StateType, const QString
         // Let the dialog leave the screen before the caller goes on.
         QCoreApplication::processEvents();
         Rec = TUserLoginRec();
-        QSettings settings(SettingsOrganization, settingsName);
-        settings.setValue(LoginNameKey, form->FEntries.LoginName);
+        OpenUserSettings()->setValue(settingsGroup + u'/' + LoginNameKey, form->FEntries.LoginName);
         Rec.LoginName = form->FEntries.LoginName;
         Rec.Password = form->FEntries.Password;
         if (ChangePassword)

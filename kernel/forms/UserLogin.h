@@ -42,8 +42,9 @@ public:
     // The application's name: that of the application-server client in the
     // service registry, else the executable's name.
     static QString LoginAppName();
-    // The settings (organisation "Xarn") that keep "LoginName" for the
-    // application of that name.
+    // The group of the program's settings that keeps "LoginName" for the
+    // application of that name (two applications keep their own last
+    // logins); earlier versions named a settings file of their own so.
     static QString LoginSettingsName(const QString& AppName);
 
     // The client height with and without the new-password panel.

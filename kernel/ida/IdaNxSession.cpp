@@ -1,5 +1,6 @@
 // The embedded-engine session and database.
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/ida/IdaNxQuery.h"
 #include "kernel/ida/IdaNxTable.h"
 #include "kernel/ida/IdaRequestHandlers.h"
@@ -94,10 +95,7 @@ namespace {
 
 std::unique_ptr<QSettings> TempSettings()
 {
-    QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (exe.isEmpty())
-        exe = QStringLiteral("karbolinex");
-    return std::make_unique<QSettings>(QStringLiteral("Xarn"), exe);
+    return OpenUserSettings();
 }
 
 QString TempItem(const QString& s, const QString& d, const QString& t)

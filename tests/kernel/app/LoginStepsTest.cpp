@@ -3,6 +3,7 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Paths.h"
 #include "kernel/base/SmallRecords.h"
+#include "kernel/base/UserSettings.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 
@@ -93,7 +94,8 @@ TEST_P(PreviousRun, ReportsAndForgets)
     const TFinishCase& c = GetParam();
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
     {
-        QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
+        const std::unique_ptr<QSettings> settings = OpenUserSettings();
+        QSettings& reg = *settings;
         if (c.Terminated) {
             reg.setValue(QStringLiteral("Terminated-time"), when);
             reg.setValue(QStringLiteral("Terminated-sender"), c.Sender);
@@ -110,7 +112,8 @@ TEST_P(PreviousRun, ReportsAndForgets)
     for (const QString& e : c.Expected)
         expected << e.arg(time);
     EXPECT_EQ(shown.Texts, expected);
-    QSettings reg(QStringLiteral("Xarn"), GetExeFileName());
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    const QSettings& reg = *settings;
     EXPECT_FALSE(reg.contains(QStringLiteral("Terminated-time")));
     EXPECT_FALSE(reg.contains(QStringLiteral("Terminated-sender")));
     EXPECT_FALSE(reg.contains(QStringLiteral("Disconnected-time")));

@@ -10,6 +10,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -175,7 +176,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
-    QSettings Reg() const { return QSettings(QStringLiteral("Xarn"), GetExeFileName()); }
+    std::unique_ptr<QSettings> Reg() const { return OpenUserSettings(); }
 
     karbo::test::TempDir Dir;
     TShownMessages Messages;
@@ -232,13 +233,13 @@ TEST_F(MainForm, RemoteTerminationWarnsWritesWhenAndWhoAndEndsWithoutLogout)
     EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Aplikace bude vzdáleně ukončena uživatelem novák")});
     EXPECT_EQ(Terminated, 1);
     EXPECT_EQ(LogoutRuns, 0);
-    QSettings reg = Reg();
-    EXPECT_TRUE(reg.value(QStringLiteral("Terminated-time")).toDateTime().isValid());
-    EXPECT_EQ(reg.value(QStringLiteral("Terminated-sender")).toString(), QStringLiteral("novák"));
+    const std::unique_ptr<QSettings> reg = Reg();
+    EXPECT_TRUE(reg->value(QStringLiteral("Terminated-time")).toDateTime().isValid());
+    EXPECT_EQ(reg->value(QStringLiteral("Terminated-sender")).toString(), QStringLiteral("novák"));
     Messages.Texts.clear();
     f.ReceiveHalt(0);
     EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Aplikace bude vzdáleně ukončena operátorem Velantrixu")});
-    EXPECT_EQ(Reg().value(QStringLiteral("Terminated-sender")).toString(), QString());
+    EXPECT_EQ(Reg()->value(QStringLiteral("Terminated-sender")).toString(), QString());
 }
 
 TEST_F(MainForm, ALostConnectionIsLoggedWarnedAndWrittenDown)
@@ -250,9 +251,9 @@ TEST_F(MainForm, ALostConnectionIsLoggedWarnedAndWrittenDown)
     EXPECT_EQ(Messages.Texts,
               QStringList{QStringLiteral("Aplikace odpojena od Velantrixu - spojení přerušeno (100 %)")});
     EXPECT_EQ(Terminated, 1);
-    QSettings reg = Reg();
-    EXPECT_TRUE(reg.value(QStringLiteral("Disconnected-time")).toDateTime().isValid());
-    EXPECT_EQ(reg.value(QStringLiteral("Disconnected-msg")).toString(), QStringLiteral("spojení přerušeno (100 %)"));
+    const std::unique_ptr<QSettings> reg = Reg();
+    EXPECT_TRUE(reg->value(QStringLiteral("Disconnected-time")).toDateTime().isValid());
+    EXPECT_EQ(reg->value(QStringLiteral("Disconnected-msg")).toString(), QStringLiteral("spojení přerušeno (100 %)"));
 }
 
 TEST(MainFormEnd, TheEnforcedEndLeavesWithStatusThree)

@@ -9,6 +9,7 @@
 #include "kernel/app/TbWinSwitch.h"
 #include "kernel/base/MapCanvasIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/TestSupport.h"
@@ -495,11 +496,11 @@ TEST_F(MapWindowsInMainWindow, WindowsThatCloseWithTheProgramReopenWhereTheyWere
     ResetAppState(1);
     ASSERT_TRUE(Main->MdiArea()->subWindowList().isEmpty());
     const QString file = Dir.file(u("config"));
-    const QSettings store(u("Xarn"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    EXPECT_TRUE(store.fileName().startsWith(file)) << store.fileName().toStdString();
-    EXPECT_EQ(store.value(u("Windows/0/ShowCmd")).toInt(), 1);
-    EXPECT_EQ(store.value(u("Windows/1/ShowCmd")).toInt(), 3);
-    EXPECT_EQ(store.value(u("Windows/0/Width")).toInt(), 300);
+    const std::unique_ptr<const QSettings> store = OpenUserSettings();
+    EXPECT_TRUE(store->fileName().startsWith(file)) << store->fileName().toStdString();
+    EXPECT_EQ(store->value(u("Windows/0/ShowCmd")).toInt(), 1);
+    EXPECT_EQ(store->value(u("Windows/1/ShowCmd")).toInt(), 3);
+    EXPECT_EQ(store->value(u("Windows/0/Width")).toInt(), 300);
 
     Windows->LoadConfiguration(Cfg->Dyn);
     QCoreApplication::processEvents();
@@ -517,8 +518,7 @@ TEST_F(MapWindowsInMainWindow, AWindowTheUserClosesKeepsNoPlacement)
     Frame(Real(1))->showNormal();
     Frame(Real(1))->setGeometry(30, 40, 250, 180);
     EXPECT_TRUE(Frame(Real(1))->close());
-    const QSettings store(u("Xarn"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    EXPECT_FALSE(store.contains(u("Windows/1/ShowCmd")));
+    EXPECT_FALSE(OpenUserSettings()->contains(u("Windows/1/ShowCmd")));
 }
 
 TEST_F(MapWindowsInMainWindow, TheActivatedWindowBecomesTheActiveOne)

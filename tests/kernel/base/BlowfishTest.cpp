@@ -1,4 +1,5 @@
 #include "kernel/base/Blowfish.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/base/WebMapKeys.h"
 
 #include <QBuffer>
@@ -207,16 +208,16 @@ TEST_F(WebMapKeys, ClientNameCaseAndInstallationDecide)
 TEST_F(WebMapKeys, BuiltInKeyComesFromTheSettings)
 {
     SetApiKeyMode(3);
-    QSettings settings;
-    const QVariant saved = settings.value(cBuiltInApiKeySetting);
-    settings.remove(cBuiltInApiKeySetting);
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    const QVariant saved = settings->value(cBuiltInApiKeySetting);
+    settings->remove(cBuiltInApiKeySetting);
     EXPECT_EQ(GetApiKey(), QString());
-    settings.setValue(cBuiltInApiKeySetting, QStringLiteral("AIzaTest_key-000000000000000000000000000"));
+    settings->setValue(cBuiltInApiKeySetting, QStringLiteral("AIzaTest_key-000000000000000000000000000"));
     EXPECT_EQ(GetApiKey(), QStringLiteral("AIzaTest_key-000000000000000000000000000"));
     if (saved.isValid())
-        settings.setValue(cBuiltInApiKeySetting, saved);
+        settings->setValue(cBuiltInApiKeySetting, saved);
     else
-        settings.remove(cBuiltInApiKeySetting);
+        settings->remove(cBuiltInApiKeySetting);
 }
 
 TEST(WebMapKeysWithoutServer, DoNothingAndReadEmpty)

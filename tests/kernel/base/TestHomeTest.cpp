@@ -1,7 +1,8 @@
 // Where a test process keeps what the program stores in the user's folders:
 // in a home of its own inside the temporary folder, so that tests running in
 // parallel, and the user's own program, never see each other's settings.
-#include <QCoreApplication>
+#include "kernel/base/UserSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -31,13 +32,13 @@ TEST(TestHome, TheHomeIsATemporaryFolderOfThisProcess)
 
 TEST(TestHome, TheProgramsSettingsAreWrittenInsideIt)
 {
-    QSettings settings(QStringLiteral("Xarn"), QCoreApplication::applicationName());
-    settings.setValue(QStringLiteral("Probe"), 1);
-    settings.sync();
-    ASSERT_EQ(settings.status(), QSettings::NoError);
-    EXPECT_TRUE(QFileInfo::exists(settings.fileName()));
-    EXPECT_TRUE(Inside(settings.fileName(), QDir::homePath())) << settings.fileName().toStdString();
-    settings.remove(QStringLiteral("Probe"));
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->setValue(QStringLiteral("Probe"), 1);
+    settings->sync();
+    ASSERT_EQ(settings->status(), QSettings::NoError);
+    EXPECT_TRUE(QFileInfo::exists(settings->fileName()));
+    EXPECT_TRUE(Inside(settings->fileName(), QDir::homePath())) << settings->fileName().toStdString();
+    settings->remove(QStringLiteral("Probe"));
 }
 
 } // namespace

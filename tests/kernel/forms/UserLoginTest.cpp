@@ -3,6 +3,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
 #include "support/AscDouble.h"
@@ -100,7 +101,22 @@ protected:
     // The stored login name of the application, null when there is none.
     QVariant StoredName(const QString& AppName) const
     {
-        return QSettings(QStringLiteral("Xarn"), AppName).value(QStringLiteral("LoginName"));
+        return OpenUserSettings()->value(TfrmAppLogin::LoginSettingsName(AppName) + QStringLiteral("/LoginName"));
+    }
+    // The program's own settings file, spelled out here rather than asked of
+    // the program: organisation "Xarn", the executable's name.
+    QString ProgramSettingsFile() const
+    {
+        return ConfigDir() + QStringLiteral("/Xarn/") + ExeName() + QStringLiteral(".conf");
+    }
+    // Every file below the test's home.
+    QStringList FilesInHome() const
+    {
+        QStringList files;
+        QDirIterator it(FHome.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
     }
     QString ExeName() const { return GetExeFileName(); }
 
@@ -233,8 +249,7 @@ TEST_F(LoginDialogTest, FirstStartFocusesTheEmptyLoginName)
 
 TEST_F(LoginDialogTest, RememberedNameIsSuggestedAndFocusGoesToThePassword)
 {
-    const QString settingsFile = QSettings(QStringLiteral("Xarn"), ExeName()).fileName();
-    ASSERT_TRUE(settingsFile.startsWith(ConfigDir()));
+    const QString settingsFile = ProgramSettingsFile();
 
     // Cancel checks nothing and writes nothing.
     TUserLoginRec rec;
@@ -302,16 +317,67 @@ TEST_F(LoginDialogTest, ApplicationNameCannotLeadTheSettingsOutOfTheirFolder)
         f.edtLoginName->setText(QStringLiteral("NOVAK"));
         f.sbtOK->click();
     }));
-    const QString name = TfrmAppLogin::LoginSettingsName(u("../../uniklo"));
-    const QString file = QSettings(QStringLiteral("Xarn"), name).fileName();
-    EXPECT_TRUE(file.startsWith(ConfigDir() + QStringLiteral("/Xarn/"))) << file.toStdString();
-    EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(StoredName(name).toString(), QStringLiteral("NOVAK"));
-    QDirIterator it(FHome.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        EXPECT_TRUE(path.startsWith(ConfigDir() + QStringLiteral("/Xarn/"))) << path.toStdString();
+    EXPECT_EQ(TfrmAppLogin::LoginSettingsName(u("../../uniklo")), u(".._.._uniklo"));
+    EXPECT_EQ(StoredName(u("../../uniklo")).toString(), QStringLiteral("NOVAK"));
+    EXPECT_EQ(OpenUserSettings()->childGroups(), QStringList{u(".._.._uniklo")}) << "one group, not nested ones";
+    EXPECT_EQ(FilesInHome(), QStringList{ProgramSettingsFile()});
+}
+
+// A new user's first login writes the program's one settings file, whatever
+// the server calls the application, and the next start suggests the name.
+TEST_F(LoginDialogTest, AFirstLoginWritesOnlyTheProgramsSettingsFile)
+{
+    ASSERT_EQ(OpenUserSettings()->fileName(), ProgramSettingsFile());
+    ASSERT_TRUE(FilesInHome().isEmpty());
+    Map = std::make_shared<TAscOnlyRegistry>(NewAsc(u("Karbolinex")));
+    TUserLoginRec rec;
+    EXPECT_TRUE(Run(rec, true, false, [&](TfrmAppLogin& f) {
+        f.edtLoginName->setText(u("Nováková"));
+        f.sbtOK->click();
+    }));
+    EXPECT_EQ(FilesInHome(), QStringList{ProgramSettingsFile()});
+
+    TUserLoginRec next;
+    Run(next, true, false, [&](TfrmAppLogin& f) { EXPECT_EQ(f.edtLoginName->text(), u("Nováková")); });
+    EXPECT_EQ(StoredName(u("Karbolinex")).toString(), u("Nováková"));
+}
+
+// Earlier versions kept the name in a file named for the application: it is
+// suggested while the program's settings have none, and after the next OK the
+// program's settings alone decide.
+TEST_F(LoginDialogTest, TheNameOfTheFormerFileIsTakenOver)
+{
+    Map = std::make_shared<TAscOnlyRegistry>(NewAsc(u("Karbolinex")));
+    const QString formerFile = ConfigDir() + QStringLiteral("/Xarn/Karbolinex.conf");
+    {
+        QSettings former(formerFile, QSettings::NativeFormat);
+        former.setValue(QStringLiteral("LoginName"), u("DVOŘÁK"));
     }
+    TUserLoginRec rec;
+    EXPECT_FALSE(Run(rec, true, false, [&](TfrmAppLogin& f) {
+        EXPECT_EQ(f.edtLoginName->text(), u("DVOŘÁK"));
+        EXPECT_EQ(f.focusWidget(), f.edtPassword);
+        f.sbtCancel->click();
+    }));
+    EXPECT_FALSE(QFile::exists(ProgramSettingsFile())) << "reading the former name writes nothing";
+
+    EXPECT_TRUE(Run(rec, true, false, [&](TfrmAppLogin& f) {
+        EXPECT_EQ(f.edtLoginName->text(), u("DVOŘÁK"));
+        f.sbtOK->click();
+    }));
+    EXPECT_EQ(StoredName(u("Karbolinex")).toString(), u("DVOŘÁK"));
+    {
+        QSettings former(formerFile, QSettings::NativeFormat);
+        former.setValue(QStringLiteral("LoginName"), u("STARY"));
+    }
+    TUserLoginRec next;
+    Run(next, true, false, [&](TfrmAppLogin& f) { EXPECT_EQ(f.edtLoginName->text(), u("DVOŘÁK")); });
+
+    // Another application of the server has no name of its own yet and
+    // takes over nothing of this one's.
+    Map = std::make_shared<TAscOnlyRegistry>(NewAsc(u("Nehody Praha")));
+    TUserLoginRec other;
+    Run(other, true, false, [&](TfrmAppLogin& f) { EXPECT_TRUE(f.edtLoginName->text().isEmpty()); });
 }
 
 // ---- the checks of OK -------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "AscFixture.h"
 
 #include "kernel/base/DateTime.h"
+#include "kernel/base/UserSettings.h"
 #include "kernel/base/WebMapKeys.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/server/AscServerLibrary.h"
@@ -200,7 +201,7 @@ TEST_F(AscRandomPassword, TheFirstPasswordMustBeChangedAndIsKeptNowhere)
         for (TMsgType k : {mtSec, mtErr, mtWrn, mtInf, mtDbg})
             for (const QString& line : log.Lines(k))
                 EXPECT_FALSE(line.contains(pwd)) << "the log";
-        EXPECT_FALSE(FileHolds(QSettings().fileName(), pwd)) << "the settings";
+        EXPECT_FALSE(FileHolds(OpenUserSettings()->fileName(), pwd)) << "the settings";
     }
     EXPECT_EQ(Notified.size(), 1);
 }
