@@ -134,8 +134,8 @@ QAction* TMapActionModule::AddAction(const QString& Name, const QString& Caption
     return a;
 }
 
-void TMapActionModule::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) {}
-void TMapActionModule::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) {}
+void TMapActionModule::LoadConfiguration(const IMapCfgStoragePtr&, const QString&) {}
+void TMapActionModule::SaveConfiguration(const IMapCfgStoragePtr&, const QString&) {}
 void TMapActionModule::RegisterRights(const IRightsRegPtr&) {}
 void TMapActionModule::RefreshRights(const IRightsMgrPtr&) {}
 
@@ -267,7 +267,7 @@ TMapToolWindow* TMapGUI::FindToolWindow(const QMetaObject& Class) const
 QList<TMapToolBar*> TMapGUI::ToolBars() const { return Live(FToolBars); }
 QList<TMapToolWindow*> TMapGUI::ToolWindows() const { return Live(FToolWins); }
 
-void TMapGUI::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TMapGUI::LoadConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     if (Cfg) {
         CustomToolBarsTemplate = TTemplateDlg::LoadCfg(Cfg, cCustomToolBarsSection, tmCustomToolbars, QString());
@@ -285,8 +285,8 @@ void TMapGUI::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
         return;
     // The tools' places are the user's desktop; the configuration manager
     // hands that same storage over as Cfg.
-    const std::shared_ptr<IMapCfgStorage> dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
-    const std::shared_ptr<IMapCfgStorage> desktop = dyn ? dyn : Cfg;
+    const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+    const IMapCfgStoragePtr desktop = dyn ? dyn : Cfg;
     for (TMapToolBar* bar : ToolBars())
         bar->LoadConfiguration(desktop, cToolBarsSection + bar->objectName());
     for (TMapToolWindow* win : ToolWindows())
@@ -296,7 +296,7 @@ void TMapGUI::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
         m->LoadConfiguration(desktop, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
 }
 
-void TMapGUI::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TMapGUI::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     if (!Cfg)
         return;
@@ -306,8 +306,8 @@ void TMapGUI::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
         bar->SaveConfiguration(Cfg, cToolBarsSection + bar->objectName());
     for (TMapToolWindow* win : ToolWindows())
         win->SaveConfiguration(Cfg, cToolWinsSection + win->objectName());
-    const std::shared_ptr<IMapCfgStorage> dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
-    const std::shared_ptr<IMapCfgStorage> desktop = dyn ? dyn : Cfg;
+    const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+    const IMapCfgStoragePtr desktop = dyn ? dyn : Cfg;
     for (TMapActionModule* m : FActionMd)
         m->SaveConfiguration(desktop, QStringLiteral("ActionModules\\Map\\") + ClassOf(m));
     Cfg->WriteBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), FLockTools);
@@ -347,7 +347,7 @@ void TMapGUI::BuildCustomToolBars()
 void TMapGUI::CustomToolBarsEdit()
 {
     // The bars' places and switches survive their rebuilding.
-    const std::shared_ptr<IMapCfgStorage> kept = TMapCfgStorage::Create();
+    const IMapCfgStoragePtr kept = TMapCfgStorage::Create();
     for (TMapToolBar* bar : ToolBars())
         if (qobject_cast<TTbCustom*>(bar))
             bar->SaveConfiguration(kept, bar->objectName());
@@ -388,7 +388,7 @@ void TMapGUI::Activate()
         FMainForm->setUpdatesEnabled(true);
     // The windows open when the program last ended open again.
     if (FMapWindows) {
-        const std::shared_ptr<IMapCfgStorage> dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
+        const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
         FMapWindows->LoadConfiguration(dyn);
     }
 }

@@ -73,8 +73,8 @@ public:
     virtual void SetProperties() {}
     virtual void Activate() {}
     virtual void Deactivate() {}
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section);
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section);
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
     virtual void UpdateActions() {}
     virtual void RefreshCfg() {}
     virtual void RegisterRights(const IRightsRegPtr& Rights);
@@ -153,10 +153,10 @@ public:
     QList<TMapToolBar*> ToolBars() const;
     QList<TMapToolWindow*> ToolWindows() const;
 
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg);
-    void LoadDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) override { LoadConfiguration(Dyn); }
-    void SaveDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) override { SaveConfiguration(Dyn); }
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg);
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg);
+    void LoadDesktop(const IMapCfgStoragePtr& Dyn) override { LoadConfiguration(Dyn); }
+    void SaveDesktop(const IMapCfgStoragePtr& Dyn) override { SaveConfiguration(Dyn); }
     void Activate() override;
     void Deactivate() override;
     void UpdateControls();

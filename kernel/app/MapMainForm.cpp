@@ -247,13 +247,13 @@ QString StatusBarSection(const QString& Section) { return Section + QStringLiter
 
 } // namespace
 
-void TMapMainForm::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TMapMainForm::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     FStatusBarMgr->LoadConfiguration(Cfg, StatusBarSection(Section));
     FStatusBarMgr->Update();
 }
 
-void TMapMainForm::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TMapMainForm::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     FStatusBarMgr->SaveConfiguration(Cfg, StatusBarSection(Section));
 }

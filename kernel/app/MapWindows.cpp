@@ -66,7 +66,7 @@ IMapWindowPtr MakeMdiWindow(QMdiArea* Area, TWinID WinID)
 
 } // namespace
 
-std::shared_ptr<IMapCfgStorage> DesktopStorage()
+IMapCfgStoragePtr DesktopStorage()
 {
     const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
     return cfg ? cfg->GetDyn() : nullptr;
@@ -110,7 +110,7 @@ void TMapWindows::SetWindow(TWinID WinID, const IMapWindowPtr& Window)
 
 IMapWindowPtr TMapWindows::GetActiveWindow() const { return GetWindow(FActive); }
 
-void TMapWindows::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TMapWindows::LoadConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     for (TWinID n = 0; n < WinIDCount; ++n) {
         if (!Cfg || FWin[n] || !Cfg->ReadBoolean(Section(n), cVisible, false))
@@ -137,7 +137,7 @@ void TMapWindows::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
         CreateNew(true);
 }
 
-void TMapWindows::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TMapWindows::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     if (!Cfg)
         return;

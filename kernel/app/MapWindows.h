@@ -40,8 +40,8 @@ public:
     void SetWindow(TWinID WinID, const IMapWindowPtr& Window) override;
     IMapWindowPtr GetActiveWindow() const override;
     TWinID Active() const { return FActive; }
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg) override;
     void SetCursor(int16_t Cursor, bool Refresh) override;
     void RedrawSelect() override;
     void RedrawModes() override;
@@ -80,4 +80,4 @@ private:
 };
 
 // The user's desktop storage (the configuration manager's); null without one.
-std::shared_ptr<IMapCfgStorage> DesktopStorage();
+IMapCfgStoragePtr DesktopStorage();

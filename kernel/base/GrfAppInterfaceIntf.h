@@ -266,11 +266,11 @@ public:
 
     // ---- the application's own configuration and layer display items ----
     // Its own settings under Section (the layer's section and "\App").
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
         (void)Cfg, (void)Section;
     }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
         (void)Cfg, (void)Section;
     }

@@ -5,6 +5,7 @@
 // map furniture, the layers and the kernel managers ask for repaints and move
 // views; the windows themselves are built by the application frame.
 // Main thread only.
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/SnapTypes.h"
@@ -14,7 +15,6 @@
 #include <memory>
 
 class IMapCanvas;
-class IMapCfgStorage;
 enum TLayerRenderQuality : uint8_t;
 
 // How a view enters a window's view memory.
@@ -52,12 +52,12 @@ public:
     // Its view and state under "Windows\" + its number. SetProjection false:
     // only the client size reaches the view; InitRect, when given, is the
     // view to open at instead of the stored one.
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProjection,
                                    const TMapRectF* InitRect = nullptr)
     {
         (void)Cfg, (void)SetProjection, (void)InitRect;
     }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg) { (void)Cfg; }
     virtual void RefreshCfg() {}
     // Repaints the highlighted objects over the map already drawn.
     virtual void RedrawSelect() {}
@@ -100,10 +100,10 @@ public:
     virtual void RedrawSelect() {}
     // Reopens the windows that "Windows\N" / "Visible" marks as open (window
     // 0 when none is) and focuses the one "Windows" / "Active" names.
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg) { (void)Cfg; }
     // Marks which windows are open, lets each save its state, and keeps the
     // active one's number (0 when none is active).
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { (void)Cfg; }
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg) { (void)Cfg; }
     // Opens the window of number WinID on the view it saved last; null when
     // it is open already, cannot be made, or the list opens no windows.
     virtual IMapWindowPtr Open(TWinID WinID)

@@ -7,6 +7,7 @@
 // the registry hands modes out; the base of every mode is TOperatingMode
 // (kernel/display). Main thread only.
 #include "kernel/base/DbActions.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/SnapTypes.h"
@@ -15,7 +16,6 @@
 #include <memory>
 
 class IMapCanvas;
-class IMapCfgStorage;
 class IMapObjects;
 class IMapWindow;
 
@@ -33,8 +33,8 @@ public:
     virtual bool GetShift() const = 0;
     virtual void SetShift(bool Value) = 0;
 
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     virtual void RefreshCfg() = 0;
     virtual bool CanFinish() = 0;
     // Started: the mode starts; false: it resumes after a mode on top ended.

@@ -8,12 +8,11 @@
 // QtCore only; main thread only.
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/DisplayTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 
 #include <QString>
 #include <array>
 #include <memory>
-
-class IMapCfgStorage;
 
 // The fields of a TPileAttr, in their order.
 enum TPileAttrField : uint8_t {
@@ -49,9 +48,9 @@ class IPileAttrServices
 public:
     virtual ~IPileAttrServices() = default;
     // The display stored as Section/Name; Default when none is stored.
-    virtual void ReadPileAttrFromCfg(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section,
+    virtual void ReadPileAttrFromCfg(const IMapCfgStoragePtr& Cfg, const QString& Section,
                                      const QString& Name, TPileAttr& Attr, const TPileAttr& Default) = 0;
-    virtual void WritePileAttrToCfg(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section,
+    virtual void WritePileAttrToCfg(const IMapCfgStoragePtr& Cfg, const QString& Section,
                                     const QString& Name, const TPileAttr& Attr) = 0;
     // Edits Attr; XAttr says which fields are shown as set and, on OK,
     // which the user set. True on OK.

@@ -2,12 +2,13 @@
 // The tips ("Rady a tipy") that the program shows after a time without
 // input: the manager that the database tools own, as the main window's tips
 // window and the progress dialog reach it.
+#include "kernel/base/MapCfgStoragePtr.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 class ICfgReg;
-class IMapCfgStorage;
 class IRightsReg;
 
 // Where the tips window stands in the main window.
@@ -33,8 +34,8 @@ public:
     virtual void Deactivate() = 0;
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) = 0;
     // The settings of the tips window under Section ("Environment\ToolHints").
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
                                        const QString& Description) = 0;
     virtual void AddHint(const QString& Hint) = 0;

@@ -9,9 +9,8 @@
 // checked against the bytes left, and a failed load leaves the table as it
 // was.
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/objects/GrfDrawCfg.h"
-
-class IMapCfgStorage;
 
 class TObjPalette : public TNVObject, public IObjPalette
 {

@@ -89,9 +89,9 @@ TOperatingMode::TOperatingMode(TOperatingModeType ModeType, TDBAction Action) : 
 {
 }
 
-void TOperatingMode::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) {}
+void TOperatingMode::LoadConfiguration(const IMapCfgStoragePtr&, const QString&) {}
 
-void TOperatingMode::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) {}
+void TOperatingMode::SaveConfiguration(const IMapCfgStoragePtr&, const QString&) {}
 
 IOperatingModePtr TOperatingMode::PreviousMode() const
 {

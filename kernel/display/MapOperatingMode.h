@@ -45,8 +45,8 @@ public:
     bool GetShift() const override { return FShift; }
     void SetShift(bool Value) override { FShift = Value; }
 
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RefreshCfg() override {}
     bool CanFinish() override { return true; }
     void SignalActivate(bool Started) override { (void)Started; }

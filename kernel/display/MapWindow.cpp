@@ -179,7 +179,7 @@ TMapWindow::~TMapWindow()
 {
     if (!IsAppState(asClosing) && Map)
         if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
-            if (const std::shared_ptr<IMapCfgStorage> cfg = cfgMgr->GetDyn()) {
+            if (const IMapCfgStoragePtr cfg = cfgMgr->GetDyn()) {
                 SaveConfiguration(cfg);
                 cfg->WriteBoolean(Section(), QStringLiteral("Visible"), false);
             }
@@ -718,7 +718,7 @@ void TMapWindow::ViewTo(int Index)
 
 // ---- configuration and life --------------------------------------------------------------
 
-void TMapWindow::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+void TMapWindow::LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProjection,
                                    const TMapRectF* InitRect)
 {
     QCoreApplication::processEvents();
@@ -760,7 +760,7 @@ void TMapWindow::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, b
     Memory(QStringLiteral("zapamatovaný výřez"), 0, wzClear);
 }
 
-void TMapWindow::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TMapWindow::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     if (!Cfg)
         return;

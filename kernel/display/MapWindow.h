@@ -13,6 +13,7 @@
 // Wheel steps, drags of the view and touch gestures only transform the
 // shown picture until the input pauses; then the view changes with one
 // redraw. Main thread only.
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/base/MapTypes.h"
@@ -29,7 +30,6 @@
 #include <memory>
 #include <vector>
 
-class IMapCfgStorage;
 class IMapCanvas;
 class IXORCanvas;
 class QSettings;
@@ -99,9 +99,9 @@ public:
     TSnapInfo QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers) override;
 
     // With SetProjection false only the client size goes to the projection.
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProjection,
                            const TMapRectF* InitRect = nullptr) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg) override;
     QString Section() const { return QStringLiteral("Windows\\%1").arg(FWinID); }
     // The bounds and the maximised state of the window (or of the MDI
     // sub-window holding it) under Section(). Without a stored state the

@@ -186,7 +186,7 @@ void TSnapMgr::SetOutlineReduced(TWinID WinId, bool Value)
         o->Reduced = Value;
 }
 
-void TSnapMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TSnapMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -204,7 +204,7 @@ void TSnapMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, con
     FCfg.OperatingModes = Cfg->ReadBoolean(Section, KeyOperatingModes, CfgDefault.OperatingModes);
 }
 
-void TSnapMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TSnapMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;

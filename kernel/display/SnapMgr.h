@@ -48,8 +48,8 @@ public:
     bool GetOperatingModes() override { return FCfg.OperatingModes; }
     bool GetOutlineReduced(TWinID WinId) override;
     void SetOutlineReduced(TWinID WinId, bool Value) override;
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                const QString& Description) override;
 

@@ -26,7 +26,7 @@ void TSoundMgr::SetDialogSound(uint8_t Value)
     SetAniDialogSoundType(TSndType(FDialogSound));
 }
 
-void TSoundMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TSoundMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -34,7 +34,7 @@ void TSoundMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, co
     SetDialogSound(Cfg->ReadByte(Section, kDialogSound, dsNone));
 }
 
-void TSoundMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TSoundMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;

@@ -25,8 +25,8 @@ public:
     // Also sets the sound of every message dialog opened from now on.
     void SetDialogSound(uint8_t Value);
 
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                const QString& Description) override;
     void Beep(TBeepType BT) override;

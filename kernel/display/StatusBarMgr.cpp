@@ -86,7 +86,7 @@ TStatusBarMgr::TStatusBarMgr(QStatusBar* Bar, const QList<QLabel*>& Panels) : FB
         FPanels << panel;
 }
 
-void TStatusBarMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TStatusBarMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -108,7 +108,7 @@ void TStatusBarMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg
     FCfg.MessageInterval = Cfg->ReadFloat(Section, kInterval, d.MessageInterval);
 }
 
-void TStatusBarMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TStatusBarMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;

@@ -49,8 +49,8 @@ public:
 
     const TStatusBarCfg& Cfg() const { return FCfg; }
 
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                const QString& Description) override;
     // Panel fonts and the bar's height follow the user's control size.

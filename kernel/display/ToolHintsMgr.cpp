@@ -194,7 +194,7 @@ void TToolHintsMgr::Deactivate()
 
 void TToolHintsMgr::RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 
-void TToolHintsMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TToolHintsMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -207,7 +207,7 @@ void TToolHintsMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg
     FCfg.FontSize = Cfg->ReadInteger(Section, KeyFontSize, CfgDefault.FontSize);
 }
 
-void TToolHintsMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TToolHintsMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;

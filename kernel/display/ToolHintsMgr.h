@@ -39,8 +39,8 @@ public:
     void Activate() override;
     void Deactivate() override;
     void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
                                const QString& Description) override;
     void AddHint(const QString& Hint) override { FHints.append(Hint); }

@@ -3,7 +3,7 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
-void THighLightedCfg::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void THighLightedCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     FCfg.Use = Cfg->ReadBoolean(Section, QStringLiteral("Use"), FDef.Use);
     const int32_t dash = Cfg->ReadInteger(Section, QStringLiteral("OutlineDashStyle"), FDef.OutlineDashStyle);
@@ -13,7 +13,7 @@ void THighLightedCfg::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& C
     FCfg.FillingColor = Cfg->ReadLongWord(Section, QStringLiteral("FillingColor"), FDef.FillingColor);
 }
 
-void THighLightedCfg::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void THighLightedCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     Cfg->WriteBoolean(Section, QStringLiteral("Use"), FCfg.Use);
     Cfg->WriteInteger(Section, QStringLiteral("OutlineDashStyle"), FCfg.OutlineDashStyle);

@@ -29,8 +29,8 @@ public:
     void SetOutlineColor(uint32_t Value) override { FCfg.OutlineColor = Value; }
     void SetOutlineWidth(const TMapSize& Value) override { FCfg.OutlineWidth = Value; }
     // A stored dash style that is none of the canvas's styles reads as the default.
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     // A page of five editors whose declared defaults are this object's.
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section, const QString& Caption,
                                const QString& Description) override;

@@ -487,7 +487,7 @@ void TGrfCache::Clear()
 
 // ---------------------------------------------------------------- configuration
 
-void TGrfCache::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TGrfCache::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -497,7 +497,7 @@ void TGrfCache::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, co
     FReleaseFileTime = Cfg->ReadInteger(Section, QStringLiteral("ReleaseFileTime"), DefaultReleaseFileTime);
 }
 
-void TGrfCache::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TGrfCache::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;

@@ -207,7 +207,7 @@ void TLayerMgr::RegisterRights(const std::shared_ptr<IRightsReg>& Rights)
             layer->RegisterRights(Rights);
 }
 
-void TLayerMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TLayerMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     if (!Cfg)
         return;
@@ -225,12 +225,12 @@ void TLayerMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
             cfg->LoadConfiguration(Cfg, LayerSection(TLayerType(i)));
 }
 
-void TLayerMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg)
+void TLayerMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
 {
     SaveConfiguration(Cfg, FLayerSet);
 }
 
-void TLayerMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const TLayerSet& aLayers)
+void TLayerMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const TLayerSet& aLayers)
 {
     if (!Cfg)
         return;

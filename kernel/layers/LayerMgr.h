@@ -45,9 +45,9 @@ public:
     void FreeLayers() override;
     void InitLayers() override;
     void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const TLayerSet& aLayers) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const TLayerSet& aLayers) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) override;
     std::shared_ptr<IXmlDocument> LayerInfo() override;
     void BuildDisplaySettings(TWinID WinID) override;

@@ -264,13 +264,13 @@ void TStandInAsc::Disconnect()
 
 // ---- archive ------------------------------------------------------------------
 
-void TStandInArchiveMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TStandInArchiveMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     Q_UNUSED(Cfg);
     Q_UNUSED(Section);
 }
 
-void TStandInArchiveMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TStandInArchiveMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     Q_UNUSED(Cfg);
     Q_UNUSED(Section);

@@ -196,8 +196,8 @@ struct TStandInArchiveStep
 class TStandInArchiveMgr : public IArchiveMgr
 {
 public:
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                const QString& Description) override;
     void MemoryBegin(const QString& Caption, const QStringList& DatabaseNames, uint32_t User,

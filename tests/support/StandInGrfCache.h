@@ -25,8 +25,8 @@ public:
     void Activate() override {}
     void Deactivate() override {}
     void RegisterRights(const std::shared_ptr<IRightsReg>&) override {}
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
     std::shared_ptr<INVObject> CreateDefinition(TLayerType, const QString&, const QString&, const QString&, uint8_t,
                                                 int32_t, int32_t, bool) override

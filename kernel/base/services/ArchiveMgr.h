@@ -2,6 +2,7 @@
 // The archive of changes with undo and redo.
 #include "kernel/base/DateTime.h"
 #include "kernel/base/GrfIdt.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class IidaDataSource;
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 
@@ -24,8 +24,8 @@ public:
     virtual void Deactivate() {}
     // Its settings in the section "Environment\Archive" of the user's
     // configuration, and its page of the configuration dialog.
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                        const QString& Description) = 0;
     // Opens an undo step of one operation of the user over those databases;

@@ -3,6 +3,7 @@
 // INI view that windows keep their placement in.
 #include "kernel/base/DocumentCfg.h"
 #include "kernel/base/DynArrays.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/PictureIntf.h"
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 class TCustomIniFile;
@@ -22,8 +22,8 @@ inline TCustomIniFile* DesktopIniFile = nullptr;
 // The application's part of the configuration, handed the storage and the
 // section "App" while the configuration manager loads, saves or registers
 // its pages.
-using TOnLoadConfiguration = std::function<void(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)>;
-using TOnSaveConfiguration = std::function<void(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)>;
+using TOnLoadConfiguration = std::function<void(const IMapCfgStoragePtr& Cfg, const QString& Section)>;
+using TOnSaveConfiguration = std::function<void(const IMapCfgStoragePtr& Cfg, const QString& Section)>;
 using TOnRegisterConfiguration =
     std::function<void(const std::shared_ptr<ICfgReg>& Reg, const QString& Section, const QString& Description)>;
 
@@ -34,7 +34,7 @@ public:
     virtual ~ICfgMgr() = default;
     // The logged-in user's own configuration store, kept between runs; null
     // while no user's configuration is loaded.
-    virtual std::shared_ptr<IMapCfgStorage> GetDyn() { return nullptr; }
+    virtual IMapCfgStoragePtr GetDyn() { return nullptr; }
     // Attach to and detach from the logged-in user.
     virtual void Activate() {}
     virtual void Deactivate() {}

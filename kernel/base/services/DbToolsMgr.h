@@ -1,10 +1,10 @@
 #pragma once
 // The database tools and the calling thread's code-book manager.
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/services/MapCfgService.h"
 
 #include <memory>
 
-class IMapCfgStorage;
 class IRightsReg;
 class ICodeBookMgr;
 class ICompanyFile;
@@ -40,8 +40,8 @@ public:
     // there is none.
     virtual std::shared_ptr<ITemplateMgr> GetTemplate() { return nullptr; }
     // The code books' part of the user's desktop storage.
-    virtual void LoadCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
-    virtual void SaveCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    virtual void LoadCodeBookDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
+    virtual void SaveCodeBookDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
 };
 
 // The code-book manager of the calling thread, set by the thread's database

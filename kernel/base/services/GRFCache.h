@@ -1,6 +1,7 @@
 #pragma once
 // The cache of graphic-file definitions and open files.
 #include "kernel/base/AppServerTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/UserRecords.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 class INVObject;
@@ -51,8 +51,8 @@ public:
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) = 0;
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                        const QString& Description) = 0;
     // The definition (Kind, 0, Specif, Number) of a graphic file; null when

@@ -1,5 +1,6 @@
 #pragma once
 // The configuration of one map layer, as the objects and the painting see it.
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/Records.h"
 
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IldItem;
 struct TGrfDrawCfg;
@@ -34,11 +34,11 @@ public:
     virtual bool GetIdent(TWinID WinID) { return (void)WinID, false; }
     virtual void SetIdent(TWinID WinID, bool Value) { (void)WinID, (void)Value; }
     virtual TLayerRenderQuality GetRenderQuality() { return lrqCommon; }
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
         (void)Cfg, (void)Section;
     }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
         (void)Cfg, (void)Section;
     }

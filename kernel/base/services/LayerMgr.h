@@ -1,13 +1,13 @@
 #pragma once
 // The layer manager: the program's layers, their draw order and configuration.
 #include "kernel/base/AppServerTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/services/LayerComm.h"
 
 #include <QString>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 class IldItem;
@@ -61,9 +61,9 @@ public:
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
     // Every layer's configuration, each in its own section; saving writes the
     // draw orders and the layers of aLayers (all of them without it).
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) { Q_UNUSED(Cfg); }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const TLayerSet& aLayers)
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg) { Q_UNUSED(Cfg); }
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg) { Q_UNUSED(Cfg); }
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const TLayerSet& aLayers)
     {
         (void)Cfg, (void)aLayers;
     }

@@ -2,10 +2,11 @@
 // The base of every service that keeps settings in a section of the user's
 // configuration.
 
+#include "kernel/base/MapCfgStoragePtr.h"
+
 #include <QString>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 
@@ -15,12 +16,12 @@ class IMapCfgService
 {
 public:
     virtual ~IMapCfgService() = default;
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
         Q_UNUSED(Cfg);
         Q_UNUSED(Section);
     }
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
         Q_UNUSED(Cfg);
         Q_UNUSED(Section);

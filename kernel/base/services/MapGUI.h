@@ -2,6 +2,7 @@
 // The registry of the user interface, with the action list and the main
 // window as the tool windows see them.
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/NotBuilt.h"
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/services/MapCfgService.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 class IMapWindows;
@@ -91,16 +91,16 @@ public:
         return nullptr;
     }
     // The tool bars and tool windows in the user's desktop storage.
-    virtual void LoadDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
-    virtual void SaveDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) { Q_UNUSED(Dyn); }
+    virtual void LoadDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
+    virtual void SaveDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
     // The tool bars that keep settings in the configuration proper (the
     // photo-document bar): loaded, saved and registered with the services.
-    virtual void LoadCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg)
+    virtual void LoadCfgToolBars(const IMapCfgStoragePtr& Cfg)
     {
         Q_UNUSED(Cfg);
         KARBO_NOT_BUILT("the photo-document tool bar");
     }
-    virtual void SaveCfgToolBars(const std::shared_ptr<IMapCfgStorage>& Cfg)
+    virtual void SaveCfgToolBars(const IMapCfgStoragePtr& Cfg)
     {
         Q_UNUSED(Cfg);
         KARBO_NOT_BUILT("the photo-document tool bar");

@@ -2,6 +2,7 @@
 // The paint manager and the looks of highlighted objects.
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/services/MapCfgService.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class IMapCfgStorage;
 class ICfgReg;
 class IRightsReg;
 class IMapCanvas;
@@ -39,8 +39,8 @@ public:
     virtual void SetOutlineColor(uint32_t Value) = 0;
     virtual void SetOutlineWidth(const TMapSize& Value) = 0;
     // Every key missing from the section reads as the default record's value.
-    virtual void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) = 0;
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     // Its page in the configuration dialog, editing the keys of Section; a
     // look that offers no page registers none.
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,

@@ -134,7 +134,7 @@ void TDbToolsMgr::RegisterRights(const std::shared_ptr<IRightsReg>& Rights)
         Rights->RegisterRight(r.Names, sgUsers, r.Captions);
 }
 
-void TDbToolsMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TDbToolsMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -145,7 +145,7 @@ void TDbToolsMgr::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, 
     FAutoLock.Interval = Cfg->ReadInteger(autoLock, KeyInterval, AutoLockDefault.Interval);
 }
 
-void TDbToolsMgr::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TDbToolsMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     if (!Cfg)
         return;
@@ -173,13 +173,13 @@ void TDbToolsMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, con
                        QStringLiteral("Automatický zámek programu"));
 }
 
-void TDbToolsMgr::LoadCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn)
+void TDbToolsMgr::LoadCodeBookDesktop(const IMapCfgStoragePtr& Dyn)
 {
     if (FCodeBook && Dyn)
         FCodeBook->LoadConfiguration(Dyn);
 }
 
-void TDbToolsMgr::SaveCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn)
+void TDbToolsMgr::SaveCodeBookDesktop(const IMapCfgStoragePtr& Dyn)
 {
     if (FCodeBook && Dyn)
         FCodeBook->SaveConfiguration(Dyn);

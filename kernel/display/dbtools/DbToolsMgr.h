@@ -64,12 +64,12 @@ public:
     void Activate() override;
     void Deactivate() override;
     void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
                                const QString& Description) override;
-    void LoadCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) override;
-    void SaveCodeBookDesktop(const std::shared_ptr<IMapCfgStorage>& Dyn) override;
+    void LoadCodeBookDesktop(const IMapCfgStoragePtr& Dyn) override;
+    void SaveCodeBookDesktop(const IMapCfgStoragePtr& Dyn) override;
 
 private:
     TDbToolsMakers FMakers;

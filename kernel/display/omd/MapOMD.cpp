@@ -98,7 +98,7 @@ bool TMapOMD::GetGestureUse(int Gesture)
     return Gesture >= 0 && Gesture < int(FCfg.GestureUse.size()) && FCfg.GestureUse[Gesture];
 }
 
-void TMapOMD::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TMapOMD::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     (void)Section;
     if (!Cfg)
@@ -131,7 +131,7 @@ void TMapOMD::LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, cons
         FCfg.GestureUse[i] = Cfg->ReadBoolean(SectionGestures, KeyGestureUse + QString::number(i), true);
 }
 
-void TMapOMD::SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section)
+void TMapOMD::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     (void)Section;
     if (!Cfg)

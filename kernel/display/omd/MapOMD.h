@@ -32,8 +32,8 @@ public:
     // False for an index other than 0, 1 or 2.
     bool GetGestureUse(int Gesture) override;
     // The section arguments are not used: the keys are fixed.
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                const QString& Description) override;
     void RefreshCfg() override;

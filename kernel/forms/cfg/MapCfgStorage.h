@@ -4,6 +4,7 @@
 // ordinary text lines of the same store, so a stored configuration moves
 // freely between users and the default record of the configuration table.
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
@@ -33,7 +34,6 @@ public:
     virtual void WriteMapWindowCheck(const QString& Section, const QString& Ident, const TWindowCheck& Value) = 0;
     virtual void WritePaletteColor(const QString& Section, const QString& Ident, const TPaletteRec& Value) = 0;
 };
-using IMapCfgStoragePtr = std::shared_ptr<IMapCfgStorage>;
 
 // Stored forms, each under the caller's Section:
 //   coordinate       Ident\Y, Ident\X as float texts ("." and 3 decimals)

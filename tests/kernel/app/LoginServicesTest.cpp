@@ -63,8 +63,8 @@ class TRecArchive : public IArchiveMgr
 public:
     void Activate() override { Journal << QStringLiteral("Archive.Activate"); }
     void Deactivate() override { Journal << QStringLiteral("Archive.Deactivate"); }
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
     void MemoryBegin(const QString&, const QStringList&, uint32_t, TDateTime) override {}
     void MemoryDb(const std::shared_ptr<IidaDataSource>&, const TGrfIdt&, const void*, const void*) override {}

@@ -37,12 +37,12 @@ public:
         if (Raise)
             throw Exception(QStringLiteral("akce nejde obnovit"));
     }
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override
     {
         Journal << QStringLiteral("A.Load ") + Section;
         Value = Cfg->ReadInteger(Section, QStringLiteral("Value"), 0);
     }
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override
     {
         Cfg->WriteInteger(Section, QStringLiteral("Value"), Value);
     }

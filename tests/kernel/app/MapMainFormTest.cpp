@@ -67,8 +67,8 @@ public:
     void Activate() override {}
     void Deactivate() override {}
     void RegisterRights(const std::shared_ptr<IRightsReg>&) override {}
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
     void AddHint(const QString&) override {}
     int HintCount() override { return 1; }

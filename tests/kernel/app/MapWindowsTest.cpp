@@ -38,7 +38,7 @@ class TDesktopCfg : public ICfgMgr
 {
 public:
     std::shared_ptr<TMapCfgStorage> Dyn = TMapCfgStorage::Create();
-    std::shared_ptr<IMapCfgStorage> GetDyn() override { return Dyn; }
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
 };
 
 // A map window that writes into a journal what it is asked. Its view is a
@@ -52,7 +52,7 @@ public:
     void RedrawMap() override {}
     void RedrawModes() override { Log(u("modes")); }
     void Memory(const QString&, int, TWindowZoom) override {}
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, bool SetProjection,
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProjection,
                            const TMapRectF* InitRect) override
     {
         LoadedFrom = Cfg.get();
@@ -62,7 +62,7 @@ public:
             View = Cfg ? Cfg->ReadString(TMapWindows::Section(FWinID), u("View"), u("none")) : u("none");
         Log(SetProjection ? u("load view") : u("load size"));
     }
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg) override
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg) override
     {
         Cfg->WriteString(TMapWindows::Section(FWinID), u("View"), View);
         Log(u("save"));

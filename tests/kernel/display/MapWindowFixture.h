@@ -223,7 +223,7 @@ public:
 class TCfgMgrDouble : public ICfgMgr
 {
 public:
-    std::shared_ptr<IMapCfgStorage> GetDyn() override { return Dyn; }
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
     std::shared_ptr<TMapCfgStorage> Dyn = TMapCfgStorage::Create();
 };
 

@@ -690,7 +690,7 @@ class FakeCfgMgr : public ICfgMgr
 {
 public:
     IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
-    std::shared_ptr<IMapCfgStorage> GetDyn() override { return Dyn; }
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
 };
 class CfgRegistry : public TEmptyRegistry
 {

@@ -48,11 +48,11 @@ public:
         return !Refuse;
     }
     void AfterActiveFileChange() override { Calls << QStringLiteral("after"); }
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Calls << QStringLiteral("load ") + Section;
     }
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Section) override
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override
     {
         Calls << QStringLiteral("save ") + Section;
         Cfg->WriteString(Section, QStringLiteral("Own"), QStringLiteral("aplikace"));

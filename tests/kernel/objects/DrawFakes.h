@@ -24,8 +24,8 @@ public:
     void SetOutlineDashStyle(TMCDashStyle Value) override { Rec.OutlineDashStyle = Value; }
     void SetOutlineColor(uint32_t Value) override { Rec.OutlineColor = Value; }
     void SetOutlineWidth(const TMapSize& Value) override { Rec.OutlineWidth = Value; }
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
     THighLightedCfgRec Rec{false, dsSolid, {3, muPixel}, HighlightOutline, 0xFF00FFFFu};
 };
 

@@ -52,7 +52,7 @@ class StoreCfgMgr : public ICfgMgr
 {
 public:
     IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
-    std::shared_ptr<IMapCfgStorage> GetDyn() override { return Dyn; }
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
 };
 
 } // namespace

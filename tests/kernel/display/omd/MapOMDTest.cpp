@@ -45,11 +45,11 @@ public:
     }
     ~TRecMode() override { Rec(QStringLiteral("released")); }
 
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Rec(QStringLiteral("load ") + Section);
     }
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Rec(QStringLiteral("save ") + Section);
     }

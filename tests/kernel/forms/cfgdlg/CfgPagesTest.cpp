@@ -484,7 +484,7 @@ TEST(ResolutionPreview, RulersAreDrawnForTheResolution)
 class TestPileAttrServices : public IPileAttrServices
 {
 public:
-    void ReadPileAttrFromCfg(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Sect, const QString& Name,
+    void ReadPileAttrFromCfg(const IMapCfgStoragePtr& Cfg, const QString& Sect, const QString& Name,
                              TPileAttr& Attr, const TPileAttr& Default) override
     {
         const QStringList parts = Cfg->ReadString(Sect, Name, QString()).split(QLatin1Char(';'));
@@ -495,7 +495,7 @@ public:
         Attr.LineWidth = TMapSize{parts[1].toDouble(), muPoint};
         Attr.TextZoom = parts[2].toFloat();
     }
-    void WritePileAttrToCfg(const std::shared_ptr<IMapCfgStorage>& Cfg, const QString& Sect, const QString& Name,
+    void WritePileAttrToCfg(const IMapCfgStoragePtr& Cfg, const QString& Sect, const QString& Name,
                             const TPileAttr& Attr) override
     {
         Cfg->WriteString(Sect, Name,

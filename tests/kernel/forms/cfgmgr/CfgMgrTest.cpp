@@ -110,11 +110,11 @@ public:
 class RecArchive : public TStandInArchiveMgr
 {
 public:
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Record(QStringLiteral("load archive ") + Section);
     }
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Record(QStringLiteral("save archive ") + Section);
     }
@@ -127,11 +127,11 @@ public:
 class RecCache : public TStandInGrfCache
 {
 public:
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Record(QStringLiteral("load cache ") + Section);
     }
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString& Section) override
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString& Section) override
     {
         Record(QStringLiteral("save cache ") + Section);
     }
