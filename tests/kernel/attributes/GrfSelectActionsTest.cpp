@@ -45,8 +45,8 @@ public:
             Chain.removeLast();
         return true;
     }
-    void LoadConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
-    void SaveConfiguration(const std::shared_ptr<IMapCfgStorage>&, const QString&) override {}
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
 };
 

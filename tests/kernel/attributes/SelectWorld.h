@@ -61,8 +61,8 @@ public:
 class TCfgDouble : public ICfgMgr
 {
 public:
-    std::shared_ptr<IMapCfgStorage> Dyn = TMapCfgStorage::Create();
-    std::shared_ptr<IMapCfgStorage> GetDyn() override { return Dyn; }
+    IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
 };
 
 class TLayerDouble : public ILayerGRF
