@@ -10,9 +10,6 @@
 
 namespace {
 
-// The application-state flag of a running tracked process.
-constexpr int ProcessRunningFlag = 2;
-
 ILayerGRFPtr GrfLayer()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
@@ -61,7 +58,7 @@ void TGrfSelectActions::UpdateActions()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     const TOperatingModeTypes running = omd ? omd->RunningModes() : TOperatingModeTypes();
-    const bool process = IsAppState(ProcessRunningFlag);
+    const bool process = IsAppState(asProcess);
     const bool file = ActiveFileExists();
     // Until a module registers the graphic selection, the map rests in
     // identification: asking for a mode nobody registered is an error the

@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        ResetAppState(2);
+        ResetAppState(asProcess);
         SelectWorld::TearDown();
     }
     std::shared_ptr<TOmdDouble> Omd;
@@ -97,7 +97,7 @@ TEST_P(GrfSelectEnabling, EnabledOnlyWithAFileWithoutProcessAndWithoutABlockingM
     const TEnableCase& c = GetParam();
     Omd->Chain = c.chain;
     if (c.process)
-        SetAppState(2);
+        SetAppState(asProcess);
     Layer->HasFile = c.file;
     Module.UpdateActions();
     EXPECT_EQ(Module.A_GrfSelectMode->isEnabled(), c.enabled);
