@@ -4,10 +4,28 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Transformation.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 
 #include <QRegularExpression>
 
 const TDrawingReportCfgRec DrawingReportCfgDefault = {{true, true, true, true}, 0xFFFF0000, {10, muPoint}, true};
+
+namespace {
+
+const QString KeyDraw = QStringLiteral("Draw");
+const QString KeyColor = QStringLiteral("Color");
+const QString KeyHeight = QStringLiteral("Height");
+const QString KeyShade = QStringLiteral("Shade");
+
+using R = TDrawingReportCfgRec;
+const TCfgKey<R> DrawingReportKeys[] = {
+    {{}, KeyDraw, &R::Draw},
+    {{}, KeyColor, &R::Color},
+    {{}, KeyHeight, &R::Height},
+    {{}, KeyShade, &R::Shade},
+};
+
+} // namespace
 
 void TDrawingReportMgr::Add(const QString& aMessage)
 {
@@ -64,19 +82,12 @@ void TDrawingReportMgr::Draw(TWinID WinID, IMapCanvas& MC)
 
 void TDrawingReportMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    const TDrawingReportCfgRec& d = DrawingReportCfgDefault;
-    FCfg.Draw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
-    FCfg.Color = Cfg->ReadLongWord(Section, QStringLiteral("Color"), d.Color);
-    FCfg.Height = Cfg->ReadMapSize(Section, QStringLiteral("Height"), d.Height);
-    FCfg.Shade = Cfg->ReadBoolean(Section, QStringLiteral("Shade"), d.Shade);
+    LoadCfgKeys<R>(*Cfg, Section, DrawingReportKeys, DrawingReportCfgDefault, FCfg);
 }
 
 void TDrawingReportMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FCfg.Draw);
-    Cfg->WriteLongWord(Section, QStringLiteral("Color"), FCfg.Color);
-    Cfg->WriteMapSize(Section, QStringLiteral("Height"), FCfg.Height);
-    Cfg->WriteBoolean(Section, QStringLiteral("Shade"), FCfg.Shade);
+    SaveCfgKeys<R>(*Cfg, Section, DrawingReportKeys, FCfg);
 }
 
 void TDrawingReportMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -90,10 +101,10 @@ void TDrawingReportMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cf
 void TDrawingReportMgr::ConfigurationActivated(ICfgUniFrame& UniFrame)
 {
     const TDrawingReportCfgRec& d = DrawingReportCfgDefault;
-    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    UniFrame.McColor(1, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), d.Color, true);
-    UniFrame.MapSize(2, 0, QStringLiteral("Height"), QStringLiteral("Velikost"), QString(), msrPositive, d.Height);
-    UniFrame.Check(3, 0, QStringLiteral("Shade"), QStringLiteral("Podbílení"), QString(), d.Shade);
+    UniFrame.WindowCheck(0, 0, KeyDraw, QStringLiteral("Kreslení"), QString(), true);
+    UniFrame.McColor(1, 0, KeyColor, QStringLiteral("Barva"), QString(), d.Color, true);
+    UniFrame.MapSize(2, 0, KeyHeight, QStringLiteral("Velikost"), QString(), msrPositive, d.Height);
+    UniFrame.Check(3, 0, KeyShade, QStringLiteral("Podbílení"), QString(), d.Shade);
 }
 
 void TDrawingReportMgr::WDADefine(const IldItemPtr& RootItem)

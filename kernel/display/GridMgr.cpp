@@ -1,6 +1,7 @@
 #include "kernel/display/GridMgr.h"
 
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 
 #include <QPoint>
 #include <algorithm>
@@ -9,6 +10,28 @@
 const TGridCfgRec GridCfgDefault = {{}, {}, 2.0, 2.0, TMapCoordF(0, 0), 0, 0xFF808080, gsDot};
 
 namespace {
+
+const QString KeyDraw = QStringLiteral("Draw");
+const QString KeySnap = QStringLiteral("Snap");
+const QString KeyWidth = QStringLiteral("Width");
+const QString KeyHeight = QStringLiteral("Height");
+// A map coordinate: stored as Origin\Y and Origin\X.
+const QString KeyOrigin = QStringLiteral("Origin");
+const QString KeyRotation = QStringLiteral("Rotation");
+const QString KeyColor = QStringLiteral("Color");
+const QString KeyStyle = QStringLiteral("Style");
+
+using R = TGridCfgRec;
+const TCfgKey<R> GridKeys[] = {
+    {{}, KeyDraw, &R::Draw},
+    {{}, KeySnap, &R::Snap},
+    {{}, KeyWidth, &R::Width},
+    {{}, KeyHeight, &R::Height},
+    {{}, KeyOrigin, &R::Origin},
+    {{}, KeyRotation, &R::Rotation},
+    {{}, KeyColor, &R::Color},
+    {{}, KeyStyle, &R::Style},
+};
 
 // Cells narrower than this many pixels are never drawn; from the second
 // number on, nodes get the large markers.
@@ -140,29 +163,12 @@ TMapCoordF TGridMgr::Snap(const TMapCoordF& Point) const
 
 void TGridMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    const TGridCfgRec& d = GridCfgDefault;
-    FCfg.Draw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), false);
-    FCfg.Snap = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Snap"), false);
-    FCfg.Width = Cfg->ReadFloat(Section, QStringLiteral("Width"), d.Width);
-    FCfg.Height = Cfg->ReadFloat(Section, QStringLiteral("Height"), d.Height);
-    FCfg.Origin.Y = Cfg->ReadFloat(Section, QStringLiteral("Origin\\Y"), d.Origin.Y);
-    FCfg.Origin.X = Cfg->ReadFloat(Section, QStringLiteral("Origin\\X"), d.Origin.X);
-    FCfg.Rotation = static_cast<float>(Cfg->ReadFloat(Section, QStringLiteral("Rotation"), d.Rotation));
-    FCfg.Color = Cfg->ReadLongWord(Section, QStringLiteral("Color"), d.Color);
-    FCfg.Style = Cfg->ReadByte(Section, QStringLiteral("Style"), d.Style);
+    LoadCfgKeys<R>(*Cfg, Section, GridKeys, GridCfgDefault, FCfg);
 }
 
 void TGridMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FCfg.Draw);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Snap"), FCfg.Snap);
-    Cfg->WriteFloat(Section, QStringLiteral("Width"), FCfg.Width);
-    Cfg->WriteFloat(Section, QStringLiteral("Height"), FCfg.Height);
-    Cfg->WriteFloat(Section, QStringLiteral("Origin\\Y"), FCfg.Origin.Y);
-    Cfg->WriteFloat(Section, QStringLiteral("Origin\\X"), FCfg.Origin.X);
-    Cfg->WriteFloat(Section, QStringLiteral("Rotation"), FCfg.Rotation);
-    Cfg->WriteLongWord(Section, QStringLiteral("Color"), FCfg.Color);
-    Cfg->WriteByte(Section, QStringLiteral("Style"), FCfg.Style);
+    SaveCfgKeys<R>(*Cfg, Section, GridKeys, FCfg);
 }
 
 void TGridMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -177,19 +183,18 @@ void TGridMgr::ConfigurationActivated(ICfgUniFrame& UniFrame)
 {
     const TGridCfgRec& d = GridCfgDefault;
     const QString m = QStringLiteral("m");
-    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazit"), QString(), false);
-    UniFrame.WindowCheck(0, 1, QStringLiteral("Snap"), QStringLiteral("Použít"), QString(), false);
-    UniFrame.Float(1, 0, QStringLiteral("Width"), QStringLiteral("Šířka mřížky"), QString(), 0.001, 1000, 0.1, 3, 80, m,
-                   d.Width);
-    UniFrame.Float(1, 1, QStringLiteral("Height"), QStringLiteral("Výška mřížky"), QString(), 0.001, 1000, 0.1, 3, 80,
-                   m, d.Height);
-    UniFrame.Float(2, 0, QStringLiteral("Origin\\Y"), QStringLiteral("Počátek Y"), QString(), -1000, 1000, 0, 3, 80, m,
-                   d.Origin.Y);
-    UniFrame.Float(2, 1, QStringLiteral("Origin\\X"), QStringLiteral("Počátek X"), QString(), -1000, 1000, 0, 3, 80, m,
-                   d.Origin.X);
-    UniFrame.MapAngle(3, 0, QStringLiteral("Rotation"), QStringLiteral("Natočení"), QString(), d.Rotation);
-    UniFrame.McColor(4, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), d.Color, true);
-    UniFrame.Radio(5, 0, QStringLiteral("Style"), QStringLiteral("Styl"), QString(),
+    UniFrame.WindowCheck(0, 0, KeyDraw, QStringLiteral("Zobrazit"), QString(), false);
+    UniFrame.WindowCheck(0, 1, KeySnap, QStringLiteral("Použít"), QString(), false);
+    UniFrame.Float(1, 0, KeyWidth, QStringLiteral("Šířka mřížky"), QString(), 0.001, 1000, 0.1, 3, 80, m, d.Width);
+    UniFrame.Float(1, 1, KeyHeight, QStringLiteral("Výška mřížky"), QString(), 0.001, 1000, 0.1, 3, 80, m, d.Height);
+    // The origin's two halves are edited as the store keeps them.
+    UniFrame.Float(2, 0, KeyOrigin + QStringLiteral("\\Y"), QStringLiteral("Počátek Y"), QString(), -1000, 1000, 0, 3, 80,
+                   m, d.Origin.Y);
+    UniFrame.Float(2, 1, KeyOrigin + QStringLiteral("\\X"), QStringLiteral("Počátek X"), QString(), -1000, 1000, 0, 3, 80,
+                   m, d.Origin.X);
+    UniFrame.MapAngle(3, 0, KeyRotation, QStringLiteral("Natočení"), QString(), d.Rotation);
+    UniFrame.McColor(4, 0, KeyColor, QStringLiteral("Barva"), QString(), d.Color, true);
+    UniFrame.Radio(5, 0, KeyStyle, QStringLiteral("Styl"), QString(),
                    {QStringLiteral("body"), QStringLiteral("čáry")}, d.Style);
 }
 

@@ -7,6 +7,7 @@
 #include "kernel/base/Sjtsk.h"
 #include "kernel/display/MapFurniture.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 
 #include <QGeoPositionInfoSource>
 #include <cmath>
@@ -14,6 +15,23 @@
 const TLocationCfgRec LocationCfgDefault = {{}, false, {16, muPoint}, 0xFF0080FF, true, {100, 2000}};
 
 namespace {
+
+const QString KeyDraw = QStringLiteral("Draw");
+const QString KeyAutoFollow = QStringLiteral("AutoFollow");
+const QString KeySize = QStringLiteral("Size");
+const QString KeyColor = QStringLiteral("Color");
+const QString KeyShowDistance = QStringLiteral("ShowDistance");
+const QString KeyViewScaleRange = QStringLiteral("ViewScaleRange");
+
+using R = TLocationCfgRec;
+const TCfgKey<R> LocationKeys[] = {
+    {{}, KeyDraw, &R::Draw},
+    {{}, KeyAutoFollow, &R::AutoFollow},
+    {{}, KeySize, &R::Size},
+    {{}, KeyColor, &R::Color},
+    {{}, KeyShowDistance, &R::ShowDistance},
+    {{}, KeyViewScaleRange, &R::ViewScaleRange},
+};
 
 // The caption and icon under which a followed position enters the view memory.
 const QString AutoFollowCaption = QStringLiteral("automatická lokace");
@@ -202,24 +220,13 @@ void TLocationMgr::Draw(TWinID WinID, IMapCanvas& MC)
 
 void TLocationMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    const TLocationCfgRec& d = LocationCfgDefault;
-    FCfg.Draw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), false);
-    FCfg.AutoFollow = Cfg->ReadBoolean(Section, QStringLiteral("AutoFollow"), d.AutoFollow);
-    FCfg.Size = Cfg->ReadMapSize(Section, QStringLiteral("Size"), d.Size);
-    FCfg.Color = Cfg->ReadLongWord(Section, QStringLiteral("Color"), d.Color);
-    FCfg.ShowDistance = Cfg->ReadBoolean(Section, QStringLiteral("ShowDistance"), d.ShowDistance);
-    FCfg.ViewScaleRange = Cfg->ReadMapScaleRange(Section, QStringLiteral("ViewScaleRange"), d.ViewScaleRange);
+    LoadCfgKeys<R>(*Cfg, Section, LocationKeys, LocationCfgDefault, FCfg);
     UpdateSensor();
 }
 
 void TLocationMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FCfg.Draw);
-    Cfg->WriteBoolean(Section, QStringLiteral("AutoFollow"), FCfg.AutoFollow);
-    Cfg->WriteMapSize(Section, QStringLiteral("Size"), FCfg.Size);
-    Cfg->WriteLongWord(Section, QStringLiteral("Color"), FCfg.Color);
-    Cfg->WriteBoolean(Section, QStringLiteral("ShowDistance"), FCfg.ShowDistance);
-    Cfg->WriteMapScaleRange(Section, QStringLiteral("ViewScaleRange"), FCfg.ViewScaleRange);
+    SaveCfgKeys<R>(*Cfg, Section, LocationKeys, FCfg);
 }
 
 void TLocationMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -233,14 +240,14 @@ void TLocationMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 void TLocationMgr::ConfigurationActivated(ICfgUniFrame& UniFrame)
 {
     const TLocationCfgRec& d = LocationCfgDefault;
-    UniFrame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazit"), QString(), false);
-    UniFrame.Check(1, 0, QStringLiteral("AutoFollow"), QStringLiteral("Centrovat"),
+    UniFrame.WindowCheck(0, 0, KeyDraw, QStringLiteral("Zobrazit"), QString(), false);
+    UniFrame.Check(1, 0, KeyAutoFollow, QStringLiteral("Centrovat"),
                    QStringLiteral("Automaticky vycentrovat mapové okno podle polohy, když se nalézá mimo výřez"),
                    d.AutoFollow);
-    UniFrame.MapSize(2, 0, QStringLiteral("Size"), QStringLiteral("Velikost značky"), QString(), msrPositive, d.Size);
-    UniFrame.McColor(3, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), d.Color, true);
-    UniFrame.Check(4, 0, QStringLiteral("ShowDistance"), QStringLiteral("Zobrazit text"), QString(), d.ShowDistance);
-    UniFrame.ScaleRange(5, 0, QStringLiteral("ViewScaleRange"), QStringLiteral("Rozsah měřítek"),
+    UniFrame.MapSize(2, 0, KeySize, QStringLiteral("Velikost značky"), QString(), msrPositive, d.Size);
+    UniFrame.McColor(3, 0, KeyColor, QStringLiteral("Barva"), QString(), d.Color, true);
+    UniFrame.Check(4, 0, KeyShowDistance, QStringLiteral("Zobrazit text"), QString(), d.ShowDistance);
+    UniFrame.ScaleRange(5, 0, KeyViewScaleRange, QStringLiteral("Rozsah měřítek"),
                         QStringLiteral("Rozsah měřítek při vyhledání mojí polohy"), d.ViewScaleRange);
 }
 

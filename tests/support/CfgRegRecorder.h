@@ -5,6 +5,7 @@
 // table of the items it must declare.
 #include "kernel/base/DisplayTexts.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QStringList>
 
@@ -231,4 +232,35 @@ inline QStringList RecordPage(const TRegisterFrame& Frame)
     if (Frame.OnActivate)
         Frame.OnActivate(page);
     return page.Lines;
+}
+
+// What a settings owner leaves in a fresh store and in the configuration
+// dialog's registry: its stored sections as text, then per page its section,
+// tree path and caption and the items it declares. Compared with a fixture
+// saved before a change, it shows that keys, values, order and pages stayed.
+template <class TOwner>
+QString StoredAndRegistered(TOwner& Owner, const QString& Section, const QString& Description)
+{
+    const auto store = TMapCfgStorage::Create();
+    Owner.SaveConfiguration(store, Section);
+    QStringList lines;
+    store->GetStrings(lines);
+    const auto reg = std::make_shared<TCfgRegRecorder>();
+    Owner.RegisterConfiguration(reg, Section, Description);
+    for (const TRegisterFrame& f : reg->GetRegFrames()) {
+        lines << QStringLiteral("page ") + f.Section + QStringLiteral(" | ") + f.Description + QStringLiteral(" | ") +
+                     f.Caption;
+        lines << RecordPage(f);
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The stored sections of such a fixture: its lines up to the first page.
+inline QStringList FixtureSections(const QString& Fixture)
+{
+    QStringList lines = Fixture.split(QLatin1Char('\n'));
+    int page = 0;
+    while (page < lines.size() && !lines[page].startsWith(QStringLiteral("page ")))
+        ++page;
+    return lines.mid(0, page);
 }

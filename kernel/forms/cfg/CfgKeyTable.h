@@ -15,8 +15,9 @@
 
 template <class TRec> struct TCfgKey
 {
-    using TField = std::variant<bool TRec::*, uint8_t TRec::*, uint16_t TRec::*, int32_t TRec::*, double TRec::*,
-                                QString TRec::*, TMapSize TRec::*, TWindowCheck TRec::*>;
+    using TField = std::variant<bool TRec::*, uint8_t TRec::*, uint16_t TRec::*, int32_t TRec::*, uint32_t TRec::*,
+                                float TRec::*, double TRec::*, QString TRec::*, TMapSize TRec::*,
+                                TWindowCheck TRec::*, TMapCoordF TRec::*, TMapScaleRange TRec::*>;
     // Below the section given to load and save, after a backslash; empty for
     // the section itself.
     QString SubSection;
@@ -48,9 +49,26 @@ inline int32_t Read(const IMapCfgStorage& Cfg, const QString& S, const QString& 
 {
     return Cfg.ReadInteger(S, K, D);
 }
+// A 32-bit word (a colour with its opacity, a mask) is stored in decimal.
+inline uint32_t Read(const IMapCfgStorage& Cfg, const QString& S, const QString& K, uint32_t D)
+{
+    return Cfg.ReadLongWord(S, K, D);
+}
+inline float Read(const IMapCfgStorage& Cfg, const QString& S, const QString& K, float D)
+{
+    return static_cast<float>(Cfg.ReadFloat(S, K, D));
+}
 inline double Read(const IMapCfgStorage& Cfg, const QString& S, const QString& K, double D)
 {
     return Cfg.ReadFloat(S, K, D);
+}
+inline TMapCoordF Read(const IMapCfgStorage& Cfg, const QString& S, const QString& K, const TMapCoordF& D)
+{
+    return Cfg.ReadMapCoord(S, K, D);
+}
+inline TMapScaleRange Read(const IMapCfgStorage& Cfg, const QString& S, const QString& K, const TMapScaleRange& D)
+{
+    return Cfg.ReadMapScaleRange(S, K, D);
 }
 inline QString Read(const IMapCfgStorage& Cfg, const QString& S, const QString& K, const QString& D)
 {
@@ -71,7 +89,20 @@ inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, bool 
 inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, uint8_t V) { Cfg.WriteByte(S, K, V); }
 inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, uint16_t V) { Cfg.WriteWord(S, K, V); }
 inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, int32_t V) { Cfg.WriteInteger(S, K, V); }
+inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, uint32_t V)
+{
+    Cfg.WriteLongWord(S, K, V);
+}
+inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, float V) { Cfg.WriteFloat(S, K, V); }
 inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, double V) { Cfg.WriteFloat(S, K, V); }
+inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, const TMapCoordF& V)
+{
+    Cfg.WriteMapCoord(S, K, V);
+}
+inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, const TMapScaleRange& V)
+{
+    Cfg.WriteMapScaleRange(S, K, V);
+}
 inline void Write(IMapCfgStorage& Cfg, const QString& S, const QString& K, const QString& V)
 {
     Cfg.WriteString(S, K, V);

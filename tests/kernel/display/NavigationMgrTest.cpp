@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QRect>
 #include <numbers>
 
@@ -244,27 +243,6 @@ TNavigationCfgRec CustomNavigation()
             {0.5, muPoint},             {9, muPoint},   7};
 }
 
-// What the manager leaves in the store and in the configuration dialog's
-// registry: its stored sections as text, then per page its section, tree
-// path and caption and the items it declares.
-QString StoredAndRegistered(TNavigationMgr& Nav)
-{
-    const auto store = TMapCfgStorage::Create();
-    Nav.SaveConfiguration(store, QStringLiteral("Paint"));
-    QStringList lines;
-    store->GetStrings(lines);
-    const auto reg = std::make_shared<TCfgRegRecorder>();
-    Nav.RegisterConfiguration(reg, QStringLiteral("Paint"), QStringLiteral("Zobrazení"));
-    for (const TRegisterFrame& f : reg->GetRegFrames()) {
-        lines << QStringLiteral("page ") + f.Section + QStringLiteral(" | ") + f.Description + QStringLiteral(" | ") +
-                     f.Caption;
-        TCfgRecordingFrame page;
-        f.OnActivate(page);
-        lines << page.Lines;
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 // The saved fixture holds what the manager wrote and registered before its
 // keys became one table: the same keys, values and order, byte for byte, and
 // the stored sections load back into the same settings.
@@ -276,12 +254,10 @@ TEST(NavigationMgr, StoresAndRegistersItsKeysAsTheSavedFixture)
 
     auto nav = std::make_shared<TNavigationMgr>();
     nav->SetCfg(CustomNavigation());
-    EXPECT_EQ(StoredAndRegistered(*nav).toUtf8(), saved);
+    EXPECT_EQ(StoredAndRegistered(*nav, QStringLiteral("Paint"), QStringLiteral("Zobrazení")).toUtf8(), saved);
 
     const auto store = TMapCfgStorage::Create();
-    QStringList sections = QString::fromUtf8(saved).split(QLatin1Char('\n'));
-    sections = sections.mid(0, sections.indexOf(QRegularExpression(QStringLiteral("^page "))));
-    store->SetStrings(sections);
+    store->SetStrings(FixtureSections(QString::fromUtf8(saved)));
     auto other = std::make_shared<TNavigationMgr>();
     other->LoadConfiguration(store, QStringLiteral("Paint"));
     EXPECT_EQ(other->Cfg(), CustomNavigation());
