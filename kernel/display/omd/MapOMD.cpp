@@ -9,6 +9,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/display/GridMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/objects/MapObjects.h"
 
@@ -24,6 +25,27 @@ const QString SectionGestures = QStringLiteral("Modes\\Gestures");
 const QString KeySensitivity = QStringLiteral("Sensitivity");
 const QString KeyTrim = QStringLiteral("Trim");
 const QString KeyGestureUse = QStringLiteral("GestureUse");
+
+const QString KeyUseInSelect = QStringLiteral("UseInSelect");
+const QString KeyUseInIdent = QStringLiteral("UseInIdent");
+const QString KeyFontName = QStringLiteral("FontName");
+const QString KeyFontSize = QStringLiteral("FontSize");
+const QString KeyShowPicture = QStringLiteral("ShowPicture");
+const QString KeyMaxWidth = QStringLiteral("MaxWidth");
+const QString KeySlideShow = QStringLiteral("SlideShow");
+const QString KeySlideShowInterval = QStringLiteral("SlideShowInterval");
+
+using H = TWindowHintCfg;
+const TCfgKey<H> WindowHintKeys[] = {
+    {{}, KeyUseInSelect, &H::UseInSelect},
+    {{}, KeyUseInIdent, &H::UseInIdent},
+    {{}, KeyFontName, &H::FontName},
+    {{}, KeyFontSize, &H::FontSize},
+    {{}, KeyShowPicture, &H::ShowPicture},
+    {{}, KeyMaxWidth, &H::MaxWidth},
+    {{}, KeySlideShow, &H::SlideShow},
+    {{}, KeySlideShowInterval, &H::SlideShowInterval},
+};
 
 // The cursor every map window gets back when the last mode stops.
 constexpr int16_t DefaultCursor = 0;
@@ -115,17 +137,7 @@ void TMapOMD::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Sec
     }
     FCfg.Trim = Cfg->ReadBoolean(SectionModes, KeyTrim, true);
 
-    const TWindowHintCfg d;
-    TWindowHintCfg& h = FCfg.WindowHint;
-    h.UseInSelect = Cfg->ReadBoolean(SectionWindowHint, QStringLiteral("UseInSelect"), d.UseInSelect);
-    h.UseInIdent = Cfg->ReadBoolean(SectionWindowHint, QStringLiteral("UseInIdent"), d.UseInIdent);
-    h.FontName = Cfg->ReadString(SectionWindowHint, QStringLiteral("FontName"), d.FontName);
-    h.FontSize = Cfg->ReadInteger(SectionWindowHint, QStringLiteral("FontSize"), d.FontSize);
-    h.ShowPicture = Cfg->ReadBoolean(SectionWindowHint, QStringLiteral("ShowPicture"), d.ShowPicture);
-    h.MaxWidth = Cfg->ReadInteger(SectionWindowHint, QStringLiteral("MaxWidth"), d.MaxWidth);
-    h.SlideShow = Cfg->ReadBoolean(SectionWindowHint, QStringLiteral("SlideShow"), d.SlideShow);
-    h.SlideShowInterval =
-        Cfg->ReadFloat(SectionWindowHint, QStringLiteral("SlideShowInterval"), d.SlideShowInterval);
+    LoadCfgKeys<H>(*Cfg, SectionWindowHint, WindowHintKeys, TWindowHintCfg(), FCfg.WindowHint);
 
     for (size_t i = 0; i < FCfg.GestureUse.size(); ++i)
         FCfg.GestureUse[i] = Cfg->ReadBoolean(SectionGestures, KeyGestureUse + QString::number(i), true);
@@ -138,15 +150,7 @@ void TMapOMD::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Sec
         return;
     Cfg->WriteByte(SectionModes, KeySensitivity, FCfg.Sensitivity);
     Cfg->WriteBoolean(SectionModes, KeyTrim, FCfg.Trim);
-    const TWindowHintCfg& h = FCfg.WindowHint;
-    Cfg->WriteBoolean(SectionWindowHint, QStringLiteral("UseInSelect"), h.UseInSelect);
-    Cfg->WriteBoolean(SectionWindowHint, QStringLiteral("UseInIdent"), h.UseInIdent);
-    Cfg->WriteString(SectionWindowHint, QStringLiteral("FontName"), h.FontName);
-    Cfg->WriteInteger(SectionWindowHint, QStringLiteral("FontSize"), h.FontSize);
-    Cfg->WriteBoolean(SectionWindowHint, QStringLiteral("ShowPicture"), h.ShowPicture);
-    Cfg->WriteInteger(SectionWindowHint, QStringLiteral("MaxWidth"), h.MaxWidth);
-    Cfg->WriteBoolean(SectionWindowHint, QStringLiteral("SlideShow"), h.SlideShow);
-    Cfg->WriteFloat(SectionWindowHint, QStringLiteral("SlideShowInterval"), h.SlideShowInterval);
+    SaveCfgKeys<H>(*Cfg, SectionWindowHint, WindowHintKeys, FCfg.WindowHint);
     for (size_t i = 0; i < FCfg.GestureUse.size(); ++i)
         Cfg->WriteBoolean(SectionGestures, KeyGestureUse + QString::number(i), FCfg.GestureUse[i]);
 }
@@ -165,20 +169,17 @@ void TMapOMD::CfgModesActivate(ICfgUniFrame& Frame)
 void TMapOMD::CfgWindowHintActivate(ICfgUniFrame& Frame)
 {
     const TWindowHintCfg d;
-    Frame.Check(0, 0, QStringLiteral("UseInSelect"), QStringLiteral("Použít v režimu výběru"), QString(),
-                d.UseInSelect);
-    Frame.Check(1, 0, QStringLiteral("UseInIdent"), QStringLiteral("Použít v režimu identifikace"), QString(),
-                d.UseInIdent);
-    Frame.FontName(2, 0, QStringLiteral("FontName"), QStringLiteral("Font"), QString(), d.FontName);
-    Frame.Numeric(3, 0, QStringLiteral("FontSize"), QStringLiteral("Velikost"), QString(), 4, 20, 1, 60,
-                  QStringLiteral("px"), d.FontSize);
-    Frame.Check(5, 0, QStringLiteral("ShowPicture"), QStringLiteral("Zobrazit obrázky"), QString(), d.ShowPicture);
-    Frame.Numeric(6, 0, QStringLiteral("MaxWidth"), QStringLiteral("Max velikost"), QString(), 100, 1000, 10, 80,
+    Frame.Check(0, 0, KeyUseInSelect, QStringLiteral("Použít v režimu výběru"), QString(), d.UseInSelect);
+    Frame.Check(1, 0, KeyUseInIdent, QStringLiteral("Použít v režimu identifikace"), QString(), d.UseInIdent);
+    Frame.FontName(2, 0, KeyFontName, QStringLiteral("Font"), QString(), d.FontName);
+    Frame.Numeric(3, 0, KeyFontSize, QStringLiteral("Velikost"), QString(), 4, 20, 1, 60, QStringLiteral("px"),
+                  d.FontSize);
+    Frame.Check(5, 0, KeyShowPicture, QStringLiteral("Zobrazit obrázky"), QString(), d.ShowPicture);
+    Frame.Numeric(6, 0, KeyMaxWidth, QStringLiteral("Max velikost"), QString(), 100, 1000, 10, 80,
                   QStringLiteral("px"), d.MaxWidth);
-    Frame.Check(7, 0, QStringLiteral("SlideShow"), QStringLiteral("Automaticky načítat další obrázky"), QString(),
-                d.SlideShow);
-    Frame.Float(8, 0, QStringLiteral("SlideShowInterval"), QStringLiteral("Interval načítání"), QString(), 1, 60, 1,
-                1, 80, QStringLiteral("s"), d.SlideShowInterval);
+    Frame.Check(7, 0, KeySlideShow, QStringLiteral("Automaticky načítat další obrázky"), QString(), d.SlideShow);
+    Frame.Float(8, 0, KeySlideShowInterval, QStringLiteral("Interval načítání"), QString(), 1, 60, 1, 1, 80,
+                QStringLiteral("s"), d.SlideShowInterval);
 }
 
 void TMapOMD::CfgGesturesActivate(ICfgUniFrame& Frame)

@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
@@ -775,6 +776,21 @@ TEST_F(MapOMD, ConfigurationDefaultsRoundTripAndABadSensitivity)
     back.LoadConfiguration(cfg, QString());
     EXPECT_EQ(back.Sensitivity(), isNormal);
     EXPECT_EQ(log.Lines(mtWrn).size(), 1);
+}
+
+// The saved fixture holds what the dispatcher wrote and registered when its
+// keys were still written out by hand in load and save; every value in it is
+// away from its default.
+TEST_F(MapOMD, LoadsSavesAndRegistersItsKeysAsTheSavedFixture)
+{
+    QFile fixture(QStringLiteral(":/omd/omd-sections.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray saved = fixture.readAll();
+    const auto cfg = TMapCfgStorage::Create();
+    cfg->SetStrings(FixtureSections(QString::fromUtf8(saved)));
+    TMapOMD omd;
+    omd.LoadConfiguration(cfg, QString());
+    EXPECT_EQ(StoredAndRegistered(omd, QString(), QString()).toUtf8(), saved);
 }
 
 TEST_F(MapOMD, TheThreePages)
