@@ -192,19 +192,14 @@ const TidaIndices& TCodeBookMgr::Indices()
 
 TidaTableInfo TCodeBookMgr::TableInfo()
 {
-    TidaTableInfo info;
-    info.FileType = TableType;
-    info.Version = TableVersion;
-    info.RecordSize = TableRecordSize;
-    return info;
+    return TidaTableInfo::Make(TableType, TableVersion, TableRecordSize);
 }
 
 namespace {
 
 TidaTableOpenOptions CodeBookOpenOptions(bool CanCreate)
 {
-    TidaTableOpenOptions options{ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
-                                 ooTestIndices};
+    TidaTableOpenOptions options = IdaTableChecks({ooCanRestructure});
     if (CanCreate)
         options.Include(ooCanCreate);
     return options;

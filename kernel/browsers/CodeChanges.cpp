@@ -53,11 +53,7 @@ const TidaIndices& TCodeChanges::Indices()
 
 TidaTableInfo TCodeChanges::TableInfo()
 {
-    TidaTableInfo info;
-    info.FileType = TableType;
-    info.Version = TableVersion;
-    info.RecordSize = TableRecordSize;
-    return info;
+    return TidaTableInfo::Make(TableType, TableVersion, TableRecordSize);
 }
 
 ICodeChangesPtr TCodeChanges::Open(const QString&, const QString& DatabaseName, const QString& TableName,
@@ -73,8 +69,7 @@ ICodeChangesPtr TCodeChanges::Open(const QString&, const QString& DatabaseName, 
 ICodeChangesPtr TCodeChanges::Open(const IidaSessionPtr& Session, const QString& DatabaseName,
                                    const QString& TableName, bool CanCreate, TIdaError& Error)
 {
-    TidaTableOpenOptions options{ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
-                                 ooTestIndices};
+    TidaTableOpenOptions options = IdaTableChecks({ooCanRestructure});
     if (CanCreate)
         options.Include(ooCanCreate);
     return TIdaFile::Open<TCodeChanges>(Session, DatabaseName, TableName, QString(), Fields(), Indices(),

@@ -196,11 +196,7 @@ const TWizardFields& BankWizards()
 
 TidaTableInfo BankTableInfo()
 {
-    TidaTableInfo info;
-    info.FileType = ftUndetermined;
-    info.Version = TVersion::Make(1, 0);
-    info.RecordSize = 12;
-    return info;
+    return TidaTableInfo::Make(ftUndetermined, TVersion::Make(1, 0), 12);
 }
 
 QString AsStamp(const TCompanyRec& Rec)
@@ -250,20 +246,14 @@ QString AsStamp(const TCompanyRec& Rec)
 
 TidaTableInfo TCompanyFile::TableInfo(uint32_t Owner, const QString& AppName)
 {
-    TidaTableInfo info;
-    info.FileType = ftCompany;
-    info.Version = CompanyTableVersion;
-    info.Owner = Owner;
-    info.AppName = AppName;
-    info.RecordSize = CompanyRecordSize;
-    return info;
+    return TidaTableInfo::Make(ftCompany, CompanyTableVersion, CompanyRecordSize, Owner, AppName);
 }
 
 namespace {
 
 TidaTableOpenOptions CompanyOpenOptions()
 {
-    return {ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices};
+    return IdaTableChecks({ooCanCreate, ooCanRestructure});
 }
 
 } // namespace
@@ -287,7 +277,7 @@ ICompanyFilePtr TCompanyFile::PublicOpen(const QString& DatabaseName, const QStr
         return nullptr;
     const IAscPtr asc = Map->GetAsc();
     return Open(Map->GetIda()->GetDefaultSession(), DatabaseName, TableName, Password, asc->GetAppOwner(),
-                asc->GetAppName(), {ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices}, Error);
+                asc->GetAppName(), IdaTableChecks(), Error);
 }
 
 ICompanyFilePtr TCompanyFile::Open(const QString& Session, const QString& Database, const QString& TableName,

@@ -62,10 +62,7 @@ IidaSessionPtr SessionByName(const QString& Name, TIdaError& Error)
 
 TidaTableInfo TDbFile::TableInfo(TVersion Version, int RecordSize)
 {
-    TidaTableInfo info;
-    info.FileType = ftAppDatabase;
-    info.Version = Version;
-    info.RecordSize = RecordSize;
+    TidaTableInfo info = TidaTableInfo::Make(ftAppDatabase, Version, RecordSize);
     if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr) {
         info.Owner = asc->GetAppOwner();
         info.AppName = asc->GetAppName();
@@ -101,8 +98,7 @@ IDbFilePtr TDbFile::Open(const QString& Database, const QString& GrfTableName, c
                          const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
                          TIdaError& Error)
 {
-    TidaTableOpenOptions options{ooCanRestructure, ooTestType,       ooTestVersion, ooTestApp,
-                                 ooTestRecordSize, ooTestFields, ooTestIndices};
+    TidaTableOpenOptions options = IdaTableChecks({ooCanRestructure, ooTestApp});
     if (CanCreate)
         options.Include(ooCanCreate);
     return Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,

@@ -195,13 +195,7 @@ const TWizardFields& TGrfFile::WizardFields()
 
 TidaTableInfo TGrfFile::TableInfo(uint32_t Owner, const QString& AppName)
 {
-    TidaTableInfo info;
-    info.FileType = TableType;
-    info.Version = TableVersion;
-    info.Owner = Owner;
-    info.AppName = AppName;
-    info.RecordSize = TableRecordSize;
-    return info;
+    return TidaTableInfo::Make(TableType, TableVersion, TableRecordSize, Owner, AppName);
 }
 
 // ---------------------------------------------------------------- rows
@@ -284,7 +278,7 @@ IidaSessionPtr SessionOf(const QString& Name, TIdaError& Error)
     return session;
 }
 
-const TidaTableOpenOptions TestOptions{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices};
+const TidaTableOpenOptions TestOptions = IdaTableChecks();
 
 TidaTableOpenOptions PublicOptions(TLayerType LayerType)
 {

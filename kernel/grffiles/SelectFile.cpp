@@ -82,10 +82,7 @@ const TidaIndices& TSelectFile::Indices()
 
 TidaTableInfo TSelectFile::TableInfo()
 {
-    TidaTableInfo info;
-    info.FileType = TableType;
-    info.Version = TableVersion;
-    info.RecordSize = TableRecordSize;
+    TidaTableInfo info = TidaTableInfo::Make(TableType, TableVersion, TableRecordSize);
     if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr) {
         info.Owner = asc->GetAppOwner();
         info.AppName = asc->GetAppName();
@@ -113,7 +110,7 @@ std::shared_ptr<TSelectFile> TSelectFile::Open(const QString& SessionName, const
         std::weak_ptr<TSelectFile> self = set;
         set->FFile = ida->TableOpen(
             SessionName, DatabaseName, TableName, QString(), Fields(), Indices(), TableInfo(),
-            {ooTestType, ooTestVersion, ooTestApp, ooTestRecordSize, ooTestFields, ooTestIndices},
+            IdaTableChecks({ooTestApp}),
             [self](const void* Rec, int Field, const QString& Name, QVariant& Value) {
                 if (const auto s = self.lock())
                     s->StoredProcedure(Rec, Field, Name, Value);
@@ -156,8 +153,7 @@ bool TSelectFile::OpenInternal()
     IidaTablePtr table;
     if (!name.isEmpty())
         table = ida->TableOpen(FSessionName, FDatabaseName, name, QString(), Fields(), Indices(), TableInfo(),
-                               {ooInMemory, ooCanCreate, ooTemporary, ooTestType, ooTestVersion, ooTestApp,
-                                ooTestRecordSize, ooTestFields, ooTestIndices},
+                               IdaTableChecks({ooInMemory, ooCanCreate, ooTemporary, ooTestApp}),
                                [self](const void* Rec, int Field, const QString& Name, QVariant& Value) {
                                    if (const auto s = self.lock())
                                        s->StoredProcedure(Rec, Field, Name, Value);

@@ -107,6 +107,15 @@ enum TidaTableOpenOption : uint8_t {
 };
 using TidaTableOpenOptions = TSet<TidaTableOpenOption, 16>;
 
+// What opening a table of the system checks against its descriptor: kind,
+// version, record size, fields and indices, with Extra added (creation,
+// restructuring, ...). A table kept per application also checks its owner
+// and application name (ooTestApp in Extra).
+inline TidaTableOpenOptions IdaTableChecks(TidaTableOpenOptions Extra = {})
+{
+    return Extra + TidaTableOpenOptions{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices};
+}
+
 enum TidaTableStateOption : uint8_t {
     soReadOnly, soExclusive, soInMemory, soCreated, soRestructured, soTemporary
 };
@@ -126,6 +135,20 @@ struct TidaTableInfo
     double Created = 0; // TDateTime
     QString Comment;
     int32_t RecordSize = 0;
+
+    // The descriptor of a table: its kind, version and record size, and the
+    // owner and application of a table kept per application.
+    static TidaTableInfo Make(TidaFileType FileType, TVersion Version, int32_t RecordSize, uint32_t Owner = 0,
+                              const QString& AppName = QString())
+    {
+        TidaTableInfo info;
+        info.FileType = FileType;
+        info.Version = Version;
+        info.Owner = Owner;
+        info.AppName = AppName;
+        info.RecordSize = RecordSize;
+        return info;
+    }
 
     bool operator==(const TidaTableInfo& o) const
     {

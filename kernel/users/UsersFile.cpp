@@ -153,7 +153,7 @@ const TWizardFields& UsersWizards()
 
 TidaTableOpenOptions UsersOpenOptions()
 {
-    return {ooCanRestructure, ooTestType, ooTestVersion, ooTestApp, ooTestRecordSize, ooTestFields, ooTestIndices};
+    return IdaTableChecks({ooCanRestructure, ooTestApp});
 }
 
 // ---------------------------------------------------------------- creation

@@ -133,13 +133,7 @@ namespace {
 TidaTableInfo Info(TidaFileType Type, uint8_t Major, uint8_t Minor, int32_t RecordSize, uint32_t Owner,
                    const QString& AppName)
 {
-    TidaTableInfo i;
-    i.FileType = Type;
-    i.Version = TVersion::Make(Major, Minor);
-    i.Owner = Owner;
-    i.AppName = AppName;
-    i.RecordSize = RecordSize;
-    return i;
+    return TidaTableInfo::Make(Type, TVersion::Make(Major, Minor), RecordSize, Owner, AppName);
 }
 
 } // namespace

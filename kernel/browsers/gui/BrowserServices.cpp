@@ -46,8 +46,7 @@ IidaTablePtr BrowserOpenTemplateTable(QString& Database, TIdaError& Error)
     const IidaTablePtr table =
         ida->TableOpen(ida->GetDefaultSession(), Database, TTemplateFile::CommonTableName, QString(),
                        TTemplateFile::Fields(), TTemplateFile::Indices(), TTemplateFile::TableInfo(),
-                       {ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
-                        ooTestIndices},
+                       IdaTableChecks({ooCanCreate, ooCanRestructure}),
                        nullptr, nullptr);
     if (!table)
         Error = ida->GetLastError();

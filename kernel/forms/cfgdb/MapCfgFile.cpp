@@ -77,12 +77,8 @@ void TMapCfgFile::Open(bool ShowMsg, IMapCfgFilePtr& File)
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
     const IAscPtr asc = Map->GetAsc();
 
-    TidaTableInfo info;
-    info.FileType = TableType;
-    info.Version = TableVersion;
-    info.Owner = asc->GetAppOwner();
-    info.AppName = asc->GetAppName();
-    info.RecordSize = TableRecordSize;
+    const TidaTableInfo info =
+        TidaTableInfo::Make(TableType, TableVersion, TableRecordSize, asc->GetAppOwner(), asc->GetAppName());
     const QString database = asc->GetCfgDbName();
 
     TIdaError error;
@@ -90,8 +86,7 @@ void TMapCfgFile::Open(bool ShowMsg, IMapCfgFilePtr& File)
     if (session) {
         File = TIdaFile::Open<TMapCfgFile>(
             session, database, TableName, QString(), Fields(), Indices(), info,
-            {ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestApp, ooTestRecordSize, ooTestFields,
-             ooTestIndices},
+            IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestApp}),
             error);
     } else {
         error = ida->GetLastError();

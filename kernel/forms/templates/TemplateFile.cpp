@@ -117,16 +117,12 @@ const TWizardFields& TTemplateFile::Wizards()
 
 TidaTableInfo TTemplateFile::TableInfo()
 {
-    TidaTableInfo info;
-    info.FileType = TableType;
-    info.Version = TableVersion;
-    info.RecordSize = TableRecordSize;
-    return info;
+    return TidaTableInfo::Make(TableType, TableVersion, TableRecordSize);
 }
 
 TidaTableOpenOptions TTemplateFile::OpenOptions()
 {
-    return {ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices};
+    return IdaTableChecks({ooCanCreate, ooCanRestructure});
 }
 
 IidaSessionPtr TTemplateFile::AttachSession(const QString& DatabaseName, const QString& TableName)

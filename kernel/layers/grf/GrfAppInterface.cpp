@@ -27,8 +27,7 @@ TClassDbFile TClassDbFile::DbFile()
                   const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
                   const TWizardFields& Wizards, TVersion Version, int RecordSize) -> std::shared_ptr<IDbFile> {
         TIdaError error;
-        const TidaTableOpenOptions options{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
-                                           ooTestIndices};
+        const TidaTableOpenOptions options = IdaTableChecks();
         return TDbFile::Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards,
                              Version, RecordSize, options, error);
     };
