@@ -50,23 +50,56 @@ function(karbo_tests name dir)
   if(NOT A_PER_SHARD)
     set(A_PER_SHARD ${KARBO_CASES_PER_SHARD})
   endif()
-  add_executable(${name} ${srcs})
   # Test sources share most of their headers and template instances:
   # compiled a few to one unit they cost a fraction of one each.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KARBO_TEST_UNITY}
-                        UNITY_BUILD_BATCH_SIZE ${KARBO_TEST_UNITY_BATCH})
   # Each test file keeps its helpers in a namespace named after the file,
   # so that files of one unit do not meet. A file with QObject classes of
   # its own cannot: moc names a class with its namespace, and the system
   # names objects by their class names. Such a file compiles alone.
-  foreach(src IN LISTS srcs)
-    if(src MATCHES "\\.cpp$")
-      file(STRINGS ${src} qobject REGEX "Q_OBJECT" LIMIT_COUNT 1)
-      if(qobject)
-        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # The units are written here rather than by CMake's UNITY_BUILD, which
+  # names each file by its absolute path: a unit that names its files by
+  # their path in the source tree is the same text in every checkout, so a
+  # compiler cache filled by one clone serves the next.
+  set(units)
+  if(KARBO_TEST_UNITY)
+    set(alone)
+    set(batched)
+    foreach(src IN LISTS srcs)
+      if(src MATCHES "\\.cpp$")
+        file(STRINGS ${src} qobject REGEX "Q_OBJECT" LIMIT_COUNT 1)
+        if(qobject)
+          list(APPEND alone ${src})
+        else()
+          list(APPEND batched ${src})
+        endif()
+      else()
+        list(APPEND alone ${src})
       endif()
-    endif()
-  endforeach()
+    endforeach()
+    set(srcs ${alone})
+    set(unit_text "")
+    set(in_unit 0)
+    set(unit_no 0)
+    list(LENGTH batched last)
+    set(i 0)
+    foreach(src IN LISTS batched)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+      string(APPEND unit_text "#include \"${rel}\"\n")
+      math(EXPR in_unit "${in_unit} + 1")
+      math(EXPR i "${i} + 1")
+      if(in_unit EQUAL KARBO_TEST_UNITY_BATCH OR i EQUAL last)
+        set(unit "${CMAKE_CURRENT_BINARY_DIR}/${name}_units/unit_${unit_no}.cpp")
+        # Rewritten only when its text changes, so a new configuration does
+        # not rebuild every unit.
+        file(CONFIGURE OUTPUT ${unit} CONTENT "// Generated: test sources compiled as one unit.\n${unit_text}" @ONLY)
+        list(APPEND units ${unit})
+        set(unit_text "")
+        set(in_unit 0)
+        math(EXPR unit_no "${unit_no} + 1")
+      endif()
+    endforeach()
+  endif()
+  add_executable(${name} ${srcs} ${units})
   # A fixture in a file's anonymous namespace is private to that file even
   # when the file is compiled inside a unit: the warning only knows the
   # unit's own file.

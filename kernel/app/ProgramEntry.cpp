@@ -99,11 +99,13 @@ void CloseInOrder()
     }
     if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
         dlg->reject();
-    // A dialog may follow the cancelled one; it goes the same way.
+    // A dialog may follow the cancelled one, and an end asked for before the
+    // first dialog or the main window is up must not be lost: the start-up
+    // is looked at again until one of them takes the end.
     QTimer::singleShot(200, qApp, [] {
         if (MapMainForm() && MapMainForm()->LoggedIn())
             MapMainForm()->CloseWithoutQuestion();
-        else if (QApplication::activeModalWidget())
+        else
             CloseInOrder();
     });
 }

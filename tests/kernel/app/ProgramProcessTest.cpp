@@ -86,7 +86,9 @@ protected:
     }
     // Starts the program as "admin"; it stops at its login dialog, since
     // the first attempt without a password is refused.
-    void StartWaiting(QProcess& P)
+    // Started and past its single-instance check; with Settle it has also
+    // had the time to reach its dialog.
+    void StartWaiting(QProcess& P, bool Settle = true)
     {
         P.setProcessEnvironment(Env);
         P.start(Exe, {QStringLiteral("admin")});
@@ -95,8 +97,8 @@ protected:
         for (int i = 0; i < 600 && !QFileInfo::exists(Dir.file(QStringLiteral("run/karbolinex.lock"))); ++i)
             QThread::msleep(50);
         ASSERT_TRUE(QFileInfo::exists(Dir.file(QStringLiteral("run/karbolinex.lock"))));
-        // Give it the time to reach its dialog.
-        QThread::msleep(1500);
+        if (Settle)
+            QThread::msleep(1500);
         ASSERT_EQ(P.state(), QProcess::Running);
     }
 
@@ -174,6 +176,17 @@ TEST_F(ProgramProcess, SigTermEndsTheProgramInOrder)
     ASSERT_TRUE(running.waitForFinished(20000));
     EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(running.exitCode(), 0);
+}
+
+// An end asked for while the program is still starting, before its first
+// dialog, is kept until the start-up can take it.
+TEST_F(ProgramProcess, SigTermDuringTheStartIsNotLost)
+{
+    QProcess running;
+    StartWaiting(running, false);
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(20000));
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
 }
 
 // A data path of a million characters: the error stands at once, and the
