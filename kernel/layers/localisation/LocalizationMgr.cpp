@@ -13,7 +13,8 @@
 #include "kernel/display/DrawingReport.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
-#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/grffiles/GrfFileCfgIntf.h"
+#include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjLine.h"
 
@@ -93,7 +94,8 @@ bool DrawnByGrfLayer(IGrfObject& GrfObj, TWinID WinID)
         return false;
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
-    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(grf ? grf->Cfg() : nullptr);
+    // The layer's configuration keeps its files (ILayerGrfCfg is one).
+    const auto cfg = std::dynamic_pointer_cast<ILayerGrfFiles>(grf ? grf->Cfg() : nullptr);
     if (!cfg)
         return false;
     const int index = cfg->GetFileIndex(GrfObj.GetTable().TableName);
