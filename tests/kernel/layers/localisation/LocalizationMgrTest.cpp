@@ -226,12 +226,14 @@ struct TFindPlay
     QString Raise;
 };
 
-class TFindLayer : public ILayerGRF
+// A layer of the map-window tests that also searches texts.
+class TFindLayer : public TShapeLayer
 {
 public:
-    TFindLayer(TLayerType Type, const TFindPlay& Play, QStringList* Log) : FType(Type), FPlay(Play), FLog(Log) {}
-    TLayerType GetLayerType() override { return FType; }
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    TFindLayer(TLayerType Type, const TFindPlay& Play, QStringList* Log)
+        : TShapeLayer(Type, Log), FType(Type), FPlay(Play), FLog(Log)
+    {
+    }
     TIdaFullName WorkTable() override { return TIdaFullName::Make(u("Data"), u("Zakresy"), u("")); }
     ILayerConfigPtr Cfg() override { return Files; }
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override
@@ -249,24 +251,6 @@ private:
     TLayerType FType;
     TFindPlay FPlay;
     QStringList* FLog;
-};
-
-class TFindLayerMgr : public ILayerMgr
-{
-public:
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override
-    {
-        const auto it = Layers.find(Layer);
-        return it == Layers.end() ? nullptr : it->second;
-    }
-    std::shared_ptr<ILayerGRF> GetGrf() override
-    {
-        const auto it = Layers.find(ltGrf);
-        return it == Layers.end() ? nullptr : it->second;
-    }
-    TLayerArray GetDrawOrder(TWinID) override { return Order; }
-    std::map<TLayerType, std::shared_ptr<TFindLayer>> Layers;
-    TLayerArray Order;
 };
 
 // The process control telling its steps, and asked to abort at a given step.
@@ -330,7 +314,7 @@ struct TLocalizationFixture
     QStringList Log;
     std::shared_ptr<TWindowsGui> Gui = std::make_shared<TWindowsGui>();
     std::shared_ptr<TWindowList> Windows = std::make_shared<TWindowList>(&Log);
-    std::shared_ptr<TFindLayerMgr> Layers = std::make_shared<TFindLayerMgr>();
+    std::shared_ptr<TShapeLayerMgr> Layers = std::make_shared<TShapeLayerMgr>();
     std::shared_ptr<TCountingProcess> Process = std::make_shared<TCountingProcess>(&Log);
     std::shared_ptr<TPaintMgr> Paint = TPaintMgr::Create(nullptr);
     std::shared_ptr<TCfgMgrDouble> User = std::make_shared<TCfgMgrDouble>();
@@ -354,8 +338,8 @@ struct TLocalizationFixture
     TFindLayer& Layer(TLayerType Type, const QList<int>& Numbers = {}, TReadResult Result = lrOK,
                       const QString& Raise = QString())
     {
-        auto& l = Layers->Layers[Type];
-        l = std::make_shared<TFindLayer>(Type, TFindPlay{Numbers, Result, Raise}, &Log);
+        const auto l = std::make_shared<TFindLayer>(Type, TFindPlay{Numbers, Result, Raise}, &Log);
+        Layers->Layers[Type] = l;
         Layers->Order.push_back(Type);
         return *l;
     }
