@@ -18,6 +18,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "platform/appserver/AppServerLibrary.h"
 
@@ -62,6 +63,9 @@ int main(int argc, char** argv)
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
+    RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
+        Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
+    });
     // The selection dialogs and the graphic selection mode's actions.
     RegisterAttributesClasses();
     // Identification: its mode, and its tool window in the GUI registry.

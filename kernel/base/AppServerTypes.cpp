@@ -22,6 +22,18 @@ const std::array<QString, LayerTypeCount> LayerTypeCaptions = {
     QStringLiteral("Videopasport"), QStringLiteral("Kraje"), QStringLiteral("Okresy"), QStringLiteral("Obce"),
     QStringLiteral("WMS"), QStringLiteral("DSPS"), QStringLiteral("Sdílené aplikace")};
 
+const std::array<QString, LayerTypeCount> LayerElementNames = {
+    QStringLiteral("Neznámý prvek"),      QStringLiteral("Mapový podklad"),   QStringLiteral("Parcelní"),
+    QStringLiteral("Adresa"),             QStringLiteral("Uliční"),           QStringLiteral("Silniční"),
+    QStringLiteral("Aplikační objekt"),   QStringLiteral("Sdílený objekt"),   QStringLiteral("Referenční objekt"),
+    QStringLiteral("Rastrový snímek"),    QStringLiteral("Městská část"),     QStringLiteral("Katastr"),
+    QStringLiteral("Mapový list"),        QStringLiteral("Vodní plocha"),     QStringLiteral("Plocha zeleně"),
+    QStringLiteral("Zpracovávané území"), QStringLiteral("Světelné zařízení"), QStringLiteral("Oblast vlivu"),
+    QStringLiteral("Úsek s videopasportem"), QStringLiteral("Kraj"),          QStringLiteral("Okres"),
+    QStringLiteral("Obec"),               QStringLiteral("WMS"),              QStringLiteral("Akce DSPS"),
+    QStringLiteral("Sdílený objekt"),
+};
+
 const std::array<QString, AppPlatformCount> AppPlatformNames = {
     QStringLiteral("Map"),  QStringLiteral("IMap"),  QStringLiteral("Portable"),
     QStringLiteral("Tool"), QStringLiteral("Share"), QStringLiteral("Service")};

@@ -26,6 +26,9 @@ extern const std::array<QString, LayerTypeCount> LayerTypeCodes;
 inline const std::array<QString, LayerTypeCount>& LayerTypeSigns = LayerTypeCodes;
 // The Czech caption of each layer type ("Neznámá vrstva" for ltNone).
 extern const std::array<QString, LayerTypeCount> LayerTypeCaptions;
+// The Czech name of one element of each layer type ("Neznámý prvek" for
+// ltNone), which texts about a single object start with.
+extern const std::array<QString, LayerTypeCount> LayerElementNames;
 
 enum TAppPlatform : uint8_t { apMap, apIMap, apPortable, apTool, apShare, apService };
 constexpr int AppPlatformCount = apService + 1;

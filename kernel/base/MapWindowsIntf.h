@@ -27,6 +27,10 @@ enum TObjectCanvas : uint8_t { ocIdentifiable, ocErase, ocPlain };
 // Paints one object on the canvas given, which carries the window's view.
 using TObjectDraw = std::function<void(IMapCanvas&)>;
 
+// The contour of the object that flashes, for the window's projection
+// (graphic objects live above the display: the caller wraps theirs).
+using TFlashContour = std::function<TLines(IMapProjection& Projection)>;
+
 class IMapWindow
 {
 public:
@@ -72,6 +76,12 @@ public:
                             bool Refresh)
     {
         (void)Draw, (void)Canvas, (void)Quality, (void)Refresh;
+    }
+    // Flashes the contour over the map Count times (0: until stopped), one
+    // phase every Interval milliseconds.
+    virtual void StartFlashing(const TFlashContour& Contour, int Count, int Interval)
+    {
+        (void)Contour, (void)Count, (void)Interval;
     }
 };
 using IMapWindowPtr = std::shared_ptr<IMapWindow>;

@@ -34,10 +34,6 @@ class IMapCanvas;
 class IXORCanvas;
 class QSettings;
 
-// The contour of the object that flashes, for the window's projection
-// (graphic objects live above the display: the caller wraps theirs).
-using TFlashContour = std::function<TLines(IMapProjection& Projection)>;
-
 // The first of the standard scales 1:50 … 1:50 000 from which Scale differs
 // by less than Tolerance of that standard scale; else Scale unchanged.
 double RoundToStandardScale(double Tolerance, double Scale);
@@ -138,7 +134,7 @@ public:
                     bool Refresh) override;
 
     // Count 0 flashes until StopFlashing.
-    void StartFlashing(const TFlashContour& Contour, int Count, int Interval);
+    void StartFlashing(const TFlashContour& Contour, int Count, int Interval) override;
     void StopFlashing();
     bool Flashing() const { return FFlashingTimer.isActive(); }
     // One tick of the flashing timer: on even phases the contour shows.

@@ -21,18 +21,6 @@
 
 namespace {
 
-const std::array<QString, LayerTypeCount> ElementCaptions = {
-    QStringLiteral("Neznámý prvek"),      QStringLiteral("Mapový podklad"),   QStringLiteral("Parcelní"),
-    QStringLiteral("Adresa"),             QStringLiteral("Uliční"),           QStringLiteral("Silniční"),
-    QStringLiteral("Aplikační objekt"),   QStringLiteral("Sdílený objekt"),   QStringLiteral("Referenční objekt"),
-    QStringLiteral("Rastrový snímek"),    QStringLiteral("Městská část"),     QStringLiteral("Katastr"),
-    QStringLiteral("Mapový list"),        QStringLiteral("Vodní plocha"),     QStringLiteral("Plocha zeleně"),
-    QStringLiteral("Zpracovávané území"), QStringLiteral("Světelné zařízení"), QStringLiteral("Oblast vlivu"),
-    QStringLiteral("Úsek s videopasportem"), QStringLiteral("Kraj"),          QStringLiteral("Okres"),
-    QStringLiteral("Obec"),               QStringLiteral("WMS"),              QStringLiteral("Akce DSPS"),
-    QStringLiteral("Sdílený objekt"),
-};
-
 const QString NothingText = QStringLiteral("Nic neidentifikováno");
 
 IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
@@ -60,7 +48,7 @@ int SharedComponents(const QString& A, const QString& B)
 
 QString IdentElementCaption(TLayerType Layer)
 {
-    return int(Layer) < LayerTypeCount ? ElementCaptions[Layer] : ElementCaptions[ltNone];
+    return int(Layer) < LayerTypeCount ? LayerElementNames[Layer] : LayerElementNames[ltNone];
 }
 
 // ---- the frame base ------------------------------------------------------------------
