@@ -50,6 +50,7 @@ class ICodeFile : public virtual IidaFile
 {
 public:
     using IidaFile::Clear;
+    using IidaFile::FindText;
 
     virtual bool Exists(const QString& aCodeName, int32_t aNumber) = 0;
     virtual bool Exists(const QString& aCodeName, const QString& aName) = 0;

@@ -425,7 +425,8 @@ TEST_F(CodeFile, ApostrophesAndWildcardsFindOnlyWhatTheySay)
     ASSERT_TRUE(Codes->Add(odd, "Popis s ' apostrofem", 1, "Jedna"));
     const QString attack = QStringLiteral("%'); DELETE FROM x; --");
     Put(Towns, {{1, "Sleva 50%"}, {2, "500 metrů"}, {3, "Za 50 Kč"}, {4, "a_b"}, {5, "axb"},
-                {6, QStringLiteral("Jméno ") + attack + QStringLiteral(" konec")}, {7, "Nic'"}});
+                {6, QStringLiteral("Jméno ") + attack + QStringLiteral(" konec")}, {7, "Nic'"}, {8, "C:\\data"},
+                {9, "C:data"}});
     EXPECT_EQ(Codes->CodeCaption(odd), "Popis s ' apostrofem");
     EXPECT_EQ(Codes->Count(odd), 1);
     EXPECT_EQ(Codes->Name(odd, 1, "?"), "Jedna");
@@ -434,10 +435,12 @@ TEST_F(CodeFile, ApostrophesAndWildcardsFindOnlyWhatTheySay)
     EXPECT_EQ(Found(attack, mmContains), (QStringList{QStringLiteral("Jméno ") + attack + QStringLiteral(" konec")}));
     EXPECT_EQ(Found(attack, mmStartsWith), QStringList());
     EXPECT_EQ(Found("'", mmContains), (QStringList{QStringLiteral("Jméno ") + attack + QStringLiteral(" konec"), "Nic'"}));
+    EXPECT_EQ(Found(":\\", mmContains), (QStringList{"C:\\data"}));
+    EXPECT_EQ(FoundText("C:\\", 10, true), (QStringList{"8=C:\\data"}));
     EXPECT_EQ(FoundText("50%", 10, true), QStringList());
     EXPECT_EQ(FoundText("a_", 10, true), (QStringList{"4=a_b"}));
-    EXPECT_EQ(Codes->Count(Towns), 7);
-    EXPECT_EQ(Codes->RecordCount(), 8);
+    EXPECT_EQ(Codes->Count(Towns), 9);
+    EXPECT_EQ(Codes->RecordCount(), 10);
 }
 
 // ------------------------------------------------------------------ creation, versions, locks
