@@ -2,10 +2,13 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/DateTime.h"
+#include "platform/engine/EngineCollation.h"
 
 #include <sqlite3.h>
 
 #include <array>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -208,6 +211,50 @@ void LikeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, compiled->Match(QByteArrayView(v, sqlite3_value_bytes(value))) ? 1 : 0);
 }
 
+// ---- collations of text keys
+
+int CollateCS(void*, int la, const void* a, int lb, const void* b)
+{
+    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+                             QStringView(static_cast<const QChar*>(b), lb / 2), true);
+}
+
+int CollateCI(void*, int la, const void* a, int lb, const void* b)
+{
+    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
+                             QStringView(static_cast<const QChar*>(b), lb / 2), false);
+}
+
+// The same collations over the store's own UTF-8, so that SQLite need not
+// translate every text it compares: equal bytes are equal texts, ASCII is
+// widened on the stack, anything else decoded.
+int CollateUtf8(int la, const void* a, int lb, const void* b, bool caseSensitive)
+{
+    if (la == lb && std::memcmp(a, b, size_t(la)) == 0)
+        return 0;
+    constexpr int Small = 256;
+    auto ascii = [](const void* p, int n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (int i = 0; i < n; ++i)
+            if (c[i] >= 0x80)
+                return false;
+        return true;
+    };
+    if (la <= Small && lb <= Small && ascii(a, la) && ascii(b, lb)) {
+        char16_t wa[Small], wb[Small];
+        for (int i = 0; i < la; ++i)
+            wa[i] = static_cast<const unsigned char*>(a)[i];
+        for (int i = 0; i < lb; ++i)
+            wb[i] = static_cast<const unsigned char*>(b)[i];
+        return EngineTextCompare(QStringView(wa, la), QStringView(wb, lb), caseSensitive);
+    }
+    return EngineTextCompare(QString::fromUtf8(static_cast<const char*>(a), la),
+                             QString::fromUtf8(static_cast<const char*>(b), lb), caseSensitive);
+}
+
+int CollateCS8(void*, int la, const void* a, int lb, const void* b) { return CollateUtf8(la, a, lb, b, true); }
+int CollateCI8(void*, int la, const void* a, int lb, const void* b) { return CollateUtf8(la, a, lb, b, false); }
+
 } // namespace
 
 bool SqlLikeMatchUtf8(QByteArrayView patternText, QByteArrayView valueText, char32_t escape, bool ignoreCase)
@@ -218,6 +265,16 @@ bool SqlLikeMatchUtf8(QByteArrayView patternText, QByteArrayView valueText, char
 bool SqlLikeMatch(const QString& patternText, const QString& valueText, char32_t escape, bool ignoreCase)
 {
     return SqlLikeMatchUtf8(patternText.toUtf8(), valueText.toUtf8(), escape, ignoreCase);
+}
+
+int RegisterStoreCollations(sqlite3* db)
+{
+    for (const auto& [name, encoding, compare] :
+         {std::tuple{"CZ", SQLITE_UTF16, &CollateCS}, std::tuple{"CZ_CI", SQLITE_UTF16, &CollateCI},
+          std::tuple{"CZ", SQLITE_UTF8, &CollateCS8}, std::tuple{"CZ_CI", SQLITE_UTF8, &CollateCI8}})
+        if (const int rc = sqlite3_create_collation_v2(db, name, encoding, nullptr, compare, nullptr); rc != SQLITE_OK)
+            return rc;
+    return SQLITE_OK;
 }
 
 int RegisterDialectFunctions(sqlite3* db)

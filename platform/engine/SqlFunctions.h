@@ -6,6 +6,13 @@
 
 struct sqlite3;
 
+// Registers on the connection the collations of text keys that the store's
+// indexes name: "CZ" (with regard to case) and "CZ_CI" (without), the order of
+// EngineTextCompare, for texts in UTF-16 and in the store's UTF-8. Returns
+// SQLite's result code. For the engine's connections and for programs that
+// read a store file directly (the benchmarks' baselines).
+int RegisterStoreCollations(sqlite3* db);
+
 // Registers on the connection:
 // - like(pattern, value[, escape]): the LIKE operator, case-sensitive and
 //   aware of every Unicode character (SQLite's own folds ASCII only);

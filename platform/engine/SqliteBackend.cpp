@@ -1,6 +1,5 @@
 // The SQLite store of the engine layer.
 #include "platform/engine/EngineBackend.h"
-#include "platform/engine/EngineCollation.h"
 #include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -11,7 +10,6 @@
 #include <QHash>
 #include <QSet>
 #include <atomic>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -188,48 +186,6 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
     }
 }
 
-int CollateCS(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                        QStringView(static_cast<const QChar*>(b), lb / 2), true);
-}
-
-int CollateCI(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                        QStringView(static_cast<const QChar*>(b), lb / 2), false);
-}
-
-// The same collations over the store's own UTF-8, so that SQLite need not
-// translate every text it compares: equal bytes are equal texts, ASCII is
-// widened on the stack, anything else decoded.
-int CollateUtf8(int la, const void* a, int lb, const void* b, bool caseSensitive)
-{
-    if (la == lb && std::memcmp(a, b, size_t(la)) == 0)
-        return 0;
-    constexpr int Small = 256;
-    auto ascii = [](const void* p, int n) {
-        const auto* c = static_cast<const unsigned char*>(p);
-        for (int i = 0; i < n; ++i)
-            if (c[i] >= 0x80)
-                return false;
-        return true;
-    };
-    if (la <= Small && lb <= Small && ascii(a, la) && ascii(b, lb)) {
-        char16_t wa[Small], wb[Small];
-        for (int i = 0; i < la; ++i)
-            wa[i] = static_cast<const unsigned char*>(a)[i];
-        for (int i = 0; i < lb; ++i)
-            wb[i] = static_cast<const unsigned char*>(b)[i];
-        return EngineTextCompare(QStringView(wa, la), QStringView(wb, lb), caseSensitive);
-    }
-    return EngineTextCompare(QString::fromUtf8(static_cast<const char*>(a), la),
-                             QString::fromUtf8(static_cast<const char*>(b), lb), caseSensitive);
-}
-
-int CollateCS8(void*, int la, const void* a, int lb, const void* b) { return CollateUtf8(la, a, lb, b, true); }
-int CollateCI8(void*, int la, const void* a, int lb, const void* b) { return CollateUtf8(la, a, lb, b, false); }
-
 // What a connection hears from its statements: a write is about to run, or
 // a statement failed (a failure may end the transaction and undo writes).
 class IStatementEvents
@@ -390,10 +346,8 @@ public:
             // SQL, see Authorize); user-written SQL never does (SetUserSql).
             sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
             SetBusyTimeout(o.BusyTimeoutMs);
-            Check(sqlite3_create_collation_v2(FDb, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr));
-            Check(sqlite3_create_collation_v2(FDb, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr));
-            Check(sqlite3_create_collation_v2(FDb, "CZ", SQLITE_UTF8, nullptr, CollateCS8, nullptr));
-            Check(sqlite3_create_collation_v2(FDb, "CZ_CI", SQLITE_UTF8, nullptr, CollateCI8, nullptr));
+            // The order of text keys.
+            Check(RegisterStoreCollations(FDb));
             // LIKE, LIKE … IGNORE CASE, upper/lower and the clock of the dialect.
             Check(RegisterDialectFunctions(FDb));
             Check(sqlite3_set_authorizer(FDb, &TSqliteConnection::Authorize, this));
