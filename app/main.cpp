@@ -10,6 +10,7 @@
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
 #include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
             gui->RegisterToolWindow<TTWIdent>();
     });
     InstallCfgDialog();
+    // The value-entry dialog's code-book rows.
+    RegisterCodeBookPicker();
     InstallRestructure2_7Dialog();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };

@@ -4,6 +4,7 @@
 // items in the table "CodeBook"; every item has a 64-bit code, a text, the code
 // of its parent (0 for a root item) and an order among its siblings.
 #include "kernel/base/DateTime.h"
+#include "kernel/base/DynArrays.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/UserRecords.h"
 
@@ -70,6 +71,17 @@ using TCodeBooks = std::vector<TCodeBook>;
 
 // The key under which the unique index "Text" takes two texts for the same.
 QString CodeBookTextKey(const QString& Text);
+
+// The text-set form of a list of codes: ";" + the codes in decimal joined by
+// ";" + ";", empty for no codes. Code sets of the dialogs are stored so.
+QString CodeSetToStr(const TInt64DynArray& Codes);
+
+// The depth of item Index of Items: 0 for a root item (parent code 0) and
+// for a Limit of 0 or less, else one more than the depth of its parent (the
+// last item carrying the parent's code decides). An item whose parent is
+// missing, and one deeper than Limit, gets Limit: the walk never runs longer
+// than Limit steps, whatever cycles the parent codes make.
+int CodeBookItemLevel(const TCodeBookRecs& Items, int Index, int Limit);
 
 // The read operations of a code-book manager.
 class IReadCodeBookMgr

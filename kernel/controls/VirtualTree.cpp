@@ -572,6 +572,10 @@ QVariant TVirtualTreeModel::data(const QModelIndex& Index, int Role) const
         case Qt::DisplayRole:
         case Qt::EditRole:
             return FTree->DoGetText(node, column, ttNormal);
+        case Qt::ToolTipRole: {
+            const QString hint = FTree->DoGetNodeHint(node, column);
+            return hint.isEmpty() ? QVariant() : QVariant(hint);
+        }
         case Qt::DecorationRole: {
             bool ghosted = false;
             const int image = FTree->DoGetImageIndex(node, ikNormal, column, ghosted);
@@ -1599,6 +1603,14 @@ QString TCustomVirtualStringTree::DoGetText(PVirtualNode Node, int Column, TVSTT
     if (OnGetText)
         OnGetText(this, Node, Column, TextType, text);
     return text;
+}
+
+QString TCustomVirtualStringTree::DoGetNodeHint(PVirtualNode Node, int Column)
+{
+    QString hint;
+    if (OnGetHint)
+        OnGetHint(this, Node, Column, hint);
+    return hint;
 }
 
 QString TCustomVirtualStringTree::Text(PVirtualNode Node, int Column)

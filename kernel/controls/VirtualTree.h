@@ -449,6 +449,9 @@ public:
     using TCreateEditorEvent = std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Node,
                                                   int Column, IVTEditLinkPtr& EditLink)>;
     using TNodeEvent = std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Node)>;
+    // The hint of a cell; an empty text shows none.
+    using TGetHintEvent = std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                             QString& HintText)>;
     using TFocusChangeEvent =
         std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column)>;
     using THeaderClickEvent = std::function<void(TCustomVirtualStringTree* Sender, int Column)>;
@@ -616,6 +619,7 @@ public:
     TNewTextEvent OnNewText;
     TCreateEditorEvent OnCreateEditor;
     TNodeEvent OnChecked;
+    TGetHintEvent OnGetHint;
     TNodeEvent OnFreeNode;
     TBeforeCellPaintEvent OnBeforeCellPaint;
     TAfterItemPaintEvent OnAfterItemPaint;
@@ -648,6 +652,8 @@ public:
 
     // Hooks as the model, the delegate and the descendants call them.
     virtual QString DoGetText(PVirtualNode Node, int Column, TVSTTextType TextType);
+    // The cell's hint, shown as its tool tip.
+    virtual QString DoGetNodeHint(PVirtualNode Node, int Column);
     virtual void DoNewText(PVirtualNode Node, int Column, const QString& Text);
     virtual void DoPaintText(PVirtualNode Node, QPainter& Canvas, int Column, TVSTTextType TextType);
     virtual void DoBeforeCellPaint(QPainter& Canvas, PVirtualNode Node, int Column, const QRect& CellRect);

@@ -622,6 +622,25 @@ TEST(VirtualTree, PaintHooksSeeEveryCellAndRow)
     EXPECT_EQ(image.pixelColor(at * image.devicePixelRatio()), QColor(0xB9, 0xDC, 0xFF));
 }
 
+TEST(VirtualTree, NodeHintIsTheCellsToolTip)
+{
+    TcrTreeView tree;
+    tree.SetRootNodeCount(2);
+    QList<int> columns;
+    tree.OnGetHint = [&](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, QString& Hint) {
+        columns << Column;
+        if (Node == Sender->GetFirst())
+            Hint = u("první řádek");
+    };
+    PVirtualNode first = tree.GetFirst();
+    EXPECT_EQ(tree.TreeModel()->data(tree.IndexOf(first), Qt::ToolTipRole).toString(), u("první řádek"));
+    // An empty hint shows no tool tip at all.
+    EXPECT_FALSE(tree.TreeModel()->data(tree.IndexOf(tree.GetNext(first)), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(columns, (QList<int>{-1, -1}));
+    tree.OnGetHint = nullptr;
+    EXPECT_FALSE(tree.TreeModel()->data(tree.IndexOf(first), Qt::ToolTipRole).isValid());
+}
+
 } // namespace
 
 } // namespace treeviewtest
