@@ -284,9 +284,12 @@ tAresData::tAresData(const QString& ProxyServer, int ProxyPort)
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     netClient = curl_easy_init();
-    if (netClient && !ProxyServer.isEmpty()) {
+    if (netClient) {
+        // Without a proxy of its own the query goes straight to the register,
+        // whatever proxy the environment names.
         curl_easy_setopt(handle(netClient), CURLOPT_PROXY, ProxyServer.toUtf8().constData());
-        curl_easy_setopt(handle(netClient), CURLOPT_PROXYPORT, long(ProxyPort));
+        if (!ProxyServer.isEmpty())
+            curl_easy_setopt(handle(netClient), CURLOPT_PROXYPORT, long(ProxyPort));
     }
     QString address = OpenUserSettings()->value(cAresAddressSetting).toString().trimmed();
     while (address.endsWith(QLatin1Char('/')))

@@ -59,6 +59,13 @@ public:
         QMutexLocker lock(&FMutex);
         return FRequests;
     }
+    // The requests once Count have come in, or after two seconds those there are.
+    QStringList Requests(int Count) const
+    {
+        for (int i = 0; i < 200 && Requests().size() < Count; ++i)
+            QThread::msleep(10);
+        return Requests();
+    }
 
 private:
     void serve(std::promise<quint16>& Ready)
@@ -416,7 +423,7 @@ TEST_F(AresFixture, SilentRegisterEndsWithTheTimeOutAndTheCursorBack)
     EXPECT_EQ(ares.Count(), 0);
     EXPECT_EQ(Screen::Cursor(), crCross);
     Screen::SetCursor(before);
-    EXPECT_EQ(Server.Requests().size(), 1);
+    EXPECT_EQ(Server.Requests(1).size(), 1);
 }
 
 TEST_F(AresFixture, ReplyAboveOneMebibyteIsRefused)
@@ -457,6 +464,48 @@ TEST_F(AresFixture, AddressGoesInFrontOfPathAndQuery)
     EXPECT_EQ(ares.UrlICO(), QStringLiteral("https://rejstrik.example/cgi-bin/ares/darv_std.cgi?ico=%s&aktivni=true"));
     EXPECT_EQ(ares.UrlName(), QStringLiteral("https://rejstrik.example/cgi-bin/ares/darv_std.cgi"
                                              "?obchodni_firma=%s&max_pocet=50&aktivni=true&czk=utf"));
+}
+
+TEST_F(AresFixture, QueryGoesThroughTheProxyGiven)
+{
+    SetAddress(QStringLiteral("http://rejstrik.example"));
+    Server.SetReply(xmlReply(aresXml(QStringLiteral("0"), {})));
+    tAresData ares(QStringLiteral("127.0.0.1"), Server.Port());
+    EXPECT_TRUE(ares.Execute(QStringLiteral("123"), afICO)) << ares.ErrStr().toStdString();
+    EXPECT_EQ(Server.Requests(),
+              QStringList({QStringLiteral("GET http://rejstrik.example/cgi-bin/ares/darv_std.cgi"
+                                          "?ico=00000123&aktivni=true HTTP/1.1")}));
+}
+
+TEST_F(AresFixture, HttpsAddressIsUsedAsGiven)
+{
+    // The test's server speaks plain HTTP: what arrives is the start of a
+    // TLS handshake, never a request line, and the query fails.
+    SetAddress(QStringLiteral("https://127.0.0.1:%1").arg(Server.Port()));
+    Server.SetSilent();
+    tAresData ares;
+    ares.SetTimeLimits(300, 300);
+    EXPECT_FALSE(ares.Execute(QStringLiteral("123"), afICO));
+    EXPECT_FALSE(ares.ErrStr().isEmpty());
+    // The server records what came once the client has given up.
+    const QStringList requests = Server.Requests(1);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_FALSE(requests.first().startsWith(QStringLiteral("GET")));
+}
+
+TEST_F(AresFixture, UnreachableRegisterGivesTheConnectionError)
+{
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    SetAddress(QStringLiteral("http://127.0.0.1:%1").arg(closed));
+    tAresData ares;
+    EXPECT_FALSE(ares.Execute(QStringLiteral("123"), afICO));
+    EXPECT_TRUE(ares.ErrStr().startsWith(QStringLiteral("Chyba spojení s registrem ARES: "))) << ares.ErrStr().toStdString();
+    EXPECT_EQ(ares.Count(), 0);
 }
 
 TEST_F(AresFixture, GettersBeyondCountGiveEmptyValues)
