@@ -1,5 +1,6 @@
 #include "kernel/forms/BaseForm.h"
 
+#include "kernel/base/IniFile.h"
 #include "kernel/base/Paths.h"
 #include "kernel/base/UserSettings.h"
 
@@ -99,6 +100,8 @@ void ShowDialogException(const Exception& E, const QString& DialogClass)
 
 namespace {
 
+const QString cGeometryKey = QStringLiteral("Geometry");
+
 // The user's settings of the program, or its initialisation file.
 std::unique_ptr<QSettings> placementSettings(bool UseRegistry)
 {
@@ -123,6 +126,17 @@ void TFormStorage::Restore(QWidget& Window) const
     const QByteArray geometry = s->value(Section + QStringLiteral("/Geometry")).toByteArray();
     if (!geometry.isEmpty())
         Window.restoreGeometry(geometry);
+    if (!OnRestorePlacement)
+        return;
+    // The settings nest keys at "/"; the initialisation file's keys use "\".
+    TMemIniFile ini;
+    s->beginGroup(Section);
+    for (const QString& key : s->allKeys())
+        if (key != cGeometryKey)
+            ini.WriteString(Section, QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')),
+                            s->value(key).toString());
+    s->endGroup();
+    OnRestorePlacement(ini, Section);
 }
 
 void TFormStorage::Save(const QWidget& Window) const
@@ -130,7 +144,22 @@ void TFormStorage::Save(const QWidget& Window) const
     if (Section.isEmpty())
         return;
     const std::unique_ptr<QSettings> s = placementSettings(UseRegistry);
-    s->setValue(Section + QStringLiteral("/Geometry"), Window.saveGeometry());
+    s->setValue(Section + QLatin1Char('/') + cGeometryKey, Window.saveGeometry());
+    if (!OnSavePlacement)
+        return;
+    TMemIniFile ini;
+    OnSavePlacement(ini, Section);
+    s->beginGroup(Section);
+    for (const QString& key : s->allKeys())
+        if (key != cGeometryKey)
+            s->remove(key);
+    QStringList values;
+    ini.ReadSectionValues(Section, values);
+    for (const QString& line : values) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        s->setValue(line.left(eq).replace(QLatin1Char('\\'), QLatin1Char('/')), line.mid(eq + 1));
+    }
+    s->endGroup();
 }
 
 // --- TxForm -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -20,6 +21,8 @@ extern bool MapGuiAvailable;
 // their placement in the user's configuration; clear, in the program's
 // settings.
 inline bool& FormPlacementInCfg = MapGuiAvailable;
+
+class TCustomIniFile;
 
 // The readable name of a class, as messages about it show it.
 QString ClassNameOf(const std::type_info& Type);
@@ -41,6 +44,14 @@ public:
     void Save(const QWidget& Window) const;
     // Where the placement is kept.
     QString FileName() const;
+
+    // Run after the placement was restored, and when it is saved, with the
+    // section's other values as an initialisation file: dialogs keep their
+    // trees' layouts beside their placement. What OnSavePlacement writes
+    // under Section replaces what the section held besides the placement.
+    using TPlacementEvent = std::function<void(TCustomIniFile& Ini, const QString& Section)>;
+    TPlacementEvent OnRestorePlacement;
+    TPlacementEvent OnSavePlacement;
 };
 
 class TxForm : public QDialog

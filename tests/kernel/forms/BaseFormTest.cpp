@@ -1,8 +1,11 @@
 #include "kernel/forms/BaseForm.h"
 
+#include "kernel/base/IniFile.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -328,6 +331,33 @@ TEST(FormClasses, CastAndNameByTheirOwnClass)
     EXPECT_EQ(qobject_cast<TxForm*>(b), nullptr);
     EXPECT_STREQ(form.metaObject()->className(), "TxForm");
     EXPECT_STREQ(frame.metaObject()->className(), "TxFrame");
+}
+
+TEST(FormStoragePlacement, KeepsWhatTheHookWritesBesideTheGeometry)
+{
+    TFormStorage storage;
+    storage.Section = QStringLiteral("PlacementHooks\\Dialog");
+    QWidget window;
+    window.resize(320, 240);
+    storage.OnSavePlacement = [](TCustomIniFile& Ini, const QString& Section) {
+        Ini.WriteString(Section, QStringLiteral("Tree\\Columns\\Col1\\Width"), QStringLiteral("120"));
+        Ini.WriteString(Section, QStringLiteral("Tree\\SortColumn"), QStringLiteral("1"));
+    };
+    storage.Save(window);
+    // What a later save leaves out is gone: the section is the hook's.
+    storage.OnSavePlacement = [](TCustomIniFile& Ini, const QString& Section) {
+        Ini.WriteString(Section, QStringLiteral("Tree\\Columns\\Col1\\Width"), QStringLiteral("90"));
+    };
+    storage.Save(window);
+    QStringList restored;
+    storage.OnRestorePlacement = [&restored](TCustomIniFile& Ini, const QString& Section) {
+        Ini.ReadSectionValues(Section, restored);
+    };
+    storage.Restore(window);
+    EXPECT_EQ(restored, QStringList{QStringLiteral("Tree\\Columns\\Col1\\Width=90")});
+    QSettings settings(storage.FileName(), QSettings::IniFormat);
+    EXPECT_TRUE(settings.contains(storage.Section + QStringLiteral("/Geometry")));
+    settings.remove(storage.Section);
 }
 
 } // namespace
