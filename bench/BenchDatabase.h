@@ -2,8 +2,7 @@
 // The embedded engine for the benchmarks of the database layer: a session
 // of its own, and a new database in a folder the benchmark owns (a
 // temporary one).
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
+#include "../tests/support/EngineSession.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,13 +11,8 @@
 // the local server, for databases in folders or named ones.
 inline std::shared_ptr<TidaManager> NewBenchSession(const QString& Session)
 {
-    TidaNexusSession::RegisterDriver();
     auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = Session;
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ida->SessionAdd(cfg);
+    AddEngineSession(*ida, Session);
     return ida;
 }
 

@@ -130,7 +130,7 @@ TfrmSplashApp::~TfrmSplashApp() = default;
 void TfrmSplashApp::showEvent(QShowEvent* Event)
 {
     static const bool resources = (initAppResources(), true);
-    Q_UNUSED(resources);
+    (void)resources;
     QImage logo;
     if (LoadResourceBitmap(QStringLiteral("RIVODIDO"), logo))
         imgLogo->setPixmap(QPixmap::fromImage(logo));

@@ -650,7 +650,7 @@ void TTbMainMenu::SetActiveBrowser(QAction* Value)
         Value->setShortcut(ActiveBrowserKey);
 }
 
-void TTbMainMenu::SetActiveFind(QAction* Value) { Q_UNUSED(Value); }
+void TTbMainMenu::SetActiveFind(QAction* Value) { (void)Value; }
 
 IMapMenuItemPtr TTbMainMenu::Add(const QString& TagName, const QString& Caption, double Position)
 {

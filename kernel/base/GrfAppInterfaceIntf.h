@@ -637,15 +637,15 @@ public:
     // The ready-made filters of a field of the application's own kind.
     virtual QList<TSpecialFilter> RegisterSpecialFiltres(const QString& FieldName)
     {
-        Q_UNUSED(FieldName);
+        (void)FieldName;
         return {};
     }
     // The readable text of a value picked for a special filter, and the
     // predicate built of it for the field.
     virtual QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value)
     {
-        Q_UNUSED(FieldName);
-        Q_UNUSED(Key);
+        (void)FieldName;
+        (void)Key;
         return Value;
     }
     virtual bool SelectSpecial(const QString& FieldName, const QString& Params, const QString& Symbol,
@@ -656,11 +656,11 @@ public:
     virtual QString SpecialFilter(const QString& FieldName, const QString& Params, const QString& TablePrefix,
                                   const QString& Key, const QString& Value)
     {
-        Q_UNUSED(FieldName);
-        Q_UNUSED(Params);
-        Q_UNUSED(TablePrefix);
-        Q_UNUSED(Key);
-        Q_UNUSED(Value);
+        (void)FieldName;
+        (void)Params;
+        (void)TablePrefix;
+        (void)Key;
+        (void)Value;
         return QString();
     }
     virtual int SpecialMaxLength(const QString& FieldName, const QString& Params)

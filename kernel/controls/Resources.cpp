@@ -32,7 +32,7 @@ namespace {
 void ensureResources()
 {
     static const bool done = (initControlsResources(), true);
-    Q_UNUSED(done);
+    (void)done;
 }
 
 QString resourcePath(const QString& Module, const QString& Name, const QString& Type)

@@ -533,6 +533,6 @@ void SendKeyEvent(int VirtualKey, int ScanCode, bool Down)
 void StartProgramFromStartMenu(const QString& Text, int DelayMs)
 {
     // The program is started through a Start menu only where one exists.
-    Q_UNUSED(Text);
-    Q_UNUSED(DelayMs);
+    (void)Text;
+    (void)DelayMs;
 }

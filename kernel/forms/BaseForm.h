@@ -130,7 +130,7 @@ public:
     // Whether the window that shows the frame alone may close; true here.
     virtual void CloseQuery(QObject* Sender, bool& CanClose)
     {
-        Q_UNUSED(Sender);
+        (void)Sender;
         CanClose = true;
     }
     // Ends the modal window that shows the frame alone.

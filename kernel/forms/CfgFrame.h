@@ -33,16 +33,16 @@ public:
     // Runs the activation handler, then shows the heading.
     void Activate() override;
     void Deactivate() override {}
-    void Load(const IMapCfgStoragePtr& Cfg) override { Q_UNUSED(Cfg); }
-    void Default(const IMapCfgStoragePtr& Cfg) override { Q_UNUSED(Cfg); }
+    void Load(const IMapCfgStoragePtr& Cfg) override { (void)Cfg; }
+    void Default(const IMapCfgStoragePtr& Cfg) override { (void)Cfg; }
     void Select() override {}
-    void Save(const IMapCfgStoragePtr& Cfg) override { Q_UNUSED(Cfg); }
+    void Save(const IMapCfgStoragePtr& Cfg) override { (void)Cfg; }
     // Whether the entered values are acceptable; when not, Msg says why and
     // Focus is the control to focus. The base accepts every page.
     virtual bool Validate(QWidget*& Focus, QString& Msg)
     {
-        Q_UNUSED(Focus);
-        Q_UNUSED(Msg);
+        (void)Focus;
+        (void)Msg;
         return true;
     }
 

@@ -95,7 +95,7 @@ protected:
 
 TInputEditDlg::TInputEditDlg(QWidget* Owner) : TxForm(nullptr)
 {
-    Q_UNUSED(Owner);
+    (void)Owner;
     setObjectName(QStringLiteral("TInputEditDlg"));
     FormStorage.UseRegistry = !MapGuiAvailable;
     setMinimumWidth(171);

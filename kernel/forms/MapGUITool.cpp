@@ -138,7 +138,7 @@ void TMapGUITool::SetItemImage(QAction* Item, int Image) { SetActionImage(Item, 
 
 void TMapGUITool::BuildMenu(QObject* Owner, const TMenuTexts& Texts, const std::function<void()>& AfterDockable)
 {
-    Q_UNUSED(Owner);
+    (void)Owner;
     FPopup = new QMenu();
     FPopup->setObjectName(QStringLiteral("PopupMenu"));
     mniShowTools = FPopup->addMenu(QStringLiteral("Zobrazit nástroje"));

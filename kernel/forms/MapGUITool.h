@@ -71,16 +71,16 @@ public:
     // ---- hooks -----------------------------------------------------------------
     virtual void AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
     {
-        Q_UNUSED(Old);
-        Q_UNUSED(New);
+        (void)Old;
+        (void)New;
     }
     virtual void SetProperties() {}
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual void ActivateDependentMode() {}
     virtual void DeactivateDependentMode() {}
-    virtual void RegisterRights(const IRightsRegPtr& Rights) { Q_UNUSED(Rights); }
-    virtual void RefreshRights(const IRightsMgrPtr& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterRights(const IRightsRegPtr& Rights) { (void)Rights; }
+    virtual void RefreshRights(const IRightsMgrPtr& Rights) { (void)Rights; }
     virtual void UpdateControls();
     // Applies the configuration manager's control size.
     virtual void RefreshCfg();

@@ -71,8 +71,8 @@ public:
     void MenuPopup() override;
 
     // The host window's visibility: shown and hidden.
-    virtual void DoOnShow(QWidget* Host) { Q_UNUSED(Host); }
-    virtual void DoOnHide(QWidget* Host) { Q_UNUSED(Host); }
+    virtual void DoOnShow(QWidget* Host) { (void)Host; }
+    virtual void DoOnHide(QWidget* Host) { (void)Host; }
 
     int DockPlaces() const override;
     void SetDockPlaces(int AreaBits) override;

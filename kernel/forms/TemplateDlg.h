@@ -87,7 +87,7 @@ public:
     // Whether the dialog's data differ from the old data.
     virtual bool TemplateModified();
     // Told False when the data were saved or reset.
-    virtual void SetTemplateModified(bool Value) { Q_UNUSED(Value); }
+    virtual void SetTemplateModified(bool Value) { (void)Value; }
     virtual void UpdateCaption();
     virtual void UpdateTemplateMenu();
 

@@ -60,7 +60,7 @@ constexpr int ButtonBottomGap = 8;
 QPixmap bannerPixmap()
 {
     static const bool loaded = (initLoginResources(), true);
-    Q_UNUSED(loaded);
+    (void)loaded;
     QFile file(QStringLiteral(":/forms/login_banner.svg"));
     QPixmap pixmap(TfrmAppLogin::ClientWidth, BannerHeight);
     pixmap.fill(QColor(0x1f, 0x3f, 0x6e));

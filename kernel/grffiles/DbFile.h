@@ -103,7 +103,7 @@ public:
     bool Delete(const TGrfIdt& Idt) override;
     bool Clear(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) override;
     QString ReadXml(const TGrfIdt& Idt) override;
-    void BeforeCallingDbBrowser(uint16_t Level) override { Q_UNUSED(Level); }
+    void BeforeCallingDbBrowser(uint16_t Level) override { (void)Level; }
     int RecordCountSel(const QString& SelName) override;
     TReadResult ReadRecordsSel(TProgressMode Progress, const QString& ProgressCaption, const ISelectFilePtr& SeleF,
                                const QString& Filter, bool WithBlobs, const TRecReadProc& ReadProc) override;

@@ -100,7 +100,7 @@ const TGrfFile::TColumnObject& TGrfFile::ColumnObject(IidaDataSource& Table, con
 
 void TGrfFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
-    Q_UNUSED(FieldIndex);
+    (void)FieldIndex;
     if (!FTable || !Rec)
         return;
     IidaDataSource& t = *FTable;

@@ -123,7 +123,7 @@ bool TLockMgr::Unlocked(const QString& DatabaseName, const QString& TableName, c
 {
     // Only temporary locks exist here, and one's own temporary lock never
     // stands in one's way, so IgnoreOwnLock changes nothing.
-    Q_UNUSED(IgnoreOwnLock);
+    (void)IgnoreOwnLock;
     FLastMsg = QStringLiteral("bez zámku");
     const auto lock = FTable->Find(DatabaseName, TableName, Idt, Now());
     if (!lock || IsOwn(*lock))

@@ -201,9 +201,9 @@ bool TStandInAsc::SyncUniqueNumber(const QString&, const QString&, int32_t, int3
 
 bool TStandInAsc::SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg)
 {
-    Q_UNUSED(DatabaseName);
-    Q_UNUSED(TableName);
-    Q_UNUSED(Check);
+    (void)DatabaseName;
+    (void)TableName;
+    (void)Check;
     Msg.clear();
     return true;
 }
@@ -212,7 +212,7 @@ bool TStandInAsc::Connect(TAppPlatform AppPlatform, const QString& AppSessionNam
                           const QString& Address, uint16_t Port, const QString& LicName, const QString& AppName,
                           const QString& ClientIp, QString& Error)
 {
-    Q_UNUSED(LocSessionName);
+    (void)LocSessionName;
     Error.clear();
     const std::shared_ptr<IidaManager> ida = FIda.lock();
     if (!ida) {
@@ -266,22 +266,22 @@ void TStandInAsc::Disconnect()
 
 void TStandInArchiveMgr::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    Q_UNUSED(Cfg);
-    Q_UNUSED(Section);
+    (void)Cfg;
+    (void)Section;
 }
 
 void TStandInArchiveMgr::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    Q_UNUSED(Cfg);
-    Q_UNUSED(Section);
+    (void)Cfg;
+    (void)Section;
 }
 
 void TStandInArchiveMgr::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                                const QString& Description)
 {
-    Q_UNUSED(Reg);
-    Q_UNUSED(Section);
-    Q_UNUSED(Description);
+    (void)Reg;
+    (void)Section;
+    (void)Description;
 }
 
 void TStandInArchiveMgr::MemoryBegin(const QString& Caption, const QStringList& DatabaseNames, uint32_t User,

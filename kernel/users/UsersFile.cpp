@@ -80,7 +80,7 @@ TidaTableInfo CurrentTableInfo()
 
 QString PasswordHash(uint32_t UserID, const QString& Password)
 {
-    Q_UNUSED(UserID);
+    (void)UserID;
     return PasswordHashMake(Password);
 }
 
@@ -606,7 +606,7 @@ void TUsersFile::UpdateIndividualRights(uint32_t aUserID)
 
 void TUsersFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
-    Q_UNUSED(FieldIndex);
+    (void)FieldIndex;
     if (Same(FieldName, "HPassword") || Same(FieldName, "PasswordHistory")) {
         Value = QVariant();
         return;
@@ -655,7 +655,7 @@ void TUsersFile::StoredProcedure(const void* Rec, int FieldIndex, const QString&
 bool TUsersFile::BeforeRestructure(const QString& SessionName, const QString& DatabaseName,
                                    const QString& TableName, const QString& Password, TVersion OldVersion)
 {
-    Q_UNUSED(Password);
+    (void)Password;
     FQuery2_7.clear();
     // Up to 2.6 the whole name was one column of more than 20 characters,
     // which becomes the last name: the longer names are kept whole for the

@@ -50,7 +50,7 @@ public:
     bool ProcessRequest(uint32_t MsgID, uint32_t Timeout, const QByteArray& Request, QByteArray& Reply,
                         TIdaError& Error) override
     {
-        Q_UNUSED(Timeout);
+        (void)Timeout;
         TAppServerPtr s = FServer.lock();
         if (!s) {
             Error = TIdaError(idaConnLost);

@@ -48,9 +48,9 @@ public:
     // database changed; an archive that keeps no streets ignores it.
     virtual void MemoryStreet(const QString& DatabaseName, int32_t Street)
     {
-        Q_UNUSED(DatabaseName);
-        Q_UNUSED(Street);
+        (void)DatabaseName;
+        (void)Street;
     }
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 };
 using IArchiveMgrPtr = std::shared_ptr<IArchiveMgr>;

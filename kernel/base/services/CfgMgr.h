@@ -52,35 +52,35 @@ public:
     // StartFrame; true when the user confirmed it.
     virtual bool EditCfg(uint32_t UserID, const QString& StartFrame)
     {
-        Q_UNUSED(UserID);
-        Q_UNUSED(StartFrame);
+        (void)UserID;
+        (void)StartFrame;
         return false;
     }
     // The rights and the configuration pages the manager registers.
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
-    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { (void)Reg; }
     // The desktop flags of the environment: empty the stored desktop at the
     // next login ("DeleteOnce"), store it at logout ("Save").
     virtual bool GetDesktopDeleteOnce() { return false; }
     virtual bool GetDesktopSave() { return true; }
-    virtual void SetDesktopDeleteOnce(bool Value) { Q_UNUSED(Value); }
-    virtual void SetDesktopSave(bool Value) { Q_UNUSED(Value); }
+    virtual void SetDesktopDeleteOnce(bool Value) { (void)Value; }
+    virtual void SetDesktopSave(bool Value) { (void)Value; }
     // The JPEG quality (0..100) and the document module's settings.
     virtual TJpegQuality GetJpegQuality() { return 85; }
     virtual TDocumentCfg GetDocument() { return {}; }
     // The application's hooks, each called with the section "App".
     virtual TOnLoadConfiguration GetOnLoad() { return {}; }
-    virtual void SetOnLoad(const TOnLoadConfiguration& Value) { Q_UNUSED(Value); }
+    virtual void SetOnLoad(const TOnLoadConfiguration& Value) { (void)Value; }
     virtual TOnSaveConfiguration GetOnSave() { return {}; }
-    virtual void SetOnSave(const TOnSaveConfiguration& Value) { Q_UNUSED(Value); }
+    virtual void SetOnSave(const TOnSaveConfiguration& Value) { (void)Value; }
     virtual TOnRegisterConfiguration GetOnRegister() { return {}; }
-    virtual void SetOnRegister(const TOnRegisterConfiguration& Value) { Q_UNUSED(Value); }
+    virtual void SetOnRegister(const TOnRegisterConfiguration& Value) { (void)Value; }
     // Opens the configuration editor for those users at the page whose
     // section is StartFrame; true when the user confirmed it.
     virtual bool EditCfg(const TCardinalDynArray& Users, const QString& StartFrame)
     {
-        Q_UNUSED(Users);
-        Q_UNUSED(StartFrame);
+        (void)Users;
+        (void)StartFrame;
         return false;
     }
 };

@@ -20,15 +20,15 @@ public:
     virtual ~IDbToolsMgr() = default;
     // The code-book manager attached at activation; null when there is none.
     virtual std::shared_ptr<ICodeBookMgr> GetCodeBook() { return nullptr; }
-    virtual void SetCodeBook(const std::shared_ptr<ICodeBookMgr>& Value) { Q_UNUSED(Value); }
+    virtual void SetCodeBook(const std::shared_ptr<ICodeBookMgr>& Value) { (void)Value; }
     // The company register attached at activation; null when there is none.
     virtual std::shared_ptr<ICompanyFile> GetCompanyFile() { return nullptr; }
-    virtual void SetCompanyFile(const std::shared_ptr<ICompanyFile>& Value) { Q_UNUSED(Value); }
+    virtual void SetCompanyFile(const std::shared_ptr<ICompanyFile>& Value) { (void)Value; }
     // The lock manager of records and objects; null while inactive.
     virtual std::shared_ptr<ILockMgr> GetLock() { return nullptr; }
     // The tips; null while inactive.
     virtual std::shared_ptr<IToolHintsMgr> GetToolHints() { return nullptr; }
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
     // Attach to and detach from the logged-in user's databases.
     virtual void Activate() {}
     virtual void Deactivate() {}
@@ -40,8 +40,8 @@ public:
     // there is none.
     virtual std::shared_ptr<ITemplateMgr> GetTemplate() { return nullptr; }
     // The code books' part of the user's desktop storage.
-    virtual void LoadCodeBookDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
-    virtual void SaveCodeBookDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
+    virtual void LoadCodeBookDesktop(const IMapCfgStoragePtr& Dyn) { (void)Dyn; }
+    virtual void SaveCodeBookDesktop(const IMapCfgStoragePtr& Dyn) { (void)Dyn; }
 };
 
 // The code-book manager of the calling thread, set by the thread's database

@@ -61,13 +61,13 @@ public:
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
     // Every layer's configuration, each in its own section; saving writes the
     // draw orders and the layers of aLayers (all of them without it).
-    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg) { Q_UNUSED(Cfg); }
-    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg) { Q_UNUSED(Cfg); }
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg) { (void)Cfg; }
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg) { (void)Cfg; }
     virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const TLayerSet& aLayers)
     {
         (void)Cfg, (void)aLayers;
     }
-    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { Q_UNUSED(Reg); }
+    virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg) { (void)Reg; }
     // The active layers as an XML document ("layer-info"); null from a
     // manager without layers.
     virtual std::shared_ptr<IXmlDocument> LayerInfo() { return nullptr; }

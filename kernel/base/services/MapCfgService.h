@@ -18,22 +18,22 @@ public:
     virtual ~IMapCfgService() = default;
     virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
-        Q_UNUSED(Cfg);
-        Q_UNUSED(Section);
+        (void)Cfg;
+        (void)Section;
     }
     virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
     {
-        Q_UNUSED(Cfg);
-        Q_UNUSED(Section);
+        (void)Cfg;
+        (void)Section;
     }
     virtual void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
                                        const QString& Description)
     {
-        Q_UNUSED(Reg);
-        Q_UNUSED(Section);
-        Q_UNUSED(Description);
+        (void)Reg;
+        (void)Section;
+        (void)Description;
     }
     // Registers the service's rights when the rights of all modules are
     // registered; most services have none.
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 };

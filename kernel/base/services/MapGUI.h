@@ -77,45 +77,45 @@ public:
     virtual IMapActions* GetActions() { return nullptr; }
     virtual IMapMainForm* GetMainForm() { return nullptr; }
     // Fills Menu with one show/hide item per tool bar and tool window.
-    virtual void CreateMenuVisibilityItems(QMenu* Menu) { Q_UNUSED(Menu); }
+    virtual void CreateMenuVisibilityItems(QMenu* Menu) { (void)Menu; }
     // The registered tool bar of that class; null when there is none.
     virtual QObject* FindToolBar(const QMetaObject& Class)
     {
-        Q_UNUSED(Class);
+        (void)Class;
         return nullptr;
     }
     // The registered tool window of that class; null when there is none.
     virtual QObject* FindToolWindow(const QMetaObject& Class) const
     {
-        Q_UNUSED(Class);
+        (void)Class;
         return nullptr;
     }
     // The tool bars and tool windows in the user's desktop storage.
-    virtual void LoadDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
-    virtual void SaveDesktop(const IMapCfgStoragePtr& Dyn) { Q_UNUSED(Dyn); }
+    virtual void LoadDesktop(const IMapCfgStoragePtr& Dyn) { (void)Dyn; }
+    virtual void SaveDesktop(const IMapCfgStoragePtr& Dyn) { (void)Dyn; }
     // The tool bars that keep settings in the configuration proper (the
     // photo-document bar): loaded, saved and registered with the services.
     virtual void LoadCfgToolBars(const IMapCfgStoragePtr& Cfg)
     {
-        Q_UNUSED(Cfg);
+        (void)Cfg;
         KARBO_NOT_BUILT("the photo-document tool bar");
     }
     virtual void SaveCfgToolBars(const IMapCfgStoragePtr& Cfg)
     {
-        Q_UNUSED(Cfg);
+        (void)Cfg;
         KARBO_NOT_BUILT("the photo-document tool bar");
     }
     virtual void RegisterCfgToolBars(const std::shared_ptr<ICfgReg>& Reg)
     {
-        Q_UNUSED(Reg);
+        (void)Reg;
         KARBO_NOT_BUILT("the photo-document tool bar");
     }
     // A mode starts or ends: the tools that follow it are shown or hidden.
-    virtual void ShowDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
-    virtual void HideDependedTools(TOperatingModeType Mode) { Q_UNUSED(Mode); }
+    virtual void ShowDependedTools(TOperatingModeType Mode) { (void)Mode; }
+    virtual void HideDependedTools(TOperatingModeType Mode) { (void)Mode; }
     // Whether a control of a tool window has the input focus.
     virtual bool IsFocusedToolWindow() const { return false; }
     // The rights of every tool bar, tool window and action module.
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 };
 using IMapGUIPtr = std::shared_ptr<IMapGUI>;

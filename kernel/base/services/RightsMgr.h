@@ -42,8 +42,8 @@ public:
     // without stored sets.
     virtual bool ObjectRead(uint32_t ID, TRightKind Kind, IRightsObjectPtr& Obj)
     {
-        Q_UNUSED(ID);
-        Q_UNUSED(Kind);
+        (void)ID;
+        (void)Kind;
         Obj.reset();
         return false;
     }

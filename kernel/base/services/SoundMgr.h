@@ -14,6 +14,6 @@ class ISoundMgr : public IMapCfgService
 public:
     virtual ~ISoundMgr() = default;
     // Sounds a beep of that kind when the user wants the modes' sounds.
-    virtual void Beep(TBeepType BT) { Q_UNUSED(BT); }
+    virtual void Beep(TBeepType BT) { (void)BT; }
 };
 using ISoundMgrPtr = std::shared_ptr<ISoundMgr>;

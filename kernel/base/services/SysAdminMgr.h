@@ -42,10 +42,10 @@ public:
     // cannot be read. None here: a registry without groups.
     virtual bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs)
     {
-        Q_UNUSED(UserID);
+        (void)UserID;
         GroupIDs.clear();
         return false;
     }
-    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { Q_UNUSED(Rights); }
+    virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
 };
 using ISysAdminMgrPtr = std::shared_ptr<ISysAdminMgr>;

@@ -95,10 +95,10 @@ public:
     // The hooks around a report over a data source.
     virtual bool BeforeReport(const IidaDataSourcePtr& DataSource)
     {
-        Q_UNUSED(DataSource);
+        (void)DataSource;
         return true;
     }
-    virtual void AfterReport(const IidaDataSourcePtr& DataSource) { Q_UNUSED(DataSource); }
+    virtual void AfterReport(const IidaDataSourcePtr& DataSource) { (void)DataSource; }
     // Restricts a data source to the browser's range; nothing in the base.
     // Also called from the counter's worker thread: may touch only the
     // source it is given.

@@ -131,8 +131,8 @@ std::unique_ptr<IProgressDialog> TProgressPresenter::CreateDialog()
 
 bool TProgressPresenter::OptionalQuestion(const QString& MsgId, const QString& Text, bool DisableNoWhenChecked)
 {
-    Q_UNUSED(MsgId);
-    Q_UNUSED(DisableNoWhenChecked);
+    (void)MsgId;
+    (void)DisableNoWhenChecked;
     return MessageQuestionFmt(QStringLiteral("%s"), {Text});
 }
 
@@ -140,11 +140,11 @@ TCollisionSolution TProgressPresenter::CollisionDialog(const QString& WndCaption
                                                        const QString& Info, TCollisionSolutions SolEnabled,
                                                        const QStringList& SolNames)
 {
-    Q_UNUSED(WndCaption);
-    Q_UNUSED(TableName);
-    Q_UNUSED(Info);
-    Q_UNUSED(SolEnabled);
-    Q_UNUSED(SolNames);
+    (void)WndCaption;
+    (void)TableName;
+    (void)Info;
+    (void)SolEnabled;
+    (void)SolNames;
     return csAbort;
 }
 

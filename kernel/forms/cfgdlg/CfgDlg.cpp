@@ -202,7 +202,7 @@ void TCfgTreeDlg::BuildTree(TRegisterFrames Frames, const IMapCfgStoragePtr& Wor
 
 QString TCfgTreeDlg::SectionOfNode(const QString& Path, const QString& Section) const
 {
-    Q_UNUSED(Section);
+    (void)Section;
     return Path;
 }
 
@@ -558,7 +558,7 @@ void TUniCfgDlg::Setup(const TRegisterFrames& Registration, const IMapCfgStorage
 
 bool TUniCfgDlg::Execute(const QString& Caption, const TRegisterFrames& Registration, const IMapCfgStoragePtr& Cfg)
 {
-    Q_UNUSED(Caption);
+    (void)Caption;
     return ExecuteWith<TUniCfgDlg>([&](TUniCfgDlg& Dlg) { Dlg.Setup(Registration, Cfg); }, [](TUniCfgDlg&) {});
 }
 

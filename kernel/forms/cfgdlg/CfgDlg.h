@@ -193,7 +193,7 @@ protected:
     bool Accept(const IMapCfgStoragePtr& Collected) override;
     QString SectionOfNode(const QString& Path, const QString& Section) const override
     {
-        Q_UNUSED(Path);
+        (void)Path;
         return Section;
     }
 };

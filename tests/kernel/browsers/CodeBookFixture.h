@@ -7,6 +7,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "support/StandInWorld.h"
 #include "support/TestSupport.h"
+#include "support/EngineSession.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,8 @@ protected:
 // has: for tests of two writers on one store.
 inline IidaSessionPtr OpenOwnSession(const std::shared_ptr<TidaManager>& Ida)
 {
-    TidaSessionConfig cfg;
-    cfg.Name = QStringLiteral("Writer");
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    Ida->SessionAdd(cfg);
-    return Ida->SessionOpen(cfg.Name);
+    AddEngineSession(*Ida, QStringLiteral("Writer"));
+    return Ida->SessionOpen(QStringLiteral("Writer"));
 }
 
 } // namespace codebook_fixture

@@ -595,7 +595,7 @@ TEST_F(MapTools, TheFloatingPlaceIsDrawnWithinTheMainFormsClient)
     EXPECT_EQ(bounds, (QList<int>{640, 480}));
     EXPECT_EQ(w->OrigSize(), QSize(218, 100));
     TTbProbe* b = Bar();
-    Q_UNUSED(b);
+    (void)b;
     EXPECT_EQ(bounds, (QList<int>{640, 480, 640, 480}));
 }
 

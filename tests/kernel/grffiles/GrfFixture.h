@@ -19,6 +19,7 @@
 #include "support/LogCapture.h"
 #include "support/SysAdminDouble.h"
 #include "support/TestSupport.h"
+#include "support/EngineSession.h"
 
 #include <gtest/gtest.h>
 
@@ -200,16 +201,10 @@ struct TStore
 {
     explicit TStore(const QString& Path, bool Create)
     {
-        TidaNexusSession::RegisterDriver();
         Ida = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("Local");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        cfg.Params = QStringLiteral("MaxRAM=64");
-        Ida->SessionAdd(cfg);
-        Ida->SetDefaultSession(cfg.Name);
-        Session = Ida->SessionOpen(cfg.Name);
+        AddEngineSession(*Ida, QStringLiteral("Local"), QStringLiteral("MaxRAM=64"));
+        Ida->SetDefaultSession(QStringLiteral("Local"));
+        Session = Ida->SessionOpen(QStringLiteral("Local"));
         if (Create && Session)
             Session->DatabaseCreate(Db, {Path});
     }

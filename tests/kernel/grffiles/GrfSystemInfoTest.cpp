@@ -4,6 +4,7 @@
 #include "GrfFixture.h"
 
 #include "kernel/base/DateTime.h"
+#include "support/EngineSession.h"
 
 #include <cstring>
 
@@ -263,11 +264,7 @@ TEST_F(GrfSystemInfo, WritesKeepTheStoredStatisticsCurrent)
     ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 1, 1000, 2000, 1), false));
     file->CalcSystemInfo();
 
-    TidaSessionConfig second;
-    second.Name = QStringLiteral("Second");
-    second.DBType = stNexus4;
-    second.ConnType = ctLocalServer;
-    ASSERT_TRUE(Store->Ida->SessionAdd(second));
+    ASSERT_TRUE(AddEngineSession(*Store->Ida, QStringLiteral("Second")));
     TIdaError error;
     const IGrfFilePtr other =
         TGrfFile::FreeOpen(ltGrf, QStringLiteral("Second"), Db, Tbl, QString(), AppOwner, AppName, {}, error);

@@ -245,7 +245,7 @@ TEST_P(IdaRecord, CalculatedFieldsTakeNoSpaceAndCannotBeSet)
     t->SetStoredProc([&](const void* rec, int field, const QString& name, QVariant& v) {
         if (name == QStringLiteral("Sum"))
             v = t->GetTrueValue(rec, 0).toInt() + t->GetTrueValue(rec, 2).toInt();
-        Q_UNUSED(field);
+        (void)field;
     });
     EXPECT_EQ(t->GetValue(r.data(), 1).toInt(), 42);
     EXPECT_TRUE(VarIsNull(t->GetTrueValue(r.data(), 1)));
@@ -271,7 +271,7 @@ TEST_P(IdaRecord, DisplayTexts)
     EXPECT_EQ(IdaValueToDisplay(idaWord16, QStringLiteral("4.10")), QStringLiteral("4.10"));
     EXPECT_EQ(IdaValueToDisplay(idaByte, QStringLiteral("Paleta")), QStringLiteral("Paleta"));
     EXPECT_EQ(IdaValueToDisplay(idaWord32, 0.75), QStringLiteral("0,75"));
-    Q_UNUSED(f);
+    (void)f;
 }
 
 TEST_P(IdaRecord, CompareToleranceAndMove)

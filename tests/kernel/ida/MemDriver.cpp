@@ -168,7 +168,7 @@ void MemDatabase::TableList(QStringList& List)
 {
     List.clear();
     for (const TableDataPtr& t : TheStore().Databases[FName.toUpper()])
-        Q_UNUSED(t);
+        (void)t;
     List = TheStore().Databases[FName.toUpper()].keys();
 }
 

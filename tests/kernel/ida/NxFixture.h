@@ -9,6 +9,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaStreams.h"
 #include "support/TestSupport.h"
+#include "support/EngineSession.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -46,14 +47,8 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-        TidaNexusSession::RegisterDriver();
         Mgr = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("Local");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        cfg.Params = QStringLiteral("MaxRAM=64");
-        ASSERT_TRUE(Mgr->SessionAdd(cfg));
+        ASSERT_TRUE(AddEngineSession(*Mgr, QStringLiteral("Local"), QStringLiteral("MaxRAM=64")));
         Session = Mgr->SessionOpen(QStringLiteral("Local"));
         ASSERT_TRUE(Session) << Mgr->GetLastErrorText().toStdString();
         ASSERT_TRUE(Session->DatabaseCreate(QStringLiteral("Data"), {Dir.path()}));

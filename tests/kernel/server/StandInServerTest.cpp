@@ -9,6 +9,7 @@
 #include "kernel/users/StandInUsers.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
+#include "support/EngineSession.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -317,14 +318,9 @@ TEST_F(StandInAsc, PostingToAClientThatLeftIsLogged)
 
 TEST(StandInArchive, KeepsTheStepsOfEachBlockWithTheRecordsAsXml)
 {
-    TidaNexusSession::RegisterDriver();
     karbo::test::TempDir dir;
     auto ida = std::make_shared<TidaManager>();
-    TidaSessionConfig cfg;
-    cfg.Name = QStringLiteral("applic");
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
-    ASSERT_TRUE(ida->SessionAdd(cfg));
+    ASSERT_TRUE(AddEngineSession(*ida, QStringLiteral("applic")));
     const IidaSessionPtr session = ida->SessionOpen("applic");
     ASSERT_TRUE(session->DatabaseCreate("ArchiveData", {dir.path()}));
     const auto cleanup = qScopeGuard([&] { session->DatabaseDelete("ArchiveData"); });

@@ -6,6 +6,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "platform/appserver/AppServerData.h"
 #include "support/TestSupport.h"
+#include "support/EngineSession.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -64,13 +65,8 @@ class ProvisionFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        TidaNexusSession::RegisterDriver();
         Mgr = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("srv");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        ASSERT_TRUE(Mgr->SessionAdd(cfg));
+        ASSERT_TRUE(AddEngineSession(*Mgr, QStringLiteral("srv")));
     }
     QString DataPath(const QString& Name = QStringLiteral("data")) const { return Dir.file(Name); }
     bool Provision(const QString& Path, QString& Error)
