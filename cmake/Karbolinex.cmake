@@ -35,13 +35,16 @@ function(karbo_pch name header)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
 endfunction()
 
-# karbo_tests(<name> <folder> LIBS <libs...> [CORE] [PER_SHARD <n>])
-# One GoogleTest executable from every .cpp of tests/<folder>. CORE tests run
+# karbo_tests(<name> <folder> LIBS <libs...> [CORE] [PER_SHARD <n>] [ALONE <files...>])
+# One GoogleTest executable from every .cpp of tests/<folder>. The ALONE
+# files (paths under tests/) compile in units of their own: they take a
+# definition of their own, such as a path in the build tree. CORE tests run
 # on a QCoreApplication and link no GUI library; the others run on an
 # offscreen QApplication. ctest runs the executable's cases in shards of
 # about PER_SHARD cases, one process each (cmake/KarboTestShards.cmake).
 function(karbo_tests name dir)
-  cmake_parse_arguments(A "CORE" "PER_SHARD" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "CORE" "PER_SHARD" "LIBS;ALONE" ${ARGN})
+  list(TRANSFORM A_ALONE PREPEND ${PROJECT_SOURCE_DIR}/tests/)
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
        ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h ${PROJECT_SOURCE_DIR}/tests/${dir}/*.qrc)
   if(NOT srcs)
@@ -67,7 +70,7 @@ function(karbo_tests name dir)
     foreach(src IN LISTS srcs)
       if(src MATCHES "\\.cpp$")
         file(STRINGS ${src} qobject REGEX "Q_OBJECT" LIMIT_COUNT 1)
-        if(qobject)
+        if(qobject OR src IN_LIST A_ALONE)
           list(APPEND alone ${src})
         else()
           list(APPEND batched ${src})

@@ -1,6 +1,7 @@
 #pragma once
 // The test side of the engine peer: another process on the same store,
 // driven one command at a time (see EnginePeer.cpp for the commands).
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ public:
     TEnginePeer()
     {
         FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        FProcess.start(QStringLiteral(KARBO_ENGINE_PEER), {});
+        // Built beside the test executables.
+        FProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/engine_peer"), {});
         FStarted = FProcess.waitForStarted(10000) && ReadLine() == QLatin1String("ready");
     }
     ~TEnginePeer()
