@@ -110,6 +110,46 @@ void CloseInOrder()
     });
 }
 
+// SIGTERM closes in order from the moment the application object exists,
+// through the single-instance question, the start-up and the main window;
+// the previous handling comes back at the end of the run, on every path.
+class TSigTermCloses
+{
+public:
+    TSigTermCloses()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) != 0)
+            return;
+        FNotifier = std::make_unique<QSocketNotifier>(gSignalFds[1], QSocketNotifier::Read);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [] {
+            char b;
+            [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &b, 1);
+            CloseInOrder();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = OnSigTerm;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, &FOldTerm);
+    }
+    ~TSigTermCloses()
+    {
+        if (!FNotifier)
+            return;
+        ::sigaction(SIGTERM, &FOldTerm, nullptr);
+        FNotifier.reset();
+        ::close(gSignalFds[0]);
+        ::close(gSignalFds[1]);
+        gSignalFds[0] = gSignalFds[1] = -1;
+    }
+    TSigTermCloses(const TSigTermCloses&) = delete;
+    TSigTermCloses& operator=(const TSigTermCloses&) = delete;
+
+private:
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    struct sigaction FOldTerm = {};
+};
+
 } // namespace
 
 struct TSingleInstance::TData
@@ -204,6 +244,7 @@ int MapProgramEntry(int argc, char** argv)
         ownApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Xarn"));
     InstallMessageDialog();
+    const TSigTermCloses sigTerm;
 
     TSingleInstance instance;
     if (!instance.Acquire()) {
@@ -222,23 +263,6 @@ int MapProgramEntry(int argc, char** argv)
     }
     instance.OnCloseRequest = [] { CloseInOrder(); };
 
-    // SIGTERM closes in order.
-    std::unique_ptr<QSocketNotifier> sigNotifier;
-    struct sigaction oldTerm = {};
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) == 0) {
-        sigNotifier = std::make_unique<QSocketNotifier>(gSignalFds[1], QSocketNotifier::Read);
-        QObject::connect(sigNotifier.get(), &QSocketNotifier::activated, [] {
-            char b;
-            [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &b, 1);
-            CloseInOrder();
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = OnSigTerm;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &sa, &oldTerm);
-    }
-
     int code = 0;
     try {
         TMapInit::MapInitialization();
@@ -251,13 +275,6 @@ int MapProgramEntry(int argc, char** argv)
     // An end asked for twice leaves a quit behind; it belongs to this run.
     QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 
-    if (sigNotifier) {
-        ::sigaction(SIGTERM, &oldTerm, nullptr);
-        sigNotifier.reset();
-        ::close(gSignalFds[0]);
-        ::close(gSignalFds[1]);
-        gSignalFds[0] = gSignalFds[1] = -1;
-    }
     SetLogFileName(QString());
     return code;
 }

@@ -260,6 +260,10 @@ void TLocalizationMgr::ShowRect(IMapProjection& Projection, const TMapRectF& Rec
 
 void TLocalizationMgr::ShowLocalized()
 {
+    // Nothing remembered has no place to show: the view stays where it is
+    // (and no window is opened for it).
+    if (FObj->GetCount() == 0)
+        return;
     const IMapWindowPtr window = LocalizeWindow();
     const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
     if (!pr)
@@ -269,6 +273,8 @@ void TLocalizationMgr::ShowLocalized()
     for (int i = 0; i < FObj->GetCount(); ++i)
         if (const auto obj = std::dynamic_pointer_cast<IGrfObject>(FObj->GetObject(i)))
             rect = UnionRectF(rect, obj->Rect(-rotation));
+    if (RectFIsNull(rect))
+        return;
     rect.Angle = rotation;
     ShowRect(*pr, rect);
     window->RedrawMap();

@@ -640,6 +640,15 @@ TEST(LocalizationMgr, ShowLocalizedFitsAllRememberedObjectsWithoutFlashing)
                                   u("memory vyhledané objekty icon 150 zoom %1").arg(wzClear)}));
 }
 
+TEST(LocalizationMgr, ShowLocalizedWithNothingRememberedLeavesTheView)
+{
+    TLocalizationFixture f;
+    f.Mgr.SetMemory(lmAll);
+    f.Log.clear();
+    f.Mgr.ShowLocalized();
+    EXPECT_EQ(f.Log, QStringList());
+}
+
 TEST(LocalizationMgr, DrawCountsAStepPerObjectAndStopsWhenInterrupted)
 {
     TLocalizationFixture f;
