@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -335,13 +336,23 @@ int main(int argc, char** argv)
             floorStreet.push_back(Median(f));
             windowStreet.push_back(Median(w));
             fill.push_back(Median(b));
+            // The processor time of the whole extent beside the elapsed
+            // time: on a loaded machine the two tell waiting from working.
             bench.View(middle, wholeScale);
+            const std::clock_t c0 = std::clock();
             floorWhole.push_back(Millis([&] { return bench.FloorDraw(true, rows); }));
+            const std::clock_t c1 = std::clock();
             bench.View(middle, wholeScale);
+            const std::clock_t c2 = std::clock();
             windowWholeMs.push_back(Millis([&] { return bench.WindowDraw(); }));
-            std::printf("  round %d: street view %.2f / %.2f ms, whole extent %.1f / %.1f ms (floor / window)\n",
-                        round + 1, floorStreet.back(), windowStreet.back(), floorWhole.back(),
-                        windowWholeMs.back());
+            const std::clock_t c3 = std::clock();
+            const auto cpuMs = [](std::clock_t From, std::clock_t To) {
+                return 1000.0 * double(To - From) / CLOCKS_PER_SEC;
+            };
+            std::printf("  round %d: street view %.2f / %.2f ms, whole extent %.1f / %.1f ms (floor / window; "
+                        "processor time %.1f / %.1f ms)\n",
+                        round + 1, floorStreet.back(), windowStreet.back(), floorWhole.back(), windowWholeMs.back(),
+                        cpuMs(c0, c1), cpuMs(c2, c3));
         }
         const double fillMs = Median(fill);
         std::printf("%dx%d, %d lines in %.0f km square\n", size.width(), size.height(), Objects, Side / 1000);

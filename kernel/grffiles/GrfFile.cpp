@@ -246,8 +246,12 @@ TGrfFileRec TGrfFile::RowToRec(IidaDataSource& Table, const void* Row)
     rec.Store1 = Table.GetTrueValue(Row, fiStore1).toInt();
     rec.Store2 = Table.GetTrueValue(Row, fiStore2).toInt();
     const IStreamPtr data = Table.GetTrueValue(Row, fiData).value<IStreamPtr>();
-    // The object reads its own copy: the row keeps its stream untouched.
-    rec.Data = data ? NewMemoryIStream(IdaStreamContent(data)) : nullptr;
+    // The object reads a stream of its own: the row keeps its stream and its
+    // position untouched. A row's stream over memory lends its bytes (they
+    // are copied only if either side writes), which saves a copy of every
+    // object that a redraw reads; any other stream is read out.
+    const auto* memory = dynamic_cast<const TMemoryIStream*>(data.get());
+    rec.Data = data ? NewMemoryIStream(memory ? memory->Data() : IdaStreamContent(data)) : nullptr;
     return rec;
 }
 

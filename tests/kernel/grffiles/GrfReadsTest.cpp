@@ -1,5 +1,7 @@
 #include "GrfFixture.h"
 
+#include "kernel/ida/IdaStreams.h"
+
 #include <limits>
 
 namespace grfreadstest {
@@ -109,6 +111,35 @@ TEST_F(GrfReads, AnAbortThroughTheAdapterEndsAfterTheCurrentObject)
     // The next read runs to its end.
     seen = -100;
     EXPECT_EQ(file->ReadObjects(pmNone, {}, proc), lrOK);
+}
+
+TEST_F(GrfReads, EachReaderOfARecordGetsTheStoredDescriptionOfItsOwn)
+{
+    IGrfFilePtr file = Filled();
+    file->CalcSystemInfo();
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    const TMapRectF all{TMapCoordF(1, 1), TMapCoordF(1e6, 1e6)};
+    int rows = 0;
+    ASSERT_EQ(file->ReadRecordsRect(pmNone, {}, TGrfKinds{1}, {1, 2}, roLevel, all, {}, {}, rdForward, [&](void* Row) {
+        const TGrfFileRec first = TGrfFile::RowToRec(*table, Row);
+        ASSERT_TRUE(first.Data);
+        const QByteArray stored = IdaStreamContent(first.Data);
+        ASSERT_GE(stored.size(), 4);
+        // One reader overwrites the start of its description and stays
+        // behind it; the next reader of the row still gets the stored bytes,
+        // from their start.
+        const char zeros[4] = {};
+        first.Data->Seek(0, IStream::STREAM_SEEK_SET);
+        ASSERT_EQ(first.Data->Write(zeros, 4), 4);
+        const TGrfFileRec second = TGrfFile::RowToRec(*table, Row);
+        ASSERT_TRUE(second.Data);
+        EXPECT_EQ(second.Data->Seek(0, IStream::STREAM_SEEK_CUR), 0);
+        EXPECT_EQ(IdaStreamContent(second.Data), stored);
+        EXPECT_EQ(IdaStreamContent(first.Data).left(4), QByteArray(zeros, 4));
+        ++rows;
+    }),
+              lrOK);
+    EXPECT_EQ(rows, 6);
 }
 
 struct TOrderCase
