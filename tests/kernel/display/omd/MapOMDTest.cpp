@@ -314,6 +314,19 @@ TEST_F(MapOMD, RegisteringTheSameClassTwiceRaisesAnotherClassReplaces)
     EXPECT_TRUE(TakeLog().contains(u("m1 load OperatingModes\\TOMZoom2")));
 }
 
+// The graphic selection's resting rule asks this before it starts a mode.
+TEST_F(MapOMD, AModeIsRegisteredOnlyOnceItHasAFactory)
+{
+    EXPECT_TRUE(Omd->IsModeRegistered(omZoom));
+    EXPECT_TRUE(Omd->IsModeRegistered(omIdent));
+    EXPECT_FALSE(Omd->IsModeRegistered(omGrfSelect));
+    Omd->RegisterMode(omGrfSelect, QStringLiteral("TOMGrfSelect"), TOperatingModeFactory());
+    EXPECT_FALSE(Omd->IsModeRegistered(omGrfSelect));
+    Register(omGrfSelect, QStringLiteral("TOMGrfSelect2"));
+    EXPECT_TRUE(Omd->IsModeRegistered(omGrfSelect));
+    EXPECT_EQ(Made, 0);
+}
+
 TEST_F(MapOMD, StartingAndStoppingSendTheSignalsInOrder)
 {
     Omd->ModeActivate(omZoom, dbaNone);
