@@ -1,6 +1,7 @@
 #include "kernel/browsers/gui/BrwCodeFile.h"
 
 #include "kernel/base/Format.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMgr.h"
@@ -283,8 +284,12 @@ void TBrwCodeFile::PreSelect(const std::vector<int32_t>& Numbers)
                         QStringLiteral(" SELECT * FROM ") + SqlQuotedIdent(FCodeFile->GetTableName()) +
                         QStringLiteral(" WHERE (CodeName = ") + SqlQuotedStr(FCodeName) +
                         QStringLiteral(") AND (Number in (") + IntArrayToStr(Numbers) + QStringLiteral("))");
-    Map->GetIda()->ExecQuery(FSelectCodeFile->GetSessionName(), FSelectCodeFile->GetDatabaseName(),
-                             FSelectCodeFile->GetPassword(), sql, cPreSelectTimeout);
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    // The form opens all the same, with nothing marked: the user can still
+    // mark by hand what the caller asked for.
+    if (!ida->ExecQuery(FSelectCodeFile->GetSessionName(), FSelectCodeFile->GetDatabaseName(),
+                        FSelectCodeFile->GetPassword(), sql, cPreSelectTimeout))
+        WriteLogLine(mtErr, QStringLiteral("TBrwCodeFile.MultiSelect: %1").arg(ida->GetLastErrorText()));
 }
 
 // --- the base's runs under the list's filter ---------------------------------------------

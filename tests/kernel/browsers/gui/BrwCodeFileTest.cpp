@@ -617,6 +617,23 @@ const TRenameCase RenameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rename, BrwCodeFileRename, testing::ValuesIn(RenameCases),
                          CaseName<TRenameCase>);
 
+TEST_F(BrwCodeFileTest, WithoutAnArchiveChangesAreWrittenAllTheSame)
+{
+    Map->SetArchive(nullptr);
+    TMessages shown;
+    TDialogAnswers answers([](TInputEditDlg& d, int) { Enter(d, QString(), QStringLiteral("Jihlava")); });
+    WhileOpen([](TBrwCodeFile& f) {
+        f.mniRecordAdd->trigger();
+        Focus(f, 1);
+        f.mniRecordDelete->trigger();
+    });
+    TBrwCodeFile::Execute(ftCodeBook, Db, Table, Towns, QString(), true);
+    EXPECT_EQ(NumbersOf(Stored(Towns)), (QList<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Stored(Towns).back().Name, QStringLiteral("Jihlava"));
+    EXPECT_EQ(shown.Kinds, QList<TAniDialogType>{dtQST});
+    EXPECT_TRUE(Archive->Steps().isEmpty());
+}
+
 // --- deleting ---------------------------------------------------------------------------------
 
 TEST_F(BrwCodeFileTest, DeletingAsksFirstAndArchivesTheDeletedItem)
