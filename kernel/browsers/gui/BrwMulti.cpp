@@ -431,11 +431,14 @@ void TbrwMulti::UpdateControls()
         return;
     const int n = selectionCount(false);
     const bool only = mniSelect->isChecked();
-    mniSelect->setEnabled(only || n > 0);
+    // Not read back from mniSelect: an action reads as disabled while it is
+    // hidden, as it still is when the form first updates its controls.
+    const bool any = only || n > 0;
+    mniSelect->setEnabled(any);
     SetActionImage(mniSelect, only ? cSelectedOnlyImage : cAllRecordsImage);
     mniSelectAll->setEnabled(!only);
     mniInvertAll->setEnabled(!only);
-    mniDeselectAll->setEnabled(mniSelect->isEnabled());
+    mniDeselectAll->setEnabled(any);
 }
 
 void TbrwMulti::mniFastReportPopup()

@@ -104,6 +104,26 @@ icons = {
         '<circle cx="8" cy="8" r="2.5" fill="#2a6fc9"/>',
     # An item neither stored nor marked: an empty box
     83: '<rect x="2.5" y="2.5" width="11" height="11" fill="#fff" stroke="#999"/>',
+    # Show a record: a sheet of lines under a magnifying glass
+    131: '<path d="M1.5 1.5 L8 1.5 L10.5 4 L10.5 12.5 L1.5 12.5 Z" fill="#fff" stroke="#555"/>'
+         '<path d="M3 5 L8 5 M3 7 L7 7 M3 9 L6 9" stroke="#7a8a99"/>'
+         '<circle cx="10.5" cy="10" r="3" fill="#d8ecff" stroke="#333" stroke-width="1.2"/>'
+         '<path d="M12.6 12.1 L15 14.5" stroke="#8a5a00" stroke-width="1.8" stroke-linecap="round"/>',
+    # Add a record: a sheet with a green plus
+    132: '<path d="M1.5 1.5 L8 1.5 L10.5 4 L10.5 14.5 L1.5 14.5 Z" fill="#fff" stroke="#555"/>'
+         '<path d="M3 5 L8 5 M3 7 L7 7" stroke="#7a8a99"/>'
+         '<circle cx="11.5" cy="11.5" r="4" fill="#1e8c1e"/>'
+         '<path d="M11.5 9 L11.5 14 M9 11.5 L14 11.5" stroke="#fff" stroke-width="1.6"/>',
+    # Edit a record: a sheet with a pencil across it
+    133: '<path d="M1.5 1.5 L8 1.5 L10.5 4 L10.5 14.5 L1.5 14.5 Z" fill="#fff" stroke="#555"/>'
+         '<path d="M3 5 L8 5 M3 7 L7 7 M3 9 L6 9" stroke="#7a8a99"/>'
+         '<path d="M6.5 13.5 L7 11 L13.5 4.5 L15 6 L8.5 12.5 Z" fill="#f2c318" stroke="#7a5a00" '
+         'stroke-linejoin="round"/>',
+    # Delete a record: a sheet with a red cross
+    134: '<path d="M1.5 1.5 L8 1.5 L10.5 4 L10.5 14.5 L1.5 14.5 Z" fill="#fff" stroke="#555"/>'
+         '<path d="M3 5 L8 5 M3 7 L7 7" stroke="#7a8a99"/>'
+         '<path d="M8.5 8.5 L14.5 14.5 M14.5 8.5 L8.5 14.5" stroke="#c82020" stroke-width="2.2" '
+         'stroke-linecap="round"/>',
     # No: a red no-entry sign
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',
