@@ -100,10 +100,11 @@ TEST_P(IdaManager, AutoStartFailureIsNotKept)
 
 TEST_P(IdaManager, MissingDriverLibraryIsNotImplemented)
 {
-    TidaSessionConfig c = config(QStringLiteral("dbf"), stDBF);
-    c.DriverDll = QStringLiteral("/nonexistent/ida_dbf.dll");
+    // A type that no driver of this program serves.
+    TidaSessionConfig c = config(QStringLiteral("mysql"), stMySql);
+    c.DriverDll = QStringLiteral("/nonexistent/ida_mysql.dll");
     ASSERT_TRUE(Mgr->SessionAdd(c));
-    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("dbf")));
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("mysql")));
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotImplemented);
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stSqLite)), QStringLiteral("ida_lite"));
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stFF1)), QStringLiteral("ida_ff3.dll"));
