@@ -523,8 +523,14 @@ bool TidaDBFTable::RecordRead(void* Rec, bool)
             // The caller's record gets the values too, for code that reads
             // records of any driver from their memory.
             if (Rec)
-                for (int i = 0; i < FFields.size(); ++i)
-                    TidaDataSource::SetValue(Rec, i, GetTrueValue(Rec, i));
+                for (int i = 0; i < FFields.size(); ++i) {
+                    try {
+                        TidaDataSource::SetValue(Rec, i, GetTrueValue(Rec, i));
+                    } catch (...) {
+                        // A value the record cannot hold leaves its field empty.
+                        RecordNullField(Rec, i);
+                    }
+                }
         } else
             FLastError = TIdaError(idaTblNoRecord);
     } catch (...) {

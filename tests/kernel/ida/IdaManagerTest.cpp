@@ -16,8 +16,11 @@ TidaSessionConfig config(const QString& name, TidaSessionType type, TidaConnecti
 }
 
 using IdaManager = IdaFixture;
+// The cases that ask nothing of a driver's tables: they run on every driver,
+// the dBase driver too.
+using IdaManagerAnyDriver = IdaFixture;
 
-TEST_P(IdaManager, SessionsByNameIgnoringCase)
+TEST_P(IdaManagerAnyDriver, SessionsByNameIgnoringCase)
 {
     EXPECT_TRUE(Mgr->SessionExists(QStringLiteral("TEST")));
     EXPECT_EQ(Mgr->SessionIndex(QStringLiteral("Test")), 0);
@@ -32,7 +35,7 @@ TEST_P(IdaManager, SessionsByNameIgnoringCase)
     EXPECT_EQ(a->GetThreadId(), IdaCurrentThreadId());
 }
 
-TEST_P(IdaManager, UnknownSessionGivesItsError)
+TEST_P(IdaManagerAnyDriver, UnknownSessionGivesItsError)
 {
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
@@ -54,7 +57,7 @@ TEST_P(IdaManager, UnknownSessionGivesItsError)
 
 // One manager serves every thread: a thread reads the error of its own last
 // call, never one that another thread's call left behind.
-TEST_P(IdaManager, EachThreadReadsTheErrorOfItsOwnLastCall)
+TEST_P(IdaManagerAnyDriver, EachThreadReadsTheErrorOfItsOwnLastCall)
 {
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
     TidaErrorNumber other = idaError;
@@ -110,7 +113,7 @@ TEST_P(IdaManager, MissingDriverLibraryIsNotImplemented)
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stFF1)), QStringLiteral("ida_ff3.dll"));
 }
 
-TEST_P(IdaManager, SessionInfoLeavesOutEmptyValues)
+TEST_P(IdaManagerAnyDriver, SessionInfoLeavesOutEmptyValues)
 {
     QStringList info;
     Mgr->SessionInfo(QStringLiteral("test"), info);
@@ -170,7 +173,7 @@ TEST_P(IdaManager, FailedTableOpenKeepsTheCount)
     EXPECT_EQ(Mgr->GetLastError().Number, idaTblUnknown);
 }
 
-TEST_P(IdaManager, UniqueTableNameHasFourDigits)
+TEST_P(IdaManagerAnyDriver, UniqueTableNameHasFourDigits)
 {
     IidaDatabasePtr db = Mgr->SessionOpen(QStringLiteral("test"))->DatabaseOpen(QStringLiteral("data"));
     const QString name = db->GetUniqueTableName(QStringLiteral("tmp"), QStringLiteral("_x"));
@@ -300,6 +303,7 @@ TEST_P(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaManager, IdaDrivers(), IdaDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaManagerAnyDriver, IdaAllDrivers(), IdaDriverName);
 
 } // namespace
 

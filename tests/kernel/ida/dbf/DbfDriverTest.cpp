@@ -1,4 +1,5 @@
 #include "DbfFixture.h"
+#include "kernel/ida/IdaRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -280,6 +281,20 @@ TEST_F(DbfDriver, ModifyDeleteAndBookmarks)
     ASSERT_TRUE(Towns->RecordDelete());
     EXPECT_EQ(TownsInOrder(), (QStringList{QStringLiteral("Praha"), QStringLiteral("Zlín")}));
     EXPECT_EQ(Towns->GetRecordCount(), 2);
+}
+
+TEST_F(DbfDriver, RecordReadAlsoFillsTheCallersRecord)
+{
+    ASSERT_TRUE(AddTown(QStringLiteral("Třebíč"), QStringLiteral("Karlovo náměstí"), 7));
+    ASSERT_TRUE(Towns->First());
+    Rec r(Towns);
+    ASSERT_TRUE(Towns->RecordRead(r.data(), false));
+    // Read from the record's memory, not from the file's current record.
+    const TidaFieldsInfo& f = Towns->GetFieldsInfo();
+    auto at = [&](int i) { return GetIdaFieldValue(f[i].Def, static_cast<const char*>(r.data()) + f[i].LogOffset); };
+    EXPECT_EQ(at(0), QVariant(QStringLiteral("Třebíč")));
+    EXPECT_EQ(at(1), QVariant(QStringLiteral("Karlovo náměstí")));
+    EXPECT_EQ(at(2), QVariant(7));
 }
 
 struct LocateCase
