@@ -965,16 +965,23 @@ void TDbfFile::Post()
     // Written through to the file, so that another reader (another table
     // object, another program) sees the record at once.
     DBFUpdateHeader(h);
+    // The view follows the one record, so that writing many records one
+    // after another does not read the file again each time.
+    const bool stays = passes(FPending.constData());
+    const bool appended = FAppending;
     FEditing = FAppending = false;
     FPending.clear();
-    invalidateView();
     ensureView();
-    const auto it = std::find(FView.begin(), FView.end(), recNo);
-    if (it != FView.end()) {
-        FPos = int(it - FView.begin());
+    if (appended && stays) {
+        if (FView.empty() || FView.back() != recNo)
+            FView.push_back(recNo);
+        FPos = int(FView.size()) - 1;
         FEof = FBof = false;
-    } else
-        First();
+    } else if (!appended && !stays && FPos < int(FView.size()) && FView[FPos] == recNo) {
+        FView.erase(FView.begin() + FPos);
+        FPos = std::min(FPos, std::max(0, int(FView.size()) - 1));
+        FEof = FView.empty();
+    }
 }
 
 void TDbfFile::Cancel()

@@ -416,6 +416,26 @@ TEST_F(DbfDriver, AFilterSelectsIgnoringCaseAndClearDeletesOnlyWhatItPasses)
     EXPECT_EQ(RecordCountOf(Bytes(File(QStringLiteral("towns.dbf")))), 0);
 }
 
+TEST_F(DbfDriver, WritesUnderAFilterShowWhatPassesIt)
+{
+    ASSERT_TRUE(AddTown(QStringLiteral("Praha"), QString(), 1));
+    ASSERT_TRUE(AddTown(QStringLiteral("Brno"), QString(), 2));
+    ASSERT_TRUE(Towns->FilterApply(QStringLiteral("f"), QStringLiteral("Town = 'praha'")));
+    ASSERT_TRUE(AddTown(QStringLiteral("Brno"), QString(), 3));
+    EXPECT_EQ(Towns->GetRecordCount(), 1);
+    ASSERT_TRUE(AddTown(QStringLiteral("praha"), QString(), 4));
+    EXPECT_EQ(Towns->GetRecordCount(), 2);
+    // The cursor stands on the record written.
+    ASSERT_TRUE(Towns->RecordRead(nullptr, false));
+    EXPECT_EQ(Towns->GetValue(nullptr, 2), QVariant(4));
+    Towns->SetValue(nullptr, 0, QStringLiteral("Ostrava"));
+    ASSERT_TRUE(Towns->RecordModify(nullptr, false));
+    EXPECT_EQ(TownsInOrder(), QStringList{QStringLiteral("Praha")});
+    ASSERT_TRUE(Towns->FilterRemove(QStringLiteral("f")));
+    EXPECT_EQ(TownsInOrder(), (QStringList{QStringLiteral("Praha"), QStringLiteral("Brno"), QStringLiteral("Brno"),
+                                           QStringLiteral("Ostrava")}));
+}
+
 TEST_F(DbfDriver, AFilterTheComponentCannotReadIsRefused)
 {
     ASSERT_TRUE(AddTown(QStringLiteral("Praha"), QString(), 1));
