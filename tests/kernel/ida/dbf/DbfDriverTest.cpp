@@ -212,6 +212,13 @@ TEST_F(DbfDriver, CreatingOverAnExistingTableNeedsLeave)
     EXPECT_FALSE(db->TableCreate(QStringLiteral("towns"), QString(), townFields(), {}, TidaTableInfo(), false, QString()));
     EXPECT_EQ(db->GetLastError().Number, idaTblCreate);
     EXPECT_TRUE(db->TableCreate(QStringLiteral("towns"), QString(), townFields(), {}, TidaTableInfo(), true, QString()));
+    // Overwritten without a memo field, the table loses its memo file.
+    const TidaFields memo = MakeIdaFields({TidaField::Make("Note", "", idaAnsiText, 0, fmData, "")});
+    ASSERT_TRUE(db->TableCreate(QStringLiteral("notes"), QString(), memo, {}, TidaTableInfo(), false, QString()));
+    ASSERT_TRUE(QFileInfo::exists(File(QStringLiteral("notes.dbt"))));
+    ASSERT_TRUE(db->TableCreate(QStringLiteral("notes"), QString(), townFields(), {}, TidaTableInfo(), true, QString()));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("notes.dbt"))));
+    EXPECT_EQ(Bytes(File(QStringLiteral("notes.cpg"))), QByteArray("CP1250"));
 }
 
 TEST_F(DbfDriver, AMissingFileIsCreatedWhateverTheOptions)
