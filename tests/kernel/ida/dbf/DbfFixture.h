@@ -55,8 +55,10 @@ protected:
         QList<THeaderField> out;
         for (int at = 32; at + 32 <= file.size() && file.at(at) != 0x0D; at += 32) {
             const QByteArray d = file.mid(at, 32);
-            out.append({d.left(11).left(d.left(11).indexOf('\0') < 0 ? 11 : d.left(11).indexOf('\0')), d.at(11),
-                        static_cast<unsigned char>(d.at(16)), static_cast<unsigned char>(d.at(17))});
+            QByteArray name = d.left(11);
+            if (const int nul = int(name.indexOf('\0')); nul >= 0)
+                name.truncate(nul);
+            out.append({name, d.at(11), static_cast<unsigned char>(d.at(16)), static_cast<unsigned char>(d.at(17))});
         }
         return out;
     }
