@@ -15,6 +15,7 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/layers/IdentMode.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     });
     // The selection dialogs and the graphic selection mode's actions.
     RegisterAttributesClasses();
+    // dBase tables (export of browsers, attribute tables of shapefiles).
+    TidaDBFSession::RegisterDriver();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {

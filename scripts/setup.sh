@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev libpcre2-dev libjpeg-dev nettle-dev
   libcurl4-openssl-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gdal-bin
   xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev
 )
 

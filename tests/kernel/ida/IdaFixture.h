@@ -1,12 +1,13 @@
 #pragma once
 // A manager with one session "test" and one database "data" of a driver: the
-// in-memory test driver, or the embedded-engine driver over a store file in
-// a temporary folder. The suites of data sources, the manager, records and
+// in-memory test driver, the embedded-engine driver over a store file in a
+// temporary folder, or the dBase driver over a temporary folder. The suites of data sources, the manager, records and
 // tables run unchanged on every driver (IdaDrivers()), so that each driver
 // is held to the same behaviour.
 #include "MemDriver.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -16,21 +17,29 @@
 #include <tuple>
 #include <vector>
 
-enum class TIdaDriver { Memory, Engine };
+enum class TIdaDriver { Memory, Engine, Dbase };
 
-inline void PrintTo(TIdaDriver d, std::ostream* os) { *os << (d == TIdaDriver::Memory ? "Memory" : "Engine"); }
-inline auto IdaDrivers() { return testing::Values(TIdaDriver::Memory, TIdaDriver::Engine); }
-inline std::string IdaDriverName(const testing::TestParamInfo<TIdaDriver>& i)
+inline const char* IdaDriverText(TIdaDriver d)
 {
-    return i.param == TIdaDriver::Memory ? "Memory" : "Engine";
+    return d == TIdaDriver::Memory ? "Memory" : (d == TIdaDriver::Engine ? "Engine" : "Dbase");
 }
+inline void PrintTo(TIdaDriver d, std::ostream* os) { *os << IdaDriverText(d); }
+// The drivers that keep indices, blobs and table streams: every suite runs on them.
+inline auto IdaDrivers() { return testing::Values(TIdaDriver::Memory, TIdaDriver::Engine); }
+// Every driver, the dBase driver too: for the cases that a folder of dBase
+// files can hold (no indices, blobs, streams or transactions).
+inline auto IdaAllDrivers() { return testing::Values(TIdaDriver::Memory, TIdaDriver::Engine, TIdaDriver::Dbase); }
+inline std::string IdaDriverName(const testing::TestParamInfo<TIdaDriver>& i) { return IdaDriverText(i.param); }
 
 class IdaFixtureBase : public testing::Test
 {
 protected:
     virtual TIdaDriver Driver() const = 0;
     // The session type of the fixture's driver.
-    TidaSessionType SessionType() const { return Driver() == TIdaDriver::Memory ? stSqLite : stNexus4; }
+    TidaSessionType SessionType() const
+    {
+        return Driver() == TIdaDriver::Memory ? stSqLite : (Driver() == TIdaDriver::Engine ? stNexus4 : stDBF);
+    }
 
     void SetUp() override
     {
@@ -44,7 +53,10 @@ protected:
             memdrv::ResetStore();
             memdrv::RegisterMemDriver();
         } else {
-            TidaNexusSession::RegisterDriver();
+            if (Driver() == TIdaDriver::Engine)
+                TidaNexusSession::RegisterDriver();
+            else
+                TidaDBFSession::RegisterDriver();
             Dir = std::make_unique<karbo::test::TempDir>();
             where << Dir->path();
         }
@@ -60,6 +72,8 @@ protected:
             memdrv::ResetStore();
             TidaSession::Unregister(stSqLite);
         }
+        if (Driver() == TIdaDriver::Dbase)
+            TidaSession::Unregister(stDBF);
         Dir.reset();
     }
 

@@ -16,8 +16,11 @@ TidaSessionConfig config(const QString& name, TidaSessionType type, TidaConnecti
 }
 
 using IdaManager = IdaFixture;
+// The cases that ask nothing of a driver's tables: they run on every driver,
+// the dBase driver too.
+using IdaManagerAnyDriver = IdaFixture;
 
-TEST_P(IdaManager, SessionsByNameIgnoringCase)
+TEST_P(IdaManagerAnyDriver, SessionsByNameIgnoringCase)
 {
     EXPECT_TRUE(Mgr->SessionExists(QStringLiteral("TEST")));
     EXPECT_EQ(Mgr->SessionIndex(QStringLiteral("Test")), 0);
@@ -32,7 +35,7 @@ TEST_P(IdaManager, SessionsByNameIgnoringCase)
     EXPECT_EQ(a->GetThreadId(), IdaCurrentThreadId());
 }
 
-TEST_P(IdaManager, UnknownSessionGivesItsError)
+TEST_P(IdaManagerAnyDriver, UnknownSessionGivesItsError)
 {
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotFound);
@@ -54,7 +57,7 @@ TEST_P(IdaManager, UnknownSessionGivesItsError)
 
 // One manager serves every thread: a thread reads the error of its own last
 // call, never one that another thread's call left behind.
-TEST_P(IdaManager, EachThreadReadsTheErrorOfItsOwnLastCall)
+TEST_P(IdaManagerAnyDriver, EachThreadReadsTheErrorOfItsOwnLastCall)
 {
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("nowhere")));
     TidaErrorNumber other = idaError;
@@ -100,16 +103,17 @@ TEST_P(IdaManager, AutoStartFailureIsNotKept)
 
 TEST_P(IdaManager, MissingDriverLibraryIsNotImplemented)
 {
-    TidaSessionConfig c = config(QStringLiteral("dbf"), stDBF);
-    c.DriverDll = QStringLiteral("/nonexistent/ida_dbf.dll");
+    // A type that no driver of this program serves.
+    TidaSessionConfig c = config(QStringLiteral("mysql"), stMySql);
+    c.DriverDll = QStringLiteral("/nonexistent/ida_mysql.dll");
     ASSERT_TRUE(Mgr->SessionAdd(c));
-    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("dbf")));
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("mysql")));
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotImplemented);
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stSqLite)), QStringLiteral("ida_lite"));
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stFF1)), QStringLiteral("ida_ff3.dll"));
 }
 
-TEST_P(IdaManager, SessionInfoLeavesOutEmptyValues)
+TEST_P(IdaManagerAnyDriver, SessionInfoLeavesOutEmptyValues)
 {
     QStringList info;
     Mgr->SessionInfo(QStringLiteral("test"), info);
@@ -169,7 +173,7 @@ TEST_P(IdaManager, FailedTableOpenKeepsTheCount)
     EXPECT_EQ(Mgr->GetLastError().Number, idaTblUnknown);
 }
 
-TEST_P(IdaManager, UniqueTableNameHasFourDigits)
+TEST_P(IdaManagerAnyDriver, UniqueTableNameHasFourDigits)
 {
     IidaDatabasePtr db = Mgr->SessionOpen(QStringLiteral("test"))->DatabaseOpen(QStringLiteral("data"));
     const QString name = db->GetUniqueTableName(QStringLiteral("tmp"), QStringLiteral("_x"));
@@ -299,6 +303,7 @@ TEST_P(IdaManager, TableCopyDropsUniqueOnAnAutoIncrementKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaManager, IdaDrivers(), IdaDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaManagerAnyDriver, IdaAllDrivers(), IdaDriverName);
 
 } // namespace
 
