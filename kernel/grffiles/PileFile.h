@@ -104,8 +104,8 @@ public:
     static constexpr uint16_t BlockVersion = 2;
     // The tiles that one element may cover at one level; an element beyond
     // it is refused rather than cut into a number of pieces that would hold
-    // the program for minutes.
-    static constexpr int64_t MaxTilesPerElement = 1000000;
+    // the program for minutes (a 50 km square at 100 m tiles).
+    static constexpr int64_t MaxTilesPerElement = 250000;
     // The largest coordinate that thousandths in 32 bits can hold.
     static constexpr double MaxCoord = 4294967.295;
     // Tiles written back once they were not looked up within this many look-ups.
