@@ -236,6 +236,13 @@ TEST_F(PileFixture, PartsFollowKindThenLevelAndHoldTheirElements)
     EXPECT_EQ(read.join(u' '), QStringLiteral("1/8 2/2 2/4 2/4 5/1"));
 }
 
+TEST(PileKinds, MakePileKindArrayKeepsTheKindsInTheirOrder)
+{
+    EXPECT_EQ(MakePileKindArray({1, 2, 8}), (TPileKindArray{1, 2, 8}));
+    EXPECT_EQ(MakePileKindArray({8, 5}), (TPileKindArray{8, 5}));
+    EXPECT_TRUE(MakePileKindArray({}).isEmpty());
+}
+
 // ---- damaged blocks ----------------------------------------------------------------------
 
 struct CorruptCase
