@@ -171,6 +171,8 @@ public:
     // For tests: tiles held by the write cache and blocks held by the read cache.
     int WriteCacheCount() const { return int(FCache.size()); }
     int ReadCacheUsed() const;
+    // Forgets the blocks read (a flush that wrote and Close do it too).
+    void ClearReadCache();
 
     // Run by the last reference (TIdaFile::Create): what was written
     // reaches the table also when nobody closed the file.
@@ -204,7 +206,6 @@ private:
     // False when the table has no stream of that name.
     bool ReadStream(const QString& Name, QByteArray& Bytes);
     bool WriteStream(const QString& Name, const QByteArray& Bytes);
-    void ClearReadCache();
     // The stored block of a key; empty when there is none.
     QByteArray FindBlock(uint8_t Level, uint32_t Y, uint32_t X);
     // The same through the read cache, which remembers missing tiles too.
