@@ -15,6 +15,7 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/layers/IdentMode.h"
 #include "kernel/layers/LayerMgr.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
             gui->RegisterToolWindow<TTWIdent>();
     });
     InstallCfgDialog();
+    // The uniform displays of pile elements: their stored form and their dialog.
+    InstallPileAttrServices();
     // The value-entry dialog's code-book rows.
     RegisterCodeBookPicker();
     InstallRestructure2_7Dialog();

@@ -79,6 +79,22 @@ TIntersections TLayerComm::LineIntersectionInternall(IGrfFile& GrfFile, uint16_t
     return result;
 }
 
+int32_t TLayerComm::LocateArea2(IPileFile& PileFile, uint16_t Level, const TMapCoordF& Coord)
+{
+    int32_t number = 0;
+    // Full detail: the point is tested against the outlines as drawn at
+    // the largest scales.
+    PileFile.ReadRect(
+        pmNone, QString(), {Level}, MakePileKindArray({pkArea}), 0, TMapRectF{Coord, Coord, 0}, nullptr,
+        [&](const IPileElementPtr& Element) {
+            const auto area = std::dynamic_pointer_cast<IPileArea>(Element);
+            if (area && CoordInAreas(Coord, area->GetDescription()))
+                number = Element->GetNumber();
+        },
+        nullptr, true);
+    return number;
+}
+
 TCommExecutive::TCommExecutive(TLayerType Layer, uint8_t ObjKind) : FLayer(Layer)
 {
     if (ObjKind != 0) {

@@ -10,6 +10,7 @@
 // serves one read at a time.
 #include "kernel/base/MapServices.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/PileFile.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/MapObjects.h"
@@ -44,6 +45,10 @@ public:
     static int32_t LocateArea1(IGrfFile& GrfFile, uint16_t Level, IGrfObject& GrfObj, double Sum);
     // The pieces of Line inside each area of the level, in reading order.
     static TIntersections LineIntersectionInternall(IGrfFile& GrfFile, uint16_t Level, const TLines& Line);
+    // Area location over an area layer's pile file: the number of the area
+    // of the level whose outline (holes count) holds Coord, the last such in
+    // reading order; 0 when none does.
+    static int32_t LocateArea2(IPileFile& PileFile, uint16_t Level, const TMapCoordF& Coord);
 
 private:
     ILayerConfigPtr FCfg;

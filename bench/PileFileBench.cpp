@@ -1,0 +1,170 @@
+// Reading a pile file by rectangle against fetching the same tile blocks by
+// key with the raw SQLite C API, in the same run: a pile of 200 000 lines over
+// 10 × 10 km, a window of 1920 × 1080 pixels at level 0 (0.25 m a pixel) and
+// at the coarsest level (5 m a pixel), with the read cache emptied before
+// each read (cold) and kept (warm).
+//
+// The fetch part is ReadRect asking for an object level that no part holds:
+// the blocks are found, fetched and their part tables read, nothing decoded.
+// Its ratio against the raw fetch is the figure to watch (target within
+// 1.3×); the decoding of the same blocks is reported beside it.
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "kernel/grffiles/PileFile.h"
+#include "platform/engine/Engine.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int Lines = 200000;
+constexpr double Side = 10000;
+constexpr int Rounds = 5;
+constexpr int WindowW = 1920, WindowH = 1080;
+const QString Db = QStringLiteral("PileBench");
+const QString Tbl = QStringLiteral("Vodstvo");
+
+std::shared_ptr<TPileLine> RandomLine(std::mt19937& Random, int Number)
+{
+    std::uniform_real_distribution<double> at(100, Side - 100), step(-15, 15);
+    std::uniform_int_distribution<int> points(2, 6);
+    TDynCoordFArray coords;
+    TMapCoordF p(at(Random), at(Random));
+    for (int k = points(Random); k > 0; --k) {
+        coords.append(p);
+        p = TMapCoordF(p.Y + step(Random), p.X + step(Random));
+    }
+    auto line = std::make_shared<TPileLine>();
+    line->SetIdt(TGrfIdt::Make(2, uint16_t(1 + Number % 5), 0, Number));
+    line->SetColor(TPaletteColor(Number % 7));
+    line->SetDescription(coords);
+    return line;
+}
+
+struct TWindow
+{
+    const char* Name;
+    double PixelSize;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const auto ida = NewBenchDatabase(QStringLiteral("Local"), Db, dir.path());
+    if (!ida)
+        return 1;
+    TIdaError error;
+    IPileFilePtr file = TPileFile::Open(ida->SessionOpen(QStringLiteral("Local")), Db, Tbl, QString(), true, error);
+    if (!file) {
+        std::fprintf(stderr, "the pile file did not open: %s\n", qPrintable(IdaErrorToStr(error)));
+        return 1;
+    }
+    auto& pile = dynamic_cast<TPileFile&>(*file);
+
+    std::mt19937 random(17);
+    const double writeMs = Millis([&] {
+        bool ok = true;
+        for (int i = 1; i <= Lines; ++i)
+            ok = file->Write(RandomLine(random, i)) && ok;
+        return ok && file->Flush();
+    });
+    std::printf("written: %d lines in %.0f ms, %lld pieces in %d blocks\n", Lines, writeMs,
+                static_cast<long long>(file->GetGlobalInfo().Count), file->RecordCount());
+
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(qPrintable(dir.filePath(EngineStoreFileName)), &raw,
+                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "no raw connection: %s\n", sqlite3_errmsg(raw));
+        return 1;
+    }
+    sqlite3_stmt* byKey = nullptr;
+    if (sqlite3_prepare_v2(raw, "SELECT \"Data\" FROM \"Vodstvo\" WHERE \"Level\" = ?1 AND \"Y\" = ?2 AND \"X\" = ?3",
+                           -1, &byKey, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "no raw statement: %s\n", sqlite3_errmsg(raw));
+        return 1;
+    }
+
+    const TPileFileGlobalInfo info = file->GetGlobalInfo();
+    const QList<uint16_t> allLevels{1, 2, 3, 4, 5};
+    const QList<uint16_t> noLevel{999};
+    const TPileKindArray kinds = MakePileKindArray({pkLine});
+    for (const TWindow& w : {TWindow{"level 0", 0.25}, TWindow{"coarsest", 5.0}}) {
+        const double h = WindowH * w.PixelSize, wd = WindowW * w.PixelSize;
+        const TMapRectF rect{TMapCoordF(Side / 2 - h / 2, Side / 2 - wd / 2), TMapCoordF(Side / 2 + h / 2, Side / 2 + wd / 2), 0};
+        const int level = TPileFile::ChooseLevel(info.ReducedLevels, w.PixelSize);
+        const uint32_t t = info.ReducedLevels[level].TileSize;
+        // The tile keys that ReadRect visits, for the raw fetch.
+        struct TKey
+        {
+            uint32_t Y, X;
+        };
+        std::vector<TKey> keys;
+        for (int64_t yi = int64_t(rect.P1.Y * 1000) / (t * 1000); yi <= int64_t(rect.P2.Y * 1000) / (t * 1000); ++yi)
+            for (int64_t xi = int64_t(rect.P1.X * 1000) / (t * 1000); xi <= int64_t(rect.P2.X * 1000) / (t * 1000); ++xi)
+                keys.push_back({uint32_t(yi * t), uint32_t(xi * t)});
+        std::vector<QByteArray> blocks;
+        const auto rawFetch = [&] {
+            blocks.clear();
+            for (const TKey& k : keys) {
+                sqlite3_bind_int(byKey, 1, level);
+                sqlite3_bind_int64(byKey, 2, k.Y);
+                sqlite3_bind_int64(byKey, 3, k.X);
+                if (sqlite3_step(byKey) == SQLITE_ROW)
+                    blocks.emplace_back(static_cast<const char*>(sqlite3_column_blob(byKey, 0)),
+                                        sqlite3_column_bytes(byKey, 0));
+                else
+                    blocks.emplace_back();
+                sqlite3_reset(byKey);
+            }
+            return blocks.size();
+        };
+        int64_t elements = 0;
+        const auto count = [&](const IPileElementPtr&) { ++elements; };
+        const auto read = [&](const QList<uint16_t>& Levels, bool Cold) {
+            if (Cold)
+                pile.ClearReadCache();
+            return file->ReadRect(pmNone, QString(), Levels, kinds, w.PixelSize, rect, nullptr, count, nullptr, true);
+        };
+        const auto decodeOnly = [&] {
+            for (const QByteArray& b : blocks)
+                if (!b.isEmpty())
+                    TPileFile::ReadBlock(b, &allLevels, kinds, nullptr, count, nullptr, {});
+            return elements;
+        };
+        std::vector<double> rawMs, coldFetch, warmFetch, coldFull, warmFull, decodeMs;
+        for (int round = 0; round < Rounds; ++round) {
+            rawMs.push_back(Millis(rawFetch));
+            decodeMs.push_back(Millis(decodeOnly));
+            coldFetch.push_back(Millis([&] { return read(noLevel, true); }));
+            read(noLevel, true);
+            warmFetch.push_back(Millis([&] { return read(noLevel, false); }));
+            coldFull.push_back(Millis([&] { return read(allLevels, true); }));
+            read(allLevels, true);
+            elements = 0;
+            warmFull.push_back(Millis([&] { return read(allLevels, false); }));
+        }
+        int64_t bytes = 0;
+        for (const QByteArray& b : blocks)
+            bytes += b.size();
+        std::printf("%s (level %d, %zu tiles, %lld block bytes, %lld elements):\n", w.Name, level, keys.size(),
+                    static_cast<long long>(bytes), static_cast<long long>(elements));
+        std::printf("  fetch cold: ReadRect %.2f ms, raw SQLite %.2f ms, %.2fx\n", Median(coldFetch), Median(rawMs),
+                    Median(coldFetch) / Median(rawMs));
+        std::printf("  fetch warm: ReadRect %.2f ms, raw SQLite %.2f ms, %.2fx\n", Median(warmFetch), Median(rawMs),
+                    Median(warmFetch) / Median(rawMs));
+        std::printf("  decoding the blocks alone: %.2f ms; whole ReadRect cold %.2f ms, warm %.2f ms\n",
+                    Median(decodeMs), Median(coldFull), Median(warmFull));
+    }
+    sqlite3_finalize(byKey);
+    sqlite3_close(raw);
+    file->Close();
+    return 0;
+}

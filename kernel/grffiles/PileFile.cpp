@@ -1,0 +1,485 @@
+// The pile file's table, its three streams, the write cache and the read
+// cache, and the operations on the whole file (flush, clear, recount).
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/grffiles/PileFileRecord.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaStreams.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+
+#include <QBuffer>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cstring>
+
+using namespace PileRecord;
+
+namespace {
+
+const QString FieldLevel = QStringLiteral("Level");
+const QString FieldY = QStringLiteral("Y");
+const QString FieldX = QStringLiteral("X");
+const QString FieldData = QStringLiteral("Data");
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+constexpr int ReadBatch = 1000;
+
+} // namespace
+
+const QString TPileFile::GlobInfoStreamName = QStringLiteral("GLOB-INFO");
+const QString TPileFile::PaletteStreamName = QStringLiteral("PALETTE");
+const QString TPileFile::PointDefsStreamName = QStringLiteral("POINT-DEFS");
+
+const TidaFields& TPileFile::Fields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        TidaField::Make(FieldLevel, QString(), idaByte, 0, fmData, QStringLiteral("Úroveň")),
+        TidaField::Make(FieldY, QString(), idaWord32, 0, fmData, QStringLiteral("Y")),
+        TidaField::Make(FieldX, QString(), idaWord32, 0, fmData, QStringLiteral("X")),
+        TidaField::Make(FieldData, QString(), idaBlob, 0, fmData, QStringLiteral("Data")),
+    });
+    return fields;
+}
+
+const TidaIndices& TPileFile::Indices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(QStringLiteral("Id"), QStringLiteral("Level;Y;X"), QString(), true, true, false, false),
+    });
+    return indices;
+}
+
+namespace {
+
+TidaTableOpenOptions PileOpenOptions(bool CanCreate)
+{
+    TidaTableOpenOptions o = IdaTableChecks({ooCanRestructure});
+    if (CanCreate)
+        o.Include(ooCanCreate);
+    return o;
+}
+
+} // namespace
+
+IPileFilePtr TPileFile::Attach(const IidaSessionPtr& Session, const QString& DatabaseName, const QString& TableName,
+                               const QString& Password, bool CanCreate)
+{
+    return TIdaFile::Attach<TPileFile>(Session, DatabaseName, TableName, Password, Fields(), Indices(),
+                                       TidaTableInfo::Make(TableType, TableVersion, TableRecordSize),
+                                       PileOpenOptions(CanCreate));
+}
+
+IPileFilePtr TPileFile::Open(const IidaSessionPtr& Session, const QString& DatabaseName, const QString& TableName,
+                             const QString& Password, bool CanCreate, TIdaError& Error)
+{
+    return TIdaFile::Open<TPileFile>(Session, DatabaseName, TableName, Password, Fields(), Indices(),
+                                     TidaTableInfo::Make(TableType, TableVersion, TableRecordSize),
+                                     PileOpenOptions(CanCreate), Error);
+}
+
+TPileReducedLevels TPileFile::DefaultReducedLevels()
+{
+    return {TPileReducedLevel{100, 0, 0.0}, TPileReducedLevel{250, 0, 0.5}};
+}
+
+int TPileFile::ChooseLevel(const TPileReducedLevels& Levels, double PixelSize)
+{
+    int chosen = 0;
+    for (int i = 1; i < Levels.size(); ++i)
+        if (Levels[i].PixelSize <= PixelSize && Levels[i].PixelSize > Levels[chosen].PixelSize)
+            chosen = i;
+    return chosen;
+}
+
+// ---------------------------------------------------------------- opening and streams
+
+void TPileFile::ResetGlobalInfo()
+{
+    FGlobalInfo = TPileFileGlobalInfo();
+    FGlobalInfo.ReducedLevels = DefaultReducedLevels();
+}
+
+bool TPileFile::ReadStream(const QString& Name, QByteArray& Bytes)
+{
+    Bytes.clear();
+    if (!FTable)
+        return false;
+    QStringList names;
+    FTable->TableStreamList(names);
+    if (!names.contains(Name, Qt::CaseInsensitive))
+        return false;
+    QBuffer buffer(&Bytes);
+    buffer.open(QIODevice::ReadWrite);
+    return FTable->TableStreamRead(Name, buffer);
+}
+
+bool TPileFile::WriteStream(const QString& Name, const QByteArray& Bytes)
+{
+    if (!FTable)
+        return false;
+    QByteArray copy = Bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return FTable->TableStreamWrite(Name, buffer);
+}
+
+void TPileFile::AfterOpen()
+{
+    LoadStreams();
+}
+
+void TPileFile::LoadStreams()
+{
+    ResetGlobalInfo();
+    QByteArray bytes;
+    if (ReadStream(GlobInfoStreamName, bytes)) {
+        TMemoryIStream s(bytes);
+        ReadPileInfo(s, FGlobalInfo);
+    }
+    if (ReadStream(PaletteStreamName, bytes)) {
+        TMemoryIStream s(bytes);
+        ReadPalette(s, FPalette);
+    } else {
+        SetDefaultPalette(FPalette);
+    }
+    FPointDefs.clear();
+    if (!ReadStream(PointDefsStreamName, bytes))
+        return;
+    TMemoryIStream s(bytes);
+    TPileReader r(s);
+    const uint16_t version = r.U16();
+    if (version > BlockVersion) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.GetPointDefs: Neznámá verze bodových definic souboru ") +
+                                FDatabaseName + u'\\' + FTableName);
+        return;
+    }
+    const int count = r.U16();
+    for (int i = 0; i < count && r.Left() > 0; ++i) {
+        auto def = std::make_shared<TPilePointDef>();
+        if (!def->ReadFromData(s, version))
+            break;
+        FPointDefs.append(def);
+    }
+}
+
+QByteArray TPileFile::PointDefsBytes(const TPilePointDefs& Defs)
+{
+    if (Defs.size() > 65535)
+        throw EPileWriteError(QStringLiteral("Bodových definic je %1 (nejvýše 65535)").arg(Defs.size()));
+    TMemoryIStream s;
+    TPileWriter w(s);
+    w.U16(BlockVersion);
+    w.U16(uint16_t(Defs.size()));
+    for (const IPilePointDefPtr& d : Defs)
+        d->WriteToData(s);
+    return s.Data();
+}
+
+TPileFileGlobalInfo TPileFile::GetGlobalInfo()
+{
+    const auto work = Work();
+    return FGlobalInfo;
+}
+
+TPalette TPileFile::GetPalette()
+{
+    const auto work = Work();
+    return FPalette;
+}
+
+bool TPileFile::SetPalette(const TPalette& Value)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    try {
+        TMemoryIStream s;
+        WritePalette(s, Value);
+        if (!WriteStream(PaletteStreamName, s.Data()))
+            return false;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.SetPalette: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    FPalette = Value;
+    return true;
+}
+
+TPilePointDefs TPileFile::GetPointDefs()
+{
+    const auto work = Work();
+    return FPointDefs;
+}
+
+bool TPileFile::SetPointDefs(TPilePointDefs& Value)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    std::stable_sort(Value.begin(), Value.end(), [](const IPilePointDefPtr& A, const IPilePointDefPtr& B) {
+        return A->GetDefNumber() < B->GetDefNumber();
+    });
+    try {
+        if (!WriteStream(PointDefsStreamName, PointDefsBytes(Value)))
+            return false;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.SetPointDefs: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    FPointDefs = Value;
+    return true;
+}
+
+// ---------------------------------------------------------------- the caches
+
+void TPileFile::ClearReadCache()
+{
+    for (TReadSlot& slot : FReadCache)
+        slot = TReadSlot();
+    FReadCacheCount = 0;
+}
+
+int TPileFile::ReadCacheUsed() const
+{
+    return int(std::count_if(FReadCache.begin(), FReadCache.end(), [](const TReadSlot& s) { return s.Valid; }));
+}
+
+QByteArray TPileFile::FindBlock(uint8_t Level, uint32_t Y, uint32_t X)
+{
+    TidaRecordBuffer rec(FTable);
+    PutKey(rec.Data(), Level, Y, X);
+    if (!FTable->RecordFind(rec.Data(), true, 3))
+        return QByteArray();
+    return Block(rec.Data());
+}
+
+QByteArray TPileFile::CachedBlock(uint8_t Level, uint32_t Y, uint32_t X)
+{
+    for (const TReadSlot& slot : FReadCache)
+        if (slot.Valid && slot.Level == Level && slot.Y == Y && slot.X == X)
+            return slot.Data;
+    TReadSlot& slot = FReadCache[size_t(FReadCacheCount % ReadCacheSize)];
+    slot.Valid = true;
+    slot.Level = Level;
+    slot.Y = Y;
+    slot.X = X;
+    slot.Data = FindBlock(Level, Y, X);
+    ++FReadCacheCount;
+    return slot.Data;
+}
+
+bool TPileFile::StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTablePtr& Table, const QByteArray& Block)
+{
+    const bool found = Table->SeekF(KeyValues(Level, Y, X), true);
+    if (Block.isEmpty())
+        return !found || Table->RecordDelete();
+    TidaRecordBuffer rec(Table);
+    PutKey(rec.Data(), Level, Y, X);
+    rec.Set(FieldData, QVariant::fromValue(NewMemoryIStream(Block)));
+    return found ? Table->RecordModify(rec.Data(), true) : Table->RecordAdd(rec.Data());
+}
+
+int TPileFile::TileFind(uint8_t Level, uint32_t Y, uint32_t X)
+{
+    ++FCacheCount;
+    const TCacheKey key{(uint64_t(Y) << 32) | X, Level};
+    const auto it = FCacheIndex.constFind(key);
+    if (it != FCacheIndex.constEnd()) {
+        FCache[it.value()].LastUsedCount = FCacheCount;
+        return it.value();
+    }
+    TCacheEntry entry;
+    entry.Level = Level;
+    entry.Y = Y;
+    entry.X = X;
+    entry.LastUsedCount = FCacheCount;
+    // The tile's stored elements are rewritten together with the new ones.
+    if (FTable) {
+        const QByteArray block = FindBlock(Level, Y, X);
+        if (!block.isEmpty())
+            ReadBlock(
+                block, nullptr, {}, nullptr, [&entry](const IPileElementPtr& e) { entry.Data.append(e->Duplicate()); },
+                nullptr, FPointDefs, false);
+    }
+    FCache.append(entry);
+    FCacheIndex.insert(key, int(FCache.size() - 1));
+    return int(FCache.size() - 1);
+}
+
+bool TPileFile::FlushCache()
+{
+    if (!FTable)
+        return false;
+    QList<int> old;
+    for (int i = int(FCache.size()) - 1; i >= 0; --i)
+        if (FCache[i].LastUsedCount + CacheAge < FCacheCount)
+            old.append(i);
+    if (old.isEmpty())
+        return true;
+    const int64_t count = FGlobalInfo.Count;
+    bool ok = false;
+    try {
+        TWriteTransaction transaction(FTable);
+        ok = transaction.Started();
+        for (int i : old) {
+            if (!ok)
+                break;
+            TCacheEntry& e = FCache[i];
+            const QByteArray block = e.Data.isEmpty() ? QByteArray() : PackBlock(e.Data, FGlobalInfo.Count);
+            ok = StoreBlock(e.Level, e.Y, e.X, FTable, block);
+        }
+        ok = ok && transaction.Commit();
+        if (!ok)
+            WriteLogLine(mtErr, QStringLiteral("TPileFile.FlushCache: bloky dat nelze uložit (%1), zůstávají v paměti")
+                                    .arg(FTable->GetLastErrorText()));
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.FlushCache: ") + QString::fromUtf8(e.what()));
+        ok = false;
+    }
+    if (!ok) {
+        // Rolled back: the cache keeps every element, the count as it was.
+        FGlobalInfo.Count = count;
+        return false;
+    }
+    // Indexes descend, so each removal leaves the others in place.
+    for (int i : old) {
+        FCache[i] = FCache.last();
+        FCache.removeLast();
+    }
+    FCacheIndex.clear();
+    for (int i = 0; i < FCache.size(); ++i)
+        FCacheIndex.insert(TCacheKey{(uint64_t(FCache[i].Y) << 32) | FCache[i].X, FCache[i].Level}, i);
+    return true;
+}
+
+bool TPileFile::Flush()
+{
+    if (!FChanged)
+        return true;
+    const auto work = Work();
+    FCacheCount = INT32_MAX;
+    if (!FlushCache())
+        return false;
+    ClearReadCache();
+    FCacheCount = 0;
+    try {
+        TMemoryIStream s;
+        WritePileInfo(s, FGlobalInfo);
+        if (!WriteStream(GlobInfoStreamName, s.Data())) {
+            WriteLogLine(mtErr, QStringLiteral("TPileFile.Flush: informace o souboru nelze uložit"));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.Flush: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    FChanged = false;
+    return true;
+}
+
+bool TPileFile::Clear(const TPileReducedLevels& ReducedLevels)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FGlobalInfo = TPileFileGlobalInfo();
+    FCache.clear();
+    FCacheIndex.clear();
+    FCacheCount = 0;
+    if (!FTable->Clear())
+        return false;
+    ClearReadCache();
+    FGlobalInfo.ReducedLevels = ReducedLevels;
+    FChanged = true;
+    return Flush();
+}
+
+TReadResult TPileFile::RecalcGlobalInfo(TProgressMode Progress, const QString& ProgressCaption)
+{
+    const TPileFileGlobalInfo kept = FGlobalInfo;
+    try {
+        const auto work = Work();
+        if (!FTable || !Flush())
+            return lrError;
+        FGlobalInfo.Rect = TMapRectF();
+        FGlobalInfo.Kinds.clear();
+        FGlobalInfo.Levels.clear();
+        FGlobalInfo.Count = 0;
+        bool interrupted = false;
+        {
+            ProgressInit(Progress, Progress == pmProgress ? FTable->GetRecordCount() : 0, ProgressCaption,
+                         AbortQuestion);
+            const auto done = qScopeGuard([] { ProgressDone(); });
+            const int size = FTable->GetRecordSize();
+            std::vector<char> buffer(size_t(size) * ReadBatch, 0);
+            FTable->First();
+            int count = 0;
+            while (!interrupted && FTable->RecordsRead(buffer.data(), ReadBatch, count, true, rdForward) && count > 0) {
+                for (int i = 0; i < count; ++i) {
+                    void* rec = buffer.data() + size_t(size) * size_t(i);
+                    const auto release = qScopeGuard([&] { FTable->RecordNullDynFields(rec); });
+                    if (interrupted)
+                        continue;
+                    const TKey key = Key(rec);
+                    if (key.Level < FGlobalInfo.ReducedLevels.size()) {
+                        const double t = FGlobalInfo.ReducedLevels[key.Level].TileSize;
+                        const TMapRectF tile{TMapCoordF(key.Y, key.X), TMapCoordF(key.Y + t, key.X + t), 0};
+                        FGlobalInfo.Rect = RectFIsNull(FGlobalInfo.Rect) ? tile : UnionRectF(FGlobalInfo.Rect, tile);
+                    }
+                    uint16_t version = 0;
+                    for (const TPileHeadPart& part : ReadHeadTable(Block(rec), version)) {
+                        if (!FGlobalInfo.Kinds.contains(part.Kind))
+                            FGlobalInfo.Kinds.append(part.Kind);
+                        if (!FGlobalInfo.Levels.contains(part.Level))
+                            FGlobalInfo.Levels.append(part.Level);
+                        FGlobalInfo.Count += part.Count;
+                    }
+                    ProgressIncrement(1);
+                    interrupted = ProgressInterrupted();
+                }
+            }
+        }
+        if (interrupted) {
+            FGlobalInfo = kept;
+            return lrAbort;
+        }
+        FChanged = true;
+        return Flush() ? lrOK : lrError;
+    } catch (const std::exception& e) {
+        FGlobalInfo = kept;
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.RecalcGlobalInfo: ") + QString::fromUtf8(e.what()));
+        return lrError;
+    }
+}
+
+void TPileFile::Close()
+{
+    ClearReadCache();
+    if (FTable || FChanged) {
+        const auto work = Work();
+        if (!Flush())
+            WriteLogLine(mtErr, QStringLiteral("TPileFile.Close: neuložené změny souboru ") +
+                                    FormatIdaName(FDatabaseName, FTableName) + QStringLiteral(" zůstaly v paměti"));
+    }
+    TIdaFile::Close();
+}
+
+void TPileFile::BeforeDestruction()
+{
+    // What was written reaches the table also when nobody closed the file.
+    if (FChanged) {
+        try {
+            const auto work = Work();
+            if (!Flush())
+                WriteLogLine(mtErr, QStringLiteral("TPileFile.Destroy: změny souboru ") +
+                                        FormatIdaName(FDatabaseName, FTableName) + QStringLiteral(" nelze uložit"));
+        } catch (const std::exception& e) {
+            WriteLogLine(mtErr, QStringLiteral("TPileFile.Destroy: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    TIdaFile::BeforeDestruction();
+}

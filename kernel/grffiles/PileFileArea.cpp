@@ -1,0 +1,428 @@
+// The pile file's operations by area: reading a window at the level that
+// suits its pixel size, adding an element to every level (tiled, clipped and
+// thinned), and changing or deleting the elements of an area in place.
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/grffiles/PileFileRecord.h"
+
+#include "kernel/base/AreaOps.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Polyline.h"
+#include "kernel/base/PolylineBuild.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaStreams.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+
+#include <QScopeGuard>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString RectFilter = QStringLiteral("Rect");
+constexpr int ReadBatch = 1000;
+
+// A map coordinate in thousandths, held inside what 32 bits store: a window
+// reaching below 0 or beyond the stored range reads its stored part.
+uint32_t Thousandths(double Value)
+{
+    if (!(Value > 0))
+        return 0;
+    if (Value >= TPileFile::MaxCoord)
+        return UINT32_MAX;
+    return PileCoordToI(Value);
+}
+
+bool CoordStorable(double Value)
+{
+    return Value >= 0 && Value <= TPileFile::MaxCoord;
+}
+
+void CheckLevels(const TPileReducedLevels& Levels)
+{
+    if (Levels.isEmpty())
+        throw Exception(QStringLiteral("soubor nemá žádnou generalizovanou úroveň"));
+}
+
+uint32_t TileSizeOf(const TPileReducedLevel& Level)
+{
+    if (Level.TileSize == 0)
+        throw Exception(QStringLiteral("generalizovaná úroveň má nulovou velikost dlaždice"));
+    return Level.TileSize;
+}
+
+QString ErrorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void TPileFile::ApplyRange(uint8_t Level, uint32_t TileSize, const TMapRectF& Bounds)
+{
+    const int64_t t = TileSize;
+    const int64_t y1 = std::max<int64_t>(0, int64_t(Thousandths(Bounds.P1.Y) / 1000) - t);
+    const int64_t x1 = std::max<int64_t>(0, int64_t(Thousandths(Bounds.P1.X) / 1000) - t);
+    const int64_t y2 = Thousandths(Bounds.P2.Y) / 1000;
+    const int64_t x2 = Thousandths(Bounds.P2.X) / 1000;
+    if (!FTable->RangeApplyF({QVariant(uint(Level)), QVariant(qint64(y1)), QVariant(qint64(x1))},
+                             {QVariant(uint(Level)), QVariant(qint64(y2)), QVariant(qint64(x2))}) ||
+        !FTable->FilterApply(RectFilter, QStringLiteral("(X>=%1) and (X<=%2)").arg(x1).arg(x2)))
+        throw Exception(FTable->GetLastErrorText());
+}
+
+void TPileFile::RemoveRange()
+{
+    if (!FTable)
+        return;
+    FTable->FilterRemove(RectFilter);
+    FTable->RangeClear();
+}
+
+TReadResult TPileFile::Read(TProgressMode Progress, const QString& ProgressCaption, double PixelSize,
+                            const TMapRectF& MapRect, const TPileBeforeLevelProc& BeforeLevelProc,
+                            const TPileElementProc& ElementProc, const TPileAfterLevelProc& AfterLevelProc)
+{
+    try {
+        if (!ElementProc)
+            throw Exception(QStringLiteral("Není vložena metoda ElementProc"));
+        const auto work = Work([this] { RemoveRange(); });
+        if (!FTable)
+            return lrError;
+        Flush();
+        CheckLevels(FGlobalInfo.ReducedLevels);
+        const int c = ChooseLevel(FGlobalInfo.ReducedLevels, PixelSize);
+        ApplyRange(uint8_t(c), TileSizeOf(FGlobalInfo.ReducedLevels[c]), GetRectBounds(MapRect));
+        ProgressInit(Progress, Progress == pmProgress ? FTable->GetRecordCount() : 0, ProgressCaption, AbortQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        const TPilePointDefs defs = FPointDefs;
+        const int size = FTable->GetRecordSize();
+        std::vector<char> buffer(size_t(size) * ReadBatch, 0);
+        FTable->First();
+        int count = 0;
+        while (FTable->RecordsRead(buffer.data(), ReadBatch, count, true, rdForward) && count > 0) {
+            bool interrupted = false;
+            for (int i = 0; i < count; ++i) {
+                void* rec = buffer.data() + size_t(size) * size_t(i);
+                const auto release = qScopeGuard([&] { FTable->RecordNullDynFields(rec); });
+                if (interrupted)
+                    continue;
+                const QByteArray block = PileRecord::Block(rec);
+                if (!block.isEmpty())
+                    ReadBlock(block, nullptr, {}, BeforeLevelProc, ElementProc, AfterLevelProc, defs);
+                ProgressIncrement(1);
+                interrupted = ProgressInterrupted();
+            }
+            if (interrupted)
+                return lrAbort;
+        }
+        return lrOK;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtWrn, QStringLiteral("TPileFile.Read: %1").arg(ErrorText(e)));
+        return lrError;
+    }
+}
+
+TReadResult TPileFile::ReadRect(TProgressMode Progress, const QString& ProgressCaption,
+                                const QList<uint16_t>& Levels, const TPileKindArray& Kinds, double PixelSize,
+                                const TMapRectF& MapRect, const TPileBeforeLevelProc& BeforeLevelProc,
+                                const TPileElementProc& ElementProc, const TPileAfterLevelProc& AfterLevelProc,
+                                bool Clip)
+{
+    try {
+        if (!ElementProc)
+            throw Exception(QStringLiteral("Není vložena metoda ElementProc"));
+        // A turned window is read by its bounds: the tiles are not turned.
+        const TMapRectF bounds = GetRectBounds(MapRect);
+        const TPileElementProc clipped = [&](const IPileElementPtr& e) {
+            if (!Clip || RectIntersect(GetRectBounds(e->Rect()), bounds))
+                ElementProc(e);
+        };
+        if (Levels.isEmpty() || Kinds.isEmpty())
+            return lrOK;
+        const auto work = Work();
+        if (!FTable)
+            return lrError;
+        if (!RectIntersect(bounds, FGlobalInfo.Rect))
+            return lrOK;
+        Flush();
+        CheckLevels(FGlobalInfo.ReducedLevels);
+        const int c = ChooseLevel(FGlobalInfo.ReducedLevels, PixelSize);
+        const int64_t t = TileSizeOf(FGlobalInfo.ReducedLevels[c]);
+        const TMapRectF inside = GetRectIntersection(bounds, FGlobalInfo.Rect);
+        const TPilePointDefs defs = Kinds.contains(pkPoint) ? FPointDefs : TPilePointDefs();
+        const int64_t b = t * 1000;
+        const int64_t row1 = Thousandths(inside.P1.Y) / b, row2 = Thousandths(inside.P2.Y) / b;
+        const int64_t col1 = Thousandths(inside.P1.X) / b, col2 = Thousandths(inside.P2.X) / b;
+        const int64_t tiles = (row2 - row1 + 1) * (col2 - col1 + 1);
+        ProgressInit(Progress, int(std::min<int64_t>(tiles, INT32_MAX)), ProgressCaption, AbortQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        for (int64_t yi = row1; yi <= row2; ++yi) {
+            for (int64_t xi = col1; xi <= col2; ++xi) {
+                const QByteArray block = CachedBlock(uint8_t(c), uint32_t(yi * t), uint32_t(xi * t));
+                if (!block.isEmpty())
+                    ReadBlock(block, &Levels, Kinds, BeforeLevelProc, clipped, AfterLevelProc, defs);
+                ProgressIncrement(1);
+                if (ProgressInterrupted())
+                    return lrAbort;
+            }
+        }
+        return lrOK;
+    } catch (const std::exception& e) {
+        WriteLogLine(mtWrn, QStringLiteral("TPileFile.ReadRect: %1").arg(ErrorText(e)));
+        return lrError;
+    }
+}
+
+bool TPileFile::Write(const IPileElementPtr& Element)
+{
+    if (!Element)
+        return true;
+    try {
+        const auto work = Work();
+        const TMapRectF bounds = GetRectBounds(Element->Rect());
+        for (double v : {bounds.P1.Y, bounds.P1.X, bounds.P2.Y, bounds.P2.X})
+            if (!CoordStorable(v))
+                throw Exception(QStringLiteral("souřadnice %1 je mimo uložitelný rozsah 0 až 4294967,295 m").arg(v));
+        CheckLevels(FGlobalInfo.ReducedLevels);
+        // Refused before any tile takes a piece of it.
+        for (const TPileReducedLevel& level : FGlobalInfo.ReducedLevels) {
+            const double t = TileSizeOf(level);
+            const int64_t tiles = (int64_t(bounds.P2.Y / t) - int64_t(bounds.P1.Y / t) + 1) *
+                                  (int64_t(bounds.P2.X / t) - int64_t(bounds.P1.X / t) + 1);
+            if (tiles > MaxTilesPerElement)
+                throw Exception(QStringLiteral("element by zasáhl %1 dlaždic (nejvýše %2)")
+                                    .arg(tiles)
+                                    .arg(MaxTilesPerElement));
+        }
+        FChanged = true;
+        for (int v = 0; v < FGlobalInfo.ReducedLevels.size(); ++v)
+            WriteLevel(uint8_t(v), FGlobalInfo.ReducedLevels[v], Element, bounds);
+        FGlobalInfo.Rect = RectFIsNull(FGlobalInfo.Rect) ? bounds : UnionRectF(FGlobalInfo.Rect, bounds);
+        if (!FGlobalInfo.Kinds.contains(Element->GetKind()))
+            FGlobalInfo.Kinds.append(Element->GetKind());
+        if (!FGlobalInfo.Levels.contains(Element->GetLevel()))
+            FGlobalInfo.Levels.append(Element->GetLevel());
+        return FlushCache();
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.Write: ") + ErrorText(e));
+        return false;
+    }
+}
+
+void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, const IPileElementPtr& Element,
+                           const TMapRectF& Bounds)
+{
+    const double t = Reduced.TileSize;
+    const double p = Reduced.PixelSize;
+    const uint8_t kind = Element->GetKind() & 127;
+    if (kind == pkText || kind == pkPoint) {
+        const TMapCoordF o = Element->GetOrigin();
+        const int e = TileFind(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t));
+        AddToTile(e, Element->Duplicate(), p);
+        return;
+    }
+    // Too small to be seen at this level's pixel size.
+    if (p > 0 && std::fabs(Bounds.P2.Y - Bounds.P1.Y) < 2.5 * p && std::fabs(Bounds.P2.X - Bounds.P1.X) < 2.5 * p)
+        return;
+    const int64_t row1 = int64_t(Bounds.P1.Y / t), row2 = int64_t(Bounds.P2.Y / t);
+    const int64_t col1 = int64_t(Bounds.P1.X / t), col2 = int64_t(Bounds.P2.X / t);
+    for (int64_t i = row1; i <= row2; ++i) {
+        for (int64_t j = col1; j <= col2; ++j) {
+            const TMapRectF tile{TMapCoordF(double(i) * t, double(j) * t), TMapCoordF(double(i + 1) * t, double(j + 1) * t),
+                                 0};
+            const int e = TileFind(Level, uint32_t(i * int64_t(t)), uint32_t(j * int64_t(t)));
+            if (RectInRect(Bounds, tile)) {
+                AddToTile(e, Element->Duplicate(), p);
+                continue;
+            }
+            const auto addPieces = [&](const IPileLine& Line, const TDynCoordFArray& Coords) {
+                for (const TDynCoordFArray& piece : ClipLineToRect(Coords, tile)) {
+                    IPileElementPtr copy = Line.Duplicate();
+                    std::dynamic_pointer_cast<IPileLine>(copy)->SetDescription(piece);
+                    AddToTile(e, copy, p);
+                }
+            };
+            switch (kind) {
+            case pkArea: {
+                IPileElementPtr copy = Element->Duplicate();
+                auto area = std::dynamic_pointer_cast<IPileArea>(copy);
+                area->SetDescription(ClipAreasToRect(area->GetDescription(), tile));
+                AddToTile(e, copy, p);
+                break;
+            }
+            case pkLine: {
+                const auto& line = dynamic_cast<const IPileLine&>(*Element);
+                addPieces(line, line.GetDescription());
+                break;
+            }
+            case pkArc:
+            case pkCircle: {
+                const IPileLinePtr line = kind == pkArc ? dynamic_cast<const IPileArc&>(*Element).AsLine()
+                                                        : dynamic_cast<const IPileCircle&>(*Element).AsLine();
+                if (line)
+                    addPieces(*line, line->GetDescription());
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void TPileFile::AddToTile(int Entry, const IPileElementPtr& Element, double P)
+{
+    if (P > 0) {
+        if (auto area = std::dynamic_pointer_cast<IPileArea>(Element)) {
+            TLines rings;
+            for (const TDynCoordFArray& ring : area->GetDescription()) {
+                const TDynCoordFArray reduced = ReduceArea(ring, P * P);
+                if (std::fabs(GetAreaSize(reduced)) >= 4 * P * P)
+                    rings.append(reduced);
+            }
+            area->SetDescription(rings);
+        } else if ((Element->GetKind() & 127) == pkLine) {
+            auto line = std::dynamic_pointer_cast<IPileLine>(Element);
+            TDynCoordFArray reduced = ReduceLine(line->GetDescription(), P);
+            if (PolylineLength(reduced) < 2 * P)
+                reduced.clear();
+            line->SetDescription(reduced);
+        }
+    }
+    const TMapRectF r = Element->Rect();
+    const bool empty = std::fabs(r.P1.Y) < 0.0001 && std::fabs(r.P1.X) < 0.0001 && std::fabs(r.P2.Y) < 0.0001 &&
+                       std::fabs(r.P2.X) < 0.0001;
+    if (empty)
+        return;
+    FCache[Entry].Data.append(Element);
+    ++FGlobalInfo.Count;
+}
+
+TReadResult TPileFile::Modify(TProgressMode Progress, const QString& ProgressCaption, const TMapRectF& MapRect,
+                              const TPileModifyProc& Proc)
+{
+    if (!Proc) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.Modify: Není vložena metoda Proc"));
+        return lrError;
+    }
+    return Change(false, Progress, ProgressCaption, MapRect, Proc);
+}
+
+TReadResult TPileFile::Delete(TProgressMode Progress, const QString& ProgressCaption, const TMapRectF& MapRect,
+                              const TPileDeleteProc& Proc)
+{
+    if (!Proc) {
+        WriteLogLine(mtErr, QStringLiteral("TPileFile.Delete: Není vložena metoda Proc"));
+        return lrError;
+    }
+    return Change(true, Progress, ProgressCaption, MapRect, Proc);
+}
+
+TReadResult TPileFile::Change(bool Deleting, TProgressMode Progress, const QString& ProgressCaption,
+                              const TMapRectF& MapRect, const std::function<void(const IPileElementPtr&, bool&)>& Proc)
+{
+    const QString method = Deleting ? QStringLiteral("TPileFile.Delete: ") : QStringLiteral("TPileFile.Modify: ");
+    const int64_t keptCount = FGlobalInfo.Count;
+    bool rewritten = false;
+    try {
+        Flush();
+        const auto work = Work([this] { RemoveRange(); });
+        if (!FTable)
+            return lrError;
+        const IidaTablePtr second = std::dynamic_pointer_cast<IidaTable>(FTable->Duplicate());
+        if (!second)
+            throw Exception(QStringLiteral("druhý kurzor tabulky nelze otevřít"));
+        // Every block of the run is rewritten, or none.
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            throw Exception(QStringLiteral("transakci nelze zahájit: ") + FTable->GetLastErrorText());
+        const TMapRectF bounds = GetRectBounds(MapRect);
+        const TPilePointDefs defs = FPointDefs;
+        const int levels = int(FGlobalInfo.ReducedLevels.size());
+        bool interrupted = false;
+        ProgressInit(Progress, levels, ProgressCaption, AbortQuestion);
+        const auto outerDone = qScopeGuard([] { ProgressDone(); });
+        for (int level = 0; level < levels && !interrupted; ++level) {
+            struct TChanged
+            {
+                PileRecord::TKey Key;
+                TPileElements Kept;
+            };
+            QList<TChanged> changed;
+            ApplyRange(uint8_t(level), TileSizeOf(FGlobalInfo.ReducedLevels[level]), bounds);
+            {
+                ProgressInit(Progress, Progress == pmProgress ? FTable->GetRecordCount() : 0, ProgressCaption,
+                             AbortQuestion);
+                const auto innerDone = qScopeGuard([] { ProgressDone(); });
+                const int size = FTable->GetRecordSize();
+                std::vector<char> buffer(size_t(size) * ReadBatch, 0);
+                FTable->First();
+                int count = 0;
+                while (!interrupted && FTable->RecordsRead(buffer.data(), ReadBatch, count, true, rdForward) &&
+                       count > 0) {
+                    for (int i = 0; i < count; ++i) {
+                        void* rec = buffer.data() + size_t(size) * size_t(i);
+                        const auto release = qScopeGuard([&] { FTable->RecordNullDynFields(rec); });
+                        if (interrupted)
+                            continue;
+                        TChanged c{PileRecord::Key(rec), {}};
+                        bool blockChanged = false;
+                        // Whole blocks only: an interrupt never cuts one in two.
+                        ReadBlock(
+                            PileRecord::Block(rec), nullptr, {}, nullptr,
+                            [&](const IPileElementPtr& e) {
+                                bool answer = false;
+                                Proc(e, answer);
+                                if (answer)
+                                    blockChanged = true;
+                                if (Deleting && answer)
+                                    --FGlobalInfo.Count;
+                                else
+                                    c.Kept.append(e->Duplicate());
+                            },
+                            nullptr, defs, false);
+                        if (blockChanged)
+                            changed.append(c);
+                        ProgressIncrement(1);
+                        interrupted = ProgressInterrupted();
+                    }
+                }
+            }
+            RemoveRange();
+            for (TChanged& c : changed) {
+                rewritten = true;
+                if (Deleting && c.Kept.isEmpty()) {
+                    if (!second->SeekF(PileRecord::KeyValues(c.Key.Level, c.Key.Y, c.Key.X),
+                                       true) ||
+                        !second->RecordDelete())
+                        throw Exception(QStringLiteral("Chyba při vymazání bloku dat"));
+                    continue;
+                }
+                const QByteArray block = PackBlock(c.Kept, FGlobalInfo.Count);
+                if (!second->SeekF(PileRecord::KeyValues(c.Key.Level, c.Key.Y, c.Key.X),
+                                   true) ||
+                    !StoreBlock(c.Key.Level, c.Key.Y, c.Key.X, second, block))
+                    throw Exception(QStringLiteral("Chyba při přepsání bloku dat"));
+            }
+            ProgressIncrement(1);
+            if (ProgressInterrupted())
+                interrupted = true;
+        }
+        if (!transaction.Commit())
+            throw Exception(QStringLiteral("transakci nelze potvrdit: ") + FTable->GetLastErrorText());
+        // The read cache may hold the blocks as they were.
+        if (rewritten)
+            ClearReadCache();
+        Flush();
+        return interrupted ? lrAbort : lrOK;
+    } catch (const std::exception& e) {
+        // Rolled back: every block as it was, and so the count.
+        FGlobalInfo.Count = keptCount;
+        ClearReadCache();
+        WriteLogLine(mtErr, method + ErrorText(e));
+        return lrError;
+    }
+}

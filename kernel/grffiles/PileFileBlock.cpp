@@ -1,0 +1,381 @@
+// The data block of a pile file: the elements of one tile and level, grouped
+// into parts by kind and object level behind a part table. Coding sorts the
+// elements, drops duplicate lines and joins the pieces of one object's line
+// that tiling or the source cut apart; decoding checks every count and
+// offset against the block before it trusts it.
+#include "kernel/grffiles/PileFile.h"
+
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/HeapSort.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Polyline.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/GrfRoutines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Version, part count.
+constexpr int BlockHeadSize = 4;
+// Kind, level, offset, count.
+constexpr int HeadPartSize = 11;
+
+int Sign(int64_t A, int64_t B)
+{
+    return A < B ? -1 : (A > B ? 1 : 0);
+}
+
+int CompareBytes(const QByteArray& A, const QByteArray& B)
+{
+    const int c = std::memcmp(A.constData(), B.constData(), size_t(std::min(A.size(), B.size())));
+    return c != 0 ? (c < 0 ? -1 : 1) : Sign(A.size(), B.size());
+}
+
+// Thousandths compare exactly: equal within 0.0001 m is equal as stored.
+int ComparePointsI(const TDynCoordIArray& A, const TDynCoordIArray& B)
+{
+    if (int c = Sign(A.size(), B.size()))
+        return c;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        if (int c = Sign(A[i].Y, B[i].Y))
+            return c;
+        if (int c = Sign(A[i].X, B[i].X))
+            return c;
+    }
+    return 0;
+}
+
+QByteArray TextFixedBytes(const IPileText& Text)
+{
+    const TPileTextDescription d = Text.GetDescription();
+    TMemoryIStream s;
+    TPileWriter w(s);
+    w.CoordI(d.Origin);
+    w.U16(d.Rotation);
+    return s.Data();
+}
+
+// The geometry order of two elements of one kind.
+int CompareGeometry(const IPileElement& A, const IPileElement& B)
+{
+    switch (A.GetKind() & 127) {
+    case pkArea: {
+        const auto* a = dynamic_cast<const TPileArea*>(&A);
+        const auto* b = dynamic_cast<const TPileArea*>(&B);
+        if (!a || !b)
+            return 0;
+        if (int c = Sign(a->Rings().size(), b->Rings().size()))
+            return c;
+        for (qsizetype i = 0; i < a->Rings().size(); ++i)
+            if (int c = ComparePointsI(a->Rings()[i], b->Rings()[i]))
+                return c;
+        return 0;
+    }
+    case pkLine: {
+        const auto* a = dynamic_cast<const TPileLine*>(&A);
+        const auto* b = dynamic_cast<const TPileLine*>(&B);
+        return a && b ? ComparePointsI(a->Points(), b->Points()) : 0;
+    }
+    case pkArc: {
+        const auto* a = dynamic_cast<const IPileArc*>(&A);
+        const auto* b = dynamic_cast<const IPileArc*>(&B);
+        return a && b ? CompareBytes(PileRecordBytes(a->GetDescription()), PileRecordBytes(b->GetDescription())) : 0;
+    }
+    case pkText: {
+        const auto* a = dynamic_cast<const IPileText*>(&A);
+        const auto* b = dynamic_cast<const IPileText*>(&B);
+        return a && b ? CompareBytes(TextFixedBytes(*a), TextFixedBytes(*b)) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int CompareKindIdt(const IPileElement& A, const IPileElement& B)
+{
+    if (int c = Sign(A.GetKind() & 127, B.GetKind() & 127))
+        return c;
+    return CompareGrfIdt(A.GetIdt(), B.GetIdt());
+}
+
+int CompareFull(const IPileElement& A, const IPileElement& B)
+{
+    if (int c = CompareKindIdt(A, B))
+        return c;
+    return CompareGeometry(A, B);
+}
+
+const TPileLine* AsLine(const IPileElement& E)
+{
+    return (E.GetKind() & 127) == pkLine ? dynamic_cast<const TPileLine*>(&E) : nullptr;
+}
+
+// The ends that a join pass compares: the first or last point of the
+// earlier element against the first or last of the later one.
+struct TJoinPass
+{
+    bool EarlierLast;
+    bool LaterLast;
+};
+constexpr TJoinPass JoinPasses[4] = {{false, false}, {false, true}, {true, false}, {true, true}};
+
+int CompareJoin(const IPileElement& A, const IPileElement& B, const TJoinPass& Pass)
+{
+    if (int c = CompareKindIdt(A, B))
+        return c;
+    const TPileLine* a = AsLine(A);
+    const TPileLine* b = AsLine(B);
+    if (!a || !b)
+        return 0;
+    if (int c = CompareBytes(PileRecordBytes(a->GetDisplay()), PileRecordBytes(b->GetDisplay())))
+        return c;
+    if (a->Points().isEmpty() || b->Points().isEmpty())
+        return Sign(a->Points().size(), b->Points().size());
+    const TMapCoordI pa = Pass.EarlierLast ? a->Points().last() : a->Points().first();
+    const TMapCoordI pb = Pass.LaterLast ? b->Points().last() : b->Points().first();
+    if (int c = Sign(pa.Y, pb.Y))
+        return c;
+    return Sign(pa.X, pb.X);
+}
+
+void SortElements(TPileElements& Elements, const std::function<int(const IPileElement&, const IPileElement&)>& Compare)
+{
+    HeapSort(
+        int(Elements.size()), [&](int i, int j) { Elements.swapItemsAt(i, j); },
+        [&](int i, int j) { return TValueRelationship(Compare(*Elements[i], *Elements[j])); });
+}
+
+// Walks from the second-last element down: where Merge takes the later
+// element into the earlier one, the later one goes and Count drops.
+void MergeDownwards(TPileElements& Elements, int64_t& Count,
+                    const std::function<bool(const IPileElementPtr& Earlier, const IPileElementPtr& Later)>& Merge)
+{
+    if (Elements.size() < 2)
+        return;
+    TPileElements kept;
+    kept.reserve(Elements.size());
+    IPileElementPtr later = Elements.last();
+    for (qsizetype i = Elements.size() - 2; i >= 0; --i) {
+        if (Merge(Elements[i], later)) {
+            --Count;
+        } else {
+            kept.append(later);
+        }
+        later = Elements[i];
+    }
+    kept.append(later);
+    std::reverse(kept.begin(), kept.end());
+    Elements = kept;
+}
+
+[[noreturn]] void BadBlock(const QString& Why)
+{
+    throw Exception(QStringLiteral("Poškozený blok dat: ") + Why);
+}
+
+bool KindHasClass(uint8_t Kind)
+{
+    switch (Kind & 127) {
+    case pkArea:
+    case pkLine:
+    case pkArc:
+    case pkCircle:
+    case pkText:
+    case pkPoint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TPileKindArray MakePileKindArray(std::initializer_list<uint8_t> Kinds)
+{
+    return TPileKindArray(Kinds);
+}
+
+QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
+{
+    SortElements(Elements, CompareFull);
+    // Duplicate lines: whatever their display, one is enough.
+    MergeDownwards(Elements, Count, [](const IPileElementPtr& Earlier, const IPileElementPtr& Later) {
+        return AsLine(*Earlier) && CompareFull(*Earlier, *Later) == 0;
+    });
+    for (int pass = 0; pass < 4; ++pass) {
+        const TJoinPass& p = JoinPasses[pass];
+        SortElements(Elements, [&p](const IPileElement& A, const IPileElement& B) { return CompareJoin(A, B, p); });
+        MergeDownwards(Elements, Count, [&p](const IPileElementPtr& Earlier, const IPileElementPtr& Later) {
+            const TPileLine* a = AsLine(*Earlier);
+            const TPileLine* b = AsLine(*Later);
+            if (!a || !b || a->Points().isEmpty() || b->Points().isEmpty() || CompareJoin(*a, *b, p) != 0)
+                return false;
+            const TDynCoordFArray first = p.EarlierLast ? a->GetDescription() : ReverseCoords(a->GetDescription());
+            const TDynCoordFArray second = p.LaterLast ? ReverseCoords(b->GetDescription()) : b->GetDescription();
+            std::dynamic_pointer_cast<IPileLine>(Earlier)->SetDescription(JoinCoords(first, second));
+            return true;
+        });
+    }
+    std::stable_sort(Elements.begin(), Elements.end(), [](const IPileElementPtr& A, const IPileElementPtr& B) {
+        const int ka = A->GetKind() & 127;
+        const int kb = B->GetKind() & 127;
+        return ka != kb ? ka < kb : A->GetLevel() < B->GetLevel();
+    });
+
+    TPileHeadTable parts;
+    for (const IPileElementPtr& e : Elements) {
+        if (parts.isEmpty() || (parts.last().Kind & 127) != (e->GetKind() & 127) || parts.last().Level != e->GetLevel())
+            parts.append(TPileHeadPart{e->GetKind(), e->GetLevel(), 0, 0});
+        ++parts.last().Count;
+    }
+    if (parts.size() > 65535)
+        throw EPileWriteError(QStringLiteral("Blok dat nemůže mít %1 částí (nejvýše 65535)").arg(parts.size()));
+
+    TMemoryIStream s;
+    TPileWriter w(s);
+    w.U16(BlockVersion);
+    w.U16(uint16_t(parts.size()));
+    const int64_t tableAt = s.Seek(0, IStream::STREAM_SEEK_CUR);
+    s.SetSize(tableAt + int64_t(parts.size()) * HeadPartSize);
+    s.Seek(0, IStream::STREAM_SEEK_END);
+    qsizetype next = 0;
+    for (TPileHeadPart& part : parts) {
+        const int64_t at = s.Seek(0, IStream::STREAM_SEEK_CUR);
+        if (at > INT32_MAX)
+            throw EPileWriteError(QStringLiteral("Blok dat je větší než 2 GB"));
+        part.OffSet = int32_t(at);
+        for (int32_t i = 0; i < part.Count; ++i)
+            Elements[next++]->WriteToData(s);
+    }
+    s.Seek(tableAt, IStream::STREAM_SEEK_SET);
+    for (const TPileHeadPart& part : parts) {
+        w.U8(part.Kind);
+        w.U16(part.Level);
+        w.I32(part.OffSet);
+        w.I32(part.Count);
+    }
+    return s.Data();
+}
+
+TPileHeadTable TPileFile::ReadHeadTable(const QByteArray& Block, uint16_t& Version)
+{
+    TMemoryIStream s(Block);
+    TPileReader r(s);
+    if (Block.size() < BlockHeadSize)
+        BadBlock(QStringLiteral("chybí hlavička"));
+    Version = r.U16();
+    if (Version > BlockVersion)
+        throw Exception(QStringLiteral("Neznámá verze dat"));
+    const int count = r.U16();
+    const int64_t dataAt = BlockHeadSize + int64_t(count) * HeadPartSize;
+    if (dataAt > Block.size())
+        BadBlock(QStringLiteral("tabulka částí přesahuje blok"));
+    TPileHeadTable parts;
+    parts.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TPileHeadPart p;
+        p.Kind = r.U8();
+        p.Level = r.U16();
+        p.OffSet = r.I32();
+        p.Count = r.I32();
+        // Every stored element takes at least its end tag.
+        if (p.OffSet < dataAt || p.OffSet > Block.size() || p.Count < 0 || p.Count > Block.size() - p.OffSet)
+            BadBlock(QStringLiteral("část %1 (posun %2, počet %3) přesahuje blok o %4 bajtech")
+                         .arg(i)
+                         .arg(p.OffSet)
+                         .arg(p.Count)
+                         .arg(Block.size()));
+        parts.append(p);
+    }
+    return parts;
+}
+
+void TPileFile::ReadBlock(const QByteArray& Block, const QList<uint16_t>* Levels, const TPileKindArray& Kinds,
+                          const TPileBeforeLevelProc& BeforeLevelProc, const TPileElementProc& ElementProc,
+                          const TPileAfterLevelProc& AfterLevelProc, const TPilePointDefs& PointDefs,
+                          bool UseProgress)
+{
+    uint16_t version = 0;
+    const TPileHeadTable parts = ReadHeadTable(Block, version);
+    const auto interrupted = [UseProgress] { return UseProgress && ProgressInterrupted(); };
+    std::array<IPileElementPtr, 128> elements;
+    TMemoryIStream stream(Block);
+
+    const auto readPart = [&](const TPileHeadPart& part) {
+        const uint8_t kind = part.Kind & 127;
+        if (!KindHasClass(kind)) {
+            WriteLogLine(mtWrn, QStringLiteral("TPileFile.ReadBlock: část druhu %1 (hladina %2, %3 elementů) "
+                                               "přeskočena, druh nemá třídu elementu")
+                                    .arg(part.Kind)
+                                    .arg(part.Level)
+                                    .arg(part.Count));
+            return;
+        }
+        IPileElementPtr& elm = elements[kind];
+        if (!elm) {
+            elm = PileElementCreate(kind);
+            if (!elm)
+                return;
+            if (auto point = std::dynamic_pointer_cast<IPilePoint>(elm))
+                point->SetPointDefs(PointDefs);
+        }
+        stream.Seek(part.OffSet, IStream::STREAM_SEEK_SET);
+        for (int32_t i = 0; i < part.Count; ++i) {
+            elm->Clear();
+            elm->SetLevel(part.Level);
+            if (!elm->ReadFromData(stream, version))
+                BadBlock(QStringLiteral("element %1 části druhu %2 hladiny %3 nelze přečíst")
+                             .arg(i)
+                             .arg(part.Kind)
+                             .arg(part.Level));
+            if (ElementProc)
+                ElementProc(elm);
+            if (interrupted())
+                return;
+        }
+    };
+    // Before, the part; after, whether to stop.
+    const auto visit = [&](const TPileHeadPart& part) {
+        bool read = true;
+        if (BeforeLevelProc)
+            BeforeLevelProc(part.Level, part.Kind, read);
+        if (read)
+            readPart(part);
+        bool stop = false;
+        if (AfterLevelProc)
+            AfterLevelProc(part.Level, part.Kind, stop);
+        return stop;
+    };
+
+    if (Levels) {
+        for (uint16_t level : *Levels) {
+            for (uint8_t kind : Kinds) {
+                const int at = SortedIndexOf(int(parts.size()), [&](int i) {
+                    const int c = Sign(parts[i].Kind & 127, kind & 127);
+                    return TValueRelationship(c != 0 ? c : Sign(parts[i].Level, level));
+                });
+                if (at < 0)
+                    continue;
+                if (visit(parts[at])) {
+                    if (UseProgress)
+                        ProgressBreak();
+                    return;
+                }
+                if (interrupted())
+                    return;
+            }
+        }
+        return;
+    }
+    for (const TPileHeadPart& part : parts) {
+        if (visit(part)) {
+            if (UseProgress)
+                ProgressInterrupt();
+            return;
+        }
+        if (interrupted())
+            return;
+    }
+}
