@@ -70,11 +70,21 @@ public:
     IMapWindowPtr Window;
 };
 
+// The main window tells whether another tool's hint shows.
+class TToolHintForm : public TStatusForm
+{
+public:
+    bool ToolHintShowing() override { return ToolHint; }
+    bool ToolHint = false;
+};
+
 class THintGui : public TGuiWithForm
 {
 public:
     std::shared_ptr<IMapWindows> GetMapWindows() override { return List; }
+    IMapMainForm* GetMainForm() override { return &HintForm; }
     std::shared_ptr<TOneWindowList> List = std::make_shared<TOneWindowList>();
+    TToolHintForm HintForm;
 };
 
 QByteArray Png(QRgb Color)
@@ -356,6 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
                         QEvent e(QEvent::Leave);
                         QApplication::sendEvent(T.F.Window.get(), &e);
                     }},
+        TNoHintCase{"anotherToolHint",
+                    [](QuickHint& T) {
+                        T.Gui->HintForm.ToolHint = true;
+                        T.Move(60, 60);
+                    }},
         TNoHintCase{"processRuns",
                     [](QuickHint& T) {
                         T.Move(60, 60);
@@ -484,6 +499,62 @@ INSTANTIATE_TEST_SUITE_P(
                      [](QuickHint& T) { T.Settings([](TWindowHintCfg& C) { C.ShowPicture = false; }); },
                      {u("Aplikační objekt NEHODY: 2026 objekt 7")}}),
     [](const testing::TestParamInfo<TFailureCase>& I) { return std::string(I.param.Name); });
+
+struct TPlaceCase
+{
+    const char* Name;
+    TLayerType Layer;
+    const char* Table;
+    bool SharedKnown; // the shared-files layer knows the file
+    const char* FirstLine;
+    QStringList Opened;
+};
+
+void PrintTo(const TPlaceCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class QuickHintPlace : public QuickHint, public testing::WithParamInterface<TPlaceCase>
+{
+};
+
+TEST_P(QuickHintPlace, LooksForTheDocumentsWhereTheLayerKeepsThem)
+{
+    const TPlaceCase& c = GetParam();
+    QStringList asked;
+    const TSharedDocFinder saved = SetSharedDocFinder(
+        [&](const QString& Database, const QString& Table, QString& FileDatabase, QString& FileTable) {
+            asked << Database + u("|") + Table;
+            FileDatabase = u("SdileneData");
+            FileTable = u("SDILENE_NEHODY");
+            return c.SharedKnown;
+        });
+    auto layer = std::make_shared<TNamedLayer>(c.Layer, &F.Log);
+    layer->Shapes << F.Rect(c.Layer, u(c.Table), 5, 200, 160, 300, 260, Blue);
+    F.Layers->Layers[c.Layer] = layer;
+    F.Layers->Order.push_back(c.Layer);
+    F.Window->RedrawMap();
+    RestOver(250, 210);
+    SetSharedDocFinder(saved);
+    ASSERT_NE(F.Window->HintWindow(), nullptr);
+    EXPECT_EQ(Lines().value(0), u(c.FirstLine));
+    EXPECT_EQ(Opened, c.Opened);
+    if (c.Layer == ltSgf) {
+        EXPECT_EQ(asked, QStringList{u("Sit|NEHODY")});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuickHint, QuickHintPlace,
+    testing::Values(
+        TPlaceCase{"reference", ltRef, "Podklady\\MOSTY", false, "Referenční objekt Podklady: MOSTY objekt 5",
+                   {u("applic DataREF.Podklady\\MOSTY_Doc")}},
+        TPlaceCase{"sharedApplication", ltSap, "Spolecna\\Sit\\NEHODY", false,
+                   "Sdílený objekt Spolecna: Sit: NEHODY objekt 5", {u("applic Spolecna.NEHODY_Doc")}},
+        TPlaceCase{"sharedFileKnown", ltSgf, "Sit\\NEHODY", true, "Sdílený objekt Sit: NEHODY objekt 5",
+                   {u("applic SdileneData.SDILENE_NEHODY_Doc")}},
+        TPlaceCase{"sharedFileUnknown", ltSgf, "Sit\\NEHODY", false, "Sdílený objekt Sit: NEHODY objekt 5", {}},
+        TPlaceCase{"roads", ltRdn, "SILNICE", false, "Silniční objekt 5", {u("applic DataRDN.SILNICE_Doc")}},
+        TPlaceCase{"background", ltDig, "MAPA\\ZM10", false, "Mapový podklad MAPA: ZM10 objekt 5", {}}),
+    [](const testing::TestParamInfo<TPlaceCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(QuickHint, TheRefusalIsAskedForTheObjectsLevel)
 {
