@@ -66,8 +66,7 @@ bool DocumentsShowPermitted(const TSnapInfo& Info)
 {
     if (Info.Layer != ltGrf)
         return true;
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
+    const ILayerGRFPtr grf = GrfLayer();
     const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
     return !app || app->GetActionLevelPermited(dbaDocumentsShow, Info.Idt.Level);
 }
