@@ -28,6 +28,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGestureEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -146,6 +148,9 @@ double RoundToStandardScale(double Tolerance, double Scale)
 }
 
 std::function<qint64()> TMapWindow::Clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+std::function<bool()> TMapWindow::AppActive = [] {
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+};
 
 TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
     : QWidget(Parent), FWinID(WinID), FPr(TMapProjection::Create(1, 1)),
@@ -169,6 +174,9 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
     connect(&FRefreshTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.TimerOnAutoRefresh", [this] { repaint(); }); });
     FFlashingTimer.setInterval(250);
     connect(&FFlashingTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.TimerOnFlashing", [this] { OnFlashingTimer(); }); });
+    FHintTimer.setInterval(100);
+    connect(&FHintTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.HintTimerTimer", [this] { HintTimerTimer(); }); });
+    FHintTimer.start();
     if (const IMapGUIPtr gui = Gui())
         if (IMapMainForm* form = gui->GetMainForm())
             if (QWidget* client = form->Control())
@@ -177,6 +185,7 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
 
 TMapWindow::~TMapWindow()
 {
+    delete FHintWindow.data();
     if (!IsAppState(asClosing) && Map)
         if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
             if (const IMapCfgStoragePtr cfg = cfgMgr->GetDyn()) {
@@ -985,6 +994,7 @@ TMapCoordF TMapWindow::LockToAxes(const TMapCoordF& From, TMapCoordF P) const
 
 void TMapWindow::PointerDown(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift, bool Double)
 {
+    HintHide();
     if (!InputAllowed() || ProcessRuns())
         return;
     FLastPos = Pos;
@@ -1014,6 +1024,10 @@ void TMapWindow::PointerMove(const QPointF& Pos, const TShiftState& Shift)
     FLastPos = Pos;
     FShift = Shift;
     TMapCoordF p = ToMap(Pos);
+    // A move over the window means the pointer is in it, even where the
+    // window system sent no enter.
+    FHint.MouseIn = true;
+    HintTrack(p);
     if (FWheel && !IsZero(FWheelDown)) {
         const IMapOMDPtr omd = Omd();
         if (omd->GetTrim() && FWheelCount == 0)
@@ -1029,6 +1043,7 @@ void TMapWindow::PointerMove(const QPointF& Pos, const TShiftState& Shift)
 
 void TMapWindow::PointerUp(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift)
 {
+    HintHide();
     if (!InputAllowed())
         return;
     FLastPos = Pos;
@@ -1249,15 +1264,23 @@ void TMapWindow::wheelEvent(QWheelEvent* Event)
     Event->accept();
     if (FGesture || ProcessRuns())
         return;
+    // While the hint shows several pictures the wheel pages them instead.
+    const bool page = FHintWindow && FHint.Docs.size() >= 2 && !FWheel;
     // Touchpads send parts of a step: they are summed to whole steps.
     FWheelDelta += Event->angleDelta().y();
     while (FWheelDelta >= 120) {
         FWheelDelta -= 120;
-        WheelStep(Event->position(), true);
+        if (page)
+            HintPage(-1);
+        else
+            WheelStep(Event->position(), true);
     }
     while (FWheelDelta <= -120) {
         FWheelDelta += 120;
-        WheelStep(Event->position(), false);
+        if (page)
+            HintPage(1);
+        else
+            WheelStep(Event->position(), false);
     }
 }
 
@@ -1287,6 +1310,7 @@ void TMapWindow::keyReleaseEvent(QKeyEvent* Event)
 
 void TMapWindow::enterEvent(QEnterEvent* Event)
 {
+    FHint.MouseIn = true;
     Guarded("TMapWindow.PaintMouseEnter", [this] {
         if (const IMapOMDPtr omd = Omd())
             omd->PointingDeviceEnter(FSelf);
@@ -1296,6 +1320,7 @@ void TMapWindow::enterEvent(QEnterEvent* Event)
 
 void TMapWindow::leaveEvent(QEvent* Event)
 {
+    FHint.MouseIn = false;
     Guarded("TMapWindow.PaintMouseLeave", [this] {
         if (const IMapOMDPtr omd = Omd())
             omd->PointingDeviceLeave(FSelf);
@@ -1379,4 +1404,99 @@ bool TMapWindow::event(QEvent* Event)
         return true;
     }
     return QWidget::event(Event);
+}
+
+// ---- quick-info hint -------------------------------------------------------------------------
+
+void TMapWindow::HintTimerTimer()
+{
+    if (FHintReloading)
+        return;
+    const IMapGUIPtr gui = Gui();
+    IMapMainForm* form = gui ? gui->GetMainForm() : nullptr;
+    const bool pending = FWheel || FGesture || FWheelTimer.Enabled() || FGestureTimer.Enabled();
+    if (ProcessRuns() || pending || !FHint.MouseIn || !AppActive() || (form && form->ToolHintShowing())) {
+        HintHide();
+        return;
+    }
+    const qint64 now = Clock();
+    const IMapOMDPtr omd = Omd();
+    const TWindowHintCfg cfg = omd ? omd->GetWindowHint() : TWindowHintCfg();
+    if (!FHintWindow) {
+        if (now - FHint.LastMove >= 500) {
+            FHint.DocIndex = 0;
+            FHint.SlideShow = cfg.SlideShow;
+            FHint.LastMove = now;
+            Guarded("TMapWindow.HintReload", [this] { HintReload(); });
+        }
+    } else if (FHint.SlideShow && FHint.Docs.size() >= 2 &&
+               now - FHint.ShowTime >= qint64(std::llround(cfg.SlideShowInterval * 1000))) {
+        FHint.DocIndex = (FHint.DocIndex + 1) % int(FHint.Docs.size());
+        FHint.LastMove = now;
+        Guarded("TMapWindow.HintReload", [this] { HintReload(); });
+    }
+}
+
+void TMapWindow::HintReload()
+{
+    const IMapOMDPtr omd = Omd();
+    if (!omd)
+        return;
+    const TWindowHintCfg cfg = omd->GetWindowHint();
+    const TOperatingModeType top = omd->ActiveMode();
+    const bool select = top == omGrfSelect && cfg.UseInSelect;
+    if (!select && !(top == omIdent && cfg.UseInIdent))
+        return;
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    FHint.Info = QuickInfo(FHint.LastPos, layers ? layers->GetDrawOrder(FWinID) : TLayerArray());
+    // The selection mode picks only graphic objects: only they get a hint there.
+    if (FHint.Info.Layer == ltNone || (select && FHint.Info.Layer != ltGrf))
+        return;
+    {
+        FHintReloading = true;
+        struct TDone
+        {
+            bool& Flag;
+            ~TDone() { Flag = false; }
+        } done{FHintReloading};
+        BuildWindowHint(FHint, cfg);
+    }
+    const TPointF w = FPr->TransformR2WF(FHint.LastPos);
+    const QPoint at = ClientToScreen(QPointF(w.X, w.Y));
+    delete FHintWindow.data();
+    const IMapGUIPtr gui = Gui();
+    IMapMainForm* form = gui ? gui->GetMainForm() : nullptr;
+    FHintWindow = new TPictureHint(form ? form->GetForm() : nullptr);
+    FHintWindow->ActivateHint(at, TPictureHint::WindowHintTag + QString::number(int(FWinID)));
+    FHint.ShowTime = Clock();
+}
+
+void TMapWindow::HintTrack(const TMapCoordF& P)
+{
+    FHint.LastMove = Clock();
+    FHint.LastPos = P;
+    if (!FHintWindow)
+        return;
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const TSnapInfo info = QuickInfo(P, layers ? layers->GetDrawOrder(FWinID) : TLayerArray());
+    if (info.Layer != FHint.Info.Layer || info.TableName != FHint.Info.TableName || info.Idt != FHint.Info.Idt)
+        HintHide();
+}
+
+void TMapWindow::HintHide()
+{
+    FHint.LastMove = Clock();
+    FHint.Picture.reset();
+    delete FHintWindow.data();
+}
+
+void TMapWindow::HintPage(int Step)
+{
+    const int count = int(FHint.Docs.size());
+    if (count == 0)
+        return;
+    FHint.SlideShow = false;
+    FHint.DocIndex = ((FHint.DocIndex + Step) % count + count) % count;
+    FHint.LastMove = Clock();
+    Guarded("TMapWindow.HintReload", [this] { HintReload(); });
 }

@@ -20,6 +20,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/TimerEx.h"
+#include "kernel/display/QuickInfoHint.h"
 
 #include <QImage>
 #include <QPainter>
@@ -178,8 +179,29 @@ public:
     // How many times the layers were drawn.
     int RedrawCount() const { return FRedrawCount; }
 
-    // The clock of presses; tests replace it (milliseconds).
+    // The clock of presses and of the quick-info hint; tests replace it
+    // (milliseconds).
     static std::function<qint64()> Clock;
+    // Whether the program is the active application (the hint shows only
+    // then); tests replace it.
+    static std::function<bool()> AppActive;
+
+    // ---- quick-info hint ----
+    // Once the pointer has rested 500 ms over an object in the selection or
+    // identification mode, a hint window beside it names the object and its
+    // documents; several pictures page by the wheel or as a slide show.
+    // One tick of the hint timer (every 100 ms).
+    void HintTimerTimer();
+    // Builds the hint for the pointer's position and shows the hint window.
+    void HintReload();
+    // Every pointer move: the hint stays while the pointer stays over the
+    // same object.
+    void HintTrack(const TMapCoordF& P);
+    void HintHide();
+    // A copy of the hint's state: what the hint window shows.
+    TWindowHint GetWindowHint() const { return FHint; }
+    // The hint window shown; null when none is.
+    TPictureHint* HintWindow() const { return FHintWindow; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -219,6 +241,8 @@ private:
     void WheelRepaint(const QString& Caption);
     void GestureRepaint(const QString& Caption);
     void ReplayMove();
+    // The wheel pages the hint's pictures (Step +1 next, -1 previous).
+    void HintPage(int Step);
     void SetHint(const TMapCoordF& P);
     bool InputAllowed() const;
     TMapCoordF LockToAxes(const TMapCoordF& From, TMapCoordF P) const;
@@ -276,4 +300,10 @@ private:
     double FNativeAngle = 0;
     QString FHintText;
     TPlacementStore FPlacementStore;
+    TWindowHint FHint;
+    QTimer FHintTimer;
+    QPointer<TPictureHint> FHintWindow;
+    // The hint is being built: the picture's read lets the message loop run,
+    // and its own process must not hide the hint it builds.
+    bool FHintReloading = false;
 };

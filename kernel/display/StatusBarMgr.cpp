@@ -2,11 +2,16 @@
 
 #include "kernel/base/CoordText.h"
 #include "kernel/base/DisplayTexts.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/Geometry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/Sjtsk.h"
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -61,6 +66,31 @@ IMapWindowPtr ActiveMapWindow()
     return nullptr;
 }
 
+// The saved-views tool bar registered in the GUI registry; null when the
+// program has none.
+ISavedViews* SavedViews()
+{
+    if (!TStatusBarMgr::ViewManagerClass || !Map)
+        return nullptr;
+    const IMapGUIPtr gui = Map->GetGUI();
+    return gui ? dynamic_cast<ISavedViews*>(gui->FindToolBar(*TStatusBarMgr::ViewManagerClass)) : nullptr;
+}
+
+// "%CODEBOOK:" + name + ":" + code as the code book names the code.
+QString CodeBookText(const QString& Rest)
+{
+    const qsizetype colon = Rest.lastIndexOf(QLatin1Char(':'));
+    const QString name = colon >= 0 ? Rest.left(colon) : Rest;
+    const int64_t code = colon >= 0 ? Rest.mid(colon + 1).trimmed().toLongLong() : 0;
+    QString caption, text;
+    if (const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr)
+        if (const std::shared_ptr<ICodeBookMgr> books = tools->GetCodeBook()) {
+            caption = books->GetCodeBookCaption(name);
+            text = books->GetText(name, code);
+        }
+    return caption + QStringLiteral(": ") + text + QStringLiteral(", kód: ") + QString::number(code);
+}
+
 // Digits in groups of three separated by blanks.
 QString Grouped(quint64 Value)
 {
@@ -73,6 +103,7 @@ QString Grouped(quint64 Value)
 } // namespace
 
 std::function<QDateTime()> TStatusBarMgr::Now = [] { return QDateTime::currentDateTimeUtc(); };
+const QMetaObject* TStatusBarMgr::ViewManagerClass = nullptr;
 
 QString UsedMemoryText()
 {
@@ -205,12 +236,15 @@ void TStatusBarMgr::Update()
     QString h = HintText();
     QString position = QStringLiteral("pos: ");
     QString convergence = QStringLiteral("V: ");
-    const QString relative = QStringLiteral("dy: 0 m, dx: 0 m");
-    const QString cylindrical = QStringLiteral("dist: 0 m, úhel: 0°");
+    QString relative = QStringLiteral("dy: 0 m, dx: 0 m");
+    QString cylindrical = QStringLiteral("dist: 0 m, úhel: 0°");
     const TMapAngleFormat angles = AngleFormatOf(FCfg.AngleFormat);
     const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
     const IMapWindowPtr active = ActiveMapWindow();
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
 
+    if (h.startsWith(QStringLiteral("%CODEBOOK:")))
+        h = CodeBookText(h.mid(10));
     if (const qsizetype at = h.indexOf(QStringLiteral("%COORD:")); at >= 0) {
         const QStringList yx = h.mid(at + 7).split(QLatin1Char(';'));
         TMapCoordF p;
@@ -219,17 +253,44 @@ void TStatusBarMgr::Update()
         h = h.left(at);
         position += FormatCoord(p, cfg ? cfg->GetCoordFormat() : cfJTSKmm, QStringLiteral("[%s, %s]"));
         convergence += FormatAngle(angles, 1, true, GetMeridianConvergence(p));
+        // Relative to the point the running mode works from, when it has one.
+        const IOperatingModePtr top = omd && (FCfg.RelCoord || FCfg.CylRelCoord) ? omd->RunningActiveMode() : nullptr;
+        const TMapCoordF a = top ? top->ActiveCoord() : TMapCoordF();
+        if (std::abs(a.Y) >= 0.0001 || std::abs(a.X) >= 0.0001) {
+            relative = Format(QStringLiteral("dy: %.3f m, dx: %.3f m"), {p.Y - a.Y, p.X - a.X});
+            double distance = std::hypot(p.Y - a.Y, p.X - a.X);
+            if (distance < 0.0001)
+                distance = 0;
+            cylindrical = Format(QStringLiteral("dist: %.3f m, úhel: %s"),
+                                 {distance, FormatAngle(angles, 1, true, DirectionAngle(a, p, true))});
+        }
     }
     if (h.startsWith(QStringLiteral("%VIEW:"))) {
-        // The saved views' tool bar names the view; the program has none,
-        // so the bar keeps what it shows.
-        return;
+        // Without the saved-views tool bar the bar keeps what it shows.
+        ISavedViews* views = SavedViews();
+        if (!views)
+            return;
+        const int index = h.mid(6).trimmed().toInt();
+        const TViewUses uses = views->GetViewUse(index);
+        QStringList names;
+        if (uses.Contains(vuExtent))
+            names << QStringLiteral("výřez");
+        if (uses.Contains(vuVisibility))
+            names << QStringLiteral("viditelnost");
+        if (uses.Contains(vuTools))
+            names << QStringLiteral("nástroje");
+        h = QStringLiteral("Nastavit ") + names.join(QStringLiteral(" a ")) + QStringLiteral(" \"") +
+            views->GetViewCaption(index) + QLatin1Char('"');
     }
     if (h.startsWith(QStringLiteral("%VIEWTO:"))) {
-        // Steps through the view memory name the active window's views;
-        // without an active window the bar keeps what it shows, and the
-        // windows do not yet name their views.
-        return;
+        // Without an active window the bar keeps what it shows.
+        if (!active)
+            return;
+        const int step = h.mid(8).trimmed().toInt();
+        const auto* window = dynamic_cast<const TMapWindow*>(active.get());
+        h = QString::number(std::abs(step)) + QStringLiteral(". ") +
+            (step < 0 ? QStringLiteral("Zpět ") : QStringLiteral("Znovu ")) +
+            (window ? window->ViewCaption(step) : QString());
     }
     if (h.startsWith(QStringLiteral("%GRFSAMPLE:")))
         h = QStringLiteral("Ukázka: ") + h.mid(11);
@@ -264,7 +325,6 @@ void TStatusBarMgr::Update()
     if (Map)
         if (const ISysAdminMgrPtr admin = Map->GetSysAdmin())
             user = admin->GetUserName(admin->ActiveUser());
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     const QString modes = omd ? omd->RunningModesStr() : QString();
     // Without the graphic-file layer or its active file the panel is left out.
     QString appFile;

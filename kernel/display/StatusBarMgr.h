@@ -5,12 +5,15 @@
 // window, the user, memory use and the running modes. Which panels appear
 // is configured per user ("Stavový řádek" page).
 //
-// Hints may carry codes that the bar turns into text: "%COORD:y;x" (the
-// pointer's coordinates; the text before the code stays the hint),
-// "%GRFSAMPLE:", "%LOGTEXT:", "%VEHICLE:", "%VIEW:" and "%VIEWTO:".
+// Hints may carry codes that the bar turns into text: "%CODEBOOK:name:code"
+// (a code named by its code book), "%COORD:y;x" (the pointer's coordinates;
+// the text before the code stays the hint), "%VIEW:index" (a saved view),
+// "%VIEWTO:step" (a step through the active window's view memory),
+// "%GRFSAMPLE:", "%LOGTEXT:" and "%VEHICLE:".
 // Main thread only.
 #include "kernel/base/MapServices.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/Set.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,6 +42,21 @@ struct TStatusBarCfg
     bool UsedMemory = false;
     // Seconds a message stays.
     double MessageInterval = 2.0;
+};
+
+// What a saved view sets when it is applied.
+enum TViewUse : uint8_t { vuExtent, vuVisibility, vuTools };
+using TViewUses = TSet<TViewUse, 3>;
+
+// The tool bar of saved views as the status bar reads it. The tool bar is
+// found in the GUI registry by the class that ViewManagerClass names; the
+// object found must also derive from this interface.
+class ISavedViews
+{
+public:
+    virtual ~ISavedViews() = default;
+    virtual TViewUses GetViewUse(int Index) = 0;
+    virtual QString GetViewCaption(int Index) = 0;
 };
 
 class TStatusBarMgr : public IMapCfgService
@@ -70,6 +88,9 @@ public:
 
     // The clock of the messages' validity; tests replace it.
     static std::function<QDateTime()> Now;
+    // The class of the saved-views tool bar, set by the library that
+    // registers it; null while the program has none.
+    static const QMetaObject* ViewManagerClass;
 
 private:
     QString HintText() const;

@@ -1,5 +1,8 @@
 #include "kernel/grffiles/DocumentLinkFile.h"
 
+#include "kernel/base/AnsiText.h"
+
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -15,6 +18,8 @@ public:
 
 std::mutex AttachLock;
 TDocumentLinkFile::TAttachProc InstalledAttach;
+TDocumentLinkFile::TOpenProc InstalledOpen;
+TDocumentShowCfg InstalledShowCfg;
 
 } // namespace
 
@@ -35,4 +40,46 @@ TDocumentLinkFile::TAttachProc TDocumentLinkFile::SetAttach(TAttachProc Proc)
     std::lock_guard guard(AttachLock);
     std::swap(InstalledAttach, Proc);
     return Proc;
+}
+
+IDocumentLinkFilePtr TDocumentLinkFile::Open(const QString& SessionName, const QString& DatabaseName,
+                                             const QString& TableName, const QString& Password, bool CanCreate,
+                                             TIdaError& Error)
+{
+    TOpenProc open;
+    {
+        std::lock_guard guard(AttachLock);
+        open = InstalledOpen;
+    }
+    Error = TIdaError();
+    if (open)
+        return open(SessionName, DatabaseName, TableName, Password, CanCreate, Error);
+    return Attach(SessionName, DatabaseName, TableName, Password);
+}
+
+TDocumentLinkFile::TOpenProc TDocumentLinkFile::SetOpen(TOpenProc Proc)
+{
+    std::lock_guard guard(AttachLock);
+    std::swap(InstalledOpen, Proc);
+    return Proc;
+}
+
+TDocumentShowCfg TDocumentLinkFile::ShowCfg()
+{
+    std::lock_guard guard(AttachLock);
+    return InstalledShowCfg;
+}
+
+void TDocumentLinkFile::SetShowCfg(const TDocumentShowCfg& Value)
+{
+    std::lock_guard guard(AttachLock);
+    InstalledShowCfg = Value;
+}
+
+void SortDocsByPrefferedTopic(TDocumentObjectRecs& Docs, const QString& Topic)
+{
+    if (Topic.isEmpty())
+        return;
+    std::stable_partition(Docs.begin(), Docs.end(),
+                          [&](const TDocumentObjectRec& Doc) { return SameText(Doc.TopicName, Topic); });
 }

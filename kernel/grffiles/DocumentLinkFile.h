@@ -6,7 +6,10 @@
 //
 // A link table belongs to the thread of the file that attached it.
 #include "kernel/base/GrfIdt.h"
+#include "kernel/base/IStream.h"
+#include "kernel/base/Records.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -22,13 +25,50 @@ struct TDocumentSiteHead
 {
     QString SourceName;
 };
+// The number of document types (0 .. 11); type 1 is a picture.
+inline constexpr int DocumentTypeCount = 12;
+inline constexpr uint8_t dtPicture = 1;
+
+// Where a document is kept: its storage (site) and its number there.
+struct TDocumentLink
+{
+    QString Site;
+    int64_t Id = 0;
+    bool operator==(const TDocumentLink&) const = default;
+};
+
 struct TDocumentObjectRec
 {
     QString Site;
     TDocumentSiteHead Head;
     QString TopicName;
+    // The document's number in its site, its type (0 .. 11), its name and
+    // the time it was stored.
+    int64_t Id = 0;
+    uint8_t DocType = 0;
+    QString Name;
+    QDateTime Date;
+
+    TDocumentLink Link() const { return {Site, Id}; }
 };
 using TDocumentObjectRecs = QList<TDocumentObjectRec>;
+
+// Called after each block read of a document's data with the number of
+// blocks read so far; false stops the read.
+using TDocumentReadProgress = std::function<bool(int Blocks)>;
+
+// Documents under the preferred topic (compared without regard to case) come
+// first; the order within each part stays. An empty topic changes nothing.
+void SortDocsByPrefferedTopic(TDocumentObjectRecs& Docs, const QString& Topic);
+
+// What the user chose for showing documents: the topic filter of reads and
+// the topic whose documents come first. The documents subsystem sets it from
+// its configuration.
+struct TDocumentShowCfg
+{
+    QString Filter = QStringLiteral("*");
+    QString PreferredTopic;
+};
 
 class IDocumentLinkFile
 {
@@ -38,6 +78,15 @@ public:
     // linked to the identifier.
     virtual int CountDocs(const TGrfIdt& Idt, TDocumentTypesMask DocTypes, const QString& Topic) = 0;
     virtual TDocumentObjectRecs ReadDocs(const TGrfIdt& Idt, TDocumentTypesMask DocTypes, const QString& Topic) = 0;
+    // Writes the data of Doc to Stream, reporting each block to Progress.
+    // True when the read failed or was stopped, with ErrorText saying why.
+    virtual bool ReadDocData(const TDocumentObjectRec& Doc, const IStreamPtr& Stream,
+                             const TDocumentReadProgress& Progress, QString& ErrorText)
+    {
+        (void)Doc, (void)Stream, (void)Progress;
+        ErrorText = QStringLiteral("Dokument není k dispozici");
+        return true;
+    }
 };
 using IDocumentLinkFilePtr = std::shared_ptr<IDocumentLinkFile>;
 
@@ -52,4 +101,22 @@ public:
     // Installs the attacher of the documents subsystem; an empty one puts the
     // table without documents back. Returns the one it replaces.
     static TAttachProc SetAttach(TAttachProc Proc);
+
+    // Opening that may fail: the link table, or null with Error
+    // (idaTblUnknown when the table does not exist).
+    using TOpenProc = std::function<IDocumentLinkFilePtr(const QString& SessionName, const QString& DatabaseName,
+                                                         const QString& TableName, const QString& Password,
+                                                         bool CanCreate, TIdaError& Error)>;
+    // Through the installed opener; without one, as Attach (never null).
+    static IDocumentLinkFilePtr Open(const QString& SessionName, const QString& DatabaseName,
+                                     const QString& TableName, const QString& Password, bool CanCreate,
+                                     TIdaError& Error);
+    // Installs the opener of the documents subsystem (empty: none); returns
+    // the one it replaces.
+    static TOpenProc SetOpen(TOpenProc Proc);
+
+    // The settings of showing documents; defaults until the documents
+    // subsystem sets them.
+    static TDocumentShowCfg ShowCfg();
+    static void SetShowCfg(const TDocumentShowCfg& Value);
 };

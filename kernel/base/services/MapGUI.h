@@ -47,6 +47,8 @@ public:
     virtual void StatusMessage(const QString& Text) { (void)Text; }
     // The status bar shows the current hint and state anew.
     virtual void UpdateStatus() {}
+    // Another tool's hint is showing (a map window then hides its own).
+    virtual bool ToolHintShowing() { return false; }
 };
 
 // Registry of the user interface: main form, menus, tool bars, tool windows

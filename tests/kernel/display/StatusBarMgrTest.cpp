@@ -4,9 +4,13 @@
 #include "kernel/display/StatusBarMgr.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/display/MapOperatingMode.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/CfgRegRecorder.h"
+#include "support/StandInWorld.h"
 #include "support/SysAdminDouble.h"
 
 #include <QLabel>
@@ -316,6 +320,269 @@ TEST_F(StatusBar, TheApplicationFileAndTheRunningModesHaveTheirPanels)
     Only({u("ActiveUserName"), u("Modes")});
     Mgr->Update();
     EXPECT_EQ(Texts(), QStringList({u(" dvořák"), u(" Posun pohledu -> Měření vzdálenosti")}));
+}
+
+namespace {
+
+// The tool bar of saved views as the GUI registry holds it.
+class TSavedViewsBar : public QObject, public ISavedViews
+{
+public:
+    TViewUses GetViewUse(int Index) override { return Index == Index_ ? Uses : TViewUses(); }
+    QString GetViewCaption(int Index) override { return Index == Index_ ? Caption : QString(); }
+    int Index_ = 2;
+    TViewUses Uses;
+    QString Caption;
+};
+
+class TViewsGui : public IMapGUI
+{
+public:
+    void RefreshCfg() override {}
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
+    QObject* FindToolBar(const QMetaObject& Class) override
+    {
+        return Bar && Bar->metaObject() == &Class ? Bar.get() : nullptr;
+    }
+    std::unique_ptr<TSavedViewsBar> Bar;
+    std::shared_ptr<IMapWindows> Windows;
+};
+
+class TOneWindow : public IMapWindows
+{
+public:
+    IMapWindowPtr GetWindow(TWinID) const override { return Active; }
+    IMapWindowPtr GetActiveWindow() const override { return Active; }
+    void RedrawModes() override {}
+    IMapWindowPtr Active;
+};
+
+class TStepsView : public IViewControlMgr
+{
+public:
+    TMapScaleRange GetZoomScaleRange() override { return {}; }
+    TMapScaleRange GetViewScaleRange() override { return {}; }
+    int32_t GetMemorySteps() override { return 10; }
+    bool GetMemoryPictures() override { return false; }
+};
+
+// The saved-views tool bar's class stays registered for one test.
+struct TViewManagerScope
+{
+    explicit TViewManagerScope(const QMetaObject* Class) : Saved(TStatusBarMgr::ViewManagerClass)
+    {
+        TStatusBarMgr::ViewManagerClass = Class;
+    }
+    ~TViewManagerScope() { TStatusBarMgr::ViewManagerClass = Saved; }
+    const QMetaObject* Saved;
+};
+
+struct TViewCase
+{
+    const char* Name;
+    TViewUses Uses;
+    const char* Shown;
+};
+
+void PrintTo(const TViewCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class SavedViewHint : public StatusBar, public testing::WithParamInterface<TViewCase>
+{
+};
+
+} // namespace
+
+TEST_P(SavedViewHint, NamesTheUsesAndTheCaptionOfTheView)
+{
+    auto gui = std::make_shared<TViewsGui>();
+    gui->Bar = std::make_unique<TSavedViewsBar>();
+    gui->Bar->Uses = GetParam().Uses;
+    gui->Bar->Caption = u("Centrum města");
+    Map->SetGUI(gui);
+    TViewManagerScope scope(&QObject::staticMetaObject);
+    Only({u("Hints")});
+    Mgr->SetHint(u("%VIEW:2"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(GetParam().Shown)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusBar, SavedViewHint,
+    testing::Values(TViewCase{"extent", TViewUses{vuExtent}, " Nastavit výřez \"Centrum města\""},
+                    TViewCase{"visibilityTools", TViewUses{vuVisibility, vuTools},
+                              " Nastavit viditelnost a nástroje \"Centrum města\""},
+                    TViewCase{"all", TViewUses{vuExtent, vuVisibility, vuTools},
+                              " Nastavit výřez a viditelnost a nástroje \"Centrum města\""}),
+    [](const testing::TestParamInfo<TViewCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(StatusBar, AViewHintWithTheBarOfAnotherClassLeavesTheBar)
+{
+    auto gui = std::make_shared<TViewsGui>();
+    gui->Bar = std::make_unique<TSavedViewsBar>();
+    Map->SetGUI(gui);
+    // The registry holds no tool bar of the registered class.
+    TViewManagerScope scope(&QStatusBar::staticMetaObject);
+    Only({u("Hints")});
+    Mgr->SetHint(u("Kreslení"));
+    Mgr->Update();
+    Mgr->SetHint(u("%VIEW:2"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Kreslení")});
+}
+
+TEST_F(StatusBar, AViewStepNamesTheViewOfTheActiveWindowsMemory)
+{
+    Map->SetViewControl(std::make_shared<TStepsView>());
+    TMapWindow window(nullptr, 0);
+    window.GetProjection()->SetProjection(96, TMapCoordF{-740000, -1045000}, 1000, 0);
+    window.Memory(u("zapamatovaný výřez"), 0, wzClear);
+    window.Memory(u("lupa"), 0, wzMark);
+    window.Memory(u("posun"), 0, wzIgnore);
+    auto gui = std::make_shared<TViewsGui>();
+    auto windows = std::make_shared<TOneWindow>();
+    gui->Windows = windows;
+    Map->SetGUI(gui);
+    Only({u("Hints")});
+
+    // Without an active window the bar keeps what it shows.
+    Mgr->SetHint(u("Kreslení"));
+    Mgr->Update();
+    Mgr->SetHint(u("%VIEWTO:-2"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Kreslení")});
+
+    windows->Active = window.Intf();
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" 2. Zpět lupa")});
+    Mgr->SetHint(u("%VIEWTO:-3"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" 3. Zpět zapamatovaný výřez")});
+    window.ViewTo(-2);
+    Mgr->SetHint(u("%VIEWTO:2"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" 2. Znovu posun")});
+    Map->SetGUI(nullptr);
+}
+
+namespace {
+
+// A running mode working from a point.
+class TPointMode : public TOperatingMode
+{
+public:
+    TPointMode() : TOperatingMode(omMeasureDistance, dbaNone) {}
+    TMapCoordF ActiveCoord() override { return Point; }
+    TMapCoordF Point;
+};
+
+class TTopModeOmd : public IMapOMD
+{
+public:
+    void RefreshCfg() override {}
+    std::shared_ptr<IOperatingMode> RunningActiveMode() override { return Top; }
+    std::shared_ptr<IOperatingMode> Top;
+};
+
+struct TRelativeCase
+{
+    const char* Name;
+    bool Running;     // a mode runs
+    TMapCoordF Point; // its active point
+    const char* Hint;
+    const char* Relative;
+    const char* Cylindrical;
+};
+
+void PrintTo(const TRelativeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class RelativePanels : public StatusBar, public testing::WithParamInterface<TRelativeCase>
+{
+};
+
+} // namespace
+
+TEST_P(RelativePanels, MeasureFromTheRunningModesActivePoint)
+{
+    const TRelativeCase& c = GetParam();
+    auto omd = std::make_shared<TTopModeOmd>();
+    if (c.Running) {
+        auto mode = TOperatingMode::Create<TPointMode>();
+        mode->Point = c.Point;
+        omd->Top = mode;
+    }
+    Map->SetOMD(omd);
+    auto cfg = TMapCfgStorage::Create();
+    for (const QString& key : {u("Hints"), u("Coord"), u("Scale"), u("Rotation"), u("ActiveUserName"),
+                               u("ActiveTableName")})
+        cfg->WriteBoolean(u("S"), key, false);
+    cfg->WriteBoolean(u("S"), u("RelCoord"), true);
+    cfg->WriteBoolean(u("S"), u("CylRelCoord"), true);
+    cfg->WriteMapAngleFormat(u("S"), u("AngleFormat"), safDeg);
+    Mgr->LoadConfiguration(cfg, u("S"));
+    Mgr->SetHint(u(c.Hint));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList({u(c.Relative), u(c.Cylindrical)}));
+}
+
+// 3-4-5 triangles: the bearing is measured from the X axis towards the Y axis.
+INSTANTIATE_TEST_SUITE_P(
+    StatusBar, RelativePanels,
+    testing::Values(TRelativeCase{"noMode", false, {}, "Měření%COORD:-741997;-1042996", " dy: 0 m, dx: 0 m",
+                                  " dist: 0 m, úhel: 0°"},
+                    TRelativeCase{"noPoint", true, {}, "Měření%COORD:-741997;-1042996", " dy: 0 m, dx: 0 m",
+                                  " dist: 0 m, úhel: 0°"},
+                    TRelativeCase{"noCoordinates", true, {-742000, -1043000}, "Měření", " dy: 0 m, dx: 0 m",
+                                  " dist: 0 m, úhel: 0°"},
+                    TRelativeCase{"ahead", true, {-742000, -1043000}, "Měření%COORD:-741997;-1042996",
+                                  " dy: 3,000 m, dx: 4,000 m", " dist: 5,000 m, úhel: 36,9 °"},
+                    TRelativeCase{"behind", true, {-742000, -1043000}, "Měření%COORD:-742003;-1043004",
+                                  " dy: -3,000 m, dx: -4,000 m", " dist: 5,000 m, úhel: 216,9 °"},
+                    TRelativeCase{"samePoint", true, {-742000, -1043000}, "Měření%COORD:-742000;-1043000",
+                                  " dy: 0,000 m, dx: 0,000 m", " dist: 0,000 m, úhel: 0 °"}),
+    [](const testing::TestParamInfo<TRelativeCase>& I) { return std::string(I.param.Name); });
+
+namespace {
+
+class TCodeBookTools : public IDbToolsMgr
+{
+public:
+    std::shared_ptr<ICodeBookMgr> GetCodeBook() override { return Books; }
+    std::shared_ptr<ICodeBookMgr> Books;
+};
+
+} // namespace
+
+TEST_F(StatusBar, ACodeHintNamesTheCodeThroughTheCodeBooks)
+{
+    Only({u("Hints")});
+    // Without the code books the caption and the text are empty.
+    Mgr->SetHint(u("%CODEBOOK:Kraje: 6"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" : , kód: 6")});
+
+    karbo::test::TStandInWorld<> world(u("Karbolinex"), u("AppData"));
+    ASSERT_TRUE(world.Start({u("AppData")}));
+    world.Install();
+    Map->SetCfg(Cfg);
+    TIdaError e;
+    const ICodeBookMgrPtr books = TCodeBookMgr::Open(u("AppData"), u("CodeBook"), QString(), true, e);
+    ASSERT_TRUE(books) << IdaErrorToStr(e).toStdString();
+    TCodeBookRec rec;
+    rec.CodeBookName = u("Kraje");
+    rec.CodeBookCaption = u("Kraje ČR");
+    rec.Code = 6;
+    rec.Text = u("Vysočina");
+    ASSERT_TRUE(books->Write(rec));
+    auto tools = std::make_shared<TCodeBookTools>();
+    tools->Books = books;
+    Map->SetDbTools(tools);
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Kraje ČR: Vysočina, kód: 6")});
+    // A code the book lacks keeps the caption.
+    Mgr->SetHint(u("%CODEBOOK:Kraje:7"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Kraje ČR: , kód: 7")});
+    tools->Books.reset();
 }
 
 } // namespace statusbarmgrtest
