@@ -106,12 +106,8 @@ protected:
     {
         AscFixture::SetUp();
         TAsc& asc = NewClient();
-        uint32_t id = 0;
-        TMsgType type = mtDbg;
-        QString msg;
-        bool change = false;
-        ASSERT_TRUE(asc.Login(cAdminLoginName, QString::fromUtf8(cAdminPassword), QString(), id, type, msg, change));
-        AdminId = id;
+        AdminId = LoginAdmin(asc);
+        ASSERT_NE(AdminId, 0u);
         Sys = std::make_shared<TSysAdminForUsers>(AdminId);
         Sys->UserRights = Rights;
         Registry = std::make_shared<TUsersRegistry>();
