@@ -37,6 +37,8 @@ public:
     void AreaReadClose() override;
     bool SpatialIndexEnsure(const TidaSpatialIndexDesc&) override { return true; }
     bool SpatialIndexRows(const TidaSpatialIndexDesc&, TidaSpatialIndexRows&) override;
+    // Whether a range limits the records now, for diagnostics and tests.
+    bool RangeActive() const { return FActiveRange; }
 
 protected:
     TidaTableStateOptions FStateOptions;

@@ -11,13 +11,6 @@
 
 namespace {
 
-const QChar cLevel = QLatin1Char('\\');
-
-QString Key(const QString& Name)
-{
-    return Name.toCaseFolded();
-}
-
 
 // Field of the record with that key in Index; invalid when there is none.
 // Texts of unbounded length are read only WithBlobs.
@@ -75,20 +68,12 @@ TRightsMgr::~TRightsMgr() = default;
 
 void TRightsMgr::RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description)
 {
-    const QString name = JoinPath(Name);
-    const QString desc = JoinPath(Description);
-    if (name.count(cLevel) != desc.count(cLevel)) {
-        MessageError(QStringLiteral("Registrované právo má různou délku vnoření v názvu a v popisu<br>RightAction: ")
-                     + name + QStringLiteral("<br>RightDesc: ") + desc);
-        return;
-    }
-    FRegistry.insert(Key(name), TRight{name, desc, DefaultGroups});
+    FRegistry->RegisterRight(Name, DefaultGroups, Description);
 }
 
 TSystemGroup TRightsMgr::GetGroup(const QString& RightName) const
 {
-    const auto it = FRegistry.constFind(Key(RightName));
-    return it == FRegistry.constEnd() ? sgGuests : it->DefaultGroup;
+    return FRegistry->GetGroup(RightName);
 }
 
 bool TRightsMgr::HasRight(const QString& RightName)
@@ -98,31 +83,29 @@ bool TRightsMgr::HasRight(const QString& RightName)
                                            "práva nejsou inicializována"));
         return false;
     }
-    const QString key = Key(RightName);
-    if (!FRegistry.contains(key)) {
+    const int i = FRegistry->IndexOfAction(RightName);
+    if (i < 0 || i >= FUserRights->size()) {
         MessageError(QStringLiteral("Právo \"") + RightName + QStringLiteral(" \" není definováno!"));
         return false;
     }
-    return FUserRights->contains(key);
+    return FUserRights->at(i);
 }
 
-std::optional<QHash<QString, bool>> TRightsMgr::ReadSet(uint32_t ID, bool& Failed)
+IRightsFilePtr TRightsMgr::RightsFile()
 {
-    Failed = false;
-    IidaTablePtr t = FSysAdmin.OpenTable(cRightsTable);
-    if (!t) {
-        Failed = true;
-        return std::nullopt;
-    }
-    const QVariant data = Lookup(t, QStringLiteral("ID"), ID, QStringLiteral("Data"), true);
-    if (!data.isValid())
-        return std::nullopt;
-    QHash<QString, bool> set;
-    for (const QString& line : data.toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const qsizetype eq = line.lastIndexOf(QLatin1Char('='));
-        if (eq > 0)
-            set.insert(Key(line.left(eq)), line.mid(eq + 1) == QStringLiteral("True"));
-    }
+    const IAscPtr& asc = FSysAdmin.Asc();
+    if (!FRightsFile && asc && FSysAdmin.Ida())
+        FRightsFile = TRightsFile::Attach(FSysAdmin.Ida()->GetSession(FSysAdmin.Session()), asc->GetCfgDbName(),
+                                          asc->GetAppOwner(), asc->GetAppName());
+    return FRightsFile;
+}
+
+IRightsObjectPtr TRightsMgr::ReadSet(uint32_t ID)
+{
+    const IRightsFilePtr file = RightsFile();
+    IRightsObjectPtr set;
+    if (!file || !file->ObjectRead(ID, set))
+        return nullptr;
     return set;
 }
 
@@ -145,29 +128,33 @@ void TRightsMgr::Update(uint32_t UserID)
     const uint32_t active = FSysAdmin.ActiveUser();
     if (UserID == 0 || UserID == active) {
         FUserRights.reset();
-        bool failed = false;
-        const auto own = ReadSet(active, failed);
+        const IRightsObjectPtr own = ReadSet(active);
         if (!own)
             RaiseReadError(QStringLiteral("Identifikátor uživatele"), active, cRightsTable);
         const bool autoGain = asc && asc->GetKeyValue(asc->GetAppName() + QStringLiteral("\\AutoGainRights"))
                                          == QStringLiteral("Ano");
-        QSet<QString> granted;
-        for (auto it = FRegistry.constBegin(); it != FRegistry.constEnd(); ++it)
-            if (own->value(it.key(), autoGain))
-                granted.insert(it.key());
+        const int count = FRegistry->GetCount();
+        // The value a set gives a right: its own item, else the default.
+        const auto valueIn = [](const IRightsObject& Set, const QString& Name, bool Default) {
+            const int at = Set.IndexOfAction(Name);
+            return at < 0 ? Default : Set.GetRightIdx(at);
+        };
+        QList<bool> granted(count, false);
+        for (int i = 0; i < count; ++i)
+            granted[i] = valueIn(*own, FRegistry->GetActionIdx(i), autoGain);
         QList<uint32_t> groups;
         if (!FSysAdmin.ReadGroups(active, groups))
             RaiseReadError(QStringLiteral("Identifikátor uživatele"), active, cMembershipTable);
         for (uint32_t g : groups) {
-            const auto set = ReadSet(g, failed);
+            const IRightsObjectPtr set = ReadSet(g);
             if (!set)
                 continue; // a group without a stored set grants nothing
             TSystemGroup system = sgGuests;
             const bool isSystem = asc && FindSystemGroup(asc->GetAppOwner(), asc->GetAppName(), g, system);
-            for (auto it = FRegistry.constBegin(); it != FRegistry.constEnd(); ++it) {
-                const bool byDefault = isSystem && system >= it->DefaultGroup;
-                if (set->value(it.key(), byDefault))
-                    granted.insert(it.key());
+            for (int i = 0; i < count; ++i) {
+                const bool byDefault = isSystem && system >= FRegistry->GetGroupIdx(i);
+                if (valueIn(*set, FRegistry->GetActionIdx(i), byDefault))
+                    granted[i] = true;
             }
         }
         FUserRights = granted;
@@ -185,9 +172,7 @@ void TRightsMgr::RegisterServicesRights()
 {
     if (!Map)
         return;
-    // Borrowed for the calls only: the registry is this manager, which its
-    // system administration owns.
-    const IRightsRegPtr reg(std::shared_ptr<IRightsReg>(), static_cast<IRightsReg*>(this));
+    const IRightsRegPtr reg = FRegistry;
     const auto ask = [&reg](const auto& Service) {
         if (Service)
             Service->RegisterRights(reg);
@@ -210,10 +195,14 @@ void TRightsMgr::RegisterServicesRights()
 
 void TRightsMgr::DoRegisterRights()
 {
-    FRegistry.clear();
+    FUserRights.reset();
+    // Filled unsorted and sorted once.
+    FRegistry->Clear();
+    FRegistry->BeginWrite();
     if (OnRegister)
         OnRegister(*this);
     RegisterServicesRights();
+    FRegistry->EndWrite(false);
     try {
         Update(FSysAdmin.ActiveUser());
     } catch (const EMsg& e) {

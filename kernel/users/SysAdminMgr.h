@@ -12,6 +12,7 @@
 // an account grants nothing by itself.
 #include "kernel/base/MapServices.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/users/RightsFile.h"
 
 #include <QHash>
 #include <QMap>
@@ -29,7 +30,7 @@ public:
     ~TRightsMgr() override;
 
     // Refuses, with an error message, a right whose name and caption differ
-    // in their depth; a later registration of a name replaces the earlier one.
+    // in their depth; a name registered twice is in the registry twice.
     void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) override;
     using IRightsReg::RegisterRight;
     // False, with a log line, before the rights are read, and, with an error
@@ -54,22 +55,22 @@ public:
     bool Initialized() const { return FUserRights.has_value(); }
     // The default group of a registered right; sgGuests for another name.
     TSystemGroup GetGroup(const QString& RightName) const;
+    // Every registered right with its caption and default group.
+    const TRegRightsObject& Registry() const { return *FRegistry; }
 
 private:
-    struct TRight
-    {
-        QString Name;
-        QString Description;
-        TSystemGroup DefaultGroup = sgGuests;
-    };
-    // The stored set of a user or group (folded names); none when it has none.
-    std::optional<QHash<QString, bool>> ReadSet(uint32_t ID, bool& Failed);
+    // The stored set of a user or group; null when it has none or the rights
+    // table cannot be read.
+    IRightsObjectPtr ReadSet(uint32_t ID);
+    IRightsFilePtr RightsFile();
     void RegisterServicesRights();
     [[noreturn]] void RaiseReadError(const QString& Caption, uint32_t ID, const QString& Table);
 
     TSysAdminMgr& FSysAdmin;
-    QMap<QString, TRight> FRegistry; // by the case-folded name, so in name order
-    std::optional<QSet<QString>> FUserRights;
+    TRegRightsObjectPtr FRegistry = std::make_shared<TRegRightsObject>();
+    IRightsFilePtr FRightsFile;
+    // Whether the user holds each right of the registry, in its order.
+    std::optional<QList<bool>> FUserRights;
     TDateTime FUpdateTime = 0;
 };
 using TRightsMgrPtr = std::shared_ptr<TRightsMgr>;
@@ -100,6 +101,8 @@ public:
     bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs) override;
 
     const IAscPtr& Asc() const { return FAsc; }
+    const IidaManagerPtr& Ida() const { return FIda; }
+    const QString& Session() const { return FSession; }
     IidaTablePtr OpenTable(const QString& Table);
 
 private:

@@ -634,10 +634,15 @@ QString decodeTextBytes(const QByteArray& Bytes, bool& Clean)
 
 } // namespace
 
-void TCfgStorage::setTextBytes(const QByteArray& Bytes)
+QStringList TextFileLines(const QByteArray& Bytes)
 {
     bool clean;
-    SetStrings(splitLines(decodeTextBytes(Bytes, clean)));
+    return splitLines(decodeTextBytes(Bytes, clean));
+}
+
+void TCfgStorage::setTextBytes(const QByteArray& Bytes)
+{
+    SetStrings(TextFileLines(Bytes));
 }
 
 bool TCfgStorage::IsStoredForm(const QByteArray& Bytes)
@@ -661,14 +666,23 @@ bool TCfgStorage::IsStoredForm(const QByteArray& Bytes)
     return true;
 }
 
-bool TCfgStorage::LoadFromFile(const QString& FileName)
+bool LoadTextFileLines(const QString& FileName, QStringList& Lines)
 {
     if (FileName.isEmpty() || !QFileInfo::exists(FileName))
         return false;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    setTextBytes(file.readAll());
+    Lines = TextFileLines(file.readAll());
+    return true;
+}
+
+bool TCfgStorage::LoadFromFile(const QString& FileName)
+{
+    QStringList lines;
+    if (!LoadTextFileLines(FileName, lines))
+        return false;
+    SetStrings(lines);
     return true;
 }
 

@@ -21,6 +21,13 @@
 
 class QIODevice;
 
+// The lines of a text file's bytes: UTF-8 or UTF-16 after their byte-order
+// marks, windows-1250 otherwise; cut at CR, LF and CR LF.
+QStringList TextFileLines(const QByteArray& Bytes);
+// The lines of the file; false for an empty name or a missing file,
+// EInOutError when the file exists but cannot be read.
+bool LoadTextFileLines(const QString& FileName, QStringList& Lines);
+
 class ICfgReadOnlyStorage
 {
 public:

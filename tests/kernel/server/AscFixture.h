@@ -53,6 +53,19 @@ protected:
         return *e.Asc;
     }
     IidaManager& Ida(int Index) { return *Clients[size_t(Index)].Ida; }
+    // Logs the client in as the administrator of the new installation;
+    // the administrator's identifier, 0 when the server refuses.
+    static uint32_t LoginAdmin(TAsc& Asc)
+    {
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        QString msg;
+        bool change = false;
+        const bool ok = Asc.Login(QStringLiteral("ADMIN"), QString::fromUtf8(cAdminPassword), QString(), id, type,
+                                  msg, change);
+        EXPECT_TRUE(ok) << msg.toStdString();
+        return ok ? id : 0;
+    }
 
     struct TClientEntry
     {

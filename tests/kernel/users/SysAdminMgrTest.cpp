@@ -22,13 +22,8 @@ protected:
         AscFixture::SetUp();
         TAsc& asc = NewClient();
         Asc = Clients[0].Asc;
-        uint32_t id = 0;
-        TMsgType type = mtDbg;
-        QString msg;
-        bool change = false;
-        ASSERT_TRUE(asc.Login(QStringLiteral("ADMIN"), QString::fromUtf8(cAdminPassword), QString(), id, type, msg,
-                              change));
-        AdminId = id;
+        AdminId = LoginAdmin(asc);
+        ASSERT_NE(AdminId, 0u);
         Users = MakeGroupID(asc.GetAppOwner(), asc.GetAppName(), QStringLiteral("Uživatelé"));
         Admins = MakeGroupID(asc.GetAppOwner(), asc.GetAppName(), QStringLiteral("Správci"));
         // A user of the group "Uživatelé" only, with an empty set of own rights.

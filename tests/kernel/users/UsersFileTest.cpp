@@ -11,6 +11,7 @@
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
+#include "kernel/users/RightsObj.h"
 #include "kernel/users/UsersFile.h"
 #include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/Restructure2_7.h"
@@ -30,15 +31,15 @@ using namespace asctest;
 
 namespace {
 
-class TRightsObjectDouble : public IRightsObject
+// A set granting Count rights, beside one it does not grant.
+IRightsObjectPtr RightsGranting(uint32_t Count)
 {
-public:
-    explicit TRightsObjectDouble(uint32_t Count) : FCount(Count) {}
-    uint32_t IndividualRights() override { return FCount; }
-
-private:
-    uint32_t FCount;
-};
+    auto set = TRightsObject::Create();
+    set->Add(QStringLiteral("Test\\Denied"), false);
+    for (uint32_t i = 0; i < Count; ++i)
+        set->Add(QStringLiteral("Test\\Right%1").arg(i), true);
+    return set;
+}
 
 // Stored right sets by user: their counts, and every read asked for.
 class TRightsDouble : public IRightsMgr
@@ -52,7 +53,7 @@ public:
         Obj.reset();
         if (Kind != rkUser || !Counts.contains(ID))
             return false;
-        Obj = std::make_shared<TRightsObjectDouble>(Counts.value(ID));
+        Obj = RightsGranting(Counts.value(ID));
         return true;
     }
     QHash<uint32_t, uint32_t> Counts;
@@ -105,12 +106,8 @@ protected:
     {
         AscFixture::SetUp();
         TAsc& asc = NewClient();
-        uint32_t id = 0;
-        TMsgType type = mtDbg;
-        QString msg;
-        bool change = false;
-        ASSERT_TRUE(asc.Login(cAdminLoginName, QString::fromUtf8(cAdminPassword), QString(), id, type, msg, change));
-        AdminId = id;
+        AdminId = LoginAdmin(asc);
+        ASSERT_NE(AdminId, 0u);
         Sys = std::make_shared<TSysAdminForUsers>(AdminId);
         Sys->UserRights = Rights;
         Registry = std::make_shared<TUsersRegistry>();
