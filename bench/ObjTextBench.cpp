@@ -4,13 +4,11 @@
 // (GetBoundPolygon, on the measuring canvas of its thread) beside
 // StringBoundPolygon of the same strings on one measuring canvas. Prints the
 // ratios (medians of three rounds).
+#include "BenchDrawServices.h"
 #include "BenchTiming.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/display/MapInterface.h"
 #include "kernel/display/MapProjection.h"
-#include "kernel/ida/IdaManager.h"
 #include "kernel/objects/ObjText.h"
-#include "tests/support/StandInGrfCache.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -24,9 +22,6 @@ constexpr int DrawCount = 50000;
 constexpr int MeasureCount = 100000;
 constexpr int Rounds = 3;
 
-class TBenchPaint : public IPaintMgr
-{};
-
 const QStringList Words{QStringLiteral("Náměstí Míru"), QStringLiteral("Řečice"), QStringLiteral("Hlavní"),
                         QStringLiteral("U Žluté lávky"), QStringLiteral("Sokolovská 12"), QStringLiteral("D1")};
 
@@ -34,13 +29,9 @@ const QStringList Words{QStringLiteral("Náměstí Míru"), QStringLiteral("Ře�
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QGuiApplication app(argc, argv);
-    Map = TMapInterface::Create();
-    Map->SetIda(std::make_shared<TidaManager>());
-    Map->SetPaint(std::make_shared<TBenchPaint>());
-    Map->SetGRFCache(std::make_shared<TStandInGrfCache>());
+    StartDrawServices();
     // No palette: every text draws in the canvas's error colour, and so
     // does the baseline.
     TGrfDrawCfg cfg;
