@@ -5,6 +5,7 @@
 // canvas keeps every call with the pen, brush or font in force, and the
 // baseline replays those calls. Prints the ratio (median of three rounds);
 // the target is 1.5x.
+#include "BenchDrawServices.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapCanvasGdi.h"
@@ -26,9 +27,6 @@ namespace {
 
 constexpr int ObjectCount = 100000;
 constexpr int Rounds = 3;
-
-class TBenchPaint : public IPaintMgr
-{};
 
 struct TLinesCall
 {
@@ -108,14 +106,9 @@ void Replay(IMapCanvas& MC, const std::vector<TCall>& Calls)
 
 int main(int argc, char** argv)
 {
-    // Texts need the GUI application; no window is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QGuiApplication app(argc, argv);
-    Map = TMapInterface::Create();
-    Map->SetIda(std::make_shared<TidaManager>());
-    Map->SetPaint(std::make_shared<TBenchPaint>());
-    Map->SetGRFCache(std::make_shared<TStandInGrfCache>());
+    StartDrawServices();
 
     TGrfDrawCfg cfg;
     cfg.Palette = std::make_shared<TFakePalette>(QList<uint32_t>{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u});

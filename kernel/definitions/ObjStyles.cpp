@@ -8,7 +8,9 @@
 #include "kernel/objects/AreaDisplay.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/LineDisplay.h"
+#include "kernel/objects/ObjPicture.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjText.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <algorithm>
@@ -55,7 +57,9 @@ bool FillDisplay(TObjDisplayRef Disp, const IMapObject* Style)
 {
     return FillAs<TLineDisplay, IObjLineDisplay>(Disp, Style, DefaultLineDisplay())
            || FillAs<TAreaDisplay, IObjAreaDisplay>(Disp, Style, DefaultAreaDisplay())
-           || FillAs<tPointDisplay, IObjPoint>(Disp, Style, DefaultPointDisplay());
+           || FillAs<tPointDisplay, IObjPoint>(Disp, Style, DefaultPointDisplay())
+           || FillAs<TTextDisplay, IObjTextEx>(Disp, Style, DefaultTextDisplay())
+           || FillAs<TPictureDisplay, IObjPicture>(Disp, Style, DefaultPictureDisplay());
 }
 
 template <typename IDisplay>
@@ -73,7 +77,8 @@ bool CopyAs(IGrfObject& From, IGrfObject& To)
 // record's class is known, else through the display section's stream form.
 void CopyDisplay(IGrfObject& From, IGrfObject& To)
 {
-    if (CopyAs<IObjLineDisplay>(From, To) || CopyAs<IObjAreaDisplay>(From, To) || CopyAs<IObjPoint>(From, To))
+    if (CopyAs<IObjLineDisplay>(From, To) || CopyAs<IObjAreaDisplay>(From, To) || CopyAs<IObjPoint>(From, To)
+        || CopyAs<IObjTextEx>(From, To) || CopyAs<IObjPicture>(From, To))
         return;
     TMemoryIStream section;
     From.SaveDisplay(section);

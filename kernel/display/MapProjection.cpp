@@ -1,9 +1,11 @@
 #include "kernel/display/MapProjection.h"
 
 #include "kernel/base/Log.h"
+#include "kernel/base/MeasureCanvas.h"
 #include "kernel/base/OutlineCanvas.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/Xml.h"
+#include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapCanvasOutline.h"
 
 #include <algorithm>
@@ -20,6 +22,23 @@ namespace {
 const bool OutlineCanvasCreatorInPlace = [] {
     SetOutlineCanvasCreator([](int ClientWidth, int ClientHeight) -> std::unique_ptr<IMapCanvas> {
         return std::make_unique<TMapCanvasOutline>(ClientWidth, ClientHeight);
+    });
+    return true;
+}();
+
+// Texts are measured on a painting canvas over a small image for the same
+// reason, and with the same projection in hand. The canvas owns its image:
+// the image goes after the canvas that paints on it.
+const bool MeasureCanvasCreatorInPlace = [] {
+    SetMeasureCanvasCreator([](int Width, int Height) -> std::shared_ptr<IMapCanvas> {
+        auto Image = std::make_shared<QImage>(Width, Height, QImage::Format_ARGB32_Premultiplied);
+        Image->fill(Qt::transparent);
+        TMapCanvasGdi::Ptr Canvas = TMapCanvasGdi::CreateFromImage(Image.get());
+        IMapCanvas* Raw = Canvas.get();
+        return std::shared_ptr<IMapCanvas>(Raw, [Canvas, Image](IMapCanvas*) mutable {
+            Canvas.reset();
+            Image.reset();
+        });
     });
     return true;
 }();

@@ -3,12 +3,16 @@
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPicture.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjText.h"
 
 void RegisterGrfObjectClasses()
 {
     RegisterObjLine();
     RegisterObjArea();
     RegisterObjPoint();
+    RegisterObjText();
+    RegisterObjPicture();
     RegisterObjGroup();
 }

@@ -10,6 +10,7 @@
 #include "kernel/base/Variants.h"
 #include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjFrame.h"
 #include "kernel/objects/ObjSectionIO.h"
 #include "kernel/objects/ObjectCast.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -86,14 +87,7 @@ void TObjPoint::SetParameter(const QString& Name, const QString& Value)
         FParams.append(Name + QLatin1Char('=') + Value);
 }
 
-void TObjPoint::SetRotation(float Value)
-{
-    // A stored 4-byte angle cannot come nearer to a full turn than this:
-    // such an angle is no turn at all.
-    constexpr double FloatStep = 5e-7;
-    const double a = NormalizeAngle(Value);
-    FDescription.Rotation = a < FloatStep || a > 2 * std::numbers::pi - FloatStep ? 0.0f : float(a);
-}
+void TObjPoint::SetRotation(float Value) { FDescription.Rotation = StoredObjectAngle(Value); }
 
 // ---- map object -----------------------------------------------------------------------
 
@@ -518,23 +512,14 @@ void TObjPoint::Transformation(const TTransformation& Tran)
 {
     TGrfObject::Transformation(Tran);
     tPointDescription& d = FDescription;
-    // The point's frame (definition offsets into the map) followed by Tran,
-    // taken apart again into origin, rotation, skew and zooms.
-    TTransformation P;
-    P.Make(d.Origin, d.YZoom, d.XZoom, d.Skew, d.Rotation);
-    P.Product(Tran);
-    d.Origin = P.T(0, 0);
-    P.Move(-d.Origin.Y, -d.Origin.X);
-    const TMapCoordF UnitY = P.T(1, 0);
-    // A turn by a carries the unit Y vector to (cos a, -sin a).
-    const double Angle = NormalizeAngle(FullArcTan2(-UnitY.X, UnitY.Y));
-    SetRotation(float(Angle));
-    P.Rotation(TMapCoordF(), -Angle);
-    const TMapCoordF UnitX = P.T(0, 1);
-    d.Skew = std::fabs(UnitX.X) > 0 ? float(UnitX.Y / UnitX.X) : 0.0f;
-    P.Skew(TMapCoordF(), -d.Skew);
-    d.YZoom = float(P.T(1, 0).Y);
-    d.XZoom = float(P.T(0, 1).X);
+    // The point's frame (definition offsets into the map) followed by Tran;
+    // a mirror gives a negative XZoom.
+    const TObjFrame F = TransformFrame(TObjFrame{d.Origin, d.YZoom, d.XZoom, d.Skew, d.Rotation}, Tran, false);
+    d.Origin = F.Origin;
+    SetRotation(float(F.Rotation));
+    d.Skew = float(F.Skew);
+    d.YZoom = float(F.ZoomY);
+    d.XZoom = float(F.ZoomX);
 }
 
 void RegisterObjPoint() { RegisterMapObjectClass<TObjPoint>(1); }

@@ -75,6 +75,11 @@ QString TSectionReader::Utf16Text()
     return FReader.Utf16(Count(I32(), 2));
 }
 
+QByteArray TSectionReader::Bytes(int64_t Count_)
+{
+    return FReader.Bytes(Count(Count_, 1));
+}
+
 TMapCoordF TSectionReader::Coord()
 {
     TMapCoordF p;

@@ -41,6 +41,9 @@ public:
     QString AnsiText8();
     QString AnsiText32();
     QString Utf16Text();
+    // Count raw bytes; a count below 0 or beyond the bytes left fails the
+    // section before anything is allocated.
+    QByteArray Bytes(int64_t Count);
     // A map point of the section (the owner's coordinate form).
     TMapCoordF Coord();
 

@@ -216,7 +216,11 @@ QByteArray TGdiPicture::SaveToBytes() const
 {
     if (IsEmpty())
         return {};
-    if (KeepsSource(FImageType))
+    // While the image is unchanged the bytes it came from are the picture:
+    // encoding it again would cost a JPEG quality at every save, and
+    // metafiles, icons and EXIF-only pictures cannot be encoded at all.
+    // Every change of the image replaces or drops them.
+    if (!FSource.isEmpty())
         return FSource;
     QByteArray bytes = Encode(FImage, FImageType, DefaultJpegQuality);
     if (FImageType == itJpeg) {

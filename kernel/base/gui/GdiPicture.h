@@ -7,8 +7,9 @@
 // The type comes from the content, never from a file name. Damaged or
 // unsupported data gives an empty picture. Windows metafiles (WMF, EMF),
 // which nothing here can render, keep their bytes and type, take their size
-// from their header and draw as an empty frame; icons and metafiles save
-// their source bytes unchanged.
+// from their header and draw as an empty frame. A picture saves the bytes it
+// was loaded from while its image is unchanged (a JPEG is not encoded again
+// at every save); an image given in memory is encoded in its type.
 #include "kernel/base/PictureIntf.h"
 
 #include <QByteArray>
@@ -36,7 +37,9 @@ public:
     void WriteToStream(const IStreamPtr& Stream) const override;
     void SaveToFile(const QString& FileName) const override;
     QString SaveToBase64() const override;
-    // The bytes that SaveToStream gives; empty for an empty picture.
+    // The bytes that SaveToStream gives: the source bytes while the image is
+    // unchanged, else the image encoded in its type; empty for an empty
+    // picture.
     QByteArray SaveToBytes() const;
 
     void Clear() override;
@@ -67,8 +70,6 @@ private:
     void Transform(int Kind);
     // Encodes Image with the encoder of Type (raises when there is none).
     static QByteArray Encode(const QImage& Image, TImagePictureType Type, TJpegQuality Quality);
-    // Source bytes kept and saved unchanged: metafiles, EXIF-only pictures and icons.
-    static bool KeepsSource(TImagePictureType Type) { return Type >= itWmf; }
 
     QImage FImage;
     QByteArray FSource;
