@@ -272,6 +272,22 @@ TReadResult TSelectFile::ReadObjectsRect(TProgressMode Progress, const QString& 
     return ReadRectInternal(Progress, ProgressCaption, Kinds, Levels, Rect, Spread, ObjectReader(ReadProc));
 }
 
+TReadResult TSelectFile::ReadFileRecs(TProgressMode Progress, const QString& ProgressCaption,
+                                      const TSelectRecProc& ReadProc)
+{
+    return ReadRecordsInternal(Progress, ProgressCaption, QString(), [&](IidaDataSource& Source, void* Row) {
+        ReadProc(TGrfFile::RowToRec(Source, Row));
+    });
+}
+
+TReadResult TSelectFile::ReadFileRecsRect(TProgressMode Progress, const QString& ProgressCaption,
+                                          const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& Rect,
+                                          const TMapSpread& Spread, const TSelectRecProc& ReadProc)
+{
+    return ReadRectInternal(Progress, ProgressCaption, Kinds, Levels, Rect, Spread,
+                            [&](IidaDataSource& Source, void* Row) { ReadProc(TGrfFile::RowToRec(Source, Row)); });
+}
+
 TMapRectF TSelectFile::Rect(float Angle)
 {
     TMapRectF result;
