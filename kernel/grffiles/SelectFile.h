@@ -101,6 +101,12 @@ public:
     // ReadRecords (all rows) and ReadRecordsRect handing each row on as a
     // record of the graphic file, whether its object loads or not: the row
     // pointers of those reads are laid out by a source the caller never sees.
+    // The rectangle read takes the graphic file's rows of the set by area,
+    // level by level and within a level kind by kind in the order given;
+    // within one kind and level the rows come in the order of the file's
+    // index Rect, not of insertion. A large set drawn view after view is
+    // read this way at the cost of the view, where the join costs the whole
+    // set for every kind and level.
     virtual TReadResult ReadFileRecs(TProgressMode Progress, const QString& ProgressCaption,
                                      const TSelectRecProc& ReadProc) = 0;
     virtual TReadResult ReadFileRecsRect(TProgressMode Progress, const QString& ProgressCaption,

@@ -413,6 +413,8 @@ public:
     TGrfIdts Records;
     bool Throw = false;
     std::function<void()> OnRecord;
+    // Records handed on before those of the set.
+    QList<TGrfFileRec> Injected;
 
     TSelectRecProc Counting(const TSelectRecProc& Proc)
     {
@@ -428,6 +430,8 @@ public:
     TReadResult ReadFileRecs(TProgressMode P, const QString& C, const TSelectRecProc& Proc) override
     {
         Reads << u("whole");
+        for (const TGrfFileRec& rec : std::as_const(Injected))
+            Proc(rec);
         return R->ReadFileRecs(P, C, Counting(Proc));
     }
     TReadResult ReadFileRecsRect(TProgressMode P, const QString& C, const TGrfKinds& K, const QList<uint16_t>& L,
@@ -507,8 +511,8 @@ public:
 };
 
 // A file of 100 lines, 60 within the view of the image canvas and 40 far
-// outside it, and an area within the view; the file is the only one and
-// active, its selection counted.
+// outside it, an area within the view (these 101 objects are All), and 5
+// more lines in view; the file is active, its selection counted.
 class DrawSelection : public LayerGrfSelect
 {
 public:
@@ -523,7 +527,11 @@ public:
         for (int i = 0; i < 40; ++i)
             objects << Line(TGrfIdt::Make(2, 2, 0, 200 + i), 5000 + 3 * i, LineColor);
         objects << Area(TGrfIdt::Make(3, 1, 0, 300), AreaColor);
-        MakeFile(u("MANY"), objects);
+        // Lines in view that no case selects.
+        QList<IGrfObjectPtr> others;
+        for (int i = 0; i < 5; ++i)
+            others << Line(TGrfIdt::Make(2, 1, 0, 600 + i), 1085 + 3 * i, LineColor);
+        MakeFile(u("MANY"), objects + others);
         Cfg->FileAdd(true, u("MANY"), QString());
         FileCfg(u("MANY"))->SetDraw(0, true);
         Cfg->SetActiveFileIndex(Cfg->GetFileIndex(u("MANY")));
@@ -581,6 +589,8 @@ TEST_P(DrawSelectionSize, ReadsWholeOrOnlyWhatIsInView)
             EXPECT_TRUE(i.Level == 1) << GrfIdtToStr(i).toStdString();
     }
     EXPECT_EQ(PixelAt(TMapCoordF(905, 950)), SelectedOutline);
+    // A line in view that is not selected is not drawn.
+    EXPECT_EQ(PixelAt(TMapCoordF(1097, 950)), Background);
     EXPECT_TRUE(Report().isEmpty()) << Report().join(u("\n")).toStdString();
 }
 
@@ -609,6 +619,21 @@ TEST_F(DrawSelection, ADamagedRecordIsReportedAndTheOthersAreDrawn)
     EXPECT_EQ(Process->Steps, 3);
     EXPECT_EQ(PixelAt(TMapCoordF(905, 950)), SelectedOutline);
     EXPECT_EQ(PixelAt(TMapCoordF(908, 950)), SelectedOutline);
+}
+
+TEST_F(DrawSelection, ARecordOfAnotherKindIsSkippedSilently)
+{
+    Grf->SelectFile()->Make(All.mid(0, 2));
+    for (const uint8_t kind : {0, 10, 12, 128}) {
+        TGrfFileRec foreign = Row(TGrfIdt::Make(kind, 1, 0, 500), 990000, 940000, 1010000, 960000);
+        foreign.Data = nullptr;
+        Counting->Injected << foreign;
+    }
+    Process->Steps = 0;
+    EXPECT_EQ(DrawOnImage(), lrOK);
+    EXPECT_TRUE(Report().isEmpty()) << Report().join(u("\n")).toStdString();
+    EXPECT_EQ(Process->Steps, 2);
+    EXPECT_EQ(PixelAt(TMapCoordF(905, 950)), SelectedOutline);
 }
 
 TEST_F(DrawSelection, TheDrawingStateIsClearedAfterAnException)
