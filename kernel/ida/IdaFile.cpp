@@ -513,10 +513,11 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
                     like(Text);
                 break;
             case wfStartText:
-                if (!w.LinkIndex.isEmpty())
-                    range(Text, QString(Text + QStringLiteral("ŽŽŽ")));
-                else
-                    like(Text + u'%');
+                // No index range: in Czech order the texts that begin with "C"
+                // are not one run ("ch" sorts after "h"), and a bound such as
+                // Text + "ŽŽŽ" misses texts going on with a character sorting
+                // after it.
+                like(Text + u'%');
                 break;
             case wfContainText:
                 like(u'%' + Text + u'%');

@@ -435,7 +435,7 @@ TEST_F(IdaFile, FindTextSearchesEachMarkedColumn)
         {"3", {wizard("Id", wfEqualNumber, "")}, 10, {"Cyril"}},
         {"$3", {wizard("Id", wfEqualNumber, "ById")}, 10, {}},
         {"abc", {wizard("Id", wfEqualNumber, ""), wizard("Name", wfNone, "")}, 10, {}},
-        {"c", {wizard("Name", wfStartText, "ByName")}, 10, {"Cyril"}},  // "Čeněk" sorts after "C…ŽŽŽ"
+        {"c", {wizard("Name", wfStartText, "ByName")}, 10, {"Cyril"}},  // "Čeněk" does not begin with "c"
         {"c", {wizard("Name", wfStartText, "")}, 10, {"Cyril"}},
         {"dana", {wizard("Name", wfEqualText, "")}, 10, {"Dana"}},
         {"Dana", {wizard("Name", wfEqualText, "ByName")}, 10, {"Dana"}},
@@ -456,6 +456,29 @@ TEST_F(IdaFile, FindTextSearchesEachMarkedColumn)
         IidaDataSourcePtr ds = f->GetDataSource();
         EXPECT_EQ(ds->GetFilterCount(), 0);
         EXPECT_EQ(ds->GetRecordCount(), 6);  // no range left behind
+    }
+}
+
+// A beginning searched through an index finds every text that starts with
+// it, also where the index's Czech order splits them or they go on with a
+// character sorting after "Ž".
+TEST_F(IdaFile, FindTextByBeginningFindsWhatTheIndexOrderSplits)
+{
+    auto f = OpenFile();
+    FillPeople(f);
+    Write(f, 7, QStringLiteral("Chrudim"));
+    Write(f, 8, QString::fromUtf8("CŽŽŽŽ"));
+    Write(f, 9, QString::fromUtf8("Cи"));
+    TWizardField w;
+    w.Name = QStringLiteral("Name");
+    w.Find = wfStartText;
+    for (const char* link : {"ByName", ""}) {
+        SCOPED_TRACE(link);
+        w.LinkIndex = QString::fromUtf8(link);
+        QStringList names;
+        EXPECT_EQ(f->FindText(QStringLiteral("c"), {w}, 10, false, Collect(f, names)), lrOK);
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"Chrudim", "Cyril", QString::fromUtf8("CŽŽŽŽ"), QString::fromUtf8("Cи")}));
     }
 }
 
@@ -517,7 +540,7 @@ TEST_F(IdaFile, AFailingFindTextKeepsTheTableClosedForGood)
     FillPeople(f);
     TWizardField w;
     w.Name = QStringLiteral("Name");
-    w.Find = wfStartText;
+    w.Find = wfEqualText;
     w.LinkIndex = QStringLiteral("NoSuchIndex");
     EXPECT_EQ(f->FindText(QStringLiteral("A"), {w}, 5, false, [](void*) {}), lrError);
     EXPECT_EQ(f->GetOpenResult().Number, idaError);
