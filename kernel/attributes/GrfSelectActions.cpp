@@ -10,12 +10,6 @@
 
 namespace {
 
-ILayerGRFPtr GrfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 bool ActiveFileExists()
 {
     const ILayerGRFPtr layer = GrfLayer();

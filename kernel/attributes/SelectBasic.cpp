@@ -39,12 +39,6 @@ bool FullyTicked(TCheckState State)
     return State == csCheckedNormal || State == csCheckedPressed;
 }
 
-ILayerGRFPtr GrfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 } // namespace
 
 TSelectBasicDlg::TSelectBasicDlg(QWidget* Owner) : TxForm(Owner)

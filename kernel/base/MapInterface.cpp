@@ -1,10 +1,17 @@
 #include "kernel/base/MapInterface.h"
 
 #include "kernel/base/Log.h"
+#include "kernel/base/services/LayerMgr.h"
 
 thread_local IMapInterfacePtr Map;
 
 uint8_t AppState = 0;
+
+std::shared_ptr<ILayerGRF> GrfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
 
 namespace {
 

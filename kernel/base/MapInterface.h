@@ -72,6 +72,10 @@ using IMapInterfacePtr = std::shared_ptr<IMapInterface>;
 // step creates one, and in every thread that never does.
 extern thread_local IMapInterfacePtr Map;
 
+// The graphic-file layer of the thread's registry; null without a registry,
+// its layer manager or that layer.
+std::shared_ptr<ILayerGRF> GrfLayer();
+
 // Application-state flags, one byte for the whole process (not per thread),
 // written and read on the main thread only. Flags 5 to 7 are free; a number
 // above 7 is ignored.

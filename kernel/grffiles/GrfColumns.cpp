@@ -20,12 +20,6 @@ QString JoinNonEmpty(const QString& A, const QString& B)
 
 } // namespace
 
-ILayerGRFPtr GrfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 IGrfLayerQueryPtr GrfLayerQuery() { return std::dynamic_pointer_cast<IGrfLayerQuery>(GrfLayer()); }
 
 std::optional<QString> GrfLockText(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)

@@ -29,5 +29,3 @@ using IGrfLayerQueryPtr = std::shared_ptr<IGrfLayerQuery>;
 // without a registry, a layer manager, its graphic-file layer, or when that
 // layer does not answer these questions.
 IGrfLayerQueryPtr GrfLayerQuery();
-// The graphic-file layer itself; null as above.
-ILayerGRFPtr GrfLayer();

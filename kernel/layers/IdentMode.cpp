@@ -13,12 +13,6 @@
 
 namespace {
 
-ILayerGRFPtr GrfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 IMapWindowsPtr Windows()
 {
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;

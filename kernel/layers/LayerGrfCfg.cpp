@@ -50,21 +50,15 @@ constexpr uint8_t LinkTableKind = 133;
 // What the active values read when the layer has no active file.
 constexpr uint8_t NoFileKind = 1;
 
-ILayerGRFPtr grfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 IGrfAppInterfacePtr application()
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     return layer ? layer->GetApp() : nullptr;
 }
 
 bool layerHasActiveFile()
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     return layer && layer->IsActiveFile();
 }
 
@@ -160,7 +154,7 @@ TLayerGrfCfg::TFileRec TLayerGrfCfg::makeFile(bool Use, const QString& TableName
 
 void TLayerGrfCfg::workUpdate()
 {
-    if (const ILayerGRFPtr layer = grfLayer())
+    if (const ILayerGRFPtr layer = GrfLayer())
         layer->WorkUpdate();
 }
 
@@ -421,7 +415,7 @@ void TLayerGrfCfg::SetActiveLevel(uint16_t Value)
 
 void TLayerGrfCfg::UpdateActiveStyleTheme()
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     if (!layer || !layer->IsActiveFile()) {
         SetActiveStyleTheme(0);
         return;
@@ -434,7 +428,7 @@ void TLayerGrfCfg::UpdateActiveStyleTheme()
 
 void TLayerGrfCfg::UpdateActiveLabelTheme()
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     if (!layer || !layer->IsActiveFile()) {
         SetActiveLabelTheme(0);
         return;
@@ -447,7 +441,7 @@ void TLayerGrfCfg::UpdateActiveLabelTheme()
 
 void TLayerGrfCfg::UpdateActiveLevel()
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     if (!layer || !layer->IsActiveFile())
         return;
     const std::shared_ptr<IObjLevels> levels = layer->ActiveLevelObj();
@@ -538,7 +532,7 @@ void TLayerGrfCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     }
     if (app)
         app->SaveConfiguration(Cfg, appSection);
-    if (const ILayerGRFPtr layer = grfLayer(); layer && layer->IsActiveFile())
+    if (const ILayerGRFPtr layer = GrfLayer(); layer && layer->IsActiveFile())
         Cfg->WriteString(Section, QStringLiteral("ActiveFile"), layer->ActiveTableName());
 }
 

@@ -20,12 +20,6 @@ constexpr uint8_t LevelsKind = 128;
 constexpr uint32_t FileErrorColor = 0xFFFF0000;
 const QString MissingLevelsText = QStringLiteral("chybí vrstvy!");
 
-ILayerGRFPtr grfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 bool named(const IldItemPtr& Item, const char* Name) { return Item && SameText(Item->Name(), QString::fromLatin1(Name)); }
 
 IldItemPtr addItem(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
@@ -159,7 +153,7 @@ void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     layerItem->SetTextStyle({fsBold});
     layerItem->SetCfgFrame(GetCfgSection());
 
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     const std::shared_ptr<IObjStyleThemes> styleThemes = layer ? layer->StyleThemeObj() : nullptr;
     const std::shared_ptr<IObjLabelThemes> labelThemes = layer ? layer->LabelThemeObj() : nullptr;
     const QStringList savedSelections = layer ? layer->ActiveSavedSele() : QStringList();
@@ -264,7 +258,7 @@ bool TLayerGrfCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Ite
                                              : f->GetActiveKind() == tag;
     }
     // The application hears of every question; its answer does not count.
-    if (const ILayerGRFPtr layer = grfLayer())
+    if (const ILayerGRFPtr layer = GrfLayer())
         if (const IGrfAppInterfacePtr app = layer->GetApp())
             app->WDALoadValue(ActionType, Item, WinID);
     return result;
@@ -326,7 +320,7 @@ void TLayerGrfCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
                 activeFile ? SetActiveKind(uint8_t(tag)) : f->SetActiveKind(uint8_t(tag));
         }
     }
-    if (const ILayerGRFPtr layer = grfLayer())
+    if (const ILayerGRFPtr layer = GrfLayer())
         if (const IGrfAppInterfacePtr app = layer->GetApp())
             app->WDASaveValue(ActionType, Item, Value, WinID);
 }

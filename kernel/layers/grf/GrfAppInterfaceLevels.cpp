@@ -26,15 +26,9 @@ QString levelErrorPrefix(const TGrfAppLevelRec& Level)
            QStringLiteral(" - ") + Level.Name + QStringLiteral("<br>");
 }
 
-ILayerGRFPtr grfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 QString workDatabaseName()
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     return layer ? layer->WorkDatabaseName() : QString();
 }
 
@@ -248,21 +242,21 @@ std::shared_ptr<IDbFile> TGrfAppInterface::PrimaryDatabaseAttach(const QString& 
 
 std::shared_ptr<IDbFile> TGrfAppInterface::PrimaryActiveDatabase(uint16_t Level, bool CanCreate, bool ShowMsg)
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     return PrimaryDatabase(layer ? layer->ActiveTableName() : QString(), layer ? layer->ActivePassword() : QString(),
                            Level, CanCreate, ShowMsg);
 }
 
 std::shared_ptr<IDbFile> TGrfAppInterface::PrimaryActiveDatabaseAttach(uint16_t Level)
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     return PrimaryDatabaseAttach(layer ? layer->ActiveTableName() : QString(),
                                  layer ? layer->ActivePassword() : QString(), Level);
 }
 
 std::shared_ptr<IDbFile> TGrfAppInterface::PrimaryWorkDatabase(uint16_t Level, bool CanCreate, bool ShowMsg)
 {
-    const ILayerGRFPtr layer = grfLayer();
+    const ILayerGRFPtr layer = GrfLayer();
     return PrimaryDatabase(layer ? layer->WorkTableName() : QString(), layer ? layer->WorkPassword() : QString(),
                            Level, CanCreate, ShowMsg);
 }
