@@ -44,4 +44,13 @@ struct TDrawnViews
     const TMapCoordF Middle{10 + Side / 2, 10 + Side / 2};
 };
 
+// Counts the records a drawing hands on (the layer reports each to the
+// process control).
+class TStepCounter : public IProcessControlMgr
+{
+public:
+    long Steps = 0;
+    void Increment(int32_t Step) override { Steps += Step; }
+};
+
 } // namespace grfbench

@@ -34,14 +34,6 @@ const int Objects = Drawn.Objects;
 constexpr int Edited = 1000;
 constexpr int Views = grfbench::TDrawnViews::Views;
 
-// Counts the records the layer hands on (its executive reports each).
-class TCounter : public IProcessControlMgr
-{
-public:
-    long Steps = 0;
-    void Increment(int32_t Step) override { Steps += Step; }
-};
-
 struct TBench
 {
     grfbench::TDrawnStore Store{grfbench::DrawnTable, grfbench::DrawnLevels, Objects, 71};
@@ -114,7 +106,7 @@ int main(int argc, char** argv)
 
     // Once: the rows each side reads and the pixels each side paints.
     {
-        auto counter = std::make_shared<TCounter>();
+        auto counter = std::make_shared<grfbench::TStepCounter>();
         Map->SetProcessControl(counter);
         long loopRows = 0, viewRows = 0;
         bool same = true;

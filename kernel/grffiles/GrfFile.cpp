@@ -226,6 +226,13 @@ uint8_t TGrfFile::RowKind(IidaDataSource& Table, const void* Row)
     return uint8_t(Table.GetTrueValue(Row, fiKind).toUInt());
 }
 
+TGrfIdt TGrfFile::RowIdt(IidaDataSource& Table, const void* Row)
+{
+    return TGrfIdt::Make(uint8_t(Table.GetTrueValue(Row, fiKind).toUInt()),
+                         uint16_t(Table.GetTrueValue(Row, fiLevel).toUInt()),
+                         Table.GetTrueValue(Row, fiSpecif).toInt(), Table.GetTrueValue(Row, fiNumber).toInt());
+}
+
 TGrfFileRec TGrfFile::RowToRec(IidaDataSource& Table, const void* Row)
 {
     TGrfFileRec rec;

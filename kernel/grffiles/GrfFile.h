@@ -309,6 +309,8 @@ public:
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
     // The kind of a row, without copying the rest.
     static uint8_t RowKind(IidaDataSource& Table, const void* Row);
+    // The identifier of a row, without copying the rest.
+    static TGrfIdt RowIdt(IidaDataSource& Table, const void* Row);
     // The primary index's key of an identifier.
     static QVariantList IdtKeyOf(const TGrfIdt& Idt);
 

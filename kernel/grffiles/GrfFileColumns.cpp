@@ -34,12 +34,6 @@ constexpr uint8_t TextKind = 4;
 
 bool IsGrfKind(uint8_t Kind) { return Kind >= 1 && Kind <= 9; }
 
-TGrfIdt RowIdt(IidaDataSource& T, const void* Row)
-{
-    return TGrfIdt::Make(uint8_t(T.GetTrueValue(Row, fiKind).toUInt()), uint16_t(T.GetTrueValue(Row, fiLevel).toUInt()),
-                         T.GetTrueValue(Row, fiSpecif).toInt(), T.GetTrueValue(Row, fiNumber).toInt());
-}
-
 // The centre of the row's rectangle in metres.
 TMapCoordF RowCentre(IidaDataSource& T, const void* Row)
 {
@@ -81,7 +75,7 @@ const TGrfFile::TColumnObject& TGrfFile::ColumnObject(IidaDataSource& Table, con
 {
     // The row's stream reference is held while the object is kept, so an
     // equal pointer means the same read of the row, never a recycled address.
-    const TGrfIdt idt = RowIdt(Table, Row);
+    const TGrfIdt idt = TGrfFile::RowIdt(Table, Row);
     const IStreamPtr data = Table.GetTrueValue(Row, fiData).value<IStreamPtr>();
     const TDateTime updateTime = Table.GetTrueValue(Row, fiUpdateTime).toDouble();
     const uint16_t version = uint16_t(Table.GetTrueValue(Row, fiVersion).toUInt());

@@ -21,6 +21,8 @@
 #include <memory>
 
 using TSelectReadProc = std::function<void(const TGrfIdt& Idt, double Clip)>;
+// A selected object's row of the graphic file, as a record of that file.
+using TSelectRecProc = std::function<void(const TGrfFileRec& Rec)>;
 
 class ISelectFile;
 using ISelectFilePtr = std::shared_ptr<ISelectFile>;
@@ -96,6 +98,20 @@ public:
     virtual TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption,
                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& Rect,
                                         const TMapSpread& Spread, const TGrfReadProc& ReadProc) = 0;
+    // ReadRecords (all rows) and ReadRecordsRect handing each row on as a
+    // record of the graphic file, whether its object loads or not: the row
+    // pointers of those reads are laid out by a source the caller never sees.
+    // The rectangle read takes the graphic file's rows of the set by area,
+    // level by level and within a level kind by kind in the order given;
+    // within one kind and level the rows come in the order of the file's
+    // index Rect, not of insertion. A large set drawn view after view is
+    // read this way at the cost of the view, where the join costs the whole
+    // set for every kind and level.
+    virtual TReadResult ReadFileRecs(TProgressMode Progress, const QString& ProgressCaption,
+                                     const TSelectRecProc& ReadProc) = 0;
+    virtual TReadResult ReadFileRecsRect(TProgressMode Progress, const QString& ProgressCaption,
+                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& Rect,
+                                         const TMapSpread& Spread, const TSelectRecProc& ReadProc) = 0;
     // The selection table; null without table.
     virtual IidaDataSourcePtr DataSource() = 0;
     // The selected objects that lie wholly outside BoundRect (touching
@@ -168,6 +184,11 @@ public:
     TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                 const QList<uint16_t>& Levels, const TMapRectF& Rect, const TMapSpread& Spread,
                                 const TGrfReadProc& ReadProc) override;
+    TReadResult ReadFileRecs(TProgressMode Progress, const QString& ProgressCaption,
+                             const TSelectRecProc& ReadProc) override;
+    TReadResult ReadFileRecsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
+                                 const QList<uint16_t>& Levels, const TMapRectF& Rect, const TMapSpread& Spread,
+                                 const TSelectRecProc& ReadProc) override;
     IidaDataSourcePtr DataSource() override { return FFile; }
     int OutOfBounds(const TMapRectF& BoundRect) override;
     ISelectFilePtr Duplicate() override;

@@ -45,6 +45,12 @@ bool Meets(const TMapRectF& a, const TMapRectF& b)
     return a.P2.Y >= b.P1.Y && a.P1.Y <= b.P2.Y && a.P2.X >= b.P1.X && a.P1.X <= b.P2.X;
 }
 
+// A rectangle of four zero coordinates names no place to read.
+bool RectIsNull(const TMapRectF& R)
+{
+    return std::abs(R.P1.Y) < 1e-4 && std::abs(R.P1.X) < 1e-4 && std::abs(R.P2.Y) < 1e-4 && std::abs(R.P2.X) < 1e-4;
+}
+
 TGrfIdt RowIdt(IidaDataSource& Source, const void* Row)
 {
     return TGrfIdt::Make(uint8_t(Source.GetTrueValue(Row, fKind).toUInt()), uint16_t(Source.GetTrueValue(Row, fLevel).toUInt()),
@@ -211,8 +217,7 @@ TReadResult TSelectFile::ReadRectInternal(TProgressMode Progress, const QString&
 {
     if (Count() == 0)
         return lrOK;
-    if (std::abs(Rect.P1.Y) < 1e-4 && std::abs(Rect.P1.X) < 1e-4 && std::abs(Rect.P2.Y) < 1e-4 &&
-        std::abs(Rect.P2.X) < 1e-4) {
+    if (RectIsNull(Rect)) {
         WriteLogLine(mtErr, QStringLiteral("TSelectFile.ReadObjectsRect: RectIsNull(Rect)"));
         return lrError;
     }
@@ -270,6 +275,41 @@ TReadResult TSelectFile::ReadObjectsRect(TProgressMode Progress, const QString& 
                                          const TMapSpread& Spread, const TGrfReadProc& ReadProc)
 {
     return ReadRectInternal(Progress, ProgressCaption, Kinds, Levels, Rect, Spread, ObjectReader(ReadProc));
+}
+
+TReadResult TSelectFile::ReadFileRecs(TProgressMode Progress, const QString& ProgressCaption,
+                                      const TSelectRecProc& ReadProc)
+{
+    return ReadRecordsInternal(Progress, ProgressCaption, QString(), [&](IidaDataSource& Source, void* Row) {
+        ReadProc(TGrfFile::RowToRec(Source, Row));
+    });
+}
+
+TReadResult TSelectFile::ReadFileRecsRect(TProgressMode Progress, const QString& ProgressCaption,
+                                          const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& Rect,
+                                          const TMapSpread& Spread, const TSelectRecProc& ReadProc)
+{
+    if (Count() == 0)
+        return lrOK;
+    if (RectIsNull(Rect)) {
+        WriteLogLine(mtErr, QStringLiteral("TSelectFile.ReadFileRecsRect: RectIsNull(Rect)"));
+        return lrError;
+    }
+    TIdaError error;
+    const IGrfFilePtr grf = OpenGrfFile(error);
+    const IidaDataSourcePtr source = grf ? grf->GetDataSource() : nullptr;
+    if (!source) {
+        MessageOpenError(QStringLiteral("Grafický soubor"), FDatabaseName, FGrfTableName, error);
+        return lrError;
+    }
+    // The store keeps the selected rows itself, through the selection
+    // table's index of identifiers: most rows of a view are not selected.
+    const QString selected =
+        QStringLiteral("(Kind, Level, Specif, Number) IN (SELECT Kind, Level, Specif, Number FROM %1)")
+            .arg(SqlQuotedIdent(FFile->GetName()));
+    IidaDataSource& s = *source;
+    return grf->ReadRecordsRect(Progress, ProgressCaption, Kinds, Levels, roLevel, Rect, selected, Spread, rdForward,
+                                [&](void* Row) { ReadProc(TGrfFile::RowToRec(s, Row)); });
 }
 
 TMapRectF TSelectFile::Rect(float Angle)

@@ -144,6 +144,7 @@ public:
     bool GetIgnoreOwnLock() const override { return FIgnoreOwnLock; }
     void SetIgnoreOwnLock(bool Value) override { FIgnoreOwnLock = Value; }
     bool GetAutoActiveFileChange() const override { return FAutoActiveFileChange; }
+    void SetAutoActiveFileChange(bool Value) { FAutoActiveFileChange = Value; }
     int GetFileIndex(const QString& TableName) const override;
     TDrawEditedObject GetDrawEditedObject() const override { return FDrawEditedObject; }
     void SetDrawEditedObject(TDrawEditedObject Value) override { FDrawEditedObject = Value; }

@@ -44,6 +44,14 @@ void TLayerGRF::FillDefinitions(TWorkRec& Rec)
         cache->CreateDefinition(ltGrf, database, Rec.TableName, Rec.Password, 130, 0, 0, false));
 }
 
+QStringList TLayerGRF::WorkNames() const
+{
+    QStringList names;
+    for (const TWorkRec& rec : FWork)
+        names << rec.Name;
+    return names;
+}
+
 void TLayerGRF::WorkActivate(const QString& WorkName, const QString& TableName, const QString& Password,
                              const TGrfIdt& Idt)
 {

@@ -10,6 +10,7 @@
 // through ILayerGrfFiles; the application adds its answers through the interface
 // installed by SetApp. Main thread only.
 #include "kernel/layers/LayerComm.h"
+#include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/layers/LayerGrfFiles.h"
@@ -57,7 +58,7 @@ inline const QString SelectWorkName = QStringLiteral("select");
 
 class ILayerGrfCfg;
 
-class TLayerGRF : public TLayerComm, public ILayerGRF
+class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw
 {
 public:
     TLayerGRF();
@@ -140,6 +141,34 @@ public:
     // the active file only.
     bool GetSelect() const { return FSelect; }
     void SetSelect(bool Value) { FSelect = Value; }
+
+    // Selection (see the header of LayerGrfSelect.cpp).
+    // The objects a click or a drag of the selection mode in window WinID
+    // picks; M is the picked rectangle in the window's projection Pr.
+    TGrfIdts SelectObj(TWinID WinID, const IMapProjectionPtr& Pr, const TMapRectF& M);
+    // Draws the selection of the active file on MapCanvas of window WinID
+    // and answers how the read of the selection ended.
+    TReadResult DrawSelection(TWinID WinID, IMapCanvas& MapCanvas);
+    void DrawSelect(TWinID WinID, IMapCanvas& MapCanvas) override { DrawSelection(WinID, MapCanvas); }
+    // The record browser over the primary database of Level of the active
+    // file; True with the picked record in Rec (a buffer of that database).
+    bool SelectDb(uint16_t Level, void* Rec);
+    // The record browser over the primary database of Level attached to the
+    // named graphic file; True with the picked record's identifier in Idt.
+    bool ShareDbSelect(const QString& GrfTableName, const QString& Password, uint16_t Level, TGrfIdt& Idt);
+    // The object browser over the named graphic file with Idt preselected;
+    // True with the picked object's identifier in Idt.
+    bool ShareGrfSelect(const QString& GrfTableName, const QString& Password, TGrfIdt& Idt);
+    // The names of the work stack's entries, the top last.
+    QStringList WorkNames() const;
+    // The state of a series of clicks at one place.
+    int SelectIndex() const { return FSelectIndex; }
+    const TGrfIdts& SelectCache() const { return FSelectCache; }
+    // What DrawSelection draws with; set only while it runs.
+    IMapCanvas* SelMC() const { return FSelMC; }
+    TWinID SelWinId() const { return FSelWinId; }
+    const IGrfFileCfgPtr& SelectedCfg() const { return FSelectedCfg; }
+    const TGrfDrawCfg& SelectedObjectCfg() const { return FSelectedObjectCfg; }
 
     // Styles, palette, saved selections, just-edited objects and
     // identifiability (GrfLayerServices.cpp).
@@ -239,6 +268,10 @@ private:
                          const std::function<void()>& End = {});
     // Adds a line to the painting service's drawing report.
     static void DrawingReport(const QString& Line);
+    // The objects of the rectangle that a pick may take (LayerGrfSelect.cpp).
+    TGrfIdts SelectSearch(TWinID WinID, const IMapProjectionPtr& Pr, const TMapRectF& Rect);
+    // Draws one record of the selection set of the file Table.
+    void DrawSelectRecord(const TGrfFileRec& Rec, const TIdaFullName& Table);
 
     struct TGrfIdtHash
     {
@@ -261,6 +294,17 @@ private:
     TWorkArray FWork;
     TDateTime FSelectLastUpdated = 0;
     int32_t FSelectCount = 0;
+    // A series of clicks at one place: where and when it began, the next
+    // position in it (0: the next click begins a series) and the objects
+    // found around the place by its second click.
+    TMapCoordF FSelectPos;
+    TDateTime FSelectTime = 0;
+    int32_t FSelectIndex = 0;
+    TGrfIdts FSelectCache;
+    IMapCanvas* FSelMC = nullptr;
+    TWinID FSelWinId = 0;
+    IGrfFileCfgPtr FSelectedCfg;
+    TGrfDrawCfg FSelectedObjectCfg;
 };
 using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
 
