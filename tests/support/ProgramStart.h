@@ -4,7 +4,7 @@
 // user's settings, a connection file naming the embedded server with its
 // data in Folder/data, the start-up log, and the administrator's first
 // password from the environment. Everything it changes for the process
-// (environment, settings path, start-up globals and the login's name rule, the modal dialogs' seam and
+// (environment, settings path, start-up globals, the application's name and the login's name rule, the modal dialogs' seam and
 // the start-up hooks) is put back when the object ends; the test sets the
 // hooks and the seam it needs in between.
 #include "kernel/app/MapInit.h"
@@ -36,6 +36,9 @@ public:
         f.write("[Connection]\naddress=<dll>\nport=8403\ndata-path=" + File(QStringLiteral("data")).toUtf8() + "\n");
         f.close();
         StartupLogFileName = File(QStringLiteral("karbolinex.log"));
+        // The name the program logs in under, which the server's tables were
+        // made for, rather than the test binary's.
+        MapAppName = QStringLiteral("Karbolinex");
     }
     ~TProgramStartScope()
     {
@@ -45,6 +48,7 @@ public:
         StartupLogFileName.clear();
         ProgramArguments.clear();
         LoginNameFromCommandLine = FSaved.LoginName;
+        MapAppName = FSaved.AppName;
         qputenv("XDG_RUNTIME_DIR", FSaved.Runtime);
         qputenv("KARBOLINEX_ADMIN_PASSWORD", FSaved.Password);
         qputenv("TMPDIR", FSaved.Tmp);
@@ -67,5 +71,6 @@ private:
         std::function<int(QDialog&)> Exec = TAplikRes::ExecDialog;
         TStartupHooks Hooks = StartupHooks;
         bool LoginName = LoginNameFromCommandLine;
+        QString AppName = MapAppName;
     } FSaved;
 };
