@@ -11,6 +11,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/base/PasswordHash.h"
+#include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -165,6 +166,13 @@ IUsersFilePtr TUsersFile::Attatch()
     return TIdaFile::Attach<TUsersFile>(Map->GetIda()->GetSession(cApplicSession), CfgDbName(), cUsersTable,
                                         QString(), UsersFileFields(), UsersIndices(), CurrentTableInfo(),
                                         UsersOpenOptions());
+}
+
+IUsersFilePtr TUsersFile::Attach(const IidaSessionPtr& Session, const QString& Database, uint32_t Owner,
+                                 const QString& AppName)
+{
+    return TIdaFile::Attach<TUsersFile>(Session, Database, cUsersTable, QString(), UsersFileFields(), UsersIndices(),
+                                        UsersTableInfo(Owner, AppName), UsersOpenOptions());
 }
 
 IUsersFilePtr TUsersFile::Open(bool ShowMsg)
@@ -480,23 +488,14 @@ bool TUsersFile::GetUsersList(QStringList* List)
     const auto work = Work();
     if (!FTable)
         return false;
-    // Every user, whatever the last name: no range that a name could sort
-    // after.
-    FTable->SetActiveIndex(IndexLastName);
-    const int count = FTable->GetRecordCount();
-    if (count == 0)
-        return true;
-    TidaRecordBuffer rec(FTable);
-    for (bool more = FTable->First(); more; more = FTable->Next()) {
-        if (!FTable->RecordRead(rec.Data(), false)) {
-            List->clear();
-            return false;
-        }
+    const bool ok = ReadInIndexOrder(FTable, IndexLastName, [&](TTableRecord& Rec) {
         TUserRec r;
-        RecordToRec(rec.Data(), r);
+        RecordToRec(Rec.Data(), r);
         List->append(r.Common.Name.FullName() + u'=' + QString::number(r.Common.UserID));
-    }
-    return true;
+    });
+    if (!ok)
+        List->clear();
+    return ok;
 }
 
 int TUsersFile::GetUsersCount()

@@ -114,6 +114,10 @@ public:
     // Binds the table of the configuration database of the registry's
     // server client without opening it; null without the database manager.
     static IUsersFilePtr Attatch();
+    // The same over a session and database of the caller's, for the owner
+    // and application whose table it is.
+    static IUsersFilePtr Attach(const IidaSessionPtr& Session, const QString& Database, uint32_t Owner,
+                                const QString& AppName);
     // Opens it now in the default session; null on failure, with the
     // open-table message when ShowMsg.
     static IUsersFilePtr Open(bool ShowMsg);
