@@ -1,5 +1,6 @@
 #include "kernel/users/SysAdminMgr.h"
 
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+// The key value of AutoGainRights after the application's name.
+const QString cAutoGainRightsKey = QStringLiteral("\\AutoGainRights");
 
 // Field of the record with that key in Index; invalid when there is none.
 // Texts of unbounded length are read only WithBlobs.
@@ -76,45 +79,78 @@ TSystemGroup TRightsMgr::GetGroup(const QString& RightName) const
     return FRegistry->GetGroup(RightName);
 }
 
+void TRightsMgr::SetAutoGainRights(bool Value)
+{
+    FAutoGainRights = Value;
+    if (const IAscPtr& asc = FSysAdmin.Asc())
+        asc->SetKeyValue(asc->GetAppName() + cAutoGainRightsKey, BoolToAnoNe(Value));
+}
+
 bool TRightsMgr::HasRight(const QString& RightName)
 {
-    if (!FUserRights) {
-        WriteLogLine(mtErr, QStringLiteral("Metod: TRightsMgr.HasRight, Msg: Předčasné použítí metody HasRight - "
-                                           "práva nejsou inicializována"));
-        return false;
+    try {
+        if (FUserRights)
+            return FUserRights->GetRight(RightName);
+        WriteLogLineFmt(mtErr,
+                        QStringLiteral("Metod: %s.HasRight, Msg: Předčasné použítí metody HasRight - práva nejsou "
+                                       "inicializována"),
+                        {QStringLiteral("TRightsMgr")});
+    } catch (const Exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("Metod: %s.HasRight, Msg: %s"),
+                        {QStringLiteral("TRightsMgr"), e.Message()});
     }
-    const int i = FRegistry->IndexOfAction(RightName);
-    if (i < 0 || i >= FUserRights->size()) {
-        MessageError(QStringLiteral("Právo \"") + RightName + QStringLiteral(" \" není definováno!"));
-        return false;
-    }
-    return FUserRights->at(i);
+    return false;
 }
 
-IRightsFilePtr TRightsMgr::RightsFile()
+bool TRightsMgr::DefaultRight(const IRightsObject& Set, TSystemGroup DefaultGroup) const
 {
+    if (Set.GetKind() == rkUser)
+        return FAutoGainRights;
     const IAscPtr& asc = FSysAdmin.Asc();
-    if (!FRightsFile && asc && FSysAdmin.Ida())
-        FRightsFile = TRightsFile::Attach(FSysAdmin.Ida()->GetSession(FSysAdmin.Session()), asc->GetCfgDbName(),
-                                          asc->GetAppOwner(), asc->GetAppName());
-    return FRightsFile;
+    TSystemGroup group = sgGuests;
+    if (!asc || !FindSystemGroup(asc->GetAppOwner(), asc->GetAppName(), Set.GetID(), group))
+        return false;
+    // Guests < users < administrators: a system group holds the rights of
+    // its own default group and of those below.
+    return group >= DefaultGroup;
 }
 
-IRightsObjectPtr TRightsMgr::ReadSet(uint32_t ID)
+void TRightsMgr::NormalizeRights(IRightsObjectPtr& Obj)
 {
-    const IRightsFilePtr file = RightsFile();
-    IRightsObjectPtr set;
-    if (!file || !file->ObjectRead(ID, set))
-        return nullptr;
-    return set;
+    const TRightsObjectPtr result = TRightsObject::Create();
+    result->SetID(Obj->GetID());
+    result->SetKind(Obj->GetKind());
+    result->SetHistory(Obj->GetHistory());
+    result->BeginWrite();
+    // Both lists are sorted alike: one walk through the stored set.
+    int lastPos = 0;
+    for (int i = 0; i < FRegistry->GetCount(); ++i) {
+        const QString name = FRegistry->GetActionIdx(i);
+        const int j = Obj->IndexOfNextAction(name, lastPos);
+        result->Add(name, j >= 0 ? Obj->GetRightIdx(j) : DefaultRight(*Obj, FRegistry->GetGroupIdx(i)));
+    }
+    result->EndWrite(true);
+    Obj = result;
 }
 
-void TRightsMgr::RaiseReadError(const QString& Caption, uint32_t ID, const QString& Table)
+void TRightsMgr::MergeRights(const IRightsObject& Group, IRightsObject& User)
+{
+    if (Group.GetCount() != User.GetCount())
+        WriteLogLine(mtErr, QStringLiteral("Metod: MergeRights, Msg: Rights are not synchronized!)"));
+    const int count = std::min(Group.GetCount(), User.GetCount());
+    for (int i = 0; i < count; ++i)
+        if (Group.GetRightIdx(i))
+            User.SetRightIdx(i, true);
+}
+
+void TRightsMgr::RaiseReadError(uint32_t ID, const IidaFilePtr& File, const QString& Table)
 {
     const IAscPtr& asc = FSysAdmin.Asc();
     throw EMsg(QStringLiteral("<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>"
                               "Soubor: <I>%s</I>"),
-               {Caption, QString::number(ID), asc ? asc->GetCfgDbName() : QString(), Table});
+               {QStringLiteral("Identifikátor uživatele"), QString::number(ID),
+                File ? File->GetDatabaseName() : (asc ? asc->GetCfgDbName() : QString()),
+                File ? File->GetTableName() : Table});
 }
 
 void TRightsMgr::Update(uint32_t UserID)
@@ -128,36 +164,19 @@ void TRightsMgr::Update(uint32_t UserID)
     const uint32_t active = FSysAdmin.ActiveUser();
     if (UserID == 0 || UserID == active) {
         FUserRights.reset();
-        const IRightsObjectPtr own = ReadSet(active);
-        if (!own)
-            RaiseReadError(QStringLiteral("Identifikátor uživatele"), active, cRightsTable);
-        const bool autoGain = asc && asc->GetKeyValue(asc->GetAppName() + QStringLiteral("\\AutoGainRights"))
-                                         == QStringLiteral("Ano");
-        const int count = FRegistry->GetCount();
-        // The value a set gives a right: its own item, else the default.
-        const auto valueIn = [](const IRightsObject& Set, const QString& Name, bool Default) {
-            const int at = Set.IndexOfAction(Name);
-            return at < 0 ? Default : Set.GetRightIdx(at);
-        };
-        QList<bool> granted(count, false);
-        for (int i = 0; i < count; ++i)
-            granted[i] = valueIn(*own, FRegistry->GetActionIdx(i), autoGain);
-        QList<uint32_t> groups;
-        if (!FSysAdmin.ReadGroups(active, groups))
-            RaiseReadError(QStringLiteral("Identifikátor uživatele"), active, cMembershipTable);
-        for (uint32_t g : groups) {
-            const IRightsObjectPtr set = ReadSet(g);
-            if (!set)
-                continue; // a group without a stored set grants nothing
-            TSystemGroup system = sgGuests;
-            const bool isSystem = asc && FindSystemGroup(asc->GetAppOwner(), asc->GetAppName(), g, system);
-            for (int i = 0; i < count; ++i) {
-                const bool byDefault = isSystem && system >= FRegistry->GetGroupIdx(i);
-                if (valueIn(*set, FRegistry->GetActionIdx(i), byDefault))
-                    granted[i] = true;
-            }
+        IRightsObjectPtr own;
+        if (!ObjectRead(active, rkUser, own))
+            RaiseReadError(active, FFile, cRightsTable);
+        FUserRights = own;
+        TCardinalDynArray groups;
+        const IMembershipFilePtr members = FSysAdmin.MembershipFile();
+        if (!members || !members->ReadGroups(active, groups))
+            RaiseReadError(active, members, cMembershipTable);
+        for (const uint32_t g : groups) {
+            IRightsObjectPtr set;
+            if (ObjectRead(g, rkGroup, set))
+                MergeRights(*set, *FUserRights);
         }
-        FUserRights = granted;
     }
     if (!asc)
         return;
@@ -195,12 +214,11 @@ void TRightsMgr::RegisterServicesRights()
 
 void TRightsMgr::DoRegisterRights()
 {
-    FUserRights.reset();
     // Filled unsorted and sorted once.
     FRegistry->Clear();
     FRegistry->BeginWrite();
     if (OnRegister)
-        OnRegister(*this);
+        OnRegister(*FRegistry);
     RegisterServicesRights();
     FRegistry->EndWrite(false);
     try {
@@ -211,28 +229,171 @@ void TRightsMgr::DoRegisterRights()
         throw EMsg(QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s"),
                    {QStringLiteral("TRightsMgr"), e.Message()});
     }
+    FInitialized = true;
+}
+
+void TRightsMgr::RightsUpdateReceived()
+{
+    // A message that comes while no table is attached finds nothing to read.
+    if (!FFile)
+        return;
+    try {
+        Update(FSysAdmin.ActiveUser());
+    } catch (const Exception& e) {
+        MessageError(e.Message());
+    }
+    if (Map)
+        Map->RefreshCfg();
 }
 
 void TRightsMgr::Activate()
 {
+    const IAscPtr& asc = FSysAdmin.Asc();
+    if (asc)
+        asc->SetReceiveMessage(mtUpdateRights, [this](uint32_t, const QString&) { RightsUpdateReceived(); });
+    FInitialized = false;
+    // Another user's rights are not this user's until they are read.
     FUserRights.reset();
-    if (const IAscPtr& asc = FSysAdmin.Asc())
-        asc->SetReceiveMessage(mtUpdateRights, [this](uint32_t, const QString&) {
-            try {
-                Update(FSysAdmin.ActiveUser());
-            } catch (const Exception& e) {
-                MessageError(e.Message());
-            }
-            if (Map)
-                Map->RefreshCfg();
-        });
+    FAutoGainRights = asc && AnoNeToBool(asc->GetKeyValue(asc->GetAppName() + cAutoGainRightsKey), false);
+    if (asc && FSysAdmin.Ida())
+        FFile = TRightsFile::Attach(FSysAdmin.Ida()->GetSession(FSysAdmin.Session()), asc->GetCfgDbName(),
+                                    asc->GetAppOwner(), asc->GetAppName());
 }
 
 void TRightsMgr::Deactivate()
 {
-    FUserRights.reset();
+    FInitialized = false;
     if (const IAscPtr& asc = FSysAdmin.Asc())
         asc->SetReceiveMessage(mtUpdateRights, TReceiveMessageEvent());
+    if (FFile)
+        FFile->Close();
+    FFile.reset();
+}
+
+bool TRightsMgr::ObjectRead(uint32_t ID, TRightKind Kind, IRightsObjectPtr& Obj)
+{
+    Obj.reset();
+    if (ID != 0) {
+        if (!FFile || !FFile->ObjectRead(ID, Obj))
+            return false;
+    } else {
+        Obj = TRightsObject::Create();
+    }
+    Obj->SetKind(Kind);
+    NormalizeRights(Obj);
+    return true;
+}
+
+bool TRightsMgr::ObjectWrite(const IRightsObjectPtr& Obj)
+{
+    if (!Obj)
+        return false;
+    THistoryRec history = Obj->GetHistory();
+    const IAscPtr& asc = FSysAdmin.Asc();
+    const TDateTime server = asc ? asc->ServerTime() : 0;
+    history.UpdateTime = server > 0 ? server : Now();
+    history.UpdateUser = FSysAdmin.ActiveUser();
+    Obj->SetHistory(history);
+    IRightsObjectPtr copy = Obj;
+    NormalizeRights(copy);
+    return FFile && FFile->ObjectWrite(copy);
+}
+
+bool TRightsMgr::ObjectDelete(uint32_t ID)
+{
+    return FFile && FFile->ObjectDelete(ID);
+}
+
+bool TRightsMgr::ObjectsRead(const TCardinalDynArray& IDs, TRightKind Kind, TRightsArray& Objs)
+{
+    Objs.clear();
+    if (!FFile || !FFile->ObjectsRead(IDs, Objs))
+        return false;
+    for (IRightsObjectPtr& obj : Objs) {
+        if (!obj)
+            obj = TRightsObject::Create();
+        obj->SetKind(Kind);
+        NormalizeRights(obj);
+    }
+    return true;
+}
+
+bool TRightsMgr::SetJustification(const QString& RightAction, const TCardinalDynArray& Users,
+                                  const TCardinalDynArray& Groups, bool Value)
+{
+    const IidaDatabasePtr db = FSysAdmin.CfgDatabase();
+    if (!db || !db->TransactionStart(false))
+        return false;
+    bool ownChanged = false;
+    const auto change = [&](uint32_t ID, TRightKind Kind) {
+        IRightsObjectPtr set;
+        if (!ObjectRead(ID, Kind, set))
+            return false;
+        set->SetRight(RightAction, Value);
+        if (Kind == rkUser && ID == FSysAdmin.ActiveUser())
+            ownChanged = true;
+        return ObjectWrite(set);
+    };
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < Users.size(); ++i)
+        ok = change(Users[i], rkUser);
+    for (qsizetype i = 0; ok && i < Groups.size(); ++i)
+        ok = change(Groups[i], rkGroup);
+    if (ok && db->TransactionCommit()) {
+        if (ownChanged && FUserRights)
+            FUserRights->SetRight(RightAction, Value);
+        return true;
+    }
+    if (db->TransactionInProgress())
+        db->TransactionRollback();
+    return false;
+}
+
+bool TRightsMgr::AddJustification(const QString& RightAction, const TCardinalDynArray& Users,
+                                  const TCardinalDynArray& Groups)
+{
+    return SetJustification(RightAction, Users, Groups, true);
+}
+
+bool TRightsMgr::DeleteJustification(const QString& RightAction, const TCardinalDynArray& Users,
+                                     const TCardinalDynArray& Groups)
+{
+    return SetJustification(RightAction, Users, Groups, false);
+}
+
+bool TRightsMgr::GetJustification(const QString& RightAction, TRightKind Kind, TCardinalDynArray& IDs)
+{
+    IDs.clear();
+    bool ok = false;
+    if (Kind == rkUser) {
+        const IUsersFilePtr users = FSysAdmin.UsersFile();
+        ok = users && users->GetUsers(IDs);
+    } else {
+        const IGroupsFilePtr groups = FSysAdmin.GroupsFile();
+        ok = groups && groups->GetGroups(IDs);
+    }
+    if (!ok)
+        return false;
+    for (qsizetype i = IDs.size() - 1; i >= 0; --i) {
+        IRightsObjectPtr set;
+        if (!ObjectRead(IDs[i], Kind, set)) {
+            IDs.clear();
+            return false;
+        }
+        if (!set->GetRight(RightAction))
+            IDs.removeAt(i);
+    }
+    return true;
+}
+
+bool TRightsMgr::GetUsersJustification(const QString& RightAction, TCardinalDynArray& Users)
+{
+    return GetJustification(RightAction, rkUser, Users);
+}
+
+bool TRightsMgr::GetGroupsJustification(const QString& RightAction, TCardinalDynArray& Groups)
+{
+    return GetJustification(RightAction, rkGroup, Groups);
 }
 
 // ---------------------------------------------------------------- administration
@@ -269,43 +430,61 @@ bool TSysAdminMgr::GetUsersList(QList<QPair<QString, uint32_t>>& List)
     IidaTablePtr t = OpenTable(cUsersTable);
     if (!t)
         return false;
-    // Every user, whatever the last name: no range that a name could sort
-    // after, as the users table's own list reads it.
-    t->SetActiveIndex(QStringLiteral("LastName"));
-    TTableRecord r(t);
-    for (bool more = t->First(); more; more = t->Next()) {
-        if (!t->RecordRead(r.Data(), false)) {
-            List.clear();
-            return false;
-        }
-        const TUserRec user = ReadUserRec(r);
+    // Every user, whatever the last name, as the users table's own list
+    // reads them.
+    const bool ok = ReadInIndexOrder(t, QStringLiteral("LastName"), [&List](TTableRecord& R) {
+        const TUserRec user = ReadUserRec(R);
         List.append({user.Common.Name.FullName(), user.Common.UserID});
-    }
-    return true;
+    });
+    if (!ok)
+        List.clear();
+    return ok;
 }
 
 QString TSysAdminMgr::GetGroupName(uint32_t GroupID)
 {
     if (GroupID == 0)
         return {};
-    return Lookup(OpenTable(cGroupsTable), QStringLiteral("GroupID"), GroupID, QStringLiteral("Name")).toString();
+    const IGroupsFilePtr groups = GroupsFile();
+    return groups ? groups->GetName(GroupID) : QString();
 }
 
 bool TSysAdminMgr::ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs)
 {
     GroupIDs.clear();
-    IidaTablePtr t = OpenTable(cMembershipTable);
-    if (!t)
-        return false;
-    t->SetActiveIndex(QStringLiteral("MembershipUser"));
-    if (!t->RangeApplyF({UserID}, {UserID}))
-        return false;
-    TTableRecord r(t);
-    for (bool more = t->First(); more; more = t->Next())
-        if (t->RecordRead(r.Data(), false))
-            GroupIDs << r.Get(QStringLiteral("GroupID")).toUInt();
-    std::sort(GroupIDs.begin(), GroupIDs.end());
-    return true;
+    const IMembershipFilePtr members = MembershipFile();
+    return members && members->ReadGroups(UserID, GroupIDs);
+}
+
+IidaDatabasePtr TSysAdminMgr::CfgDatabase()
+{
+    if (!FIda || !FAsc)
+        return nullptr;
+    const IidaSessionPtr session = FIda->GetSession(FSession);
+    return session ? session->DatabaseOpen(FAsc->GetCfgDbName()) : nullptr;
+}
+
+template <class TFile, class TPtr>
+TPtr& TSysAdminMgr::Attached(TPtr& File)
+{
+    if (!File && FIda && FAsc)
+        File = TFile::Attach(FIda->GetSession(FSession), FAsc->GetCfgDbName(), FAsc->GetAppOwner(), FAsc->GetAppName());
+    return File;
+}
+
+IUsersFilePtr TSysAdminMgr::UsersFile()
+{
+    return Attached<TUsersFile>(FUsersFile);
+}
+
+IGroupsFilePtr TSysAdminMgr::GroupsFile()
+{
+    return Attached<TGroupsFile>(FGroupsFile);
+}
+
+IMembershipFilePtr TSysAdminMgr::MembershipFile()
+{
+    return Attached<TMembershipFile>(FMembershipFile);
 }
 
 void TSysAdminMgr::Activate(uint32_t UserID)
