@@ -1,6 +1,8 @@
 #include "kernel/server/AscFixture.h"
 
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/users/GroupsFile.h"
+#include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/UsersTables.h"
 #include "support/EmptyRegistry.h"
 #include "support/LogCapture.h"
@@ -22,8 +24,10 @@ class TTablesRegistry : public TEmptyRegistry
 public:
     std::shared_ptr<IidaManager> Ida;
     IAscPtr Asc;
+    ISysAdminMgrPtr SysAdmin;
     std::shared_ptr<IidaManager> GetIda() const override { return Ida; }
     IAscPtr GetAsc() const override { return Asc; }
+    ISysAdminMgrPtr GetSysAdmin() const override { return SysAdmin; }
 };
 
 } // namespace
@@ -250,6 +254,33 @@ TEST_F(GroupsTables, TheRegistrysServerClientNamesTheTables)
     TCardinalDynArray ids;
     ASSERT_TRUE(members->ReadUsers(Id("Správci"), ids));
     EXPECT_EQ(ids.size(), 1) << "the administrator";
+}
+
+TEST_F(GroupsTables, TheCreatorAndTheUpdaterAreShownByTheirLoginNames)
+{
+    auto registry = std::make_shared<TTablesRegistry>();
+    registry->SysAdmin = std::make_shared<TSysAdminMgr>(Clients[0].Ida, Clients[0].Asc);
+    TCardinalDynArray admins;
+    ASSERT_TRUE(Members->ReadUsers(Id("Správci"), admins));
+    ASSERT_EQ(admins.size(), 1);
+    TGroupRec r;
+    r.GroupID = Id("Kreslíři");
+    r.Name = QStringLiteral("Kreslíři");
+    r.History = {45000, admins[0], 45001, 0};
+    ASSERT_TRUE(Groups->RecordWrite(r));
+    Map = registry;
+    IidaDataSourcePtr ds = Groups->GetDataSource();
+    ASSERT_TRUE(ds);
+    ds->SetActiveIndex(QStringLiteral("GroupID"));
+    TidaRecordBuffer rec(ds);
+    ASSERT_TRUE(ds->RecordFindF({r.GroupID}, rec.Data(), false));
+    const QVariant creator = ds->GetValue(rec.Data(), QStringLiteral("creationuser"));
+    const QVariant updater = ds->GetValue(rec.Data(), QStringLiteral("UpdateUser"));
+    const QVariant name = ds->GetValue(rec.Data(), QStringLiteral("Name"));
+    Map.reset();
+    EXPECT_EQ(creator.toString(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(updater.toString(), QString());
+    EXPECT_EQ(name.toString(), QStringLiteral("Kreslíři"));
 }
 
 TEST(GroupsTablesWithoutRegistry, NeitherFileIsMadeWithoutADatabaseManager)
