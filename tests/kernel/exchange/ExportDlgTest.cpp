@@ -5,9 +5,11 @@
 // configuration, and the layer's export hook reaching a registered dialog.
 #include "ExportFixture.h"
 
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
 
 #include <QFile>
 #include <QLabel>
@@ -316,6 +318,37 @@ TEST_F(ExportDlg, TheClearBoxFollowsTheFileOnEveryKeystroke)
         EXPECT_FALSE(d.chbClearDestFile->isEnabled());
         QTest::keyClick(d.cbeDestFileName, Qt::Key_Backspace);
         EXPECT_TRUE(d.chbClearDestFile->isEnabled());
+        d.sbtCancel->click();
+    });
+}
+
+TEST_F(ExportDlg, TheDestinationButtonOffersTheTypedNameAndTakesTheChosenOne)
+{
+    MakeActive(Tbl, 3);
+    const QString chosen = Dest("vybrany.shp");
+    Touch(chosen);
+    QString offered;
+    bool cancel = false;
+    const TStaticScope<std::function<int(QDialog&)>> seam(TAplikRes::ExecDialog, [&](QDialog& Dialog) {
+        auto& save = dynamic_cast<TFileDialog&>(Dialog);
+        offered = save.selectedFiles().value(0);
+        if (cancel)
+            return int(QDialog::Rejected);
+        save.selectFile(chosen);
+        return int(QDialog::Accepted);
+    });
+    Run(Tbl, [&](TTestExportDlg& d) {
+        d.sbtNext->click();
+        d.cbeDestFileName->setText(Dest("napsany.shp"));
+        EXPECT_FALSE(d.chbClearDestFile->isEnabled());
+        d.cbeDestFileName->Button()->Click();
+        EXPECT_EQ(offered, Dest("napsany.shp"));
+        EXPECT_EQ(d.cbeDestFileName->text(), chosen);
+        // The chosen file exists: emptying it may be asked for.
+        EXPECT_TRUE(d.chbClearDestFile->isEnabled());
+        cancel = true;
+        d.cbeDestFileName->Button()->Click();
+        EXPECT_EQ(d.cbeDestFileName->text(), chosen);
         d.sbtCancel->click();
     });
 }
