@@ -1,0 +1,27 @@
+#pragma once
+// How the import and export dialogs reach the graphic-file layer, which
+// opens them by class name (kernel/forms/ClassCreators.h) with the active
+// file's database, table and password and the dialog's caption. A library
+// that provides a dialog registers it here at start-up. Main thread only.
+#include "kernel/exchange/ExportDlg.h"
+
+#include <QString>
+#include <functional>
+
+// Runs a dialog over a graphic file; true when its work ran and completed.
+using TExchangeDialogExecute = std::function<bool(const QString& Database, const QString& Table,
+                                                  const QString& Password, const QString& Caption)>;
+
+// Registers the creator of ClassName: it reads the layer's parameters
+// ("Database", "Table", "Password", "Caption") and calls Execute with them.
+void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute);
+
+// An export dialog of class T under ClassName, run by TfrmExport::Execute.
+template <class T>
+void RegisterExportDialog(const QString& ClassName)
+{
+    RegisterExchangeDialog(ClassName, [](const QString& Database, const QString& Table, const QString& Password,
+                                         const QString& Caption) {
+        return TfrmExport::Execute<T>(Database, Table, Password, Caption);
+    });
+}
