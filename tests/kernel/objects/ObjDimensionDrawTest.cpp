@@ -4,6 +4,7 @@
 // every draw mode; the invisible marks of an unsolvable dimension; errors
 // written to the log only; and the sample of previews.
 #include "PointTestSupport.h"
+#include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjDimension.h"
 #include "support/LogCapture.h"
@@ -470,6 +471,42 @@ TEST_F(DimensionDraw, ALowerPlacementSamplesBelow)
     ASSERT_EQ(MC.Strings.size(), 1);
     EXPECT_EQ(MC.Strings[0].Justify.Horz, jhCenter);
     EXPECT_EQ(MC.Strings[0].Justify.Vert, jvTop);
+}
+
+// A style table that knows one dimension style, "Kóty": kilometres, leader
+// colour 9, end-mark width 4 px.
+class TDimensionStyleTable : public TFakeNVBase, public IObjStyles
+{
+public:
+    bool StyleApply(const QString&, IMapObject&) override { return false; }
+    bool StyleApplyDisp(const QString& StyleName, uint8_t Kind, TObjDisplayRef Disp) override
+    {
+        auto* d = Disp.As<TDimensionDisplay>();
+        if (!d || Kind != 6 || StyleName != QStringLiteral("Kóty"))
+            return false;
+        d->Units = duKM;
+        d->LeaderColor = 9;
+        d->ArrowWidth = TMapSize{4, muPixel};
+        return true;
+    }
+    bool StyleApplyCrossOut(const QString&, uint8_t, TCrossOut&) override { return false; }
+    bool StyleApplyLabelDisp(const QString&, uint8_t, TTextCfg&) override { return false; }
+};
+
+TEST_F(DimensionDraw, AttributesReportTheStyledDisplayOnlyWhenAsked)
+{
+    Layers->Grf->GrfCfg->DrawCfg.Styles = std::make_shared<TDimensionStyleTable>();
+    auto o = Drawn();
+    o->SetStyle(0, QStringLiteral("Kóty"));
+    o->SetLeaderDistance(-4);
+    EXPECT_EQ(o->GetAttributeByKind(akDimensionUnits), QVariant(int(duM)));
+    EXPECT_EQ(o->GetAttributeByKind(akDimensionLeaderColor), QVariant(1));
+    o->SetAttributeApplyStyle(true);
+    EXPECT_EQ(o->GetAttributeByKind(akDimensionUnits), QVariant(int(duKM)));
+    EXPECT_EQ(o->GetAttributeByKind(akDimensionLeaderColor), QVariant(9));
+    EXPECT_EQ(o->GetAttributeByKind(akDimensionArrowWidth), QVariant(QStringLiteral("4 px")));
+    EXPECT_EQ(o->GetAttributeByKind(akDimensionLeaderDistance), QVariant(-4.0)) << "the description's";
+    EXPECT_EQ(o->GetUnits(), duM) << "the object's own display stays";
 }
 
 } // namespace
