@@ -8,6 +8,7 @@
 #include "kernel/objects/AreaDisplay.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/LineDisplay.h"
+#include "kernel/objects/ObjDimension.h"
 #include "kernel/objects/ObjPicture.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjText.h"
@@ -59,6 +60,7 @@ bool FillDisplay(TObjDisplayRef Disp, const IMapObject* Style)
            || FillAs<TAreaDisplay, IObjAreaDisplay>(Disp, Style, DefaultAreaDisplay())
            || FillAs<tPointDisplay, IObjPoint>(Disp, Style, DefaultPointDisplay())
            || FillAs<TTextDisplay, IObjTextEx>(Disp, Style, DefaultTextDisplay())
+           || FillAs<TDimensionDisplay, IObjDimension>(Disp, Style, DefaultDimensionDisplay())
            || FillAs<TPictureDisplay, IObjPicture>(Disp, Style, DefaultPictureDisplay());
 }
 

@@ -1,6 +1,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 
 #include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjDimension.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPicture.h"
@@ -15,4 +16,5 @@ void RegisterGrfObjectClasses()
     RegisterObjText();
     RegisterObjPicture();
     RegisterObjGroup();
+    RegisterObjDimension();
 }

@@ -24,36 +24,6 @@ namespace {
 constexpr uint32_t Black = 0xFF000000u, Red = 0xFFFF0000u, Green = 0xFF00FF00u;
 constexpr uint32_t Background = 0xFFFFFFF0u; // the recording canvas's
 
-// What the canvas was asked to write, with its font as it stood.
-struct TStringCall
-{
-    TMapCoordF Pos;
-    float Rotation, Proportion, Skew;
-    QString Text;
-    QString FontName;
-    TMapSize Height;
-    TJustification Justify;
-    TMapSize OutlineWidth;
-    uint32_t OutlineColor, FillingColor;
-};
-
-class TTextCanvas : public TRecordingCanvas
-{
-public:
-    using TRecordingCanvas::TRecordingCanvas;
-    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
-    {
-        if (Fail)
-            throw Exception(QStringLiteral("písmo chybí"));
-        const IMCFont& F = *Font();
-        Strings.append(TStringCall{Pos, Rotation, Proportion, Skew, Text, F.Name(), F.Height(), F.Justify(),
-                                   F.OutlineWidth(), F.OutlineColor(), F.FillingColor()});
-        TRecordingCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
-    }
-    QList<TStringCall> Strings;
-    bool Fail = false;
-};
-
 // A view of 200 x 200 pixels of one metre each about (1000, 1000).
 class TextDraw : public TDrawServicesTest
 {

@@ -116,6 +116,38 @@ private:
     };
 };
 
+// What a canvas was asked to write, with its font as it stood.
+struct TStringCall
+{
+    TMapCoordF Pos;
+    float Rotation, Proportion, Skew;
+    QString Text;
+    QString FontName;
+    TMapSize Height;
+    TJustification Justify;
+    TMapSize OutlineWidth;
+    uint32_t OutlineColor, FillingColor;
+};
+
+// The recording canvas that also records the strings written; with Fail
+// set, writing a string raises the error class.
+class TTextCanvas : public TRecordingCanvas
+{
+public:
+    using TRecordingCanvas::TRecordingCanvas;
+    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
+    {
+        if (Fail)
+            throw Exception(QStringLiteral("písmo chybí"));
+        const IMCFont& F = *Font();
+        Strings.append(TStringCall{Pos, Rotation, Proportion, Skew, Text, F.Name(), F.Height(), F.Justify(),
+                                   F.OutlineWidth(), F.OutlineColor(), F.FillingColor()});
+        TRecordingCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
+    }
+    QList<TStringCall> Strings;
+    bool Fail = false;
+};
+
 // A canvas that is no map window and records the polylines drawn.
 class TPlainRecordingCanvas : public TMapCanvasGdi
 {
