@@ -55,6 +55,7 @@ protected:
     void SetUp() override
     {
         GrfFixture::SetUp();
+        ForgetReportedParameterErrors();
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
         Map->SetPaint(std::make_shared<TFakePaint>());
@@ -94,6 +95,7 @@ protected:
     void TearDown() override
     {
         Map->SetGRFCache(nullptr);
+        ForgetReportedParameterErrors();
         GrfFixture::TearDown();
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
@@ -219,6 +221,32 @@ TEST_F(DefinitionDraw, StoredDefinitionsDrawAsTheirDoubles)
     EXPECT_TRUE(FromFile == FromDoubles);
     // Without the definitions the three draw otherwise.
     EXPECT_FALSE(FromFile == Drawn(std::make_shared<TDoubleCache>()));
+}
+
+TEST_F(DefinitionDraw, FaultyParameterOfAStoredDefinitionIsShownOnceForAThousandPoints)
+{
+    karbo::test::LogCapture Capture;
+    Point->SetDefName(QStringLiteral("Kříž"));
+    Point->SetParameterEntry(QStringLiteral("P"), QStringLiteral("0.Rotation;1.FontColor"));
+    Store();
+    const auto Real = TGrfCache::Create();
+    Map->SetGRFCache(Real);
+    QImage Image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    {
+        karbo::test::TImageWindowCanvas MC(&Image);
+        MC.Projection()->SetProjection(25.4, TMapCoordF(1000, 1000), 1000, 0);
+        for (int i = 0; i < 1000; ++i) {
+            auto P = NewMapObject<TObjPoint>();
+            P->SetOrigin(TMapCoordF(900 + i % 40 * 5, 900 + i / 40 * 8));
+            P->SetDefNumber(5);
+            P->SetParameter(QStringLiteral("P"), QStringLiteral("1"));
+            P->DrawBody(MC, Cfg, dmNormal);
+        }
+    }
+    const QString Text = QStringLiteral("V bodové definici Kříž je nesoulad typů v definici parametru P - 1.FontColor");
+    EXPECT_EQ(ShownTexts(), QStringList{Text});
+    EXPECT_GE(Capture.Lines().count(Text), 1);
 }
 
 } // namespace
