@@ -1,7 +1,10 @@
 #include "kernel/definitions/DefinitionClasses.h"
 
+#include "kernel/definitions/ObjHatchDef.h"
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjLineDef.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/definitions/ObjPointDef.h"
 #include "kernel/definitions/ObjStyles.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -13,4 +16,7 @@ void RegisterDefinitionClasses()
     RegisterMapObjectClass<TObjStyles>(TObjStyles::Kind);
     RegisterMapObjectClass<TObjStyleThemes>(TObjStyleThemes::Kind);
     RegisterMapObjectClass<TObjLabelThemes>(TObjLabelThemes::Kind);
+    RegisterMapObjectClass<tObjPointDef>(tObjPointDef::Kind);
+    RegisterMapObjectClass<TObjLineDef>(TObjLineDef::Kind);
+    RegisterMapObjectClass<TObjHatchDef>(TObjHatchDef::Kind);
 }

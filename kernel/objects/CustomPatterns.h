@@ -14,13 +14,14 @@
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/LineDisplay.h"
 #include "kernel/objects/NVObject.h"
+#include "kernel/objects/ObjPointDefIntf.h"
 
 #include <functional>
 
 class IMapProjection;
 
-// The local frame's origin of line and hatch definitions.
-inline constexpr double DefFrameOrigin = 1000000.0;
+// The local frame's origin of line and hatch definitions: DefOrigin.
+inline constexpr double DefFrameOrigin = DefOriginCoord;
 
 enum TLineObjPlacement : uint8_t { lopEnd, lopNormal, lopStart };
 
@@ -32,6 +33,7 @@ struct TLineDefRec
     float Length = 0;
     float StartLength = 0;
     float EndLength = 0;
+    bool operator==(const TLineDefRec&) const = default;
 };
 
 // One object of a line definition: in which sections it is drawn, in every
@@ -52,6 +54,7 @@ struct THatchDefRec
     float Width = 0;
     float Height = 0;
     float Angle = 0;
+    bool operator==(const THatchDefRec&) const = default;
 };
 
 // One object of a hatch definition; an infinite one is drawn once per row
@@ -65,7 +68,9 @@ struct THatchDefObject
 
 // A user line definition as the line painter reads it; its number is the
 // map object's.
-class IObjLineDef : public virtual INVObject
+// The per-object accessors of a definition log a bad index at ERR and then
+// read the empty record and change nothing.
+class IObjLineDef : public virtual IObjDef
 {
 public:
     static constexpr uint8_t DefinitionKind = 135;
@@ -73,17 +78,26 @@ public:
     virtual float GetLength() const = 0;
     virtual float GetStartLength() const = 0;
     virtual float GetEndLength() const = 0;
+    virtual void SetWidth(float) { RaiseDefAbstract("SetWidth"); }
+    virtual void SetLength(float) { RaiseDefAbstract("SetLength"); }
+    virtual void SetStartLength(float) { RaiseDefAbstract("SetStartLength"); }
+    virtual void SetEndLength(float) { RaiseDefAbstract("SetEndLength"); }
     virtual int ObjectCount() const = 0;
-    // Index in 0 .. ObjectCount() - 1.
-    virtual IGrfObjectPtr GetObjects(int Index) const = 0;
+    int GetObjectCount() const override { return ObjectCount(); }
     virtual TLineObjPlacement GetObjectPlacement(int Index) const = 0;
     virtual uint16_t GetObjectPeriode(int Index) const = 0;
     virtual uint16_t GetObjectShift(int Index) const = 0;
     virtual bool GetObjectInstant(int Index) const = 0;
+    virtual tLineDefObject GetObjectRec(int) const { RaiseDefAbstract("GetObjectRec"); }
+    virtual void SetObjectPlacement(int, TLineObjPlacement) { RaiseDefAbstract("SetObjectPlacement"); }
+    virtual void SetObjectPeriode(int, uint16_t) { RaiseDefAbstract("SetObjectPeriode"); }
+    virtual void SetObjectShift(int, uint16_t) { RaiseDefAbstract("SetObjectShift"); }
+    virtual void SetObjectInstant(int, bool) { RaiseDefAbstract("SetObjectInstant"); }
+    virtual TLineDefRec DefRecord() const { RaiseDefAbstract("DefRecord"); }
 };
 using IObjLineDefPtr = std::shared_ptr<IObjLineDef>;
 
-class IObjHatchDef : public virtual INVObject
+class IObjHatchDef : public virtual IObjDef
 {
 public:
     static constexpr uint8_t DefinitionKind = 136;
@@ -91,10 +105,17 @@ public:
     virtual float GetHeight() const = 0;
     // Radians.
     virtual float GetAngle() const = 0;
+    virtual void SetWidth(float) { RaiseDefAbstract("SetWidth"); }
+    virtual void SetHeight(float) { RaiseDefAbstract("SetHeight"); }
+    virtual void SetAngle(float) { RaiseDefAbstract("SetAngle"); }
     virtual int ObjectCount() const = 0;
-    virtual IGrfObjectPtr GetObjects(int Index) const = 0;
+    int GetObjectCount() const override { return ObjectCount(); }
     virtual bool GetObjectXInfinity(int Index) const = 0;
     virtual bool GetObjectYInfinity(int Index) const = 0;
+    virtual THatchDefObject GetObjectRec(int) const { RaiseDefAbstract("GetObjectRec"); }
+    virtual void SetObjectXInfinity(int, bool) { RaiseDefAbstract("SetObjectXInfinity"); }
+    virtual void SetObjectYInfinity(int, bool) { RaiseDefAbstract("SetObjectYInfinity"); }
+    virtual THatchDefRec DefRecord() const { RaiseDefAbstract("DefRecord"); }
 };
 using IObjHatchDefPtr = std::shared_ptr<IObjHatchDef>;
 
