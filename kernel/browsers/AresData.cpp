@@ -232,20 +232,6 @@ QString nodeText(const IXmlNodePtr& Node)
     return Node ? Node->Value().toString() : QString();
 }
 
-// The hourglass over the application while a query runs, and the cursor
-// that was there before when it ends, however it ends.
-class TBusyCursor
-{
-public:
-    TBusyCursor() : FSaved(Screen::Cursor()) { Screen::SetCursor(crHourGlass); }
-    ~TBusyCursor() { Screen::SetCursor(FSaved); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    TCursor FSaved;
-};
-
 } // namespace
 
 // --- tSubData ------------------------------------------------------------------
@@ -390,7 +376,7 @@ bool tAresData::Get(const QString& Url, THttpReply& Reply)
         FErrStr = QStringLiteral("Nelze vytvořit spojení s registrem ARES");
         return false;
     }
-    TBusyCursor busy;
+    const TScreenCursorScope busy(crHourGlass);
     TTransfer transfer;
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray url = Url.toUtf8();

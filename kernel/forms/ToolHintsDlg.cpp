@@ -28,19 +28,6 @@ IToolHintsMgrPtr toolHints()
     return tools ? tools->GetToolHints() : nullptr;
 }
 
-// The hourglass while the tree is built, the previous pointer afterwards.
-class THourGlass
-{
-public:
-    THourGlass() : FSaved(Screen::Cursor()) { Screen::SetCursor(crHourGlass); }
-    ~THourGlass() { Screen::SetCursor(FSaved); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor FSaved;
-};
-
 } // namespace
 
 TToolHintsDlg::TToolHintsDlg(QWidget* Owner) : TxForm(Owner)
@@ -133,7 +120,7 @@ void TToolHintsDlg::BeforeExecute()
 
 void TToolHintsDlg::FillTree()
 {
-    const THourGlass hourGlass;
+    const TScreenCursorScope hourGlass(crHourGlass);
     Tree->BeginUpdate();
     Tree->Clear();
     const IToolHintsMgrPtr hints = toolHints();

@@ -40,6 +40,20 @@ QCursor CursorImage(TCursor Cursor);
 void RegisterCursor(TCursor Cursor, const QCursor& Image);
 } // namespace Screen
 
+// Shows Cursor over every window while the object lives and the cursor that
+// was there before when it goes, however the scope is left.
+class TScreenCursorScope
+{
+public:
+    explicit TScreenCursorScope(TCursor Cursor) : FSaved(Screen::Cursor()) { Screen::SetCursor(Cursor); }
+    ~TScreenCursorScope() { Screen::SetCursor(FSaved); }
+    TScreenCursorScope(const TScreenCursorScope&) = delete;
+    TScreenCursorScope& operator=(const TScreenCursorScope&) = delete;
+
+private:
+    TCursor FSaved;
+};
+
 // Cursor -1 restores the remembered screen cursor; any other value remembers
 // the current screen cursor and shows Cursor (one level only).
 void SetScreenCursor(TCursor Cursor);

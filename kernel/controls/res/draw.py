@@ -124,6 +124,16 @@ icons = {
          '<path d="M3 5 L8 5 M3 7 L7 7" stroke="#7a8a99"/>'
          '<path d="M8.5 8.5 L14.5 14.5 M14.5 8.5 L8.5 14.5" stroke="#c82020" stroke-width="2.2" '
          'stroke-linecap="round"/>',
+    # A database: a cylinder of stacked discs
+    161: '<path d="M2.5 3.5 L2.5 12.5 A5.5 2 0 0 0 13.5 12.5 L13.5 3.5" fill="#d9a441" stroke="#6b4a10"/>'
+         '<ellipse cx="8" cy="3.5" rx="5.5" ry="2" fill="#f3cf7a" stroke="#6b4a10"/>'
+         '<path d="M2.5 6.5 A5.5 2 0 0 0 13.5 6.5 M2.5 9.5 A5.5 2 0 0 0 13.5 9.5" fill="none" stroke="#6b4a10" '
+         'stroke-width="0.8"/>',
+    # A table that asks for its password: a grid with a padlock
+    68: '<rect x="1.5" y="1.5" width="11" height="10" fill="#fff" stroke="#555"/>'
+        '<path d="M1.5 4.5 L12.5 4.5 M1.5 8 L12.5 8 M5.5 1.5 L5.5 11.5" stroke="#7a8a99"/>'
+        '<path d="M9.5 10 L9.5 8.5 A2 2 0 0 1 13.5 8.5 L13.5 10" fill="none" stroke="#444" stroke-width="1.2"/>'
+        '<rect x="8.5" y="10" width="6" height="5" rx="0.8" fill="#e0a800" stroke="#6b4a10"/>',
     # No: a red no-entry sign
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',

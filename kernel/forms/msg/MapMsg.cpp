@@ -58,24 +58,11 @@ int appendEntry(IMapCfgStorage& Store, const QString& MsgId)
     return index;
 }
 
-// The default cursor over the dialog, the previous one back afterwards.
-class TDefaultCursorScope
-{
-public:
-    TDefaultCursorScope() : FSaved(Screen::Cursor()) { Screen::SetCursor(crDefault); }
-    ~TDefaultCursorScope() { Screen::SetCursor(FSaved); }
-    TDefaultCursorScope(const TDefaultCursorScope&) = delete;
-    TDefaultCursorScope& operator=(const TDefaultCursorScope&) = delete;
-
-private:
-    TCursor FSaved;
-};
-
 } // namespace
 
 void ShowOptionalMsg(TAniDialogType Kind, const QString& CaptionWord, const QString& MsgId, const QString& Text)
 {
-    const TDefaultCursorScope cursor;
+    const TScreenCursorScope cursor(crDefault);
     const IMapCfgStoragePtr store = userStore();
     if (store && findEntry(*store, MsgId) >= 0)
         return;
@@ -106,7 +93,7 @@ void OptionalInfoMsg(const QString& MsgId, const QString& Text)
 
 bool ShowOptionalQuestion(const QString& MsgId, const QString& Text, bool DisableNoWhenChecked)
 {
-    const TDefaultCursorScope cursor;
+    const TScreenCursorScope cursor(crDefault);
     const IMapCfgStoragePtr store = userStore();
     if (store) {
         const int found = findEntry(*store, MsgId);
