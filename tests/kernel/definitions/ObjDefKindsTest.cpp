@@ -46,6 +46,11 @@ struct TKind
     int DataVersions;
 };
 
+void PrintTo(const TKind& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
 const TKind Kinds[] = {
     {"point", 134, "tObjPointDef", [] { return NewMapObject<tObjPointDef>(); },
      [] {
@@ -210,6 +215,11 @@ struct TAccessor
     std::function<void(TNVObject&, int)> Call;
     const char* Operation;
 };
+
+void PrintTo(const TAccessor& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
 
 const TAccessor Accessors[] = {
     {"line-get-rec", [](TNVObject& d, int i) { dynamic_cast<TObjLineDef&>(d).GetObjectRec(i); }, "GetObjectRec"},

@@ -73,6 +73,11 @@ struct TOldVersion
     const char* Head;
 };
 
+void PrintTo(const TOldVersion& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
 const TOldVersion OldVersions[] = {
     {"v0", "00 04 4df8ed9e ss 00002041 00008040 0000003f 02000000"},
     {"v1", "01 04 4df8ed9e ss 00002041 00008040 0000003f ssssssssssssssss 02000000"},

@@ -81,6 +81,11 @@ struct TOldVersion
     const char* Head;
 };
 
+void PrintTo(const TOldVersion& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
 const TOldVersion OldVersions[] = {
     {"v0", "00 05 8a69706b61 ss 00008040 00002041 0000c040 00000041 02000000"},
     {"v1", "01 05 8a69706b61 ss 00008040 00002041 0000c040 00000041 ssssssssssssssss 02000000"},

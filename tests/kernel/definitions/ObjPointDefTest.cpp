@@ -94,6 +94,11 @@ struct TOldVersion
     const char* Head;
 };
 
+void PrintTo(const TOldVersion& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
+
 const TOldVersion OldVersions[] = {
     {"v1", "01 04 4bf8ed9e ss 00004040 0000e040 0100 24"},
     {"v2", "02 04 4bf8ed9e ss 00004040 0000e040 ssssssssssssssss 0100 24"},
@@ -203,6 +208,11 @@ struct TParamCase
     const char* Phrase;
     const char* Token;
 };
+
+void PrintTo(const TParamCase& Case, std::ostream* os)
+{
+    *os << Case.Name;
+}
 
 const TParamCase ParamCases[] = {
     {"mismatch", "0.Rotation;1.FontColor", "0.Rotation", " je nesoulad typů v definici parametru ", "1.FontColor"},
