@@ -11,6 +11,7 @@
 // only what they ask. Questions whether something may happen answer a
 // Boolean with a Czech refusal text in LogText and never raise.
 // Main thread only.
+#include "kernel/base/DbActionTable.h"
 #include "kernel/base/DbActions.h"
 #include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/GrfThemeRec.h"
@@ -32,7 +33,6 @@ class IidaDataSource;
 struct TMSCatlog;
 struct TLapsInfo;
 struct TLapInfo;
-struct TDbActionRec;
 struct TStyleRec;
 struct TCodeBookRec;
 // The switches of the layer display tree (kernel/display/LayerDisplayItem.h).
@@ -132,6 +132,11 @@ struct TGrfAppCodeFixedItemRec
     QString Text;
     IStreamPtr Data;
 };
+
+// What the editor of one code-book item is asked to do, and which image of
+// an item's application data is wanted.
+enum TCodeBookAction : uint8_t { cbaInsert, cbaEdit };
+enum TGrfAppCodeBookImageKind : uint8_t { cbikState, cbikState2 };
 
 // How the specif code of graphic objects is shown.
 enum TGrfSpecifMode : uint8_t { gsmHide, gsmNumber, gsmText };
@@ -400,7 +405,8 @@ public:
     // ---- code books and companies ----
     virtual void RegisterCodeBooks(const QList<TGrfAppCodeBookRec>& CodeBooks) { (void)CodeBooks; }
     virtual void RegisterCodeFixItems(const QList<TGrfAppCodeFixedItemRec>& Items) { (void)Items; }
-    virtual bool CodeBookEdit(TDBAction Action, TCodeBookRec& Rec, const QString& Caption)
+    // The editor of one item; true when the user confirmed, Rec then edited.
+    virtual bool CodeBookEdit(TCodeBookAction Action, TCodeBookRec& Rec, const QString& Caption)
     {
         return (void)Action, (void)Rec, (void)Caption, false;
     }
@@ -567,28 +573,44 @@ public:
         (void)Theme, (void)Name, (void)Description, (void)Kind;
     }
     virtual void RegisterStyles(int32_t Theme, const QList<TGrfAppStyleRec>& Styles) { (void)Theme, (void)Styles; }
-    virtual void RegisterStyles(int32_t Theme, const QStringList& Names, uint8_t Kind)
+    // Styles named after the level and the codes of up to three code books,
+    // each nested in the one before (an empty name ends the nesting): the
+    // prefixes before the level, or after it (Level first), or none.
+    virtual void RegisterStyles(int32_t Theme, const QString& NamePrefix, const QString& DescriptionPrefix,
+                                uint16_t Level, const QString& CodeBook1, const QString& CodeBook2,
+                                const QString& CodeBook3, uint8_t Kind)
     {
-        (void)Theme, (void)Names, (void)Kind;
+        (void)Theme, (void)NamePrefix, (void)DescriptionPrefix, (void)Level, (void)CodeBook1, (void)CodeBook2,
+            (void)CodeBook3, (void)Kind;
     }
-    virtual void RegisterStyles(int32_t Theme, const QString& CodeBookName, uint8_t Kind)
+    virtual void RegisterStyles(int32_t Theme, uint16_t Level, const QString& NamePrefix,
+                                const QString& DescriptionPrefix, const QString& CodeBook1, const QString& CodeBook2,
+                                const QString& CodeBook3, uint8_t Kind)
     {
-        (void)Theme, (void)CodeBookName, (void)Kind;
+        (void)Theme, (void)Level, (void)NamePrefix, (void)DescriptionPrefix, (void)CodeBook1, (void)CodeBook2,
+            (void)CodeBook3, (void)Kind;
     }
-    virtual void RegisterStylesCmCb(int32_t Theme, const QString& CompanyName, const QString& CodeBookName,
-                                    uint8_t Kind)
+    virtual void RegisterStyles(int32_t Theme, uint16_t Level, const QString& CodeBook1, const QString& CodeBook2,
+                                const QString& CodeBook3, uint8_t Kind)
     {
-        (void)Theme, (void)CompanyName, (void)CodeBookName, (void)Kind;
+        (void)Theme, (void)Level, (void)CodeBook1, (void)CodeBook2, (void)CodeBook3, (void)Kind;
     }
-    virtual void RegisterStylesCbCmCb(int32_t Theme, const QString& CodeBookName1, const QString& CompanyName,
-                                      const QString& CodeBookName2, uint8_t Kind)
+    // Styles of a level for the companies of a company register (and the
+    // unassigned company) combined with code books and a second register.
+    virtual void RegisterStylesCmCb(int32_t Theme, uint16_t Level, const QString& CompanyName,
+                                    const QString& CodeBookName, uint8_t Kind)
     {
-        (void)Theme, (void)CodeBookName1, (void)CompanyName, (void)CodeBookName2, (void)Kind;
+        (void)Theme, (void)Level, (void)CompanyName, (void)CodeBookName, (void)Kind;
     }
-    virtual void RegisterStylesCmCm(int32_t Theme, const QString& CompanyName1, const QString& CompanyName2,
-                                    uint8_t Kind)
+    virtual void RegisterStylesCbCmCb(int32_t Theme, uint16_t Level, const QString& CodeBookName1,
+                                      const QString& CompanyName, const QString& CodeBookName2, uint8_t Kind)
     {
-        (void)Theme, (void)CompanyName1, (void)CompanyName2, (void)Kind;
+        (void)Theme, (void)Level, (void)CodeBookName1, (void)CompanyName, (void)CodeBookName2, (void)Kind;
+    }
+    virtual void RegisterStylesCmCm(int32_t Theme, uint16_t Level, const QString& CompanyName1,
+                                    const QString& CompanyName2, uint8_t Kind)
+    {
+        (void)Theme, (void)Level, (void)CompanyName1, (void)CompanyName2, (void)Kind;
     }
     virtual void DoRegisterStyles() {}
     virtual void DoRegisterLabels() {}

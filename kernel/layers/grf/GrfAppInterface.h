@@ -7,6 +7,18 @@
 // logout deactivates it. A new layer takes its first interface from a
 // factory that the application may replace.
 //
+// Code books, company registers and style themes stay in the order of
+// registration; names of code books and registers are compared without
+// regard to case and may repeat (a lookup finds the first). The registered
+// styles of a theme are kept unsorted while they are added and sorted by
+// the first lookup after an addition.
+//
+// Actions: the process-wide action table (kernel/base/DbActionTable.h) says
+// which actions are registered; an action exists when its row is named and
+// a level (the default one or a registered one) permits it, and the user may
+// run it when the rights manager grants "Actions\" + its name, asked again
+// only after the user's rights changed.
+//
 // Levels stay in the order of registration, each number once; numbers
 // 0 to 1023 are found through a table, higher ones by a search. Databases
 // stay in the order of registration: at most one per level (the level's
@@ -19,6 +31,7 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/Records.h"
+#include "kernel/base/services/RightsMgr.h"
 #include "kernel/ida/IdaTypes.h"
 
 #include <QMap>
@@ -26,6 +39,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IGrfFile;
 class IDbFile;
@@ -85,6 +99,82 @@ public:
 
     void FileAccessClear() override { FFileRightCache.clear(); }
 
+    // ---- actions (GrfAppInterfaceActions.cpp)
+    void RegisterAction(TDBAction Action, const TDbActionRec& Def) override;
+    void RegisterActions(const QList<TDbActionRec>& Def) override;
+    bool ActionExists(TDBAction Action) override;
+    bool GetActionPermited(TDBAction Action) override;
+    bool GetActionLevelPermited(TDBAction Action, uint16_t Level) override;
+    bool GetOtherPermited(const QString& aTableName, TDBAction aAction, const TGrfIdt& aIdt) override;
+    void ActionExecute(TDBAction Action) override;
+    void ActionObjectsSort(const std::shared_ptr<IMapObjects>& Objects) override;
+    // Registers "Actions\" + name of every existing action for the users.
+    void RegisterRights(const IRightsRegPtr& Rights) override;
+    // The remembered answer of the rights manager for an action.
+    const TRightCache& ActionRightCache(TDBAction Action) const { return FDbActionRightCache[Action]; }
+
+    // ---- code books and company registers (GrfAppInterfaceCodeBooks.cpp)
+    void RegisterCodeBooks(const QList<TGrfAppCodeBookRec>& CodeBooks) override;
+    int GetCodeBookCount() override { return int(FCodeBooks.size()); }
+    // Raises ERangeError for a position outside the registry.
+    bool GetCodeBook(int Index, TGrfAppCodeBookRec& Rec) override;
+    int GetCodeBookIndex(const QString& Name) override;
+    void RegisterCompanies(const QList<TAppCompanyRec>& aCompanies) override;
+    int GetCompanyCount() override { return int(FCompanies.size()); }
+    // An empty record for -1; raises ERangeError for any other position
+    // outside the registry.
+    TAppCompanyRec GetCompany(int aIndex) override;
+    int GetCompanyIndex(const QString& aName) override;
+    bool CodeBookEdit(TCodeBookAction Action, TCodeBookRec& Rec, const QString& Caption) override;
+
+    // ---- style and label themes, registered styles (GrfAppInterfaceStyles.cpp)
+    void RegisterStyleTheme(int32_t Number, const QString& Name) override;
+    void RegisterStyleThemes(const TGrfThemeRecs& Themes) override;
+    void StyleThemesClear() override { FStyleThemes.clear(); }
+    int GetStyleThemeCount() override { return int(FStyleThemes.size()); }
+    TGrfThemeRec GetStyleThemeRec(int Index) override;
+    int GetStyleThemeIndex(int32_t Theme) override;
+    QString GetStyleThemeName(int32_t Theme) override;
+    void RegisterLabelTheme(int32_t Number, const QString& Name) override;
+    void RegisterLabelThemes(const TGrfThemeRecs& Themes) override;
+    void LabelThemesClear() override { FLabelThemes.clear(); }
+    int GetLabelThemeCount() override { return int(FLabelThemes.size()); }
+    TGrfThemeRec GetLabelThemeRec(int Index) override;
+    int GetLabelThemeIndex(int32_t Theme) override;
+    QString GetLabelThemeName(int32_t Theme) override;
+
+    void RegisterStyle(int32_t Theme, const TGrfAppStyleRec& Style) override;
+    void RegisterStyle(int32_t Theme, const QString& Name, const QString& Description, uint8_t Kind) override;
+    void RegisterStyles(int32_t Theme, const QList<TGrfAppStyleRec>& Styles) override;
+    void RegisterStyles(int32_t Theme, const QString& NamePrefix, const QString& DescriptionPrefix, uint16_t Level,
+                        const QString& CodeBook1, const QString& CodeBook2, const QString& CodeBook3,
+                        uint8_t Kind) override;
+    void RegisterStyles(int32_t Theme, uint16_t Level, const QString& NamePrefix, const QString& DescriptionPrefix,
+                        const QString& CodeBook1, const QString& CodeBook2, const QString& CodeBook3,
+                        uint8_t Kind) override;
+    void RegisterStyles(int32_t Theme, uint16_t Level, const QString& CodeBook1, const QString& CodeBook2,
+                        const QString& CodeBook3, uint8_t Kind) override;
+    void RegisterStylesCmCb(int32_t Theme, uint16_t Level, const QString& CompanyName, const QString& CodeBookName,
+                            uint8_t Kind) override;
+    void RegisterStylesCbCmCb(int32_t Theme, uint16_t Level, const QString& CodeBookName1,
+                              const QString& CompanyName, const QString& CodeBookName2, uint8_t Kind) override;
+    void RegisterStylesCmCm(int32_t Theme, uint16_t Level, const QString& CompanyName1, const QString& CompanyName2,
+                            uint8_t Kind) override;
+    void RegStylesClear(int32_t Theme) override;
+    int GetRegStyleCount(int32_t Theme) override;
+    // Raises ERangeError for an index outside the theme's styles.
+    TGrfAppStyleRec GetRegStyleRec(int32_t Theme, int Index) override;
+    int GetRegStyleIndex(int32_t Theme, const QString& Name, uint8_t Kind) override;
+    // The room the theme's style list has (its length), 0 for an unknown theme.
+    int RegStyleCapacity(int32_t Theme);
+
+    // A style name and its description as they are built up.
+    struct TNamed
+    {
+        QString Name;
+        QString Description;
+    };
+
     // ---- registration
     void RegisterLevelSections(const TGrfAppLevelSectionRecs& Sections) override;
     void RegisterLevel(const TGrfAppLevelRec& Level) override;
@@ -111,6 +201,36 @@ public:
     int FileRightCacheCount() const { return int(FFileRightCache.size()); }
 
 protected:
+    // A registered style theme with its registered styles: the first Count
+    // entries of Styles are used; the list grows by doubling.
+    struct TStyleTheme
+    {
+        int32_t Number = 0;
+        QString Name;
+        std::vector<TGrfAppStyleRec> Styles;
+        int Count = 0;
+        bool Sorted = false;
+    };
+    TStyleTheme* StyleTheme(int32_t Theme);
+    // Adds a style to the theme by the growth rule, without any check.
+    static void AddStyle(TStyleTheme& Theme, const QString& Name, const QString& Description, uint8_t Kind);
+    // The styles of code books; NameBase and DescriptionBase are what comes
+    // before the codes.
+    void AddCodeBookStyles(TStyleTheme& Theme, uint16_t Level, const QString& NameBase,
+                           const QString& DescriptionBase, const QString& CodeBook1, const QString& CodeBook2,
+                           const QString& CodeBook3, uint8_t Kind);
+
+    // Below each of Outer: the unassigned company and every company of the
+    // register, each with the top-level items of the code book below it
+    // (itself when the code book is not named).
+    void AddCompanyStyles(TStyleTheme& Theme, const QList<TNamed>& Outer, const QString& CompanyName,
+                          const QString& CodeBookName, uint8_t Kind);
+
+    std::array<TRightCache, DBActionCount> FDbActionRightCache;
+    QList<TGrfAppCodeBookRec> FCodeBooks;
+    QList<TAppCompanyRec> FCompanies;
+    QList<TStyleTheme> FStyleThemes;
+    TGrfThemeRecs FLabelThemes;
     TGrfAppLevelSectionRecs FSections;
     // Position in FLevels of each level number 0 to 1023; -1 when not registered.
     std::array<int, 1024> FLevelIndex;

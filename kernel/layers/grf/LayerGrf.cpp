@@ -125,6 +125,12 @@ void TLayerGRF::Deactivate()
         files->Deactivate();
 }
 
+void TLayerGRF::RegisterRights(const std::shared_ptr<IRightsReg>& Rights)
+{
+    if (FAppInterface)
+        FAppInterface->RegisterRights(Rights);
+}
+
 void TLayerGRF::ActivateApp()
 {
     OfferAppFile();

@@ -196,6 +196,8 @@ public:
     // Closes the selection and the files of an operation under way, then
     // lets the configuration release its files.
     void Deactivate() override;
+    // The rights of the application interface's actions.
+    void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
 
     // The name of the layer's private clipboard format, made once per
     // process of the application's name.
