@@ -1,6 +1,8 @@
 #include "kernel/objects/GrfObjectClasses.h"
 
+#include "kernel/objects/ObjArc.h"
 #include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjEllipse.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPicture.h"
@@ -15,4 +17,6 @@ void RegisterGrfObjectClasses()
     RegisterObjText();
     RegisterObjPicture();
     RegisterObjGroup();
+    RegisterObjArc();
+    RegisterObjEllipse();
 }
