@@ -1,7 +1,9 @@
 #include "kernel/objects/GrfObjectClasses.h"
 
+#include "kernel/objects/ObjArc.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjDimension.h"
+#include "kernel/objects/ObjEllipse.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPicture.h"
@@ -17,4 +19,6 @@ void RegisterGrfObjectClasses()
     RegisterObjPicture();
     RegisterObjGroup();
     RegisterObjDimension();
+    RegisterObjArc();
+    RegisterObjEllipse();
 }

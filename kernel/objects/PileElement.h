@@ -89,6 +89,9 @@ public:
     // sees of its geometry there.
     virtual bool TestDescription(IMapCanvas& MC, const TMapRectF& Rect) const = 0;
     virtual bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const = 0;
+    // A new graphic object equal to the element, carrying its level, specif,
+    // number and application data (PileElementConvert.cpp).
+    virtual IMapObjectPtr AsGrfObject() const = 0;
 };
 using IPileElementPtr = std::shared_ptr<IPileElement>;
 
@@ -284,6 +287,7 @@ public:
     TLines Contour() const override { return {GetDescription()}; }
     bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const override;
     const char* ClassName() const override { return "TPileLine"; }
+    IMapObjectPtr AsGrfObject() const override;
 
 protected:
     bool ExistsDescription() const override { return !FDesc.isEmpty(); }
@@ -324,6 +328,7 @@ public:
     TLines Contour() const override { return {GetLine()}; }
     bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const override;
     const char* ClassName() const override { return "TPileArc"; }
+    IMapObjectPtr AsGrfObject() const override;
 
 protected:
     bool ExistsDescription() const override;
@@ -356,6 +361,7 @@ public:
     TLines Contour() const override { return {TDynCoordFArray{GetOrigin()}}; }
     bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const override;
     const char* ClassName() const override { return "TPileCircle"; }
+    IMapObjectPtr AsGrfObject() const override;
 
 protected:
     bool ExistsDescription() const override { return !(FDesc == TPileCircleDescription()); }
@@ -425,6 +431,7 @@ public:
     TLines Contour() const override { return GetDescription(); }
     bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const override;
     const char* ClassName() const override { return "TPileArea"; }
+    IMapObjectPtr AsGrfObject() const override;
 
 protected:
     bool ExistsDescription() const override { return !FDesc.isEmpty(); }

@@ -85,6 +85,7 @@ public:
     TLines Contour() const override { return {}; }
     bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const override;
     const char* ClassName() const override { return "TPileText"; }
+    IMapObjectPtr AsGrfObject() const override;
 
 protected:
     bool ExistsDescription() const override;
@@ -169,6 +170,10 @@ public:
     virtual void SetRotation(float Value) = 0;
     virtual void SetSize(const TMapSize& Value) = 0;
     virtual void SymbolRotation(const IMapCanvas& MC, uint8_t Mode) = 0;
+    // A new group of graphic objects drawing the symbol as placed through
+    // Projection: the definition's parts, or a cross of 5 pixels without a
+    // definition.
+    virtual IMapObjectPtr AsGrfGroup(const IMapProjection& Projection) const = 0;
 };
 
 class TPilePoint : public TPileElement, public virtual IPilePoint
@@ -210,6 +215,8 @@ public:
     TLines Contour() const override { return {TDynCoordFArray{GetOrigin()}}; }
     bool InRect(const TMapRectF& Rect, const IMapProjection* Projection) const override;
     const char* ClassName() const override { return "TPilePoint"; }
+    IMapObjectPtr AsGrfObject() const override;
+    IMapObjectPtr AsGrfGroup(const IMapProjection& Projection) const override;
 
     // The point's definition among its definitions; null when none.
     IPilePointDefPtr FindDef() const;
