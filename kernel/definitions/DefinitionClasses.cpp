@@ -1,6 +1,8 @@
 #include "kernel/definitions/DefinitionClasses.h"
 
+#include "kernel/definitions/ObjIdtLockTable.h"
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/definitions/ObjStyles.h"
 #include "kernel/definitions/ObjThemes.h"
@@ -13,4 +15,8 @@ void RegisterDefinitionClasses()
     RegisterMapObjectClass<TObjStyles>(TObjStyles::Kind);
     RegisterMapObjectClass<TObjStyleThemes>(TObjStyleThemes::Kind);
     RegisterMapObjectClass<TObjLabelThemes>(TObjLabelThemes::Kind);
+    RegisterMapObjectClass<TObjIdtLock>(TObjIdtLock::Kind);
+    RegisterMapObjectClass<tObjLinkTable>(tObjLinkTable::Kind);
+    RegisterMapObjectClass<TObjLinkDbTable>(TObjLinkDbTable::Kind);
+    RegisterMapObjectClass<TObjLinkDocSite>(TObjLinkDocSite::Kind);
 }
