@@ -3,6 +3,7 @@
 // synchronisation permission of a table, the window target identifier, the
 // draw state of an edited object and the archive action record.
 #include "kernel/base/CanvasTypes.h"
+#include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapTypes.h"
 
 #include <QString>
@@ -27,6 +28,20 @@ struct TStreetLap
     // "Crossing1 - Crossing2".
     QString ToString() const;
 };
+
+// A street section as the street network hands it out: its street, its two
+// crossings, the identifier and the graphic row (GID) of its line object.
+// The empty one has every field 0.
+struct TStreetLapInfo
+{
+    int32_t StreetNumber = 0;
+    TStreetLap StreetLap;
+    TGrfIdt Idt;
+    int64_t GID = 0;
+
+    friend bool operator==(const TStreetLapInfo&, const TStreetLapInfo&) = default;
+};
+using TStreetLapsInfo = QList<TStreetLapInfo>;
 
 // The state code list of street sections that the login chooses for the
 // running application: "n=text" lines, their English keys, and the texts

@@ -1,8 +1,10 @@
 #include "kernel/definitions/DefinitionClasses.h"
 
 #include "kernel/definitions/ObjHatchDef.h"
+#include "kernel/definitions/ObjIdtLockTable.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjLineDef.h"
+#include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/definitions/ObjPointDef.h"
 #include "kernel/definitions/ObjStyles.h"
@@ -19,4 +21,8 @@ void RegisterDefinitionClasses()
     RegisterMapObjectClass<tObjPointDef>(tObjPointDef::Kind);
     RegisterMapObjectClass<TObjLineDef>(TObjLineDef::Kind);
     RegisterMapObjectClass<TObjHatchDef>(TObjHatchDef::Kind);
+    RegisterMapObjectClass<TObjIdtLock>(TObjIdtLock::Kind);
+    RegisterMapObjectClass<tObjLinkTable>(tObjLinkTable::Kind);
+    RegisterMapObjectClass<TObjLinkDbTable>(TObjLinkDbTable::Kind);
+    RegisterMapObjectClass<TObjLinkDocSite>(TObjLinkDocSite::Kind);
 }

@@ -93,12 +93,77 @@ public:
 };
 using IObjStylesPtr = std::shared_ptr<IObjStyles>;
 
-// The table of the graphic files whose definitions the objects use.
+// One link of a link table: its name and the table it stands for. An empty
+// DatabaseName means the database of the graphic file holding the table.
+struct TLinkRow
+{
+    QString Name;
+    TIdaFullName Table;
+
+    friend bool operator==(const TLinkRow&, const TLinkRow&) = default;
+};
+using tLinkTable = QList<TLinkRow>;
+
+// A table of named links: to the graphic files whose definitions the objects
+// use, to tables of external databases or to document sites. Objects and
+// tools store a link's name; the table turns it into the full table name.
+// Names compare without regard to ASCII case, the first matching row counts.
+// The table itself (kernel/definitions) answers every operation; the bodies
+// here serve the objects' test doubles, which only resolve links.
 class IObjLinkTable : public virtual INVObject
 {
 public:
-    // The table that the link name refers to; the empty full name for an
+    virtual int GetLinkCount() const { return 0; }
+    // Rows added by a larger count are empty.
+    virtual void SetLinkCount(int Value) { (void)Value; }
+    // By position (0 .. count - 1, kept in range by the caller). GetLinks
+    // gives the row with an empty database replaced by the owner's; the
+    // field getters give what is stored.
+    virtual TLinkRow GetLinks(int Ind) const { return (void)Ind, TLinkRow(); }
+    virtual void SetLinks(int Ind, const TLinkRow& Value) { (void)Ind, (void)Value; }
+    virtual QString GetLinkName(int Ind) const { return (void)Ind, QString(); }
+    virtual void SetLinkName(int Ind, const QString& Value) { (void)Ind, (void)Value; }
+    virtual QString GetLinkDatabaseName(int Ind) const { return (void)Ind, QString(); }
+    virtual void SetLinkDatabaseName(int Ind, const QString& Value) { (void)Ind, (void)Value; }
+    virtual QString GetLinkTableName(int Ind) const { return (void)Ind, QString(); }
+    virtual void SetLinkTableName(int Ind, const QString& Value) { (void)Ind, (void)Value; }
+    virtual QString GetLinkPassword(int Ind) const { return (void)Ind, QString(); }
+    virtual void SetLinkPassword(int Ind, const QString& Value) { (void)Ind, (void)Value; }
+
+    // By name. The position of the link, -1 when none.
+    virtual int LinkIndex(const QString& Name) const { return (void)Name, -1; }
+    // The first link to that table (the owner's database standing in for an
+    // empty one); empty text when none.
+    virtual QString FindLink(const QString& DatabaseName, const QString& TableName) const
+    {
+        return (void)DatabaseName, (void)TableName, QString();
+    }
+    virtual bool LinkExists(const QString& Name) const { return LinkIndex(Name) >= 0; }
+    // Appends the link unless its name exists; True when appended.
+    virtual bool LinkAdd(const QString& Name, const TIdaFullName& Table) { return (void)Name, (void)Table, false; }
+    virtual bool LinkAdd(const QString& Name, const QString& DatabaseName, const QString& TableName,
+                         const QString& Password)
+    {
+        return LinkAdd(Name, TIdaFullName::Make(DatabaseName, TableName, Password));
+    }
+    // False when there is no such link.
+    virtual bool LinkDelete(const QString& Name) { return (void)Name, false; }
+    // Replaces the table of an existing link; adds none.
+    virtual void LinkUpdate(const QString& Name, const TIdaFullName& Table) { (void)Name, (void)Table; }
+    virtual void LinkUpdate(const QString& Name, const QString& DatabaseName, const QString& TableName,
+                            const QString& Password)
+    {
+        LinkUpdate(Name, TIdaFullName::Make(DatabaseName, TableName, Password));
+    }
+    // The link's database (the owner's for an empty one); empty text for an
     // unknown link.
+    virtual QString LinkDatabaseName(const QString& Name) const { return (void)Name, QString(); }
+    // The link's table with the owner's database for an empty one; the empty
+    // full name for an unknown link.
+    virtual TIdaFullName Link(const QString& Name) const { return (void)Name, TIdaFullName(); }
+    virtual QString LinkTableName(const QString& Name) const { return (void)Name, QString(); }
+    virtual QString LinkPassword(const QString& Name) const { return (void)Name, QString(); }
+    // As Link; an unknown link is also logged as a warning.
     virtual TIdaFullName LinkTable(const QString& LinkName) = 0;
 };
 using IObjLinkTablePtr = std::shared_ptr<IObjLinkTable>;
