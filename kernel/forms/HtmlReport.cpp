@@ -431,6 +431,29 @@ void ShowHtmlReportOf(const QString& Title, const QString& Html, const QList<QPa
     report.Show();
 }
 
+QString HtmlIconsToImages(const QString& Text, QList<QPair<QString, int>>& Icons)
+{
+    static const QString tag = QStringLiteral("<icon=");
+    QString out = Text;
+    qsizetype at = out.indexOf(tag, 0, Qt::CaseInsensitive);
+    while (at >= 0) {
+        qsizetype end = out.indexOf(QLatin1Char('>'), at + tag.size());
+        if (end < 0)
+            end = out.size();
+        bool ok = false;
+        int index = out.mid(at + tag.size(), end - at - tag.size()).trimmed().toInt(&ok);
+        if (!ok)
+            index = 0;
+        const QString file = QStringLiteral("Icon") + QString::number(index) + QStringLiteral(".png");
+        if (!Icons.contains(QPair<QString, int>(file, index)))
+            Icons.append(QPair<QString, int>(file, index));
+        const QString image = QStringLiteral("<img src=\"") + file + QStringLiteral("\">");
+        out.replace(at, end - at + (end < out.size() ? 1 : 0), image);
+        at = out.indexOf(tag, at + image.size(), Qt::CaseInsensitive);
+    }
+    return out;
+}
+
 // ---- THtmlReportBrowser ----------------------------------------------------
 
 THtmlReportBrowser::THtmlReportBrowser(QWidget* Parent) : QTextBrowser(Parent)

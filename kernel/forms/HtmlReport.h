@@ -129,6 +129,11 @@ private:
 // report button runs this.
 void ShowHtmlReportOf(const QString& Title, const QString& Html, const QList<QPair<QString, int>>& Icons);
 
+// Every placeholder "<icon=N>" of Text (any letter case) becomes the image
+// "IconN.png" (N is 0 when it is no number); each file with its image index
+// is added to Icons once, for the caller to attach.
+QString HtmlIconsToImages(const QString& Text, QList<QPair<QString, int>>& Icons);
+
 // The page view: reads nothing from the network and nothing outside the
 // page's own folder, and follows no link.
 class THtmlReportBrowser : public QTextBrowser

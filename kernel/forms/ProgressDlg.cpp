@@ -68,31 +68,6 @@ QIcon buttonImage(int Index)
     return images ? images->GetIcon(Index) : QIcon();
 }
 
-// Every "<icon=N>" of Text becomes an image of the file "IconN.png" (N is 0
-// when it is no number); each file is listed once in Icons.
-QString iconsToImages(const QString& Text, QList<TReportIcon>& Icons)
-{
-    static const QString tag = QStringLiteral("<icon=");
-    QString out = Text;
-    qsizetype at = out.indexOf(tag, 0, Qt::CaseInsensitive);
-    while (at >= 0) {
-        qsizetype end = out.indexOf(QLatin1Char('>'), at + tag.size());
-        if (end < 0)
-            end = out.size();
-        bool ok = false;
-        int index = out.mid(at + tag.size(), end - at - tag.size()).trimmed().toInt(&ok);
-        if (!ok)
-            index = 0;
-        const QString file = QStringLiteral("Icon") + QString::number(index) + QStringLiteral(".png");
-        if (!Icons.contains(TReportIcon(file, index)))
-            Icons.append(TReportIcon(file, index));
-        const QString image = QStringLiteral("<img src=\"") + file + QStringLiteral("\">");
-        out.replace(at, end - at + (end < out.size() ? 1 : 0), image);
-        at = out.indexOf(tag, at + image.size(), Qt::CaseInsensitive);
-    }
-    return out;
-}
-
 } // namespace
 
 std::function<QString()> ToolHintsRandomHint;
@@ -507,7 +482,8 @@ QString TMultiProgressDlg::ReportHtml(QList<TReportIcon>& Icons) const
     // The caption is text: a "<" or "&" in it must not become markup.
     html << QStringLiteral("<h1>") + EncodeXmlEntities(windowTitle(), false) + QStringLiteral("</h1>");
     for (const TMessageLine& line : FMessages) {
-        const QString text = line.Text == QStringLiteral(" ") ? QStringLiteral("&nbsp;") : iconsToImages(line.Text, Icons);
+        const QString text =
+            line.Text == QStringLiteral(" ") ? QStringLiteral("&nbsp;") : HtmlIconsToImages(line.Text, Icons);
         html << QStringLiteral("<p>") + text + QStringLiteral("</p>");
     }
     return html.join(QLatin1Char('\n'));

@@ -6,18 +6,6 @@
 
 namespace {
 
-const QString CountKey = QStringLiteral("Count");
-
-QString entryKey(int Index)
-{
-    return QStringLiteral("MSG") + QString::number(Index);
-}
-
-QString valueKey(int Index)
-{
-    return entryKey(Index) + QStringLiteral("-value");
-}
-
 // The user's store; null when there is no registry, manager or loaded user.
 IMapCfgStoragePtr userStore()
 {
@@ -30,9 +18,9 @@ IMapCfgStoragePtr userStore()
 // The index of the entry of MsgId (case-sensitive), -1 when it is on.
 int findEntry(const IMapCfgStorage& Store, const QString& MsgId)
 {
-    const int count = Store.ReadInteger(MapMessagesSection, CountKey, 0);
+    const int count = Store.ReadInteger(MapMessagesSection, MapMessagesCountKey, 0);
     for (int i = 0; i < count; ++i)
-        if (Store.ReadString(MapMessagesSection, entryKey(i), QString()) == MsgId)
+        if (Store.ReadString(MapMessagesSection, MapMessageKey(i), QString()) == MsgId)
             return i;
     return -1;
 }
@@ -63,10 +51,10 @@ void removeKey(IMapCfgStorage& Store, const QString& Section, const QString& Ide
 // must not outlive the entry it belonged to.
 int appendEntry(IMapCfgStorage& Store, const QString& MsgId)
 {
-    const int index = Store.ReadInteger(MapMessagesSection, CountKey, 0);
-    Store.WriteInteger(MapMessagesSection, CountKey, index + 1);
-    Store.WriteString(MapMessagesSection, entryKey(index), MsgId);
-    removeKey(Store, MapMessagesSection, valueKey(index));
+    const int index = Store.ReadInteger(MapMessagesSection, MapMessagesCountKey, 0);
+    Store.WriteInteger(MapMessagesSection, MapMessagesCountKey, index + 1);
+    Store.WriteString(MapMessagesSection, MapMessageKey(index), MsgId);
+    removeKey(Store, MapMessagesSection, MapMessageValueKey(index));
     return index;
 }
 
@@ -123,14 +111,14 @@ bool ShowOptionalQuestion(const QString& MsgId, const QString& Text, bool Disabl
     if (store) {
         const int found = findEntry(*store, MsgId);
         if (found >= 0)
-            return store->ReadBoolean(MapMessagesSection, valueKey(found), true);
+            return store->ReadBoolean(MapMessagesSection, MapMessageValueKey(found), true);
     }
     bool checked = false;
     const bool answer = PresentMessage(dtQST, maLeft, ApplicationTitle() + QStringLiteral(" - potvrzení"), Text, 0,
                                        true, DisableNoWhenChecked, checked);
     if (checked && store) {
         const int index = appendEntry(*store, MsgId);
-        store->WriteBoolean(MapMessagesSection, valueKey(index), answer);
+        store->WriteBoolean(MapMessagesSection, MapMessageValueKey(index), answer);
     }
     return answer;
 }
@@ -138,5 +126,5 @@ bool ShowOptionalQuestion(const QString& MsgId, const QString& Text, bool Disabl
 void ResetOptionalMsgs()
 {
     if (const IMapCfgStoragePtr store = userStore())
-        store->WriteInteger(MapMessagesSection, CountKey, 0);
+        store->WriteInteger(MapMessagesSection, MapMessagesCountKey, 0);
 }

@@ -9,8 +9,18 @@
 
 #include <QString>
 
-// The section of the switched-off messages and its keys.
+// The section of the switched-off messages and its keys: the number of
+// entries, the identifier of entry n and the remembered answer of entry n.
 inline const QString MapMessagesSection = QStringLiteral("MapMessages");
+inline const QString MapMessagesCountKey = QStringLiteral("Count");
+inline QString MapMessageKey(int Index)
+{
+    return QStringLiteral("MSG") + QString::number(Index);
+}
+inline QString MapMessageValueKey(int Index)
+{
+    return MapMessageKey(Index) + QStringLiteral("-value");
+}
 
 // Shows Text as a dialog of Kind captioned with the application title, " - "
 // and CaptionWord, unless MsgId (compared exactly) is switched off; ticking

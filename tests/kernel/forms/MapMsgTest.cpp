@@ -5,7 +5,7 @@
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
-#include "support/EmptyRegistry.h"
+#include "support/StoreCfgRegistry.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +21,6 @@ QString u(const char* Text)
 {
     return QString::fromUtf8(Text);
 }
-
-class TStoreCfg : public ICfgMgr
-{
-public:
-    explicit TStoreCfg(IMapCfgStoragePtr Store) : FStore(std::move(Store)) {}
-    IMapCfgStoragePtr GetDyn() override { return FStore; }
-
-private:
-    IMapCfgStoragePtr FStore;
-};
-
-// A registry that holds only a configuration manager.
-class TCfgOnlyRegistry : public TEmptyRegistry
-{
-public:
-    explicit TCfgOnlyRegistry(ICfgMgrPtr Cfg) : FCfg(std::move(Cfg)) {}
-    ICfgMgrPtr GetCfg() const override { return FCfg; }
-    void SetCfg(const ICfgMgrPtr& Value) override { FCfg = Value; }
-    void FreeInterfaces() override { FCfg.reset(); }
-
-private:
-    ICfgMgrPtr FCfg;
-};
 
 struct TShown
 {
