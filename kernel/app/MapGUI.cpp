@@ -20,6 +20,7 @@
 #include <QCollator>
 #include <QDockWidget>
 #include <QMenu>
+#include <QSet>
 #include <QToolBar>
 #include <QTimer>
 #include <algorithm>
@@ -80,6 +81,8 @@ const QString cToolWinsSection = QStringLiteral("ToolWins\\Map\\");
 const QString cLdItem = QStringLiteral("ld-item");
 const QString cCustomToolBarsSection = QStringLiteral("CustomToolBars");
 const QString cShortCutsSection = QStringLiteral("ShortCuts");
+// The dynamic property of an action with the keys it holds back.
+const char* const cHeldBackKeys = "karboHeldBackKeys";
 
 } // namespace
 
@@ -96,9 +99,11 @@ void TMapActions::RegisterAction(QAction* Action)
         throw Exception(QStringLiteral("String list does not allow duplicates"));
     FByName.insert(key, Action);
     FNames.insert(std::lower_bound(FNames.begin(), FNames.end(), key), key);
+    FOrder.append(Action);
     QObject::connect(Action, &QObject::destroyed, [this, key] {
         FByName.remove(key);
         FNames.removeOne(key);
+        FOrder.removeIf([](const QPointer<QAction>& a) { return a.isNull(); });
     });
 }
 
@@ -116,6 +121,15 @@ std::vector<std::pair<QString, TShortCut>> TMapActions::ShortCuts() const
         if (QAction* a = FByName.value(key))
             if (const TShortCut s = KeySequenceToShortCut(a->shortcut()))
                 result.emplace_back(a->objectName(), s);
+    return result;
+}
+
+QList<QAction*> TMapActions::InRegistrationOrder() const
+{
+    QList<QAction*> result;
+    for (const QPointer<QAction>& a : FOrder)
+        if (a)
+            result << a.data();
     return result;
 }
 
@@ -470,6 +484,69 @@ void TMapGUI::UpdateControls()
         Guarded(QStringLiteral("FMapMainForm"), [this] { FMainForm->UpdateControls(); });
     if (FMapWindows)
         Guarded(QStringLiteral("FMapWindows"), [this] { FMapWindows->UpdateControls(); });
+    ShareShortCuts();
+}
+
+void TMapGUI::ShareShortCuts()
+{
+    // Qt runs none of two enabled actions that hold one key, so each key
+    // shared by several actions is given to one of them at a time.
+    QSet<QAction*> inModules;
+    for (TMapActionModule* m : FActionMd)
+        for (QAction* a : m->Actions)
+            inModules.insert(a);
+    QList<QAction*> order;
+    const QList<QAction*> registered = FActions.InRegistrationOrder();
+    for (QAction* a : registered)
+        if (inModules.contains(a))
+            order << a;
+    for (QAction* a : registered)
+        if (!inModules.contains(a))
+            order << a;
+    // The keys each action is assigned: those it holds and those it holds back.
+    QHash<QAction*, QList<QKeySequence>> assigned;
+    QHash<QKeySequence, QList<QAction*>> holders;
+    for (QAction* a : order) {
+        QList<QKeySequence> keys = a->shortcuts();
+        for (const QKeySequence& k : HeldBackKeys(a))
+            if (!keys.contains(k))
+                keys << k;
+        assigned.insert(a, keys);
+        for (const QKeySequence& k : keys)
+            if (!k.isEmpty())
+                holders[k] << a;
+    }
+    QHash<QAction*, QList<QKeySequence>> lost;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        const QList<QAction*>& list = it.value();
+        if (list.size() < 2)
+            continue;
+        QAction* winner = list.first();
+        for (QAction* a : list)
+            if (a->isEnabled() && a->isVisible()) {
+                winner = a;
+                break;
+            }
+        for (QAction* a : list)
+            if (a != winner)
+                lost[a] << it.key();
+    }
+    for (QAction* a : order) {
+        const QList<QKeySequence> losing = lost.value(a);
+        QList<QKeySequence> live;
+        for (const QKeySequence& k : assigned.value(a))
+            if (!losing.contains(k))
+                live << k;
+        if (live != a->shortcuts())
+            a->setShortcuts(live);
+        // Kept on the action itself, so that the keys go with it.
+        a->setProperty(cHeldBackKeys, losing.isEmpty() ? QVariant() : QVariant::fromValue(losing));
+    }
+}
+
+QList<QKeySequence> TMapGUI::HeldBackKeys(QAction* Action) const
+{
+    return Action ? Action->property(cHeldBackKeys).value<QList<QKeySequence>>() : QList<QKeySequence>();
 }
 
 void TMapGUI::RefreshRights()
@@ -685,14 +762,18 @@ void TMapGUI::ApplyShortCuts(const QString& Data)
             }
         }
     }
+    // Every action gets its assigned key anew; the sharing follows below.
     for (int i = 0; i < FActions.Count(); ++i)
-        if (QAction* a = FActions.Action(i))
+        if (QAction* a = FActions.Action(i)) {
+            a->setProperty(cHeldBackKeys, QVariant());
             a->setShortcut(ShortCutToKeySequence(
                 stored.value(Fold(a->objectName()), DefaultShortCut(a->objectName()))));
+        }
     // The active browser keeps F12, whatever its own shortcut became.
     if (IMapMainMenu* menu = MainMenu())
         if (QAction* browser = menu->ActiveBrowser())
             menu->SetActiveBrowser(browser);
+    ShareShortCuts();
 }
 
 void TMapGUI::SetLockTools(bool Value)

@@ -18,6 +18,7 @@
 #include "kernel/forms/MapToolWindow.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -46,12 +47,15 @@ public:
     QAction* Action(int Index) const;
     // Name and shortcut of every action that has one, in that order.
     std::vector<std::pair<QString, TShortCut>> ShortCuts() const;
+    // The live actions in the order they were registered.
+    QList<QAction*> InRegistrationOrder() const;
 
 private:
     void Remove(QAction* Action);
     // Case-folded name -> action, and the sorted folded names.
     QHash<QString, QPointer<QAction>> FByName;
     QStringList FNames;
+    QList<QPointer<QAction>> FOrder;
 };
 
 // The base of every action module: a set of actions with the module's steps.
@@ -207,6 +211,16 @@ public:
 
     // How many idle updates ran (for the check that requests are coalesced).
     int UpdateCount() const { return FUpdateCount; }
+
+    // One key, one action: of the registered actions assigned the same key,
+    // only the first that is enabled and visible (module actions before
+    // the tools' actions, each in registration order) holds it live; the
+    // others hold it back until they win it. Runs after every idle update and
+    // after the shortcuts are applied; the assigned keys stay what
+    // DefaultShortCut and the shortcut editor show.
+    void ShareShortCuts();
+    // The keys the action holds back for another holder now.
+    QList<QKeySequence> HeldBackKeys(QAction* Action) const;
 
 private:
     void ApplyLockTools();

@@ -11,6 +11,10 @@
 // Temporary locks last for an edit; permanent ones until their expiry time.
 enum TLockType { ltUnlocked, ltTemporary, ltPermanent };
 
+// The expiry of a permanent lock taken without a date: 31 December 2999, which
+// the lock manager and the lock browser show as a lock without end.
+inline constexpr TDateTime PermanentLockNoExpiry = 401768.0;
+
 struct TLockRec
 {
     QString DatabaseName;

@@ -83,3 +83,30 @@ void SortDocsByPrefferedTopic(TDocumentObjectRecs& Docs, const QString& Topic)
     std::stable_partition(Docs.begin(), Docs.end(),
                           [&](const TDocumentObjectRec& Doc) { return SameText(Doc.TopicName, Topic); });
 }
+
+QString DocumentClipsToStr(const TDocumentClips& Clips)
+{
+    QStringList parts;
+    parts.reserve(Clips.size());
+    for (const TDocumentClip& c : Clips)
+        parts << c.Table.DatabaseName + QLatin1Char(';') + c.Table.TableName + QLatin1Char(';') + c.Table.Password +
+                     QLatin1Char(';') + QString::number(c.Id);
+    return parts.join(QLatin1Char('\\'));
+}
+
+TDocumentClips StrToDocumentClips(const QString& Text)
+{
+    TDocumentClips clips;
+    if (Text.isEmpty())
+        return clips;
+    for (const QString& part : Text.split(QLatin1Char('\\'))) {
+        const QStringList fields = part.split(QLatin1Char(';'));
+        TDocumentClip c;
+        c.Table.DatabaseName = fields.value(0);
+        c.Table.TableName = fields.size() > 1 ? fields.value(1) : QString();
+        c.Table.Password = fields.size() > 2 ? fields.value(2) : QString();
+        c.Id = fields.last().toInt();
+        clips << c;
+    }
+    return clips;
+}

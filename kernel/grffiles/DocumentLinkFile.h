@@ -5,6 +5,7 @@
 // file gets a link table that has no documents.
 //
 // A link table belongs to the thread of the file that attached it.
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/Records.h"
@@ -70,6 +71,22 @@ struct TDocumentShowCfg
     QString PreferredTopic;
 };
 
+// One document on the clipboard: the head table of its store and its number
+// there. An object's clips travel as text in the object's application data.
+struct TDocumentClip
+{
+    TIdaFullName Table;
+    int32_t Id = 0;
+    bool operator==(const TDocumentClip&) const = default;
+};
+using TDocumentClips = QList<TDocumentClip>;
+
+// The text form: the clips joined by "\", each clip the database, table,
+// password and number joined by ";". No clips give the empty text.
+QString DocumentClipsToStr(const TDocumentClips& Clips);
+// Back from the text form; a number that does not read is 0.
+TDocumentClips StrToDocumentClips(const QString& Text);
+
 class IDocumentLinkFile
 {
 public:
@@ -87,6 +104,18 @@ public:
         ErrorText = QStringLiteral("Dokument není k dispozici");
         return true;
     }
+    // Deletes the object's documents and their links, reporting to the
+    // progress of Progress under Caption: lrAbort when the user broke it
+    // off, lrError when a document or a link could not be removed.
+    virtual TReadResult Delete(const TGrfIdt& Idt, TProgressMode Progress, const QString& Caption)
+    {
+        (void)Idt, (void)Progress, (void)Caption;
+        return lrOK;
+    }
+    // Removes the object's links, leaving the documents in their stores.
+    virtual bool DeleteDocLinks(const TGrfIdt& Idt) { return (void)Idt, true; }
+    // The documents linked to the object as clips for the clipboard.
+    virtual TDocumentClips ReadClips(const TGrfIdt& Idt) { return (void)Idt, TDocumentClips(); }
 };
 using IDocumentLinkFilePtr = std::shared_ptr<IDocumentLinkFile>;
 

@@ -5,10 +5,9 @@
 class TWriteTransaction
 {
 public:
-    explicit TWriteTransaction(const IidaTablePtr& Table) : FDb(Table->GetDatabase())
-    {
-        FStarted = FDb && FDb->TransactionStart(false);
-    }
+    explicit TWriteTransaction(const IidaTablePtr& Table) : TWriteTransaction(Table->GetDatabase()) {}
+    // A transaction of the database itself, over all its tables.
+    explicit TWriteTransaction(const IidaDatabasePtr& Db) : FDb(Db) { FStarted = FDb && FDb->TransactionStart(false); }
     ~TWriteTransaction()
     {
         if (FStarted)

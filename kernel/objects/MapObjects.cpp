@@ -240,6 +240,13 @@ void TMapObjects::CopyToClipBoard() const
     IStreamToClipboard(ClipFormat(), Data);
 }
 
+void TMapObjects::CopyToClipBoard(QMimeData& Mime) const
+{
+    TMemoryIStream Data;
+    SaveToStream(Data);
+    IStreamToMimeData(Mime, ClipFormat(), Data);
+}
+
 bool TMapObjects::PasteFromClipBoard(QString& LogText)
 {
     LogText.clear();

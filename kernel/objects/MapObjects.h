@@ -15,6 +15,8 @@
 
 #include <QList>
 
+class QMimeData;
+
 using TMapReadProc = std::function<void(const IMapObjectPtr& MapObj)>;
 
 class IMapObjects
@@ -50,6 +52,9 @@ public:
     virtual bool LoadFromStream(IStream& Data, QString& LogText) = 0;
     virtual void SaveToStream(IStream& Data) const = 0;
     virtual void CopyToClipBoard() const = 0;
+    // Puts the list under ClipFormat into Data, so that a caller that adds
+    // formats of its own sets the clipboard once.
+    virtual void CopyToClipBoard(QMimeData& Data) const = 0;
     // True with the list unchanged when the clipboard holds no objects.
     virtual bool PasteFromClipBoard(QString& LogText) = 0;
     // By kind, level, specif and number; equal identifiers in no set order.
@@ -96,6 +101,7 @@ public:
     bool LoadFromStream(IStream& Data, QString& LogText) override;
     void SaveToStream(IStream& Data) const override;
     void CopyToClipBoard() const override;
+    void CopyToClipBoard(QMimeData& Data) const override;
     bool PasteFromClipBoard(QString& LogText) override;
     void Sort() override;
     TReadResult ForObjects(TProgressMode Progress, const QString& ProgressCaption,

@@ -7,6 +7,8 @@ namespace {
 
 // A temporary lock holds for half a day.
 constexpr TDateTime cTemporaryLock = 0.5;
+// A permanent lock expiring after 30 December 2999 00:00 has no end.
+constexpr TDateTime cEndlessAfter = PermanentLockNoExpiry - 1.0;
 
 } // namespace
 
@@ -72,9 +74,16 @@ TLockTablePtr ProcessLockTable()
     return table;
 }
 
-TLockMgr::TLockMgr(TLockTablePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner)
-    : FTable(std::move(Table)), FActiveUser(std::move(ActiveUser)), FUserName(std::move(UserName)),
-      FOwner(std::move(Owner))
+TLockTablePtr ProcessPermanentLockTable()
+{
+    static const TLockTablePtr table = std::make_shared<TLockTable>();
+    return table;
+}
+
+TLockMgr::TLockMgr(TLockTablePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,
+                   TLockTablePtr Permanent)
+    : FTable(std::move(Table)), FPermanent(std::move(Permanent)), FActiveUser(std::move(ActiveUser)),
+      FUserName(std::move(UserName)), FOwner(std::move(Owner))
 {
 }
 
@@ -107,32 +116,53 @@ bool TLockMgr::IsOwn(const TLockRec& Lock) const
     return Lock.LockUser == activeUser() && Lock.Owner == owner();
 }
 
+QString TLockMgr::HolderText(const TLockRec& Lock) const
+{
+    QString text = QStringLiteral("uzamčeno uživatelem ") + userName(Lock.LockUser) + QStringLiteral(" (od ") +
+                   DateTimeToStr(Lock.LockTime) + QLatin1Char(')');
+    if (!Lock.Description.isEmpty())
+        text += QStringLiteral(" z důvodu ") + Lock.Description;
+    return text;
+}
+
 TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                          TLockRec& Rec)
 {
-    // Only temporary locks are kept here.
-    const auto lock = FTable->Find(DatabaseName, TableName, Idt, Now());
-    if (!lock)
-        return ltUnlocked;
-    Rec = *lock;
-    return ltTemporary;
+    const TDateTime now = Now();
+    if (const auto lock = FTable->Find(DatabaseName, TableName, Idt, now)) {
+        Rec = *lock;
+        return ltTemporary;
+    }
+    if (const auto lock = FPermanent ? FPermanent->Find(DatabaseName, TableName, Idt, now) : std::nullopt) {
+        Rec = *lock;
+        return ltPermanent;
+    }
+    return ltUnlocked;
 }
 
 bool TLockMgr::Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                         bool IgnoreOwnLock)
 {
-    // Only temporary locks exist here, and one's own temporary lock never
-    // stands in one's way, so IgnoreOwnLock changes nothing.
-    (void)IgnoreOwnLock;
     FLastMsg = QStringLiteral("bez zámku");
-    const auto lock = FTable->Find(DatabaseName, TableName, Idt, Now());
-    if (!lock || IsOwn(*lock))
+    TLockRec lock;
+    switch (Info(DatabaseName, TableName, Idt, lock)) {
+    case ltUnlocked:
         return true;
-    FLastMsg = QStringLiteral("dočasně uzamčeno uživatelem ") + userName(lock->LockUser) + QStringLiteral(" (od ")
-               + DateTimeToStr(lock->LockTime) + QLatin1Char(')');
-    if (!lock->Description.isEmpty())
-        FLastMsg += QStringLiteral(" z důvodu ") + lock->Description;
-    return false;
+    case ltTemporary:
+        // One's own temporary lock never stands in one's way.
+        if (IsOwn(lock))
+            return true;
+        FLastMsg = QStringLiteral("dočasně ") + HolderText(lock);
+        return false;
+    case ltPermanent:
+        if (IgnoreOwnLock && lock.LockUser == activeUser())
+            return true;
+        FLastMsg = (lock.ExpireTime > cEndlessAfter ? QStringLiteral("trvale")
+                                                    : QStringLiteral("do ") + DateTimeToStr(lock.ExpireTime)) +
+                   QLatin1Char(' ') + HolderText(lock);
+        return false;
+    }
+    return true;
 }
 
 bool TLockMgr::Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
@@ -140,6 +170,9 @@ bool TLockMgr::Acquire(const QString& DatabaseName, const QString& TableName, co
 {
     if (!Unlocked(DatabaseName, TableName, Idt, IgnoreOwnLock))
         return false;
+    // The user's own permanent lock, ignored above, already keeps others out.
+    if (!Unlocked(DatabaseName, TableName, Idt, false))
+        return true;
     const TDateTime now = Now();
     FTable->Put(TLockRec{DatabaseName, TableName, Idt, activeUser(), owner(), now, now + cTemporaryLock, Description});
     FLastMsg = QStringLiteral("zamknuto Ok");
@@ -148,16 +181,66 @@ bool TLockMgr::Acquire(const QString& DatabaseName, const QString& TableName, co
 
 bool TLockMgr::Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)
 {
-    const auto lock = FTable->Find(DatabaseName, TableName, Idt, Now());
-    if (!lock) {
+    TLockRec lock;
+    switch (Info(DatabaseName, TableName, Idt, lock)) {
+    case ltUnlocked:
         FLastMsg = QStringLiteral("pokus o odemknutí nezamčeného");
         return false;
+    case ltPermanent:
+        FLastMsg = QStringLiteral("zůstává trvalý zámek");
+        return true;
+    case ltTemporary:
+        break;
     }
-    if (!IsOwn(*lock)) {
-        FLastMsg = QStringLiteral("uzamčeno uživatelem ") + userName(lock->LockUser);
+    if (!IsOwn(lock)) {
+        FLastMsg = QStringLiteral("uzamčeno uživatelem ") + userName(lock.LockUser);
         return false;
     }
-    FTable->Remove(DatabaseName, TableName, Idt);
-    FLastMsg = QStringLiteral("odemknuto Ok");
+    const bool removed = FTable->Remove(DatabaseName, TableName, Idt);
+    FLastMsg = removed ? QStringLiteral("odemknuto Ok") : QStringLiteral("chyba při výmazu zámku");
+    return removed;
+}
+
+bool TLockMgr::AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                const QString& Description, TDateTime ExpireTime)
+{
+    return AcquirePermanent(DatabaseName, TableName, Idt, Description, ExpireTime, activeUser());
+}
+
+bool TLockMgr::AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                const QString& Description, TDateTime ExpireTime, uint32_t LockUser)
+{
+    if (!Unlocked(DatabaseName, TableName, Idt, false))
+        return false;
+    if (!FPermanent) {
+        FLastMsg = QStringLiteral("chyba při zápisu trvalého zámku");
+        return false;
+    }
+    // A permanent lock is the user's, whichever session took it.
+    FPermanent->Put(TLockRec{DatabaseName, TableName, Idt, LockUser, 0, Now(), ExpireTime, Description});
+    FLastMsg = QStringLiteral("zamknuto Ok");
     return true;
+}
+
+bool TLockMgr::ReleasePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                bool AllUsers)
+{
+    TLockRec lock;
+    switch (Info(DatabaseName, TableName, Idt, lock)) {
+    case ltUnlocked:
+        FLastMsg = QStringLiteral("pokus o odemknutí nezamčeného");
+        return false;
+    case ltTemporary:
+        FLastMsg = QStringLiteral("pokus o odemknutí dočasného zámku");
+        return false;
+    case ltPermanent:
+        break;
+    }
+    if (!AllUsers && lock.LockUser != activeUser()) {
+        FLastMsg = QStringLiteral("uzamčeno uživatelem ") + userName(lock.LockUser);
+        return false;
+    }
+    const bool removed = FPermanent->Remove(DatabaseName, TableName, Idt);
+    FLastMsg = removed ? QStringLiteral("odemknuto Ok") : QStringLiteral("chyba při výmazu zámku");
+    return removed;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The lock manager: temporary locks of single records for the logged-in user
-// and the session that took them, kept in a table of the process that the
-// clients of the server inside the program share. A lock lasts half a day,
-// until its owner releases it, or until its session disconnects.
+// The lock manager: locks of single records for the logged-in user, kept in
+// tables of the process that the clients of the server inside the program
+// share. A temporary lock belongs to the user and the session that took it
+// and lasts half a day, until its owner releases it, or until its session
+// disconnects. A permanent lock belongs to the user alone and lasts until its
+// expiry or until it is released. A temporary lock is looked at before a
+// permanent one of the same record.
 #include "kernel/base/DateTime.h"
 #include "kernel/base/LockTypes.h"
 #include "kernel/base/MapServices.h"
@@ -35,8 +38,9 @@ private:
 };
 using TLockTablePtr = std::shared_ptr<TLockTable>;
 
-// The table of the server inside the program.
+// The tables of the server inside the program.
 TLockTablePtr ProcessLockTable();
+TLockTablePtr ProcessPermanentLockTable();
 
 class TLockMgr : public ILockMgr
 {
@@ -48,7 +52,8 @@ public:
     // the thread's system administration, the session from its
     // application-server client.
     explicit TLockMgr(TLockTablePtr Table = ProcessLockTable(), TActiveUserProc ActiveUser = {},
-                      TUserNameProc UserName = {}, TOwnerProc Owner = {});
+                      TUserNameProc UserName = {}, TOwnerProc Owner = {},
+                      TLockTablePtr Permanent = ProcessPermanentLockTable());
 
     bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                  const QString& Description, bool IgnoreOwnLock) override;
@@ -58,14 +63,25 @@ public:
                   bool IgnoreOwnLock) override;
     TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                    TLockRec& Rec) override;
+    bool AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                          const QString& Description, TDateTime ExpireTime) override;
+    bool AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                          const QString& Description, TDateTime ExpireTime, uint32_t LockUser) override;
+    bool ReleasePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                          bool AllUsers) override;
 
 private:
+    // A temporary lock is the user's own in the session that took it.
     bool IsOwn(const TLockRec& Lock) const;
+    // How a refusal names the holder: " uzamčeno uživatelem " ... with the
+    // time and the reason.
+    QString HolderText(const TLockRec& Lock) const;
     uint32_t activeUser() const;
     int32_t owner() const;
     QString userName(uint32_t UserID) const;
 
     TLockTablePtr FTable;
+    TLockTablePtr FPermanent;
     TActiveUserProc FActiveUser;
     TUserNameProc FUserName;
     TOwnerProc FOwner;

@@ -225,7 +225,8 @@ class TStandInLockMgr : public TLockMgr
 {
 public:
     explicit TStandInLockMgr(TActiveUserProc ActiveUser = {}, TUserNameProc UserName = {})
-        : TLockMgr(std::make_shared<TLockTable>(), std::move(ActiveUser), std::move(UserName), [] { return 0; })
+        : TLockMgr(std::make_shared<TLockTable>(), std::move(ActiveUser), std::move(UserName), [] { return 0; },
+                   std::make_shared<TLockTable>())
     {
     }
 };

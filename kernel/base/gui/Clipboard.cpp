@@ -36,6 +36,13 @@ IStreamAdapterPtr ClipboardToIStream(const QString& Format)
 void IStreamToClipboard(const QString& Format, IStream& Stream)
 {
     QClipboard* board = clipboard();
+    auto* mime = new QMimeData;
+    IStreamToMimeData(*mime, Format, Stream);
+    board->setMimeData(mime);
+}
+
+void IStreamToMimeData(QMimeData& Mime, const QString& Format, IStream& Stream)
+{
     const int64_t size = GetIStreamSize(&Stream);
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     Stream.Seek(0, IStream::STREAM_SEEK_SET);
@@ -47,7 +54,5 @@ void IStreamToClipboard(const QString& Format, IStream& Stream)
         got += n;
     }
     bytes.truncate(qsizetype(got));
-    auto* mime = new QMimeData;
-    mime->setData(Format, bytes);
-    board->setMimeData(mime);
+    Mime.setData(Format, bytes);
 }

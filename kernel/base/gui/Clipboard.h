@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 // The clipboard format of a private format name: the MIME type
 // "application/x-karbolinex-" followed by the name in lower case with blanks
 // as "-" ("Xarn graphic object 1.3" gives ...-xarn-graphic-object-1.3).
@@ -16,3 +18,6 @@ IStreamAdapterPtr ClipboardToIStream(const QString& Format);
 // Places the whole content of Stream on the clipboard under Format; the
 // stream is left at its end.
 void IStreamToClipboard(const QString& Format, IStream& Stream);
+// Sets the whole content of Stream as the data of Format in Mime; the
+// stream is left at its end.
+void IStreamToMimeData(QMimeData& Mime, const QString& Format, IStream& Stream);

@@ -16,6 +16,7 @@
 #include <memory>
 
 class IGrfObject;
+class IMapObject;
 class IObjLevels;
 class IObjStyleThemes;
 class IObjLabelThemes;
@@ -160,6 +161,17 @@ public:
     // The graphic file of the styles, created when missing; null (with the
     // open error when ShowMsg) when it cannot be opened.
     virtual std::shared_ptr<IGrfFile> StylesFile(bool ShowMsg) { return (void)ShowMsg, nullptr; }
+    // The edit operations on the objects in hand: delete, cut and copy to the
+    // clipboard, permanent locks; a layer without them does nothing.
+    virtual void Delete() {}
+    virtual bool DeleteOneObject(const std::shared_ptr<IGrfObject>& GrfObj) { return (void)GrfObj, false; }
+    virtual void Cut() {}
+    virtual void Copy() {}
+    virtual void Lock() {}
+    virtual void Unlock() {}
+    // The application's name of an object for messages.
+    virtual QString ObjectName(const std::shared_ptr<IMapObject>& MapObject) { return (void)MapObject, QString(); }
+    using ILayerComm::ObjectName;
     // The objects edited just now, which drawing leaves out of the active file.
     virtual void JustEditedObjectAdd(const TGrfIdt& Idt) { (void)Idt; }
     virtual void JustEditedObjectClear() {}

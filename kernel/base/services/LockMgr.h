@@ -25,6 +25,28 @@ public:
     // True when nobody else holds a lock on the record.
     virtual bool Unlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                           bool IgnoreOwnLock) = 0;
+    // Takes a permanent lock of the record for the logged-in user (or for
+    // LockUser) until ExpireTime, after the test of Unlocked with own locks
+    // not ignored. Managers without permanent locks refuse.
+    virtual bool AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                  const QString& Description, TDateTime ExpireTime)
+    {
+        return (void)DatabaseName, (void)TableName, (void)Idt, (void)Description, (void)ExpireTime, false;
+    }
+    virtual bool AcquirePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                  const QString& Description, TDateTime ExpireTime, uint32_t LockUser)
+    {
+        (void)LockUser;
+        return AcquirePermanent(DatabaseName, TableName, Idt, Description, ExpireTime);
+    }
+    // Removes the permanent lock of the record: the user's own, or anyone's
+    // with AllUsers. An unlocked record and one under a temporary lock are
+    // refused.
+    virtual bool ReleasePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                  bool AllUsers)
+    {
+        return (void)DatabaseName, (void)TableName, (void)Idt, (void)AllUsers, false;
+    }
     // The kind of the lock in force on the record, whoever holds it, with
     // the lock in Rec; ltUnlocked (Rec untouched) when there is none.
     virtual TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,

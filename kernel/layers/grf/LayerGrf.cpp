@@ -117,10 +117,7 @@ void TLayerGRF::Deactivate()
             (*select)->Clear();
         select->reset();
     }
-    if (TranGrf)
-        TranGrf->Close();
-    TranGrf.reset();
-    TranDoc.reset();
+    ReleaseHeld();
     if (ILayerGrfFiles* files = Files())
         files->Deactivate();
 }

@@ -17,6 +17,8 @@
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/GrfDrawCfg.h"
+#include "kernel/objects/GrfTypes.h"
+#include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <functional>
@@ -47,6 +49,25 @@ struct TGrfObjRange
     uint16_t MinLevel = 0;
     uint16_t MaxLevel = 0;
 };
+
+// The reminder links of a graphic file's objects (the table of its name
+// followed by "_LREM"), as the edit operations remove them.
+class ILinkReminderFile
+{
+public:
+    virtual ~ILinkReminderFile() = default;
+    // Removes every reminder link of the object.
+    virtual bool RecordsDelete(const TGrfIdt& Idt) = 0;
+};
+using ILinkReminderFilePtr = std::shared_ptr<ILinkReminderFile>;
+// Opens the reminder links TableName of the database in the session; null
+// with Error when they cannot be opened.
+using TLinkReminderOpenProc = std::function<ILinkReminderFilePtr(
+    const QString& SessionName, const QString& DatabaseName, const QString& TableName, const QString& Password,
+    TIdaError& Error)>;
+// Installs the opener of the reminders subsystem (empty: none, the files have
+// no reminder links); returns the one it replaces.
+TLinkReminderOpenProc SetLinkReminderOpen(TLinkReminderOpenProc Proc);
 
 // The subjects of the open errors.
 extern const QString ActiveFileSubject; // "aktivní aplikační soubor"
@@ -228,8 +249,64 @@ public:
     IGrfFilePtr TranGrf;
     IDocumentLinkFilePtr TranDoc;
     ISelectFilePtr TranSelect;
+    ILinkReminderFilePtr TranLRem;
+    // The database that TranGrf, TranDoc and TranLRem are opened through:
+    // one transaction of it covers an object's step.
+    IidaDatabasePtr TranDb;
+
+    // The edit operations on the objects in hand (LayerGrfEdit.cpp): each asks
+    // the application first, brackets its work as one archive step and one
+    // application action, and closes both on every path.
+    void Delete() override;
+    // Deletes one object of the work file without question, archive step or
+    // bracket (the caller owns them); True when it was deleted.
+    bool DeleteOneObject(const IGrfObjectPtr& GrfObj) override;
+    void Cut() override;
+    void Copy() override;
+    // Permanent locks of the objects in hand (LayerGrfLocks.cpp).
+    void Lock() override;
+    void Unlock() override;
+    // The application's name of the object; empty without an application.
+    using TLayerComm::ObjectName;
+    QString ObjectName(const IMapObjectPtr& MapObject) override;
+    // The name of an object given by table and identifier, read through the
+    // attached file's read cache; the last answer is kept until the next
+    // edit operation ends.
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    // The application's name for an identifier whose object is not at hand.
+    QString ObjectNameFictive(const TGrfIdt& aIdt);
+    // The document links and the reminder links of the top work file,
+    // through the session of the work database; null when the file has none
+    // or they cannot be opened (an error other than a missing table is shown).
+    IDocumentLinkFilePtr OpenWorkDocLinks();
+    ILinkReminderFilePtr OpenWorkLinkReminders();
+    // Draws the object in Mode into every open map window (erasing with
+    // dmErase), with the layer's render quality.
+    void DrawObject(const IGrfObjectPtr& GrfObj, TDrawMode Mode, bool Refresh);
+    // Whether an object of the list lies in an application level that
+    // permits pasting as application objects (level 0 never does).
+    bool AnyAppPasteLevel(const IMapObjects& Objects);
 
 private:
+    friend class TEditOperation;
+    // The per-object step of Delete and DeleteOneObject; True when deleted.
+    bool DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText);
+    // The lock test of the object against the held work file; false with
+    // the object's name, a blank and the lock manager's text in Msg.
+    bool ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                        const QString& Name, bool IgnoreOwnLock, QString& Msg);
+    // Holds the work file with its links for an operation; false when the
+    // work file cannot be opened.
+    bool HoldWorkFile(bool WithReminders);
+    void ReleaseHeld();
+    // Puts the list (and the application marker when one of its objects may
+    // be pasted as an application object) on the clipboard in one setting.
+    void ListToClipboard(const IMapObjects& Objects);
+    bool IgnoreOwnLock();
+    // The lock manager of the database tools; null when there is none.
+    static ILockMgrPtr LockMgr();
+    // A refusal of the application (its reason) as a warning dialog.
+    static void WarningText(const QString& Text);
     // The configuration's files; null when the configuration offers none.
     ILayerGrfFiles* Files();
     // The database of graphic files that the server names for this layer.
@@ -307,6 +384,11 @@ private:
     TWinID FSelWinId = 0;
     IGrfFileCfgPtr FSelectedCfg;
     TGrfDrawCfg FSelectedObjectCfg;
+    // The key and the answer of the last ObjectName by table and identifier.
+    QString FLastTableToName;
+    TGrfIdt FLastIdtToName;
+    QString FLastName;
+    bool FNameCached = false;
 };
 using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
 

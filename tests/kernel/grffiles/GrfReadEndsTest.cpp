@@ -7,6 +7,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "support/ProgressLines.h"
 
 #include <future>
 #include <limits>
@@ -231,28 +232,7 @@ TEST_F(GrfReadEnds, GraphicReadersGetOnlyGraphicObjects)
 }
 
 // A presenter whose display keeps the messages of the run.
-class TRecordingPresenter : public TProgressPresenter
-{
-public:
-    class TDialog : public IProgressDialog
-    {
-    public:
-        explicit TDialog(QStringList& Lines) : FLines(Lines) {}
-        void ProgressInit(TProgressMode, int, const QString&, const QString&) override {}
-        void ProgressDone() override {}
-        void ProgressMessage(const QString& LogText) override { FLines << LogText; }
-        bool ProgressMessagesExists() const override { return !FLines.isEmpty(); }
-        void ProgressMessagesClear() override { FLines.clear(); }
-        void ProgressIncrement(int) override {}
-        void ProgressSetTo(int) override {}
-        void ProgressUpdate() override {}
-
-    private:
-        QStringList& FLines;
-    };
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines); }
-    QStringList Lines;
-};
+using TRecordingPresenter = karbo::test::TProgressLines;
 
 TEST_F(GrfReadEnds, RowsThatDoNotLoadAreReportedOneByOneAndTheReadGoesOn)
 {

@@ -1,0 +1,483 @@
+// The edit operations of the graphic-file layer that remove the objects in
+// hand or put them on the clipboard, and the frame that every edit operation
+// of the layer shares:
+//   ask the application (PrepareAction) - hold the work file with its links -
+//   archive step (MemoryBegin) - application bracket (BeginAction) - per
+//   object: AcceptObject, lock test, DbAdmin, the writes - EndAction -
+//   MemoryEnd - release the held files, redraw the selection.
+// TEditOperation closes the bracket, the archive step and the held files on
+// every path, a throw included, and forgets the cached object name, which an
+// edit may have made wrong.
+//
+// Each object's writes (the application's record through DbAdmin, the
+// document and reminder links, the graphic file) run in one transaction of
+// the work database, which the work file and its link tables are opened
+// through; a failed step rolls them all back, so that an object is never
+// left without its record or links.
+//
+// Messages are mark-up: names, the lock manager's and the application's
+// texts are escaped before they are joined. Main thread only.
+#include "kernel/layers/grf/LayerGrfEditFrame.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/LayerGrfCfg.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <mutex>
+
+namespace {
+
+std::mutex ReminderOpenLock;
+TLinkReminderOpenProc InstalledReminderOpen;
+
+QString Html(const QString& Text)
+{
+    return Text.toHtmlEscaped();
+}
+
+IMapWindowsPtr MapWindows()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    return gui ? gui->GetMapWindows() : nullptr;
+}
+
+void RedrawSelectAll()
+{
+    if (const IMapWindowsPtr windows = MapWindows())
+        windows->RedrawSelect();
+}
+
+} // namespace
+
+ILockMgrPtr TLayerGRF::LockMgr()
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    return tools ? tools->GetLock() : nullptr;
+}
+
+void TLayerGRF::WarningText(const QString& Text)
+{
+    // The text is the application's: shown as it is, never as a format.
+    MessageWarningFmt(QStringLiteral("%s"), {Html(Text)});
+}
+
+TLinkReminderOpenProc SetLinkReminderOpen(TLinkReminderOpenProc Proc)
+{
+    std::lock_guard guard(ReminderOpenLock);
+    std::swap(InstalledReminderOpen, Proc);
+    return Proc;
+}
+
+TEditOperation::TEditOperation(TLayerGRF& Layer, TDBAction Action, const QString& ArchiveCaption)
+    : FLayer(Layer), FAction(Action)
+{
+    if (!ArchiveCaption.isEmpty()) {
+        FArchive = Map ? Map->GetArchive() : nullptr;
+        if (FArchive)
+            FArchive->MemoryBegin(ArchiveCaption, {Layer.WorkDatabaseName()}, 0, 0);
+    }
+    Layer.App()->BeginAction(Action);
+}
+
+TEditOperation::~TEditOperation()
+{
+    Closing([this] { FLayer.App()->EndAction(FAction); });
+    if (FArchive)
+        Closing([this] { FArchive->MemoryEnd(); });
+    FLayer.FNameCached = false;
+}
+
+void TEditOperation::Closing(const std::function<void()>& Step)
+{
+    // A closing step that fails is logged: the others must still run.
+    try {
+        Step();
+    } catch (const Exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TLayerGRF: ") + e.Message());
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TLayerGRF: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// --- names ------------------------------------------------------------------
+
+QString TLayerGRF::ObjectName(const IMapObjectPtr& MapObject)
+{
+    return FAppInterface && MapObject ? FAppInterface->ObjectName(MapObject) : QString();
+}
+
+QString TLayerGRF::ObjectNameFictive(const TGrfIdt& aIdt)
+{
+    return FAppInterface ? FAppInterface->ObjectNameFictive(aIdt) : QString();
+}
+
+QString TLayerGRF::ObjectName(const QString& TableName, const TGrfIdt& aIdt)
+{
+    // Letter case of the table matters not (ASCII only, as table names are).
+    if (FNameCached && aIdt == FLastIdtToName && TableName.compare(FLastTableToName, Qt::CaseInsensitive) == 0)
+        return FLastName;
+    FLastTableToName = TableName;
+    FLastIdtToName = aIdt;
+    FNameCached = true;
+    ILayerGrfFiles* files = Files();
+    const IGrfFilePtr cache = files ? files->GetFileReadCache(files->GetFileIndex(TableName)) : nullptr;
+    if (cache && cache->ObjectExists(aIdt)) {
+        QString logText;
+        const IMapObjectPtr obj = cache->ObjectRead(aIdt, logText);
+        FLastName = obj ? ObjectName(obj) : logText;
+    } else
+        FLastName = ObjectNameFictive(aIdt);
+    return FLastName;
+}
+
+// --- held files -------------------------------------------------------------
+
+IDocumentLinkFilePtr TLayerGRF::OpenWorkDocLinks()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const QString session = ida ? ida->GetDefaultSession() : QString();
+    const QString table = WorkTableName() + QStringLiteral("_Doc");
+    TIdaError error;
+    // A file without documents has no link table: nothing to show then.
+    IDocumentLinkFilePtr links =
+        TDocumentLinkFile::Open(session, WorkDatabaseName(), table, WorkPassword(), false, error);
+    if (!links && error.Number != idaTblUnknown)
+        MessageOpenError(QStringLiteral("soubor dokumentace"), WorkDatabaseName(), table, error);
+    return links;
+}
+
+ILinkReminderFilePtr TLayerGRF::OpenWorkLinkReminders()
+{
+    TLinkReminderOpenProc open;
+    {
+        std::lock_guard guard(ReminderOpenLock);
+        open = InstalledReminderOpen;
+    }
+    if (!open)
+        return nullptr;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const QString table = WorkTableName() + QStringLiteral("_LREM");
+    TIdaError error;
+    ILinkReminderFilePtr links =
+        open(ida ? ida->GetDefaultSession() : QString(), WorkDatabaseName(), table, WorkPassword(), error);
+    if (!links && error.Number != idaTblUnknown)
+        MessageOpenError(QStringLiteral("soubor vazby připomínek objektu "), WorkDatabaseName(), table, error);
+    return links;
+}
+
+bool TLayerGRF::HoldWorkFile(bool WithReminders)
+{
+    TranGrf = WorkFile(true);
+    if (!TranGrf)
+        return false;
+    TranDb = WorkDatabase();
+    TranDoc = OpenWorkDocLinks();
+    TranLRem = WithReminders ? OpenWorkLinkReminders() : nullptr;
+    return true;
+}
+
+void TLayerGRF::ReleaseHeld()
+{
+    if (TranGrf)
+        TranGrf->Close();
+    TranGrf.reset();
+    TranDoc.reset();
+    TranLRem.reset();
+    TranDb.reset();
+}
+
+bool TLayerGRF::IgnoreOwnLock()
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    return cfg && cfg->GetIgnoreOwnLock();
+}
+
+bool TLayerGRF::ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                               const QString& Name, bool IgnoreOwnLock, QString& Msg)
+{
+    const ILockMgrPtr locks = LockMgr();
+    if (!locks || locks->Unlocked(DatabaseName, TableName, Idt, IgnoreOwnLock))
+        return true;
+    Msg = Html(Name) + QLatin1Char(' ') + Html(locks->LastMsg());
+    return false;
+}
+
+void TLayerGRF::DrawObject(const IGrfObjectPtr& GrfObj, TDrawMode Mode, bool Refresh)
+{
+    const IMapWindowsPtr windows = MapWindows();
+    if (!windows || !GrfObj)
+        return;
+    const TObjectCanvas canvas = Mode == dmErase ? ocErase : Mode == dmNormal ? ocIdentifiable : ocPlain;
+    const ILayerConfigPtr cfg = Cfg();
+    const TLayerRenderQuality quality = cfg ? cfg->GetRenderQuality() : lrqCommon;
+    for (int id = 0; id < WinIDCount; ++id)
+        if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
+            window->DrawObject([GrfObj, Mode](IMapCanvas& MC) { GrfObj->Draw(MC, Mode); }, canvas, quality, Refresh);
+}
+
+bool TLayerGRF::AnyAppPasteLevel(const IMapObjects& Objects)
+{
+    for (int i = 0; i < Objects.GetCount(); ++i) {
+        const IMapObjectPtr obj = Objects.GetObject(i);
+        if (!obj || obj->GetLevel() == 0)
+            continue;
+        if (FAppInterface->GetLevel(obj->GetLevel()).PermitActions.Contains(dbaAppPaste))
+            return true;
+    }
+    return false;
+}
+
+void TLayerGRF::ListToClipboard(const IMapObjects& Objects)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    auto* mime = new QMimeData;
+    Objects.CopyToClipBoard(*mime);
+    // The marker carries nothing: its presence is what the paste asks.
+    if (AnyAppPasteLevel(Objects))
+        mime->setData(ClipFormat(), QByteArray());
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+// --- delete -----------------------------------------------------------------
+
+bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText)
+{
+    const QString name = ObjectName(GrfObj);
+    if (!TranGrf) {
+        ProgressError(Html(name) + QStringLiteral(" není k dispozici grafický soubor"));
+        ProgressInterrupt();
+        return false;
+    }
+    if (!FAppInterface->AcceptObject(dbaDelete, *GrfObj, LogText)) {
+        ProgressWarning(Html(LogText));
+        return false;
+    }
+    const TGrfIdt idt = GrfObj->GetIdt();
+    if (FAppInterface->GetDeleteSkipUnexistsObjects() && !TranGrf->ObjectExists(idt))
+        return false;
+    QString msg;
+    if (!ObjectUnlocked(TranGrf->GetDatabaseName(), TranGrf->GetTableName(), idt, name, IgnoreOwnLock(), msg)) {
+        ProgressWarning(msg);
+        return false;
+    }
+    TWriteTransaction transaction(TranDb);
+    IGrfObjectPtr duplicate = std::dynamic_pointer_cast<IGrfObject>(GrfObj->Duplicate());
+    if (!FAppInterface->DbAdmin(dbaDelete, duplicate, LogText)) {
+        ProgressWarning(Html(LogText));
+        return false;
+    }
+    if (TranDoc) {
+        switch (TranDoc->Delete(idt, pmProgress, name)) {
+        case lrAbort:
+            ProgressInterrupt();
+            return false;
+        case lrError:
+            ProgressError(Html(name) + QStringLiteral(" chyba při mazání dokumentace!"));
+            return false;
+        case lrOK:
+            break;
+        }
+    }
+    if (TranLRem)
+        TranLRem->RecordsDelete(idt);
+    if (!TranGrf->ObjectDelete(idt) || (transaction.Started() && !transaction.Commit())) {
+        ProgressError(Html(name) + QStringLiteral(" se napodařilo smazat!"));
+        return false;
+    }
+    DrawObject(GrfObj, dmErase, false);
+    return true;
+}
+
+void TLayerGRF::Delete()
+{
+    QString logText;
+    if (!FAppInterface->PrepareAction(dbaDelete, logText)) {
+        WarningText(logText);
+        return;
+    }
+    const int count = WorkCount();
+    QString name;
+    if (count == 1) {
+        name = ObjectName(WorkTableName(), WorkFirstIdt());
+        QString msg;
+        if (!ObjectUnlocked(WorkDatabaseName(), WorkTableName(), WorkFirstIdt(), name, IgnoreOwnLock(), msg)) {
+            MessageWarningFmt(QStringLiteral("%s"), {msg});
+            return;
+        }
+    }
+    int outside = 0;
+    if (const IMapWindowsPtr windows = MapWindows())
+        if (const IMapWindowPtr active = windows->GetActiveWindow())
+            if (const IMapProjectionPtr pr = active->GetProjection())
+                outside = WorkOutOfBounds(pr->BoundingRect());
+    QString question;
+    if (count == 1)
+        question = QStringLiteral("Vymazat objekt ") + Html(name) +
+                   (outside > 0 ? QStringLiteral("<br>nalézající se mimo mapový výřez") : QString()) +
+                   QLatin1Char('?');
+    else
+        question = QStringLiteral("Vymazat vybrané objekty (") + FloatToStrGrouped(3, false, count) +
+                   QStringLiteral(") ") +
+                   (outside > 0 ? QStringLiteral("<br>z toho ") + FloatToStrGrouped(3, false, outside) +
+                                      QStringLiteral(" mimo mapový výřez")
+                                : QString()) +
+                   QLatin1Char('?');
+    if (!MessageQuestion(question))
+        return;
+    if (!HoldWorkFile(true))
+        return;
+    {
+        const auto release = qScopeGuard([this] {
+            ReleaseHeld();
+            WorkClear();
+            RedrawSelectAll();
+        });
+        TEditOperation operation(*this, dbaDelete, QStringLiteral("vymazat"));
+        const TReadResult result = WorkObjects(
+            pmProgress, QStringLiteral("Vymazat objekty"),
+            [this, &logText](const IGrfObjectPtr& GrfObj) { DeleteWorkObject(GrfObj, logText); }, false);
+        if (result == lrError)
+            MessageError(QStringLiteral("Chyba při mazání objektů!"));
+    }
+}
+
+bool TLayerGRF::DeleteOneObject(const IGrfObjectPtr& GrfObj)
+{
+    if (!GrfObj)
+        return false;
+    const IGrfFilePtr keptGrf = TranGrf;
+    const IDocumentLinkFilePtr keptDoc = TranDoc;
+    const ILinkReminderFilePtr keptLRem = TranLRem;
+    const IidaDatabasePtr keptDb = TranDb;
+    const auto restore = qScopeGuard([&] {
+        if (TranGrf && TranGrf != keptGrf)
+            TranGrf->Close();
+        TranGrf = keptGrf;
+        TranDoc = keptDoc;
+        TranLRem = keptLRem;
+        TranDb = keptDb;
+    });
+    if (!HoldWorkFile(true))
+        return false;
+    QString logText;
+    const bool deleted = DeleteWorkObject(GrfObj, logText);
+    if (deleted && FSelectFile)
+        FSelectFile->Delete(GrfObj->GetIdt());
+    return deleted;
+}
+
+// --- cut and copy -----------------------------------------------------------
+
+void TLayerGRF::Cut()
+{
+    QString logText;
+    if (!FAppInterface->PrepareAction(dbaCut, logText)) {
+        WarningText(logText);
+        return;
+    }
+    const int count = WorkCount();
+    const QString question =
+        count == 1 ? QStringLiteral("Vyjmout objekt ") + Html(ObjectName(WorkTableName(), WorkFirstIdt())) +
+                         QStringLiteral(" a přesunout jej do schránky?")
+                   : QStringLiteral("Vyjmout vybrané objekty a přesunout je do schránky (") + QString::number(count) +
+                         QStringLiteral(")?");
+    if (!ShowOptionalQuestion(QStringLiteral("Tvorba/editace\\Vyjmutí vybraných objektů"), question, false))
+        return;
+    if (!HoldWorkFile(false))
+        return;
+    const auto release = qScopeGuard([this] {
+        ReleaseHeld();
+        RedrawSelectAll();
+    });
+    TMapObjects clip;
+    {
+        TEditOperation operation(*this, dbaCut, QStringLiteral("vyjmout do schránky"));
+        const QString database = WorkDatabaseName();
+        const QString table = WorkTableName();
+        const bool ignoreOwn = IgnoreOwnLock();
+        const TReadResult result = WorkObjects(
+            pmProgress, QStringLiteral("Vyjmutí objektů"),
+            [&](const IGrfObjectPtr& GrfObj) {
+                if (!FAppInterface->AcceptObject(dbaCut, *GrfObj, logText)) {
+                    ProgressWarning(Html(logText));
+                    return;
+                }
+                QString msg;
+                if (!ObjectUnlocked(database, table, GrfObj->GetIdt(), ObjectName(GrfObj), ignoreOwn, msg)) {
+                    ProgressWarning(msg);
+                    return;
+                }
+                TWriteTransaction transaction(TranDb);
+                IGrfObjectPtr duplicate = std::dynamic_pointer_cast<IGrfObject>(GrfObj->Duplicate());
+                if (!FAppInterface->DbAdmin(dbaCut, duplicate, logText)) {
+                    ProgressWarning(Html(logText));
+                    return;
+                }
+                const TGrfIdt idt = duplicate->GetIdt();
+                bool deleted = TranGrf->ObjectDelete(idt);
+                if (deleted && TranDoc) {
+                    duplicate->SetAppData(QStringLiteral("Documents"), DocumentClipsToStr(TranDoc->ReadClips(idt)));
+                    deleted = TranDoc->DeleteDocLinks(idt);
+                }
+                if (!deleted || (transaction.Started() && !transaction.Commit())) {
+                    ProgressWarning(Html(ObjectName(duplicate)) + QStringLiteral(" se nepodařilo smazat!"));
+                    return;
+                }
+                clip.Add(duplicate);
+                DrawObject(duplicate, dmErase, false);
+            },
+            false);
+        if (result == lrError)
+            MessageError(QStringLiteral("Chyba v cyklu při vyjmutí objektů!"));
+    }
+    if (FSelectFile)
+        FSelectFile->Clear();
+    ListToClipboard(clip);
+}
+
+void TLayerGRF::Copy()
+{
+    QString logText;
+    if (!FAppInterface->PrepareAction(dbaCopy, logText)) {
+        WarningText(logText);
+        return;
+    }
+    const IDocumentLinkFilePtr docs = OpenWorkDocLinks();
+    TMapObjects clip;
+    TReadResult result = lrOK;
+    {
+        TEditOperation operation(*this, dbaCopy, QString());
+        result = WorkObjects(
+            pmProgress, QStringLiteral("Kopírování objektů"),
+            [&](const IGrfObjectPtr& GrfObj) {
+                if (!FAppInterface->AcceptObject(dbaCopy, *GrfObj, logText)) {
+                    ProgressWarning(Html(logText));
+                    return;
+                }
+                IGrfObjectPtr obj = GrfObj;
+                if (!FAppInterface->DbAdmin(dbaCopy, obj, logText)) {
+                    ProgressWarning(Html(logText));
+                    return;
+                }
+                if (docs)
+                    obj->SetAppData(QStringLiteral("Documents"), DocumentClipsToStr(docs->ReadClips(obj->GetIdt())));
+                clip.Add(obj);
+            },
+            false);
+    }
+    if (result == lrError)
+        MessageError(QStringLiteral("Chyba při kopírování objektů!"));
+    ListToClipboard(clip);
+}
