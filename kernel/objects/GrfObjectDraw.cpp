@@ -14,6 +14,7 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 #include <array>
 #include <cmath>
@@ -40,8 +41,6 @@ QString WindowTableName(TLayerType Layer, const QString& SharingName, const TIda
         return Front + Table.TableName;
     return Front + QLatin1Char('\\') + Table.TableName;
 }
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 // An outline canvas over a copy of Projection with the body drawn on it.
 TOutlineCanvas OutlineOf(TGrfObject& Obj, IMapProjection& Projection, const TGrfDrawCfg& Cfg)

@@ -8,6 +8,7 @@
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArc.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void tObjArc::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 Pen.SetColor(Highlight->GetCfg().FillingColor);
             LLineWidth = Disp.LineWidth;
             DrawArc();
-            if (IsHighlightDrawMode(Mode)) {
+            if (IsHighlightMode(Mode)) {
                 HighlightPen(Pen, Mode);
                 DrawArc();
             }

@@ -215,4 +215,3 @@ void AssignCaplessPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uin
                lcsCenter, DashCap);
 }
 
-bool IsHighlightDrawMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }

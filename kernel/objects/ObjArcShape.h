@@ -117,7 +117,6 @@ void ArcShapeInfo(QStringList& Info, const TArcDescription& D, const QString& Ce
 bool IsArcShapeAttr(TGrfAttrKind Kind);
 // The pen of arcs and ellipses: no caps at either end.
 void AssignCaplessPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint32_t Color, TMCDashCapStyle DashCap);
-bool IsHighlightDrawMode(TDrawMode Mode);
 QVariant ArcShapeAttr(const TArcDescription& D, TGrfAttrKind Kind);
 void SetArcShapeAttr(TArcDescription& D, TGrfAttrKind Kind, const QVariant& Value);
 

@@ -12,13 +12,11 @@
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 namespace {
 
 constexpr uint32_t InvisibleWhite = 0x00FFFFFFu;
-constexpr uint32_t OpaqueBlack = 0xFF000000u;
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 void AssignPlainPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint32_t Color, TMCDashCapStyle DashCap)
 {
@@ -27,6 +25,26 @@ void AssignPlainPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint3
 }
 
 } // namespace
+
+void AssignStandardFillingBrush(IMCBrush& Brush, const IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode,
+                                const TAreaDisplay& Disp, bool Styled)
+{
+    if (Mode == dmErase)
+        Brush.AssignSolid(MC.BkColor());
+    else if (Mode == dmMask)
+        Brush.AssignSolid(OpaqueBlack);
+    else if (IsHighlightMode(Mode))
+        TGrfObject::HighlightBrush(Brush, Mode);
+    else {
+        const TMapSize Size = TGrfObject::ObjSize(MC, Cfg, TGrfObject::ospHatch, Disp.FillingHatchSize);
+        Brush.Assign(Disp.FillingHatchStyle, Size, Size, TMapSize{0, muMeter}, TMapSize{0, muMeter},
+                     Disp.FillingHatchAngle,
+                     TGrfObject::ObjColor(MC, Cfg, TGrfObject::ocpFilling, Styled, Disp.FillingFgOpacity,
+                                          Disp.FillingFgColor),
+                     TGrfObject::ObjColor(MC, Cfg, TGrfObject::ocpFilling, Styled, Disp.FillingBgOpacity,
+                                          Disp.FillingBgColor));
+    }
+}
 
 void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
 {
@@ -50,19 +68,7 @@ void tObjArea::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
         const tDisplayMode Filling = Mode == dmMask || IsHighlightMode(Mode) ? dmStandard : Disp.FillingMode;
         switch (Filling) {
         case dmStandard:
-            if (Mode == dmErase)
-                Brush.AssignSolid(MC.BkColor());
-            else if (Mode == dmMask)
-                Brush.AssignSolid(OpaqueBlack);
-            else if (IsHighlightMode(Mode))
-                HighlightBrush(Brush, Mode);
-            else {
-                const TMapSize Size = ObjSize(MC, Cfg, ospHatch, Disp.FillingHatchSize);
-                Brush.Assign(Disp.FillingHatchStyle, Size, Size, TMapSize{0, muMeter}, TMapSize{0, muMeter},
-                             Disp.FillingHatchAngle,
-                             ObjColor(MC, Cfg, ocpFilling, Styled, Disp.FillingFgOpacity, Disp.FillingFgColor),
-                             ObjColor(MC, Cfg, ocpFilling, Styled, Disp.FillingBgOpacity, Disp.FillingBgColor));
-            }
+            AssignStandardFillingBrush(Brush, MC, Cfg, Mode, Disp, Styled);
             MC.FillPolygons(Rings);
             break;
         case dmCustom:

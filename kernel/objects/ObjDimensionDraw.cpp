@@ -6,6 +6,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/objects/ObjDimension.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 #include <cmath>
 #include <numbers>
@@ -13,9 +14,6 @@
 namespace {
 
 constexpr uint32_t InvisibleWhite = 0x00FFFFFFu;
-constexpr uint32_t OpaqueBlack = 0xFF000000u;
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 void AssignPlainPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint32_t Color)
 {

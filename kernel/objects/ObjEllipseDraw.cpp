@@ -10,11 +10,11 @@
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjEllipse.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 namespace {
 
 constexpr uint32_t InvisibleWhite = 0x00FFFFFFu;
-constexpr uint32_t OpaqueBlack = 0xFF000000u;
 
 } // namespace
 
@@ -36,22 +36,10 @@ void tObjEllipse::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mod
             MC.DrawEllipse(D.Origin, D.AxisB, D.AxisA, D.Rotation, D.StartAngle, D.EndAngle, D.Density);
         };
 
-        const tDisplayMode Filling = Mode == dmMask || IsHighlightDrawMode(Mode) ? dmStandard : Disp.FillingMode;
+        const tDisplayMode Filling = Mode == dmMask || IsHighlightMode(Mode) ? dmStandard : Disp.FillingMode;
         switch (Filling) {
         case dmStandard:
-            if (Mode == dmErase)
-                Brush.AssignSolid(MC.BkColor());
-            else if (Mode == dmMask)
-                Brush.AssignSolid(OpaqueBlack);
-            else if (IsHighlightDrawMode(Mode))
-                HighlightBrush(Brush, Mode);
-            else {
-                const TMapSize Size = ObjSize(MC, Cfg, ospHatch, Disp.FillingHatchSize);
-                Brush.Assign(Disp.FillingHatchStyle, Size, Size, TMapSize{0, muMeter}, TMapSize{0, muMeter},
-                             Disp.FillingHatchAngle,
-                             ObjColor(MC, Cfg, ocpFilling, Styled, Disp.FillingFgOpacity, Disp.FillingFgColor),
-                             ObjColor(MC, Cfg, ocpFilling, Styled, Disp.FillingBgOpacity, Disp.FillingBgColor));
-            }
+            AssignStandardFillingBrush(Brush, MC, Cfg, Mode, Disp, Styled);
             FillEllipse();
             break;
         case dmCustom: {
@@ -108,7 +96,7 @@ void tObjEllipse::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mod
             else if (const IHighLightedCfgPtr Highlight = HighlightCfg(Mode))
                 Pen.SetColor(Highlight->GetCfg().FillingColor);
             DrawEllipse();
-            if (IsHighlightDrawMode(Mode)) {
+            if (IsHighlightMode(Mode)) {
                 HighlightPen(Pen, Mode);
                 DrawEllipse();
             }

@@ -20,15 +20,13 @@
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr uint32_t InvisibleWhite = 0x00FFFFFFu;
-constexpr uint32_t OpaqueBlack = 0xFF000000u;
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 // The elements that have a segment to place marks on.
 TLines WithSegments(const TLines& Lines)
@@ -65,7 +63,6 @@ void AssignPlainPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint3
     Pen.Assign(Dash, Width, Color, lcNone, lcwStandard, lchStandard, lcsCenter, lcNone, lcwStandard, lchStandard,
                lcsCenter, dcFlat);
 }
-
 
 } // namespace
 

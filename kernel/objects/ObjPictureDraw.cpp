@@ -7,17 +7,15 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/objects/ObjPicture.h"
 #include "kernel/objects/ObjectCast.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr uint32_t OpaqueBlack = 0xFF000000u;
 // The canvas draws the picture in its natural colours.
 constexpr uint32_t NoMonoColor = 0xFFFFFFFFu;
 constexpr double NoSize = 1e-4;
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 } // namespace
 

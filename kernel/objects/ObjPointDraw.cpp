@@ -18,13 +18,12 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/PilePoint.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 void AssignPlainPen(IMCPen& Pen, const TMapSize& Width, uint32_t Color)
 {

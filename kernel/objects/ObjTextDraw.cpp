@@ -10,6 +10,7 @@
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/objects/ObjText.h"
 #include "kernel/objects/PilePoint.h"
+#include "kernel/objects/ObjDrawModes.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -17,11 +18,8 @@
 
 namespace {
 
-constexpr uint32_t OpaqueBlack = 0xFF000000u;
 // The measuring canvas's image: the canvas only lays text out on it.
 constexpr int MeasureImageSide = 10;
-
-bool IsHighlightMode(TDrawMode Mode) { return Mode == dmIdent || Mode == dmLocated || Mode == dmSelect; }
 
 // Measuring is asked for many texts in a row (selection outlines, snapping,
 // justification): each thread keeps one canvas instead of making one per
