@@ -11,6 +11,7 @@
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/controls/ShortCuts.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/server/StandInServer.h"
 
 #include <QAction>
@@ -258,6 +259,8 @@ public:
         Map->SetGUI(nullptr);
         Gui.reset();
         Main.reset();
+        // The layer's start hooked the main menu process-wide.
+        LayerGrfToolBarHooks() = TLayerGrfToolBarHooks();
         LayerGrfFixture::TearDown();
     }
     // What the selection mode does with the kernel's cut.
