@@ -2,6 +2,7 @@
 // fresh folder, the login answered in the dialog, the main window with the
 // server's title, and the ordered end when the window closes.
 #include "kernel/app/DisplayPieces.h"
+#include "kernel/app/GuiActions.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
@@ -359,6 +360,27 @@ TEST_F(ProgramEntry, TheMapWindowsLeftOpenAtTheEndReopenAtTheNextStart)
     EXPECT_DOUBLE_EQ(center.X, -1045000);
     EXPECT_EQ(reopened, (QList<QRect>{placed[0], placed[1]}));
     EXPECT_EQ(maximised, (QList<bool>{false, false}));
+}
+
+TEST_F(ProgramEntry, TheLoggedInAdministratorHoldsTheRightsRegisteredAtLoginThroughHisGroup)
+{
+    // Logged in, the rights manager answers from the registry the login
+    // filled and the administrators' group's defaults: a right registered
+    // for users is held, a name nobody registered is not.
+    std::optional<bool> custom, unknown;
+    WhenUp = [&] {
+        const IRightsMgrPtr rights = Map->GetSysAdmin()->Rights();
+        if (!rights)
+            return;
+        custom = rights->HasRight(TGuiActions::CustomToolBarsRight.join(QLatin1Char('\\')));
+        unknown = rights->HasRight(QStringLiteral("Settings\\Nothing\\Edit"));
+    };
+    const TRun run = Run();
+    ASSERT_EQ(run.Code, 0);
+    EXPECT_EQ(run.User.toUpper(), QStringLiteral("ADMIN"));
+    ASSERT_TRUE(custom.has_value()) << "no rights manager after the login";
+    EXPECT_TRUE(*custom);
+    EXPECT_FALSE(unknown.value_or(true));
 }
 
 TEST_F(ProgramEntry, AnAccountResetByTheAdministrationLogsInWithTheEmptyPasswordOnlyTogetherWithANewOne)
