@@ -14,6 +14,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();
     RegisterGrfObjectClasses();
+    RegisterMapCanvasGroup();
     RegisterDefinitionClasses();
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
