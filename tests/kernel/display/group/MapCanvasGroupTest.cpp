@@ -846,6 +846,39 @@ TEST(GroupCanvas, ContourObjectsOfALineAreItsBodyAsPlainObjects)
     EXPECT_TRUE(Log.Lines(mtErr).isEmpty()) << Log.Lines(mtErr).join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(GroupCanvas, TheRegisteredMakerDrawsInTheGivenViewWithTheGivenSwitches)
+{
+    const MakerGuard Guard;
+    RegisterMapCanvasGroup();
+    RegisterGrfObjectClasses();
+    // At 1:500 a point is half of what it is at 1:1000.
+    IMapProjectionPtr Pr = TMapProjection::Create(640, 480);
+    Pr->SetProjection(25.4, TMapCoordF(500, 500), 500, 0.3f);
+    auto Text = NewMapObject<TObjText>();
+    Text->SetTable(Table);
+    Text->SetLevel(3);
+    Text->SetOrigin({510, 490});
+    Text->SetText(QStringLiteral("Obec"));
+    Text->SetHeight({10, muPoint});
+    const TGrfObjects O = Text->ContourObjects(*Pr, true, false);
+    ASSERT_EQ(Kinds(O), QList<int>{4});
+    EXPECT_EQ(As<IObjTextEx>(O[0])->GetHeight().Units, muMeter);
+    EXPECT_NEAR(As<IObjTextEx>(O[0])->GetHeight().Size, 10 * PointMetres / 2, 1e-9);
+    EXPECT_EQ(O[0]->GetLevel(), 3);
+
+    const std::unique_ptr<IMapCanvasGroup> Split = MapCanvasGroupMaker()(*Pr, Table, TestPalette(), 3, true, true);
+    ASSERT_TRUE(Split);
+    SetPen(Split->Canvas(), dsSolid, {1, muMeter}, Black);
+    Split->Canvas().DrawLine(Line20);
+    Split->Canvas().Brush()->Assign(hsSimple, {1, muMeter}, {1, muMeter}, {}, {}, 0, Red, clNoColor);
+    Split->Canvas().FillPolygon(Square10);
+    const QList<int> SplitKinds = Kinds(Split->Objects());
+    // One band for the line, then only hatch lines.
+    ASSERT_GT(SplitKinds.size(), 2);
+    EXPECT_EQ(SplitKinds[0], 3);
+    EXPECT_EQ(SplitKinds.count(2), SplitKinds.size() - 1);
+}
+
 // ---- a real use ----
 
 // The painted pixels of Image.
