@@ -22,7 +22,11 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/objects/DrawFakes.h"
 #include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjArc.h"
 #include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjDimension.h"
+#include "kernel/objects/ObjEllipse.h"
+#include "kernel/objects/ObjPicture.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
@@ -37,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -458,6 +463,131 @@ const EdgeCase EdgeCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewEdgeCases, testing::ValuesIn(EdgeCases),
                          [](const testing::TestParamInfo<EdgeCase>& i) { return std::string(i.param.Name); });
+
+// ---- the samples of the other kinds --------------------------------------------------------
+
+// Red pixels in the 7 x 7 square about (X, Y).
+int RedAround(const QImage& Image, int X, int Y)
+{
+    int n = 0;
+    for (int y = Y - 3; y <= Y + 3; ++y)
+        for (int x = X - 3; x <= X + 3; ++x)
+            n += Image.valid(x, y) && Reddish(Image.pixel(x, y));
+    return n;
+}
+
+struct KindCase
+{
+    const char* Name;
+    bool AutoScale;
+    std::function<IGrfObjectPtr(PreviewWorld&)> Object;
+    std::function<void(PreviewWorld&)> Check;
+};
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.Name; }
+
+class PreviewKinds : public testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(PreviewKinds, SampleGeometry)
+{
+    const KindCase& c = GetParam();
+    PreviewWorld W;
+    const bool Auto = c.AutoScale;
+    W.Load([Auto](TMapCfgStorage& Cfg) {
+        Cfg.WriteBoolean(Section, QStringLiteral("AutoScale"), Auto);
+        Cfg.WriteBoolean(Section, QStringLiteral("ShowScale"), false);
+    });
+    const IGrfObjectPtr Obj = c.Object(W);
+    const QByteArray Before = Bytes(*Obj);
+    W.Frame->Preview(Obj);
+    EXPECT_TRUE(W.Frame->ShownMessage().isEmpty());
+    c.Check(W);
+    EXPECT_EQ(Bytes(*Obj), Before);
+}
+
+const KindCase KindCases[] = {
+    {"EllipseWithoutAxesSpansTheView", false,
+     [](PreviewWorld& W) -> IGrfObjectPtr {
+         auto E = W.Obj<tObjEllipse>();
+         E->SetOutlineColor(1);
+         E->SetOutlineWidth({2, muPixel});
+         return E;
+     },
+     [](PreviewWorld& W) {
+         const QImage& I = W.Frame->Bitmap();
+         // 80 % of the width and of the height about the middle.
+         for (const QPoint p : {QPoint(48, 112), QPoint(432, 112), QPoint(240, 22), QPoint(240, 203)})
+             EXPECT_GT(RedAround(I, p.x(), p.y()), 0) << p.x() << "," << p.y();
+         EXPECT_EQ(RedAround(I, 240, 112), 0);
+         EXPECT_EQ(RedAround(I, 20, 112), 0);
+     }},
+    {"EllipseWithAxesFitsItsOutline", true,
+     [](PreviewWorld& W) -> IGrfObjectPtr {
+         auto E = W.Obj<tObjEllipse>();
+         E->SetLockAxes(false);
+         E->SetAxisB(5);
+         E->SetAxisA(3);
+         return E;
+     },
+     [](PreviewWorld& W) {
+         const TMapRectF R = W.Frame->ShownExtent();
+         EXPECT_NEAR(R.P2.Y - R.P1.Y, 10, 0.1);
+         EXPECT_NEAR(R.P2.X - R.P1.X, 6, 0.1);
+         EXPECT_NEAR((R.P1.Y + R.P2.Y) / 2, DefOrigin.Y, 1e-6);
+         EXPECT_EQ(W.Frame->ShownUnits(), muMeter);
+     }},
+    {"DimensionMarksItsEnds", true,
+     [](PreviewWorld& W) -> IGrfObjectPtr { return W.Obj<TObjDimension>(); },
+     [](PreviewWorld& W) {
+         // Ten font heights of 2 m each way.
+         const TMapRectF R = W.Frame->ShownExtent();
+         EXPECT_DOUBLE_EQ(R.P2.Y - R.P1.Y, 20);
+         EXPECT_DOUBLE_EQ(R.P2.X - R.P1.X, 20);
+         const QImage& I = W.Frame->Bitmap();
+         // PointA and PointB: 40 % of the width either side, a fifth of
+         // the height below the middle.
+         for (const int x : {48, 432})
+             EXPECT_GE(CountAround(I, x, 158, Dark), 4) << x;
+     }},
+    {"PictureTakesTheSamplePicture", true,
+     [](PreviewWorld& W) -> IGrfObjectPtr {
+         QImage Sample(60, 40, QImage::Format_RGB32);
+         Sample.fill(QColor(0, 0, 255));
+         W.Frame->SetPreviewPicture(Sample);
+         return W.Obj<TObjPicture>();
+     },
+     [](PreviewWorld& W) {
+         const TMapRectF R = W.Frame->ShownExtent();
+         EXPECT_DOUBLE_EQ(R.P2.Y - R.P1.Y, 12);
+         EXPECT_DOUBLE_EQ(R.P2.X - R.P1.X, 8);
+         // The blue picture, 80 % of the height and as wide as the hidden
+         // picture control's proportions (145 x 97) make it.
+         QRect Box;
+         const QImage& I = W.Frame->Bitmap();
+         for (int y = 0; y < I.height(); ++y)
+             for (int x = 0; x < I.width(); ++x)
+                 if (qBlue(I.pixel(x, y)) > 200 && qRed(I.pixel(x, y)) < 60)
+                     Box |= QRect(x, y, 1, 1);
+         EXPECT_NEAR(Box.height(), 0.8 * 226, 3);
+         EXPECT_NEAR(Box.width(), 0.8 * 226 * 145 / 97, 4);
+     }},
+    {"ArcWithoutAxesSpansTheView", false,
+     [](PreviewWorld& W) -> IGrfObjectPtr {
+         auto A = W.Obj<tObjArc>();
+         A->SetEndAngle(2 * M_PI);
+         A->SetLineColor(1);
+         A->SetLineWidth({2, muPixel});
+         return A;
+     },
+     [](PreviewWorld& W) {
+         const QImage& I = W.Frame->Bitmap();
+         for (const QPoint p : {QPoint(48, 112), QPoint(432, 112), QPoint(240, 22), QPoint(240, 203)})
+             EXPECT_GT(RedAround(I, p.x(), p.y()), 0) << p.x() << "," << p.y();
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewKinds, testing::ValuesIn(KindCases),
+                         [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.Name); });
 
 // ---- the messages --------------------------------------------------------------------------
 
