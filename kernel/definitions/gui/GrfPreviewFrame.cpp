@@ -545,6 +545,7 @@ void TGrfPreviewFrame::Render(const TRenderKey& Key)
     FBitmap.fill(QColor::fromRgb(Key.BackgroundColor).rgb());
     if (!FObj) {
         DrawMessage(Key, NoPreviewText);
+        MakeOpaque(Key);
         return;
     }
     try {
@@ -556,6 +557,22 @@ void TGrfPreviewFrame::Render(const TRenderKey& Key)
         FKey = TRenderKey();
         throw;
     }
+    MakeOpaque(Key);
+}
+
+void TGrfPreviewFrame::MakeOpaque(const TRenderKey& Key)
+{
+    // An opaque image without an alpha channel is copied by the paints
+    // pixel for pixel, without blending; a translucent background shows the
+    // box's own colour through.
+    if (qAlpha(Key.BackgroundColor) == 255) {
+        FBitmap.convertTo(QImage::Format_RGB32);
+        return;
+    }
+    QImage Opaque(FBitmap.size(), QImage::Format_RGB32);
+    Opaque.fill(Paint->palette().color(QPalette::Window));
+    QPainter(&Opaque).drawImage(0, 0, FBitmap);
+    FBitmap = std::move(Opaque);
 }
 
 void TGrfPreviewFrame::DrawMessage(const TRenderKey& Key, const QString& Text)

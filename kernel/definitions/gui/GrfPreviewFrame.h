@@ -152,6 +152,8 @@ private:
     void Render(const TRenderKey& Key);
     void DrawSample(const TRenderKey& Key);
     void DrawMessage(const TRenderKey& Key, const QString& Text);
+    // The finished image without alpha, ready to be copied.
+    void MakeOpaque(const TRenderKey& Key);
     // Menu handlers: a scale mode or scale item chosen; a switch toggled.
     void ModeClick(QAction* Item);
     void ScaleClick(QAction* Item);
