@@ -3,7 +3,7 @@
 // frame's size as many times, in the same run: 200 paint events of the shown
 // frame (offscreen) and 200 copies of a 481 x 226 image onto another. Also
 // prints one drawing of the sample, which every paint would cost if paints
-// drew. Prints the ratio (medians of five rounds).
+// drew. Prints the ratio (medians of fifteen rounds).
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/definitions/ObjPalette.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int PartCount = 2000;
 constexpr int Paints = 200;
-constexpr int Rounds = 5;
+constexpr int Rounds = 15;
 
 class TBenchPaint : public IPaintMgr
 {};
