@@ -9,6 +9,7 @@
 #include "kernel/definitions/ObjDefTestSupport.h"
 #include "kernel/definitions/ObjHatchDef.h"
 #include "kernel/definitions/ObjLineDef.h"
+#include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/definitions/ObjPointDef.h"
 #include "kernel/definitions/ObjStyles.h"
@@ -78,15 +79,19 @@ class TDefCache : public TStandInGrfCache
 public:
     std::shared_ptr<INVObject> GetPreviewDef() override { return PreviewDef; }
     void SetPreviewDef(const std::shared_ptr<INVObject>& Value) override { PreviewDef = Value; }
-    std::shared_ptr<INVObject> CreateDefinition(TLayerType, const TIdaFullName&, uint8_t Kind, int32_t,
+    std::shared_ptr<INVObject> CreateDefinition(TLayerType, const TIdaFullName& Table, uint8_t Kind, int32_t,
                                                 int32_t Number, bool) override
     {
         if (PreviewDef && PreviewDef->GetKind() == Kind && PreviewDef->GetNumber() == Number)
             return PreviewDef;
+        if (Kind == 134)
+            SymbolTables << Table.AsString();
         return Defs.value(Kind * 1000 + Number);
     }
     QMap<int, INVObjectPtr> Defs;
     INVObjectPtr PreviewDef;
+    // The tables that point definitions were asked of.
+    QStringList SymbolTables;
 };
 
 // An application that has registered the styles named in Registered.
@@ -687,6 +692,65 @@ TEST(PreviewFrame, MissingDefinitionIsNoMessageAtAFixedScale)
     EXPECT_TRUE(W.Frame->ShownMessage().isEmpty());
     EXPECT_DOUBLE_EQ(W.Frame->ShownScale(), 200);
 }
+
+// ---- where definitions are looked up ------------------------------------------------------
+
+struct LookupCase
+{
+    const char* Name;
+    bool Styled;      // the point's look comes from a style of the styles table
+    const char* Link; // the definition link of the point or of its style
+    const char* Table; // the table asked, "database->table"
+};
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.Name; }
+
+class PreviewDefinitionLookup : public testing::TestWithParam<LookupCase>
+{
+};
+
+TEST_P(PreviewDefinitionLookup, AsksTheTableOfTheLinkOrStyle)
+{
+    const LookupCase& c = GetParam();
+    PreviewWorld W;
+    TGrfDrawCfg& D = W.Layers->Grf->GrfCfg->DrawCfg;
+    auto Links = NewMapObject<tObjLinkTable>();
+    Links->SetTable(TIdaFullName::Make(QStringLiteral("GrfData"), QStringLiteral("Mapa"), QString()));
+    Links->LinkAdd(QStringLiteral("Znacky"), TIdaFullName::Make(QStringLiteral("Defs"), QStringLiteral("Body"), QString()));
+    D.LinkTable = Links;
+    auto StyleLinks = NewMapObject<tObjLinkTable>();
+    StyleLinks->SetTable(TIdaFullName::Make(QStringLiteral("Styly"), QStringLiteral("Vzory"), QString()));
+    StyleLinks->LinkAdd(QStringLiteral("Znacky"),
+                        TIdaFullName::Make(QStringLiteral("Styly"), QStringLiteral("Znacky"), QString()));
+    D.StylesLinkTable = StyleLinks;
+    auto Styles = NewMapObject<TObjStyles>();
+    auto Look = NewMapObject<TObjPoint>();
+    Look->SetDefNumber(5);
+    Look->SetDefLink(QString::fromUtf8(c.Link));
+    Styles->StyleWrite(QStringLiteral("Značka"), QString(), Look);
+    D.Styles = Styles;
+    W.Cache->Defs.insert(134 * 1000 + 5, Symbol(5));
+    W.Load();
+    auto P = W.Obj<TObjPoint>();
+    if (c.Styled) {
+        P->SetStyle(0, QStringLiteral("Značka"));
+    } else {
+        P->SetDefNumber(5);
+        P->SetDefLink(QString::fromUtf8(c.Link));
+    }
+    W.Frame->Preview(P);
+    EXPECT_TRUE(W.Frame->ShownMessage().isEmpty());
+    ASSERT_FALSE(W.Cache->SymbolTables.isEmpty());
+    EXPECT_EQ(W.Cache->SymbolTables.first(), QString::fromUtf8(c.Table));
+}
+
+const LookupCase LookupCases[] = {
+    {"OwnTable", false, "", "GrfData->Mapa"},
+    {"Link", false, "Znacky", "Defs->Body"},
+    {"StyleOwnTable", true, "", "Styly->Vzory"},
+    {"StyleLink", true, "Znacky", "Styly->Znacky"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewDefinitionLookup, testing::ValuesIn(LookupCases),
+                         [](const testing::TestParamInfo<LookupCase>& i) { return std::string(i.param.Name); });
 
 // ---- automatic extents ---------------------------------------------------------------------
 
