@@ -683,9 +683,9 @@ void TGrfPreviewFrame::DrawSample(const TRenderKey& Key)
     case okArea:
         if (auto* A = dynamic_cast<IObjArea*>(C.get())) {
             A->ClearDescription();
-            A->SetElements({{TMapCoordF(DefOrigin.Y - dY, DefOrigin.X - dX), TMapCoordF(DefOrigin.Y - dY, DefOrigin.X + dX),
-                             TMapCoordF(DefOrigin.Y + dY, DefOrigin.X + dX),
-                             TMapCoordF(DefOrigin.Y + dY, DefOrigin.X - dX)}});
+            A->SetElements(
+                {{TMapCoordF(DefOrigin.Y - dY, DefOrigin.X - dX), TMapCoordF(DefOrigin.Y - dY, DefOrigin.X + dX),
+                  TMapCoordF(DefOrigin.Y + dY, DefOrigin.X + dX), TMapCoordF(DefOrigin.Y + dY, DefOrigin.X - dX)}});
             Marks = A->GetElementCoords(0);
         }
         break;

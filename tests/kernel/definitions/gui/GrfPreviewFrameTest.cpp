@@ -715,7 +715,8 @@ TEST_P(PreviewDefinitionLookup, AsksTheTableOfTheLinkOrStyle)
     TGrfDrawCfg& D = W.Layers->Grf->GrfCfg->DrawCfg;
     auto Links = NewMapObject<tObjLinkTable>();
     Links->SetTable(TIdaFullName::Make(QStringLiteral("GrfData"), QStringLiteral("Mapa"), QString()));
-    Links->LinkAdd(QStringLiteral("Znacky"), TIdaFullName::Make(QStringLiteral("Defs"), QStringLiteral("Body"), QString()));
+    Links->LinkAdd(QStringLiteral("Znacky"),
+                   TIdaFullName::Make(QStringLiteral("Defs"), QStringLiteral("Body"), QString()));
     D.LinkTable = Links;
     auto StyleLinks = NewMapObject<tObjLinkTable>();
     StyleLinks->SetTable(TIdaFullName::Make(QStringLiteral("Styly"), QStringLiteral("Vzory"), QString()));
@@ -905,9 +906,9 @@ TEST(PreviewFrame, MenuItemsChooseTheScale)
 {
     PreviewWorld W;
     W.Load();
-    const QStringList Captions{"Zobrazovat měřítko", "Zobrazovat popisku", "", "Automaticky", "Podle mapového okna", "",
-                               "1:50000", "1:20000", "1:10000", "1:5000", "1:2000", "1:1000", "1:500", "1:200",
-                               "1:100", "1: 50"};
+    const QStringList Captions{"Zobrazovat měřítko", "Zobrazovat popisku", "", "Automaticky",
+                               "Podle mapového okna", "", "1:50000", "1:20000", "1:10000", "1:5000",
+                               "1:2000", "1:1000", "1:500", "1:200", "1:100", "1: 50"};
     QStringList Shown;
     for (QAction* a : W.Frame->PreviewMnu->actions())
         Shown << a->text();
