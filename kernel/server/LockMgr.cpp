@@ -2,6 +2,10 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/server/LockFile.h"
+
+#include <tuple>
 
 namespace {
 
@@ -10,7 +14,52 @@ constexpr TDateTime cTemporaryLock = 0.5;
 // A permanent lock expiring after 30 December 2999 00:00 has no end.
 constexpr TDateTime cEndlessAfter = PermanentLockNoExpiry - 1.0;
 
+auto KeyTuple(const TGrfIdt& Idt)
+{
+    return std::make_tuple(Idt.Kind, Idt.Level, Idt.Specif, Idt.Number);
+}
+
+// Permanent locks of one database in its lock table; other databases have
+// none.
+class TLockFileStore : public TLockStore
+{
+public:
+    TLockFileStore(QString DatabaseName, ILockFilePtr File)
+        : FDatabaseName(std::move(DatabaseName)), FFile(std::move(File))
+    {
+    }
+
+    std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                 TDateTime Now) override
+    {
+        TLockRec rec;
+        if (!SameText(DatabaseName, FDatabaseName) || !FFile->Read(TableName, Idt, rec) || rec.ExpireTime <= Now)
+            return std::nullopt;
+        rec.DatabaseName = DatabaseName;
+        return rec;
+    }
+    bool Put(const TLockRec& Lock) override { return SameText(Lock.DatabaseName, FDatabaseName) && FFile->Write(Lock); }
+    bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override
+    {
+        return SameText(DatabaseName, FDatabaseName) && FFile->Delete(TableName, Idt);
+    }
+    bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+               const TGrfIdt& MaxIdt) override
+    {
+        return !SameText(DatabaseName, FDatabaseName) || FFile->Clear(TableName, MinIdt, MaxIdt);
+    }
+
+private:
+    QString FDatabaseName;
+    ILockFilePtr FFile;
+};
+
 } // namespace
+
+bool IdtInRange(const TGrfIdt& Idt, const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt)
+{
+    return KeyTuple(MinIdt) <= KeyTuple(Idt) && KeyTuple(Idt) <= KeyTuple(MaxIdt);
+}
 
 int TLockTable::IndexOf(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) const
 {
@@ -36,7 +85,7 @@ std::optional<TLockRec> TLockTable::Find(const QString& DatabaseName, const QStr
     return FLocks.at(i);
 }
 
-void TLockTable::Put(const TLockRec& Lock)
+bool TLockTable::Put(const TLockRec& Lock)
 {
     QMutexLocker lock(&FLock);
     const int i = IndexOf(Lock.DatabaseName, Lock.TableName, Lock.Idt);
@@ -44,6 +93,18 @@ void TLockTable::Put(const TLockRec& Lock)
         FLocks[i] = Lock;
     else
         FLocks.append(Lock);
+    return true;
+}
+
+bool TLockTable::Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+                       const TGrfIdt& MaxIdt)
+{
+    QMutexLocker lock(&FLock);
+    FLocks.removeIf([&](const TLockRec& l) {
+        return SameText(l.DatabaseName, DatabaseName) && SameText(l.TableName, TableName) &&
+               IdtInRange(l.Idt, MinIdt, MaxIdt);
+    });
+    return true;
 }
 
 bool TLockTable::Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)
@@ -74,17 +135,41 @@ TLockTablePtr ProcessLockTable()
     return table;
 }
 
-TLockTablePtr ProcessPermanentLockTable()
-{
-    static const TLockTablePtr table = std::make_shared<TLockTable>();
-    return table;
-}
-
 TLockMgr::TLockMgr(TLockTablePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,
-                   TLockTablePtr Permanent)
+                   TLockStorePtr Permanent)
     : FTable(std::move(Table)), FPermanent(std::move(Permanent)), FActiveUser(std::move(ActiveUser)),
       FUserName(std::move(UserName)), FOwner(std::move(Owner))
 {
+}
+
+void TLockMgr::Activate()
+{
+    if (FPermanent)
+        return;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString database = asc ? asc->GetDbProxy(ltGrf) : QString();
+    if (database.isEmpty())
+        return;
+    if (ILockFilePtr file = TLockFile::Attach(database, cLocksTable, true)) {
+        FPermanent = std::make_shared<TLockFileStore>(database, std::move(file));
+        FPermanentAttached = true;
+    }
+}
+
+void TLockMgr::Deactivate()
+{
+    if (!FPermanentAttached)
+        return;
+    FPermanent.reset();
+    FPermanentAttached = false;
+}
+
+void TLockMgr::Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+                     const TGrfIdt& MaxIdt)
+{
+    FTable->Clear(DatabaseName, TableName, MinIdt, MaxIdt);
+    if (FPermanent)
+        FPermanent->Clear(DatabaseName, TableName, MinIdt, MaxIdt);
 }
 
 uint32_t TLockMgr::activeUser() const
@@ -174,9 +259,10 @@ bool TLockMgr::Acquire(const QString& DatabaseName, const QString& TableName, co
     if (!Unlocked(DatabaseName, TableName, Idt, false))
         return true;
     const TDateTime now = Now();
-    FTable->Put(TLockRec{DatabaseName, TableName, Idt, activeUser(), owner(), now, now + cTemporaryLock, Description});
-    FLastMsg = QStringLiteral("zamknuto Ok");
-    return true;
+    const bool written = FTable->Put(
+        TLockRec{DatabaseName, TableName, Idt, activeUser(), owner(), now, now + cTemporaryLock, Description});
+    FLastMsg = written ? QStringLiteral("zamknuto Ok") : QStringLiteral("chyba při zápisu zámku");
+    return written;
 }
 
 bool TLockMgr::Release(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)
@@ -217,9 +303,10 @@ bool TLockMgr::AcquirePermanent(const QString& DatabaseName, const QString& Tabl
         return false;
     }
     // A permanent lock is the user's, whichever session took it.
-    FPermanent->Put(TLockRec{DatabaseName, TableName, Idt, LockUser, 0, Now(), ExpireTime, Description});
-    FLastMsg = QStringLiteral("zamknuto Ok");
-    return true;
+    const bool written =
+        FPermanent->Put(TLockRec{DatabaseName, TableName, Idt, LockUser, 0, Now(), ExpireTime, Description});
+    FLastMsg = written ? QStringLiteral("zamknuto Ok") : QStringLiteral("chyba při zápisu trvalého zámku");
+    return written;
 }
 
 bool TLockMgr::ReleasePermanent(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,

@@ -17,16 +17,37 @@
 #include <optional>
 
 
-// A guarded table of locks; expired locks are dropped as they are met.
-class TLockTable
+// Where a lock manager keeps one kind of its locks.
+class TLockStore
 {
 public:
+    virtual ~TLockStore() = default;
     // The lock of the record, when one is in force at Now.
-    std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
-                                 TDateTime Now);
+    virtual std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                         TDateTime Now) = 0;
     // Adds the lock, or replaces the lock of the same record.
-    void Put(const TLockRec& Lock);
-    bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt);
+    virtual bool Put(const TLockRec& Lock) = 0;
+    virtual bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) = 0;
+    // Drops every lock of the table whose identifier lies from MinIdt to
+    // MaxIdt, compared field by field in key order.
+    virtual bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+                       const TGrfIdt& MaxIdt) = 0;
+};
+using TLockStorePtr = std::shared_ptr<TLockStore>;
+
+// The identifiers from MinIdt to MaxIdt, compared field by field.
+bool IdtInRange(const TGrfIdt& Idt, const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt);
+
+// A guarded table of locks in memory; expired locks are dropped as they are met.
+class TLockTable : public TLockStore
+{
+public:
+    std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                 TDateTime Now) override;
+    bool Put(const TLockRec& Lock) override;
+    bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override;
+    bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+               const TGrfIdt& MaxIdt) override;
     // Drops every lock of the session.
     void RemoveSession(int32_t Owner);
     int Count();
@@ -38,9 +59,8 @@ private:
 };
 using TLockTablePtr = std::shared_ptr<TLockTable>;
 
-// The tables of the server inside the program.
+// The temporary locks of the server inside the program.
 TLockTablePtr ProcessLockTable();
-TLockTablePtr ProcessPermanentLockTable();
 
 class TLockMgr : public ILockMgr
 {
@@ -50,10 +70,18 @@ public:
     using TOwnerProc = std::function<int32_t()>;
     // Without procedures the logged-in user and the users' names come from
     // the thread's system administration, the session from its
-    // application-server client.
+    // application-server client. Without a store of permanent locks the
+    // manager keeps them in the table "Locks" of the lock database (the
+    // graphic-file layer's database of the server client), attached by
+    // Activate and released by Deactivate; while there is none it refuses
+    // to write them.
     explicit TLockMgr(TLockTablePtr Table = ProcessLockTable(), TActiveUserProc ActiveUser = {},
-                      TUserNameProc UserName = {}, TOwnerProc Owner = {},
-                      TLockTablePtr Permanent = ProcessPermanentLockTable());
+                      TUserNameProc UserName = {}, TOwnerProc Owner = {}, TLockStorePtr Permanent = {});
+
+    void Activate() override;
+    void Deactivate() override;
+    void Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+               const TGrfIdt& MaxIdt) override;
 
     bool Acquire(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                  const QString& Description, bool IgnoreOwnLock) override;
@@ -81,7 +109,9 @@ private:
     QString userName(uint32_t UserID) const;
 
     TLockTablePtr FTable;
-    TLockTablePtr FPermanent;
+    TLockStorePtr FPermanent;
+    // The permanent store was attached by Activate, not given.
+    bool FPermanentAttached = false;
     TActiveUserProc FActiveUser;
     TUserNameProc FUserName;
     TOwnerProc FOwner;

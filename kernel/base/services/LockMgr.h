@@ -47,6 +47,13 @@ public:
     {
         return (void)DatabaseName, (void)TableName, (void)Idt, (void)AllUsers, false;
     }
+    // Drops every lock of the table whose identifier lies from MinIdt to
+    // MaxIdt (a graphic file deleted takes its locks with it).
+    virtual void Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+                       const TGrfIdt& MaxIdt)
+    {
+        (void)DatabaseName, (void)TableName, (void)MinIdt, (void)MaxIdt;
+    }
     // The kind of the lock in force on the record, whoever holds it, with
     // the lock in Rec; ltUnlocked (Rec untouched) when there is none.
     virtual TLockType Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,

@@ -1,0 +1,258 @@
+#include "kernel/server/LockFile.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+
+const QString cLocksTable = QStringLiteral("Locks");
+
+namespace {
+
+const QString IndexIdt = QStringLiteral("Idt");
+const QString IndexExpireTime = QStringLiteral("ExpireTime");
+
+enum TLockColumn {
+    lcTableName,
+    lcKind,
+    lcLevel,
+    lcSpecif,
+    lcNumber,
+    lcLockUser,
+    lcLockTime,
+    lcExpireTime,
+    lcDescription
+};
+
+TidaTableOpenOptions LockOpenOptions(const QString& TableName, bool CanCreate)
+{
+    TidaTableOpenOptions options = IdaTableChecks();
+    if (CanCreate)
+        options += TidaTableOpenOptions{ooCanCreate, ooCanRestructure};
+    if (TableName.startsWith(QLatin1Char('<')))
+        options.Include(ooInMemory);
+    return options;
+}
+
+QVariantList KeyOf(const QString& TableName, const TGrfIdt& Idt)
+{
+    return {TableName, int(Idt.Kind), uint(Idt.Level), Idt.Specif, Idt.Number};
+}
+
+IidaSessionPtr DefaultSession()
+{
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    return ida->GetSession(ida->GetDefaultSession());
+}
+
+} // namespace
+
+const TidaFields& TLockFile::Fields()
+{
+    static const TidaFields f = MakeIdaFields({
+        TidaField::Make("TableName", "", idaAnsiString, 255, fmData, "Soubor"),
+        TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+        TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("LockUser", "", idaWord32, 0, fmData, "Zamknul"),
+        TidaField::Make("LockTime", "", idaDateTime, 0, fmData, "Datum zamknutí"),
+        TidaField::Make("ExpireTime", "", idaDateTime, 0, fmData, "Platnost zámku"),
+        TidaField::Make("Description", "", idaAnsiString, 64, fmData, "Důvod zamknutí"),
+        TidaField::Make("Select", "", idaBoolean, 0, fmCalculated, "Výběr"),
+        TidaField::Make("ObjName", "", idaAnsiString, 0, fmCalculated, "Název objektu"),
+    });
+    return f;
+}
+
+const TidaIndices& TLockFile::Indices()
+{
+    static const TidaIndices i = MakeIdaIndices({
+        TidaIndex::Make("Idt", "TableName;Kind;Level;Specif;Number", "Číslo objektu", true, true, false, false),
+        TidaIndex::Make("ExpireTime", "ExpireTime", "Vypršení", false, false, false, false),
+    });
+    return i;
+}
+
+TidaTableInfo TLockFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftLock, TVersion::Make(1, 3), 39, Owner, AppName);
+}
+
+ILockFilePtr TLockFile::Attach(const IidaSessionPtr& Session, const QString& DatabaseName, const QString& TableName,
+                               bool CanCreate, uint32_t Owner, const QString& AppName)
+{
+    return TIdaFile::Attach<TLockFile>(Session, DatabaseName, TableName, QString(), Fields(), Indices(),
+                                       TableInfo(Owner, AppName), LockOpenOptions(TableName, CanCreate));
+}
+
+ILockFilePtr TLockFile::Attach(const QString& DatabaseName, const QString& TableName, bool CanCreate)
+{
+    if (!CheckMapInterfaces(QStringLiteral("TLockFile.Attach"), cmiAsc | cmiIda))
+        return nullptr;
+    const IAscPtr asc = Map->GetAsc();
+    return Attach(DefaultSession(), DatabaseName, TableName, CanCreate, asc->GetAppOwner(), asc->GetAppName());
+}
+
+ILockFilePtr TLockFile::Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
+{
+    if (!CheckMapInterfaces(QStringLiteral("TLockFile.Open"), cmiAsc | cmiIda)) {
+        Error = TIdaError();
+        return nullptr;
+    }
+    const IAscPtr asc = Map->GetAsc();
+    return TIdaFile::Open<TLockFile>(DefaultSession(), DatabaseName, TableName, QString(), Fields(), Indices(),
+                                     TableInfo(asc->GetAppOwner(), asc->GetAppName()), LockOpenOptions(TableName, true),
+                                     Error);
+}
+
+void TLockFile::RecToRecord(const TLockRec& Rec, void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Record, lcTableName, Rec.TableName);
+    t.SetValue(Record, lcKind, int(Rec.Idt.Kind));
+    t.SetValue(Record, lcLevel, uint(Rec.Idt.Level));
+    t.SetValue(Record, lcSpecif, Rec.Idt.Specif);
+    t.SetValue(Record, lcNumber, Rec.Idt.Number);
+    t.SetValue(Record, lcLockUser, QVariant::fromValue(Rec.LockUser));
+    t.SetValue(Record, lcLockTime, Rec.LockTime);
+    t.SetValue(Record, lcExpireTime, Rec.ExpireTime);
+    t.SetValue(Record, lcDescription, Rec.Description);
+}
+
+TLockRec TLockFile::RecordToRec(const void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    TLockRec r;
+    r.DatabaseName = GetDatabaseName();
+    r.TableName = t.GetTrueValue(Record, lcTableName).toString();
+    r.Idt = TGrfIdt::Make(uint8_t(t.GetTrueValue(Record, lcKind).toUInt()),
+                          uint16_t(t.GetTrueValue(Record, lcLevel).toUInt()), t.GetTrueValue(Record, lcSpecif).toInt(),
+                          t.GetTrueValue(Record, lcNumber).toInt());
+    r.LockUser = t.GetTrueValue(Record, lcLockUser).toUInt();
+    r.LockTime = t.GetTrueValue(Record, lcLockTime).toDouble();
+    r.ExpireTime = t.GetTrueValue(Record, lcExpireTime).toDouble();
+    r.Description = t.GetTrueValue(Record, lcDescription).toString();
+    return r;
+}
+
+bool TLockFile::FindKey(const QString& TableName, const TGrfIdt& Idt, void* Record)
+{
+    FTable->SetActiveIndex(IndexIdt);
+    FTable->RecordNull(Record);
+    return FTable->RecordFindF(KeyOf(TableName, Idt), Record, false);
+}
+
+void TLockFile::Archive(const TGrfIdt& Idt, const void* OldRec, const void* NewRec)
+{
+    if (GetStateOptions().Contains(soInMemory))
+        return;
+    if (const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr)
+        archive->MemoryDb(FTable, Idt, OldRec, NewRec);
+}
+
+bool TLockFile::Read(const QString& TableName, const TGrfIdt& Idt, TLockRec& Rec)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer rec(FTable);
+    if (!FindKey(TableName, Idt, rec.Data()))
+        return false;
+    Rec = RecordToRec(rec.Data());
+    return true;
+}
+
+bool TLockFile::Write(const TLockRec& Rec)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer old(FTable);
+    TidaRecordBuffer rec(FTable);
+    RecToRecord(Rec, rec.Data());
+    if (FindKey(Rec.TableName, Rec.Idt, old.Data())) {
+        if (!FTable->RecordModify(rec.Data(), false))
+            return false;
+        Archive(Rec.Idt, old.Data(), rec.Data());
+        return true;
+    }
+    if (!FTable->RecordAdd(rec.Data()))
+        return false;
+    Archive(Rec.Idt, nullptr, rec.Data());
+    return true;
+}
+
+bool TLockFile::Delete(const QString& TableName, const TGrfIdt& Idt)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer old(FTable);
+    if (!FindKey(TableName, Idt, old.Data()) || !FTable->RecordDelete())
+        return false;
+    Archive(Idt, old.Data(), nullptr);
+    return true;
+}
+
+bool TLockFile::DeleteKeys(const QList<TLockRec>& Keys)
+{
+    if (Keys.isEmpty())
+        return true;
+    const IidaDatabasePtr db = FTable->GetDatabase();
+    if (!db || !db->TransactionStart(false))
+        return false;
+    bool ok = true;
+    TidaRecordBuffer old(FTable);
+    for (qsizetype i = 0; ok && i < Keys.size(); ++i) {
+        ok = FindKey(Keys[i].TableName, Keys[i].Idt, old.Data()) && FTable->RecordDelete();
+        if (ok)
+            Archive(Keys[i].Idt, old.Data(), nullptr);
+    }
+    if (ok && db->TransactionCommit())
+        return true;
+    if (db->TransactionInProgress())
+        db->TransactionRollback();
+    return false;
+}
+
+bool TLockFile::ReadRange(const QString& Index, const QVariantList& From, const QVariantList& To,
+                          QList<TLockRec>& Locks)
+{
+    const auto work = WorkInRange();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    if (!FTable->RangeApplyF(From, To))
+        return false;
+    TidaRecordBuffer rec(FTable);
+    for (bool more = FTable->First(); more; more = FTable->Next()) {
+        FTable->RecordNull(rec.Data());
+        if (FTable->RecordRead(rec.Data(), false))
+            Locks.append(RecordToRec(rec.Data()));
+    }
+    return true;
+}
+
+bool TLockFile::Clear(const QString& TableName, const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt)
+{
+    QList<TLockRec> keys;
+    if (!ReadRange(IndexIdt, KeyOf(TableName, MinIdt), KeyOf(TableName, MaxIdt), keys))
+        return false;
+    const auto work = Work();
+    return FTable && DeleteKeys(keys);
+}
+
+bool TLockFile::ClearExpired()
+{
+    QList<TLockRec> keys;
+    if (!ReadRange(IndexExpireTime, {0.0}, {Now()}, keys))
+        return false;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    const bool ok = DeleteKeys(keys);
+    FTable->SetActiveIndex(IndexIdt);
+    return ok;
+}
