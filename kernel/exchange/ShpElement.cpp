@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -269,6 +270,12 @@ TShpElement::TShpElement(TShpKind Kind, int32_t Words, TCoordType aCoordType, TU
     FHdr.Number.SetValue(1);
     FHdr.CntLength.SetValue(Words);
     FHdr.ShpKind = Kind;
+}
+
+int32_t TShpElement::GetCntLength() const
+{
+    const int64_t bytes = int64_t(FHdr.CntLength.Value()) * 2 - ShpKindBytes;
+    return int32_t(std::clamp<int64_t>(bytes, INT32_MIN, INT32_MAX));
 }
 
 void TShpElement::SetContentBytes(int64_t Bytes) { FHdr.CntLength.SetValue(int32_t((ShpKindBytes + Bytes) / 2)); }

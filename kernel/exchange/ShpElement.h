@@ -86,7 +86,8 @@ public:
     void SetHdr(const TShpElmHdrRec& Value) override { FHdr = Value; }
     int32_t GetNumber() const override { return FHdr.Number.Value(); }
     void SetNumber(int32_t Value) override { FHdr.Number.SetValue(Value); }
-    int32_t GetCntLength() const override { return FHdr.CntLength.Value() * 2 - 4; }
+    // A header's length beyond the 32-bit range reads as its largest value.
+    int32_t GetCntLength() const override;
     TShpKind GetShpKind() const override { return FHdr.ShpKind; }
     TCoordType CoordType() const { return FCoordType; }
     TUnitOfMeasureType UoM() const { return FUoM; }

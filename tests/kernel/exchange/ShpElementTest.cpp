@@ -735,6 +735,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"point_longer_than_record", skPoint, 12, TBytes().C(F(1, 1)).F64(5), false},
         THostileCase{"point_longer_than_data", skPoint, 10, TBytes().F64(-700001), false},
         THostileCase{"point_negative_length", skPoint, 1, TBytes().C(F(1, 1)), false},
+        THostileCase{"point_length_beyond_range", skPoint, 0x7fffffff, TBytes().C(F(1, 1)), false},
         THostileCase{"empty_buffer", skPolyLine, 22, QByteArray(), true},
         THostileCase{"empty_point", skPoint, 10, QByteArray(), true},
         THostileCase{"empty_parts_accepted", skPolyLine, 100, TBytes(PartsHead(2, 0)).I32(0).I32(0), true}),
