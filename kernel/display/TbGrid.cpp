@@ -43,10 +43,12 @@ void Beep(TBeepType Type)
         sound->Beep(Type);
 }
 
-// A value as the edits show it: decimal comma, no more than six places.
+// A value as the edits show it: decimal comma, no more than four places
+// (a tenth of a millimetre; a rotation kept as a float reads back a few
+// millionths of a degree off).
 QString ValueText(double Value)
 {
-    return FloatToStr(std::round(Value * 1e6) / 1e6);
+    return FloatToStr(std::round(Value * 1e4) / 1e4);
 }
 
 // The number in Edit, with the decimal comma; false when it is none.

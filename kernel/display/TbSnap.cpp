@@ -46,6 +46,7 @@ ISnapMgrPtr Snap()
 } // namespace
 
 const QString TTbSnap::Category = QStringLiteral("Režimy\\Příchyt");
+const QString TTbSnap::MakeButtonHint = QStringLiteral("Vynutit příchyt aktivního prvku");
 
 std::array<int, 2> TTbSnap::ModeImages(TSnapMode Mode)
 {
@@ -90,8 +91,14 @@ TTbSnap::TTbSnap(QWidget* Owner) : TMapToolBar(Owner)
     connect(A_SnapMake, &QAction::triggered, this, [this] { A_SnapMakeExecute(); });
     ToolBar()->addSeparator();
     ToolBar()->addAction(A_SnapMake);
+    ShowMakeButtonHint();
+}
+
+void TTbSnap::ShowMakeButtonHint()
+{
+    // The button takes the action's hint at every change of the action.
     if (QWidget* button = ToolBar()->widgetForAction(A_SnapMake))
-        button->setToolTip(QStringLiteral("Vynutit příchyt aktivního prvku"));
+        button->setToolTip(MakeButtonHint);
 }
 
 void TTbSnap::SetProperties()
@@ -124,6 +131,7 @@ void TTbSnap::UpdateControls()
             activeWindow = windows->GetActiveWindow() != nullptr;
     const IOperatingModePtr top = omd ? omd->RunningActiveMode() : nullptr;
     A_SnapMake->setEnabled(enabled && activeWindow && top && top->CanSnap().Contains(stClick));
+    ShowMakeButtonHint();
 }
 
 void TTbSnap::ModeExecute(TSnapMode Mode)

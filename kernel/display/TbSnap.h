@@ -20,6 +20,8 @@ public:
 
     static constexpr int Image = 516;
     static const QString Category;
+    // The hint of A_SnapMake's button, longer than the action's.
+    static const QString MakeButtonHint;
 
     // One action per snap mode, in the order of TSnapMode (the mode is also
     // each action's data).
@@ -54,4 +56,7 @@ public:
     void A_SnapInterpolationExecute() { ModeExecute(smInterpolation); }
     // Snaps the running mode's active point in the active window.
     void A_SnapMakeExecute();
+
+private:
+    void ShowMakeButtonHint();
 };
