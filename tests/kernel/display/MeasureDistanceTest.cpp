@@ -179,6 +179,47 @@ TEST_F(TMeasureWorld, DoubleClickWithoutStepsKeepsTheStartingState)
     EXPECT_TRUE(mode->GetPoints().isEmpty());
 }
 
+// ---- the hint under the pointer -----------------------------------------------------------
+
+struct THintCase
+{
+    const char* Name;
+    QPoint At;
+    bool TwoSelected;
+    const char* Hint;
+};
+
+void PrintTo(const THintCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class MeasureHint : public TMeasureWorld, public ::testing::WithParamInterface<THintCase>
+{
+};
+
+TEST_P(MeasureHint, PointerOverPointSegmentOrNothingTellsWhatAPressDoes)
+{
+    const THintCase& c = GetParam();
+    const auto mode = Start();
+    mode->SetPoints(Points({{50, 100}, {250, 100}, {250, 200}}));
+    // Point 1 is selected; with TwoSelected point 0 too.
+    if (c.TwoSelected)
+        Drag({30, 80}, {270, 120});
+    else
+        Click({250, 100});
+    Omd->PointingDeviceMove(Window->Intf(), At(c.At.x(), c.At.y()), {});
+    EXPECT_EQ(Omd->Hint(), u(c.Hint));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureHint,
+                         ::testing::Values(THintCase{"Nothing", {150, 250}, false, "přidat nový bod"},
+                                           THintCase{"Segment", {150, 102}, false, "vložit bod"},
+                                           THintCase{"UnselectedPoint", {251, 199}, false, "vybrat bod"},
+                                           THintCase{"TheSelectedPoint", {249, 101}, false, "posunout bod"},
+                                           THintCase{"OneOfSelectedPoints", {51, 99}, true,
+                                                     "posunout vybrané body"}));
+
 // ---- snapped points ------------------------------------------------------------------------
 
 struct TSnapCase
