@@ -150,9 +150,6 @@ void TtbMeasureDistance::SetProperties()
     ImageIndex = Image;
     DefaultVisible = false;
     DependentModes = TOperatingModeTypes{omMeasureDistance};
-    IMapMainMenu* menu = MapMainMenu();
-    if (const IMapMenuItemPtr modes = menu ? menu->GetItem(QStringLiteral("OperatingModesMnu")) : nullptr)
-        modes->Add(mikItem, QStringLiteral("MeasureDistance"))->SetAction(A_MeasureDistance);
 }
 
 QAction* TtbMeasureDistance::AppAction(const QString& Name)
@@ -179,6 +176,12 @@ void TtbMeasureDistance::Bind(QAction* Item, const QString& ActionName, const QS
 void TtbMeasureDistance::Activate()
 {
     TMapToolBar::Activate();
+    // Added once the action modules have put their items in: the modes
+    // menu starts with theirs.
+    IMapMainMenu* menu = MapMainMenu();
+    if (const IMapMenuItemPtr modes = menu ? menu->GetItem(QStringLiteral("OperatingModesMnu")) : nullptr)
+        if (!modes->GetItem(QStringLiteral("MeasureDistance")))
+            modes->Add(mikItem, QStringLiteral("MeasureDistance"))->SetAction(A_MeasureDistance);
     Bind(tbiDeleteAll, QStringLiteral("A_ClearMode"), QStringLiteral("Vymazat vše"),
          QStringLiteral("Vymazání celého měření"));
     Bind(tbiAccept, QStringLiteral("A_AcceptMode"), QStringLiteral("Přenos údajů"),
