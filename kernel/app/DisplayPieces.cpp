@@ -11,6 +11,10 @@
 #include "kernel/display/ProcessControl.h"
 #include "kernel/display/SoundMgr.h"
 #include "kernel/display/SnapMgr.h"
+#include "kernel/display/OmMeasureDistance.h"
+#include "kernel/display/TbGrid.h"
+#include "kernel/display/TbMeasureDistance.h"
+#include "kernel/display/TbSnap.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
@@ -48,6 +52,19 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTBWinSwitch"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TTBWinSwitch>();
+    });
+    RegisterMeasureDistanceModeClass();
+    RegisterLoginGuiPiece(QStringLiteral("TtbMeasureDistance"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TtbMeasureDistance>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTbSnap"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbSnap>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTbGrid"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbGrid>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTwLayerDisplay"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)

@@ -16,6 +16,11 @@
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
+#include "kernel/display/omd/MapOMD.h"
+#include "kernel/display/TbGrid.h"
+#include "kernel/display/TbMeasureDistance.h"
+#include "kernel/display/TbSnap.h"
+#include "kernel/forms/ClassCreators.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,9 @@ protected:
         for (const char* name : Services)
             RegisterServiceCreator(QLatin1String(name), {});
         RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), {});
+        RegisterClassCreator(QStringLiteral("TOmMeasureDistance"), {});
+        for (const char* name : {"TtbMeasureDistance", "TTbSnap", "TTbGrid"})
+            RegisterLoginGuiPiece(QLatin1String(name), {});
         Map = FSaved;
     }
 
@@ -121,5 +129,27 @@ TEST_F(DisplayPieces, TheLoginPutsTheLayerDisplayIntoTheGuiRegistryWhereItsClass
 }
 
 } // namespace
+
+TEST_F(DisplayPieces, TheLoginFindsTheMeasuringModeAndTheSnapBarsByName)
+{
+    const auto omd = std::make_shared<TMapOMD>();
+    Map->SetOMD(omd);
+    const TLoginModeRegistrar mode = FindLoginMode(QStringLiteral("TOmMeasureDistance"));
+    ASSERT_TRUE(bool(mode));
+    mode(omMeasureDistance);
+    EXPECT_TRUE(omd->IsModeRegistered(omMeasureDistance));
+    auto main = std::make_unique<TMapMainForm>();
+    auto gui = std::make_shared<TMapGUI>(main.get());
+    Map->SetGUI(gui);
+    for (const char* name : {"TtbMeasureDistance", "TTbSnap", "TTbGrid"}) {
+        const TLoginGuiRegistrar piece = FindLoginGuiPiece(QLatin1String(name));
+        ASSERT_TRUE(bool(piece)) << name;
+        piece();
+    }
+    EXPECT_NE(gui->FindToolBar(TtbMeasureDistance::staticMetaObject), nullptr);
+    EXPECT_NE(gui->FindToolBar(TTbSnap::staticMetaObject), nullptr);
+    EXPECT_NE(gui->FindToolBar(TTbGrid::staticMetaObject), nullptr);
+    Map->SetGUI(nullptr);
+}
 
 } // namespace displaypiecestest
