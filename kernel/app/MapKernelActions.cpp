@@ -272,6 +272,8 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
     connect(A_Logout, &QAction::triggered, this, [this] { LogoutExecute(); });
     // The clipboard command's caption follows the clipboard whenever it is asked.
     connect(A_ClipboardClear, &QAction::hovered, this, [this] { UpdateClipboardClearCaption(); });
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { FClipboardCount = -1; });
 
     FSaveDlg = std::make_unique<TFileDialog>(
         QFileDialog::AcceptSave, TOpenOptions{ofOverwritePrompt, ofNoReadOnlyReturn, ofPathMustExist});
@@ -468,19 +470,26 @@ void TMapKernelActions::ApplyShiftImage()
 
 void TMapKernelActions::UpdateClipboardClearCaption()
 {
-    TMapObjects objects;
-    QString log;
-    int count = 0;
-    try {
-        if (objects.PasteFromClipBoard(log))
-            count = objects.GetCount();
-    } catch (const Exception&) {
-        // Objects of a kind nobody registered: the clipboard still holds
-        // something, but no count can be given.
-        count = 0;
+    // Reading the objects costs as much as pasting them: the count is kept
+    // until the clipboard changes.
+    if (FClipboardCount < 0) {
+        FClipboardCount = 0;
+        const QMimeData* clip = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+        if (clip && clip->hasFormat(TMapObjects::ClipFormat())) {
+            TMapObjects objects;
+            QString log;
+            try {
+                if (objects.PasteFromClipBoard(log))
+                    FClipboardCount = objects.GetCount();
+            } catch (const Exception&) {
+                // Objects of a kind nobody registered: the clipboard holds
+                // something, but no count can be given.
+            }
+        }
     }
-    A_ClipboardClear->setText(count > 0 ? QStringLiteral("Vyprázdnit schránku (%1)").arg(count)
-                                        : QStringLiteral("Vyprázdnit schránku"));
+    A_ClipboardClear->setText(FClipboardCount > 0
+                                  ? QStringLiteral("Vyprázdnit schránku (%1)").arg(FClipboardCount)
+                                  : QStringLiteral("Vyprázdnit schránku"));
 }
 
 void TMapKernelActions::RefreshRights(const IRightsMgrPtr& Rights)

@@ -135,6 +135,9 @@ protected:
 private:
     void ApplyShiftImage();
     bool FShiftAlone = false;
+    // The map objects on the clipboard, counted once per clipboard change;
+    // -1 until counted.
+    int FClipboardCount = -1;
     std::unique_ptr<TFileDialog> FSaveDlg;
 };
 

@@ -92,7 +92,6 @@ bool WritePdf(const QImage& Bitmap, const QString& FileName, QString& Error)
         pdf.setResolution(72);
         pdf.setPageSize(QPageSize(QSizeF(Bitmap.size()), QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("Img"));
         QPainter painter;
         if (!painter.begin(&pdf)) {
             Error = QStringLiteral("PDF");

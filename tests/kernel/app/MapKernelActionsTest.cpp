@@ -14,6 +14,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/base/gui/PictureCodec.h"
+#include "kernel/base/services/StreetView.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
@@ -793,6 +794,51 @@ TEST_F(KernelActions, TheSaveDialogOffersThePicturesThenPdfAndKeepsTheChosenFilt
     EXPECT_EQ(messages.Texts, QStringList({"Neznámý typ souboru!"}));
     EXPECT_FALSE(QFile::exists(answer));
     EXPECT_EQ(Cfg->Dyn->ReadInteger(u("Windows"), u("SaveToFile\\FilterIndex"), 0), 1);
+}
+
+TEST_F(KernelActions, TheActiveWindowsPictureGoesToTheClipboard)
+{
+    const QImage bitmap = TMapKernelActions::ActiveWindowBitmap();
+    ASSERT_FALSE(bitmap.isNull());
+    QGuiApplication::clipboard()->clear();
+    Action("A_MapWindowToClipboard")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), bitmap.size());
+}
+
+namespace {
+
+// The Street View part, which is not linked here: its table cannot be opened.
+class TClosedStreetView : public IStreetViewAccessFile
+{
+public:
+    int Opened = 0;
+    QString DatabaseName() const override { return u("StreetView"); }
+    bool Open(TIdaError& Error, std::shared_ptr<IidaDataSource>& File) override
+    {
+        ++Opened;
+        Error = TIdaError(idaError);
+        File.reset();
+        return false;
+    }
+    TWizardFields Wizards() const override { return {}; }
+};
+
+} // namespace
+
+TEST_F(KernelActions, StreetViewStatisticsNameTheTableThatCannotBeOpened)
+{
+    TRestore<IStreetViewAccessFilePtr> part(StreetViewAccessFile);
+    TShownMessages messages;
+    StreetViewAccessFile = nullptr;
+    Module->StreetViewAccessExecute();
+    EXPECT_EQ(messages.Texts, QStringList());
+    auto closed = std::make_shared<TClosedStreetView>();
+    StreetViewAccessFile = closed;
+    Module->StreetViewAccessExecute();
+    EXPECT_EQ(closed->Opened, 1);
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts.at(0).contains(u("Databáze: <I>StreetView</I><BR>Tabulka: <I>StreetViewAccess</I>")))
+        << messages.Texts.at(0).toStdString();
 }
 
 // ---- messages, logout, lock ------------------------------------------------------------------
