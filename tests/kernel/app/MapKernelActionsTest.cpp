@@ -441,6 +441,24 @@ TEST_F(KernelActions, TheClipboardCommandCountsTheMapObjectsOnTheClipboardAndEmp
     EXPECT_EQ(clear->text(), u("Vyprázdnit schránku"));
 }
 
+TEST(KernelActionImages, AreDrawnAndTheShiftKeyShowsItsState)
+{
+    TAplikRes res;
+    ASSERT_GT(res.Images.ImageCount(), 518);
+    const auto drawn = [&res](int Index) {
+        const QImage image = res.Images.GetPicture(Index);
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                pixels += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        return pixels;
+    };
+    for (int index : {39, 45, 75, 76, 77, 78, 79, 155, 192, 517, 518})
+        EXPECT_GT(drawn(index), 20) << index;
+    EXPECT_NE(res.Images.GetPicture(517), res.Images.GetPicture(518));
+    EXPECT_NE(res.Images.GetPicture(75), res.Images.GetPicture(76));
+}
+
 // ---- the menu --------------------------------------------------------------------------------
 
 TEST_F(KernelActions, TheMenusHoldTheCommandsInTheirOrder)
