@@ -6,6 +6,7 @@
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/MapInit.h"
+#include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
             gui->RegisterToolWindow<TTWIdent>();
     });
     InstallCfgDialog();
+    // The kernel's own commands in the main menu.
+    RegisterKernelActions();
     // The uniform displays of pile elements: their stored form and their dialog.
     InstallPileAttrServices();
     // The value-entry dialog's code-book rows.

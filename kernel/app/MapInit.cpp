@@ -217,7 +217,13 @@ void TMapInit::Init_MainForm()
 
 void TMapInit::Init_Cursors() { LoadMapCursors(); }
 
-void TMapInit::Done_MainForm() { gMainWindow.reset(); }
+void TMapInit::Done_MainForm()
+{
+    // A later login in this process must not build on the window that goes.
+    LoginGuiCreator = nullptr;
+    LoginOmdCreator = nullptr;
+    gMainWindow.reset();
+}
 
 void TMapInit::Done_Interfaces()
 {

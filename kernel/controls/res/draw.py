@@ -139,6 +139,57 @@ icons = {
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',
 }
 
+# --- the kernel's own commands ----------------------------------------------
+def curved_arrow(mirror):
+    body = ('<path d="M12.5 12.5 C13.5 7 10 4.5 6 4.5 L3.5 4.5" fill="none" stroke="#1d5fae" stroke-width="2" '
+            'stroke-linecap="round"/><path d="M5.5 1.5 L2 4.5 L5.5 7.5 Z" fill="#1d5fae" stroke="#1d5fae" '
+            'stroke-linejoin="round"/>')
+    return '<g transform="translate(16,0) scale(-1,1)">%s</g>' % body if mirror else body
+
+def shift_key(fill):
+    return ('<path d="M8 1.5 L14.5 8.5 L11 8.5 L11 14.5 L5 14.5 L5 8.5 L1.5 8.5 Z" fill="%s" stroke="#1d3f6e" '
+            'stroke-linejoin="round"/>' % fill)
+
+icons.update({
+    # Clear the mode: a pink eraser wiping a line
+    39: '<path d="M2 13.5 L14 13.5" stroke="#888" stroke-width="1"/>'
+        '<path d="M3 10 L9 3.5 L13.5 7.5 L8 13 L5.5 13 Z" fill="#f4a0b0" stroke="#8a3a4a" stroke-linejoin="round"/>'
+        '<path d="M6 7 L10.5 11" stroke="#8a3a4a"/>',
+    # Exit: an open door and an arrow going out
+    45: '<rect x="1.5" y="1.5" width="8" height="13" fill="#c89a5a" stroke="#6a4a1a"/>'
+        '<circle cx="7.5" cy="8.5" r="0.8" fill="#3a2a0a"/>'
+        '<path d="M9.5 8 L14.5 8 M12 5.5 L14.5 8 L12 10.5" fill="none" stroke="#c82020" stroke-width="1.8" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+    # Undo and redo: an arrow bending back, and forward
+    75: curved_arrow(False),
+    76: curved_arrow(True),
+    # Cut: scissors
+    77: '<circle cx="4.5" cy="12" r="2.3" fill="none" stroke="#333" stroke-width="1.4"/>'
+        '<circle cx="11.5" cy="12" r="2.3" fill="none" stroke="#333" stroke-width="1.4"/>'
+        '<path d="M6 10.3 L11.5 1.5 M10 10.3 L4.5 1.5" stroke="#555" stroke-width="1.4" stroke-linecap="round"/>',
+    # Copy: two sheets, one over the other
+    78: '<path d="M1.5 1.5 L8 1.5 L10 3.5 L10 11.5 L1.5 11.5 Z" fill="#fff" stroke="#555"/>'
+        '<path d="M6.5 4.5 L13 4.5 L14.5 6 L14.5 14.5 L6.5 14.5 Z" fill="#fff" stroke="#1d3f6e"/>'
+        '<path d="M8 8 L13 8 M8 10 L13 10 M8 12 L11 12" stroke="#2a6fc9"/>',
+    # Paste: a sheet over a clipboard
+    79: '<rect x="1.5" y="2.5" width="10" height="12" rx="1" fill="#c89a5a" stroke="#6a4a1a"/>'
+        '<rect x="4" y="1" width="5" height="3" rx="0.8" fill="#9aa4ad" stroke="#444"/>'
+        '<path d="M6.5 6.5 L12.5 6.5 L14.5 8.5 L14.5 15.5 L6.5 15.5 Z" fill="#fff" stroke="#1d3f6e"/>'
+        '<path d="M8 10 L13 10 M8 12 L13 12" stroke="#2a6fc9"/>',
+    # Delete: a red cross over a dustbin
+    155: '<path d="M3.5 5.5 L12.5 5.5 L11.5 14.5 L4.5 14.5 Z" fill="#cfd6dc" stroke="#555" stroke-linejoin="round"/>'
+         '<path d="M2.5 4 L13.5 4 M6.5 4 L6.5 2.5 L9.5 2.5 L9.5 4" fill="none" stroke="#555"/>'
+         '<path d="M6 8 L10 12 M10 8 L6 12" stroke="#c82020" stroke-width="1.6" stroke-linecap="round"/>',
+    # New window: a map window with a yellow star of something new
+    192: '<rect x="1.5" y="3.5" width="12" height="11" fill="#fff" stroke="#2a5a8a"/>'
+         '<rect x="1.5" y="3.5" width="12" height="3" fill="#2a6fc9"/>'
+         '<path d="M12.5 0.5 L13.3 2.7 L15.5 3.5 L13.3 4.3 L12.5 6.5 L11.7 4.3 L9.5 3.5 L11.7 2.7 Z" fill="#f2c318" '
+         'stroke="#9a7400" stroke-width="0.6"/>',
+    # Extended options of the mode: the Shift key, hollow while off, filled while on
+    517: shift_key('#fff'),
+    518: shift_key('#2a6fc9'),
+})
+
 # --- switches of the layer display window -----------------------------------
 # Drawing is an eye, identification a magnifying glass; top-level rows get the
 # full-size picture, rows below a smaller one; a disabled switch is grey, an
