@@ -11,6 +11,7 @@
 // installed by SetApp. Main thread only.
 #include "kernel/layers/LayerComm.h"
 #include "kernel/base/MapWindowDrawIntf.h"
+#include "kernel/base/services/LayerGRFActions.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/layers/LayerGrfFiles.h"
@@ -79,7 +80,7 @@ inline const QString SelectWorkName = QStringLiteral("select");
 
 class ILayerGrfCfg;
 
-class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw
+class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw, public ILayerGRFActions
 {
 public:
     TLayerGRF();

@@ -685,6 +685,19 @@ TEST_F(LayerGrfEdit, CutMovesTheObjectsToTheClipboardAsOneArchiveStep)
     EXPECT_EQ(Erased(*Gui->Windows->W2), 2);
 }
 
+TEST_F(LayerGrfEdit, TheApplicationsActionsReachTheLayersOwnOperations)
+{
+    // The application interface runs an accepted action through the layer's
+    // actions, found beside its graphic-file interface.
+    const ILayerGRFPtr grf = Layer;
+    auto* actions = dynamic_cast<ILayerGRFActions*>(grf.get());
+    ASSERT_NE(actions, nullptr);
+    SelectNumbers({2, 3});
+    actions->Delete();
+    EXPECT_EQ(Questions(), QStringList{u("Vymazat vybrané objekty (2) ?")});
+    EXPECT_EQ(Numbers(Tbl), (QList<int32_t>{1, 4, 5}));
+}
+
 TEST_F(LayerGrfEdit, NoToTheCutQuestionLeavesFileAndClipboard)
 {
     App->Names[2] = u("A<B");
