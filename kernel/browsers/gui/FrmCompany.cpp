@@ -110,12 +110,18 @@ QString digitsOf(const QString& Text)
     return r;
 }
 
+// The digits that make a postal code whole, and the least a birth number
+// has before its optional last four.
+constexpr int cPSCDigits = 5;
+constexpr int cRCDigits = 6;
+
 // Leaving a half-typed postal code or birth number only beeps; the checks
 // of the OK button name the fault, and an empty one is no fault at all.
-void beepWhenPartial(QObject* Sender)
+// Counted by digits: the mask's own test takes its blank for a digit.
+void beepWhenPartial(QObject* Sender, int Digits)
 {
-    auto* edit = static_cast<TcrMaskEdit*>(Sender);
-    if (!digitsOf(edit->text()).isEmpty() && !edit->hasAcceptableInput())
+    const int typed = int(digitsOf(static_cast<TcrMaskEdit*>(Sender)->displayText()).size());
+    if (typed > 0 && typed < Digits)
         SystemBeep();
 }
 
@@ -305,7 +311,7 @@ void TfrmCompany::buildGeneralPage()
     edRC->setObjectName(QStringLiteral("edRC"));
     // Six digits, a backslash that is only shown, four digits.
     edRC->SetEditMask(QStringLiteral("000000\\\\9999;_"));
-    edRC->OnValidate = beepWhenPartial;
+    edRC->OnValidate = [](QObject* Sender) { beepWhenPartial(Sender, cRCDigits); };
     edBirthday = new TcrDateEdit(gbBasic);
     edBirthday->setObjectName(QStringLiteral("edBirthday"));
     edDataBox = new TcrEdit(gbBasic);
@@ -361,7 +367,7 @@ void TfrmCompany::buildGeneralPage()
     edPSC->setObjectName(QStringLiteral("edPSC"));
     // Three digits, a blank that belongs to the code, two digits.
     edPSC->SetEditMask(QStringLiteral("000 00; "));
-    edPSC->OnValidate = beepWhenPartial;
+    edPSC->OnValidate = [](QObject* Sender) { beepWhenPartial(Sender, cPSCDigits); };
     edCountry = new TcrEdit(gbAddress);
     edCountry->setObjectName(QStringLiteral("edCountry"));
     btnCountry = selectionButton(QStringLiteral("btnCountry"), gbAddress);
@@ -680,6 +686,7 @@ void TfrmCompany::prepare()
     edIC->setText(FRec.IC);
     edDIC->setText(FRec.DIC);
     edRC->setText(digitsOf(FRec.RC));
+    edRC->setCursorPosition(0);
     edBirthday->SetDate(FRec.Birthday);
     edDataBox->setText(FRec.IdDataBox);
     chbActive->setChecked(FRec.Active);
@@ -690,6 +697,7 @@ void TfrmCompany::prepare()
     edVillage->setText(FRec.Village);
     edDistrict->setText(FRec.District);
     edPSC->setText(digitsOf(FRec.PSC));
+    edPSC->setCursorPosition(0);
     edCountry->setText(FRec.Country);
     edPhone1->setText(FRec.Phone_1);
     edPhone2->setText(FRec.Phone_2);
@@ -995,7 +1003,7 @@ bool TfrmCompany::Validate()
                           {file->GetNameFromRC(book, rc, QStringLiteral("??? (r.č. %s)"))});
     }
 
-    if (!PSCValue().isEmpty() && !edPSC->hasAcceptableInput())
+    if (!PSCValue().isEmpty() && digitsOf(PSCValue()).size() != cPSCDigits)
         return refuse(edPSC, QStringLiteral("Nekorektní PSČ. <BR>Zadejte prosím PSČ znovu."), none);
 
     const QString account = edAccountNumber->text().trimmed();
