@@ -1253,6 +1253,27 @@ TEST_F(FrmCompany, StreetAndMunicipalityComeFromTheirLayers)
     Run(matEdit, rec, [](TfrmCompany& f) { EXPECT_FALSE(f.btnStreet->isEnabled()); });
 }
 
+TEST_F(FrmCompany, CodeBooksThatCannotOpenShowTheOpenErrorAndLeaveTheFields)
+{
+    TCompanyRec rec = Company(QStringLiteral("X"));
+    rec.Country = QStringLiteral("Slovensko");
+    rec.Bank.Code = QStringLiteral("0800");
+    Run(matEdit, rec, [](TfrmCompany& f) {
+        f.CountryButtonClick();
+        f.BankButtonClick();
+        EXPECT_EQ(f.edCountry->text(), QStringLiteral("Slovensko"));
+        EXPECT_EQ(f.edBankCode->text(), QStringLiteral("0800"));
+    });
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_EQ(Shown[0].Kind, dtERR);
+    EXPECT_TRUE(Shown[0].Msg.startsWith(QStringLiteral("<B>Nepodařilo se otevřít číselník států ...</B><BR>Databáze: "
+                                                       "<I>AppData</I><BR>Soubor: <I><PlainText>Company_Country<")))
+        << Shown[0].Msg.toStdString();
+    EXPECT_TRUE(Shown[1].Msg.startsWith(QStringLiteral("<B>Nepodařilo se otevřít číselník bank ...</B><BR>Databáze: "
+                                                       "<I>AppData</I><BR>Soubor: <I><PlainText>Company_Bank<")))
+        << Shown[1].Msg.toStdString();
+}
+
 // ---- View ----------------------------------------------------------------------
 
 TEST_F(FrmCompany, ViewOfAMissingIdentifierShowsTheReadFailure)
