@@ -114,6 +114,33 @@ public:
 class ILayerStn : public ILayerComm
 {
 public:
+    // The street's name; Default for an unknown number.
+    virtual QString StreetName(int32_t StreetNumber, const QString& Default)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network layer");
+        return Default;
+    }
+    // The number of the street of that name; 0 when there is none.
+    virtual int32_t StreetNumber(const QString& Name)
+    {
+        (void)Name;
+        KARBO_NOT_BUILT("the street-network layer");
+        return 0;
+    }
+    // Whether the layer has its street table.
+    virtual bool ExistsStreetFile()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    // The street selection started at Number; true with the choice in Number.
+    virtual bool SelectStreet(int32_t& Number)
+    {
+        (void)Number;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
     virtual QStringList ProviderList()
     {
         KARBO_NOT_BUILT("the street-network layer");

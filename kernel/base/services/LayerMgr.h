@@ -3,6 +3,8 @@
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerCadastre.h"
 #include "kernel/base/services/LayerComm.h"
 
 #include <QString>
@@ -40,6 +42,16 @@ public:
     // The street-network and DSPS layers; null when absent.
     virtual std::shared_ptr<ILayerStn> GetStn() { return nullptr; }
     virtual std::shared_ptr<ILayerDsps> GetDsp() { return nullptr; }
+    // The background, thematic and parcel layers: the layer of that type when
+    // it offers the interface; null when absent.
+    virtual std::shared_ptr<ILayerDst> GetDst() { return std::dynamic_pointer_cast<ILayerDst>(GetLayer(ltDst)); }
+    virtual std::shared_ptr<ILayerCad> GetCad() { return std::dynamic_pointer_cast<ILayerCad>(GetLayer(ltCad)); }
+    virtual std::shared_ptr<ILayerReg> GetReg() { return std::dynamic_pointer_cast<ILayerReg>(GetLayer(ltReg)); }
+    virtual std::shared_ptr<ILayerTws> GetTws() { return std::dynamic_pointer_cast<ILayerTws>(GetLayer(ltTws)); }
+    virtual std::shared_ptr<ILayerVlg> GetVlg() { return std::dynamic_pointer_cast<ILayerVlg>(GetLayer(ltVlg)); }
+    virtual std::shared_ptr<ILayerSec> GetSec() { return std::dynamic_pointer_cast<ILayerSec>(GetLayer(ltSec)); }
+    virtual std::shared_ptr<ILayerLgt> GetLgt() { return std::dynamic_pointer_cast<ILayerLgt>(GetLayer(ltLgt)); }
+    virtual std::shared_ptr<ILayerPar> GetPar() { return std::dynamic_pointer_cast<ILayerPar>(GetLayer(ltPar)); }
     // The layer types of window WinID, first drawn first: every active layer
     // once, in the configured order and then in the default one.
     virtual TLayerArray GetDrawOrder(TWinID WinID) { return (void)WinID, TLayerArray(); }
