@@ -97,15 +97,11 @@ QString LocalClientIp()
 void SelectStreetLapStates(const QString& Zefu)
 {
     if (Zefu.compare(QStringLiteral("stav"), Qt::CaseInsensitive) == 0) {
-        StreetLapStateTexts = {QStringLiteral("0=Definitivní"), QStringLiteral("1=Prozatimní"),
-                               QStringLiteral("2=Ve výstavbě")};
-        StreetLapStateKeys = {QStringLiteral("Final"), QStringLiteral("Temp"), QStringLiteral("Build")};
+        StreetLapStateTexts = ConstructionStateTexts;
+        StreetLapStateKeys = ConstructionStateKeys;
     } else {
-        StreetLapStateTexts = {QStringLiteral("0=Nezařazen"),    QStringLiteral("1=Výborný"),
-                               QStringLiteral("2=Dobrý"),        QStringLiteral("3=Vyhovující"),
-                               QStringLiteral("4=Nevyhovující"), QStringLiteral("5=Havarijní")};
-        StreetLapStateKeys = {QStringLiteral("Unfiled"),  QStringLiteral("Splendid"),   QStringLiteral("Good"),
-                              QStringLiteral("Suitable"), QStringLiteral("Unsuitable"), QStringLiteral("Disaster")};
+        StreetLapStateTexts = RepairStateTexts;
+        StreetLapStateKeys = RepairStateKeys;
     }
     QStringList quoted;
     for (const QString& t : StreetLapStateTexts)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 // The key of a street section: the crossings that bound it. A section with
@@ -49,6 +50,37 @@ using TStreetLapsInfo = QList<TStreetLapInfo>;
 extern QStringList StreetLapStateTexts;
 extern QStringList StreetLapStateKeys;
 extern QString StreetLapStateList;
+// The two state lists the login chooses between: the repair states (the
+// default) and the construction states; texts and keys run in parallel.
+extern const QStringList RepairStateTexts;
+extern const QStringList RepairStateKeys;
+extern const QStringList ConstructionStateTexts;
+extern const QStringList ConstructionStateKeys;
+
+// The communication class of a street section (stored as its byte).
+enum TCommunicationClass : uint8_t {
+    ccUnknown, ccHighWayI, ccHighWayII, ccMotorWay1, ccMotorWay2, ccMotorWay3, ccRoad1, ccRoad2, ccRoad3,
+    ccRoad4, ccStreet1, ccStreet2, ccStreet3, ccSpeedRoad
+};
+// The functional class of a street section (stored as its byte); the texts
+// are "A" to "D2" whatever the names suggest.
+enum TFunctionalClass : uint8_t { fcUnknown, fcA1, fcA2, fcB1, fcB2, fcC1, fcC2 };
+
+// The text tables of the classes, indexed by the stored value: the class
+// texts, their short codes (under which per-class settings are stored and
+// filters name the classes), the road categories and the class of each
+// category, and the functional-class texts. The traffic-direction texts are
+// TrafficDirectionNames (CommonTypes.h).
+inline constexpr int RoadClassCount = ccSpeedRoad + 1;
+inline constexpr int RoadCategoryCount = 5;
+inline constexpr int FunctionalClassCount = fcC2 + 1;
+extern const std::array<QString, RoadClassCount> RoadClassNames;
+extern const std::array<QString, RoadClassCount> RoadClassCodes;
+extern const std::array<QString, RoadCategoryCount> RoadCategoryNames;
+extern const std::array<QString, FunctionalClassCount> FunctionalClassNames;
+// The category of a road class; the highest bit of the class is ignored and
+// an unknown class gives 0 ("Nezařazeno").
+uint8_t RoadClassCategory(uint8_t RoadClass);
 
 enum TSyncTablePermitionKind : uint8_t { stpkCommon, stpkGranted, stpkDenied };
 

@@ -3,10 +3,12 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapUnits.h"
 #include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/SmallRecords.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/Asc.h"
@@ -113,23 +115,6 @@ const std::pair<const char*, const char*> TemplateModes[] = {
     {"ShortCuts", "Horké klávesy"}};
 
 const char* const GrfKinds[] = {"Bod", "Linie", "Plocha", "Text", "Elipsa", "Kóta", "Obrázek", "Skupina", "Oblouk"};
-const char* const TrafficDirections[] = {"oba směry", "směr tam", "směr zpět"};
-const std::pair<const char*, const char*> CommunicationClasses[] = {
-    {"Uwn", "Nezařazeno"},
-    {"DI", "Dálnice I.třídy"},
-    {"DII", "Dálnice II.třídy"},
-    {"I", "Silnice I. třídy"},
-    {"II", "Silnice II. třídy"},
-    {"III", "Silnice III. třídy"},
-    {"MK1", "Místní komunikace I. třídy"},
-    {"MK2", "Místní komunikace II. třídy"},
-    {"MK3", "Místní komunikace III. třídy"},
-    {"MK4", "Místní komunikace IV. třídy"},
-    {"UC1", "Účelová komunikace s veřejným provozem"},
-    {"UC2", "Účelová kom. bez veřejného provozu"},
-    {"UC3", "Účelová komunikace bez doplňujícího omezení"},
-    {"RMK", "Rychlostní místní komunikace"}};
-const char* const FunctionalClasses[] = {"Nezařazeno", "A", "B", "C", "D", "D1", "D2"};
 const std::pair<const char*, const char*> RoadClasses[] = {{"Uwn", "Nezařazeno"},
                                                             {"D", "Dálnice"},
                                                             {"R", "Rychlostní silnice"},
@@ -202,6 +187,16 @@ void AddNumberedValues(TFilterNode& Field, const char* Prefix, int First, const 
         Field, First, First + int(N) - 1,
         [&](int n) -> QString { return QString::fromUtf8(Prefix) + QString::number(n); },
         [&](int n) -> QString { return QString::fromUtf8(Captions[n - First]); });
+}
+
+// Values stored as numbers from 0, keyed Prefix and the number, captioned
+// by the text table of the values.
+template <size_t N>
+void AddNumberedTexts(TFilterNode& Field, const char* Prefix, const std::array<QString, N>& Captions)
+{
+    AddEnumeration(
+        Field, 0, int(N) - 1, [&](int n) -> QString { return QString::fromUtf8(Prefix) + QString::number(n); },
+        [&](int n) -> QString { return Captions[size_t(n)]; });
 }
 
 // The conditions on an object's bounds against a rectangle of the map
@@ -563,13 +558,22 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         AddGroup(Field, ComparisonGroup);
         break;
     case wtTrafficDirection:
-        AddNumberedValues(Field, "TD", 0, TrafficDirections);
+        AddNumberedTexts(Field, "TD", TrafficDirectionNames);
         break;
     case wtStnCommunicationClass:
-        AddCodedValues(Field, "CC", CommunicationClasses);
+        AddEnumeration(
+            Field, 0, RoadClassCount - 1, [](int n) -> QString { return QStringLiteral("CC") + RoadClassCodes[n]; },
+            [](int n) -> QString { return RoadClassNames[n]; });
+        break;
+    case wtStnStreetState:
+        // The state list the login chose; its keys run beside its texts.
+        AddEnumeration(
+            Field, 0, int(std::min(StreetLapStateTexts.size(), StreetLapStateKeys.size())) - 1,
+            [](int n) -> QString { return QStringLiteral("SS") + StreetLapStateKeys[n]; },
+            [](int n) -> QString { return StreetLapStateTexts[n]; });
         break;
     case wtStnFunctionalClass:
-        AddNumberedValues(Field, "FC", 0, FunctionalClasses);
+        AddNumberedTexts(Field, "FC", FunctionalClassNames);
         break;
     case wtRdnRoadClass:
         AddCodedValues(Field, "RC", RoadClasses);

@@ -6,7 +6,6 @@
 #include "kernel/base/SmallRecords.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
 TStreetLap MakeStreetLap(int32_t Crossing1, int32_t Crossing2);
@@ -26,12 +25,5 @@ inline constexpr uint8_t LabelText2 = 4;  // the second text (shoulders, road nu
 QString ComposeCrossingLabel(uint8_t Flags, const QString& Text, int32_t Number, const QString& Text2);
 QString ComposeStreetLapLabel(uint8_t Flags, const QString& Text, int32_t Number, const QString& Text2);
 
-// The road classes (communication classes) and road categories by index, as
-// the street network's report and combo boxes show them.
-inline constexpr int RoadClassCount = 14;
-inline constexpr int RoadCategoryCount = 5;
-extern const std::array<QString, RoadClassCount> RoadClassNames;
-extern const std::array<QString, RoadCategoryCount> RoadCategoryNames;
-// The category of a road class; the highest bit of the class is ignored and
-// an unknown class gives 0 ("Nezařazeno").
-uint8_t RoadClassCategory(uint8_t RoadClass);
+// The road classes, their categories and RoadClassCategory are the class
+// tables of kernel/base (SmallRecords.h).

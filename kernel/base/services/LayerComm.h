@@ -1,5 +1,6 @@
 #pragma once
-// One map layer and the two layer kinds whose code lists other folders read.
+// One map layer and the layer kinds whose code lists and names other folders read
+// (the administrative areas in LayerBackground.h).
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/CommonTypes.h"
@@ -170,6 +171,48 @@ public:
     {
         KARBO_NOT_BUILT("the street-network layer");
         return {};
+    }
+    // The name of a section's end at the crossing: the crossing's own name,
+    // else a street's name at it, else the crossing's number.
+    virtual QString TailName(int32_t StreetNumber, int32_t Crossing)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network layer");
+        return QString::number(Crossing);
+    }
+    // The names of the section's two ends joined by " - "; WithStreet puts
+    // the street's name before them and them in parentheses. Empty for a
+    // section without a street.
+    virtual bool StreetLapName(const TStreetLap& Lap, bool WithStreet, QString& Name)
+    {
+        (void)Lap, (void)WithStreet;
+        KARBO_NOT_BUILT("the street-network layer");
+        Name.clear();
+        return false;
+    }
+    // The name of a code in the code lists "Provider", "CommunicationType"
+    // and "BuildingType", Default when the list has no such code; true when
+    // it has.
+    virtual bool Provider(int32_t Code, const QString& Default, QString& Name)
+    {
+        (void)Code;
+        KARBO_NOT_BUILT("the street-network layer");
+        Name = Default;
+        return false;
+    }
+    virtual bool CommunicationType(int32_t Code, const QString& Default, QString& Name)
+    {
+        (void)Code;
+        KARBO_NOT_BUILT("the street-network layer");
+        Name = Default;
+        return false;
+    }
+    virtual bool BuildingType(int32_t Code, const QString& Default, QString& Name)
+    {
+        (void)Code;
+        KARBO_NOT_BUILT("the street-network layer");
+        Name = Default;
+        return false;
     }
 };
 

@@ -1,0 +1,713 @@
+#include "kernel/layers/streets/StreetLapFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+// The table's columns in the order of its definition: the record's memory
+// is reached by these positions.
+enum TStreetLapField : int {
+    sfKind, sfLevel, sfSpecif, sfNumber, sfStreetNumber, sfCrossing1, sfCrossing2, sfTail1, sfTail2,
+    sfStreetLapName, sfCategory, sfCommunicationClass, sfCommunicationNumber, sfCommunicationType,
+    sfStreetLapState, sfFunctionalClass, sfStreetInventory, sfJunNumber1, sfJunNumber2, sfRoadLapOrder,
+    sfStatInclude, sfStatSwap, sfStat1, sfStat2, sfProviderLeftSidewalk, sfProviderDrive,
+    sfProviderRightSidewalk, sfOwnerLeftSidewalk, sfOwnerDrive, sfOwnerRightSidewalk, sfMapLength, sfLength,
+    sfMaxSlope, sfMinHeight, sfMaxHeight, sfTrafficDirection, sfSurfaceRoad, sfSurfaceWalk, sfStreetNetType,
+    sfBuildingType, sfCadaster, sfDistrict, sfComment, sfCreationTime, sfCreationUser, sfUpdateTime,
+    sfUpdateUser, sfSelect, sfDocuments
+};
+
+const QString IndexCrossing1 = QStringLiteral("Crossing1");
+const QString IndexCrossing2 = QStringLiteral("Crossing2");
+const QString IndexStreet = QStringLiteral("Street");
+const QString IndexRoadLap = QStringLiteral("RoadLap");
+
+// The bounds of the key ranges that take every value of a key field; the
+// lower one is deliberately not the smallest 32-bit integer.
+constexpr int32_t RangeLow = -2147483647;
+constexpr int32_t RangeHigh = 2147483647;
+
+// The documents counted in the Documents column: every type, any topic.
+const QString AnyTopic = QStringLiteral("*");
+
+const QString RegistryCaller = QStringLiteral("TStreetlapFile.Open");
+const QString ModifyFailed = QStringLiteral("TStreetlapFile: Chyba při změně úseku uliční sítě");
+const QString AddFailed = QStringLiteral("TStreetlapFile: Chyba při přidávání úseku uliční sítě");
+
+TidaField F(const char* Name, const char* OldName, TidaFieldType Type, int Size, TidaFieldMode Mode,
+            const char* Caption)
+{
+    return TidaField::Make(QString::fromLatin1(Name), QString::fromLatin1(OldName), Type, uint16_t(Size), Mode,
+                           QString::fromUtf8(Caption));
+}
+
+struct TColumn
+{
+    const char* Name;
+    TWizardDataType Type;
+    TWizardVisible Visible;
+    const char* LinkIndex;
+    int Width;
+    TWizardAlignment Alignment;
+    TAgregationType Agregation;
+    TWizardFind Find = wfNone;
+    bool DefaultIndex = false;
+    int Position = 0;
+    bool ReadOnly = false;
+};
+
+TWizardField W(const TColumn& c)
+{
+    return TWizardField::Make(QString::fromLatin1(c.Name), c.Type, QString(), c.Visible,
+                              QString::fromLatin1(c.LinkIndex), c.DefaultIndex, QString(), c.Width, c.Alignment,
+                              c.Agregation, c.Position, c.ReadOnly, c.Find, false, QString());
+}
+
+ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
+
+// The texts of the columns the value hook fills, by their names in lower case.
+enum THookField {
+    hfStreetNumber, hfTail1, hfTail2, hfStreetLapName, hfCommunicationClass, hfCategory, hfStreetLapState,
+    hfFunctionalClass, hfProvider, hfCommunicationType, hfTrafficDirection, hfStreetNetType, hfBuildingType,
+    hfCadaster, hfDistrict, hfUser, hfDocuments
+};
+
+const QHash<QString, THookField>& HookFields()
+{
+    static const QHash<QString, THookField> fields = {
+        {QStringLiteral("streetnumber"), hfStreetNumber},
+        {QStringLiteral("tail1"), hfTail1},
+        {QStringLiteral("tail2"), hfTail2},
+        {QStringLiteral("streetlapname"), hfStreetLapName},
+        {QStringLiteral("communicationclass"), hfCommunicationClass},
+        {QStringLiteral("category"), hfCategory},
+        {QStringLiteral("streetlapstate"), hfStreetLapState},
+        {QStringLiteral("functionalclass"), hfFunctionalClass},
+        {QStringLiteral("providerleftsidewalk"), hfProvider},
+        {QStringLiteral("providerdrive"), hfProvider},
+        {QStringLiteral("providerrightsidewalk"), hfProvider},
+        {QStringLiteral("ownerleftsidewalk"), hfProvider},
+        {QStringLiteral("ownerdrive"), hfProvider},
+        {QStringLiteral("ownerrightsidewalk"), hfProvider},
+        {QStringLiteral("communicationtype"), hfCommunicationType},
+        {QStringLiteral("trafficdirection"), hfTrafficDirection},
+        {QStringLiteral("streetnettype"), hfStreetNetType},
+        {QStringLiteral("buildingtype"), hfBuildingType},
+        {QStringLiteral("cadaster"), hfCadaster},
+        {QStringLiteral("district"), hfDistrict},
+        {QStringLiteral("creationuser"), hfUser},
+        {QStringLiteral("updateuser"), hfUser},
+        {QStringLiteral("documents"), hfDocuments},
+    };
+    return fields;
+}
+
+// The texts of the types whose bits are set in Types, in the order of the
+// list's "code=text" lines, joined by ", ".
+QString StreetNetTypeText(uint32_t Types, const QStringList& List)
+{
+    QStringList texts;
+    for (const QString& line : List) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        bool ok = false;
+        const int code = line.left(eq).trimmed().toInt(&ok);
+        if (ok && code >= 0 && code < 32 && (Types & (uint32_t(1) << code)) != 0)
+            texts << line.mid(eq + 1);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- definition
+
+const TidaFields& StreetLapFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        F("Kind", "", idaByte, 0, fmData, "Druh"),
+        F("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        F("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        F("Number", "", idaInt32, 0, fmData, "Číslo objektu"),
+        F("StreetNumber", "", idaInt32, 0, fmData, "Ulice"),
+        F("Crossing1", "Crossing1;Lap1", idaInt32, 0, fmData, "Křižovatka I"),
+        F("Crossing2", "Crossing2;Lap2", idaInt32, 0, fmData, "Křižovatka II"),
+        F("Tail1", "", idaInt32, 0, fmCalculated, "Zakončení I"),
+        F("Tail2", "", idaInt32, 0, fmCalculated, "Zakončení II"),
+        F("StreetLapName", "", idaAnsiText, 0, fmCalculated, "Název úseku"),
+        F("Category", "", idaAnsiText, 0, fmCalculated, "Kategorie komunikace"),
+        F("CommunicationClass", "CommunicationClass;RoadClass", idaByte, 0, fmData, "Třída komunikace"),
+        F("CommunicationNumber", "CommunicationNumber;RoadName", idaAnsiString, 7, fmData,
+          "Číslo silnice/komunikace"),
+        F("CommunicationType", "", idaInt32, 0, fmData, "Typ komunikace"),
+        F("StreetLapState", "", idaByte, 0, fmData, "Stav úseku"),
+        F("FunctionalClass", "", idaByte, 0, fmData, "Funkční třída"),
+        F("StreetInventory", "StreetInventory;Inventory", idaBoolean, 0, fmData, "Započítávat do délky ulice"),
+        F("JunNumber1", "", idaInt32, 0, fmData, "Silniční křižovatka I"),
+        F("JunNumber2", "", idaInt32, 0, fmData, "Silniční křižovatka II"),
+        F("RoadLapOrder", "", idaInt32, 0, fmData, "Pořadí v silničním úseku"),
+        F("StatInclude", "RoadInventory", idaBoolean, 0, fmData, "Započítat do staničení silnice"),
+        F("StatSwap", "", idaBoolean, 0, fmData, "Opačně započítat do staničení"),
+        F("Stat1", "RoadLapStat1", idaSingle, 0, fmData, "Počáteční staničení v úseku silnice"),
+        F("Stat2", "RoadLapStat2", idaSingle, 0, fmData, "Koncové staničení v úseku silnice"),
+        F("ProviderLeftSidewalk", "", idaInt32, 0, fmData, "Správce levého chodníku"),
+        F("ProviderDrive", "", idaInt32, 0, fmData, "Správce vozovky"),
+        F("ProviderRightSidewalk", "", idaInt32, 0, fmData, "Správce pravého chodníku"),
+        F("OwnerLeftSidewalk", "", idaInt32, 0, fmData, "Vlastník levého chodníku"),
+        F("OwnerDrive", "", idaInt32, 0, fmData, "Vlastník vozovky"),
+        F("OwnerRightSidewalk", "", idaInt32, 0, fmData, "Vlastník pravého chodníku"),
+        F("MapLength", "HorizontalLength", idaSingle, 0, fmData, "Mapová délka"),
+        F("Length", "SlantLength", idaSingle, 0, fmData, "Délka"),
+        F("MaxSlope", "", idaSingle, 0, fmData, "Maximální sklom"),
+        F("MinHeight", "", idaSingle, 0, fmData, "Minimální nadmořská výška"),
+        F("MaxHeight", "", idaSingle, 0, fmData, "Maximální nadmořská výška"),
+        F("TrafficDirection", "", idaByte, 0, fmData, "Směr provozu"),
+        F("SurfaceRoad", "", idaSingle, 0, fmData, "Plocha vozovky"),
+        F("SurfaceWalk", "", idaSingle, 0, fmData, "Plocha chodníku"),
+        F("StreetNetType", "", idaWord32, 0, fmData, "Typ uliční sítě"),
+        F("BuildingType", "", idaInt32, 0, fmData, "Typ komunikace stavebně"),
+        F("Cadaster", "", idaInt32, 0, fmData, "Katastr"),
+        F("District", "", idaInt32, 0, fmData, "Městská část"),
+        F("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
+        F("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
+        F("CreationUser", "", idaWord32, 0, fmData, "Založil"),
+        F("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
+        F("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+        F("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
+        F("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+    });
+    return fields;
+}
+
+const TidaIndices& StreetLapIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(QStringLiteral("Idt"), QStringLiteral("Kind;Level;Specif;Number"),
+                        QStringLiteral("Číslo objektu"), false, true, false, false),
+        TidaIndex::Make(IndexCrossing1, QStringLiteral("Crossing1;Crossing2"), QStringLiteral("Křižovatka I"), true,
+                        true, false, false),
+        TidaIndex::Make(IndexCrossing2, QStringLiteral("Crossing2;Crossing1"), QStringLiteral("Křižovatka II"),
+                        false, true, false, false),
+        TidaIndex::Make(IndexStreet, QStringLiteral("StreetNumber;Crossing1;Crossing2"),
+                        QStringLiteral("Číslo ulice"), false, true, false, false),
+        TidaIndex::Make(QStringLiteral("CommunicationNumber"), QStringLiteral("CommunicationNumber"),
+                        QStringLiteral("Číslo komunikace"), false, false, false, false),
+        TidaIndex::Make(IndexRoadLap, QStringLiteral("JunNumber1;JunNumber2;RoadLapOrder"),
+                        QStringLiteral("Úsek silnice"), false, false, false, false),
+    });
+    return indices;
+}
+
+const TWizardFields& StreetLapWizards()
+{
+    static const TWizardFields wizards = [] {
+        const TColumn columns[] = {
+            {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
+            {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
+            {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
+            {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+            {"StreetNumber", wtStreet, wvShow, "Street", 100, waLeftJustify, agCase, wfNone, true, 5},
+            {"Crossing1", wtUnchanged, wvShow, "Crossing1", 100, waDefault, agList, wfEqualNumber},
+            {"Crossing2", wtUnchanged, wvShow, "Crossing2", 100, waDefault, agList, wfEqualNumber},
+            {"Tail1", wtUnchanged, wvShow, "", 100, waLeftJustify, agList},
+            {"Tail2", wtUnchanged, wvShow, "", 100, waLeftJustify, agList},
+            {"StreetLapName", wtUnchanged, wvHide, "", 0, waDefault, agList, wfNone, false, 0, true},
+            {"Category", wtUnchanged, wvShow, "", 100, waDefault, agList, wfNone, false, 0, true},
+            {"CommunicationClass", wtStnCommunicationClass, wvShow, "", 100, waLeftJustify, agCase},
+            {"CommunicationNumber", wtUnchanged, wvShow, "CommunicationNumber", 0, waDefault, agCase},
+            {"CommunicationType", wtStnCommunicationType, wvShow, "", 100, waLeftJustify, agCase},
+            {"StreetLapState", wtStnStreetState, wvShow, "", 100, waLeftJustify, agCase},
+            {"FunctionalClass", wtStnFunctionalClass, wvShow, "", 100, waLeftJustify, agCase},
+            {"StreetInventory", wtUnchanged, wvShow, "", 0, waDefault, agCase},
+            {"JunNumber1", wtUnchanged, wvShow, "RoadLap", 0, waDefault, agList},
+            {"JunNumber2", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"RoadLapOrder", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"StatInclude", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"StatSwap", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"Stat1", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"Stat2", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"ProviderLeftSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+            {"ProviderDrive", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+            {"ProviderRightSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+            {"OwnerLeftSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+            {"OwnerDrive", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+            {"OwnerRightSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+            {"MapLength", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+            {"Length", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+            {"MaxSlope", wtUnchanged, wvShow, "", 0, waDefault, agInterval},
+            {"MinHeight", wtUnchanged, wvShow, "", 0, waDefault, agMin},
+            {"MaxHeight", wtUnchanged, wvShow, "", 0, waDefault, agMax},
+            {"TrafficDirection", wtTrafficDirection, wvShow, "", 100, waLeftJustify, agCase},
+            {"SurfaceRoad", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+            {"SurfaceWalk", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+            {"StreetNetType", wtStnStreetNetType, wvShow, "", 0, waLeftJustify, agCase},
+            {"BuildingType", wtStnBuildingType, wvShow, "", 100, waLeftJustify, agCase},
+            {"Cadaster", wtCadaster, wvShow, "", 100, waLeftJustify, agCase},
+            {"District", wtDistrict, wvShow, "", 100, waLeftJustify, agCase},
+            {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
+            {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
+            {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
+            {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
+            {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
+            {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
+            {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+        };
+        TWizardFields list;
+        for (const TColumn& c : columns)
+            list << W(c);
+        return list;
+    }();
+    return wizards;
+}
+
+// ---------------------------------------------------------------- creation
+
+TidaTableInfo TStreetLapFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftStnStreetLap, StreetLapTableVersion, StreetLapRecordSize, Owner, AppName);
+}
+
+TidaTableOpenOptions TStreetLapFile::OpenOptions() { return IdaTableChecks({ooCanRestructure}); }
+
+IStreetLapFilePtr TStreetLapFile::Made(const std::shared_ptr<TStreetLapFile>& File)
+{
+    if (File)
+        File->FDocFile = TDocumentLinkFile::Attach(Map->GetIda()->GetDefaultSession(), File->FDatabaseName,
+                                                   StreetNetDocTableName, QString());
+    return File;
+}
+
+IStreetLapFilePtr TStreetLapFile::Attach(const QString& DatabaseName, const QString& TableName)
+{
+    if (!CheckMapInterfaces(RegistryCaller, cmiIda))
+        return nullptr;
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const IAscPtr asc = Map->GetAsc();
+    return Made(TIdaFile::Attach<TStreetLapFile>(
+        ida->GetSession(ida->GetDefaultSession()), DatabaseName, TableName, QString(), StreetLapFields(),
+        StreetLapIndices(), TableInfo(asc ? asc->GetAppOwner() : 0, asc ? asc->GetAppName() : QString()),
+        OpenOptions()));
+}
+
+IStreetLapFilePtr TStreetLapFile::Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
+{
+    Error = TIdaError(idaNotImplemented);
+    if (!CheckMapInterfaces(RegistryCaller, cmiIda))
+        return nullptr;
+    const IAscPtr asc = Map->GetAsc();
+    return Open(Map->GetIda()->GetDefaultSession(), DatabaseName, TableName, asc ? asc->GetAppOwner() : 0,
+                asc ? asc->GetAppName() : QString(), OpenOptions(), Error);
+}
+
+IStreetLapFilePtr TStreetLapFile::Open(const QString& SessionName, const QString& DatabaseName,
+                                       const QString& TableName, uint32_t Owner, const QString& AppName,
+                                       TidaTableOpenOptions Options, TIdaError& Error)
+{
+    Error = TIdaError(idaNotImplemented);
+    if (!CheckMapInterfaces(RegistryCaller, cmiIda))
+        return nullptr;
+    try {
+        Error = TIdaError();
+        return Made(TIdaFile::Open<TStreetLapFile>(Map->GetIda()->GetSession(SessionName), DatabaseName, TableName,
+                                                   QString(), StreetLapFields(), StreetLapIndices(),
+                                                   TableInfo(Owner, AppName), Options + ooCanRestructure, Error));
+    } catch (const std::exception& e) {
+        Error = ExceptionToIdaError(e);
+        return nullptr;
+    }
+}
+
+void TStreetLapFile::Close()
+{
+    TIdaFile::Close();
+    FDocFile.reset();
+}
+
+// ---------------------------------------------------------------- record memory
+
+void TStreetLapFile::RecToRecord(const TStreetLapRec& Rec, void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Record, sfKind, int(Rec.Idt.Kind));
+    t.SetValue(Record, sfLevel, int(Rec.Idt.Level));
+    t.SetValue(Record, sfSpecif, Rec.Idt.Specif);
+    t.SetValue(Record, sfNumber, Rec.Idt.Number);
+    t.SetValue(Record, sfStreetNumber, Rec.StreetNumber);
+    t.SetValue(Record, sfCrossing1, Rec.StreetLap.Crossing1);
+    t.SetValue(Record, sfCrossing2, Rec.StreetLap.Crossing2);
+    t.SetValue(Record, sfCommunicationClass, int(Rec.CommunicationClass));
+    t.SetValue(Record, sfCommunicationNumber, Rec.CommunicationNumber);
+    t.SetValue(Record, sfCommunicationType, Rec.CommunicationType);
+    t.SetValue(Record, sfStreetLapState, int(Rec.StreetLapState));
+    t.SetValue(Record, sfFunctionalClass, int(Rec.FunctionalClass));
+    t.SetValue(Record, sfStreetInventory, Rec.StreetInventory);
+    t.SetValue(Record, sfJunNumber1, Rec.RoadLap.Junction1);
+    t.SetValue(Record, sfJunNumber2, Rec.RoadLap.Junction2);
+    t.SetValue(Record, sfRoadLapOrder, Rec.RoadLapOrder);
+    t.SetValue(Record, sfStatInclude, Rec.StatInclude);
+    t.SetValue(Record, sfStatSwap, Rec.Stationing.Swap);
+    t.SetValue(Record, sfStat1, Rec.Stationing.Stat1);
+    t.SetValue(Record, sfStat2, Rec.Stationing.Stat2);
+    t.SetValue(Record, sfProviderLeftSidewalk, Rec.Provider.LeftSidewalk);
+    t.SetValue(Record, sfProviderDrive, Rec.Provider.Drive);
+    t.SetValue(Record, sfProviderRightSidewalk, Rec.Provider.RightSidewalk);
+    t.SetValue(Record, sfOwnerLeftSidewalk, Rec.Owner.LeftSidewalk);
+    t.SetValue(Record, sfOwnerDrive, Rec.Owner.Drive);
+    t.SetValue(Record, sfOwnerRightSidewalk, Rec.Owner.RightSidewalk);
+    t.SetValue(Record, sfMapLength, Rec.MapLength);
+    t.SetValue(Record, sfLength, Rec.Length);
+    t.SetValue(Record, sfMaxSlope, Rec.MaxSlope);
+    t.SetValue(Record, sfMinHeight, Rec.MinHeight);
+    t.SetValue(Record, sfMaxHeight, Rec.MaxHeight);
+    t.SetValue(Record, sfTrafficDirection, int(Rec.TrafficDirection));
+    t.SetValue(Record, sfSurfaceRoad, Rec.SurfaceRoad);
+    t.SetValue(Record, sfSurfaceWalk, Rec.SurfaceWalk);
+    t.SetValue(Record, sfStreetNetType, QVariant::fromValue(Rec.StreetNetType));
+    t.SetValue(Record, sfBuildingType, Rec.BuildingType);
+    t.SetValue(Record, sfCadaster, Rec.Cadaster);
+    t.SetValue(Record, sfDistrict, Rec.District);
+    t.SetValue(Record, sfComment, Rec.Comment);
+    t.SetValue(Record, sfCreationTime, Rec.History.CreationTime);
+    t.SetValue(Record, sfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
+    t.SetValue(Record, sfUpdateTime, Rec.History.UpdateTime);
+    t.SetValue(Record, sfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+}
+
+void TStreetLapFile::RecordToRec(const void* Record, TStreetLapRec& Rec) const
+{
+    IidaDataSource& t = *FTable;
+    auto i = [&](int f) { return t.GetTrueValue(Record, f).toInt(); };
+    auto u = [&](int f) { return t.GetTrueValue(Record, f).toUInt(); };
+    auto b = [&](int f) { return t.GetTrueValue(Record, f).toBool(); };
+    auto s = [&](int f) { return t.GetTrueValue(Record, f).toFloat(); };
+    Rec.Idt = TGrfIdt::Make(uint8_t(u(sfKind)), uint16_t(u(sfLevel)), i(sfSpecif), i(sfNumber));
+    Rec.StreetNumber = i(sfStreetNumber);
+    Rec.StreetLap = TStreetLap{i(sfCrossing1), i(sfCrossing2)};
+    Rec.CommunicationClass = TCommunicationClass(u(sfCommunicationClass));
+    Rec.CommunicationNumber = t.GetTrueValue(Record, sfCommunicationNumber).toString();
+    Rec.CommunicationType = i(sfCommunicationType);
+    Rec.StreetLapState = uint8_t(u(sfStreetLapState));
+    Rec.FunctionalClass = TFunctionalClass(u(sfFunctionalClass));
+    Rec.StreetInventory = b(sfStreetInventory);
+    Rec.RoadLap = MakeRoadLap(i(sfJunNumber1), i(sfJunNumber2));
+    Rec.RoadLapOrder = i(sfRoadLapOrder);
+    Rec.StatInclude = b(sfStatInclude);
+    Rec.Stationing.Swap = b(sfStatSwap);
+    Rec.Stationing.Stat1 = s(sfStat1);
+    Rec.Stationing.Stat2 = s(sfStat2);
+    Rec.Provider = TStreetLapSides{i(sfProviderLeftSidewalk), i(sfProviderDrive), i(sfProviderRightSidewalk)};
+    Rec.Owner = TStreetLapSides{i(sfOwnerLeftSidewalk), i(sfOwnerDrive), i(sfOwnerRightSidewalk)};
+    Rec.MapLength = s(sfMapLength);
+    Rec.Length = s(sfLength);
+    Rec.MaxSlope = s(sfMaxSlope);
+    Rec.MinHeight = s(sfMinHeight);
+    Rec.MaxHeight = s(sfMaxHeight);
+    Rec.TrafficDirection = uint8_t(u(sfTrafficDirection));
+    Rec.SurfaceRoad = s(sfSurfaceRoad);
+    Rec.SurfaceWalk = s(sfSurfaceWalk);
+    Rec.StreetNetType = u(sfStreetNetType);
+    Rec.BuildingType = i(sfBuildingType);
+    Rec.Cadaster = i(sfCadaster);
+    Rec.District = i(sfDistrict);
+    Rec.Comment = t.GetTrueValue(Record, sfComment).toString();
+    Rec.History.CreationTime = t.GetTrueValue(Record, sfCreationTime).toDouble();
+    Rec.History.CreationUser = u(sfCreationUser);
+    Rec.History.UpdateTime = t.GetTrueValue(Record, sfUpdateTime).toDouble();
+    Rec.History.UpdateUser = u(sfUpdateUser);
+}
+
+// ---------------------------------------------------------------- reads
+
+bool TStreetLapFile::ReadStreetlap(const TStreetLap& Lap, TStreetLapRec& Rec)
+{
+    Rec = TStreetLapRec();
+    Rec.StreetLap = Lap;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCrossing1);
+    TidaRecordBuffer record(FTable);
+    if (!FTable->RecordFindF({Lap.Crossing1, Lap.Crossing2}, record.Data(), true))
+        return false;
+    RecordToRec(record.Data(), Rec);
+    return true;
+}
+
+bool TStreetLapFile::StreetLapExist(const TStreetLap& Lap)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCrossing1);
+    return FTable->SeekF({Lap.Crossing1, Lap.Crossing2}, true);
+}
+
+void TStreetLapFile::AppendRange(const QVariantList& From, const QVariantList& To, TStreetLapsInfo& Laps)
+{
+    if (!FTable->RangeApplyF(From, To))
+        return;
+    const int count = std::max(0, FTable->GetRecordCount());
+    Laps.reserve(Laps.size() + count);
+    ReadCountedRecords(count, [&](const void* Rec) {
+        IidaDataSource& t = *FTable;
+        TStreetLapInfo info;
+        info.StreetNumber = t.GetTrueValue(Rec, sfStreetNumber).toInt();
+        info.StreetLap = TStreetLap{t.GetTrueValue(Rec, sfCrossing1).toInt(), t.GetTrueValue(Rec, sfCrossing2).toInt()};
+        info.Idt = TGrfIdt::Make(uint8_t(t.GetTrueValue(Rec, sfKind).toUInt()),
+                                 uint16_t(t.GetTrueValue(Rec, sfLevel).toUInt()),
+                                 t.GetTrueValue(Rec, sfSpecif).toInt(), t.GetTrueValue(Rec, sfNumber).toInt());
+        info.GID = 0;
+        Laps.append(info);
+    });
+}
+
+void TStreetLapFile::Streetlaps(int32_t StreetNumber, TStreetLapsInfo& Laps)
+{
+    Laps.clear();
+    if (StreetNumber == 0)
+        return;
+    const auto work = WorkInRange();
+    if (!FTable)
+        return;
+    FTable->SetActiveIndex(IndexStreet);
+    AppendRange({StreetNumber, RangeLow, RangeLow}, {StreetNumber, RangeHigh, RangeHigh}, Laps);
+}
+
+void TStreetLapFile::RoadLapLaps(const TRoadLap& RoadLap, TStreetLapsInfo& Laps)
+{
+    Laps.clear();
+    if (RoadLapIsEmpty(RoadLap))
+        return;
+    const auto work = WorkInRange();
+    if (!FTable)
+        return;
+    FTable->SetActiveIndex(IndexRoadLap);
+    AppendRange({RoadLap.Junction1, RoadLap.Junction2, RangeLow}, {RoadLap.Junction1, RoadLap.Junction2, RangeHigh},
+                Laps);
+}
+
+void TStreetLapFile::CrossingShoulder(int32_t Crossing, TStreetLapsInfo& Laps)
+{
+    Laps.clear();
+    const auto work = WorkInRange();
+    if (!FTable)
+        return;
+    FTable->SetActiveIndex(IndexCrossing1);
+    AppendRange({Crossing, RangeLow}, {Crossing, RangeHigh}, Laps);
+    FTable->RangeClear();
+    FTable->SetActiveIndex(IndexCrossing2);
+    AppendRange({Crossing, RangeLow}, {Crossing, RangeHigh}, Laps);
+}
+
+int TStreetLapFile::RangeCount(const QString& Index, const QVariantList& From, const QVariantList& To)
+{
+    FTable->RangeClear();
+    FTable->SetActiveIndex(Index);
+    return FTable->RangeApplyF(From, To) ? std::max(0, FTable->GetRecordCount()) : 0;
+}
+
+uint16_t TStreetLapFile::CrossingShoulderCount(int32_t Crossing)
+{
+    const auto work = WorkInRange();
+    if (!FTable)
+        return 0;
+    const int first = RangeCount(IndexCrossing1, {Crossing, RangeLow}, {Crossing, RangeHigh});
+    const int second = RangeCount(IndexCrossing2, {Crossing, RangeLow}, {Crossing, RangeHigh});
+    return uint16_t(first + second);
+}
+
+bool TStreetLapFile::AnyRecord()
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->ActivatePrimaryIndex();
+    TidaRecordBuffer record(FTable);
+    return FTable->First() && FTable->RecordRead(record.Data(), false);
+}
+
+// ---------------------------------------------------------------- writes
+
+void TStreetLapFile::Stamp(TStreetLapRec& Rec, bool SetHistory) const
+{
+    if (!SetHistory || !Map)
+        return;
+    if (const ISysAdminMgrPtr admin = Map->GetSysAdmin())
+        Rec.History.UpdateUser = admin->ActiveUser();
+    if (const IAscPtr asc = Map->GetAsc())
+        Rec.History.UpdateTime = asc->ServerTime();
+}
+
+bool TStreetLapFile::Add(const TStreetLapRec& Rec)
+{
+    TidaRecordBuffer record(FTable);
+    RecToRecord(Rec, record.Data());
+    const bool added = FTable->RecordAdd(record.Data());
+    if (!added)
+        WriteLogLine(mtErr, AddFailed);
+    return added;
+}
+
+bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
+{
+    TStreetLapRec copy = Rec;
+    Stamp(copy, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->ActivatePrimaryIndex();
+    if (FTable->SeekF({copy.StreetLap.Crossing1, copy.StreetLap.Crossing2}, true)) {
+        TidaRecordBuffer record(FTable);
+        RecToRecord(copy, record.Data());
+        const bool modified = FTable->RecordModify(record.Data(), true);
+        if (!modified)
+            WriteLogLine(mtErr, ModifyFailed);
+        return modified;
+    }
+    if (SetHistory) {
+        copy.History.CreationTime = copy.History.UpdateTime;
+        copy.History.CreationUser = copy.History.UpdateUser;
+    }
+    return Add(copy);
+}
+
+bool TStreetLapFile::AddStreetlap(const TStreetLapRec& Rec, bool SetHistory)
+{
+    TStreetLapRec copy = Rec;
+    Stamp(copy, SetHistory);
+    if (SetHistory) {
+        copy.History.CreationTime = copy.History.UpdateTime;
+        copy.History.CreationUser = copy.History.UpdateUser;
+    }
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    return Add(copy);
+}
+
+bool TStreetLapFile::DeleteStreetlap(const TStreetLap& Lap)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCrossing1);
+    if (!FTable->SeekF({Lap.Crossing1, Lap.Crossing2}, true))
+        return false;
+    return FTable->RecordDelete();
+}
+
+// ---------------------------------------------------------------- value hook
+
+void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    (void)FieldIndex;
+    const auto found = HookFields().constFind(FieldName.toLower());
+    if (found == HookFields().constEnd() || !FTable)
+        return;
+    IidaDataSource& t = *FTable;
+    auto field = [&](int f) { return t.GetTrueValue(Rec, f).toInt(); };
+    const ILayerMgrPtr layers = Layers();
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    QString text;
+    switch (*found) {
+    case hfStreetNumber:
+        if (stn) {
+            Value = stn->StreetName(Value.toInt(), QString());
+        }
+        break;
+    case hfTail1:
+        if (stn)
+            Value = stn->TailName(field(sfStreetNumber), field(sfCrossing1));
+        break;
+    case hfTail2:
+        if (stn)
+            Value = stn->TailName(field(sfStreetNumber), field(sfCrossing2));
+        break;
+    case hfStreetLapName:
+        if (stn) {
+            stn->StreetLapName(TStreetLap{field(sfCrossing1), field(sfCrossing2)}, true, text);
+            Value = text;
+        }
+        break;
+    case hfCommunicationClass: {
+        const int cls = Value.toInt();
+        if (cls >= 0 && cls < RoadClassCount)
+            Value = RoadClassNames[size_t(cls)];
+        break;
+    }
+    case hfCategory: {
+        const int cls = field(sfCommunicationClass);
+        if (cls >= 0 && cls < RoadClassCount)
+            Value = RoadCategoryNames[RoadClassCategory(uint8_t(cls))];
+        break;
+    }
+    case hfStreetLapState: {
+        const int state = Value.toInt();
+        Value = state >= 0 && state < StreetLapStateTexts.size() ? StreetLapStateTexts[state] : QString();
+        break;
+    }
+    case hfFunctionalClass: {
+        const int cls = Value.toInt();
+        if (cls >= 0 && cls < FunctionalClassCount)
+            Value = FunctionalClassNames[size_t(cls)];
+        break;
+    }
+    case hfProvider:
+        if (stn) {
+            stn->Provider(Value.toInt(), QString(), text);
+            Value = text;
+        }
+        break;
+    case hfCommunicationType:
+        if (stn) {
+            stn->CommunicationType(Value.toInt(), QString(), text);
+            Value = text;
+        }
+        break;
+    case hfTrafficDirection: {
+        const int direction = Value.toInt();
+        if (direction >= 0 && direction < int(TrafficDirectionNames.size()))
+            Value = TrafficDirectionNames[size_t(direction)];
+        break;
+    }
+    case hfStreetNetType:
+        if (stn)
+            Value = StreetNetTypeText(Value.toUInt(), stn->StreetNetTypeList());
+        break;
+    case hfBuildingType:
+        if (stn) {
+            stn->BuildingType(Value.toInt(), QString(), text);
+            Value = text;
+        }
+        break;
+    case hfCadaster:
+        if (const auto cad = layers ? layers->GetCad() : nullptr)
+            Value = cad->GetName(Value.toInt(), QString());
+        break;
+    case hfDistrict:
+        if (const auto dst = layers ? layers->GetDst() : nullptr)
+            Value = dst->GetName(Value.toInt(), QString());
+        break;
+    case hfUser:
+        if (const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr)
+            Value = admin->GetUserName(Value.toUInt());
+        break;
+    case hfDocuments:
+        Value = FDocFile ? FDocFile->CountDocs(TGrfIdt::Make(uint8_t(field(sfKind)), uint16_t(field(sfLevel)),
+                                                             field(sfSpecif), field(sfNumber)),
+                                               AllDocumentTypes, AnyTopic)
+                         : 0;
+        break;
+    }
+}
