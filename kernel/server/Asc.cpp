@@ -36,6 +36,7 @@ enum : uint32_t {
     rqMessage = 4112,
     rqPostMessage = 4113,
     rqServerTime = 4114,
+    rqGetTableTime = 4115,
     rqClients = 4117,
     rqGetKeyValue = 4144,
     rqSetKeyValue = 4145,
@@ -501,6 +502,26 @@ TDateTime TAsc::ServerTime()
         return IsoToDateTime(r.Ansi());
     } catch (const Exception& e) {
         MessageError(QStringLiteral("TAsc.ServerTime: ") + e.Message());
+        return 0;
+    }
+}
+
+TDateTime TAsc::GetTableTime(const QString& DatabaseName, const QString& TableName)
+{
+    TAscWriter w;
+    w.Ansi(DatabaseName).Ansi(TableName);
+    QString err;
+    auto reply = Request(rqGetTableTime, w.Data(), err);
+    if (!reply) {
+        if (!err.isEmpty())
+            MessageError(QStringLiteral("GetTableTime: ") + err);
+        return 0;
+    }
+    try {
+        TAscReader r(*reply);
+        return IsoToDateTime(r.Ansi());
+    } catch (const Exception& e) {
+        MessageError(QStringLiteral("GetTableTime: ") + e.Message());
         return 0;
     }
 }

@@ -66,6 +66,7 @@ public:
     TDateTime ServerTime() override;
     QString GetKeyValue(const QString& Key) override;
     void SetKeyValue(const QString& Key, const QString& Value) override;
+    TDateTime GetTableTime(const QString& DatabaseName, const QString& TableName) override;
     bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg) override;
     // A table is synchronised while its database has a synchronisation
     // project; false when the server cannot tell.
@@ -91,7 +92,7 @@ public:
 
     bool ServerIsDLL() const { return FAddress.compare(cAscDllAddress, Qt::CaseInsensitive) == 0; }
     QString ServerName() const { return FServerName; }
-    uint32_t ServerId() const { return FServerId; }
+    uint32_t ServerId() const override { return FServerId; }
     TVersion ServerVersion() const { return FServerVersion; }
     QString ServerVersionInfo() const { return FServerVersionInfo; }
     const QTimer& MsgTimer() const { return *FMsgTimer; }

@@ -11,7 +11,9 @@
 #include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
+#include "platform/engine/Engine.h"
 
+#include <QFileInfo>
 #include <QUuid>
 #include <atomic>
 
@@ -176,6 +178,19 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
         case 4114:
             Reply = TAscWriter().Ansi(DateTimeToIso(Now()).left(19)).Data();
             return true;
+        case 4115: {
+            TAscReader r(Request);
+            const QString database = r.Ansi();
+            const QString table = r.Ansi();
+            TDateTime time = 0;
+            QString why;
+            if (!TableTime(database, table, time, why)) {
+                Error = TIdaError(idaError, 0, why);
+                return false;
+            }
+            Reply = TAscWriter().Ansi(DateTimeToIso(time).left(19)).Data();
+            return true;
+        }
         case 4144: {
             TAscReader r(Request);
             const QString key = r.Ansi();
@@ -261,6 +276,10 @@ QByteArray TAppServer::DoAppSettings() const
     for (int t = ltNone + 1; t < LayerTypeCount; ++t)
         app.DbProxy[size_t(t)] = cAppServerAppDb;
     app.DbProxy[ltGrf] = cAppServerGrfDb;
+    // Variables that cannot be read are missing from the record, and every
+    // test of one fails; the log says why.
+    if (QString why; !AppServerReadAppVars(*FIda, FSession, app.AppVars, why))
+        WriteLogLine(mtErr, QStringLiteral("Proměnné aplikace nelze načíst: ") + why);
     IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("application"));
     app.SaveToXml(doc->DocumentElement());
     QString text;
@@ -403,4 +422,40 @@ bool TAppServer::SetKeyValue(const QString& Key, const QString& Value, QString* 
     if (!written && Cause)
         *Cause = t->GetLastErrorText();
     return written;
+}
+
+bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error)
+{
+    // The engine keeps no time of a table's last change. Every committed
+    // write of any table of a database goes through the store file of the
+    // database or its journal, so the later of their times is never before
+    // the table's last change: a caller that reads the table anew when the
+    // time moves misses no change (and sometimes reads for nothing).
+    const IidaSessionPtr session = FIda->GetSession(FSession);
+    const IidaDatabasePtr db = session && session->DatabaseExists(Database) ? session->DatabaseOpen(Database) : nullptr;
+    if (!db) {
+        Error = QStringLiteral("Databáze %1 neexistuje").arg(Database);
+        return false;
+    }
+    if (Table.isEmpty() || !db->TableExists(Table)) {
+        Error = QStringLiteral("Tabulka %1 v databázi %2 neexistuje").arg(Table, Database);
+        return false;
+    }
+    QStringList info;
+    session->DatabaseInfo(Database, info);
+    QString folder;
+    for (const QString& line : info)
+        if (line.startsWith(QLatin1String("PATH=")))
+            folder = line.mid(5);
+    const QString store = folder + QLatin1Char('/') + EngineStoreFileName;
+    QDateTime last;
+    for (const QString& file : QStringList{store, store + QStringLiteral("-wal")})
+        if (const QFileInfo f(file); f.exists() && (!last.isValid() || f.lastModified() > last))
+            last = f.lastModified();
+    if (!last.isValid()) {
+        Error = QStringLiteral("Čas změny tabulky %1 nelze zjistit").arg(Table);
+        return false;
+    }
+    Time = QDateTimeToDateTime(last);
+    return true;
 }

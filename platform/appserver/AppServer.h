@@ -63,6 +63,9 @@ private:
     // False when the value could not be written; Cause, when given, gets why.
     bool SetKeyValue(const QString& Key, const QString& Value, QString* Cause = nullptr);
     IidaTablePtr OpenTable(const QString& Database, const QString& Table);
+    // When a table of one of the server's databases was last changed; false
+    // with Error when the database or the table does not exist.
+    bool TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error);
 
     mutable QRecursiveMutex FLock;
     std::shared_ptr<TidaManager> FIda;

@@ -24,6 +24,7 @@ const QString cAppServerCfgDb = QStringLiteral("KarbolinexCfg");
 const QString cAppServerGrfDb = QStringLiteral("KarbolinexGrf");
 const QString cAppServerAppDb = QStringLiteral("KarbolinexApp");
 const char* const cAdminPasswordEnv = "KARBOLINEX_ADMIN_PASSWORD";
+const QString cAppVarsTable = QStringLiteral("AppVars");
 
 namespace {
 
@@ -227,6 +228,34 @@ bool ProvisionCfg(IidaDatabase& Db, QString& Password, bool& Random, QString& Er
     return false;
 }
 
+// The application variables' table: a name (one variable whatever its
+// letter case) and its value.
+const TidaFields& AppVarsFields()
+{
+    static const TidaFields f = MakeIdaFields({
+        TidaField::Make("Name", "", idaAnsiString, 255, fmData, "Proměnná"),
+        TidaField::Make("Value", "", idaAnsiText, 0, fmData, "Hodnota"),
+    });
+    return f;
+}
+
+const TidaIndices& AppVarsIndices()
+{
+    static const TidaIndices i =
+        MakeIdaIndices({TidaIndex::Make("Name", "Name", "Proměnná", true, true, false, false)});
+    return i;
+}
+
+IidaTablePtr OpenAppVars(IidaManager& Mgr, const QString& Session, QString& Error)
+{
+    IidaTablePtr t = Mgr.TableOpen(Session, cAppServerAppDb, cAppVarsTable, QString(), AppVarsFields(),
+                                   AppVarsIndices(), TidaTableInfo::Make(ftAppDatabase, TVersion::Make(1, 0), 0),
+                                   {ooCanCreate, ooTestFields, ooTestIndices}, nullptr, nullptr);
+    if (!t)
+        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(cAppVarsTable, Mgr.GetLastErrorText());
+    return t;
+}
+
 } // namespace
 
 QString AppServerDefaultDataPath()
@@ -290,6 +319,11 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
         Error = session->GetLastErrorText();
         return false;
     }
+    // The application variables start empty.
+    if (const IidaTablePtr vars = OpenAppVars(Mgr, SessionName, Error))
+        vars->Close();
+    else
+        return false;
     QString password;
     bool random = false;
     if (!ProvisionCfg(*cfg, password, random, Error))
@@ -298,4 +332,62 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
         Notifier(cAdminLoginName, password);
     password.fill(QLatin1Char('\0'));
     return true;
+}
+
+bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList& Vars, QString& Error)
+{
+    Vars.clear();
+    const IidaTablePtr t = OpenAppVars(Mgr, Session, Error);
+    if (!t)
+        return false;
+    // Values are texts of any length: read with them.
+    t->SetActiveIndex(QStringLiteral("Name"));
+    bool read = true;
+    if (t->GetRecordCount() > 0) {
+        TTableRecord rec(t);
+        for (bool more = t->First(); more && read; more = t->Next()) {
+            read = t->RecordRead(rec.Data(), true);
+            if (read)
+                Vars << rec.Get(QStringLiteral("Name")).toString() + QLatin1Char('=')
+                            + rec.Get(QStringLiteral("Value")).toString();
+        }
+    }
+    if (!read)
+        Error = t->GetLastErrorText();
+    t->Close();
+    return read;
+}
+
+bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,
+                          QString& Error)
+{
+    // The record joins name and value by "=" and the variables by ";".
+    if (Name.isEmpty() || Name.contains(QLatin1Char('=')) || Name.contains(QLatin1Char(';'))
+        || Value.contains(QLatin1Char(';'))) {
+        Error = QStringLiteral("Neplatný název nebo hodnota proměnné aplikace: %1").arg(Name);
+        return false;
+    }
+    const IidaTablePtr t = OpenAppVars(Mgr, Session, Error);
+    if (!t)
+        return false;
+    t->SetActiveIndex(QStringLiteral("Name"));
+    TTableRecord rec(t);
+    const bool exists = t->RecordFindF({Name}, rec.Data(), true);
+    bool written;
+    if (Value.isEmpty()) {
+        written = !exists || t->RecordDelete();
+    } else if (exists) {
+        rec.Set(QStringLiteral("Name"), Name);
+        rec.Set(QStringLiteral("Value"), Value);
+        written = t->RecordModify(rec.Data(), true);
+    } else {
+        TTableRecord n(t);
+        n.Set(QStringLiteral("Name"), Name);
+        n.Set(QStringLiteral("Value"), Value);
+        written = t->RecordAdd(n.Data());
+    }
+    if (!written)
+        Error = t->GetLastErrorText();
+    t->Close();
+    return written;
 }

@@ -40,3 +40,17 @@ QString AppServerConnectionFile();
 // False with Error on failure.
 bool AppServerProvision(IidaManager& Mgr, const QString& Session, const QString& DataPath,
                         const TAdminPasswordNotifier& Notifier, QString& Error);
+
+// The application variables of the data folder: a table of names and values
+// in the application database, made empty by the provisioning. The server
+// puts them into the application record it sends at connect; names compare
+// without regard to case. Nothing in the program sets them yet: the
+// administrator's tools will.
+extern const QString cAppVarsTable; // "AppVars"
+// Every variable as "name=value", in the order of the names; false with
+// Error when the table cannot be read.
+bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList& Vars, QString& Error);
+// Sets a variable (a name that differs only in case is the same one); an
+// empty value removes it. False with Error when it cannot be written.
+bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,
+                          QString& Error);

@@ -8,6 +8,7 @@
 // needs nothing beyond the registry's interfaces.
 #include "kernel/base/MapServices.h"
 
+#include <QMap>
 #include <QString>
 
 namespace karbo::test {
@@ -22,6 +23,13 @@ public:
     TDateTime Time = 0;
     TMapRectF Working;
     TSyncKeyMode KeyMode = smOnline;
+    // The application variables (names compared without regard to case),
+    // the server's address and identity, and the tables' times by database
+    // and table name ("database\table", compared without regard to case).
+    QMap<QString, QString> AppVars;
+    QString Address;
+    uint32_t Id = 0;
+    QMap<QString, TDateTime> TableTimes;
 
     // Synchronisation: whether the server answers, whether the table is
     // synchronised and the unique number it gives.
@@ -78,7 +86,8 @@ public:
         return false;
     }
     void Disconnect() override {}
-    QString ServerAddress() override { return {}; }
+    QString ServerAddress() override { return Address; }
+    uint32_t ServerId() const override { return Id; }
     uint16_t ServerPort() override { return 0; }
     QString GetLicName() override { return {}; }
     QString GetClientIp() override { return {}; }
@@ -87,7 +96,21 @@ public:
     QString AppTitle() override { return Title; }
     QString WndTitle() override { return Title; }
     QString GetDbProxy(TLayerType) override { return {}; }
-    QString GetAppvar(const QString&) override { return {}; }
+    QString GetAppvar(const QString& Name) override
+    {
+        for (auto it = AppVars.cbegin(); it != AppVars.cend(); ++it)
+            if (it.key().compare(Name, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return {};
+    }
+    TDateTime GetTableTime(const QString& DatabaseName, const QString& TableName) override
+    {
+        const QString key = DatabaseName + QLatin1Char('\\') + TableName;
+        for (auto it = TableTimes.cbegin(); it != TableTimes.cend(); ++it)
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return 0;
+    }
     bool IsProxy(const QString&) override { return false; }
     TReceiveMessageEvent GetReceiveMessage(TAscMsgType) override { return {}; }
     TConnectionLostEvent GetOnConnectionLost() override { return {}; }

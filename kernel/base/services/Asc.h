@@ -107,5 +107,16 @@ public:
     // a key that holds none.
     virtual QString GetKeyValue(const QString& Key) = 0;
     virtual void SetKeyValue(const QString& Key, const QString& Value) = 0;
+    // The identity number of the server this client is connected to; 0
+    // before the first connect.
+    virtual uint32_t ServerId() const { return 0; }
+    // The time of the last change of a table of a database at the server; 0
+    // (with the error shown) when the server cannot tell.
+    virtual TDateTime GetTableTime(const QString& DatabaseName, const QString& TableName)
+    {
+        (void)DatabaseName, (void)TableName;
+        KARBO_NOT_BUILT("the table time of the server");
+        return 0;
+    }
 };
 using IAscPtr = std::shared_ptr<IAsc>;
