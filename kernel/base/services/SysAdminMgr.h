@@ -47,5 +47,35 @@ public:
         return false;
     }
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+
+    // The entry of the shared user information of that kind and number;
+    // never fails: UnknownUserInfo for what nobody knows. None here.
+    virtual TUserInfoRec GetInfo(TUserInfoKind Kind, uint32_t ID) { return UnknownUserInfo(Kind, ID); }
+    // The full name of the logged-in user.
+    virtual QString ActiveUserName() { return GetActiveUserRec().Common.Name.FullName(); }
+    // Reads the logged-in user's record anew. Nothing to read here.
+    virtual void UpdateActiveUser() {}
+    // Brings the shared user information up to date with the users and
+    // groups of this installation. Nothing to bring here.
+    virtual void UploadInfo() {}
+    // A user-info file in and out; false when it cannot be read or written.
+    // No tables here.
+    virtual bool ImportInfoFile(const QString& FileName)
+    {
+        (void)FileName;
+        return false;
+    }
+    virtual bool ExportInfoFile(const QString& FileName)
+    {
+        (void)FileName;
+        return false;
+    }
+    // Lets the user choose one user from the users list, starting at UserID;
+    // true with the chosen one in UserID. No list here.
+    virtual bool SelectUser(uint32_t& UserID)
+    {
+        (void)UserID;
+        return false;
+    }
 };
 using ISysAdminMgrPtr = std::shared_ptr<ISysAdminMgr>;
