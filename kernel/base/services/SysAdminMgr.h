@@ -18,7 +18,9 @@ public:
     virtual ~ISysAdminMgr() = default;
     // The identifier of the logged-in user; 0 while nobody is logged in.
     virtual uint32_t ActiveUser() = 0;
-    // The login name of a user; empty for an unknown one.
+    // The display name of a user: his name in the shared user information
+    // (the owner's name in parentheses for another owner's user), "neznámý "
+    // and the number for an unknown one, empty for 0.
     virtual QString GetUserName(uint32_t UserID) = 0;
     // Every user as its full name ("Prefix First Last, Suffix" without the
     // empty parts) and number, ordered by last name, first name and titles;
@@ -36,7 +38,7 @@ public:
     // The user logs in (the rights are read anew) and out.
     virtual void Activate(uint32_t UserID) = 0;
     virtual void Deactivate() = 0;
-    // The name of a group; empty for 0 and for an unknown one.
+    // The display name of a group, as GetUserName names a user.
     virtual QString GetGroupName(uint32_t GroupID) = 0;
     // The groups of a user in the membership table's order; false when they
     // cannot be read. None here: a registry without groups.

@@ -516,6 +516,23 @@ TEST_F(SharedInfo, AClientWithoutASessionCannotSynchronise)
     EXPECT_TRUE(Asc->SyncUserInfoUpdate(taModify, uikUser, 5, error)) << error.toStdString();
 }
 
+TEST_F(SharedInfo, TheServerKeepsTheSharedInformationWithTheUsersAndItsEnrolmentInTheDataFolder)
+{
+    EXPECT_EQ(Asc->GetAppModuleProxy(amCommonUserInfo), Asc->GetCfgDbName());
+    EXPECT_EQ(Asc->GetAppOwnerName(), QStringLiteral("Karbolinex"));
+    const double enrolled = Asc->EnrollDate();
+    const uint32_t server = Asc->ServerId();
+    EXPECT_NE(server, 0u);
+    EXPECT_GT(enrolled, 0);
+    EXPECT_LE(enrolled, Now());
+    // The server starts again over the same folder: the same enrolment.
+    Sys.reset();
+    Asc->Disconnect();
+    TAsc& again = NewClient();
+    EXPECT_EQ(again.EnrollDate(), enrolled);
+    EXPECT_EQ(again.ServerId(), server);
+}
+
 // ---------------------------------------------------------------- users log
 
 TEST_F(SharedInfo, AnEntryOfTheUsersLogCarriesTheServersTimeTheUserAndThisComputer)
