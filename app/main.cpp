@@ -25,6 +25,7 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/users/gui/Restructure2_7.h"
+#include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     // The value-entry dialog's code-book rows.
     RegisterCodeBookPicker();
     InstallRestructure2_7Dialog();
+    InstallUsersBrowser();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

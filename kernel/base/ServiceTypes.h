@@ -37,6 +37,9 @@ using TReceiveMessageEvent = std::function<void(uint32_t Sender, const QString& 
 // online from the server, or offline from the client's own reserve.
 enum TSyncKeyMode : uint8_t { smOnline, smOffline };
 
+// What a change did to a synchronised table's record, as the server is told.
+enum TSyncTableAction : uint8_t { taNone, taAdd, taModify, taRemove };
+
 // Application modules that have a database of their own in the application
 // record. Only the modules that the program names so far are listed; the
 // enumeration runs from amArchive to amCommonUserInfo, and the documentation

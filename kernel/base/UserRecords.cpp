@@ -1,5 +1,7 @@
 #include "kernel/base/UserRecords.h"
 
+#include "kernel/base/CommonRoutines.h"
+
 const std::array<QString, 5> UserInfoKindNames = {
     QStringLiteral("Uživatel"), QStringLiteral("Skupina"), QStringLiteral("Server"),
     QStringLiteral("Firma"), QStringLiteral("Operátor")};
@@ -37,4 +39,15 @@ void AddStampLine(const QString& Caption, const QString& Value, QStringList& Lin
     if (Value.isEmpty())
         return;
     Lines.append(Caption.isEmpty() ? Value : Caption + QStringLiteral(": ") + Value);
+}
+
+TUserInfoRec UnknownUserInfo(TUserInfoKind Kind, uint32_t ID)
+{
+    TUserInfoRec r;
+    if (ID == 0)
+        return r;
+    r.Kind = Kind;
+    r.ID = ID;
+    r.Name = QStringLiteral("neznámý ") + FloatToStrGrouped(0, false, double(ID));
+    return r;
 }

@@ -110,6 +110,10 @@ struct TUserInfoRec
 };
 using TUserInfoRecArray = QList<TUserInfoRec>;
 extern const TUserInfoRec EmptyUserInfoRec;
+// What the shared user information says of an entry it does not know: Kind
+// and ID with the name "neznámý " and the number grouped by three ("neznámý
+// 4 711"); the empty record for ID 0.
+TUserInfoRec UnknownUserInfo(TUserInfoKind Kind, uint32_t ID);
 
 struct TUsersLogRec
 {

@@ -1327,5 +1327,11 @@ bool TXmlDocument::SaveToFile(const QString& FileName) const
         return false;
     if (file.write(bytes) != bytes.size())
         return false;
+    // A write that fails only when the buffer goes to the disk (a full disk)
+    // must not replace the older file.
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }

@@ -55,6 +55,7 @@ void TApplicationData::SaveToXml(const IXmlNodePtr& Node) const
     rect->WriteFloat(QStringLiteral("y2"), WorkingRect.P2.Y);
     rect->WriteFloat(QStringLiteral("angle"), WorkingRect.Angle);
     Node->WriteUniStr(QStringLiteral("app-vars"), AppVars.join(QLatin1Char(';')));
+    Node->WriteFloat(QStringLiteral("enroll-date"), EnrollDate);
 }
 
 void TApplicationData::LoadFromXml(const IXmlNodePtr& Node)
@@ -84,4 +85,5 @@ void TApplicationData::LoadFromXml(const IXmlNodePtr& Node)
     }
     const QString vars = Node->ReadUniStr(QStringLiteral("app-vars"), 0, QString());
     AppVars = vars.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    EnrollDate = Node->ReadFloat(QStringLiteral("enroll-date"), 0, 0);
 }

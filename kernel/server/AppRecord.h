@@ -25,6 +25,8 @@ public:
     QMap<TAppModule, QString> ModuleProxy;
     // "name=value" lines.
     QStringList AppVars;
+    // When the installation was enrolled (TDateTime; 0 when not told).
+    double EnrollDate = 0;
 
     QString GetDbProxy(TLayerType Layer) const { return DbProxy[size_t(Layer)]; }
     // The module's own database; that of the graphic files when it has none.

@@ -41,6 +41,7 @@ enum : uint32_t {
     rqGetKeyValue = 4144,
     rqSetKeyValue = 4145,
     rqSyncInfo = 4213,
+    rqSyncUserInfoUpdate = 4169,
 };
 
 // The in-process server library: process-wide, held by the connections that
@@ -210,6 +211,42 @@ QString TAsc::VersionInfo() const
 QString TAsc::GetConnectionClientName()
 {
     return QSysInfo::machineHostName().left(15);
+}
+
+QString TAsc::GetClientIPAddress()
+{
+    return ClientIpAddress();
+}
+
+QString TAsc::GetClientComputerName()
+{
+    return QSysInfo::machineHostName();
+}
+
+bool TAsc::SyncUserInfoUpdate(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Error)
+{
+    Error.clear();
+    if (!FIda || FAppSessionName.isEmpty() || !FIda->SessionExists(FAppSessionName)) {
+        Error = QStringLiteral("Spojení se servrem nenavázáno");
+        return false;
+    }
+    TAscWriter w;
+    w.Byte(Action).Byte(Kind).UInt32(ID);
+    QString err;
+    auto reply = Request(rqSyncUserInfoUpdate, w.Data(), err);
+    if (!reply) {
+        Error = err;
+        return false;
+    }
+    try {
+        TAscReader r(*reply);
+        const bool ok = r.Byte() != 0;
+        Error = r.Wide();
+        return ok;
+    } catch (const Exception& e) {
+        Error = e.Message();
+        return false;
+    }
 }
 
 QByteArray TAsc::ConnectRequest() const

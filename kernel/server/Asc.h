@@ -85,13 +85,22 @@ public:
     QString GetServerInstallationId() override { return FServerIdText; }
     QString GetConnectionClientName() override;
 
+    QString GetAppOwnerName() override { return FApp ? FApp->AppOwnerName : QString(); }
+    TDateTime EnrollDate() override { return FApp ? FApp->EnrollDate : 0; }
+    // This computer's first IPv4 address and its host name.
+    QString GetClientIPAddress() override;
+    QString GetClientComputerName() override;
+    // Request 4169: false with "Spojení se servrem nenavázáno" without a
+    // session, else the server's answer with its text.
+    bool SyncUserInfoUpdate(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Error) override;
+
     // One round of the message poll: every waiting message to its handler.
     void PollMessages();
     // The client table anew from the server (also on mtUpdateClients).
     void UpdateClients();
 
     bool ServerIsDLL() const { return FAddress.compare(cAscDllAddress, Qt::CaseInsensitive) == 0; }
-    QString ServerName() const { return FServerName; }
+    QString ServerName() const override { return FServerName; }
     uint32_t ServerId() const override { return FServerId; }
     TVersion ServerVersion() const { return FServerVersion; }
     QString ServerVersionInfo() const { return FServerVersionInfo; }

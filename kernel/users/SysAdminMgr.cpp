@@ -5,6 +5,9 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/Xml.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 
@@ -14,52 +17,6 @@ namespace {
 
 // The key value of AutoGainRights after the application's name.
 const QString cAutoGainRightsKey = QStringLiteral("\\AutoGainRights");
-
-// Field of the record with that key in Index; invalid when there is none.
-// Texts of unbounded length are read only WithBlobs.
-QVariant Lookup(const IidaTablePtr& Table, const QString& Index, const QVariant& Key, const QString& Field,
-                bool WithBlobs = false)
-{
-    if (!Table)
-        return {};
-    Table->SetActiveIndex(Index);
-    TTableRecord r(Table);
-    return Table->RecordFindF({Key}, r.Data(), WithBlobs) ? r.Get(Field) : QVariant();
-}
-
-TUserRec ReadUserRec(TTableRecord& R)
-{
-    TUserRec u;
-    u.Common.UserID = R.Get(QStringLiteral("UserID")).toUInt();
-    u.Common.LoginName = R.Get(QStringLiteral("LoginName")).toString();
-    u.Common.Name.Prefix = R.Get(QStringLiteral("NamePrefix")).toString();
-    u.Common.Name.First = R.Get(QStringLiteral("FirstName")).toString();
-    u.Common.Name.Last = R.Get(QStringLiteral("LastName")).toString();
-    u.Common.Name.Suffix = R.Get(QStringLiteral("NameSuffix")).toString();
-    u.Common.PersonalNumber = R.Get(QStringLiteral("PersonalNumber")).toUInt();
-    u.Common.Description = R.Get(QStringLiteral("Description")).toString();
-    u.Common.Department.Number = uint16_t(R.Get(QStringLiteral("DepartmentNumber")).toUInt());
-    u.Common.Department.Name = R.Get(QStringLiteral("DepartmentName")).toString();
-    u.Common.Contact.Phone = R.Get(QStringLiteral("Phone")).toString();
-    u.Common.Contact.Email = R.Get(QStringLiteral("Email")).toString();
-    TPropertiesRec& p = u.Common.Properties;
-    p.Administrator = R.Get(QStringLiteral("Administrator")).toBool();
-    p.SystemLogin = R.Get(QStringLiteral("SystemLogin")).toBool();
-    p.ForcedPasswordLength = uint8_t(R.Get(QStringLiteral("ForcedPasswordLength")).toUInt());
-    p.PasswordsCount = uint16_t(R.Get(QStringLiteral("PasswordsCount")).toUInt());
-    p.ChangePassword = R.Get(QStringLiteral("ChangePassword")).toBool();
-    p.DaysCount = uint16_t(R.Get(QStringLiteral("DaysCount")).toUInt());
-    p.AccountLock = R.Get(QStringLiteral("AccountLocks")).toUInt() != 0;
-    p.LastChangePassword = R.Get(QStringLiteral("LockTime")).toDouble();
-    p.WrongLoginCount = uint8_t(R.Get(QStringLiteral("WrongLoginCount")).toUInt());
-    p.LastLoginTime = R.Get(QStringLiteral("LastLoginTime")).toDouble();
-    u.History.CreationTime = R.Get(QStringLiteral("CreationDate")).toDouble();
-    u.History.CreationUser = R.Get(QStringLiteral("CreationUser")).toUInt();
-    u.History.UpdateTime = R.Get(QStringLiteral("LastUpdate")).toDouble();
-    u.History.UpdateUser = R.Get(QStringLiteral("UpdateUser")).toUInt();
-    // The stored password form stays with the server's tables.
-    return u;
-}
 
 } // namespace
 
@@ -398,6 +355,75 @@ bool TRightsMgr::GetGroupsJustification(const QString& RightAction, TCardinalDyn
 
 // ---------------------------------------------------------------- administration
 
+TUsersBrowserSelect UsersBrowserSelect;
+
+namespace {
+
+const QString cInterruptQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString cInfoRoot = QStringLiteral("user-info-file");
+const QString cInfoElement = QStringLiteral("info");
+constexpr int cInfoMajor = 2;
+constexpr int cInfoMinor = 0;
+
+// The stored entry needs no new write: the times of update and deletion
+// take no part.
+bool SameInfo(const TUserInfoRec& A, const TUserInfoRec& B)
+{
+    return A.Name == B.Name && A.Description == B.Description && A.Server == B.Server && A.Owner == B.Owner &&
+           A.AppName.compare(B.AppName, Qt::CaseInsensitive) == 0 && A.CreateTime == B.CreateTime;
+}
+
+// "major.minor" and whatever follows; false when the first two parts are
+// no numbers.
+bool ParseVersion(const QString& Text, int& Major, int& Minor)
+{
+    const QStringList parts = Text.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return false;
+    bool okMajor = false;
+    bool okMinor = false;
+    Major = parts[0].toInt(&okMajor);
+    Minor = parts[1].toInt(&okMinor);
+    return okMajor && okMinor;
+}
+
+void WriteInfoElement(const IXmlNodePtr& Root, const TUserInfoRec& Rec)
+{
+    const IXmlNodePtr info = Root->GetNode(cInfoElement, Root->NameCount(cInfoElement));
+    info->WriteInteger(QStringLiteral("kind"), Rec.Kind, QStringLiteral("Druh"),
+                       Rec.Kind < UserInfoKindNames.size() ? UserInfoKindNames[Rec.Kind] : QString());
+    info->WriteInteger(QStringLiteral("id"), Rec.ID);
+    info->WriteUniStr(QStringLiteral("name"), Rec.Name);
+    info->WriteUniStr(QStringLiteral("description"), Rec.Description);
+    info->WriteInteger(QStringLiteral("server"), Rec.Server);
+    info->WriteInteger(QStringLiteral("owner"), Rec.Owner);
+    info->WriteUniStr(QStringLiteral("app-name"), Rec.AppName);
+    info->WriteDateTime(QStringLiteral("create-time"), Rec.CreateTime);
+    info->WriteDateTime(QStringLiteral("update-time"), Rec.UpdateTime);
+    info->WriteDateTime(QStringLiteral("delete-time"), Rec.DeleteTime);
+}
+
+// The entry of an info element with the defaults of a missing element; the
+// kind as it stands, so that the caller can refuse one it does not know.
+TUserInfoRec ReadInfoElement(const IXmlNodePtr& Info, qint64& Kind)
+{
+    TUserInfoRec r;
+    Kind = Info->ReadInteger(QStringLiteral("kind"), 0, 0);
+    r.Kind = TUserInfoKind(Kind >= 0 && Kind <= uikOperator ? Kind : 0);
+    r.ID = uint32_t(Info->ReadInteger(QStringLiteral("id"), 0, 0));
+    r.Name = Info->ReadUniStr(QStringLiteral("name"), 0, QStringLiteral("???"));
+    r.Description = Info->ReadUniStr(QStringLiteral("description"), 0, QString());
+    r.Server = uint32_t(Info->ReadInteger(QStringLiteral("server"), 0, 0));
+    r.Owner = uint32_t(Info->ReadInteger(QStringLiteral("owner"), 0, 0));
+    r.AppName = Info->ReadUniStr(QStringLiteral("app-name"), 0, QString());
+    r.CreateTime = Info->ReadDateTime(QStringLiteral("create-time"), 0, 0);
+    r.UpdateTime = Info->ReadDateTime(QStringLiteral("update-time"), 0, 0);
+    r.DeleteTime = Info->ReadDateTime(QStringLiteral("delete-time"), 0, 0);
+    return r;
+}
+
+} // namespace
+
 TSysAdminMgr::TSysAdminMgr(const IidaManagerPtr& Ida, const IAscPtr& Asc, const QString& Session)
     : FIda(Ida), FAsc(Asc), FSession(Session)
 {
@@ -406,7 +432,7 @@ TSysAdminMgr::TSysAdminMgr(const IidaManagerPtr& Ida, const IAscPtr& Asc, const 
 
 TSysAdminMgr::~TSysAdminMgr()
 {
-    if (FActiveUser != 0)
+    if (FActive)
         FRights->Deactivate();
 }
 
@@ -417,11 +443,38 @@ IidaTablePtr TSysAdminMgr::OpenTable(const QString& Table)
     return FIda->TableOpen(FSession, FAsc->GetCfgDbName(), Table, QString());
 }
 
+TUserInfoRec TSysAdminMgr::GetInfo(TUserInfoKind Kind, uint32_t Id)
+{
+    if (Id == 0)
+        return TUserInfoRec();
+    TUserInfoRec r;
+    if (FInfoFile) {
+        if (FInfoFile->RecordRead(Kind, Id, r))
+            return r;
+        if (Kind == uikUser && FInfoFile->RecordRead(uikOperator, Id, r))
+            return r;
+    }
+    return UnknownUserInfo(Kind, Id);
+}
+
+QString TSysAdminMgr::DisplayName(TUserInfoKind Kind, uint32_t ID)
+{
+    const TUserInfoRec info = GetInfo(Kind, ID);
+    QString name = info.Name;
+    const uint32_t own = FAsc ? FAsc->GetAppOwner() : 0;
+    if (info.Owner != 0 && info.Owner != own)
+        name += QStringLiteral(" (") + GetInfo(uikOwner, info.Owner).Name + QLatin1Char(')');
+    return name;
+}
+
 QString TSysAdminMgr::GetUserName(uint32_t UserID)
 {
-    if (UserID == 0)
-        return {};
-    return Lookup(OpenTable(cUsersTable), QStringLiteral("UserID"), UserID, QStringLiteral("LoginName")).toString();
+    return DisplayName(uikUser, UserID);
+}
+
+QString TSysAdminMgr::GetGroupName(uint32_t GroupID)
+{
+    return DisplayName(uikGroup, GroupID);
 }
 
 bool TSysAdminMgr::GetUsersList(QList<QPair<QString, uint32_t>>& List)
@@ -433,27 +486,22 @@ bool TSysAdminMgr::GetUsersList(QList<QPair<QString, uint32_t>>& List)
     // Every user, whatever the last name, as the users table's own list
     // reads them.
     const bool ok = ReadInIndexOrder(t, QStringLiteral("LastName"), [&List](TTableRecord& R) {
-        const TUserRec user = ReadUserRec(R);
-        List.append({user.Common.Name.FullName(), user.Common.UserID});
+        TUserName name;
+        name.Prefix = R.Get(QStringLiteral("NamePrefix")).toString();
+        name.First = R.Get(QStringLiteral("FirstName")).toString();
+        name.Last = R.Get(QStringLiteral("LastName")).toString();
+        name.Suffix = R.Get(QStringLiteral("NameSuffix")).toString();
+        List.append({name.FullName(), R.Get(QStringLiteral("UserID")).toUInt()});
     });
     if (!ok)
         List.clear();
     return ok;
 }
 
-QString TSysAdminMgr::GetGroupName(uint32_t GroupID)
-{
-    if (GroupID == 0)
-        return {};
-    const IGroupsFilePtr groups = GroupsFile();
-    return groups ? groups->GetName(GroupID) : QString();
-}
-
 bool TSysAdminMgr::ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs)
 {
     GroupIDs.clear();
-    const IMembershipFilePtr members = MembershipFile();
-    return members && members->ReadGroups(UserID, GroupIDs);
+    return FMembershipFile && FMembershipFile->ReadGroups(UserID, GroupIDs);
 }
 
 IidaDatabasePtr TSysAdminMgr::CfgDatabase()
@@ -464,48 +512,206 @@ IidaDatabasePtr TSysAdminMgr::CfgDatabase()
     return session ? session->DatabaseOpen(FAsc->GetCfgDbName()) : nullptr;
 }
 
-template <class TFile, class TPtr>
-TPtr& TSysAdminMgr::Attached(TPtr& File)
-{
-    if (!File && FIda && FAsc)
-        File = TFile::Attach(FIda->GetSession(FSession), FAsc->GetCfgDbName(), FAsc->GetAppOwner(), FAsc->GetAppName());
-    return File;
-}
-
-IUsersFilePtr TSysAdminMgr::UsersFile()
-{
-    return Attached<TUsersFile>(FUsersFile);
-}
-
-IGroupsFilePtr TSysAdminMgr::GroupsFile()
-{
-    return Attached<TGroupsFile>(FGroupsFile);
-}
-
-IMembershipFilePtr TSysAdminMgr::MembershipFile()
-{
-    return Attached<TMembershipFile>(FMembershipFile);
-}
-
 void TSysAdminMgr::Activate(uint32_t UserID)
 {
-    Deactivate();
-    IidaTablePtr t = OpenTable(cUsersTable);
-    if (!t)
-        return;
-    t->SetActiveIndex(QStringLiteral("UserID"));
-    TTableRecord r(t);
-    if (!t->RecordFindF({UserID}, r.Data(), false))
-        return;
-    FActiveUserRec = ReadUserRec(r);
-    FActiveUser = UserID;
+    if (FActive)
+        Deactivate();
+    if (FIda && FAsc) {
+        const IidaSessionPtr session = FIda->GetSession(FSession);
+        const QString cfg = FAsc->GetCfgDbName();
+        const uint32_t owner = FAsc->GetAppOwner();
+        const QString app = FAsc->GetAppName();
+        FUsersFile = TUsersFile::Attach(session, cfg, owner, app);
+        FInfoFile = TUsersInfoFile::Attach(session, FAsc->GetAppModuleProxy(amCommonUserInfo), FAsc);
+        FUsersLogFile = TUsersLogFile::Attach(FIda->GetSession(FIda->GetDefaultSession()), FAsc, weak_from_this());
+        FGroupsFile = TGroupsFile::Attach(session, cfg, owner, app);
+        FMembershipFile = TMembershipFile::Attach(session, cfg, owner, app);
+    }
+    FActive = true;
     FRights->Activate();
+    FActiveUser = TUserRec();
+    if (FUsersFile && !FUsersFile->RecordRead(UserID, FActiveUser))
+        FActiveUser = TUserRec();
 }
 
 void TSysAdminMgr::Deactivate()
 {
-    if (FActiveUser != 0)
+    const auto release = [](auto& File) {
+        if (File)
+            File->Close();
+        File.reset();
+    };
+    release(FUsersFile);
+    release(FInfoFile);
+    release(FUsersLogFile);
+    release(FGroupsFile);
+    release(FMembershipFile);
+    if (FActive)
         FRights->Deactivate();
-    FActiveUser = 0;
-    FActiveUserRec = TUserRec();
+    FActive = false;
+}
+
+void TSysAdminMgr::UpdateActiveUser()
+{
+    TUserRec r;
+    if (FUsersFile && FUsersFile->RecordRead(FActiveUser.Common.UserID, r))
+        FActiveUser = r;
+}
+
+bool TSysAdminMgr::StoreInfo(const TUserInfoRec& Rec)
+{
+    TUserInfoRec stored;
+    if (FInfoFile->RecordRead(Rec.Kind, Rec.ID, stored) && SameInfo(stored, Rec))
+        return true;
+    return FInfoFile->RecordWrite(Rec);
+}
+
+void TSysAdminMgr::UploadInfo()
+{
+    if (!FUsersFile || !FGroupsFile || !FInfoFile || !FAsc)
+        return;
+    TUserRecArray users;
+    TGroupRecArray groups;
+    FUsersFile->RecordsRead(users);
+    FGroupsFile->RecordsRead(groups);
+    ProgressInit(pmProgress, int(users.size() + groups.size() + 2), QStringLiteral("Aktualizuji informace"),
+                 cInterruptQuestion);
+    TProgressDoneGuard done;
+    TUserInfoRec common;
+    common.Server = FAsc->ServerId();
+    common.Owner = FAsc->GetAppOwner();
+    common.AppName = FAsc->GetAppName();
+    common.UpdateTime = FAsc->ServerTime();
+    common.DeleteTime = 0;
+    // One entry stored and counted; false when the user broke the run off.
+    const auto store = [this](const TUserInfoRec& Rec) {
+        StoreInfo(Rec);
+        ProgressIncrement(1);
+        return !ProgressInterrupted();
+    };
+    for (const TUserRec& u : std::as_const(users)) {
+        TUserInfoRec r = common;
+        r.Kind = uikUser;
+        r.ID = u.Common.UserID;
+        r.Name = u.Common.Name.FullName();
+        r.Description = u.Common.Description;
+        r.CreateTime = u.History.CreationTime;
+        if (!store(r))
+            return;
+    }
+    for (const TGroupRec& g : std::as_const(groups)) {
+        TUserInfoRec r = common;
+        r.Kind = uikGroup;
+        r.ID = g.GroupID;
+        r.Name = g.Name;
+        r.Description = g.Description;
+        r.CreateTime = g.History.CreationTime;
+        if (!store(r))
+            return;
+    }
+    TUserInfoRec server = common;
+    server.Kind = uikServer;
+    server.ID = FAsc->ServerId();
+    server.Name = FAsc->ServerName();
+    server.AppName.clear();
+    server.CreateTime = FAsc->EnrollDate();
+    server.UpdateTime = FAsc->ServerTime();
+    if (!store(server))
+        return;
+    TUserInfoRec owner = common;
+    owner.Kind = uikOwner;
+    owner.ID = FAsc->GetAppOwner();
+    owner.Name = FAsc->GetAppOwnerName();
+    owner.AppName.clear();
+    owner.Owner = 0;
+    owner.CreateTime = 0;
+    store(owner);
+}
+
+bool TSysAdminMgr::ExportInfoFile(const QString& FileName)
+{
+    const IXmlDocumentPtr doc = TXmlDocument::Create(cInfoRoot);
+    const IXmlNodePtr root = doc->DocumentElement();
+    root->WriteAttribute(QStringLiteral("version"), QStringLiteral("%1.%2").arg(cInfoMajor).arg(cInfoMinor));
+    TUserInfoRecArray recs;
+    if (!FInfoFile || !FInfoFile->RecordsRead(recs))
+        return false;
+    ProgressInit(pmProgress, int(recs.size()), QStringLiteral("Export informací"), cInterruptQuestion);
+    TProgressDoneGuard done;
+    for (const TUserInfoRec& r : std::as_const(recs)) {
+        WriteInfoElement(root, r);
+        ProgressIncrement(1);
+        if (ProgressInterrupted())
+            break;
+    }
+    // Also after an interruption, with the records written so far; a file
+    // that cannot be saved leaves the older one as it was.
+    return doc->SaveToFile(FileName);
+}
+
+bool TSysAdminMgr::ImportInfoFile(const QString& FileName)
+{
+    const auto doc = std::make_shared<TXmlDocument>();
+    if (!doc->LoadFromFile(FileName) || !doc->DocumentElement() || doc->DocumentElement()->Name() != cInfoRoot) {
+        MessageError(QStringLiteral("Neznámý typ souboru!"));
+        return false;
+    }
+    const IXmlNodePtr root = doc->DocumentElement();
+    int major = 0;
+    int minor = 0;
+    if (!ParseVersion(root->ReadAttribute(QStringLiteral("version"), QString()).toString(), major, minor) ||
+        major != cInfoMajor || minor != cInfoMinor) {
+        MessageError(QStringLiteral("Nesprávná verze informačního souboru!"));
+        return false;
+    }
+    const int count = root->NameCount(cInfoElement);
+    ProgressInit(pmProgress, count, QStringLiteral("Import informací"), cInterruptQuestion);
+    TProgressDoneGuard done;
+    for (int i = 0; i < count; ++i) {
+        qint64 kind = 0;
+        const TUserInfoRec r = ReadInfoElement(root->Find(cInfoElement, i), kind);
+        if (kind < 0 || kind > uikOperator)
+            ProgressWarning(QStringLiteral("Informace neznámého druhu %1 s identifikátorem %2 nebyla importována")
+                                .arg(kind)
+                                .arg(r.ID));
+        else if (!FInfoFile || !FInfoFile->RecordWrite(r))
+            ProgressWarning(QStringLiteral("Informaci druhu %1 s identifikátorem %2 nelze zapsat%3")
+                                .arg(kind)
+                                .arg(r.ID)
+                                .arg(FInfoFile ? QStringLiteral(": ") + FInfoFile->GetLastErrorStr() : QString()));
+        ProgressIncrement(1);
+        if (ProgressInterrupted())
+            break;
+    }
+    return true;
+}
+
+bool TSysAdminMgr::SelectUser(uint32_t& UserID)
+{
+    if (!FIda || !FAsc)
+        return false;
+    TIdaError error;
+    const std::shared_ptr<TUsersFile> users = TIdaFile::Open<TUsersFile>(
+        FIda->GetSession(FSession), FAsc->GetCfgDbName(), cUsersTable, QString(), UsersFileFields(), UsersIndices(),
+        UsersTableInfo(FAsc->GetAppOwner(), FAsc->GetAppName()), UsersOpenOptions(), error);
+    if (!users) {
+        MessageOpenTableError(FAsc->GetCfgDbName(), cUsersTable, error);
+        return false;
+    }
+    const IidaDataSourcePtr source = users->GetDataSource();
+    if (!source || !UsersBrowserSelect)
+        return false;
+    // The list opens at the user's record (its key in whatever index the
+    // list shows), or at a record of the identifier alone when he is gone.
+    TidaRecordBuffer rec(source);
+    source->SetActiveIndex(QStringLiteral("UserID"));
+    if (!source->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), false)) {
+        source->RecordNull(rec.Data());
+        source->SetValue(rec.Data(), QStringLiteral("UserID"), QVariant::fromValue(UserID));
+    }
+    if (!UsersBrowserSelect(source, UsersWizards(), QStringLiteral("TbrwUsers"), QStringLiteral("Users"),
+                            QStringLiteral("Seznam uživatelů"), rec.Data()))
+        return false;
+    UserID = source->GetTrueValue(rec.Data(), QStringLiteral("UserID")).toUInt();
+    return true;
 }

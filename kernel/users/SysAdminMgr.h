@@ -15,6 +15,8 @@
 #include "kernel/users/GroupsFile.h"
 #include "kernel/users/RightsFile.h"
 #include "kernel/users/UsersFile.h"
+#include "kernel/users/UsersInfoFile.h"
+#include "kernel/users/UsersLogFile.h"
 
 #include <functional>
 #include <memory>
@@ -118,38 +120,90 @@ private:
 };
 using TRightsMgrPtr = std::shared_ptr<TRightsMgr>;
 
-class TSysAdminMgr : public ISysAdminMgr
+// The browser form's single choice over a data source: positioned at Rec's
+// key, true with the chosen record in Rec (a buffer of the source's record
+// size). The users' dialogs install it (InstallUsersBrowser); without it
+// nothing can be chosen.
+using TUsersBrowserSelect =
+    std::function<bool(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards, const QString& BrowserName,
+                       const QString& ConfigName, const QString& BrowserCaption, void* Rec)>;
+extern TUsersBrowserSelect UsersBrowserSelect;
+
+// The system administration: the tables of users, user information, users
+// log, groups and membership of the logged-in user's session, his record,
+// the names of users and groups as the shared user information knows them,
+// and the exchange of that information with the server and with files.
+class TSysAdminMgr : public ISysAdminMgr, public std::enable_shared_from_this<TSysAdminMgr>
 {
 public:
     // Session: the database manager's application session.
     TSysAdminMgr(const IidaManagerPtr& Ida, const IAscPtr& Asc, const QString& Session = QStringLiteral("applic"));
     ~TSysAdminMgr() override;
 
-    uint32_t ActiveUser() override { return FActiveUser; }
+    // The logged-in user; 0 before the first Activate and when his record
+    // could not be read. Deactivate keeps the last one.
+    uint32_t ActiveUser() override { return FActiveUser.Common.UserID; }
+    QString ActiveUserName() override { return FActiveUser.Common.Name.FullName(); }
+    // Without the password form and the password history.
+    TUserRec GetActiveUserRec() override { return FActiveUser; }
+    TUserRec ActiveUserRec() { return FActiveUser; }
+    // Rereads the logged-in user's record by his identifier; a record that
+    // cannot be read leaves the one held.
+    void UpdateActiveUser() override;
+
+    // The entry of that kind and number of the shared user information; a
+    // user absent there is looked for among the operators. Never fails: Id 0
+    // gives the empty record, an unknown entry "neznámý " and its number.
+    TUserInfoRec GetInfo(TUserInfoKind Kind, uint32_t Id) override;
+    // Display names: the name of the shared user information, followed by
+    // the owner's name in parentheses for another owner's user or group.
     QString GetUserName(uint32_t UserID) override;
+    QString GetGroupName(uint32_t GroupID) override;
     // Read in the users table's index "LastName".
     bool GetUsersList(QList<QPair<QString, uint32_t>>& List) override;
-    QString GetGroupName(uint32_t GroupID) override;
-    TUserRec GetActiveUserRec() override { return FActiveUserRec; }
     IRightsMgrPtr Rights() override { return FRights; }
     const TRightsMgrPtr& RightsMgr() const { return FRights; }
-    // Reads the user's record and starts listening for changed rights; the
-    // rights themselves are read by DoRegisterRights. An unknown user leaves
-    // nobody logged in.
+    // At login: attaches the users, user-information, users-log, groups and
+    // membership tables, activates the rights manager and reads the user's
+    // record; the rights themselves are read by DoRegisterRights. Shows
+    // nothing: a table that cannot be attached stays null.
     void Activate(uint32_t UserID) override;
+    // At logout: releases the tables in the same order, then deactivates the
+    // rights manager. The user's record stays.
     void Deactivate() override;
 
     // The groups of a user in ascending order; false when the membership
-    // table cannot be read.
+    // table cannot be read or is not attached.
     bool ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs) override;
 
-    // The table files of the configuration database, all in the session of
-    // the administration, so that one transaction of that database covers
-    // writes through any of them; bound at first use, null without a
-    // database manager or a server client.
-    IUsersFilePtr UsersFile();
-    IGroupsFilePtr GroupsFile();
-    IMembershipFilePtr MembershipFile();
+    // Writes the local users and groups, this server and the owner into the
+    // shared user information, each only when it differs there (name,
+    // description, server, owner, application without regard to case,
+    // creation time). An interruption keeps what was written.
+    void UploadInfo() override;
+    // A user-info file: every record of the shared user information in its
+    // primary order. False, with nothing written and an older file kept,
+    // when the records cannot be read or the file cannot be saved.
+    bool ExportInfoFile(const QString& FileName) override;
+    // Reads a user-info file of version 2.0 into the shared user
+    // information; an entry of an unknown kind or one that the table
+    // refuses is passed over with a warning of the progress run. False, with
+    // an error shown, for another file or version.
+    bool ImportInfoFile(const QString& FileName) override;
+    // The users list for a single choice, at UserID; true with the chosen
+    // user's identifier in UserID, false (UserID kept) when cancelled or when
+    // the users table cannot be opened.
+    bool SelectUser(uint32_t& UserID) override;
+
+    // The tables attached by Activate, all in the session of the
+    // administration (the users log in the default session), so that one
+    // transaction of the configuration database covers writes through any
+    // of the first ones; null before Activate and after Deactivate.
+    IUsersFilePtr UsersFile() const { return FUsersFile; }
+    IUsersInfoFilePtr InfoFile() const { return FInfoFile; }
+    IUsersLogFilePtr UsersLogFile() const { return FUsersLogFile; }
+    IGroupsFilePtr GroupsFile() const { return FGroupsFile; }
+    IMembershipFilePtr MembershipFile() const { return FMembershipFile; }
     // The configuration database in that session.
     IidaDatabasePtr CfgDatabase();
 
@@ -159,16 +213,20 @@ public:
     IidaTablePtr OpenTable(const QString& Table);
 
 private:
-    template <class TFile, class TPtr>
-    TPtr& Attached(TPtr& File);
+    // Writes Rec unless the stored record of its kind and identifier equals
+    // it; false when the write fails.
+    bool StoreInfo(const TUserInfoRec& Rec);
+    QString DisplayName(TUserInfoKind Kind, uint32_t ID);
 
     IidaManagerPtr FIda;
     IAscPtr FAsc;
     QString FSession;
-    uint32_t FActiveUser = 0;
-    TUserRec FActiveUserRec;
+    TUserRec FActiveUser;
+    bool FActive = false;
     TRightsMgrPtr FRights;
     IUsersFilePtr FUsersFile;
+    IUsersInfoFilePtr FInfoFile;
+    IUsersLogFilePtr FUsersLogFile;
     IGroupsFilePtr FGroupsFile;
     IMembershipFilePtr FMembershipFile;
 };

@@ -12,6 +12,7 @@
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersColumns.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -21,6 +22,8 @@ const std::array<QString, AppPlatformCount> AppPlatformCaptions = {
     QStringLiteral("nástroj"), QStringLiteral("sdílení"), QStringLiteral("servisní")};
 
 std::function<bool()> UsersNameOrderQuestion;
+
+using namespace userscolumns;
 
 namespace {
 
@@ -37,26 +40,6 @@ const QString IndexLastName = QStringLiteral("LastName");
 const QString IndexPersonalNumber = QStringLiteral("PersonalNumber");
 const QString FHPassword = QStringLiteral("HPassword");
 const QString FPasswordHistory = QStringLiteral("PasswordHistory");
-
-bool Same(const QString& A, const char* B)
-{
-    return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
-}
-
-TidaField Calc(const char* Name, TidaFieldType Type, const char* Caption)
-{
-    return TidaField::Make(QString::fromLatin1(Name), QString(), Type, 0, fmCalculated, QString::fromUtf8(Caption));
-}
-
-TWizardField W(const char* Name, TWizardVisible Visible, int Width, TWizardDataType Type = wtUnchanged,
-               const char* LinkIndex = "", bool DefaultIndex = false, TWizardAlignment Alignment = waDefault,
-               int Position = 0, bool ReadOnly = false, const QString& Params = QString(),
-               TAgregationType Agregation = agList)
-{
-    return TWizardField::Make(QString::fromLatin1(Name), Type, Params, Visible, QString::fromLatin1(LinkIndex),
-                              DefaultIndex, QString(), Width, Alignment, Agregation, Position, ReadOnly, wfNone,
-                              false, QString());
-}
 
 ISysAdminMgrPtr SysAdmin()
 {

@@ -16,12 +16,18 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 const QString cKeyValuesTable = QStringLiteral("KeyValues");
 // Keys of the server's own values; clients cannot write them.
 const QString cInstallationKey = QStringLiteral("$installation");
+const QString cEnrollKey = QStringLiteral("$enrolled");
+
+std::mutex UserInfoSyncLock;
+TUserInfoSyncHandler UserInfoSync;
 
 const TidaFields& KeyValueFields()
 {
@@ -70,6 +76,12 @@ std::atomic<int> SessionCounter{0};
 
 } // namespace
 
+TUserInfoSyncHandler SetAppServerUserInfoSync(TUserInfoSyncHandler Handler)
+{
+    std::lock_guard guard(UserInfoSyncLock);
+    return std::exchange(UserInfoSync, std::move(Handler));
+}
+
 std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAdminPasswordNotifier& Notifier,
                                               QString& Error)
 {
@@ -98,6 +110,17 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
         }
     }
     s->FServerId = ElfHash(s->FInstallationId.toLatin1());
+    // A folder provisioned before the date was kept counts from now on.
+    QString enrolled = s->KeyValue(cEnrollKey);
+    if (enrolled.isEmpty()) {
+        enrolled = FloatToStrDot(10, Now());
+        QString cause;
+        if (!s->SetKeyValue(cEnrollKey, enrolled, &cause)) {
+            Error = QStringLiteral("Úložiště hodnot serveru nelze zapsat: ") + cause;
+            return nullptr;
+        }
+    }
+    s->FEnrollDate = StrToFloatDefDot(enrolled, 0);
     return s;
 }
 
@@ -207,6 +230,21 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
             }
             return true;
         }
+        case 4169: {
+            TAscReader r(Request);
+            const auto action = TSyncTableAction(r.Byte());
+            const auto kind = TUserInfoKind(r.Byte());
+            const uint32_t id = r.UInt32();
+            TUserInfoSyncHandler handler;
+            {
+                std::lock_guard guard(UserInfoSyncLock);
+                handler = UserInfoSync;
+            }
+            QString msg;
+            const bool ok = !handler || handler(action, kind, id, msg);
+            Reply = TAscWriter().Byte(ok ? 1 : 0).Wide(msg).Data();
+            return true;
+        }
         case 4213: {
             // No database of this server takes part in a synchronisation.
             TAscReader r(Request);
@@ -280,6 +318,9 @@ QByteArray TAppServer::DoAppSettings() const
     // test of one fails; the log says why.
     if (QString why; !AppServerReadAppVars(*FIda, FSession, app.AppVars, why))
         WriteLogLine(mtErr, QStringLiteral("Proměnné aplikace nelze načíst: ") + why);
+    // The shared user information lives beside the users and groups.
+    app.ModuleProxy.insert(amCommonUserInfo, cAppServerCfgDb);
+    app.EnrollDate = FEnrollDate;
     IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("application"));
     app.SaveToXml(doc->DocumentElement());
     QString text;

@@ -19,6 +19,15 @@
 #include <map>
 #include <memory>
 
+// What the server answers a change of the shared user information (request
+// 4169): true, or false with the text that the client shows. The server
+// inside the program keeps no copy of its own and accepts every change;
+// tests install a refusal or a count in its place.
+using TUserInfoSyncHandler =
+    std::function<bool(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Msg)>;
+// Installs the handler (empty: accept) and returns the one it replaces.
+TUserInfoSyncHandler SetAppServerUserInfoSync(TUserInfoSyncHandler Handler);
+
 class TAppServer : public IidaRequestHandler, public std::enable_shared_from_this<TAppServer>
 {
 public:
@@ -76,5 +85,7 @@ private:
     uint32_t FNextCID = 1;
     uint32_t FServerId = 0;
     QString FInstallationId;
+    // When the data folder was first provisioned, kept among its values.
+    double FEnrollDate = 0;
 };
 using TAppServerPtr = std::shared_ptr<TAppServer>;

@@ -118,5 +118,29 @@ public:
         KARBO_NOT_BUILT("the table time of the server");
         return 0;
     }
+
+    // The server's name from the connect reply; empty before the first
+    // connect (and in a client without a server).
+    virtual QString ServerName() const { return QString(); }
+    // From the application record: the owner's name and the time at which
+    // the installation was enrolled (0 when the record names none).
+    virtual QString GetAppOwnerName() { return QString(); }
+    virtual TDateTime EnrollDate() { return 0; }
+    // The IPv4 address and the name of this computer, as the users log
+    // keeps them; empty when they cannot be told.
+    virtual QString GetClientIPAddress() { return QString(); }
+    virtual QString GetClientComputerName() { return QString(); }
+    // Tells the server that a record of the shared user information changed
+    // (taModify after a write, taRemove after a delete). False with Error
+    // when the server refuses or cannot be asked; a client without a server
+    // cannot tell anybody.
+    virtual bool SyncUserInfoUpdate(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Error)
+    {
+        (void)Action;
+        (void)Kind;
+        (void)ID;
+        Error = QStringLiteral("Spojení se servrem nenavázáno");
+        return false;
+    }
 };
 using IAscPtr = std::shared_ptr<IAsc>;

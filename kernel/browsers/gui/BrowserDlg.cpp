@@ -296,7 +296,7 @@ bool TBrowserDlg::InternalSelect(const IidaDataSourcePtr& DataSource, const TWiz
     IdaBrowser->Activate(DataSource, wizards, true);
     FRec = Rec;
     FSelectMode = true;
-    return exec() == QDialog::Accepted;
+    return TAplikRes::ExecDialog(*this) == QDialog::Accepted;
 }
 
 void TBrowserDlg::Show(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,

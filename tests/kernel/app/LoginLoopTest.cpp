@@ -111,7 +111,7 @@ TEST_F(LoginLoop, TheFirstAttemptUsesTheCommandLineNameAndTheRetryPasses)
     EXPECT_FALSE(Dialogs[1].Status.isEmpty());
     EXPECT_TRUE(Dialogs[1].Password.isEmpty());
     EXPECT_NE(Sys->ActiveUser(), 0u);
-    EXPECT_EQ(Sys->GetUserName(Sys->ActiveUser()).toUpper(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(Sys->GetActiveUserRec().Common.LoginName.toUpper(), QStringLiteral("ADMIN"));
     for (const QString& m : Messages.Texts)
         EXPECT_FALSE(m.contains(QStringLiteral("špatné heslo"))) << m.toStdString();
     EXPECT_FALSE(LoginNameFromCommandLine);

@@ -16,7 +16,11 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/UsersFile.h"
+#include "kernel/users/UsersTables.h"
+#include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "support/ProgramStart.h"
 #include "support/ShownMessages.h"
@@ -133,7 +137,7 @@ protected:
                     }
             }
             if (Map && Map->GetSysAdmin())
-                run.User = Map->GetSysAdmin()->GetUserName(Map->GetSysAdmin()->ActiveUser());
+                run.User = Map->GetSysAdmin()->GetActiveUserRec().Common.LoginName;
             if (const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr) {
                 const auto dyn = cfg->GetDyn();
                 run.CfgActive = dyn && DesktopIniFile == dyn->GetIniFileObject();
@@ -145,7 +149,11 @@ protected:
             if (WhenUp)
                 WhenUp();
             main->close();
-            run.LoggedOutAtClose = !main->LoggedIn() && Map->GetSysAdmin()->ActiveUser() == 0;
+            // The logout releases the administration's tables and its
+            // rights; the last user's record stays with it.
+            const auto admin = std::dynamic_pointer_cast<TSysAdminMgr>(Map->GetSysAdmin());
+            run.LoggedOutAtClose = !main->LoggedIn() && admin && !admin->UsersFile() && !admin->InfoFile() &&
+                                   !admin->RightsMgr()->RightsFile();
         });
         poll.start();
         QByteArray program("karbolinex"), name("admin");
@@ -452,6 +460,88 @@ TEST_F(ProgramEntry, AnAccountResetByTheAdministrationLogsInWithTheEmptyPassword
     const TRun again = Run();
     EXPECT_TRUE(again.Shown);
     EXPECT_EQ(again.User.toUpper(), QStringLiteral("ADMIN"));
+}
+
+TEST_F(ProgramEntry, TheLoggedInAdministratorIsNamedByTheSharedUserInformationOnceTheInstallationUploadedIt)
+{
+    // Logged in, the system administration holds the administrator's record
+    // and its tables. The shared user information of a new installation
+    // knows nobody; the upload puts its users, groups, server and owner
+    // there, which name them from then on, also in a file; the users log
+    // keeps an entry of the administrator; the users list answers the
+    // chosen user.
+    struct
+    {
+        QString ActiveName, Before, After, Group, Server;
+        bool Logged = false, Exported = false, Chosen = false;
+        uint32_t Active = 0, LogUser = 0, SelectedId = 0;
+    } seen;
+    const QString exported = Dir.file(QStringLiteral("lide.uif"));
+    // The browser form of the users list, as the program installs it.
+    const TUsersBrowserSelect savedSelect = UsersBrowserSelect;
+    const auto restoreSelect = qScopeGuard([&] { UsersBrowserSelect = savedSelect; });
+    InstallUsersBrowser();
+    WhenUp = [&] {
+        const auto sys = std::dynamic_pointer_cast<TSysAdminMgr>(Map->GetSysAdmin());
+        const IAscPtr asc = Map->GetAsc();
+        if (!sys || !asc)
+            return;
+        seen.Active = sys->ActiveUser();
+        seen.ActiveName = sys->ActiveUserName();
+        seen.Before = sys->GetUserName(seen.Active);
+        sys->UploadInfo();
+        seen.After = sys->GetUserName(seen.Active);
+        seen.Group = sys->GetGroupName(MakeGroupID(asc->GetAppOwner(), asc->GetAppName(), QStringLiteral("Správci")));
+        seen.Server = sys->GetInfo(uikServer, asc->ServerId()).Name;
+        seen.Logged = sys->UsersLogFile() && sys->UsersLogFile()->WriteLog(QStringLiteral("změna hesla"));
+        if (const IidaTablePtr log = Map->GetIda()->TableOpen(Map->GetIda()->GetDefaultSession(), asc->GetCfgDbName(),
+                                                              QStringLiteral("UsersLog"), QString())) {
+            std::vector<char> rec(size_t(log->GetRecordSize()), 0);
+            if (log->First() && log->RecordRead(rec.data(), false))
+                seen.LogUser = log->GetTrueValue(rec.data(), QStringLiteral("UserID")).toUInt();
+            log->RecordNull(rec.data());
+        }
+        seen.Exported = sys->ExportInfoFile(exported);
+        // The users list, answered with its first entry.
+        const auto saved = TAplikRes::ExecDialog;
+        TAplikRes::ExecDialog = [](QDialog& d) {
+            auto* form = dynamic_cast<TBrowserDlg*>(&d);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->show();
+            QCoreApplication::processEvents();
+            if (form->windowTitle() != QStringLiteral("Seznam uživatelů"))
+                return int(QDialog::Rejected);
+            form->OkBtn->click();
+            return form->result();
+        };
+        uint32_t id = 0;
+        seen.Chosen = sys->SelectUser(id);
+        seen.SelectedId = id;
+        TAplikRes::ExecDialog = saved;
+    };
+    const TRun run = Run();
+    ASSERT_EQ(run.Code, 0);
+    EXPECT_TRUE(run.Shown);
+    EXPECT_EQ(run.User, QStringLiteral("ADMIN"));
+    ASSERT_NE(seen.Active, 0u) << "nobody logged in";
+    EXPECT_EQ(seen.ActiveName, QStringLiteral("Správce"));
+    EXPECT_TRUE(seen.Before.startsWith(QStringLiteral("neznámý "))) << seen.Before.toStdString();
+    EXPECT_EQ(seen.After, QStringLiteral("Správce"));
+    EXPECT_EQ(seen.Group, QStringLiteral("Správci"));
+    EXPECT_FALSE(seen.Server.isEmpty());
+    EXPECT_FALSE(seen.Server.startsWith(QStringLiteral("neznámý"))) << seen.Server.toStdString();
+    EXPECT_TRUE(seen.Logged);
+    EXPECT_EQ(seen.LogUser, seen.Active);
+    EXPECT_TRUE(seen.Exported);
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>Správce</name>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>Správci</name>"))) << text.toStdString();
+    EXPECT_TRUE(seen.Chosen) << "the users list gave no user";
+    EXPECT_EQ(seen.SelectedId, seen.Active) << "the only user of a new installation";
+    EXPECT_TRUE(run.LoggedOutAtClose);
 }
 
 } // namespace programentrytest

@@ -256,13 +256,18 @@ TEST_F(GroupsTables, TheRegistrysServerClientNamesTheTables)
     EXPECT_EQ(ids.size(), 1) << "the administrator";
 }
 
-TEST_F(GroupsTables, TheCreatorAndTheUpdaterAreShownByTheirLoginNames)
+TEST_F(GroupsTables, TheCreatorAndTheUpdaterAreShownByTheirNames)
 {
     auto registry = std::make_shared<TTablesRegistry>();
-    registry->SysAdmin = std::make_shared<TSysAdminMgr>(Clients[0].Ida, Clients[0].Asc);
+    const auto sys = std::make_shared<TSysAdminMgr>(Clients[0].Ida, Clients[0].Asc);
+    registry->SysAdmin = sys;
     TCardinalDynArray admins;
     ASSERT_TRUE(Members->ReadUsers(Id("Správci"), admins));
     ASSERT_EQ(admins.size(), 1);
+    // The names come from the shared user information, which the upload
+    // fills with the installation's users.
+    sys->Activate(admins[0]);
+    sys->UploadInfo();
     TGroupRec r;
     r.GroupID = Id("Kreslíři");
     r.Name = QStringLiteral("Kreslíři");
@@ -278,7 +283,7 @@ TEST_F(GroupsTables, TheCreatorAndTheUpdaterAreShownByTheirLoginNames)
     const QVariant updater = ds->GetValue(rec.Data(), QStringLiteral("UpdateUser"));
     const QVariant name = ds->GetValue(rec.Data(), QStringLiteral("Name"));
     Map.reset();
-    EXPECT_EQ(creator.toString(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(creator.toString(), QStringLiteral("Správce"));
     EXPECT_EQ(updater.toString(), QString());
     EXPECT_EQ(name.toString(), QStringLiteral("Kreslíři"));
 }

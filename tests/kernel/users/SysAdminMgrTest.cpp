@@ -67,17 +67,14 @@ protected:
 
 TEST_F(SysAdmin, NamesGroupsAndTheLoggedInUser)
 {
-    EXPECT_EQ(Sys->GetUserName(AdminId), QStringLiteral("ADMIN"));
-    EXPECT_EQ(Sys->GetUserName(PepaId), QStringLiteral("PEPA"));
+    // Before the login nothing is attached: names are unknown, groups
+    // cannot be read.
+    EXPECT_EQ(Sys->GetUserName(PepaId), QStringLiteral("neznámý 50"));
     EXPECT_TRUE(Sys->GetUserName(0).isEmpty());
-    EXPECT_TRUE(Sys->GetUserName(12345).isEmpty());
-    EXPECT_EQ(Sys->GetGroupName(Admins), QStringLiteral("Správci"));
     EXPECT_TRUE(Sys->GetGroupName(0).isEmpty());
-    QList<uint32_t> groups;
-    ASSERT_TRUE(Sys->ReadGroups(AdminId, groups));
-    EXPECT_EQ(groups, QList<uint32_t>{Admins});
-    ASSERT_TRUE(Sys->ReadGroups(PepaId, groups));
-    EXPECT_EQ(groups, QList<uint32_t>{Users});
+    QList<uint32_t> groups{1};
+    EXPECT_FALSE(Sys->ReadGroups(AdminId, groups));
+    EXPECT_TRUE(groups.isEmpty());
 
     EXPECT_EQ(Sys->ActiveUser(), 0u);
     Sys->Activate(AdminId);
@@ -85,8 +82,18 @@ TEST_F(SysAdmin, NamesGroupsAndTheLoggedInUser)
     EXPECT_EQ(Sys->GetActiveUserRec().Common.LoginName, QStringLiteral("ADMIN"));
     EXPECT_TRUE(Sys->GetActiveUserRec().Common.Properties.Administrator);
     EXPECT_TRUE(Sys->GetActiveUserRec().Common.HPassword.isEmpty()) << "the password form stays at the server";
+    ASSERT_TRUE(Sys->ReadGroups(AdminId, groups));
+    EXPECT_EQ(groups, QList<uint32_t>{Admins});
+    ASSERT_TRUE(Sys->ReadGroups(PepaId, groups));
+    EXPECT_EQ(groups, QList<uint32_t>{Users});
+    // The uploaded users and groups are named by the shared information.
+    Sys->UploadInfo();
+    EXPECT_EQ(Sys->GetUserName(AdminId), QStringLiteral("Správce"));
+    EXPECT_EQ(Sys->GetUserName(PepaId), QStringLiteral("Novák"));
+    EXPECT_EQ(Sys->GetUserName(12345), QStringLiteral("neznámý 12 345"));
+    EXPECT_EQ(Sys->GetGroupName(Admins), QStringLiteral("Správci"));
     Sys->Deactivate();
-    EXPECT_EQ(Sys->ActiveUser(), 0u);
+    EXPECT_EQ(Sys->ActiveUser(), AdminId) << "the last user stays after the logout";
     Sys->Activate(12345);
     EXPECT_EQ(Sys->ActiveUser(), 0u) << "an unknown user logs nobody in";
 }
