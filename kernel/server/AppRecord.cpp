@@ -1,4 +1,5 @@
 #include "kernel/server/AppRecord.h"
+#include "kernel/base/CommonRoutines.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void TApplicationData::SaveToXml(const IXmlNodePtr& Node) const
     rect->WriteFloat(QStringLiteral("y2"), WorkingRect.P2.Y);
     rect->WriteFloat(QStringLiteral("angle"), WorkingRect.Angle);
     Node->WriteUniStr(QStringLiteral("app-vars"), AppVars.join(QLatin1Char(';')));
-    Node->WriteFloat(QStringLiteral("enroll-date"), EnrollDate);
+    // Three decimals of a day would move the enrolment by up to a minute, even past the present.
+    Node->WriteUniStr(QStringLiteral("enroll-date"), FloatToStrDot(10, EnrollDate));
 }
 
 void TApplicationData::LoadFromXml(const IXmlNodePtr& Node)
