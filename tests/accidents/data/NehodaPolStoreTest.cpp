@@ -93,6 +93,12 @@ TEST_P(NehodaPolStoreDetails, AreCreatedWithTheirHeader)
     EXPECT_EQ(info.RecordSize, c.RecordSize);
     EXPECT_EQ(info.Comment, QStringLiteral("Popis darad"));
     EXPECT_EQ(info.FileType, ftAppDatabase);
+    // Owner and application are those of the server client.
+    const IAscPtr asc = Map->GetAsc();
+    ASSERT_TRUE(asc);
+    EXPECT_EQ(info.Owner, asc->GetAppOwner());
+    EXPECT_EQ(info.AppName, asc->GetAppName());
+    EXPECT_FALSE(info.AppName.isEmpty());
     const IidaTablePtr again = World.Ida->TableOpen(
         World.Session, Db, table, QString(), SouborPolFieldDef(c.Soubor), SouborPolIndexDef(c.Soubor),
         SouborPolTableInfo(c.Soubor), {ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices},
@@ -106,17 +112,41 @@ INSTANTIATE_TEST_SUITE_P(Tables, NehodaPolStoreDetails,
                                          TDetailCase{"Consequences", spNasledky, "_NehNasl", 20}),
                          [](const testing::TestParamInfo<TDetailCase>& i) { return std::string(i.param.Name); });
 
-TEST_F(NehodaPolStore, TheAccidentTableIsCreatedWithItsVersionAndRecordSize)
+// The accident table, and its analysis copy with the section, date, three
+// pedestrians and three vehicles of four persons.
+TEST_F(NehodaPolStore, TheAccidentTablesAreCreatedWithTheirVersionAndRecordSize)
 {
-    const IDbFilePtr f = OpenAccidents();
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->GetDataSource()->GetRecordSize(), 173);
-    f->Close();
-    const TidaTableInfo info = StoredInfo(Grf + cNehPolSuffix);
-    EXPECT_EQ(info.FileType, ftAppDatabase);
-    EXPECT_EQ(info.Version.ToWord(), TVersion::Make(1, 13).ToWord());
-    EXPECT_EQ(info.RecordSize, 173);
-    EXPECT_TRUE(OpenAccidents());
+    struct
+    {
+        QString Table;
+        TidaFields Fields;
+        TidaIndices Indices;
+        TWizardFields Wizards;
+        TVersion Version;
+        int RecordSize;
+    } const tables[] = {
+        {Grf + cNehPolSuffix, tNehodaPolDef::Fields(), tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(),
+         TVersion::Make(1, 13), 173},
+        {Grf + QStringLiteral("_ANAL") + cNehPolSuffix, tNehodaPolDef::AnalFields(), tNehodaPolDef::AnalIndices(),
+         tNehodaPolDef::AnalWizards(), TVersion::Make(1, 2), cAnalNehodaPolRecordSize}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.Table.toStdString());
+        for (int pass = 0; pass < 2; ++pass) {
+            // Created at first, then opened and tested against its definitions.
+            TIdaError error;
+            const IDbFilePtr f = TDbFile::Open(Db, Grf, t.Table, QString(), t.Fields, t.Indices, t.Wizards, t.Version,
+                                               t.RecordSize, true, error);
+            ASSERT_TRUE(f) << pass << ": " << IdaErrorToStr(error).toStdString();
+            EXPECT_EQ(f->GetDataSource()->GetRecordSize(), t.RecordSize);
+            f->Close();
+        }
+        const TidaTableInfo info = StoredInfo(t.Table);
+        EXPECT_EQ(info.FileType, ftAppDatabase);
+        EXPECT_EQ(info.Version.ToWord(), t.Version.ToWord());
+        EXPECT_EQ(info.RecordSize, t.RecordSize);
+    }
+    EXPECT_EQ(cNehodaPolVersion.ToWord(), TVersion::Make(1, 13).ToWord());
+    EXPECT_EQ(cNehodaPolAnalVersion.ToWord(), TVersion::Make(1, 2).ToWord());
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
 }
 
@@ -139,8 +169,6 @@ TEST_F(NehodaPolStore, AnAccidentAndItsDetailsAreReadBackAsWritten)
         ASSERT_TRUE(ReadRow(tNehodaPolDef::Fields(), rec.Data(), back));
         EXPECT_EQ(rec.Get(QStringLiteral("Id")).toString(), cId);
     }
-    // The history is the attribute table's to keep.
-    back.History = n.History;
     EXPECT_EQ(back, n);
 
     const IidaTablePtr chodci = OpenDetail(spChodci, cNehChodSuffix);
