@@ -63,7 +63,7 @@ TWizardField CodeBook(const char* Name, const char* Book)
 }
 
 // A plain value of the table, shown and editable.
-TWizardField Value(const char* Name, TAgregationType Agregation)
+TWizardField PlainColumn(const char* Name, TAgregationType Agregation)
 {
     return W(Name, wtUnchanged, wvShow, Agregation, false);
 }
@@ -93,10 +93,18 @@ TidaFields VozidloFields()
 
 TWizardFields VozidloColumns()
 {
-    return {CodeBook("DruhVozidla", "p44"),   CodeBook("VyrobniZnacka", "p45a"),   Value("RokVyroby", agCase),
-            CodeBook("Charakteristika", "p48a"), CodeBook("Smyk", "p49"),          CodeBook("PoNehode", "p50a"),
-            CodeBook("UnikHmot", "p50b"),     CodeBook("ZpusobVyprosteni", "p51"), CodeBook("SmerJizdy", "p52"),
-            Value("SkodaNaVozidle", agSum),   CodeBook("KategorieRidice", "p55a"), CodeBook("StavRidice", "p57"),
+    return {CodeBook("DruhVozidla", "p44"),
+            CodeBook("VyrobniZnacka", "p45a"),
+            PlainColumn("RokVyroby", agCase),
+            CodeBook("Charakteristika", "p48a"),
+            CodeBook("Smyk", "p49"),
+            CodeBook("PoNehode", "p50a"),
+            CodeBook("UnikHmot", "p50b"),
+            CodeBook("ZpusobVyprosteni", "p51"),
+            CodeBook("SmerJizdy", "p52"),
+            PlainColumn("SkodaNaVozidle", agSum),
+            CodeBook("KategorieRidice", "p55a"),
+            CodeBook("StavRidice", "p57"),
             CodeBook("VnejsiOvlivneni", "p58")};
 }
 
@@ -166,18 +174,18 @@ TWizardFields NehodaColumns()
       << W("GrfObj", wtUnchanged, wvHide, agCase, false) << W("Id", wtUnchanged, wvShow, agList, true, "Id")
       << W("P1", wtUnchanged, wvNever, agList, true) << W("Dalnice", wtUnchanged, wvNever, agList, true)
       << W("Cas", wtUnchanged, wvShow, agInterval, false) << W("CasPresnost", wtUnchanged, wvHide, agList, false)
-      << CodeBook("Lokalita", "p5a") << Value("KodObce", agCase) << CodeBook("DruhNehody", "p6")
+      << CodeBook("Lokalita", "p5a") << PlainColumn("KodObce", agCase) << CodeBook("DruhNehody", "p6")
       << CodeBook("DruhSrazky", "p7") << CodeBook("DruhPrekazky", "p8") << CodeBook("Charakter", "p9")
       << CodeBook("Zavineni", "p10") << CodeBook("Alkohol", "p11") << CodeBook("HlavniPriciny", "p12")
-      << Value(cUsmrceno, agSum) << Value(cTezceZraneno, agSum) << Value(cLehceZraneno, agSum)
-      << W("BezZraneni", wtUnchanged, wvNever, agSum, false) << Value("CelkovaSkoda", agSum)
+      << PlainColumn(cUsmrceno, agSum) << PlainColumn(cTezceZraneno, agSum) << PlainColumn(cLehceZraneno, agSum)
+      << W("BezZraneni", wtUnchanged, wvNever, agSum, false) << PlainColumn("CelkovaSkoda", agSum)
       << CodeBook("DruhPovrchu", "p15") << CodeBook("StavPovrchu", "p16") << CodeBook("StavKomunikace", "p17")
       << CodeBook("PovetrnostniPodminky", "p18") << CodeBook("Viditelnost", "p19")
       << CodeBook("RozhledovePomery", "p20") << CodeBook("DeleniKomunikace", "p21")
       << CodeBook("SituovaniNehody", "p22") << CodeBook("RizeniProvozu", "p23") << CodeBook("MistniUprava", "p24")
-      << CodeBook("SpecifickaMista", "p27") << CodeBook("SmerovePomery", "p28") << Value("PocetVozidel", agSum)
-      << CodeBook("MistoNehody", "p35") << CodeBook("DruhKomunikace", "p36") << Value("CisloKomunikace", agCase)
-      << Value("KilometrNehody", agList) << CodeBook("DruhKrizKomunikace", "p39");
+      << CodeBook("SpecifickaMista", "p27") << CodeBook("SmerovePomery", "p28") << PlainColumn("PocetVozidel", agSum)
+      << CodeBook("MistoNehody", "p35") << CodeBook("DruhKomunikace", "p36") << PlainColumn("CisloKomunikace", agCase)
+      << PlainColumn("KilometrNehody", agList) << CodeBook("DruhKrizKomunikace", "p39");
     c << VozidloColumns() << HistoryColumns();
     c << W("IZ", wtUnchanged, wvHide, agSum, true) << W("Position", wtUnchanged, wvHide, agList, true);
     c << CalculatedColumns();
@@ -265,7 +273,7 @@ void AddAnalColumns(TWizardFields& Columns, const TAnalColumn (&Defs)[N], const 
     }
 }
 
-QString Digits(int I, int J = 0)
+QString NumberSuffix(int I, int J = 0)
 {
     return J ? QString::number(I) + QString::number(J) : QString::number(I);
 }
@@ -351,7 +359,7 @@ TidaFields tNehodaPolDef::AnalFields()
       << F("DatumNeh", idaDate, "Datum nehody") << F("CasNeh", idaTime, "Čas nehody")
       << F("DenNeh", idaByte, "Den nehody") << F("MesicNeh", idaByte, "Měsíc nehody");
     for (int i = 1; i <= cSpojChodci; ++i) {
-        const QString d = Digits(i);
+        const QString d = NumberSuffix(i);
         f << Numbered("ChodKat", idaInt16, "29-kategorie chodce", d)
           << Numbered("ChodPohl", idaInt16, "33c-pohlaví chodce", d) << Numbered("ChodVek", idaByte, "věk chodce", d)
           << Numbered("RokNarozeni", idaWord16, "33d-rok narození", d)
@@ -359,12 +367,12 @@ TidaFields tNehodaPolDef::AnalFields()
           << Numbered("StavChod", idaByte, "vina chodce", d);
     }
     for (int i = 1; i <= cSpojVozidla; ++i) {
-        const QString d = Digits(i);
+        const QString d = NumberSuffix(i);
         f << Numbered("DruhVozidla", idaInt16, "44-druh vozidla", d)
           << Numbered("SkodaNaVozidle", idaInt32, "53-škoda na vozidle", d)
           << Numbered("Ucastnik", idaByte, "účastník nehody", d);
         for (int j = 1; j <= cAnalOsobyVozidla; ++j) {
-            const QString dd = Digits(i, j);
+            const QString dd = NumberSuffix(i, j);
             f << Numbered("OznacOsoby", idaInt16, "59a-označení osoby", dd)
               << Numbered("Pohlavi", idaInt16, "59c-pohlaví osoby", dd)
               << Numbered("RokNarozeni", idaWord16, "59d-rok narození", dd)
@@ -386,11 +394,11 @@ TWizardFields tNehodaPolDef::AnalWizards()
     TWizardFields c = Wizards();
     AddAnalColumns(c, cAnalSectionColumns, QString());
     for (int i = 1; i <= cSpojChodci; ++i)
-        AddAnalColumns(c, cAnalChodecColumns, Digits(i));
+        AddAnalColumns(c, cAnalChodecColumns, NumberSuffix(i));
     for (int i = 1; i <= cSpojVozidla; ++i) {
-        AddAnalColumns(c, cAnalVozidloColumns, Digits(i));
+        AddAnalColumns(c, cAnalVozidloColumns, NumberSuffix(i));
         for (int j = 1; j <= cAnalOsobyVozidla; ++j)
-            AddAnalColumns(c, cAnalOsobaColumns, Digits(i, j));
+            AddAnalColumns(c, cAnalOsobaColumns, NumberSuffix(i, j));
     }
     return c;
 }
@@ -453,7 +461,7 @@ TWizardFields SouborPolWizardDef(tSouboryPol Soubor)
                 CodeBook("ChovaniChod", "p31"),
                 CodeBook("SituaceNeh", "p32"),
                 CodeBook("PohlaviChod", "p33c"),
-                Value("RokNarozeniChod", agCase),
+                PlainColumn("RokNarozeniChod", agCase),
                 CodeBook("StatniPrislChod", "p33e"),
                 CodeBook("PoskytnutiPomChod", "p33f"),
                 CodeBook("NasledkyChod", "p33g")};
@@ -465,7 +473,7 @@ TWizardFields SouborPolWizardDef(tSouboryPol Soubor)
                 CodeBook("OznacOsoby", "p59a"),
                 CodeBook("BlizsiOznacOsoby", "p59b"),
                 CodeBook("PohlaviOsoby", "p33c"),
-                Value("RokNarozeniOsoby", agCase),
+                PlainColumn("RokNarozeniOsoby", agCase),
                 CodeBook("StatniPrislOsoby", "p33e"),
                 CodeBook("PoskytnutiPomOsoby", "p33f"),
                 CodeBook("NasledkyOsoby", "p33g")};
