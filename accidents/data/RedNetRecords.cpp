@@ -1,56 +1,16 @@
 #include "accidents/data/RedNetRecords.h"
 
+#include "accidents/data/RowValues.h"
 #include "kernel/ida/IdaRecord.h"
 
 namespace {
 
-// Takes the values of a row one by one, in order; runs dry quietly and
-// tells so at the end.
-class TValueReader
+using namespace rowvalues;
+
+void ReadIntensity(TValueReader& R, TIntenzitaRec& I)
 {
-public:
-    explicit TValueReader(const QVariantList& V) : FV(V) {}
-    QVariant Next() { return FI < FV.size() ? FV[FI++] : (FShort = true, QVariant()); }
-    int32_t Int() { return Next().toInt(); }
-    uint32_t UInt() { return Next().toUInt(); }
-    double Double() { return Next().toDouble(); }
-    QString Text() { return Next().toString(); }
-    bool Complete() const { return !FShort; }
-
-    void Idt(TGrfIdt& Idt)
-    {
-        Idt.Kind = uint8_t(UInt());
-        Idt.Level = uint16_t(UInt());
-        Idt.Specif = Int();
-        Idt.Number = Int();
-    }
-    void History(THistoryRec& H)
-    {
-        H.CreationTime = Double();
-        H.CreationUser = UInt();
-        H.UpdateTime = Double();
-        H.UpdateUser = UInt();
-    }
-    void Intensity(TIntenzitaRec& I)
-    {
-        for (int32_t& v : I.Values)
-            v = Int();
-    }
-
-private:
-    const QVariantList& FV;
-    qsizetype FI = 0;
-    bool FShort = false;
-};
-
-void AddIdt(QVariantList& V, const TGrfIdt& Idt)
-{
-    V << uint32_t(Idt.Kind) << uint32_t(Idt.Level) << Idt.Specif << Idt.Number;
-}
-
-void AddHistory(QVariantList& V, const THistoryRec& H)
-{
-    V << H.CreationTime << H.CreationUser << H.UpdateTime << H.UpdateUser;
+    for (int32_t& v : I.Values)
+        v = R.Int();
 }
 
 void AddIntensity(QVariantList& V, const TIntenzitaRec& I)
@@ -88,7 +48,7 @@ bool TUzelRec::SetValues(const QVariantList& V)
     CrossingNumber = r.Int();
     NameCr1 = r.Text();
     NameCr2 = r.Text();
-    r.Intensity(Intenzit);
+    ReadIntensity(r, Intenzit);
     Comment = r.Text();
     r.History(History);
     return r.Complete();
@@ -116,8 +76,8 @@ bool TUsekRec::SetValues(const QVariantList& V)
     Ulice = r.Text();
     Zacatek = r.Text();
     Konec = r.Text();
-    r.Intensity(Tam);
-    r.Intensity(Zpet);
+    ReadIntensity(r, Tam);
+    ReadIntensity(r, Zpet);
     Comment = r.Text();
     r.History(History);
     return r.Complete();

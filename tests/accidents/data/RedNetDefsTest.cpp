@@ -5,6 +5,7 @@
 #include "accidents/data/RedNetDefs.h"
 #include "kernel/ida/IdaRecord.h"
 #include "tests/accidents/data/AppVarsScope.h"
+#include "tests/accidents/data/DefinitionLines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,76 +18,9 @@ namespace {
 
 // ---- the elements as text ----
 
-QString FieldLine(const TidaField& f)
-{
-    return QStringList{f.Name, FieldTypeName(f.DataType), QString::number(f.DataSize),
-                       f.Mode == fmData ? QStringLiteral("data") : QStringLiteral("calc"), f.Caption, f.OldName}
-        .join(u'|');
-}
-
-QString IndexLine(const TidaIndex& i)
-{
-    return QStringList{i.Name,
-                       i.Definition,
-                       i.Caption,
-                       i.Primary ? QStringLiteral("P") : QStringLiteral("-"),
-                       i.Unique ? QStringLiteral("U") : QStringLiteral("-"),
-                       i.CaseSensitive ? QStringLiteral("C") : QStringLiteral("-"),
-                       i.Descending ? QStringLiteral("D") : QStringLiteral("-")}
-        .join(u'|');
-}
-
-QString WizardTypeName(TWizardDataType t)
-{
-    switch (t) {
-    case wtUnchanged: return QStringLiteral("Unchanged");
-    case wtGrfKind: return QStringLiteral("GrfKind");
-    case wtGrfLevel: return QStringLiteral("GrfLevel");
-    case wtGrfSpecif: return QStringLiteral("GrfSpecif");
-    case wtGrfNumber: return QStringLiteral("GrfNumber");
-    case wtCreationTime: return QStringLiteral("CreationTime");
-    case wtCreationUser: return QStringLiteral("CreationUser");
-    case wtUpdateTime: return QStringLiteral("UpdateTime");
-    case wtUpdateUser: return QStringLiteral("UpdateUser");
-    case wtSelect: return QStringLiteral("Select");
-    case wtLock: return QStringLiteral("Lock");
-    case wtDocuments: return QStringLiteral("Documents");
-    case wtDistrict: return QStringLiteral("District");
-    case wtCadaster: return QStringLiteral("Cadaster");
-    case wtCrossing1: return QStringLiteral("Crossing1");
-    default: return QStringLiteral("wt#%1").arg(int(t));
-    }
-}
-
 QString WizardLine(const TWizardField& w)
 {
-    static const char* const visible[] = {"show", "hide", "never"};
-    static const char* const align[] = {"default", "left", "right", "center"};
-    static const char* const agg[] = {"List", "Sum", "Case", "Min", "Max", "Ave", "Interval"};
-    QString line = QStringList{w.Name,
-                               WizardTypeName(w.DataType),
-                               QLatin1String(visible[w.Visible]),
-                               w.LinkIndex,
-                               QString::number(w.Width),
-                               QLatin1String(align[w.Alignment]),
-                               QLatin1String(agg[w.Agregation]),
-                               w.ReadOnly ? QStringLiteral("ro") : QStringLiteral("rw"),
-                               QString::number(w.Position),
-                               w.SearchConst}
-                       .join(u'|');
-    // None of these tables uses the rest of a column's settings.
-    if (!w.Params.isEmpty() || w.DefaultIndex || w.Find != wfNone || w.Clip || !w.TablePrefix.isEmpty())
-        line += QStringLiteral("|+other settings");
-    return line;
-}
-
-template <class T>
-QStringList Lines(const QList<T>& Defs, QString (*Line)(const T&))
-{
-    QStringList l;
-    for (const T& d : Defs)
-        l << Line(d);
-    return l;
+    return WizardColumnLine(w, false);
 }
 
 // ---- the documented tables ----

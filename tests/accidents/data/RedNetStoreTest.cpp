@@ -7,7 +7,7 @@
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
-#include "support/StandInWorld.h"
+#include "tests/accidents/data/AccidentStore.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,11 @@ namespace rednetstoretest {
 
 namespace {
 
-const QString cDb = QStringLiteral("Nehody");
-const QString cGrf = QStringLiteral("MAPA");
-
-class RedNetStore : public testing::Test
+class RedNetStore : public TAccidentStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(World.Start({cDb}));
-        World.Install();
-    }
-    void TearDown() override { World.Stop(); }
+    const QString cDb = Db;
+    const QString cGrf = Grf;
 
     IDbFilePtr Open(const QString& Table, const TidaFields& Fields, const TidaIndices& Indices,
                     const TWizardFields& Wizards, TVersion Version, int RecordSize)
@@ -45,13 +38,6 @@ protected:
     {
         return Open(cGrf + cUsekSuffix, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
                     tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize);
-    }
-    TidaTableInfo StoredInfo(const QString& Table)
-    {
-        TidaTableInfo info;
-        const IidaDatabasePtr db = World.Ida->GetSession(World.Session)->DatabaseOpen(cDb);
-        EXPECT_TRUE(db && db->TableInfo(Table, QString(), info)) << Table.toStdString();
-        return info;
     }
     // Writes a section through the attribute table; false when refused.
     static bool WriteSection(const IDbFilePtr& File, int32_t Number, int32_t Red1, int32_t Red2)
@@ -71,14 +57,6 @@ protected:
         EXPECT_TRUE(ReadRow(tUsekDef::UsekFieldDef(), rec.Data(), s));
         return s;
     }
-
-    karbo::test::TStandInWorld<> World{QStringLiteral("Karbolinex"), QStringLiteral("Nehody")};
-    QStringList Shown;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Shown << Msg;
-            return true;
-        }};
 };
 
 struct TTableCase
