@@ -6,6 +6,8 @@
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/MapInit.h"
+#include "kernel/app/TbFind.h"
+#include "kernel/app/TbMain.h"
 #include "kernel/app/TbWinSwitch.h"
 #include "kernel/display/PaintMgr.h"
 #include "kernel/display/ProcessControl.h"
@@ -52,6 +54,14 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTBWinSwitch"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TTBWinSwitch>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTbMain"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbMain>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTbFind"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbFind>();
     });
     RegisterMeasureDistanceModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TtbMeasureDistance"), [] {

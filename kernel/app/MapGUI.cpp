@@ -84,6 +84,16 @@ const QString cShortCutsSection = QStringLiteral("ShortCuts");
 // The dynamic property of an action with the keys it holds back.
 const char* const cHeldBackKeys = "karboHeldBackKeys";
 
+// The keys an action is assigned: those it holds and those it holds back.
+QList<QKeySequence> AssignedKeys(const QAction* Action)
+{
+    QList<QKeySequence> keys = Action->shortcuts();
+    for (const QKeySequence& k : Action->property(cHeldBackKeys).value<QList<QKeySequence>>())
+        if (!keys.contains(k))
+            keys << k;
+    return keys;
+}
+
 } // namespace
 
 int GuiImageSize(int ControlSize) { return int(std::lrint(ControlSize * 16 / 100.0)); }
@@ -381,6 +391,40 @@ void TMapGUI::ShortCutsEdit()
         ApplyShortCuts(ShortCutsTemplate.Data);
 }
 
+namespace {
+
+// Writes one warning per pair of registered actions that are assigned the
+// same key, in the order of the action names: Qt would run neither of them,
+// the registry lends the key to one at a time, and the user settles it in
+// the shortcut editor.
+void WarnSharedShortCuts(TMapActions& Actions)
+{
+    QList<QKeySequence> keys;
+    QHash<QKeySequence, QList<QAction*>> holders;
+    for (int i = 0; i < Actions.Count(); ++i) {
+        QAction* a = Actions.Action(i);
+        if (!a)
+            continue;
+        for (const QKeySequence& k : AssignedKeys(a)) {
+            if (k.isEmpty())
+                continue;
+            if (!holders.contains(k))
+                keys << k;
+            holders[k] << a;
+        }
+    }
+    for (const QKeySequence& k : keys) {
+        const QList<QAction*>& list = holders.value(k);
+        for (qsizetype i = 0; i < list.size(); ++i)
+            for (qsizetype j = i + 1; j < list.size(); ++j)
+                WriteLogLine(mtWrn, QStringLiteral("Akce %1 a %2 mají stejnou klávesovou zkratku %3")
+                                        .arg(list.at(i)->objectName(), list.at(j)->objectName(),
+                                             k.toString(QKeySequence::PortableText)));
+    }
+}
+
+} // namespace
+
 void TMapGUI::Activate()
 {
     for (TMapActionModule* m : FActionMd)
@@ -394,6 +438,7 @@ void TMapGUI::Activate()
         return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
     });
     ApplyShortCuts(ShortCutsTemplate.Data);
+    WarnSharedShortCuts(FActions);
     BuildMainMenu();
     FActivated = true;
     RefreshRights();
@@ -503,14 +548,10 @@ void TMapGUI::ShareShortCuts()
     for (QAction* a : registered)
         if (!inModules.contains(a))
             order << a;
-    // The keys each action is assigned: those it holds and those it holds back.
     QHash<QAction*, QList<QKeySequence>> assigned;
     QHash<QKeySequence, QList<QAction*>> holders;
     for (QAction* a : order) {
-        QList<QKeySequence> keys = a->shortcuts();
-        for (const QKeySequence& k : HeldBackKeys(a))
-            if (!keys.contains(k))
-                keys << k;
+        const QList<QKeySequence> keys = AssignedKeys(a);
         assigned.insert(a, keys);
         for (const QKeySequence& k : keys)
             if (!k.isEmpty())

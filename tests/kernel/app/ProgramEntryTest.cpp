@@ -3,11 +3,14 @@
 // server's title, and the ordered end when the window closes.
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/GuiActions.h"
+#include "kernel/app/MapGUI.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/app/TbFind.h"
+#include "kernel/app/TbMain.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
@@ -16,6 +19,8 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/IdentMode.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/UsersFile.h"
@@ -32,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -542,6 +548,66 @@ TEST_F(ProgramEntry, TheLoggedInAdministratorIsNamedByTheSharedUserInformationOn
     EXPECT_TRUE(seen.Chosen) << "the users list gave no user";
     EXPECT_EQ(seen.SelectedId, seen.Active) << "the only user of a new installation";
     EXPECT_TRUE(run.LoggedOutAtClose);
+}
+
+
+TEST_F(ProgramEntry, TheMainAndFindToolBarsComeUpInTheMainWindowAndTheSearchedTextsComeBackAtTheNextStart)
+{
+    // Identification, as the program registers it, searches the texts.
+    const TClassCreator savedIdent = FindClassCreator(QStringLiteral("TOMIdent"));
+    const auto restoreIdent = qScopeGuard([&] { RegisterClassCreator(QStringLiteral("TOMIdent"), savedIdent); });
+    RegisterIdentModeClass();
+    struct TBars
+    {
+        int MainArea = -1;
+        int FindArea = -1;
+        QString MainTitle;
+        QStringList History;
+        bool Identifying = false;
+    };
+    auto barsNow = [] {
+        TBars bars;
+        QMainWindow* main = MapMainForm();
+        TMapGUI* gui = MapGUI();
+        if (!main || !gui)
+            return bars;
+        if (auto* bar = qobject_cast<TTbMain*>(gui->FindToolBar(TTbMain::staticMetaObject));
+            bar && bar->ToolBar()->parentWidget() == main) {
+            bars.MainArea = int(main->toolBarArea(bar->ToolBar()));
+            bars.MainTitle = bar->ToolBar()->windowTitle();
+        }
+        if (auto* bar = qobject_cast<TTbFind*>(gui->FindToolBar(TTbFind::staticMetaObject));
+            bar && bar->ToolBar()->parentWidget() == main) {
+            bars.FindArea = int(main->toolBarArea(bar->ToolBar()));
+            bars.History = bar->History();
+        }
+        return bars;
+    };
+    TBars first, second;
+    WhenUp = [&] {
+        first = barsNow();
+        auto* find = qobject_cast<TTbFind*>(MapGUI()->FindToolBar(TTbFind::staticMetaObject));
+        if (!find)
+            return;
+        for (const char* text : {"Jihlava", "Hlavní 12"}) {
+            find->SetText(QString::fromUtf8(text));
+            find->A_FindExecute();
+        }
+        first.Identifying = Map->GetOMD() && Map->GetOMD()->ActiveMode() == omIdent;
+    };
+    ASSERT_EQ(Run().Code, 0);
+    EXPECT_EQ(first.MainArea, int(Qt::LeftToolBarArea));
+    EXPECT_EQ(first.MainTitle, QStringLiteral("Hlavní nástroje"));
+    EXPECT_EQ(first.FindArea, int(Qt::TopToolBarArea));
+    EXPECT_EQ(first.History, QStringList());
+    EXPECT_TRUE(first.Identifying);
+
+    WhenUp = [&] { second = barsNow(); };
+    ASSERT_EQ(Run().Code, 0);
+    EXPECT_EQ(second.MainArea, int(Qt::LeftToolBarArea));
+    EXPECT_EQ(second.FindArea, int(Qt::TopToolBarArea));
+    EXPECT_EQ(second.History, (QStringList{"Hlavní 12", "Jihlava"}));
+    EXPECT_FALSE(Messages.Texts.contains(QStringLiteral("Není zadán text pro vyhledávání!")));
 }
 
 } // namespace programentrytest
