@@ -112,11 +112,6 @@ void SetOwnAttribValue(TOwnAttribs& A, TOwnAttribItem Item, const QVariant& Valu
 {
     if (Item == oaOutlineWidth) {
         AttrToOwnWidth(StrToMapSize(VarToStr(Value)), A, A.OutlineWidth);
-        // An unused width is the default one, as the unused colours below
-        // are: its attribute carries no size, and a display read back from
-        // its attributes must store as it did before.
-        if (!A.UseOutlineWidth)
-            A.OutlineWidth = DefaultOwnAttribs().OutlineWidth;
         return;
     }
     const qint64 v = VarToInt64(Value);

@@ -519,11 +519,6 @@ void TDefsDlg::showEvent(QShowEvent* e)
     }
 }
 
-void TDefsDlg::closeEvent(QCloseEvent* e)
-{
-    TxForm::closeEvent(e);
-}
-
 void TDefsDlg::done(int r)
 {
     if (FSettingsLoaded)

@@ -166,7 +166,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
     void resizeEvent(QResizeEvent* e) override;
 

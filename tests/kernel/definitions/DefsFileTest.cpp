@@ -76,7 +76,8 @@ TEST_P(DefsFileKinds, EachKindReadsBackEqualInTheOrderWritten)
         for (const IObjDefPtr& w : written)
             if (w->GetKind() == c.Kind && w->GetNumber() == d->GetNumber()) {
                 EXPECT_EQ(d->GetDefName(), w->GetDefName());
-                EXPECT_EQ(defsamples::Content(*d), defsamples::Content(*w)) << d->GetNumber();
+                EXPECT_EQ(defsamples::XmlContent(*d), defsamples::XmlContent(*w)) << d->GetNumber();
+                EXPECT_FALSE(defsamples::XmlContent(*d).isEmpty());
             }
     }
     EXPECT_EQ(numbers, c.Numbers);

@@ -3,6 +3,7 @@
 // definitions file and the definitions dialogs, and the stored form by which
 // two definitions are compared.
 #include "kernel/base/IStream.h"
+#include "kernel/base/Xml.h"
 #include "kernel/definitions/ObjDefTestSupport.h"
 #include "kernel/definitions/ObjHatchDef.h"
 #include "kernel/definitions/ObjLineDef.h"
@@ -61,6 +62,25 @@ inline QByteArray Content(IObjDef& Def)
     TMemoryIStream data;
     Def.SaveToDataDyn(data);
     return data.Data();
+}
+
+// The definition's own content as the definitions file carries it (the
+// element "point-def", "line-def" or "hatch-def" of its XML form), to compare
+// a definition with one that went through a file.
+inline QString XmlContent(IObjDef& Def)
+{
+    const IXmlNodePtr node = Def.SaveToXML();
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        const IXmlNodePtr child = node->GetChildNodes(i);
+        if (child->Name().endsWith(QLatin1String("-def"))) {
+            auto doc = std::make_shared<TXmlDocument>();
+            doc->SetDocumentElement(child);
+            QString text;
+            doc->SaveToXml(text);
+            return text;
+        }
+    }
+    return {};
 }
 
 // The written text with the value of the first element Element after

@@ -8,7 +8,9 @@
 // interrupted exports that still write a whole document, imports refused
 // with their reasons, and collisions answered once for the rest.
 #include "kernel/definitions/DefsSamples.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -24,6 +26,7 @@
 #include "support/StandInWorld.h"
 
 #include <QAction>
+#include <QTabBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,6 +48,14 @@ namespace {
 
 const QString Db = QStringLiteral("DefsData");
 const QString Tbl = QStringLiteral("Znacky");
+
+// The logged-in user's configuration in memory.
+class TCfg : public ICfgMgr
+{
+public:
+    IMapCfgStoragePtr Store = TMapCfgStorage::Create();
+    IMapCfgStoragePtr GetDyn() override { return Store; }
+};
 
 class TTools : public IDbToolsMgr
 {
@@ -109,6 +120,7 @@ protected:
                                            std::make_shared<TLockTable>());
         Tools->Lock = Mine;
         Map->SetDbTools(Tools);
+        Map->SetCfg(Cfg);
         Presenter = std::make_unique<TMessagePresenterScope>(
             [this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
                 Shown << Msg;
@@ -236,6 +248,7 @@ protected:
 
     std::shared_ptr<TGrfCache> Cache = TGrfCache::Create();
     std::shared_ptr<TTools> Tools = std::make_shared<TTools>();
+    std::shared_ptr<TCfg> Cfg = std::make_shared<TCfg>();
     std::shared_ptr<TLockMgr> Mine;
     std::shared_ptr<TLockMgr> Other;
     std::shared_ptr<TProgress> Progress = std::make_shared<TProgress>();
@@ -295,6 +308,26 @@ TEST_F(DefsDialog, AnExistingTableOpensWithoutAQuestionOrANewPalette)
     EXPECT_TRUE(Shown.isEmpty());
     EXPECT_TRUE(File()->GetPalette().isEmpty());
     EXPECT_EQ(Listed(d), QStringList{QStringLiteral("1 Bod")});
+    EXPECT_TRUE(d.Memo->toPlainText().contains(QStringLiteral("Číslo: 1"))) << d.Memo->toPlainText().toStdString();
+    EXPECT_TRUE(d.Preview->ShownMessage().isEmpty()) << d.Preview->ShownMessage().toStdString();
+}
+
+TEST_F(DefsDialog, TheTabAndTheDefinitionShownLastComeBackNextTime)
+{
+    Put({defsamples::Hatch(1, QStringLiteral("A")), defsamples::Hatch(2, QStringLiteral("B")),
+         defsamples::Hatch(3, QStringLiteral("C"))});
+    TDefsDlg& d = Open(136);
+    d.SelectNumbers({2});
+    d.reject();
+    EXPECT_EQ(Cfg->Store->ReadInteger(TDefsDlg::Section, QStringLiteral("DefKind"), 0), 136);
+    EXPECT_EQ(Cfg->Store->ReadInteger(TDefsDlg::Section, QStringLiteral("DefNumber"), 0), 2);
+    Dialog = std::make_unique<TDefsDlg>();
+    ASSERT_TRUE(Dialog->Open(Db, Tbl, QString()));
+    Dialog->show();
+    EXPECT_EQ(Dialog->DefKind(), 136);
+    EXPECT_EQ(Dialog->TabControl->currentIndex(), 2);
+    EXPECT_EQ(Dialog->DefNumber(), 2);
+    EXPECT_TRUE(Dialog->Memo->toPlainText().contains(QStringLiteral("Číslo: 2")));
 }
 
 // ---- numbers ---------------------------------------------------------------------------------
@@ -333,7 +366,8 @@ TEST_F(DefsDialog, CopyStoresUnderTheNumberAndNameGiven)
     d.A_Copy->trigger();
     EXPECT_EQ(InputTitle, QStringLiteral("Zkopírovat definici?"));
     EXPECT_EQ(StoredList(134), (QStringList{QStringLiteral("5 Kříž"), QStringLiteral("9 Kříž 2")}));
-    EXPECT_EQ(defsamples::Content(*Stored(134, 9)), defsamples::Content(*defsamples::Point(9, QStringLiteral("Kříž 2"))));
+    EXPECT_EQ(defsamples::Content(*Stored(134, 9)),
+              defsamples::Content(*defsamples::Point(9, QStringLiteral("Kříž 2"))));
     EXPECT_EQ(d.DefNumber(), 9);
 }
 
@@ -591,7 +625,7 @@ TEST_P(DefsDialogExport, WritesWellFormedFilesThatReadBackEqual)
     ASSERT_EQ(ReadDefsFile(FileName, kind, read), TDefsFileStatus::Read);
     ASSERT_EQ(read.size(), 2);
     for (const IObjDefPtr& r : read) {
-        EXPECT_EQ(defsamples::Content(*r), defsamples::Content(*Stored(kind, r->GetNumber()))) << r->GetNumber();
+        EXPECT_EQ(defsamples::XmlContent(*r), defsamples::XmlContent(*Stored(kind, r->GetNumber()))) << r->GetNumber();
         EXPECT_EQ(r->GetHistory().CreationUser, 5u);
     }
     // Only the selected row.
@@ -731,8 +765,8 @@ TEST_F(DefsDialogCollisions, OverwriteReplacesAndAbortStopsAtOnce)
                                             QStringLiteral("Import definic|Znacky|Definice č. 2 již existuje!")}));
     EXPECT_EQ(StoredList(134),
               (QStringList{QStringLiteral("1 nový 1"), QStringLiteral("2 starý 2"), QStringLiteral("3 starý 3")}));
-    EXPECT_EQ(defsamples::Content(*Stored(134, 1)),
-              defsamples::Content(*defsamples::Point(1, QStringLiteral("nový 1"))));
+    EXPECT_EQ(defsamples::XmlContent(*Stored(134, 1)),
+              defsamples::XmlContent(*defsamples::Point(1, QStringLiteral("nový 1"))));
 }
 
 TEST_F(DefsDialog, ANewNumberIsImportedWithoutAQuestion)
