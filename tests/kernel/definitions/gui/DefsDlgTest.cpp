@@ -18,6 +18,7 @@
 #include "kernel/definitions/gui/DefImportDlg.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/definitions/gui/GrfPreviewFrame.h"
+#include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/grffiles/GrfCache.h"
 #include "kernel/server/LockMgr.h"
@@ -578,6 +579,30 @@ TEST_F(DefsDialog, TheLineTabOffersNoQuarterTurns)
     d.SetDefKind(134);
     EXPECT_TRUE(d.A_Rotate90->isVisible());
     EXPECT_TRUE(d.A_Rotate270->isVisible());
+}
+
+TEST_F(DefsDialog, TheReportListsTheRowsUnderTheCaption)
+{
+    Put({defsamples::Point(1, QStringLiteral("Cyril")), defsamples::Point(2, QStringLiteral("Adam"))});
+    TDefsDlg& d = Open();
+    QString title;
+    QByteArray page;
+    struct TRestore
+    {
+        decltype(THtmlReport::ShowWindow) Saved = THtmlReport::ShowWindow;
+        ~TRestore() { THtmlReport::ShowWindow = Saved; }
+    } restore;
+    THtmlReport::ShowWindow = [&](const QString& Title, const QString& Page, const QStringList&) {
+        title = Title;
+        QFile f(Page);
+        if (f.open(QIODevice::ReadOnly))
+            page = f.readAll();
+    };
+    d.A_Report->trigger();
+    EXPECT_EQ(title, QStringLiteral("Správce definic - Znacky"));
+    EXPECT_TRUE(page.contains("<h1>")) << page.toStdString();
+    EXPECT_LT(page.indexOf("Adam"), page.indexOf("Cyril"));
+    EXPECT_GT(page.indexOf("Adam"), page.indexOf("<h1>"));
 }
 
 // ---- export ----------------------------------------------------------------------------------
