@@ -8,6 +8,7 @@
 // interrupted exports that still write a whole document, imports refused
 // with their reasons, and collisions answered once for the rest.
 #include "kernel/definitions/DefsSamples.h"
+#include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -56,6 +57,28 @@ class TCfg : public ICfgMgr
 public:
     IMapCfgStoragePtr Store = TMapCfgStorage::Create();
     IMapCfgStoragePtr GetDyn() override { return Store; }
+};
+
+// The change-memory actions as "begin caption (databases)" and "end", and the
+// objects recorded inside them.
+class TArchive : public IArchiveMgr
+{
+public:
+    QStringList Log;
+    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>&, const QString&, const QString&) override {}
+    void MemoryBegin(const QString& Caption, const QStringList& Databases, uint32_t, TDateTime) override
+    {
+        Log << QStringLiteral("begin ") + Caption + QStringLiteral(" (") + Databases.join(u',') + u')';
+    }
+    void MemoryDb(const std::shared_ptr<IidaDataSource>&, const TGrfIdt&, const void*, const void*) override {}
+    void MemoryEnd() override { Log << QStringLiteral("end"); }
+    void MemoryObj(const std::shared_ptr<IidaDataSource>&, const TGrfIdt& Idt, const QString&, const void* OldRec,
+                   const void* NewRec) override
+    {
+        Log << QString::number(Idt.Number) + u' ' + QChar(OldRec ? u'-' : u' ') + QChar(NewRec ? u'+' : u' ');
+    }
 };
 
 class TTools : public IDbToolsMgr
@@ -792,6 +815,42 @@ TEST_F(DefsDialogCollisions, OverwriteReplacesAndAbortStopsAtOnce)
               (QStringList{QStringLiteral("1 nový 1"), QStringLiteral("2 starý 2"), QStringLiteral("3 starý 3")}));
     EXPECT_EQ(defsamples::XmlContent(*Stored(134, 1)),
               defsamples::XmlContent(*defsamples::Point(1, QStringLiteral("nový 1"))));
+}
+
+TEST_F(DefsDialogCollisions, AQuestionClosedWithoutAnAnswerLeavesTheDefinitionOutAndAsksAgain)
+{
+    Progress->Answer = csNone;
+    Import = [](TDefImportDlg& i) {
+        i.SelectAllItem->trigger();
+        i.OkBtn->click();
+    };
+    TDefsDlg& d = Open();
+    d.A_Import->trigger();
+    EXPECT_EQ(Progress->Asked.size(), 3);
+    EXPECT_EQ(StoredList(134),
+              (QStringList{QStringLiteral("1 starý 1"), QStringLiteral("2 starý 2"), QStringLiteral("3 starý 3")}));
+}
+
+TEST_F(DefsDialogCollisions, EachChangeIsOneActionOfTheChangeMemory)
+{
+    const auto archive = std::make_shared<TArchive>();
+    Map->SetArchive(archive);
+    Progress->Answer = csOverwriteAll;
+    Import = [](TDefImportDlg& i) {
+        i.SelectNumbers({1, 3});
+        i.OkBtn->click();
+    };
+    TDefsDlg& d = Open();
+    d.A_Import->trigger();
+    d.SelectNumbers({2});
+    d.A_Delete->trigger();
+    d.SelectNumbers({3});
+    d.A_Rotate180->trigger();
+    EXPECT_EQ(archive->Log, (QStringList{QStringLiteral("begin import definice (DefsData)"), QStringLiteral("1 -+"),
+                                         QStringLiteral("3 -+"), QStringLiteral("end"),
+                                         QStringLiteral("begin smazat definici (DefsData)"), QStringLiteral("2 - "),
+                                         QStringLiteral("end"), QStringLiteral("begin natočení definice (DefsData)"),
+                                         QStringLiteral("3 -+"), QStringLiteral("end")}));
 }
 
 TEST_F(DefsDialog, ANewNumberIsImportedWithoutAQuestion)
