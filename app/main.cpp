@@ -15,6 +15,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
     RegisterCodeBookPicker();
     InstallRestructure2_7Dialog();
     InstallUsersBrowser();
+    // The definitions manager and import, run by class name.
+    TDefsDlg::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);
