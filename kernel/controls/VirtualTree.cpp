@@ -51,7 +51,8 @@ public:
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, Painter, widget);
-        if (node && FTree->TreeOptions().StringOptions().Contains(toShowStaticText))
+        // A delegate that wraps this one draws the static text itself.
+        if (node && FTree->itemDelegate() == this && FTree->TreeOptions().StringOptions().Contains(toShowStaticText))
             paintStatic(Painter, opt, node, FTree->TreeColumn(Index.column()));
     }
 

@@ -418,10 +418,7 @@ void TGrfAttributesFrame::WireTree()
     trvAttributes->OnCreateEditor = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column,
                                            IVTEditLinkPtr& EditLink) {
         const TGrfAttrNodeRec* rec = NodeRec(Node);
-        const bool editable = rec && Column == 1 && rec->NodeType == antAttribute &&
-                              GrfAttrDef(rec->AttrKind).AttrType != atNone && rec->State != asiDisabled &&
-                              !Node->Disabled;
-        if (!editable) {
+        if (Column != 1 || !CanEdit(Node)) {
             EditLink = std::make_shared<TNoEditLink>();
             return;
         }
@@ -443,6 +440,9 @@ void TGrfAttributesFrame::WireTree()
         const TGrfAttrNodeRec* rec = NodeRec(Node);
         if (!rec || Column != 1 || rec->NodeType != antAttribute)
             return;
+        // An editor left without a change stores nothing.
+        if (Text == VarToStr(rec->Value))
+            return;
         const QVariant v = ValueFromText(Text, rec->Value);
         if (v.isValid())
             StoreEditedValue(Node, v);
@@ -450,6 +450,34 @@ void TGrfAttributesFrame::WireTree()
     trvAttributes->OnFocusChanged = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int) {
         trvAttributesChange(Sender, Node);
     };
+    connect(trvAttributes, &QTreeView::expanded, this,
+            [this](const QModelIndex& Index) { ExpandedOrCollapsed(trvAttributes->NodeOf(Index), true); });
+    connect(trvAttributes, &QTreeView::collapsed, this,
+            [this](const QModelIndex& Index) { ExpandedOrCollapsed(trvAttributes->NodeOf(Index), false); });
+}
+
+void TGrfAttributesFrame::ExpandedOrCollapsed(PVirtualNode Node, bool Expanded)
+{
+    const PVirtualNode focused = trvAttributes->FocusedNode();
+    if (!focused || !Node)
+        return;
+    // A collapse that hid the focused node leaves it without an editor.
+    if (!Expanded && Node != focused && trvAttributes->HasAsParent(focused, Node))
+        return;
+    for (PVirtualNode p = focused->Parent; p && p != trvAttributes->RootNode(); p = p->Parent)
+        if (!trvAttributes->Expanded(p))
+            return;
+    if (trvAttributes->IsEditing())
+        trvAttributes->EndEditNode();
+    if (CanEdit(focused))
+        trvAttributes->EditNode(focused, 1);
+}
+
+bool TGrfAttributesFrame::CanEdit(PVirtualNode Node) const
+{
+    const TGrfAttrNodeRec* rec = NodeRec(Node);
+    return rec && rec->NodeType == antAttribute && GrfAttrDef(rec->AttrKind).AttrType != atNone &&
+           rec->State != asiDisabled && !Node->Disabled;
 }
 
 void TGrfAttributesFrame::BuildInternalData()
@@ -587,6 +615,7 @@ TGrfAttrNodeRec* TGrfAttributesFrame::NodeRec(PVirtualNode Node) const
 
 PVirtualNode TGrfAttributesFrame::AddNode(PVirtualNode Parent, const TGrfAttrNodeRec& Rec)
 {
+    FKindNodesMade.reset();
     return trvAttributes->AddChildren(Parent, {std::any(Rec)}).front();
 }
 
@@ -595,6 +624,7 @@ void TGrfAttributesFrame::RebuildTree()
     BeginUpdate();
     ProgramCfgSave();
     FTouched.clear();
+    FKindNodesMade.reset();
     trvAttributes->Clear();
     if (!FEditKinds.IsEmpty()) {
         if (FSortBy == sbObjKind) {
@@ -721,9 +751,14 @@ PVirtualNode TGrfAttributesFrame::ObjectNodeOf(uint8_t Kind)
     return nullptr;
 }
 
-std::vector<PVirtualNode> TGrfAttributesFrame::AttrNodesOfKind(uint8_t Kind)
+const std::vector<PVirtualNode>& TGrfAttributesFrame::AttrNodesOfKind(uint8_t Kind)
 {
-    std::vector<PVirtualNode> nodes;
+    // Every object loaded walks these: they are found once per tree.
+    std::vector<PVirtualNode>& nodes = FKindNodes[Kind];
+    if (FKindNodesMade.test(Kind))
+        return nodes;
+    FKindNodesMade.set(Kind);
+    nodes.clear();
     PVirtualNode top = nullptr;
     if (FSortBy == sbObjKind) {
         top = ObjectNodeOf(Kind);
@@ -824,6 +859,7 @@ void TGrfAttributesFrame::LoadInternalToTree()
 void TGrfAttributesFrame::ArrangeBy(TSortBy Value)
 {
     FSortBy = Value;
+    FKindNodesMade.reset();
     (Value == sbObjKind ? mniArrangeByKind : mniArrangeByAttribute)->setChecked(true);
     BeginUpdate();
     StoreTreeToInternal();
@@ -1135,8 +1171,10 @@ void TGrfAttributesFrame::trvAttributesChange(TCustomVirtualStringTree*, PVirtua
     const TGrfAttrNodeRec* rec = NodeRec(Node);
     if (!rec)
         return;
-    if (trvAttributes->isEnabled() && rec->NodeType == antAttribute && rec->State != asiDisabled && !Node->Disabled &&
-        !trvAttributes->IsEditing())
+    // The value being edited on the node left behind is kept.
+    if (trvAttributes->IsEditing())
+        trvAttributes->EndEditNode();
+    if (trvAttributes->isEnabled() && CanEdit(Node))
         trvAttributes->EditNode(Node, 1);
     if (rec->ObjKind != FLastDrawObjKind) {
         UpdatePreview();
@@ -1379,6 +1417,7 @@ void TGrfAttributesFrame::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const 
     FlatSplitter->setSizes({total - height, height});
     pnlObjectPreview->resize(pnlObjectPreview->width(), height);
     FSortBy = Cfg->ReadInteger(s, QStringLiteral("SortBy"), 0) == 1 ? sbAttrKind : sbObjKind;
+    FKindNodesMade.reset();
     (FSortBy == sbObjKind ? mniArrangeByKind : mniArrangeByAttribute)->setChecked(true);
     mniAdvancedDisplayMode->setChecked(
         Cfg->ReadBoolean(s, QStringLiteral("AdvancedDisplayMode"), mniAdvancedDisplayMode->isChecked()));

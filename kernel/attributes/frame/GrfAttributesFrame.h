@@ -35,6 +35,7 @@
 
 #include <any>
 #include <array>
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -247,7 +248,7 @@ private:
     PVirtualNode ObjectNodeOf(uint8_t Kind);
     // The nodes to walk for an object of Kind: those below its object node,
     // or the whole tree when arranged by attribute; empty when none.
-    std::vector<PVirtualNode> AttrNodesOfKind(uint8_t Kind);
+    const std::vector<PVirtualNode>& AttrNodesOfKind(uint8_t Kind);
     void CopyZoom(PVirtualNode From, PVirtualNode To);
     void ResetDefNumber(PVirtualNode LinkNode);
     void DropStyle(PVirtualNode Node);
@@ -259,6 +260,11 @@ private:
     void MergeObject(const std::shared_ptr<IGrfObject>& Obj);
     bool SaveObject(const std::shared_ptr<IGrfObject>& Obj);
     void WireTree();
+    // After a node was expanded or collapsed: the focused node's editor opens anew
+    // when the node is in sight.
+    void ExpandedOrCollapsed(PVirtualNode Node, bool Expanded);
+    // Column 1 of an attribute node with a value type, not disabled.
+    bool CanEdit(PVirtualNode Node) const;
     void BuildMenu();
     int TabKind(int Index) const;
 
@@ -284,4 +290,7 @@ private:
     // The nodes whose value or state changed since the tree was last
     // loaded from or stored into the internal data.
     QSet<PVirtualNode> FTouched;
+    // The attribute nodes of each kind as AttrNodesOfKind walks them.
+    std::array<std::vector<PVirtualNode>, 10> FKindNodes;
+    std::bitset<10> FKindNodesMade;
 };

@@ -841,6 +841,84 @@ TEST_F(AttrFrameWorld, MenuCaptionsAndTreeColumns)
     EXPECT_FALSE(Frame->pnlObjectPreview->isVisible());
 }
 
+// ---- focus, clicks and the tree's layout --------------------------------------------------------
+
+TEST_F(AttrFrameWorld, FocusOpensTheEditorAndFollowsTheKind)
+{
+    MakeFrame({2, 3});
+    Frame->show();
+    Frame->LoadAttrFromObject(Obj<TObjLine>());
+    TcrTreeView* tree = Frame->trvAttributes;
+    tree->SetFocusedNode(Node(2, akLineWidth));
+    EXPECT_TRUE(tree->IsEditing());
+    ASSERT_TRUE(Frame->PreviewObject());
+    EXPECT_EQ(Frame->PreviewObject()->GetKind(), 2);
+    // A disabled attribute of the area: no editor, the preview turns to areas.
+    tree->SetFocusedNode(Node(3, akLineWidth));
+    EXPECT_FALSE(tree->IsEditing());
+    ASSERT_TRUE(Frame->PreviewObject());
+    EXPECT_EQ(Frame->PreviewObject()->GetKind(), 3);
+    // A group node: none either.
+    tree->SetFocusedNode(Node(2, akCrossOutKind)->Parent);
+    EXPECT_FALSE(tree->IsEditing());
+    // Leaving an editor without a change changes nothing.
+    EXPECT_EQ(Rec(2, akLineWidth).State, asiEquivalent);
+}
+
+TEST_F(AttrFrameWorld, ExpandingReopensTheEditorOfTheFocusedNode)
+{
+    MakeFrame({2});
+    Frame->show();
+    Frame->LoadAttrFromObject(Obj<TObjLine>());
+    TcrTreeView* tree = Frame->trvAttributes;
+    const PVirtualNode width = Node(2, akLineWidth);
+    tree->SetFocusedNode(width);
+    ASSERT_TRUE(tree->IsEditing());
+    // Collapsing the parent hides the node; expanding it again reopens the editor.
+    const PVirtualNode kindNode = width->Parent;
+    tree->EndEditNode();
+    tree->SetExpanded(kindNode, false);
+    EXPECT_FALSE(tree->IsEditing());
+    tree->SetExpanded(kindNode, true);
+    EXPECT_TRUE(tree->IsEditing());
+    // Collapsing a group elsewhere keeps an editor on the focused node.
+    tree->EndEditNode();
+    const PVirtualNode crossOut = Node(2, akCrossOutKind)->Parent;
+    tree->SetExpanded(crossOut, false);
+    EXPECT_TRUE(tree->IsEditing());
+}
+
+TEST_F(AttrFrameWorld, ClickOnTheStateIconTogglesTheState)
+{
+    MakeFrame({2});
+    Frame->show();
+    Frame->LoadAttrFromObject(Obj<TObjLine>());
+    TcrTreeView* tree = Frame->trvAttributes;
+    const PVirtualNode color = Node(2, akLineColor);
+    tree->scrollTo(tree->IndexOf(color, 0));
+    const QRect cell = tree->GetDisplayRect(color, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 4, cell.center().y()));
+    EXPECT_EQ(Rec(2, akLineColor).State, asiEqChanged);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 4, cell.center().y()));
+    EXPECT_EQ(Rec(2, akLineColor).State, asiEquivalent);
+    // A click on the caption beyond the icon leaves the state alone.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 40, cell.center().y()));
+    EXPECT_EQ(Rec(2, akLineColor).State, asiEquivalent);
+}
+
+TEST_F(AttrFrameWorld, ColumnWidthsTravelWithTheSettings)
+{
+    const QString section = QStringLiteral("Dialogs\\Styl");
+    Frame = TxFrame::Create<TGrfAttributesFrame>(nullptr);
+    Frame->trvAttributes->Header().Columns()[1]->SetWidth(143);
+    const auto saved = TMapCfgStorage::Create();
+    Frame->SaveConfiguration(saved, section);
+    std::unique_ptr<TGrfAttributesFrame> other(TxFrame::Create<TGrfAttributesFrame>(nullptr));
+    EXPECT_EQ(other->trvAttributes->Header().Columns()[1]->Width(), 120);
+    other->LoadConfiguration(saved, section);
+    EXPECT_EQ(other->trvAttributes->Header().Columns()[1]->Width(), 143);
+}
+
 } // namespace
 
 } // namespace grfattributesframetest
