@@ -1445,8 +1445,9 @@ void TGrfAttributesFrame::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const 
 
 QString TGrfAttributesFrame::ProgramCfgSection() const
 {
-    const QObject* owner = parent();
-    return owner ? QStringLiteral("Forms\\") + ClassNameOf(typeid(*owner)) : QString();
+    // The form the frame sits in owns it; a frame alone has no place there.
+    const QWidget* owner = window();
+    return owner && owner != this ? QStringLiteral("Forms\\") + ClassNameOf(typeid(*owner)) : QString();
 }
 
 void TGrfAttributesFrame::ProgramCfgSave()

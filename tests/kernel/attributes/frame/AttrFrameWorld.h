@@ -28,6 +28,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjText.h"
+#include "kernel/objects/ObjectFactory.h"
 
 #include <QSet>
 
@@ -179,10 +180,14 @@ protected:
         return Frame;
     }
 
+    // A new object of T's kind from the object factory.
     template <class T>
     std::shared_ptr<T> Obj() const
     {
-        auto o = NewMapObject<T>();
+        auto o = std::dynamic_pointer_cast<T>(CreateMapObjectByKind(NewMapObject<T>()->GetKind()));
+        EXPECT_TRUE(o);
+        if (!o)
+            o = NewMapObject<T>();
         o->SetTable(TIdaFullName::Make(grftest::Db, grftest::Tbl, QString()));
         return o;
     }

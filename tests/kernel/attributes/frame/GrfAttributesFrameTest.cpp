@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <ostream>
 
@@ -145,6 +146,33 @@ INSTANTIATE_TEST_SUITE_P(
         TBuildCase{"Nothing", {}, sbObjKind, true, false, 0, 0, true, {}, {}, {}},
         TBuildCase{"NothingBasic", {}, sbAttrKind, false, false, 0, 0, true, {}, {}, {}}),
     [](const testing::TestParamInfo<TBuildCase>& I) { return std::string(I.param.Name); });
+
+// Every combination of the four kind sets, both arrangements, both displays
+// and both kinds of definition, held to the rules that hold for all.
+std::vector<TBuildCase> AllCombinations()
+{
+    // Names stay where they are while more are added.
+    static std::deque<std::string> names;
+    const std::vector<std::pair<const char*, TDroKinds>> sets{
+        {"Point", {1}}, {"LineArea", {2, 3}}, {"Group", {8}}, {"None", {}}};
+    std::vector<TBuildCase> cases;
+    for (const auto& [setName, kinds] : sets)
+        for (const TSortBy sortBy : {sbObjKind, sbAttrKind})
+            for (const bool advanced : {true, false})
+                for (const bool style : {false, true}) {
+                    names.push_back(std::string(setName) + (sortBy == sbObjKind ? "ByKind" : "ByAttribute") +
+                                    (advanced ? "Advanced" : "Basic") + (style ? "Style" : "Objects"));
+                    int tabs = 0;
+                    for (uint8_t k = 1; k <= 9; ++k)
+                        tabs += k != 8 && kinds.Contains(k);
+                    cases.push_back(TBuildCase{names.back().c_str(), kinds, sortBy, advanced, style,
+                                               sortBy == sbObjKind ? tabs : 0, tabs, tabs == 0, {}, {}, {}});
+                }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, TreeBuilding, testing::ValuesIn(AllCombinations()),
+                         [](const testing::TestParamInfo<TBuildCase>& I) { return std::string(I.param.Name); });
 
 // ---- the edge cases of editing ---------------------------------------------------------------
 
