@@ -869,6 +869,43 @@ TEST_F(AttrFrameWorld, MenuCaptionsAndTreeColumns)
     EXPECT_FALSE(Frame->pnlObjectPreview->isVisible());
 }
 
+// ---- node search ------------------------------------------------------------------------------
+
+TEST_F(AttrFrameWorld, FilterFindsByKindOrTypeAndEnables)
+{
+    MakeFrame({2, 3});
+    TGrfAttrGroups groups;
+    for (int g = agNone; g <= agLabel; ++g)
+        groups.Include(TGrfAttrGroup(g));
+    TGrfAttrFilterRec f;
+    f.NodeTypes = {antAttribute};
+    f.ObjKinds = {3};
+    f.Groups = groups;
+    f.AttrTypes = {atColor};
+    // The first colour of the area in tree order, then the one the number asks for.
+    PVirtualNode found = Frame->FindNode(f);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Frame->NodeRec(found)->ObjKind, 3);
+    EXPECT_EQ(GrfAttrDef(Frame->NodeRec(found)->AttrKind).AttrType, atColor);
+    f.Value = int(akFillingFgColor);
+    found = Frame->FindNode(f);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Frame->NodeRec(found)->AttrKind, akFillingFgColor);
+    // Among the children of one parent only.
+    EXPECT_FALSE(Frame->FindNode(f, Node(3, akLineColor)->Parent));
+    EXPECT_EQ(Frame->FindNode(f, Node(3, akFillingFgColor)->Parent), found);
+    // Disabling every colour of the area leaves the line's alone.
+    f.Value = false;
+    Frame->EnableNodes(f);
+    EXPECT_TRUE(Node(3, akLineColor)->Disabled);
+    EXPECT_TRUE(Node(3, akFillingBgColor)->Disabled);
+    EXPECT_FALSE(Node(3, akLineWidth)->Disabled);
+    EXPECT_FALSE(Node(2, akLineColor)->Disabled);
+    f.Value = true;
+    Frame->EnableNodes(f);
+    EXPECT_FALSE(Node(3, akLineColor)->Disabled);
+}
+
 // ---- focus, clicks and the tree's layout --------------------------------------------------------
 
 TEST_F(AttrFrameWorld, FocusOpensTheEditorAndFollowsTheKind)
