@@ -51,6 +51,9 @@ public:
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, Painter, widget);
+        // A delegate that wraps this one draws the static text itself.
+        if (node && FTree->itemDelegate() == this && FTree->TreeOptions().StringOptions().Contains(toShowStaticText))
+            paintStatic(Painter, opt, node, FTree->TreeColumn(Index.column()));
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -76,6 +79,37 @@ public:
     }
 
 private:
+    // The static text follows the normal text of the cell, in the font and
+    // colour that OnPaintText gives for ttStatic (the cell's own by default),
+    // clipped to what is left of the cell.
+    void paintStatic(QPainter* Painter, const QStyleOptionViewItem& Opt, PVirtualNode Node, int Column) const
+    {
+        const QString text = FTree->Guarded(QString(), [&] { return FTree->DoGetText(Node, Column, ttStatic); });
+        if (text.isEmpty())
+            return;
+        const QWidget* widget = Opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &Opt, widget);
+        const int used = Opt.text.isEmpty() ? 0 : Opt.fontMetrics.horizontalAdvance(Opt.text) + StaticTextGap;
+        const QRect r(textRect.left() + StaticTextMargin + used, textRect.top(),
+                      textRect.width() - StaticTextMargin - used, textRect.height());
+        if (r.width() <= 0)
+            return;
+        Painter->save();
+        Painter->setFont(FTree->font());
+        Painter->setPen(Opt.palette.color(QPalette::Text));
+        FTree->Guarded([&] { FTree->DoPaintText(Node, *Painter, Column, ttStatic); });
+        Painter->setClipRect(r);
+        const QString shown = QFontMetrics(Painter->font()).elidedText(text, Qt::ElideRight, r.width());
+        Painter->drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        Painter->restore();
+    }
+
+    // The style's own margin in front of the text, and the gap between the
+    // normal and the static text, in pixels.
+    static constexpr int StaticTextMargin = 3;
+    static constexpr int StaticTextGap = 6;
+
     TCustomVirtualStringTree* FTree;
 };
 
