@@ -6,6 +6,8 @@
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
@@ -13,10 +15,12 @@
 #include "kernel/app/TbMain.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Paths.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/display/TbMeasureDistance.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/ClassCreators.h"
@@ -608,6 +612,40 @@ TEST_F(ProgramEntry, TheMainAndFindToolBarsComeUpInTheMainWindowAndTheSearchedTe
     EXPECT_EQ(second.FindArea, int(Qt::TopToolBarArea));
     EXPECT_EQ(second.History, (QStringList{"Hlavní 12", "Jihlava"}));
     EXPECT_FALSE(Messages.Texts.contains(QStringLiteral("Není zadán text pro vyhledávání!")));
+}
+
+TEST_F(ProgramEntry, TheKernelsCommandsStandInTheMainMenuAfterTheLoginAndTheMeasuringBarUsesThem)
+{
+    // The kernel's own commands come as the program registers them.
+    const TLoginGuiRegistrar saved = FindLoginGuiPiece(QStringLiteral("TMapKernelActions"));
+    const auto restore = qScopeGuard([&saved] { RegisterLoginGuiPiece(QStringLiteral("TMapKernelActions"), saved); });
+    RegisterKernelActions();
+    QStringList windows, arrange;
+    bool lockCommand = false;
+    QString clearAll;
+    WhenUp = [&] {
+        IMapMainMenu* menu = MapMainMenu();
+        const IMapMenuItemPtr item = menu ? menu->GetItem(QStringLiteral("WindowsMnu")) : nullptr;
+        if (QMenu* m = item && item->TBItem() ? item->TBItem()->menu() : nullptr) {
+            Q_EMIT m->aboutToShow();
+            for (QAction* a : m->actions())
+                if (a->isVisible())
+                    windows << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        if (const IMapMenuItemPtr order = item ? item->GetItem(QStringLiteral("OrderWindows")) : nullptr)
+            if (QMenu* m = order->TBItem() ? order->TBItem()->menu() : nullptr)
+                for (QAction* a : m->actions())
+                    arrange << a->text();
+        lockCommand = Map->GetGUI()->GetActions()->Find(QStringLiteral("A_SystemLock")) != nullptr;
+        if (auto* bar = qobject_cast<TtbMeasureDistance*>(MapGUI()->FindToolBar(TtbMeasureDistance::staticMetaObject)))
+            clearAll = bar->tbiDeleteAll->text();
+    };
+    ASSERT_EQ(Run().Code, 0);
+    EXPECT_EQ(windows.mid(0, 3), QStringList({"Nové okno", "Uspořádat", "-"})) << windows.join(u'|').toStdString();
+    EXPECT_TRUE(windows.value(3).endsWith(QStringLiteral("Mapové okno č.1"))) << windows.join(u'|').toStdString();
+    EXPECT_EQ(arrange, QStringList({"na sebe", "pod sebe", "vedle sebe"}));
+    EXPECT_TRUE(lockCommand);
+    EXPECT_EQ(clearAll, QStringLiteral("Vymazat vše"));
 }
 
 } // namespace programentrytest
