@@ -1,6 +1,7 @@
 #include "ShpGdal.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/exchange/shp/ShpDbFile.h"
+#include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaSession.h"
@@ -140,6 +141,7 @@ const TDbCase DbCases[] = {
              EXPECT_EQ(f->RecordCount(), 1);
          }
          EXPECT_EQ(FileBytes(c.File(QStringLiteral("old.dbf"))), before);
+         ExpectGdalReads(c.File(QStringLiteral("old.dbf")), 1);
      }},
     {"AccentedTwinsGiveOneField",
      [](ShpDbFileCases& c) {
@@ -232,6 +234,32 @@ const TCodePageCase CodePageCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ShpDbFileWritten, testing::ValuesIn(CodePageCases),
                          [](const testing::TestParamInfo<TCodePageCase>& i) { return std::string(i.param.name); });
+
+// A point shapefile and its attribute table, as an export writes them:
+// other programs read the pair as one layer.
+TEST_F(ShpDbFileWorld, ShapefileWithItsTable)
+{
+    {
+        TIdaError error;
+        const IShpFilePtr shp = TShpFile::Open(File(QStringLiteral("body.shp")), {ooCanCreate}, ctJTSK, uomtMetre, error);
+        ASSERT_TRUE(shp) << IdaErrorToStr(error).toStdString();
+        const IShpDbFilePtr dbf = Open(QStringLiteral("body"), {field("Ulice", idaUniString, 30)});
+        ASSERT_TRUE(dbf);
+        const QStringList streets{Czech, QStringLiteral("Dlouhá")};
+        for (int i = 0; i < streets.size(); ++i) {
+            ASSERT_TRUE(shp->ElementAdd(karbo::test::ShpTestPoint(-740000.5 - i, -1045000.25)));
+            TidaRecordBuffer rec(dbf->GetDataSource());
+            dbf->RecordNull(rec.Data());
+            rec.Set(QStringLiteral("Number"), 1001 + i);
+            rec.Set(QStringLiteral("Ulice"), streets[i]);
+            ASSERT_TRUE(dbf->RecordWrite(rec.Data()));
+        }
+    }
+    const QString out = ExpectGdalReads(File(QStringLiteral("body.shp")), 2);
+    EXPECT_TRUE(out.contains(QStringLiteral("Ulice (String) = ") + Czech)) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Ulice (String) = Dlouhá"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("POINT (-740001.5 -1045000.25)"))) << out.toStdString();
+}
 
 TEST_F(ShpDbFileWorld, UnknownSessionGivesErrorAndNil)
 {

@@ -58,37 +58,11 @@ const bool ProbeRan = [] {
 
 // ---- elements ----
 
-void putF64(QByteArray& B, double V)
-{
-    char b[8];
-    qToLittleEndian(V, b);
-    B.append(b, 8);
-}
-void putI32(QByteArray& B, int32_t V)
-{
-    char b[4];
-    qToLittleEndian(V, b);
-    B.append(b, 4);
-}
+using karbo::test::putF64;
+using karbo::test::putI32;
 
-// An element of Kind holding Content, its header's length to match.
-IShpElementPtr element(TShpKind Kind, const QByteArray& Content)
-{
-    IShpElementPtr e = ShpElementByType(Kind, ctJTSK, uomtMetre);
-    TShpElmHdrRec hdr = e->GetHdr();
-    hdr.CntLength.SetValue(int32_t((4 + Content.size()) / 2));
-    e->SetHdr(hdr);
-    EXPECT_TRUE(e->LoadFromData(Content));
-    return e;
-}
-
-IShpElementPtr point(double X, double Y)
-{
-    QByteArray c;
-    putF64(c, X);
-    putF64(c, Y);
-    return element(skPoint, c);
-}
+IShpElementPtr element(TShpKind Kind, const QByteArray& Content) { return karbo::test::ShpTestElement(Kind, Content); }
+IShpElementPtr point(double X, double Y) { return karbo::test::ShpTestPoint(X, Y); }
 
 // One part through the points (X, Y pairs), as a polyline or a polygon.
 IShpElementPtr parts(TShpKind Kind, const QList<TShpCoord>& Points)
@@ -187,6 +161,7 @@ const TShpCase ShpCases[] = {
          EXPECT_EQ(le32(a, 32), 0);
          EXPECT_EQ(le32(b, 32), 0);
          expectHeadersAgree(shp);
+         ExpectGdalReads(shp, 0);
      }},
     {"FirstElementFixesType",
      [](const QString& shp) {
@@ -255,6 +230,7 @@ const TShpCase ShpCases[] = {
          EXPECT_FALSE(got[1]);
          ASSERT_TRUE(got[2]);
          EXPECT_EQ(std::dynamic_pointer_cast<IShpPoint>(got[2])->GetCnt().Coord, (TShpCoord{X0 + 5, Y0 + 5}));
+         ExpectGdalReads(shp, 3);
      }},
     {"AbortOnThirdCallback",
      [](const QString& shp) {
@@ -275,6 +251,7 @@ const TShpCase ShpCases[] = {
          calls = 0;
          EXPECT_EQ(f->ReadElements(stopAtThird, &calls, pmNone, QString()), lrAbort);
          EXPECT_EQ(calls, 3);
+         ExpectGdalReads(shp, 5);
      }},
     {"ClearedFileClosesEmpty",
      [](const QString& shp) {
@@ -376,6 +353,7 @@ TEST(ShpFilePositions, MoveOverTheRecordIndex)
     EXPECT_EQ(x(), 3);
     EXPECT_FALSE(f->ElementRead(e));
     EXPECT_FALSE(f->ElementAdd(point(X0, Y0)));
+    ExpectGdalReads(shp, 4);
 }
 
 // ---- files of another program ----

@@ -1,12 +1,16 @@
 #pragma once
-// Shapefiles and dBase tables as GDAL (Debian's gdal-bin, installed by
+// Shapefile elements made from their bytes, and shapefiles and dBase tables
+// as GDAL (Debian's gdal-bin, installed by
 // scripts/setup.sh) reads them: the independent reader of the shapefile
 // tests. Shared by the tests of the shapefile folder.
+#include "kernel/exchange/ShpElement.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,40 @@ inline void WriteFileBytes(const QString& Path, const QByteArray& Bytes)
     QFile f(Path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+// Little-endian values appended as a shapefile's content holds them.
+inline void putF64(QByteArray& B, double V)
+{
+    char b[8];
+    qToLittleEndian(V, b);
+    B.append(b, 8);
+}
+inline void putI32(QByteArray& B, int32_t V)
+{
+    char b[4];
+    qToLittleEndian(V, b);
+    B.append(b, 4);
+}
+
+// An element of Kind (S-JTSK in metres) holding Content, its header's
+// length to match.
+inline IShpElementPtr ShpTestElement(TShpKind Kind, const QByteArray& Content)
+{
+    IShpElementPtr e = ShpElementByType(Kind, ctJTSK, uomtMetre);
+    TShpElmHdrRec hdr = e->GetHdr();
+    hdr.CntLength.SetValue(int32_t((4 + Content.size()) / 2));
+    e->SetHdr(hdr);
+    EXPECT_TRUE(e->LoadFromData(Content));
+    return e;
+}
+
+inline IShpElementPtr ShpTestPoint(double X, double Y)
+{
+    QByteArray c;
+    putF64(c, X);
+    putF64(c, Y);
+    return ShpTestElement(skPoint, c);
 }
 
 } // namespace karbo::test
