@@ -10,9 +10,16 @@ namespace dbfsessiontypetest {
 
 namespace {
 
+struct TTypeCase
+{
+    const char* name;
+    TidaSessionType type;
+};
+void PrintTo(const TTypeCase& c, std::ostream* os) { *os << c.name; }
+
 // The session types that the dBase driver serves; the driver registry is as
 // it was afterwards.
-class DbfSessionType : public testing::TestWithParam<TidaSessionType>
+class DbfSessionType : public testing::TestWithParam<TTypeCase>
 {
 protected:
     void SetUp() override
@@ -32,13 +39,13 @@ private:
 
 TEST_P(DbfSessionType, SessionWritesDbaseFiles)
 {
-    TidaSession::Unregister(GetParam());
+    TidaSession::Unregister(GetParam().type);
     TidaDBFSession::RegisterDriver();
     const karbo::test::TempDir dir;
     auto mgr = std::make_shared<TidaManager>();
     TidaSessionConfig cfg;
     cfg.Name = QStringLiteral("files");
-    cfg.DBType = GetParam();
+    cfg.DBType = GetParam().type;
     cfg.ConnType = ctLocalServer;
     ASSERT_TRUE(mgr->SessionAdd(cfg));
     const IidaSessionPtr session = mgr->SessionOpen(cfg.Name);
@@ -58,9 +65,10 @@ TEST_P(DbfSessionType, SessionWritesDbaseFiles)
     session->DatabaseDelete(QStringLiteral("data"));
 }
 
-std::string typeName(const testing::TestParamInfo<TidaSessionType>& i) { return i.param == stDBF ? "Dbf" : "Bde"; }
+const TTypeCase TypeCases[] = {{"Dbf", stDBF}, {"Bde", stBDE}};
 
-INSTANTIATE_TEST_SUITE_P(Types, DbfSessionType, testing::Values(stDBF, stBDE), typeName);
+INSTANTIATE_TEST_SUITE_P(Types, DbfSessionType, testing::ValuesIn(TypeCases),
+                         [](const testing::TestParamInfo<TTypeCase>& i) { return std::string(i.param.name); });
 
 } // namespace
 
