@@ -104,6 +104,9 @@ TidaDBFSession::TidaDBFSession(IidaManager* Mgr, const QString& Name, TidaConnec
 void TidaDBFSession::RegisterDriver()
 {
     TidaSession::Register<TidaDBFSession>(stDBF);
+    // Tables that the program asks for as the desktop engine's dBase tables
+    // (a shapefile's attributes) are served by this driver too.
+    TidaSession::Register<TidaDBFSession>(stBDE);
 }
 
 TidaConnectionTypes TidaDBFSession::GetConnectionTypes()

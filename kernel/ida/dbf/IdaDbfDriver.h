@@ -53,7 +53,7 @@ public:
                    const QString& Host, uint16_t Port, const QString& User, const QString& Password,
                    const QString& TablePassword, const QString& Params);
 
-    // Registers the class for stDBF with the layer's class registry.
+    // Registers the class for stDBF and stBDE with the layer's class registry.
     static void RegisterDriver();
 
     TidaConnectionTypes GetConnectionTypes() override;

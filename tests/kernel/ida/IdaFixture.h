@@ -74,6 +74,8 @@ protected:
         }
         if (Driver() == TIdaDriver::Dbase)
             TidaSession::Unregister(stDBF);
+        if (Driver() == TIdaDriver::Dbase)
+            TidaSession::Unregister(stBDE);
         Dir.reset();
     }
 

@@ -1,0 +1,107 @@
+#pragma once
+// Shapefile elements made from their bytes, and shapefiles and dBase tables
+// as GDAL (Debian's gdal-bin, installed by
+// scripts/setup.sh) reads them: the independent reader of the shapefile
+// tests. Shared by the tests of the shapefile folder.
+#include "kernel/exchange/ShpElement.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace karbo::test {
+
+struct TGdalRun
+{
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+inline TGdalRun RunGdal(const QString& Program, const QStringList& Args)
+{
+    TGdalRun run;
+    QProcess p;
+    p.start(Program, Args);
+    if (!p.waitForStarted(10000)) {
+        ADD_FAILURE() << Program.toStdString() << " (gdal-bin) did not start: scripts/setup.sh installs it";
+        return run;
+    }
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << Program.toStdString() << " did not finish";
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.ExitCode = p.exitCode();
+    run.Out = QString::fromUtf8(p.readAllStandardOutput());
+    run.Err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+// ogrinfo -al of a file: read without a warning or an error, with the
+// feature count given; the output for further checks.
+inline QString ExpectGdalReads(const QString& Path, int FeatureCount)
+{
+    const TGdalRun run = RunGdal(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), Path});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QString all = run.Out + run.Err;
+    EXPECT_FALSE(all.contains(QStringLiteral("Warning"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("ERROR"))) << all.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Feature Count: %1\n").arg(FeatureCount))) << run.Out.toStdString();
+    return run.Out;
+}
+
+inline QByteArray FileBytes(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteFileBytes(const QString& Path, const QByteArray& Bytes)
+{
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+
+// Little-endian values appended as a shapefile's content holds them.
+inline void putF64(QByteArray& B, double V)
+{
+    char b[8];
+    qToLittleEndian(V, b);
+    B.append(b, 8);
+}
+inline void putI32(QByteArray& B, int32_t V)
+{
+    char b[4];
+    qToLittleEndian(V, b);
+    B.append(b, 4);
+}
+
+// An element of Kind (S-JTSK in metres) holding Content, its header's
+// length to match.
+inline IShpElementPtr ShpTestElement(TShpKind Kind, const QByteArray& Content)
+{
+    IShpElementPtr e = ShpElementByType(Kind, ctJTSK, uomtMetre);
+    TShpElmHdrRec hdr = e->GetHdr();
+    hdr.CntLength.SetValue(int32_t((4 + Content.size()) / 2));
+    e->SetHdr(hdr);
+    EXPECT_TRUE(e->LoadFromData(Content));
+    return e;
+}
+
+inline IShpElementPtr ShpTestPoint(double X, double Y)
+{
+    QByteArray c;
+    putF64(c, X);
+    putF64(c, Y);
+    return ShpTestElement(skPoint, c);
+}
+
+} // namespace karbo::test
