@@ -12,6 +12,8 @@
 #include "kernel/display/SoundMgr.h"
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/OmMeasureDistance.h"
+#include "kernel/display/OmCutOut.h"
+#include "kernel/display/TbCutOut.h"
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
 #include "kernel/display/TbSnap.h"
@@ -57,6 +59,11 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TtbMeasureDistance"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TtbMeasureDistance>();
+    });
+    RegisterCutOutModeClass();
+    RegisterLoginGuiPiece(QStringLiteral("TtbCutOut"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TtbCutOut>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTbSnap"), [] {
         if (TMapGUI* gui = MapGUI())
