@@ -115,12 +115,19 @@ TMapRectF TOmCutOut::ActiveRect(float Angle)
     return CoordsRect(TDynCoordFArray(c.begin(), c.end()), Angle);
 }
 
-tOMCutOutRec TOmCutOut::Transformed(const tOMCutOutRec& Frame, const TTransformation& Tran)
+tOMCutOutRec TOmCutOut::Transformed(const tOMCutOutRec& Frame, const TTransformation& Tran,
+                                     TOmCutOutMovingMode Moving)
 {
+    // Each drag changes only what it is about: read back from a matrix at
+    // map coordinates of a million metres, a resize would also turn the
+    // frame by a ten-millionth of a radian and a turn would move its centre.
     tOMCutOutRec r = Frame;
-    r.Origin = Tran.T(Frame.Origin);
-    r.Rotation = float(Frame.Rotation + TurnOf(Tran));
-    r.Scale = Frame.Scale * Tran.ZoomY();
+    if (Moving != TOmCutOutMovingMode::mmRotation)
+        r.Origin = Tran.T(Frame.Origin);
+    if (Moving == TOmCutOutMovingMode::mmRotation)
+        r.Rotation = float(Frame.Rotation + TurnOf(Tran));
+    if (Moving == TOmCutOutMovingMode::mmResize)
+        r.Scale = Frame.Scale * Tran.ZoomY();
     return r;
 }
 
@@ -367,7 +374,7 @@ void TOmCutOut::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, co
     FTran = DragTransformation(MapWin);
     // The frame shows transformed for this one repaint only.
     const tOMCutOutRec kept = FData;
-    FData = Transformed(kept, FTran);
+    FData = Transformed(kept, FTran, FMovingMode);
     RedrawActiveWindowModes();
     switch (FMovingMode) {
     case TOmCutOutMovingMode::mmMove:
@@ -401,7 +408,7 @@ void TOmCutOut::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, cons
     (void)MapWin, (void)RP, (void)Shift;
     if (FMovingMode == TOmCutOutMovingMode::mmNone)
         return;
-    FData = Transformed(FData, FTran);
+    FData = Transformed(FData, FTran, FMovingMode);
     FTran = TTransformation();
     FMovingMode = TOmCutOutMovingMode::mmNone;
     StoreStep(FHint);

@@ -169,8 +169,9 @@ private:
     double Tolerance(const std::shared_ptr<IMapWindow>& MapWin) const;
     // The drag's transformation from M1 to M2 for the moving mode.
     TTransformation DragTransformation(const std::shared_ptr<IMapWindow>& MapWin) const;
-    // Frame changed by Tran as a drag changes it.
-    static tOMCutOutRec Transformed(const tOMCutOutRec& Frame, const TTransformation& Tran);
+    // Frame changed by Tran as a drag of that moving mode changes it.
+    static tOMCutOutRec Transformed(const tOMCutOutRec& Frame, const TTransformation& Tran,
+                                    TOmCutOutMovingMode Moving);
     void StoreStep(const QString& Caption);
     // A change of one value: stored as a step and repainted.
     void Change(const tOMCutOutRec& Frame, const QString& Caption);

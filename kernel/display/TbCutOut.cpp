@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,22 @@ void Beep(TBeepType Type)
     if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
         sound->Beep(Type);
 }
+
+// An edit of a drop-down menu: Enter ends the typing here and goes no
+// further, where the menu would take it for a click on its current item.
+class TMenuEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        QLineEdit::keyPressEvent(e);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            e->accept();
+    }
+};
 
 // Puts Menu under the bar's button of Action.
 void DropDown(QToolBar* Bar, QAction* Action, QMenu* Menu)
@@ -144,7 +161,7 @@ QWidgetAction* TtbCutOut::AddEdit(QMenu* Menu, const char* Name, const QString& 
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(new QLabel(QStringLiteral("Vlastní"), box));
-    Edit = new QLineEdit(box);
+    Edit = new TMenuEdit(box);
     Edit->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Edit"));
     Edit->setToolTip(Hint);
     layout->addWidget(Edit);
