@@ -113,8 +113,9 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     // over when the bar activates.
     ClearBtn = NewItem(this, "ClearBtn", QStringLiteral("Nastavení tiskového výřezu podle pohledu"),
                          QStringLiteral("Nastavení výřezu podle pohledu"), 39);
+    // Enter reaches the item through the bound accept command, whose key it
+    // is: the item holding it too would leave the key to neither.
     AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Tisk"), QStringLiteral("Provést"), 1);
-    AcceptBtn->setShortcut(QKeySequence(Qt::Key_Return));
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit"), -1);
     // Until an application command is bound, each item does the command's
     // work itself.

@@ -5,6 +5,7 @@
 // enabled only while the cut-out mode is on top.
 #include "CutOutWorld.h"
 
+#include "kernel/app/MapKernelActions.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DisplayTexts.h"
 #include "kernel/display/TbCutOut.h"
@@ -27,33 +28,15 @@ QString u(const char* Text) { return QString::fromUtf8(Text); }
 
 constexpr double Pi = std::numbers::pi;
 
-// The application's commands of the running mode, as the kernel's action
-// module gives them; each can be switched off.
-class TModeCommands : public TMapActionModule
-{
-public:
-    explicit TModeCommands(QObject* Owner) : TMapActionModule(Owner)
-    {
-        Clear = AddAction(QStringLiteral("A_ClearMode"), QStringLiteral("Smazat"));
-        Accept = AddAction(QStringLiteral("A_AcceptMode"), QStringLiteral("Potvrdit"));
-        Cancel = AddAction(QStringLiteral("A_CancelMode"), QStringLiteral("Storno"));
-        QObject::connect(Clear, &QAction::triggered, this, [] { Map->GetOMD()->Clear(); });
-        QObject::connect(Accept, &QAction::triggered, this, [] { Map->GetOMD()->Accept(); });
-        QObject::connect(Cancel, &QAction::triggered, this,
-                         [] { Map->GetOMD()->ModeDeactivate(Map->GetOMD()->ActiveMode()); });
-    }
-    QAction* Clear = nullptr;
-    QAction* Accept = nullptr;
-    QAction* Cancel = nullptr;
-};
-
 class CutOutBar : public TCutOutWorld
 {
 protected:
     void SetUp() override
     {
         TCutOutWorld::SetUp();
-        Commands = Gui->RegisterActionModule<TModeCommands>();
+        // The application's clear, accept and cancel commands and its undo
+        // and redo are the kernel's own.
+        Commands = Gui->RegisterActionModule<TMapKernelActions>();
         Bar = Gui->RegisterToolBar<TtbCutOut>();
         Gui->LoadConfiguration(TMapCfgStorage::Create());
         Gui->Activate();
@@ -71,7 +54,7 @@ protected:
         QTest::keyClick(Edit, Qt::Key_Return);
     }
 
-    TModeCommands* Commands = nullptr;
+    TMapKernelActions* Commands = nullptr;
     TtbCutOut* Bar = nullptr;
 };
 
@@ -102,7 +85,10 @@ TEST_F(CutOutBar, PropertiesItemsAndTexts)
     EXPECT_EQ(Bar->ClearBtn->toolTip(), u("Nastavení výřezu podle pohledu"));
     EXPECT_EQ(Bar->AcceptBtn->text(), u("Tisk"));
     EXPECT_EQ(Bar->AcceptBtn->toolTip(), u("Provést"));
-    EXPECT_EQ(Bar->AcceptBtn->shortcut(), QKeySequence(Qt::Key_Return));
+    // Enter is the bound accept command's key; the item claiming it too
+    // would leave the key to neither.
+    EXPECT_EQ(Commands->A_AcceptMode->shortcut(), QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(Bar->AcceptBtn->shortcut().isEmpty());
     EXPECT_EQ(Bar->CancelBtn->toolTip(), u("Zrušit"));
 }
 
@@ -301,7 +287,7 @@ TEST_F(CutOutBar, ControlsAreEnabledOnlyWhileTheModeIsOnTop)
     Idle();
     EXPECT_TRUE(Bar->AcceptBtn->isEnabled());
     // A bound command that is off keeps its item off.
-    Commands->Accept->setEnabled(false);
+    Commands->A_AcceptMode->setEnabled(false);
     Bar->UpdateControls();
     EXPECT_FALSE(Bar->AcceptBtn->isEnabled());
     EXPECT_TRUE(Bar->ClearBtn->isEnabled());
@@ -324,9 +310,17 @@ TEST_F(CutOutBar, TheButtonsRunTheBoundCommands)
     });
     Bar->ScaleItems[0]->trigger();
     Idle();
+    QAction* undo = Gui->Actions().Find(u("A_Undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), u("Zpět měřítko 1 : 20 000"));
     Bar->ClearBtn->trigger();
     EXPECT_EQ(mode->Data(), placed);
     EXPECT_EQ(mode->UndoCaption(), u("Podle objektu"));
+    Idle();
+    EXPECT_EQ(undo->text(), u("Zpět Podle objektu"));
+    undo->trigger();
+    EXPECT_EQ(mode->GetScale(), 20000);
+    Idle();
     Bar->AcceptBtn->trigger();
     EXPECT_FALSE(Omd->GetIsRunning(omCutOut));
     EXPECT_TRUE(called);
