@@ -14,6 +14,8 @@
 #include "kernel/display/SoundMgr.h"
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/OmMeasureDistance.h"
+#include "kernel/display/OmCutOut.h"
+#include "kernel/display/TbCutOut.h"
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
 #include "kernel/display/TbSnap.h"
@@ -67,6 +69,11 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TtbMeasureDistance"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TtbMeasureDistance>();
+    });
+    RegisterCutOutModeClass();
+    RegisterLoginGuiPiece(QStringLiteral("TtbCutOut"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TtbCutOut>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTbSnap"), [] {
         if (TMapGUI* gui = MapGUI())

@@ -31,17 +31,6 @@ IMapOMDPtr Omd()
     return Map ? Map->GetOMD() : nullptr;
 }
 
-QAction* NewAction(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint, int Image)
-{
-    auto* a = new QAction(Caption, Owner);
-    a->setObjectName(QString::fromLatin1(Name));
-    a->setToolTip(Hint);
-    a->setStatusTip(Hint);
-    if (Image >= 0)
-        TMapGUITool::SetItemImage(a, Image);
-    return a;
-}
-
 } // namespace
 
 const QString TtbMeasureDistance::Category = QStringLiteral("Režimy\\Měření vzdálenosti");
@@ -49,7 +38,7 @@ const QString TtbMeasureDistance::Category = QStringLiteral("Režimy\\Měření 
 TtbMeasureDistance::TtbMeasureDistance(QWidget* Owner) : TMapToolBar(Owner)
 {
     A_MeasureDistance =
-        NewAction(TBActions, "A_MeasureDistance", QStringLiteral("Měření"), QStringLiteral("Režim měření"), Image);
+        NewItem(TBActions, "A_MeasureDistance", QStringLiteral("Měření"), QStringLiteral("Režim měření"), Image);
     A_MeasureDistance->setProperty("Category", Category);
     A_MeasureDistance->setProperty("GroupIndex", 1);
     A_MeasureDistance->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -60,13 +49,13 @@ TtbMeasureDistance::TtbMeasureDistance(QWidget* Owner) : TMapToolBar(Owner)
         UpdateControls();
     });
 
-    A_MDDelete = NewAction(TBActions, "A_MDDelete", QStringLiteral("Vymazat bod"),
+    A_MDDelete = NewItem(TBActions, "A_MDDelete", QStringLiteral("Vymazat bod"),
                            QStringLiteral("Vymazání posledního bodu měření"), 38);
     A_MDDelete->setProperty("Category", Category);
     A_MDDelete->setShortcut(QKeySequence(Qt::Key_Backspace));
     connect(A_MDDelete, &QAction::triggered, this, [this] { A_MDDeleteExecute(); });
 
-    A_MDInfo = NewAction(TBActions, "A_MDInfo", QStringLiteral("Info"), QStringLiteral("Informace o měření"), 40);
+    A_MDInfo = NewItem(TBActions, "A_MDInfo", QStringLiteral("Info"), QStringLiteral("Informace o měření"), 40);
     A_MDInfo->setProperty("Category", Category);
     connect(A_MDInfo, &QAction::triggered, this, [this] { A_MDInfoExecute(); });
 
@@ -98,12 +87,12 @@ TtbMeasureDistance::TtbMeasureDistance(QWidget* Owner) : TMapToolBar(Owner)
 
     // Items, not registered actions: the application's commands take them
     // over when the bar activates.
-    tbiDeleteAll = NewAction(this, "tbiDeleteAll", QStringLiteral("Vymazat vše"),
+    tbiDeleteAll = NewItem(this, "tbiDeleteAll", QStringLiteral("Vymazat vše"),
                              QStringLiteral("Vymazání celého měření"), 39);
     tbiDeleteAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
-    tbiAccept = NewAction(this, "tbiAccept", QStringLiteral("Přenos údajů"), QStringLiteral("Přenos naměřených údajů"), 1);
+    tbiAccept = NewItem(this, "tbiAccept", QStringLiteral("Přenos údajů"), QStringLiteral("Přenos naměřených údajů"), 1);
     tbiAccept->setVisible(false);
-    tbiCancel = NewAction(this, "tbiCancel", QStringLiteral("Zrušit"), QStringLiteral("Zrušit měření"), -1);
+    tbiCancel = NewItem(this, "tbiCancel", QStringLiteral("Zrušit"), QStringLiteral("Zrušit měření"), -1);
     // Until an application command is bound, each item does the command's
     // work itself.
     connect(tbiDeleteAll, &QAction::triggered, this, [this] {
@@ -150,15 +139,6 @@ void TtbMeasureDistance::SetProperties()
     ImageIndex = Image;
     DefaultVisible = false;
     DependentModes = TOperatingModeTypes{omMeasureDistance};
-}
-
-QAction* TtbMeasureDistance::AppAction(const QString& Name)
-{
-    if (Map)
-        if (const IMapGUIPtr gui = Map->GetGUI())
-            if (IMapActions* actions = gui->GetActions())
-                return actions->Find(Name);
-    return nullptr;
 }
 
 void TtbMeasureDistance::Bind(QAction* Item, const QString& ActionName, const QString& Caption, const QString& Hint)
@@ -211,10 +191,7 @@ void TtbMeasureDistance::UpdateControls()
 {
     TMapToolBar::UpdateControls();
     const IMapOMDPtr omd = Omd();
-    bool activeWindow = false;
-    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
-        if (const IMapWindowsPtr windows = gui->GetMapWindows())
-            activeWindow = windows->GetActiveWindow() != nullptr;
+    const bool activeWindow = HasActiveMapWindow();
     const std::shared_ptr<TOmMeasureDistance> running = Running();
     const bool following = omd && omd->GetIsRunning(omFollowContour);
     A_MeasureDistance->setVisible(true);

@@ -63,8 +63,6 @@ private:
     static std::shared_ptr<TOmMeasureDistance> Running();
     // The measuring mode when it is on top.
     static std::shared_ptr<TOmMeasureDistance> OnTop();
-    // The application's action of that name; null without it.
-    static QAction* AppAction(const QString& Name);
     void Bind(QAction* Item, const QString& ActionName, const QString& Caption, const QString& Hint);
 
     // The application's actions the three items stand for, once bound.

@@ -2,6 +2,7 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/controls/Resources.h"
 
 #include <QAction>
@@ -140,6 +141,35 @@ void TMapToolBar::MenuPopup()
 {
     mniShrinkMode->setChecked(FShrinkMode == tbsmWrap);
     TMapGUITool::MenuPopup();
+}
+
+QAction* TMapToolBar::NewItem(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint,
+                              int Image)
+{
+    auto* a = new QAction(Caption, Owner);
+    a->setObjectName(QString::fromLatin1(Name));
+    a->setToolTip(Hint);
+    a->setStatusTip(Hint);
+    if (Image >= 0)
+        SetItemImage(a, Image);
+    return a;
+}
+
+QAction* TMapToolBar::AppAction(const QString& Name)
+{
+    if (Map)
+        if (const IMapGUIPtr gui = Map->GetGUI())
+            if (IMapActions* actions = gui->GetActions())
+                return actions->Find(Name);
+    return nullptr;
+}
+
+bool TMapToolBar::HasActiveMapWindow()
+{
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        if (const IMapWindowsPtr windows = gui->GetMapWindows())
+            return windows->GetActiveWindow() != nullptr;
+    return false;
 }
 
 QToolButton* TMapToolBar::AddActionItem(const QString& ActionName)

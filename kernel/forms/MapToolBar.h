@@ -83,6 +83,16 @@ public:
     QToolButton* AddActionSubmenu(const QString& ActionName, const std::function<void(QMenu*)>& OnPopup);
     QAction* AddSeparator();
 
+    // An action of the bar named Name, with its caption, hint (tool tip and
+    // status tip) and image of the shared GUI images (none below 0).
+    static QAction* NewItem(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint,
+                            int Image);
+    // The application's action of that name in the GUI registry; null
+    // without it.
+    static QAction* AppAction(const QString& Name);
+    // Whether the GUI registry has an active map window.
+    static bool HasActiveMapWindow();
+
     int DockPlaces() const override;
     void SetDockPlaces(int AreaBits) override;
     int CurrentDock() const override;

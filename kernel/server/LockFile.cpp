@@ -25,25 +25,9 @@ enum TLockColumn {
     lcDescription
 };
 
-TidaTableOpenOptions LockOpenOptions(const QString& TableName, bool CanCreate)
-{
-    TidaTableOpenOptions options = IdaTableChecks();
-    if (CanCreate)
-        options += TidaTableOpenOptions{ooCanCreate, ooCanRestructure};
-    if (TableName.startsWith(QLatin1Char('<')))
-        options.Include(ooInMemory);
-    return options;
-}
-
 QVariantList KeyOf(const QString& TableName, const TGrfIdt& Idt)
 {
     return {TableName, int(Idt.Kind), uint(Idt.Level), Idt.Specif, Idt.Number};
-}
-
-IidaSessionPtr DefaultSession()
-{
-    const std::shared_ptr<IidaManager> ida = Map->GetIda();
-    return ida->GetSession(ida->GetDefaultSession());
 }
 
 } // namespace
@@ -84,7 +68,7 @@ ILockFilePtr TLockFile::Attach(const IidaSessionPtr& Session, const QString& Dat
                                bool CanCreate, uint32_t Owner, const QString& AppName)
 {
     return TIdaFile::Attach<TLockFile>(Session, DatabaseName, TableName, QString(), Fields(), Indices(),
-                                       TableInfo(Owner, AppName), LockOpenOptions(TableName, CanCreate));
+                                       TableInfo(Owner, AppName), AttachOptions(TableName, CanCreate));
 }
 
 ILockFilePtr TLockFile::Attach(const QString& DatabaseName, const QString& TableName, bool CanCreate)
@@ -103,7 +87,7 @@ ILockFilePtr TLockFile::Open(const QString& DatabaseName, const QString& TableNa
     }
     const IAscPtr asc = Map->GetAsc();
     return TIdaFile::Open<TLockFile>(DefaultSession(), DatabaseName, TableName, QString(), Fields(), Indices(),
-                                     TableInfo(asc->GetAppOwner(), asc->GetAppName()), LockOpenOptions(TableName, true),
+                                     TableInfo(asc->GetAppOwner(), asc->GetAppName()), AttachOptions(TableName, true),
                                      Error);
 }
 
@@ -137,63 +121,20 @@ TLockRec TLockFile::RecordToRec(const void* Record) const
     return r;
 }
 
-bool TLockFile::FindKey(const QString& TableName, const TGrfIdt& Idt, void* Record)
-{
-    FTable->SetActiveIndex(IndexIdt);
-    FTable->RecordNull(Record);
-    return FTable->RecordFindF(KeyOf(TableName, Idt), Record, false);
-}
-
-void TLockFile::Archive(const TGrfIdt& Idt, const void* OldRec, const void* NewRec)
-{
-    if (GetStateOptions().Contains(soInMemory))
-        return;
-    if (const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr)
-        archive->MemoryDb(FTable, Idt, OldRec, NewRec);
-}
-
 bool TLockFile::Read(const QString& TableName, const TGrfIdt& Idt, TLockRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer rec(FTable);
-    if (!FindKey(TableName, Idt, rec.Data()))
-        return false;
-    Rec = RecordToRec(rec.Data());
-    return true;
+    return ReadKey(IndexIdt, KeyOf(TableName, Idt), [this, &Rec](const void* Record) { Rec = RecordToRec(Record); });
 }
 
 bool TLockFile::Write(const TLockRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer old(FTable);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(Rec, rec.Data());
-    if (FindKey(Rec.TableName, Rec.Idt, old.Data())) {
-        if (!FTable->RecordModify(rec.Data(), false))
-            return false;
-        Archive(Rec.Idt, old.Data(), rec.Data());
-        return true;
-    }
-    if (!FTable->RecordAdd(rec.Data()))
-        return false;
-    Archive(Rec.Idt, nullptr, rec.Data());
-    return true;
+    return WriteKey(IndexIdt, KeyOf(Rec.TableName, Rec.Idt), Rec.Idt,
+                    [this, &Rec](void* Record) { RecToRecord(Rec, Record); });
 }
 
 bool TLockFile::Delete(const QString& TableName, const TGrfIdt& Idt)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer old(FTable);
-    if (!FindKey(TableName, Idt, old.Data()) || !FTable->RecordDelete())
-        return false;
-    Archive(Idt, old.Data(), nullptr);
-    return true;
+    return DeleteKey(IndexIdt, KeyOf(TableName, Idt), Idt);
 }
 
 bool TLockFile::DeleteKeys(const QList<TLockRec>& Keys)
@@ -205,11 +146,8 @@ bool TLockFile::DeleteKeys(const QList<TLockRec>& Keys)
         return false;
     bool ok = true;
     TidaRecordBuffer old(FTable);
-    for (qsizetype i = 0; ok && i < Keys.size(); ++i) {
-        ok = FindKey(Keys[i].TableName, Keys[i].Idt, old.Data()) && FTable->RecordDelete();
-        if (ok)
-            Archive(Keys[i].Idt, old.Data(), nullptr);
-    }
+    for (qsizetype i = 0; ok && i < Keys.size(); ++i)
+        ok = DeleteFound(IndexIdt, KeyOf(Keys[i].TableName, Keys[i].Idt), Keys[i].Idt, old.Data());
     if (ok && db->TransactionCommit())
         return true;
     if (db->TransactionInProgress())

@@ -6,7 +6,7 @@
 // locking and unlocking are undone with the operation that did them. A table
 // kept in memory (a name beginning with "<") is never archived.
 #include "kernel/base/LockTypes.h"
-#include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaKeyedFile.h"
 
 extern const QString cLocksTable; // "Locks"
 
@@ -31,12 +31,12 @@ public:
 };
 using ILockFilePtr = std::shared_ptr<ILockFile>;
 
-class TLockFile : public TIdaFile, public virtual ILockFile
+class TLockFile : public TIdaKeyedFile, public virtual ILockFile
 {
 public:
     using ILockFile::Clear;
     using ILockFile::RecordDelete;
-    using TIdaFile::TIdaFile;
+    using TIdaKeyedFile::TIdaKeyedFile;
 
     // In the database manager's default session, with the owner and name of
     // the registry's application-server client; null without them.
@@ -58,10 +58,8 @@ public:
 private:
     void RecToRecord(const TLockRec& Rec, void* Record) const;
     TLockRec RecordToRec(const void* Record) const;
-    bool FindKey(const QString& TableName, const TGrfIdt& Idt, void* Record);
     // The locks of the index's range, read in a range scope of their own.
     bool ReadRange(const QString& Index, const QVariantList& From, const QVariantList& To, QList<TLockRec>& Locks);
     // Deletes the listed keys in one transaction; every change archived.
     bool DeleteKeys(const QList<TLockRec>& Keys);
-    void Archive(const TGrfIdt& Idt, const void* OldRec, const void* NewRec);
 };

@@ -1,0 +1,295 @@
+#include "kernel/display/TbCutOut.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/DisplayTexts.h"
+#include "kernel/base/Geometry.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/display/OmCutOut.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QString ScaleHint = QStringLiteral("Tisk mapy v měřítku");
+
+IMapOMDPtr Omd()
+{
+    return Map ? Map->GetOMD() : nullptr;
+}
+
+void Beep(TBeepType Type)
+{
+    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+        sound->Beep(Type);
+}
+
+// An edit of a drop-down menu: Enter ends the typing here and goes no
+// further, where the menu would take it for a click on its current item.
+class TMenuEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        QLineEdit::keyPressEvent(e);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            e->accept();
+    }
+};
+
+// Puts Menu under the bar's button of Action.
+void DropDown(QToolBar* Bar, QAction* Action, QMenu* Menu)
+{
+    Action->setMenu(Menu);
+    if (auto* button = qobject_cast<QToolButton*>(Bar->widgetForAction(Action)))
+        button->setPopupMode(QToolButton::InstantPopup);
+}
+
+} // namespace
+
+const QString TtbCutOut::Category = QStringLiteral("Režimy\\Výřez");
+
+TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
+{
+    A_CutOutScale = NewItem(TBActions, "A_CutOutScale", QStringLiteral("Měřítko výřezu"), QString(), 392);
+    A_CutOutScale->setProperty("Category", Category);
+    mnScale = new QMenu(ToolBar());
+    mnScale->setObjectName(QStringLiteral("mnScale"));
+    for (size_t i = 0; i < Scales.size(); ++i) {
+        const int scale = Scales[i];
+        QAction* a = mnScale->addAction(QStringLiteral("1:%1").arg(scale));
+        a->setObjectName(QStringLiteral("mnScale%1").arg(scale));
+        a->setProperty("Tag", scale);
+        a->setToolTip(ScaleHint);
+        a->setStatusTip(ScaleHint);
+        connect(a, &QAction::triggered, this, [scale] {
+            if (const std::shared_ptr<TOmCutOut> mode = Running())
+                mode->SetScale(scale);
+        });
+        ScaleItems[i] = a;
+    }
+    TBEditItem1 = AddEdit(mnScale, "TBEditItem1", QString(), ScaleEdit);
+    connect(ScaleEdit, &QLineEdit::editingFinished, this, [this] { ScaleEditAccept(); });
+
+    A_CutOutRotation = NewItem(TBActions, "A_CutOutRotation", QStringLiteral("Natočení  výřezu"), QString(), 27);
+    A_CutOutRotation->setProperty("Category", Category);
+    TBSubmenuItem1 = new QMenu(ToolBar());
+    TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
+    for (int i = 0; i < int(R.size()); ++i) {
+        const QString degrees = QStringLiteral("%1°").arg(45 * i);
+        QAction* a = TBSubmenuItem1->addAction(degrees);
+        a->setObjectName(QStringLiteral("R%1").arg(i));
+        a->setProperty("Tag", 45 * i);
+        a->setToolTip(QStringLiteral("Natočit mapu pod úhlem ") + degrees);
+        a->setStatusTip(a->toolTip());
+        connect(a, &QAction::triggered, this, [i] {
+            if (const std::shared_ptr<TOmCutOut> mode = Running())
+                mode->SetRotation(float(i * std::numbers::pi / 4));
+        });
+        R[size_t(i)] = a;
+    }
+    TBEditItem2 =
+        AddEdit(TBSubmenuItem1, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
+    connect(RotationEdit, &QLineEdit::editingFinished, this, [this] { RotationEditAccept(); });
+    FRotationText = RotationText(0);
+    RotationEdit->setText(FRotationText);
+
+    // Items, not registered actions: the application's commands take them
+    // over when the bar activates.
+    ClearBtn = NewItem(this, "ClearBtn", QStringLiteral("Nastavení tiskového výřezu podle pohledu"),
+                         QStringLiteral("Nastavení výřezu podle pohledu"), 39);
+    // Enter reaches the item through the bound accept command, whose key it
+    // is: the item holding it too would leave the key to neither.
+    AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Tisk"), QStringLiteral("Provést"), 1);
+    CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit"), -1);
+    // Until an application command is bound, each item does the command's
+    // work itself.
+    connect(ClearBtn, &QAction::triggered, this, [this] {
+        if (FBound[0])
+            FBound[0]->trigger();
+        else if (const IMapOMDPtr omd = Omd())
+            omd->Clear();
+    });
+    connect(AcceptBtn, &QAction::triggered, this, [this] {
+        if (FBound[1])
+            FBound[1]->trigger();
+        else if (const IMapOMDPtr omd = Omd())
+            omd->Accept();
+    });
+    connect(CancelBtn, &QAction::triggered, this, [this] {
+        if (FBound[2]) {
+            FBound[2]->trigger();
+            return;
+        }
+        const IMapOMDPtr omd = Omd();
+        if (omd && omd->ActiveMode() == omCutOut)
+            omd->ModeDeactivate(omCutOut);
+    });
+
+    ToolBar()->addAction(A_CutOutScale);
+    DropDown(ToolBar(), A_CutOutScale, mnScale);
+    ToolBar()->addAction(A_CutOutRotation);
+    DropDown(ToolBar(), A_CutOutRotation, TBSubmenuItem1);
+    ToolBar()->addSeparator();
+    ToolBar()->addAction(ClearBtn);
+    ToolBar()->addAction(AcceptBtn);
+    ToolBar()->addAction(CancelBtn);
+}
+
+QWidgetAction* TtbCutOut::AddEdit(QMenu* Menu, const char* Name, const QString& Hint, QLineEdit*& Edit)
+{
+    Menu->addSeparator();
+    auto* item = new QWidgetAction(Menu);
+    item->setObjectName(QString::fromLatin1(Name));
+    item->setText(QStringLiteral("Vlastní"));
+    item->setToolTip(Hint);
+    auto* box = new QWidget(Menu);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Vlastní"), box));
+    Edit = new TMenuEdit(box);
+    Edit->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Edit"));
+    Edit->setToolTip(Hint);
+    layout->addWidget(Edit);
+    item->setDefaultWidget(box);
+    Menu->addAction(item);
+    return item;
+}
+
+void TtbCutOut::SetProperties()
+{
+    TMapToolBar::SetProperties();
+    ToolBar()->setWindowTitle(QStringLiteral("Mapový výřez"));
+    FDockPos = 0;
+    FDockRow = 2;
+    ImageIndex = Image;
+    DefaultVisible = false;
+    DependentModes = TOperatingModeTypes{omCutOut};
+}
+
+void TtbCutOut::Activate()
+{
+    TMapToolBar::Activate();
+    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
+    const std::array<QString, 3> names = {QStringLiteral("A_ClearMode"), QStringLiteral("A_AcceptMode"),
+                                          QStringLiteral("A_CancelMode")};
+    for (size_t k = 0; k < items.size(); ++k) {
+        FBound[k] = AppAction(names[k]);
+        // The command's image; the bar's own texts, whatever the command
+        // calls itself.
+        if (FBound[k])
+            items[k]->setIcon(FBound[k]->icon());
+    }
+}
+
+void TtbCutOut::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolBar::LoadConfiguration(Cfg, Section);
+    SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
+}
+
+std::shared_ptr<TOmCutOut> TtbCutOut::Running()
+{
+    const IMapOMDPtr omd = Omd();
+    return omd ? std::dynamic_pointer_cast<TOmCutOut>(omd->GetRunningMode(omCutOut)) : nullptr;
+}
+
+std::shared_ptr<TOmCutOut> TtbCutOut::OnTop()
+{
+    const IMapOMDPtr omd = Omd();
+    return omd ? std::dynamic_pointer_cast<TOmCutOut>(omd->RunningActiveMode()) : nullptr;
+}
+
+int TtbCutOut::AngleDecimals(TMapAngleFormat Format)
+{
+    // A tenth of a degree or a grad, a thousandth of a radian: about the
+    // same turn, finer than a frame can be placed by hand.
+    return Format == afRad ? 3 : 1;
+}
+
+QString TtbCutOut::RotationText(double Angle) const
+{
+    return FormatAngle(AngleFormat(), AngleDecimals(AngleFormat()), false, Angle);
+}
+
+void TtbCutOut::UpdateControls()
+{
+    TMapToolBar::UpdateControls();
+    const bool onTop = OnTop() != nullptr;
+    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
+    for (size_t k = 0; k < items.size(); ++k)
+        items[k]->setEnabled(onTop && (!FBound[k] || FBound[k]->isEnabled()));
+    const std::shared_ptr<TOmCutOut> mode = Running();
+    const bool usable = HasActiveMapWindow() && !IsAppState(asProcess) && onTop && mode;
+    A_CutOutScale->setEnabled(usable);
+    A_CutOutRotation->setEnabled(usable);
+    const QString scale = ScaleToStr(mode ? mode->GetScale() : TOmCutOut::DefaultScale);
+    A_CutOutScale->setText(scale);
+    A_CutOutScale->setToolTip(QStringLiteral("Výřez v měřítku ") + scale);
+    A_CutOutScale->setStatusTip(A_CutOutScale->toolTip());
+    const QString rotation = FormatAngle(AngleFormat(), 1, true, mode ? NormalizeAngle(mode->GetRotation()) : 0);
+    A_CutOutRotation->setText(rotation);
+    A_CutOutRotation->setToolTip(QStringLiteral("Natočit výřez o ") + rotation);
+    A_CutOutRotation->setStatusTip(A_CutOutRotation->toolTip());
+}
+
+void TtbCutOut::AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
+{
+    (void)Old;
+    for (size_t i = 0; i < R.size(); ++i) {
+        const QString text = FormatAngle(New, 1, true, double(i) * std::numbers::pi / 4);
+        R[i]->setText(text);
+        R[i]->setToolTip(QStringLiteral("Natočit mapu o ") + text);
+        R[i]->setStatusTip(R[i]->toolTip());
+    }
+    const std::shared_ptr<TOmCutOut> mode = Running();
+    FRotationText = FormatAngle(New, AngleDecimals(New), false, mode ? NormalizeAngle(mode->GetRotation()) : 0);
+    RotationEdit->setText(FRotationText);
+}
+
+void TtbCutOut::ScaleEditAccept()
+{
+    double value = 0;
+    // A scale of 0 or less would collapse the frame to a point.
+    if (!TryTextToFloat(ScaleEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value) || !(value > 0)) {
+        Beep(btError);
+        ScaleEdit->setText(FScaleText);
+        return;
+    }
+    if (const IViewControlMgrPtr view = Map ? Map->GetViewControl() : nullptr)
+        value = LimitToScaleRange(view->GetZoomScaleRange(), value);
+    FScaleText = FloatToStr(value);
+    ScaleEdit->setText(FScaleText);
+    if (const std::shared_ptr<TOmCutOut> mode = Running())
+        mode->SetScale(value);
+}
+
+void TtbCutOut::RotationEditAccept()
+{
+    double value = 0;
+    if (!TryTextToFloat(RotationEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value)) {
+        Beep(btError);
+        RotationEdit->setText(FRotationText);
+        return;
+    }
+    const double angle = NormalizeAngle(AngleFormatToRad(AngleFormat(), value));
+    FRotationText = RotationText(angle);
+    RotationEdit->setText(FRotationText);
+    if (const std::shared_ptr<TOmCutOut> mode = Running())
+        mode->SetRotation(float(angle));
+}
