@@ -19,7 +19,6 @@
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/ida/WizardDecode.h"
 
-#include <QPair>
 #include <QReadWriteLock>
 
 #include <cmath>
@@ -113,23 +112,38 @@ void SplitItem(const QString& Item, QString& Name, QString& Text)
 
 // A column's parameters read as name=text items. Rows of one column come
 // one after another, so the last list read is kept per thread.
+struct TParsedItem
+{
+    QString Name;
+    QString Text;
+    int Bit = -1; // the name as a number; -1 when it is none
+    bool IsNumber = false;
+};
+using TParsedItemList = QList<TParsedItem>;
+
+TParsedItem ParseItem(const QString& Item)
+{
+    TParsedItem p;
+    SplitItem(Item, p.Name, p.Text);
+    p.Bit = p.Name.toInt(&p.IsNumber, 10);
+    if (!p.IsNumber)
+        p.Bit = -1;
+    return p;
+}
+
 struct TParsedItems
 {
     QString Params;
     bool Valid = false;
-    QList<QPair<QString, QString>> Items;
+    TParsedItemList Items;
 };
 
-const QList<QPair<QString, QString>>& ParsedItems(TParsedItems& Cache, const QString& Params)
+const TParsedItemList& ParsedItems(TParsedItems& Cache, const QString& Params)
 {
     if (!Cache.Valid || Cache.Params != Params) {
         Cache.Items.clear();
-        QString name;
-        QString text;
-        for (const QString& item : CommaTextToList(Params)) {
-            SplitItem(item, name, text);
-            Cache.Items.append({name, text});
-        }
+        for (const QString& item : CommaTextToList(Params))
+            Cache.Items.append(ParseItem(item));
         Cache.Params = Params;
         Cache.Valid = true;
     }
@@ -139,33 +153,28 @@ const QList<QPair<QString, QString>>& ParsedItems(TParsedItems& Cache, const QSt
 QString ItemText(const QString& Params, const QString& Value)
 {
     thread_local TParsedItems cache;
-    for (const auto& [name, text] : ParsedItems(cache, Params))
-        if (name.compare(Value, Qt::CaseInsensitive) == 0)
-            return text;
+    for (const TParsedItem& item : ParsedItems(cache, Params))
+        if (item.Name.compare(Value, Qt::CaseInsensitive) == 0)
+            return item.Text;
     return QStringLiteral("???");
 }
 
 // The texts of the items whose bit is set in Value, joined by ", ". An item
 // whose name is no number shows nothing when Strict is off, and raises when
 // it is on.
-QString BitSetText(const QList<QPair<QString, QString>>& Items, int64_t Value, bool Strict)
+QString BitSetText(const TParsedItemList& Items, int64_t Value, bool Strict)
 {
     QString result;
-    for (const auto& [name, text] : Items) {
-        bool ok = false;
-        int bit = name.toInt(&ok, 10);
-        if (!ok) {
-            if (Strict)
-                throw Exception(QStringLiteral("\"%1\" is not a valid integer value").arg(name));
-            bit = -1;
-        }
-        if (bit < 0 || bit > cHighestBit)
+    for (const TParsedItem& item : Items) {
+        if (!item.IsNumber && Strict)
+            throw Exception(QStringLiteral("\"%1\" is not a valid integer value").arg(item.Name));
+        if (item.Bit < 0 || item.Bit > cHighestBit || (Value & (int64_t(1) << item.Bit)) <= 0)
             continue;
-        if ((Value & (int64_t(1) << bit)) > 0) {
-            if (!result.isEmpty())
-                result += SetSeparator;
-            result += text;
-        }
+        // The first text is shared, not copied.
+        if (result.isEmpty())
+            result = item.Text;
+        else
+            result += SetSeparator + item.Text;
     }
     return result;
 }
@@ -179,13 +188,9 @@ QString SetText(const QString& Params, int64_t Value)
 // A layer's bit list, whose names must all be numbers.
 QString LayerBitSetText(const QStringList& List, int64_t Value)
 {
-    QList<QPair<QString, QString>> items;
-    QString name;
-    QString text;
-    for (const QString& item : List) {
-        SplitItem(item, name, text);
-        items.append({name, text});
-    }
+    TParsedItemList items;
+    for (const QString& item : List)
+        items.append(ParseItem(item));
     return BitSetText(items, Value, true);
 }
 
@@ -255,15 +260,15 @@ void Decode(const TWizardField& Field, QVariant& Value)
         Value = SetText(Field.Params, AsInt64(Value));
         return;
     case wtCodeBook:
-        if (const IReadCodeBookMgrPtr books = CodeBookThreadMgr)
+        if (IReadCodeBookMgr* books = CodeBookThreadMgr.get())
             Value = books->GetFullText(Field.Params, AsInt64(Value), QStringLiteral(" - "));
         return;
     case wtCodeSet:
-        if (const IReadCodeBookMgrPtr books = CodeBookThreadMgr)
+        if (IReadCodeBookMgr* books = CodeBookThreadMgr.get())
             Value = books->GetTextOfSet(Field.Params, AsInt64(Value));
         return;
     case wtCodeText:
-        if (const IReadCodeBookMgrPtr books = CodeBookThreadMgr)
+        if (IReadCodeBookMgr* books = CodeBookThreadMgr.get())
             Value = books->GetTextOfTextSet(Field.Params, Value.toString());
         return;
     case wtCompany:
