@@ -11,6 +11,8 @@
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
 #include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/browsers/WizardDecoder.h"
+#include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv)
     InstallPileAttrServices();
     // The value-entry dialog's code-book rows.
     RegisterCodeBookPicker();
+    // Display values of code books, companies, users and layers in every
+    // table; the company browser as the deletion confirmation's selection.
+    InstallWizardDecoder();
+    InstallCompanyBrowser();
     InstallRestructure2_7Dialog();
     InstallUsersBrowser();
     // The definitions manager and import, run by class name.

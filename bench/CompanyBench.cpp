@@ -3,19 +3,17 @@
 // SQLite point queries of the same rows on the same store file through the
 // C API, in the same run. Prints both ratios.
 #include "kernel/browsers/CompanyFile.h"
+#include "BenchCompanyStore.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineCollation.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <vector>
@@ -28,65 +26,6 @@ const QString Session = QStringLiteral("Bench");
 const QString Book = QStringLiteral("Dodavatelé");
 
 QString IcOf(int Id) { return QStringLiteral("%1").arg(10000000 + Id * 7, 8, 10, QLatin1Char('0')); }
-
-// The store's collations of text keys, as the engine declares them.
-int CollateCS(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                             QStringView(static_cast<const QChar*>(b), lb / 2), true);
-}
-int CollateCI(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                             QStringView(static_cast<const QChar*>(b), lb / 2), false);
-}
-
-struct TRaw
-{
-    sqlite3* Db = nullptr;
-    sqlite3_stmt* ById = nullptr;
-    sqlite3_stmt* ByIc = nullptr;
-    explicit TRaw(const QString& Folder)
-    {
-        sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
-                        nullptr);
-        sqlite3_create_collation_v2(Db, "CZ", SQLITE_UTF16, nullptr, CollateCS, nullptr);
-        sqlite3_create_collation_v2(Db, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr);
-        // The key indexes of the register compare texts without regard to case.
-        sqlite3_prepare_v2(Db, "SELECT Name FROM Company WHERE CodeBookName = ?1 COLLATE CZ_CI AND Id = ?2", -1,
-                           &ById, nullptr);
-        sqlite3_prepare_v2(Db,
-                           "SELECT Id FROM Company WHERE CodeBookName = ?1 COLLATE CZ_CI AND IC = ?2 COLLATE CZ_CI",
-                           -1, &ByIc, nullptr);
-    }
-    ~TRaw()
-    {
-        sqlite3_finalize(ById);
-        sqlite3_finalize(ByIc);
-        sqlite3_close(Db);
-    }
-    QString Name(uint32_t Id)
-    {
-        sqlite3_bind_text16(ById, 1, Book.utf16(), int(Book.size() * 2), SQLITE_STATIC);
-        sqlite3_bind_int64(ById, 2, Id);
-        QString name;
-        if (sqlite3_step(ById) == SQLITE_ROW)
-            name = QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(ById, 0)),
-                           sqlite3_column_bytes16(ById, 0) / 2);
-        sqlite3_reset(ById);
-        return name;
-    }
-    uint32_t Id(const QString& Ic)
-    {
-        sqlite3_bind_text16(ByIc, 1, Book.utf16(), int(Book.size() * 2), SQLITE_STATIC);
-        sqlite3_bind_text16(ByIc, 2, Ic.utf16(), int(Ic.size() * 2), SQLITE_STATIC);
-        uint32_t id = 0;
-        if (sqlite3_step(ByIc) == SQLITE_ROW)
-            id = uint32_t(sqlite3_column_int64(ByIc, 0));
-        sqlite3_reset(ByIc);
-        return id;
-    }
-};
 
 } // namespace
 
@@ -125,7 +64,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    TRaw raw(dir.path());
+    TRawCompanies raw(dir.path(), Book);
     QRandomGenerator rnd(42);
     std::vector<uint32_t> ids(Lookups);
     std::vector<QString> ics(Lookups);

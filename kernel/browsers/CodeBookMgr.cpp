@@ -400,8 +400,14 @@ void TCodeBookMgr::WalkUp(const QString& CodeBookName, int64_t Code, const std::
 
 QString TCodeBookMgr::GetFullText(const QString& CodeBookName, int64_t Code, const QString& Separator)
 {
-    if (!Book(CodeBookName))
+    const TCodeBook* b = Book(CodeBookName);
+    if (!b)
         return QString();
+    // A code without a parent, the common case of every displayed column,
+    // is its own text: no walk.
+    const TCodeBookRec* item = b->FindCode(Code);
+    if (!item || item->ParentCode == 0)
+        return item ? item->Text : QString();
     QString result;
     WalkUp(CodeBookName, Code,
            [&](int64_t c) { result = ConcatWithSep(GetText(CodeBookName, c), result, Separator); });

@@ -1,0 +1,43 @@
+#pragma once
+// The display form of stored column values, by the column's data type: code
+// books, companies, users, the names of map layers and of the kinds, items
+// and bit sets written into the column's parameters, amounts of money. The
+// database layer cannot see any of these, so InstallWizardDecoder puts
+// DecodeStoredValue behind its DecodeWizardValue at start-up; every table
+// wrapper and browser then shows decoded values.
+//
+// Services are taken from the calling thread's registry and code-book
+// manager, so a worker thread with a registry of its own decodes through its
+// own services; a look-up whose service or layer is missing leaves the value
+// as stored. Any thread.
+#include "kernel/base/IdaDefs.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+// Replaces Value by the text the user sees for Field (or leaves it). A
+// decoding that raises gives "Error!" and a line in the log.
+void DecodeStoredValue(const TWizardField& Field, QVariant& Value);
+// Makes DecodeStoredValue the decoding of the database layer.
+void InstallWizardDecoder();
+
+// The next free variant of a name: "Mapa" gives "Mapa (2)", "Mapa (2)"
+// gives "Mapa (3)"; the base is cut so that the result has at most
+// MaxLength characters.
+QString NextNumberedName(const QString& Name, int MaxLength);
+
+// An amount of money with the picture "### ### ### ##0.00" (its blanks are
+// literal characters, as a picture's are) and the system's decimal comma.
+QString CurrencyPictureText(double Value);
+
+// The texts of the road network's road classes and junction characters, by
+// their stored number.
+extern const std::array<QString, 6> RdnRoadClassNames;
+extern const std::array<QString, 15> RdnJunctionCharacterNames;
+// The street states of the street network, filled by the application at the
+// login (empty until then). Main thread writes, any thread reads a copy.
+QStringList StreetStateNames();
+void SetStreetStateNames(const QStringList& Names);

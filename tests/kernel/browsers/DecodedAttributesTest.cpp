@@ -1,0 +1,139 @@
+// The decoding installed behind the database layer, seen where the program
+// sees it: an attribute table of a graphic file on a real store shows the
+// text of its code-book column from the thread's code-book manager on the
+// same store, and the stored code once the decoding is taken away.
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/browsers/WizardDecoder.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/ida/WizardDecode.h"
+#include "support/StandInWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace decodedattributestest {
+
+namespace {
+
+const QString Db = QStringLiteral("AppData");
+const QString Regions = QStringLiteral("Kraje");
+
+TWizardField W(const char* Name, TWizardDataType Type, const QString& Params = QString())
+{
+    return TWizardField::Make(QString::fromUtf8(Name), Type, Params, wvShow, QString(), false, QString(), 0,
+                              waDefault, agList, 0, false, wfNone, false, QString());
+}
+
+const TidaFields& AttrFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+        TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("Region", "", idaInt64, 0, fmData, "Kraj"),
+    });
+    return fields;
+}
+
+const TidaIndices& AttrIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices(
+        {TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Číslo", true, true, false, false)});
+    return indices;
+}
+
+class DecodedAttributes : public testing::Test, protected karbo::test::TStandInWorld<>
+{
+protected:
+    DecodedAttributes() : TStandInWorld(QStringLiteral("Karbolinex"), Db) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start({Db}));
+        Install();
+        TIdaError e;
+        Books = TCodeBookMgr::Open(Db, QStringLiteral("CodeBook"), QString(), true, e);
+        ASSERT_TRUE(Books) << IdaErrorToStr(e).toStdString();
+        for (const auto& [code, parent, text] :
+             {std::tuple{1, 0, "Jihomoravský"}, std::tuple{2, 1, "Brno-město"}, std::tuple{3, 0, "Vysočina"}}) {
+            TCodeBookRec rec;
+            rec.CodeBookName = Regions;
+            rec.Code = code;
+            rec.ParentCode = parent;
+            rec.Order = code;
+            rec.Text = QString::fromUtf8(text);
+            rec.Active = true;
+            ASSERT_TRUE(Books->Write(rec));
+        }
+        FSavedBooks = CodeBookThreadMgr;
+        CodeBookThreadMgr = Books;
+        FSavedDecoder = SetWizardDecoder(nullptr);
+        Attr = TDbFile::Open(Db, QStringLiteral("Mapa"), QStringLiteral("Atributy"), QString(), AttrFields(),
+                             AttrIndices(),
+                             MakeWizardFields({W("Kind", wtGrfKind), W("Level", wtGrfLevel), W("Specif", wtUnchanged),
+                                               W("Number", wtGrfNumber), W("Region", wtCodeBook, Regions)}),
+                             TVersion::Make(1, 0), IdaRecordSize(AttrFields()), true, e);
+        ASSERT_TRUE(Attr) << IdaErrorToStr(e).toStdString();
+    }
+
+    void TearDown() override
+    {
+        SetWizardDecoder(FSavedDecoder);
+        CodeBookThreadMgr = FSavedBooks;
+        Attr.reset();
+        Books.reset();
+        Stop();
+    }
+
+    // The shown value of the region column of the row numbered Number.
+    QString ShownRegion(int32_t Number)
+    {
+        const IidaDataSourcePtr t = Attr->GetDataSource();
+        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+        QString shown;
+        if (Attr->Read(TGrfIdt::Make(1, 3, 0, Number), rec.data(), false))
+            shown = t->GetValue(rec.data(), QStringLiteral("Region")).toString();
+        else
+            ADD_FAILURE() << "no row " << Number;
+        t->RecordNull(rec.data());
+        return shown;
+    }
+
+    void WriteRow(int32_t Number, qint64 Region)
+    {
+        const IidaDataSourcePtr t = Attr->GetDataSource();
+        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+        t->SetValue(rec.data(), QStringLiteral("Kind"), 1u);
+        t->SetValue(rec.data(), QStringLiteral("Level"), 3u);
+        t->SetValue(rec.data(), QStringLiteral("Specif"), 0);
+        t->SetValue(rec.data(), QStringLiteral("Number"), Number);
+        t->SetValue(rec.data(), QStringLiteral("Region"), Region);
+        EXPECT_TRUE(Attr->Write(rec.data())) << Attr->GetLastErrorStr().toStdString();
+        t->RecordNull(rec.data());
+    }
+
+    std::shared_ptr<ICodeBookMgr> Books;
+    IDbFilePtr Attr;
+
+private:
+    std::shared_ptr<IReadCodeBookMgr> FSavedBooks;
+    TWizardDecodeProc FSavedDecoder;
+};
+
+TEST_F(DecodedAttributes, ACodeBookColumnShowsTheCodesTextsOnceInstalled)
+{
+    WriteRow(1, 3);
+    WriteRow(2, 2);
+    WriteRow(3, 9);
+    EXPECT_EQ(ShownRegion(1), QStringLiteral("3"));
+    InstallWizardDecoder();
+    EXPECT_EQ(ShownRegion(1), QStringLiteral("Vysočina"));
+    EXPECT_EQ(ShownRegion(2), QStringLiteral("Jihomoravský - Brno-město"));
+    EXPECT_EQ(ShownRegion(3), QString());
+    SetWizardDecoder(nullptr);
+    EXPECT_EQ(ShownRegion(2), QStringLiteral("2"));
+}
+
+} // namespace
+
+} // namespace decodedattributestest
