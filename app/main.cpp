@@ -16,6 +16,7 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/display/group/MapCanvasGroup.h"
+#include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
     RegisterCodeBookPicker();
     InstallRestructure2_7Dialog();
     InstallUsersBrowser();
+    // Every file attaches the link table of its documents.
+    TDocumentLinkTable::Install();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);
