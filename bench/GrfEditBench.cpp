@@ -1,0 +1,135 @@
+// The edit operations of the graphic-file layer on a graphic file of
+// 1 000 000 lines and areas:
+//  - TLayerGRF.Delete of 10 000 selected objects (question answered, the
+//    stand-in lock manager and archive, one transaction per object) against
+//    IGrfFile.ObjectDelete of 10 000 other objects in one transaction;
+//  - TLayerGRF.Copy of 10 000 selected objects against WorkObjects handing
+//    the same objects into a list and TMapObjects.CopyToClipBoard of it.
+// Three rounds; each round deletes objects not touched before, both sides
+// one after the other so that they meet the same load of the machine.
+// Prints the median times and their ratios.
+#include "BenchTiming.h"
+#include "GrfBenchObjects.h"
+#include "GrfBenchViews.h"
+#include "kernel/base/Messages.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/objects/MapObjects.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Levels = 10;
+constexpr int Batch = 10000;
+constexpr int Rounds = 3;
+
+class TLockTools : public IDbToolsMgr
+{
+public:
+    std::shared_ptr<ILockMgr> Lock = std::make_shared<TStandInLockMgr>([] { return 1u; });
+    std::shared_ptr<ILockMgr> GetLock() override { return Lock; }
+};
+
+struct TBench
+{
+    grfbench::TDrawnStore Store{grfbench::DrawnTable, Levels, grfbench::ObjectCount(), 29};
+    grfbench::TDrawnLayer Layer{grfbench::DrawnTable, false};
+    TLayerGRFPtr Grf = Layer.Grf;
+    TMessagePresenterScope Yes{[](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool,
+                                  bool&) { return true; }};
+
+    TBench()
+    {
+        Map->SetArchive(std::make_shared<TStandInArchiveMgr>());
+        Map->SetDbTools(std::make_shared<TLockTools>());
+        Grf->SetSelectFile(TSelectFile::Create());
+        Grf->Activate();
+    }
+    ~TBench()
+    {
+        Map->SetDbTools(nullptr);
+        Map->SetArchive(nullptr);
+    }
+    // The objects of batch N (every object once over all batches).
+    TGrfIdts BatchOf(int N) const
+    {
+        TGrfIdts idts;
+        for (int i = 0; i < Batch; ++i)
+            idts << Store.Idts[size_t(N) * Batch + size_t(i)];
+        return idts;
+    }
+    void Select(const TGrfIdts& Idts) { Grf->SelectFile()->Make(Idts); }
+    double Delete(const TGrfIdts& Idts)
+    {
+        Select(Idts);
+        Grf->Delete();
+        return Grf->SelectCount();
+    }
+    double DeleteInOneTransaction(const TGrfIdts& Idts)
+    {
+        const IGrfFilePtr file = Store.Open(grfbench::DrawnTable);
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+        db->TransactionStart(false);
+        int deleted = 0;
+        for (const TGrfIdt& idt : Idts)
+            deleted += file->ObjectDelete(idt) ? 1 : 0;
+        db->TransactionCommit();
+        return deleted;
+    }
+    double Copy()
+    {
+        Grf->Copy();
+        return 1;
+    }
+    double WorkObjectsToClipboard()
+    {
+        TMapObjects list;
+        Grf->WorkObjects(pmProgress, QStringLiteral("Kopírování objektů"),
+                         [&](const IGrfObjectPtr& Obj) { list.Add(Obj); }, false);
+        list.CopyToClipBoard();
+        return list.GetCount();
+    }
+    int Remaining(const TGrfIdts& Idts) const
+    {
+        const IGrfFilePtr file = Store.Open(grfbench::DrawnTable);
+        int n = 0;
+        for (const TGrfIdt& idt : Idts)
+            n += file->ObjectExists(idt) ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TBench bench;
+    std::vector<double> del, baseDel, copy, baseCopy;
+    int batch = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const TGrfIdts mine = bench.BatchOf(batch++);
+        const TGrfIdts base = bench.BatchOf(batch++);
+        del.push_back(Millis([&] { return bench.Delete(mine); }));
+        baseDel.push_back(Millis([&] { return bench.DeleteInOneTransaction(base); }));
+        if (bench.Remaining(mine) != 0 || bench.Remaining(base) != 0) {
+            std::fprintf(stderr, "round %d: objects were left (%d / %d)\n", round + 1, bench.Remaining(mine),
+                         bench.Remaining(base));
+            return 1;
+        }
+        bench.Select(bench.BatchOf(batch++));
+        copy.push_back(Millis([&] { return bench.Copy(); }));
+        baseCopy.push_back(Millis([&] { return bench.WorkObjectsToClipboard(); }));
+        std::printf("round %d: delete %.1f / %.1f ms, copy %.1f / %.1f ms\n", round + 1, del.back(), baseDel.back(),
+                    copy.back(), baseCopy.back());
+    }
+    std::printf("%d objects, %d in hand\n", grfbench::ObjectCount(), Batch);
+    std::printf("%-44s %9.1f ms against %9.1f ms ObjectDelete in one transaction: %.2fx\n", "TLayerGRF.Delete",
+                Median(del), Median(baseDel), Median(del) / Median(baseDel));
+    std::printf("%-44s %9.1f ms against %9.1f ms WorkObjects + CopyToClipBoard: %.2fx\n", "TLayerGRF.Copy",
+                Median(copy), Median(baseCopy), Median(copy) / Median(baseCopy));
+    return 0;
+}
