@@ -19,6 +19,7 @@
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
+#include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
     InstallUsersBrowser();
     // The definitions manager and import, run by class name.
     TDefsDlg::Register();
+    // Every file attaches the link table of its documents.
+    TDocumentLinkTable::Install();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

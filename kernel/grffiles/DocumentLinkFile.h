@@ -116,6 +116,13 @@ public:
     virtual bool DeleteDocLinks(const TGrfIdt& Idt) { return (void)Idt, true; }
     // The documents linked to the object as clips for the clipboard.
     virtual TDocumentClips ReadClips(const TGrfIdt& Idt) { return (void)Idt, TDocumentClips(); }
+    // Whether the object has a link to any document.
+    virtual bool AnyDoc(const TGrfIdt& Idt) { return CountDocs(Idt, AllDocumentTypes, QStringLiteral("*")) > 0; }
+    // Re-keys every link of OldIdt to NewIdt, all or none: a failure leaves
+    // the links as they were and GetLastErrorStr says why.
+    virtual bool MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) { return (void)OldIdt, (void)NewIdt, true; }
+    // Why the last operation failed; empty after a success.
+    virtual QString GetLastErrorStr() const { return QString(); }
 };
 using IDocumentLinkFilePtr = std::shared_ptr<IDocumentLinkFile>;
 
