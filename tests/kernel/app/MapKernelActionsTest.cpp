@@ -23,6 +23,7 @@
 #include "kernel/forms/UserLogin.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/grffiles/GrfCache.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjPoint.h"
@@ -649,6 +650,35 @@ TEST_F(KernelActions, TheCacheIsEmptiedObjectsFirstAndItsReportShown)
     EXPECT_EQ(Cache->Calls, QStringList({"objects", "files"}));
     Action("A_GrfCacheInfo")->trigger();
     EXPECT_EQ(titles, QStringList({"Využití vyrovnávací paměti"}));
+}
+
+TEST_F(KernelActions, TheProgramsCacheReportsItsOwnRequestsAndTheCommandEmptiesIt)
+{
+    // Definitions of a file that does not open are remembered as missing
+    // all the same: the second request for one is a saved read.
+    const auto real = TGrfCache::Create();
+    Map->SetGRFCache(real);
+    for (int32_t number : {1, 1, 2})
+        EXPECT_EQ(real->CreateDefinition(ltGrf, u("Chybí"), u("Mapa"), QString(), 130, 0, number, false), nullptr);
+    ASSERT_EQ(real->GetCount(), 2);
+    THtmlReport report(u("Využití vyrovnávací paměti"));
+    TMapKernelActions::FillCacheReport(report, real);
+    const QStringList body = report.Body();
+    EXPECT_TRUE(body.contains(Row("Počet objektů v paměti", u("2"))));
+    EXPECT_TRUE(body.contains(Row("Ušetřené čtení", u("1"))));
+    EXPECT_TRUE(body.contains(Row("Fyzické čtení", u("2"))));
+    EXPECT_TRUE(body.contains(Row("Výkonnost", u("33 %"))));
+    EXPECT_TRUE(body.contains(Row("Počet otevřených souborů", u("1"))));
+    EXPECT_TRUE(body.contains(Row("Ušetřené otevření", u("1"))));
+    EXPECT_TRUE(body.contains(Row("Výkonnost", u("50 %"))));
+
+    Idle();
+    Action("A_GrfCacheEmpty")->trigger();
+    EXPECT_EQ(real->GetCount(), 0);
+    EXPECT_EQ(real->GetFilesCount(), 0);
+    // Emptied, the next request reads again.
+    real->CreateDefinition(ltGrf, u("Chybí"), u("Mapa"), QString(), 130, 0, 1, false);
+    EXPECT_EQ(real->GetCount(), 1);
 }
 
 // ---- the map window's content in files -------------------------------------------------------

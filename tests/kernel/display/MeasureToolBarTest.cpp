@@ -5,6 +5,7 @@
 #include "MeasureWorld.h"
 #include "support/LogCapture.h"
 
+#include "kernel/app/MapKernelActions.h"
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/display/TbMeasureDistance.h"
@@ -21,26 +22,6 @@ using namespace karbo::test;
 
 QString u(const char* Text) { return QString::fromUtf8(Text); }
 
-// The application's commands of the running mode, as the kernel's action
-// module gives them.
-class TModeCommands : public TMapActionModule
-{
-public:
-    explicit TModeCommands(QObject* Owner) : TMapActionModule(Owner)
-    {
-        QObject::connect(AddAction(QStringLiteral("A_ClearMode"), QStringLiteral("Smazat")), &QAction::triggered,
-                         this, [] { Map->GetOMD()->Clear(); });
-        QObject::connect(AddAction(QStringLiteral("A_AcceptMode"), QStringLiteral("Potvrdit")), &QAction::triggered,
-                         this, [] { Map->GetOMD()->Accept(); });
-        QObject::connect(AddAction(QStringLiteral("A_CancelMode"), QStringLiteral("Storno")), &QAction::triggered,
-                         this, [] {
-                             const IMapOMDPtr omd = Map->GetOMD();
-                             if (omd->ActiveMode() != omNone && omd->ActiveMode() != omGrfSelect)
-                                 omd->ModeDeactivate(omd->ActiveMode());
-                         });
-    }
-};
-
 class MeasureBar : public TMeasureWorld
 {
 protected:
@@ -48,7 +29,9 @@ protected:
     {
         TMeasureWorld::SetUp();
         Menu = Gui->RegisterToolBar<TTbMainMenu>();
-        Commands = Gui->RegisterActionModule<TModeCommands>();
+        // The application's clear, accept and cancel commands and its undo
+        // and redo are the kernel's own.
+        Commands = Gui->RegisterActionModule<TMapKernelActions>();
         Bar = Gui->RegisterToolBar<TtbMeasureDistance>();
         Gui->LoadConfiguration(TMapCfgStorage::Create());
         Gui->Activate();
@@ -62,7 +45,7 @@ protected:
     static int ImageOf(const QAction* A) { return A->property("ImageIndex").toInt(); }
 
     TTbMainMenu* Menu = nullptr;
-    TModeCommands* Commands = nullptr;
+    TMapKernelActions* Commands = nullptr;
     TtbMeasureDistance* Bar = nullptr;
 };
 
@@ -264,6 +247,44 @@ TEST_F(MeasureBar, CancelAndDeleteAllItemsRunTheApplicationCommands)
     EXPECT_FALSE(Omd->GetIsRunning(omMeasureDistance));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
+}
+
+TEST_F(MeasureBar, TheKernelsUndoAndRedoNameAndTakeBackTheMeasuringSteps)
+{
+    Start();
+    Click({50, 50});
+    Click({100, 50});
+    Click({100, 100});
+    ASSERT_EQ(Mode()->GetPoints().size(), 3);
+    Idle();
+    QAction* undo = Gui->Actions().Find(u("A_Undo"));
+    QAction* redo = Gui->Actions().Find(u("A_Redo"));
+    ASSERT_TRUE(undo && redo);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(undo->text(), u("Zpět přidat nový bod"));
+    undo->trigger();
+    EXPECT_EQ(Mode()->GetPoints().size(), 2);
+    Idle();
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), u("Znovu přidat nový bod"));
+    redo->trigger();
+    EXPECT_EQ(Mode()->GetPoints().size(), 3);
+
+    // The tool bar's items are the kernel's commands.
+    EXPECT_EQ(Bar->tbiDeleteAll->text(), u("Vymazat vše"));
+    Idle();
+    EXPECT_TRUE(Commands->A_ClearMode->isEnabled());
+    Bar->tbiDeleteAll->trigger();
+    EXPECT_TRUE(Mode()->GetPoints().isEmpty());
+    Idle();
+    EXPECT_EQ(undo->text(), u("Zpět vymazat celou čáru"));
+    EXPECT_TRUE(Commands->A_CancelMode->isEnabled());
+    Bar->tbiCancel->trigger();
+    EXPECT_FALSE(Omd->GetIsRunning(omMeasureDistance));
+    Idle();
+    EXPECT_FALSE(Commands->A_CancelMode->isEnabled());
+    EXPECT_FALSE(undo->isEnabled());
 }
 
 // ---- information ------------------------------------------------------------------------
