@@ -110,11 +110,35 @@ public:
     }
 };
 
+// The length of a street counted over its sections: those in the inventory
+// length, those in the stationing, all of them, or all in the map plane.
+enum TStreetLengthType { slInventory, slStationing, slTotal, slMap };
+
+// What names a crossing: its own name, the streets meeting there, or both.
+enum TCrossingNameCompound { cncName, cncStreets, cncBoth };
+
 // The street-network layer: its code lists as name=caption lines (bit=caption
 // for the bit lists).
 class ILayerStn : public ILayerComm
 {
 public:
+    // The summed length of the street's sections of that kind; 0 for a
+    // street without sections.
+    virtual double StreetLength(int32_t StreetNumber, TStreetLengthType LengthType)
+    {
+        (void)StreetNumber, (void)LengthType;
+        KARBO_NOT_BUILT("the street-network layer");
+        return 0;
+    }
+    // The crossing's name in the compound asked for; empty and false for an
+    // unknown crossing.
+    virtual bool CrossingName(int32_t Crossing, TCrossingNameCompound Compound, QString& Name)
+    {
+        (void)Crossing, (void)Compound;
+        KARBO_NOT_BUILT("the street-network layer");
+        Name.clear();
+        return false;
+    }
     // The street's name; Default for an unknown number.
     virtual QString StreetName(int32_t StreetNumber, const QString& Default)
     {

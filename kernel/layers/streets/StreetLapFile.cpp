@@ -8,9 +8,12 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/streets/StreetNetTables.h"
 
 #include <QHash>
 #include <algorithm>
+
+using namespace streetnet;
 
 namespace {
 
@@ -37,41 +40,8 @@ const QString IndexRoadLap = QStringLiteral("RoadLap");
 constexpr int32_t RangeLow = -2147483647;
 constexpr int32_t RangeHigh = 2147483647;
 
-// The documents counted in the Documents column: every type, any topic.
-const QString AnyTopic = QStringLiteral("*");
-
-const QString RegistryCaller = QStringLiteral("TStreetlapFile.Open");
 const QString ModifyFailed = QStringLiteral("TStreetlapFile: Chyba při změně úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TStreetlapFile: Chyba při přidávání úseku uliční sítě");
-
-TidaField F(const char* Name, const char* OldName, TidaFieldType Type, int Size, TidaFieldMode Mode,
-            const char* Caption)
-{
-    return TidaField::Make(QString::fromLatin1(Name), QString::fromLatin1(OldName), Type, uint16_t(Size), Mode,
-                           QString::fromUtf8(Caption));
-}
-
-struct TColumn
-{
-    const char* Name;
-    TWizardDataType Type;
-    TWizardVisible Visible;
-    const char* LinkIndex;
-    int Width;
-    TWizardAlignment Alignment;
-    TAgregationType Agregation;
-    TWizardFind Find = wfNone;
-    bool DefaultIndex = false;
-    int Position = 0;
-    bool ReadOnly = false;
-};
-
-TWizardField W(const TColumn& c)
-{
-    return TWizardField::Make(QString::fromLatin1(c.Name), c.Type, QString(), c.Visible,
-                              QString::fromLatin1(c.LinkIndex), c.DefaultIndex, QString(), c.Width, c.Alignment,
-                              c.Agregation, c.Position, c.ReadOnly, c.Find, false, QString());
-}
 
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 
@@ -79,7 +49,7 @@ ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 enum THookField {
     hfStreetNumber, hfTail1, hfTail2, hfStreetLapName, hfCommunicationClass, hfCategory, hfStreetLapState,
     hfFunctionalClass, hfProvider, hfCommunicationType, hfTrafficDirection, hfStreetNetType, hfBuildingType,
-    hfCadaster, hfDistrict, hfUser, hfDocuments
+    hfCommon, hfDocuments
 };
 
 const QHash<QString, THookField>& HookFields()
@@ -103,10 +73,10 @@ const QHash<QString, THookField>& HookFields()
         {QStringLiteral("trafficdirection"), hfTrafficDirection},
         {QStringLiteral("streetnettype"), hfStreetNetType},
         {QStringLiteral("buildingtype"), hfBuildingType},
-        {QStringLiteral("cadaster"), hfCadaster},
-        {QStringLiteral("district"), hfDistrict},
-        {QStringLiteral("creationuser"), hfUser},
-        {QStringLiteral("updateuser"), hfUser},
+        {QStringLiteral("cadaster"), hfCommon},
+        {QStringLiteral("district"), hfCommon},
+        {QStringLiteral("creationuser"), hfCommon},
+        {QStringLiteral("updateuser"), hfCommon},
         {QStringLiteral("documents"), hfDocuments},
     };
     return fields;
@@ -136,56 +106,56 @@ QString StreetNetTypeText(uint32_t Types, const QStringList& List)
 const TidaFields& StreetLapFields()
 {
     static const TidaFields fields = MakeIdaFields({
-        F("Kind", "", idaByte, 0, fmData, "Druh"),
-        F("Level", "", idaWord16, 0, fmData, "Vrstva"),
-        F("Specif", "", idaInt32, 0, fmData, "Specifikace"),
-        F("Number", "", idaInt32, 0, fmData, "Číslo objektu"),
-        F("StreetNumber", "", idaInt32, 0, fmData, "Ulice"),
-        F("Crossing1", "Crossing1;Lap1", idaInt32, 0, fmData, "Křižovatka I"),
-        F("Crossing2", "Crossing2;Lap2", idaInt32, 0, fmData, "Křižovatka II"),
-        F("Tail1", "", idaInt32, 0, fmCalculated, "Zakončení I"),
-        F("Tail2", "", idaInt32, 0, fmCalculated, "Zakončení II"),
-        F("StreetLapName", "", idaAnsiText, 0, fmCalculated, "Název úseku"),
-        F("Category", "", idaAnsiText, 0, fmCalculated, "Kategorie komunikace"),
-        F("CommunicationClass", "CommunicationClass;RoadClass", idaByte, 0, fmData, "Třída komunikace"),
-        F("CommunicationNumber", "CommunicationNumber;RoadName", idaAnsiString, 7, fmData,
-          "Číslo silnice/komunikace"),
-        F("CommunicationType", "", idaInt32, 0, fmData, "Typ komunikace"),
-        F("StreetLapState", "", idaByte, 0, fmData, "Stav úseku"),
-        F("FunctionalClass", "", idaByte, 0, fmData, "Funkční třída"),
-        F("StreetInventory", "StreetInventory;Inventory", idaBoolean, 0, fmData, "Započítávat do délky ulice"),
-        F("JunNumber1", "", idaInt32, 0, fmData, "Silniční křižovatka I"),
-        F("JunNumber2", "", idaInt32, 0, fmData, "Silniční křižovatka II"),
-        F("RoadLapOrder", "", idaInt32, 0, fmData, "Pořadí v silničním úseku"),
-        F("StatInclude", "RoadInventory", idaBoolean, 0, fmData, "Započítat do staničení silnice"),
-        F("StatSwap", "", idaBoolean, 0, fmData, "Opačně započítat do staničení"),
-        F("Stat1", "RoadLapStat1", idaSingle, 0, fmData, "Počáteční staničení v úseku silnice"),
-        F("Stat2", "RoadLapStat2", idaSingle, 0, fmData, "Koncové staničení v úseku silnice"),
-        F("ProviderLeftSidewalk", "", idaInt32, 0, fmData, "Správce levého chodníku"),
-        F("ProviderDrive", "", idaInt32, 0, fmData, "Správce vozovky"),
-        F("ProviderRightSidewalk", "", idaInt32, 0, fmData, "Správce pravého chodníku"),
-        F("OwnerLeftSidewalk", "", idaInt32, 0, fmData, "Vlastník levého chodníku"),
-        F("OwnerDrive", "", idaInt32, 0, fmData, "Vlastník vozovky"),
-        F("OwnerRightSidewalk", "", idaInt32, 0, fmData, "Vlastník pravého chodníku"),
-        F("MapLength", "HorizontalLength", idaSingle, 0, fmData, "Mapová délka"),
-        F("Length", "SlantLength", idaSingle, 0, fmData, "Délka"),
-        F("MaxSlope", "", idaSingle, 0, fmData, "Maximální sklom"),
-        F("MinHeight", "", idaSingle, 0, fmData, "Minimální nadmořská výška"),
-        F("MaxHeight", "", idaSingle, 0, fmData, "Maximální nadmořská výška"),
-        F("TrafficDirection", "", idaByte, 0, fmData, "Směr provozu"),
-        F("SurfaceRoad", "", idaSingle, 0, fmData, "Plocha vozovky"),
-        F("SurfaceWalk", "", idaSingle, 0, fmData, "Plocha chodníku"),
-        F("StreetNetType", "", idaWord32, 0, fmData, "Typ uliční sítě"),
-        F("BuildingType", "", idaInt32, 0, fmData, "Typ komunikace stavebně"),
-        F("Cadaster", "", idaInt32, 0, fmData, "Katastr"),
-        F("District", "", idaInt32, 0, fmData, "Městská část"),
-        F("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
-        F("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
-        F("CreationUser", "", idaWord32, 0, fmData, "Založil"),
-        F("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
-        F("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
-        F("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
-        F("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+        Field("Kind", "", idaByte, 0, fmData, "Druh"),
+        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        Field("Number", "", idaInt32, 0, fmData, "Číslo objektu"),
+        Field("StreetNumber", "", idaInt32, 0, fmData, "Ulice"),
+        Field("Crossing1", "Crossing1;Lap1", idaInt32, 0, fmData, "Křižovatka I"),
+        Field("Crossing2", "Crossing2;Lap2", idaInt32, 0, fmData, "Křižovatka II"),
+        Field("Tail1", "", idaInt32, 0, fmCalculated, "Zakončení I"),
+        Field("Tail2", "", idaInt32, 0, fmCalculated, "Zakončení II"),
+        Field("StreetLapName", "", idaAnsiText, 0, fmCalculated, "Název úseku"),
+        Field("Category", "", idaAnsiText, 0, fmCalculated, "Kategorie komunikace"),
+        Field("CommunicationClass", "CommunicationClass;RoadClass", idaByte, 0, fmData, "Třída komunikace"),
+        Field("CommunicationNumber", "CommunicationNumber;RoadName", idaAnsiString, 7, fmData,
+              "Číslo silnice/komunikace"),
+        Field("CommunicationType", "", idaInt32, 0, fmData, "Typ komunikace"),
+        Field("StreetLapState", "", idaByte, 0, fmData, "Stav úseku"),
+        Field("FunctionalClass", "", idaByte, 0, fmData, "Funkční třída"),
+        Field("StreetInventory", "StreetInventory;Inventory", idaBoolean, 0, fmData, "Započítávat do délky ulice"),
+        Field("JunNumber1", "", idaInt32, 0, fmData, "Silniční křižovatka I"),
+        Field("JunNumber2", "", idaInt32, 0, fmData, "Silniční křižovatka II"),
+        Field("RoadLapOrder", "", idaInt32, 0, fmData, "Pořadí v silničním úseku"),
+        Field("StatInclude", "RoadInventory", idaBoolean, 0, fmData, "Započítat do staničení silnice"),
+        Field("StatSwap", "", idaBoolean, 0, fmData, "Opačně započítat do staničení"),
+        Field("Stat1", "RoadLapStat1", idaSingle, 0, fmData, "Počáteční staničení v úseku silnice"),
+        Field("Stat2", "RoadLapStat2", idaSingle, 0, fmData, "Koncové staničení v úseku silnice"),
+        Field("ProviderLeftSidewalk", "", idaInt32, 0, fmData, "Správce levého chodníku"),
+        Field("ProviderDrive", "", idaInt32, 0, fmData, "Správce vozovky"),
+        Field("ProviderRightSidewalk", "", idaInt32, 0, fmData, "Správce pravého chodníku"),
+        Field("OwnerLeftSidewalk", "", idaInt32, 0, fmData, "Vlastník levého chodníku"),
+        Field("OwnerDrive", "", idaInt32, 0, fmData, "Vlastník vozovky"),
+        Field("OwnerRightSidewalk", "", idaInt32, 0, fmData, "Vlastník pravého chodníku"),
+        Field("MapLength", "HorizontalLength", idaSingle, 0, fmData, "Mapová délka"),
+        Field("Length", "SlantLength", idaSingle, 0, fmData, "Délka"),
+        Field("MaxSlope", "", idaSingle, 0, fmData, "Maximální sklom"),
+        Field("MinHeight", "", idaSingle, 0, fmData, "Minimální nadmořská výška"),
+        Field("MaxHeight", "", idaSingle, 0, fmData, "Maximální nadmořská výška"),
+        Field("TrafficDirection", "", idaByte, 0, fmData, "Směr provozu"),
+        Field("SurfaceRoad", "", idaSingle, 0, fmData, "Plocha vozovky"),
+        Field("SurfaceWalk", "", idaSingle, 0, fmData, "Plocha chodníku"),
+        Field("StreetNetType", "", idaWord32, 0, fmData, "Typ uliční sítě"),
+        Field("BuildingType", "", idaInt32, 0, fmData, "Typ komunikace stavebně"),
+        Field("Cadaster", "", idaInt32, 0, fmData, "Katastr"),
+        Field("District", "", idaInt32, 0, fmData, "Městská část"),
+        Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
+        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
+        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
+        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
+        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
+        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
     });
     return fields;
 }
@@ -211,63 +181,57 @@ const TidaIndices& StreetLapIndices()
 
 const TWizardFields& StreetLapWizards()
 {
-    static const TWizardFields wizards = [] {
-        const TColumn columns[] = {
-            {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
-            {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
-            {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
-            {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
-            {"StreetNumber", wtStreet, wvShow, "Street", 100, waLeftJustify, agCase, wfNone, true, 5},
-            {"Crossing1", wtUnchanged, wvShow, "Crossing1", 100, waDefault, agList, wfEqualNumber},
-            {"Crossing2", wtUnchanged, wvShow, "Crossing2", 100, waDefault, agList, wfEqualNumber},
-            {"Tail1", wtUnchanged, wvShow, "", 100, waLeftJustify, agList},
-            {"Tail2", wtUnchanged, wvShow, "", 100, waLeftJustify, agList},
-            {"StreetLapName", wtUnchanged, wvHide, "", 0, waDefault, agList, wfNone, false, 0, true},
-            {"Category", wtUnchanged, wvShow, "", 100, waDefault, agList, wfNone, false, 0, true},
-            {"CommunicationClass", wtStnCommunicationClass, wvShow, "", 100, waLeftJustify, agCase},
-            {"CommunicationNumber", wtUnchanged, wvShow, "CommunicationNumber", 0, waDefault, agCase},
-            {"CommunicationType", wtStnCommunicationType, wvShow, "", 100, waLeftJustify, agCase},
-            {"StreetLapState", wtStnStreetState, wvShow, "", 100, waLeftJustify, agCase},
-            {"FunctionalClass", wtStnFunctionalClass, wvShow, "", 100, waLeftJustify, agCase},
-            {"StreetInventory", wtUnchanged, wvShow, "", 0, waDefault, agCase},
-            {"JunNumber1", wtUnchanged, wvShow, "RoadLap", 0, waDefault, agList},
-            {"JunNumber2", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"RoadLapOrder", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"StatInclude", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"StatSwap", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"Stat1", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"Stat2", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"ProviderLeftSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
-            {"ProviderDrive", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
-            {"ProviderRightSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
-            {"OwnerLeftSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
-            {"OwnerDrive", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
-            {"OwnerRightSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
-            {"MapLength", wtUnchanged, wvShow, "", 0, waDefault, agSum},
-            {"Length", wtUnchanged, wvShow, "", 0, waDefault, agSum},
-            {"MaxSlope", wtUnchanged, wvShow, "", 0, waDefault, agInterval},
-            {"MinHeight", wtUnchanged, wvShow, "", 0, waDefault, agMin},
-            {"MaxHeight", wtUnchanged, wvShow, "", 0, waDefault, agMax},
-            {"TrafficDirection", wtTrafficDirection, wvShow, "", 100, waLeftJustify, agCase},
-            {"SurfaceRoad", wtUnchanged, wvShow, "", 0, waDefault, agSum},
-            {"SurfaceWalk", wtUnchanged, wvShow, "", 0, waDefault, agSum},
-            {"StreetNetType", wtStnStreetNetType, wvShow, "", 0, waLeftJustify, agCase},
-            {"BuildingType", wtStnBuildingType, wvShow, "", 100, waLeftJustify, agCase},
-            {"Cadaster", wtCadaster, wvShow, "", 100, waLeftJustify, agCase},
-            {"District", wtDistrict, wvShow, "", 100, waLeftJustify, agCase},
-            {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
-            {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
-            {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
-            {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
-            {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
-            {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
-            {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
-        };
-        TWizardFields list;
-        for (const TColumn& c : columns)
-            list << W(c);
-        return list;
-    }();
+    static const TWizardFields wizards = Columns({
+        {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
+        {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
+        {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
+        {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+        {"StreetNumber", wtStreet, wvShow, "Street", 100, waLeftJustify, agCase, wfNone, true, 5},
+        {"Crossing1", wtUnchanged, wvShow, "Crossing1", 100, waDefault, agList, wfEqualNumber},
+        {"Crossing2", wtUnchanged, wvShow, "Crossing2", 100, waDefault, agList, wfEqualNumber},
+        {"Tail1", wtUnchanged, wvShow, "", 100, waLeftJustify, agList},
+        {"Tail2", wtUnchanged, wvShow, "", 100, waLeftJustify, agList},
+        {"StreetLapName", wtUnchanged, wvHide, "", 0, waDefault, agList, wfNone, false, 0, true},
+        {"Category", wtUnchanged, wvShow, "", 100, waDefault, agList, wfNone, false, 0, true},
+        {"CommunicationClass", wtStnCommunicationClass, wvShow, "", 100, waLeftJustify, agCase},
+        {"CommunicationNumber", wtUnchanged, wvShow, "CommunicationNumber", 0, waDefault, agCase},
+        {"CommunicationType", wtStnCommunicationType, wvShow, "", 100, waLeftJustify, agCase},
+        {"StreetLapState", wtStnStreetState, wvShow, "", 100, waLeftJustify, agCase},
+        {"FunctionalClass", wtStnFunctionalClass, wvShow, "", 100, waLeftJustify, agCase},
+        {"StreetInventory", wtUnchanged, wvShow, "", 0, waDefault, agCase},
+        {"JunNumber1", wtUnchanged, wvShow, "RoadLap", 0, waDefault, agList},
+        {"JunNumber2", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"RoadLapOrder", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"StatInclude", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"StatSwap", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Stat1", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Stat2", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"ProviderLeftSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+        {"ProviderDrive", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+        {"ProviderRightSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+        {"OwnerLeftSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+        {"OwnerDrive", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+        {"OwnerRightSidewalk", wtStnProvider, wvShow, "", 100, waLeftJustify, agCase},
+        {"MapLength", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"Length", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"MaxSlope", wtUnchanged, wvShow, "", 0, waDefault, agInterval},
+        {"MinHeight", wtUnchanged, wvShow, "", 0, waDefault, agMin},
+        {"MaxHeight", wtUnchanged, wvShow, "", 0, waDefault, agMax},
+        {"TrafficDirection", wtTrafficDirection, wvShow, "", 100, waLeftJustify, agCase},
+        {"SurfaceRoad", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"SurfaceWalk", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"StreetNetType", wtStnStreetNetType, wvShow, "", 0, waLeftJustify, agCase},
+        {"BuildingType", wtStnBuildingType, wvShow, "", 100, waLeftJustify, agCase},
+        {"Cadaster", wtCadaster, wvShow, "", 100, waLeftJustify, agCase},
+        {"District", wtDistrict, wvShow, "", 100, waLeftJustify, agCase},
+        {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
+        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
+        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
+        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+    });
     return wizards;
 }
 
@@ -276,56 +240,6 @@ const TWizardFields& StreetLapWizards()
 TidaTableInfo TStreetLapFile::TableInfo(uint32_t Owner, const QString& AppName)
 {
     return TidaTableInfo::Make(ftStnStreetLap, StreetLapTableVersion, StreetLapRecordSize, Owner, AppName);
-}
-
-TidaTableOpenOptions TStreetLapFile::OpenOptions() { return IdaTableChecks({ooCanRestructure}); }
-
-IStreetLapFilePtr TStreetLapFile::Made(const std::shared_ptr<TStreetLapFile>& File)
-{
-    if (File)
-        File->FDocFile = TDocumentLinkFile::Attach(Map->GetIda()->GetDefaultSession(), File->FDatabaseName,
-                                                   StreetNetDocTableName, QString());
-    return File;
-}
-
-IStreetLapFilePtr TStreetLapFile::Attach(const QString& DatabaseName, const QString& TableName)
-{
-    if (!CheckMapInterfaces(RegistryCaller, cmiIda))
-        return nullptr;
-    const std::shared_ptr<IidaManager> ida = Map->GetIda();
-    const IAscPtr asc = Map->GetAsc();
-    return Made(TIdaFile::Attach<TStreetLapFile>(
-        ida->GetSession(ida->GetDefaultSession()), DatabaseName, TableName, QString(), StreetLapFields(),
-        StreetLapIndices(), TableInfo(asc ? asc->GetAppOwner() : 0, asc ? asc->GetAppName() : QString()),
-        OpenOptions()));
-}
-
-IStreetLapFilePtr TStreetLapFile::Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
-{
-    Error = TIdaError(idaNotImplemented);
-    if (!CheckMapInterfaces(RegistryCaller, cmiIda))
-        return nullptr;
-    const IAscPtr asc = Map->GetAsc();
-    return Open(Map->GetIda()->GetDefaultSession(), DatabaseName, TableName, asc ? asc->GetAppOwner() : 0,
-                asc ? asc->GetAppName() : QString(), OpenOptions(), Error);
-}
-
-IStreetLapFilePtr TStreetLapFile::Open(const QString& SessionName, const QString& DatabaseName,
-                                       const QString& TableName, uint32_t Owner, const QString& AppName,
-                                       TidaTableOpenOptions Options, TIdaError& Error)
-{
-    Error = TIdaError(idaNotImplemented);
-    if (!CheckMapInterfaces(RegistryCaller, cmiIda))
-        return nullptr;
-    try {
-        Error = TIdaError();
-        return Made(TIdaFile::Open<TStreetLapFile>(Map->GetIda()->GetSession(SessionName), DatabaseName, TableName,
-                                                   QString(), StreetLapFields(), StreetLapIndices(),
-                                                   TableInfo(Owner, AppName), Options + ooCanRestructure, Error));
-    } catch (const std::exception& e) {
-        Error = ExceptionToIdaError(e);
-        return nullptr;
-    }
 }
 
 void TStreetLapFile::Close()
@@ -539,16 +453,6 @@ bool TStreetLapFile::AnyRecord()
 
 // ---------------------------------------------------------------- writes
 
-void TStreetLapFile::Stamp(TStreetLapRec& Rec, bool SetHistory) const
-{
-    if (!SetHistory || !Map)
-        return;
-    if (const ISysAdminMgrPtr admin = Map->GetSysAdmin())
-        Rec.History.UpdateUser = admin->ActiveUser();
-    if (const IAscPtr asc = Map->GetAsc())
-        Rec.History.UpdateTime = asc->ServerTime();
-}
-
 bool TStreetLapFile::Add(const TStreetLapRec& Rec)
 {
     TidaRecordBuffer record(FTable);
@@ -562,7 +466,7 @@ bool TStreetLapFile::Add(const TStreetLapRec& Rec)
 bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
     TStreetLapRec copy = Rec;
-    Stamp(copy, SetHistory);
+    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
@@ -575,21 +479,15 @@ bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
             WriteLogLine(mtErr, ModifyFailed);
         return modified;
     }
-    if (SetHistory) {
-        copy.History.CreationTime = copy.History.UpdateTime;
-        copy.History.CreationUser = copy.History.UpdateUser;
-    }
+    CreationFromUpdate(copy.History, SetHistory);
     return Add(copy);
 }
 
 bool TStreetLapFile::AddStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
     TStreetLapRec copy = Rec;
-    Stamp(copy, SetHistory);
-    if (SetHistory) {
-        copy.History.CreationTime = copy.History.UpdateTime;
-        copy.History.CreationUser = copy.History.UpdateUser;
-    }
+    StampHistory(copy.History, SetHistory);
+    CreationFromUpdate(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
@@ -691,23 +589,12 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
             Value = text;
         }
         break;
-    case hfCadaster:
-        if (const auto cad = layers ? layers->GetCad() : nullptr)
-            Value = cad->GetName(Value.toInt(), QString());
-        break;
-    case hfDistrict:
-        if (const auto dst = layers ? layers->GetDst() : nullptr)
-            Value = dst->GetName(Value.toInt(), QString());
-        break;
-    case hfUser:
-        if (const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr)
-            Value = admin->GetUserName(Value.toUInt());
+    case hfCommon:
+        CommonValue(FieldName.toLower(), Value);
         break;
     case hfDocuments:
-        Value = FDocFile ? FDocFile->CountDocs(TGrfIdt::Make(uint8_t(field(sfKind)), uint16_t(field(sfLevel)),
-                                                             field(sfSpecif), field(sfNumber)),
-                                               AllDocumentTypes, AnyTopic)
-                         : 0;
+        Value = CountDocs(FDocFile, TGrfIdt::Make(uint8_t(field(sfKind)), uint16_t(field(sfLevel)), field(sfSpecif),
+                                                  field(sfNumber)));
         break;
     }
 }

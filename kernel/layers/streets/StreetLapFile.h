@@ -13,9 +13,11 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/UserRecords.h"
+#include "kernel/base/services/LayerComm.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/ida/IdaFile.h"
 #include "kernel/layers/roads/RoadTypes.h"
+#include "kernel/layers/streets/StreetNetTables.h"
 
 #include <QList>
 #include <QString>
@@ -73,10 +75,6 @@ struct TStreetLapRec
 };
 using TStreetLapRecs = QList<TStreetLapRec>;
 
-// The length of a street counted over its sections: those in the inventory
-// length, those in the stationing, all of them, or all in the map plane.
-enum TStreetLengthType { slInventory, slStationing, slTotal, slMap };
-
 // The table's name in the street-network database and its documents-link table.
 inline const QString StreetLapTableName = QStringLiteral("StreetNet_Lap");
 inline const QString StreetNetDocTableName = QStringLiteral("StreetNet_Doc");
@@ -112,24 +110,22 @@ public:
 };
 using IStreetLapFilePtr = std::shared_ptr<IStreetLapFile>;
 
-class TStreetLapFile : public TIdaFile, public virtual IStreetLapFile
+// Attach and the Opens (streetnet::TStreetNetFile) each need the registry's
+// database manager: without it null (and idaNotImplemented from the Opens).
+// All three attach the documents-link table of the same database. Attach
+// opens at the first operation and gives the table back after 10 s without
+// work; an exception of the database layer passes to its caller. The Opens
+// open at once and report a failure through Error; the second adds
+// ooCanRestructure to Options.
+class TStreetLapFile : public streetnet::TStreetNetFile<TStreetLapFile, IStreetLapFile>
 {
 public:
-    using TIdaFile::TIdaFile;
+    using TStreetNetFile::TStreetNetFile;
 
-    // Each needs the registry's database manager: without it null (and
-    // idaNotImplemented from the Opens). All three attach the documents-link
-    // table of the same database. Attach opens at the first operation and
-    // gives the table back after 10 s without work; an exception of the
-    // database layer passes to its caller. The Opens open at once and report
-    // a failure through Error; the second adds ooCanRestructure to Options.
-    static IStreetLapFilePtr Attach(const QString& DatabaseName, const QString& TableName);
-    static IStreetLapFilePtr Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error);
-    static IStreetLapFilePtr Open(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
-                                  uint32_t Owner, const QString& AppName, TidaTableOpenOptions Options,
-                                  TIdaError& Error);
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
-    static TidaTableOpenOptions OpenOptions();
+    static QString RegistryCaller() { return QStringLiteral("TStreetlapFile.Open"); }
+    static const TidaFields& Fields() { return StreetLapFields(); }
+    static const TidaIndices& Indices() { return StreetLapIndices(); }
 
     bool ReadStreetlap(const TStreetLap& Lap, TStreetLapRec& Rec) override;
     bool StreetLapExist(const TStreetLap& Lap) override;
@@ -152,12 +148,8 @@ protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
 private:
-    static IStreetLapFilePtr Made(const std::shared_ptr<TStreetLapFile>& File);
     // The sections of the current range of the active index, appended to Laps.
     void AppendRange(const QVariantList& From, const QVariantList& To, TStreetLapsInfo& Laps);
     int RangeCount(const QString& Index, const QVariantList& From, const QVariantList& To);
-    void Stamp(TStreetLapRec& Rec, bool SetHistory) const;
     bool Add(const TStreetLapRec& Rec);
-
-    IDocumentLinkFilePtr FDocFile;
 };

@@ -3,83 +3,14 @@
 // on a real store: a table of an older version restructured with its data,
 // a missing table, and a registry without the database manager.
 #include "StreetLapFixture.h"
+#include "TableDefinitionRows.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "support/LogCapture.h"
 
-#include <QFile>
-
 namespace streetlapdefinitiontest {
 
 namespace {
-
-// The rows of a fixture, split at "|", without its header line.
-QList<QStringList> Rows(const QString& Resource)
-{
-    QFile file(Resource);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << Resource.toStdString();
-    QList<QStringList> rows;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        rows << lines[i].split(u'|');
-    return rows;
-}
-
-// The declared names of the enumeration values the fixtures use.
-template <typename T>
-QString NameOf(T Value, std::initializer_list<std::pair<T, const char*>> Names)
-{
-    for (const auto& [v, n] : Names)
-        if (v == Value)
-            return QString::fromLatin1(n);
-    return QStringLiteral("?%1").arg(int(Value));
-}
-
-QString ModeName(TidaFieldMode m) { return NameOf(m, {{fmData, "fmData"}, {fmCalculated, "fmCalculated"}}); }
-QString VisibleName(TWizardVisible v)
-{
-    return NameOf(v, {{wvShow, "wvShow"}, {wvHide, "wvHide"}, {wvNever, "wvNever"}});
-}
-QString AlignmentName(TWizardAlignment a)
-{
-    return NameOf(a, {{waDefault, "waDefault"}, {waLeftJustify, "waLeftJustify"}, {waRightJustify, "waRightJustify"},
-                      {waCenter, "waCenter"}});
-}
-QString AgregationName(TAgregationType a)
-{
-    return NameOf(a, {{agList, "agList"}, {agSum, "agSum"}, {agCase, "agCase"}, {agMin, "agMin"}, {agMax, "agMax"},
-                      {agAve, "agAve"}, {agInterval, "agInterval"}});
-}
-QString FindName(TWizardFind f)
-{
-    return NameOf(f, {{wfNone, "wfNone"}, {wfEqualNumber, "wfEqualNumber"}, {wfEqualText, "wfEqualText"},
-                      {wfStartText, "wfStartText"}, {wfContainText, "wfContainText"}});
-}
-QString WizardTypeName(TWizardDataType t)
-{
-    return NameOf(t, {{wtUnchanged, "wtUnchanged"},
-                      {wtGrfKind, "wtGrfKind"},
-                      {wtGrfLevel, "wtGrfLevel"},
-                      {wtGrfSpecif, "wtGrfSpecif"},
-                      {wtGrfNumber, "wtGrfNumber"},
-                      {wtStreet, "wtStreet"},
-                      {wtStnCommunicationClass, "wtStnCommunicationClass"},
-                      {wtStnCommunicationType, "wtStnCommunicationType"},
-                      {wtStnStreetState, "wtStnStreetState"},
-                      {wtStnFunctionalClass, "wtStnFunctionalClass"},
-                      {wtStnProvider, "wtStnProvider"},
-                      {wtTrafficDirection, "wtTrafficDirection"},
-                      {wtStnStreetNetType, "wtStnStreetNetType"},
-                      {wtStnBuildingType, "wtStnBuildingType"},
-                      {wtCadaster, "wtCadaster"},
-                      {wtDistrict, "wtDistrict"},
-                      {wtCreationTime, "wtCreationTime"},
-                      {wtUpdateTime, "wtUpdateTime"},
-                      {wtCreationUser, "wtCreationUser"},
-                      {wtUpdateUser, "wtUpdateUser"},
-                      {wtSelect, "wtSelect"}});
-}
-QString YesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 
 TEST(StreetLapDefinition, FieldsAreThoseOfTheDescription)
 {

@@ -81,7 +81,22 @@ public:
         return Lookup(BuildingTypes, Code, Default, Name);
     }
     QStringList StreetNetTypeList() override { return NetTypes; }
+    // The summed length a test set for the street and kind, 0 for others.
+    double StreetLength(int32_t Street, TStreetLengthType Type) override
+    {
+        return Lengths.value(qMakePair(Street, int(Type)));
+    }
+    // The names of the streets meeting at the crossing; it remembers the
+    // compound asked for.
+    bool CrossingName(int32_t Crossing, TCrossingNameCompound Compound, QString& Name) override
+    {
+        LastCompound = Compound;
+        return Lookup(CrossingStreets, Crossing, QString(), Name);
+    }
 
+    QHash<QPair<int32_t, int>, double> Lengths;
+    QHash<int32_t, QString> CrossingStreets;
+    TCrossingNameCompound LastCompound = cncName;
     QHash<int32_t, QString> Streets;
     QHash<int32_t, QString> Providers;
     QHash<int32_t, QString> CommunicationTypes;
@@ -141,14 +156,31 @@ class TDocsDouble : public IDocumentLinkFile
 public:
     int CountDocs(const TGrfIdt& Idt, TDocumentTypesMask DocTypes, const QString& Topic) override
     {
+        LastIdt = Idt;
         LastTypes = DocTypes;
         LastTopic = Topic;
         return Counts.value(Idt.Number);
     }
     TDocumentObjectRecs ReadDocs(const TGrfIdt&, TDocumentTypesMask, const QString&) override { return {}; }
     QHash<int32_t, int> Counts;
+    TGrfIdt LastIdt;
     TDocumentTypesMask LastTypes = 0;
     QString LastTopic;
+};
+
+// Puts the documents-link attacher back when the test ends.
+class TAttachGuard
+{
+public:
+    explicit TAttachGuard(TDocumentLinkFile::TAttachProc Proc) : FSaved(TDocumentLinkFile::SetAttach(std::move(Proc)))
+    {
+    }
+    ~TAttachGuard() { TDocumentLinkFile::SetAttach(FSaved); }
+    TAttachGuard(const TAttachGuard&) = delete;
+    TAttachGuard& operator=(const TAttachGuard&) = delete;
+
+private:
+    TDocumentLinkFile::TAttachProc FSaved;
 };
 
 class StreetLapStore : public testing::Test

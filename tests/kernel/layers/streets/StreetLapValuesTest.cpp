@@ -14,21 +14,6 @@ namespace streetlapvaluestest {
 
 namespace {
 
-// Puts the documents-link attacher back when the test ends.
-class TAttachGuard
-{
-public:
-    explicit TAttachGuard(TDocumentLinkFile::TAttachProc Proc) : FSaved(TDocumentLinkFile::SetAttach(std::move(Proc)))
-    {
-    }
-    ~TAttachGuard() { TDocumentLinkFile::SetAttach(FSaved); }
-    TAttachGuard(const TAttachGuard&) = delete;
-    TAttachGuard& operator=(const TAttachGuard&) = delete;
-
-private:
-    TDocumentLinkFile::TAttachProc FSaved;
-};
-
 // What a case may change before the table opens.
 struct TWorld
 {

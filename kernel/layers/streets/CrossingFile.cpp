@@ -1,0 +1,265 @@
+#include "kernel/layers/streets/CrossingFile.h"
+
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/streets/StreetNetTables.h"
+
+using namespace streetnet;
+
+namespace {
+
+// The table's columns in the order of its definition.
+enum TCrossingField : int {
+    cfKind, cfLevel, cfSpecif, cfNumber, cfCrossingNumber, cfName, cfMainStreetNumber, cfSecondStreetNumber,
+    cfCrossingType, cfStreets, cfCadaster, cfDistrict, cfComment, cfCreationTime, cfCreationUser, cfUpdateTime,
+    cfUpdateUser, cfSelect, cfDocuments
+};
+
+const QString IndexCrossingNumber = QStringLiteral("CrossingNumber");
+
+// A crossing's documents hang on this identifier with the crossing's number,
+// whatever object identifier its record holds.
+constexpr uint8_t DocKind = 1;
+constexpr uint16_t DocLevel = 3;
+
+// The names of the crossing types, the end point (2) named as the
+// browser's items name it; higher values keep their number.
+const QString TypeNames[] = {QStringLiteral("Křižovatka"), QStringLiteral("Vložený bod"),
+                             QStringLiteral("Koncový bod")};
+
+} // namespace
+
+// ---------------------------------------------------------------- definition
+
+const TidaFields& CrossingFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        Field("Kind", "", idaByte, 0, fmData, "Druh"),
+        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        Field("Number", "CrossingNumber", idaInt32, 0, fmData, "Číslo objektu"),
+        Field("CrossingNumber", "", idaInt32, 0, fmData, "Číslo křižovatky"),
+        Field("Name", "", idaAnsiString, 255, fmData, "Název křižovatky"),
+        Field("MainStreetNumber", "", idaInt32, 0, fmData, "Hlavní ulice"),
+        Field("SecondStreetNumber", "", idaInt32, 0, fmData, "Vedlejší ulice"),
+        Field("CrossingType", "", idaByte, 0, fmData, "Typ křižovatky"),
+        Field("Streets", "", idaAnsiText, 0, fmCalculated, "Ramena"),
+        Field("Cadaster", "", idaInt32, 0, fmData, "Katastr"),
+        Field("District", "", idaInt32, 0, fmData, "Městská část"),
+        Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
+        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
+        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
+        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
+        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
+        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+    });
+    return fields;
+}
+
+const TidaIndices& CrossingIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(QStringLiteral("Idt"), QStringLiteral("Kind;Level;Specif;Number"),
+                        QStringLiteral("Číslo objektu"), true, true, false, false),
+        TidaIndex::Make(IndexCrossingNumber, QStringLiteral("CrossingNumber"), QStringLiteral("Číslo křižovatky"),
+                        false, true, false, false),
+        TidaIndex::Make(QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("Název křižovatky"), false,
+                        false, false, false),
+    });
+    return indices;
+}
+
+const TWizardFields& CrossingWizards()
+{
+    static const TWizardFields wizards = Columns({
+        {"Kind", wtGrfKind, wvHide, "", 0, waLeftJustify, agCase},
+        {"Level", wtGrfLevel, wvHide, "", 0, waLeftJustify, agCase},
+        {"Specif", wtGrfSpecif, wvHide, "", 0, waDefault, agList},
+        {"Number", wtGrfNumber, wvHide, "Idt", 0, waDefault, agList},
+        {"CrossingNumber", wtUnchanged, wvShow, "CrossingNumber", 0, waDefault, agList, wfEqualNumber, true},
+        {"Name", wtUnchanged, wvShow, "Name", 0, waDefault, agList, wfStartText},
+        {"MainStreetNumber", wtStreet, wvShow, "", 100, waLeftJustify, agCase},
+        {"SecondStreetNumber", wtStreet, wvShow, "", 100, waLeftJustify, agCase},
+        {"CrossingType", wtItems, wvShow, "", 100, waLeftJustify, agCase, wfNone, false, 0, false,
+         "\"0=Křižovatka\",\"1=Vložený bod\",\"2=Koncový bod\""},
+        {"Streets", wtUnchanged, wvHide, "", 0, waDefault, agList},
+        {"Cadaster", wtCadaster, wvShow, "", 100, waLeftJustify, agCase},
+        {"District", wtDistrict, wvShow, "", 100, waLeftJustify, agCase},
+        {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
+        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
+        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
+        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+    });
+    return wizards;
+}
+
+// ---------------------------------------------------------------- creation
+
+TidaTableInfo TCrossingFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftStnCrossing, CrossingTableVersion, CrossingRecordSize, Owner, AppName);
+}
+
+// ---------------------------------------------------------------- record memory
+
+void TCrossingFile::RecToRecord(const TCrossingRec& Rec, void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Record, cfKind, int(Rec.Idt.Kind));
+    t.SetValue(Record, cfLevel, int(Rec.Idt.Level));
+    t.SetValue(Record, cfSpecif, Rec.Idt.Specif);
+    t.SetValue(Record, cfNumber, Rec.Idt.Number);
+    t.SetValue(Record, cfCrossingNumber, Rec.CrossingNumber);
+    t.SetValue(Record, cfName, Rec.Name);
+    t.SetValue(Record, cfMainStreetNumber, Rec.MainStreetNumber);
+    t.SetValue(Record, cfSecondStreetNumber, Rec.SecondStreetNumber);
+    t.SetValue(Record, cfCrossingType, int(Rec.CrossingType));
+    t.SetValue(Record, cfCadaster, Rec.Cadaster);
+    t.SetValue(Record, cfDistrict, Rec.District);
+    t.SetValue(Record, cfComment, Rec.Comment);
+    t.SetValue(Record, cfCreationTime, Rec.History.CreationTime);
+    t.SetValue(Record, cfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
+    t.SetValue(Record, cfUpdateTime, Rec.History.UpdateTime);
+    t.SetValue(Record, cfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+}
+
+void TCrossingFile::RecordToRec(const void* Record, TCrossingRec& Rec) const
+{
+    IidaDataSource& t = *FTable;
+    auto i = [&](int f) { return t.GetTrueValue(Record, f).toInt(); };
+    auto u = [&](int f) { return t.GetTrueValue(Record, f).toUInt(); };
+    Rec.Idt = TGrfIdt::Make(uint8_t(u(cfKind)), uint16_t(u(cfLevel)), i(cfSpecif), i(cfNumber));
+    Rec.CrossingNumber = i(cfCrossingNumber);
+    Rec.Name = t.GetTrueValue(Record, cfName).toString();
+    Rec.MainStreetNumber = i(cfMainStreetNumber);
+    Rec.SecondStreetNumber = i(cfSecondStreetNumber);
+    Rec.CrossingType = uint8_t(u(cfCrossingType));
+    Rec.Cadaster = i(cfCadaster);
+    Rec.District = i(cfDistrict);
+    Rec.Comment = t.GetTrueValue(Record, cfComment).toString();
+    Rec.History.CreationTime = t.GetTrueValue(Record, cfCreationTime).toDouble();
+    Rec.History.CreationUser = u(cfCreationUser);
+    Rec.History.UpdateTime = t.GetTrueValue(Record, cfUpdateTime).toDouble();
+    Rec.History.UpdateUser = u(cfUpdateUser);
+}
+
+// ---------------------------------------------------------------- operations
+
+bool TCrossingFile::ReadCrossing(int32_t CrossingNumber, TCrossingRec& Rec)
+{
+    Rec = TCrossingRec();
+    Rec.CrossingNumber = CrossingNumber;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCrossingNumber);
+    TidaRecordBuffer record(FTable);
+    if (!FTable->RecordFindF({CrossingNumber}, record.Data(), true))
+        return false;
+    RecordToRec(record.Data(), Rec);
+    return true;
+}
+
+bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)
+{
+    TCrossingRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer record(FTable);
+    // By the number whatever index a search left active: the object
+    // identifier of a crossing may have changed since it was stored.
+    {
+        const TKeepIndex keep(*FTable);
+        FTable->SetActiveIndex(IndexCrossingNumber);
+        if (FTable->SeekF({copy.CrossingNumber}, true)) {
+            RecToRecord(copy, record.Data());
+            return FTable->RecordModify(record.Data(), true);
+        }
+    }
+    CreationFromUpdate(copy.History, SetHistory);
+    RecToRecord(copy, record.Data());
+    return FTable->RecordAdd(record.Data());
+}
+
+bool TCrossingFile::AddCrossing(const TCrossingRec& Rec, bool SetHistory)
+{
+    TCrossingRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    CreationFromUpdate(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer record(FTable);
+    RecToRecord(copy, record.Data());
+    return FTable->RecordAdd(record.Data());
+}
+
+bool TCrossingFile::DeleteCrossing(int32_t CrossingNumber)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCrossingNumber);
+    if (!FTable->SeekF({CrossingNumber}, true))
+        return false;
+    return FTable->RecordDelete();
+}
+
+bool TCrossingFile::CrossingExist(int32_t CrossingNumber)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexCrossingNumber);
+    const bool found = FTable->SeekF({CrossingNumber}, true);
+    FTable->ActivatePrimaryIndex();
+    return found;
+}
+
+bool TCrossingFile::AnyRecord()
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->ActivatePrimaryIndex();
+    TidaRecordBuffer record(FTable);
+    return FTable->First() && FTable->RecordRead(record.Data(), false);
+}
+
+// ---------------------------------------------------------------- value hook
+
+void TCrossingFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    (void)FieldIndex;
+    if (!FTable)
+        return;
+    const QString name = FieldName.toLower();
+    if (CommonValue(name, Value))
+        return;
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    if (name == QLatin1StringView("mainstreetnumber") || name == QLatin1StringView("secondstreetnumber")) {
+        if (stn)
+            Value = stn->StreetName(Value.toInt(), QString());
+    } else if (name == QLatin1StringView("crossingtype")) {
+        const int type = Value.toInt();
+        if (type >= 0 && type < int(std::size(TypeNames)))
+            Value = TypeNames[type];
+    } else if (name == QLatin1StringView("streets")) {
+        if (stn) {
+            QString text;
+            stn->CrossingName(FTable->GetTrueValue(Rec, cfCrossingNumber).toInt(), cncStreets, text);
+            Value = text;
+        }
+    } else if (name == QLatin1StringView("documents")) {
+        Value = CountDocs(FDocFile, TGrfIdt::Make(DocKind, DocLevel, 0,
+                                                  FTable->GetTrueValue(Rec, cfCrossingNumber).toInt()));
+    }
+}

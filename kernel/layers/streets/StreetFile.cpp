@@ -1,0 +1,371 @@
+#include "kernel/layers/streets/StreetFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaFieldsRead.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/streets/StreetNetTables.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QScopeGuard>
+#include <cmath>
+#include <vector>
+
+using namespace streetnet;
+
+namespace {
+
+// The table's columns in the order of its definition.
+enum TStreetField : int {
+    sfStreetNumber, sfName, sfRiseDate, sfComment, sfCreationTime, sfCreationUser, sfUpdateTime, sfUpdateUser,
+    sfLapLengthInv, sfLapLengthTotal, sfLapLengthMap, sfSelect, sfDocuments
+};
+
+const QString IndexStreetNumber = QStringLiteral("StreetNumber");
+const QString IndexName = QStringLiteral("Name");
+const QString FindNamesFilter = QStringLiteral("FindNames");
+
+// Name lists are read in blocks of this many records.
+constexpr int NameBlock = 1000;
+
+// A street's documents hang on this identifier with the street's number.
+constexpr uint8_t DocKind = 2;
+constexpr uint16_t DocLevel = 2;
+
+const QString ModifyFailed = QStringLiteral("TStreetFile: Chyba při změně ulic uliční sítě");
+const QString WriteAddFailed = QStringLiteral("TStreetFile: Chyba při přidávání úseku uliční sítě");
+const QString AddFailed = QStringLiteral("TStreetFile: Chyba při přidávání ulic uliční sítě");
+
+// The escape character of the beginning's pattern.
+constexpr char16_t LikeEscape = u'\\';
+
+// The condition of names that begin with Prefix, letter by letter and
+// without regard to case: a key range cannot give them, since under the
+// store's collation "ch" is a letter of its own after "h", so "Náchod" lies
+// outside any range of names from "Nác". The prefix's wildcards and the
+// escape character stand for themselves.
+QString BeginsWith(const QString& Prefix)
+{
+    QString pattern;
+    pattern.reserve(Prefix.size() + 4);
+    for (const QChar c : Prefix) {
+        if (c == u'%' || c == u'_' || c == LikeEscape)
+            pattern += LikeEscape;
+        pattern += c;
+    }
+    pattern += u'%';
+    return SqlQuotedIdent(IndexName) + QStringLiteral(" like ") + SqlQuotedStr(pattern) +
+           QStringLiteral(" escape ") + SqlQuotedStr(QString(QChar(LikeEscape))) + QStringLiteral(" ignore case");
+}
+
+// The condition of names the store's LIKE finds Pattern in; its "%" and "_"
+// stay wildcards.
+QString Contains(const QString& Pattern)
+{
+    return QStringLiteral("name like ") + SqlQuotedStr(u'%' + Pattern + u'%');
+}
+
+// The filter condition of a name list; none for an empty pattern.
+QString NameCondition(const QString& Pattern, TMatchMode Mode)
+{
+    if (Pattern.isEmpty())
+        return QString();
+    return Mode == mmContains ? Contains(Pattern) : BeginsWith(Pattern);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- definition
+
+const TidaFields& StreetFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        Field("StreetNumber", "Number", idaInt32, 0, fmData, "Číslo ulice"),
+        Field("Name", "", idaAnsiString, 64, fmData, "Název ulice"),
+        Field("RiseDate", "", idaDate, 0, fmData, "Datum vzniku ulice"),
+        Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
+        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
+        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
+        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
+        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+        Field("LapLengthInv", "", idaDouble, 0, fmCalculated, "Inventární délka ulice"),
+        Field("LapLengthTotal", "", idaDouble, 0, fmCalculated, "Celková délka ulice"),
+        Field("LapLengthMap", "", idaDouble, 0, fmCalculated, "Mapová délka ulice"),
+        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
+        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+    });
+    return fields;
+}
+
+const TidaIndices& StreetIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(IndexStreetNumber, QStringLiteral("StreetNumber"), QStringLiteral("Číslo ulice"), true, true,
+                        false, false),
+        TidaIndex::Make(IndexName, QStringLiteral("Name"), QStringLiteral("Název ulice"), false, true, false, false),
+    });
+    return indices;
+}
+
+const TWizardFields& StreetWizards()
+{
+    static const TWizardFields wizards = Columns({
+        {"StreetNumber", wtUnchanged, wvShow, "StreetNumber", 0, waDefault, agList, wfEqualNumber},
+        {"Name", wtUnchanged, wvShow, "Name", 0, waDefault, agList, wfStartText, true},
+        {"RiseDate", wtUnchanged, wvHide, "", 0, waDefault, agInterval},
+        {"Comment", wtUnchanged, wvHide, "", 0, waDefault, agList},
+        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
+        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
+        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"LapLengthInv", wtUnchanged, wvHide, "", 0, waDefault, agSum},
+        {"LapLengthTotal", wtUnchanged, wvHide, "", 0, waDefault, agSum},
+        {"LapLengthMap", wtUnchanged, wvHide, "", 0, waDefault, agSum},
+        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
+        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+    });
+    return wizards;
+}
+
+// ---------------------------------------------------------------- creation
+
+TidaTableInfo TStreetFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftStnStreet, StreetTableVersion, StreetRecordSize, Owner, AppName);
+}
+
+void TStreetFile::Close()
+{
+    TIdaFile::Close();
+    FDocFile.reset();
+}
+
+// ---------------------------------------------------------------- record memory
+
+void TStreetFile::RecToRecord(const TStreetRec& Rec, void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Record, sfStreetNumber, Rec.StreetNumber);
+    t.SetValue(Record, sfName, Rec.Name);
+    t.SetValue(Record, sfRiseDate, Rec.RiseDate);
+    t.SetValue(Record, sfComment, Rec.Comment);
+    t.SetValue(Record, sfCreationTime, Rec.History.CreationTime);
+    t.SetValue(Record, sfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
+    t.SetValue(Record, sfUpdateTime, Rec.History.UpdateTime);
+    t.SetValue(Record, sfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+}
+
+void TStreetFile::RecordToRec(const void* Record, TStreetRec& Rec) const
+{
+    IidaDataSource& t = *FTable;
+    Rec.StreetNumber = t.GetTrueValue(Record, sfStreetNumber).toInt();
+    Rec.Name = t.GetTrueValue(Record, sfName).toString();
+    Rec.RiseDate = t.GetTrueValue(Record, sfRiseDate).toDouble();
+    Rec.Comment = t.GetTrueValue(Record, sfComment).toString();
+    Rec.History.CreationTime = t.GetTrueValue(Record, sfCreationTime).toDouble();
+    Rec.History.CreationUser = t.GetTrueValue(Record, sfCreationUser).toUInt();
+    Rec.History.UpdateTime = t.GetTrueValue(Record, sfUpdateTime).toDouble();
+    Rec.History.UpdateUser = t.GetTrueValue(Record, sfUpdateUser).toUInt();
+}
+
+// ---------------------------------------------------------------- reads
+
+bool TStreetFile::ReadStreet(int32_t StreetNumber, TStreetRec& Rec)
+{
+    Rec = TStreetRec();
+    Rec.StreetNumber = StreetNumber;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexStreetNumber);
+    TidaRecordBuffer record(FTable);
+    if (!FTable->RecordFindF({StreetNumber}, record.Data(), true))
+        return false;
+    RecordToRec(record.Data(), Rec);
+    return true;
+}
+
+int32_t TStreetFile::FindNumber(const QString& Name)
+{
+    const auto work = Work();
+    if (!FTable)
+        return 0;
+    FTable->SetActiveIndex(IndexName);
+    TidaRecordBuffer record(FTable);
+    const bool found = FTable->RecordFindF({Name}, record.Data(), false);
+    FTable->ActivatePrimaryIndex();
+    return found ? FTable->GetTrueValue(record.Data(), sfStreetNumber).toInt() : 0;
+}
+
+bool TStreetFile::SearchStreetNumber(const QString& Name, int32_t& StreetNumber)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexName);
+    TidaRecordBuffer record(FTable);
+    if (!FTable->SeekF({Name}, true) || !FTable->RecordRead(record.Data(), false))
+        return false;
+    StreetNumber = FTable->GetTrueValue(record.Data(), sfStreetNumber).toInt();
+    return true;
+}
+
+void TStreetFile::EachName(const QString& Condition, bool PositiveOnly,
+                           const std::function<void(int32_t Number, const QString& Name)>& Each)
+{
+    FTable->SetActiveIndex(IndexName);
+    bool filtered = false;
+    const auto unfilter = qScopeGuard([&] {
+        if (filtered)
+            FTable->FilterRemove(FindNamesFilter);
+    });
+    // A condition that cannot be applied finds nothing rather than everything.
+    if (!Condition.isEmpty() && !(filtered = FTable->FilterApply(FindNamesFilter, Condition)))
+        return;
+    const size_t size = size_t(FTable->GetRecordSize());
+    std::vector<char> buffer(size * size_t(NameBlock), 0);
+    IidaDataSource& t = *FTable;
+    FTable->First();
+    int count = 0;
+    while (IdaRecordsReadFields(t, buffer.data(), NameBlock, count, {sfStreetNumber, sfName}, rdForward) &&
+           count > 0) {
+        int done = 0;
+        // Records not handed on (after an exception) are released as well.
+        const auto release = qScopeGuard([&] {
+            for (; done < count; ++done)
+                t.RecordNull(buffer.data() + size * size_t(done));
+        });
+        for (; done < count; ++done) {
+            void* rec = buffer.data() + size * size_t(done);
+            const int32_t number = t.GetTrueValue(rec, sfStreetNumber).toInt();
+            if (!PositiveOnly || number > 0)
+                Each(number, t.GetTrueValue(rec, sfName).toString());
+            t.RecordNull(rec);
+        }
+    }
+}
+
+void TStreetFile::FindNames(const QString& Pattern, TMatchMode Mode, bool PositiveOnly, bool WithNumbers,
+                            QStringList& Names)
+{
+    // The list changes once, whatever happens on the way.
+    QStringList names;
+    const auto update = qScopeGuard([&] { Names = std::move(names); });
+    const auto work = Work();
+    if (!FTable)
+        return;
+    EachName(NameCondition(Pattern, Mode), PositiveOnly, [&](int32_t Number, const QString& Name) {
+        names << (WithNumbers ? QString::number(Number) + u'=' + Name : Name);
+    });
+}
+
+void TStreetFile::FindNames(const QString& Pattern, TMatchMode Mode, bool PositiveOnly, const QString& ElementName,
+                            const IXmlNodePtr& Node)
+{
+    if (!Node)
+        return;
+    const auto work = Work();
+    if (!FTable)
+        return;
+    const QString condition = Mode == mmStartsWith ? NameCondition(Pattern, Mode) : QString();
+    EachName(condition, PositiveOnly, [&](int32_t Number, const QString& Name) {
+        const IXmlNodePtr item = Node->Write(ElementName, QVariant());
+        item->Write(QStringLiteral("id"), Number);
+        item->Write(QStringLiteral("name"), Name);
+    });
+}
+
+bool TStreetFile::AnyRecord()
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->ActivatePrimaryIndex();
+    TidaRecordBuffer record(FTable);
+    return FTable->First() && FTable->RecordRead(record.Data(), false);
+}
+
+// ---------------------------------------------------------------- writes
+
+bool TStreetFile::WriteStreet(const TStreetRec& Rec, bool SetHistory)
+{
+    TStreetRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer record(FTable);
+    // By the number whatever index a name search left active: the name is
+    // what a rename changes.
+    {
+        const TKeepIndex keep(*FTable);
+        FTable->SetActiveIndex(IndexStreetNumber);
+        if (FTable->SeekF({copy.StreetNumber}, true)) {
+            RecToRecord(copy, record.Data());
+            const bool modified = FTable->RecordModify(record.Data(), true);
+            if (!modified)
+                WriteLogLine(mtErr, ModifyFailed);
+            return modified;
+        }
+    }
+    CreationFromUpdate(copy.History, SetHistory);
+    RecToRecord(copy, record.Data());
+    const bool added = FTable->RecordAdd(record.Data());
+    if (!added)
+        WriteLogLine(mtErr, WriteAddFailed);
+    return added;
+}
+
+bool TStreetFile::AddStreet(const TStreetRec& Rec, bool SetHistory)
+{
+    TStreetRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    CreationFromUpdate(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer record(FTable);
+    RecToRecord(copy, record.Data());
+    const bool added = FTable->RecordAdd(record.Data());
+    if (!added)
+        WriteLogLine(mtErr, AddFailed);
+    return added;
+}
+
+bool TStreetFile::DeleteStreet(int32_t StreetNumber)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    const TKeepIndex keep(*FTable);
+    FTable->SetActiveIndex(IndexStreetNumber);
+    return FTable->SeekF({StreetNumber}, true) && FTable->RecordDelete();
+}
+
+// ---------------------------------------------------------------- value hook
+
+void TStreetFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    (void)FieldIndex;
+    if (!FTable)
+        return;
+    const QString name = FieldName.toLower();
+    if (CommonValue(name, Value))
+        return;
+    const int32_t number = FTable->GetTrueValue(Rec, sfStreetNumber).toInt();
+    auto length = [&](TStreetLengthType Type) {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        if (const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr)
+            // Halves to the even neighbour, as the columns always showed them.
+            Value = std::nearbyint(stn->StreetLength(number, Type));
+    };
+    if (name == QLatin1StringView("laplengthinv"))
+        length(slInventory);
+    else if (name == QLatin1StringView("laplengthtotal"))
+        length(slTotal);
+    else if (name == QLatin1StringView("laplengthmap"))
+        length(slMap);
+    else if (name == QLatin1StringView("documents"))
+        Value = CountDocs(FDocFile, TGrfIdt::Make(DocKind, DocLevel, 0, number));
+}

@@ -1,0 +1,89 @@
+#include "kernel/layers/streets/StreetNetTables.h"
+
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/layers/streets/StreetLapFile.h"
+
+namespace streetnet {
+
+namespace {
+
+// The documents counted in the Documents columns: every type, any topic.
+const QString AnyTopic = QStringLiteral("*");
+
+} // namespace
+
+TidaField Field(const char* Name, const char* OldName, TidaFieldType Type, int Size, TidaFieldMode Mode,
+                const char* Caption)
+{
+    return TidaField::Make(QString::fromLatin1(Name), QString::fromLatin1(OldName), Type, uint16_t(Size), Mode,
+                           QString::fromUtf8(Caption));
+}
+
+TWizardField Column(const TColumn& c)
+{
+    return TWizardField::Make(QString::fromLatin1(c.Name), c.Type, QString::fromUtf8(c.Params), c.Visible,
+                              QString::fromLatin1(c.LinkIndex), c.DefaultIndex, QString(), c.Width, c.Alignment,
+                              c.Agregation, c.Position, c.ReadOnly, c.Find, false, QString());
+}
+
+TWizardFields Columns(std::initializer_list<TColumn> List)
+{
+    TWizardFields list;
+    for (const TColumn& c : List)
+        list << Column(c);
+    return list;
+}
+
+void StampHistory(THistoryRec& History, bool SetHistory)
+{
+    if (!SetHistory || !Map)
+        return;
+    if (const ISysAdminMgrPtr admin = Map->GetSysAdmin())
+        History.UpdateUser = admin->ActiveUser();
+    if (const IAscPtr asc = Map->GetAsc())
+        History.UpdateTime = asc->ServerTime();
+}
+
+void CreationFromUpdate(THistoryRec& History, bool SetHistory)
+{
+    if (!SetHistory)
+        return;
+    History.CreationTime = History.UpdateTime;
+    History.CreationUser = History.UpdateUser;
+}
+
+IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName)
+{
+    return TDocumentLinkFile::Attach(Map->GetIda()->GetDefaultSession(), DatabaseName, StreetNetDocTableName, QString());
+}
+
+int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt)
+{
+    return Docs ? Docs->CountDocs(Idt, AllDocumentTypes, AnyTopic) : 0;
+}
+
+bool CommonValue(const QString& LowerName, QVariant& Value)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    if (LowerName == QLatin1StringView("cadaster")) {
+        if (const auto cad = layers ? layers->GetCad() : nullptr)
+            Value = cad->GetName(Value.toInt(), QString());
+        return true;
+    }
+    if (LowerName == QLatin1StringView("district")) {
+        if (const auto dst = layers ? layers->GetDst() : nullptr)
+            Value = dst->GetName(Value.toInt(), QString());
+        return true;
+    }
+    if (LowerName == QLatin1StringView("creationuser") || LowerName == QLatin1StringView("updateuser")) {
+        if (const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr)
+            Value = admin->GetUserName(Value.toUInt());
+        return true;
+    }
+    return false;
+}
+
+} // namespace streetnet

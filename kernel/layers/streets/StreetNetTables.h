@@ -1,0 +1,175 @@
+#pragma once
+// What the tables of the street-network database share: the way their
+// fields and browser columns are written down, the three ways a table is
+// reached (attached, opened, opened with the owner's data), the history
+// stamps of a write, the documents-link table they count documents in, and
+// the display values of the columns every one of them has (cadastre,
+// district, users).
+//
+// Main thread only, as the tables themselves.
+#include "kernel/base/IdaDefs.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/UserRecords.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaRoutines.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace streetnet {
+
+TidaField Field(const char* Name, const char* OldName, TidaFieldType Type, int Size, TidaFieldMode Mode,
+                const char* Caption);
+
+// One browser column; what is not given takes the neutral default.
+struct TColumn
+{
+    const char* Name;
+    TWizardDataType Type;
+    TWizardVisible Visible;
+    const char* LinkIndex;
+    int Width;
+    TWizardAlignment Alignment;
+    TAgregationType Agregation;
+    TWizardFind Find = wfNone;
+    bool DefaultIndex = false;
+    int Position = 0;
+    bool ReadOnly = false;
+    const char* Params = "";
+};
+TWizardField Column(const TColumn& c);
+TWizardFields Columns(std::initializer_list<TColumn> List);
+
+// Update stamps of the logged-in user and the server's time when SetHistory
+// is set, each only when its service is there.
+void StampHistory(THistoryRec& History, bool SetHistory);
+// A new record's creation stamps: those of the update when SetHistory is set.
+void CreationFromUpdate(THistoryRec& History, bool SetHistory);
+
+// Puts back the index that was active when it was made.
+class TKeepIndex
+{
+public:
+    explicit TKeepIndex(IidaTable& Table) : FTable(Table), FIndex(Table.GetActiveIndex()) {}
+    ~TKeepIndex() { FTable.SetActiveIndex(FIndex); }
+    TKeepIndex(const TKeepIndex&) = delete;
+    TKeepIndex& operator=(const TKeepIndex&) = delete;
+
+private:
+    IidaTable& FTable;
+    QString FIndex;
+};
+
+// The documents-link table of the database, null without the documents
+// subsystem.
+IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName);
+// Documents linked to the identifier: every type, any topic; 0 without the
+// table.
+int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt);
+
+// The display value of a column every table of the database has: the
+// cadastre's and the district's names from their layers, the names of the
+// users of the stamps. False, with Value left as it came, for any other
+// column (LowerName is the column's name in lower case).
+bool CommonValue(const QString& LowerName, QVariant& Value);
+
+// The three ways of reaching a table of the database: null (and
+// idaNotImplemented from the Opens) without the registry's database
+// manager, reported under Caller. Attach opens at the first operation and
+// gives the table back when idle; the Opens open at once and report a
+// failure through Error, the second adding ooCanRestructure to Options.
+template <class TFile>
+struct TTableAccess
+{
+    QString Caller;
+    const TidaFields& Fields;
+    const TidaIndices& Indices;
+    TidaTableInfo (*Info)(uint32_t Owner, const QString& AppName);
+    TidaTableOpenOptions Options;
+
+    std::shared_ptr<TFile> Attach(const QString& DatabaseName, const QString& TableName) const
+    {
+        if (!CheckMapInterfaces(Caller, cmiIda))
+            return nullptr;
+        const std::shared_ptr<IidaManager> ida = Map->GetIda();
+        const IAscPtr asc = Map->GetAsc();
+        return TIdaFile::Attach<TFile>(ida->GetSession(ida->GetDefaultSession()), DatabaseName, TableName, QString(),
+                                       Fields, Indices,
+                                       Info(asc ? asc->GetAppOwner() : 0, asc ? asc->GetAppName() : QString()),
+                                       Options);
+    }
+    std::shared_ptr<TFile> Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error) const
+    {
+        Error = TIdaError(idaNotImplemented);
+        if (!CheckMapInterfaces(Caller, cmiIda))
+            return nullptr;
+        const IAscPtr asc = Map->GetAsc();
+        return Open(Map->GetIda()->GetDefaultSession(), DatabaseName, TableName, asc ? asc->GetAppOwner() : 0,
+                    asc ? asc->GetAppName() : QString(), Options, Error);
+    }
+    std::shared_ptr<TFile> Open(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
+                                uint32_t Owner, const QString& AppName, TidaTableOpenOptions OpenOptions,
+                                TIdaError& Error) const
+    {
+        Error = TIdaError(idaNotImplemented);
+        if (!CheckMapInterfaces(Caller, cmiIda))
+            return nullptr;
+        try {
+            Error = TIdaError();
+            return TIdaFile::Open<TFile>(Map->GetIda()->GetSession(SessionName), DatabaseName, TableName, QString(),
+                                         Fields, Indices, Info(Owner, AppName), OpenOptions + ooCanRestructure,
+                                         Error);
+        } catch (const std::exception& e) {
+            Error = ExceptionToIdaError(e);
+            return nullptr;
+        }
+    }
+};
+
+// A table of the database answering TIntf, reached in the three ways above
+// as TFile describes it (its RegistryCaller, Fields, Indices and
+// TableInfo), with the documents-link table of the same database attached.
+template <class TFile, class TIntf>
+class TStreetNetFile : public TIdaFile, public virtual TIntf
+{
+public:
+    using TIdaFile::TIdaFile;
+
+    static std::shared_ptr<TIntf> Attach(const QString& DatabaseName, const QString& TableName)
+    {
+        return Made(Access().Attach(DatabaseName, TableName));
+    }
+    static std::shared_ptr<TIntf> Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
+    {
+        return Made(Access().Open(DatabaseName, TableName, Error));
+    }
+    static std::shared_ptr<TIntf> Open(const QString& SessionName, const QString& DatabaseName,
+                                       const QString& TableName, uint32_t Owner, const QString& AppName,
+                                       TidaTableOpenOptions Options, TIdaError& Error)
+    {
+        return Made(Access().Open(SessionName, DatabaseName, TableName, Owner, AppName, Options, Error));
+    }
+    static TidaTableOpenOptions OpenOptions() { return IdaTableChecks({ooCanRestructure}); }
+
+protected:
+    IDocumentLinkFilePtr FDocFile;
+
+private:
+    static const TTableAccess<TFile>& Access()
+    {
+        static const TTableAccess<TFile> access{TFile::RegistryCaller(), TFile::Fields(), TFile::Indices(),
+                                                &TFile::TableInfo, OpenOptions()};
+        return access;
+    }
+    static std::shared_ptr<TIntf> Made(const std::shared_ptr<TFile>& File)
+    {
+        if (File)
+            File->FDocFile = AttachDocs(File->FDatabaseName);
+        return File;
+    }
+};
+
+} // namespace streetnet
