@@ -228,6 +228,12 @@ protected:
         delete Window;
         Map = FSavedMap;
         MapGuiAvailable = FSavedGui;
+        // Keys clicked with Ctrl or Shift leave the application believing
+        // they are still held; the pointer tests that follow in the process
+        // would get them with every move.
+        QWidget released;
+        QTest::keyRelease(&released, Qt::Key_Control);
+        QTest::keyRelease(&released, Qt::Key_Shift);
     }
 
     PVirtualNode Node(const QString& Text)
