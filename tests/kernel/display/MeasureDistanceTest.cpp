@@ -10,6 +10,7 @@
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 #include <ostream>
 
 namespace measuredistancetest {
@@ -62,7 +63,11 @@ TEST_P(MeasureEditing, EndsWithThePointsSelectionAndStep)
     mode->SetPoints(start);
     c.Act(*this);
     EXPECT_EQ(PointPixels(), c.Points);
-    EXPECT_EQ(mode->Selected(), c.Selected);
+    // As vectors: Qt's own comparison of an emptied list with an empty one
+    // hands memcmp a null pointer, which the sanitizer build stops at.
+    const QList<int32_t> selected = mode->Selected();
+    EXPECT_EQ(std::vector<int32_t>(selected.begin(), selected.end()),
+              std::vector<int32_t>(c.Selected.begin(), c.Selected.end()));
     EXPECT_EQ(mode->UndoCaption(), u(c.UndoCaption));
 }
 
