@@ -3,7 +3,7 @@
 // the callers work before the subsystem is there: without it they log
 // their one information line and do nothing.
 //
-// TBrwDocumentLink gets the parameters "Idt" (kind, level, specification and
+// TBrwDocumentLink gets the parameters "Idt" (kind, level, specif and
 // number), "DatabaseName", "SiteTypes", "DocTypes", "LayerType", "Editable",
 // "Password" and "TableName"; TBrwDocumentSite "SessionName",
 // "DatabaseName", "Editable", "Password" and "TableName". Main thread only.
