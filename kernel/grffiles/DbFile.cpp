@@ -98,17 +98,37 @@ IDbFilePtr TDbFile::Open(const QString& Database, const QString& GrfTableName, c
                          const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
                          TIdaError& Error)
 {
+    return Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
+                RecordSize, OpenOptions(CanCreate), Error);
+}
+
+TidaTableOpenOptions TDbFile::OpenOptions(bool CanCreate)
+{
     TidaTableOpenOptions options = IdaTableChecks({ooCanRestructure, ooTestApp});
     if (CanCreate)
         options.Include(ooCanCreate);
-    return Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
-                RecordSize, options, Error);
+    return options;
 }
 
 IDbFilePtr TDbFile::Open(const QString& SessionName, const QString& Database, const QString& GrfTableName,
                          const QString& DbTableName, const QString& Password, const TidaFields& Fields,
                          const TidaIndices& Indices, const TWizardFields& Wizards, TVersion Version, int RecordSize,
                          TidaTableOpenOptions OpenOptions, TIdaError& Error)
+{
+    return OpenWith(
+        [](const IidaSessionPtr& Session, const TIdaFullName& FullName, const TidaFields& Fields_,
+           const TidaIndices& Indices_, const TidaTableInfo& Info, TidaTableOpenOptions Options,
+           const QString& GrfTable, const TWizardFields& Wizards_) -> std::shared_ptr<TDbFile> {
+            return Create(Session, FullName, Fields_, Indices_, Info, Options, GrfTable, Wizards_);
+        },
+        SessionName, Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
+        OpenOptions, Error);
+}
+
+IDbFilePtr TDbFile::OpenWith(const TMakeDbFile& Make, const QString& SessionName, const QString& Database,
+                             const QString& GrfTableName, const QString& DbTableName, const QString& Password,
+                             const TidaFields& Fields, const TidaIndices& Indices, const TWizardFields& Wizards,
+                             TVersion Version, int RecordSize, TidaTableOpenOptions OpenOptions, TIdaError& Error)
 {
     Error = TIdaError();
     const QString layout = LayoutError(Fields, Indices);
@@ -120,8 +140,8 @@ IDbFilePtr TDbFile::Open(const QString& SessionName, const QString& Database, co
         const IidaSessionPtr session = SessionByName(SessionName, Error);
         if (!session)
             return nullptr;
-        const auto file = Create(session, MakeIdaFullName(Database, DbTableName, Password), Fields, Indices,
-                                 TableInfo(Version, RecordSize), OpenOptions, GrfTableName, Wizards);
+        const auto file = Make(session, MakeIdaFullName(Database, DbTableName, Password), Fields, Indices,
+                               TableInfo(Version, RecordSize), OpenOptions, GrfTableName, Wizards);
         if (!file) {
             Error = TIdaError(idaError, 0, QStringLiteral("neznámá chyba"));
             return nullptr;

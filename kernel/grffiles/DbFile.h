@@ -17,6 +17,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaFile.h"
 
+#include <functional>
 #include <memory>
 
 class IDbFile : public virtual IidaFile
@@ -70,6 +71,20 @@ public:
                            const QString& DbTableName, const QString& Password, const TidaFields& Fields,
                            const TidaIndices& Indices, const TWizardFields& Wizards, TVersion Version,
                            int RecordSize, TidaTableOpenOptions OpenOptions, TIdaError& Error);
+    // The options of the first form: restructured when older, checked, and
+    // created when missing with CanCreate.
+    static TidaTableOpenOptions OpenOptions(bool CanCreate);
+    // The same, the instance made by Make (a subclass's Create<T>), for the
+    // opening of a descendant.
+    using TMakeDbFile = std::function<std::shared_ptr<TDbFile>(
+        const IidaSessionPtr& Session, const TIdaFullName& FullName, const TidaFields& Fields,
+        const TidaIndices& Indices, const TidaTableInfo& Info, TidaTableOpenOptions OpenOptions,
+        const QString& GrfTableName, const TWizardFields& Wizards)>;
+    static IDbFilePtr OpenWith(const TMakeDbFile& Make, const QString& SessionName, const QString& Database,
+                               const QString& GrfTableName, const QString& DbTableName, const QString& Password,
+                               const TidaFields& Fields, const TidaIndices& Indices, const TWizardFields& Wizards,
+                               TVersion Version, int RecordSize, TidaTableOpenOptions OpenOptions,
+                               TIdaError& Error);
     // The header of an attribute table: the owner, application name and
     // creation time of the registry's server client when there is one.
     static TidaTableInfo TableInfo(TVersion Version, int RecordSize);

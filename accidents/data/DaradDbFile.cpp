@@ -1,0 +1,737 @@
+#include "accidents/data/DaradDbFile.h"
+
+#include "accidents/data/AppVariants.h"
+#include "accidents/data/ConnectionRec.h"
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Rounding.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaFieldsRead.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/grf/GrfAppInterface.h"
+
+#include <QScopeGuard>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Index names of the application's tables (compared by the store without
+// regard to case).
+const QString cRedIndex = QStringLiteral("Red");
+const QString cCrossingNumberIndex = QStringLiteral("CrossingNumber");
+const QString cRed1Index = QStringLiteral("Red1");
+const QString cRed2Index = QStringLiteral("Red2");
+const QString cIdIndex = QStringLiteral("Id");
+const QString cIdNehIndex = QStringLiteral("IDNEH");
+
+// The upper end of the ranges "every section of a node".
+constexpr int32_t cMaxNode = std::numeric_limits<int32_t>::max();
+// The relative accident rate's factor: accidents per million vehicle
+// kilometres scaled as the Prague method ("zefu") and the older one count.
+constexpr double cRelNehFactorZefu = 3030;
+constexpr double cRelNehFactor = 3175;
+// Rows read at once while summing.
+constexpr int cSumBlock = 256;
+// The collision-place tables whose ordinals the restructuring must fill:
+// the ordinal came with version 1.4.
+constexpr TVersion cRzvOrdinalVersion{4, 1};
+const QString cRzvTableEnd = QStringLiteral("_NehRzv");
+
+bool Older(TVersion A, TVersion B)
+{
+    return A.Major < B.Major || (A.Major == B.Major && A.Minor < B.Minor);
+}
+
+// Fills the members of an accident that the sums and the calculated columns
+// read, from the row's fields of those names; a field the row lacks stays 0.
+// The field numbers are found once per table layout.
+struct TNehodaFields
+{
+    enum TMember {
+        mSmerovePomery, mDruhNehody, mStavPovrchu, mRizeniProvozu, mMistniUprava, mDruhVozidla,
+        mCharakteristika, mHlavniPriciny, mSpecifickaMista, mZavineni, mUsmrceno, mTezceZraneno,
+        mLehceZraneno, mCelkovaSkoda, mId, mCas, mCasPresnost, mCount
+    };
+    static constexpr const char* Names[mCount] = {
+        "SmerovePomery", "DruhNehody",  "StavPovrchu", "RizeniProvozu", "MistniUprava",   "DruhVozidla",
+        "Charakteristika", "HlavniPriciny", "SpecifickaMista", "Zavineni", "Usmrceno", "TezceZraneno",
+        "LehceZraneno", "CelkovaSkoda", "Id", "Cas", "CasPresnost"};
+    int Index[mCount];
+
+    explicit TNehodaFields(const IidaDataSource& Table)
+    {
+        for (int m = 0; m < mCount; ++m)
+            Index[m] = Table.FieldIndex(QString::fromLatin1(Names[m]));
+    }
+    // The numbers of the fields the sums need, for a read of those alone.
+    QList<int> SumFields() const
+    {
+        QList<int> f;
+        for (int m = mSmerovePomery; m <= mCelkovaSkoda; ++m)
+            if (Index[m] >= 0)
+                f << Index[m];
+        return f;
+    }
+    TNehodaPolRec Read(IidaDataSource& Table, const void* Rec, int Last = mCount) const
+    {
+        TNehodaPolRec n;
+        auto i16 = [&](TMember m) { return Index[m] < 0 ? int16_t(0) : int16_t(Table.GetTrueValue(Rec, Index[m]).toInt()); };
+        n.SmerovePomery = i16(mSmerovePomery);
+        n.DruhNehody = i16(mDruhNehody);
+        n.StavPovrchu = i16(mStavPovrchu);
+        n.RizeniProvozu = i16(mRizeniProvozu);
+        n.MistniUprava = i16(mMistniUprava);
+        n.Vozidlo.DruhVozidla = i16(mDruhVozidla);
+        n.Vozidlo.Charakteristika = i16(mCharakteristika);
+        n.HlavniPriciny = i16(mHlavniPriciny);
+        n.SpecifickaMista = i16(mSpecifickaMista);
+        n.Zavineni = i16(mZavineni);
+        n.Usmrceno = i16(mUsmrceno);
+        n.TezceZraneno = i16(mTezceZraneno);
+        n.LehceZraneno = i16(mLehceZraneno);
+        if (Index[mCelkovaSkoda] >= 0)
+            n.CelkovaSkoda = Table.GetTrueValue(Rec, Index[mCelkovaSkoda]).toInt();
+        if (Last > mCelkovaSkoda) {
+            if (Index[mId] >= 0)
+                n.Id = Table.GetTrueValue(Rec, Index[mId]).toString();
+            if (Index[mCas] >= 0)
+                n.Cas = Table.GetTrueValue(Rec, Index[mCas]).toDouble();
+            if (Index[mCasPresnost] >= 0)
+                n.CasPresnost = tCasPresnost(Table.GetTrueValue(Rec, Index[mCasPresnost]).toUInt());
+        }
+        return n;
+    }
+};
+
+// Hands every row from the cursor's position onwards (a range applied
+// before) to Each, read in blocks with only Fields filled.
+template <class TEach>
+void ForEachRow(IidaTable& Table, const QList<int>& Fields, TEach Each)
+{
+    const size_t size = size_t(Table.GetRecordSize());
+    std::vector<char> buffer(size * size_t(cSumBlock), 0);
+    Table.First();
+    int count = 0;
+    while (IdaRecordsReadFields(Table, buffer.data(), cSumBlock, count, Fields, rdForward) && count > 0) {
+        int done = 0;
+        // Rows not handed on (after an exception) are released as well.
+        const auto release = qScopeGuard([&] {
+            for (; done < count; ++done)
+                Table.RecordNull(buffer.data() + size * size_t(done));
+        });
+        for (; done < count; ++done) {
+            void* rec = buffer.data() + size * size_t(done);
+            Each(static_cast<const void*>(rec));
+            Table.RecordNull(rec);
+        }
+    }
+}
+
+void AddSums(TSumNehRec& S, const TSumNehRec& A)
+{
+    int32_t* s[] = {&S.PocetDarad, &S.SZ, &S.TZ, &S.LZ, &S.CelkovaSkoda, &S.Intenzita, &S.IZ, &S.Krizovatka,
+                    &S.VozidloChodec, &S.Mokro, &S.Rizeni, &S.SSZVypnuto, &S.TramMHD, &S.BusMHD, &S.ZasMHD,
+                    &S.ZavinenoChodcem, &S.Rychlost, &S.Prednost, &S.Prednost2, &S.Predjizdeni, &S.ZpusobJizdy,
+                    &S.DopravniZnaceni, &S.OdboceniVlevo, &S.TramvajVlevo, &S.NedodrzeniVzdalenosti, &S.NevRiz,
+                    &S.Stuj};
+    const int32_t a[] = {A.PocetDarad, A.SZ, A.TZ, A.LZ, A.CelkovaSkoda, A.Intenzita, A.IZ, A.Krizovatka,
+                         A.VozidloChodec, A.Mokro, A.Rizeni, A.SSZVypnuto, A.TramMHD, A.BusMHD, A.ZasMHD,
+                         A.ZavinenoChodcem, A.Rychlost, A.Prednost, A.Prednost2, A.Predjizdeni, A.ZpusobJizdy,
+                         A.DopravniZnaceni, A.OdboceniVlevo, A.TramvajVlevo, A.NedodrzeniVzdalenosti, A.NevRiz,
+                         A.Stuj};
+    static_assert(std::size(s) == std::size(a));
+    for (size_t i = 0; i < std::size(s); ++i)
+        *s[i] += a[i];
+    S.UjeteVozkm += A.UjeteVozkm;
+    S.RelNeh += A.RelNeh;
+    S.Darad100m += A.Darad100m;
+}
+
+double RelNehFactor(bool Zefu)
+{
+    return Zefu ? cRelNehFactorZefu : cRelNehFactor;
+}
+
+bool Between(int Value, int Low, int High)
+{
+    return Value >= Low && Value <= High;
+}
+
+// The calculated columns of the accident table by name.
+enum TAccidentColumn { acNone, acP1, acDalnice, acBezZraneni, acIZ, acCas, acCasPresnost };
+
+TAccidentColumn AccidentColumn(const QString& FieldName)
+{
+    static const struct
+    {
+        const char* Name;
+        TAccidentColumn Column;
+    } columns[] = {{"P1", acP1},   {"Dalnice", acDalnice}, {"BezZraneni", acBezZraneni},
+                   {"IZ", acIZ},   {"Cas", acCas},         {"CasPresnost", acCasPresnost}};
+    for (const auto& c : columns)
+        if (FieldName.size() == qsizetype(qstrlen(c.Name)) && SameText(FieldName, QString::fromLatin1(c.Name)))
+            return c.Column;
+    return acNone;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+IDbFilePtr TDaradDbFile::Open(const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                              const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                              const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
+                              TIdaError& Error)
+{
+    return Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
+                RecordSize, OpenOptions(CanCreate), Error);
+}
+
+IDbFilePtr TDaradDbFile::Open(const QString& SessionName, const QString& Database, const QString& GrfTableName,
+                              const QString& DbTableName, const QString& Password, const TidaFields& Fields,
+                              const TidaIndices& Indices, const TWizardFields& Wizards, TVersion Version,
+                              int RecordSize, TidaTableOpenOptions OpenOptions, TIdaError& Error)
+{
+    return OpenWith(
+        [](const IidaSessionPtr& Session, const TIdaFullName& FullName, const TidaFields& Fields_,
+           const TidaIndices& Indices_, const TidaTableInfo& Info, TidaTableOpenOptions Options,
+           const QString& GrfTable, const TWizardFields& Wizards_) -> std::shared_ptr<TDbFile> {
+            return Create<TDaradDbFile>(Session, FullName, Fields_, Indices_, Info, Options, GrfTable, Wizards_);
+        },
+        SessionName, Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
+        OpenOptions, Error);
+}
+
+TClassDbFile TDaradDbFile::ClassDbFile()
+{
+    TClassDbFile c;
+    c.Open = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
+                TIdaError& Error) -> std::shared_ptr<IDbFile> {
+        return Open(Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
+                    CanCreate, Error);
+    };
+    // Attached as the kernel attaches: the table as it is, checked.
+    c.Attach = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                  const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                  const TWizardFields& Wizards, TVersion Version, int RecordSize) -> std::shared_ptr<IDbFile> {
+        TIdaError error;
+        return Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
+                    RecordSize, IdaTableChecks(), error);
+    };
+    return c;
+}
+
+void TDaradDbFile::Close()
+{
+    FGrfObject.reset();
+    FGrfFile.reset();
+    FLinkFile.reset();
+    FLinkFileTried = false;
+    TDbFile::Close();
+}
+
+// ---------------------------------------------------------------- finding
+
+template <class TRec>
+bool TDaradDbFile::FindRec(const QString& Index, const QVariantList& Key, bool WithBlobs, TRec& Rec)
+{
+    Rec = TRec();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    TidaRecordBuffer row(FTable);
+    if (!FTable->RecordFindF(Key, row.Data(), WithBlobs))
+        return false;
+    if (ReadRow(FFields, row.Data(), Rec))
+        return true;
+    Rec = TRec();
+    return false;
+}
+
+bool TDaradDbFile::SeekKey(const QString& Index, const QVariantList& Key)
+{
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    return FTable->SeekF(Key, true);
+}
+
+bool TDaradDbFile::OtherNumber(const QString& Index, const QVariantList& Key, int32_t Number)
+{
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    TidaRecordBuffer row(FTable);
+    return FTable->RecordFindF(Key, row.Data(), false) && RowIdt(row.Data()).Number != Number;
+}
+
+int64_t TDaradDbFile::SumRange(const QString& Index, const QVariantList& From, const QVariantList& To,
+                               const QString& Field)
+{
+    if (!FTable)
+        return 0;
+    FTable->SetActiveIndex(Index);
+    const int field = FTable->FieldIndex(Field);
+    if (field < 0 || !FTable->RangeApplyF(From, To))
+        return 0;
+    const auto clear = qScopeGuard([this] { FTable->RangeClear(); });
+    int64_t sum = 0;
+    IidaTable& table = *FTable;
+    ForEachRow(table, {field}, [&](const void* Rec) { sum += table.GetTrueValue(Rec, field).toInt(); });
+    return sum;
+}
+
+// Every operation's bracket: the table held open, its own index and range
+// taken off again when it ends.
+#define DARAD_WORK                                                                                                    \
+    const auto work = Work([this] {                                                                                   \
+        if (!FTable)                                                                                                  \
+            return;                                                                                                   \
+        try {                                                                                                         \
+            FTable->RangeClear();                                                                                     \
+            FTable->ActivatePrimaryIndex();                                                                           \
+        } catch (const std::exception& e) {                                                                           \
+            WriteLogLine(mtErr, QStringLiteral("TDaradDbFile: ") + QString::fromUtf8(e.what()));                      \
+        }                                                                                                             \
+    })
+
+// ---------------------------------------------------------------- nodes
+
+TUzelRec TDaradDbFile::Uzel(int32_t Qxu)
+{
+    DARAD_WORK;
+    TUzelRec r;
+    FindRec(cRedIndex, {Qxu}, false, r);
+    return r;
+}
+
+bool TDaradDbFile::UzelExists(int32_t Qxu)
+{
+    DARAD_WORK;
+    return SeekKey(cRedIndex, {Qxu});
+}
+
+bool TDaradDbFile::TestDuplicityQXUUzel(int32_t Qxu, int32_t Number)
+{
+    DARAD_WORK;
+    return OtherNumber(cRedIndex, {Qxu}, Number);
+}
+
+bool TDaradDbFile::TestDuplicityCrossingNumber(int32_t CrossingNumber, int32_t Number)
+{
+    DARAD_WORK;
+    return OtherNumber(cCrossingNumberIndex, {CrossingNumber}, Number);
+}
+
+int32_t TDaradDbFile::SumVjezdy(int32_t Qxu)
+{
+    DARAD_WORK;
+    const int64_t out = SumRange(cRed1Index, {Qxu, 0}, {Qxu, cMaxNode}, QStringLiteral("Celkem2"));
+    const int64_t in = SumRange(cRed2Index, {Qxu, 0}, {Qxu, cMaxNode}, QStringLiteral("Celkem1"));
+    return int32_t(out + in);
+}
+
+// ---------------------------------------------------------------- sections
+
+TUsekRec TDaradDbFile::Usek(int32_t Qxu1, int32_t Qxu2)
+{
+    DARAD_WORK;
+    TUsekRec r;
+    FindRec(cRed1Index, {Qxu1, Qxu2}, true, r);
+    return r;
+}
+
+bool TDaradDbFile::UsekExists(int32_t Qxu1, int32_t Qxu2)
+{
+    DARAD_WORK;
+    return SeekKey(cRed1Index, {Qxu1, Qxu2});
+}
+
+bool TDaradDbFile::TestDuplicityQXUUsek(int32_t Qxu1, int32_t Qxu2, int32_t Number)
+{
+    DARAD_WORK;
+    return OtherNumber(cRed1Index, {Qxu1, Qxu2}, Number);
+}
+
+TUsekRecs TDaradDbFile::UsekyUzlu(int32_t Qxu, bool Tam)
+{
+    DARAD_WORK;
+    TUsekRecs result;
+    if (!FTable)
+        return result;
+    FTable->SetActiveIndex(Tam ? cRed1Index : cRed2Index);
+    if (!FTable->RangeApplyF({Qxu, 0}, {Qxu, cMaxNode}))
+        return result;
+    const int count = std::max(0, FTable->GetRecordCount());
+    if (count == 0)
+        return result;
+    const size_t size = size_t(FTable->GetRecordSize());
+    std::vector<char> buffer(size * size_t(count), 0);
+    FTable->First();
+    // Read until the range's rows are all there or the store gives no more;
+    // what was read is what comes back.
+    int total = 0;
+    int read = 0;
+    while (total < count &&
+           FTable->RecordsRead(buffer.data() + size * size_t(total), count - total, read, true, rdForward) &&
+           read > 0)
+        total += read;
+    for (int i = 0; i < total; ++i) {
+        void* rec = buffer.data() + size * size_t(i);
+        TUsekRec r;
+        if (ReadRow(FFields, rec, r))
+            result << r;
+        FTable->RecordNull(rec);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- accidents
+
+TNehodaPolRec TDaradDbFile::Nehoda(const QString& Id)
+{
+    DARAD_WORK;
+    TNehodaPolRec r;
+    FindRec(cIdIndex, {Id}, true, r);
+    return r;
+}
+
+bool TDaradDbFile::NehodaExists(const QString& Id)
+{
+    DARAD_WORK;
+    return SeekKey(cIdIndex, {Id});
+}
+
+bool TDaradDbFile::NehodaExists(int32_t Red1, int32_t Red2)
+{
+    DARAD_WORK;
+    return SeekKey(cRed1Index, {Red1, Red2});
+}
+
+bool TDaradDbFile::TestDuplicityNehody(const QString& Id, int32_t Number)
+{
+    DARAD_WORK;
+    return OtherNumber(cIdIndex, {Id}, Number);
+}
+
+TNehodaPolRecs TDaradDbFile::NehodyUseku(int32_t Red1, int32_t Red2)
+{
+    DARAD_WORK;
+    TNehodaPolRecs result;
+    if (!FTable)
+        return result;
+    FTable->SetActiveIndex(cRed1Index);
+    if (!FTable->RangeApplyF({Red1, Red2}, {Red1, Red2}))
+        return result;
+    const int count = FTable->GetRecordCount();
+    if (count <= 0)
+        return result;
+    const bool complete = ReadCountedRecords(count, [&](const void* Rec) {
+        TNehodaPolRec r;
+        ReadRow(FFields, Rec, r);
+        result << r;
+    });
+    if (!complete || result.size() != count)
+        result.clear();
+    return result;
+}
+
+void TDaradDbFile::AddNehoda(const TNehodaPolRec& N, TSumNehRec& S)
+{
+    ++S.PocetDarad;
+    S.SZ += N.Usmrceno;
+    S.TZ += N.TezceZraneno;
+    S.LZ += N.LehceZraneno;
+    S.CelkovaSkoda += N.CelkovaSkoda;
+    const int p = N.HlavniPriciny;
+    S.Krizovatka += Between(N.SmerovePomery, 4, 7);
+    S.VozidloChodec += N.DruhNehody == 4;
+    S.Mokro += Between(N.StavPovrchu, 3, 9);
+    S.Rizeni += N.RizeniProvozu == 1 || N.RizeniProvozu == 2;
+    S.SSZVypnuto += N.MistniUprava == 1 || N.MistniUprava == 2;
+    S.TramMHD += N.Vozidlo.DruhVozidla == 10;
+    S.BusMHD += N.Vozidlo.DruhVozidla == 8 && N.Vozidlo.Charakteristika == 5;
+    S.Predjizdeni += Between(p, 300, 399) || p == 411 || p == 413;
+    S.ZasMHD += N.SpecifickaMista == 6 || N.SpecifickaMista == 7;
+    S.ZavinenoChodcem += N.Zavineni == 3;
+    S.Rychlost += Between(p, 201, 209);
+    S.Prednost += Between(p, 401, 414);
+    S.ZpusobJizdy += Between(p, 501, 516);
+    S.DopravniZnaceni += p == 402 || p == 403;
+    S.OdboceniVlevo += p == 405;
+    S.TramvajVlevo += p == 405 && N.DruhNehody == 8;
+    S.NedodrzeniVzdalenosti += p == 503;
+    S.NevRiz += p == 508;
+    S.Stuj += p == 401;
+}
+
+TSumNehRec TDaradDbFile::SumNehody(int32_t Qxu1, int32_t Qxu2)
+{
+    DARAD_WORK;
+    TSumNehRec sums;
+    if (!FTable)
+        return sums;
+    FTable->SetActiveIndex(cRed1Index);
+    if (!FTable->RangeApplyF({Qxu1, Qxu2}, {Qxu1, Qxu2}))
+        return sums;
+    IidaTable& table = *FTable;
+    const TNehodaFields fields(table);
+    ForEachRow(table, fields.SumFields(), [&](const void* Rec) {
+        AddNehoda(fields.Read(table, Rec, TNehodaFields::mCelkovaSkoda), sums);
+    });
+    return sums;
+}
+
+TSumNehRec TDaradDbFile::DataNehodyUseku(const TUsekRec& Usek)
+{
+    TSumNehRec result;
+    if (Usek.Red1 != 0 && Usek.Red2 != 0) {
+        result = SumNehody(Usek.Red1, Usek.Red2);
+        AddSums(result, SumNehody(Usek.Red2, Usek.Red1));
+    }
+    const bool zefu = AppVariantZefu();
+    result.Intenzita = Usek.IntenzitaCelkem();
+    result.UjeteVozkm = double(result.Intenzita) * Usek.Length / 1000;
+    const int32_t intensity = zefu ? Usek.Tam[iVoz] + Usek.Zpet[iVoz] : result.Intenzita;
+    if (intensity < 1 || Usek.Length < 1)
+        result.RelNeh = 0;
+    else
+        result.RelNeh = RoundDecimalsHalfEven(
+            result.PocetDarad * RelNehFactor(zefu) / (double(Usek.Length) / 1000 * intensity), 3);
+    result.IZ = IndexZavaznosti(Usek.Length, result);
+    result.Darad100m = Usek.Length > 0 ? RoundDecimalsHalfEven(result.PocetDarad / (double(Usek.Length) / 100), 3) : 0;
+    return result;
+}
+
+TSumNehRec TDaradDbFile::DataNehodyUzlu(const TUzelRec& Uzel)
+{
+    // The accidents in a node have no first node.
+    TSumNehRec result = SumNehody(0, Uzel.Red);
+    result.Intenzita = Uzel.IntenzitaCelkem();
+    result.RelNeh = result.Intenzita < 1
+                        ? 0
+                        : RoundDecimalsHalfEven(result.PocetDarad * RelNehFactor(AppVariantZefu()) / result.Intenzita, 3);
+    result.IZ = IndexZavaznosti(-1, result);
+    return result;
+}
+
+int32_t TDaradDbFile::IndexZavaznosti(int32_t DelkaUseku, const TSumNehRec& D)
+{
+    if (AppVariantZefu()) {
+        if (D.PocetDarad == 0)
+            return 0;
+        return int32_t(RoundHalfAwayFromZero(
+            (double(D.SZ) * 1000 + double(D.TZ) * 300 + double(D.LZ) * 90 + double(D.CelkovaSkoda) / 1000) /
+            D.PocetDarad));
+    }
+    const int32_t weighted = (D.SZ + D.TZ + D.LZ) * 5 + D.PocetDarad;
+    if (DelkaUseku < 0)
+        return weighted;
+    const double km = double(DelkaUseku) / 1000;
+    if (!(km > 0))
+        return 0;
+    return int32_t(RoundHalfAwayFromZero(weighted / km));
+}
+
+int32_t TDaradDbFile::FreeIdtNumber()
+{
+    DARAD_WORK;
+    if (!FTable)
+        return 0;
+    FTable->ActivatePrimaryIndex();
+    if (FTable->GetRecordCount() == 0)
+        return 1;
+    TidaRecordBuffer row(FTable);
+    if (!FTable->Last() || !FTable->RecordRead(row.Data(), false))
+        return 0;
+    return RowIdt(row.Data()).Number + 1;
+}
+
+bool TDaradDbFile::RecordAdd(const void* Rec)
+{
+    DARAD_WORK;
+    return FTable && FTable->RecordAdd(Rec);
+}
+
+// ---------------------------------------------------------------- collision places
+
+bool TDaradDbFile::MistoStretuExists(const QString& IdNeh)
+{
+    DARAD_WORK;
+    return SeekKey(cIdNehIndex, {IdNeh});
+}
+
+bool TDaradDbFile::NajdiRecMistaStretu(const QString& IdNeh, TNehodaRzvRec& Rec)
+{
+    DARAD_WORK;
+    if (FindRec(cIdNehIndex, {IdNeh}, true, Rec))
+        return true;
+    Rec.IdNeh = IdNeh;
+    return false;
+}
+
+bool TDaradDbFile::NajdiIdtMistaStretu(const QString& IdNeh, TGrfIdt& Idt)
+{
+    TNehodaRzvRec r;
+    const bool found = NajdiRecMistaStretu(IdNeh, r);
+    Idt = found ? r.Idt : TGrfIdt();
+    return found;
+}
+
+// ---------------------------------------------------------------- display values
+
+void TDaradDbFile::StoredProcedureCls(const QString& TblName, const TNehodaPolRec& Rec, int FieldIndex,
+                                      const QString& FieldName, QVariant& Value)
+{
+    (void)TblName, (void)FieldIndex;
+    switch (AccidentColumn(FieldName)) {
+    case acNone:
+        return;
+    case acP1:
+        Value = Rec.Id.right(4);
+        return;
+    case acDalnice:
+        Value = Rec.Id.mid(3, 2) == QLatin1String("41") ? QStringLiteral("dálnice") : QStringLiteral("mimo dálnici");
+        return;
+    case acBezZraneni:
+        Value = Rec.Usmrceno == 0 && Rec.TezceZraneno == 0 && Rec.LehceZraneno == 0 ? QStringLiteral("ANO")
+                                                                                     : QStringLiteral("NE");
+        return;
+    case acIZ: {
+        TSumNehRec one;
+        one.PocetDarad = 1;
+        one.SZ = Rec.Usmrceno;
+        one.TZ = Rec.TezceZraneno;
+        one.LZ = Rec.LehceZraneno;
+        one.CelkovaSkoda = Rec.CelkovaSkoda;
+        Value = IndexZavaznosti(-1, one);
+        return;
+    }
+    case acCas:
+        if (!AppVariantZefu())
+            return;
+        switch (Rec.CasPresnost) {
+        case cpMinuta:
+            Value = FormatDateTime(QStringLiteral("d.m.yyyy hh:nn"), Rec.Cas);
+            return;
+        case cpHodina: {
+            const QString hour = QString::number(HourOf(Rec.Cas));
+            Value = QString(FormatDateTime(QStringLiteral("d.m.yyyy"), Rec.Cas) + u' ' + hour +
+                            QStringLiteral(":00-") + hour + QStringLiteral(":59"));
+            return;
+        }
+        case cpDen:
+            Value = FormatDateTime(QStringLiteral("d.m.yyyy"), Rec.Cas);
+            return;
+        }
+        Value = QVariant();
+        return;
+    case acCasPresnost:
+        if (!AppVariantZefu())
+            Value = CasPresnostText(Rec.CasPresnost);
+        return;
+    }
+}
+
+void TDaradDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    TDbFile::StoredProcedure(Rec, FieldIndex, FieldName, Value);
+    if (!FTable || !Rec)
+        return;
+    try {
+        if (AccidentColumn(FieldName) != acNone) {
+            const TNehodaFields fields(*FTable);
+            StoredProcedureCls(FTableName, fields.Read(*FTable, Rec), FieldIndex, FieldName, Value);
+        } else if (SameText(FieldName, QStringLiteral("Position"))) {
+            const std::shared_ptr<IGrfObject> obj = StoredGrfObject(RowIdt(Rec));
+            const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+            Value = obj ? QVariant(FormatCoord(obj->GetOrigin(), cfg ? cfg->GetCoordFormat() : cfJTSKmm,
+                                               QStringLiteral("[%s, %s]")))
+                        : QVariant();
+        } else if (SameText(FieldName, QStringLiteral("Documents"))) {
+            if (!FLinkFileTried) {
+                FLinkFileTried = true;
+                TIdaError error;
+                FLinkFile = TDocumentLinkFile::Open(QStringLiteral("applic"), FDatabaseName,
+                                                    FGrfTableName + QStringLiteral("_Doc"), FPassword, false, error);
+            }
+            Value = FLinkFile ? QVariant(FLinkFile->CountDocs(RowIdt(Rec), AllDocumentTypes, QStringLiteral("*")))
+                              : QVariant();
+        }
+    } catch (const std::exception& e) {
+        Value = QStringLiteral("Error!");
+        WriteLogLine(mtErr, QStringLiteral("TDaradDbFile.StoredProcedure: Chyba při konverzi položky ") + FieldName +
+                                QStringLiteral(" v souboru ") + FTableName + QStringLiteral(" - ") +
+                                QString::fromUtf8(e.what()));
+    }
+}
+
+std::shared_ptr<IGrfObject> TDaradDbFile::StoredGrfObject(const TGrfIdt& Idt)
+{
+    if (FGrfObject && FGrfObject->GetIdt() == Idt)
+        return FGrfObject;
+    // The graphic file this table belongs to, whatever file the layer has
+    // active: a table of another file shows the positions of its own objects.
+    if (!FGrfFile)
+        FGrfFile = TGrfFile::PublicAttach(ltGrf, FDatabaseName, FGrfTableName, FPassword);
+    if (!FGrfFile)
+        return nullptr;
+    IGrfObjectPtr obj = FGrfFile->ObjectReadGrf(Idt);
+    if (!obj)
+        return nullptr;
+    FGrfObject = obj;
+    return FGrfObject;
+}
+
+// ---------------------------------------------------------------- restructuring
+
+void TDaradDbFile::TableRestructured(IidaTablePtr& Table)
+{
+    TDbFile::TableRestructured(Table);
+    if (!Table || !SameText(FTableName.right(cRzvTableEnd.size()), cRzvTableEnd) ||
+        !Older(Table->GetAuthenticVersion(), cRzvOrdinalVersion))
+        return;
+    IidaTable& table = *Table;
+    const int idNeh = table.FieldIndex(QStringLiteral("IDNeh"));
+    const int ordinal = table.FieldIndex(QStringLiteral("PorCisNeh"));
+    if (idNeh < 0 || ordinal < 0)
+        return;
+    ProgressInit(pmProgress, std::max(0, table.GetRecordCount()),
+                 Format(QStringLiteral("Úprava tabulky %s po restruktualizaci"), {FTableName}),
+                 QStringLiteral("Chcete skutečně přerušit průběh?"));
+    TProgressDoneGuard done;
+    table.SetActiveIndex(cIdNehIndex);
+    const auto primary = qScopeGuard([&table] { table.ActivatePrimaryIndex(); });
+    TidaRecordBuffer row(Table);
+    bool complete = true;
+    bool more = table.First();
+    while (more) {
+        table.RecordNull(row.Data());
+        if (!table.RecordRead(row.Data(), true))
+            break;
+        const QString id = table.GetTrueValue(row.Data(), idNeh).toString();
+        table.SetValue(row.Data(), ordinal, uint32_t(std::max(0, CaseNumberOrdinal(id))));
+        if (!table.RecordModify(row.Data(), true)) {
+            ProgressMessage(QStringLiteral("Chyba zápisu záznamu nehody: ") + id);
+            complete = false;
+        }
+        ProgressIncrement(1);
+        if (ProgressInterrupted()) {
+            complete = false;
+            break;
+        }
+        more = table.Next();
+    }
+    // Rows left without their ordinal are done again at the next open.
+    if (!complete)
+        KeepRepairPending();
+}
