@@ -833,6 +833,9 @@ public:
         QStringList Captions;
         QStringList Questions;
         QStringList Lines;
+        int Steps = 0;
+        // The user interrupts after this many steps (0: never).
+        int InterruptAfter = 0;
     };
     class TDialog : public IProgressDialog
     {
@@ -847,7 +850,11 @@ public:
         void ProgressMessage(const QString& LogText) override { FRun.Lines << LogText; }
         bool ProgressMessagesExists() const override { return !FRun.Lines.isEmpty(); }
         void ProgressMessagesClear() override { FRun.Lines.clear(); }
-        void ProgressIncrement(int) override {}
+        void ProgressIncrement(int) override
+        {
+            if (++FRun.Steps == FRun.InterruptAfter)
+                ProgressInterrupt();
+        }
         void ProgressSetTo(int) override {}
         void ProgressUpdate() override {}
 
@@ -944,6 +951,27 @@ TEST_F(DaradRestructure, AnOlderTableGetsTheOrdinalsOfItsCaseNumbers)
     const IDaradDbFilePtr g = OpenPlaces();
     ASSERT_TRUE(g);
     EXPECT_FALSE(g->GetStateOptions().Contains(soRestructured));
+}
+
+// An interrupted rewrite is not taken for a finished one: the next open
+// rewrites again.
+TEST_F(DaradRestructure, AnInterruptedRewriteIsDoneAgainAtTheNextOpen)
+{
+    CreatePlaces(3, cCaseNumbers);
+    Progress->Run.InterruptAfter = 1;
+    IDaradDbFilePtr f = OpenPlaces();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Progress->Run.Steps, 1);
+    // The first row by the case-number index is the one without a number.
+    EXPECT_EQ(Ordinals(f, 3), (QList<uint32_t>{0, 0, 0}));
+    f->Close();
+    f.reset();
+    Progress->Run.InterruptAfter = 0;
+    f = OpenPlaces();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->GetStateOptions().Contains(soRestructured));
+    EXPECT_EQ(Ordinals(f, 3), (QList<uint32_t>{41, 7, 0}));
+    EXPECT_EQ(Progress->Run.Captions.size(), 2);
 }
 
 TEST_F(DaradRestructure, ATableOfVersionOnePointFourIsNotRewritten)
