@@ -183,6 +183,12 @@ TAccidentColumn AccidentColumn(const QString& FieldName)
 
 } // namespace
 
+struct TDaradDbFile::TAccidentFields : TNehodaFields
+{
+    using TNehodaFields::TNehodaFields;
+    IidaDataSource* Table = nullptr;
+};
+
 // ---------------------------------------------------------------- opening
 
 IDbFilePtr TDaradDbFile::Open(const QString& Database, const QString& GrfTableName, const QString& DbTableName,
@@ -232,6 +238,7 @@ TClassDbFile TDaradDbFile::ClassDbFile()
 
 void TDaradDbFile::Close()
 {
+    FAccidentFields.reset();
     FGrfObject.reset();
     FGrfFile.reset();
     FLinkFile.reset();
@@ -290,25 +297,23 @@ int64_t TDaradDbFile::SumRange(const QString& Index, const QVariantList& From, c
     return sum;
 }
 
-// Every operation's bracket: the table held open, its own index and range
-// taken off again when it ends.
-#define DARAD_WORK                                                                                                    \
-    const auto work = Work([this] {                                                                                   \
-        if (!FTable)                                                                                                  \
-            return;                                                                                                   \
-        try {                                                                                                         \
-            FTable->RangeClear();                                                                                     \
-            FTable->ActivatePrimaryIndex();                                                                           \
-        } catch (const std::exception& e) {                                                                           \
-            WriteLogLine(mtErr, QStringLiteral("TDaradDbFile: ") + QString::fromUtf8(e.what()));                      \
-        }                                                                                                             \
-    })
+void TDaradDbFile::TPrimaryAgain::operator()() const
+{
+    if (!File->FTable)
+        return;
+    try {
+        File->FTable->RangeClear();
+        File->FTable->ActivatePrimaryIndex();
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TDaradDbFile: ") + QString::fromUtf8(e.what()));
+    }
+}
 
 // ---------------------------------------------------------------- nodes
 
 TUzelRec TDaradDbFile::Uzel(int32_t Qxu)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     TUzelRec r;
     FindRec(cRedIndex, {Qxu}, false, r);
     return r;
@@ -316,25 +321,25 @@ TUzelRec TDaradDbFile::Uzel(int32_t Qxu)
 
 bool TDaradDbFile::UzelExists(int32_t Qxu)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return SeekKey(cRedIndex, {Qxu});
 }
 
 bool TDaradDbFile::TestDuplicityQXUUzel(int32_t Qxu, int32_t Number)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return OtherNumber(cRedIndex, {Qxu}, Number);
 }
 
 bool TDaradDbFile::TestDuplicityCrossingNumber(int32_t CrossingNumber, int32_t Number)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return OtherNumber(cCrossingNumberIndex, {CrossingNumber}, Number);
 }
 
 int32_t TDaradDbFile::SumVjezdy(int32_t Qxu)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     const int64_t out = SumRange(cRed1Index, {Qxu, 0}, {Qxu, cMaxNode}, QStringLiteral("Celkem2"));
     const int64_t in = SumRange(cRed2Index, {Qxu, 0}, {Qxu, cMaxNode}, QStringLiteral("Celkem1"));
     return int32_t(out + in);
@@ -344,7 +349,7 @@ int32_t TDaradDbFile::SumVjezdy(int32_t Qxu)
 
 TUsekRec TDaradDbFile::Usek(int32_t Qxu1, int32_t Qxu2)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     TUsekRec r;
     FindRec(cRed1Index, {Qxu1, Qxu2}, true, r);
     return r;
@@ -352,19 +357,19 @@ TUsekRec TDaradDbFile::Usek(int32_t Qxu1, int32_t Qxu2)
 
 bool TDaradDbFile::UsekExists(int32_t Qxu1, int32_t Qxu2)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return SeekKey(cRed1Index, {Qxu1, Qxu2});
 }
 
 bool TDaradDbFile::TestDuplicityQXUUsek(int32_t Qxu1, int32_t Qxu2, int32_t Number)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return OtherNumber(cRed1Index, {Qxu1, Qxu2}, Number);
 }
 
 TUsekRecs TDaradDbFile::UsekyUzlu(int32_t Qxu, bool Tam)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     TUsekRecs result;
     if (!FTable)
         return result;
@@ -399,7 +404,7 @@ TUsekRecs TDaradDbFile::UsekyUzlu(int32_t Qxu, bool Tam)
 
 TNehodaPolRec TDaradDbFile::Nehoda(const QString& Id)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     TNehodaPolRec r;
     FindRec(cIdIndex, {Id}, true, r);
     return r;
@@ -407,25 +412,25 @@ TNehodaPolRec TDaradDbFile::Nehoda(const QString& Id)
 
 bool TDaradDbFile::NehodaExists(const QString& Id)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return SeekKey(cIdIndex, {Id});
 }
 
 bool TDaradDbFile::NehodaExists(int32_t Red1, int32_t Red2)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return SeekKey(cRed1Index, {Red1, Red2});
 }
 
 bool TDaradDbFile::TestDuplicityNehody(const QString& Id, int32_t Number)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return OtherNumber(cIdIndex, {Id}, Number);
 }
 
 TNehodaPolRecs TDaradDbFile::NehodyUseku(int32_t Red1, int32_t Red2)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     TNehodaPolRecs result;
     if (!FTable)
         return result;
@@ -476,7 +481,7 @@ void TDaradDbFile::AddNehoda(const TNehodaPolRec& N, TSumNehRec& S)
 
 TSumNehRec TDaradDbFile::SumNehody(int32_t Qxu1, int32_t Qxu2)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     TSumNehRec sums;
     if (!FTable)
         return sums;
@@ -544,7 +549,7 @@ int32_t TDaradDbFile::IndexZavaznosti(int32_t DelkaUseku, const TSumNehRec& D)
 
 int32_t TDaradDbFile::FreeIdtNumber()
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     if (!FTable)
         return 0;
     FTable->ActivatePrimaryIndex();
@@ -558,7 +563,7 @@ int32_t TDaradDbFile::FreeIdtNumber()
 
 bool TDaradDbFile::RecordAdd(const void* Rec)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return FTable && FTable->RecordAdd(Rec);
 }
 
@@ -566,13 +571,13 @@ bool TDaradDbFile::RecordAdd(const void* Rec)
 
 bool TDaradDbFile::MistoStretuExists(const QString& IdNeh)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     return SeekKey(cIdNehIndex, {IdNeh});
 }
 
 bool TDaradDbFile::NajdiRecMistaStretu(const QString& IdNeh, TNehodaRzvRec& Rec)
 {
-    DARAD_WORK;
+    const auto work = Lookup();
     if (FindRec(cIdNehIndex, {IdNeh}, true, Rec))
         return true;
     Rec.IdNeh = IdNeh;
@@ -649,8 +654,14 @@ void TDaradDbFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
         return;
     try {
         if (AccidentColumn(FieldName) != acNone) {
-            const TNehodaFields fields(*FTable);
-            StoredProcedureCls(FTableName, fields.Read(*FTable, Rec), FieldIndex, FieldName, Value);
+            // Asked for every row a browser shows: the field numbers are
+            // found again only when the table was opened anew.
+            if (!FAccidentFields || FAccidentFields->Table != FTable.get()) {
+                auto fields = std::make_shared<TAccidentFields>(*FTable);
+                fields->Table = FTable.get();
+                FAccidentFields = fields;
+            }
+            StoredProcedureCls(FTableName, FAccidentFields->Read(*FTable, Rec), FieldIndex, FieldName, Value);
         } else if (SameText(FieldName, QStringLiteral("Position"))) {
             const std::shared_ptr<IGrfObject> obj = StoredGrfObject(RowIdt(Rec));
             const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;

@@ -165,6 +165,15 @@ protected:
     std::shared_ptr<IGrfObject> StoredGrfObject(const TGrfIdt& Idt);
 
 private:
+    // Every operation's bracket: the table held open, and its range and
+    // index taken back to the primary index when the operation ends.
+    struct TPrimaryAgain
+    {
+        TDaradDbFile* File;
+        void operator()() const;
+    };
+    [[nodiscard]] TWorkScope<TPrimaryAgain> Lookup() { return Work(TPrimaryAgain{this}); }
+
     // Finds by the named index (all key values given) and reads the row
     // into Rec; false, with Rec empty, when there is none.
     template <class TRec>
@@ -176,6 +185,10 @@ private:
     // The sum of an integer field over the range of the index.
     int64_t SumRange(const QString& Index, const QVariantList& From, const QVariantList& To, const QString& Field);
 
+    // The field numbers of the accident columns' inputs, found once per
+    // open table.
+    struct TAccidentFields;
+    std::shared_ptr<const TAccidentFields> FAccidentFields;
     std::shared_ptr<IGrfFile> FGrfFile;
     std::shared_ptr<IGrfObject> FGrfObject;
     std::shared_ptr<IDocumentLinkFile> FLinkFile;

@@ -10,7 +10,9 @@
 #include "accidents/data/RedNetDefs.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -67,6 +69,14 @@ TGrfIdt PlaceIdt(int32_t Number)
 {
     return TGrfIdt::Make(1, 11, 0, Number);
 }
+
+// The user's choice of the coordinate format.
+class TCfgCoords : public ICfgMgr
+{
+public:
+    TCoordFormat Format = cfJTSKmm;
+    TCoordFormat GetCoordFormat() override { return Format; }
+};
 
 class DaradDbFile : public testing::Test
 {
@@ -306,6 +316,42 @@ INSTANTIATE_TEST_SUITE_P(Intensities, DaradNodeSums,
                              // 2 x 3175 / 3000 = 2.11666...
                              TNodeCase{"WithTraffic", 3000, 12, 2.117}),
                          [](const testing::TestParamInfo<TNodeCase>& i) { return std::string(i.param.Name); });
+
+// The sums travel in the 30 "U-" columns of the analysis copies, member by
+// member, the three doubles in double columns.
+TEST(DaradSumsLayout, MatchTheAnalysisColumnsMemberByMember)
+{
+    const QStringList members{
+        u("PocetDarad"),      u("SZ"),           u("TZ"),          u("LZ"),          u("CelkovaSkoda"),
+        u("Intenzita"),       u("UjeteVozkm"),   u("RelNeh"),      u("IZ"),          u("Darad100m"),
+        u("Krizovatka"),      u("VozidloChodec"), u("Mokro"),      u("Rizeni"),      u("SSZVypnuto"),
+        u("TramMHD"),         u("BusMHD"),       u("ZasMHD"),      u("ZavinenoChodcem"), u("Rychlost"),
+        u("Prednost"),        u("Prednost2"),    u("Predjizdeni"), u("ZpusobJizdy"), u("DopravniZnaceni"),
+        u("OdboceniVlevo"),   u("TramvajVlevo"), u("NedodrzeniVzdalenosti"), u("NevRiz"), u("Stuj")};
+    for (const TidaFields& fields : {tUzelDef::UzelFieldDefAnal(), tUsekDef::UsekFieldDefAnal()}) {
+        QStringList names;
+        QList<bool> doubles;
+        for (const TidaField& f : fields)
+            if (f.Name.startsWith(QStringLiteral("U-")) && f.Mode == fmData) {
+                names << f.Name.mid(2);
+                doubles << (f.DataType == idaDouble);
+            }
+        // The section copy also names its section in "U-" columns; the sums
+        // are the last thirty.
+        names = names.mid(names.size() - members.size());
+        doubles = doubles.mid(doubles.size() - members.size());
+        ASSERT_EQ(names, members);
+        TSumNehRec s;
+        s.PocetDarad = 3;
+        s.RelNeh = 9.525;
+        const QVariantList values = s.Values();
+        ASSERT_EQ(values.size(), members.size());
+        for (int i = 0; i < members.size(); ++i)
+            EXPECT_EQ(values[i].typeId() == QMetaType::Double, doubles[i]) << members[i].toStdString();
+        EXPECT_EQ(values[0].toInt(), 3);
+        EXPECT_EQ(values[7].toDouble(), 9.525);
+    }
+}
 
 // ---- the counters of the sums ----
 
@@ -748,7 +794,7 @@ TEST_F(DaradDbFile, ThePositionIsThatOfTheObjectInTheTablesOwnFile)
         ASSERT_TRUE(g->ObjectInsert(p, false)) << g->GetLastErrorStr().toStdString();
         g->Close();
     };
-    place(cGrf, AccidentIdt(1), TMapCoordF(1234.5, 2345.25));
+    place(cGrf, AccidentIdt(1), TMapCoordF(1234.75, 2345.25));
     place(QStringLiteral("ARCHIV"), AccidentIdt(1), TMapCoordF(100, 200));
     const IDaradDbFilePtr f = OpenAccidents();
     const IDaradDbFilePtr archive = OpenAccidents(QStringLiteral("ARCHIV"));
@@ -757,12 +803,17 @@ TEST_F(DaradDbFile, ThePositionIsThatOfTheObjectInTheTablesOwnFile)
     PutAccident(f, Accident(2, 1, 2));
     PutAccident(archive, Accident(1, 1, 2));
     // The kernel's coordinate text in the default format (metres).
-    const QString cFirst = u("[Y 1 234,5 m, X 2 345,25 m]");
+    const QString cFirst = u("[Y 1 234,75 m, X 2 345,25 m]");
     const QString cArchived = u("[Y 100 m, X 200 m]");
     EXPECT_EQ(Shown(f, AccidentIdt(1), "Position").toString(), cFirst);
     EXPECT_FALSE(Shown(f, AccidentIdt(2), "Position").isValid()) << "no object";
     EXPECT_EQ(Shown(f, AccidentIdt(1), "Position").toString(), cFirst);
     EXPECT_EQ(Shown(archive, AccidentIdt(1), "Position").toString(), cArchived);
+    // In the format the user chose.
+    const auto cfg = std::make_shared<TCfgCoords>();
+    cfg->Format = cfJTSKm;
+    Map->SetCfg(cfg);
+    EXPECT_EQ(Shown(f, AccidentIdt(1), "Position").toString(), u("[Y 1 235 m, X 2 345 m]"));
 }
 
 // Restores the documents subsystem's opener and attacher.
