@@ -995,6 +995,26 @@ TEST_F(FrameEditing, ArrowingWithThePointerOverTheValuesChangesNothing)
     }
 }
 
+TEST_F(FrameEditing, ArrowingOverABooleanWithThePointerOverItsValueKeepsIt)
+{
+    ShowObject(2);
+    Activate();
+    TcrTreeView* tree = Frame->trvAttributes;
+    const PVirtualNode lock = Node(2, akLineCustomZoomLock);
+    ASSERT_EQ(tree->GetPreviousVisible(lock), Node(2, akLineCustomZoomLength));
+    ASSERT_EQ(tree->GetNextVisible(lock), Node(2, akLineCustomUnit));
+    QTest::mouseMove(tree->viewport(), CellPoint(lock, 1, 8));
+    ASSERT_TRUE(Focus(Node(2, akLineCustomZoomLength)));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
+        const auto link = Frame->EditLink();
+        ASSERT_TRUE(link);
+        QTest::keyClick(link->GetEditControl(0), key);
+    }
+    EXPECT_EQ(tree->FocusedNode(), Node(2, akLineCustomZoomLength));
+    EXPECT_EQ(VarToStr(Frame->NodeRec(lock)->Value), QStringLiteral("True"));
+    EXPECT_EQ(Frame->NodeRec(lock)->State, asiEquivalent);
+}
+
 TEST_F(FrameEditing, UpAndDownMoveTheFocusShiftKeepsTheControlsOwn)
 {
     ShowObject(2, {{akLineWidth, QStringLiteral("2 m")}, {akLineOpacity, 255}});
