@@ -365,6 +365,7 @@ bool TGrfAttrEditLink::EndEdit()
     if (FStopping)
         return false;
     FStopping = true;
+    FEnded = true;
     for (const QPointer<QWidget>& c : FEditControls)
         if (c)
             c->hide();
@@ -516,7 +517,8 @@ void TGrfAttrEditLink::RouteKeyToTree(QKeyEvent* Key)
 
 void TGrfAttrEditLink::StoreEditorValue()
 {
-    if (!FUpdating || !FTree)
+    // After the edit the node may be gone: hidden controls store nothing.
+    if (!FUpdating || FEnded || !FTree)
         return;
     const auto self = weak_from_this().lock();
     TGrfAttrNodeRec* rec = NodeRec();

@@ -179,6 +179,8 @@ private:
     int FColumn = -1;
     bool FUpdating = false;
     bool FStopping = false;
+    // The edit ended (the stopping flag also stands while a button is held).
+    bool FEnded = false;
     TGrfAttrKind FAttrKind = akNone;
     TGrfAttrType FAttrType = atNone;
     uint8_t FObjKind = 0;

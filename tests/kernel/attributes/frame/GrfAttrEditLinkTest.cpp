@@ -352,6 +352,11 @@ TEST_P(EveryType, ShowsStoresAndFires)
         EXPECT_FALSE(link->GetEditControl(i)->isVisible()) << i;
     ExpectValue(rec.Value, Resolve(C.Stored));
     EXPECT_EQ(Edited, 1);
+    // A change that reaches a hidden control after the end stores nothing.
+    const QVariant ended = rec.Value;
+    C.Change(*link);
+    EXPECT_EQ(VarToStr(rec.Value), VarToStr(ended));
+    EXPECT_EQ(Edited, 1);
 }
 
 std::vector<TTypeCase> TypeRows()
