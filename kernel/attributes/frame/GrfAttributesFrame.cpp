@@ -1,5 +1,7 @@
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 
+#include "kernel/attributes/frame/GrfAttrEditLink.h"
+
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -61,15 +63,6 @@ public:
     void SetBounds(const QRect&) override {}
 };
 
-bool SameValue(const QVariant& A, const QVariant& B)
-{
-    if (VarIsNumeric(A) && VarIsNumeric(B))
-        return VarToFloat(A) == VarToFloat(B);
-    if (A.typeId() == QMetaType::Bool || B.typeId() == QMetaType::Bool)
-        return A.toBool() == B.toBool();
-    return VarToStr(A) == VarToStr(B);
-}
-
 // The zoom pair a lock keeps together; akNone for other kinds.
 struct TZoomPair
 {
@@ -105,7 +98,7 @@ void MergeValue(QVariant& Value, TGrfAttrStateInternal& State, const QVariant& L
     if (State == asiDisabled) {
         Value = Loaded;
         State = asiEquivalent;
-    } else if (State == asiEquivalent && !SameValue(Value, Loaded)) {
+    } else if (State == asiEquivalent && !SameGrfAttrValue(Value, Loaded)) {
         State = asiDifferent;
     }
 }
@@ -152,54 +145,24 @@ bool DefinitionOfLink(TGrfAttrKind Link, TGrfAttrKind& Number, uint8_t& DefKind)
 // has none or cannot be opened.
 int32_t LowestDefinition(TLayerType LayerType, const TIdaFullName& Table, uint8_t DefKind)
 {
-    if (Table.TableName.isEmpty())
-        return 0;
-    TIdaError error;
-    const IGrfFilePtr file =
-        TGrfFile::PublicOpen(LayerType, Table.DatabaseName, Table.TableName, Table.Password, error);
-    if (!file)
-        return 0;
     int32_t lowest = 0;
-    try {
-        file->ReadObjects(pmNone, QString(), TGrfIdt::Make(DefKind, 0, 0, 1), TGrfIdt::Make(DefKind, 0, 0, INT32_MAX),
-                          QString(), TMapReadProc([&](const IMapObjectPtr& Obj) {
-                              const int32_t n = Obj ? Obj->GetIdt().Number : 0;
-                              if (n > 0 && (lowest == 0 || n < lowest))
-                                  lowest = n;
-                          }));
-    } catch (const Exception& e) {
-        WriteLogLine(mtWrn, QStringLiteral("TGrfAttributesFrame: ") + e.Message());
-        lowest = 0;
-    }
+    ForEachGrfDefinition(LayerType, Table, DefKind, [&](const IMapObjectPtr& Obj) {
+        if (lowest == 0)
+            lowest = Obj->GetIdt().Number;
+    });
     return lowest;
 }
 
-QVariant ValueFromText(const QString& Text, const QVariant& Current)
-{
-    const QString t = Text.trimmed();
-    switch (Current.typeId()) {
-    case QMetaType::Bool:
-        return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
-        bool ok = false;
-        const qlonglong v = t.toLongLong(&ok);
-        return ok ? QVariant(int(v)) : QVariant();
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        bool ok = false;
-        const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
-    }
-    default:
-        return Text;
-    }
-}
-
 } // namespace
+
+bool SameGrfAttrValue(const QVariant& A, const QVariant& B)
+{
+    if (VarIsNumeric(A) && VarIsNumeric(B))
+        return VarToFloat(A) == VarToFloat(B);
+    if (A.typeId() == QMetaType::Bool || B.typeId() == QMetaType::Bool)
+        return A.toBool() == B.toBool();
+    return VarToStr(A) == VarToStr(B);
+}
 
 TGrfAttrState GrfAttrStateOf(TGrfAttrStateInternal State)
 {
@@ -300,7 +263,8 @@ TGrfAttributesFrame::~TGrfAttributesFrame()
     trvAttributes->OnFocusChanged = nullptr;
     trvAttributes->OnGetText = nullptr;
     trvAttributes->OnCreateEditor = nullptr;
-    trvAttributes->OnNewText = nullptr;
+    if (const auto link = FEditLink.lock())
+        link->OnEdited = nullptr;
 }
 
 void TGrfAttributesFrame::BuildMenu()
@@ -417,35 +381,25 @@ void TGrfAttributesFrame::WireTree()
     };
     trvAttributes->OnCreateEditor = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column,
                                            IVTEditLinkPtr& EditLink) {
-        const TGrfAttrNodeRec* rec = NodeRec(Node);
         if (Column != 1 || !CanEdit(Node)) {
             EditLink = std::make_shared<TNoEditLink>();
             return;
         }
-        if (GrfAttrDef(rec->AttrKind).AttrType == atParams) {
-            WriteLogLine(mtErr, QStringLiteral("Metod: TGrfAttrEditLink.Create, Msg: Not implemented - NodeType: %1, "
-                                               "ObjKind: %2, AttrKind: %3")
-                                    .arg(int(rec->NodeType))
-                                    .arg(GrfKindNames[rec->ObjKind], GrfAttrDef(rec->AttrKind).Name));
-            EditLink = std::make_shared<TNoEditLink>();
-            return;
+        auto link = std::make_shared<TGrfAttrEditLink>(FLayerType, FDatabaseName, FTableName, FPassword,
+                                                       EditorParams(Node));
+        link->SetDefinitionSourceCaption(DefinitionSourceCaption());
+        // The press under way opened it: the link decides what the click does.
+        if (FPressNode == Node) {
+            link->SetOpeningClick(FPressPos);
+            FPressNode = nullptr;
         }
-        // The typed editors take these; the plain text editor stands in
-        // for them until they come.
-        (void)EditorParams(Node);
-        EditLink = std::make_shared<TStringEditLink>();
-    };
-    trvAttributes->OnNewText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column,
-                                      const QString& Text) {
-        const TGrfAttrNodeRec* rec = NodeRec(Node);
-        if (!rec || Column != 1 || rec->NodeType != antAttribute)
-            return;
-        // An editor left without a change stores nothing.
-        if (Text == VarToStr(rec->Value))
-            return;
-        const QVariant v = ValueFromText(Text, rec->Value);
-        if (v.isValid())
-            StoreEditedValue(Node, v);
+        link->OnEdited = [this](TCustomVirtualStringTree*, PVirtualNode Edited, int EditedColumn) {
+            if (const TGrfAttrNodeRec* r = NodeRec(Edited); r && r->Edited)
+                FTouched.insert(Edited);
+            trvAttributesEdited(trvAttributes, Edited, EditedColumn);
+        };
+        FEditLink = link;
+        EditLink = link;
     };
     trvAttributes->OnFocusChanged = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int) {
         trvAttributesChange(Sender, Node);
@@ -604,6 +558,15 @@ void TGrfAttributesFrame::EndUpdate()
         Preview->setVisible(true);
     }
     trvAttributes->EndUpdate();
+    if (trvAttributes->UpdateCount() == 0)
+        if (const auto link = EditLink())
+            link->Update();
+}
+
+std::shared_ptr<TGrfAttrEditLink> TGrfAttributesFrame::EditLink() const
+{
+    const auto link = FEditLink.lock();
+    return link && trvAttributes->IsEditing() && link->Node() == trvAttributes->FocusedNode() ? link : nullptr;
 }
 
 // ---- the tree ---------------------------------------------------------------------------
@@ -1030,6 +993,8 @@ void TGrfAttributesFrame::trvAttributesEdited(TCustomVirtualStringTree*, PVirtua
         }
         break;
     case atMapSize:
+        if (const auto link = EditLink(); link && link->Node() == Node)
+            link->ApplyUnitBounds();
         if (rec->AttrKind == akLabelFontHeight) {
             RepaintNode(SiblingNode(Node, akLabelMoveY));
             RepaintNode(SiblingNode(Node, akLabelMoveX));
@@ -1047,6 +1012,10 @@ void TGrfAttributesFrame::trvAttributesEdited(TCustomVirtualStringTree*, PVirtua
                                    akFillingCustomMoveX})
                 RepaintNode(SiblingNode(Node, k));
         }
+        break;
+    case atOwnPenSize:
+        if (const auto link = EditLink(); link && link->Node() == Node)
+            link->ApplyUnitBounds();
         break;
     case atDefLink:
         if (!FLoading && rec->Edited)
@@ -1187,8 +1156,12 @@ void TGrfAttributesFrame::trvAttributesMouseDown(TCustomVirtualStringTree*, Qt::
     if (Button != Qt::LeftButton)
         return;
     const PVirtualNode node = trvAttributes->NodeOf(trvAttributes->indexAt(Pos));
-    if (trvAttributes->IsEditing() && node && node == trvAttributes->FocusedNode())
-        FStopping = true;
+    FPressNode = node;
+    FPressPos = Pos;
+    // The open editor stays while the button is held on its node.
+    if (node && node == trvAttributes->FocusedNode())
+        if (const auto link = EditLink())
+            link->SetStopping(true);
     const TGrfAttrNodeRec* rec = NodeRec(node);
     if (!rec || rec->NodeType != antAttribute || rec->State == asiDisabled || node->Disabled)
         return;
@@ -1207,8 +1180,11 @@ void TGrfAttributesFrame::trvAttributesMouseDown(TCustomVirtualStringTree*, Qt::
 
 void TGrfAttributesFrame::trvAttributesMouseUp(TCustomVirtualStringTree*, Qt::MouseButton Button, const QPoint&)
 {
-    if (Button == Qt::LeftButton)
-        FStopping = false;
+    if (Button != Qt::LeftButton)
+        return;
+    FPressNode = nullptr;
+    if (const auto link = EditLink())
+        link->SetStopping(false);
 }
 
 bool TGrfAttributesFrame::eventFilter(QObject* Watched, QEvent* Event)

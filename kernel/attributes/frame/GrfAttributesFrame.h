@@ -41,6 +41,7 @@
 
 class IGrfObject;
 class IObjPalette;
+class TGrfAttrEditLink;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -100,6 +101,9 @@ TGrfAttrState GrfAttrStateOf(TGrfAttrStateInternal State);
 // states are returned as they are.
 TGrfAttrStateInternal GrfAttrStateChanged(TGrfAttrStateInternal State);
 TGrfAttrStateInternal GrfAttrStateUnchanged(TGrfAttrStateInternal State);
+// Whether an attribute value stays what it was: numbers by value, Booleans
+// by truth, anything else by its text.
+bool SameGrfAttrValue(const QVariant& A, const QVariant& B);
 // Two zooms agree within 1e-16 of the smaller magnitude (at least 1e-16).
 bool SameGrfZoom(double A, double B);
 // The largest number of decimals of dimension units 0..5 ("mm" to "km"):
@@ -223,6 +227,8 @@ public:
     const TGrfAttrInternalArray& InternalData(uint8_t Kind) const { return FInternalData[Kind]; }
     // The object the preview shows last; null when it was cleared.
     std::shared_ptr<IGrfObject> PreviewObject() const { return FPreviewObject; }
+    // The in-place editor open on the tree; null when none is.
+    std::shared_ptr<TGrfAttrEditLink> EditLink() const;
 
     // ---- handlers that owners chain ----
     void trvAttributesChange(TCustomVirtualStringTree* Sender, PVirtualNode Node);
@@ -282,7 +288,12 @@ private:
     bool FLoading = false;
     bool FSaveAttrForDrawing = false;
     uint8_t FLastDrawObjKind = 0;
-    bool FStopping = false;
+    // The editor handed to the tree last; the tree holds it.
+    std::weak_ptr<TGrfAttrEditLink> FEditLink;
+    // The left-button press under way in the tree: its node and point, so
+    // that an editor opened by it knows the click.
+    PVirtualNode FPressNode = nullptr;
+    QPoint FPressPos;
     std::array<TGrfAttrInternalArray, 10> FInternalData;
     std::array<TGrfAttrKinds, 10> FFullKinds;
     std::array<TGrfAttrKinds, 10> FBasicKinds;

@@ -152,6 +152,9 @@ public:
     }
     // The names of the active file's saved selections that may serve as draw masks.
     virtual QStringList ActiveSavedSele() { return {}; }
+    // Appends the styles of object kind Kind under the active style theme,
+    // one "name=caption" line each; a layer without styles appends none.
+    virtual void StyleList(QStringList& List, uint8_t Kind) { (void)List, (void)Kind; }
     // How many documents of the types DocTypes (bits) are linked to the object.
     virtual int32_t DocumentsCount(const QString& TableName, const TGrfIdt& Idt, uint16_t DocTypes)
     {

@@ -196,7 +196,7 @@ public:
     // identifiability (GrfLayerServices.cpp).
     IGrfFilePtr StylesFile(bool ShowMsg) override;
     // The application's style operations with the active style theme.
-    void StyleList(QStringList& List, uint8_t Kind);
+    void StyleList(QStringList& List, uint8_t Kind) override;
     void StyleApply(const QString& StyleName, const std::shared_ptr<IMapObject>& Obj);
     TStyleRec StyleFind(const QString& StyleName, uint8_t Kind);
     bool StyleExists(const QString& StyleName, uint8_t Kind);
