@@ -228,7 +228,7 @@ void ForEachGrfDefinition(TLayerType LayerType, const TIdaFullName& Table, uint8
     if (!file)
         return;
     try {
-        // Definitions are kept at level 0 and specification 0: the key
+        // Definitions are kept at level 0 and specif 0: the key
         // range runs through their numbers in ascending order.
         file->ReadObjects(pmNone, QString(), TGrfIdt::Make(DefKind, 0, 0, 1), TGrfIdt::Make(DefKind, 0, 0, INT32_MAX),
                           QString(), TMapReadProc([&](const IMapObjectPtr& Obj) {
