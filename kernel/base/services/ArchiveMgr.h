@@ -4,6 +4,7 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapCfgStoragePtr.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -37,6 +38,17 @@ public:
     // no new one for a deleted record.
     virtual void MemoryDb(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const void* OldRec,
                           const void* NewRec) = 0;
+    // Records several changes of records of Table in the open step: each of
+    // OldRecs as deleted, then each of NewRecs as added. An archive that
+    // keeps no lists records them one by one.
+    virtual void MemoryDbArray(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
+                               const QList<const void*>& OldRecs, const QList<const void*>& NewRecs)
+    {
+        for (const void* rec : OldRecs)
+            MemoryDb(Table, Idt, rec, nullptr);
+        for (const void* rec : NewRecs)
+            MemoryDb(Table, Idt, nullptr, rec);
+    }
     virtual void MemoryEnd() = 0;
     // Records one change of a map object of Table (a graphic file) in the
     // open step: its identifier, its name as the user knows it, and the rows

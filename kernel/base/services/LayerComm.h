@@ -196,6 +196,22 @@ public:
         KARBO_NOT_BUILT("the street-network layer");
         return {};
     }
+    // The name of a code of the code lists "Authority" and "Division";
+    // "???" when the list has no such code.
+    virtual QString GetNameAuthority(int32_t Code) { return CodeListName(AuthorityList(), Code); }
+    virtual QString GetNameDivision(int32_t Code) { return CodeListName(DivisionList(), Code); }
+    // The text of the line "code=text" of List whose code is Code; "???" when
+    // there is none.
+    static QString CodeListName(const QStringList& List, int32_t Code)
+    {
+        for (const QString& line : List) {
+            const qsizetype eq = line.indexOf(u'=');
+            bool ok = false;
+            if (eq >= 0 && line.left(eq).trimmed().toInt(&ok) == Code && ok)
+                return line.mid(eq + 1);
+        }
+        return QStringLiteral("???");
+    }
     // The name of a section's end at the crossing: the crossing's own name,
     // else a street's name at it, else the crossing's number.
     virtual QString TailName(int32_t StreetNumber, int32_t Crossing)

@@ -5,10 +5,15 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/streets/StreetLapFile.h"
+#include "platform/engine/SqlLiterals.h"
 
 namespace streetnet {
 
 namespace {
+
+// A delete of many records on a busy store may take a while, as the
+// table's own clear may.
+constexpr int ClearTimeout = 60000;
 
 // The documents counted in the Documents columns: every type, any topic.
 const QString AnyTopic = QStringLiteral("*");
@@ -105,6 +110,21 @@ void CreationFromUpdate(THistoryRec& History, bool SetHistory)
         return;
     History.CreationTime = History.UpdateTime;
     History.CreationUser = History.UpdateUser;
+}
+
+bool DeleteFiltered(IidaTable& Table, const QString& Name, const QString& Condition)
+{
+    if (!Table.FilterApply(Name, Condition))
+        return false;
+    // The table's own clear keeps to its range but not to its filters: the
+    // records that pass go in one statement of the same condition.
+    const IidaDatabasePtr db = Table.GetDatabase();
+    const bool deleted = db && db->ExecQuery(Table.GetPassword(),
+                                             QStringLiteral("DELETE FROM ") + SqlQuotedIdent(Table.GetName()) +
+                                                 QStringLiteral(" WHERE ") + Condition,
+                                             ClearTimeout) != nullptr;
+    Table.FilterRemove(Name);
+    return deleted;
 }
 
 IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName)

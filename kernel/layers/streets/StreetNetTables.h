@@ -75,6 +75,11 @@ private:
     QString FIndex;
 };
 
+// Deletes the records of the table that pass Condition (a condition of the
+// program's own, never typed text), applied as the filter Name and removed
+// again; false when the filter or the delete fails.
+bool DeleteFiltered(IidaTable& Table, const QString& Name, const QString& Condition);
+
 // The documents-link table of the database, null without the documents
 // subsystem.
 IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName);
@@ -140,6 +145,19 @@ struct TTableAccess
         }
     }
 };
+
+// The first Open of a table whose owner and application's name must come
+// from the server client: without the client or the database manager null
+// and idaNotImplemented, reported under the access's caller.
+template <class TFile>
+std::shared_ptr<TFile> OpenWithAsc(const TTableAccess<TFile>& Access, const QString& DatabaseName,
+                                   const QString& TableName, TIdaError& Error)
+{
+    Error = TIdaError(idaNotImplemented);
+    if (!CheckMapInterfaces(Access.Caller, cmiAsc | cmiIda))
+        return nullptr;
+    return Access.Open(DatabaseName, TableName, Error);
+}
 
 // A table of the database answering TIntf, reached in the three ways above
 // as TFile describes it (its RegistryCaller, Fields, Indices and

@@ -1,4 +1,5 @@
-// The crossing and street tables' definitions against their fields,
+// The crossing and street tables' definitions (and those of the decree,
+// approval and certificate tables) against their fields,
 // indices and browser columns written down by hand from the tables'
 // descriptions, and their opening on a real store: tables of an older
 // version with former column names restructured with their data, a missing
@@ -6,7 +7,9 @@
 #include "StreetLapFixture.h"
 #include "TableDefinitionRows.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/streets/CertificateFile.h"
 #include "kernel/layers/streets/CrossingFile.h"
+#include "kernel/layers/streets/DecreeFile.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "support/LogCapture.h"
 
@@ -80,6 +83,9 @@ TEST_P(TableDefinition, ColumnsAreThoseOfTheDescriptionOnePerFieldInItsOrder)
 const DefinitionCase DefinitionCases[] = {
     {"Crossings", CrossingFields, CrossingIndices, CrossingWizards, "Crossing", 19, 3},
     {"Streets", StreetFields, StreetIndices, StreetWizards, "Street", 13, 2},
+    {"Decrees", DecreeFields, DecreeIndices, DecreeWizards, "Decree", 7, 1},
+    {"Approvals", ApprovalFields, ApprovalIndices, ApprovalWizards, "Approval", 6, 1},
+    {"Certificates", CertificateFields, CertificateIndices, CertificateWizards, "Certificate", 14, 3},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, TableDefinition, testing::ValuesIn(DefinitionCases),
                          [](const testing::TestParamInfo<DefinitionCase>& i) { return std::string(i.param.Name); });

@@ -82,7 +82,10 @@ inline QString WizardTypeName(TWizardDataType t)
                       {wtCreationUser, "wtCreationUser"},
                       {wtUpdateUser, "wtUpdateUser"},
                       {wtItems, "wtItems"},
-                      {wtSelect, "wtSelect"}});
+                      {wtSelect, "wtSelect"},
+                      {wtStnAuthority, "wtStnAuthority"},
+                      {wtStnDivision, "wtStnDivision"},
+                      {wtDocuments, "wtDocuments"}});
 }
 inline QString YesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 
