@@ -173,10 +173,7 @@ void TCertificateFile::RecToRecord(const TCertificateRec& Rec, void* Record) con
     t.SetValue(Record, cfPlace, Rec.Place);
     t.SetValue(Record, cfDate, Rec.Date);
     t.SetValue(Record, cfComment, Rec.Comment);
-    t.SetValue(Record, cfCreationTime, Rec.History.CreationTime);
-    t.SetValue(Record, cfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
-    t.SetValue(Record, cfUpdateTime, Rec.History.UpdateTime);
-    t.SetValue(Record, cfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+    WriteHistory(t, Record, cfCreationTime, Rec.History);
 }
 
 void TCertificateFile::RecordToRec(const void* Record, TCertificateRec& Rec) const
@@ -191,10 +188,7 @@ void TCertificateFile::RecordToRec(const void* Record, TCertificateRec& Rec) con
     Rec.Place = t.GetTrueValue(Record, cfPlace).toString();
     Rec.Date = t.GetTrueValue(Record, cfDate).toDouble();
     Rec.Comment = t.GetTrueValue(Record, cfComment).toString();
-    Rec.History.CreationTime = t.GetTrueValue(Record, cfCreationTime).toDouble();
-    Rec.History.CreationUser = t.GetTrueValue(Record, cfCreationUser).toUInt();
-    Rec.History.UpdateTime = t.GetTrueValue(Record, cfUpdateTime).toDouble();
-    Rec.History.UpdateUser = t.GetTrueValue(Record, cfUpdateUser).toUInt();
+    ReadHistory(t, Record, cfCreationTime, Rec.History);
 }
 
 // ---------------------------------------------------------------- operations
