@@ -133,6 +133,9 @@ void TStepGroup::Start()
     // Without a transaction of the group each step commits its own, as a
     // lone step does.
     FOpen = FDb && FDb->TransactionStart(false);
+    // A database that refused the group's transaction (busy with another
+    // writer) is not asked again before every step: the steps ask themselves.
+    FAlone = !FOpen;
     FSteps = 0;
     FClock.start();
     if (FOpen)
@@ -144,7 +147,7 @@ void TStepGroup::Next()
 {
     if (FOpen && (FSteps >= FGroupSteps || FClock.elapsed() >= GroupMillis))
         End();
-    if (!FOpen)
+    if (!FOpen && !FAlone)
         Start();
     ++FSteps;
 }

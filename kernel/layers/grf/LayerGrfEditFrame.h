@@ -80,6 +80,7 @@ private:
     IidaDatabasePtr FDb;
     TDone FDone;
     bool FOpen = false;
+    bool FAlone = false;
     int FSteps = 0;
     QList<IGrfObjectPtr> FWritten;
     QElapsedTimer FClock;
