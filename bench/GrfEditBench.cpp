@@ -1,7 +1,8 @@
 // The edit operations of the graphic-file layer on a graphic file of
 // 1 000 000 lines and areas:
 //  - TLayerGRF.Delete of 10 000 selected objects (question answered, the
-//    stand-in lock manager and archive, one transaction per object) against
+//    stand-in lock manager and archive, each object's step a save point of
+//    the groups of steps that commit together) against
 //    IGrfFile.ObjectDelete of 10 000 other objects in one transaction;
 //  - TLayerGRF.Copy of 10 000 selected objects against WorkObjects handing
 //    the same objects into a list and TMapObjects.CopyToClipBoard of it.

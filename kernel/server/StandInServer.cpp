@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <vector>
 
 // ---- server -------------------------------------------------------------------
@@ -319,6 +320,20 @@ void TStandInArchiveMgr::MemoryObj(const std::shared_ptr<IidaDataSource>& Table,
             step.NewRec = Table->RecordToXMLText(NewRec, false, false);
     }
     FSteps.append(step);
+}
+
+void TStandInArchiveMgr::MemoryMark()
+{
+    FMark = FSteps.size();
+}
+
+void TStandInArchiveMgr::MemoryBackToMark()
+{
+    // Only recorded changes go; the blocks opened and closed since stay.
+    for (qsizetype i = FSteps.size() - 1; i >= FMark && i >= 0; --i)
+        if (FSteps[i].Kind == TStandInArchiveStep::skObj || FSteps[i].Kind == TStandInArchiveStep::skDb)
+            FSteps.removeAt(i);
+    FMark = std::min(FMark, FSteps.size());
 }
 
 void TStandInArchiveMgr::MemoryEnd()

@@ -11,6 +11,7 @@
 // threads: a message reaches its client's handler on that client's thread,
 // from its event loop, as a real client receives it from its message poll.
 #include "kernel/base/MapServices.h"
+#include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/ida/IdaTypes.h"
 #include "kernel/server/LockMgr.h"
 
@@ -193,7 +194,7 @@ struct TStandInArchiveStep
 
 // Keeps the calls of one session as a list and archives nothing; there is no
 // undo. Its configuration has no settings.
-class TStandInArchiveMgr : public IArchiveMgr
+class TStandInArchiveMgr : public IArchiveMgr, public IArchiveMarks
 {
 public:
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -207,6 +208,10 @@ public:
     void MemoryEnd() override;
     void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt, const QString& ObjectName,
                    const void* OldRec, const void* NewRec) override;
+
+    // Changes recorded after the mark are dropped again by MemoryBackToMark.
+    void MemoryMark() override;
+    void MemoryBackToMark() override;
 
     const QList<TStandInArchiveStep>& Steps() const { return FSteps; }
     // The steps of one kind, in the order they came.
@@ -224,6 +229,7 @@ public:
 private:
     QList<TStandInArchiveStep> FSteps;
     int FDepth = 0;
+    qsizetype FMark = 0;
 };
 
 // Temporary locks of records, kept in memory for the users of one lock

@@ -79,6 +79,7 @@ extern const QString WorkFileSubject;   // "pracovní aplikační soubor"
 inline const QString SelectWorkName = QStringLiteral("select");
 
 class ILayerGrfCfg;
+class TStepGroup;
 
 class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw, public ILayerGRFActions
 {
@@ -291,7 +292,9 @@ public:
 private:
     friend class TEditOperation;
     // The per-object step of Delete and DeleteOneObject; True when deleted.
-    bool DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText);
+    // Within a group the deletion is stored, and the object erased from the
+    // windows, when the group commits.
+    bool DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText, TStepGroup* Group = nullptr);
     // The lock test of the object against the held work file; false with
     // the object's name, a blank and the lock manager's text in Msg.
     bool ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,

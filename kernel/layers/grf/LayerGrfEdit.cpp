@@ -13,7 +13,8 @@
 // document and reminder links, the graphic file) run in one transaction of
 // the work database, which the work file and its link tables are opened
 // through; a failed step rolls them all back, so that an object is never
-// left without its record or links.
+// left without its record or links. Delete runs these steps as save points
+// of groups that commit many objects at once (TStepGroup).
 //
 // Messages are mark-up: names, the lock manager's and the application's
 // texts are escaped before they are joined. Main thread only.
@@ -24,6 +25,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/ida/IdaIntf.h"
@@ -60,6 +62,18 @@ void RedrawSelectAll()
 
 } // namespace
 
+void RunClosingStep(const std::function<void()>& Step)
+{
+    // A closing step that fails is logged: the others must still run.
+    try {
+        Step();
+    } catch (const Exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TLayerGRF: ") + e.Message());
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TLayerGRF: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 ILockMgrPtr TLayerGRF::LockMgr()
 {
     const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
@@ -92,22 +106,76 @@ TEditOperation::TEditOperation(TLayerGRF& Layer, TDBAction Action, const QString
 
 TEditOperation::~TEditOperation()
 {
-    Closing([this] { FLayer.App()->EndAction(FAction); });
+    RunClosingStep([this] { FLayer.App()->EndAction(FAction); });
     if (FArchive)
-        Closing([this] { FArchive->MemoryEnd(); });
+        RunClosingStep([this] { FArchive->MemoryEnd(); });
     FLayer.FNameCached = false;
 }
 
-void TEditOperation::Closing(const std::function<void()>& Step)
+TStepGroup::TStepGroup(const IidaDatabasePtr& Db, TDone Done) : FDb(Db), FDone(std::move(Done))
 {
-    // A closing step that fails is logged: the others must still run.
-    try {
-        Step();
-    } catch (const Exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("TLayerGRF: ") + e.Message());
-    } catch (const std::exception& e) {
-        WriteLogLine(mtErr, QStringLiteral("TLayerGRF: ") + QString::fromUtf8(e.what()));
+    Start();
+}
+
+TStepGroup::~TStepGroup()
+{
+    RunClosingStep([this] { End(); });
+}
+
+IArchiveMarks* TStepGroup::Marks()
+{
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    return dynamic_cast<IArchiveMarks*>(archive.get());
+}
+
+void TStepGroup::Start()
+{
+    // Without a transaction of the group each step commits its own, as a
+    // lone step does.
+    FOpen = FDb && FDb->TransactionStart(false);
+    // A database that refused the group's transaction (busy with another
+    // writer) is not asked again before every step: the steps ask themselves.
+    FAlone = !FOpen;
+    FSteps = 0;
+    FClock.start();
+    if (FOpen)
+        if (IArchiveMarks* marks = Marks())
+            marks->MemoryMark();
+}
+
+void TStepGroup::Next()
+{
+    if (FOpen && (FSteps >= FGroupSteps || FClock.elapsed() >= GroupMillis))
+        End();
+    if (!FOpen && !FAlone)
+        Start();
+    ++FSteps;
+}
+
+void TStepGroup::Written(const IGrfObjectPtr& Obj)
+{
+    if (FOpen)
+        FWritten.append(Obj);
+    else if (FDone)
+        FDone(true, {Obj});
+}
+
+bool TStepGroup::End()
+{
+    if (!FOpen)
+        return true;
+    FOpen = false;
+    bool committed = FDb->TransactionCommit();
+    if (!committed) {
+        FDb->TransactionRollback();
+        // The archive must not offer to undo what did not last.
+        if (IArchiveMarks* marks = Marks())
+            marks->MemoryBackToMark();
     }
+    const QList<IGrfObjectPtr> written = std::exchange(FWritten, {});
+    if (FDone && !written.isEmpty())
+        FDone(committed, written);
+    return committed;
 }
 
 // --- names ------------------------------------------------------------------
@@ -252,7 +320,7 @@ void TLayerGRF::ListToClipboard(const IMapObjects& Objects)
 
 // --- delete -----------------------------------------------------------------
 
-bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText)
+bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText, TStepGroup* Group)
 {
     const QString name = ObjectName(GrfObj);
     if (!TranGrf) {
@@ -296,7 +364,10 @@ bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText)
         ProgressError(Html(name) + QStringLiteral(" se napodařilo smazat!"));
         return false;
     }
-    DrawObject(GrfObj, dmErase, false);
+    if (Group)
+        Group->Written(GrfObj);
+    else
+        DrawObject(GrfObj, dmErase, false);
     return true;
 }
 
@@ -345,9 +416,36 @@ void TLayerGRF::Delete()
             RedrawSelectAll();
         });
         TEditOperation operation(*this, dbaDelete, QStringLiteral("vymazat"));
-        const TReadResult result = WorkObjects(
+        // Objects are erased from the windows once their deletion is stored;
+        // those a failed commit kept are listed as failed deletions (in the
+        // progress list while it runs, else in the log under the error below).
+        bool unlisted = false;
+        TStepGroup group(TranDb, [this, &unlisted](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+            for (const IGrfObjectPtr& obj : Objects)
+                if (Committed)
+                    DrawObject(obj, dmErase, false);
+                else if (ProgressDepth() > 0)
+                    ProgressError(Html(ObjectName(obj)) + QStringLiteral(" se napodařilo smazat!"));
+                else {
+                    WriteLogLine(mtErr, ObjectName(obj) + QStringLiteral(" se napodařilo smazat!"));
+                    unlisted = true;
+                }
+        });
+        int stepped = 0;
+        TReadResult result = WorkObjects(
             pmProgress, QStringLiteral("Vymazat objekty"),
-            [this, &logText](const IGrfObjectPtr& GrfObj) { DeleteWorkObject(GrfObj, logText); }, false);
+            [&](const IGrfObjectPtr& GrfObj) {
+                group.Next();
+                DeleteWorkObject(GrfObj, logText, &group);
+                // The last object's group ends while the progress list is
+                // still there to name what a failed commit kept.
+                if (++stepped == count)
+                    group.End();
+            },
+            false);
+        group.End();
+        if (unlisted)
+            result = lrError;
         if (result == lrError)
             MessageError(QStringLiteral("Chyba při mazání objektů!"));
     }

@@ -374,6 +374,33 @@ TEST(StandInArchive, AnEndWithoutBeginIsLoggedAndKeptOut)
     EXPECT_EQ(log.Lines(mtErr).size(), 1);
 }
 
+TEST(StandInArchive, BackToTheMarkDropsTheChangesSinceAndKeepsTheBlocks)
+{
+    TStandInArchiveMgr archive;
+    const TGrfIdt first = TGrfIdt::Make(1, 1, 0, 1);
+    const TGrfIdt second = TGrfIdt::Make(1, 1, 0, 2);
+    const TGrfIdt third = TGrfIdt::Make(1, 1, 0, 3);
+    archive.MemoryBegin(QStringLiteral("vymazat"), {"Data"}, 0, 0);
+    archive.MemoryObj(nullptr, first, QStringLiteral("první"), nullptr, nullptr);
+    archive.MemoryMark();
+    archive.MemoryObj(nullptr, second, QStringLiteral("druhý"), nullptr, nullptr);
+    archive.MemoryBegin(QStringLiteral("vnořený"), {"Data"}, 0, 0);
+    archive.MemoryDb(nullptr, second, nullptr, nullptr);
+    archive.MemoryEnd();
+    archive.MemoryBackToMark();
+    archive.MemoryObj(nullptr, third, QStringLiteral("třetí"), nullptr, nullptr);
+    archive.MemoryEnd();
+    QStringList kept;
+    for (const TStandInArchiveStep& step : archive.Steps())
+        kept << (step.Kind == TStandInArchiveStep::skBegin ? QStringLiteral("begin ") + step.Caption
+                 : step.Kind == TStandInArchiveStep::skEnd ? QStringLiteral("end")
+                                                            : QStringLiteral("change ") + step.ObjectName);
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("begin vymazat"), QStringLiteral("change první"),
+                                 QStringLiteral("begin vnořený"), QStringLiteral("end"), QStringLiteral("change třetí"),
+                                 QStringLiteral("end")}));
+    EXPECT_EQ(archive.Depth(), 0);
+}
+
 // ---- locks ------------------------------------------------------------------------
 
 class StandInLocks : public testing::Test

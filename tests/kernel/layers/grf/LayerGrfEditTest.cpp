@@ -10,6 +10,7 @@
 #include "kernel/display/MapProjection.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/layers/grf/LayerGrfEditFrame.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/server/LockMgr.h"
 #include "kernel/server/StandInServer.h"
@@ -19,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -606,6 +609,267 @@ TEST_F(LayerGrfEdit, DeleteOneObjectKeepsTheHeldFilesAndUnselects)
     EXPECT_FALSE(App->Calls.contains(u("begin 20"))) << "the caller owns the bracket";
     EXPECT_FALSE(ArchiveSteps().contains(u("begin vymazat")));
     Layer->TranGrf.reset();
+}
+
+// --- the delete's steps in groups ---------------------------------------------------
+
+namespace {
+
+enum TFault { fNone, fObjectDelete, fDbAdmin, fLinksError, fLinksAbort, fThrow };
+
+struct TGroupCase
+{
+    const char* Name;
+    TFault Fault;
+    // The object the fault meets: in the second group of steps.
+    int32_t At;
+};
+void PrintTo(const TGroupCase& c, std::ostream* os) { *os << c.Name; }
+
+// What a delete left: the numbers still in the work file, the application's
+// records and the links, the progress list, the objects of the work file
+// archived as deleted (in order) and the erasures in one window.
+struct TOutcome
+{
+    QList<int32_t> Objects;
+    QList<int32_t> Records;
+    QList<int32_t> Links;
+    QStringList Lines;
+    QList<int32_t> Archived;
+    int Erased = 0;
+};
+
+void ExpectOutcome(const TOutcome& Got, const TOutcome& Expected)
+{
+    EXPECT_EQ(Got.Objects, Expected.Objects);
+    EXPECT_EQ(Got.Records, Expected.Records);
+    EXPECT_EQ(Got.Links, Expected.Links);
+    EXPECT_EQ(Got.Lines, Expected.Lines);
+    EXPECT_EQ(Got.Archived, Expected.Archived) << "one archived deletion per deleted object";
+    EXPECT_EQ(Got.Erased, Expected.Erased);
+}
+
+QList<int32_t> Range(int32_t From, int32_t To)
+{
+    QList<int32_t> out;
+    for (int32_t i = From; i <= To; ++i)
+        out << i;
+    return out;
+}
+
+QList<int32_t> Without(QList<int32_t> All, int32_t N)
+{
+    All.removeAll(N);
+    return All;
+}
+
+// A delete's steps in groups of Group; Many objects fill two groups and a
+// part of the third, Second lies in the second.
+constexpr int Group = 8;
+constexpr int32_t Many = 2 * Group + 4;
+constexpr int32_t Second = Group + 3;
+
+} // namespace
+
+// Many objects in hand, each with its record and links, so that a delete's
+// steps fill more than one group (groups made small for the test).
+class LayerGrfManyObjects : public LayerGrfEdit
+{
+public:
+    void SetUp() override
+    {
+        PreviousGroup = TStepGroup::SetGroupSteps(Group);
+        LayerGrfEdit::SetUp();
+        if (!HasFatalFailure())
+            Fill();
+    }
+    void TearDown() override
+    {
+        LayerGrfEdit::TearDown();
+        TStepGroup::SetGroupSteps(PreviousGroup);
+    }
+    int PreviousGroup = 0;
+    // Writes again whatever of objects 1 to Many, their records and links is
+    // missing, then starts the records of the run afresh.
+    void Fill()
+    {
+        const IidaDatabasePtr db = Layer->WorkDatabase();
+        ASSERT_TRUE(db && db->TransactionStart(false));
+        const IGrfFilePtr f = OpenFile(Tbl);
+        for (int32_t i = 1; i <= Many; ++i) {
+            if (!f->ObjectExists(P(i))) {
+                ASSERT_TRUE(f->ObjectWrite(Point(1, 0, i, 1000 + i % 40, 2000 + i % 40), false));
+            }
+            if (!Records->ObjectExists(P(i))) {
+                ASSERT_TRUE(Records->ObjectWrite(Point(1, 0, i), false));
+            }
+            if (!Links->ObjectExists(P(i))) {
+                ASSERT_TRUE(Links->ObjectWrite(Point(1, 0, i), false));
+            }
+        }
+        ASSERT_TRUE(db->TransactionCommit());
+        f->Close();
+        Standin = std::make_shared<TStandInArchiveMgr>();
+        Map->SetArchive(Standin);
+        Progress->Lines.clear();
+        Gui->Windows->W0->Drawn.clear();
+        Shown.clear();
+    }
+    void SelectAll() { SelectNumbers(Range(1, Many)); }
+    TOutcome Outcome()
+    {
+        TOutcome o;
+        o.Objects = Numbers(Tbl);
+        o.Records = Numbers(RecordsTbl);
+        o.Links = Numbers(LinksTbl);
+        o.Lines = Lines();
+        for (const TStandInArchiveStep& s : Standin->Steps())
+            if (s.Kind == TStandInArchiveStep::skObj && s.TableName.compare(Tbl, Qt::CaseInsensitive) == 0) {
+                o.Archived << s.Idt.Number;
+                EXPECT_FALSE(s.OldRec.isEmpty()) << "the deleted row is kept for undo: " << s.Idt.Number;
+                EXPECT_TRUE(s.NewRec.isEmpty()) << s.Idt.Number;
+            }
+        o.Erased = Erased(*Gui->Windows->W0);
+        return o;
+    }
+    // The steps one by one, each committed on its own, as other subsystems
+    // delete single objects.
+    void DeleteOneByOne()
+    {
+        SelectAll();
+        Layer->WorkObjects(
+            pmProgress, u("Vymazat objekty"), [this](const IGrfObjectPtr& Obj) { Layer->DeleteOneObject(Obj); },
+            false);
+    }
+    bool InTransaction() { return Layer->WorkDatabase()->TransactionInProgress(); }
+    static bool Throws(const std::function<void()>& Run)
+    {
+        try {
+            Run();
+        } catch (const Exception&) {
+            return true;
+        }
+        return false;
+    }
+};
+
+class GroupedDelete : public LayerGrfManyObjects, public testing::WithParamInterface<TGroupCase>
+{
+public:
+    void Fault(const TGroupCase& c)
+    {
+        switch (c.Fault) {
+        case fNone:
+            break;
+        case fObjectDelete:
+            // The application removes the object's row behind the layer's
+            // back, so that the layer's own delete of it fails; the archive
+            // does not hear of it either, as of another user's delete.
+            App->Writes = [this, at = c.At](TDBAction, const IGrfObjectPtr& Obj) {
+                Records->ObjectDelete(Obj->GetIdt());
+                if (Obj->GetIdt().Number == at) {
+                    Map->SetArchive(nullptr);
+                    OpenFile(Tbl)->ObjectDelete(Obj->GetIdt());
+                    Map->SetArchive(Standin);
+                }
+            };
+            break;
+        case fDbAdmin:
+            App->RefuseDbAdmin = {c.At};
+            break;
+        case fLinksError:
+            Docs->Results[c.At] = lrError;
+            break;
+        case fLinksAbort:
+            Docs->Results[c.At] = lrAbort;
+            break;
+        case fThrow:
+            App->ThrowAt = c.At;
+            break;
+        }
+    }
+};
+
+TEST_P(GroupedDelete, KeepsWhatTheStepsKeepAndEqualsTheStepsOneByOne)
+{
+    const TGroupCase& c = GetParam();
+    const bool stops = c.Fault == fLinksAbort || c.Fault == fThrow;
+    const QList<int32_t> deleted =
+        c.Fault == fNone ? Range(1, Many) : stops ? Range(1, c.At - 1) : Without(Range(1, Many), c.At);
+    const QList<int32_t> kept = c.Fault == fNone ? QList<int32_t>() : stops ? Range(c.At, Many) : QList<int32_t>{c.At};
+    const QString at = QString::number(c.At);
+    const QStringList lines = c.Fault == fObjectDelete ? QStringList{u("E: bod ") + at + u(" se napodařilo smazat!")}
+                              : c.Fault == fDbAdmin    ? QStringList{u("W: záznam ") + at + u(" zamítnut")}
+                              : c.Fault == fLinksError
+                                  ? QStringList{u("E: bod ") + at + u(" chyba při mazání dokumentace!")}
+                                  : QStringList();
+    Fault(c);
+    SelectAll();
+    // The application's throw leaves the operation.
+    EXPECT_EQ(Throws([this] { Layer->Delete(); }), c.Fault == fThrow);
+    EXPECT_FALSE(InTransaction()) << "what the delete kept is stored";
+    const TOutcome grouped = Outcome();
+    {
+        SCOPED_TRACE("grouped against the case");
+        ExpectOutcome(grouped, TOutcome{kept, kept, kept, lines, deleted, int(deleted.size())});
+    }
+    const QStringList steps = ArchiveSteps();
+    EXPECT_EQ(steps.filter(QStringLiteral("begin")), QStringList{u("begin vymazat")}) << "one undo step";
+    EXPECT_EQ(steps.value(steps.size() - 1), u("end"));
+    EXPECT_TRUE(ShownOf(dtERR).isEmpty());
+
+    Fill();
+    EXPECT_EQ(Throws([this] { DeleteOneByOne(); }), c.Fault == fThrow);
+    EXPECT_FALSE(InTransaction());
+    SCOPED_TRACE("one by one against grouped");
+    ExpectOutcome(Outcome(), grouped);
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerGrf, GroupedDelete,
+                         testing::Values(TGroupCase{"no_fault", fNone, 0},
+                                         TGroupCase{"object_delete_fails", fObjectDelete, Second},
+                                         TGroupCase{"application_refuses", fDbAdmin, Second},
+                                         TGroupCase{"links_error", fLinksError, Second},
+                                         TGroupCase{"links_abort", fLinksAbort, Second},
+                                         TGroupCase{"application_throws", fThrow, Second}),
+                         [](const testing::TestParamInfo<TGroupCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(LayerGrfManyObjects, AFailedCommitKeepsItsWholeGroupAndNothingElse)
+{
+    // At the object, the transaction can from then on only be rolled back:
+    // its commit fails.
+    App->Writes = [this](TDBAction, const IGrfObjectPtr& Obj) {
+        Records->ObjectDelete(Obj->GetIdt());
+        if (Obj->GetIdt().Number == Second)
+            Layer->WorkDatabase()->TransactionMarkCorrupted();
+    };
+    SelectAll();
+    Layer->Delete();
+    EXPECT_FALSE(InTransaction());
+    const TOutcome o = Outcome();
+    QList<int32_t> listed;
+    for (const QString& line : o.Lines) {
+        static const QRegularExpression form(u("^E: bod (\\d+) se napodařilo smazat!$"));
+        const QRegularExpressionMatch m = form.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        listed << m.captured(1).toInt();
+    }
+    std::sort(listed.begin(), listed.end());
+    ASSERT_FALSE(listed.isEmpty());
+    // One group of steps around the object: those before it, whose steps
+    // had succeeded, and those after it up to the group's end.
+    EXPECT_EQ(listed, Range(listed.first(), listed.last()));
+    EXPECT_TRUE(listed.contains(Second));
+    EXPECT_GT(listed.first(), 1) << "the groups before were stored";
+    EXPECT_EQ(o.Objects, listed) << "each object of the group stays whole";
+    EXPECT_EQ(o.Records, listed);
+    EXPECT_EQ(o.Links, listed);
+    QList<int32_t> deleted = Range(1, Many);
+    for (int32_t n : listed)
+        deleted.removeAll(n);
+    EXPECT_EQ(o.Erased, deleted.size()) << "only stored deletions leave the windows";
+    EXPECT_EQ(o.Archived, deleted) << "the archive holds only stored deletions";
+    EXPECT_TRUE(ShownOf(dtERR).isEmpty()) << "the progress list named them";
 }
 
 // --- cut and copy ---------------------------------------------------------------
