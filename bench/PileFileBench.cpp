@@ -10,13 +10,13 @@
 // 1.3×); the decoding of the same blocks is reported beside it. Both
 // connections read the store alike: mapped (1 GiB of address space) with a
 // page cache of at most 64 MiB, the settings of every connection the engine
-// opens (StoreSettings.h); the engine's session is the program's, without a
+// opens (SqlFunctions.h); the engine's session is the program's, without a
 // MaxRAM of its own.
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/grffiles/PileFile.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/StoreSettings.h"
+#include "platform/engine/SqlFunctions.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -29,7 +29,9 @@ namespace {
 
 constexpr int Lines = 200000;
 constexpr double Side = 10000;
-constexpr int Rounds = 5;
+// A read of the level-0 window takes a fraction of a millisecond, which a
+// busy machine disturbs easily: the median of many rounds holds still.
+constexpr int Rounds = 31;
 constexpr int WindowW = 1920, WindowH = 1080;
 const QString Db = QStringLiteral("PileBench");
 const QString Tbl = QStringLiteral("Vodstvo");

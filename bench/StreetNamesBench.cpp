@@ -4,7 +4,7 @@
 // BY Name" through the SQLite C API on the same store file (with the
 // engine's own collations), in the same run. Both connections read the store
 // alike: mapped (1 GiB of address space) with a page cache of at most 64 MiB,
-// the settings of every connection the engine opens (StoreSettings.h); the
+// the settings of every connection the engine opens (SqlFunctions.h); the
 // engine's session is the program's, without a MaxRAM of its own. Prints the
 // ratio of the table's list to the raw query.
 #include "kernel/layers/streets/StreetFile.h"
@@ -14,7 +14,6 @@
 #include "kernel/display/MapInterface.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SqlFunctions.h"
-#include "platform/engine/StoreSettings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

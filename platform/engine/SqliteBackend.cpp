@@ -2,7 +2,6 @@
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlLiterals.h"
-#include "platform/engine/StoreSettings.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -939,13 +938,6 @@ private:
 bool IsStoreReservedName(const QString& name)
 {
     return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
-}
-
-int ApplyStoreSettings(sqlite3* db)
-{
-    const QByteArray sql = QByteArrayLiteral("PRAGMA mmap_size = ") + QByteArray::number(StoreMappedBytes) +
-                           QByteArrayLiteral("; PRAGMA cache_size = -") + QByteArray::number(StoreCacheKiB);
-    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options)

@@ -5,7 +5,7 @@
 // cache of its connection.
 #include "EngineTestSupport.h"
 #include "platform/engine/EngineBackend.h"
-#include "platform/engine/StoreSettings.h"
+#include "platform/engine/SqlFunctions.h"
 
 #include <QTemporaryDir>
 
