@@ -7,11 +7,16 @@
 // The fetch part is ReadRect asking for an object level that no part holds:
 // the blocks are found, fetched and their part tables read, nothing decoded.
 // Its ratio against the raw fetch is the figure to watch (target within
-// 1.3×); the decoding of the same blocks is reported beside it.
+// 1.3×); the decoding of the same blocks is reported beside it. Both
+// connections read the store alike: mapped (1 GiB of address space) with a
+// page cache of at most 64 MiB, the settings of every connection the engine
+// opens (SqlFunctions.h); the engine's session is the program's, without a
+// MaxRAM of its own.
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "kernel/grffiles/PileFile.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SqlFunctions.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,7 +29,9 @@ namespace {
 
 constexpr int Lines = 200000;
 constexpr double Side = 10000;
-constexpr int Rounds = 5;
+// A read of the level-0 window takes a fraction of a millisecond, which a
+// busy machine disturbs easily: the median of many rounds holds still.
+constexpr int Rounds = 31;
 constexpr int WindowW = 1920, WindowH = 1080;
 const QString Db = QStringLiteral("PileBench");
 const QString Tbl = QStringLiteral("Vodstvo");
@@ -85,6 +92,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no raw connection: %s\n", sqlite3_errmsg(raw));
         return 1;
     }
+    ApplyStoreSettings(raw);
     sqlite3_stmt* byKey = nullptr;
     if (sqlite3_prepare_v2(raw, "SELECT \"Data\" FROM \"Vodstvo\" WHERE \"Level\" = ?1 AND \"Y\" = ?2 AND \"X\" = ?3",
                            -1, &byKey, nullptr) != SQLITE_OK) {

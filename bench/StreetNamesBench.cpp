@@ -2,8 +2,11 @@
 // streets (every name, in the order of the name index, read in blocks of
 // 1 000), against the same list read by "SELECT StreetNumber, Name ... ORDER
 // BY Name" through the SQLite C API on the same store file (with the
-// engine's own collations), in the same run. Prints the ratio of the table's
-// list to the raw query.
+// engine's own collations), in the same run. Both connections read the store
+// alike: mapped (1 GiB of address space) with a page cache of at most 64 MiB,
+// the settings of every connection the engine opens (SqlFunctions.h); the
+// engine's session is the program's, without a MaxRAM of its own. Prints the
+// ratio of the table's list to the raw query.
 #include "kernel/layers/streets/StreetFile.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
@@ -35,12 +38,11 @@ struct TRaw
     {
         sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
                         nullptr);
-        // The engine's collations, so that both sides sort alike, and a
-        // mapped file with a page cache that holds the table, as the
-        // engine's connections have.
+        // The engine's collations, so that both sides sort alike, and the
+        // engine's mapping and page cache, so that both read alike.
         RegisterStoreCollations(Db);
         RegisterDialectFunctions(Db);
-        sqlite3_exec(Db, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        ApplyStoreSettings(Db);
         // Names are keys without regard to case.
         sqlite3_prepare_v2(Db, "SELECT StreetNumber, Name FROM StreetNet_Str ORDER BY Name COLLATE CZ_CI", -1, &Names,
                            nullptr);

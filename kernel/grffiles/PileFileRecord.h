@@ -2,6 +2,7 @@
 // The pile table's record as the table lays it out in memory: Level (1
 // byte), Y (4), X (4), the block's stream handle (4). Only the pile file's
 // own sources use it.
+#include "kernel/base/IStream.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
 
@@ -44,7 +45,14 @@ inline QByteArray Block(const void* Rec)
 {
     uint32_t handle = 0;
     std::memcpy(&handle, static_cast<const char*>(Rec) + OffData, 4);
-    return handle ? IdaStreamContent(IdaRefs::Stream(handle)) : QByteArray();
+    if (!handle)
+        return QByteArray();
+    const IStreamPtr stream = IdaRefs::Stream(handle);
+    // A block read from the store arrives in a memory stream: its bytes are
+    // shared rather than copied once more.
+    if (const auto* memory = dynamic_cast<const TMemoryIStream*>(stream.get()))
+        return memory->Data();
+    return IdaStreamContent(stream);
 }
 
 inline QVariantList KeyValues(uint8_t Level, uint32_t Y, uint32_t X)

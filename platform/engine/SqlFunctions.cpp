@@ -277,6 +277,13 @@ int RegisterStoreCollations(sqlite3* db)
     return SQLITE_OK;
 }
 
+int ApplyStoreSettings(sqlite3* db)
+{
+    const QByteArray sql = QByteArrayLiteral("PRAGMA mmap_size = ") + QByteArray::number(StoreMappedBytes) +
+                           QByteArrayLiteral("; PRAGMA cache_size = -") + QByteArray::number(StoreCacheKiB);
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
 int RegisterDialectFunctions(sqlite3* db)
 {
     struct TDef

@@ -14,12 +14,6 @@
 
 namespace {
 
-// How much of the store file a connection reads through a memory mapping
-// (address space, not memory): reads by area fetch rows in the order of an
-// index, page after page from all over the table, and a mapped page costs a
-// memory access where a read costs a system call and a copy.
-constexpr qint64 StoreMappedBytes = qint64(1) << 30;
-
 // Why the authorizer of this thread last refused a statement: the text of
 // the error that SQLite reports only as "not authorized".
 thread_local QString GRefusal;
@@ -354,7 +348,7 @@ public:
             // Reading the schema is the first touch of the file: a damaged file
             // or one that is no database is reported here, not later.
             Exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            Exec(QStringLiteral("PRAGMA mmap_size = ") + QString::number(StoreMappedBytes));
+            Check(ApplyStoreSettings(FDb));
             if (!o.ReadOnly) {
                 if (Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")) == 0)
                     Exec(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
