@@ -290,7 +290,7 @@ IShpDbFilePtr TExportShpController::ShpDbFileFor(TShpFileType FileType, TShpKind
     TidaFields fields;
     if (const std::shared_ptr<ILayerGRF> grf = GrfLayer())
         if (const IGrfAppInterfacePtr app = grf->GetApp())
-            fields = app->ExportShpDbDefFields(ShpKind, ObjectLevel, FExportByLevels);
+            fields = app->ExportShpDbDefFields(ShpKind, level, FExportByLevels);
     TIdaError error;
     IShpDbFilePtr file = TShpDbFile::Open(FBDESessionName, database, table, fields, true, false, error, FCodePage);
     if (!file) {
