@@ -6,6 +6,9 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/exchange/shp/ShpLib.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QFile>
@@ -403,7 +406,7 @@ TEST_F(ExportShp, AFileOfAnotherShapeTypeIsReportedOnceAndLeftAlone)
 TEST_F(ExportShp, TheApplicationsFieldsAndDataReachTheTableAndItsRefusalLeavesNothing)
 {
     ShpApp->ExtraFields = {TidaField::Make(u("Ulice"), QString(), idaUniString, 30, fmData, QString())};
-    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource& T, void* Rec) {
+    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource& T, void* Rec, const IDbFilePtr&) {
         T.SetValue(Rec, u("Ulice"), u("Příčná %1").arg(O->GetNumber()));
         return O->GetNumber() != 2;
     };
@@ -427,7 +430,7 @@ TEST_F(ExportShp, TheApplicationsFieldsAndDataReachTheTableAndItsRefusalLeavesNo
 TEST_F(ExportShp, ARefusedRecordLeavesNothingToTheNextOfItsTable)
 {
     ShpApp->ExtraFields = {TidaField::Make(u("Ulice"), QString(), idaUniString, 30, fmData, QString())};
-    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource& T, void* Rec) {
+    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource& T, void* Rec, const IDbFilePtr&) {
         T.SetValue(Rec, u("Ulice"), u("Příčná %1").arg(O->GetNumber()));
         return O->GetNumber() != 2;
     };
@@ -437,6 +440,72 @@ TEST_F(ExportShp, ARefusedRecordLeavesNothingToTheNextOfItsTable)
     EXPECT_EQ(DbfInts(OutFile(u("roads_point.dbf")), "Number"), QList<int>({1, 3}));
     const QString out = ExpectGdalReads(OutFile(u("roads_point.shp")), 2);
     EXPECT_TRUE(out.contains(u("Ulice (String) = Příčná 3\n  POINT (-743002 -1043000)"))) << out.toStdString();
+}
+
+TEST_F(ExportShp, TheLevelsApplicationTableIsHandedToTheApplication)
+{
+    const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+        TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("Note", "", idaUniString, 40, fmData, "Poznámka"),
+    });
+    const TidaIndices indices =
+        MakeIdaIndices({TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Číslo", true, true, false, false)});
+    TGrfAppDatabaseRec rec;
+    rec.LevelNumber = 3;
+    rec.SuffixName = u("_UL");
+    rec.Version = TVersion::Make(1, 0);
+    rec.RecordSize = IdaRecordSize(fields);
+    rec.FieldDef = fields;
+    rec.IndexDef = indices;
+    ShpApp->Databases = {rec};
+    // Level 4 names a table that is not there.
+    rec.LevelNumber = 4;
+    rec.SuffixName = u("_XX");
+    ShpApp->Databases.append(rec);
+    Source({PointObj(3, 1, M(0, 0)), PointObj(3, 2, M(1, 0)), PointObj(4, 3, M(2, 0)), PointObj(4, 4, M(3, 0))});
+    {
+        TIdaError error;
+        const IDbFilePtr table = TDbFile::Open(Db, Tbl, Tbl + u("_UL"), QString(), fields, indices, {}, rec.Version,
+                                               rec.RecordSize, true, error);
+        ASSERT_TRUE(table) << IdaErrorToStr(error).toStdString();
+        const IidaDataSourcePtr t = table->GetDataSource();
+        TidaRecordBuffer row(t);
+        row.Set(u("Kind"), 1);
+        row.Set(u("Level"), 3);
+        row.Set(u("Specif"), 0);
+        row.Set(u("Number"), 2);
+        row.Set(u("Note"), u("Vinohradská"));
+        ASSERT_TRUE(table->Write(row.Data()));
+        table->Close();
+    }
+    ShpApp->ExtraFields = {TidaField::Make(u("Ulice"), QString(), idaUniString, 30, fmData, QString())};
+    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource& T, void* Rec, const IDbFilePtr& Source) {
+        if (Source) {
+            TidaRecordBuffer row(Source->GetDataSource());
+            if (Source->Read(O->GetIdt(), row.Data(), false))
+                T.SetValue(Rec, u("Ulice"), row.Get(u("Note")));
+        }
+        return true;
+    };
+    ASSERT_TRUE(Controller()->PerformProcessing());
+    QList<bool> with;
+    for (const TShpApp::TAddCall& c : ShpApp->AddCalls)
+        with << c.WithSourceTable;
+    EXPECT_EQ(with, QList<bool>({true, true, false, false}));
+    // Reported once; its objects go without it.
+    ASSERT_EQ(Warnings().size(), 1);
+    const QString warning = Warnings().first();
+    EXPECT_TRUE(warning.startsWith(Format(u("<B>Nepodařilo se otevřít soubor</B><BR>Databáze: <I>%s</I><BR>"
+                                            "Tabulka: <I>%s</I><BR>Popis chyby: <I>"),
+                                          {Db, QString(Tbl + u("_XX"))})))
+        << warning.toStdString();
+    // The engine's "table does not exist".
+    EXPECT_TRUE(warning.contains(u("10024"))) << warning.toStdString();
+    const QString out = ExpectGdalReads(OutFile(u("roads_point.shp")), 4);
+    EXPECT_EQ(out.count(u("Ulice (String) = Vinohradská\n")), 1) << out.toStdString();
 }
 
 struct TFailCase
@@ -454,7 +523,7 @@ class FailingObject : public ExportShpFixture, public testing::WithParamInterfac
 
 TEST_P(FailingObject, AsksWhetherToStop)
 {
-    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource&, void*) -> bool {
+    ShpApp->Fill = [](const IGrfObjectPtr& O, IidaDataSource&, void*, const IDbFilePtr&) -> bool {
         if (O->GetNumber() == 2)
             throw Exception(u("aplikace selhala"));
         return true;
@@ -535,7 +604,7 @@ TEST_F(ExportShp, GdalReadsEveryFileAsTheObjectsAre)
 {
     const int64_t gid = int64_t(1) << 40;
     ShpApp->ExtraFields = {TidaField::Make(u("Ulice"), QString(), idaUniString, 30, fmData, QString())};
-    ShpApp->Fill = [](const IGrfObjectPtr&, IidaDataSource& T, void* Rec) {
+    ShpApp->Fill = [](const IGrfObjectPtr&, IidaDataSource& T, void* Rec, const IDbFilePtr&) {
         T.SetValue(Rec, u("Ulice"), u("Žluťoučký kůň"));
         return true;
     };

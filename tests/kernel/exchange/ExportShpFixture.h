@@ -49,8 +49,22 @@ public:
     TidaFields ExtraFields;
     QStringList DefCalls;
     QList<TAddCall> AddCalls;
-    // Fills the record; the answer of ExportShpDbAddData. Null: true.
-    std::function<bool(const IGrfObjectPtr&, IidaDataSource& Table, void* Rec)> Fill;
+    // Fills the record, with the level's application table when there is
+    // one; the answer of ExportShpDbAddData. Null: true.
+    std::function<bool(const IGrfObjectPtr&, IidaDataSource& Table, void* Rec, const std::shared_ptr<IDbFile>& Source)>
+        Fill;
+    // The application tables of levels, in the order of their indices.
+    TGrfAppDatabaseRecs Databases;
+
+    bool GetLevelExists(uint16_t Level) override { return GetPrimaryDatabaseIndex(Level) >= 0; }
+    int GetPrimaryDatabaseIndex(uint16_t Level) override
+    {
+        for (int i = 0; i < Databases.size(); ++i)
+            if (Databases[i].LevelNumber == Level)
+                return i;
+        return -1;
+    }
+    TGrfAppDatabaseRec GetDatabaseRec(int Index) override { return Databases.value(Index); }
 
     TidaFields ExportShpDbDefFields(int aShpKind, uint16_t aLevel, bool aExportByLevels) override
     {
@@ -62,7 +76,7 @@ public:
                             const std::shared_ptr<IDbFile>& aSourceDbFile, void* aRec) override
     {
         AddCalls.append({aShpKind, aGrfObject->GetIdt(), aExportByLevels, aSourceDbFile != nullptr});
-        return Fill ? Fill(aGrfObject, *aDataSource, aRec) : true;
+        return Fill ? Fill(aGrfObject, *aDataSource, aRec, aSourceDbFile) : true;
     }
 };
 
