@@ -558,6 +558,49 @@ TEST_F(ExportShp, WritesThroughTheDBaseSessionItFindsOrAdds)
     EXPECT_EQ(Controller()->BDESessionName(), u("BDESession"));
 }
 
+struct TSessionCase
+{
+    const char* Name;
+    // A session of the dBase type configured before the controller comes.
+    bool Configured;
+    const char* Message;
+};
+void PrintTo(const TSessionCase& c, std::ostream* os) { *os << c.Name; }
+
+class SessionFailure : public ExportShpFixture, public testing::WithParamInterface<TSessionCase>
+{
+};
+
+TEST_P(SessionFailure, StopsTheControllerWithTheManagersError)
+{
+    Source({});
+    // No driver serves the dBase session type.
+    TidaSession::Register(stBDE, nullptr);
+    if (GetParam().Configured) {
+        TidaSessionConfig cfg;
+        cfg.Name = u("Dbf");
+        cfg.DBType = stBDE;
+        cfg.ConnType = ctLocalServer;
+        Store->Ida->SessionAdd(cfg);
+        ASSERT_EQ(Store->Ida->SessionFindByType(stBDE), u("Dbf"));
+    }
+    QString raised;
+    try {
+        Controller();
+    } catch (const EMsg& e) {
+        raised = e.Msg();
+    }
+    EXPECT_TRUE(raised.startsWith(u(GetParam().Message))) << raised.toStdString();
+    EXPECT_GT(raised.size(), QString::fromUtf8(GetParam().Message).size()) << "the manager's error is missing";
+}
+
+const TSessionCase SessionCases[] = {
+    {"found_but_not_opened", true, "BDE session open error!<BR>Message: "},
+    {"not_added", false, "BDE session create error!<BR>Message: "},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SessionFailure, testing::ValuesIn(SessionCases),
+                         [](const testing::TestParamInfo<TSessionCase>& i) { return std::string(i.param.Name); });
+
 TEST_F(ExportShp, KeepsItsOptionsBesideTheDialog)
 {
     Source({});

@@ -4,6 +4,7 @@
 // a run through the dialog, and the layer's export hook reaching it.
 #include "ExportShpFixture.h"
 
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
@@ -65,11 +66,12 @@ public:
 TEST_F(ExportToShpDlg, ShowsTheDestinationAsAMaskWithSampleNames)
 {
     QStringList memoPlain, memoLevels;
-    QString mask, title, sectionTitle;
+    QString mask, title, sectionTitle, filter;
     bool codePageEnabled = true;
     int codePageIndex = 0;
     const bool done = Run([&](TfrmExportToShp& d) {
         title = d.windowTitle();
+        filter = d.svdDestFile->Filter();
         codePageEnabled = d.cbxCodePage->isEnabled();
         codePageIndex = d.cbxCodePage->currentIndex();
         d.rbtAllObjects->setChecked(true);
@@ -85,6 +87,7 @@ TEST_F(ExportToShpDlg, ShowsTheDestinationAsAMaskWithSampleNames)
     EXPECT_FALSE(done);
     EXPECT_EQ(title, u("Export do souboru formátu shapefile"));
     EXPECT_EQ(sectionTitle, u("Volba prefixu cílového souboru"));
+    EXPECT_EQ(filter, u("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"));
     EXPECT_FALSE(codePageEnabled);
     EXPECT_EQ(codePageIndex, -1);
     EXPECT_EQ(mask, OutFile(u("base*.shp")));
