@@ -20,6 +20,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 const QString TExportShpController::DefaultBDESessionName = QStringLiteral("BDESession");
 
 namespace {

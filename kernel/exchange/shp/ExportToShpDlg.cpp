@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString TfrmExportToShp::Caption = QStringLiteral("Export do souboru formátu shapefile");
 const QString TfrmExportToShp::MsgNoShapes = QStringLiteral("Zvolené objekty nelze exportovat do souboru shapefile!");
 const QString TfrmExportToShp::SampleTitle = QStringLiteral("Ukázka cílových souborů");
