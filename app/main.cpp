@@ -20,6 +20,7 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
     TDefsDlg::Register();
     // Every file attaches the link table of its documents.
     TDocumentLinkTable::Install();
+    // The shapefile export that the graphic-file layer opens by class name.
+    TfrmExportToShp::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

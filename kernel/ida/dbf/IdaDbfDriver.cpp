@@ -639,13 +639,24 @@ QVariant TidaDBFTable::GetTrueValue(const void*, int Field)
     }
 }
 
-void TidaDBFTable::SetValue(void*, int Field, const QVariant& Value)
+void TidaDBFTable::SetValue(void* Rec, int Field, const QVariant& Value)
 {
     if (Field < 0 || Field >= FFields.size() || Field > MaxValueField)
         return;
     if (FRecValue.count(Field))
         throw Exception(QStringLiteral("Duplicate key: a second value for the field ") + FFields[Field].Def.Name);
+    if (FRecValue.empty())
+        FRecOwner = Rec;
     FRecValue.emplace(Field, Value);
+}
+
+void TidaDBFTable::RecordNull(void* Rec) const
+{
+    if (Rec && Rec == FRecOwner) {
+        FRecValue.clear();
+        FRecOwner = nullptr;
+    }
+    TidaTable::RecordNull(Rec);
 }
 
 bool TidaDBFTable::write(bool Append)
@@ -662,6 +673,7 @@ bool TidaDBFTable::write(bool Append)
             FTable.Edit();
         std::map<int, QVariant> values;
         values.swap(FRecValue);
+        FRecOwner = nullptr;
         for (const auto& [field, value] : values)
             FTable.SetValue(FFields[field].PhyIndex, value);
         FTable.Post();
@@ -670,6 +682,7 @@ bool TidaDBFTable::write(bool Append)
         if (FTable.Editing())
             FTable.Cancel();
         FRecValue.clear();
+        FRecOwner = nullptr;
     }
     return CheckLastError();
 }
@@ -688,6 +701,7 @@ bool TidaDBFTable::RecordDelete()
 bool TidaDBFTable::Clear()
 {
     FRecValue.clear();
+    FRecOwner = nullptr;
     if (!CheckOpen())
         return false;
     FLastError = TIdaError();

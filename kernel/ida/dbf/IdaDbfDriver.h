@@ -5,7 +5,9 @@
 //
 // Values do not travel in the record buffers: GetTrueValue reads the field
 // of the file's current record, and SetValue collects values until
-// RecordAdd or RecordModify writes them. A table name is a file name in the
+// RecordAdd or RecordModify writes them; nulling the buffer they were set
+// for abandons them, so that a record given up before its write leaves
+// nothing to the next one. A table name is a file name in the
 // folder and nothing else: a name that would reach outside it is refused.
 #include "kernel/ida/IdaTable.h"
 #include "kernel/ida/dbf/DbfFile.h"
@@ -171,6 +173,7 @@ public:
 
     QVariant GetTrueValue(const void* Rec, int Field) override;
     void SetValue(void* Rec, int Field, const QVariant& Value) override;
+    void RecordNull(void* Rec) const override;
 
     bool RecordAdd(const void* Rec) override;
     bool RecordsAdd(const void* Recs, int RecCount) override;
@@ -203,6 +206,8 @@ private:
     QByteArray FRecBuf;
     bool FHasBlobs = false;
     bool FLocked = false;
-    std::map<int, QVariant> FRecValue;
+    // The values collected for the next write and the buffer they were set for.
+    mutable std::map<int, QVariant> FRecValue;
+    mutable const void* FRecOwner = nullptr;
     TRecReadProc FOnCursorChange;
 };

@@ -1,6 +1,7 @@
 #include "ShpGdal.h"
 #include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/exchange/shp/ShpLib.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
