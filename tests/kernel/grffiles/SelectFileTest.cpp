@@ -408,18 +408,8 @@ TEST_F(SelectSets, RectOfTheSetAndOfAnEmptySet)
 
 // ---------------------------------------------------------------- rows of a view
 
-// A raw row of the graphic file: its pair, its number (unique in the file)
-// and its stored rectangle in thousandths of a metre.
-struct TPlacedRow
-{
-    uint8_t Kind;
-    uint16_t Level;
-    int32_t Number;
-    qint64 Y1, X1, Y2, X2;
-};
-
 // 3000 rows of kinds 1 to 3 and levels 1 to 3 over a square of 100 m,
-// written raw in the order of their numbers; every third row is selected,
+// written raw in the order of their numbers (unique in the file); every third row is selected,
 // and so is an identifier that the file lacks.
 class SelectViewReads : public SelectFixture
 {
@@ -465,15 +455,9 @@ protected:
         std::vector<int32_t> out;
         for (const uint16_t level : Levels)
             for (const uint8_t kind : Kinds) {
-                const double s = kind == 1 ? S.Point : kind == 4 ? S.Text : S.LineStyle;
-                const qint64 y1 = qint64(std::nearbyint((R.P1.Y - s) * 1000)),
-                             y2 = qint64(std::nearbyint((R.P2.Y + s) * 1000)),
-                             x1 = qint64(std::nearbyint((R.P1.X - s) * 1000)),
-                             x2 = qint64(std::nearbyint((R.P2.X + s) * 1000));
                 std::vector<TPlacedRow> hit;
                 for (const TPlacedRow& p : Placed)
-                    if (p.Kind == kind && p.Level == level && p.Y2 >= y1 && p.Y1 <= y2 && p.X2 >= x1 &&
-                        p.X1 <= x2 && Set->Exists(IdtOf(p)))
+                    if (p.Kind == kind && p.Level == level && PlacedMeets(p, R, S) && Set->Exists(IdtOf(p)))
                         hit.push_back(p);
                 std::stable_sort(hit.begin(), hit.end(),
                                  [](const TPlacedRow& a, const TPlacedRow& b) { return a.Y1 < b.Y1; });
