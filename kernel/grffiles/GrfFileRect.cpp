@@ -6,6 +6,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfRows.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -43,19 +44,6 @@ bool ReadFailed(const IidaTable& Table)
 {
     const TidaErrorNumber e = Table.GetLastError().Number;
     return e != idaNone && e != idaTblEof && e != idaTblBof;
-}
-
-// Whether the rectangle covers a small part of the extent of a pair's
-// objects, so that the spatial index yields few of them.
-
-bool CoversLittle(const TMapRectF& r, const TMapRectF& extent)
-{
-    const double w = extent.P2.X - extent.P1.X, h = extent.P2.Y - extent.P1.Y;
-    if (!(w > 0 && h > 0))
-        return false;
-    const double iw = std::min(r.P2.X, extent.P2.X) - std::max(r.P1.X, extent.P1.X);
-    const double ih = std::min(r.P2.Y, extent.P2.Y) - std::max(r.P1.Y, extent.P1.Y);
-    return iw <= 0 || ih <= 0 || iw * ih < 0.25 * w * h;
 }
 
 // The rows of a pair that a rectangle may hold, assuming they spread evenly
@@ -111,7 +99,7 @@ public:
         TidaAreaPass pass{{Kind, Level}, Thousandths(R.P1.X), Thousandths(R.P1.Y), Thousandths(R.P2.X),
                           Thousandths(R.P2.Y)};
         const bool meets = Meets(R, extent);
-        pass.Narrow = meets && CoversLittle(R, extent);
+        pass.Narrow = meets && GrfRectCoversLittle(R, extent);
         pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());
         FPairs.push_back({Kind, Level, R, meets, pass});
     }
@@ -150,38 +138,16 @@ public:
             Result = lrError;
             return true;
         }
-        const int size = FTable.GetRecordSize();
-        // All rows in one batch: a batch that goes on from where the last one
-        // stopped runs a statement per column of the index's key, each
-        // searching the spatial index again.
-        std::vector<char> rows(size_t(AtOnceRows) * size_t(size) + 1, '\0');
-        int count = 0;
-        const auto rowAt = [&](int k) { return rows.data() + size_t(k) * size_t(size); };
-        const auto release = qScopeGuard([&] {
-            for (int k = 0; k < count; ++k)
-                FTable.RecordNull(rowAt(k));
-        });
-        // A batch may also end early at the size the session takes in one
-        // answer: the next one goes on; after the last, the table answers
-        // false at once.
-        while (count < AtOnceRows) {
-            int read = 0;
-            if (!FTable.RecordsRead(rowAt(count), AtOnceRows - count, read, true, FRequest.Direction)) {
-                if (ReadFailed(FTable)) {
-                    Result = lrError;
-                    return true;
-                }
-                break;
-            }
-            if (read <= 0)
-                break;
-            count += read;
+        TRowsAtOnce rows(FTable, AtOnceRows);
+        if (!rows.Read(FRequest.Direction)) {
+            Result = lrError;
+            return true;
         }
-        if (count >= AtOnceRows)
+        if (rows.Full())
             return false;
         std::vector<std::vector<int>> rowsOf(FPairs.size());
-        for (int k = 0; k < count; ++k) {
-            const void* row = rowAt(k);
+        for (int k = 0; k < rows.Count(); ++k) {
+            const void* row = rows.Row(k);
             const auto kind = uint8_t(FTable.GetTrueValue(row, 0).toUInt());
             const auto level = uint16_t(FTable.GetTrueValue(row, 1).toUInt());
             for (size_t i = 0; i < FPairs.size(); ++i)
@@ -193,7 +159,7 @@ public:
         Result = lrOK;
         for (size_t i = 0; i < FPairs.size() && Result == lrOK; ++i) {
             for (const int k : rowsOf[i])
-                if (!Hand(rowAt(k))) {
+                if (!Hand(rows.Row(k))) {
                     Result = lrAbort;
                     break;
                 }

@@ -1,5 +1,7 @@
 #include "kernel/grffiles/GrfSpatialIndex.h"
 
+#include <algorithm>
+
 const TidaSpatialIndexDesc& GrfRectIndexDesc()
 {
     static const TidaSpatialIndexDesc d{{{QStringLiteral("Kind"), 65536}, {QStringLiteral("Level"), 1}},
@@ -19,4 +21,15 @@ bool EnsureGrfRectIndex(IidaTable& Table)
 bool GrfRectIndexRows(IidaTable& Table, TidaSpatialIndexRows& Rows)
 {
     return Table.SpatialIndexRows(GrfRectIndexDesc(), Rows);
+}
+
+bool GrfRectCoversLittle(const TMapRectF& R, const TMapRectF& Extent)
+{
+    const double w = Extent.P2.X - Extent.P1.X, h = Extent.P2.Y - Extent.P1.Y;
+    if (!(w > 0 && h > 0))
+        return false;
+    const double iw = std::min(R.P2.X, Extent.P2.X) - std::max(R.P1.X, Extent.P1.X);
+    const double ih = std::min(R.P2.Y, Extent.P2.Y) - std::max(R.P1.Y, Extent.P1.Y);
+    // Less than a quarter of the extent.
+    return iw <= 0 || ih <= 0 || iw * ih < 0.25 * w * h;
 }

@@ -6,6 +6,7 @@
 // writes the table; it is made with the table and, for tables made before
 // (or whose index the store keeps in an earlier form), when the table is
 // opened.
+#include "kernel/base/MapTypes.h"
 #include "kernel/ida/IdaIntf.h"
 
 #include <array>
@@ -20,6 +21,11 @@ inline qint64 GrfRectIndexGroup(uint8_t Kind, uint16_t Level)
 
 // The description of the index, as the table's reads by area give it.
 const TidaSpatialIndexDesc& GrfRectIndexDesc();
+
+// Whether the rectangle R covers a small part of the extent of a kind and
+// level's objects, so that the spatial index yields few of them and serves
+// a read of them by area better than a walk through them.
+bool GrfRectCoversLittle(const TMapRectF& R, const TMapRectF& Extent);
 
 // Makes the index of the table when it lacks it; false when the store
 // refused. A store that keeps no spatial index (or a remote one, whose

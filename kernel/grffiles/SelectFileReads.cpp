@@ -2,6 +2,7 @@
 // extent of a set, and the calculated columns of the selection table.
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/grffiles/GrfRows.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
@@ -12,6 +13,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaAreaRead.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -20,6 +22,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +54,10 @@ bool RectIsNull(const TMapRectF& R)
     return std::abs(R.P1.Y) < 1e-4 && std::abs(R.P1.X) < 1e-4 && std::abs(R.P2.Y) < 1e-4 && std::abs(R.P2.X) < 1e-4;
 }
 
+// The selected rows of a view that one read holds before handing them on;
+// a view with more is read pair by pair, handing each row on as it comes.
+constexpr int ViewTogetherMost = 8000;
+
 TGrfIdt RowIdt(IidaDataSource& Source, const void* Row)
 {
     return TGrfIdt::Make(uint8_t(Source.GetTrueValue(Row, fKind).toUInt()), uint16_t(Source.GetTrueValue(Row, fLevel).toUInt()),
@@ -70,6 +77,90 @@ IGrfAppInterfacePtr AppInterface()
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
     return grf ? grf->GetApp() : nullptr;
+}
+
+// The selected rows of a view through one read by area for all its pairs of
+// kind and level: every search of the spatial index meets the rows of all
+// pairs in the view, so that a search for each pair would cost as many
+// times the view. The rows are handed on pair by pair in the order of Levels
+// and Kinds, within a pair in the order of the index Rect, as the reads pair
+// by pair give them. False, nothing handed on, when the view covers much
+// of a pair's objects (the store walks the pair then, not its spatial
+// index) or holds ViewTogetherMost selected rows or more.
+bool ReadViewTogether(IGrfFile& Grf, const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& Rect,
+                      const TMapSpread& Spread, const QString& Selected, const TSelectRecProc& ReadProc,
+                      TReadResult& Result)
+{
+    const IGrfSystemInfoPtr info = Grf.GetSystemInfo();
+    const auto table = std::dynamic_pointer_cast<IidaTable>(Grf.GetDataSource());
+    if (!info || !table)
+        return false;
+    // The pairs in the order of hand-on: level by level, kind by kind.
+    struct TPair
+    {
+        uint8_t Kind;
+        uint16_t Level;
+        QList<TGrfFileRec> Recs;
+    };
+    std::vector<TPair> pairs;
+    TidaAreaRead read;
+    read.Spatial = GrfRectIndexDesc();
+    read.OrderIndex = QStringLiteral("Rect");
+    read.Order = aoIndex;
+    read.Filter = Selected;
+    for (const uint16_t level : Levels)
+        for (const uint8_t kind : Kinds) {
+            const double spread = kind == 1 ? Spread.Point : kind == 4 ? Spread.Text : Spread.LineStyle;
+            const TMapRectF r = InflateRectF(Rect, spread, spread);
+            const TMapRectF extent = info->GetObjRect(kind, level);
+            if (!Meets(r, extent))
+                continue;
+            // The store takes a pair's rows from its spatial index only when
+            // the view covers little of them; else the pairs go one by one.
+            if (!GrfRectCoversLittle(r, extent))
+                return false;
+            pairs.push_back({kind, level, {}});
+            read.Passes.push_back({{kind, level}, Thousandths(r.P1.X), Thousandths(r.P1.Y), Thousandths(r.P2.X),
+                                   Thousandths(r.P2.Y), true, false});
+        }
+    ProgressInit(pmNone, 0, QString(), AbortQuestion);
+    const auto done = qScopeGuard([] { ProgressDone(); });
+    if (pairs.empty()) {
+        Result = lrOK;
+        return true;
+    }
+    IidaTable& t = *table;
+    const auto close = qScopeGuard([&] { t.AreaReadClose(); });
+    if (!t.AreaReadOpen(read)) {
+        Result = lrError;
+        return true;
+    }
+    TRowsAtOnce rows(t, ViewTogetherMost);
+    if (!rows.Read(rdForward)) {
+        Result = lrError;
+        return true;
+    }
+    if (rows.Full())
+        return false;
+    for (int k = 0; k < rows.Count(); ++k) {
+        TGrfFileRec rec = TGrfFile::RowToRec(t, rows.Row(k));
+        for (TPair& p : pairs)
+            if (p.Kind == rec.Idt.Kind && p.Level == rec.Idt.Level) {
+                p.Recs << std::move(rec);
+                break;
+            }
+    }
+    Result = lrOK;
+    for (const TPair& p : pairs)
+        for (const TGrfFileRec& rec : p.Recs) {
+            ReadProc(rec);
+            ProgressIncrement(1);
+            if (ProgressInterrupted()) {
+                Result = lrAbort;
+                return true;
+            }
+        }
+    return true;
 }
 
 } // namespace
@@ -302,11 +393,20 @@ TReadResult TSelectFile::ReadFileRecsRect(TProgressMode Progress, const QString&
         MessageOpenError(QStringLiteral("Grafický soubor"), FDatabaseName, FGrfTableName, error);
         return lrError;
     }
-    // The store keeps the selected rows itself, through the selection
-    // table's index of identifiers: most rows of a view are not selected.
+    // The store keeps the selected rows itself, probing the selection
+    // table's index of identifiers for each row of the view: most rows of a
+    // view are not selected. The graphic file's columns are compared as
+    // expressions (+0), so that no index of the graphic file serves them:
+    // else the store may start from the selection and look every selected
+    // object up, whatever the view holds.
     const QString selected =
-        QStringLiteral("(Kind, Level, Specif, Number) IN (SELECT Kind, Level, Specif, Number FROM %1)")
+        QStringLiteral("(Kind+0, Level+0, Specif+0, Number+0) IN (SELECT Kind, Level, Specif, Number FROM %1)")
             .arg(SqlQuotedIdent(FFile->GetName()));
+    if (Progress == pmNone) {
+        TReadResult result = lrOK;
+        if (ReadViewTogether(*grf, Kinds, Levels, Rect, Spread, selected, ReadProc, result))
+            return result;
+    }
     IidaDataSource& s = *source;
     return grf->ReadRecordsRect(Progress, ProgressCaption, Kinds, Levels, roLevel, Rect, selected, Spread, rdForward,
                                 [&](void* Row) { ReadProc(TGrfFile::RowToRec(s, Row)); });

@@ -25,6 +25,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -211,6 +212,27 @@ struct TStore
     std::shared_ptr<TidaManager> Ida;
     IidaSessionPtr Session;
 };
+
+// A raw row of a graphic file as a test placed it: its pair, its number and
+// its stored rectangle in thousandths of a metre.
+struct TPlacedRow
+{
+    uint8_t Kind;
+    uint16_t Level;
+    int32_t Number;
+    qint64 Y1, X1, Y2, X2;
+};
+
+// Whether a read by area over R selects the row by its rectangle alone: R
+// widened by the spread of the row's kind (Point for kind 1, Text for kind
+// 4, LineStyle for the others), in stored thousandths, edges counting.
+inline bool PlacedMeets(const TPlacedRow& P, const TMapRectF& R, const TMapSpread& S)
+{
+    const double s = P.Kind == 1 ? S.Point : P.Kind == 4 ? S.Text : S.LineStyle;
+    const auto stored = [](double V) { return qint64(std::nearbyint(V * 1000)); };
+    return P.Y2 >= stored(R.P1.Y - s) && P.Y1 <= stored(R.P2.Y + s) && P.X2 >= stored(R.P1.X - s) &&
+           P.X1 <= stored(R.P2.X + s);
+}
 
 class GrfFixture : public testing::Test
 {

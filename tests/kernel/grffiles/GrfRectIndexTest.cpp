@@ -94,13 +94,7 @@ TEST_F(GrfRectIndex, MatchesTheTableAfterAddsReplacesDeletesAndARolledBackWrite)
 
 namespace {
 
-struct TPlaced
-{
-    uint8_t Kind;
-    uint16_t Level;
-    int32_t Number;
-    qint64 Y1, X1, Y2, X2;
-};
+using TPlaced = TPlacedRow;
 
 class GrfRectRead : public GrfRectIndex
 {
@@ -139,14 +133,9 @@ protected:
         std::vector<int32_t> out;
         for (uint16_t level : Levels)
             for (uint8_t kind : Kinds) {
-                const double s = kind == 1 ? S.Point : kind == 4 ? S.Text : S.LineStyle;
-                const qint64 y1 = qint64(std::nearbyint((R.P1.Y - s) * 1000)),
-                             y2 = qint64(std::nearbyint((R.P2.Y + s) * 1000)),
-                             x1 = qint64(std::nearbyint((R.P1.X - s) * 1000)),
-                             x2 = qint64(std::nearbyint((R.P2.X + s) * 1000));
                 std::vector<TPlaced> hit;
                 for (const TPlaced& p : Placed)
-                    if (p.Kind == kind && p.Level == level && p.Y2 >= y1 && p.Y1 <= y2 && p.X2 >= x1 && p.X1 <= x2)
+                    if (p.Kind == kind && p.Level == level && PlacedMeets(p, R, S))
                         hit.push_back(p);
                 std::stable_sort(hit.begin(), hit.end(),
                                  [](const TPlaced& a, const TPlaced& b) { return a.Y1 < b.Y1; });

@@ -5,10 +5,15 @@
 #include "GrfFixture.h"
 #include "kernel/base/CoordText.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "support/LogCapture.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
 
 namespace selectfiletest {
 
@@ -400,6 +405,216 @@ TEST_F(SelectSets, RectOfTheSetAndOfAnEmptySet)
     EXPECT_DOUBLE_EQ(r.P2.Y, 1060);
     EXPECT_DOUBLE_EQ(r.P2.X, 2060);
 }
+
+// ---------------------------------------------------------------- rows of a view
+
+// 3000 rows of kinds 1 to 3 and levels 1 to 3 over a square of 100 m,
+// written raw in the order of their numbers (unique in the file); every third row is selected,
+// and so is an identifier that the file lacks.
+class SelectViewReads : public SelectFixture
+{
+protected:
+    void SetUp() override
+    {
+        SelectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        File = OpenFile();
+        ASSERT_TRUE(File);
+        QRandomGenerator rnd(11);
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+        ASSERT_TRUE(db->TransactionStart(false));
+        for (int32_t i = 1; i <= 3000; ++i) {
+            const qint64 y = rnd.bounded(100000), x = rnd.bounded(100000);
+            Place({uint8_t(1 + rnd.bounded(3)), uint16_t(1 + rnd.bounded(3)), i, y, x, y + rnd.bounded(4000),
+                   x + rnd.bounded(4000)});
+        }
+        ASSERT_TRUE(db->TransactionCommit());
+        // Raw rows bypass the file's writes: the statistics are made afresh.
+        File->CalcSystemInfo();
+        Set = NewSet();
+        TGrfIdts chosen;
+        for (size_t i = 0; i < Placed.size(); i += 3)
+            chosen << IdtOf(Placed[i]);
+        chosen << TGrfIdt::Make(2, 1, 0, 999999);
+        Set->Make(chosen);
+    }
+    void Place(const TPlacedRow& P)
+    {
+        Placed.push_back(P);
+        PutRow(File, Row(IdtOf(P), uint32_t(P.Y1), uint32_t(P.X1), uint32_t(P.Y2), uint32_t(P.X2)));
+    }
+    static TGrfIdt IdtOf(const TPlacedRow& P) { return TGrfIdt::Make(P.Kind, P.Level, 0, P.Number); }
+
+    // The numbers of the selected rows meeting R widened by each kind's
+    // spread (edges count), pair by pair, levels outside and kinds inside,
+    // each pair's rows by lower Y and then in the order written.
+    std::vector<int32_t> Expected(const TGrfKinds& Kinds, const QList<uint16_t>& Levels, const TMapRectF& R,
+                                  const TMapSpread& S)
+    {
+        std::vector<int32_t> out;
+        for (const uint16_t level : Levels)
+            for (const uint8_t kind : Kinds) {
+                std::vector<TPlacedRow> hit;
+                for (const TPlacedRow& p : Placed)
+                    if (p.Kind == kind && p.Level == level && PlacedMeets(p, R, S) && Set->Exists(IdtOf(p)))
+                        hit.push_back(p);
+                std::stable_sort(hit.begin(), hit.end(),
+                                 [](const TPlacedRow& a, const TPlacedRow& b) { return a.Y1 < b.Y1; });
+                for (const TPlacedRow& p : hit)
+                    out.push_back(p.Number);
+            }
+        return out;
+    }
+    // The numbers ReadFileRecsRect hands on; Stop interrupts the run after
+    // that many rows.
+    std::vector<int32_t> Read(TProgressMode Progress, const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                              const TMapRectF& R, const TMapSpread& S, TReadResult Result = lrOK, int Stop = 0)
+    {
+        std::vector<int32_t> got;
+        EXPECT_EQ(Set->ReadFileRecsRect(Progress, QString(), Kinds, Levels, R, S,
+                                        [&](const TGrfFileRec& Rec) {
+                                            got.push_back(Rec.Idt.Number);
+                                            if (int(got.size()) == Stop)
+                                                ProgressInterrupt();
+                                        }),
+                  Result);
+        return got;
+    }
+    std::vector<int32_t> ReadSmallView() { return Read(pmNone, {1, 2, 3}, {1, 2, 3}, SmallView, TMapSpread{}); }
+
+    // A view of a few per cent of the square.
+    const TMapRectF SmallView{TMapCoordF(30, 30), TMapCoordF(45, 48), 0};
+    IGrfFilePtr File;
+    TSelectFilePtr Set;
+    std::vector<TPlacedRow> Placed;
+};
+
+struct TViewCase
+{
+    const char* Name;
+    TMapRectF View;
+    TMapSpread Spread;
+    TGrfKinds Kinds;
+    QList<uint16_t> Levels;
+    TProgressMode Progress;
+};
+void PrintTo(const TViewCase& c, std::ostream* os) { *os << c.Name; }
+
+class SelectViewRows : public SelectViewReads, public testing::WithParamInterface<TViewCase>
+{
+};
+
+TEST_P(SelectViewRows, AreTheSelectedRowsOfTheViewPairByPairInTheOrderAsked)
+{
+    const TViewCase& c = GetParam();
+    const std::vector<int32_t> expected = Expected(c.Kinds, c.Levels, c.View, c.Spread);
+    EXPECT_EQ(Read(c.Progress, c.Kinds, c.Levels, c.View, c.Spread), expected);
+    // Only a view beyond the file's objects holds none.
+    EXPECT_EQ(expected.empty(), c.View.P1.Y > 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Select, SelectViewRows,
+    testing::Values(
+        TViewCase{"small_view", {TMapCoordF(30, 30), TMapCoordF(45, 48), 0}, {}, {1, 2, 3}, {1, 2, 3}, pmNone},
+        TViewCase{"pairs_reordered", {TMapCoordF(30, 30), TMapCoordF(45, 48), 0}, {}, {3, 1, 2}, {2, 3, 1}, pmNone},
+        TViewCase{"spread_by_kind", {TMapCoordF(60, 10), TMapCoordF(70, 22), 0}, {3, 0, 1.5}, {1, 2, 3}, {1, 2, 3},
+                  pmNone},
+        TViewCase{"a_level_without_rows", {TMapCoordF(5, 70), TMapCoordF(20, 85), 0}, {}, {2, 1}, {7, 3, 1}, pmNone},
+        TViewCase{"view_over_most", {TMapCoordF(-10, -5), TMapCoordF(80, 90), 0}, {}, {1, 2, 3}, {1, 2, 3}, pmNone},
+        TViewCase{"with_progress", {TMapCoordF(30, 30), TMapCoordF(45, 48), 0}, {}, {1, 2, 3}, {1, 2, 3},
+                  pmCursor},
+        TViewCase{"beyond_the_objects", {TMapCoordF(500, 500), TMapCoordF(510, 510), 0}, {}, {1, 2, 3}, {1, 2, 3},
+                  pmNone}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SelectViewReads, AViewMoreCrowdedThanOneReadHoldsGivesAllItsSelectedRows)
+{
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+    ASSERT_TRUE(db->TransactionStart(false));
+    TGrfIdts crowd;
+    for (int32_t i = 0; i < 8200; ++i) {
+        const qint64 y = 70000 + i % 9, x = 70000 + i % 4;
+        Place({uint8_t(1 + i % 3), uint16_t(1 + i / 3 % 3), 10000 + i, y, x, y + 2, x + 3});
+        crowd << IdtOf(Placed.back());
+    }
+    ASSERT_TRUE(db->TransactionCommit());
+    File->CalcSystemInfo();
+    for (const TGrfIdt& idt : std::as_const(crowd))
+        Set->Insert(idt, 1);
+    const TMapRectF spot{TMapCoordF(69, 69), TMapCoordF(72, 72), 0};
+    const std::vector<int32_t> expected = Expected({1, 2, 3}, {1, 2, 3}, spot, TMapSpread{});
+    EXPECT_GT(expected.size(), 8200u);
+    EXPECT_EQ(Read(pmNone, {1, 2, 3}, {1, 2, 3}, spot, TMapSpread{}), expected);
+}
+
+TEST_F(SelectViewReads, TheNextReadSeesChangesOfTheSetAndWritesThroughTheGraphicFile)
+{
+    const std::vector<int32_t> before = ReadSmallView();
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(before, Expected({1, 2, 3}, {1, 2, 3}, SmallView, TMapSpread{}));
+    auto placed = [&](int32_t Number) { return Placed[size_t(Number - 1)]; };
+    auto has = [](const std::vector<int32_t>& Got, int32_t Number) {
+        return std::find(Got.begin(), Got.end(), Number) != Got.end();
+    };
+    // Out of the set.
+    const int32_t dropped = before.front();
+    Set->Delete(IdtOf(placed(dropped)));
+    EXPECT_FALSE(has(ReadSmallView(), dropped));
+    // Into the set: a row of the view that was not selected.
+    const auto unselected = std::find_if(Placed.begin(), Placed.end(), [&](const TPlacedRow& p) {
+        return !Set->Exists(IdtOf(p)) && p.Y1 >= 31000 && p.Y2 <= 44000 && p.X1 >= 31000 && p.X2 <= 47000;
+    });
+    ASSERT_NE(unselected, Placed.end());
+    Set->Insert(IdtOf(*unselected), 1);
+    EXPECT_TRUE(has(ReadSmallView(), unselected->Number));
+    // Written through the graphic file: a selected object added in the
+    // view, then moved out of it, and another one deleted.
+    Set->Insert(TGrfIdt::Make(1, 2, 0, 50001), 1);
+    EXPECT_FALSE(has(ReadSmallView(), 50001));
+    ASSERT_TRUE(File->ObjectInsert(Point(2, 0, 50001, 40, 40, 1), false));
+    EXPECT_TRUE(has(ReadSmallView(), 50001));
+    ASSERT_TRUE(File->ObjectWrite(Point(2, 0, 50001, 90, 90, 1), false));
+    EXPECT_FALSE(has(ReadSmallView(), 50001));
+    const int32_t deleted = before.back();
+    ASSERT_TRUE(File->ObjectDelete(IdtOf(placed(deleted))));
+    EXPECT_FALSE(has(ReadSmallView(), deleted));
+    // The set of the same table through a second cursor changes what the
+    // first one reads as well.
+    const ISelectFilePtr copy = Set->Duplicate();
+    const int32_t third = before[1];
+    copy->Delete(IdtOf(placed(third)));
+    EXPECT_FALSE(has(ReadSmallView(), third));
+}
+
+struct TStopCase
+{
+    const char* Name;
+    TMapRectF View;
+};
+void PrintTo(const TStopCase& c, std::ostream* os) { *os << c.Name; }
+
+class SelectViewStop : public SelectViewReads, public testing::WithParamInterface<TStopCase>
+{
+};
+
+TEST_P(SelectViewStop, AnInterruptEndsTheReadAfterTheCurrentRow)
+{
+    const std::vector<int32_t> all = Expected({1, 2, 3}, {1, 2, 3}, GetParam().View, TMapSpread{});
+    ASSERT_GT(all.size(), 3u);
+    const std::vector<int32_t> got = Read(pmNone, {1, 2, 3}, {1, 2, 3}, GetParam().View, TMapSpread{}, lrAbort, 2);
+    EXPECT_EQ(got, std::vector<int32_t>(all.begin(), all.begin() + 2));
+    // The interrupt is the thread's: the next run starts without it.
+    ProgressInit(pmNone, 0, QString(), QString());
+    ProgressDone();
+    EXPECT_FALSE(ProgressInterrupted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Select, SelectViewStop,
+                         testing::Values(TStopCase{"small_view", {TMapCoordF(30, 30), TMapCoordF(45, 48), 0}},
+                                         TStopCase{"view_over_most", {TMapCoordF(-10, -5), TMapCoordF(80, 90), 0}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------- calculated columns
 

@@ -673,6 +673,71 @@ TEST_F(DrawSelection, AnAbortOfTheProcessControlEndsTheRead)
     EXPECT_FALSE(ProgressInterrupted());
 }
 
+// A line of Idt along Y = Y from X1 to X2, drawn as the fixture's lines are.
+std::shared_ptr<TObjLine> LineAt(const TGrfIdt& Idt, double Y, double X1, double X2)
+{
+    auto o = NewMapObject<TObjLine>();
+    o->SetIdt(Idt);
+    o->ElementAdd(TDynCoordFArray{TMapCoordF(Y, X1), TMapCoordF(Y, X2)});
+    o->SetLineColor(LineColor);
+    o->SetLineWidth({5, muPixel});
+    return o;
+}
+
+TEST_F(DrawSelection, TheNextDrawingSeesChangesOfTheSelectionAndWritesThroughTheFile)
+{
+    // Far objects of level 1 make its lines and areas spread far beyond the
+    // view, which then covers little of them.
+    {
+        IGrfFilePtr file = OpenFile(u("MANY"));
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->ObjectInsert(Line(TGrfIdt::Make(2, 1, 0, 700), 20000, LineColor), false));
+        auto far = NewMapObject<tObjArea>();
+        far->SetIdt(TGrfIdt::Make(3, 1, 0, 701));
+        far->ElementAdd(TDynCoordFArray{TMapCoordF(20000, 20000), TMapCoordF(20000, 20040),
+                                        TMapCoordF(20040, 20040), TMapCoordF(20000, 20000)});
+        ASSERT_TRUE(file->ObjectInsert(far, false));
+        file->Close();
+    }
+    // Every tenth line in view and the area, with identifiers that the file
+    // lacks to make the selection large.
+    TGrfIdts chosen{All.last()};
+    for (int i = 0; i < 60; i += 10)
+        chosen << All.at(i);
+    for (int i = 0; i < 100; ++i)
+        chosen << TGrfIdt::Make(2, 1, 0, 9000 + i);
+    Grf->SelectFile()->Make(chosen);
+    ASSERT_GT(Grf->SelectCount(), 100);
+    const auto at = [&](double Y, double X = 950) { return PixelAt(TMapCoordF(Y, X)); };
+    EXPECT_EQ(DrawOnImage(), lrOK);
+    EXPECT_EQ(at(905), SelectedOutline);
+    EXPECT_EQ(at(935), SelectedOutline);
+    EXPECT_EQ(at(965), SelectedOutline);
+    EXPECT_EQ(at(1097), Background);
+    EXPECT_NE(at(1060, 1060), Background);
+    // Out of the selection and into it.
+    Grf->SelectFile()->Delete(All.at(0));
+    Grf->SelectFile()->Insert(TGrfIdt::Make(2, 1, 0, 604), 1);
+    EXPECT_EQ(DrawOnImage(), lrOK);
+    EXPECT_EQ(at(905), Background);
+    EXPECT_EQ(at(1097), SelectedOutline);
+    // Through the graphic file: a selected line moved aside, another one
+    // deleted.
+    {
+        IGrfFilePtr file = OpenFile(u("MANY"));
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->ObjectWrite(LineAt(All.at(10), 935, 990, 1030), false));
+        ASSERT_TRUE(file->ObjectDelete(All.at(20)));
+        file->Close();
+    }
+    EXPECT_EQ(DrawOnImage(), lrOK);
+    EXPECT_EQ(at(935), Background);
+    EXPECT_EQ(at(935, 1010), SelectedOutline);
+    EXPECT_EQ(at(965), Background);
+    EXPECT_EQ(Counting->Reads, QStringList(3, u("in view")));
+    EXPECT_TRUE(Report().isEmpty()) << Report().join(u("\n")).toStdString();
+}
+
 // ---------------------------------------------------------------- browsers
 
 // The record browser as a select dialog: what it was given and the work
