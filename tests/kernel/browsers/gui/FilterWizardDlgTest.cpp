@@ -13,6 +13,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
@@ -49,6 +50,16 @@ class TApp : public IGrfAppInterface
 {
 public:
     int Mode = gsmHide;
+    // One company code book, "Pojistovny".
+    int GetCompanyCount() override { return 1; }
+    int GetCompanyIndex(const QString&) override { return 0; }
+    TAppCompanyRec GetCompany(int) override
+    {
+        TAppCompanyRec r;
+        r.Name = QStringLiteral("Pojistovny");
+        r.Caption = QStringLiteral("Pojišťovny");
+        return r;
+    }
     int GrfSpecifMode() override { return Mode; }
     QList<TSpecialFilter> RegisterSpecialFiltres(const QString& FieldName) override
     {
@@ -809,6 +820,35 @@ TEST_F(FilterWizardDlgTest, TheUsersPickerNamesTheChosenUsers)
     EXPECT_EQ(offered, (TCardinalDynArray{5, 6}));
     EXPECT_TRUE(Ticked(*d, "Int32", "equal"));
     EXPECT_EQ(Data(*d, "Int32", "equal").Value, QStringLiteral("5,6"));
+}
+
+TEST_F(FilterWizardDlgTest, TheCompanyPickerGivesTheChosenCompaniesAndTheirNames)
+{
+    const QList<uint32_t> ids = World->Companies(QStringLiteral("Pojistovny"),
+                                                 {QStringLiteral("Alfa pojišťovna"), QStringLiteral("Beta pojišťovna"),
+                                                  QStringLiteral("Gama pojišťovna")});
+    ASSERT_EQ(ids.size(), 3);
+    QStringList numbers;
+    for (uint32_t id : ids)
+        numbers << QString::number(id);
+    TWizardField firm = Wizard(QStringLiteral("Int32"), wtCompany);
+    firm.Params = QStringLiteral("Pojistovny");
+    auto d = Dialog({FieldOf(World->Types(), QStringLiteral("Int32"))}, {firm});
+    int browsers = 0;
+    karbo::test::WhileModal<TBrwCompanyFile>([&](TBrwCompanyFile& f) {
+        ++browsers;
+        EXPECT_EQ(f.CodeBookName(), QStringLiteral("Pojistovny"));
+        EXPECT_FALSE(f.Editable());
+        f.mniSelectAllClick();
+        f.OkBtn->click();
+    });
+    Tick(*d, "Int32", "equal");
+    EXPECT_EQ(browsers, 1);
+    EXPECT_TRUE(Ticked(*d, "Int32", "equal"));
+    EXPECT_EQ(Data(*d, "Int32", "equal").Value, numbers.join(u','));
+    EXPECT_EQ(Data(*d, "Int32", "equal").Text,
+              QStringLiteral("= Alfa pojišťovna, Beta pojišťovna, Gama pojišťovna"));
+    EXPECT_EQ(Text(*d), QStringLiteral("\"Int32\" in (") + numbers.join(u',') + u')');
 }
 
 // ---------------------------------------------------------------- end to end

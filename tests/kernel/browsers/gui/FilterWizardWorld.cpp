@@ -1,6 +1,8 @@
 #include "FilterWizardWorld.h"
 
 #include "kernel/base/DateTime.h"
+#include "kernel/base/UserRecords.h"
+#include "kernel/browsers/CompanyFile.h"
 #include "kernel/browsers/RecordCounter.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/TemplateWorld.h"
@@ -14,6 +16,16 @@ class TWizardWorldCfgMgr : public ICfgMgr
 public:
     IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
     IMapCfgStoragePtr GetDyn() override { return Dyn; }
+};
+
+// The template manager of the world and a company register.
+class TWizardWorldTools : public IDbToolsMgr
+{
+public:
+    ITemplateMgrPtr Templates;
+    ICompanyFilePtr Register;
+    std::shared_ptr<ITemplateMgr> GetTemplate() override { return Templates; }
+    std::shared_ptr<ICompanyFile> GetCompanyFile() override { return Register; }
 };
 
 const TidaFields AccidentFields = MakeIdaFields({
@@ -57,6 +69,7 @@ struct FilterWizardWorld::TData
     karbo::test::TTemplateWorld World;
     IidaTablePtr Accidents;
     IidaTablePtr Types;
+    ICompanyFilePtr Register;
 };
 
 FilterWizardWorld::FilterWizardWorld() : D(std::make_unique<TData>())
@@ -98,6 +111,9 @@ FilterWizardWorld::FilterWizardWorld() : D(std::make_unique<TData>())
 FilterWizardWorld::~FilterWizardWorld()
 {
     RecordCounterInstall(nullptr);
+    if (Map)
+        Map->SetDbTools(D->World.Tools);
+    D->Register.reset();
     CloseAndNil(D->Accidents);
     CloseAndNil(D->Types);
 }
@@ -111,4 +127,28 @@ IidaTablePtr FilterWizardWorld::Types() const { return D->Types; }
 void FilterWizardWorld::LogInAs(uint32_t User)
 {
     EXPECT_TRUE(D->World.SysAdmin->SetActiveUser(User));
+}
+
+QList<uint32_t> FilterWizardWorld::Companies(const QString& Book, const QStringList& Names)
+{
+    QList<uint32_t> ids;
+    TIdaError e;
+    D->Register = TCompanyFile::Open(karbo::test::TTemplateWorld::CfgDb, QStringLiteral("Company"), QString(), e);
+    EXPECT_TRUE(D->Register) << IdaErrorToStr(e).toStdString();
+    if (!D->Register)
+        return ids;
+    for (const QString& name : Names) {
+        TCompanyRec r;
+        r.CodeBookName = Book;
+        r.CodeBookCaption = Book;
+        r.Name = name;
+        r.Active = true;
+        EXPECT_TRUE(D->Register->RecordWrite(r)) << D->Register->GetLastErrorStr().toStdString();
+        ids << r.Id;
+    }
+    auto tools = std::make_shared<TWizardWorldTools>();
+    tools->Templates = D->World.Mgr;
+    tools->Register = D->Register;
+    Map->SetDbTools(tools);
+    return ids;
 }

@@ -8,6 +8,8 @@
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/ida/IdaIntf.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class FilterWizardWorld
@@ -29,6 +31,10 @@ public:
     IidaTablePtr Types() const;
     // The user logged in from now on (5 or 6).
     void LogInAs(uint32_t User);
+    // The system's company register "Company" with these active companies
+    // of the code book Book, served by the database tools; the numbers the
+    // register gave them, in order (none when it cannot be opened).
+    QList<uint32_t> Companies(const QString& Book, const QStringList& Names);
 
 private:
     struct TData;
