@@ -29,24 +29,6 @@ constexpr int32_t MinNumber = std::numeric_limits<int32_t>::min();
 constexpr int32_t MaxNumber = std::numeric_limits<int32_t>::max();
 // Whole lists are read in blocks of this many records.
 constexpr int ListBlock = 1000;
-// The escape character of the LIKE patterns built here: it makes the next
-// character of the pattern stand for itself.
-constexpr char16_t LikeEscape = u'\\';
-
-// Text as a LIKE pattern that matches exactly that text: "%", "_" and the
-// escape character itself are escaped.
-QString LikeLiteral(const QString& Text)
-{
-    QString out;
-    out.reserve(Text.size() + 4);
-    for (const QChar c : Text) {
-        if (c == u'%' || c == u'_' || c == LikeEscape)
-            out += LikeEscape;
-        out += c;
-    }
-    return out;
-}
-
 TidaTableOpenOptions AttachOptions(bool CanCreate)
 {
     TidaTableOpenOptions options{ooCanRestructure, ooTestType,     ooTestVersion,
@@ -342,13 +324,12 @@ QString TCodeFile::NameFilter(const QString& Pattern, TMatchMode FindMode)
 {
     if (Pattern.isEmpty())
         return {};
-    QString like = LikeLiteral(Pattern) + u'%';
+    QString like = SqlLikeLiteral(Pattern) + u'%';
     if (FindMode == mmContains)
         like.prepend(u'%');
     else if (FindMode != mmStartsWith)
         return {};
-    return SqlQuotedIdent(FName) + QStringLiteral(" like ") + SqlQuotedStr(like) + QStringLiteral(" escape ") +
-           SqlQuotedStr(QString(QChar(LikeEscape))) + QStringLiteral(" ignore case");
+    return SqlLikeNoCase(FName, like);
 }
 
 void TCodeFile::FindNamesEach(const QString& aCodeName, const QString& Pattern, TMatchMode FindMode,

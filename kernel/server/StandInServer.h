@@ -209,6 +209,15 @@ public:
                    const void* OldRec, const void* NewRec) override;
 
     const QList<TStandInArchiveStep>& Steps() const { return FSteps; }
+    // The steps of one kind, in the order they came.
+    QList<TStandInArchiveStep> StepsOf(TStandInArchiveStep::TKind Kind) const
+    {
+        QList<TStandInArchiveStep> steps;
+        for (const TStandInArchiveStep& s : FSteps)
+            if (s.Kind == Kind)
+                steps << s;
+        return steps;
+    }
     // Blocks opened and not yet closed.
     int Depth() const { return FDepth; }
 

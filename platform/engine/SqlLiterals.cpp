@@ -39,6 +39,29 @@ QString SqlQuotedIdent(const QString& name)
     return u'"' + r + u'"';
 }
 
+namespace {
+// Makes the next character of a LIKE pattern stand for itself.
+constexpr char16_t LikeEscape = u'\\';
+} // namespace
+
+QString SqlLikeLiteral(const QString& Text)
+{
+    QString out;
+    out.reserve(Text.size() + 4);
+    for (const QChar c : Text) {
+        if (c == u'%' || c == u'_' || c == LikeEscape)
+            out += LikeEscape;
+        out += c;
+    }
+    return out;
+}
+
+QString SqlLikeNoCase(const QString& Column, const QString& Pattern)
+{
+    return SqlQuotedIdent(Column) + QStringLiteral(" like ") + SqlQuotedStr(Pattern) + QStringLiteral(" escape ") +
+           SqlQuotedStr(QString(QChar(LikeEscape))) + QStringLiteral(" ignore case");
+}
+
 QString SqlSelectTopFrom(int Limit, const QString& Alias, const QString& Table, const QString& Rest)
 {
     // Without a limit the blank of the TOP part stays, so that the text is

@@ -14,6 +14,13 @@ QString SqlEscapeStr(const QString& s);
 QString SqlQuotedStr(const QString& s);
 // A quoted identifier: "name" with double quotes doubled.
 QString SqlQuotedIdent(const QString& name);
+// Text as a LIKE pattern that matches exactly that text: "%", "_" and the
+// escape character of SqlLikeNoCase stand for themselves.
+QString SqlLikeLiteral(const QString& Text);
+// The condition "<column> like '<Pattern>' escape '\' ignore case" on a
+// quoted column; Pattern is a LIKE pattern (SqlLikeLiteral for its literal
+// parts).
+QString SqlLikeNoCase(const QString& Column, const QString& Pattern);
 // The read of whole rows of a table under an alias that the rest may name:
 // "SELECT TOP <Limit> <Alias>.* FROM "<Table>" AS <Alias> <Rest>", without
 // the TOP part for a Limit below 1. Rest (a condition, an order) is SQL

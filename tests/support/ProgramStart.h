@@ -11,9 +11,12 @@
 #include "kernel/app/MapLogin.h"
 #include "kernel/base/Paths.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/UserLogin.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -74,3 +77,15 @@ private:
         QString AppName = MapAppName;
     } FSaved;
 };
+
+// The login dialog answered with Password and confirmed, as a person would;
+// the dialog's result (rejected when the login kept it open).
+inline int AnswerLogin(TfrmAppLogin& Login, const QString& Password)
+{
+    Login.show();
+    Login.edtPassword->setText(Password);
+    Login.sbtOK->click();
+    if (Login.isVisible())
+        Login.reject();
+    return Login.result();
+}

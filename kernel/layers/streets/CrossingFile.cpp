@@ -48,13 +48,7 @@ const TidaFields& CrossingFields()
         Field("Cadaster", "", idaInt32, 0, fmData, "Katastr"),
         Field("District", "", idaInt32, 0, fmData, "Městská část"),
         Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
-        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
-        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
-        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
-        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
-        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
-        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
-    });
+    }) + HistoryFields() + SelectDocumentsFields();
     return fields;
 }
 
@@ -88,13 +82,7 @@ const TWizardFields& CrossingWizards()
         {"Cadaster", wtCadaster, wvShow, "", 100, waLeftJustify, agCase},
         {"District", wtDistrict, wvShow, "", 100, waLeftJustify, agCase},
         {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
-        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
-        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
-        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
-        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
-        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
-        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
-    });
+    }) + HistoryColumns() + SelectDocumentsColumns();
     return wizards;
 }
 
@@ -122,10 +110,7 @@ void TCrossingFile::RecToRecord(const TCrossingRec& Rec, void* Record) const
     t.SetValue(Record, cfCadaster, Rec.Cadaster);
     t.SetValue(Record, cfDistrict, Rec.District);
     t.SetValue(Record, cfComment, Rec.Comment);
-    t.SetValue(Record, cfCreationTime, Rec.History.CreationTime);
-    t.SetValue(Record, cfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
-    t.SetValue(Record, cfUpdateTime, Rec.History.UpdateTime);
-    t.SetValue(Record, cfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+    WriteHistory(t, Record, cfCreationTime, Rec.History);
 }
 
 void TCrossingFile::RecordToRec(const void* Record, TCrossingRec& Rec) const
@@ -142,10 +127,7 @@ void TCrossingFile::RecordToRec(const void* Record, TCrossingRec& Rec) const
     Rec.Cadaster = i(cfCadaster);
     Rec.District = i(cfDistrict);
     Rec.Comment = t.GetTrueValue(Record, cfComment).toString();
-    Rec.History.CreationTime = t.GetTrueValue(Record, cfCreationTime).toDouble();
-    Rec.History.CreationUser = u(cfCreationUser);
-    Rec.History.UpdateTime = t.GetTrueValue(Record, cfUpdateTime).toDouble();
-    Rec.History.UpdateUser = u(cfUpdateUser);
+    ReadHistory(t, Record, cfCreationTime, Rec.History);
 }
 
 // ---------------------------------------------------------------- operations

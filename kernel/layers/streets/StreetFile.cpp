@@ -37,26 +37,14 @@ const QString ModifyFailed = QStringLiteral("TStreetFile: Chyba při změně uli
 const QString WriteAddFailed = QStringLiteral("TStreetFile: Chyba při přidávání úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TStreetFile: Chyba při přidávání ulic uliční sítě");
 
-// The escape character of the beginning's pattern.
-constexpr char16_t LikeEscape = u'\\';
-
 // The condition of names that begin with Prefix, letter by letter and
 // without regard to case: a key range cannot give them, since under the
 // store's collation "ch" is a letter of its own after "h", so "Náchod" lies
-// outside any range of names from "Nác". The prefix's wildcards and the
-// escape character stand for themselves.
+// outside any range of names from "Nác". The prefix's wildcards stand for
+// themselves.
 QString BeginsWith(const QString& Prefix)
 {
-    QString pattern;
-    pattern.reserve(Prefix.size() + 4);
-    for (const QChar c : Prefix) {
-        if (c == u'%' || c == u'_' || c == LikeEscape)
-            pattern += LikeEscape;
-        pattern += c;
-    }
-    pattern += u'%';
-    return SqlQuotedIdent(IndexName) + QStringLiteral(" like ") + SqlQuotedStr(pattern) +
-           QStringLiteral(" escape ") + SqlQuotedStr(QString(QChar(LikeEscape))) + QStringLiteral(" ignore case");
+    return SqlLikeNoCase(IndexName, SqlLikeLiteral(Prefix) + u'%');
 }
 
 // The condition of names the store's LIKE finds Pattern in; its "%" and "_"
@@ -85,16 +73,11 @@ const TidaFields& StreetFields()
         Field("Name", "", idaAnsiString, 64, fmData, "Název ulice"),
         Field("RiseDate", "", idaDate, 0, fmData, "Datum vzniku ulice"),
         Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
-        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
-        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
-        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
-        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+    }) + HistoryFields() + MakeIdaFields({
         Field("LapLengthInv", "", idaDouble, 0, fmCalculated, "Inventární délka ulice"),
         Field("LapLengthTotal", "", idaDouble, 0, fmCalculated, "Celková délka ulice"),
         Field("LapLengthMap", "", idaDouble, 0, fmCalculated, "Mapová délka ulice"),
-        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
-        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
-    });
+    }) + SelectDocumentsFields();
     return fields;
 }
 
@@ -115,16 +98,11 @@ const TWizardFields& StreetWizards()
         {"Name", wtUnchanged, wvShow, "Name", 0, waDefault, agList, wfStartText, true},
         {"RiseDate", wtUnchanged, wvHide, "", 0, waDefault, agInterval},
         {"Comment", wtUnchanged, wvHide, "", 0, waDefault, agList},
-        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
-        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
-        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
-        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
+    }) + HistoryColumns() + Columns({
         {"LapLengthInv", wtUnchanged, wvHide, "", 0, waDefault, agSum},
         {"LapLengthTotal", wtUnchanged, wvHide, "", 0, waDefault, agSum},
         {"LapLengthMap", wtUnchanged, wvHide, "", 0, waDefault, agSum},
-        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
-        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
-    });
+    }) + SelectDocumentsColumns();
     return wizards;
 }
 
@@ -150,10 +128,7 @@ void TStreetFile::RecToRecord(const TStreetRec& Rec, void* Record) const
     t.SetValue(Record, sfName, Rec.Name);
     t.SetValue(Record, sfRiseDate, Rec.RiseDate);
     t.SetValue(Record, sfComment, Rec.Comment);
-    t.SetValue(Record, sfCreationTime, Rec.History.CreationTime);
-    t.SetValue(Record, sfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
-    t.SetValue(Record, sfUpdateTime, Rec.History.UpdateTime);
-    t.SetValue(Record, sfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+    WriteHistory(t, Record, sfCreationTime, Rec.History);
 }
 
 void TStreetFile::RecordToRec(const void* Record, TStreetRec& Rec) const
@@ -163,10 +138,7 @@ void TStreetFile::RecordToRec(const void* Record, TStreetRec& Rec) const
     Rec.Name = t.GetTrueValue(Record, sfName).toString();
     Rec.RiseDate = t.GetTrueValue(Record, sfRiseDate).toDouble();
     Rec.Comment = t.GetTrueValue(Record, sfComment).toString();
-    Rec.History.CreationTime = t.GetTrueValue(Record, sfCreationTime).toDouble();
-    Rec.History.CreationUser = t.GetTrueValue(Record, sfCreationUser).toUInt();
-    Rec.History.UpdateTime = t.GetTrueValue(Record, sfUpdateTime).toDouble();
-    Rec.History.UpdateUser = t.GetTrueValue(Record, sfUpdateUser).toUInt();
+    ReadHistory(t, Record, sfCreationTime, Rec.History);
 }
 
 // ---------------------------------------------------------------- reads

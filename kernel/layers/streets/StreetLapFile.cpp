@@ -150,13 +150,7 @@ const TidaFields& StreetLapFields()
         Field("Cadaster", "", idaInt32, 0, fmData, "Katastr"),
         Field("District", "", idaInt32, 0, fmData, "Městská část"),
         Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
-        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
-        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
-        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
-        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
-        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
-        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
-    });
+    }) + HistoryFields() + SelectDocumentsFields();
     return fields;
 }
 
@@ -225,13 +219,7 @@ const TWizardFields& StreetLapWizards()
         {"Cadaster", wtCadaster, wvShow, "", 100, waLeftJustify, agCase},
         {"District", wtDistrict, wvShow, "", 100, waLeftJustify, agCase},
         {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
-        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
-        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
-        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
-        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
-        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
-        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
-    });
+    }) + HistoryColumns() + SelectDocumentsColumns();
     return wizards;
 }
 
@@ -292,10 +280,7 @@ void TStreetLapFile::RecToRecord(const TStreetLapRec& Rec, void* Record) const
     t.SetValue(Record, sfCadaster, Rec.Cadaster);
     t.SetValue(Record, sfDistrict, Rec.District);
     t.SetValue(Record, sfComment, Rec.Comment);
-    t.SetValue(Record, sfCreationTime, Rec.History.CreationTime);
-    t.SetValue(Record, sfCreationUser, QVariant::fromValue(Rec.History.CreationUser));
-    t.SetValue(Record, sfUpdateTime, Rec.History.UpdateTime);
-    t.SetValue(Record, sfUpdateUser, QVariant::fromValue(Rec.History.UpdateUser));
+    WriteHistory(t, Record, sfCreationTime, Rec.History);
 }
 
 void TStreetLapFile::RecordToRec(const void* Record, TStreetLapRec& Rec) const
@@ -335,10 +320,7 @@ void TStreetLapFile::RecordToRec(const void* Record, TStreetLapRec& Rec) const
     Rec.Cadaster = i(sfCadaster);
     Rec.District = i(sfDistrict);
     Rec.Comment = t.GetTrueValue(Record, sfComment).toString();
-    Rec.History.CreationTime = t.GetTrueValue(Record, sfCreationTime).toDouble();
-    Rec.History.CreationUser = u(sfCreationUser);
-    Rec.History.UpdateTime = t.GetTrueValue(Record, sfUpdateTime).toDouble();
-    Rec.History.UpdateUser = u(sfUpdateUser);
+    ReadHistory(t, Record, sfCreationTime, Rec.History);
 }
 
 // ---------------------------------------------------------------- reads

@@ -37,6 +37,58 @@ TWizardFields Columns(std::initializer_list<TColumn> List)
     return list;
 }
 
+TidaFields HistoryFields()
+{
+    return MakeIdaFields({
+        Field("CreationTime", "", idaDateTime, 0, fmData, "Datum založení"),
+        Field("CreationUser", "", idaWord32, 0, fmData, "Založil"),
+        Field("UpdateTime", "", idaDateTime, 0, fmData, "Datum aktualizace"),
+        Field("UpdateUser", "", idaWord32, 0, fmData, "Aktualizoval"),
+    });
+}
+
+TWizardFields HistoryColumns()
+{
+    return Columns({
+        {"CreationTime", wtCreationTime, wvHide, "", 120, waDefault, agInterval},
+        {"CreationUser", wtCreationUser, wvHide, "", 100, waLeftJustify, agCase},
+        {"UpdateTime", wtUpdateTime, wvHide, "", 120, waDefault, agInterval},
+        {"UpdateUser", wtUpdateUser, wvHide, "", 100, waLeftJustify, agCase},
+    });
+}
+
+TidaFields SelectDocumentsFields()
+{
+    return MakeIdaFields({
+        Field("Select", "", idaPicture, 0, fmCalculated, "Výběr"),
+        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+    });
+}
+
+TWizardFields SelectDocumentsColumns()
+{
+    return Columns({
+        {"Select", wtSelect, wvShow, "", 20, waDefault, agCase, wfNone, false, 1, true},
+        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+    });
+}
+
+void WriteHistory(IidaDataSource& Table, void* Record, int First, const THistoryRec& History)
+{
+    Table.SetValue(Record, First, History.CreationTime);
+    Table.SetValue(Record, First + 1, QVariant::fromValue(History.CreationUser));
+    Table.SetValue(Record, First + 2, History.UpdateTime);
+    Table.SetValue(Record, First + 3, QVariant::fromValue(History.UpdateUser));
+}
+
+void ReadHistory(IidaDataSource& Table, const void* Record, int First, THistoryRec& History)
+{
+    History.CreationTime = Table.GetTrueValue(Record, First).toDouble();
+    History.CreationUser = Table.GetTrueValue(Record, First + 1).toUInt();
+    History.UpdateTime = Table.GetTrueValue(Record, First + 2).toDouble();
+    History.UpdateUser = Table.GetTrueValue(Record, First + 3).toUInt();
+}
+
 void StampHistory(THistoryRec& History, bool SetHistory)
 {
     if (!SetHistory || !Map)

@@ -43,6 +43,18 @@ struct TColumn
 TWizardField Column(const TColumn& c);
 TWizardFields Columns(std::initializer_list<TColumn> List);
 
+// The four history fields (creation time and user, update time and user)
+// every table of the database stores in this order, and their columns.
+TidaFields HistoryFields();
+TWizardFields HistoryColumns();
+// The calculated "Select" and "Documents" fields every table ends with, and
+// their columns.
+TidaFields SelectDocumentsFields();
+TWizardFields SelectDocumentsColumns();
+// The history stamps to and from the four history fields from First on.
+void WriteHistory(IidaDataSource& Table, void* Record, int First, const THistoryRec& History);
+void ReadHistory(IidaDataSource& Table, const void* Record, int First, THistoryRec& History);
+
 // Update stamps of the logged-in user and the server's time when SetHistory
 // is set, each only when its service is there.
 void StampHistory(THistoryRec& History, bool SetHistory);

@@ -80,14 +80,7 @@ protected:
         LoginNameFromCommandLine = true;
         TAplikRes::ExecDialog = [](QDialog& d) {
             auto* login = dynamic_cast<TfrmAppLogin*>(&d);
-            if (!login)
-                return int(QDialog::Rejected);
-            login->show();
-            login->edtPassword->setText(QString::fromUtf8(cPassword));
-            login->sbtOK->click();
-            if (login->isVisible())
-                login->reject();
-            return login->result();
+            return login ? AnswerLogin(*login, QString::fromUtf8(cPassword)) : int(QDialog::Rejected);
         };
         QTimer poll;
         poll.setInterval(20);

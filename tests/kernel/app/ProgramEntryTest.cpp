@@ -121,11 +121,7 @@ protected:
             run.DialogNames << login->edtLoginName->text();
             if (Answer)
                 return Answer(*login);
-            login->edtPassword->setText(QString::fromUtf8(cPassword));
-            login->sbtOK->click();
-            if (login->isVisible())
-                login->reject();
-            return login->result();
+            return AnswerLogin(*login, QString::fromUtf8(cPassword));
         };
         QTimer poll;
         poll.setInterval(20);

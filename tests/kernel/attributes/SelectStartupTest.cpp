@@ -118,14 +118,8 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
     // The modal dialogs' seam: the login is answered with the password, the
     // basic selection looked at, confirmed once and then left.
     TAplikRes::ExecDialog = [&](QDialog& d) {
-        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d)) {
-            login->show();
-            login->edtPassword->setText(QString::fromUtf8(cPassword));
-            login->sbtOK->click();
-            if (login->isVisible())
-                login->reject();
-            return login->result();
-        }
+        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d))
+            return AnswerLogin(*login, QString::fromUtf8(cPassword));
         auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
         if (!dlg)
             return int(QDialog::Rejected);

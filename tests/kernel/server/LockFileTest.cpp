@@ -68,14 +68,7 @@ protected:
         mgr->Activate();
         return mgr;
     }
-    QList<TStandInArchiveStep> DbSteps() const
-    {
-        QList<TStandInArchiveStep> steps;
-        for (const TStandInArchiveStep& s : Archive->Steps())
-            if (s.Kind == TStandInArchiveStep::skDb)
-                steps << s;
-        return steps;
-    }
+    QList<TStandInArchiveStep> DbSteps() const { return Archive->StepsOf(TStandInArchiveStep::skDb); }
 
     const TScopedClock Clock{QDateTime(QDate(2026, 3, 1), QTime(8, 30), QTimeZone::utc())};
     std::shared_ptr<TLocksRegistry> Registry = std::make_shared<TLocksRegistry>();

@@ -70,14 +70,7 @@ protected:
         EXPECT_TRUE(file) << IdaErrorToStr(e).toStdString();
         return file;
     }
-    QList<TStandInArchiveStep> DbSteps() const
-    {
-        QList<TStandInArchiveStep> steps;
-        for (const TStandInArchiveStep& s : Archive->Steps())
-            if (s.Kind == TStandInArchiveStep::skDb)
-                steps << s;
-        return steps;
-    }
+    QList<TStandInArchiveStep> DbSteps() const { return Archive->StepsOf(TStandInArchiveStep::skDb); }
     // Whether any file of the database's folder holds Text.
     bool StoreHolds(const QString& Text) const
     {
