@@ -389,13 +389,8 @@ void TFilterTree::Build(const TidaFields& Fields, const TWizardFields& Wizards, 
         if (!remove)
             FNodes.push_back(std::move(field));
     }
-    std::stable_sort(FNodes.begin(), FNodes.end(), [](const TFilterNode& a, const TFilterNode& b) {
-        const int64_t na = LeadingNumber(a.Data.Text);
-        const int64_t nb = LeadingNumber(b.Data.Text);
-        if (na != nb)
-            return na < nb;
-        return CzechCompare(a.Data.Text, b.Data.Text, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(FNodes.begin(), FNodes.end(),
+                     [](const TFilterNode& a, const TFilterNode& b) { return CompareFields(a.Data, b.Data) < 0; });
     Restore(StoredData);
 }
 
@@ -615,6 +610,15 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         // have no conditions.
         break;
     }
+}
+
+int TFilterTree::CompareFields(const TFilterNodeData& A, const TFilterNodeData& B)
+{
+    const int64_t na = LeadingNumber(A.Text);
+    const int64_t nb = LeadingNumber(B.Text);
+    if (na != nb)
+        return na < nb ? -1 : 1;
+    return CzechCompare(A.Text, B.Text, Qt::CaseInsensitive);
 }
 
 TFilterNode* TFilterTree::FindField(const QString& FieldName)
@@ -876,6 +880,24 @@ void TFilterTree::EnterSpecial(TFilterNode& Condition, const QString& Value)
     d.Value = Value;
 }
 
+void TFilterTree::EnterParcels(TFilterNode& Condition, const QVariant& Value, const QString& Description)
+{
+    TFilterNodeData& d = Condition.Data;
+    if (Value.typeId() == QMetaType::QVariantList || Value.typeId() == QMetaType::QStringList) {
+        // A text never becomes filter syntax: it goes in as a literal.
+        QStringList items;
+        for (const QVariant& v : Value.toList()) {
+            const bool number = v.typeId() != QMetaType::QString && v.canConvert<qlonglong>();
+            items << (number ? v.toString() : SqlQuotedStr(v.toString()));
+        }
+        d.Filter = QStringLiteral("%FDS% in (%VDS%)");
+        d.Value = items.join(u',');
+    } else {
+        d.Value = Value.toString();
+    }
+    d.Text = QStringLiteral("= ") + Description;
+}
+
 QStringList TFilterTree::Preselection(const TFilterNode& Condition, TWizardDataType DataType)
 {
     QString v = Condition.Data.Value;
@@ -1057,7 +1079,7 @@ void ReplaceRect(QString& S, const QString& Prefix, const TMapRectF* Rect, bool 
 
 } // namespace
 
-QString TFilterWizardDlg::FilterPrecompile(const QString& Filter)
+QString TFilterWizard::FilterPrecompile(const QString& Filter)
 {
     QString s = Filter;
     auto day = [](const QString& arg) { return StrToFloatDefDot(arg.trimmed(), 0); };
@@ -1098,7 +1120,7 @@ QString TFilterWizardDlg::FilterPrecompile(const QString& Filter)
     return s;
 }
 
-bool TFilterWizardDlg::FilterPrecompile(const QString& Filter, QString& Result, QString& Error)
+bool TFilterWizard::FilterPrecompile(const QString& Filter, QString& Result, QString& Error)
 {
     Result.clear();
     Error.clear();

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,8 @@ public:
 
     // Ticks or unticks a condition; its field follows.
     void SetActive(TFilterNode& Condition, bool Active);
+    // A node is active when a condition with a key below it is.
+    static void UpdateActive(TFilterNode& Node);
 
     // Value entry: what the user entered for a condition. Each sets Value,
     // and where the condition asks for it Text and Filter.
@@ -93,6 +96,10 @@ public:
     void EnterRoads(TFilterNode& Condition, const QStringList& Numbers);
     void EnterSpecif(TFilterNode& Condition, int64_t Code);
     void EnterSpecial(TFilterNode& Condition, const QString& Value);
+    // A parcel choice: a list of values makes the condition "in" the list
+    // (texts as quoted literals), a single value is taken as it stands;
+    // Description is the parcel layer's text of the choice.
+    void EnterParcels(TFilterNode& Condition, const QVariant& Value, const QString& Description);
     // The current value split for a picker's preselection.
     static QStringList Preselection(const TFilterNode& Condition, TWizardDataType DataType);
 
@@ -108,15 +115,19 @@ public:
 
     const TidaFields& Fields() const { return FFields; }
     const TWizardFields& Wizards() const { return FWizards; }
+    // The database and wizard type of a node's field (idaUnknown and
+    // wtUnchanged for an index outside the fields).
+    TidaFieldType FieldType(const TFilterNode& Node) const;
+    TWizardDataType WizardType(const TFilterNode& Node) const;
+    // The order of field nodes: by the number before the first blank of the
+    // text (0 without one), then by the text without regard to case.
+    static int CompareFields(const TFilterNodeData& A, const TFilterNodeData& B);
 
 private:
     void AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr* CodeBooks, bool& Remove);
     void Restore(const QString& StoredData);
-    TidaFieldType FieldType(const TFilterNode& Node) const;
-    TWizardDataType WizardType(const TFilterNode& Node) const;
     // The active conditions with a key below a field, in tree order.
     static void ActiveConditions(const TFilterNode& Node, std::vector<const TFilterNode*>& List);
-    static void UpdateActive(TFilterNode& Node);
 
     TidaFields FFields;
     TWizardFields FWizards;
@@ -129,9 +140,10 @@ private:
 // What is empty when the data hold no stored filter.
 void ReadTemplateText(const QString& Data, QString& FilterText, QString& Description);
 
-// The filter wizard. Its dialog comes later; its class operation serves every
-// consumer of a filter text.
-class TFilterWizardDlg
+// What the filter wizard does without its dialog: its class operation serves
+// every consumer of a filter text. The dialog (kernel/browsers/gui) derives
+// from it, so that its callers there name it TFilterWizardDlg::FilterPrecompile.
+class TFilterWizard
 {
 public:
     // The filter text with CurrentDay(n), CurrentDayNight(n),

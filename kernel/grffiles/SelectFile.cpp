@@ -377,7 +377,7 @@ void TSelectFile::SetFilter(const TIdaFullName& Table, const QString& Filter)
         QString condition = QStringLiteral("true");
         if (!Filter.trimmed().isEmpty()) {
             QString error;
-            if (!TFilterWizardDlg::FilterPrecompile(Filter, condition, error)) {
+            if (!TFilterWizard::FilterPrecompile(Filter, condition, error)) {
                 MessageError(SqlErrorText + error);
                 Touch();
                 return;

@@ -166,6 +166,14 @@ public:
         KARBO_NOT_BUILT("the street-network layer");
         return false;
     }
+    // The street browser's multiple choice, the streets of Streets marked at
+    // the start; true with the chosen street numbers in Streets.
+    virtual bool MultiSelectStreet(QList<int32_t>& Streets)
+    {
+        (void)Streets;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
     virtual QStringList ProviderList()
     {
         KARBO_NOT_BUILT("the street-network layer");
@@ -252,6 +260,19 @@ public:
         (void)Code;
         KARBO_NOT_BUILT("the street-network layer");
         Name = Default;
+        return false;
+    }
+};
+
+// The road-network layer: the road browser's multiple choice, the roads of
+// RoadNumbers marked at the start; true with the chosen road numbers there.
+class ILayerRdn : public ILayerComm
+{
+public:
+    virtual bool MultiSelectRoad(QStringList& RoadNumbers)
+    {
+        (void)RoadNumbers;
+        KARBO_NOT_BUILT("the road-network layer");
         return false;
     }
 };

@@ -3,6 +3,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/FilterConditions.h"
 #include "kernel/browsers/gui/BrowserServices.h"
+#include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/forms/TemplateDlg.h"

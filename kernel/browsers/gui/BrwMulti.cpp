@@ -4,6 +4,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/FilterConditions.h"
 #include "kernel/browsers/gui/BrowserServices.h"
+#include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/Progress.h"

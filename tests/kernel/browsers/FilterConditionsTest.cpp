@@ -559,7 +559,7 @@ TEST_P(FilterPrecompile, DateFunctions)
     const PrecompileCase& c = GetParam();
     TScopedTimeZone zone("Europe/Prague");
     TScopedClock clock(QDateTime(QDate(2026, 12, c.Day), QTime(15, 20), QTimeZone("Europe/Prague")));
-    EXPECT_EQ(TFilterWizardDlg::FilterPrecompile(QString::fromUtf8(c.Filter)), QString::fromUtf8(c.Expected));
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(QString::fromUtf8(c.Filter)), QString::fromUtf8(c.Expected));
 }
 
 const PrecompileCase PrecompileCases[] = {
@@ -581,12 +581,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilterPrecompile, testing::ValuesIn(PrecompileCa
 
 TEST(FilterPrecompileErrors, ADateFunctionWithoutItsParenthesisIsAnError)
 {
-    EXPECT_THROW(TFilterWizardDlg::FilterPrecompile("D>=CurrentDay(-7"), EFilterError);
+    EXPECT_THROW(TFilterWizard::FilterPrecompile("D>=CurrentDay(-7"), EFilterError);
     QString result = "x", error;
-    EXPECT_FALSE(TFilterWizardDlg::FilterPrecompile("D>=CurrentDay(-7", result, error));
+    EXPECT_FALSE(TFilterWizard::FilterPrecompile("D>=CurrentDay(-7", result, error));
     EXPECT_TRUE(result.isEmpty());
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(TFilterWizardDlg::FilterPrecompile("D>0", result, error));
+    EXPECT_TRUE(TFilterWizard::FilterPrecompile("D>0", result, error));
     EXPECT_EQ(result, "D>0");
 }
 
@@ -598,13 +598,13 @@ TEST(FilterPrecompileRects, ActiveWindowEveryOccurrenceClampedAndWithoutWindow)
     Map = map;
     const QString text = "(Y1>ActiveRectY1)and(Y1>activerecty1)and(X1<ACTIVERECTX1)and(Y2<ActiveRectY2)and(X2<"
                          "ActiveRectX2)";
-    EXPECT_EQ(TFilterWizardDlg::FilterPrecompile(text), "(Y1>0)and(Y1>0)and(X1<0)and(Y2<0)and(X2<0)");
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(text), "(Y1>0)and(Y1>0)and(X1<0)and(Y2<0)and(X2<0)");
     auto window = std::make_shared<TWindow>();
     window->Rect.P1 = TMapCoordF(-5.0, 1.0625);
     window->Rect.P2 = TMapCoordF(1.1875, 5000000.0);
     std::static_pointer_cast<TWindows>(gui->Windows)->Active = window;
     // Below 0 clamps to 0, beyond 32 bits to the highest; halves go to even.
-    EXPECT_EQ(TFilterWizardDlg::FilterPrecompile(text),
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(text),
               "(Y1>0)and(Y1>0)and(X1<1062)and(Y2<1188)and(X2<4294967295)");
     Map.reset();
 }
@@ -615,7 +615,7 @@ TEST_F(CodeBookMgr, FilterPrecompileTakesTheWorkingRectangle)
     rect.P1 = TMapCoordF(10.25, 20.5);
     rect.P2 = TMapCoordF(30, 40.0015);
     Asc->SetWorkingRect(rect);
-    EXPECT_EQ(TFilterWizardDlg::FilterPrecompile("(A>WorkingRectY1)and(B>WORKINGRECTX1)and(C<WorkingRectY2)and("
+    EXPECT_EQ(TFilterWizard::FilterPrecompile("(A>WorkingRectY1)and(B>WORKINGRECTX1)and(C<WorkingRectY2)and("
                                                  "D<WorkingRectX2)and(E>WorkingRectY1)"),
               "(A>10250)and(B>20500)and(C<30000)and(D<40002)and(E>10250)");
 }
@@ -655,7 +655,7 @@ protected:
     std::set<int> Passing(const QString& Filter)
     {
         std::set<int> ids;
-        const QString text = TFilterWizardDlg::FilterPrecompile(Filter);
+        const QString text = TFilterWizard::FilterPrecompile(Filter);
         if (!Table->FilterApply(QStringLiteral("Test"), text)) {
             ADD_FAILURE() << "refused: " << text.toStdString() << " " << Table->GetLastErrorText().toStdString();
             return ids;
