@@ -5,6 +5,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/browsers/gui/RecordFailureTexts.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/ida/IdaManager.h"
@@ -37,13 +38,6 @@ constexpr int cPreSelectTimeout = 60000;
 
 // The longest name an item may have: the width of the table's field.
 constexpr int cNameLength = 64;
-
-const QString ReadFailure =
-    QStringLiteral("<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString WriteFailure =
-    QStringLiteral("<B>Záznam se nepodařilo zapsat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString DeleteFailure =
-    QStringLiteral("<B>Záznam se nepodařilo smazat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 
 const QString NumberTaken = QStringLiteral("Číslo položky číselníku již existuje !<br>Zadejte prosím jiné číslo.");
 const QString NameTaken = QStringLiteral("Název položky číselníku již existuje !<br>Zadejte prosím jiný název.");

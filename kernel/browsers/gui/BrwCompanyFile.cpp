@@ -19,6 +19,7 @@
 #include "kernel/browsers/gui/BrowserServices.h"
 #include "kernel/browsers/gui/FrmCompany.h"
 #include "kernel/browsers/gui/FrmRepairCompany.h"
+#include "kernel/browsers/gui/RecordFailureTexts.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/ida/IdaManager.h"
@@ -59,12 +60,6 @@ constexpr int cPreSelectTimeout = 60000;
 constexpr int cClipHeaderSize = 6;
 constexpr int cLogNameWidth = 160;
 
-const QString ReadFailure =
-    QStringLiteral("<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString WriteFailure =
-    QStringLiteral("<B>Záznam se nepodařilo zapsat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString DeleteFailure =
-    QStringLiteral("<B>Záznam se nepodařilo smazat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString NoCompanyOnClipboard = QStringLiteral("Schránka neobsahuje záznam firmy!");
 
 ICompanyFilePtr SystemRegister()

@@ -7,6 +7,7 @@
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/browsers/gui/RecordFailureTexts.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -25,13 +26,6 @@ const QString DocTableName = CertificateTableName + QStringLiteral("_Doc");
 
 // The picture of a row with documents in the shared strip.
 constexpr int cDocumentsImage = 137;
-
-const QString ReadFailure =
-    QStringLiteral("<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString WriteFailure =
-    QStringLiteral("<B>Záznam se nepodařilo zapsat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString DeleteFailure =
-    QStringLiteral("<B>Záznam se nepodařilo smazat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 
 bool HasShowRight()
 {
