@@ -62,6 +62,12 @@ void LowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     ResultText(ctx, AnsiLowerCase(ArgText(argv[0])));
 }
 
+// The last number karbo_next_number() handed out on this thread: a
+// statement runs on one thread from its first step to its last.
+thread_local qint64 GNextNumber = 0;
+
+void NextNumberFunc(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int64(ctx, ++GNextNumber); }
+
 void CurrentDateFunc(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_result_double(ctx, Date());
@@ -284,6 +290,10 @@ int ApplyStoreSettings(sqlite3* db)
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+TSqlNumbering::TSqlNumbering() : FSaved(GNextNumber) { GNextNumber = 0; }
+
+TSqlNumbering::~TSqlNumbering() { GNextNumber = FSaved; }
+
 int RegisterDialectFunctions(sqlite3* db)
 {
     struct TDef
@@ -303,6 +313,7 @@ int RegisterDialectFunctions(sqlite3* db)
         {"karbo_current_date", 0, false, CurrentDateFunc},
         {"karbo_current_time", 0, false, CurrentTimeFunc},
         {"karbo_current_timestamp", 0, false, CurrentTimestampFunc},
+        {"karbo_next_number", 0, false, NextNumberFunc},
     };
     for (const TDef& d : defs) {
         // The LIKE forms read the store's UTF-8 in place; the others work on text.

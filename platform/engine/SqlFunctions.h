@@ -42,9 +42,26 @@ int ApplyStoreSettings(sqlite3* db);
 // - upper(x), lower(x): Unicode-aware;
 // - karbo_current_date(), karbo_current_time(), karbo_current_timestamp():
 //   the local date, time of day and both as stored date numbers (from the
-//   clock and time-zone seams of kernel/base).
+//   clock and time-zone seams of kernel/base);
+// - karbo_next_number(): 1, 2, 3, … a call after the other within the run of
+//   one statement under a TSqlNumbering (numbers rows as they are written,
+//   where row_number() would first gather all rows).
 // Returns SQLite's result code (SQLITE_OK on success).
 int RegisterDialectFunctions(sqlite3* db);
+
+// While it lives, karbo_next_number() counts from 1 on this thread; the
+// count it replaced comes back at its end.
+class TSqlNumbering
+{
+public:
+    TSqlNumbering();
+    ~TSqlNumbering();
+    TSqlNumbering(const TSqlNumbering&) = delete;
+    TSqlNumbering& operator=(const TSqlNumbering&) = delete;
+
+private:
+    qint64 FSaved;
+};
 
 // The LIKE match itself: "%" any run of characters, "_" one character, the
 // escape character (0 for none) makes the next one literal.

@@ -1,6 +1,7 @@
 #include "platform/engine/SqlQuery.h"
 
 #include "platform/engine/EngineGuard.h"
+#include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QDir>
@@ -228,8 +229,11 @@ QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base
                                   : SelectLeavesNumber(t, body, columns.size(), position)))
         return QString();
     // The rows come from the statement's own SELECT or VALUES, in its order,
-    // and are numbered as they pass.
-    const QString number = QString::number(base) + QStringLiteral(" + row_number() OVER ()");
+    // and are numbered as they pass (under a TSqlNumbering): the rows are
+    // read from a subquery that the store runs beside the insert, row by
+    // row, so each takes its number in the order the statement gives it,
+    // and none is gathered first as row_number() would.
+    const QString number = QString::number(base) + QStringLiteral(" + karbo_next_number()");
     QStringList names, outer;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString name = QStringLiteral("\"nx$c%1\"").arg(i + 1);
@@ -243,7 +247,7 @@ QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base
     }
     return head + QStringLiteral(") WITH \"nx$rows\"(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") +
            sql.mid(t[body].Pos) + QStringLiteral(") SELECT ") + outer.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM \"nx$rows\"");
+           QStringLiteral(" FROM (SELECT * FROM \"nx$rows\" LIMIT -1 OFFSET 0)");
 }
 
 QString EngineFilterSql(const QString& condition)
@@ -337,6 +341,7 @@ TnxResult TEngineSqlQuery::Execute()
                     TUserSqlScope user(b);
                     IBackendConnection::TUserSqlReach reach;
                     auto st = PrepareChecked(sql.isEmpty() ? FSql : sql, reach);
+                    const TSqlNumbering numbering;
                     while (st->Step()) {
                     }
                     FRowsAffected = b.Changes();

@@ -2,6 +2,7 @@
 // does: 0 or NULL takes the next number in the order the rows came, an
 // explicit number raises the counter, and cursor and SQL share one counter.
 #include "EngineTestSupport.h"
+#include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlQuery.h"
 
 namespace autoincsqltest {
@@ -127,6 +128,27 @@ TEST_P(AutoIncSql, NumbersFollowTheStatementsOrderNotTheSourcesOwn)
     EXPECT_EQ(CursorInsert("f"), 5);
 }
 
+// The count that numbers an insert's rows is the insert's own: a count
+// running around it (as a statement reading karbo_next_number() would see
+// it) goes on where it was.
+TEST_P(AutoIncSql, ANumberedInsertLeavesACountAroundItWhereItWas)
+{
+    const TSqlNumbering around;
+    auto next = [&] {
+        std::unique_ptr<TEngineSqlQuery> q;
+        EXPECT_EQ(TEngineSqlQuery::Prepare(Db, "SELECT karbo_next_number() AS n", 5000, q), nxOK);
+        EXPECT_EQ(q->Execute(), nxOK);
+        TnxValues r;
+        EXPECT_EQ(q->Next(), nxOK);
+        q->RecordGet(r);
+        return r.empty() ? qint64(-1) : r[0].AsInt();
+    };
+    EXPECT_EQ(next(), 1);
+    Run("INSERT INTO " + Quoted() + " (Name) SELECT Name FROM Src ORDER BY Ord");
+    EXPECT_EQ(Rows(), QStringList({"d=1", "b=2", "e=3", "a=4"}));
+    EXPECT_EQ(next(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engine, AutoIncSql,
                          testing::Values(TAutoIncCase{"file", "Work"}, TAutoIncCase{"memory", "<Work>"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -182,6 +204,9 @@ const TInsertFormCase InsertForms[] = {
     {"column_left_out", "INSERT INTO %1 (Name) SELECT Name FROM Src ORDER BY Ord", "d=2 b=3 e=4 a=5", 6, true},
     {"named_zero", "INSERT INTO %1 SELECT 0 AS n, Name FROM Src WHERE Ord < 3 ORDER BY Ord DESC", "b=2 d=3", 4, true},
     {"distinct", "INSERT INTO %1 SELECT DISTINCT NULL, Name FROM Src ORDER BY Name", "a=2 b=3 d=4 e=5", 6, true},
+    {"grouped_descending", "INSERT INTO %1 (Name) SELECT Name FROM Src GROUP BY Name ORDER BY Name DESC",
+     "e=2 d=3 b=4 a=5", 6, true},
+    {"limited", "INSERT INTO %1 (Name) SELECT Name FROM Src ORDER BY Name LIMIT 2 OFFSET 1", "b=2 d=3", 4, true},
     {"union", "INSERT INTO %1 SELECT 0, Name FROM Src WHERE Ord = 1 UNION ALL SELECT 0, Name FROM Src WHERE Ord = 4",
      "d=2 a=3", 4, false},
     {"explicit", "INSERT INTO %1 SELECT Ord * 10, Name FROM Src", "d=10 b=20 e=30 a=40", 41, false},
