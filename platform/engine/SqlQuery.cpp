@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -180,6 +181,22 @@ bool SelectLeavesNumber(const QList<TSqlToken>& t, qsizetype body, qsizetype col
     return items.size() == columns && IsNoNumber(t, items[position].first, items[position].second);
 }
 
+// The SELECT from Body on hands its rows on one by one as the store finds
+// them: nothing at its top level orders, groups, merges, limits or numbers
+// them, so a value computed beside each row follows the rows' order.
+bool RowsComeAsFound(const QList<TSqlToken>& t, qsizetype body)
+{
+    static const QLatin1StringView gathering[] = {
+        QLatin1StringView("ORDER"), QLatin1StringView("GROUP"),  QLatin1StringView("DISTINCT"),
+        QLatin1StringView("UNION"), QLatin1StringView("INTERSECT"), QLatin1StringView("EXCEPT"),
+        QLatin1StringView("LIMIT"), QLatin1StringView("WINDOW"), QLatin1StringView("OVER")};
+    return t[body].IsWord(QLatin1StringView("SELECT")) &&
+           FindAtDepth0(t, body + 1, [&](qsizetype i) {
+               return std::any_of(std::begin(gathering), std::end(gathering),
+                                  [&](QLatin1StringView w) { return t[i].IsWord(w); });
+           }) == t.size();
+}
+
 } // namespace
 
 QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base)
@@ -229,10 +246,11 @@ QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base
                                   : SelectLeavesNumber(t, body, columns.size(), position)))
         return QString();
     // The rows come from the statement's own SELECT or VALUES, in its order,
-    // and are numbered as they pass (under a TSqlNumbering): the rows are
-    // read from a subquery that the store runs beside the insert, row by
-    // row, so each takes its number in the order the statement gives it,
-    // and none is gathered first as row_number() would.
+    // and are numbered as they pass (under a TSqlNumbering), none gathered
+    // first as row_number() would. Rows that the store may hand on in
+    // another order than it finds them are read through a subquery that it
+    // runs beside the insert, row by row, so each takes its number in the
+    // order the statement gives it; the others are numbered as found.
     const QString number = QString::number(base) + QStringLiteral(" + karbo_next_number()");
     QStringList names, outer;
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -247,7 +265,8 @@ QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base
     }
     return head + QStringLiteral(") WITH \"nx$rows\"(") + names.join(QStringLiteral(", ")) + QStringLiteral(") AS (") +
            sql.mid(t[body].Pos) + QStringLiteral(") SELECT ") + outer.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM (SELECT * FROM \"nx$rows\" LIMIT -1 OFFSET 0)");
+           (RowsComeAsFound(t, body) ? QStringLiteral(" FROM \"nx$rows\"")
+                                     : QStringLiteral(" FROM (SELECT * FROM \"nx$rows\" LIMIT -1 OFFSET 0)"));
 }
 
 QString EngineFilterSql(const QString& condition)
