@@ -490,6 +490,14 @@ public:
         LogText.clear();
         return true;
     }
+    // Whether the object lies outside every area of influence the user may
+    // not work in; false with the reason in LogText.
+    virtual bool AcceptInfluenceArea(IGrfObject& GrfObj, QString& LogText)
+    {
+        (void)GrfObj;
+        LogText.clear();
+        return true;
+    }
     virtual bool AcceptPointingDevice(TDBAction Action, const std::shared_ptr<IMapObject>& Obj, TWinID WinId,
                                       const TMapCoordF& rP, const TShiftState& Shift)
     {

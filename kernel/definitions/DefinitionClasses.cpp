@@ -1,5 +1,6 @@
 #include "kernel/definitions/DefinitionClasses.h"
 
+#include "kernel/definitions/ObjFileAccess.h"
 #include "kernel/definitions/ObjHatchDef.h"
 #include "kernel/definitions/ObjIdtLockTable.h"
 #include "kernel/definitions/ObjLevels.h"
@@ -25,4 +26,5 @@ void RegisterDefinitionClasses()
     RegisterMapObjectClass<tObjLinkTable>(tObjLinkTable::Kind);
     RegisterMapObjectClass<TObjLinkDbTable>(TObjLinkDbTable::Kind);
     RegisterMapObjectClass<TObjLinkDocSite>(TObjLinkDocSite::Kind);
+    RegisterMapObjectClass<TObjFileAccess>(TObjFileAccess::Kind);
 }

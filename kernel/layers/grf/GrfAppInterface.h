@@ -32,9 +32,11 @@
 #include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/services/RightsMgr.h"
+#include "kernel/definitions/ObjFileAccess.h"
 #include "kernel/ida/IdaTypes.h"
 
 #include <QMap>
+#include <QPair>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -120,6 +122,28 @@ public:
     void SetUseStationing(bool Value) override { FUseStationing = Value; }
 
     void FileAccessClear() override { FFileRightCache.clear(); }
+
+    // ---- file access rights (GrfAppInterfaceFileAccess.cpp)
+    // Numbers must be above 0 and unique; a refusal is shown and changes nothing.
+    void RegisterFileAccess(int32_t Number, const QString& Name) override;
+    void RegisteredFileAccesesList(QStringList& List) override;
+    QString FileAccessName(int32_t Number) override;
+    bool FileAccessApp(const QString& TableName, int32_t Number, QString& LogText) override;
+    bool FileAccessAction(const QString& TableName, uint16_t Level, TDBAction Action, QString& LogText) override;
+    bool FileAccessAnyAction(const QString& TableName, TDBAction Action, QString& LogText) override;
+    bool FileAccessTool(const QString& TableName, int Tool, QString& LogText) override;
+    // The check behind the three above; Number goes with AccessType. The
+    // answer is read from the file's access table once and kept until
+    // FileAccessClear.
+    virtual bool FileAccessCheck(const QString& TableName, TFileAccessType AccessType, QString& LogText,
+                                 int32_t Number);
+
+    // ---- acceptance of actions and objects (GrfAppInterfaceAccept.cpp)
+    bool AcceptAction(TDBAction Action, QString& LogText) override;
+    bool AcceptObject(TDBAction Action, IGrfObject& GrfObj, QString& LogText) override;
+    bool AcceptChanges(TDBAction Action, IGrfObject& GrfObj, QString& LogText) override;
+    bool AcceptInfluenceArea(IGrfObject& GrfObj, QString& LogText) override;
+    bool MakeNewIdt(TDBAction Action, IGrfObject& GrfObj, QString& LogText) override;
 
     // ---- actions (GrfAppInterfaceActions.cpp)
     void RegisterAction(TDBAction Action, const TDbActionRec& Def) override;
@@ -258,12 +282,25 @@ protected:
     std::array<int, 1024> FLevelIndex;
     TGrfAppLevelRecs FLevels;
     TGrfAppDatabaseRecs FDatabases;
+    // The application's numbered file-access rights, in registration order.
+    QList<QPair<int32_t, QString>> FFileAccess;
     // Cached answers about file access, name=value sorted by name.
     QMap<QString, QString> FFileRightCache;
     TGrfSpecifMode FGrfSpecifMode = gsmHide;
     TClassDbFile CDbFile;
     bool FDeleteSkipUnexistsObjects = false;
     bool FUseStationing = false;
+};
+
+// What the acceptance of objects asks of the layer of areas of influence
+// beyond its names: the area at a map coordinate (0 when none) and whether
+// the logged-in user may work in it. A layer without it stops no object.
+class ILayerSecAreas
+{
+public:
+    virtual ~ILayerSecAreas() = default;
+    virtual int32_t Locate(const TMapCoordF& Coord) = 0;
+    virtual bool HasRight(int32_t Sector) = 0;
 };
 
 // Makes the interface a new graphic-file layer starts with.

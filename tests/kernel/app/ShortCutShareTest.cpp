@@ -13,6 +13,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/server/StandInServer.h"
+#include "kernel/users/StandInUsers.h"
 
 #include <QAction>
 #include <QTest>
@@ -233,6 +234,12 @@ public:
         LayerGrfFixture::SetUp();
         Attach(grftest::Tbl, 3);
         Layer->Activate();
+        // The user may run the layer's actions: every object passes its
+        // acceptance only for a user with the action's right.
+        Rights = std::make_shared<TStandInRights>();
+        Layer->GetApp()->RegisterRights(Rights);
+        Rights->SetActiveGroup(sgUsers);
+        SysAdmin->UserRights = Rights;
         Standin = std::make_shared<TStandInArchiveMgr>();
         Map->SetArchive(Standin);
         Main = std::make_unique<TMapMainForm>();
@@ -266,6 +273,7 @@ public:
     // What the selection mode does with the kernel's cut.
     void SelectionModeCut() { Layer->Cut(); }
 
+    std::shared_ptr<TStandInRights> Rights;
     std::shared_ptr<TStandInArchiveMgr> Standin;
     std::unique_ptr<TMapMainForm> Main;
     std::shared_ptr<TMapGUI> Gui;

@@ -2,6 +2,7 @@
 // client, its place in the graphic-file layer, the registries of levels and
 // databases, and the primary databases opened beside a graphic table in a
 // real store of the embedded engine.
+#include "GrfAppInterfaceAcceptWorld.h"
 #include "LayerGrfFixture.h"
 
 #include "kernel/base/Exceptions.h"
@@ -16,28 +17,9 @@ namespace grfappinterfacetest {
 namespace {
 
 using namespace grftest;
+using grfaccept_world::TMessageAsc;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// A server client that keeps the receivers set on it and delivers messages to them.
-class TMessageAsc : public TLayerAsc
-{
-public:
-    QMap<int, TReceiveMessageEvent> Receivers;
-    void SetReceiveMessage(TAscMsgType MsgType, const TReceiveMessageEvent& Handler) override
-    {
-        if (Handler)
-            Receivers[MsgType] = Handler;
-        else
-            Receivers.remove(MsgType);
-    }
-    TReceiveMessageEvent GetReceiveMessage(TAscMsgType MsgType) override { return Receivers.value(MsgType); }
-    void Deliver(TAscMsgType MsgType)
-    {
-        if (const TReceiveMessageEvent h = Receivers.value(MsgType))
-            h(7, QString());
-    }
-};
 
 // The layer manager with the one graphic-file layer.
 class TOneLayerMgr : public ILayerMgr

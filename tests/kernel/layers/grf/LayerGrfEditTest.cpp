@@ -6,6 +6,7 @@
 // what is drawn into them; questions are answered by the test.
 #include "LayerGrfFixture.h"
 
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/forms/InputEditDlg.h"
