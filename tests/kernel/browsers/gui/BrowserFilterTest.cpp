@@ -51,21 +51,9 @@ QString FilterData(const QString& Ida, const QString& Description)
     return doc->Text();
 }
 
-class BrowserFilterTest : public testing::Test
+class BrowserFilterTest : public BrowserTemplatesTest
 {
 protected:
-    void SetUp() override
-    {
-        World = std::make_unique<BrowserTemplatesWorld>();
-        T = World->People();
-        ASSERT_TRUE(T);
-    }
-    void TearDown() override
-    {
-        T.reset();
-        World.reset();
-    }
-
     // Shows the form modelessly over the people, sorted by Index.
     void Open(TBrowserDlg& Form, const QString& Index = QStringLiteral("ById"))
     {
@@ -78,9 +66,6 @@ protected:
         ASSERT_TRUE(World->Templates()->Write(tmFilter, Group, Access, Name, FilterData(Ida, Description), false));
     }
     static void PressF2(TBrowserDlg& Form) { QTest::keyClick(Form.IdaBrowser, Qt::Key_F2); }
-
-    std::unique_ptr<BrowserTemplatesWorld> World;
-    IidaTablePtr T;
 };
 
 TEST_F(BrowserFilterTest, F2OnANumericIndexAsksNothing)

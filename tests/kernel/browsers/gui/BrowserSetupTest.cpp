@@ -120,23 +120,8 @@ QVariant Stored(const QString& Data, const QString& Field, const QString& Name)
     return v ? v->Value() : QVariant();
 }
 
-class BrowserSetupTest : public testing::Test
+class BrowserSetupTest : public BrowserTemplatesTest
 {
-protected:
-    void SetUp() override
-    {
-        World = std::make_unique<BrowserTemplatesWorld>();
-        T = World->People();
-        ASSERT_TRUE(T);
-    }
-    void TearDown() override
-    {
-        T.reset();
-        World.reset();
-    }
-
-    std::unique_ptr<BrowserTemplatesWorld> World;
-    IidaTablePtr T;
 };
 
 // Restores the installed column setup wizard.

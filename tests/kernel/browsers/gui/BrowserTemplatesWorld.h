@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 class BrowserTemplatesWorld
@@ -35,4 +37,24 @@ public:
 private:
     struct TData;
     std::unique_ptr<TData> D;
+};
+
+// A test with a fresh world and its table of people.
+class BrowserTemplatesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        World = std::make_unique<BrowserTemplatesWorld>();
+        T = World->People();
+        ASSERT_TRUE(T);
+    }
+    void TearDown() override
+    {
+        T.reset();
+        World.reset();
+    }
+
+    std::unique_ptr<BrowserTemplatesWorld> World;
+    IidaTablePtr T;
 };
