@@ -10,7 +10,9 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -165,6 +167,18 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     IdaBrowser->viewport()->installEventFilter(this);
     IdaBrowser->header()->viewport()->setMouseTracking(true);
     IdaBrowser->header()->viewport()->installEventFilter(this);
+    IdaBrowser->installEventFilter(this);
+    // A setup may narrow a column down to a single pixel.
+    IdaBrowser->header()->setMinimumSectionSize(1);
+    HeaderMnu = new QMenu(this);
+    HeaderMnu->setObjectName(QStringLiteral("HeaderMnu"));
+    HeaderMnu->setToolTipsVisible(true);
+    FilterMnu->setToolTipsVisible(true);
+    SetupMnu->setToolTipsVisible(true);
+    connect(FilterMnu, &QMenu::aboutToShow, this, [this] { FilterMnuPopup(); });
+    connect(SetupMnu, &QMenu::aboutToShow, this, [this] { SetupMnuPopup(); });
+    connect(IdaBrowser->header(), &QHeaderView::sectionResized, this, [this] { IdaBrowserColumnResize(); });
+    connect(IdaBrowser->header(), &QHeaderView::sectionMoved, this, [this] { IdaBrowserColumnResize(); });
     // The range of the table follows its index.
     IdaBrowser->OnChangeIndex = [this](const QString&) {
         if (const IidaDataSourcePtr source = IdaBrowser->DataSource())
@@ -176,6 +190,7 @@ TBrowserDlg::~TBrowserDlg()
 {
     IdaBrowser->viewport()->removeEventFilter(this);
     IdaBrowser->header()->viewport()->removeEventFilter(this);
+    IdaBrowser->removeEventFilter(this);
     // A modeless showing ends with the form.
     if (FShowMode)
         TBrowserDlg::InternalHide();
@@ -389,8 +404,7 @@ void TBrowserDlg::FormHide()
 void TBrowserDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     const QString sub = Section + u'\\';
-    // The setup's columns come with the column setup; its name shows now.
-    FSetup = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Setup"), tmBrowserSetup, FBrowserName);
+    ApplySetupTemplate(TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Setup"), tmBrowserSetup, FBrowserName));
     FFilter = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Filter"), tmFilter, FBrowserName);
     ReadTemplateText(FFilter.Data, FFilterIda, FFilterDescription);
     const IidaDataSourcePtr source = IdaBrowser->DataSource();
@@ -521,11 +535,8 @@ void TBrowserDlg::UpdateFilterStatus()
         SetActionImage(FilterMnu->menuAction(), cFilterImage);
         return;
     }
-    QString description = FFilterDescription;
-    const QString extra = GetExtraFilterText();
-    if (!extra.isEmpty())
-        description += (description.isEmpty() ? QString() : QStringLiteral(" ")) + extra;
-    const QString named = FFilter.Name + QStringLiteral(" (") + description + QStringLiteral(")  ");
+    // The template's filter alone: a subclass's extra condition shows in reports.
+    const QString named = FFilter.Name + QStringLiteral(" (") + FFilterDescription + QStringLiteral(")  ");
     if (FFilterResult) {
         setStatusColor(3, QColor(Qt::blue));
         panel->SetText(QStringLiteral(" Filtr: ") + named);
@@ -609,8 +620,12 @@ bool TBrowserDlg::putFilter(const QString& Text)
         return false;
     QString compiled;
     QString error;
-    if (!Text.isEmpty() && !TFilterWizardDlg::FilterPrecompile(Text, compiled, error))
+    // A condition that cannot be precompiled is refused as the source would
+    // refuse it: the grid and the counter go on without the browser's filter.
+    if (!Text.isEmpty() && !TFilterWizardDlg::FilterPrecompile(Text, compiled, error)) {
+        IdaBrowser->FilterApply(BrowserUserFilterName(), QString());
         return false;
+    }
     return IdaBrowser->FilterApply(BrowserUserFilterName(), compiled);
 }
 
@@ -693,6 +708,22 @@ void TBrowserDlg::IdaBrowserChangeValueBeforeSearch(const QString& FieldName, in
 
 bool TBrowserDlg::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Watched == IdaBrowser && Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->key() == Qt::Key_F2 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            FilterTextClick();
+            return true;
+        }
+    }
+    // The form's header menu replaces the grid's own.
+    if (Watched == IdaBrowser->header()->viewport() && Event->type() == QEvent::ContextMenu) {
+        const auto* menu = static_cast<QContextMenuEvent*>(Event);
+        IdaBrowserHeaderMouseMove(menu->pos());
+        HeaderMnuPopup();
+        if (!HeaderMnu->isEmpty())
+            HeaderMnu->popup(menu->globalPos());
+        return true;
+    }
     if (Event->type() == QEvent::MouseMove) {
         const QPoint at = static_cast<QMouseEvent*>(Event)->position().toPoint();
         if (Watched == IdaBrowser->viewport())
@@ -728,6 +759,15 @@ void TBrowserDlg::IdaBrowserHeaderMouseMove(const QPoint& At)
         FHeaderSelectColumn = header->count() > 0 && At.x() >= header->length() - header->offset() ? -2 : -1;
         header->viewport()->setToolTip(QString());
     }
+}
+
+void TBrowserDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        FilterTextClick();
+        return;
+    }
+    TxForm::keyPressEvent(e);
 }
 
 void TBrowserDlg::OkBtnClick()

@@ -20,9 +20,11 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -120,7 +122,45 @@ public:
     QString Filter() const { return FFilterIda; }
     const TTemplateCfg& FilterTemplate() const { return FFilter; }
     bool FilterResult() const { return FFilterResult; }
+    QString FilterDescription() const { return FFilterDescription; }
     const TTemplateCfg& SetupTemplate() const { return FSetup; }
+
+    // Filters are templates of the filter mode in the browser's group: a
+    // "Filter" document whose "Ida" holds the condition and "Description"
+    // its reading. Each change restarts the count; a condition that the
+    // source refuses stays current, shown in red in the status bar, without
+    // a message.
+    void ApplyFilterTemplate(const TTemplateCfg& Template);
+    // Rebuilds the filter menu: the quick filters of the sort column, the
+    // common and the private templates, switching off and the wizard.
+    void FilterMnuPopup();
+    // The quick filter (F2): the records whose text field of the active
+    // index contains a text the user types.
+    void FilterTextClick();
+    // The filter wizard on the current filter; a name deleted there is
+    // dropped, the condition stays.
+    void FilterEditClick();
+    void FilterClearClick();
+
+    // The column setup: a template of the setup mode in the browser's group,
+    // one element per field (visibility, width, position, caption,
+    // alignment, stored values, clipping). Applying lays the grid out; a
+    // change on the grid is written back by StoreSetupTemplate and makes
+    // the setup unnamed.
+    void ApplySetupTemplate(const TTemplateCfg& Template);
+    virtual void StoreSetupTemplate();
+    // Rebuilds the setup menu: shown columns, sort orders, stored setups,
+    // the default setup and the column setup wizard.
+    void SetupMnuPopup();
+    void SetupDefaultClick();
+    void SetupEditClick();
+    // Rebuilds the header's menu for the column under the mouse
+    // (HeaderSelectColumn): columns to add right of the last one; on a
+    // column inserting, hiding, renaming, moving, widths, alignment and the
+    // coding; nothing outside the columns.
+    void HeaderMnuPopup();
+    // Whether the values of field Index are clipped.
+    bool Clip(int Index) const { return Index >= 0 && Index < FClip.size() && FClip[Index]; }
     // Shows the stored value of field Index instead of the decoded one.
     bool Uncoded(int Index) const { return Index >= 0 && Index < FUncoded.size() && FUncoded[Index]; }
     void SetUncoded(int Index, bool Value);
@@ -160,6 +200,8 @@ public:
     // Hidden while the program has no report templates to offer.
     QMenu* mniFastReport = nullptr;
     QAction* mniFastReportAction = nullptr;
+    // The header's menu, built for the column under the mouse.
+    QMenu* HeaderMnu = nullptr;
 
     // Fills the report menu (before it pops up).
     virtual void mniFastReportPopup();
@@ -168,6 +210,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // F2 without shift keys: the quick filter.
+    void keyPressEvent(QKeyEvent* e) override;
     // The grid's hint: the column's caption and the text under the mouse.
     void IdaBrowserMouseMove(const QPoint& At);
     // The header's hint and the column under the mouse.
@@ -211,8 +255,26 @@ private:
     void restoreStoredProc();
     void dropRecordCounter();
     void setStatusColor(int Panel, const QColor& Color);
-    // Puts the filter text on the grid's source; false when refused.
+    // Puts the filter text on the grid's source; false when refused (the
+    // source then has no filter of the browser).
     bool putFilter(const QString& Text);
+    // The items of the stored templates of a mode: common ones, a
+    // separator, private ones, a separator. Nothing without the manager.
+    // A chosen template is read and handed to Apply; one that cannot be
+    // read is passed over.
+    void addTemplateItems(QMenu* Menu, TTemplateMode Mode, const std::function<void(const TTemplateCfg&)>& Apply);
+    // Whether Template is named but no longer stored (deleted in a wizard).
+    bool templateDropped(TTemplateMode Mode, const TTemplateCfg& Template) const;
+    // The columns of text fields of the active index, in column order.
+    QList<int> quickFilterColumns() const;
+    // The header's items of the column setup.
+    void addFieldItems(QMenu* Menu, const std::function<void(int Field)>& Chosen);
+    bool setupField(int Field) const;
+    void setColumnVisible(int Field, bool Visible);
+    void moveColumn(int Field, int Position);
+    void columnChanged();
+    // Grid column events: a change the user made stores the setup.
+    void IdaBrowserColumnResize();
 
     TidaStoredProcedure FOldStoredProc;
     bool FHookInstalled = false;

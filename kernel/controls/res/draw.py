@@ -241,6 +241,18 @@ icons.update({
     71: '<path d="M4 2.5 L13 8 L4 13.5 Z" fill="none" stroke="#8a8a8a" stroke-linejoin="round"/>',
     52: window_number(1), 53: window_number(2), 54: window_number(3), 55: window_number(4),
 })
+# The filters of the browsers: a funnel, hollow while no filter is on and
+# filled once one is; switching a filter or a setup off: an eraser.
+def funnel(fill, stroke):
+    return ('<path d="M1.5 2.5 L14.5 2.5 L9.5 8.5 L9.5 13.5 L6.5 14.5 L6.5 8.5 Z" fill="%s" stroke="%s" '
+            'stroke-linejoin="round"/>' % (fill, stroke))
+icons.update({
+    149: funnel('#ffffff', '#555555'),
+    564: funnel('#2a6fc9', '#1d3f6e') + '<circle cx="12.5" cy="12.5" r="2.5" fill="#2c9c2c" stroke="#175a2e" '
+         'stroke-width="0.6"/>',
+    39: '<path d="M6 14.5 L1.5 10 L9 2.5 L14.5 8 L8 14.5 Z" fill="#f29bb0" stroke="#8a3a4e" stroke-linejoin="round"/>'
+        '<path d="M4.5 7 L10.5 13" stroke="#8a3a4e"/><path d="M8 14.5 L15 14.5" stroke="#555"/>',
+})
 parts = ['<g transform="translate(%d,0)">%s</g>' % (16 * i, b) for i, b in sorted(icons.items())]
 open('buttons.svg', 'w').write(svg(16 * STRIP, 16, '\n'.join(parts)))
 

@@ -31,22 +31,6 @@ public:
     THourglass& operator=(const THourglass&) = delete;
 };
 
-TcrIncSearchMode searchModeOf(TidaFieldType Type)
-{
-    if (Type == idaAutoInc || (Type >= idaByte && Type <= idaExtended))
-        return ismNumber;
-    switch (Type) {
-    case idaDate:
-    case idaTime:
-    case idaDateTime:
-    case idaUniString:
-    case idaAnsiString:
-        return ismText;
-    default:
-        return ismNone;
-    }
-}
-
 TAlignment treeAlignment(TWizardAlignment Value)
 {
     return Value == waRightJustify ? taRightJustify : Value == waCenter ? taCenter : taLeftJustify;
@@ -117,6 +101,22 @@ TidaBrowserRow* TidaBrowser::Row(PVirtualNode Node) const
     return row ? row->get() : nullptr;
 }
 
+TcrIncSearchMode TidaBrowser::SearchModeOf(TidaFieldType Type)
+{
+    if (Type == idaAutoInc || (Type >= idaByte && Type <= idaExtended))
+        return ismNumber;
+    switch (Type) {
+    case idaDate:
+    case idaTime:
+    case idaDateTime:
+    case idaUniString:
+    case idaAnsiString:
+        return ismText;
+    default:
+        return ismNone;
+    }
+}
+
 int TidaBrowser::clientHeight() const { return viewport()->height(); }
 
 void TidaBrowser::Activate(const IidaDataSourcePtr& Source, const TWizardFields& Wizards, bool AutoCreateColumns)
@@ -167,7 +167,7 @@ void TidaBrowser::createColumns()
         if (!FWizards.isEmpty())
             c->SetSortable(i < FWizards.size() && !FWizards[i].LinkIndex.isEmpty());
         c->SetHumble(f.Mode == fmCalculated);
-        c->SetIncSearchMode(searchModeOf(f.DataType));
+        c->SetIncSearchMode(SearchModeOf(f.DataType));
     }
     if (!FHeaderMenu)
         FHeaderMenu = new TidaBrowserHeaderMenu(this);

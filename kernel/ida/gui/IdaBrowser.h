@@ -112,6 +112,9 @@ public:
     bool GetRecordPointer(PVirtualNode Node, void*& Data);
     bool GetSelectedBookmark(QByteArray& Bookmark);
 
+    // The incremental search a column of that field type offers.
+    static TcrIncSearchMode SearchModeOf(TidaFieldType Type);
+
     QString GetDefaultIndex() const;
     void ChangeIndex(const QString& NewIndex);
     bool FilterApply(const QString& Name, const QString& Condition);
