@@ -101,6 +101,7 @@ void TPictureHint::ActivateHintData(const QRect& Rect, const QString& AHint, voi
     FPicture = nullptr;
     FLines.clear();
     FShownLines.clear();
+    FSourcePicture = nullptr;
     FLeft = FTop = 0;
     FShown = false;
     FBoldText = false;
@@ -350,6 +351,7 @@ void TPictureHint::ComposeWindowHint(const QRect& Rect, const TWindowHint& Hint,
     FHidePause = ShortPause;
     FLines = hint.Text;
     FShownLines = FLines;
+    FSourcePicture = hint.Picture;
     QFont font(cfg.FontName);
     font.setPointSize(cfg.FontSize);
     const QFontMetrics fm(font);

@@ -56,6 +56,8 @@ public:
     // The lines of a window hint, as the window gave them and as shown.
     QList<TWindowHintLine> Lines() const { return FLines; }
     QList<TWindowHintLine> ShownLines() const { return FShownLines; }
+    // The picture a window hint was given (shown scaled under its lines).
+    IPicturePtr SourcePicture() const { return FSourcePicture; }
     // The hover hint of a map window for the screen rectangle Rect: the
     // lines over the picture, drawn into one picture, beside the point.
     void ComposeWindowHint(const QRect& Rect, const TWindowHint& Hint, const TWindowHintCfg& Cfg);
@@ -89,6 +91,7 @@ private:
     bool FBoldText = false;
     QList<TWindowHintLine> FLines;
     QList<TWindowHintLine> FShownLines;
+    IPicturePtr FSourcePicture;
     QTimer FHideTimer;
 };
 
