@@ -19,6 +19,8 @@
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
 #include "kernel/display/TbSnap.h"
+#include "kernel/display/StatusBarMgr.h"
+#include "kernel/display/TbViewManager.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
@@ -82,6 +84,12 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTbGrid"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TTbGrid>();
+    });
+    // The status bar names saved views through their tool bar.
+    TStatusBarMgr::ViewManagerClass = &TTBViewManager::staticMetaObject;
+    RegisterLoginGuiPiece(QStringLiteral("TTBViewManager"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTBViewManager>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTwLayerDisplay"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)

@@ -182,8 +182,8 @@ public:
     void CreateMenuVisibilityItems(QMenu* Items) override;
     // Which tools are shown, as the saved views keep it: "tools" with the
     // groups "ToolBars" and "ToolWins" of "ld-item" entries.
-    IXmlDocumentPtr GetToolVisibility() const;
-    void SetToolVisibility(const IXmlDocumentPtr& Value);
+    IXmlDocumentPtr GetToolVisibility() const override;
+    void SetToolVisibility(const IXmlDocumentPtr& Value) override;
 
     // The shortcut an action carried before the user's were applied; 0 for
     // an unknown name, an action without one, and before the activation.

@@ -7,6 +7,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/SystemRoutines.h"
+#include "kernel/display/PictureHint.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -244,6 +245,9 @@ int MapProgramEntry(int argc, char** argv)
         ownApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Xarn"));
     InstallMessageDialog();
+    // Hints with pictures for the program's own application only.
+    if (ownApp)
+        InstallPictureHint();
     const TSigTermCloses sigTerm;
 
     TSingleInstance instance;

@@ -20,7 +20,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/TimerEx.h"
-#include "kernel/display/QuickInfoHint.h"
+#include "kernel/display/PictureHint.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,15 +7,9 @@
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/display/MapWindow.h"
 
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QVBoxLayout>
 #include <array>
 
 namespace {
-
-constexpr int PointerClearance = 16;
 
 // Names of the document types 0 .. 11 in the counts line.
 const std::array<QString, DocumentTypeCount> DocTypeNames = {
@@ -178,71 +172,4 @@ void BuildWindowHint(TWindowHint& Hint, const TWindowHintCfg& Cfg)
     const IGdiPicturePtr picture = TGdiPicture::Create();
     picture->LoadFromStream(stream);
     Hint.Picture = picture;
-}
-
-// ---- the hint window ---------------------------------------------------------------------
-
-TPictureHint::TPictureHint(QWidget* Owner)
-    : QFrame(Owner, Qt::ToolTip | Qt::FramelessWindowHint), FLayout(new QVBoxLayout(this))
-{
-    setObjectName(QStringLiteral("PictureHint"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // The pointer rests beside it: it must never take the pointer's events
-    // from the map window below.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    FLayout->setContentsMargins(4, 3, 4, 3);
-    FLayout->setSpacing(1);
-}
-
-void TPictureHint::ActivateHint(const QPoint& At, const QString& Text)
-{
-    FHintText = Text;
-    FLines.clear();
-    FPicture.reset();
-    TWindowHintCfg cfg;
-    if (Map)
-        if (const IMapOMDPtr omd = Map->GetOMD())
-            cfg = omd->GetWindowHint();
-    if (Text.startsWith(WindowHintTag)) {
-        bool ok = false;
-        const int number = Text.mid(WindowHintTag.size()).toInt(&ok);
-        const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-        const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-        const IMapWindowPtr window = ok && windows ? windows->GetWindow(TWinID(number)) : nullptr;
-        if (const auto* mapWindow = dynamic_cast<const TMapWindow*>(window.get())) {
-            const TWindowHint hint = mapWindow->GetWindowHint();
-            FLines = hint.Text;
-            FPicture = hint.Picture;
-        }
-    } else
-        FLines << TWindowHintLine{HintBlack, Text};
-
-    QFont font(cfg.FontName);
-    font.setPointSize(cfg.FontSize);
-    for (const TWindowHintLine& line : FLines) {
-        auto* label = new QLabel(line.Text, this);
-        label->setFont(font);
-        label->setTextFormat(Qt::PlainText);
-        if (line.Color == HintRed) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Qt::red);
-            label->setPalette(palette);
-        }
-        FLayout->addWidget(label);
-    }
-    const auto* gdi = dynamic_cast<const IGdiPicture*>(FPicture.get());
-    if (const QImage* shown = gdi ? gdi->Image() : nullptr) {
-        QImage image = *shown;
-        if (cfg.MaxWidth > 0 && image.width() > cfg.MaxWidth)
-            image = image.scaledToWidth(cfg.MaxWidth, Qt::SmoothTransformation);
-        auto* label = new QLabel(this);
-        label->setPixmap(QPixmap::fromImage(image));
-        FLayout->addWidget(label);
-    }
-    adjustSize();
-    // Below and right of the pointer, clear of the cursor's image.
-    move(At + QPoint(PointerClearance, PointerClearance));
-    show();
 }

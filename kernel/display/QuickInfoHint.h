@@ -6,7 +6,7 @@
 // by itself).
 //
 // The map window keeps the hint's state (TWindowHint) and builds its lines
-// with BuildWindowHint; the hint window (TPictureHint) is only told
+// with BuildWindowHint; the hint window (TPictureHint, PictureHint.h) is only told
 // "%WINDOWHINT:" + the window's number and fetches the lines and the picture
 // from that window, so that whatever shows hints needs nothing but the text.
 // Main thread only.
@@ -22,8 +22,6 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
-class QVBoxLayout;
 
 // One line of the hint with its colour: 0 black, 255 red (the colour
 // numbers of the system's palette).
@@ -75,30 +73,3 @@ void BuildWindowHint(TWindowHint& Hint, const TWindowHintCfg& Cfg);
 
 // The finder of shared files; returns the one it replaces.
 TSharedDocFinder SetSharedDocFinder(TSharedDocFinder Finder);
-
-// The map window's hint window: given "%WINDOWHINT:" + a window number it
-// shows that window's hint lines in their colours and its picture, at most
-// the configured width wide, with its top left corner at the point given.
-class TPictureHint : public QFrame
-{
-    Q_OBJECT
-public:
-    static inline const QString WindowHintTag = QStringLiteral("%WINDOWHINT:");
-
-    explicit TPictureHint(QWidget* Owner);
-
-    // Shows the hint at the screen point At; a text without the tag shows
-    // as one black line.
-    void ActivateHint(const QPoint& At, const QString& Text);
-
-    // What the last activation received and showed.
-    QString HintText() const { return FHintText; }
-    QList<TWindowHintLine> Lines() const { return FLines; }
-    IPicturePtr Picture() const { return FPicture; }
-
-private:
-    QVBoxLayout* FLayout;
-    QString FHintText;
-    QList<TWindowHintLine> FLines;
-    IPicturePtr FPicture;
-};

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ICfgReg;
+class IXmlDocument;
 class IRightsReg;
 class IMapWindows;
 class QAction;
@@ -119,5 +120,10 @@ public:
     virtual bool IsFocusedToolWindow() const { return false; }
     // The rights of every tool bar, tool window and action module.
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    // Which tool bars and tool windows are shown, as the saved views keep it
+    // ("tools" of "ld-item" entries); null from a registry without tools.
+    virtual std::shared_ptr<IXmlDocument> GetToolVisibility() const { return nullptr; }
+    // Shows and hides the tools that such a document names.
+    virtual void SetToolVisibility(const std::shared_ptr<IXmlDocument>& Value) { (void)Value; }
 };
 using IMapGUIPtr = std::shared_ptr<IMapGUI>;

@@ -403,7 +403,7 @@ TEST_F(QuickHint, CountsTheDocumentsAndPagesThePicturesAsASlideShow)
     EXPECT_EQ(Lines(), QStringList({u("Aplikační objekt NEHODY: 2026 objekt 7"), u("Dokumentů: Obr.: 3, PDF: 1"),
                                     u("Foto A - ") + Date(11) + u(" (1/3)")}));
     EXPECT_EQ(ShownColor(), Colors[0] & 0xFFFFFF);
-    EXPECT_EQ(F.Window->HintWindow()->Picture(), F.Window->GetWindowHint().Picture);
+    EXPECT_EQ(F.Window->HintWindow()->SourcePicture(), F.Window->GetWindowHint().Picture);
     // The read ran as a process of its own, which ended.
     EXPECT_TRUE(F.Log.contains(u("start Stahuji obrázek Foto A")));
     EXPECT_TRUE(F.Log.contains(u("step Synchronizace")));
