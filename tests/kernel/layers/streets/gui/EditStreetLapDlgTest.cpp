@@ -739,6 +739,36 @@ TEST_F(EditStreetLapDlg, AFailedWriteOrDeleteIsReportedAndTheRecordStillReturns)
     EXPECT_EQ(ApprovalIds(), TCertificateIds{5});
 }
 
+TEST_F(EditStreetLapDlg, ATableThatDoesNotOpenIsReportedAndItsListLeftOut)
+{
+    StoreLists({1}, {}, {});
+    // An approval table of the wrong kind under the approvals' name.
+    Approvals.reset();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    ASSERT_TRUE(ida->TableDelete(ida->GetDefaultSession(), StnDb, ApprovalTableName));
+    TidaTableInfo info = TApprovalFile::TableInfo(Asc().GetAppOwner(), Asc().GetAppName());
+    info.FileType = ftStnDecree;
+    ASSERT_TRUE(ida->TableCreate(ida->GetDefaultSession(), StnDb, ApprovalTableName, QString(), ApprovalFields(),
+                                 ApprovalIndices(), info, false, QString()));
+    TStreetLapRec rec = FullLap();
+    ASSERT_TRUE(Run(rec, true, [this](TEditStreetLapDlg& f) {
+        EXPECT_EQ(Numbers(f.trvCategory), QStringList{u"R/1"_s});
+        EXPECT_EQ(f.trvApproval->RootNodeCount(), 0);
+        Pick = Certificate(ctDecree, 2, "R/2");
+        f.mniClassCertificateAdd->trigger();
+        Pick = Certificate(ctApproval, 6, "K/6");
+        f.mniApprovalCertificateAdd->trigger();
+        f.OKBtn->click();
+    }));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u"<B>Nepodařilo se otevřít číselník kolaudací ...</B><BR>Databáze: "
+                                        "<I>StreetNet</I><BR>Soubor: <I><PlainText>StreetNet_Apr</PlainText></I>"
+                                        "<BR>Popis chyby: <I>"_s))
+        << Shown[0].Msg.toStdString();
+    // The other lists are written all the same.
+    EXPECT_EQ(DecreeIds(dtClass), TCertificateIds{2});
+}
+
 TEST_F(EditStreetLapDlg, TheDocumentsOfADecisionOpenThroughTheDocumentsBrowser)
 {
     StoreLists({}, {}, {6});
