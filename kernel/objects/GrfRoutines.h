@@ -6,6 +6,7 @@
 // configuration. Pure functions; any thread.
 #include "kernel/base/DynArrays.h"
 #include "kernel/base/GrfIdt.h"
+#include "kernel/base/Intersections.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/objects/GrfAttrDefs.h"
@@ -106,14 +107,5 @@ inline TMapSize MakeMapSize(TMapUnit Units, double Value) { return TMapSize{Valu
 // table needed is not there.
 TIdaFullName GetDefTable(const TGrfDrawCfg& Cfg, const QString& StyleName, const QString& DefLink);
 
-// One piece of a line inside an area: the area's number, the length inside
-// it and those parts of the line.
-struct TIntersection
-{
-    int32_t Number = 0;
-    double Size = 0;
-    TLines Lines;
-};
-using TIntersections = QList<TIntersection>;
 // Largest Size first; equal sizes keep their order.
 void SortIntersections(TIntersections& Items);

@@ -4,6 +4,7 @@
 // numbers by name, and the layers' selection dialogs. The layers themselves
 // come with their own subsystem; until then the layer manager holds none of
 // them and every caller works without.
+#include "kernel/base/Intersections.h"
 #include "kernel/base/services/LayerComm.h"
 
 #include <QList>
@@ -21,6 +22,14 @@ public:
     // The area's name; Default for an unknown number.
     virtual QString GetName(int32_t Number, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
+    // One piece per area of the layer that Lines run through, with the
+    // length inside it, in the order the areas are read.
+    virtual TIntersections LineIntersection(const TLines& Lines)
+    {
+        (void)Lines;
+        KARBO_NOT_BUILT("the area layers' intersections");
+        return {};
+    }
 };
 
 // A layer of areas that the user also picks one at a time.
@@ -41,6 +50,13 @@ class ILayerDst : public ILayerAreaNames
 public:
     virtual QString GetWardName(int16_t WardNumber, const QString& Default) = 0;
     virtual bool MultiSelectWard(QList<int16_t>& Wards) = 0;
+    // The district browser started at Number; true with the choice in Number.
+    virtual bool Select(int32_t& Number)
+    {
+        (void)Number;
+        KARBO_NOT_BUILT("the district layer's browser");
+        return false;
+    }
 };
 
 // Cadastral areas.
@@ -69,6 +85,13 @@ class ILayerSec : public ILayerComm
 public:
     virtual QString Name(int32_t Sector, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
+    // As ILayerAreaNames::LineIntersection, over the areas of influence.
+    virtual TIntersections LineIntersection(const TLines& Lines)
+    {
+        (void)Lines;
+        KARBO_NOT_BUILT("the area layers' intersections");
+        return {};
+    }
 };
 
 // Public lighting: the texts of its code lists by list name and number.

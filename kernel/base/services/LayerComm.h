@@ -21,6 +21,7 @@ class IGrfObject;
 class IMapObject;
 class IMapCanvas;
 class IMapObjects;
+struct TRoadLap;
 
 // One map layer. Every operation has a harmless default, so that a layer
 // kind overrides only what it supports.
@@ -262,6 +263,22 @@ public:
         Name = Default;
         return false;
     }
+    // The section's line object (its elements are the section's lines);
+    // false with Obj null when the section has none.
+    virtual bool StreetLapObj(const TStreetLap& Lap, std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network layer");
+        Obj.reset();
+        return false;
+    }
+    // The documents linked to the identifier in the network's documents-link
+    // table, to look at or, with Edit, to maintain.
+    virtual void DocumentsEdit(const TGrfIdt& Idt, bool Edit)
+    {
+        (void)Idt, (void)Edit;
+        KARBO_NOT_BUILT("the street-network layer");
+    }
 };
 
 // The road-network layer: the road browser's multiple choice, the roads of
@@ -274,6 +291,14 @@ public:
         (void)RoadNumbers;
         KARBO_NOT_BUILT("the road-network layer");
         return false;
+    }
+    // The road lap's name: the names of its two junctions, with WithRoads
+    // the roads' names before them; empty for an unknown lap.
+    virtual QString RoadlapName(const TRoadLap& Lap, bool WithRoads)
+    {
+        (void)Lap, (void)WithRoads;
+        KARBO_NOT_BUILT("the road-network layer");
+        return QString();
     }
 };
 

@@ -42,6 +42,8 @@ public:
     // The street-network and DSPS layers; null when absent.
     virtual std::shared_ptr<ILayerStn> GetStn() { return nullptr; }
     virtual std::shared_ptr<ILayerDsps> GetDsp() { return nullptr; }
+    // The road-network layer; null when absent.
+    virtual std::shared_ptr<ILayerRdn> GetRdn() { return std::dynamic_pointer_cast<ILayerRdn>(GetLayer(ltRdn)); }
     // The background, thematic and parcel layers: the layer of that type when
     // it offers the interface; null when absent.
     virtual std::shared_ptr<ILayerDst> GetDst() { return std::dynamic_pointer_cast<ILayerDst>(GetLayer(ltDst)); }

@@ -1,4 +1,5 @@
 #include "kernel/layers/streets/gui/FrmCertificate.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
@@ -35,12 +36,6 @@ const QString DocTableName = CertificateTableName + QStringLiteral("_Doc");
 // The session the documents-link table of the dialog is opened in.
 const QString DocSession = QStringLiteral("applic");
 
-std::shared_ptr<ILayerStn> StnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
-
 ISysAdminMgrPtr SysAdmin() { return Map ? Map->GetSysAdmin() : nullptr; }
 
 // The server's time when the program has its client, else the local time.
@@ -48,12 +43,6 @@ TDateTime StampTime()
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     return asc ? asc->ServerTime() : Now();
-}
-
-QString UserName(uint32_t User)
-{
-    const ISysAdminMgrPtr admin = SysAdmin();
-    return admin ? admin->GetUserName(User) : QString();
 }
 
 QString Capitalised(const QString& Text) { return Text.left(1).toUpper() + Text.mid(1); }
@@ -280,16 +269,16 @@ void TfrmCertificate::BeforeExecute()
     }
     edtReferenceNumber->setText(FRec.ReferenceNumber);
     const std::shared_ptr<ILayerStn> stn = StnLayer();
-    FillCodes(edAuthority, FAuthorityCodes, stn ? stn->AuthorityList() : QStringList(), FRec.Authority);
-    FillCodes(edDivision, FDivisionCodes, stn ? stn->DivisionList() : QStringList(), FRec.Division);
+    FillCodeCombo(*edAuthority, stn ? stn->AuthorityList() : QStringList(), FRec.Authority);
+    FillCodeCombo(*edDivision, stn ? stn->DivisionList() : QStringList(), FRec.Division);
     edtDescription->setText(FRec.Description);
     edtPlace->setText(FRec.Place);
     dedDate->SetDate(FRec.Date);
     memComment->setPlainText(FRec.Comment);
-    edtCreationUserName->setText(UserName(FRec.History.CreationUser));
+    edtCreationUserName->setText(StnUserName(FRec.History.CreationUser));
     dedCreationTime->SetDate(std::floor(FRec.History.CreationTime));
     tedCreationTime->SetTime(FRec.History.CreationTime - std::floor(FRec.History.CreationTime));
-    edtUpdateUserName->setText(UserName(FRec.History.UpdateUser));
+    edtUpdateUserName->setText(StnUserName(FRec.History.UpdateUser));
     dedUpdateTime->SetDate(std::floor(FRec.History.UpdateTime));
     tedUpdateTime->SetTime(FRec.History.UpdateTime - std::floor(FRec.History.UpdateTime));
     UpdateControls();
@@ -402,8 +391,8 @@ bool TfrmCertificate::ExecuteResult(int ModalResult)
     if (!TxForm::ExecuteResult(ModalResult))
         return false;
     FRec.ReferenceNumber = edtReferenceNumber->text();
-    FRec.Authority = SelectedCode(edAuthority, FAuthorityCodes, FRec.Authority);
-    FRec.Division = SelectedCode(edDivision, FDivisionCodes, FRec.Division);
+    FRec.Authority = SelectedCode(*edAuthority, FRec.Authority);
+    FRec.Division = SelectedCode(*edDivision, FRec.Division);
     FRec.Description = edtDescription->text();
     FRec.Place = edtPlace->text();
     TDateTime date = 0;
@@ -416,31 +405,4 @@ bool TfrmCertificate::ExecuteResult(int ModalResult)
     if (FActionType == matCreate)
         FRec.History.CreationTime = FRec.History.UpdateTime;
     return true;
-}
-
-// ---------------------------------------------------------------- code lists
-
-void TfrmCertificate::FillCodes(TcrComboBox* Combo, QStringList& Codes, const QStringList& List, int32_t Code)
-{
-    Combo->clear();
-    Codes.clear();
-    int selected = -1;
-    for (const QString& line : List) {
-        const qsizetype eq = line.indexOf(u'=');
-        const QString code = eq < 0 ? line : line.left(eq);
-        bool ok = false;
-        if (selected < 0 && code.trimmed().toInt(&ok) == Code && ok)
-            selected = int(Codes.size());
-        Codes << code;
-        Combo->addItem(eq < 0 ? QString() : line.mid(eq + 1));
-    }
-    Combo->setCurrentIndex(selected);
-}
-
-int32_t TfrmCertificate::SelectedCode(const TcrComboBox* Combo, const QStringList& Codes, int32_t Code)
-{
-    const int index = Combo->currentIndex();
-    if (index < 0 || index >= Codes.size())
-        return Code;
-    return Codes[index].trimmed().toInt();
 }

@@ -93,13 +93,4 @@ private:
     void FormShow();
     // A failed check: the warning, the first page, the control focused.
     bool Refuse(const QString& Text, QWidget* Control);
-    // Fills a combo box with the texts of the "code=text" lines of a code
-    // list and selects the line of Code (none when absent).
-    static void FillCodes(TcrComboBox* Combo, QStringList& Codes, const QStringList& List, int32_t Code);
-    // The code of the selected line: Code when none is, 0 when the code is
-    // no number.
-    static int32_t SelectedCode(const TcrComboBox* Combo, const QStringList& Codes, int32_t Code);
-
-    QStringList FAuthorityCodes;
-    QStringList FDivisionCodes;
 };

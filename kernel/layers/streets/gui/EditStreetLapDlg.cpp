@@ -1,0 +1,1188 @@
+#include "kernel/layers/streets/gui/EditStreetLapDlg.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/browsers/gui/RecordFailureTexts.h"
+#include "kernel/controls/ColorProfile.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/documents/DocumentBrowsers.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/roads/RoadTypes.h"
+#include "kernel/layers/streets/gui/BrwCertificateFile.h"
+#include "kernel/layers/streets/gui/FrmCertificate.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjLine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The images of the application's list that the dialog shows.
+constexpr int cCloseImage = 3;
+constexpr int cCopyToCategoryImage = 28;
+constexpr int cCopyToClassImage = 29;
+constexpr int cShowImage = 131;
+constexpr int cAddImage = 132;
+constexpr int cRemoveImage = 134;
+constexpr int cDocumentsImage = 137;
+
+// The session the documents-link tables are opened in.
+const QString DocSession = QStringLiteral("applic");
+const QString CertificateDocTable = CertificateTableName + QStringLiteral("_Doc");
+// A street's documents are linked under kind 2, level 2, specification 0.
+TGrfIdt StreetDocIdt(int32_t StreetNumber) { return TGrfIdt{2, 2, 0, StreetNumber}; }
+
+// The class each category radio button sets, in the order of the buttons.
+constexpr TCommunicationClass CategoryClasses[] = {ccUnknown, ccHighWayI, ccMotorWay1, ccRoad1, ccStreet1};
+
+// The category (index of the radio button) of a class; -1 for none.
+int CategoryOfClass(int Class)
+{
+    switch (Class) {
+    case ccUnknown:
+        return 0;
+    case ccHighWayI:
+    case ccHighWayII:
+        return 1;
+    case ccMotorWay1:
+    case ccMotorWay2:
+    case ccMotorWay3:
+        return 2;
+    case ccRoad1:
+    case ccRoad2:
+    case ccRoad3:
+    case ccRoad4:
+    case ccSpeedRoad:
+        return 3;
+    case ccStreet1:
+    case ccStreet2:
+    case ccStreet3:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
+
+QIcon AppIcon(int Image)
+{
+    const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
+    return list && list->Loaded() && Image < list->ImageCount() ? list->GetIcon(Image) : QIcon();
+}
+
+// A button's picture from the application's list, its number kept in the
+// property "ImageIndex" as the tool items keep theirs.
+void SetButtonImage(QAbstractButton* Button, int Image)
+{
+    Button->setProperty("ImageIndex", Image);
+    Button->setIcon(AppIcon(Image));
+}
+
+// A check box that shows a value the user cannot change.
+void SetCheckReadOnly(QAbstractButton* Box, bool ReadOnly)
+{
+    Box->setAttribute(Qt::WA_TransparentForMouseEvents, ReadOnly);
+    Box->setFocusPolicy(ReadOnly ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+// An index combo: the texts in order, the item of Index selected (none
+// when the list has no such item).
+void FillIndexCombo(TcrComboBox& Combo, const QStringList& Texts, int Index)
+{
+    Combo.clear();
+    Combo.addItems(Texts);
+    Combo.setCurrentIndex(Index >= 0 && Index < Texts.size() ? Index : -1);
+}
+
+// The one-byte field behind an index combo: the selected index, the stored
+// value kept when nothing is selected.
+template <class T>
+void TakeIndex(const TcrComboBox& Combo, T& Field)
+{
+    if (Combo.currentIndex() >= 0)
+        Field = T(Combo.currentIndex());
+}
+
+template <size_t N>
+QStringList ToList(const std::array<QString, N>& Texts)
+{
+    return QStringList(Texts.begin(), Texts.end());
+}
+
+TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, double Min, double Max)
+{
+    auto* edit = new TcrNumericEdit(Parent);
+    edit->setObjectName(QString::fromLatin1(Name));
+    edit->SetDisplayFormat(ffFixed);
+    edit->SetDecimal(2);
+    edit->SetMinValue(Min);
+    edit->SetMaxValue(Max);
+    edit->SetAlignment(Qt::AlignRight);
+    return edit;
+}
+
+TcrEdit* ShownEdit(QWidget* Parent, const char* Name)
+{
+    auto* edit = new TcrEdit(Parent);
+    edit->setObjectName(QString::fromLatin1(Name));
+    edit->SetReadOnly(true);
+    return edit;
+}
+
+TcrComboBox* Combo(QWidget* Parent, const char* Name)
+{
+    auto* combo = new TcrComboBox(Parent);
+    combo->setObjectName(QString::fromLatin1(Name));
+    return combo;
+}
+
+QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent)
+{
+    auto* label = new QLabel(Caption, Parent);
+    label->setBuddy(Buddy);
+    return label;
+}
+
+TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
+{
+    auto* page = new TcrPage(Pages);
+    page->setObjectName(QString::fromLatin1(Name));
+    page->SetCaption(Caption);
+    page->setWidgetResizable(true);
+    page->setWidget(new QWidget);
+    return page;
+}
+
+// Lets the user pick an area of Layer, starting at Number; a pick goes into
+// Number and its name into Edit.
+template <class TLayer>
+void PickArea(const std::shared_ptr<TLayer>& Layer, int32_t& Number, TcrComboEdit& Edit)
+{
+    int32_t number = Number;
+    if (Layer && Layer->Select(number)) {
+        Number = number;
+        Edit.setText(Layer->GetName(number, QString()));
+    }
+}
+
+// The lines of the section's line object: its elements, or the outline of
+// an object of another kind.
+TLines ObjectLines(const std::shared_ptr<IGrfObject>& Obj)
+{
+    if (const auto line = std::dynamic_pointer_cast<IObjLine>(Obj))
+        return line->GetElements();
+    return Obj->BasicContour();
+}
+
+} // namespace
+
+TEditStreetLapDlg::TCertificateDialogs& TEditStreetLapDlg::CertificateDialogs()
+{
+    static TCertificateDialogs dialogs{&TBrwCertificateFile::Select, &TfrmCertificate::View};
+    return dialogs;
+}
+
+TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TxForm(Owner)
+{
+    setObjectName(QStringLiteral("EditStreetLapDlg"));
+    setWindowTitle(QStringLiteral("Úseky uliční sítě"));
+
+    PageControl = new TcrPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    // ---- "Hlavní"
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    {
+        QWidget* p = MainSht->widget();
+        Crossing1Edi = ShownEdit(p, "Crossing1Edi");
+        Crossing2Edi = ShownEdit(p, "Crossing2Edi");
+        NameEdi = ShownEdit(p, "NameEdi");
+        CommunicationTypeEdi = Combo(p, "CommunicationTypeEdi");
+        StreetLapStateEdi = Combo(p, "StreetLapStateEdi");
+        FunctionalClassEdi = Combo(p, "FunctionalClassEdi");
+        CommunicationNumberEdi = new TcrEdit(p);
+        CommunicationNumberEdi->setObjectName(QStringLiteral("CommunicationNumberEdi"));
+        CommunicationNumberEdi->SetMaxLength(7);
+        auto* grid = new QGridLayout(p);
+        grid->addWidget(Label(QStringLiteral("Číslo"), Crossing1Edi, p), 0, 0);
+        grid->addWidget(Crossing1Edi, 0, 1);
+        grid->addWidget(Crossing2Edi, 0, 2);
+        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
+        grid->addWidget(NameEdi, 1, 1, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Typ komunikace"), CommunicationTypeEdi, p), 2, 0);
+        grid->addWidget(CommunicationTypeEdi, 2, 1, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Stav úseku"), StreetLapStateEdi, p), 3, 0);
+        grid->addWidget(StreetLapStateEdi, 3, 1, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Funkční třída"), FunctionalClassEdi, p), 4, 0);
+        grid->addWidget(FunctionalClassEdi, 4, 1, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Číslo komunikace / silnice"), CommunicationNumberEdi, p), 5, 0);
+        grid->addWidget(CommunicationNumberEdi, 5, 1);
+
+        auto* category = new QGroupBox(QStringLiteral(" Zařazení "), p);
+        category->setObjectName(QStringLiteral("CategoryPnl"));
+        auto* box = new QGridLayout(category);
+        auto* group = new QButtonGroup(category);
+        const auto radio = [&](const char* Name, const QString& Caption, int Row) {
+            auto* button = new TcrRadioButton(Caption, category);
+            button->setObjectName(QString::fromLatin1(Name));
+            group->addButton(button, Row);
+            box->addWidget(button, Row, 0);
+            connect(button, &QAbstractButton::clicked, this, [this, button] { CategoryClick(button); });
+            return button;
+        };
+        rbCategoryUnknown = radio("rbCategoryUnknown", QStringLiteral("Nezařazeno"), 0);
+        rbCategoryHighWay = radio("rbCategoryHighWay", QStringLiteral("Dálnice"), 1);
+        rbCategoryMotorWay = radio("rbCategoryMotorWay", QStringLiteral("Silnice"), 2);
+        rbCategoryLocalWay = radio("rbCategoryLocalWay", QStringLiteral("Místní komunikace"), 3);
+        rbCategoryFunctionWay = radio("rbCategoryFunctionWay", QStringLiteral("Účelová komunikace"), 4);
+        CommunicationClassEdi = Combo(category, "CommunicationClassEdi");
+        box->addWidget(Label(QStringLiteral("Třída komunikace "), CommunicationClassEdi, category), 5, 0);
+        box->addWidget(CommunicationClassEdi, 6, 0);
+        connect(CommunicationClassEdi, &QComboBox::currentIndexChanged, this, [this] { CommunicationClassEdiChange(); });
+        grid->addWidget(category, 6, 0, 1, 3);
+        grid->setRowStretch(7, 1);
+    }
+
+    // ---- "Správní"
+    AdministrationSht = AddPage(PageControl, "AdministrationSht", QStringLiteral("Správní"));
+    {
+        QWidget* p = AdministrationSht->widget();
+        auto* layout = new QVBoxLayout(p);
+        const auto sides = [&](const QString& Caption, const char* Left, const char* Drive, const char* Right,
+                               TcrComboBox*& LeftEdi, TcrComboBox*& DriveEdi, TcrComboBox*& RightEdi) {
+            auto* panel = new QGroupBox(Caption, p);
+            auto* grid = new QGridLayout(panel);
+            LeftEdi = Combo(panel, Left);
+            DriveEdi = Combo(panel, Drive);
+            RightEdi = Combo(panel, Right);
+            grid->addWidget(Label(QStringLiteral("Levého chodníku"), LeftEdi, panel), 0, 0);
+            grid->addWidget(LeftEdi, 0, 1);
+            grid->addWidget(Label(QStringLiteral("Vozovky"), DriveEdi, panel), 1, 0);
+            grid->addWidget(DriveEdi, 1, 1);
+            grid->addWidget(Label(QStringLiteral("Pravého chodníku"), RightEdi, panel), 2, 0);
+            grid->addWidget(RightEdi, 2, 1);
+            layout->addWidget(panel);
+        };
+        sides(QStringLiteral(" Správce "), "ProviderLeftSidewalkEdi", "ProviderDriveEdi", "ProviderRightSidewalkEdi",
+              ProviderLeftSidewalkEdi, ProviderDriveEdi, ProviderRightSidewalkEdi);
+        sides(QStringLiteral(" Vlastník "), "OwnerLeftSidewalkEdi", "OwnerDriveEdi", "OwnerRightSidewalkEdi",
+              OwnerLeftSidewalkEdi, OwnerDriveEdi, OwnerRightSidewalkEdi);
+        layout->addStretch(1);
+    }
+
+    // ---- "Parametry"
+    ParametersSht = AddPage(PageControl, "ParametersSht", QStringLiteral("Parametry"));
+    {
+        QWidget* p = ParametersSht->widget();
+        MapLengthEdi = NumberEdit(p, "MapLengthEdi", 0, 1e9);
+        MapLengthEdi->SetMinValue(QVariant());
+        MapLengthEdi->SetMaxValue(QVariant());
+        MapLengthEdi->SetReadOnly(true);
+        LengthEdi = NumberEdit(p, "LengthEdi", 0, 100000);
+        MaxSlopeEdi = NumberEdit(p, "MaxSlopeEdi", -100, 100);
+        MinHeightEdi = NumberEdit(p, "MinHeightEdi", 0, 2000);
+        MaxHeightEdi = NumberEdit(p, "MaxHeightEdi", 0, 2000);
+        TrafficDirectionEdi = Combo(p, "TrafficDirectionEdi");
+        edtSurfaceRoad = NumberEdit(p, "edtSurfaceRoad", 0, 100000);
+        edtSurfaceWalk = NumberEdit(p, "edtSurfaceWalk", 0, 100000);
+        InventoryEdi = new TcrCheckBox(QStringLiteral("Započítat do inventární délky ulice"), p);
+        InventoryEdi->setObjectName(QStringLiteral("InventoryEdi"));
+        trvStreetNetType = new TcrTreeView(p);
+        trvStreetNetType->setObjectName(QStringLiteral("trvStreetNetType"));
+        trvStreetNetType->TreeOptions().SetMiscOptions(trvStreetNetType->TreeOptions().MiscOptions() + toCheckSupport -
+                                                       toEditOnClick);
+        trvStreetNetType->TreeOptions().SetPaintOptions(trvStreetNetType->TreeOptions().PaintOptions() -
+                                                        toShowRoot - toShowTreeLines - toShowButtons);
+        trvStreetNetType->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType,
+                                         QString& CellText) {
+            if (const auto* data = Sender->GetNodeData<TStreetNetTypeNode>(Node))
+                CellText = data->Caption;
+        };
+        BuildingTypeEdi = Combo(p, "BuildingTypeEdi");
+        auto* grid = new QGridLayout(p);
+        int row = 0;
+        const auto number = [&](const QString& Caption, QWidget* Edit, const QString& Unit) {
+            grid->addWidget(Label(Caption, Edit, p), row, 0);
+            grid->addWidget(Edit, row, 1);
+            grid->addWidget(new QLabel(Unit, p), row, 2);
+            ++row;
+        };
+        number(QStringLiteral("Mapová délka"), MapLengthEdi, QStringLiteral("[m]"));
+        number(QStringLiteral("Délka"), LengthEdi, QStringLiteral("[m]"));
+        number(QStringLiteral("Maximální sklon"), MaxSlopeEdi, QStringLiteral("[%]"));
+        grid->addWidget(Label(QStringLiteral("Nadmořská výška"), MinHeightEdi, p), row, 0);
+        auto* heights = new QHBoxLayout;
+        heights->addWidget(MinHeightEdi);
+        heights->addWidget(MaxHeightEdi);
+        grid->addLayout(heights, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("[m n. m.]"), p), row++, 2);
+        grid->addWidget(Label(QStringLiteral("Směr provozu"), TrafficDirectionEdi, p), row, 0);
+        grid->addWidget(TrafficDirectionEdi, row++, 1);
+        number(QStringLiteral("Plocha vozovky"), edtSurfaceRoad, QStringLiteral("[m2]"));
+        number(QStringLiteral("Plocha chodníku"), edtSurfaceWalk, QStringLiteral("[m2]"));
+        grid->addWidget(InventoryEdi, row++, 0, 1, 3);
+        grid->addWidget(Label(QStringLiteral("Typy uliční sítě"), trvStreetNetType, p), row++, 0, 1, 3);
+        grid->addWidget(trvStreetNetType, row++, 0, 1, 3);
+        grid->addWidget(Label(QStringLiteral("Typ stavebně"), BuildingTypeEdi, p), row, 0);
+        grid->addWidget(BuildingTypeEdi, row++, 1, 1, 2);
+    }
+
+    // ---- "Silnice"
+    RoadSht = AddPage(PageControl, "RoadSht", QStringLiteral("Silnice"));
+    {
+        QWidget* p = RoadSht->widget();
+        Junction1Edi = ShownEdit(p, "Junction1Edi");
+        Junction2Edi = ShownEdit(p, "Junction2Edi");
+        RoadLapNameEdi = ShownEdit(p, "RoadLapNameEdi");
+        RoadLapOrderEdi = ShownEdit(p, "RoadLapOrderEdi");
+        Stat1Edi = NumberEdit(p, "Stat1Edi", 0, 0);
+        Stat2Edi = NumberEdit(p, "Stat2Edi", 0, 0);
+        for (TcrNumericEdit* e : {Stat1Edi, Stat2Edi}) {
+            e->SetMinValue(QVariant());
+            e->SetMaxValue(QVariant());
+            e->SetReadOnly(true);
+        }
+        StatIncludeEdi = new TcrCheckBox(QStringLiteral("Započítat do staničení "), p);
+        StatIncludeEdi->setObjectName(QStringLiteral("StatIncludeEdi"));
+        StatSwapEdi = new TcrCheckBox(QStringLiteral("Započítat opačně "), p);
+        StatSwapEdi->setObjectName(QStringLiteral("StatSwapEdi"));
+        SetCheckReadOnly(StatIncludeEdi, true);
+        SetCheckReadOnly(StatSwapEdi, true);
+        auto* grid = new QGridLayout(p);
+        grid->addWidget(Label(QStringLiteral("Silniční úsek"), Junction1Edi, p), 0, 0);
+        grid->addWidget(Junction1Edi, 0, 1);
+        grid->addWidget(Junction2Edi, 0, 2);
+        grid->addWidget(Label(QStringLiteral("Název úseku"), RoadLapNameEdi, p), 1, 0);
+        grid->addWidget(RoadLapNameEdi, 1, 1, 1, 3);
+        grid->addWidget(Label(QStringLiteral("Pořadí v úseku"), RoadLapOrderEdi, p), 2, 0);
+        grid->addWidget(RoadLapOrderEdi, 2, 1);
+        grid->addWidget(Label(QStringLiteral("Staničení"), Stat1Edi, p), 3, 0);
+        grid->addWidget(Stat1Edi, 3, 1);
+        grid->addWidget(Stat2Edi, 3, 2);
+        grid->addWidget(new QLabel(QStringLiteral("m"), p), 3, 3);
+        grid->addWidget(StatIncludeEdi, 4, 1, 1, 3);
+        grid->addWidget(StatSwapEdi, 5, 1, 1, 3);
+        grid->setRowStretch(6, 1);
+    }
+
+    // ---- "Umístění"
+    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
+    {
+        QWidget* p = LocalizationSht->widget();
+        DistrictEdi = new TcrComboEdit(p);
+        DistrictEdi->setObjectName(QStringLiteral("DistrictEdi"));
+        DistrictEdi->OnButtonClick = [this](QObject*) { DistrictEdiButtonClick(); };
+        CadasterEdi = new TcrComboEdit(p);
+        CadasterEdi->setObjectName(QStringLiteral("CadasterEdi"));
+        CadasterEdi->OnButtonClick = [this](QObject*) { CadasterEdiButtonClick(); };
+        IntersectionEdi = new TcrMemo(p);
+        IntersectionEdi->setObjectName(QStringLiteral("IntersectionEdi"));
+        IntersectionEdi->SetReadOnly(true);
+        auto* grid = new QGridLayout(p);
+        grid->addWidget(Label(QStringLiteral("Městská část"), DistrictEdi, p), 0, 0);
+        grid->addWidget(DistrictEdi, 0, 1);
+        grid->addWidget(Label(QStringLiteral("Katastr"), CadasterEdi, p), 1, 0);
+        grid->addWidget(CadasterEdi, 1, 1);
+        grid->addWidget(Label(QStringLiteral("Vypočtené průniky s pasivními vrstvami"), IntersectionEdi, p), 2, 0, 1, 2);
+        grid->addWidget(IntersectionEdi, 3, 0, 1, 2);
+        grid->setRowStretch(3, 1);
+        LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
+    }
+
+    // ---- "Rozhodnutí"
+    DecreeSht = AddPage(PageControl, "DecreeSht", QStringLiteral("Rozhodnutí"));
+    {
+        QWidget* p = DecreeSht->widget();
+        FCategory.Type = ctDecree;
+        FCategory.Subject = QStringLiteral("Rozhodnutí - kategorie");
+        FClass.Type = ctDecree;
+        FClass.Subject = QStringLiteral("Rozhodnutí - třída");
+        FApproval.Type = ctApproval;
+        FApproval.Subject = QStringLiteral("Kolaudace");
+
+        splDecree = new QSplitter(Qt::Vertical, p);
+        splDecree->setObjectName(QStringLiteral("splDecree"));
+        auto* decrees = new QGroupBox(QStringLiteral("Zařazení"), splDecree);
+        decrees->setObjectName(QStringLiteral("DecreePnl"));
+        pgcDecree = new TcrPageControl(decrees);
+        pgcDecree->setObjectName(QStringLiteral("pgcDecree"));
+        CategorySht = AddPage(pgcDecree, "CategorySht", QStringLiteral("Kategorie"));
+        (new QVBoxLayout(CategorySht->widget()))
+            ->addWidget(MakePaperList(FCategory, "trvCategory", "mniCategoryCertificate", false));
+        ClassSht = AddPage(pgcDecree, "ClassSht", QStringLiteral("Třída"));
+        (new QVBoxLayout(ClassSht->widget()))->addWidget(MakePaperList(FClass, "trvClass", "mniClassCertificate", false));
+        trvCategory = FCategory.Tree;
+        trvClass = FClass.Tree;
+        btnCopyDecreeCertificate = new QToolButton(decrees);
+        btnCopyDecreeCertificate->setObjectName(QStringLiteral("btnCopyDecreeCertificate"));
+        connect(btnCopyDecreeCertificate, &QToolButton::clicked, this, [this] { btnCopyDecreeCertificateClick(); });
+        lblCopyDecreeCertificate = new QLabel(QStringLiteral("Kategorie           Třída"), decrees);
+        lblCopyDecreeCertificate->setObjectName(QStringLiteral("lblCopyDecreeCertificate"));
+        auto* copy = new QHBoxLayout;
+        copy->addWidget(lblCopyDecreeCertificate);
+        copy->addWidget(btnCopyDecreeCertificate);
+        copy->addStretch(1);
+        auto* decreeLayout = new QVBoxLayout(decrees);
+        decreeLayout->addLayout(copy);
+        decreeLayout->addWidget(pgcDecree, 1);
+
+        auto* approvals = new QGroupBox(QStringLiteral("Kolaudace"), splDecree);
+        approvals->setObjectName(QStringLiteral("ApprovalPnl"));
+        (new QVBoxLayout(approvals))->addWidget(MakePaperList(FApproval, "trvApproval", "mniApprovalCertificate", true));
+        trvApproval = FApproval.Tree;
+        mniCategoryCertificateShow = FCategory.Show;
+        mniCategoryCertificateAdd = FCategory.Add;
+        mniCategoryCertificateRemove = FCategory.Remove;
+        mniCategoryCertificateDocumentsShow = FCategory.DocumentsShow;
+        mniClassCertificateShow = FClass.Show;
+        mniClassCertificateAdd = FClass.Add;
+        mniClassCertificateRemove = FClass.Remove;
+        mniClassCertificateDocumentsShow = FClass.DocumentsShow;
+        mniApprovalCertificateShow = FApproval.Show;
+        mniApprovalCertificateAdd = FApproval.Add;
+        mniApprovalCertificateRemove = FApproval.Remove;
+        mniApprovalCertificateDocumentsShow = FApproval.DocumentsShow;
+        (new QVBoxLayout(p))->addWidget(splDecree);
+    }
+
+    // ---- "Poznámky"
+    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
+    CommentEdi = new TcrMemo(CommentSht->widget());
+    CommentEdi->setObjectName(QStringLiteral("CommentEdi"));
+    (new QVBoxLayout(CommentSht->widget()))->addWidget(CommentEdi);
+
+    // ---- "Historie"
+    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
+    {
+        QWidget* p = HistorySht->widget();
+        CreationUserEdi = ShownEdit(p, "CreationUserEdi");
+        UpdateUserEdi = ShownEdit(p, "UpdateUserEdi");
+        const auto date = [p](const char* Name) {
+            auto* edit = new TcrDateEdit(p);
+            edit->setObjectName(QString::fromLatin1(Name));
+            edit->SetReadOnly(true);
+            return edit;
+        };
+        const auto time = [p](const char* Name) {
+            auto* edit = new TcrTimeEdit(p);
+            edit->setObjectName(QString::fromLatin1(Name));
+            edit->SetReadOnly(true);
+            return edit;
+        };
+        CreationDateEdi = date("CreationDateEdi");
+        CreationTimeEdi = time("CreationTimeEdi");
+        UpdateDateEdi = date("UpdateDateEdi");
+        UpdateTimeEdi = time("UpdateTimeEdi");
+        auto* grid = new QGridLayout(p);
+        grid->addWidget(Label(QStringLiteral("Založil"), CreationUserEdi, p), 0, 0);
+        grid->addWidget(CreationUserEdi, 0, 1, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Datum založení"), CreationDateEdi, p), 1, 0);
+        grid->addWidget(CreationDateEdi, 1, 1);
+        grid->addWidget(CreationTimeEdi, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Změnil"), UpdateUserEdi, p), 2, 0);
+        grid->addWidget(UpdateUserEdi, 2, 1, 1, 2);
+        grid->addWidget(Label(QStringLiteral("Datum změny"), UpdateDateEdi, p), 3, 0);
+        grid->addWidget(UpdateDateEdi, 3, 1);
+        grid->addWidget(UpdateTimeEdi, 3, 2);
+        grid->setRowStretch(4, 1);
+    }
+
+    // ---- the button panel
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    const auto docButton = [this](const char* Name, const QString& Hint) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(Name));
+        button->setToolTip(Hint);
+        SetButtonImage(button, cDocumentsImage);
+        return button;
+    };
+    btnDocLap = docButton("btnDocLap", QStringLiteral("Dokumenty úseku"));
+    btnDocStreet = docButton("btnDocStreet", QStringLiteral("Dokumenty ulice"));
+    connect(btnDocLap, &QToolButton::clicked, this, [this] { btnDocLapClick(); });
+    connect(btnDocStreet, &QToolButton::clicked, this, [this] { btnDocStreetClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        if (!FormCloseQuery(QDialog::Accepted))
+            return;
+        OKBtnClick();
+        accept();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnDocLap);
+    buttons->addWidget(btnDocStreet);
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl, 1);
+    main->addLayout(buttons);
+    resize(560, 520);
+}
+
+TEditStreetLapDlg::~TEditStreetLapDlg() = default;
+
+QWidget* TEditStreetLapDlg::MakePaperList(TPaperList& List, const char* Name, const char* ToolPrefix, bool Approval)
+{
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QToolBar(panel);
+    tools->setObjectName(QString::fromLatin1(ToolPrefix) + QStringLiteral("Tools"));
+    const auto item = [&](const char* Suffix, const QString& Caption, int Image) {
+        auto* action = new QAction(Caption, this);
+        action->setObjectName(QString::fromLatin1(ToolPrefix) + QString::fromLatin1(Suffix));
+        action->setToolTip(Caption);
+        SetActionImage(action, Image);
+        tools->addAction(action);
+        return action;
+    };
+    List.Show = item("Show", QStringLiteral("Zobrazení rozhodnutí"), cShowImage);
+    List.Add = item("Add", QStringLiteral("Přidání rozhodnutí"), cAddImage);
+    List.Remove = item("Remove", QStringLiteral("Odstranění rozhodnutí"), cRemoveImage);
+    List.DocumentsShow = item("DocumentsShow", QStringLiteral("Zobrazení dokumentace rozhodnutí"), cDocumentsImage);
+    List.Tree = new TcrTreeView(panel);
+    List.Tree->setObjectName(QString::fromLatin1(Name));
+    SetupPaperTree(List.Tree, Approval);
+    layout->addWidget(tools);
+    layout->addWidget(List.Tree, 1);
+
+    TPaperList* list = &List;
+    connect(List.Show, &QAction::triggered, this, [this, list] { ShowCertificate(*list); });
+    connect(List.Add, &QAction::triggered, this, [this, list] { AddCertificate(*list); });
+    connect(List.Remove, &QAction::triggered, this, [this, list] { RemoveCertificates(*list); });
+    connect(List.DocumentsShow, &QAction::triggered, this, [this, list] { ShowCertificateDocuments(*list); });
+    connect(List.Tree, &QAbstractItemView::doubleClicked, this, [this, list] { ShowCertificate(*list); });
+    List.Tree->OnFocusChanged = [this, list](TCustomVirtualStringTree*, PVirtualNode, int) { UpdateTools(*list); };
+    return panel;
+}
+
+void TEditStreetLapDlg::SetupPaperTree(TcrTreeView* Tree, bool Approval)
+{
+    TVirtualTreeColumns& columns = Tree->Header().Columns();
+    const QString captions[] = {QStringLiteral("Připojené dokumenty"),
+                                QStringLiteral("Číslo jednací"),
+                                QStringLiteral("Vydal"),
+                                QStringLiteral("Odbor"),
+                                Approval ? QStringLiteral("Pops listiny") : QStringLiteral("Popis listiny"),
+                                QStringLiteral("Datum vydání"),
+                                QStringLiteral("Poznámka")};
+    const int widths[] = {40, 110, 120, 120, 160, 80, 160};
+    for (int i = 0; i < 7; ++i) {
+        TVirtualTreeColumn* column = columns.Add();
+        column->SetText(captions[i]);
+        column->SetWidth(widths[i]);
+    }
+    columns[0]->SetAlignment(taRightJustify);
+    Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
+    TStringTreeOptions& options = Tree->TreeOptions();
+    options.SetSelectionOptions(options.SelectionOptions() + toMultiSelect + toFullRowSelect);
+    options.SetPaintOptions(options.PaintOptions() - toShowRoot - toShowTreeLines - toShowButtons);
+    options.SetMiscOptions(options.MiscOptions() - toEditOnClick - toToggleOnDblClick);
+    QList<QIcon> images;
+    for (int i = 0; i <= cDocumentsImage; ++i)
+        images << QIcon();
+    images[0] = AppIcon(0);
+    images[cDocumentsImage] = AppIcon(cDocumentsImage);
+    Tree->SetImages(images);
+    Tree->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType,
+                             QString& CellText) {
+        const auto* rec = Sender->GetNodeData<TCertificateRec>(Node);
+        if (!rec)
+            return;
+        const std::shared_ptr<ILayerStn> stn = StnLayer();
+        switch (Column) {
+        case 0:
+            CellText = QString::number(CertificateDocuments(*rec));
+            break;
+        case 1:
+            CellText = rec->ReferenceNumber;
+            break;
+        case 2:
+            CellText = stn ? stn->GetNameAuthority(rec->Authority) : QString();
+            break;
+        case 3:
+            CellText = stn ? stn->GetNameDivision(rec->Division) : QString();
+            break;
+        case 4:
+            CellText = rec->Description;
+            break;
+        case 5:
+            CellText = DateToStr(rec->Date);
+            break;
+        case 6:
+            CellText = rec->Comment;
+            break;
+        default:
+            break;
+        }
+    };
+    Tree->OnGetImageIndex = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, TVTImageKind Kind, int Column,
+                                   bool&, int& ImageIndex) {
+        if (Column != 0 || (Kind != ikNormal && Kind != ikSelected))
+            return;
+        if (const auto* rec = Sender->GetNodeData<TCertificateRec>(Node))
+            ImageIndex = CertificateDocuments(*rec) > 0 ? cDocumentsImage : 0;
+    };
+}
+
+// ---------------------------------------------------------------- the class operation
+
+bool TEditStreetLapDlg::Execute(TStreetLapRec& Rec, bool Edit)
+{
+    return ExecuteWith<TEditStreetLapDlg>(
+        [&](TEditStreetLapDlg& Form) {
+            Form.FRec = Rec;
+            Form.FEdit = Edit;
+        },
+        [&](TEditStreetLapDlg& Form) { Rec = Form.FRec; });
+}
+
+bool TEditStreetLapDlg::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+void TEditStreetLapDlg::showEvent(QShowEvent* e)
+{
+    if (!e->spontaneous())
+        FormShow();
+    TxForm::showEvent(e);
+}
+
+// ---------------------------------------------------------------- showing
+
+void TEditStreetLapDlg::FormShow()
+{
+    FSettingRoadClass = false;
+    // The location is computed when its page is first shown, not while
+    // the dialog is being filled.
+    PageControl->SetActivePage(MainSht);
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    const ILayerMgrPtr layers = Layers();
+
+    Crossing1Edi->setText(QString::number(FRec.StreetLap.Crossing1));
+    Crossing2Edi->setText(QString::number(FRec.StreetLap.Crossing2));
+    QString name;
+    if (stn)
+        stn->StreetLapName(FRec.StreetLap, true, name);
+    NameEdi->setText(name);
+
+    {
+        const QSignalBlocker block(CommunicationClassEdi);
+        FillIndexCombo(*CommunicationClassEdi, ToList(RoadClassNames), FRec.CommunicationClass);
+    }
+    SetCategory();
+    CommunicationNumberEdi->setText(FRec.CommunicationNumber);
+
+    FillCodeCombo(*CommunicationTypeEdi, stn ? stn->CommunicationTypeList() : QStringList(), FRec.CommunicationType);
+    FillIndexCombo(*StreetLapStateEdi, StreetLapStateTexts, FRec.StreetLapState);
+    FillIndexCombo(*FunctionalClassEdi, ToList(FunctionalClassNames), FRec.FunctionalClass);
+    InventoryEdi->setChecked(FRec.StreetInventory);
+
+    RoadSht->SetTabVisible(!RoadLapIsEmpty(FRec.RoadLap));
+    Junction1Edi->setText(QString::number(FRec.RoadLap.Junction1));
+    Junction2Edi->setText(QString::number(FRec.RoadLap.Junction2));
+    const std::shared_ptr<ILayerRdn> rdn = layers ? layers->GetRdn() : nullptr;
+    if (rdn)
+        RoadLapNameEdi->setText(rdn->RoadlapName(FRec.RoadLap, true));
+    RoadLapOrderEdi->setText(QString::number(FRec.RoadLapOrder));
+    StatIncludeEdi->setChecked(FRec.StatInclude);
+    StatSwapEdi->setChecked(FRec.Stationing.Swap);
+    Stat1Edi->SetValue(FRec.Stationing.Stat1);
+    Stat2Edi->SetValue(FRec.Stationing.Stat2);
+
+    const QStringList providers = stn ? stn->ProviderList() : QStringList();
+    FillCodeCombo(*ProviderLeftSidewalkEdi, providers, FRec.Provider.LeftSidewalk);
+    FillCodeCombo(*ProviderDriveEdi, providers, FRec.Provider.Drive);
+    FillCodeCombo(*ProviderRightSidewalkEdi, providers, FRec.Provider.RightSidewalk);
+    FillCodeCombo(*OwnerLeftSidewalkEdi, providers, FRec.Owner.LeftSidewalk);
+    FillCodeCombo(*OwnerDriveEdi, providers, FRec.Owner.Drive);
+    FillCodeCombo(*OwnerRightSidewalkEdi, providers, FRec.Owner.RightSidewalk);
+
+    MapLengthEdi->SetValue(FRec.MapLength);
+    LengthEdi->SetValue(FRec.Length);
+    MaxSlopeEdi->SetValue(FRec.MaxSlope);
+    MinHeightEdi->SetValue(FRec.MinHeight);
+    MaxHeightEdi->SetValue(FRec.MaxHeight);
+    FillIndexCombo(*TrafficDirectionEdi, ToList(TrafficDirectionNames), FRec.TrafficDirection);
+    edtSurfaceRoad->SetValue(FRec.SurfaceRoad);
+    edtSurfaceWalk->SetValue(FRec.SurfaceWalk);
+
+    trvStreetNetType->Clear();
+    for (const QString& line : stn ? stn->StreetNetTypeList() : QStringList()) {
+        const qsizetype eq = line.indexOf(u'=');
+        bool ok = false;
+        TStreetNetTypeNode data{(eq < 0 ? line : line.left(eq)).trimmed().toInt(&ok), eq < 0 ? QString() : line.mid(eq + 1)};
+        // Only codes 0 to 31 have a bit in the 32-bit set; any other is
+        // shown but can neither be read from nor stored into it.
+        const bool valid = ok && data.Code >= 0 && data.Code < 32;
+        const PVirtualNode node = trvStreetNetType->AddChildren(nullptr, {std::any(data)}).front();
+        trvStreetNetType->SetCheckType(node, ctCheckBox);
+        node->Disabled = !valid;
+        if (valid && (FRec.StreetNetType & (uint32_t(1) << data.Code)))
+            trvStreetNetType->SetCheckState(node, csCheckedNormal);
+    }
+    FillCodeCombo(*BuildingTypeEdi, stn ? stn->BuildingTypeList() : QStringList(), FRec.BuildingType);
+
+    FDatabase = StreetNetDatabase();
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    FDecisionsShown = ida && ida->TableExists(ida->GetDefaultSession(), FDatabase, CertificateTableName);
+    DecreeSht->SetTabVisible(FDecisionsShown);
+    if (FDecisionsShown) {
+        OpenCertificateTables();
+        TCertificateIds ids;
+        if (FDecreeFile) {
+            bool read = FDecreeFile->RecordsRead(FRec.Idt, dtCategory, ids);
+            ReadPaperList(FCategory, read, ids);
+            ids.clear();
+            read = FDecreeFile->RecordsRead(FRec.Idt, dtClass, ids);
+            ReadPaperList(FClass, read, ids);
+        }
+        if (FApprovalFile) {
+            ids.clear();
+            const bool read = FApprovalFile->RecordsRead(FRec.Idt, ids);
+            ReadPaperList(FApproval, read, ids);
+        }
+    }
+
+    const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
+    const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr;
+    if (cad)
+        CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
+    if (dst)
+        DistrictEdi->setText(dst->GetName(FRec.District, QString()));
+    CommentEdi->setPlainText(FRec.Comment);
+    const THistoryRec& h = FRec.History;
+    CreationUserEdi->setText(StnUserName(h.CreationUser));
+    CreationDateEdi->SetDate(std::floor(h.CreationTime));
+    CreationTimeEdi->SetTime(h.CreationTime - std::floor(h.CreationTime));
+    UpdateUserEdi->setText(StnUserName(h.UpdateUser));
+    UpdateDateEdi->SetDate(std::floor(h.UpdateTime));
+    UpdateTimeEdi->SetTime(h.UpdateTime - std::floor(h.UpdateTime));
+
+    const bool readOnly = !FEdit;
+    SetCategoryReadOnly(readOnly);
+    for (TcrComboBox* combo :
+         {CommunicationClassEdi, CommunicationTypeEdi, StreetLapStateEdi, FunctionalClassEdi, ProviderLeftSidewalkEdi,
+          ProviderDriveEdi, ProviderRightSidewalkEdi, OwnerLeftSidewalkEdi, OwnerDriveEdi, OwnerRightSidewalkEdi,
+          BuildingTypeEdi, TrafficDirectionEdi})
+        combo->SetReadOnly(readOnly);
+    CommunicationNumberEdi->SetReadOnly(readOnly);
+    SetCheckReadOnly(InventoryEdi, readOnly);
+    for (TcrNumericEdit* edit : {LengthEdi, MaxSlopeEdi, MinHeightEdi, MaxHeightEdi, edtSurfaceRoad, edtSurfaceWalk})
+        edit->SetReadOnly(readOnly);
+    TStringTreeOptions& typeOptions = trvStreetNetType->TreeOptions();
+    typeOptions.SetMiscOptions(readOnly ? typeOptions.MiscOptions() + toReadOnly
+                                        : typeOptions.MiscOptions() - toReadOnly);
+
+    pgcDecree->SetActivePage(CategorySht);
+    UpdateCategoryTools();
+    UpdateClassTools();
+    UpdateApprovalTools();
+
+    CadasterEdi->SetReadOnly(!(FEdit && cad));
+    DistrictEdi->SetReadOnly(!(FEdit && dst));
+    CommentEdi->SetReadOnly(readOnly);
+    OKBtn->setVisible(FEdit);
+    if (!FEdit)
+        SetButtonImage(CancelBtn, cCloseImage);
+
+    TIdaError error;
+    const IDocumentLinkFilePtr docs =
+        TDocumentLinkFile::Open(DocSession, FDatabase, StreetNetDocTableName, QString(), false, error);
+    btnDocLap->setEnabled(docs && docs->AnyDoc(FRec.Idt));
+    btnDocStreet->setEnabled(FRec.StreetNumber != 0 && docs && docs->AnyDoc(StreetDocIdt(FRec.StreetNumber)));
+}
+
+void TEditStreetLapDlg::SetCategoryReadOnly(bool ReadOnly)
+{
+    for (TcrRadioButton* button :
+         {rbCategoryUnknown, rbCategoryHighWay, rbCategoryMotorWay, rbCategoryLocalWay, rbCategoryFunctionWay})
+        SetCheckReadOnly(button, ReadOnly);
+}
+
+void TEditStreetLapDlg::OpenCertificateTables()
+{
+    TIdaError error;
+    FDecreeFile = TDecreeFile::Open(FDatabase, DecreeTableName, error);
+    if (!FDecreeFile)
+        MessageOpenError(QStringLiteral("číselník ") + CertificateTypeNames(ctDecree), FDatabase, DecreeTableName,
+                         error);
+    error = TIdaError();
+    FApprovalFile = TApprovalFile::Open(FDatabase, ApprovalTableName, error);
+    if (!FApprovalFile)
+        MessageOpenError(QStringLiteral("číselník ") + CertificateTypeNames(ctApproval), FDatabase,
+                         ApprovalTableName, error);
+    error = TIdaError();
+    FCertificateFile = TCertificateFile::Open(FDatabase, CertificateTableName, error);
+    if (!FCertificateFile)
+        MessageOpenError(QStringLiteral("číselník osvědčení"), FDatabase, CertificateTableName, error);
+}
+
+void TEditStreetLapDlg::ReadPaperList(const TPaperList& List, bool IdsRead, const TCertificateIds& Ids)
+{
+    // A list whose identifiers cannot be read stays empty without a word:
+    // the table itself was reported when it did not open.
+    if (!IdsRead || !FCertificateFile)
+        return;
+    TCertificateRecs recs;
+    if (!FCertificateFile->RecordsRead(List.Type, Ids, recs)) {
+        MessageErrorFmt(ReadFailure, {List.Subject, QStringLiteral("---"), FDatabase, CertificateTableName});
+        return;
+    }
+    FillCertificateTree(List.Tree, recs);
+}
+
+void TEditStreetLapDlg::FillCertificateTree(TcrTreeView* Tree, const TCertificateRecs& Recs)
+{
+    Tree->BeginUpdate();
+    const auto end = qScopeGuard([Tree] { Tree->EndUpdate(); });
+    Tree->Clear();
+    for (const TCertificateRec& rec : Recs)
+        AddCertificateNode(Tree, rec);
+}
+
+PVirtualNode TEditStreetLapDlg::AddCertificateNode(TcrTreeView* Tree, const TCertificateRec& Rec)
+{
+    return Tree->AddChildren(nullptr, {std::any(Rec)}).front();
+}
+
+TCertificateRecs TEditStreetLapDlg::TreeCertificates(TcrTreeView* Tree)
+{
+    TCertificateRecs recs;
+    for (PVirtualNode node = Tree->GetFirstChild(Tree->RootNode()); node; node = Tree->GetNextSibling(node))
+        if (const auto* rec = Tree->GetNodeData<TCertificateRec>(node))
+            recs << *rec;
+    return recs;
+}
+
+int TEditStreetLapDlg::CertificateDocuments(const TCertificateRec& Rec) const
+{
+    const auto file = std::dynamic_pointer_cast<TCertificateFile>(FCertificateFile);
+    return file ? streetnet::CountDocs(file->DocFile(), CertificateDocIdt(Rec.CertificateType, Rec.Id)) : 0;
+}
+
+// ---------------------------------------------------------------- category and class
+
+void TEditStreetLapDlg::SetCategory()
+{
+    FSettingRoadClass = true;
+    const auto clear = qScopeGuard([this] { FSettingRoadClass = false; });
+    TcrRadioButton* buttons[] = {rbCategoryUnknown, rbCategoryHighWay, rbCategoryMotorWay, rbCategoryLocalWay,
+                                 rbCategoryFunctionWay};
+    const int category = CategoryOfClass(CommunicationClassEdi->currentIndex());
+    QButtonGroup* group = buttons[0]->group();
+    // A group lets no button be unchecked while it is exclusive.
+    group->setExclusive(false);
+    for (int i = 0; i < 5; ++i)
+        buttons[i]->setChecked(i == category);
+    group->setExclusive(true);
+}
+
+void TEditStreetLapDlg::CategoryClick(TcrRadioButton* Sender)
+{
+    if (FSettingRoadClass)
+        return;
+    if (CommunicationClassEdi->ReadOnly()) {
+        // The click must not leave a category that the class does not have.
+        SetCategory();
+        return;
+    }
+    TcrRadioButton* buttons[] = {rbCategoryUnknown, rbCategoryHighWay, rbCategoryMotorWay, rbCategoryLocalWay,
+                                 rbCategoryFunctionWay};
+    for (int i = 0; i < 5; ++i)
+        if (buttons[i] == Sender)
+            CommunicationClassEdi->setCurrentIndex(CategoryClasses[i]);
+}
+
+void TEditStreetLapDlg::CommunicationClassEdiChange() { SetCategory(); }
+
+// ---------------------------------------------------------------- the paper tools
+
+void TEditStreetLapDlg::UpdateTools(const TPaperList& List)
+{
+    const PVirtualNode focused = List.Tree->FocusedNode();
+    List.Show->setEnabled(focused != nullptr);
+    List.Add->setEnabled(FEdit);
+    List.Remove->setEnabled(focused && FEdit);
+    const auto* rec = List.Tree->GetNodeData<TCertificateRec>(focused);
+    List.DocumentsShow->setEnabled(rec && FCertificateFile && CertificateDocuments(*rec) > 0);
+    if (&List != &FApproval)
+        UpdateCopyButton();
+}
+
+void TEditStreetLapDlg::UpdateCategoryTools() { UpdateTools(FCategory); }
+void TEditStreetLapDlg::UpdateClassTools() { UpdateTools(FClass); }
+void TEditStreetLapDlg::UpdateApprovalTools() { UpdateTools(FApproval); }
+
+bool TEditStreetLapDlg::CategoryMatchesClass()
+{
+    QList<uint32_t> classIds;
+    for (const TCertificateRec& rec : TreeCertificates(trvClass))
+        classIds << rec.Id;
+    for (const TCertificateRec& rec : TreeCertificates(trvCategory))
+        if (!classIds.contains(rec.Id))
+            return false;
+    return true;
+}
+
+void TEditStreetLapDlg::UpdateCopyButton()
+{
+    const int categories = trvCategory->RootNodeCount();
+    const int classes = trvClass->RootNodeCount();
+    const bool enabled = FEdit && (categories != classes || !CategoryMatchesClass());
+    btnCopyDecreeCertificate->setEnabled(enabled);
+    QPalette palette = lblCopyDecreeCertificate->palette();
+    palette.setColor(QPalette::WindowText, TColorToQColor(enabled ? clHighlight : clBtnFace));
+    lblCopyDecreeCertificate->setPalette(palette);
+    SetButtonImage(btnCopyDecreeCertificate, categories < classes ? cCopyToCategoryImage : cCopyToClassImage);
+}
+
+void TEditStreetLapDlg::ShowCertificate(const TPaperList& List)
+{
+    const auto* rec = List.Tree->GetNodeData<TCertificateRec>(List.Tree->FocusedNode());
+    if (rec && CertificateDialogs().View)
+        CertificateDialogs().View(List.Type, rec->Id);
+}
+
+void TEditStreetLapDlg::AddCertificate(const TPaperList& List)
+{
+    TCertificateRec rec;
+    if (CertificateDialogs().Select && CertificateDialogs().Select(List.Type, rec))
+        AddCertificateNode(List.Tree, rec);
+    UpdateTools(List);
+}
+
+void TEditStreetLapDlg::RemoveCertificates(const TPaperList& List)
+{
+    List.Tree->BeginUpdate();
+    {
+        const auto end = qScopeGuard([&] { List.Tree->EndUpdate(); });
+        for (PVirtualNode node : List.Tree->GetSortedSelection(true))
+            List.Tree->DeleteNode(node);
+    }
+    UpdateTools(List);
+}
+
+void TEditStreetLapDlg::ShowCertificateDocuments(const TPaperList& List)
+{
+    const auto* rec = List.Tree->GetNodeData<TCertificateRec>(List.Tree->FocusedNode());
+    if (!rec)
+        return;
+    ExecuteBrwDocumentLink(CertificateDocIdt(List.Type, rec->Id), FDatabase, CertificateDocSites, AllDocumentTypes,
+                           ltStn, false, QString(), CertificateDocTable);
+}
+
+void TEditStreetLapDlg::mniCategoryCertificateShowClick() { ShowCertificate(FCategory); }
+void TEditStreetLapDlg::mniCategoryCertificateAddClick() { AddCertificate(FCategory); }
+void TEditStreetLapDlg::mniCategoryCertificateRemoveClick() { RemoveCertificates(FCategory); }
+void TEditStreetLapDlg::mniCategoryCertificateDocumentsShowClick() { ShowCertificateDocuments(FCategory); }
+void TEditStreetLapDlg::mniClassCertificateShowClick() { ShowCertificate(FClass); }
+void TEditStreetLapDlg::mniClassCertificateAddClick() { AddCertificate(FClass); }
+void TEditStreetLapDlg::mniClassCertificateRemoveClick() { RemoveCertificates(FClass); }
+void TEditStreetLapDlg::mniClassCertificateDocumentsShowClick() { ShowCertificateDocuments(FClass); }
+void TEditStreetLapDlg::mniApprovalCertificateShowClick() { ShowCertificate(FApproval); }
+void TEditStreetLapDlg::mniApprovalCertificateAddClick() { AddCertificate(FApproval); }
+void TEditStreetLapDlg::mniApprovalCertificateRemoveClick() { RemoveCertificates(FApproval); }
+void TEditStreetLapDlg::mniApprovalCertificateDocumentsShowClick() { ShowCertificateDocuments(FApproval); }
+
+void TEditStreetLapDlg::btnCopyDecreeCertificateClick()
+{
+    const bool toCategory = trvCategory->RootNodeCount() < trvClass->RootNodeCount();
+    TcrTreeView* source = toCategory ? trvClass : trvCategory;
+    TcrTreeView* target = toCategory ? trvCategory : trvClass;
+    FillCertificateTree(target, TreeCertificates(source));
+    pgcDecree->SetActivePage(toCategory ? CategorySht : ClassSht);
+    UpdateCategoryTools();
+    UpdateClassTools();
+}
+
+// ---------------------------------------------------------------- location
+
+void TEditStreetLapDlg::AppendIntersections(QStringList& Lines, const QString& Heading, const TIntersections& Items,
+                                            const std::function<QString(int32_t)>& Name)
+{
+    Lines << Heading;
+    TIntersections sorted = Items;
+    SortIntersections(sorted);
+    for (const TIntersection& item : sorted)
+        // The length to whole centimetres, ties to the even one.
+        Lines << QStringLiteral("  ") + Name(item.Number) + QStringLiteral(" - ") +
+                     FloatToStr(std::nearbyint(item.Size * 100) / 100) + QStringLiteral(" m");
+    Lines << QString();
+}
+
+void TEditStreetLapDlg::LocalizationShtShow()
+{
+    if (FIntersections)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    IntersectionEdi->clear();
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    std::shared_ptr<IGrfObject> obj;
+    QStringList lines;
+    if (!stn || !stn->StreetLapObj(FRec.StreetLap, obj) || !obj) {
+        lines << QStringLiteral("Chyba: Neexistuje objekt úseku uliční sítě!");
+    } else {
+        const TLines objLines = ObjectLines(obj);
+        const ILayerMgrPtr layers = Layers();
+        if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
+            AppendIntersections(lines, QStringLiteral("Městské části:"), dst->LineIntersection(objLines),
+                                [&](int32_t n) { return dst->GetName(n, QString()); });
+        if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
+            AppendIntersections(lines, QStringLiteral("Katastry:"), cad->LineIntersection(objLines),
+                                [&](int32_t n) { return cad->GetName(n, QString()); });
+        if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
+            AppendIntersections(lines, QStringLiteral("Oblasti:"), sec->LineIntersection(objLines),
+                                [&](int32_t n) { return sec->Name(n, QString()); });
+    }
+    IntersectionEdi->setPlainText(lines.join(u'\n'));
+    FIntersections = true;
+}
+
+void TEditStreetLapDlg::DistrictEdiButtonClick()
+{
+    const ILayerMgrPtr layers = Layers();
+    PickArea(layers ? layers->GetDst() : nullptr, FRec.District, *DistrictEdi);
+}
+
+void TEditStreetLapDlg::CadasterEdiButtonClick()
+{
+    const ILayerMgrPtr layers = Layers();
+    PickArea(layers ? layers->GetCad() : nullptr, FRec.Cadaster, *CadasterEdi);
+}
+
+// ---------------------------------------------------------------- documents
+
+void TEditStreetLapDlg::btnDocLapClick()
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->DocumentsEdit(FRec.Idt, false);
+}
+
+void TEditStreetLapDlg::btnDocStreetClick()
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->DocumentsEdit(StreetDocIdt(FRec.StreetNumber), false);
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TEditStreetLapDlg::FormCloseQuery(int Result)
+{
+    if (Result != QDialog::Accepted)
+        return true;
+    if (trvCategory->RootNodeCount() == 0 && trvClass->RootNodeCount() > 0) {
+        MessageWarning(QStringLiteral("Rozhodnutí o zařazení do kategorie musí být vyplněno."));
+        PageControl->SetActivePage(DecreeSht);
+        pgcDecree->SetActivePage(CategorySht);
+        return false;
+    }
+    return true;
+}
+
+void TEditStreetLapDlg::WritePaperList(const TPaperList& List, const QString& Table,
+                                       const std::function<bool(const TCertificateIds&)>& Write,
+                                       const std::function<bool()>& Delete)
+{
+    TCertificateIds ids;
+    for (const TCertificateRec& rec : TreeCertificates(List.Tree))
+        ids << rec.Id;
+    if (!ids.isEmpty()) {
+        if (!Write(ids))
+            MessageErrorFmt(WriteFailure, {List.Subject, QStringLiteral("---"), FDatabase, Table});
+    } else if (!Delete()) {
+        MessageErrorFmt(DeleteFailure, {List.Subject, QStringLiteral("---"), FDatabase, Table});
+    }
+}
+
+void TEditStreetLapDlg::OKBtnClick()
+{
+    TakeIndex(*CommunicationClassEdi, FRec.CommunicationClass);
+    FRec.CommunicationNumber = CommunicationNumberEdi->text();
+
+    FRec.Provider.LeftSidewalk = SelectedCode(*ProviderLeftSidewalkEdi, FRec.Provider.LeftSidewalk);
+    FRec.Provider.Drive = SelectedCode(*ProviderDriveEdi, FRec.Provider.Drive);
+    FRec.Provider.RightSidewalk = SelectedCode(*ProviderRightSidewalkEdi, FRec.Provider.RightSidewalk);
+    FRec.Owner.LeftSidewalk = SelectedCode(*OwnerLeftSidewalkEdi, FRec.Owner.LeftSidewalk);
+    FRec.Owner.Drive = SelectedCode(*OwnerDriveEdi, FRec.Owner.Drive);
+    FRec.Owner.RightSidewalk = SelectedCode(*OwnerRightSidewalkEdi, FRec.Owner.RightSidewalk);
+    FRec.BuildingType = SelectedCode(*BuildingTypeEdi, FRec.BuildingType);
+    FRec.CommunicationType = SelectedCode(*CommunicationTypeEdi, FRec.CommunicationType);
+
+    TakeIndex(*FunctionalClassEdi, FRec.FunctionalClass);
+    TakeIndex(*StreetLapStateEdi, FRec.StreetLapState);
+    TakeIndex(*TrafficDirectionEdi, FRec.TrafficDirection);
+    FRec.StreetInventory = InventoryEdi->isChecked();
+    FRec.Length = float(LengthEdi->AsDouble());
+    FRec.MaxSlope = float(MaxSlopeEdi->AsDouble());
+    FRec.MinHeight = float(MinHeightEdi->AsDouble());
+    FRec.MaxHeight = float(MaxHeightEdi->AsDouble());
+    FRec.SurfaceRoad = float(edtSurfaceRoad->AsDouble());
+    FRec.SurfaceWalk = float(edtSurfaceWalk->AsDouble());
+
+    uint32_t types = 0;
+    for (PVirtualNode node = trvStreetNetType->GetFirstChild(trvStreetNetType->RootNode()); node;
+         node = trvStreetNetType->GetNextSibling(node)) {
+        const auto* data = trvStreetNetType->GetNodeData<TStreetNetTypeNode>(node);
+        if (data && !node->Disabled && trvStreetNetType->CheckState(node) == csCheckedNormal)
+            types |= uint32_t(1) << data->Code;
+    }
+    FRec.StreetNetType = types;
+
+    if (FDecisionsShown) {
+        if (FDecreeFile) {
+            for (TPaperList* list : {&FCategory, &FClass}) {
+                const TDecreeType type = list == &FCategory ? dtCategory : dtClass;
+                WritePaperList(
+                    *list, DecreeTableName,
+                    [&](const TCertificateIds& Ids) { return FDecreeFile->RecordsWrite(FRec.Idt, type, Ids); },
+                    [&] { return FDecreeFile->RecordsDelete(FRec.Idt, type); });
+            }
+        }
+        if (FApprovalFile)
+            WritePaperList(
+                FApproval, ApprovalTableName,
+                [&](const TCertificateIds& Ids) { return FApprovalFile->RecordsWrite(FRec.Idt, Ids); },
+                [&] { return FApprovalFile->RecordsDelete(FRec.Idt); });
+    }
+
+    FRec.Comment = CommentEdi->toPlainText();
+    streetnet::StampHistory(FRec.History, true);
+    if (FRec.History.CreationTime == 0)
+        streetnet::CreationFromUpdate(FRec.History, true);
+}
