@@ -5,6 +5,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/server/LockFile.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -117,6 +118,14 @@ bool TLockTable::Remove(const QString& DatabaseName, const QString& TableName, c
     return true;
 }
 
+bool TLockTable::MayHold(const QString& DatabaseName, const QString& TableName)
+{
+    QMutexLocker lock(&FLock);
+    return std::any_of(FLocks.cbegin(), FLocks.cend(), [&](const TLockRec& l) {
+        return SameText(l.TableName, TableName) && SameText(l.DatabaseName, DatabaseName);
+    });
+}
+
 void TLockTable::RemoveSession(int32_t Owner)
 {
     QMutexLocker lock(&FLock);
@@ -213,6 +222,10 @@ QString TLockMgr::HolderText(const TLockRec& Lock) const
 TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                          TLockRec& Rec)
 {
+    // Most tables hold no lock at all: their records are answered without
+    // a look at each store and without reading the clock.
+    if (!FTable->MayHold(DatabaseName, TableName) && (!FPermanent || !FPermanent->MayHold(DatabaseName, TableName)))
+        return ltUnlocked;
     const TDateTime now = Now();
     if (const auto lock = FTable->Find(DatabaseName, TableName, Idt, now)) {
         Rec = *lock;

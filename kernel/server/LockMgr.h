@@ -32,6 +32,13 @@ public:
     // MaxIdt, compared field by field in key order.
     virtual bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
                        const TGrfIdt& MaxIdt) = 0;
+    // False when the store surely keeps no lock of the table (expired or
+    // not), so that a test of one of its records needs no look and no clock.
+    // A store that cannot tell cheaply answers true.
+    virtual bool MayHold(const QString& DatabaseName, const QString& TableName)
+    {
+        return (void)DatabaseName, (void)TableName, true;
+    }
 };
 using TLockStorePtr = std::shared_ptr<TLockStore>;
 
@@ -48,6 +55,7 @@ public:
     bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override;
     bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
                const TGrfIdt& MaxIdt) override;
+    bool MayHold(const QString& DatabaseName, const QString& TableName) override;
     // Drops every lock of the session.
     void RemoveSession(int32_t Owner);
     int Count();

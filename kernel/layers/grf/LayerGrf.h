@@ -299,6 +299,10 @@ private:
     // the object's name, a blank and the lock manager's text in Msg.
     bool ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                         const QString& Name, bool IgnoreOwnLock, QString& Msg);
+    // The same with the name asked for only when the test fails: naming an
+    // object may cost the application a read of its record.
+    bool ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                        const std::function<QString()>& Name, bool IgnoreOwnLock, QString& Msg);
     // Holds the work file with its links for an operation; false when the
     // work file cannot be opened.
     bool HoldWorkFile(bool WithReminders);

@@ -37,6 +37,7 @@
 #include <QMimeData>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -274,10 +275,16 @@ bool TLayerGRF::IgnoreOwnLock()
 bool TLayerGRF::ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                                const QString& Name, bool IgnoreOwnLock, QString& Msg)
 {
+    return ObjectUnlocked(DatabaseName, TableName, Idt, [&Name] { return Name; }, IgnoreOwnLock, Msg);
+}
+
+bool TLayerGRF::ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                               const std::function<QString()>& Name, bool IgnoreOwnLock, QString& Msg)
+{
     const ILockMgrPtr locks = LockMgr();
     if (!locks || locks->Unlocked(DatabaseName, TableName, Idt, IgnoreOwnLock))
         return true;
-    Msg = Html(Name) + QLatin1Char(' ') + Html(locks->LastMsg());
+    Msg = Html(Name()) + QLatin1Char(' ') + Html(locks->LastMsg());
     return false;
 }
 
@@ -322,9 +329,17 @@ void TLayerGRF::ListToClipboard(const IMapObjects& Objects)
 
 bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText, TStepGroup* Group)
 {
-    const QString name = ObjectName(GrfObj);
+    // The name is asked for only when a message or the document links need
+    // it; it is always the object's name from before its step, as the
+    // application's record then was.
+    std::optional<QString> named;
+    const auto name = [&]() -> const QString& {
+        if (!named)
+            named = ObjectName(GrfObj);
+        return *named;
+    };
     if (!TranGrf) {
-        ProgressError(Html(name) + QStringLiteral(" není k dispozici grafický soubor"));
+        ProgressError(Html(name()) + QStringLiteral(" není k dispozici grafický soubor"));
         ProgressInterrupt();
         return false;
     }
@@ -340,28 +355,37 @@ bool TLayerGRF::DeleteWorkObject(const IGrfObjectPtr& GrfObj, QString& LogText, 
         ProgressWarning(msg);
         return false;
     }
-    TWriteTransaction transaction(TranDb);
-    IGrfObjectPtr duplicate = std::dynamic_pointer_cast<IGrfObject>(GrfObj->Duplicate());
-    if (!FAppInterface->DbAdmin(dbaDelete, duplicate, LogText)) {
-        ProgressWarning(Html(LogText));
-        return false;
-    }
-    if (TranDoc) {
-        switch (TranDoc->Delete(idt, pmProgress, name)) {
-        case lrAbort:
-            ProgressInterrupt();
+    // The document links are deleted under the object's name as their
+    // progress caption: named before the application's step changes anything.
+    if (TranDoc)
+        name();
+    bool deleted = false;
+    {
+        TWriteTransaction transaction(TranDb);
+        IGrfObjectPtr duplicate = std::dynamic_pointer_cast<IGrfObject>(GrfObj->Duplicate());
+        if (!FAppInterface->DbAdmin(dbaDelete, duplicate, LogText)) {
+            ProgressWarning(Html(LogText));
             return false;
-        case lrError:
-            ProgressError(Html(name) + QStringLiteral(" chyba při mazání dokumentace!"));
-            return false;
-        case lrOK:
-            break;
         }
+        if (TranDoc) {
+            switch (TranDoc->Delete(idt, pmProgress, name())) {
+            case lrAbort:
+                ProgressInterrupt();
+                return false;
+            case lrError:
+                ProgressError(Html(name()) + QStringLiteral(" chyba při mazání dokumentace!"));
+                return false;
+            case lrOK:
+                break;
+            }
+        }
+        if (TranLRem)
+            TranLRem->RecordsDelete(idt);
+        deleted = TranGrf->ObjectDelete(idt) && (!transaction.Started() || transaction.Commit());
     }
-    if (TranLRem)
-        TranLRem->RecordsDelete(idt);
-    if (!TranGrf->ObjectDelete(idt) || (transaction.Started() && !transaction.Commit())) {
-        ProgressError(Html(name) + QStringLiteral(" se napodařilo smazat!"));
+    // A failed step is rolled back by now: the name is read as it was before.
+    if (!deleted) {
+        ProgressError(Html(name()) + QStringLiteral(" se napodařilo smazat!"));
         return false;
     }
     if (Group)
@@ -513,7 +537,8 @@ void TLayerGRF::Cut()
                     return;
                 }
                 QString msg;
-                if (!ObjectUnlocked(database, table, GrfObj->GetIdt(), ObjectName(GrfObj), ignoreOwn, msg)) {
+                if (!ObjectUnlocked(database, table, GrfObj->GetIdt(), [&] { return ObjectName(GrfObj); }, ignoreOwn,
+                                    msg)) {
                     ProgressWarning(msg);
                     return;
                 }

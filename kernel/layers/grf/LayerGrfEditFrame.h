@@ -50,7 +50,10 @@ private:
 class TStepGroup
 {
 public:
-    static constexpr int GroupObjects = 1000;
+    // Each commit also copies the database's log back into the database
+    // (with its flushes to disk): groups are mostly ended by time, the count
+    // only bounds what a group keeps in memory.
+    static constexpr int GroupObjects = 10000;
     static constexpr qint64 GroupMillis = 1000;
     // Sets the steps a group holds at most (GroupObjects unless set; tests
     // make groups small) and returns the value it replaces.

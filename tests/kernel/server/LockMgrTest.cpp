@@ -102,6 +102,49 @@ TEST(LockMgr, InfoGivesTheTemporaryLockOfAnyHolder)
     EXPECT_EQ(petr.Info("DB", "Objekty", Idt(5), rec), ltUnlocked);
 }
 
+// A store that counts the records it is asked for.
+class TCountingStore : public TLockTable
+{
+public:
+    int Finds = 0;
+    std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                 TDateTime Now) override
+    {
+        ++Finds;
+        return TLockTable::Find(DatabaseName, TableName, Idt, Now);
+    }
+};
+
+TEST(LockMgr, ATableWithoutLocksIsAnsweredWithoutALookAtItsRecords)
+{
+    auto temporary = std::make_shared<TCountingStore>();
+    auto permanent = std::make_shared<TCountingStore>();
+    auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()));
+    const TScopedClock pinned(clock);
+    TLockMgr eva(temporary, [] { return 1u; }, Name, [] { return 11; }, permanent);
+    TLockMgr petr(temporary, [] { return 2u; }, Name, [] { return 12; }, permanent);
+    EXPECT_TRUE(petr.Unlocked("DB", "Objekty", Idt(5), false));
+    EXPECT_EQ(petr.LastMsg(), QStringLiteral("bez zámku"));
+    EXPECT_EQ(temporary->Finds + permanent->Finds, 0) << "no store holds a lock at all";
+
+    ASSERT_TRUE(eva.Acquire("DB", "Jine", Idt(5), QString(), false));
+    ASSERT_TRUE(eva.AcquirePermanent("Jina", "Objekty", Idt(5), QString(), PermanentLockNoExpiry));
+    temporary->Finds = permanent->Finds = 0;
+    EXPECT_TRUE(petr.Unlocked("DB", "Objekty", Idt(5), false)) << "locks of other tables do not count";
+    EXPECT_EQ(temporary->Finds + permanent->Finds, 0);
+    EXPECT_FALSE(petr.Unlocked("db", "JINE", Idt(5), false)) << "a lock of the table in other letter case counts";
+    EXPECT_FALSE(petr.Unlocked("JINA", "objekty", Idt(5), false));
+
+    // An expired lock still makes its table looked at, and goes when met.
+    ASSERT_TRUE(eva.Acquire("DB", "Objekty", Idt(7), QString(), false));
+    clock->Advance(13 * 3600 * 1000);
+    temporary->Finds = 0;
+    EXPECT_TRUE(petr.Unlocked("DB", "Objekty", Idt(7), false));
+    EXPECT_EQ(temporary->Finds, 1);
+    EXPECT_FALSE(temporary->MayHold("DB", "Objekty"));
+    EXPECT_TRUE(temporary->MayHold("db", "jine"));
+}
+
 class LockMgrSessions : public AscFixture
 {
 };

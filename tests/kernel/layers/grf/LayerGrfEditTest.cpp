@@ -55,6 +55,8 @@ public:
     // The levels that permit pasting as application objects.
     QSet<uint16_t> PasteLevels;
     QHash<int32_t, QString> Names;
+    // Names the object of a number instead of Names when set.
+    std::function<QString(int32_t)> NameOf;
     int NameCalls = 0;
     // The application's own writes for an object (its record).
     std::function<void(TDBAction, const IGrfObjectPtr&)> Writes;
@@ -103,6 +105,8 @@ public:
     {
         ++NameCalls;
         const int32_t n = MapObject->GetIdt().Number;
+        if (NameOf)
+            return NameOf(n);
         return Names.value(n, QStringLiteral("bod %1").arg(n));
     }
     QString ObjectNameFictive(const TGrfIdt& aIdt) override
@@ -594,6 +598,31 @@ TEST_F(LayerGrfEdit, AFailedObjectDeleteLosesNothing)
     EXPECT_EQ(Numbers(RecordsTbl), (QList<int32_t>{1, 3, 4, 5}));
     EXPECT_EQ(Numbers(LinksTbl), (QList<int32_t>{1, 3, 4, 5}));
     EXPECT_EQ(Erased(*Gui->Windows->W0), 1);
+}
+
+TEST_F(LayerGrfEdit, AnObjectIsNamedOnlyForAMessageAndAsItsRecordWasBeforeItsStep)
+{
+    // Without document links no progress caption needs a name.
+    HasDocTable = false;
+    // The application names an object by its record, which its own step
+    // deletes.
+    App->NameOf = [this](int32_t N) {
+        return Records->ObjectExists(P(N)) ? QStringLiteral("bod %1").arg(N) : QStringLiteral("bez záznamu %1").arg(N);
+    };
+    App->Writes = [this](TDBAction, const IGrfObjectPtr& Obj) {
+        Records->ObjectDelete(Obj->GetIdt());
+        if (Obj->GetIdt().Number == 3)
+            OpenFile(Tbl)->ObjectDelete(Obj->GetIdt());
+    };
+    SelectNumbers({1, 2, 3, 4});
+    LockedByPetr(4, false);
+    Layer->Delete();
+    EXPECT_EQ(Lines().size(), 2) << Lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Lines().value(0), u("E: bod 3 se napodařilo smazat!"));
+    EXPECT_TRUE(Lines().value(1).startsWith(u("W: bod 4 dočasně uzamčeno uživatelem Petr"))) << Lines().value(1).toStdString();
+    EXPECT_EQ(App->NameCalls, 2) << "the deleted objects were never named";
+    EXPECT_EQ(Numbers(Tbl), (QList<int32_t>{3, 4, 5}));
+    EXPECT_EQ(Numbers(RecordsTbl), (QList<int32_t>{3, 4, 5}));
 }
 
 TEST_F(LayerGrfEdit, DeleteOneObjectKeepsTheHeldFilesAndUnselects)
