@@ -1,25 +1,13 @@
 #pragma once
 // The company register of the benchmarks read the hand-written way: point
-// queries on the engine's store file through SQLite's C API, with the
-// store's collations of text keys declared as the engine declares them.
-#include "platform/engine/Engine.h"
-#include "platform/engine/EngineCollation.h"
+// queries on the engine's store file through SQLite's C API, on a connection
+// set up as the engine's are.
+#include "BenchRawStore.h"
 
 #include <QString>
 #include <sqlite3.h>
 
 #include <cstdint>
-
-inline int BenchCollateCS(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                             QStringView(static_cast<const QChar*>(b), lb / 2), true);
-}
-inline int BenchCollateCI(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                             QStringView(static_cast<const QChar*>(b), lb / 2), false);
-}
 
 // The register's table "Company" in the store file of Folder, read only.
 struct TRawCompanies
@@ -30,10 +18,7 @@ struct TRawCompanies
     QString Book;
     TRawCompanies(const QString& Folder, const QString& CodeBookName) : Book(CodeBookName)
     {
-        sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
-                        nullptr);
-        sqlite3_create_collation_v2(Db, "CZ", SQLITE_UTF16, nullptr, BenchCollateCS, nullptr);
-        sqlite3_create_collation_v2(Db, "CZ_CI", SQLITE_UTF16, nullptr, BenchCollateCI, nullptr);
+        Db = OpenRawStore(Folder);
         // The key indexes of the register compare texts without regard to case.
         sqlite3_prepare_v2(Db, "SELECT Name FROM Company WHERE CodeBookName = ?1 COLLATE CZ_CI AND Id = ?2", -1,
                            &ById, nullptr);

@@ -5,6 +5,7 @@
 // store file in the same run. Prints the ratio.
 #include "kernel/browsers/gui/BrwMulti.h"
 #include "BenchDatabase.h"
+#include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaManager.h"
@@ -95,8 +96,7 @@ int main(int argc, char** argv)
     }
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2((dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
-                    nullptr);
+    raw = OpenRawStore(dir.path(), SQLITE_OPEN_READWRITE);
     sqlite3_exec(raw, "ATTACH DATABASE ':memory:' AS sel", nullptr, nullptr, nullptr);
 
     const TWizardFields wizards{Column("Id"), Column("Name"), Column("Kind"), Column("Note"),

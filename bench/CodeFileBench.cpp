@@ -5,11 +5,11 @@
 // in the same run. Prints both ratios.
 #include "kernel/browsers/CodeFile.h"
 #include "BenchDatabase.h"
+#include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SqlFunctions.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -46,14 +46,7 @@ struct TRaw
     sqlite3_stmt* Contains = nullptr;
     explicit TRaw(const QString& Folder)
     {
-        sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
-                        nullptr);
-        // The engine's own collations and LIKE, so that both sides compare
-        // alike, and a mapped file with a page cache that holds the list, as
-        // the engine's connections have.
-        RegisterStoreCollations(Db);
-        RegisterDialectFunctions(Db);
-        sqlite3_exec(Db, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        Db = OpenRawStore(Folder);
         // The keys of code lists compare texts without regard to case.
         sqlite3_prepare_v2(Db, "SELECT Name FROM Ulice WHERE CodeName = ?1 COLLATE CZ_CI AND Number = ?2", -1,
                            &ByNumber, nullptr);

@@ -6,6 +6,7 @@
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "BenchDatabase.h"
+#include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
@@ -54,11 +55,7 @@ struct TRaw
     sqlite3_stmt* Grouped = nullptr;
     explicit TRaw(const QString& Folder)
     {
-        sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
-                        nullptr);
-        // A mapped file with a page cache that holds the table, as the
-        // engine's connections have.
-        sqlite3_exec(Db, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        Db = OpenRawStore(Folder);
         if (sqlite3_prepare_v2(Db, GroupedSql, -1, &Grouped, nullptr) != SQLITE_OK)
             std::fprintf(stderr, "cannot prepare: %s\n", sqlite3_errmsg(Db));
     }

@@ -6,6 +6,7 @@
 // and of both together.
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "BenchTiming.h"
+#include "BenchRawStore.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "platform/engine/Engine.h"
@@ -115,8 +116,7 @@ int main(int argc, char** argv)
     }
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2((dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                    nullptr);
+    raw = OpenRawStore(dir.path());
     sqlite3_stmt* next = nullptr;
     if (sqlite3_prepare_v2(raw, "SELECT Id, Num, Name, Born, Note FROM Accidents WHERE Id > ?1 ORDER BY Id LIMIT ?2",
                            -1, &next, nullptr) != SQLITE_OK) {

@@ -4,6 +4,7 @@
 // same condition through raw SQLite on the same store file. Prints the ratio.
 #include "kernel/browsers/RecordCounter.h"
 #include "BenchTiming.h"
+#include "BenchRawStore.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -86,8 +87,7 @@ int main(int argc, char** argv)
     filter.Definition = QStringLiteral("Name like '%ČÍSLO 99%' ignore case");
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2((dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                    nullptr);
+    raw = OpenRawStore(dir.path());
     const auto rawCount = [raw] {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(raw, "SELECT COUNT(*) FROM Accidents WHERE Name LIKE '%číslo 99%'", -1, &s, nullptr);

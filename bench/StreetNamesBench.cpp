@@ -9,11 +9,11 @@
 // ratio of the table's list to the raw query.
 #include "kernel/layers/streets/StreetFile.h"
 #include "BenchDatabase.h"
+#include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SqlFunctions.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -36,13 +36,7 @@ struct TRaw
     sqlite3_stmt* Names = nullptr;
     explicit TRaw(const QString& Folder)
     {
-        sqlite3_open_v2((Folder + u'/' + EngineStoreFileName).toUtf8().constData(), &Db, SQLITE_OPEN_READONLY,
-                        nullptr);
-        // The engine's collations, so that both sides sort alike, and the
-        // engine's mapping and page cache, so that both read alike.
-        RegisterStoreCollations(Db);
-        RegisterDialectFunctions(Db);
-        ApplyStoreSettings(Db);
+        Db = OpenRawStore(Folder);
         // Names are keys without regard to case.
         sqlite3_prepare_v2(Db, "SELECT StreetNumber, Name FROM StreetNet_Str ORDER BY Name COLLATE CZ_CI", -1, &Names,
                            nullptr);

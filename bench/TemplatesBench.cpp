@@ -3,13 +3,13 @@
 // names on the same store file, with the store's own text order registered on
 // the raw connection so that it walks the same index. Prints the ratio.
 #include "BenchDatabase.h"
+#include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/templates/TemplateFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EngineCollation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,12 +25,6 @@ namespace {
 
 constexpr int Count = 10000;
 const QString BenchGroup = QStringLiteral("Nehody v obci");
-
-int CollateCI(void*, int la, const void* a, int lb, const void* b)
-{
-    return EngineTextCompare(QStringView(static_cast<const QChar*>(a), la / 2),
-                             QStringView(static_cast<const QChar*>(b), lb / 2), false);
-}
 
 [[gnu::noinline]] QStringList RawNames(sqlite3* Db)
 {
@@ -72,9 +66,7 @@ int main(int argc, char** argv)
         file->Write(tmFilter, BenchGroup + QStringLiteral(" 2"), 0, QStringLiteral("Jiná %1").arg(i), QString(), false);
 
     sqlite3* raw = nullptr;
-    sqlite3_open_v2((dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                    nullptr);
-    sqlite3_create_collation_v2(raw, "CZ_CI", SQLITE_UTF16, nullptr, CollateCI, nullptr);
+    raw = OpenRawStore(dir.path());
 
     QStringList names;
     file->ListNames(tmFilter, BenchGroup, 0, names);

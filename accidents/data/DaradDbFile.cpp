@@ -205,35 +205,13 @@ IDbFilePtr TDaradDbFile::Open(const QString& SessionName, const QString& Databas
                               const TidaIndices& Indices, const TWizardFields& Wizards, TVersion Version,
                               int RecordSize, TidaTableOpenOptions OpenOptions, TIdaError& Error)
 {
-    return OpenWith(
-        [](const IidaSessionPtr& Session, const TIdaFullName& FullName, const TidaFields& Fields_,
-           const TidaIndices& Indices_, const TidaTableInfo& Info, TidaTableOpenOptions Options,
-           const QString& GrfTable, const TWizardFields& Wizards_) -> std::shared_ptr<TDbFile> {
-            return Create<TDaradDbFile>(Session, FullName, Fields_, Indices_, Info, Options, GrfTable, Wizards_);
-        },
-        SessionName, Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
+    return OpenWith(MakerOf<TDaradDbFile>(), SessionName, Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
         OpenOptions, Error);
 }
 
 TClassDbFile TDaradDbFile::ClassDbFile()
 {
-    TClassDbFile c;
-    c.Open = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
-                const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
-                const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
-                TIdaError& Error) -> std::shared_ptr<IDbFile> {
-        return Open(Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
-                    CanCreate, Error);
-    };
-    // Attached as the kernel attaches: the table as it is, checked.
-    c.Attach = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
-                  const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
-                  const TWizardFields& Wizards, TVersion Version, int RecordSize) -> std::shared_ptr<IDbFile> {
-        TIdaError error;
-        return Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
-                    RecordSize, IdaTableChecks(), error);
-    };
-    return c;
+    return TClassDbFile::Of<TDaradDbFile>();
 }
 
 void TDaradDbFile::Close()

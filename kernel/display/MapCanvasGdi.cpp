@@ -26,6 +26,9 @@ constexpr double MinHatchPixels = 4.0;
 constexpr double MinTextPixels = 4.0;
 constexpr int TinyTextAlpha = 64;
 constexpr qreal PenMiterLimit = 5.0;
+// How far from the window a point's marker may lie and still be drawn: far
+// beyond any window, and near enough that its corners stay ints.
+constexpr qint64 MarkerReach = qint64(1) << 28;
 
 QColor Argb(uint32_t Color)
 {
@@ -657,7 +660,14 @@ void TMapCanvasGdi::DrawPoint(const TMapCoordF& Pos, uint32_t Color, TPointType 
                               int DX, int DY)
 {
     const QPoint p = ToPixel(Pos);
-    PaintMarker(p.x() + DX, p.y() + DY, FilterColor(Color), PointType, PointSize);
+    // The projection saturates a point far outside the window at the ends of
+    // the int range; such a point shows nothing, and its marker's corners
+    // would overflow.
+    const qint64 x = qint64(p.x()) + DX;
+    const qint64 y = qint64(p.y()) + DY;
+    if (std::abs(x) > MarkerReach || std::abs(y) > MarkerReach)
+        return;
+    PaintMarker(int(x), int(y), FilterColor(Color), PointType, PointSize);
 }
 
 void TMapCanvasGdi::PaintMarker(int X, int Y, uint32_t Color, TPointType PointType, TPointSize PointSize)

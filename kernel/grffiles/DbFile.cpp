@@ -115,13 +115,7 @@ IDbFilePtr TDbFile::Open(const QString& SessionName, const QString& Database, co
                          const TidaIndices& Indices, const TWizardFields& Wizards, TVersion Version, int RecordSize,
                          TidaTableOpenOptions OpenOptions, TIdaError& Error)
 {
-    return OpenWith(
-        [](const IidaSessionPtr& Session, const TIdaFullName& FullName, const TidaFields& Fields_,
-           const TidaIndices& Indices_, const TidaTableInfo& Info, TidaTableOpenOptions Options,
-           const QString& GrfTable, const TWizardFields& Wizards_) -> std::shared_ptr<TDbFile> {
-            return Create(Session, FullName, Fields_, Indices_, Info, Options, GrfTable, Wizards_);
-        },
-        SessionName, Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
+    return OpenWith(MakerOf<TDbFile>(), SessionName, Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version, RecordSize,
         OpenOptions, Error);
 }
 

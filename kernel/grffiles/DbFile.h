@@ -85,6 +85,16 @@ public:
                                const TidaFields& Fields, const TidaIndices& Indices, const TWizardFields& Wizards,
                                TVersion Version, int RecordSize, TidaTableOpenOptions OpenOptions,
                                TIdaError& Error);
+    // The maker of T's instances for OpenWith.
+    template <class T>
+    static TMakeDbFile MakerOf()
+    {
+        return [](const IidaSessionPtr& Session, const TIdaFullName& FullName, const TidaFields& Fields,
+                  const TidaIndices& Indices, const TidaTableInfo& Info, TidaTableOpenOptions Options,
+                  const QString& GrfTable, const TWizardFields& Wizards) -> std::shared_ptr<TDbFile> {
+            return Create<T>(Session, FullName, Fields, Indices, Info, Options, GrfTable, Wizards);
+        };
+    }
     // The header of an attribute table: the owner, application name and
     // creation time of the registry's server client when there is one.
     static TidaTableInfo TableInfo(TVersion Version, int RecordSize);

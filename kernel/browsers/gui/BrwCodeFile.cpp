@@ -5,7 +5,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMgr.h"
-#include "kernel/browsers/gui/RecordFailureTexts.h"
+#include "kernel/browsers/gui/RecordBrowsers.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/ida/IdaManager.h"
@@ -26,15 +26,7 @@ const QString FieldNumber = QStringLiteral("Number");
 const QString FieldName = QStringLiteral("Name");
 const QString CodeFilterName = QStringLiteral("BrwCodeFile");
 
-// The images of the record commands in the shared strip.
-constexpr int cShowImage = 131;
-constexpr int cAddImage = 132;
-constexpr int cEditImage = 133;
-constexpr int cDeleteImage = 134;
 
-// The selection is filled in one statement; a long list on a busy store
-// may take a while.
-constexpr int cPreSelectTimeout = 60000;
 
 // The longest name an item may have: the width of the table's field.
 constexpr int cNameLength = 64;
@@ -99,13 +91,13 @@ TBrwCodeFile::TBrwCodeFile(QWidget* Owner) : TbrwMulti(Owner)
         return s;
     };
     CodeFileSeparator1 = separator("CodeFileSeparator1");
-    mniRecordShow = item("mniRecordShow", cShowImage, &TBrwCodeFile::mniRecordShowClick);
+    mniRecordShow = item("mniRecordShow", RecordShowImage, &TBrwCodeFile::mniRecordShowClick);
     CodeFileSeparator2 = separator("CodeFileSeparator2");
-    mniRecordEdit = item("mniRecordEdit", cEditImage, &TBrwCodeFile::mniRecordEditClick);
+    mniRecordEdit = item("mniRecordEdit", RecordEditImage, &TBrwCodeFile::mniRecordEditClick);
     CodeFileSeparator3 = separator("CodeFileSeparator3");
-    mniRecordAdd = item("mniRecordAdd", cAddImage, &TBrwCodeFile::mniRecordAddClick);
+    mniRecordAdd = item("mniRecordAdd", RecordAddImage, &TBrwCodeFile::mniRecordAddClick);
     CodeFileSeparator4 = separator("CodeFileSeparator4");
-    mniRecordDelete = item("mniRecordDelete", cDeleteImage, &TBrwCodeFile::mniRecordDeleteClick);
+    mniRecordDelete = item("mniRecordDelete", RecordDeleteImage, &TBrwCodeFile::mniRecordDeleteClick);
 }
 
 TBrwCodeFile::~TBrwCodeFile() = default;
@@ -282,7 +274,7 @@ void TBrwCodeFile::PreSelect(const std::vector<int32_t>& Numbers)
     // The form opens all the same, with nothing marked: the user can still
     // mark by hand what the caller asked for.
     if (!ida->ExecQuery(FSelectCodeFile->GetSessionName(), FSelectCodeFile->GetDatabaseName(),
-                        FSelectCodeFile->GetPassword(), sql, cPreSelectTimeout))
+                        FSelectCodeFile->GetPassword(), sql, PreSelectTimeout))
         WriteLogLine(mtErr, QStringLiteral("TBrwCodeFile.MultiSelect: %1").arg(ida->GetLastErrorText()));
 }
 

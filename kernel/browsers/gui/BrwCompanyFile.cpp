@@ -19,7 +19,7 @@
 #include "kernel/browsers/gui/BrowserServices.h"
 #include "kernel/browsers/gui/FrmCompany.h"
 #include "kernel/browsers/gui/FrmRepairCompany.h"
-#include "kernel/browsers/gui/RecordFailureTexts.h"
+#include "kernel/browsers/gui/RecordBrowsers.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/ida/IdaManager.h"
@@ -45,17 +45,9 @@ const QString FilterName = QStringLiteral("BrwCompany");
 const QString SelectFilterName = QStringLiteral("CompFlt");
 const QString ChangesPrefix = QStringLiteral("_CHG_");
 
-// The images of the record commands in the shared strip.
-constexpr int cShowImage = 131;
-constexpr int cAddImage = 132;
-constexpr int cEditImage = 133;
-constexpr int cDeleteImage = 134;
 constexpr int cCopyImage = 9;
 constexpr int cPasteImage = 10;
 
-// The selection is filled in one statement; a long list on a busy store
-// may take a while.
-constexpr int cPreSelectTimeout = 60000;
 // Version (2 bytes) and count (4 bytes) before the record.
 constexpr int cClipHeaderSize = 6;
 constexpr int cLogNameWidth = 160;
@@ -187,12 +179,12 @@ TBrwCompanyFile::TBrwCompanyFile(QWidget* Owner) : TbrwMulti(Owner)
         return action;
     };
     CompanySeparator = Toolbar->addSeparator();
-    mniShow = item("mniShow", QStringLiteral("Zobrazení firmy"), cShowImage, &TBrwCompanyFile::mniShowClick);
-    mniEdit = item("mniEdit", QStringLiteral("Úprava firmy"), cEditImage, &TBrwCompanyFile::mniEditClick);
+    mniShow = item("mniShow", QStringLiteral("Zobrazení firmy"), RecordShowImage, &TBrwCompanyFile::mniShowClick);
+    mniEdit = item("mniEdit", QStringLiteral("Úprava firmy"), RecordEditImage, &TBrwCompanyFile::mniEditClick);
     mniEdit->setShortcut(QKeySequence(Qt::Key_Return));
-    mniAdd = item("mniAdd", QStringLiteral("Přidání firmy"), cAddImage, &TBrwCompanyFile::mniAddClick);
+    mniAdd = item("mniAdd", QStringLiteral("Přidání firmy"), RecordAddImage, &TBrwCompanyFile::mniAddClick);
     mniAdd->setShortcut(QKeySequence(Qt::Key_Insert));
-    mniDelete = item("mniDelete", QStringLiteral("Vymazání firmy"), cDeleteImage, &TBrwCompanyFile::mniDeleteClick);
+    mniDelete = item("mniDelete", QStringLiteral("Vymazání firmy"), RecordDeleteImage, &TBrwCompanyFile::mniDeleteClick);
     mniDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     ClipSeparator = Toolbar->addSeparator();
     mniCopy = item("mniCopy", QStringLiteral("Copy"), cCopyImage, &TBrwCompanyFile::mniCopyClick);
@@ -408,7 +400,7 @@ void TBrwCompanyFile::PreSelect(const QList<uint32_t>& Ids)
                         QStringLiteral(") AND (Id in (") + list.join(u',') + QStringLiteral("))");
     // The form opens all the same, with nothing marked.
     if (!ida->ExecQuery(FSelectCompany->GetSessionName(), FSelectCompany->GetDatabaseName(), QString(), sql,
-                        cPreSelectTimeout))
+                        PreSelectTimeout))
         WriteLogLine(mtErr, QStringLiteral("TBrwCompanyFile.MultiSelect: ") + ida->GetLastErrorText());
 }
 

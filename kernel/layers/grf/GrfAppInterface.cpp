@@ -15,23 +15,7 @@ TGrfAppInterfaceFactory& Factory()
 
 TClassDbFile TClassDbFile::DbFile()
 {
-    TClassDbFile c;
-    c.Open = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
-                const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
-                const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
-                TIdaError& Error) -> std::shared_ptr<IDbFile> {
-        return TDbFile::Open(Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
-                             RecordSize, CanCreate, Error);
-    };
-    c.Attach = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
-                  const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
-                  const TWizardFields& Wizards, TVersion Version, int RecordSize) -> std::shared_ptr<IDbFile> {
-        TIdaError error;
-        const TidaTableOpenOptions options = IdaTableChecks();
-        return TDbFile::Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards,
-                             Version, RecordSize, options, error);
-    };
-    return c;
+    return Of<TDbFile>();
 }
 
 TGrfAppInterface::TGrfAppInterface() : CDbFile(TClassDbFile::DbFile())

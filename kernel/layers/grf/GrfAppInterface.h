@@ -68,6 +68,28 @@ struct TClassDbFile
                                            const TWizardFields& Wizards, TVersion Version, int RecordSize)>
         Attach;
     static TClassDbFile DbFile();
+    // The class operations of T, TDbFile or a descendant that declares both
+    // forms of TDbFile::Open for itself.
+    template <class T>
+    static TClassDbFile Of()
+    {
+        TClassDbFile c;
+        c.Open = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                    const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                    const TWizardFields& Wizards, TVersion Version, int RecordSize, bool CanCreate,
+                    TIdaError& Error) -> std::shared_ptr<IDbFile> {
+            return T::Open(Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards, Version,
+                           RecordSize, CanCreate, Error);
+        };
+        c.Attach = [](const QString& Database, const QString& GrfTableName, const QString& DbTableName,
+                      const QString& Password, const TidaFields& Fields, const TidaIndices& Indices,
+                      const TWizardFields& Wizards, TVersion Version, int RecordSize) -> std::shared_ptr<IDbFile> {
+            TIdaError error;
+            return T::Open(QString(), Database, GrfTableName, DbTableName, Password, Fields, Indices, Wizards,
+                           Version, RecordSize, IdaTableChecks(), error);
+        };
+        return c;
+    }
 };
 
 class TGrfAppInterface : public IGrfAppInterface, public std::enable_shared_from_this<TGrfAppInterface>

@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
         return "Type" + std::to_string(int(info.param.type)) + "Size" + std::to_string(int(info.param.size));
     });
 
+TEST_F(GdiCanvasTest, APointFarOutsideTheWindowDrawsNothing)
+{
+    // The projection saturates these at the ends of the int range; the
+    // marker's shift and corners must not wrap round into the window.
+    for (const TMapCoordF& far : {At(1e12, 50), At(-1e12, 50), At(50, 1e12), At(50, -1e12)})
+        for (const int shift : {-10, 0, 10})
+            FCanvas->DrawPoint(far, 0xFF0000FF, ptFullRect, ps19, shift, shift);
+    EXPECT_TRUE(Painted().empty());
+    FCanvas->DrawPoint(At(50, 50), 0xFF0000FF, ptFullRect, ps1, 0, 0);
+    EXPECT_EQ(Painted(), (std::vector<QPoint>{{50, 50}}));
+}
+
 struct PenColorCase
 {
     const char* name;

@@ -7,7 +7,7 @@
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
-#include "kernel/browsers/gui/RecordFailureTexts.h"
+#include "kernel/browsers/gui/RecordBrowsers.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/ida/IdaRecordBuffer.h"
