@@ -7,6 +7,8 @@
 #include "kernel/base/StringRoutines.h"
 
 #include <QIODevice>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -658,7 +660,9 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
                        bool WithBlobs, TIdaRecordPurpose Purpose)
 {
     try {
-        Out = TnxValues(EngineFieldCount);
+        // Out's storage serves again: a caller that keeps it allocates once.
+        Out.resize(EngineFieldCount);
+        std::fill(Out.begin(), Out.end(), TnxValue());
         for (const TidaFieldInfo& f : Fields) {
             if (f.Ignore || f.PhyIndex < 0)
                 continue;
@@ -967,9 +971,11 @@ bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
     }
     if (!CheckOpen())
         return false;
-    TnxValues key, row;
-    IdaToEngine(Rec, key, false);
-    TnxResult r = FCursor->FindKey(key, FieldCount, row, WithBlobs && FHasBlobs);
+    IdaToEngine(Rec, FFindKey, false);
+    TnxValues& row = FFindRow;
+    // The record's values leave with it; the buffer stays for the next look-up.
+    const auto drop = qScopeGuard([&] { row.fill(TnxValue()); });
+    TnxResult r = FCursor->FindKey(FFindKey, FieldCount, row, WithBlobs && FHasBlobs);
     if (r == nxeNoSuchFile || r == nxeIoError)
         return ReadFailure(idaTblNoRecord, r);
     if (r != nxOK) {

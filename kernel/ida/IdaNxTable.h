@@ -133,6 +133,7 @@ private:
 
     std::unique_ptr<TEngineCursor> FCursor;
     std::vector<TnxValues> FBatchRows; // the rows of the last batch read, reused by the next
+    TnxValues FFindKey, FFindRow;      // the key and record of a look-up, reused by the next
     TidaTableInfo FTblInfo;
     bool FHasBlobs = false;
     bool FHasCalcFld = false;

@@ -64,6 +64,19 @@ bool IsVolatileSql(const QString& sql)
     return false;
 }
 
+// Binds the key values of a plan's step and the range and filter values
+// after them; gives the number of the parameter that follows (the limit).
+template <typename TStep>
+int BindPlanStep(IBackendStatement& s, const TStep& step, const TnxValues& key, const TnxValues& extra)
+{
+    int p = 1;
+    for (int k : step.KeyIdx)
+        s.Bind(p++, key[k]);
+    for (const TnxValue& v : extra)
+        s.Bind(p++, v);
+    return p;
+}
+
 // Reading ahead starts small, for a cursor that takes a record or two, and
 // grows while a scan goes on in one direction.
 constexpr int AheadFirst = 16;
@@ -221,18 +234,10 @@ void TEngineCursor::RowInto(IBackendStatement& s, bool withBlobs, const QStringL
     rid = s.ColumnInt(n);
 }
 
-TnxValues TEngineCursor::KeyOfRow(const TnxValues& row, qint64 rid) const
-{
-    TnxValues k;
-    k.reserve(static_cast<int>(FKeyCols.size()));
-    for (const TKeyCol& c : FKeyCols)
-        k.append(c.Field >= 0 ? row[c.Field] : TnxValue::Int(rid));
-    return k;
-}
-
 TnxValues TEngineCursor::KeyValues(const TnxValues& rec, int count) const
 {
     TnxValues k;
+    k.reserve(std::max(count, 0));
     for (int i = 0; i < count; ++i) {
         const TKeyCol& c = FKeyCols[i];
         k.append(c.Field >= 0 && c.Field < rec.size() ? rec[c.Field] : TnxValue());
@@ -268,9 +273,17 @@ void TEngineCursor::StandOnPartial(const TnxValues& row, qint64 rid)
 
 void TEngineCursor::StandOn(const TnxValues& row, qint64 rid)
 {
+    // The key of the last position is filled again in place: a cursor that
+    // moves from record to record allocates no key for each.
+    TnxValues key = std::move(FPos.Key);
     FPos = TPosition();
+    key.resize(static_cast<qsizetype>(FKeyCols.size()));
+    for (size_t i = 0; i < FKeyCols.size(); ++i) {
+        const int f = FKeyCols[i].Field;
+        key[static_cast<qsizetype>(i)] = f >= 0 ? row[f] : TnxValue::Int(rid);
+    }
     FPos.Kind = pkKey;
-    FPos.Key = KeyOfRow(row, rid);
+    FPos.Key = std::move(key);
     FPos.OnRecord = true;
     FPos.Rid = rid;
 }
@@ -562,12 +575,7 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
             break;
         IBackendStatement& s = *step.Stmt;
         TStatementUse u(s);
-        int p = 1;
-        for (int k : step.KeyIdx)
-            s.Bind(p++, from.Key[k]);
-        for (const TnxValue& v : FPlanExtraBinds)
-            s.Bind(p++, v);
-        s.Bind(p, TnxValue::Int(remaining));
+        s.Bind(BindPlanStep(s, step, from.Key, FPlanExtraBinds), TnxValue::Int(remaining));
         while (s.Step()) {
             if (used == rows.size())
                 rows.emplace_back();
@@ -745,19 +753,42 @@ TnxResult TEngineCursor::SetToKey(TnxSearchKeyAction action, const TnxValues& ke
 
 TnxResult TEngineCursor::FindKey(const TnxValues& key, int fieldCount, TnxValues& rec, bool withBlobs)
 {
-    return Guarded([&] {
+    bool found = false;
+    const TnxResult r = Guarded([&] {
         const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
         if (keyFields == 0)
             RaiseEngine(nxeNoSuchIndex, QStringLiteral("hledání bez indexu"));
         int c = fieldCount <= 0 ? keyFields : std::min(fieldCount, keyFields);
-        std::vector<TnxValues> rows;
-        std::vector<qint64> rids;
-        FetchEqual(KeyValues(key, c), withBlobs, rows, rids);
-        if (rows.empty())
-            RaiseEngine(nxeRecordNotFound);
-        StandOn(rows[0], rids[0]);
-        rec = rows[0];
+        // One row of the segment equal to the key (FetchEqual), read into
+        // the caller's record: a caller that keeps it from look-up to look-up
+        // allocates no row for each.
+        TPosition p;
+        p.Kind = pkKey;
+        p.Key = KeyValues(key, c);
+        p.NextIncl = true;
+        const TPlanStep& step = Plan(p, true, withBlobs, {}, true).front();
+        IBackendStatement& s = *step.Stmt;
+        TStatementUse u(s);
+        s.Bind(BindPlanStep(s, step, p.Key, FPlanExtraBinds), TnxValue::Int(1));
+        if (!s.Step())
+            return;
+        qint64 rid;
+        try {
+            RowInto(s, withBlobs, {}, rec, rid);
+        } catch (...) {
+            // No record half read.
+            rec = TnxValues();
+            throw;
+        }
+        StandOn(rec, rid);
+        found = true;
     });
+    if (r != nxOK || found)
+        return r;
+    // A key not found is an everyday answer of a look-up (a tile of a map
+    // that holds nothing), not worth an exception.
+    SetLastEngineMessage(EngineResultText(nxeRecordNotFound));
+    return nxeRecordNotFound;
 }
 
 TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)

@@ -155,6 +155,32 @@ TEST_P(IdaTable, ModifyWithoutBlobsKeepsTheStoredBlob)
     EXPECT_EQ(IdaStreamContent(T->GetValue(r.data(), 3).value<IStreamPtr>()), QByteArray("photo"));
 }
 
+// Look-ups one after another: each record keeps its own blob, and one read
+// without blobs shows none, not the blob of an earlier look-up.
+TEST_P(IdaTable, LookUpsOneAfterAnotherKeepEachRecordsOwnBlob)
+{
+    for (const auto& [id, photo] : {std::pair{20, "photo of Adam"}, std::pair{40, "Bára"}}) {
+        Rec w(T);
+        ASSERT_TRUE(T->RecordFindF({id}, w.data(), true));
+        T->SetValue(w.data(), 3, QVariant::fromValue(NewMemoryIStream(photo)));
+        ASSERT_TRUE(T->RecordModify(w.data(), true));
+    }
+    Rec adam(T), bara(T), again(T);
+    ASSERT_TRUE(T->RecordFindF({20}, adam.data(), true));
+    ASSERT_TRUE(T->RecordFindF({40}, bara.data(), true));
+    ASSERT_TRUE(T->RecordFindF({40}, again.data(), false));
+    EXPECT_EQ(IdaStreamContent(T->GetValue(adam.data(), 3).value<IStreamPtr>()), QByteArray("photo of Adam"));
+    EXPECT_EQ(IdaStreamContent(T->GetValue(bara.data(), 3).value<IStreamPtr>()), QByteArray("Bára"));
+    EXPECT_EQ(T->GetValue(adam.data(), 1).toString(), QStringLiteral("Adam"));
+    EXPECT_EQ(T->GetValue(again.data(), 1).toString(), QStringLiteral("Bára"));
+    EXPECT_TRUE(VarIsNull(T->GetValue(again.data(), 3)));
+    // A key not found leaves the record as it was.
+    T->SetValue(again.data(), 0, 45);
+    EXPECT_FALSE(T->RecordFind(again.data(), true, 1));
+    EXPECT_EQ(T->GetValue(again.data(), 0).toInt(), 45);
+    EXPECT_EQ(T->GetValue(again.data(), 1).toString(), QStringLiteral("Bára"));
+}
+
 TEST_P(IdaTable, DuplicateKeyIsRefused)
 {
     EXPECT_FALSE(AddPerson(T, 20, QStringLiteral("Druhý Adam")));

@@ -187,6 +187,48 @@ TEST_F(CursorTest, FindsWholeAndPartialKeysInBothDirections)
     EXPECT_EQ(rec[1].AsInt(), 3);
 }
 
+// A look-up reads into the record it is given, whatever that held, and
+// stands on what it found; the key may be that very record. Ranges and
+// filters hold for it as for every move, and a key not found leaves the
+// record as it was.
+TEST_F(CursorTest, FindKeyFillsTheGivenRecordAndStandsOnIt)
+{
+    Add(TnxValue::Text("Brno"), TnxValue::Int(5), TnxValue::Int(1));
+    Add(TnxValue::Text("Brno"), TnxValue::Int(3), TnxValue::Int(2));
+    Add(TnxValue::Text("Cheb"), TnxValue::Int(1), TnxValue::Int(3));
+    Add(TnxValue::Text("Praha"), TnxValue::Int(9), TnxValue());
+    ASSERT_EQ(cur->SwitchToIndex("Mixed"), nxOK);
+    TnxValues rec{TnxValue::Text("stale"), TnxValue::Int(77)};
+    ASSERT_EQ(cur->FindKey({TnxValue::Text("cheb")}, 1, rec, false), nxOK);
+    EXPECT_EQ(rec, (TnxValues{TnxValue::Text("Cheb"), TnxValue::Int(1), TnxValue::Int(3)}));
+    ASSERT_EQ(cur->Next(), nxOK);
+    TnxValues next;
+    ASSERT_EQ(cur->RecordGet(next, false), nxOK);
+    EXPECT_EQ(next[0].AsText(), "Praha");
+
+    TnxValues same{TnxValue::Text("BRNO"), TnxValue::Int(3), TnxValue()};
+    ASSERT_EQ(cur->FindKey(same, 2, same, false), nxOK);
+    EXPECT_EQ(same, (TnxValues{TnxValue::Text("Brno"), TnxValue::Int(3), TnxValue::Int(2)}));
+    ASSERT_EQ(cur->Prior(), nxOK);
+    ASSERT_EQ(cur->RecordGet(next, false), nxOK);
+    EXPECT_EQ(next[1].AsInt(), 5);
+
+    const TnxValues before = rec;
+    EXPECT_EQ(cur->FindKey({TnxValue::Text("Děčín")}, 1, rec, false), nxeRecordNotFound);
+    EXPECT_EQ(rec, before);
+
+    TnxValues lo{TnxValue::Text("C")}, hi{TnxValue::Text("Z")};
+    ASSERT_EQ(cur->SetRange(&lo, 1, &hi, 1), nxOK);
+    EXPECT_EQ(cur->FindKey({TnxValue::Text("Brno")}, 1, rec, false), nxeRecordNotFound);
+    ASSERT_EQ(cur->FindKey({TnxValue::Text("Praha")}, 1, rec, false), nxOK);
+    EXPECT_EQ(rec[1].AsInt(), 9);
+    quint32 id = 0;
+    ASSERT_EQ(cur->AddFilter(QStringLiteral("\"Num\" > 4"), id), nxOK);
+    EXPECT_EQ(cur->FindKey({TnxValue::Text("Cheb")}, 1, rec, false), nxeRecordNotFound);
+    ASSERT_EQ(cur->FindKey({TnxValue::Text("Praha")}, 1, rec, false), nxOK);
+    EXPECT_EQ(rec[0].AsText(), "Praha");
+}
+
 TEST_F(CursorTest, RangesCountsFiltersAndTheZzzEnd)
 {
     for (const char* n : {"Kladno", "Kolín", "Kolínec", "Koliba", "Kožichov", "Krnov", "kolo"})
