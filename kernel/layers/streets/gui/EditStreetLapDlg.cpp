@@ -7,7 +7,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/browsers/gui/RecordFailureTexts.h"
+#include "kernel/browsers/gui/RecordBrowsers.h"
 #include "kernel/controls/ColorProfile.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
