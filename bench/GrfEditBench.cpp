@@ -15,6 +15,8 @@
 #include "kernel/base/Messages.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/MapObjects.h"
+#include "kernel/users/StandInUsers.h"
+#include "../tests/support/SysAdminDouble.h"
 
 #include <QApplication>
 
@@ -42,15 +44,25 @@ struct TBench
     TMessagePresenterScope Yes{[](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool,
                                   bool&) { return true; }};
 
+    std::shared_ptr<TStandInRights> Rights = std::make_shared<TStandInRights>();
+    std::shared_ptr<karbo::test::TSysAdminDouble> Admin = std::make_shared<karbo::test::TSysAdminDouble>(1);
+
     TBench()
     {
         Map->SetArchive(std::make_shared<TStandInArchiveMgr>());
         Map->SetDbTools(std::make_shared<TLockTools>());
         Grf->SetSelectFile(TSelectFile::Create());
         Grf->Activate();
+        // The user may run the layer's actions: an object passes its
+        // acceptance only for a user who holds the action's right.
+        Grf->GetApp()->RegisterRights(Rights);
+        Rights->SetActiveGroup(sgAdministrators);
+        Admin->UserRights = Rights;
+        Map->SetSysAdmin(Admin);
     }
     ~TBench()
     {
+        Map->SetSysAdmin(nullptr);
         Map->SetDbTools(nullptr);
         Map->SetArchive(nullptr);
     }

@@ -290,25 +290,27 @@ bool TGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QStrin
 {
     LogText.clear();
     const QString caption = DbActionCaption(Action);
-    const QString name = ObjectName(Shared(GrfObj));
+    // Named only for a refusal: an accepted object, the common case of a
+    // long run, never asks the application for its name.
+    const auto name = [&] { return ObjectName(Shared(GrfObj)); };
     const ILayerGRFPtr layer = GrfLayer();
     const uint16_t level = GrfObj.GetLevel();
     if (!ActionExists(Action)) {
-        LogText = name + QStringLiteral(" akce ") + B(caption) + QStringLiteral(" není v aplikaci podporována");
+        LogText = name() + QStringLiteral(" akce ") + B(caption) + QStringLiteral(" není v aplikaci podporována");
         return false;
     }
     if (!GetLevel(level).PermitActions.Contains(Action)) {
-        LogText = name + QStringLiteral(" nemáte povolenu akci ") + B(caption) + u' ' + QStringLiteral("ve vrstvě ")
+        LogText = name() + QStringLiteral(" nemáte povolenu akci ") + B(caption) + u' ' + QStringLiteral("ve vrstvě ")
                   + B(LevelShortName(layer, level));
         return false;
     }
     if (!GetActionPermited(Action)) {
-        LogText = name + QStringLiteral(" akce ") + B(caption) + QStringLiteral(" není povolena v právech uživatele");
+        LogText = name() + QStringLiteral(" akce ") + B(caption) + QStringLiteral(" není povolena v právech uživatele");
         return false;
     }
     const TDbActionRec& rec = DbActionRec(Action);
     if (!rec.Kinds.IsEmpty() && !rec.Kinds.Contains(GrfObj.GetKind())) {
-        LogText = name + QStringLiteral(" akce ") + B(caption) + u' ' + QStringLiteral(" nelze vykonat pro druh ")
+        LogText = name() + QStringLiteral(" akce ") + B(caption) + u' ' + QStringLiteral(" nelze vykonat pro druh ")
                   + B(KindName(GrfObj.GetKind()));
         return false;
     }
@@ -317,7 +319,7 @@ bool TGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QStrin
     QString text;
     if (!FileAccessAction(layer ? layer->WorkTableName() : QString(), level, Action, text) ||
         !AcceptInfluenceArea(GrfObj, text)) {
-        LogText = name + u' ' + text;
+        LogText = name() + u' ' + text;
         return false;
     }
     return true;
