@@ -56,7 +56,7 @@ constexpr int cDocumentsImage = 137;
 // The session the documents-link tables are opened in.
 const QString DocSession = QStringLiteral("applic");
 const QString CertificateDocTable = CertificateTableName + QStringLiteral("_Doc");
-// A street's documents are linked under kind 2, level 2, specification 0.
+// A street's documents are linked under kind 2, level 2 and Specif 0.
 TGrfIdt StreetDocIdt(int32_t StreetNumber) { return TGrfIdt{2, 2, 0, StreetNumber}; }
 
 // The class each category radio button sets, in the order of the buttons.
