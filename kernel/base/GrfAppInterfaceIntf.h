@@ -16,8 +16,10 @@
 #include "kernel/base/GrfAppLevel.h"
 #include "kernel/base/GrfThemeRec.h"
 #include "kernel/base/IdaDefs.h"
+#include "kernel/base/Intersections.h"
 #include "kernel/base/MapServices.h"
 #include "kernel/base/Records.h"
+#include "kernel/base/SmallRecords.h"
 
 #include <QList>
 #include <QString>
@@ -28,11 +30,8 @@
 class IDbFile;
 class IObjLinkTable;
 class IidaDataSource;
-// Records of the drawing export and of the creation along the street
-// network; their owners define them.
-struct TMSCatlog;
-struct TLapsInfo;
-struct TLapInfo;
+// A road section by its two junctions (kernel/layers/roads/RoadTypes.h).
+struct TRoadLap;
 struct TStyleRec;
 struct TCodeBookRec;
 // The switches of the layer display tree (kernel/display/LayerDisplayItem.h).
@@ -140,6 +139,17 @@ enum TGrfAppCodeBookImageKind : uint8_t { cbikState, cbikState2 };
 
 // How the specif code of graphic objects is shown.
 enum TGrfSpecifMode : uint8_t { gsmHide, gsmNumber, gsmText };
+
+// One row of the drawing export's catalogue: a level and the database table
+// its elements are linked to, with the entity number of that table.
+struct TMSCatlogRec
+{
+    uint16_t LevelNumber = 0;
+    QString LevelName;
+    QString DbFileName;
+    int32_t DbLink = 0;
+};
+using TMSCatlog = QList<TMSCatlogRec>;
 
 // The drawing export's questions, bound to the application's operations.
 using TGetTblName = std::function<QString(uint8_t Kind, uint16_t Level, const TMSCatlog& MSCatlog)>;
@@ -255,11 +265,12 @@ public:
     }
 
     // ---- creation along the street network ----
-    virtual QString GetSQLQueryForCBS(const TGrfIdt& aIdt, const TLapsInfo& aLapsInfo)
+    virtual QString GetSQLQueryForCBS(const TGrfIdt& aIdt, const TStreetLapsInfo& aLapsInfo)
     {
         return (void)aIdt, (void)aLapsInfo, QString();
     }
-    virtual uint8_t GetObjectCountForCBS() { return 0; }
+    // How many objects the creation along the street network makes.
+    virtual uint8_t GetObjectCountForCBS() { return 1; }
     virtual bool GetUseAppSeparationForCBS() { return false; }
     virtual bool GetUseSelectDeletingCBS(QList<TGrfIdt>& aIdts) { return (void)aIdts, false; }
 
@@ -509,9 +520,11 @@ public:
         return (void)Obj, (void)WinId, (void)RP, (void)SnapInfo, true;
     }
     virtual void ActionExecute(TDBAction Action) { (void)Action; }
-    virtual std::shared_ptr<IGrfObject> ObjectForCreation(TDBAction Action, const std::shared_ptr<IGrfObject>& GrfObj)
+    // The new, not yet stored object of Kind in Level that a creation
+    // action starts from; null when the kernel cannot make one.
+    virtual std::shared_ptr<IGrfObject> ObjectForCreation(TDBAction Action, uint8_t Kind, uint16_t Level)
     {
-        return (void)Action, GrfObj;
+        return (void)Action, (void)Kind, (void)Level, nullptr;
     }
     virtual bool MakeNewIdt(TDBAction Action, IGrfObject& GrfObj, QString& LogText)
     {
@@ -525,12 +538,13 @@ public:
         LogText.clear();
         return true;
     }
-    // Whether Action may start now; false with the reason in LogText.
+    // Whether Action may start now; false with the reason in LogText. The
+    // kernel's answer is that of AcceptAction, so that an application that
+    // refuses an action there refuses to start it too.
     virtual bool PrepareAction(TDBAction Action, QString& LogText)
     {
-        (void)Action;
         LogText.clear();
-        return true;
+        return AcceptAction(Action, LogText);
     }
     virtual void BeginAction(TDBAction Action) { (void)Action; }
     virtual bool DbAdmin(TDBAction Action, std::shared_ptr<IGrfObject>& GrfObj, QString& LogText)
@@ -542,21 +556,31 @@ public:
     virtual void ActionObjectsSort(const std::shared_ptr<IMapObjects>& Objects) { (void)Objects; }
 
     // ---- connections to the networks ----
-    virtual bool BeforeStnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TLapInfo& Lap)
+    // The street section, address, road section or lamp an object is about
+    // to be connected to; the kernel's answer is none (zero numbers, no
+    // inventory number) and consent.
+    virtual bool BeforeStnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TStreetLap& Lap)
     {
-        return (void)GrfObj, (void)Lap, true;
+        (void)GrfObj;
+        Lap = TStreetLap();
+        return true;
     }
     virtual bool BeforeAdrConnect(const std::shared_ptr<IGrfObject>& GrfObj, int32_t& Address)
     {
-        return (void)GrfObj, (void)Address, true;
+        (void)GrfObj;
+        Address = 0;
+        return true;
     }
-    virtual bool BeforeRdnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TLapInfo& Lap)
+    // The road types live above this folder: TGrfAppInterface empties Lap.
+    virtual bool BeforeRdnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TRoadLap& Lap)
     {
         return (void)GrfObj, (void)Lap, true;
     }
     virtual bool BeforeLgtConnect(const std::shared_ptr<IGrfObject>& GrfObj, QString& InventoryNumber)
     {
-        return (void)GrfObj, (void)InventoryNumber, true;
+        (void)GrfObj;
+        InventoryNumber.clear();
+        return true;
     }
     // The label text to paint for an object of the graphic-file layer: Text
     // comes in as the kernel's choice by the configuration's label mode and
@@ -647,8 +671,10 @@ public:
     // ---- names, specif codes and edit modes ----
     virtual QString ObjectName(const std::shared_ptr<IMapObject>& MapObject) { return (void)MapObject, QString(); }
     virtual QString ObjectNameFictive(const TGrfIdt& aIdt) { return (void)aIdt, QString(); }
-    virtual QString GrfSpecifAsText(int64_t Specif) { return QString::number(Specif); }
-    virtual bool SelectGrfSpecif(int32_t& Specif) { return (void)Specif, false; }
+    // Hooks that only an application can answer: the kernel shows
+    // "Aplikace neimplementovala funkci <name>!" and answers empty or False.
+    virtual QString GrfSpecifAsText(int64_t Specif);
+    virtual bool SelectGrfSpecif(int32_t& Specif);
     virtual void ModifyOMGrfCreation(const std::shared_ptr<IMapObject>& Obj, const std::shared_ptr<IOperatingMode>& OM)
     {
         (void)Obj, (void)OM;
@@ -664,25 +690,17 @@ public:
     }
 
     // ---- special filters of fields ----
-    // The ready-made filters of a field of the application's own kind.
-    virtual QList<TSpecialFilter> RegisterSpecialFiltres(const QString& FieldName)
-    {
-        (void)FieldName;
-        return {};
-    }
-    // The readable text of a value picked for a special filter, and the
-    // predicate built of it for the field.
-    virtual QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value)
-    {
-        (void)FieldName;
-        (void)Key;
-        return Value;
-    }
+    // The ready-made filters of a field of the application's own kind; the
+    // kernel offers equality alone ("%FDS%" stands for the field, "%VDS%"
+    // for the value), a new list on every call.
+    virtual QList<TSpecialFilter> RegisterSpecialFiltres(const QString& FieldName);
+    // The readable text of a value picked for a special filter (only the
+    // application knows it: the kernel shows its error and answers empty),
+    // and the predicate built of it for the field.
+    virtual QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value);
+    // The user picks the value of a special filter; the kernel cannot.
     virtual bool SelectSpecial(const QString& FieldName, const QString& Params, const QString& Symbol,
-                               QString& Value)
-    {
-        return (void)FieldName, (void)Params, (void)Symbol, (void)Value, false;
-    }
+                               QString& Value);
     virtual QString SpecialFilter(const QString& FieldName, const QString& Params, const QString& TablePrefix,
                                   const QString& Key, const QString& Value)
     {
@@ -693,9 +711,10 @@ public:
         (void)Value;
         return QString();
     }
+    // The input length of a special filter's value.
     virtual int SpecialMaxLength(const QString& FieldName, const QString& Params)
     {
-        return (void)FieldName, (void)Params, 0;
+        return (void)FieldName, (void)Params, 255;
     }
 
     // ---- style and label from the database record ----
@@ -707,9 +726,13 @@ public:
     {
         return (void)Idt, (void)Theme, (void)DbRec, QString();
     }
-    virtual bool AppSeparationForCBS(const TLapInfo& aLapInfo, TMapCoordF& aDest)
+    // Where the application splits a street section while objects are
+    // created along the street network: the kernel splits nowhere.
+    virtual bool AppSeparationForCBS(const TStreetLapInfo& aLapInfo, TIntersections& aDest)
     {
-        return (void)aLapInfo, (void)aDest, false;
+        (void)aLapInfo;
+        aDest.clear();
+        return true;
     }
     virtual void RegisterNews(QStringList& News) { (void)News; }
     virtual bool CanFinish() { return true; }
@@ -719,13 +742,14 @@ public:
     }
 
     // ---- another application sharing the graphic files ----
-    virtual bool ShareAppMethod(const QString& MethodName, QString& Params)
-    {
-        return (void)MethodName, (void)Params, false;
-    }
+    // A method the other application asks for by name: the kernel has none
+    // and says so, naming the running application.
+    virtual bool ShareAppMethod(const QString& MethodName, QString& Params);
+    // Level 0 and the levels with a primary database are shared.
     virtual bool ShareAllowLevel(const QString& GrfTableName, const QString& Password, uint16_t Level)
     {
-        return (void)GrfTableName, (void)Password, (void)Level, true;
+        (void)GrfTableName, (void)Password;
+        return Level == 0 || GetPrimaryDatabaseExists(Level);
     }
     virtual QString ShareAllowLocalize(const QString& GrfTableName, const QString& Password)
     {

@@ -8,6 +8,10 @@
 // Main thread only.
 #include "kernel/base/DbActions.h"
 
+#include <memory>
+
+class IGrfObject;
+
 class ILayerGRFActions
 {
 public:
@@ -45,4 +49,15 @@ public:
     virtual void Situation() {}
     virtual void Lock() {}
     virtual void Unlock() {}
+    // The database record of an object that Action created (Creation) or
+    // changed (Update), with the layer's own dialogs; Ok tells whether the
+    // action was accepted.
+    virtual void DatabaseCreation(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)Action, (void)Ok, (void)Obj;
+    }
+    virtual void DatabaseUpdate(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)Action, (void)Ok, (void)Obj;
+    }
 };

@@ -214,6 +214,84 @@ public:
     // The room the theme's style list has (its length), 0 for an unknown theme.
     int RegStyleCapacity(int32_t Theme);
 
+    // ---- style lookup and the themes of the styles file (GrfAppInterfaceThemes.cpp)
+    // Three sources answer: the user's private styles of the theme (table
+    // "PrivateStyles" of the configuration database, number = the user),
+    // the theme's common styles (the styles file, number 0) and the styles
+    // registered for the theme. Both tables are read through the
+    // graphic-file cache; a missing one reads as empty.
+    void StyleList(int32_t Theme, QStringList& List, uint8_t Kind) override;
+    void StyleApply(int32_t Theme, const QString& StyleName, const std::shared_ptr<IMapObject>& Obj) override;
+    // True when the private or the common table has the style, or the
+    // theme registers it (Style then from the common table).
+    bool StyleFind(int32_t Theme, const QString& StyleName, uint8_t Kind, TStyleRec* Style) override;
+    bool StyleExists(int32_t Theme, const QString& StyleName, uint8_t Kind) override;
+    // Only the tables count, not the registered styles.
+    bool StyleDefined(int32_t Theme, const QString& StyleName, uint8_t Kind) override;
+    // Bring the themes tables of the styles file in line with the registered
+    // themes (added, renamed; others stay): one archived change each, and
+    // nothing when the synchronisation of local databases keeps the styles
+    // file.
+    void UpdateFileStyleThemes();
+    void UpdateFileLabelThemes();
+    // The themes of the styles file, then the layer's active themes.
+    void AfterActivateApp() override;
+
+    // ---- the levels of the active file (GrfAppInterfaceLevelUpdate.cpp)
+    // Offers to bring the active file's level table in line with the
+    // synchronised registered levels; never raises.
+    void UpdateFileLevels();
+    // The levels of the new active file, then the layer's active level and
+    // themes.
+    void AfterActiveFileChange() override;
+
+    // ---- fixed code-book items (GrfAppInterfaceCodeBooks.cpp)
+    // Writes the items that the code-book table lacks (or holds otherwise)
+    // as one archived change. Every item's code book must be registered:
+    // with one that is not, its error is shown and nothing is written.
+    // Raises EMsg without a code-book manager.
+    void RegisterCodeFixItems(const QList<TGrfAppCodeFixedItemRec>& Items) override;
+
+    // ---- the drawing export (GrfAppInterfaceExport.cpp)
+    // The four getters answer these operations bound to this object.
+    TGetTblName GetTblDgnName() override;
+    TAddStructTbl GetAddStructTbl() override;
+    TGetNameCell GetNameCell() override;
+    TGetEntityNum GetEntityNum() override;
+    // The linked table of a level: the catalogue's file (as .DBF) or the
+    // level in five digits with a kind letter; empty without MakeDbLink.
+    virtual QString GetDgnTableName(uint8_t aKind, uint16_t aLevel, const TMSCatlog& aMSCatlog);
+    // The fields of the level's primary database that the linked table
+    // gets, under dBase names; none without MakeDbLink.
+    virtual void AddDgnStructTable(TidaFields& aFlds, uint8_t aKind, uint16_t aLevel, const QString& aTblName);
+    // The catalogue's entity number of the object's level, else level * 10
+    // plus a code of the kind; 0 without MakeDbLink.
+    virtual uint16_t GetDgnEntityNumber(const std::shared_ptr<IGrfObject>& aGrfObj, const TMSCatlog& aMSCatlog);
+    // The kind letter and the number of a graphic object; empty for others.
+    virtual QString GetDgnNameCell(const std::shared_ptr<IGrfObject>& GrfObj);
+    // The named field of the current record of Table.
+    void DgnFieldValue(const std::shared_ptr<IGrfObject>& GrfObj, const std::shared_ptr<IDbFile>& Table,
+                       QVariant& Value, const QString& FieldName) override;
+
+    // ---- object hooks (GrfAppInterfaceHooks.cpp)
+    // A new object of Kind in Level of the layer's work table, with the
+    // user's stored creation attributes of the kind, no labels, and the
+    // level's registered style under the active style theme.
+    std::shared_ptr<IGrfObject> ObjectForCreation(TDBAction Action, uint8_t Kind, uint16_t Level) override;
+    // The text of the object's identifier.
+    QString ObjectName(const std::shared_ptr<IMapObject>& MapObject) override;
+    QString ObjectNameFictive(const TGrfIdt& aIdt) override;
+    // The label text by the configuration's label mode.
+    void BeforeLabelPaint(IGrfObject& GrfObj, const TGrfDrawCfg& Cfg, QString& Text) override;
+    bool BeforeRdnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TRoadLap& Lap) override;
+    // The database record of an object that an action created or changed:
+    // the graphic-file layer's own dialogs.
+    void BeforeDatabaseCreation(TDBAction Action, const std::shared_ptr<IGrfObject>& Obj) override;
+    void BeforeDatabaseUpdate(TDBAction Action, const std::shared_ptr<IGrfObject>& Obj) override;
+    // A stored procedure as a filter of a field: only an application has
+    // one, so the kernel shows its error and answers False (both texts empty).
+    virtual bool FilterStoredProc(const QString& FieldName, QString& Filter, QString& Text);
+
     // A style name and its description as they are built up.
     struct TNamed
     {

@@ -1,11 +1,18 @@
-// The code books and company registers that the application uses, and the
-// kernel's editor of one code-book item.
+// The code books and company registers that the application uses, the
+// fixed items it keeps in its code books, and the kernel's editor of one
+// code-book item.
 #include "kernel/layers/grf/GrfAppInterface.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/StreamAdapters.h"
+#include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CodeBookTypes.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/layers/grf/GrfAppInterfaceStore.h"
 
 namespace {
 
@@ -76,4 +83,71 @@ bool TGrfAppInterface::CodeBookEdit(TCodeBookAction Action, TCodeBookRec& Rec, c
     dlg.AddString(QStringLiteral("Název"), 250, Rec.Text, 64, ipRequired | ipFocused);
     dlg.AddCheck(QStringLiteral("Aktivní"), Rec.Active, 0);
     return dlg.Execute(Caption);
+}
+
+// ---------------------------------------------------------------- fixed items
+
+namespace {
+
+// Whether the code-book table holds the item exactly: same parent, same text
+// (letter case counts), active, fixed, and the same bytes of data when the
+// item has data.
+bool HoldsExactly(ICodeBookMgr& Mgr, const TGrfAppCodeFixedItemRec& Item)
+{
+    TCodeBookRec stored;
+    if (!Mgr.Read(Item.CodeBookName, Item.Code, stored))
+        return false;
+    if (stored.ParentCode != Item.ParentCode || stored.Text != Item.Text || !stored.Active || !stored.Fixed)
+        return false;
+    return !Item.Data || CompareIStreams(stored.Data, Item.Data) == 0;
+}
+
+} // namespace
+
+void TGrfAppInterface::RegisterCodeFixItems(const QList<TGrfAppCodeFixedItemRec>& Items)
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    const ICodeBookMgrPtr mgr = tools ? tools->GetCodeBook() : nullptr;
+    if (!mgr)
+        throw EMsg(QStringLiteral("Není otevřený databázový číselník"));
+    if (!GrfAppTableWritable(mgr->GetDatabaseName(), mgr->GetTableName()))
+        return;
+    // Every code book is checked before anything is written, so that a run
+    // never leaves some of the items written and others not.
+    for (qsizetype i = Items.size() - 1; i >= 0; --i)
+        if (GetCodeBookIndex(Items.at(i).CodeBookName) < 0) {
+            MessageErrorFmt(QStringLiteral("RegisterCodeFixItems: %s není zaregistrovaný číselník!"),
+                            {Items.at(i).CodeBookName});
+            return;
+        }
+    QList<TGrfAppCodeFixedItemRec> missing;
+    for (qsizetype i = Items.size() - 1; i >= 0; --i)
+        if (!HoldsExactly(*mgr, Items.at(i)))
+            missing.append(Items.at(i));
+    if (missing.isEmpty())
+        return;
+
+    const ISysAdminMgrPtr admin = Map->GetSysAdmin();
+    const uint32_t user = admin ? admin->ActiveUser() : 0;
+    const TGrfAppArchiveChange change(QStringLiteral("Fixní položky číselníku"), mgr->GetDatabaseName());
+    for (const TGrfAppCodeFixedItemRec& item : missing) {
+        TCodeBookRec rec;
+        rec.CodeBookName = item.CodeBookName;
+        TGrfAppCodeBookRec book;
+        GetCodeBook(GetCodeBookIndex(item.CodeBookName), book);
+        rec.CodeBookCaption = book.Caption;
+        // Fixed items go before the code book's root items.
+        rec.Order = mgr->FreeOrder(item.CodeBookName, 0, false);
+        rec.ParentCode = item.ParentCode;
+        rec.Code = item.Code;
+        rec.Text = item.Text;
+        rec.Fixed = true;
+        rec.Active = true;
+        rec.Data = item.Data;
+        const TDateTime now = Now();
+        rec.History = {now, user, now, user};
+        if (!mgr->Write(rec))
+            MessageWarningFmt(QStringLiteral("Fixní položka číselníku %s / %s - %s nelze zapsat!"),
+                              {item.CodeBookName, QString::number(item.Code), item.Text});
+    }
 }

@@ -11,6 +11,7 @@
 #include "kernel/browsers/CompanyFile.h"
 
 #include <algorithm>
+#include <functional>
 
 using TNamed = TGrfAppInterface::TNamed;
 
@@ -36,21 +37,23 @@ int CompareStyle(const TGrfAppStyleRec& Style, const QString& Name, uint8_t Kind
     return int(Style.Kind) - int(Kind);
 }
 
-// Registers a theme in Themes unless its number or its name is taken.
+// Registers a theme in Themes unless its number or its name is taken; a
+// taken number is reported before a taken name.
 void RegisterTheme(TGrfThemeRecs& Themes, int32_t Number, const QString& Name, const char* Subject)
 {
-    for (const TGrfThemeRec& t : Themes) {
-        if (t.Number == Number) {
-            MessageError(QStringLiteral("Pokus o duplikátní registraci tématu %1 č. ").arg(QString::fromUtf8(Subject)) +
-                         QString::number(Number));
-            return;
-        }
-        if (AnsiSameText(t.Name, Name)) {
-            MessageError(
-                QStringLiteral("Pokus o duplikátní registraci tématu %1 se jménem ").arg(QString::fromUtf8(Subject)) +
-                Name);
-            return;
-        }
+    const auto taken = [&](const std::function<bool(const TGrfThemeRec&)>& Same) {
+        return std::any_of(Themes.cbegin(), Themes.cend(), Same);
+    };
+    if (taken([&](const TGrfThemeRec& t) { return t.Number == Number; })) {
+        MessageError(QStringLiteral("Pokus o duplikátní registraci tématu %1 č. ").arg(QString::fromUtf8(Subject)) +
+                     QString::number(Number));
+        return;
+    }
+    if (taken([&](const TGrfThemeRec& t) { return AnsiSameText(t.Name, Name); })) {
+        // The name goes in as an argument: a "%" in it is no format.
+        MessageErrorFmt(QStringLiteral("Pokus o duplikátní registraci tématu %s se jménem %s"),
+                        {QString::fromUtf8(Subject), Name});
+        return;
     }
     Themes.append(TGrfThemeRec{Number, Name});
 }
