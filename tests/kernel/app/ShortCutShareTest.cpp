@@ -226,6 +226,18 @@ TEST_F(ShortCutShare, AUsersKeyGivesEachItsOwn)
 
 // The layer behind both actions: the kernel's cut reaches it through the
 // selection mode on top (a test mode here), the object action directly.
+// The kernel's application interface, accepting actions without the map
+// window that its own acceptance wants and this test does not open.
+class TAcceptingApp : public TGrfAppInterface
+{
+public:
+    bool AcceptAction(TDBAction, QString& LogText) override
+    {
+        LogText.clear();
+        return true;
+    }
+};
+
 class ShortCutShareLayer : public grftest::LayerGrfFixture
 {
 public:
@@ -233,6 +245,7 @@ public:
     {
         LayerGrfFixture::SetUp();
         Attach(grftest::Tbl, 3);
+        Layer->SetApp(std::make_shared<TAcceptingApp>());
         Layer->Activate();
         // The user may run the layer's actions: every object passes its
         // acceptance only for a user with the action's right.

@@ -23,10 +23,17 @@ using namespace grftest;
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The application as the layer and the controller announce actions to it.
+// It accepts every action: the kernel's acceptance would want a map window,
+// which the exchange tests do not open.
 class TRecordingApp : public TGrfAppInterface
 {
 public:
     QStringList Calls;
+    bool AcceptAction(TDBAction, QString& LogText) override
+    {
+        LogText.clear();
+        return true;
+    }
     void BeginAction(TDBAction Action) override { Calls << u("begin %1").arg(int(Action)); }
     void EndAction(TDBAction Action) override { Calls << u("end %1").arg(int(Action)); }
 };

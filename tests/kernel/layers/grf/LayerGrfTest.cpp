@@ -361,9 +361,14 @@ TEST_F(LayerGrf, AnInstalledApplicationIsKeptAndANullOnePutsTheKernelsBack)
     Layer->SetApp(nullptr);
     ASSERT_TRUE(Layer->GetApp());
     EXPECT_NE(Layer->GetApp(), app);
+    // The kernel's interface: it prepares an action as its acceptance of
+    // the action answers.
+    QString accepted = u("x");
+    const bool accepts = Layer->App()->AcceptAction(dbaDelete, accepted);
     QString text = u("x");
-    EXPECT_TRUE(Layer->App()->PrepareAction(dbaDelete, text));
-    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(Layer->App()->PrepareAction(dbaDelete, text), accepts);
+    EXPECT_EQ(text, accepted);
+    EXPECT_EQ(text.isEmpty(), accepts) << text.toStdString();
 }
 
 } // namespace
