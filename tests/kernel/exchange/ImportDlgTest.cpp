@@ -9,8 +9,11 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <ostream>
@@ -255,6 +258,41 @@ TEST_F(ImportDlg, GoingBackFromAValidDestinationOpensItAndMovesBack)
     }));
     EXPECT_TRUE(Exists(u("Zpet")));
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("\n")).toStdString();
+}
+
+TEST_F(ImportDlg, TheDestinationButtonPicksATableOfTheLockedDatabase)
+{
+    MakeFile(u("Silnice"), 2);
+    const QString source = Source("zdroj.dgn");
+    QStringList asked;
+    EXPECT_TRUE(Run(Db, QString(), [&](TTestImportDlg& d) {
+        d.cbeSourceFileName->setText(source);
+        d.sbtNext->click();
+        ASSERT_EQ(ActivePage(d), 1);
+        EXPECT_EQ(d.cbeDestFileName->text(), Db + u("->zdroj.nx3"));
+        EXPECT_FALSE(d.chbClearDestFile->isEnabled());
+        // The table dialog, answered once it runs: the existing table typed.
+        QTimer::singleShot(0, &d, [&] {
+            auto* t = qobject_cast<TOpenTableDlg*>(QApplication::activeModalWidget());
+            if (!t)
+                return;
+            asked << t->FSession->GetName() << t->FTable.DatabaseName << t->FTable.TableName
+                  << QString::number(t->FDatabaseLock) << QString::number(t->FAllowCreateTable)
+                  << QString::number(t->FReadTableInfo) << QString::number(t->FFileTypes == TidaFileTypes{ftGrf});
+            t->edtTable->setText(u("Silnice"));
+            t->OkBtnClick();
+        });
+        d.cbeDestFileNameButtonClick();
+        EXPECT_TRUE(d.ChangeDestFileName());
+        EXPECT_EQ(d.cbeDestFileName->text(), Db + u("->Silnice.nx3"));
+        EXPECT_TRUE(d.chbClearDestFile->isEnabled());
+        EXPECT_TRUE(d.chbClearDestFile->isChecked());
+        d.sbtNext->click();
+    }));
+    EXPECT_EQ(asked, (QStringList{Map->GetIda()->GetDefaultSession(), Db, u("zdroj"), u("1"), u("1"), u("1"), u("1")}));
+    // Emptied, as the check asked, and filled.
+    EXPECT_EQ(Sorted(Numbers(u("Silnice"))), (QList<int32_t>{101, 102, 103}));
+    EXPECT_FALSE(Exists(u("zdroj")));
 }
 
 TEST_F(ImportDlg, TheDestinationButtonWantsADatabase)
