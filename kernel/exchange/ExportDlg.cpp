@@ -180,18 +180,7 @@ bool TfrmExport::SaveOptions(int PageIndex, bool GoForward)
 
 bool TfrmExport::PerformProcessing()
 {
-    if (!FController)
-        return false;
-    try {
-        return FController->PerformProcessing();
-    } catch (const EAbort&) {
-    } catch (const EMsg& e) {
-        e.Show();
-    } catch (const std::exception& e) {
-        // Shown as it stands, percent signs included.
-        MessageErrorFmt(QStringLiteral("%s"), {ExceptionText(e)});
-    }
-    return false;
+    return FController && RunShowingErrors([this] { return FController->PerformProcessing(); });
 }
 
 void TfrmExport::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

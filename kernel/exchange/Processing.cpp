@@ -1,6 +1,7 @@
 #include "kernel/exchange/Processing.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/controls/PageControl.h"
 
@@ -65,6 +66,20 @@ TcrPage* TfrmProcessing::AddPage(const QString& Name)
     // The wizard moves between pages by its buttons only.
     page->SetTabVisible(false);
     return page;
+}
+
+bool TfrmProcessing::RunShowingErrors(const std::function<bool()>& Work)
+{
+    try {
+        return Work && Work();
+    } catch (const EAbort&) {
+    } catch (const EMsg& e) {
+        e.Show();
+    } catch (const std::exception& e) {
+        // Shown as it stands, percent signs included.
+        MessageErrorFmt(QStringLiteral("%s"), {ExceptionText(e)});
+    }
+    return false;
 }
 
 IMapCfgStoragePtr TfrmProcessing::UserCfg()

@@ -62,6 +62,10 @@ public:
     void PrevClick();
     // A new page at the end of the page control, its tab hidden.
     TcrPage* AddPage(const QString& Name);
+    // Runs a dialog's work for PerformProcessing: its answer, or false when
+    // it raised; EAbort passes silently, an EMsg shows itself, any other
+    // exception is shown as an error with its message.
+    static bool RunShowingErrors(const std::function<bool()>& Work);
 
 protected:
     // Enables "Zpět" after the first page shown and captions "Další" or, on

@@ -291,17 +291,13 @@ bool TfrmImport::SaveOptions(int PageIndex, bool GoForward)
 
 bool TfrmImport::PerformProcessing()
 {
-    if (!FController)
-        return false;
-    try {
-        FController->PerformProcessing(pmProgress);
-        const auto* base = dynamic_cast<const TImportController*>(FController.get());
-        return !base || base->Completed();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MessageErrorFmt(QStringLiteral("%s"), {ExceptionText(e)});
-    }
-    return false;
+    return FController && RunShowingErrors([this] {
+               FController->PerformProcessing(pmProgress);
+               // A run that its user broke off, or whose source was
+               // unreadable, is not reported as done.
+               const auto* base = dynamic_cast<const TImportController*>(FController.get());
+               return !base || base->Completed();
+           });
 }
 
 void TfrmImport::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

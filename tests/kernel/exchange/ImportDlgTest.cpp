@@ -111,6 +111,45 @@ TEST_F(ImportDlg, AKnownDestinationIsNeverShownNorEmptiedAndItsPermittedLevelsAr
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("\n")).toStdString();
 }
 
+struct TAnswerCase
+{
+    const char* Name;
+    TRunEnd End;
+    bool Answer;
+    QStringList Shown;
+    // The points of the destination afterwards.
+    QList<int32_t> After;
+};
+void PrintTo(const TAnswerCase& c, std::ostream* os) { *os << c.Name; }
+
+class WhatTheWizardAnswers : public ImportDlg, public testing::WithParamInterface<TAnswerCase>
+{
+};
+
+TEST_P(WhatTheWizardAnswers, IsTrueOnlyForARunThatEndedNormally)
+{
+    const TAnswerCase& c = GetParam();
+    MakeFile(Tbl, 1);
+    TTestController::End = c.End;
+    const QString source = Source("zdroj.dgn");
+    EXPECT_EQ(Run(Db, Tbl,
+                  [&](TTestImportDlg& d) {
+                      d.cbeSourceFileName->setText(source);
+                      d.sbtNext->click();
+                  }),
+              c.Answer);
+    EXPECT_EQ(Shown, c.Shown);
+    EXPECT_EQ(Sorted(Numbers(Tbl)), c.After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhatTheWizardAnswers,
+    testing::Values(TAnswerCase{"normal", reNormal, true, {}, {1, 101, 102, 103}},
+                    TAnswerCase{"aborted", reAbort, false, {}, {1, 101, 102, 103}},
+                    TAnswerCase{"unreadable", reUnreadable, false, {}, {1}},
+                    TAnswerCase{"raising", reRaise, false, {QStringLiteral("E: zdroj je poškozen")}, {1}},
+                    TAnswerCase{"cancelled", reCancel, false, {}, {1}}));
+
 TEST_F(ImportDlg, ADatabaseWithoutATableStartsAsAnUnknownDestination)
 {
     MakeFile(Tbl, 1, {{1, u("Silnice")}});

@@ -97,7 +97,8 @@ public:
 };
 
 // How the test controller's run ends after it wrote its points.
-enum TRunEnd { reNormal, reAbort, reUnreadable, reRaise };
+// reCancel raises EAbort, as a run the user cancelled outright.
+enum TRunEnd { reNormal, reAbort, reUnreadable, reRaise, reCancel };
 
 // Writes Points points (numbers 101 on, level 1) through the bracket inside
 // one undo block of the archive, then ends as End says.
@@ -162,6 +163,8 @@ protected:
                 return lrError;
             case reRaise:
                 break;
+            case reCancel:
+                Abort();
             }
             throw Exception(u("zdroj je poškozen"));
         });
