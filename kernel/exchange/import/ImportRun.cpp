@@ -81,12 +81,13 @@ bool TImportRun::Finish(TReadResult Result)
         Undo();
         return false;
     }
-    FFinished = true;
-    if (FTransaction->Commit())
+    if (FTransaction->Commit()) {
+        FFinished = true;
         return true;
-    const IidaDatabasePtr db = databaseOf(FDest);
-    const QString reason = reasonOf(db);
-    FFinished = false;
+    }
+    // The failed commit was rolled back; the archive must not keep the
+    // changes either.
+    const QString reason = reasonOf(databaseOf(FDest));
     Undo();
     throw EMsg(MsgCommitFailed, {FDest->GetDatabaseName(), FDest->GetTableName(), reason});
 }

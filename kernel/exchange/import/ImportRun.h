@@ -41,8 +41,10 @@ public:
     static const QString MsgCommitFailed;
 
     // Starts the transaction of Dest's database, marks the archive and, with
-    // Clear, empties Dest. Raises EMsg when the transaction cannot start;
-    // an exception of Clear rolls back before it passes on.
+    // Clear, empties Dest. Dest must be open (an attached file that closed
+    // while idle has no database until its next operation). Raises EMsg when
+    // the transaction cannot start; an exception of Clear rolls back before
+    // it passes on.
     explicit TImportRun(const IGrfFilePtr& Dest, const TClearProc& Clear = {});
     // A run that was not finished (an exception ended it) is rolled back and
     // the archive set back to the mark.
