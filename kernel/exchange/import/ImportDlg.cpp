@@ -31,16 +31,6 @@ namespace {
 
 const QString msgUnexpected = QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s");
 
-QLabel* pageTitle(const QString& Name, const QString& Caption, QWidget* Parent)
-{
-    auto* l = new QLabel(Caption, Parent);
-    l->setObjectName(Name);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 // A name the user may have meant as a file: not empty and free of the
 // characters no file name holds.
 bool validFileName(const QString& Name)
@@ -91,7 +81,7 @@ TfrmImport::TfrmImport(QWidget* Owner) : TfrmProcessing(Owner)
         QWidget* page = crPage1->widget();
         auto* layout = new QVBoxLayout(page);
         sttSourceFileName =
-            pageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page);
+            PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page);
         cbeSourceFileName = new TcrComboEdit(page);
         cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
         cbeSourceFileName->SetAllowUserInput(true);
@@ -100,21 +90,15 @@ TfrmImport::TfrmImport(QWidget* Owner) : TfrmProcessing(Owner)
         layout->addStretch(1);
     }
     {
-        crPage2 = AddPage(QStringLiteral("crPage2"));
-        QWidget* page = crPage2->widget();
-        auto* layout = new QVBoxLayout(page);
-        sttDestFileName = pageTitle(QStringLiteral("sttDestFileName"), QStringLiteral("Volba cílového souboru"), page);
-        cbeDestFileName = new TcrComboEdit(page);
-        cbeDestFileName->setObjectName(QStringLiteral("cbeDestFileName"));
+        const TDestinationPage dest =
+            AddDestinationPage(QStringLiteral("sttDestFileName"), QStringLiteral("Vyprázdnit soubor před importem"),
+                               QStringLiteral("Odstraní všechny objekty z cílového grafického souboru"));
+        crPage2 = dest.Page;
+        sttDestFileName = dest.Title;
+        cbeDestFileName = dest.FileName;
         // The destination is chosen with the button; the text only shows it.
         cbeDestFileName->SetAllowUserInput(false);
-        chbClearDestFile = new TcrCheckBox(QStringLiteral("Vyprázdnit soubor před importem"), page);
-        chbClearDestFile->setObjectName(QStringLiteral("chbClearDestFile"));
-        chbClearDestFile->setToolTip(QStringLiteral("Odstraní všechny objekty z cílového grafického souboru"));
-        layout->addWidget(sttDestFileName);
-        layout->addWidget(cbeDestFileName);
-        layout->addWidget(chbClearDestFile);
-        layout->addStretch(1);
+        chbClearDestFile = dest.Clear;
     }
     opdSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist, ofPathMustExist});
     opdSourceFile->setParent(this, opdSourceFile->windowFlags());
