@@ -42,16 +42,6 @@ bool fileExists(const QString& FileName)
     return !FileName.isEmpty() && QFileInfo(FileName).isFile();
 }
 
-QLabel* pageTitle(const QString& Name, const QString& Caption, QWidget* Parent)
-{
-    auto* l = new QLabel(Caption, Parent);
-    l->setObjectName(Name);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 } // namespace
 
 TfrmExport::TfrmExport(QWidget* Owner) : TfrmProcessing(Owner)
@@ -59,7 +49,7 @@ TfrmExport::TfrmExport(QWidget* Owner) : TfrmProcessing(Owner)
     {
         QWidget* page = crPage1->widget();
         auto* layout = new QVBoxLayout(page);
-        sttSourceTable = pageTitle(QStringLiteral("sttSourceTable"), QStringLiteral("Volba zdrojových dat"), page);
+        sttSourceTable = PageTitle(QStringLiteral("sttSourceTable"), QStringLiteral("Volba zdrojových dat"), page);
         rbtSelectedObjects = new TcrRadioButton(QStringLiteral("Vybrané objekty "), page);
         rbtSelectedObjects->setObjectName(QStringLiteral("rbtSelectedObjects"));
         rbtAllObjects = new TcrRadioButton(QStringLiteral("Všechny objekty "), page);
@@ -74,20 +64,14 @@ TfrmExport::TfrmExport(QWidget* Owner) : TfrmProcessing(Owner)
         layout->addStretch(1);
     }
     {
-        crPage2 = AddPage(QStringLiteral("crPage2"));
-        QWidget* page = crPage2->widget();
-        auto* layout = new QVBoxLayout(page);
-        sttDestFile = pageTitle(QStringLiteral("sttDestFile"), QStringLiteral("Volba cílového souboru"), page);
-        cbeDestFileName = new TcrComboEdit(page);
-        cbeDestFileName->setObjectName(QStringLiteral("cbeDestFileName"));
+        const TDestinationPage dest =
+            AddDestinationPage(QStringLiteral("sttDestFile"), QStringLiteral("Vyprázdnit soubor před exportem"),
+                               QStringLiteral("Odstraní všechny objekty z cílového souboru"));
+        crPage2 = dest.Page;
+        sttDestFile = dest.Title;
+        cbeDestFileName = dest.FileName;
         cbeDestFileName->SetAllowUserInput(true);
-        chbClearDestFile = new TcrCheckBox(QStringLiteral("Vyprázdnit soubor před exportem"), page);
-        chbClearDestFile->setObjectName(QStringLiteral("chbClearDestFile"));
-        chbClearDestFile->setToolTip(QStringLiteral("Odstraní všechny objekty z cílového souboru"));
-        layout->addWidget(sttDestFile);
-        layout->addWidget(cbeDestFileName);
-        layout->addWidget(chbClearDestFile);
-        layout->addStretch(1);
+        chbClearDestFile = dest.Clear;
     }
     svdDestFile = new TFileDialog(QFileDialog::AcceptSave, TOpenOptions{ofPathMustExist});
     svdDestFile->setParent(this, svdDestFile->windowFlags());
@@ -180,18 +164,7 @@ bool TfrmExport::SaveOptions(int PageIndex, bool GoForward)
 
 bool TfrmExport::PerformProcessing()
 {
-    if (!FController)
-        return false;
-    try {
-        return FController->PerformProcessing();
-    } catch (const EAbort&) {
-    } catch (const EMsg& e) {
-        e.Show();
-    } catch (const std::exception& e) {
-        // Shown as it stands, percent signs included.
-        MessageErrorFmt(QStringLiteral("%s"), {ExceptionText(e)});
-    }
-    return false;
+    return FController && RunShowingErrors([this] { return FController->PerformProcessing(); });
 }
 
 void TfrmExport::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

@@ -1,11 +1,15 @@
 #include "kernel/exchange/Processing.h"
 
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/CfgMgr.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +69,51 @@ TcrPage* TfrmProcessing::AddPage(const QString& Name)
     // The wizard moves between pages by its buttons only.
     page->SetTabVisible(false);
     return page;
+}
+
+QLabel* TfrmProcessing::PageTitle(const QString& Name, const QString& Caption, QWidget* Parent)
+{
+    auto* l = new QLabel(Caption, Parent);
+    l->setObjectName(Name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+TfrmProcessing::TDestinationPage TfrmProcessing::AddDestinationPage(const QString& TitleName,
+                                                                    const QString& ClearCaption,
+                                                                    const QString& ClearHint)
+{
+    TDestinationPage d;
+    d.Page = AddPage(QStringLiteral("crPage2"));
+    QWidget* page = d.Page->widget();
+    auto* layout = new QVBoxLayout(page);
+    d.Title = PageTitle(TitleName, QStringLiteral("Volba cílového souboru"), page);
+    d.FileName = new TcrComboEdit(page);
+    d.FileName->setObjectName(QStringLiteral("cbeDestFileName"));
+    d.Clear = new TcrCheckBox(ClearCaption, page);
+    d.Clear->setObjectName(QStringLiteral("chbClearDestFile"));
+    d.Clear->setToolTip(ClearHint);
+    layout->addWidget(d.Title);
+    layout->addWidget(d.FileName);
+    layout->addWidget(d.Clear);
+    layout->addStretch(1);
+    return d;
+}
+
+bool TfrmProcessing::RunShowingErrors(const std::function<bool()>& Work)
+{
+    try {
+        return Work && Work();
+    } catch (const EAbort&) {
+    } catch (const EMsg& e) {
+        e.Show();
+    } catch (const std::exception& e) {
+        // Shown as it stands, percent signs included.
+        MessageErrorFmt(QStringLiteral("%s"), {ExceptionText(e)});
+    }
+    return false;
 }
 
 IMapCfgStoragePtr TfrmProcessing::UserCfg()

@@ -19,7 +19,10 @@
 
 #include <functional>
 
+class QLabel;
 class QToolButton;
+class TcrCheckBox;
+class TcrComboEdit;
 class TcrPage;
 class TcrPageControl;
 
@@ -62,6 +65,25 @@ public:
     void PrevClick();
     // A new page at the end of the page control, its tab hidden.
     TcrPage* AddPage(const QString& Name);
+    // A page's bold title.
+    static QLabel* PageTitle(const QString& Name, const QString& Caption, QWidget* Parent);
+    // The destination page of an import or export, added at the end: its
+    // title "Volba cílového souboru" (named TitleName), the file's combo
+    // edit "cbeDestFileName" and the check "chbClearDestFile" that empties
+    // the file first.
+    struct TDestinationPage
+    {
+        TcrPage* Page = nullptr;
+        QLabel* Title = nullptr;
+        TcrComboEdit* FileName = nullptr;
+        TcrCheckBox* Clear = nullptr;
+    };
+    TDestinationPage AddDestinationPage(const QString& TitleName, const QString& ClearCaption,
+                                        const QString& ClearHint);
+    // Runs a dialog's work for PerformProcessing: its answer, or false when
+    // it raised; EAbort passes silently, an EMsg shows itself, any other
+    // exception is shown as an error with its message.
+    static bool RunShowingErrors(const std::function<bool()>& Work);
 
 protected:
     // Enables "Zpět" after the first page shown and captions "Další" or, on

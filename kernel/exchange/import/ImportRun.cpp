@@ -1,0 +1,108 @@
+#include "kernel/exchange/import/ImportRun.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/ArchiveMarks.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+
+const QString TImportRun::MsgClearFailed =
+    QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString TImportRun::MsgStartFailed =
+    QStringLiteral("<B>Import nelze zahájit, cílový soubor nepřijímá zápis!</B><BR>Databáze: <I>%s</I><BR>"
+                   "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
+const QString TImportRun::MsgCommitFailed =
+    QStringLiteral("<B>Import se nepodařilo uložit, cílový soubor zůstal beze změny!</B><BR>Databáze: <I>%s</I><BR>"
+                   "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
+
+namespace {
+
+IidaDatabasePtr databaseOf(const IGrfFilePtr& Dest)
+{
+    const IidaTablePtr table = Dest ? std::dynamic_pointer_cast<IidaTable>(Dest->GetDataSource()) : nullptr;
+    return table ? table->GetDatabase() : nullptr;
+}
+
+QString reasonOf(const IidaDatabasePtr& Db)
+{
+    return Db ? Db->GetLastErrorText() : QString();
+}
+
+} // namespace
+
+TImportRun::TImportRun(const IGrfFilePtr& Dest, const TClearProc& Clear) : FDest(Dest)
+{
+    const IidaDatabasePtr db = databaseOf(Dest);
+    FTransaction = std::make_unique<TWriteTransaction>(db);
+    if (!FTransaction->Started())
+        throw EMsg(MsgStartFailed, {Dest ? Dest->GetDatabaseName() : QString(),
+                                    Dest ? Dest->GetTableName() : QString(), reasonOf(db)});
+    FArchive = Map ? Map->GetArchive() : nullptr;
+    if (auto* marks = dynamic_cast<IArchiveMarks*>(FArchive.get())) {
+        marks->MemoryMark();
+        FMarked = true;
+    }
+    if (Clear) {
+        try {
+            Clear(FDest);
+        } catch (...) {
+            Undo();
+            throw;
+        }
+    }
+}
+
+TImportRun::~TImportRun()
+{
+    if (!FFinished)
+        Undo();
+}
+
+void TImportRun::Undo()
+{
+    FFinished = true;
+    // The transaction's end rolls back what it did not commit.
+    FTransaction.reset();
+    // The file forgets the writes that did not last: its statistics are the
+    // stored ones again, and nothing is recalculated and stored when it
+    // closes.
+    if (FDest)
+        FDest->LoadSystemInfo();
+    if (FMarked)
+        if (auto* marks = dynamic_cast<IArchiveMarks*>(FArchive.get()))
+            marks->MemoryBackToMark();
+}
+
+bool TImportRun::Finish(TReadResult Result)
+{
+    if (FFinished)
+        return false;
+    if (Result == lrError) {
+        Undo();
+        return false;
+    }
+    if (FTransaction->Commit()) {
+        FFinished = true;
+        return true;
+    }
+    // The failed commit was rolled back; the archive must not keep the
+    // changes either.
+    const QString reason = reasonOf(databaseOf(FDest));
+    Undo();
+    throw EMsg(MsgCommitFailed, {FDest->GetDatabaseName(), FDest->GetTableName(), reason});
+}
+
+TReadResult TImportRun::Run(const IGrfFilePtr& Dest, const TClearProc& Clear,
+                            const std::function<TReadResult()>& Work)
+{
+    TImportRun run(Dest, Clear);
+    const TReadResult result = Work ? Work() : lrOK;
+    run.Finish(result);
+    return result;
+}
+
+void TImportRun::ClearGrfFile(const IGrfFilePtr& Dest)
+{
+    if (!Dest || !Dest->DeleteDroObjects())
+        throw EMsg(MsgClearFailed, {Dest ? Dest->GetDatabaseName() : QString(), Dest ? Dest->GetTableName() : QString()});
+}

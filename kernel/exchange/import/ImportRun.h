@@ -1,0 +1,78 @@
+#pragma once
+// The bracket of every import's writes into its destination graphic file.
+// The run writes inside one transaction of the destination's database (all
+// tables of a thread on one store share one engine connection, whose
+// transactions nest as save points, so every write of the file, its
+// statistics and its definitions joins it), empties the destination inside
+// that transaction when asked, and marks the archive of changes at its start.
+//
+// A run that ends normally, or by the user's abort, commits: what was
+// imported until then stays, and the caller's summary says so. A run whose
+// source turned out unreadable, or that an exception ends, rolls back and
+// sets the archive back to the mark, so that a damaged source never leaves
+// an emptied or half-written graphic file, nor an undo step for changes that
+// were not made. Without an archive (or one that keeps no marks) the data
+// are rolled back all the same.
+//
+// The imports of the controller base call it through
+// TImportController::RunOnDestFile; the imports into the active file that are
+// no such controllers construct it themselves. Main thread only: the
+// transaction belongs to the thread's connection.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/grffiles/GrfFile.h"
+
+#include <functional>
+#include <memory>
+
+class IArchiveMgr;
+class TWriteTransaction;
+
+class TImportRun
+{
+public:
+    // Empties the destination at the start of the run; raises to stop it.
+    using TClearProc = std::function<void(const IGrfFilePtr& Dest)>;
+
+    // The error of a destination that could not be emptied: database, file.
+    static const QString MsgClearFailed;
+    // Why the run's transaction could not start or its commit failed:
+    // database, file and the database's reason.
+    static const QString MsgStartFailed;
+    static const QString MsgCommitFailed;
+
+    // Starts the transaction of Dest's database, marks the archive and, with
+    // Clear, empties Dest. Dest must be open (an attached file that closed
+    // while idle has no database until its next operation). Raises EMsg when
+    // the transaction cannot start; an exception of Clear rolls back before
+    // it passes on.
+    explicit TImportRun(const IGrfFilePtr& Dest, const TClearProc& Clear = {});
+    // A run that was not finished (an exception ended it) is rolled back and
+    // the archive set back to the mark.
+    ~TImportRun();
+    TImportRun(const TImportRun&) = delete;
+    TImportRun& operator=(const TImportRun&) = delete;
+
+    // Ends the run by the result of its source read: lrOK and lrAbort commit,
+    // lrError rolls back and sets the archive back. True when the writes
+    // lasted. A commit that fails is rolled back, the archive set back, and
+    // EMsg raised.
+    bool Finish(TReadResult Result);
+    bool Finished() const { return FFinished; }
+
+    // Runs Work in a bracket over Dest and finishes it with Work's answer.
+    static TReadResult Run(const IGrfFilePtr& Dest, const TClearProc& Clear, const std::function<TReadResult()>& Work);
+
+    // Deletes every graphic object of Dest, keeping its levels, palette and
+    // definitions, which the imported objects refer to; raises
+    // MsgClearFailed when it fails.
+    static void ClearGrfFile(const IGrfFilePtr& Dest);
+
+private:
+    void Undo();
+
+    IGrfFilePtr FDest;
+    std::unique_ptr<TWriteTransaction> FTransaction;
+    std::shared_ptr<IArchiveMgr> FArchive;
+    bool FMarked = false;
+    bool FFinished = false;
+};

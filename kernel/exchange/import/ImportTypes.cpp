@@ -1,0 +1,45 @@
+#include "kernel/exchange/import/ImportTypes.h"
+
+#include "kernel/objects/GrfRoutines.h"
+
+#include <utility>
+
+uint32_t IdtCacheFind(const TGrfIdtCache& Cache, const TGrfIdt& Idt, bool& Save)
+{
+    qsizetype low = 0;
+    qsizetype high = Cache.size() - 1;
+    while (low <= high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const int c = CompareGrfIdt(Cache[middle].OldIdt, Idt);
+        if (c == 0) {
+            Save = Cache[middle].Save;
+            return Cache[middle].NewNumber;
+        }
+        if (c < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return 0;
+}
+
+int IdtCacheAdd(TGrfIdtCache& Cache, const TGrfIdt& Idt)
+{
+    TGrfIdtCacheRec rec;
+    rec.OldIdt = Idt;
+    // The number travels as the unsigned destination number, bit for bit.
+    rec.NewNumber = static_cast<uint32_t>(Idt.Number);
+    Cache.append(rec);
+    qsizetype result = Cache.size() - 1;
+    // One pass of exchanges from the end: the new entry sinks below every
+    // strictly greater one and stops behind an equal one.
+    // The part before it is sorted, so the first predecessor that is not
+    // greater ends the pass.
+    for (qsizetype i = Cache.size() - 1; i >= 1; --i) {
+        if (CompareGrfIdt(Cache[i - 1].OldIdt, Cache[i].OldIdt) <= 0)
+            break;
+        std::swap(Cache[i - 1], Cache[i]);
+        result = i - 1;
+    }
+    return int(result);
+}

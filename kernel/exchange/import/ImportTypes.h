@@ -1,0 +1,69 @@
+#pragma once
+// The records that the imports into a graphic file share: the identifier
+// cache of the definitions already carried over, the level assignments, and
+// the cache entries of the definition and level database files an import has
+// opened. Plain data and pure routines; any thread, one owner at a time.
+#include "kernel/base/GrfIdt.h"
+#include "kernel/forms/cfg/Progress.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class IGrfFile;
+class IDbFile;
+
+// One definition of the source already handled: under which number it
+// stands in the destination, and whether the importer marked it (the DGN
+// import marks the definitions it overwrote or inserted anew).
+struct TGrfIdtCacheRec
+{
+    TGrfIdt OldIdt;
+    uint32_t NewNumber = 0;
+    bool Save = false;
+};
+// Kept sorted ascending by OldIdt (CompareGrfIdt); IdtCacheAdd keeps it so.
+using TGrfIdtCache = QList<TGrfIdtCacheRec>;
+
+// The NewNumber of the entry for Idt, with its Save flag copied out; 0 when
+// Idt is not in the cache (Save is then left alone). Binary search: the
+// cache is asked once per definition reference of every imported object.
+uint32_t IdtCacheFind(const TGrfIdtCache& Cache, const TGrfIdt& Idt, bool& Save);
+// Inserts an entry for Idt (NewNumber its own number, Save off) at its
+// sorted place and answers that index; an equal identifier already there
+// stays before the new one. Callers add only after IdtCacheFind answered 0
+// and only identifiers with a number other than 0, so that 0 from the search
+// always means "not handled yet".
+int IdtCacheAdd(TGrfIdtCache& Cache, const TGrfIdt& Idt);
+
+// One level of the source and where its objects go.
+struct TGrfLevelLinkRec
+{
+    uint16_t SrcLevel = 0;
+    uint16_t DestLevel = 0;
+    // The destination level's name, for creating it when it is missing.
+    QString DestName;
+};
+using TGrfLevelLinks = QList<TGrfLevelLinkRec>;
+
+// A definition file the import opened (by table name) with the definitions
+// of it already handled and the collision answer that holds for the rest of
+// the run (csNone: ask).
+struct TCacheGrfFileRec
+{
+    QString TableName;
+    // Null when the file did not open.
+    std::shared_ptr<IGrfFile> GrfFile;
+    TGrfIdtCache Idts;
+    TCollisionSolution Collision = csNone;
+};
+using TCacheGrfFileRecs = QList<TCacheGrfFileRec>;
+
+// The application table of a level, opened by the import.
+struct TCacheDbFileRec
+{
+    uint16_t Level = 0;
+    std::shared_ptr<IDbFile> DbFile;
+};
+using TCacheDbFileRecs = QList<TCacheDbFileRec>;
