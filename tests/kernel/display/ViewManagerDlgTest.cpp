@@ -355,13 +355,50 @@ TEST_P(ViewDlgDrop, ADroppedViewLandsWhereTheDropSays)
     EXPECT_EQ(Dlg->Views()[Dlg->FocusedIndex()]->Caption.right(1), QString::number(c.Source + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, ViewDlgDrop,
-                         testing::Values(TDropCase{"aboveLater", 0, 2, dmAbove, "2134"},
-                                         TDropCase{"belowLater", 0, 2, dmBelow, "2314"},
-                                         TDropCase{"ontoLater", 0, 2, dmOnNode, "2314"},
-                                         TDropCase{"aboveEarlier", 3, 1, dmAbove, "1423"},
-                                         TDropCase{"belowEarlier", 3, 1, dmBelow, "1243"},
-                                         TDropCase{"ontoEarlier", 3, 1, dmOnNode, "1423"}),
+const TDropCase DropCases[] = {{"aboveLater", 0, 2, dmAbove, "2134"},     {"belowLater", 0, 2, dmBelow, "2314"},
+                               {"ontoLater", 0, 2, dmOnNode, "2314"},     {"aboveEarlier", 3, 1, dmAbove, "1423"},
+                               {"belowEarlier", 3, 1, dmBelow, "1243"}, {"ontoEarlier", 3, 1, dmOnNode, "1423"}};
+
+INSTANTIATE_TEST_SUITE_P(Moves, ViewDlgDrop, testing::ValuesIn(DropCases),
+                         [](const testing::TestParamInfo<TDropCase>& I) { return std::string(I.param.Name); });
+
+class ViewDlgMouseDrop : public ViewDlgDrop
+{
+};
+
+// The same moves made with the mouse: pressed on a view, released in the
+// upper edge of another (above), its lower edge (below) or its middle (onto).
+TEST_P(ViewDlgMouseDrop, AViewDraggedWithTheMouseLandsWhereItIsDropped)
+{
+    const TDropCase& c = GetParam();
+    Dlg->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        Dlg->AddView(0);
+    Dlg->SetTemplateModified(false);
+    QApplication::processEvents();
+    auto rowRect = [this](int Row) {
+        PVirtualNode n = Dlg->vstViews->GetFirstNoInit();
+        for (int i = 0; n && i < Row; ++i)
+            n = Dlg->vstViews->GetNextNoInit(n);
+        return Dlg->vstViews->visualRect(Dlg->vstViews->IndexOf(n));
+    };
+    const QRect from = rowRect(c.Source);
+    const QRect to = rowRect(c.Target);
+    ASSERT_GT(to.height(), 8);
+    const QPoint drop(to.center().x(), c.Mode == dmAbove   ? to.top() + 1
+                                       : c.Mode == dmBelow ? to.bottom() - 1
+                                                           : to.center().y());
+    QTest::mousePress(Dlg->vstViews->viewport(), Qt::LeftButton, {}, from.center());
+    QTest::mouseRelease(Dlg->vstViews->viewport(), Qt::LeftButton, {}, drop);
+    QString order;
+    for (const TSavedViewPtr& v : Dlg->Views())
+        order += v->Caption.right(1);
+    EXPECT_EQ(order, QString::fromLatin1(c.Order));
+    EXPECT_TRUE(Dlg->TemplateModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ViewDlgMouseDrop, testing::ValuesIn(DropCases),
                          [](const testing::TestParamInfo<TDropCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ViewDlg, TheCaptionNamesTheTemplate)
