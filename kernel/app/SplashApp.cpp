@@ -93,13 +93,6 @@ const char* const SplashTips[54] = {
     "Hesla\\Nepřenášet\\Heslo neposílejte elektronickou poštou.",
 };
 
-void SplitTip(const QString& Tip, QString& Heading, QString& Body)
-{
-    QStringList parts = Tip.split(QLatin1Char('\\'));
-    Body = parts.takeLast();
-    Heading = parts.join(QStringLiteral(" - "));
-}
-
 TfrmSplashApp::TfrmSplashApp(QWidget* Parent)
     : QWidget(Parent, Qt::SplashScreen | Qt::FramelessWindowHint), imgLogo(new QLabel(this)),
       lblCompanyName(new QLabel(this)), lblVersion(new QLabel(this)), lblCopyright(new QLabel(this)),

@@ -2,6 +2,8 @@
 // The splash window of the start-up: the program's picture, its name,
 // version, maker and copyright, and one tip on using the program picked at
 // random. An application derives its own splash window from it.
+#include "kernel/base/ToolHintsIntf.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +34,3 @@ protected:
 
 // The tips, in their order: the heading parts and the body separated by "\".
 extern const char* const SplashTips[54];
-// Splits a tip: every part but the last joined with " - " is the heading, the
-// last the body (the whole text without "\").
-void SplitTip(const QString& Tip, QString& Heading, QString& Body);

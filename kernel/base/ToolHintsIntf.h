@@ -5,11 +5,21 @@
 #include "kernel/base/MapCfgStoragePtr.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
 class ICfgReg;
 class IRightsReg;
+
+// Splits a tip: every part but the last joined with " - " is the heading, the
+// last the body (the whole text without "\").
+inline void SplitTip(const QString& Tip, QString& Heading, QString& Body)
+{
+    QStringList parts = Tip.split(QLatin1Char('\\'));
+    Body = parts.takeLast();
+    Heading = parts.join(QStringLiteral(" - "));
+}
 
 // Where the tips window stands in the main window.
 enum TToolHintsPlace : uint8_t { thpCenter, thpTopLeft, thpTopRight, thpBottomLeft, thpBottomRight };

@@ -79,6 +79,25 @@ IGdiPicturePtr PictureOf(const QImage& Image)
 
 } // namespace
 
+QString SavedViewHintText(TViewUses Use, const QString& Caption)
+{
+    return QStringLiteral("Nastavit ") + ViewUseCaptions(Use) + QStringLiteral(" \"") + Caption + QLatin1Char('"');
+}
+
+QString ViewStepHintText(int Step, const QString& Caption)
+{
+    return QString::number(std::abs(Step)) + QStringLiteral(". ") +
+           (Step < 0 ? QStringLiteral("Zpět ") : QStringLiteral("Znovu ")) + Caption;
+}
+
+void SplitLogText(const QString& Text, QString& Head, QString& Body)
+{
+    const qsizetype first = Text.indexOf(QLatin1Char('\\'));
+    const qsizetype last = Text.lastIndexOf(QLatin1Char('\\'));
+    Head = first >= 0 ? Text.left(first) : Text;
+    Body = last >= 0 ? Text.mid(last + 1) : Text;
+}
+
 const QStringList TPictureHint::Keywords = {cCodeBook, cViewTo,        cView,    cGrfSample,
                                             cToolHint, WindowHintTag, cLogText};
 
@@ -191,10 +210,7 @@ void TPictureHint::ViewToHint(const QRect& Rect, const QString& Rest)
     if (!window)
         return;
     const int n = Rest.trimmed().toInt();
-    TextAndPicture(Rect,
-                   QString::number(std::abs(n)) + QStringLiteral(". ") +
-                       (n < 0 ? QStringLiteral("Zpět ") : QStringLiteral("Znovu ")) + window->ViewCaption(n),
-                   window->ViewPicture(n));
+    TextAndPicture(Rect, ViewStepHintText(n, window->ViewCaption(n)), window->ViewPicture(n));
 }
 
 void TPictureHint::ViewHint(const QRect& Rect, const QString& Rest)
@@ -204,10 +220,7 @@ void TPictureHint::ViewHint(const QRect& Rect, const QString& Rest)
     if (!bar)
         return;
     const int i = Rest.trimmed().toInt();
-    TextAndPicture(Rect,
-                   QStringLiteral("Nastavit ") + ViewUseCaptions(bar->GetViewUse(i)) + QStringLiteral(" \"") +
-                       bar->GetViewCaption(i) + QLatin1Char('"'),
-                   bar->GetViewPicture(i));
+    TextAndPicture(Rect, SavedViewHintText(bar->GetViewUse(i), bar->GetViewCaption(i)), bar->GetViewPicture(i));
 }
 
 void TPictureHint::GrfSampleHint(const QRect& Rect, const QString& Rest)
@@ -249,15 +262,21 @@ void TPictureHint::GrfSampleHint(const QRect& Rect, const QString& Rest)
         // The origin: the middle of the object's rectangle.
         const TPointF o = pr->TransformR2WF(
             TMapCoordF((rect.P1.Y + rect.P2.Y) / 2, (rect.P1.X + rect.P2.X) / 2));
-        QPainter p(&bmp);
-        auto cross = [&](QPointF At, const QColor& Color) {
-            p.setPen(QPen(Color, 1));
-            p.drawLine(QPointF(At.x() - 4, At.y()), QPointF(At.x() + 4, At.y()));
-            p.drawLine(QPointF(At.x(), At.y() - 4), QPointF(At.x(), At.y() + 4));
+        // Through the canvas's own painter: the bitmap takes one painter at
+        // a time. Whole pixels, whatever the render quality.
+        QPainter& p = *canvas->Painter();
+        p.save();
+        p.resetTransform();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        auto cross = [&](QPoint At, const QColor& Color) {
+            p.setPen(QPen(Color, 0));
+            p.drawLine(At.x() - 4, At.y(), At.x() + 4, At.y());
+            p.drawLine(At.x(), At.y() - 4, At.x(), At.y() + 4);
         };
-        cross(QPointF(std::round(o.X) + 1, std::round(o.Y) + 1), Qt::white);
-        cross(QPointF(std::round(o.X), std::round(o.Y)), Qt::black);
-        p.end();
+        const QPoint origin(int(std::lround(o.X)), int(std::lround(o.Y)));
+        cross(origin + QPoint(1, 1), Qt::white);
+        cross(origin, Qt::black);
+        p.restore();
         // The bar's top-right corner: 10 pixels from the right edge, in the
         // bottom 30 pixels of the picture.
         const TMapRectF bounds = pr->BoundingRect();
@@ -284,8 +303,8 @@ void TPictureHint::ToolHint(const QString& Rest)
     const QString tip = tips->RandomHint();
     if (tip.isEmpty())
         return;
-    QStringList parts = tip.split(QLatin1Char('\\'));
-    const QString body = parts.takeLast();
+    QString heading, body;
+    SplitTip(tip, heading, body);
     QFont font(tips->GetFontName());
     font.setPointSize(tips->GetFontSize());
     const QImage bmp = HtmlBitmap(body, font, 5, 16, 3, 5, palette().color(QPalette::Window));
@@ -294,7 +313,7 @@ void TPictureHint::ToolHint(const QString& Rest)
     bold.setBold(true);
     setFont(bold);
     FBoldText = true;
-    FText = QStringLiteral("Rady a tipy: ") + parts.join(QStringLiteral(" - "));
+    FText = QStringLiteral("Rady a tipy: ") + heading;
     FLeft = 0;
     const int m = QFontMetrics(bold).height();
     FTop = m;
@@ -411,10 +430,8 @@ void TPictureHint::ComposeWindowHint(const QRect& Rect, const TWindowHint& Hint,
 
 void TPictureHint::LogTextHint(const QRect& Rect, const QString& Rest)
 {
-    const qsizetype first = Rest.indexOf(QLatin1Char('\\'));
-    const qsizetype last = Rest.lastIndexOf(QLatin1Char('\\'));
-    const QString head = first >= 0 ? Rest.left(first) : Rest;
-    const QString body = last >= 0 ? Rest.mid(last + 1) : Rest;
+    QString head, body;
+    SplitLogText(Rest, head, body);
     const QImage bmp = HtmlBitmap(body + QStringLiteral("<br><font color=\"#FF0000\">") + head +
                                       QStringLiteral("</font>"),
                                   font(), 3, 10, 1, 3, palette().color(QPalette::Window));

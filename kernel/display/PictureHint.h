@@ -12,6 +12,7 @@
 // keep hints of their own. Main thread only.
 #include "kernel/base/PictureIntf.h"
 #include "kernel/display/QuickInfoHint.h"
+#include "kernel/display/StatusBarMgr.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -94,6 +95,14 @@ private:
     IPicturePtr FSourcePicture;
     QTimer FHideTimer;
 };
+
+// The texts of the keyword hints that the status bar shows as well: a saved
+// view ("Nastavit výřez a nástroje \"caption\""), a step of a window's view
+// history ("2. Zpět caption"), and a log text's head (before the first "\")
+// and body (after the last).
+QString SavedViewHintText(TViewUses Use, const QString& Caption);
+QString ViewStepHintText(int Step, const QString& Caption);
+void SplitLogText(const QString& Text, QString& Head, QString& Body);
 
 // Sends the tool tips with a keyword to one TPictureHint of the program.
 // Install once on the application; restore by removing it.

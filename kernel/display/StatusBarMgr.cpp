@@ -12,6 +12,7 @@
 #include "kernel/base/Sjtsk.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/PictureHint.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -271,16 +272,7 @@ void TStatusBarMgr::Update()
         if (!views)
             return;
         const int index = h.mid(6).trimmed().toInt();
-        const TViewUses uses = views->GetViewUse(index);
-        QStringList names;
-        if (uses.Contains(vuExtent))
-            names << QStringLiteral("výřez");
-        if (uses.Contains(vuVisibility))
-            names << QStringLiteral("viditelnost");
-        if (uses.Contains(vuTools))
-            names << QStringLiteral("nástroje");
-        h = QStringLiteral("Nastavit ") + names.join(QStringLiteral(" a ")) + QStringLiteral(" \"") +
-            views->GetViewCaption(index) + QLatin1Char('"');
+        h = SavedViewHintText(views->GetViewUse(index), views->GetViewCaption(index));
     }
     if (h.startsWith(QStringLiteral("%VIEWTO:"))) {
         // Without an active window the bar keeps what it shows.
@@ -288,18 +280,13 @@ void TStatusBarMgr::Update()
             return;
         const int step = h.mid(8).trimmed().toInt();
         const auto* window = dynamic_cast<const TMapWindow*>(active.get());
-        h = QString::number(std::abs(step)) + QStringLiteral(". ") +
-            (step < 0 ? QStringLiteral("Zpět ") : QStringLiteral("Znovu ")) +
-            (window ? window->ViewCaption(step) : QString());
+        h = ViewStepHintText(step, window ? window->ViewCaption(step) : QString());
     }
     if (h.startsWith(QStringLiteral("%GRFSAMPLE:")))
         h = QStringLiteral("Ukázka: ") + h.mid(11);
     else if (h.startsWith(QStringLiteral("%LOGTEXT:"))) {
-        const QString r = h.mid(9);
-        const qsizetype last = r.lastIndexOf(QLatin1Char('\\'));
-        const qsizetype first = r.indexOf(QLatin1Char('\\'));
-        const QString head = first >= 0 ? r.left(first) : r;
-        h = last >= 0 ? r.mid(last + 1) : r;
+        QString head;
+        SplitLogText(h.mid(9), head, h);
         if (!head.isEmpty())
             h += QStringLiteral(" (") + head + QLatin1Char(')');
         h = MessageToSingleLine(h);

@@ -27,7 +27,7 @@ const QString cTools = QStringLiteral("tools");
 // views keep scale and rotation whatever the user's regional settings.
 QString DotText(double Value)
 {
-    return Format(QStringLiteral("%.3f"), {Value}).replace(QLatin1Char(','), QLatin1Char('.'));
+    return Format(QStringLiteral("%.3f"), {Value}, InvariantFormatSettings());
 }
 
 // A document whose root is a copy of Node; null without a node.

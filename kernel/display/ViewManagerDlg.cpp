@@ -58,6 +58,15 @@ int SwitchImage(bool Has, bool On, bool OffBelow, const std::array<int, 3>& Imag
     return OffBelow ? Images[1] : Images[0];
 }
 
+// Copies the values of section From of Source into section To of Target.
+void CopySection(TCustomIniFile& Source, const QString& From, TCustomIniFile& Target, const QString& To)
+{
+    QStringList idents;
+    Source.ReadSection(From, idents);
+    for (const QString& ident : idents)
+        Target.WriteString(To, ident, Source.ReadString(From, ident, QString()));
+}
+
 void WriteSwitch(const IXmlNodePtr& Xml, const QString& Name, bool Value)
 {
     if (const IXmlNodePtr node = Xml ? Xml->Find(Name) : nullptr)
@@ -198,6 +207,19 @@ TViewManagerDlg::TViewManagerDlg(QWidget* Owner) : TTemplateDlg(Owner)
     SetupTree(vstTools);
     PageControl->addTab(vstTools, QStringLiteral("Nástroje"));
 
+    // The trees' layouts travel with the placement: restored when the
+    // dialog appears, saved when it closes.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        FTreeLayouts.EraseSection(LayoutSection());
+        CopySection(Ini, Section, FTreeLayouts, LayoutSection());
+        RestoreTreeLayout(vstVisibility);
+        RestoreTreeLayout(vstTools);
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        SaveTreeLayouts();
+        CopySection(FTreeLayouts, LayoutSection(), Ini, Section);
+    };
+
     UpdateControls();
 }
 
@@ -230,6 +252,25 @@ void TViewManagerDlg::SetupTree(TcrTreeView* Tree)
             Name = item->Name + QLatin1Char('\\') + item->Tag;
     };
     Tree->viewport()->installEventFilter(this);
+}
+
+QString TViewManagerDlg::LayoutSection() const
+{
+    return FormStorage.Section.isEmpty() ? objectName() : FormStorage.Section;
+}
+
+void TViewManagerDlg::SaveTreeLayouts()
+{
+    for (TcrTreeView* tree : {vstVisibility, vstTools})
+        if (tree->RootNodeCount() > 0)
+            tree->SaveBodyLayout(&FTreeLayouts, LayoutSection(), false);
+}
+
+void TViewManagerDlg::RestoreTreeLayout(TcrTreeView* Tree)
+{
+    if (Tree->RootNodeCount() > 0 &&
+        FTreeLayouts.ValueExists(LayoutSection(), Tree->Name() + QStringLiteral("\\ExpandedNodes")))
+        Tree->LoadBodyLayout(&FTreeLayouts, LayoutSection(), false);
 }
 
 // ---- the list ---------------------------------------------------------------------------
@@ -426,8 +467,11 @@ void TViewManagerDlg::ShowView()
     ScaleLbl->setText(v ? FloatToStr(v->Scale) : QString());
     RotationLbl->setText(v ? FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true, double(v->Rotation))
                            : QString());
+    SaveTreeLayouts();
     FillTree(vstVisibility, v ? v->Visibility : nullptr);
     FillTree(vstTools, v ? v->Tools : nullptr);
+    RestoreTreeLayout(vstVisibility);
+    RestoreTreeLayout(vstTools);
     for (QWidget* w : std::initializer_list<QWidget*>{CaptionEdit, UseChecks[0], UseChecks[1], UseChecks[2],
                                                       vstVisibility, vstTools})
         w->setEnabled(v != nullptr);
@@ -564,7 +608,8 @@ bool TViewManagerDlg::eventFilter(QObject* Watched, QEvent* e)
             IdentClick(tree, node);
             return true;
         }
-        if (pos.x() < cell.left() + tree->iconSize().width() + 6) {
+        // The branch arrow lies left of the cell: it expands, nothing else.
+        if (pos.x() >= cell.left() && pos.x() < cell.left() + tree->iconSize().width() + 6) {
             DrawClick(tree, node);
             return true;
         }

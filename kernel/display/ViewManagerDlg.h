@@ -6,6 +6,7 @@
 // last two may be switched item by item). The list travels as the XML text
 // of a settings template (kernel/display/ViewControl.h), so the dialog is a
 // template dialog of its own mode. Modal, main thread only.
+#include "kernel/base/IniFile.h"
 #include "kernel/display/ViewControl.h"
 #include "kernel/forms/TemplateDlg.h"
 
@@ -83,6 +84,13 @@ public:
     static int DrawImage(const TViewTreeItem& Item);
     static int IdentImage(const TViewTreeItem& Item);
 
+    // The layouts of the two trees (expanded and focused nodes by their
+    // names), kept in the dialog's placement section: each rebuild of a tree
+    // takes the layout the previous view left, and the next run of the
+    // dialog finds them again.
+    TCustomIniFile& TreeLayouts() { return FTreeLayouts; }
+    QString LayoutSection() const;
+
     TcrTreeView* vstViews = nullptr;
     QLineEdit* CaptionEdit = nullptr;
     std::array<QCheckBox*, 3> UseChecks{};
@@ -111,6 +119,10 @@ private:
     void ShowView();
     void FillTree(TcrTreeView* Tree, const IXmlDocumentPtr& Doc);
     void SetupTree(TcrTreeView* Tree);
+    // Keeps the layouts of the trees that hold nodes; lays out a rebuilt
+    // tree as its kept layout says (a tree without one stays expanded).
+    void SaveTreeLayouts();
+    void RestoreTreeLayout(TcrTreeView* Tree);
     void CaptionChange();
     void UseClick(int Tag);
     TSavedViewPtr Focused() const;
@@ -119,4 +131,5 @@ private:
     bool FFilling = false;
     bool FModified = false;
     int FDragFrom = -1;
+    TMemIniFile FTreeLayouts;
 };

@@ -4,12 +4,18 @@
 // leaves plain tool tips to Qt.
 #include "SavedViewsWorld.h"
 
+#include "kernel/base/IStream.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/display/PictureHint.h"
 #include "kernel/display/TbViewManager.h"
+#include "kernel/display/ToolHintsMgr.h"
 #include "kernel/display/ViewControl.h"
-#include "kernel/base/IStream.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjLine.h"
+#include "support/StandInGrfCache.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -144,6 +150,11 @@ TEST_F(Hint, AStepOfTheViewHistoryNamesItsDirection)
     // The step's picture stands under the text.
     ASSERT_NE(Tip->Picture(), nullptr);
     EXPECT_EQ(Tip->HidePause(), 20000);
+    const int pw = Tip->Picture()->Width();
+    const int w = std::max(TextWidth(Tip->Text()), pw);
+    EXPECT_EQ(Extent(), QSize(w + 10, Tip->Picture()->Height() + 18));
+    EXPECT_EQ(Tip->PictureLeft(), (w + 4 - pw) / 2);
+    EXPECT_EQ(Tip->PictureTop(), LineHeight());
     Window->ViewTo(-2);
     Tip->ActivateHintData(AtRect, u("%VIEWTO:1"));
     EXPECT_TRUE(Tip->Text().startsWith(u("1. Znovu "))) << Tip->Text().toStdString();
@@ -181,10 +192,12 @@ TEST_F(Hint, ASavedViewIsNamedByItsUsesAndShowsItsPreview)
     ASSERT_NE(Tip->Picture(), nullptr);
     EXPECT_EQ(Tip->Picture()->Width(), 120);
     EXPECT_EQ(Tip->HidePause(), 20000);
+    EXPECT_EQ(Extent(), QSize(std::max(TextWidth(Tip->Text()), 120) + 10, Tip->Picture()->Height() + 18));
     Tip->ActivateHintData(AtRect, u("%VIEW:1"));
     EXPECT_EQ(Tip->Text(), u("Nastavit viditelnost \"Bez náhledu\""));
     EXPECT_EQ(Tip->Picture(), nullptr);
     EXPECT_EQ(Tip->HidePause(), 5000);
+    EXPECT_EQ(Extent().width(), TextWidth(Tip->Text()) + 10);
 }
 
 TEST_F(Hint, AGraphicSampleWithoutItsObjectFallsBackToAPlainHint)
@@ -197,6 +210,227 @@ TEST_F(Hint, AGraphicSampleWithoutItsObjectFallsBackToAPlainHint)
     Tip->ActivateHintData(AtRect, u("%GRFSAMPLE:Linie 12/0/4711"));
     EXPECT_EQ(Tip->Text(), u("Chyba při otevření grafického souboru!"));
     EXPECT_EQ(Tip->HidePause(), 5000);
+}
+
+// The sample of a real line of a graphic file in the store, on a grey
+// background: a corner of 2 × 2 m, whose middle stays free for the cross.
+TEST_F(Hint, AGraphicSampleShowsTheObjectItsOriginAndAScaleBar)
+{
+    RegisterGrfObjectClasses();
+    Map->SetGRFCache(std::make_shared<TStandInGrfCache>());
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    Paint->SetBackgroundColor(0xFFC0C0C0);
+    TIdaError e;
+    const IGrfFilePtr file = TGrfFile::Open(TTemplateWorld::TplDb, u("Ukazky"), QString(), true, e);
+    ASSERT_TRUE(file) << IdaErrorToStr(e).toStdString();
+    auto line = NewMapObject<TObjLine>();
+    const TGrfIdt idt = TGrfIdt::Make(2, 12, 0, 4711);
+    line->SetIdt(idt);
+    line->SetElementCount(1);
+    line->SetElement(0, TDynCoordFArray{{1000, 2000}, {1000, 2002}, {998, 2002}});
+    line->SetLineWidth({2, muPixel});
+    ASSERT_TRUE(file->ObjectInsert(line, true));
+    auto grf = std::make_shared<TSampleGrf>();
+    grf->File = file;
+    Layers->Grf = grf;
+
+    Tip->ActivateHintData(AtRect, u("%GRFSAMPLE:") + GrfIdtToStr(idt));
+    EXPECT_EQ(Tip->Text(), u("Ukázka: ") + GrfIdtToStr(idt));
+    EXPECT_EQ(Extent(), QSize(406, 318));
+    EXPECT_EQ(Tip->HidePause(), 20000);
+    EXPECT_EQ(Tip->PictureLeft(), 0);
+    EXPECT_EQ(Tip->PictureTop(), LineHeight());
+    ASSERT_NE(Tip->Picture(), nullptr);
+    const QImage image = Tip->Picture()->Image()->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    auto dark = [&](int X, int Y) { return qGray(image.pixel(X, Y)) < 80; };
+    auto white = [&](int X, int Y) { return QColor(image.pixel(X, Y)) == QColor(Qt::white); };
+    EXPECT_EQ(QColor(image.pixel(5, 5)), grey);
+
+    // The origin: a black cross of 9 pixels in the middle of the picture,
+    // its white shadow one pixel right and down.
+    QPoint origin(-1, -1);
+    for (int y = 146; y <= 154 && origin.x() < 0; ++y)
+        for (int x = 196; x <= 204 && origin.x() < 0; ++x) {
+            bool cross = true;
+            for (int d = -4; d <= 4; ++d)
+                cross = cross && dark(x + d, y) && dark(x, y + d);
+            if (cross)
+                origin = QPoint(x, y);
+        }
+    ASSERT_GE(origin.x(), 0) << "no cross in the middle";
+    EXPECT_NEAR(origin.x(), 200, 1);
+    EXPECT_NEAR(origin.y(), 150, 1);
+    EXPECT_FALSE(dark(origin.x() - 5, origin.y()));
+    EXPECT_FALSE(dark(origin.x() + 5, origin.y()));
+    EXPECT_FALSE(dark(origin.x(), origin.y() - 5));
+    EXPECT_FALSE(dark(origin.x(), origin.y() + 5));
+    for (const QPoint& p : {QPoint(5, 1), QPoint(-3, 1), QPoint(1, 5), QPoint(1, -3)})
+        EXPECT_TRUE(white(origin.x() + p.x(), origin.y() + p.y())) << p.x() << "," << p.y();
+
+    // The object: its corner 2 m from the middle, drawn.
+    int objectPixels = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 150; x < 250; ++x)
+            if (std::abs(x - origin.x()) > 6 && std::abs(y - origin.y()) > 6 && QColor(image.pixel(x, y)) != grey)
+                ++objectPixels;
+    EXPECT_GT(objectPixels, 20);
+
+    // The scale bar: nothing dark in the right part above the bottom 30
+    // pixels, dark strokes in them whose right end is 10 pixels from the
+    // right edge.
+    int rightmost = -1, topmost = 300;
+    for (int y = 200; y < 300; ++y)
+        for (int x = 250; x < 400; ++x)
+            if (dark(x, y)) {
+                rightmost = std::max(rightmost, x);
+                topmost = std::min(topmost, y);
+            }
+    EXPECT_GE(topmost, 270);
+    EXPECT_GE(rightmost, 388);
+    EXPECT_LE(rightmost, 391);
+    // The bar's underlay lightens the grey under it.
+    EXPECT_GT(qGray(image.pixel(rightmost - 3, 296)), qGray(grey.rgb()));
+}
+
+// Where a tip stands: its picture's distance from the main window's left or
+// right edge and from its top or bottom edge (-1 for the edge not measured;
+// both -1: centred between them).
+struct TToolPlaceCase
+{
+    const char* Name;
+    TToolHintsPlace Place;
+    int Left, Right, Top, Bottom;
+};
+
+void PrintTo(const TToolPlaceCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class ToolHintPlace : public Hint, public testing::WithParamInterface<TToolPlaceCase>
+{
+protected:
+    void TearDown() override
+    {
+        ToolHintsMgr.reset();
+        Hint::TearDown();
+    }
+};
+
+// A tip of the real manager, placed in the main window as its settings say.
+TEST_P(ToolHintPlace, ATipIsDrawnUnderItsTitleWhereTheSettingsPlaceIt)
+{
+    const TToolPlaceCase& c = GetParam();
+    const QString section = u("Environment\\ToolHints");
+    const IMapCfgStoragePtr cfg = TMapCfgStorage::Create();
+    cfg->WriteByte(section, u("Place"), uint8_t(c.Place));
+    cfg->WriteString(section, u("FontName"), u("Tahoma"));
+    cfg->WriteInteger(section, u("FontSize"), 12);
+    auto tips = std::make_shared<TToolHintsMgr>();
+    tips->LoadConfiguration(cfg, section);
+    // One tip only: the random choice has nothing else to take.
+    tips->AddHint(u("Geodetické\\Levotočivý systém\\Osa <b>Y</b> ukazuje doleva"));
+    ToolHintsMgr = tips;
+    const QRect main(100, 80, 900, 700);
+    Main->setGeometry(main);
+
+    Tip->ActivateHintData(AtRect, u("%TOOLHINT:"));
+    ASSERT_TRUE(Tip->Shown());
+    EXPECT_EQ(Tip->Text(), u("Rady a tipy: Geodetické - Levotočivý systém"));
+    EXPECT_TRUE(Tip->font().bold());
+    EXPECT_EQ(Tip->font().pointSize(), 12);
+    EXPECT_EQ(Tip->HidePause(), 5000);
+    ASSERT_NE(Tip->Picture(), nullptr);
+    EXPECT_EQ(Tip->PictureLeft(), 0);
+    const int m = QFontMetrics(Tip->font()).height();
+    EXPECT_EQ(Tip->PictureTop(), m);
+
+    // The tip's text stands in the picture from the left 5 and on the
+    // baseline 16, on the hint's colour.
+    const QImage image = Tip->Picture()->Image()->convertToFormat(QImage::Format_RGB32);
+    const QColor back(image.pixel(0, 0));
+    EXPECT_EQ(back, Tip->palette().color(QPalette::Window));
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no text";
+    QFont tipFont(u("Tahoma"));
+    tipFont.setPointSize(12);
+    EXPECT_GE(left, 5);
+    EXPECT_LE(left, 7);
+    EXPECT_GE(top, 16 - QFontMetrics(tipFont).ascent());
+    EXPECT_LE(top, 16);
+    EXPECT_GT(bottom, 16 - QFontMetrics(tipFont).ascent() / 2);
+    EXPECT_LT(right, image.width());
+    EXPECT_LT(bottom, image.height());
+    EXPECT_LE(image.width(), 503);
+
+    const int pw = image.width();
+    const int ph = image.height();
+    const QRect r = Tip->HintRect();
+    const int gapLeft = r.left() - main.left();
+    const int gapRight = main.left() + main.width() - (r.left() + pw);
+    const int gapTop = r.top() - main.top();
+    const int gapBottom = main.top() + main.height() - (r.top() + ph);
+    if (c.Left < 0 && c.Right < 0) {
+        EXPECT_EQ(gapLeft, (main.width() - pw) / 2);
+    }
+    if (c.Left >= 0) {
+        EXPECT_EQ(gapLeft, c.Left);
+    }
+    if (c.Right >= 0) {
+        EXPECT_EQ(gapRight, c.Right);
+    }
+    if (c.Top < 0 && c.Bottom < 0) {
+        EXPECT_EQ(gapTop, (main.height() - ph) / 2);
+    }
+    if (c.Top >= 0) {
+        EXPECT_EQ(gapTop, c.Top);
+    }
+    if (c.Bottom >= 0) {
+        EXPECT_EQ(gapBottom, c.Bottom);
+    }
+    const QPoint at = r.topLeft();
+    EXPECT_EQ(r.right(), at.x() + pw + 6);
+    EXPECT_EQ(r.bottom(), at.y() + ph + m + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ToolHintPlace,
+                         testing::Values(TToolPlaceCase{"center", thpCenter, -1, -1, -1, -1},
+                                         TToolPlaceCase{"topLeft", thpTopLeft, 25, -1, 60, -1},
+                                         TToolPlaceCase{"topRight", thpTopRight, -1, 20, 60, -1},
+                                         TToolPlaceCase{"bottomLeft", thpBottomLeft, 25, -1, -1, 50},
+                                         TToolPlaceCase{"bottomRight", thpBottomRight, -1, 20, -1, 50}),
+                         [](const testing::TestParamInfo<TToolPlaceCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(Hint, WithoutTipsOrWindowNothingShows)
+{
+    ToolHintsMgr.reset();
+    Tip->ActivateHintData(AtRect, u("%TOOLHINT:"));
+    EXPECT_FALSE(Tip->Shown());
+    // Tips switched off give none.
+    auto tips = std::make_shared<TToolHintsMgr>();
+    const IMapCfgStoragePtr cfg = TMapCfgStorage::Create();
+    cfg->WriteBoolean(u("T"), u("Use"), false);
+    tips->LoadConfiguration(cfg, u("T"));
+    tips->AddHint(u("Obecné\\Tip"));
+    ToolHintsMgr = tips;
+    Tip->ActivateHintData(AtRect, u("%TOOLHINT:"));
+    EXPECT_FALSE(Tip->Shown());
+    ToolHintsMgr.reset();
+    // A window hint of a window that is not there, or of no number.
+    Tip->ActivateHintData(AtRect, u("%WINDOWHINT:3"));
+    EXPECT_FALSE(Tip->Shown());
+    Tip->ActivateHintData(AtRect, u("%WINDOWHINT:x"));
+    EXPECT_FALSE(Tip->Shown());
+    EXPECT_FALSE(Tip->isVisible());
 }
 
 struct TPlaceCase

@@ -13,6 +13,7 @@
 // earlier ones come back after each test.
 #include "MeasureWorld.h"
 
+#include "kernel/base/services/LayerGRF.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "support/TemplateWorld.h"
@@ -22,12 +23,22 @@
 
 namespace karbo::test {
 
+// The graphic-file layer as far as the hint's samples ask it: its work file.
+class TSampleGrf : public ILayerGRF
+{
+public:
+    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    std::shared_ptr<IGrfFile> WorkFile(bool) override { return File; }
+    std::shared_ptr<IGrfFile> File;
+};
+
 // The switches of the display tree per item text, kind and window; all on
 // until set.
 class TViewLayers : public ILayerMgr
 {
 public:
     std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
     std::shared_ptr<IldItem> GetDisplaySettings() override { return Root; }
     void BuildDisplaySettings(TWinID) override
     {
@@ -44,6 +55,7 @@ public:
     }
 
     IldItemPtr Root;
+    std::shared_ptr<ILayerGRF> Grf;
     QMap<std::tuple<QString, int, int>, bool> Values;
 
 private:

@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -145,6 +148,41 @@ TEST(SavedViewsXml, MissingValuesTakeTheirDefaultsAndBadTextGivesNoViews)
     EXPECT_TRUE(SavedViewsFromXml(u("<view")).isEmpty());
     // A picture that is no picture gives none.
     EXPECT_EQ(PictureFromBase64(u("bm90IGEgcGljdHVyZQ==")), nullptr);
+}
+
+// A shared template may carry any bytes as a view's picture: a bitmap whose
+// header claims 60000 × 60000 pixels (14 GB) is refused by the picture
+// limits, and the view reads without it.
+TEST(SavedViewsXml, APictureBeyondThePictureLimitsIsLeftOut)
+{
+    QByteArray bmp;
+    auto u32 = [&bmp](quint32 V) {
+        for (int i = 0; i < 4; ++i)
+            bmp.append(char((V >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&bmp](quint16 V) {
+        bmp.append(char(V & 0xFF));
+        bmp.append(char(V >> 8));
+    };
+    bmp.append("BM");
+    u32(54 + 64);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(60000);
+    u32(60000);
+    u16(1);
+    u16(32);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+    bmp.append(QByteArray(64, char(0x7F)));
+    ASSERT_EQ(bmp.size(), 54 + 64);
+    const QString text = u("<ViewManager><view><caption>Velky</caption><picture>") +
+                         QString::fromLatin1(bmp.toBase64()) + u("</picture></view></ViewManager>");
+    const QList<TSavedViewPtr> views = SavedViewsFromXml(text);
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0]->Caption, u("Velky"));
+    EXPECT_EQ(views[0]->Picture, nullptr);
 }
 
 // ---- the dialog ----------------------------------------------------------------------------
@@ -317,13 +355,50 @@ TEST_P(ViewDlgDrop, ADroppedViewLandsWhereTheDropSays)
     EXPECT_EQ(Dlg->Views()[Dlg->FocusedIndex()]->Caption.right(1), QString::number(c.Source + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, ViewDlgDrop,
-                         testing::Values(TDropCase{"aboveLater", 0, 2, dmAbove, "2134"},
-                                         TDropCase{"belowLater", 0, 2, dmBelow, "2314"},
-                                         TDropCase{"ontoLater", 0, 2, dmOnNode, "2314"},
-                                         TDropCase{"aboveEarlier", 3, 1, dmAbove, "1423"},
-                                         TDropCase{"belowEarlier", 3, 1, dmBelow, "1243"},
-                                         TDropCase{"ontoEarlier", 3, 1, dmOnNode, "1423"}),
+const TDropCase DropCases[] = {{"aboveLater", 0, 2, dmAbove, "2134"},     {"belowLater", 0, 2, dmBelow, "2314"},
+                               {"ontoLater", 0, 2, dmOnNode, "2314"},     {"aboveEarlier", 3, 1, dmAbove, "1423"},
+                               {"belowEarlier", 3, 1, dmBelow, "1243"}, {"ontoEarlier", 3, 1, dmOnNode, "1423"}};
+
+INSTANTIATE_TEST_SUITE_P(Moves, ViewDlgDrop, testing::ValuesIn(DropCases),
+                         [](const testing::TestParamInfo<TDropCase>& I) { return std::string(I.param.Name); });
+
+class ViewDlgMouseDrop : public ViewDlgDrop
+{
+};
+
+// The same moves made with the mouse: pressed on a view, released in the
+// upper edge of another (above), its lower edge (below) or its middle (onto).
+TEST_P(ViewDlgMouseDrop, AViewDraggedWithTheMouseLandsWhereItIsDropped)
+{
+    const TDropCase& c = GetParam();
+    Dlg->show();
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        Dlg->AddView(0);
+    Dlg->SetTemplateModified(false);
+    QApplication::processEvents();
+    auto rowRect = [this](int Row) {
+        PVirtualNode n = Dlg->vstViews->GetFirstNoInit();
+        for (int i = 0; n && i < Row; ++i)
+            n = Dlg->vstViews->GetNextNoInit(n);
+        return Dlg->vstViews->visualRect(Dlg->vstViews->IndexOf(n));
+    };
+    const QRect from = rowRect(c.Source);
+    const QRect to = rowRect(c.Target);
+    ASSERT_GT(to.height(), 8);
+    const QPoint drop(to.center().x(), c.Mode == dmAbove   ? to.top() + 1
+                                       : c.Mode == dmBelow ? to.bottom() - 1
+                                                           : to.center().y());
+    QTest::mousePress(Dlg->vstViews->viewport(), Qt::LeftButton, {}, from.center());
+    QTest::mouseRelease(Dlg->vstViews->viewport(), Qt::LeftButton, {}, drop);
+    QString order;
+    for (const TSavedViewPtr& v : Dlg->Views())
+        order += v->Caption.right(1);
+    EXPECT_EQ(order, QString::fromLatin1(c.Order));
+    EXPECT_TRUE(Dlg->TemplateModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ViewDlgMouseDrop, testing::ValuesIn(DropCases),
                          [](const testing::TestParamInfo<TDropCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ViewDlg, TheCaptionNamesTheTemplate)
@@ -373,6 +448,105 @@ TEST_F(ViewDlg, SwitchingALayerOffGreysItsAncestors)
     EXPECT_EQ(TViewManagerDlg::DrawImage(*TViewManagerDlg::TreeItem(tree, silnice)), 17);
     EXPECT_EQ(TViewManagerDlg::DrawImage(*TViewManagerDlg::TreeItem(tree, grf)), 17);
     EXPECT_TRUE(item->ReadBoolean(u("draw"), 0, false));
+}
+
+// A press of the mouse on a layer's drawing image switches it; a press on
+// the branch arrow beside it only folds the layer.
+TEST_F(ViewDlg, APressOnTheDrawingImageSwitchesTheLayer)
+{
+    // Shown first: showing loads the dialog's template.
+    Dlg->show();
+    QApplication::processEvents();
+    Dlg->AddView(0);
+    Dlg->SetTemplateModified(false);
+    Dlg->PageControl->setCurrentWidget(Dlg->vstVisibility);
+    QApplication::processEvents();
+    TcrTreeView* tree = Dlg->vstVisibility;
+    const PVirtualNode grf = tree->GetFirstChild(tree->RootNode());
+    const PVirtualNode silnice = tree->GetFirstChild(grf);
+    ASSERT_NE(silnice, nullptr);
+    ASSERT_TRUE(tree->Expanded(grf));
+    const QRect cell = tree->visualRect(tree->IndexOf(silnice));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+    EXPECT_EQ(TViewManagerDlg::DrawImage(*TViewManagerDlg::TreeItem(tree, silnice)), 21);
+    EXPECT_EQ(TViewManagerDlg::DrawImage(*TViewManagerDlg::TreeItem(tree, grf)), 195);
+    EXPECT_TRUE(Dlg->TemplateModified());
+
+    Dlg->SetTemplateModified(false);
+    const QRect grfCell = tree->visualRect(tree->IndexOf(grf));
+    ASSERT_GT(grfCell.left(), 4);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(grfCell.left() - 4, grfCell.center().y()));
+    EXPECT_EQ(TViewManagerDlg::DrawImage(*TViewManagerDlg::TreeItem(tree, grf)), 195);
+    EXPECT_FALSE(Dlg->TemplateModified());
+}
+
+// The tools tree's group of the tool windows (the layer display window).
+PVirtualNode ToolWins(TcrTreeView* Tools)
+{
+    const PVirtualNode bars = Tools->GetFirstChild(Tools->RootNode());
+    const PVirtualNode wins = bars ? Tools->GetNextSibling(bars) : nullptr;
+    EXPECT_NE(wins, nullptr);
+    EXPECT_GT(wins ? wins->ChildCount() : 0, 0);
+    return wins;
+}
+
+// The folding of the trees goes from view to view, and with the dialog's
+// placement from one run of the dialog to the next.
+TEST_F(ViewDlg, TheTreesKeepTheirLayoutFromViewToViewAndFromRunToRun)
+{
+    Dlg->AddView(0);
+    Dlg->AddView(0);
+    TcrTreeView* tree = Dlg->vstVisibility;
+    PVirtualNode grf = tree->GetFirstChild(tree->RootNode());
+    ASSERT_NE(grf, nullptr);
+    // A tree shown for the first time is unfolded.
+    EXPECT_TRUE(tree->Expanded(grf));
+    tree->SetExpanded(grf, false);
+    EXPECT_TRUE(Dlg->vstTools->Expanded(ToolWins(Dlg->vstTools)));
+    Dlg->FocusView(0);
+    grf = tree->GetFirstChild(tree->RootNode());
+    EXPECT_FALSE(tree->Expanded(grf));
+    EXPECT_TRUE(Dlg->vstTools->Expanded(ToolWins(Dlg->vstTools)));
+    // A view without trees leaves the layouts as they were.
+    Dlg->LoadTemplateData(SavedViewsToXml({MakeView(u("Prázdný"), {vuClip}, {}, 1000, 0), Dlg->Views()[0]}));
+    Dlg->FocusView(1);
+    grf = tree->GetFirstChild(tree->RootNode());
+    ASSERT_NE(grf, nullptr);
+    EXPECT_FALSE(tree->Expanded(grf));
+
+    // Kept in the placement section when the dialog closes, found by the next run.
+    TTemplateCfg cfg;
+    cfg.Make(tacPrivate, QString(), QString());
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TViewManagerDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->AddView(0);
+        TcrTreeView* t = dlg->vstVisibility;
+        t->SetExpanded(t->GetFirstChild(t->RootNode()), false);
+        dlg->OKBtn->click();
+    });
+    ASSERT_TRUE(TViewManagerDlg::Execute(cfg));
+    bool folded = false, toolsOpen = false;
+    QString file, section;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TViewManagerDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        TcrTreeView* t = dlg->vstVisibility;
+        folded = !t->Expanded(t->GetFirstChild(t->RootNode()));
+        toolsOpen = dlg->vstTools->Expanded(ToolWins(dlg->vstTools));
+        file = dlg->FormStorage.FileName();
+        section = dlg->LayoutSection();
+        dlg->reject();
+    });
+    EXPECT_FALSE(TViewManagerDlg::Execute(cfg));
+    EXPECT_TRUE(folded);
+    EXPECT_TRUE(toolsOpen);
+    ASSERT_FALSE(section.isEmpty());
+    QSettings settings(file, QSettings::IniFormat);
+    EXPECT_TRUE(settings.contains(section + u("/vstVisibility/ExpandedNodes"))) << file.toStdString() << " " << settings.allKeys().join(u(";")).toStdString();
+    settings.remove(section);
 }
 
 TEST_F(ViewDlg, AViewWithoutVisibilityShowsAnEmptyTree)

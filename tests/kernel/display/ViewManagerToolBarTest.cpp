@@ -11,10 +11,13 @@
 #include "kernel/display/ViewControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace viewmanagertoolbartest {
 
@@ -202,6 +205,135 @@ TEST_F(ViewBar, AClickAppliesTheLayerSwitchesAndTheToolsAsTheUseSays)
     EXPECT_FALSE(LayerWindow->ToolVisible());
 }
 
+struct TClickCase
+{
+    const char* Name;
+    // A press and release of the mouse on the button, or the handler called.
+    bool Mouse;
+    // Whether the view was taken while the bar itself was shown: a view
+    // taken without it hides the bar whose button applies it.
+    bool BarInView;
+};
+
+void PrintTo(const TClickCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class ViewBarClick : public ViewBar, public testing::WithParamInterface<TClickCase>
+{
+};
+
+// The same view applied by the handler and by the user's click on the shown
+// bar: the cut-out, the layer switches and the tools all follow it.
+TEST_P(ViewBarClick, AClickAppliesEveryPartTheViewUses)
+{
+    const TClickCase& c = GetParam();
+    Main->resize(1000, 700);
+    Main->show();
+    Bar->SetToolVisible(c.BarInView);
+    Layers->Values[{u("silnice"), int(atDraw), 0}] = false;
+    LayerWindow->SetToolVisible(false);
+    auto v = View(u("Celý"), {vuClip, vuVisibility, vuTools});
+    CaptureView(*v, *Window, 100);
+    v->Center = {-741500, -1044500};
+    v->Scale = 2000;
+    v->Rotation = 0.5f;
+    Layers->Values.clear();
+    LayerWindow->SetToolVisible(true);
+    Bar->SetToolVisible(true);
+    SetViews({v});
+    ASSERT_EQ(Bar->ViewButtons.size(), 1);
+    QToolButton* button = Bar->ViewButtons[0];
+    QApplication::processEvents();
+    // Laid out in the shown main window, the button is on the bar, not in
+    // its overflow: the user can reach it.
+    ASSERT_TRUE(button->isVisible());
+
+    if (c.Mouse)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        Bar->ViewClick(button);
+
+    EXPECT_FALSE(LayerWindow->ToolVisible());
+    EXPECT_FALSE(LayerWindow->ToolWin()->isVisible());
+    EXPECT_EQ(Bar->ToolVisible(), c.BarInView);
+    EXPECT_FALSE(Layers->Value(atDraw, u("silnice"), 0));
+    EXPECT_TRUE(Layers->Value(atDraw, u("reky"), 0));
+    const IMapProjectionPtr pr = Window->GetProjection();
+    EXPECT_NEAR(pr->Center().Y, -741500, 1e-6);
+    EXPECT_NEAR(pr->Center().X, -1044500, 1e-6);
+    EXPECT_DOUBLE_EQ(pr->Scale(), 2000);
+    EXPECT_EQ(pr->Rotation(), 0.5f);
+    EXPECT_EQ(Window->ViewCaption(0), u("Celý"));
+    EXPECT_EQ(Window->ViewIconIndex(0), 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ViewBarClick,
+                         testing::Values(TClickCase{"handler", false, true}, TClickCase{"mouse", true, true},
+                                         TClickCase{"handlerHidingTheBar", false, false},
+                                         TClickCase{"mouseHidingTheBar", true, false}),
+                         [](const testing::TestParamInfo<TClickCase>& I) { return std::string(I.param.Name); });
+
+struct TScaleCase
+{
+    const char* Name;
+    const char* ScaleNode;
+};
+
+void PrintTo(const TScaleCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class ViewBarScale : public ViewBar, public testing::WithParamInterface<TScaleCase>
+{
+};
+
+// A view kept without a usable scale moves the window to its centre and
+// rotation at the window's own scale.
+TEST_P(ViewBarScale, AViewWithoutAUsableScaleKeepsTheWindowsScale)
+{
+    const IMapProjectionPtr pr = Window->GetProjection();
+    const double before = pr->Scale();
+    ASSERT_GT(before, 0);
+    TTemplateCfg cfg;
+    cfg.Make(tacPrivate, QString(),
+             u("<ViewManager><view><caption>Bez</caption>") + QString::fromUtf8(GetParam().ScaleNode) +
+                 u("<rotation>0.25</rotation><center ver=\"1\" format=\"JTSK\"><y>-742000</y><x>-1046000</x>"
+                   "</center></view></ViewManager>"));
+    Bar->SetCfg(cfg);
+    Bar->ApplyView(0);
+    EXPECT_TRUE(pr->Assigned());
+    EXPECT_DOUBLE_EQ(pr->Scale(), before);
+    EXPECT_NEAR(pr->Center().Y, -742000, 1e-6);
+    EXPECT_NEAR(pr->Center().X, -1046000, 1e-6);
+    EXPECT_EQ(pr->Rotation(), 0.25f);
+    EXPECT_EQ(Window->ViewCaption(0), u("Bez"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewBarScale,
+                         testing::Values(TScaleCase{"missing", ""}, TScaleCase{"zero", "<scale>0.000</scale>"},
+                                         TScaleCase{"negative", "<scale>-500</scale>"},
+                                         TScaleCase{"notANumber", "<scale>velké</scale>"}),
+                         [](const testing::TestParamInfo<TScaleCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(ViewBar, ADamagedListGivesNoButtons)
+{
+    SetViews({View(u("První"), {vuClip})});
+    TTemplateCfg cfg;
+    cfg.Make(tacCommon, u("Sdílené"), u("<ViewManager><view><caption>x</view>"));
+    Bar->SetCfg(cfg);
+    EXPECT_TRUE(Bar->ViewButtons.isEmpty());
+    EXPECT_EQ(Bar->GetViewCaption(0), u("???"));
+    EXPECT_TRUE(Bar->GetViewUse(0).IsEmpty());
+    EXPECT_EQ(Bar->GetViewPicture(0), nullptr);
+    const TMapCoordF before = Window->GetProjection()->Center();
+    Bar->ApplyView(0);
+    EXPECT_EQ(Window->GetProjection()->Center(), before);
+    EXPECT_NE(Bar->SetupButton, nullptr);
+}
+
 TEST_F(ViewBar, NoActiveWindowAppliesNothing)
 {
     SetViews({View(u("Náměstí"), {vuClip})});
@@ -227,6 +359,13 @@ TEST_F(ViewBar, WithoutTheRightTheDialogCannotBeReached)
     Gui->UpdateControls();
     EXPECT_FALSE(Bar->A_ViewManager->isVisible());
     EXPECT_FALSE(Bar->A_ViewManager->isEnabled());
+    // With it go the set-up button and the settings menu's item.
+    ASSERT_NE(Bar->SetupButton, nullptr);
+    Bar->SetToolVisible(true);
+    EXPECT_FALSE(Bar->SetupButton->isVisibleTo(Bar->ToolBar()));
+    const IMapMenuItemPtr item = MapMainMenu()->GetItem(u("SettingsMnu"))->GetItem(u("ViewManager"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->Action()->isVisible());
     // A long process disables it too.
     Store->SysAdmin->Granted->Denied.clear();
     Gui->RefreshRights();
