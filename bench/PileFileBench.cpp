@@ -22,12 +22,15 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
 
-constexpr int Lines = 200000;
+// The pile's size; a first argument gives another (a quicker profile).
+constexpr int DefaultLines = 200000;
 constexpr double Side = 10000;
 // A read of the level-0 window takes a fraction of a millisecond, which a
 // busy machine disturbs easily: the median of many rounds holds still.
@@ -59,11 +62,36 @@ struct TWindow
     double PixelSize;
 };
 
+struct TTileKey
+{
+    uint32_t Y, X;
+};
+
+// The blocks of Keys at Level, fetched with the raw SQLite API. Kept out of
+// line so that a profile shows it beside ReadRect.
+[[gnu::noinline]] size_t FetchRaw(sqlite3_stmt* ByKey, int Level, const std::vector<TTileKey>& Keys,
+                                  std::vector<QByteArray>& Blocks)
+{
+    Blocks.clear();
+    for (const TTileKey& k : Keys) {
+        sqlite3_bind_int(ByKey, 1, Level);
+        sqlite3_bind_int64(ByKey, 2, k.Y);
+        sqlite3_bind_int64(ByKey, 3, k.X);
+        if (sqlite3_step(ByKey) == SQLITE_ROW)
+            Blocks.emplace_back(static_cast<const char*>(sqlite3_column_blob(ByKey, 0)), sqlite3_column_bytes(ByKey, 0));
+        else
+            Blocks.emplace_back();
+        sqlite3_reset(ByKey);
+    }
+    return Blocks.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const int Lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultLines;
     QTemporaryDir dir;
     const auto ida = NewBenchDatabase(QStringLiteral("Local"), Db, dir.path());
     if (!ida)
@@ -110,30 +138,12 @@ int main(int argc, char** argv)
         const int level = TPileFile::ChooseLevel(info.ReducedLevels, w.PixelSize);
         const uint32_t t = info.ReducedLevels[level].TileSize;
         // The tile keys that ReadRect visits, for the raw fetch.
-        struct TKey
-        {
-            uint32_t Y, X;
-        };
-        std::vector<TKey> keys;
+        std::vector<TTileKey> keys;
         for (int64_t yi = int64_t(rect.P1.Y * 1000) / (t * 1000); yi <= int64_t(rect.P2.Y * 1000) / (t * 1000); ++yi)
             for (int64_t xi = int64_t(rect.P1.X * 1000) / (t * 1000); xi <= int64_t(rect.P2.X * 1000) / (t * 1000); ++xi)
                 keys.push_back({uint32_t(yi * t), uint32_t(xi * t)});
         std::vector<QByteArray> blocks;
-        const auto rawFetch = [&] {
-            blocks.clear();
-            for (const TKey& k : keys) {
-                sqlite3_bind_int(byKey, 1, level);
-                sqlite3_bind_int64(byKey, 2, k.Y);
-                sqlite3_bind_int64(byKey, 3, k.X);
-                if (sqlite3_step(byKey) == SQLITE_ROW)
-                    blocks.emplace_back(static_cast<const char*>(sqlite3_column_blob(byKey, 0)),
-                                        sqlite3_column_bytes(byKey, 0));
-                else
-                    blocks.emplace_back();
-                sqlite3_reset(byKey);
-            }
-            return blocks.size();
-        };
+        const auto rawFetch = [&] { return FetchRaw(byKey, level, keys, blocks); };
         int64_t elements = 0;
         const auto count = [&](const IPileElementPtr&) { ++elements; };
         const auto read = [&](const QList<uint16_t>& Levels, bool Cold) {
