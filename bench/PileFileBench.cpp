@@ -7,7 +7,10 @@
 // The fetch part is ReadRect asking for an object level that no part holds:
 // the blocks are found, fetched and their part tables read, nothing decoded.
 // Its ratio against the raw fetch is the figure to watch (target within
-// 1.3×); the decoding of the same blocks is reported beside it. Both
+// 1.3×); the decoding of the same blocks is reported beside it. The raw
+// fetch asks key by key, each statement in a read transaction of its own;
+// ReadRect takes one for the tiles of a window, so a second ratio compares it
+// with the raw fetch inside one read transaction too. Both
 // connections read the store alike: mapped (1 GiB of address space) with a
 // page cache of at most 64 MiB, the settings of every connection the engine
 // opens (SqlFunctions.h); the engine's session is the program's, without a
@@ -144,6 +147,14 @@ int main(int argc, char** argv)
                 keys.push_back({uint32_t(yi * t), uint32_t(xi * t)});
         std::vector<QByteArray> blocks;
         const auto rawFetch = [&] { return FetchRaw(byKey, level, keys, blocks); };
+        // The same inside one read transaction, as ReadRect reads a window:
+        // what is left of the ratio is the engine's own work per key.
+        const auto rawFetchOneRead = [&] {
+            sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+            const size_t n = FetchRaw(byKey, level, keys, blocks);
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            return n;
+        };
         int64_t elements = 0;
         const auto count = [&](const IPileElementPtr&) { ++elements; };
         const auto read = [&](const QList<uint16_t>& Levels, bool Cold) {
@@ -157,9 +168,10 @@ int main(int argc, char** argv)
                     TPileFile::ReadBlock(b, &allLevels, kinds, nullptr, count, nullptr, {});
             return elements;
         };
-        std::vector<double> rawMs, coldFetch, warmFetch, coldFull, warmFull, decodeMs;
+        std::vector<double> rawMs, rawOneReadMs, coldFetch, warmFetch, coldFull, warmFull, decodeMs;
         for (int round = 0; round < Rounds; ++round) {
             rawMs.push_back(Millis(rawFetch));
+            rawOneReadMs.push_back(Millis(rawFetchOneRead));
             decodeMs.push_back(Millis(decodeOnly));
             coldFetch.push_back(Millis([&] { return read(noLevel, true); }));
             read(noLevel, true);
@@ -178,6 +190,8 @@ int main(int argc, char** argv)
                     Median(coldFetch) / Median(rawMs));
         std::printf("  fetch warm: ReadRect %.2f ms, raw SQLite %.2f ms, %.2fx\n", Median(warmFetch), Median(rawMs),
                     Median(warmFetch) / Median(rawMs));
+        std::printf("  fetch cold against raw SQLite in one read transaction: %.2f ms, %.2fx\n", Median(rawOneReadMs),
+                    Median(coldFetch) / Median(rawOneReadMs));
         std::printf("  decoding the blocks alone: %.2f ms; whole ReadRect cold %.2f ms, warm %.2f ms\n",
                     Median(decodeMs), Median(coldFull), Median(warmFull));
     }

@@ -7,6 +7,7 @@
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
@@ -250,19 +251,16 @@ int TPileFile::ReadCacheUsed() const
 
 QByteArray TPileFile::FindBlock(uint8_t Level, uint32_t Y, uint32_t X)
 {
-    // One record buffer serves every look-up: a window of tiles or a run of
+    // One key buffer serves every look-up: a window of tiles or a run of
     // writes allocates none for each key.
     const size_t size = size_t(FTable->GetRecordSize());
     if (FFindRec.size() != size)
         FFindRec.assign(size, 0);
-    void* rec = FFindRec.data();
-    PutKey(rec, Level, Y, X);
-    if (!FTable->RecordFind(rec, true, 3))
+    PutKey(FFindRec.data(), Level, Y, X);
+    QByteArray block;
+    if (!IdaRecordFindBlob(*FTable, FFindRec.data(), 3, FTable->FieldIndex(FieldData), block))
         return QByteArray();
-    // The block's stream goes when the buffer lets its fields go; its bytes
-    // stay shared with the block handed on.
-    const auto release = qScopeGuard([&] { FTable->RecordNullDynFields(rec); });
-    return Block(rec);
+    return block;
 }
 
 bool TPileFile::CachedBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block) const

@@ -254,6 +254,6 @@ private:
     QHash<TCacheKey, int> FCacheIndex;
     std::array<TReadSlot, ReadCacheSize> FReadCache;
     int64_t FReadCacheCount = 0;
-    // The record of FindBlock's look-ups, kept from one to the next.
+    // The key record of FindBlock's look-ups, kept from one to the next.
     std::vector<char> FFindRec;
 };

@@ -989,6 +989,40 @@ bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
     return CheckLastError();
 }
 
+bool TidaNexusTable::RecordFindBlob(const void* Rec, int FieldCount, int Field, QByteArray& Blob)
+{
+    Blob.clear();
+    FLastError = TIdaError();
+    if (FActiveIndex.isEmpty()) {
+        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.RecordFindBlob: no active index"));
+        return CheckLastError();
+    }
+    if (!CheckOpen())
+        return false;
+    if (Field < 0 || Field >= FFields.size() || !IsBlobField(FFields[Field])) {
+        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.RecordFindBlob: no blob field %1").arg(Field));
+        return CheckLastError();
+    }
+    IdaToEngine(Rec, FFindKey, false);
+    TnxValues& row = FFindRow;
+    const auto drop = qScopeGuard([&] { row.fill(TnxValue()); });
+    // The same look-up as RecordFind's; the blob's bytes go to the caller as
+    // the engine read them, shared, without a record or stream between.
+    TnxResult r = FCursor->FindKey(FFindKey, FieldCount, row, FHasBlobs);
+    if (r == nxeNoSuchFile || r == nxeIoError)
+        return ReadFailure(idaTblNoRecord, r);
+    if (r != nxOK) {
+        FLastError = TIdaError(idaTblNoRecord);
+        return false;
+    }
+    FStatusPos.Adjusted = true;
+    FCursorChanged = true;
+    const int phy = FFields[Field].PhyIndex;
+    if (!FFields[Field].Ignore && phy >= 0 && phy < row.size() && row[phy].IsBytes())
+        Blob = row[phy].BytesRef();
+    return CheckLastError();
+}
+
 bool TidaNexusTable::RecordFindF(const QVariantList& Fields, void* Rec, bool WithBlobs)
 {
     std::memset(Rec, 0, GetRecordSize());
