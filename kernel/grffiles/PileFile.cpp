@@ -7,7 +7,6 @@
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
-#include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
@@ -258,7 +257,7 @@ QByteArray TPileFile::FindBlock(uint8_t Level, uint32_t Y, uint32_t X)
         FFindRec.assign(size, 0);
     PutKey(FFindRec.data(), Level, Y, X);
     QByteArray block;
-    if (!IdaRecordFindBlob(*FTable, FFindRec.data(), 3, FTable->FieldIndex(FieldData), block))
+    if (!FFindBlob.Find(FTable, FFindRec.data(), 3, block))
         return QByteArray();
     return block;
 }

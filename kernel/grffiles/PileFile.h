@@ -17,6 +17,7 @@
 //
 // Main thread only: the caches and flags are not locked.
 #include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/objects/PileElement.h"
 #include "kernel/objects/PileInfo.h"
 #include "kernel/objects/PilePoint.h"
@@ -256,4 +257,5 @@ private:
     int64_t FReadCacheCount = 0;
     // The key record of FindBlock's look-ups, kept from one to the next.
     std::vector<char> FFindRec;
+    TidaKeyBlobLookup FFindBlob{QStringLiteral("Data")};
 };

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QScopeGuard>
+#include <memory>
 
 // A source that hands on the blob of the record of a key.
 class IidaKeyBlobSource
@@ -34,3 +35,34 @@ inline bool IdaRecordFindBlob(IidaDataSource& Source, void* Rec, int FieldCount,
     Blob = IdaStreamContent(Source.GetValue(Rec, Field).value<IStreamPtr>());
     return true;
 }
+
+// The look-ups of one blob field in a run of them, such as the tiles of a
+// map window: how the table looks a blob up is found once per table rather
+// than once per key (a cross cast costs about as much as the rest of a
+// look-up in memory). Holds no table open: a table closed and opened again
+// is another one.
+class TidaKeyBlobLookup
+{
+public:
+    explicit TidaKeyBlobLookup(QString Field) : FFieldName(std::move(Field)) {}
+
+    // As IdaRecordFindBlob on Table for the blob field named at the start.
+    bool Find(const IidaDataSourcePtr& Table, void* Rec, int FieldCount, QByteArray& Blob)
+    {
+        if (FTable.owner_before(Table) || Table.owner_before(FTable) || FTable.expired()) {
+            FTable = Table;
+            FOwn = dynamic_cast<IidaKeyBlobSource*>(Table.get());
+            FField = Table->FieldIndex(FFieldName);
+        }
+        if (!FOwn)
+            return IdaRecordFindBlob(*Table, Rec, FieldCount, FField, Blob);
+        Blob.clear();
+        return FOwn->RecordFindBlob(Rec, FieldCount, FField, Blob);
+    }
+
+private:
+    QString FFieldName;
+    std::weak_ptr<IidaDataSource> FTable;
+    IidaKeyBlobSource* FOwn = nullptr;
+    int FField = -1;
+};

@@ -703,6 +703,13 @@ TEST_P(IdaNxKeyBlob, IsTheBlobOfTheRecordThatRecordFindReads)
     if (GetParam().Found) {
         EXPECT_EQ(NameAt(t), key);
     }
+    // The same through a look-up resolved once for the table.
+    TidaKeyBlobLookup lookup(QStringLiteral("Photo"));
+    for (int round = 0; round < 2; ++round) {
+        QByteArray again("left over");
+        EXPECT_EQ(lookup.Find(t, k.data(), 1, again), GetParam().Found) << "round " << round;
+        EXPECT_EQ(again, GetParam().Photo) << "round " << round;
+    }
 
     // What a source without the look-up of its own answers.
     Rec r(t);
@@ -718,6 +725,30 @@ INSTANTIATE_TEST_SUITE_P(, IdaNxKeyBlob,
                                          KeyBlobCase{"WithoutBlob", "Bedřich", true, QByteArray()},
                                          KeyBlobCase{"NoRecord", "Dana", false, QByteArray()}),
                          [](const testing::TestParamInfo<KeyBlobCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(IdaNxDriver, KeyBlobLookupFollowsATableOpenedAgain)
+{
+    TidaKeyBlobLookup lookup(QStringLiteral("Photo"));
+    for (const QByteArray& photo : {QByteArray("první"), QByteArray("druhá")}) {
+        IidaTablePtr t = Open();
+        ASSERT_TRUE(t);
+        Rec r(t);
+        t->SetValue(r.data(), "Name", QStringLiteral("Anna"));
+        t->SetValue(r.data(), "Photo", QVariant::fromValue(NewMemoryIStream(photo)));
+        if (t->GetRecordCount() == 0) {
+            ASSERT_TRUE(t->RecordAdd(r.data()));
+        } else {
+            t->SetActiveIndex("ByName");
+            ASSERT_TRUE(t->SeekF({QStringLiteral("Anna")}, true));
+            ASSERT_TRUE(t->RecordModify(r.data(), true));
+        }
+        t->SetActiveIndex("ByName");
+        QByteArray blob;
+        EXPECT_TRUE(lookup.Find(t, r.data(), 1, blob));
+        EXPECT_EQ(blob, photo);
+        t->Close();
+    }
+}
 
 TEST_F(IdaNxDriver, KeyBlobOfAFieldThatHoldsNoBlobIsRefused)
 {
