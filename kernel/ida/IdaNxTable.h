@@ -118,6 +118,10 @@ private:
     QString SessionName() const;
 
     void Land();
+    // The look-up of RecordFind and RecordFindBlob: the row of the key of
+    // Rec's first FieldCount key fields in FFindRow (the caller empties it
+    // after), the cursor on it; false, with the last error, when none.
+    bool FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller);
     // A key or range: texts longer than their field are cut to it.
     void IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const;
     // A record to write: false with the last error set when a value does not
