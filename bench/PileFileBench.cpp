@@ -7,7 +7,10 @@
 // The fetch part is ReadRect asking for an object level that no part holds:
 // the blocks are found, fetched and their part tables read, nothing decoded.
 // Its ratio against the raw fetch is the figure to watch (target within
-// 1.3×); the decoding of the same blocks is reported beside it. Both
+// 1.3×); the decoding of the same blocks is reported beside it. The raw
+// fetch asks key by key, each statement in a read transaction of its own;
+// ReadRect takes one for the tiles of a window, so a second ratio compares it
+// with the raw fetch inside one read transaction too. Both
 // connections read the store alike: mapped (1 GiB of address space) with a
 // page cache of at most 64 MiB, the settings of every connection the engine
 // opens (SqlFunctions.h); the engine's session is the program's, without a
@@ -22,12 +25,15 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
 
-constexpr int Lines = 200000;
+// The pile's size; a first argument gives another (a quicker profile).
+constexpr int DefaultLines = 200000;
 constexpr double Side = 10000;
 // A read of the level-0 window takes a fraction of a millisecond, which a
 // busy machine disturbs easily: the median of many rounds holds still.
@@ -59,11 +65,36 @@ struct TWindow
     double PixelSize;
 };
 
+struct TTileKey
+{
+    uint32_t Y, X;
+};
+
+// The blocks of Keys at Level, fetched with the raw SQLite API. Kept out of
+// line so that a profile shows it beside ReadRect.
+[[gnu::noinline]] size_t FetchRaw(sqlite3_stmt* ByKey, int Level, const std::vector<TTileKey>& Keys,
+                                  std::vector<QByteArray>& Blocks)
+{
+    Blocks.clear();
+    for (const TTileKey& k : Keys) {
+        sqlite3_bind_int(ByKey, 1, Level);
+        sqlite3_bind_int64(ByKey, 2, k.Y);
+        sqlite3_bind_int64(ByKey, 3, k.X);
+        if (sqlite3_step(ByKey) == SQLITE_ROW)
+            Blocks.emplace_back(static_cast<const char*>(sqlite3_column_blob(ByKey, 0)), sqlite3_column_bytes(ByKey, 0));
+        else
+            Blocks.emplace_back();
+        sqlite3_reset(ByKey);
+    }
+    return Blocks.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const int Lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultLines;
     QTemporaryDir dir;
     const auto ida = NewBenchDatabase(QStringLiteral("Local"), Db, dir.path());
     if (!ida)
@@ -110,29 +141,19 @@ int main(int argc, char** argv)
         const int level = TPileFile::ChooseLevel(info.ReducedLevels, w.PixelSize);
         const uint32_t t = info.ReducedLevels[level].TileSize;
         // The tile keys that ReadRect visits, for the raw fetch.
-        struct TKey
-        {
-            uint32_t Y, X;
-        };
-        std::vector<TKey> keys;
+        std::vector<TTileKey> keys;
         for (int64_t yi = int64_t(rect.P1.Y * 1000) / (t * 1000); yi <= int64_t(rect.P2.Y * 1000) / (t * 1000); ++yi)
             for (int64_t xi = int64_t(rect.P1.X * 1000) / (t * 1000); xi <= int64_t(rect.P2.X * 1000) / (t * 1000); ++xi)
                 keys.push_back({uint32_t(yi * t), uint32_t(xi * t)});
         std::vector<QByteArray> blocks;
-        const auto rawFetch = [&] {
-            blocks.clear();
-            for (const TKey& k : keys) {
-                sqlite3_bind_int(byKey, 1, level);
-                sqlite3_bind_int64(byKey, 2, k.Y);
-                sqlite3_bind_int64(byKey, 3, k.X);
-                if (sqlite3_step(byKey) == SQLITE_ROW)
-                    blocks.emplace_back(static_cast<const char*>(sqlite3_column_blob(byKey, 0)),
-                                        sqlite3_column_bytes(byKey, 0));
-                else
-                    blocks.emplace_back();
-                sqlite3_reset(byKey);
-            }
-            return blocks.size();
+        const auto rawFetch = [&] { return FetchRaw(byKey, level, keys, blocks); };
+        // The same inside one read transaction, as ReadRect reads a window:
+        // what is left of the ratio is the engine's own work per key.
+        const auto rawFetchOneRead = [&] {
+            sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+            const size_t n = FetchRaw(byKey, level, keys, blocks);
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            return n;
         };
         int64_t elements = 0;
         const auto count = [&](const IPileElementPtr&) { ++elements; };
@@ -147,9 +168,10 @@ int main(int argc, char** argv)
                     TPileFile::ReadBlock(b, &allLevels, kinds, nullptr, count, nullptr, {});
             return elements;
         };
-        std::vector<double> rawMs, coldFetch, warmFetch, coldFull, warmFull, decodeMs;
+        std::vector<double> rawMs, rawOneReadMs, coldFetch, warmFetch, coldFull, warmFull, decodeMs;
         for (int round = 0; round < Rounds; ++round) {
             rawMs.push_back(Millis(rawFetch));
+            rawOneReadMs.push_back(Millis(rawFetchOneRead));
             decodeMs.push_back(Millis(decodeOnly));
             coldFetch.push_back(Millis([&] { return read(noLevel, true); }));
             read(noLevel, true);
@@ -168,6 +190,8 @@ int main(int argc, char** argv)
                     Median(coldFetch) / Median(rawMs));
         std::printf("  fetch warm: ReadRect %.2f ms, raw SQLite %.2f ms, %.2fx\n", Median(warmFetch), Median(rawMs),
                     Median(warmFetch) / Median(rawMs));
+        std::printf("  fetch cold against raw SQLite in one read transaction: %.2f ms, %.2fx\n", Median(rawOneReadMs),
+                    Median(coldFetch) / Median(rawOneReadMs));
         std::printf("  decoding the blocks alone: %.2f ms; whole ReadRect cold %.2f ms, warm %.2f ms\n",
                     Median(decodeMs), Median(coldFull), Median(warmFull));
     }

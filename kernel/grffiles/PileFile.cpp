@@ -250,18 +250,30 @@ int TPileFile::ReadCacheUsed() const
 
 QByteArray TPileFile::FindBlock(uint8_t Level, uint32_t Y, uint32_t X)
 {
-    TidaRecordBuffer rec(FTable);
-    PutKey(rec.Data(), Level, Y, X);
-    if (!FTable->RecordFind(rec.Data(), true, 3))
+    // One key buffer serves every look-up: a window of tiles or a run of
+    // writes allocates none for each key.
+    const size_t size = size_t(FTable->GetRecordSize());
+    if (FFindRec.size() != size)
+        FFindRec.assign(size, 0);
+    PutKey(FFindRec.data(), Level, Y, X);
+    QByteArray block;
+    if (!FFindBlob.Find(FTable, FFindRec.data(), 3, block))
         return QByteArray();
-    return Block(rec.Data());
+    return block;
 }
 
-QByteArray TPileFile::CachedBlock(uint8_t Level, uint32_t Y, uint32_t X)
+bool TPileFile::CachedBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block) const
 {
     for (const TReadSlot& slot : FReadCache)
-        if (slot.Valid && slot.Level == Level && slot.Y == Y && slot.X == X)
-            return slot.Data;
+        if (slot.Valid && slot.Level == Level && slot.Y == Y && slot.X == X) {
+            Block = slot.Data;
+            return true;
+        }
+    return false;
+}
+
+QByteArray TPileFile::FetchBlock(uint8_t Level, uint32_t Y, uint32_t X)
+{
     TReadSlot& slot = FReadCache[size_t(FReadCacheCount % ReadCacheSize)];
     slot.Valid = true;
     slot.Level = Level;
@@ -274,10 +286,13 @@ QByteArray TPileFile::CachedBlock(uint8_t Level, uint32_t Y, uint32_t X)
 
 bool TPileFile::StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTablePtr& Table, const QByteArray& Block)
 {
-    const bool found = Table->SeekF(KeyValues(Level, Y, X), true);
+    TidaRecordBuffer rec(Table);
+    PutKey(rec.Data(), Level, Y, X);
+    // A key look-up stands the cursor on the tile's record, and answers a
+    // new tile with "not found" rather than an error raised and caught.
+    const bool found = Table->RecordFind(rec.Data(), false, 3);
     if (Block.isEmpty())
         return !found || Table->RecordDelete();
-    TidaRecordBuffer rec(Table);
     PutKey(rec.Data(), Level, Y, X);
     rec.Set(FieldData, QVariant::fromValue(NewMemoryIStream(Block)));
     return found ? Table->RecordModify(rec.Data(), true) : Table->RecordAdd(rec.Data());

@@ -17,6 +17,7 @@
 //
 // Main thread only: the caches and flags are not locked.
 #include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/objects/PileElement.h"
 #include "kernel/objects/PileInfo.h"
 #include "kernel/objects/PilePoint.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One entry of a block's part table (11 bytes as stored).
 struct TPileHeadPart
@@ -208,8 +210,12 @@ private:
     bool WriteStream(const QString& Name, const QByteArray& Bytes);
     // The stored block of a key; empty when there is none.
     QByteArray FindBlock(uint8_t Level, uint32_t Y, uint32_t X);
-    // The same through the read cache, which remembers missing tiles too.
-    QByteArray CachedBlock(uint8_t Level, uint32_t Y, uint32_t X);
+    // The block of the key as the read cache holds it (empty for a tile
+    // known not to exist); false when the cache does not know the tile.
+    bool CachedBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block) const;
+    // Fetches the block of the key and keeps it in the read cache, a
+    // missing tile too.
+    QByteArray FetchBlock(uint8_t Level, uint32_t Y, uint32_t X);
     // Stores Block under the key through Table's cursor: an empty block
     // deletes the record.
     static bool StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTablePtr& Table, const QByteArray& Block);
@@ -249,4 +255,7 @@ private:
     QHash<TCacheKey, int> FCacheIndex;
     std::array<TReadSlot, ReadCacheSize> FReadCache;
     int64_t FReadCacheCount = 0;
+    // The key record of FindBlock's look-ups, kept from one to the next.
+    std::vector<char> FFindRec;
+    TidaKeyBlobLookup FFindBlob{QStringLiteral("Data")};
 };

@@ -10,6 +10,7 @@
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -159,9 +161,21 @@ TReadResult TPileFile::ReadRect(TProgressMode Progress, const QString& ProgressC
         const int64_t tiles = (row2 - row1 + 1) * (col2 - col1 + 1);
         ProgressInit(Progress, int(std::min<int64_t>(tiles, INT32_MAX)), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
+        // The tiles that the read cache lacks are fetched in one read of the
+        // store, not in one for each tile; it begins at the first such tile,
+        // so that a window the cache holds whole costs nothing more. Writes
+        // of the connection in between (an element procedure may write) are
+        // seen as ever: they end the snapshot.
+        std::optional<TidaReadSnapshot> snapshot;
         for (int64_t yi = row1; yi <= row2; ++yi) {
             for (int64_t xi = col1; xi <= col2; ++xi) {
-                const QByteArray block = CachedBlock(uint8_t(c), uint32_t(yi * t), uint32_t(xi * t));
+                const uint32_t y = uint32_t(yi * t), x = uint32_t(xi * t);
+                QByteArray block;
+                if (!CachedBlock(uint8_t(c), y, x, block)) {
+                    if (!snapshot)
+                        snapshot.emplace(FTable.get());
+                    block = FetchBlock(uint8_t(c), y, x);
+                }
                 if (!block.isEmpty())
                     ReadBlock(block, &Levels, Kinds, BeforeLevelProc, clipped, AfterLevelProc, defs);
                 ProgressIncrement(1);
@@ -402,9 +416,7 @@ TReadResult TPileFile::Change(bool Deleting, TProgressMode Progress, const QStri
                     continue;
                 }
                 const QByteArray block = PackBlock(c.Kept, FGlobalInfo.Count);
-                if (!second->SeekF(PileRecord::KeyValues(c.Key.Level, c.Key.Y, c.Key.X),
-                                   true) ||
-                    !StoreBlock(c.Key.Level, c.Key.Y, c.Key.X, second, block))
+                if (!StoreBlock(c.Key.Level, c.Key.Y, c.Key.X, second, block))
                     throw Exception(QStringLiteral("Chyba při přepsání bloku dat"));
             }
             ProgressIncrement(1);

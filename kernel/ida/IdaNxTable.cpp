@@ -962,20 +962,17 @@ bool TidaNexusTable::SeekF(const QVariantList& Fields, bool SearchEqual)
     return Seek(rec.constData(), SearchEqual, static_cast<int>(Fields.size()), rdForward);
 }
 
-bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
+bool TidaNexusTable::FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller)
 {
     FLastError = TIdaError();
     if (FActiveIndex.isEmpty()) {
-        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.RecordFind: no active index"));
+        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.%1: no active index").arg(Caller));
         return CheckLastError();
     }
     if (!CheckOpen())
         return false;
     IdaToEngine(Rec, FFindKey, false);
-    TnxValues& row = FFindRow;
-    // The record's values leave with it; the buffer stays for the next look-up.
-    const auto drop = qScopeGuard([&] { row.fill(TnxValue()); });
-    TnxResult r = FCursor->FindKey(FFindKey, FieldCount, row, WithBlobs && FHasBlobs);
+    TnxResult r = FCursor->FindKey(FFindKey, FieldCount, FFindRow, WithBlobs && FHasBlobs);
     if (r == nxeNoSuchFile || r == nxeIoError)
         return ReadFailure(idaTblNoRecord, r);
     if (r != nxOK) {
@@ -984,8 +981,35 @@ bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
     }
     FStatusPos.Adjusted = true;
     FCursorChanged = true;
+    return true;
+}
+
+bool TidaNexusTable::RecordFind(void* Rec, bool WithBlobs, int FieldCount)
+{
+    // The record's values leave with it; the buffer stays for the next look-up.
+    const auto drop = qScopeGuard([&] { FFindRow.fill(TnxValue()); });
+    if (!FindRow(Rec, FieldCount, WithBlobs, QStringLiteral("RecordFind")))
+        return false;
     RecordNullDynFields(Rec);
-    EngineToIda(row, Rec, WithBlobs);
+    EngineToIda(FFindRow, Rec, WithBlobs);
+    return CheckLastError();
+}
+
+bool TidaNexusTable::RecordFindBlob(const void* Rec, int FieldCount, int Field, QByteArray& Blob)
+{
+    Blob.clear();
+    if (Field < 0 || Field >= FFields.size() || !IsBlobField(FFields[Field])) {
+        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.RecordFindBlob: no blob field %1").arg(Field));
+        return CheckLastError();
+    }
+    const auto drop = qScopeGuard([&] { FFindRow.fill(TnxValue()); });
+    if (!FindRow(Rec, FieldCount, true, QStringLiteral("RecordFindBlob")))
+        return false;
+    // The blob's bytes go to the caller as the engine read them, shared,
+    // without a record or stream between.
+    const int phy = FFields[Field].PhyIndex;
+    if (!FFields[Field].Ignore && phy >= 0 && phy < FFindRow.size() && FFindRow[phy].IsBytes())
+        Blob = FFindRow[phy].BytesRef();
     return CheckLastError();
 }
 

@@ -3,6 +3,7 @@
 // in the stream "INFO", named streams, locks, and the records with their
 // cursor movement.
 #include "kernel/ida/IdaFieldsRead.h"
+#include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/IdaRecordsCopy.h"
@@ -27,6 +28,7 @@ bool RepairMarkVersion(const QByteArray& Bytes, TVersion& OldVersion);
 class TidaNexusTable : public TidaTable,
                        public IidaReadSnapshotSource,
                        public IidaFieldsReadSource,
+                       public IidaKeyBlobSource,
                        public IidaRecordsCopyTarget
 {
 public:
@@ -56,6 +58,7 @@ public:
     bool SeekF(const QVariantList& Fields, bool SearchEqual) override;
     bool RecordFind(void* Rec, bool WithBlobs, int FieldCount) override;
     bool RecordFindF(const QVariantList& Fields, void* Rec, bool WithBlobs) override;
+    bool RecordFindBlob(const void* Rec, int FieldCount, int Field, QByteArray& Blob) override;
     bool RecordRead(void* Rec, bool WithBlobs) override;
     bool RecordReadBlobs(void* Rec, const QStringList& BlobFields) override;
     bool RecordsRead(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
@@ -115,6 +118,10 @@ private:
     QString SessionName() const;
 
     void Land();
+    // The look-up of RecordFind and RecordFindBlob: the row of the key of
+    // Rec's first FieldCount key fields in FFindRow (the caller empties it
+    // after), the cursor on it; false, with the last error, when none.
+    bool FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller);
     // A key or range: texts longer than their field are cut to it.
     void IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const;
     // A record to write: false with the last error set when a value does not

@@ -219,6 +219,9 @@ public:
     // pair; neither fails (without a snapshot reads are just as right).
     void ReadSnapshotBegin() { FConn->BeginReadSnapshot(); }
     void ReadSnapshotEnd() { FConn->EndReadSnapshot(); }
+    // True while every read of the store sees one state of it: a snapshot
+    // that no write of the connection ended yet, or a transaction.
+    bool StoreHoldsStill() { return FConn->ReadStamp(false) != 0; }
 
     // A size limit of the store (0 = none).
     TnxResult SetMaxSize(qint64 bytes);

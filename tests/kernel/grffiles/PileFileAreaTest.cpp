@@ -5,6 +5,7 @@
 #include "PileFixture.h"
 
 #include "kernel/base/Polyline.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 namespace pilefileareatest {
 
@@ -357,6 +358,117 @@ TEST_F(PileFixture, WhatModifyWroteIsWhatReadRectReadsNext)
     }),
               lrOK);
     EXPECT_EQ(color(), 42);
+}
+
+// ---- one read of the store per window ----------------------------------------------------
+
+// Where a block is written to the tile between the two stored ones: inside
+// the window's loop (from the first element's procedure), alone or in a
+// transaction, or after the loop.
+enum class TWriteAt
+{
+    InLoop,
+    InLoopTransaction,
+    AfterLoop,
+};
+
+struct SnapshotCase
+{
+    const char* Name;
+    TWriteAt At;
+};
+
+void PrintTo(const SnapshotCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PileReadSnapshot : public PileFixture, public testing::WithParamInterface<SnapshotCase>
+{
+protected:
+    static QStringList Texts(const TPileElements& Elements)
+    {
+        QStringList out;
+        for (const IPileElementPtr& e : Elements)
+            out << std::dynamic_pointer_cast<IPileText>(e)->GetText();
+        return out;
+    }
+};
+
+TEST_P(PileReadSnapshot, TheConnectionsOwnWritesAreReadDuringAndAfterTheWindow)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    // Tiles (0, 0) and (0, 200) of level 0 hold a text each; (0, 100) nothing.
+    ASSERT_TRUE(file->Write(Text(5, 5, QStringLiteral("první"))));
+    ASSERT_TRUE(file->Write(Text(5, 205, QStringLiteral("třetí"))));
+    ASSERT_TRUE(file->Flush());
+    TPileElements middle{Text(5, 105, QStringLiteral("druhý"))};
+    int64_t count = 0;
+    const QByteArray block = TPileFile::PackBlock(middle, count);
+    const auto put = [&] {
+        if (GetParam().At == TWriteAt::InLoopTransaction) {
+            TWriteTransaction transaction(Table(file));
+            return transaction.Started() && PutBlock(file, 0, 0, 100, block) && transaction.Commit();
+        }
+        return PutBlock(file, 0, 0, 100, block);
+    };
+    TEngineDatabase& store = Engine(file);
+    TPileElements read;
+    bool held = false, written = false;
+    const TReadResult result = file->ReadRect(
+        pmNone, QString(), {1}, MakePileKindArray({pkText}), 0, Rect(0, 0, 10, 290), nullptr,
+        [&](const IPileElementPtr& e) {
+            read.append(e->Duplicate());
+            if (read.size() == 1) {
+                // The window's fetches share one read of the store.
+                held = store.StoreHoldsStill();
+                if (GetParam().At != TWriteAt::AfterLoop)
+                    written = put();
+            }
+        },
+        nullptr, false);
+    EXPECT_EQ(result, lrOK);
+    EXPECT_TRUE(held);
+    // Let go when the window is read.
+    EXPECT_FALSE(store.StoreHoldsStill());
+    if (GetParam().At == TWriteAt::AfterLoop) {
+        EXPECT_EQ(Texts(read), QStringList({QStringLiteral("první"), QStringLiteral("třetí")}));
+        written = put();
+        // The read cache remembers the tile as missing until it is emptied.
+        dynamic_cast<TPileFile&>(*file).ClearReadCache();
+        read = ReadAll(file, 0, Rect(0, 0, 10, 290));
+    }
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Texts(read), QStringList({QStringLiteral("první"), QStringLiteral("druhý"), QStringLiteral("třetí")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, PileReadSnapshot,
+    testing::Values(SnapshotCase{"InTheLoop", TWriteAt::InLoop},
+                    SnapshotCase{"InTheLoopInATransaction", TWriteAt::InLoopTransaction},
+                    SnapshotCase{"AfterTheLoop", TWriteAt::AfterLoop}),
+    [](const testing::TestParamInfo<SnapshotCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(PileFixture, AWindowTheReadCacheHoldsWholeTakesNoReadOfTheStore)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Write(Text(5, 5, QStringLiteral("první"))));
+    ASSERT_TRUE(file->Flush());
+    ASSERT_EQ(ReadAll(file, 0, Rect(0, 0, 10, 10)).size(), 1);
+    TEngineDatabase& store = Engine(file);
+    int seen = 0;
+    bool held = true;
+    EXPECT_EQ(file->ReadRect(pmNone, QString(), {1}, MakePileKindArray({pkText}), 0, Rect(0, 0, 10, 10), nullptr,
+                             [&](const IPileElementPtr&) {
+                                 ++seen;
+                                 held = store.StoreHoldsStill();
+                             },
+                             nullptr, false),
+              lrOK);
+    EXPECT_EQ(seen, 1);
+    EXPECT_FALSE(held);
 }
 
 // ---- whole-file operations ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The embedded-engine driver against real store files.
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/ida/IdaFieldsRead.h"
+#include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaNxTable.h"
@@ -659,6 +660,108 @@ TEST_F(IdaNxDriver, BatchesOfSomeFieldsReadThoseFieldsAlone)
     const QStringList whole = walk({name, 99});
     ASSERT_EQ(whole.size(), 30);
     EXPECT_EQ(whole[3], QStringLiteral("Člověk 03|40003|K3"));
+}
+
+// The blob of a key's record handed on alone agrees with the record that
+// RecordFind reads, and stands the cursor on it.
+struct KeyBlobCase
+{
+    const char* Name;
+    const char* Key;
+    bool Found;
+    QByteArray Photo;
+};
+
+void PrintTo(const KeyBlobCase& c, std::ostream* os) { *os << c.Name; }
+
+class IdaNxKeyBlob : public NxFixture, public testing::WithParamInterface<KeyBlobCase>
+{
+};
+
+TEST_P(IdaNxKeyBlob, IsTheBlobOfTheRecordThatRecordFindReads)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    Add(t, QStringLiteral("Bedřich"), 40001);
+    {
+        Rec r(t);
+        t->SetValue(r.data(), "Name", QStringLiteral("Anna"));
+        t->SetValue(r.data(), "Photo", QVariant::fromValue(NewMemoryIStream(QByteArray("\x89PNG\0obraz", 10))));
+        ASSERT_TRUE(t->RecordAdd(r.data())) << t->GetLastErrorText().toStdString();
+    }
+    Add(t, QStringLiteral("Cyril"), 40003);
+    t->SetActiveIndex("ByName");
+    ASSERT_TRUE(dynamic_cast<IidaKeyBlobSource*>(t.get()));
+    const int photo = t->FieldIndex("Photo");
+    const QString key = QString::fromUtf8(GetParam().Key);
+
+    Rec k(t);
+    t->SetValue(k.data(), "Name", key);
+    QByteArray blob("left over");
+    ASSERT_EQ(IdaRecordFindBlob(*t, k.data(), 1, photo, blob), GetParam().Found);
+    EXPECT_EQ(blob, GetParam().Photo);
+    if (GetParam().Found) {
+        EXPECT_EQ(NameAt(t), key);
+    }
+    // The same through a look-up resolved once for the table.
+    TidaKeyBlobLookup lookup(QStringLiteral("Photo"));
+    for (int round = 0; round < 2; ++round) {
+        QByteArray again("left over");
+        EXPECT_EQ(lookup.Find(t, k.data(), 1, again), GetParam().Found) << "round " << round;
+        EXPECT_EQ(again, GetParam().Photo) << "round " << round;
+    }
+
+    // What a source without the look-up of its own answers.
+    Rec r(t);
+    t->SetValue(r.data(), "Name", key);
+    ASSERT_EQ(t->RecordFind(r.data(), true, 1), GetParam().Found);
+    if (GetParam().Found) {
+        EXPECT_EQ(IdaStreamContent(t->GetValue(r.data(), "Photo").value<IStreamPtr>()), blob);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, IdaNxKeyBlob,
+                         testing::Values(KeyBlobCase{"WithBlob", "Anna", true, QByteArray("\x89PNG\0obraz", 10)},
+                                         KeyBlobCase{"WithoutBlob", "Bedřich", true, QByteArray()},
+                                         KeyBlobCase{"NoRecord", "Dana", false, QByteArray()}),
+                         [](const testing::TestParamInfo<KeyBlobCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(IdaNxDriver, KeyBlobLookupFollowsATableOpenedAgain)
+{
+    TidaKeyBlobLookup lookup(QStringLiteral("Photo"));
+    for (const QByteArray& photo : {QByteArray("první"), QByteArray("druhá")}) {
+        IidaTablePtr t = Open();
+        ASSERT_TRUE(t);
+        Rec r(t);
+        t->SetValue(r.data(), "Name", QStringLiteral("Anna"));
+        t->SetValue(r.data(), "Photo", QVariant::fromValue(NewMemoryIStream(photo)));
+        if (t->GetRecordCount() == 0) {
+            ASSERT_TRUE(t->RecordAdd(r.data()));
+        } else {
+            t->SetActiveIndex("ByName");
+            ASSERT_TRUE(t->SeekF({QStringLiteral("Anna")}, true));
+            ASSERT_TRUE(t->RecordModify(r.data(), true));
+        }
+        t->SetActiveIndex("ByName");
+        QByteArray blob;
+        EXPECT_TRUE(lookup.Find(t, r.data(), 1, blob));
+        EXPECT_EQ(blob, photo);
+        t->Close();
+    }
+}
+
+TEST_F(IdaNxDriver, KeyBlobOfAFieldThatHoldsNoBlobIsRefused)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    Add(t, QStringLiteral("Anna"), 40001);
+    t->SetActiveIndex("ByName");
+    Rec k(t);
+    t->SetValue(k.data(), "Name", QStringLiteral("Anna"));
+    QByteArray blob;
+    EXPECT_FALSE(IdaRecordFindBlob(*t, k.data(), 1, t->FieldIndex("Born"), blob));
+    EXPECT_FALSE(IdaRecordFindBlob(*t, k.data(), 1, 99, blob));
+    EXPECT_TRUE(blob.isEmpty());
 }
 
 } // namespace

@@ -348,6 +348,70 @@ TEST_F(ReadSnapshotTest, AFilterOverATableInMemorySeesItsChangesInTheNextSnapsho
     EXPECT_EQ(StepAndRead(true), "5 n5");
 }
 
+// Whether the store holds still after each of a few steps of one connection.
+struct THoldCase
+{
+    const char* Name;
+    std::function<void(TEngineDatabase&, std::unique_ptr<TEngineReadSnapshot>&)> Steps;
+    bool Held;
+};
+
+void PrintTo(const THoldCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReadSnapshotHoldTest : public ReadSnapshotTest, public ::testing::WithParamInterface<THoldCase>
+{
+};
+
+TEST_P(ReadSnapshotHoldTest, StoreHoldsStillOnlyWhileNothingEndedTheSnapshot)
+{
+    std::unique_ptr<TEngineReadSnapshot> snapshot;
+    GetParam().Steps(*db, snapshot);
+    EXPECT_EQ(db->StoreHoldsStill(), GetParam().Held);
+    // Without a transaction the level is refused.
+    int level = 0;
+    if (db->TransactionGetLevel(level) == nxOK && level > 0) {
+        EXPECT_EQ(db->TransactionRollback(), nxOK);
+    }
+}
+
+const THoldCase HoldCases[] = {
+    {"Nothing", [](TEngineDatabase&, std::unique_ptr<TEngineReadSnapshot>&) {}, false},
+    {"Snapshot",
+     [](TEngineDatabase& d, std::unique_ptr<TEngineReadSnapshot>& s) { s = std::make_unique<TEngineReadSnapshot>(d); },
+     true},
+    {"SnapshotEnded",
+     [](TEngineDatabase& d, std::unique_ptr<TEngineReadSnapshot>& s) {
+         s = std::make_unique<TEngineReadSnapshot>(d);
+         s.reset();
+     },
+     false},
+    {"NestedSnapshotEnded",
+     [](TEngineDatabase& d, std::unique_ptr<TEngineReadSnapshot>& s) {
+         s = std::make_unique<TEngineReadSnapshot>(d);
+         TEngineReadSnapshot inner(d);
+     },
+     true},
+    {"WriteInsideSnapshot",
+     [](TEngineDatabase& d, std::unique_ptr<TEngineReadSnapshot>& s) {
+         s = std::make_unique<TEngineReadSnapshot>(d);
+         Rename(d, "T", 2, "mine");
+     },
+     false},
+    {"Transaction", [](TEngineDatabase& d, std::unique_ptr<TEngineReadSnapshot>&) { EXPECT_EQ(d.TransactionStart(false), nxOK); },
+     true},
+    {"TransactionCommittedInsideSnapshot",
+     [](TEngineDatabase& d, std::unique_ptr<TEngineReadSnapshot>& s) {
+         s = std::make_unique<TEngineReadSnapshot>(d);
+         EXPECT_EQ(d.TransactionStart(false), nxOK);
+         Rename(d, "T", 2, "mine");
+         EXPECT_EQ(d.TransactionCommit(), nxOK);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Holds, ReadSnapshotHoldTest, ::testing::ValuesIn(HoldCases),
+                         [](const ::testing::TestParamInfo<THoldCase>& i) { return std::string(i.param.Name); });
+
 } // namespace
 
 } // namespace readsnapshottest
