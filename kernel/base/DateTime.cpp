@@ -1,7 +1,9 @@
 #include "kernel/base/DateTime.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -31,10 +33,131 @@ std::optional<QTimeZone>& zoneSlot()
     return zone;
 }
 
-QTimeZone systemZone()
+// Counts the zones pinned through the seam, so that what was learnt of the
+// previous zone is not used for the next one.
+quint64& zoneGeneration()
+{
+    static quint64 generation = 0;
+    return generation;
+}
+
+QTimeZone askSystemZone()
 {
     QTimeZone z = QTimeZone::systemTimeZone();
     return z.isValid() ? z : QTimeZone::utc();
+}
+
+// The machine's zone is asked of the system once per value of TZ (which the
+// user's environment and the tests choose, and which a process may change);
+// without TZ the system's own setting is asked again after a minute, so that
+// a change of the machine's zone still shows in a running program. Asking
+// costs a look at the environment, the zone files and their rules, which
+// every reading of the time would otherwise pay.
+constexpr qint64 SystemZoneRecheckMSecs = 60000;
+
+struct TSystemZoneCache
+{
+    std::mutex Lock;
+    bool Known = false;
+    bool TzSet = false;
+    QByteArray Tz;
+    qint64 AskedAt = 0;
+    QTimeZone Zone;
+    quint64 Generation = 0;
+};
+
+TSystemZoneCache& systemZoneCache()
+{
+    static TSystemZoneCache cache;
+    return cache;
+}
+
+qint64 steadyMSecs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The zone, and with Generation the count of its changes, which tells
+// whoever learnt something of an earlier zone that it no longer holds.
+QTimeZone systemZone(quint64* Generation = nullptr)
+{
+    const bool tzSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray tz = tzSet ? qgetenv("TZ") : QByteArray();
+    const qint64 now = steadyMSecs();
+    TSystemZoneCache& c = systemZoneCache();
+    std::lock_guard<std::mutex> lock(c.Lock);
+    const bool same = c.Known && c.TzSet == tzSet && c.Tz == tz &&
+                      (tzSet || (now >= c.AskedAt && now - c.AskedAt < SystemZoneRecheckMSecs));
+    if (!same) {
+        const QTimeZone asked = askSystemZone();
+        if (!c.Known || asked != c.Zone)
+            ++c.Generation;
+        c.Zone = asked;
+        c.Known = true;
+        c.TzSet = tzSet;
+        c.Tz = tz;
+        c.AskedAt = now;
+    }
+    if (Generation)
+        *Generation = c.Generation;
+    return c.Zone;
+}
+
+// The zone's offset from UTC over the span of instants around the last one
+// asked, up to the zone's next transition: within it an instant's local time
+// is the instant plus the offset, without asking the zone's rules again.
+struct TOffsetCache
+{
+    std::mutex Lock;
+    bool Valid = false;
+    bool Pinned = false;
+    quint64 Generation = 0;
+    quint64 SystemGeneration = 0;
+    qint64 From = 0;
+    qint64 To = 0; // exclusive; the greatest value when the offset holds for good
+    int Offset = 0;
+};
+
+TOffsetCache& offsetCache()
+{
+    static TOffsetCache cache;
+    return cache;
+}
+
+// Seconds to add to the UTC instant (milliseconds since the epoch) to get the
+// local time of the zone in use.
+int localOffsetAt(qint64 UtcMSecs)
+{
+    std::optional<QTimeZone> pinned;
+    quint64 generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(seamMutex());
+        pinned = zoneSlot();
+        generation = zoneGeneration();
+    }
+    quint64 systemGeneration = 0;
+    const QTimeZone zone = pinned ? *pinned : systemZone(&systemGeneration);
+    TOffsetCache& c = offsetCache();
+    std::lock_guard<std::mutex> lock(c.Lock);
+    if (c.Valid && c.Pinned == bool(pinned) && c.Generation == generation &&
+        (pinned || c.SystemGeneration == systemGeneration) && UtcMSecs >= c.From && UtcMSecs < c.To)
+        return c.Offset;
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(UtcMSecs, QTimeZone::utc());
+    c.Offset = zone.offsetFromUtc(instant);
+    c.From = UtcMSecs;
+    c.To = std::numeric_limits<qint64>::max();
+    if (zone.hasTransitions()) {
+        const QTimeZone::OffsetData next = zone.nextTransition(instant);
+        // Without a known next transition the offset is asked at every reading.
+        c.To = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : UtcMSecs + 1;
+    }
+    c.Valid = true;
+    c.Pinned = bool(pinned);
+    c.Generation = generation;
+    c.SystemGeneration = systemGeneration;
+    return c.Offset;
 }
 
 // A date-time as a day number and the milliseconds of its time of day, rounded
@@ -135,6 +258,7 @@ QTimeZone SetTimeZone(const QTimeZone& zone)
 {
     std::lock_guard<std::mutex> lock(seamMutex());
     QTimeZone previous = zoneSlot() ? *zoneSlot() : QTimeZone();
+    ++zoneGeneration();
     if (zone.isValid())
         zoneSlot() = zone;
     else
@@ -157,7 +281,17 @@ QDateTime CurrentDateTimeUtc()
 
 TDateTime Now()
 {
-    return QDateTimeToDateTime(CurrentDateTimeUtc());
+    // The same as reading CurrentDateTimeUtc() in TimeZone(), without
+    // building the local date and time through the zone's rules every time.
+    const qint64 utc = CurrentMSecs();
+    const qint64 local = utc + qint64(localOffsetAt(utc)) * MSecsPerSec;
+    qint64 day = local / MSecsPerDay;
+    qint64 ms = local % MSecsPerDay;
+    if (ms < 0) {
+        ms += MSecsPerDay;
+        --day;
+    }
+    return fromStamp(day + UnixDateDelta, ms);
 }
 
 TDateTime Date()
@@ -178,7 +312,7 @@ TDateTime NowUTC()
 
 int CurrentUtcOffsetSeconds()
 {
-    return TimeZone().offsetFromUtc(CurrentDateTimeUtc());
+    return localOffsetAt(CurrentMSecs());
 }
 
 // ---------------------------------------------------------------------------

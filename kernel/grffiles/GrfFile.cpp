@@ -26,23 +26,8 @@ namespace {
 
 // Time-outs of the statements, in milliseconds.
 constexpr int ExistsQueryTimeoutMs = 60000;
-constexpr int CalcQueryTimeoutMs = 300000;
-// Rows of the statistics query fetched at once.
-constexpr int CalcReadBlock = 1000;
-// The obsolete system record that the statistics calculation removes.
-const TGrfIdt ObsoleteSystemIdt = TGrfIdt::Make(139, 0, 0, 0);
 // The identifier of the identifier-lock record.
 const TGrfIdt IdtLockIdt = TGrfIdt::Make(IdtLockKind, 0, 0, 0);
-// The age after which the statistics of a file are reloaded, in days.
-TDateTime SystemInfoMaxAge(TLayerType LayerType)
-{
-    switch (LayerType) {
-    case ltGrf: return 0;
-    case ltSgf: return 1.0 / 1440;
-    case ltRef: return 1.0 / 144;
-    default: return 1.0 / 24;
-    }
-}
 
 // Positions of the data columns in a row.
 enum : int {
@@ -50,10 +35,9 @@ enum : int {
     fiCreationUser, fiUpdateTime, fiUpdateUser, fiExpireTime, fiVersion, fiStore1, fiStore2, fiData
 };
 
-// The first graphic and the last definition kind.
+// The first and the last graphic kind.
 constexpr uint8_t FirstGrfKind = 1;
 constexpr uint8_t LastGrfKind = 9;
-constexpr uint8_t FirstNvoKind = 128;
 
 QMutex WarnedLock;
 QStringList Warned;
@@ -76,13 +60,6 @@ private:
 QVariantList IdtKey(const TGrfIdt& Idt)
 {
     return {QVariant(uint(Idt.Kind)), QVariant(uint(Idt.Level)), QVariant(Idt.Specif), QVariant(Idt.Number)};
-}
-
-// Graphic rows with a whole rectangle are what the statistics count.
-bool CountedInSystemInfo(const TGrfFileRec& Rec)
-{
-    return Rec.Idt.Kind < FirstNvoKind && Rec.Rect.P1.Y > 0 && Rec.Rect.P1.X > 0 && Rec.Rect.P2.Y > 0 &&
-           Rec.Rect.P2.X > 0;
 }
 
 // Why a row cannot hold the rectangle, or empty when it can. The file keeps
@@ -454,7 +431,7 @@ void TGrfFile::Close()
     if (FTable && FUpdated && FSession) {
         const TidaConnectionType type = FSession->GetConnectionType();
         if (type == ctLocalServer || type == ctSharedMemory)
-            CalcSystemInfo();
+            SettleSystemInfo();
     }
     TIdaFile::Close();
 }
@@ -711,18 +688,16 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
         }
         if (!written)
             return fail(FTable->GetLastErrorText());
-        if (Kind == wkReplace && CountedInSystemInfo(oldRec) &&
-            (!CountedInSystemInfo(rec) || oldRec.Idt.Kind != rec.Idt.Kind || oldRec.Idt.Level != rec.Idt.Level)) {
-            // Cannot happen with the same identifier, but a row that leaves
-            // the counted rows must leave the counts.
-            if (!UpdateStoredSystemInfo(utDelete, oldRec))
-                return fail(FTable->GetLastErrorText());
-        }
-        if (CountedInSystemInfo(rec)) {
-            const TsiUpdateType op = Kind == wkReplace && CountedInSystemInfo(oldRec) ? utModify : utInsert;
-            if (!UpdateStoredSystemInfo(op, rec))
-                return fail(FTable->GetLastErrorText());
-        }
+        const bool oldCounted = Kind == wkReplace && CountedInSystemInfo(oldRec);
+        const bool newCounted = CountedInSystemInfo(rec);
+        // The same identifier keeps its kind and level; a row that leaves
+        // the counted rows leaves the counts.
+        const bool samePair =
+            oldCounted && newCounted && oldRec.Idt.Kind == rec.Idt.Kind && oldRec.Idt.Level == rec.Idt.Level;
+        if (oldCounted && !samePair && !UpdateStoredSystemInfo(utDelete, oldRec))
+            return fail(FTable->GetLastErrorText());
+        if (newCounted && !UpdateStoredSystemInfo(samePair ? utModify : utInsert, rec, samePair ? &oldRec : nullptr))
+            return fail(FTable->GetLastErrorText());
         if (!transaction.Commit())
             return fail(FTable->GetDatabase()->GetLastErrorText());
         Archive(Obj->GetIdt(), Obj->GetObjectName(), oldRow ? oldRow->Data() : nullptr, newRow.Data());
@@ -929,143 +904,4 @@ int32_t TGrfFile::RandomIdtNumber(const TGrfIdt& Idt, bool Negative)
         if (!ObjectExists(TGrfIdt::Make(Idt.Kind, Idt.Level, Idt.Specif, number)))
             return number;
     }
-}
-
-// ---------------------------------------------------------------- statistics
-
-bool TGrfFile::WriteSystemInfoStream(const IGrfSystemInfo& Info)
-{
-    const auto stream = std::make_shared<TMemoryIStream>();
-    Info.SaveToStream(*stream);
-    QByteArray bytes = stream->Data();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return FTable->TableStreamWrite(GrfSystemInfoStreamName, buffer);
-}
-
-bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec& Rec)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    // A file without stored statistics has none to keep current; one of an
-    // unknown format is left to the program that wrote it.
-    if (!FTable->TableStreamRead(GrfSystemInfoStreamName, buffer))
-        return true;
-    TGrfSystemInfo info;
-    TMemoryIStream stream(bytes);
-    if (!info.LoadFromStream(stream))
-        return true;
-    info.Update(Operation, Rec);
-    return WriteSystemInfoStream(info);
-}
-
-bool TGrfFile::LoadSystemInfoInternal()
-{
-    FSysInfo.reset();
-    FSysReaded = 0;
-    if (!FTable)
-        return false;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!FTable->TableStreamRead(GrfSystemInfoStreamName, buffer))
-        return false;
-    auto info = std::make_shared<TGrfSystemInfo>();
-    TMemoryIStream stream(bytes);
-    info->LoadFromStream(stream);
-    FSysInfo = info;
-    FSysReaded = Now();
-    FUpdated = false;
-    return true;
-}
-
-bool TGrfFile::LoadSystemInfo()
-{
-    const auto work = Work();
-    return LoadSystemInfoInternal();
-}
-
-IGrfSystemInfoPtr TGrfFile::GetSystemInfo()
-{
-    // An age of 0 reloads at every request, also within one tick of the clock.
-    const TDateTime maxAge = SystemInfoMaxAge(FLayerType);
-    if (FUpdated || maxAge <= 0 || Now() - FSysReaded > maxAge)
-        LoadSystemInfo();
-    return FSysInfo;
-}
-
-void TGrfFile::CalcSystemInfo()
-{
-    auto info = std::make_shared<TGrfSystemInfo>();
-    FSysInfo = info;
-    const auto work = Work();
-    if (!FTable)
-        return;
-    TGrfSystemInfoItems items;
-    TVersion minVersion = TVersion::Make(255, 255), maxVersion = TVersion::Make(0, 0);
-    TWriteTransaction transaction(FTable);
-    {
-        ProgressInit(pmCursor, 0, QString(), QStringLiteral("Chcete skutečně přerušit průběh?"));
-        auto progress = qScopeGuard([] { ProgressDone(); });
-        const IidaDatabasePtr db = FTable->GetDatabase();
-        IidaQueryPtr query =
-            db ? db->ExecQuery(
-                     FPassword,
-                     QStringLiteral(
-                         "SELECT Kind, Level, CAST(MAX(RectY2-RectY1) AS DWORD) AS MaxWidth, CAST(MIN(RectY1) AS "
-                         "DWORD) AS RectY1, CAST(MIN(RectX1) AS DWORD) AS RectX1, CAST(MAX(RectY2) AS DWORD) AS "
-                         "RectY2, CAST(MAX(RectX2) AS DWORD) AS RectX2, CAST(MIN(Version) AS WORD) AS MinVesrion, "
-                         "CAST(MAX(Version) AS WORD) AS MaxVesrion, CAST(COUNT(Level) AS BIGINT) AS ObjCount FROM ") +
-                         SqlQuotedIdent(FTableName) +
-                         QStringLiteral(" WHERE (Kind<128) and (RectX1 > 0) and (RectX2 > 0) and (RectY1 > 0) and "
-                                        "(RectY2 > 0) GROUP BY Kind, Level"),
-                     CalcQueryTimeoutMs)
-               : nullptr;
-        if (!query) {
-            progress.dismiss();
-            ProgressDone();
-            MessageErrorFmt(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při vykonávání SQL dotazu (\"%s\")"),
-                            {FTableName});
-            return;
-        }
-        const auto close = qScopeGuard([&] { CloseAndNil(query); });
-        const int size = query->GetRecordSize();
-        std::vector<char> buffer(size_t(size) * CalcReadBlock + 1, 0);
-        query->First();
-        int count = 0;
-        while (query->RecordsRead(buffer.data(), CalcReadBlock, count, false, rdForward)) {
-            for (int i = 0; i < count; ++i) {
-                const void* row = buffer.data() + size_t(i) * size;
-                TGrfSystemInfoItem item;
-                item.Kind = uint8_t(query->GetTrueValue(row, 0).toUInt());
-                item.Level = uint16_t(query->GetTrueValue(row, 1).toUInt());
-                item.MaxWidth = query->GetTrueValue(row, 2).toUInt();
-                item.Rect.P1.Y = query->GetTrueValue(row, 3).toUInt();
-                item.Rect.P1.X = query->GetTrueValue(row, 4).toUInt();
-                item.Rect.P2.Y = query->GetTrueValue(row, 5).toUInt();
-                item.Rect.P2.X = query->GetTrueValue(row, 6).toUInt();
-                minVersion = std::min(minVersion, TVersion::FromWord(uint16_t(query->GetTrueValue(row, 7).toUInt())));
-                maxVersion = std::max(maxVersion, TVersion::FromWord(uint16_t(query->GetTrueValue(row, 8).toUInt())));
-                item.Count = int32_t(query->GetTrueValue(row, 9).toLongLong());
-                items.append(item);
-                query->RecordNull(buffer.data() + size_t(i) * size);
-            }
-            ProgressIncrement(count);
-        }
-    }
-    info->Calculate(items, minVersion, maxVersion);
-    if (!WriteSystemInfoStream(*info)) {
-        MessageError(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při zapsání systémové entity"));
-        return;
-    }
-    FTable->ActivatePrimaryIndex();
-    if (FTable->SeekF(IdtKey(ObsoleteSystemIdt), true))
-        FTable->RecordDelete();
-    if (!transaction.Commit()) {
-        MessageError(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při zapsání systémové entity"));
-        return;
-    }
-    FSysReaded = Now();
-    FUpdated = false;
 }

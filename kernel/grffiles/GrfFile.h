@@ -15,7 +15,10 @@
 #include "kernel/ida/IdaFile.h"
 #include "kernel/objects/GrfObject.h"
 
+#include <QHash>
+
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 // The order of the kind and level pairs of a read by area: levels outer
@@ -299,8 +302,10 @@ public:
     TPalette GetPalette() override;
     void CalcSystemInfo() override;
     bool LoadSystemInfo() override;
-    // Releases the document links; a written file of a local session gets its
-    // statistics recalculated before the table closes.
+    // Releases the document links; a written file of a local session makes
+    // its stored statistics exact before the table closes (what its writes
+    // may have left too wide is counted again from the rows, the rest was
+    // kept exact by the writes themselves).
     void Close() override;
 
     // The row record of an object row of a table with this layout, and back.
@@ -370,9 +375,45 @@ private:
     // Loads the stored statistics from the open table.
     bool LoadSystemInfoInternal();
     // Applies the change of one row to the stored statistics inside the
-    // running transaction; false when they could not be written back.
-    bool UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec& Rec);
+    // running transaction (a replaced row's old form given as Old); false
+    // when they could not be written back. Notes what the change may have
+    // left too wide for SettleSystemInfo.
+    bool UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec& Rec, const TGrfFileRec* Old = nullptr);
+    // Makes the stored statistics exact where this file's writes may have
+    // left them too wide (GrfFileStats.cpp); the whole calculation when a
+    // write found none to keep. Before the table closes.
+    void SettleSystemInfo();
+    // Whether a counted row satisfies the condition (over the table's
+    // columns, built of numbers only); nullopt when the query failed.
+    std::optional<bool> CountedRowExists(const QString& Condition);
+    // What this file's writes may have left too wide in the stored
+    // statistics: per kind and level (Kind * 65536 + Level) the extremes
+    // that a removed row held, or that rows were written into the pair; and
+    // whether a removed row held the lowest or the highest version. A mark
+    // is never taken back (a rolled-back write leaves it): settling a pair
+    // that was exact costs a count, never a wrong value.
+    enum TLooseExtreme : uint8_t { leLowY = 1, leLowX = 2, leHighY = 4, leHighX = 8, leWidth = 16, leWritten = 32 };
+    QHash<uint32_t, uint8_t> FLoosePairs;
+    bool FLooseMinVersion = false;
+    bool FLooseMaxVersion = false;
+    // A row was removed: a pair, kind or level may be gone from the file.
+    bool FRemovedRows = false;
+    // A write found no stored statistics (or some of an unknown format):
+    // only the whole calculation makes them.
+    bool FUntrackedWrites = false;
     bool WriteSystemInfoStream(const IGrfSystemInfo& Info);
+    // Graphic rows with a whole rectangle are what the statistics count.
+    static bool CountedInSystemInfo(const TGrfFileRec& Rec);
+    // The statistics items of the counted rows that also pass Condition
+    // (empty: all; built of numbers only), with the lowest and highest
+    // version folded into MinVersion and MaxVersion; Step gets the number
+    // of items of each block read. False when the query failed.
+    bool CountItems(const QString& Condition, TGrfSystemInfoItems& Items, TVersion& MinVersion,
+                    TVersion& MaxVersion, const std::function<void(int)>& Step = {});
+    // Removes the system record that older programs kept, when present.
+    void DropObsoleteSystemRecord();
+    // Forgets what SettleSystemInfo would have made exact.
+    void ForgetLooseStatistics();
     int32_t LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText);
     bool ExistsByQuery(const QString& Condition);
     // The object of the row asked for last, built once for all its columns.

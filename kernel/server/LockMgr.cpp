@@ -49,6 +49,12 @@ public:
     {
         return !SameText(DatabaseName, FDatabaseName) || FFile->Clear(TableName, MinIdt, MaxIdt);
     }
+    // The locks of another database are surely not here: their records need
+    // no look into the lock table.
+    bool MayHold(const QString& DatabaseName, const QString&) override
+    {
+        return SameText(DatabaseName, FDatabaseName);
+    }
 
 private:
     QString FDatabaseName;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <QScopeGuard>
+
 namespace datetimetest {
 
 namespace {
@@ -155,6 +157,77 @@ TEST(Clock, ScopesPutThePreviousSeamsBack)
     EXPECT_GE(CurrentMSecs(), real);
     // Unpinned, the zone is the machine's (TZ in the environment).
     EXPECT_EQ(TimeZone(), QTimeZone::systemTimeZone());
+}
+
+// Readings of one clock that moves across the zone's transitions: each gives
+// the local time of its own instant, whichever reading came before.
+struct NowCase
+{
+    const char* Name;
+    const char* Zone;
+    QDateTime Instant;
+    TDateTime Local;
+    int Offset;
+};
+void PrintTo(const NowCase& c, std::ostream* os) { *os << c.Name; }
+
+class NowAcrossTransitions : public testing::TestWithParam<NowCase>
+{
+};
+
+TEST_P(NowAcrossTransitions, EachReadingHasTheOffsetOfItsInstant)
+{
+    const NowCase& c = GetParam();
+    TScopedTimeZone zone(c.Zone);
+    auto clock = std::make_shared<TFixedClock>(c.Instant);
+    TScopedClock pin(clock);
+    EXPECT_EQ(Now(), c.Local);
+    EXPECT_EQ(CurrentUtcOffsetSeconds(), c.Offset);
+    // A millisecond before, an hour after and back: every reading its own.
+    clock->Advance(-1);
+    const QDateTime before = c.Instant.addMSecs(-1);
+    EXPECT_EQ(Now(), QDateTimeToDateTime(before));
+    clock->Advance(3600001);
+    EXPECT_EQ(Now(), QDateTimeToDateTime(c.Instant.addSecs(3600)));
+    clock->Set(c.Instant);
+    EXPECT_EQ(Now(), c.Local);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, NowAcrossTransitions,
+    testing::Values(
+        NowCase{"PragueSpringForward", "Europe/Prague", utc(2021, 3, 28, 1, 0), EncodeDateTime(2021, 3, 28, 3, 0, 0, 0),
+                7200},
+        NowCase{"PragueAutumnBack", "Europe/Prague", utc(2021, 10, 31, 1, 0), EncodeDateTime(2021, 10, 31, 2, 0, 0, 0),
+                3600},
+        NowCase{"PragueWinterNoon", "Europe/Prague", utc(2026, 1, 15, 11, 0), EncodeDateTime(2026, 1, 15, 12, 0, 0, 0),
+                3600},
+        NowCase{"UtcMidnight", "UTC", utc(2020, 2, 29, 0, 0), EncodeDateTime(2020, 2, 29, 0, 0, 0, 0), 0},
+        NowCase{"TokyoBefore1900", "Asia/Tokyo", utc(1899, 12, 29, 12, 0), EncodeDateTime(1899, 12, 29, 21, 0, 0, 0),
+                32400}),
+    [](const testing::TestParamInfo<NowCase>& i) { return std::string(i.param.Name); });
+
+// The machine's zone follows TZ in the environment, also when a running
+// process changes it.
+TEST(Clock, TheMachineZoneFollowsTZ)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+    });
+    TScopedClock clock(utc(2020, 7, 1, 10, 0));
+    qputenv("TZ", "Asia/Tokyo");
+    EXPECT_EQ(TimeZone().id(), QByteArray("Asia/Tokyo"));
+    EXPECT_EQ(Now(), EncodeDateTime(2020, 7, 1, 19, 0, 0, 0));
+    qputenv("TZ", "Europe/Prague");
+    EXPECT_EQ(TimeZone().id(), QByteArray("Europe/Prague"));
+    EXPECT_EQ(Now(), EncodeDateTime(2020, 7, 1, 12, 0, 0, 0));
+    qputenv("TZ", "UTC");
+    EXPECT_EQ(Now(), EncodeDateTime(2020, 7, 1, 10, 0, 0, 0));
 }
 
 TEST(Clock, FixedClockSteps)

@@ -184,6 +184,23 @@ TEST_F(LockTable, APermanentLockOfAnotherDatabaseIsRefusedNotStoredUnderTheLockD
     EXPECT_EQ(eva->Info(QStringLiteral("JINADB"), Tbl, Idt(3), rec), ltUnlocked);
 }
 
+// The lock table keeps the locks of its own database only: a record of
+// another database is answered without a look into it, while the lock
+// database's own locks hold under any letter case of its name.
+TEST_F(LockTable, OnlyTheLockDatabaseIsLookedIntoAndItsLocksStillHold)
+{
+    auto eva = Manager(1);
+    ASSERT_TRUE(eva->AcquirePermanent(Db, Tbl, Idt(4), QString(), PermanentLockNoExpiry));
+    auto petr = Manager(2);
+    TLockRec rec;
+    EXPECT_EQ(petr->Info(Db.toUpper(), Tbl, Idt(4), rec), ltPermanent);
+    EXPECT_EQ(rec.LockUser, 1u);
+    EXPECT_FALSE(petr->Unlocked(Db.toLower(), Tbl, Idt(4), false));
+    EXPECT_EQ(petr->Info(QStringLiteral("JINADB"), Tbl, Idt(4), rec), ltUnlocked);
+    EXPECT_TRUE(petr->Unlocked(QStringLiteral("JINADB"), Tbl, Idt(4), false));
+    EXPECT_EQ(petr->LastMsg(), QStringLiteral("bez zámku"));
+}
+
 TEST_F(LockTable, WithoutTheServerClientPermanentLocksAreRefused)
 {
     Registry->Asc.reset();

@@ -1,0 +1,216 @@
+// The stored statistics of a graphic file after its writes and its closing:
+// whatever was removed, added, replaced or rolled back, the statistics that
+// a closed file leaves equal those of a whole calculation from its rows.
+#include "GrfFixture.h"
+
+#include "kernel/ida/IdaWriteTransaction.h"
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace grfstatssettletest {
+
+using namespace grftest;
+
+namespace {
+
+// The rows of the file before each case, counted by a whole calculation:
+// pair (1, 1) with a row at each extreme, one inside and one as tall as the
+// tallest, pair (1, 2) with
+// the highest version, pair (2, 3) with a single row.
+const TGrfIdt LowCorner = TGrfIdt::Make(1, 1, 0, 1);   // lowest Y and X
+const TGrfIdt Inner = TGrfIdt::Make(1, 1, 0, 2);       // no extreme
+const TGrfIdt HighY = TGrfIdt::Make(1, 1, 0, 3);       // highest Y, tallest
+const TGrfIdt HighX = TGrfIdt::Make(1, 1, 0, 4);       // highest X
+const TGrfIdt OldVersion = TGrfIdt::Make(1, 1, 0, 5);  // lowest version
+const TGrfIdt NewVersion = TGrfIdt::Make(1, 2, 0, 1);  // highest version
+const TGrfIdt SecondOfTwo = TGrfIdt::Make(1, 2, 0, 2);
+const TGrfIdt AsTall = TGrfIdt::Make(1, 1, 0, 6);      // as tall as HighY, no other extreme
+const TGrfIdt Single = TGrfIdt::Make(2, 3, 0, 1);
+const QList<TGrfIdt> AllRows{LowCorner, Inner, HighY, HighX, OldVersion, NewVersion, SecondOfTwo, Single, AsTall};
+
+// The statistics as text, pairs in order, without the times of their
+// calculation and updates.
+std::string Describe(const QByteArray& Stored)
+{
+    TGrfSystemInfo info;
+    TMemoryIStream stream(Stored);
+    if (Stored.isEmpty() || !info.LoadFromStream(stream))
+        return "none";
+    TGrfSystemInfoItems items = info.GetInfoItems();
+    std::sort(items.begin(), items.end(), [](const TGrfSystemInfoItem& A, const TGrfSystemInfoItem& B) {
+        return std::tie(A.Kind, A.Level) < std::tie(B.Kind, B.Level);
+    });
+    std::ostringstream os;
+    const TMapRectF global = info.GetGlobalRect();
+    os << "count " << info.GetGlobalCount() << " rect " << global.P1.Y << ',' << global.P1.X << ' ' << global.P2.Y
+       << ',' << global.P2.X << " kinds " << info.GetIncludedKinds().ToMask() << " levels";
+    for (uint16_t level : info.GetIncludedLevels())
+        os << ' ' << level;
+    os << " versions " << info.GetGlobalMinVersion().ToWord() << '-' << info.GetGlobalMaxVersion().ToWord();
+    for (const TGrfSystemInfoItem& i : items)
+        os << " | " << int(i.Kind) << '/' << i.Level << " n" << i.Count << " w" << i.MaxWidth << ' ' << i.Rect.P1.Y
+           << ',' << i.Rect.P1.X << ' ' << i.Rect.P2.Y << ',' << i.Rect.P2.X;
+    return os.str();
+}
+
+using TSteps = std::function<void(const IGrfFilePtr& File, const IidaDatabasePtr& Db)>;
+
+struct SettleCase
+{
+    const char* Name;
+    TSteps Steps;
+    // The file's count after the steps.
+    int Count;
+};
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.Name; }
+
+void Delete(const IGrfFilePtr& File, const TGrfIdt& Idt)
+{
+    EXPECT_TRUE(File->ObjectDelete(Idt)) << GrfIdtToStr(Idt).toStdString();
+}
+
+void Insert(const IGrfFilePtr& File, const std::shared_ptr<TTestPoint>& Point)
+{
+    EXPECT_TRUE(File->ObjectInsert(Point, false)) << GrfIdtToStr(Point->GetIdt()).toStdString();
+}
+
+std::shared_ptr<TTestPoint> PointAt(const TGrfIdt& Idt, double Y, double X, double Size)
+{
+    auto p = NewMapObject<TTestPoint>();
+    p->SetIdt(Idt);
+    p->Position = TMapCoordF(Y, X);
+    p->Size = Size;
+    return p;
+}
+
+class GrfStatsSettle : public GrfFixture, public testing::WithParamInterface<SettleCase>
+{
+};
+
+TEST_P(GrfStatsSettle, TheClosedFileLeavesTheStatisticsOfAWholeCalculation)
+{
+    const SettleCase& c = GetParam();
+    {
+        const IGrfFilePtr file = OpenFile();
+        ASSERT_TRUE(file);
+        PutRow(file, Row(LowCorner, 100, 100, 200, 200));
+        PutRow(file, Row(Inner, 300, 300, 400, 400));
+        PutRow(file, Row(HighY, 500, 500, 900, 600));
+        PutRow(file, Row(HighX, 350, 350, 380, 950));
+        PutRow(file, Row(OldVersion, 320, 320, 330, 330, TVersion::Make(1, 3)));
+        PutRow(file, Row(NewVersion, 1000, 1000, 1100, 1100, TVersion::Make(1, 5)));
+        PutRow(file, Row(SecondOfTwo, 1200, 1200, 1300, 1300));
+        PutRow(file, Row(Single, 50, 60, 70, 80));
+        PutRow(file, Row(AsTall, 150, 150, 550, 250));
+        file->CalcSystemInfo();
+        file->Close();
+    }
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    c.Steps(file, db);
+    file->Close();
+
+    const IGrfFilePtr again = OpenFile();
+    ASSERT_TRUE(again);
+    const std::string settled = Describe(StoredSystemInfo(again));
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalCount(), c.Count);
+    again->CalcSystemInfo();
+    EXPECT_EQ(settled, Describe(StoredSystemInfo(again)));
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalCount(), c.Count);
+}
+
+const SettleCase SettleCases[] = {
+    {"InnerRowDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, Inner); }, 8},
+    {"LowestCornerDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, LowCorner); }, 8},
+    {"HighestAndTallestDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, HighY); }, 8},
+    {"HighestXDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, HighX); }, 8},
+    {"LowestVersionDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, OldVersion); }, 8},
+    {"HighestVersionDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, NewVersion); }, 8},
+    {"LastRowOfAKindAndLevelDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, Single); }, 8},
+    {"OneOfTheTallestDeleted", [](const IGrfFilePtr& F, const IidaDatabasePtr&) { Delete(F, AsTall); }, 8},
+    {"BothTallestDeleted",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         Delete(F, AsTall);
+         Delete(F, HighY);
+     },
+     7},
+    {"EveryRowDeleted",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         for (const TGrfIdt& idt : AllRows)
+             Delete(F, idt);
+     },
+     0},
+    {"ExtremeRowShrunk",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->ObjectReplace(PointAt(HighY, 0.45, 0.45, 0.01), false));
+     },
+     9},
+    {"InsertedBeyondAndDeletedAgain",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+         Insert(F, PointAt(TGrfIdt::Make(1, 7, 0, 1), 6, 6, 0.5));
+         Delete(F, TGrfIdt::Make(1, 1, 0, 9));
+     },
+     10},
+    {"FailedStepRolledBack",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         {
+             TWriteTransaction step(Db);
+             ASSERT_TRUE(step.Started());
+             Delete(F, LowCorner);
+             Delete(F, NewVersion);
+             Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+             // Not committed: the step rolls back whole.
+         }
+         Delete(F, Inner);
+     },
+     8},
+    {"DeletesAndInsertsInOneTransaction",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         Delete(F, HighY);
+         Insert(F, PointAt(TGrfIdt::Make(1, 4, 0, 1), 0.2, 0.2, 0.01));
+         Delete(F, HighX);
+         Delete(F, OldVersion);
+         Delete(F, Single);
+         EXPECT_TRUE(group.Commit());
+     },
+     6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, GrfStatsSettle, testing::ValuesIn(SettleCases),
+                         [](const testing::TestParamInfo<SettleCase>& i) { return std::string(i.param.Name); });
+
+// A file whose statistics were never stored is calculated whole when it
+// closes after a write, and its statistics are then kept.
+TEST_F(GrfStatsSettle, AFileWithoutStoredStatisticsIsCalculatedWholeOnClosing)
+{
+    {
+        const IGrfFilePtr file = OpenFile();
+        ASSERT_TRUE(file);
+        PutRow(file, Row(Inner, 300, 300, 400, 400));
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+        ASSERT_TRUE(table->TableStreamDelete(GrfSystemInfoStreamName));
+        file->Close();
+    }
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Describe(StoredSystemInfo(file)), "none");
+    Insert(file, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+    file->Close();
+    const IGrfFilePtr again = OpenFile();
+    ASSERT_TRUE(again);
+    const std::string settled = Describe(StoredSystemInfo(again));
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalCount(), 2);
+    again->CalcSystemInfo();
+    EXPECT_EQ(settled, Describe(StoredSystemInfo(again)));
+}
+
+} // namespace
+
+} // namespace grfstatssettletest
