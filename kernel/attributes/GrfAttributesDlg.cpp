@@ -123,62 +123,98 @@ void RedrawSelections()
 // A Qt slot cannot let an exception through: it is shown as the dialogs
 // show theirs.
 template <class F>
-void Reported(const char* DialogClass, F&& Fn)
+void Reported(const QString& DialogClass, F&& Fn)
 {
     try {
         Fn();
     } catch (const Exception& e) {
-        ShowDialogException(e, QString::fromLatin1(DialogClass));
+        ShowDialogException(e, DialogClass);
     }
 }
 
 } // namespace
 
-// ---- the batch dialog -------------------------------------------------------------------
+// ---- the form of both dialogs -----------------------------------------------------------
 
-TfrmGrfAttributes::TfrmGrfAttributes(QWidget* Owner) : TxForm(Owner)
+TGrfAttributesForm::TGrfAttributesForm(QWidget* Owner, const QString& Name, const QString& Caption)
+    : TxForm(Owner)
 {
-    setObjectName(QStringLiteral("frmGrfAttributes"));
-    setWindowTitle(QStringLiteral("Nastavení grafických atributů"));
+    setObjectName(Name);
+    setWindowTitle(Caption);
     resize(360, 560);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     GrfAttributesFrame = TxFrame::Create<TGrfAttributesFrame>(this);
     GrfAttributesFrame->setObjectName(QStringLiteral("GrfAttributesFrame"));
-    // Objects of the file may carry labels: the sample shows them.
-    GrfAttributesFrame->Preview->SetAllowShowLabel(true);
-    sbtPerform = Button(QStringLiteral("sbtPerform"), QStringLiteral("Provést"));
     sbtCancel = Button(QStringLiteral("sbtCancel"), QStringLiteral("Návrat"));
-    pnlButtons = ButtonPanel(this, {sbtPerform, sbtCancel});
+    pnlButtons = ButtonPanel(this, {sbtCancel});
     stbAttributes = StatusBar(this);
     layout->addWidget(GrfAttributesFrame, 1);
     layout->addWidget(pnlButtons);
     layout->addWidget(stbAttributes);
-    connect(sbtPerform, &QPushButton::clicked, this, [this] { Reported("TfrmGrfAttributes", [this] { sbtPerformClick(); }); });
     connect(sbtCancel, &QPushButton::clicked, this, &QDialog::reject);
     KeepFramePlacement(FormStorage, GrfAttributesFrame);
     GrfAttributesFrame->OnStatusChanged = [this] { UpdateStatus(); };
 }
 
-TfrmGrfAttributes::~TfrmGrfAttributes()
+QPushButton* TGrfAttributesForm::ActionButton(const QString& Name, const QString& Caption,
+                                              std::function<void()> OnAction)
+{
+    QPushButton* action = Button(Name, Caption);
+    action->setParent(pnlButtons);
+    auto* row = static_cast<QHBoxLayout*>(pnlButtons->layout());
+    row->insertWidget(row->indexOf(sbtCancel), action);
+    connect(action, &QPushButton::clicked, this,
+            [this, OnAction = std::move(OnAction)] { Reported(ClassNameOf(typeid(*this)), OnAction); });
+    return action;
+}
+
+TGrfAttributesForm::~TGrfAttributesForm()
 {
     // The status bar goes with the form: the frame may not reach it then.
     GrfAttributesFrame->OnStatusChanged = nullptr;
 }
 
-bool TfrmGrfAttributes::Execute(const QString& DatabaseName, const QString& TableName, const QString& Password)
-{
-    return ExecuteWith<TfrmGrfAttributes>(
-        [&](TfrmGrfAttributes& Dlg) { Dlg.OpenFile(DatabaseName, TableName, Password); }, [](TfrmGrfAttributes&) {});
-}
-
-bool TfrmGrfAttributes::DoExecute()
+bool TGrfAttributesForm::DoExecute()
 {
     BeforeExecute();
     if (FormStorage.Section.isEmpty())
         FormStorage.Section = objectName();
     return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+void TGrfAttributesForm::showEvent(QShowEvent* Event)
+{
+    TxForm::showEvent(Event);
+    if (FShown)
+        return;
+    FShown = true;
+    Reported(ClassNameOf(typeid(*this)), [this] { FormShow(); });
+}
+
+void TGrfAttributesForm::UpdateStatus()
+{
+    if (stbAttributes && stbAttributes->Panels().Count() > 0)
+        stbAttributes->Panels().Items(0)->SetText(GrfAttributesFrame->StatusText());
+}
+
+// ---- the batch dialog -------------------------------------------------------------------
+
+TfrmGrfAttributes::TfrmGrfAttributes(QWidget* Owner)
+    : TGrfAttributesForm(Owner, QStringLiteral("frmGrfAttributes"), QStringLiteral("Nastavení grafických atributů"))
+{
+    sbtPerform = ActionButton(QStringLiteral("sbtPerform"), QStringLiteral("Provést"), [this] { sbtPerformClick(); });
+    // Objects of the file may carry labels: the sample shows them.
+    GrfAttributesFrame->Preview->SetAllowShowLabel(true);
+}
+
+TfrmGrfAttributes::~TfrmGrfAttributes() = default;
+
+bool TfrmGrfAttributes::Execute(const QString& DatabaseName, const QString& TableName, const QString& Password)
+{
+    return ExecuteWith<TfrmGrfAttributes>(
+        [&](TfrmGrfAttributes& Dlg) { Dlg.OpenFile(DatabaseName, TableName, Password); }, [](TfrmGrfAttributes&) {});
 }
 
 void TfrmGrfAttributes::OpenFile(const QString& DatabaseName, const QString& TableName, const QString& Password)
@@ -206,15 +242,6 @@ std::shared_ptr<ISelectFile> TfrmGrfAttributes::Selection() const
         return nullptr;
     const ILayerGRFPtr layer = GrfLayer();
     return layer ? layer->SelectFile() : nullptr;
-}
-
-void TfrmGrfAttributes::showEvent(QShowEvent* Event)
-{
-    TxForm::showEvent(Event);
-    if (FShown)
-        return;
-    FShown = true;
-    Reported("TfrmGrfAttributes", [this] { FormShow(); });
 }
 
 QString TfrmGrfAttributes::ExcludedLevelsFilter() const
@@ -370,41 +397,15 @@ void TfrmGrfAttributes::sbtPerformClick()
     accept();
 }
 
-void TfrmGrfAttributes::UpdateStatus()
-{
-    if (stbAttributes && stbAttributes->Panels().Count() > 0)
-        stbAttributes->Panels().Items(0)->SetText(GrfAttributesFrame->StatusText());
-}
-
 // ---- the one-object dialog --------------------------------------------------------------
 
-TGrfAttributeDlg::TGrfAttributeDlg(QWidget* Owner) : TxForm(Owner)
+TGrfAttributeDlg::TGrfAttributeDlg(QWidget* Owner)
+    : TGrfAttributesForm(Owner, QStringLiteral("GrfAttributeDlg"), QStringLiteral("Nastavení atributů stylu"))
 {
-    setObjectName(QStringLiteral("GrfAttributeDlg"));
-    setWindowTitle(QStringLiteral("Nastavení atributů stylu"));
-    resize(360, 560);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    GrfAttributesFrame = TxFrame::Create<TGrfAttributesFrame>(this);
-    GrfAttributesFrame->setObjectName(QStringLiteral("GrfAttributesFrame"));
-    sbtApply = Button(QStringLiteral("sbtApply"), QStringLiteral("Použít"));
-    sbtCancel = Button(QStringLiteral("sbtCancel"), QStringLiteral("Návrat"));
-    pnlButtons = ButtonPanel(this, {sbtApply, sbtCancel});
-    stbAttributes = StatusBar(this);
-    layout->addWidget(GrfAttributesFrame, 1);
-    layout->addWidget(pnlButtons);
-    layout->addWidget(stbAttributes);
-    connect(sbtApply, &QPushButton::clicked, this, [this] { Reported("TGrfAttributeDlg", [this] { sbtApplyClick(); }); });
-    connect(sbtCancel, &QPushButton::clicked, this, &QDialog::reject);
-    KeepFramePlacement(FormStorage, GrfAttributesFrame);
-    GrfAttributesFrame->OnStatusChanged = [this] { UpdateStatus(); };
+    sbtApply = ActionButton(QStringLiteral("sbtApply"), QStringLiteral("Použít"), [this] { sbtApplyClick(); });
 }
 
-TGrfAttributeDlg::~TGrfAttributeDlg()
-{
-    GrfAttributesFrame->OnStatusChanged = nullptr;
-}
+TGrfAttributeDlg::~TGrfAttributeDlg() = default;
 
 bool TGrfAttributeDlg::Execute(const QString& DatabaseName, const QString& TableName, const IMapObjectPtr& Obj,
                                bool StyleDefinition)
@@ -412,14 +413,6 @@ bool TGrfAttributeDlg::Execute(const QString& DatabaseName, const QString& Table
     return ExecuteWith<TGrfAttributeDlg>(
         [&](TGrfAttributeDlg& Dlg) { Dlg.SetObject(DatabaseName, TableName, Obj, StyleDefinition); },
         [](TGrfAttributeDlg&) {});
-}
-
-bool TGrfAttributeDlg::DoExecute()
-{
-    BeforeExecute();
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = objectName();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
 }
 
 void TGrfAttributeDlg::SetObject(const QString& DatabaseName, const QString& TableName, const IMapObjectPtr& Obj,
@@ -430,15 +423,6 @@ void TGrfAttributeDlg::SetObject(const QString& DatabaseName, const QString& Tab
     GrfAttributesFrame->SetPassword(QString());
     GrfAttributesFrame->SetStyleDefinition(StyleDefinition);
     FObj = Obj;
-}
-
-void TGrfAttributeDlg::showEvent(QShowEvent* Event)
-{
-    TxForm::showEvent(Event);
-    if (FShown)
-        return;
-    FShown = true;
-    Reported("TGrfAttributeDlg", [this] { FormShow(); });
 }
 
 void TGrfAttributeDlg::FormShow()
@@ -462,12 +446,6 @@ void TGrfAttributeDlg::sbtApplyClick()
     if (const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(FObj))
         GrfAttributesFrame->SaveAttrToObject(obj, changed);
     done(changed ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void TGrfAttributeDlg::UpdateStatus()
-{
-    if (stbAttributes && stbAttributes->Panels().Count() > 0)
-        stbAttributes->Panels().Items(0)->SetText(GrfAttributesFrame->StatusText());
 }
 
 // ---- registration -----------------------------------------------------------------------

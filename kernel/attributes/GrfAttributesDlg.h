@@ -30,7 +30,39 @@ class IGrfObject;
 class QPushButton;
 class TcrStatusBar;
 
-class TfrmGrfAttributes : public TxForm
+// What both dialogs are made of: the frame, the button panel with the
+// dialog's action button and "Návrat", and the status bar that shows the
+// frame's status line. The dialog fills the frame when it is first shown.
+class TGrfAttributesForm : public TxForm
+{
+    Q_OBJECT
+
+public:
+    ~TGrfAttributesForm() override;
+
+    TGrfAttributesFrame* GrfAttributesFrame = nullptr;
+    QWidget* pnlButtons = nullptr;
+    QPushButton* sbtCancel = nullptr;
+    TcrStatusBar* stbAttributes = nullptr;
+
+    // Runs through the seam of modal dialogs, so tests answer it.
+    bool DoExecute() override;
+    // Fills the tree; run once, when the dialog is first shown.
+    virtual void FormShow() = 0;
+
+protected:
+    TGrfAttributesForm(QWidget* Owner, const QString& Name, const QString& Caption);
+    // The dialog's own button, before "Návrat"; a click on it runs OnAction,
+    // an exception of ours being reported.
+    QPushButton* ActionButton(const QString& Name, const QString& Caption, std::function<void()> OnAction);
+    void showEvent(QShowEvent* Event) override;
+    void UpdateStatus();
+
+private:
+    bool FShown = false;
+};
+
+class TfrmGrfAttributes : public TGrfAttributesForm
 {
     Q_OBJECT
 
@@ -49,17 +81,13 @@ public:
     // The caption of the undo step.
     static const QString ArchiveCaption;
 
-    TcrStatusBar* stbAttributes = nullptr;
-    QWidget* pnlButtons = nullptr;
     QPushButton* sbtPerform = nullptr;
-    QPushButton* sbtCancel = nullptr;
-    TGrfAttributesFrame* GrfAttributesFrame = nullptr;
 
     // Opens the file (raising the open error as EMsg) and decides whether
     // the dialog works on the layer's selection.
     void OpenFile(const QString& DatabaseName, const QString& TableName, const QString& Password);
     // Fills the tree: the question, the read of the objects, the outcome.
-    void FormShow();
+    void FormShow() override;
     // "Provést": writes the changed attributes into the objects, then closes
     // with OK. An exception leaves after the undo step was closed.
     void sbtPerformClick();
@@ -70,8 +98,6 @@ public:
     // when there is one, the level condition.
     QString WriteCondition() const;
 
-    bool DoExecute() override;
-
     // What the showing found.
     const std::shared_ptr<IGrfFile>& GrfFile() const { return FGrfFile; }
     bool UsedSelectFile() const { return FUsedSelectFile; }
@@ -79,11 +105,7 @@ public:
     int LockedCount() const { return FLockedCount; }
     TReadResult ReadResult() const { return FReadResult; }
 
-protected:
-    void showEvent(QShowEvent* Event) override;
-
 private:
-    void UpdateStatus();
     // The selection of the layer that the dialog works on; null when it
     // works on the whole file.
     std::shared_ptr<ISelectFile> Selection() const;
@@ -96,10 +118,9 @@ private:
     int FNonGrfLockRecCount = 0;
     int FLockedCount = 0;
     TReadResult FReadResult = lrAbort;
-    bool FShown = false;
 };
 
-class TGrfAttributeDlg : public TxForm
+class TGrfAttributeDlg : public TGrfAttributesForm
 {
     Q_OBJECT
 
@@ -112,29 +133,17 @@ public:
     static bool Execute(const QString& DatabaseName, const QString& TableName,
                         const std::shared_ptr<IMapObject>& Obj, bool StyleDefinition);
 
-    TGrfAttributesFrame* GrfAttributesFrame = nullptr;
-    QWidget* pnlButtons = nullptr;
     QPushButton* sbtApply = nullptr;
-    QPushButton* sbtCancel = nullptr;
-    TcrStatusBar* stbAttributes = nullptr;
 
     void SetObject(const QString& DatabaseName, const QString& TableName, const std::shared_ptr<IMapObject>& Obj,
                    bool StyleDefinition);
-    void FormShow();
+    void FormShow() override;
     // "Použít": writes the changed attributes into the object; OK when
     // something was written, Cancel otherwise.
     void sbtApplyClick();
 
-    bool DoExecute() override;
-
-protected:
-    void showEvent(QShowEvent* Event) override;
-
 private:
-    void UpdateStatus();
-
     std::shared_ptr<IMapObject> FObj;
-    bool FShown = false;
 };
 
 // Registers "TfrmGrfAttributes" and "TGrfAttributeDlg" by class name.
