@@ -1,5 +1,6 @@
 #include "kernel/attributes/GrfSelectActions.h"
 
+#include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -87,4 +88,5 @@ void RegisterAttributesClasses()
         return true;
     });
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
+    RegisterGrfAttributesDialogs();
 }

@@ -33,6 +33,7 @@ public:
 };
 
 // Registers "TGrfSelectActions" (the action module, made in the registry's
-// GUI when the graphic-file layer asks for it) and "TSelectBasicDlg" (the
-// basic selection dialog) by class name.
+// GUI when the graphic-file layer asks for it), "TSelectBasicDlg" (the
+// basic selection dialog) and the attribute dialogs "TfrmGrfAttributes" and
+// "TGrfAttributeDlg" (GrfAttributesDlg.h) by class name.
 void RegisterAttributesClasses();

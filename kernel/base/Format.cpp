@@ -1,4 +1,5 @@
 #include "kernel/base/Format.h"
+#include "kernel/base/FloatPicture.h"
 
 #include <cfenv>
 #include <cmath>
@@ -281,6 +282,77 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
         return d.Negative ? QLatin1Char('-') + s : s;
     }
     }
+}
+
+QString FormatFloat(const QString& picture, double value, const TFormatSettings& fs)
+{
+    int minInt = 0, minDec = 0, maxDec = 0;
+    bool group = false, point = false;
+    for (const QChar c : picture) {
+        if (c == u'.') {
+            if (point)
+                throw EConvertError(QStringLiteral("Invalid number picture '%1'").arg(picture));
+            point = true;
+        } else if (c == u',' && !point) {
+            group = true;
+        } else if (c == u'0') {
+            ++(point ? minDec : minInt);
+            if (point)
+                ++maxDec;
+        } else if (c == u'#') {
+            if (point)
+                ++maxDec;
+        } else {
+            throw EConvertError(QStringLiteral("Invalid number picture '%1'").arg(picture));
+        }
+    }
+    // As the run time does: 15 significant digits first, then those rounded
+    // to the picture's decimals, so 1.2345 (1.23449999... in binary) gives
+    // 1,235 with three decimals.
+    TFloatDigits d = FloatToDecimal(value, 15);
+    const int keep = d.Exponent + maxDec;
+    if (!d.Digits.isEmpty() && keep < d.Digits.size()) {
+        if (keep < 0) {
+            d.Digits.clear();
+        } else {
+            const bool up = d.Digits.at(keep) >= u'5';
+            d.Digits.truncate(keep);
+            int i = keep - 1;
+            if (up) {
+                while (i >= 0 && d.Digits.at(i) == u'9')
+                    d.Digits[i--] = u'0';
+                if (i >= 0) {
+                    d.Digits[i] = QChar(d.Digits.at(i).unicode() + 1);
+                } else {
+                    d.Digits.prepend(u'1');
+                    ++d.Exponent;
+                }
+            }
+            while (d.Digits.endsWith(u'0'))
+                d.Digits.chop(1);
+        }
+    }
+    if (d.Nan)
+        return QStringLiteral("NAN");
+    if (d.Infinite)
+        return d.Negative ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString text = fixedText(d, maxDec, fs.DecimalSeparator, fs.ThousandSeparator, group);
+    if (maxDec > 0) {
+        // Optional decimal places drop their trailing zeros.
+        int drop = 0;
+        while (drop < maxDec - minDec && text.at(text.size() - 1 - drop) == u'0')
+            ++drop;
+        text.chop(drop);
+        if (text.endsWith(fs.DecimalSeparator))
+            text.chop(1);
+    }
+    // A picture without a "0" before the point shows no lone zero there.
+    if (minInt == 0 && text.startsWith(u'0')) {
+        text.remove(0, 1);
+        if (text.isEmpty())
+            text = QStringLiteral("0");
+    }
+    return d.Negative && !d.Digits.isEmpty() ? QLatin1Char('-') + text : text;
 }
 
 QString FloatToStr(double value, const TFormatSettings& fs)

@@ -54,12 +54,17 @@ public:
         // A delegate that wraps this one draws the static text itself.
         if (node && FTree->itemDelegate() == this && FTree->TreeOptions().StringOptions().Contains(toShowStaticText))
             paintStatic(Painter, opt, node, FTree->TreeColumn(Index.column()));
+        if (node && FTree->OnAfterCellPaint)
+            FTree->Guarded([&] {
+                FTree->DoAfterCellPaint(*Painter, node, FTree->TreeColumn(Index.column()), Option.rect);
+            });
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
         PVirtualNode node = FTree->NodeOf(Index);
-        int h = node && node->NodeHeight > 0 ? node->NodeHeight : FTree->DefaultNodeHeight();
+        int h = node ? FTree->Guarded(FTree->DefaultNodeHeight(), [&] { return FTree->DoMeasureItem(node); })
+                     : FTree->DefaultNodeHeight();
         int w = 0;
         // A view that lays out its rows asks with a rectangle of width -1
         // and reads the height only: measuring the text would cost a layout
@@ -2042,6 +2047,25 @@ void TCustomVirtualStringTree::DoAfterItemPaint(QPainter& Canvas, PVirtualNode N
 {
     if (OnAfterItemPaint)
         OnAfterItemPaint(this, Canvas, Node, ItemRect);
+}
+
+void TCustomVirtualStringTree::DoAfterCellPaint(QPainter& Canvas, PVirtualNode Node, int Column,
+                                                const QRect& CellRect)
+{
+    if (!OnAfterCellPaint)
+        return;
+    // The handler's pens and clips stay with its cell.
+    Canvas.save();
+    const auto restore = qScopeGuard([&] { Canvas.restore(); });
+    OnAfterCellPaint(this, Canvas, Node, Column, CellRect);
+}
+
+int TCustomVirtualStringTree::DoMeasureItem(PVirtualNode Node)
+{
+    int height = Node && Node->NodeHeight > 0 ? Node->NodeHeight : FDefaultNodeHeight;
+    if (Node && OnMeasureItem)
+        OnMeasureItem(this, Node, height);
+    return qMax(1, height);
 }
 
 bool TCustomVirtualStringTree::IsCheckColumn(int ModelColumn) const

@@ -458,6 +458,16 @@ public:
     // Before a cell is drawn: the handler may paint its background.
     using TBeforeCellPaintEvent = std::function<void(TCustomVirtualStringTree* Sender, QPainter& TargetCanvas,
                                                      PVirtualNode Node, int Column, const QRect& CellRect)>;
+    // After one cell is drawn (its text and static text included): the
+    // handler paints over the cell, in CellRect (viewport coordinates).
+    using TAfterCellPaintEvent = std::function<void(TCustomVirtualStringTree* Sender, QPainter& TargetCanvas,
+                                                    PVirtualNode Node, int Column, const QRect& CellRect)>;
+    // The height of a node's row: NodeHeight comes in as the node's own
+    // height or the tree's default, and the handler may change it. The tree
+    // asks whenever it lays the row out, so the answer may follow the data;
+    // rows of different heights need toVariableNodeHeight.
+    using TMeasureItemEvent =
+        std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Node, int& NodeHeight)>;
     // After a whole row is drawn, over all its cells.
     using TAfterItemPaintEvent = std::function<void(TCustomVirtualStringTree* Sender, QPainter& TargetCanvas,
                                                     PVirtualNode Node, const QRect& ItemRect)>;
@@ -623,6 +633,8 @@ public:
     TNodeEvent OnFreeNode;
     TBeforeCellPaintEvent OnBeforeCellPaint;
     TAfterItemPaintEvent OnAfterItemPaint;
+    TAfterCellPaintEvent OnAfterCellPaint;
+    TMeasureItemEvent OnMeasureItem;
     TFocusChangeEvent OnFocusChanged;
     THeaderClickEvent OnHeaderClick;
     // The user toggled a header check box.
@@ -658,6 +670,10 @@ public:
     virtual void DoPaintText(PVirtualNode Node, QPainter& Canvas, int Column, TVSTTextType TextType);
     virtual void DoBeforeCellPaint(QPainter& Canvas, PVirtualNode Node, int Column, const QRect& CellRect);
     virtual void DoAfterItemPaint(QPainter& Canvas, PVirtualNode Node, const QRect& ItemRect);
+    virtual void DoAfterCellPaint(QPainter& Canvas, PVirtualNode Node, int Column, const QRect& CellRect);
+    // The node's row height: its own, else the default, as OnMeasureItem
+    // leaves it (at least 1).
+    virtual int DoMeasureItem(PVirtualNode Node);
     // Whether a model column shows the node's check box (the main column's).
     bool IsCheckColumn(int ModelColumn) const;
     virtual int DoGetImageIndex(PVirtualNode Node, TVTImageKind Kind, int Column, bool& Ghosted);

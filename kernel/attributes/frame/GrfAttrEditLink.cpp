@@ -130,6 +130,46 @@ private:
 
 } // namespace
 
+const QStringList& GrfAttrListEntries(TGrfAttrType Type)
+{
+    static const QStringList none;
+    static const QStringList adaptation{QStringLiteral("pouze výplň (barvou obrysu)"), QStringLiteral("obrys a výplň")};
+    static const QStringList units{QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("dm"),
+                                   QStringLiteral("m"),  QStringLiteral("hm"), QStringLiteral("km")};
+    static const QStringList arrows{QStringLiteral("standardní"), QStringLiteral("staré (vnitřní)")};
+    static const QStringList modes{QStringLiteral("nezobrazovat"), QStringLiteral("standardní"),
+                                   QStringLiteral("uživatelský")};
+    static const QStringList layouts{QStringLiteral("oříznutá"), QStringLiteral("přizpůsobená"),
+                                     QStringLiteral("natažená")};
+    static const QStringList rotations{QStringLiteral("podle natočení objektu"),
+                                       QStringLiteral("natočené podle objektu / nenatočené vodorovně"),
+                                       QStringLiteral("vodorovně podle výřezu")};
+    static const QStringList crosses{QStringLiteral("Žádné"),          QStringLiteral("Jednoduché nahoru"),
+                                     QStringLiteral("Jednoduché dolu"), QStringLiteral("Křížem"),
+                                     QStringLiteral("Dvojité nahoru"),  QStringLiteral("Dvojité dolu"),
+                                     QStringLiteral("Dvojité křížem")};
+    switch (Type) {
+    case atTextAdaptation:
+        return adaptation;
+    case atDimensionUnits:
+        return units;
+    case atDimensionArrowStyle:
+        return arrows;
+    case atDisplayMode:
+        return modes;
+    case atLineLayout:
+        return layouts;
+    case atSymbolRotation:
+        return rotations;
+    case atCross:
+        return crosses;
+    case atMapUnit:
+        return MapUnitEntries;
+    default:
+        return none;
+    }
+}
+
 // ---- bounds -----------------------------------------------------------------------------
 
 TGrfAttrNumBounds GrfMapSizeBounds(TMapUnit Unit, int DefinitionContext)
@@ -909,7 +949,7 @@ void TGrfAttrEditLink::BuildControls(const TGrfAttrNodeRec& Rec)
         BuildOwnPenSize(value);
         break;
     case atTextAdaptation:
-        BuildList({QStringLiteral("pouze výplň (barvou obrysu)"), QStringLiteral("obrys a výplň")}, value);
+        BuildList(GrfAttrListEntries(FAttrType), value);
         break;
     case atStyle:
         BuildStyles(value);
@@ -932,9 +972,7 @@ void TGrfAttrEditLink::BuildControls(const TGrfAttrNodeRec& Rec)
         break;
     }
     case atDimensionUnits:
-        BuildList({QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("dm"), QStringLiteral("m"),
-                   QStringLiteral("hm"), QStringLiteral("km")},
-                  value);
+        BuildList(GrfAttrListEntries(FAttrType), value);
         break;
     case atDecimalPlaces: {
         auto* edit = AddControl<TGrfAttrIntegerEdit>();
@@ -946,7 +984,7 @@ void TGrfAttrEditLink::BuildControls(const TGrfAttrNodeRec& Rec)
         break;
     }
     case atDimensionArrowStyle:
-        BuildList({QStringLiteral("standardní"), QStringLiteral("staré (vnitřní)")}, value);
+        BuildList(GrfAttrListEntries(FAttrType), value);
         break;
     case atFontName: {
         QStringList fonts = QFontDatabase::families();
@@ -979,8 +1017,7 @@ void TGrfAttrEditLink::BuildControls(const TGrfAttrNodeRec& Rec)
     }
     case atDisplayMode: {
         auto* list = AddControl<TGrfAttrComboBox>();
-        const QStringList modes{QStringLiteral("nezobrazovat"), QStringLiteral("standardní"),
-                                QStringLiteral("uživatelský")};
+        const QStringList& modes = GrfAttrListEntries(atDisplayMode);
         // A line is always drawn.
         for (int i = FObjKind == 2 ? 1 : 0; i < modes.size(); ++i)
             list->AddEntry(modes[i], i);
@@ -1007,22 +1044,16 @@ void TGrfAttrEditLink::BuildControls(const TGrfAttrNodeRec& Rec)
         BuildSamples(ldDashCap, 3, value);
         break;
     case atLineLayout:
-        BuildList({QStringLiteral("oříznutá"), QStringLiteral("přizpůsobená"), QStringLiteral("natažená")}, value, 3);
+        BuildList(GrfAttrListEntries(FAttrType), value, 3);
         break;
     case atHatchStyle:
         BuildSamples(ldHatchStyle, 24, value)->SetListItemHeight(HatchItemHeight);
         break;
     case atSymbolRotation:
-        BuildList({QStringLiteral("podle natočení objektu"),
-                   QStringLiteral("natočené podle objektu / nenatočené vodorovně"),
-                   QStringLiteral("vodorovně podle výřezu")},
-                  value);
+        BuildList(GrfAttrListEntries(FAttrType), value);
         break;
     case atCross:
-        BuildList({QStringLiteral("Žádné"), QStringLiteral("Jednoduché nahoru"), QStringLiteral("Jednoduché dolu"),
-                   QStringLiteral("Křížem"), QStringLiteral("Dvojité nahoru"), QStringLiteral("Dvojité dolu"),
-                   QStringLiteral("Dvojité křížem")},
-                  value);
+        BuildList(GrfAttrListEntries(FAttrType), value);
         break;
     case atNone:
     case atParams:

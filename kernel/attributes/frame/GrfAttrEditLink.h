@@ -46,6 +46,11 @@ public:
 void ForEachGrfDefinition(TLayerType LayerType, const TIdaFullName& Table, uint8_t DefKind,
                           const std::function<void(const IMapObjectPtr& Definition)>& Proc);
 
+// The entries of the plain value lists (text adaptation, dimension units
+// and arrows, display modes, line layouts, symbol rotations, cross-outs,
+// map units), in the order of their values; empty for other types.
+const QStringList& GrfAttrListEntries(TGrfAttrType Type);
+
 // Decimals, bounds and step of a number edit.
 struct TGrfAttrNumBounds
 {

@@ -12,6 +12,7 @@
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/definitions/gui/GrfPreviewFrame.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -42,7 +43,7 @@ namespace {
 // Shared by every frame: the user picks one angle format for all of them.
 TSettingMapAngleFormat GAngleFormat = safCommon;
 
-const QString InfoText = QStringLiteral("neexistují žádné atributy pro nastavení");
+const QString InfoNodeText = QStringLiteral("neexistují žádné atributy pro nastavení");
 // The height of the preview panel before the user or a stored layout sets one.
 constexpr int DefaultPreviewHeight = 150;
 // An update time this far ahead marks a written object as changed even
@@ -103,23 +104,6 @@ void MergeValue(QVariant& Value, TGrfAttrStateInternal& State, const QVariant& L
     }
 }
 
-// The graphic lock: a level without attribute editing while a style theme
-// is active gives and takes description attributes only.
-bool GraphicLocked(const IGrfObject& Obj)
-{
-    if (!Map)
-        return false;
-    const ILayerMgrPtr layers = Map->GetLayers();
-    const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
-    if (!grf)
-        return false;
-    const IGrfAppInterfacePtr app = grf->GetApp();
-    const ILayerGRFCfgPtr cfg = grf->GetCfg();
-    if (!app || !cfg)
-        return false;
-    return !app->GetLevel(Obj.GetLevel()).AllowEditAttributes && app->GetStyleThemeExists(cfg->GetActiveStyleTheme());
-}
-
 // The definition kind and number attribute a definition link belongs to.
 bool DefinitionOfLink(TGrfAttrKind Link, TGrfAttrKind& Number, uint8_t& DefKind)
 {
@@ -154,6 +138,23 @@ int32_t LowestDefinition(TLayerType LayerType, const TIdaFullName& Table, uint8_
 }
 
 } // namespace
+
+QString TGrfAttributesFrame::InfoText() { return InfoNodeText; }
+
+bool GrfAttrLocked(const IGrfObject& Obj)
+{
+    if (!Map)
+        return false;
+    const ILayerMgrPtr layers = Map->GetLayers();
+    const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
+    if (!grf)
+        return false;
+    const IGrfAppInterfacePtr app = grf->GetApp();
+    const ILayerGRFCfgPtr cfg = grf->GetCfg();
+    if (!app || !cfg)
+        return false;
+    return !app->GetLevel(Obj.GetLevel()).AllowEditAttributes && app->GetStyleThemeExists(cfg->GetActiveStyleTheme());
+}
 
 bool SameGrfAttrValue(const QVariant& A, const QVariant& B)
 {
@@ -225,7 +226,7 @@ TGrfAttributesFrame::TGrfAttributesFrame(QWidget* Owner) : TxFrame(Owner)
     trvAttributes->Header().SetOptions(trvAttributes->Header().Options() + hoVisible);
     trvAttributes->SetDefaultNodeHeight(22);
     TStringTreeOptions& options = trvAttributes->TreeOptions();
-    options.SetMiscOptions(options.MiscOptions() + toEditable + toEditOnClick);
+    options.SetMiscOptions(options.MiscOptions() + toEditable + toEditOnClick + toVariableNodeHeight);
     options.SetSelectionOptions(options.SelectionOptions() + toFullRowSelect);
     options.SetStringOptions(options.StringOptions() + toShowStaticText);
 
@@ -260,8 +261,14 @@ TGrfAttributesFrame::~TGrfAttributesFrame()
     // frame's members go.
     trvAttributes->removeEventFilter(this);
     trvAttributes->viewport()->removeEventFilter(this);
+    OnStatusChanged = nullptr;
     trvAttributes->OnFocusChanged = nullptr;
     trvAttributes->OnGetText = nullptr;
+    trvAttributes->OnPaintText = nullptr;
+    trvAttributes->OnAfterCellPaint = nullptr;
+    trvAttributes->OnGetImageIndex = nullptr;
+    trvAttributes->OnMeasureItem = nullptr;
+    trvAttributes->OnGetHint = nullptr;
     trvAttributes->OnCreateEditor = nullptr;
     if (const auto link = FEditLink.lock())
         link->OnEdited = nullptr;
@@ -335,30 +342,34 @@ void TGrfAttributesFrame::WireTree()
 {
     trvAttributes->installEventFilter(this);
     trvAttributes->viewport()->installEventFilter(this);
+    // The hot tool buttons follow the pointer.
+    trvAttributes->viewport()->setMouseTracking(true);
+    // The state images of the shared image list, by their numbers.
+    if (const TBtnImageList* shared = SharedButtonImages()) {
+        QList<QIcon> images(85);
+        for (const int i : {LockImage, 81, 82, 83, 84})
+            images[i] = shared->GetIcon(i);
+        trvAttributes->SetImages(images);
+    }
     trvAttributes->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType Type,
-                                      QString& Text) {
-        const TGrfAttrNodeRec* rec = NodeRec(Node);
-        if (!rec)
-            return;
-        if (Type == ttStatic) {
-            if (Column == 1 && rec->NodeType == antAttribute)
-                Text = GrfAttrDef(rec->AttrKind).Units;
-            return;
-        }
-        switch (rec->NodeType) {
-        case antNone:
-            Text = Column == 0 ? InfoText : QString();
-            break;
-        case antObject:
-            Text = Column == 0 ? GrfKindNames[rec->ObjKind] : QString();
-            break;
-        case antGroup:
-            Text = Column == 0 ? GrfAttrGroupCaption(rec->Group) : QString();
-            break;
-        case antAttribute:
-            Text = Column == 0 ? GrfAttrDef(rec->AttrKind).Caption : VarToStr(rec->Value);
-            break;
-        }
+                                      QString& Text) { Text = CellText(Node, Column, Type); };
+    trvAttributes->OnPaintText = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int Column,
+                                        TVSTTextType Type) { PaintCellText(Canvas, Node, Column, Type); };
+    trvAttributes->OnAfterCellPaint = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node,
+                                             int Column, const QRect& CellRect) {
+        if (Column == 1)
+            PaintValueCell(Canvas, Node, CellRect);
+    };
+    trvAttributes->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind Kind,
+                                            int Column, bool&, int& Index) {
+        if (Kind == ikNormal && Column <= 0)
+            Index = StateImageIndex(Node);
+    };
+    trvAttributes->OnMeasureItem = [this](TCustomVirtualStringTree*, PVirtualNode Node, int& Height) {
+        Height = NodeHeightOf(Node);
+    };
+    trvAttributes->OnGetHint = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, QString& Hint) {
+        Hint = CellHint(Node, Column);
     };
     trvAttributes->OnGetNodeName = [this](TcrCustomTreeView*, PVirtualNode Node, QString& Name) {
         const TGrfAttrNodeRec* rec = NodeRec(Node);
@@ -397,12 +408,14 @@ void TGrfAttributesFrame::WireTree()
             if (const TGrfAttrNodeRec* r = NodeRec(Edited); r && r->Edited)
                 FTouched.insert(Edited);
             trvAttributesEdited(trvAttributes, Edited, EditedColumn);
+            NotifyStatus();
         };
         FEditLink = link;
         EditLink = link;
     };
     trvAttributes->OnFocusChanged = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int) {
         trvAttributesChange(Sender, Node);
+        NotifyStatus();
     };
     connect(trvAttributes, &QTreeView::expanded, this,
             [this](const QModelIndex& Index) { ExpandedOrCollapsed(trvAttributes->NodeOf(Index), true); });
@@ -558,9 +571,11 @@ void TGrfAttributesFrame::EndUpdate()
         Preview->setVisible(true);
     }
     trvAttributes->EndUpdate();
-    if (trvAttributes->UpdateCount() == 0)
+    if (trvAttributes->UpdateCount() == 0) {
         if (const auto link = EditLink())
             link->Update();
+        NotifyStatus();
+    }
 }
 
 std::shared_ptr<TGrfAttrEditLink> TGrfAttributesFrame::EditLink() const
@@ -886,6 +901,7 @@ void TGrfAttributesFrame::ToggleNodeState(PVirtualNode Node)
         rec->State = GrfAttrStateUnchanged(rec->State);
     FTouched.insert(Node);
     RepaintNode(Node);
+    NotifyStatus();
 }
 
 void TGrfAttributesFrame::CopyZoom(PVirtualNode From, PVirtualNode To)
@@ -1202,9 +1218,25 @@ bool TGrfAttributesFrame::eventFilter(QObject* Watched, QEvent* Event)
         } else if (Event->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(Event);
             trvAttributesMouseUp(trvAttributes, m->button(), m->position().toPoint());
+        } else if (Event->type() == QEvent::MouseMove) {
+            SetHotPoint(static_cast<QMouseEvent*>(Event)->position().toPoint());
+        } else if (Event->type() == QEvent::Leave) {
+            SetHotPoint(std::nullopt);
         }
     }
     return TxFrame::eventFilter(Watched, Event);
+}
+
+void TGrfAttributesFrame::SetHotPoint(const std::optional<QPoint>& Point)
+{
+    FHotPoint = Point;
+    // Only the button rows show what is under the pointer.
+    for (PVirtualNode n = trvAttributes->GetFirstNoInit(); n; n = trvAttributes->GetNextNoInit(n))
+        if (const TGrfAttrNodeRec* rec = NodeRec(n); rec && rec->NodeType == antAttribute) {
+            const TGrfAttrType type = GrfAttrDef(rec->AttrKind).AttrType;
+            if (type == atFontStyles || type == atFontHorzJustification || type == atFontVertJustification)
+                RepaintNode(n);
+        }
 }
 
 // ---- objects ----------------------------------------------------------------------------
@@ -1249,7 +1281,7 @@ void TGrfAttributesFrame::MergeObject(const std::shared_ptr<IGrfObject>& Obj)
     }
     if (!FEditKinds.Contains(kind))
         return;
-    const bool locked = GraphicLocked(*Obj);
+    const bool locked = GrfAttrLocked(*Obj);
     const TGrfAttrKinds carried = Obj->GetAttrKinds();
     // Each attribute is read once, for the tree and the internal data.
     std::array<QVariant, GrfAttrKindCount> values;
@@ -1297,7 +1329,7 @@ bool TGrfAttributesFrame::SaveObject(const std::shared_ptr<IGrfObject>& Obj)
     }
     if (!FEditKinds.Contains(kind))
         return false;
-    const bool locked = GraphicLocked(*Obj);
+    const bool locked = GrfAttrLocked(*Obj);
     const TGrfAttrKinds carried = Obj->GetAttrKinds();
     // Whether anything was written, not whether the clock moved: two saves
     // within one tick of the clock still tell the owner.

@@ -30,17 +30,22 @@
 #include "kernel/forms/BaseForm.h"
 #include "kernel/objects/GrfChangeAttrs.h"
 
+#include <QPoint>
 #include <QSet>
 #include <QVariant>
 
 #include <any>
 #include <array>
+#include <optional>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class IGrfObject;
+class IObjDef;
 class IObjPalette;
+class QPainter;
 class TGrfAttrEditLink;
 class QAction;
 class QActionGroup;
@@ -106,6 +111,11 @@ TGrfAttrStateInternal GrfAttrStateUnchanged(TGrfAttrStateInternal State);
 bool SameGrfAttrValue(const QVariant& A, const QVariant& B);
 // Two zooms agree within 1e-16 of the smaller magnitude (at least 1e-16).
 bool SameGrfZoom(double A, double B);
+// The graphic lock: the object's level forbids attribute editing in the
+// application's level record while the style theme active in the
+// graphic-file layer exists. A locked object gives and takes description
+// attributes only.
+bool GrfAttrLocked(const IGrfObject& Obj);
 // The largest number of decimals of dimension units 0..5 ("mm" to "km"):
 // 0, 1, 2, 3, 5, 6; -1 outside.
 int DimensionUnitsMaxDecimals(int Units);
@@ -230,6 +240,46 @@ public:
     // The in-place editor open on the tree; null when none is.
     std::shared_ptr<TGrfAttrEditLink> EditLink() const;
 
+    // ---- display ----
+    // The row heights: hatch samples need 46 pixels, every other row 22.
+    static constexpr int NodeHeight = 22;
+    static constexpr int HatchNodeHeight = 46;
+    // The state image of the zoom locks, which have no state of their own.
+    static constexpr int LockImage = 0;
+    // The text of the information node.
+    static QString InfoText();
+    // The text of a cell; the static text of the value cell is the unit.
+    QString CellText(PVirtualNode Node, int Column, TVSTTextType Type);
+    // The value text of an attribute node and the unit text after it.
+    QString ValueText(PVirtualNode Node);
+    QString UnitText(PVirtualNode Node);
+    // An unknown style, a link missing from the link table, or a definition
+    // that cannot be found or has no name.
+    bool ValueInRed(PVirtualNode Node);
+    // The types whose value is painted instead of written.
+    static bool PaintedValue(TGrfAttrType Type);
+    // Sets the font and colour of a cell's text (the tree's paint-text hook).
+    void PaintCellText(QPainter& Canvas, PVirtualNode Node, int Column, TVSTTextType Type);
+    // Paints the value cell of a painted type (the after-cell-paint hook).
+    void PaintValueCell(QPainter& Canvas, PVirtualNode Node, const QRect& CellRect);
+    // Button Index (from 0) of a font-style or justification cell.
+    static QRect CellButtonRect(const QRect& CellRect, int Index);
+    // The state image of a node in the shared image list; -1 for none.
+    int StateImageIndex(PVirtualNode Node) const;
+    int NodeHeightOf(PVirtualNode Node) const;
+    // The value hint of a percent-as-size node ("50%"); empty elsewhere.
+    QString CellHint(PVirtualNode Node, int Column) const;
+    // The line for the owner's status bar about the focused attribute;
+    // empty without one or on a disabled node.
+    QString StatusText();
+    // The pointer over the tree's viewport, for the hot tool buttons; none
+    // when it is elsewhere.
+    void SetHotPoint(const std::optional<QPoint>& Point);
+
+    // Run after every edit, focus change, state toggle and outer tree
+    // update, so that owners refresh what they show of StatusText.
+    std::function<void()> OnStatusChanged;
+
     // ---- handlers that owners chain ----
     void trvAttributesChange(TCustomVirtualStringTree* Sender, PVirtualNode Node);
     void trvAttributesEdited(TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column);
@@ -260,12 +310,29 @@ private:
     void DropStyle(PVirtualNode Node);
     // The database, table and password a definition link leads to.
     TIdaFullName DefinitionTable(const QString& Link, bool& Found);
+    // The first sibling attribute node of Type; null when none.
+    PVirtualNode SiblingOfType(PVirtualNode Node, TGrfAttrType Type) const;
+    // The definitions the sibling link of Node leads to (an empty link: the
+    // frame's file, with its password when OwnPassword); false when no
+    // database or table is known.
+    bool NodeDefinitions(PVirtualNode Node, bool OwnPassword, TIdaFullName& Table);
+    std::shared_ptr<IObjDef> FindDefinition(const TIdaFullName& Table, uint8_t DefKind, int32_t Number) const;
+    // The object kind whose styles an attribute node means.
+    uint8_t StyleKindOf(const TGrfAttrNodeRec& Rec) const;
+    QString PercentAsSizeText(PVirtualNode Node);
+    void PaintButtons(QPainter& Canvas, TGrfAttrType Type, int Value, const QVariant& Styles, const QRect& CellRect,
+                      bool Enabled);
     void ProgramCfgSave();
     void ProgramCfgLoad();
     QString ProgramCfgSection() const;
     void MergeObject(const std::shared_ptr<IGrfObject>& Obj);
     bool SaveObject(const std::shared_ptr<IGrfObject>& Obj);
     void WireTree();
+    void NotifyStatus()
+    {
+        if (OnStatusChanged)
+            OnStatusChanged();
+    }
     // After a node was expanded or collapsed: the focused node's editor opens anew
     // when the node is in sight.
     void ExpandedOrCollapsed(PVirtualNode Node, bool Expanded);
@@ -298,6 +365,7 @@ private:
     std::array<TGrfAttrKinds, 10> FFullKinds;
     std::array<TGrfAttrKinds, 10> FBasicKinds;
     std::shared_ptr<IGrfObject> FPreviewObject;
+    std::optional<QPoint> FHotPoint;
     // The nodes whose value or state changed since the tree was last
     // loaded from or stored into the internal data.
     QSet<PVirtualNode> FTouched;

@@ -10,6 +10,7 @@
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/attributes/SelectBasic.h"
 #include "kernel/base/MapInterface.h"
@@ -91,6 +92,8 @@ protected:
     {
         RegisterClassCreator(QStringLiteral("TGrfSelectActions"), {});
         RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), {});
+        RegisterClassCreator(QStringLiteral("TfrmGrfAttributes"), {});
+        RegisterClassCreator(QStringLiteral("TGrfAttributeDlg"), {});
         RegisterClassCreator(QStringLiteral("TOMIdent"), {});
         RegisterLayerClass(ltGrf, nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
@@ -183,6 +186,61 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
     // and finds nothing: the warning, and the dialog stays for another try.
     EXPECT_EQ(seen.MessagesAtOk, QStringList{QStringLiteral("Nenalezen žádný objekt!")});
     EXPECT_FALSE(seen.DialogAnswered);
+}
+
+TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
+{
+    bool up = false, ran = false, performed = false;
+    QString title, status;
+    LoginNameFromCommandLine = true;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d))
+            return AnswerLogin(*login, QString::fromUtf8(cPassword));
+        auto* dlg = dynamic_cast<TfrmGrfAttributes*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ran = true;
+        dlg->show();
+        QCoreApplication::processEvents();
+        title = dlg->windowTitle();
+        dlg->sbtPerform->click();
+        performed = dlg->result() == QDialog::Accepted;
+        return dlg->result();
+    };
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TMapMainForm* main = MapMainForm();
+        if (!main || !main->LoggedIn() || up)
+            return;
+        up = true;
+        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
+        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
+        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
+            files->FileAdd(true, QStringLiteral("MAPA"), QString());
+            files->UpdateActiveFile();
+        }
+        if (grf && grf->IsActiveFile()) {
+            QVariantMap params{{QStringLiteral("DatabaseName"), grf->ActiveDatabaseName()},
+                               {QStringLiteral("TableName"), grf->ActiveTableName()},
+                               {QStringLiteral("Password"), grf->ActivePassword()}};
+            RunClassCreator(QStringLiteral("TfrmGrfAttributes"), params, QStringLiteral("SelectStartup"));
+        }
+        main->close();
+    });
+    poll.start();
+    QByteArray program("karbolinex"), name("admin");
+    char* argv[] = {program.data(), name.data(), nullptr};
+    EXPECT_EQ(MapProgramEntry(2, argv), 0);
+    ASSERT_TRUE(up);
+    ASSERT_TRUE(ran) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Nastavení grafických atributů - "))) << title.toStdString();
+    // The new file holds no objects: the question counts none, and the run
+    // over nothing still closes with OK.
+    EXPECT_TRUE(Messages.contains(QStringLiteral("Chcete načíst atributy existujících objektů (0)?")))
+        << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(performed);
 }
 
 } // namespace selectstartuptest

@@ -20,6 +20,7 @@
 #include "kernel/grffiles/GrfCache.h"
 #include "kernel/grffiles/GrfFixture.h"
 #include "kernel/objects/DrawFakes.h"
+#include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjDimension.h"
@@ -30,6 +31,7 @@
 #include "kernel/objects/ObjText.h"
 #include "kernel/objects/ObjectFactory.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <memory>
@@ -48,12 +50,36 @@ public:
     int32_t GetActiveLabelTheme() const override { return 0; }
 };
 
-// Levels in Locked forbid attribute editing; the themes in Themes exist.
+// Levels in Locked forbid attribute editing; the themes in Themes exist;
+// the application refuses editing graphic objects of the levels in Refused;
+// Styles are registered under every existing theme, by kind and name, with
+// their descriptions.
 class TApp : public IGrfAppInterface
 {
 public:
     QSet<uint16_t> Locked;
     QSet<int32_t> Themes{1};
+    QSet<uint16_t> Refused;
+    QMap<QPair<uint8_t, QString>, QString> Styles;
+    bool FileAccessAction(const QString&, uint16_t Level, TDBAction Action, QString& LogText) override
+    {
+        LogText.clear();
+        return !(Action == dbaGrfEdit && Refused.contains(Level));
+    }
+    bool StyleExists(int32_t Theme, const QString& Name, uint8_t Kind) override
+    {
+        return Themes.contains(Theme) && Styles.contains({Kind, Name});
+    }
+    bool StyleFind(int32_t Theme, const QString& Name, uint8_t Kind, TStyleRec* Style) override
+    {
+        if (!StyleExists(Theme, Name, Kind))
+            return false;
+        if (Style) {
+            Style->Name = Name;
+            Style->Description = Styles.value({Kind, Name});
+        }
+        return true;
+    }
     TGrfAppLevelRec GetLevel(uint16_t Level) override
     {
         TGrfAppLevelRec r;
@@ -64,13 +90,21 @@ public:
     int GetStyleThemeIndex(int32_t Theme) override { return Themes.contains(Theme) ? 0 : -1; }
 };
 
+// The layer's active file (none unless a test names one) and its selection.
 class TLayer : public ILayerGRF
 {
 public:
     std::shared_ptr<TLayerCfg> Cfg = std::make_shared<TLayerCfg>();
     std::shared_ptr<TApp> App = std::make_shared<TApp>();
+    QString ActiveDb;
+    QString ActiveTable;
+    std::shared_ptr<ISelectFile> Selection;
     ILayerGRFCfgPtr GetCfg() override { return Cfg; }
     IGrfAppInterfacePtr GetApp() override { return App; }
+    QString ActiveDatabaseName() override { return ActiveDb; }
+    QString ActiveTableName() override { return ActiveTable; }
+    bool IsActiveFile() override { return !ActiveTable.isEmpty(); }
+    std::shared_ptr<ISelectFile> SelectFile() override { return Selection; }
 };
 
 class TLayers : public ILayerMgr
