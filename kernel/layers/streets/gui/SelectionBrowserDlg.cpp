@@ -417,23 +417,12 @@ void TSelectionBrowserDlg::IdaBrowserChange()
 
 void TSelectionBrowserDlg::setNodeCheck(TVirtualNode* Node)
 {
-    if (!Node)
-        return;
-    Node->CheckType = ctCheckBox;
-    bool selected = SelectBtn->isChecked();
-    if (!selected) {
-        void* rec = nullptr;
-        selected = IdaBrowser->GetRecordPointer(Node, rec) && IsSelected(rec);
-    }
-    Node->CheckState = selected ? csCheckedNormal : csUncheckedNormal;
+    SetRowCheck(Node, SelectBtn->isChecked(), [this](const void* Rec) { return IsSelected(Rec); });
 }
 
 void TSelectionBrowserDlg::refreshChecks()
 {
-    for (const auto& node : IdaBrowser->RootNode()->Children)
-        if (node->Initialized)
-            setNodeCheck(node.get());
-    IdaBrowser->viewport()->update();
+    SetRowChecks(SelectBtn->isChecked(), [this](const void* Rec) { return IsSelected(Rec); });
 }
 
 void TSelectionBrowserDlg::IdaBrowserChecked(TVirtualNode* Node)

@@ -174,14 +174,20 @@ QString TStreetLapDlg::addStatement(const QString& Join, const QString& Conditio
         .arg(SelectIdent(), TableIdent(), Join, Condition);
 }
 
+void TStreetLapDlg::addByArea(bool Picked, int32_t Number, const QString& Field)
+{
+    if (Picked)
+        AddToSelection(
+            addStatement(QString(), QStringLiteral("(Streetlap.%1=%2)AND(sel.Crossing1 is null)").arg(Field).arg(Number)));
+}
+
 void TStreetLapDlg::SelectDistrictMnuClick()
 {
     const ILayerMgrPtr layers = Layers();
     const std::shared_ptr<ILayerDst> districts = layers ? layers->GetDst() : nullptr;
     int32_t number = 0;
-    if (!districts || !districts->Select(number))
-        return;
-    AddToSelection(addStatement(QString(), QStringLiteral("(Streetlap.District=%1)AND(sel.Crossing1 is null)").arg(number)));
+    const bool picked = districts && districts->Select(number);
+    addByArea(picked, number, QStringLiteral("District"));
 }
 
 void TStreetLapDlg::SelectCadasterMnuClick()
@@ -189,9 +195,8 @@ void TStreetLapDlg::SelectCadasterMnuClick()
     const ILayerMgrPtr layers = Layers();
     const std::shared_ptr<ILayerCad> cadastres = layers ? layers->GetCad() : nullptr;
     int32_t number = 0;
-    if (!cadastres || !cadastres->Select(number))
-        return;
-    AddToSelection(addStatement(QString(), QStringLiteral("(Streetlap.Cadaster=%1)AND(sel.Crossing1 is null)").arg(number)));
+    const bool picked = cadastres && cadastres->Select(number);
+    addByArea(picked, number, QStringLiteral("Cadaster"));
 }
 
 void TStreetLapDlg::SelectStreetMnuClick()
