@@ -552,6 +552,7 @@ void TSelectionBrowserDlg::InvertAllMnuClick()
     const IidaTablePtr selectTable = std::dynamic_pointer_cast<IidaTable>(cursor);
     const size_t size = size_t(source->GetRecordSize());
     std::vector<char> block(size * cInvertBlock, 0);
+    std::vector<char> adds(size * cInvertBlock, 0);
     QString failure;
     {
         ProgressInit(pmProgress, source->GetRecordCount(), FTexts.InvertCaption,
@@ -566,13 +567,20 @@ void TSelectionBrowserDlg::InvertAllMnuClick()
             // A block is turned over whole or not at all; blocks before an
             // interruption stay turned.
             TWriteTransaction step(selectTable);
+            // Selected records go at once; the others are added together.
+            int added = 0;
             for (int i = 0; i < read && failure.isEmpty(); ++i) {
                 const void* rec = block.data() + size * size_t(i);
-                const bool done = cursor->SeekF(keyValues(source, rec), true) ? selection->RecordDelete()
-                                                                               : selection->RecordAdd(rec);
-                if (!done)
+                if (!cursor->SeekF(keyValues(source, rec), true))
+                    source->RecordCopy(rec, adds.data() + size * size_t(added++), true);
+                else if (!selection->RecordDelete())
                     failure = selection->GetLastErrorText();
             }
+            if (failure.isEmpty() && added > 0 && !selection->RecordsAdd(adds.data(), added))
+                failure = selection->GetLastErrorText();
+            for (int i = 0; i < added; ++i)
+                source->RecordNullDynFields(adds.data() + size * size_t(i));
+            std::fill(adds.begin(), adds.end(), 0);
             if (failure.isEmpty() && step.Started() && !step.Commit())
                 failure = selectTable->GetDatabase()->GetLastErrorText();
             for (int i = 0; i < read; ++i)
