@@ -22,6 +22,9 @@ class IMapObject;
 class IMapCanvas;
 class IMapObjects;
 struct TRoadLap;
+class IStreetLapFile;
+class IStreetFile;
+class ICrossingFile;
 
 // One map layer. Every operation has a harmless default, so that a layer
 // kind overrides only what it supports.
@@ -166,6 +169,56 @@ public:
         (void)Number;
         KARBO_NOT_BUILT("the street-network layer");
         return false;
+    }
+    // The crossing selection started at Number; true with the choice in Number.
+    virtual bool SelectCrossing(int32_t& Number)
+    {
+        (void)Number;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    // The network's table of street sections; null when it cannot be opened
+    // (the open error shown when ShowMessages is set).
+    virtual std::shared_ptr<IStreetLapFile> StreetLapFile(bool ShowMessages)
+    {
+        (void)ShowMessages;
+        KARBO_NOT_BUILT("the street-network layer");
+        return nullptr;
+    }
+    // The logged-in user's selections of sections, streets and crossings:
+    // in-memory tables of the layouts of the network's tables, created when
+    // missing; null when they cannot be opened.
+    virtual std::shared_ptr<IStreetLapFile> SelectStreetLapFile(bool ShowMessages)
+    {
+        (void)ShowMessages;
+        KARBO_NOT_BUILT("the street-network layer");
+        return nullptr;
+    }
+    virtual std::shared_ptr<IStreetFile> SelectStreetFile(bool ShowMessages)
+    {
+        (void)ShowMessages;
+        KARBO_NOT_BUILT("the street-network layer");
+        return nullptr;
+    }
+    virtual std::shared_ptr<ICrossingFile> SelectCrossingFile(bool ShowMessages)
+    {
+        (void)ShowMessages;
+        KARBO_NOT_BUILT("the street-network layer");
+        return nullptr;
+    }
+    // The section's record dialog, to look at or, with Edit, to change (a
+    // confirmed change is written); true when the user confirmed.
+    virtual bool EditStreetLap(const TStreetLap& Lap, bool Edit)
+    {
+        (void)Lap, (void)Edit;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    // How many of the network's browsers the layer has open.
+    virtual int BrowserCount()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return 0;
     }
     // The street browser's multiple choice, the streets of Streets marked at
     // the start; true with the chosen street numbers in Streets.

@@ -578,6 +578,27 @@ QColor TBrowserDlg::StatusTextColor(int Panel) const
     return Panel >= 0 && Panel < 4 ? static_cast<TBrowserStatusBar*>(stbBaseBrowser)->TextColors[Panel] : QColor();
 }
 
+void TBrowserDlg::SetRowCheck(TVirtualNode* Node, bool All, const std::function<bool(const void* Rec)>& Selected)
+{
+    if (!Node)
+        return;
+    Node->CheckType = ctCheckBox;
+    bool checked = All;
+    if (!checked) {
+        void* rec = nullptr;
+        checked = IdaBrowser->GetRecordPointer(Node, rec) && Selected(rec);
+    }
+    Node->CheckState = checked ? csCheckedNormal : csUncheckedNormal;
+}
+
+void TBrowserDlg::SetRowChecks(bool All, const std::function<bool(const void* Rec)>& Selected)
+{
+    for (const auto& node : IdaBrowser->RootNode()->Children)
+        if (node->Initialized)
+            SetRowCheck(node.get(), All, Selected);
+    IdaBrowser->viewport()->update();
+}
+
 IidaDataSourcePtr TBrowserDlg::GetDataSourceCopy()
 {
     const IidaDataSourcePtr source = IdaBrowser->DataSource();

@@ -32,6 +32,7 @@ class QToolBar;
 class QWidget;
 class TcrStatusBar;
 class TidaBrowser;
+struct TVirtualNode;
 
 class TBrowserDlg : public TxForm
 {
@@ -205,6 +206,13 @@ public:
 
     // Fills the report menu (before it pops up).
     virtual void mniFastReportPopup();
+
+    // The check box of a grid row bound to a selection: checked when All
+    // (the grid shows only selected records), else when Selected says the
+    // row's record is.
+    void SetRowCheck(TVirtualNode* Node, bool All, const std::function<bool(const void* Rec)>& Selected);
+    // The same for every row the grid has made, repainted.
+    void SetRowChecks(bool All, const std::function<bool(const void* Rec)>& Selected);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -498,23 +498,13 @@ void TbrwMulti::showWriteError()
 
 void TbrwMulti::updateRowCheck(TVirtualNode* Node)
 {
-    if (!FMultiMode || !Node)
-        return;
-    Node->CheckType = ctCheckBox;
-    bool marked = SelectedOnly();
-    if (!marked) {
-        void* rec = nullptr;
-        marked = IdaBrowser->GetRecordPointer(Node, rec) && isMarked(rec);
-    }
-    Node->CheckState = marked ? csCheckedNormal : csUncheckedNormal;
+    if (FMultiMode)
+        SetRowCheck(Node, SelectedOnly(), [this](const void* Rec) { return isMarked(Rec); });
 }
 
 void TbrwMulti::refreshChecks()
 {
-    for (const auto& node : IdaBrowser->RootNode()->Children)
-        if (node->Initialized)
-            updateRowCheck(node.get());
-    IdaBrowser->viewport()->update();
+    SetRowChecks(SelectedOnly(), [this](const void* Rec) { return isMarked(Rec); });
 }
 
 void TbrwMulti::rowChecked(TVirtualNode* Node)

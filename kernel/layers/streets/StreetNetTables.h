@@ -183,6 +183,19 @@ public:
         return Made(Access().Open(SessionName, DatabaseName, TableName, Owner, AppName, Options, Error));
     }
     static TidaTableOpenOptions OpenOptions() { return IdaTableChecks({ooCanRestructure}); }
+    // A table of the session opened at once as this table but with Fields
+    // (a copy that leaves out calculated fields): the failure in Error.
+    static std::shared_ptr<TIntf> OpenFields(const QString& SessionName, const QString& DatabaseName,
+                                             const QString& TableName, const TidaFields& Fields,
+                                             const TidaTableInfo& Info, TidaTableOpenOptions Options,
+                                             TIdaError& Error)
+    {
+        Error = TIdaError(idaNotImplemented);
+        if (!CheckMapInterfaces(TFile::RegistryCaller(), cmiIda))
+            return nullptr;
+        return Made(TIdaFile::Open<TFile>(Map->GetIda()->GetSession(SessionName), DatabaseName, TableName, QString(),
+                                          Fields, TFile::Indices(), Info, Options, Error));
+    }
 
 protected:
     IDocumentLinkFilePtr FDocFile;

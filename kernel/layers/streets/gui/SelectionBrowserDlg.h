@@ -1,0 +1,141 @@
+#pragma once
+// The browser of a street-network table whose rows carry check marks bound
+// to the user's selection table of the same record layout: the street-lap,
+// street and crossing browsers are this form with their own table, key and
+// texts. A record is selected when the selection table holds a record of the
+// same key (the browsed table's primary index). The form shows only the
+// selection on request (remembered as "Selected" in its section), selects
+// all, inverts and clears (under the user's filter), counts the selection in
+// status panel 1, opens the focused record's dialog and its documents.
+//
+// Every change of the selection is one SQL statement of the selection
+// table's database, run through the database manager with a time-out of
+// 60000 ms; table names are quoted, and the user's filter enters a statement
+// only after the engine accepted it as one condition. Main thread only.
+#include "kernel/base/GrfIdt.h"
+#include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/ida/IdaFile.h"
+
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+struct TVirtualNode;
+
+// What differs between the selection browsers besides their tables.
+struct TSelectionBrowserTexts
+{
+    // The hint of the switch that shows only the selection.
+    QString SelectHint;
+    // The caption of the inversion's progress.
+    QString InvertCaption;
+    // The last parts of the rights "Tools\Stn\..." of looking at and of
+    // editing a record.
+    QString ShowRight;
+    QString EditRight;
+};
+
+class TSelectionBrowserDlg : public TBrowserDlg
+{
+    Q_OBJECT
+
+public:
+    TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, QWidget* Owner = nullptr);
+    ~TSelectionBrowserDlg() override;
+
+    // Panel 1: empty for an empty selection, else " Vybrané: n  ", or under
+    // a filter the selection accepts " Vybrané: m/n  " (m passing it).
+    void UpdateSelectionStatus() override;
+    void UpdateControls() override;
+
+    // Shows Source in the grid with the user's columns, order and filter
+    // kept; the count, status and controls follow.
+    void SwitchDataSource(const IidaDataSourcePtr& Source);
+    // The column of the check marks ("Select") becomes the main column;
+    // "Documents" is remembered.
+    void FindMarkColumns();
+    int DocumentsColumn() const { return FDocumentsColumn; }
+    // Whether the grid shows only the selection.
+    bool ShowsSelection() const;
+    // Whether the selection table holds the record of Rec's key.
+    bool IsSelected(const void* Rec);
+    // The number of records of the selection table.
+    int SelectionCount();
+
+    void SelectBtnClick();
+    void SelectAllMnuClick();
+    void InvertAllMnuClick();
+    void DeselectAllMnuClick();
+    void ShowBtnClick();
+    void EditBtnClick();
+    void DocumentsShowBtnClick();
+    void DocumentsEditBtnClick();
+    // A double click: the choice in select mode, else the record's dialog.
+    void IdaBrowserDblClick();
+
+    QAction* SelectBtn = nullptr;
+    QAction* ShowBtn = nullptr;
+    QAction* EditBtn = nullptr;
+    QAction* DocumentsShowBtn = nullptr;
+    QAction* DocumentsEditBtn = nullptr;
+    QMenu* SelectMnu = nullptr;
+    QAction* SelectAllMnu = nullptr;
+    QAction* InvertAllMnu = nullptr;
+    QAction* DeselectAllMnu = nullptr;
+
+protected:
+    // The tables of the run: Table is browsed, Selection holds the user's
+    // selection in the same layout. Set before the form runs.
+    void SetTables(const IidaFilePtr& Table, const IidaFilePtr& Selection);
+    void ReleaseTables();
+    void FormShow() override;
+    void FormHide() override;
+
+    // The record dialog of Rec's record, to look at or to edit.
+    virtual void RecordDialog(const void* Rec, bool Edit) = 0;
+    // The identifier whose documents the record has: its fields Kind,
+    // Level, Specif and Number.
+    virtual TGrfIdt RecordIdt(const void* Rec);
+
+    // Runs one statement that adds records to the selection, under the SQL
+    // wait cursor; a failure shows "Chyba při dotazu SQL". The grid, the
+    // status and the controls follow either way.
+    void AddToSelection(const QString& Sql);
+    // Runs Sql in the selection table's database; false when it failed (no
+    // result or the manager's error set).
+    bool ExecSql(const QString& Sql, QString& Reason);
+    // The browser's filter as one condition the engine accepted: false with
+    // the reason when it is not one; true with an empty text without filter.
+    bool FilterCondition(QString& Condition, QString& Reason);
+    bool FilterSet() const { return !Filter().isEmpty(); }
+    // Quoted names of the browsed table and of the selection table.
+    QString TableIdent() const;
+    QString SelectIdent() const;
+    // The key condition of Rec, "(Field=value)and(Field=value)".
+    QString KeyCondition(const void* Rec);
+    // After a change of the selection: marks, grid, status and controls.
+    void SelectionChanged(bool Reread);
+
+    TSelectionBrowserTexts FTexts;
+    IidaFilePtr FTableFile;
+    IidaFilePtr FSelectFile;
+    int FDocumentsColumn = -1;
+
+private:
+    void IdaBrowserChecked(TVirtualNode* Node);
+    void IdaBrowserChange();
+    void setNodeCheck(TVirtualNode* Node);
+    void refreshChecks();
+    // The selection table's cursor of the key index, opened on first use.
+    IidaDataSourcePtr selectCursor();
+    QVariantList keyValues(const IidaDataSourcePtr& Source, const void* Rec) const;
+    void showError(const QString& Text, const QString& Reason);
+    void openDocuments(bool Edit);
+    // The grid's columns for Source, matched to its fields by name.
+    TWizardFields wizardsFor(const IidaDataSourcePtr& Source) const;
+
+    QStringList FKeyFields;
+    IidaDataSourcePtr FSelectCursor;
+    bool FSwitching = false;
+};
