@@ -398,7 +398,7 @@ TEST_F(StreetLapDlgTest, ButtonsActOnTheFocusedSection)
 
 TEST_F(StreetLapDlgTest, DocumentsShowFollowsTheSectionsDocuments)
 {
-    // The test's documents are counted by the identifier's specification and number.
+    // The test's documents are counted by the identifier's Specif and Number fields.
     Docs->Counts[4 * 1000 + 3] = 2;
     WhileOpen([&](TStreetLapDlg& f) {
         Focus(f, 3);
