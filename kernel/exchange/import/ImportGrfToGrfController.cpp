@@ -78,15 +78,9 @@ TByteSet graphicKinds()
     return kinds;
 }
 
-std::shared_ptr<ILayerGRF> grfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 IGrfAppInterfacePtr grfApp()
 {
-    const auto layer = grfLayer();
+    const auto layer = TImportGrfToGrfController::GrfLayer();
     return layer ? layer->GetApp() : nullptr;
 }
 
@@ -141,6 +135,12 @@ private:
 TImportGrfToGrfController::TImportGrfToGrfController() : FSelectedKinds(graphicKinds()) {}
 
 TImportGrfToGrfController::~TImportGrfToGrfController() = default;
+
+std::shared_ptr<ILayerGRF> TImportGrfToGrfController::GrfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
 
 TDroKinds TImportGrfToGrfController::GetSelectedKinds() const
 {
@@ -251,7 +251,7 @@ int32_t TImportGrfToGrfController::NewNumber(const IGrfFilePtr& Dest, const TGrf
 
 void TImportGrfToGrfController::Import()
 {
-    const auto layer = grfLayer();
+    const auto layer = GrfLayer();
     const IGrfAppInterfacePtr app = grfApp();
     const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
@@ -519,7 +519,7 @@ void TImportGrfToGrfController::ImportDef(uint8_t Kind, QString& DefLink, int32_
     TCacheGrfFileRec* source = SourceDefFile(database, table);
     if (!source->GrfFile)
         return;
-    const auto layer = grfLayer();
+    const auto layer = GrfLayer();
     const QString destDb = layer ? layer->ActiveDatabaseName() : FDestFile->GetDatabaseName();
     const QString destTable = DefLink.isEmpty() ? (layer ? layer->ActiveTableName() : FDestFile->GetTableName()) : table;
     const QString destPassword = layer ? layer->ActivePassword() : QString();

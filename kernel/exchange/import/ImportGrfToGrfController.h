@@ -24,6 +24,7 @@
 #include <QString>
 #include <memory>
 
+class ILayerGRF;
 class IObjLinkTable;
 class IObjStyles;
 
@@ -90,6 +91,10 @@ public:
 
     TImportGrfToGrfController();
     ~TImportGrfToGrfController() override;
+
+    // The graphic-file layer whose active file the import writes into; null
+    // without one.
+    static std::shared_ptr<ILayerGRF> GrfLayer();
 
     TidaConnectionType GetSourceConnectionType() const override { return FSourceConnectionType; }
     void SetSourceConnectionType(TidaConnectionType Value) override { FSourceConnectionType = Value; }

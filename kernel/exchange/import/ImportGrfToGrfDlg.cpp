@@ -26,9 +26,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 const QString TfrmImportGrfToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportGrfToGrf::MsgNoSystemInfo = QStringLiteral("Zdrojový soubor neobsahuje systémové informace!");
@@ -43,12 +45,6 @@ const QString kindNames[] = {QString(),           QStringLiteral("Bod"),    QStr
                              QStringLiteral("Plocha"), QStringLiteral("Text"), QStringLiteral("Elipsa"),
                              QStringLiteral("Kóta"),   QStringLiteral("Obrázek"), QStringLiteral("Skupina"),
                              QStringLiteral("Oblouk")};
-
-std::shared_ptr<ILayerGRF> grfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
 
 QString grouped(int Value)
 {
@@ -193,6 +189,94 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
     }
     connect(cmbSourceConnectionType, &QComboBox::currentIndexChanged, this,
             [this](int) { SourceConnectionTypeChanged(); });
+
+    const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
+        QAction* a = Menu->addAction(Caption);
+        connect(a, &QAction::triggered, this, Slot);
+        Tree->addAction(a);
+        return a;
+    };
+    pmnKinds = new QMenu(this);
+    actKindsAll = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvSelectedKinds, true); });
+    actKindsNone = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vyprázdnit výběr"),
+                          [this] { CheckAll(trvSelectedKinds, false); });
+    pmnLevels = new QMenu(this);
+    actLevelsAll = action(pmnLevels, trvSelectedLevels, QStringLiteral("Vybrat vše"),
+                          [this] { CheckAll(trvSelectedLevels, true); });
+    actLevelsNone = action(pmnLevels, trvSelectedLevels, QStringLiteral("Vyprázdnit výběr"),
+                           [this] { CheckAll(trvSelectedLevels, false); });
+    actLevelsDefault = action(pmnLevels, trvSelectedLevels, QStringLiteral("Výchozí nastavení vrstev"),
+                              [this] { DefaultLevels(); });
+    actLevelsAdd = action(pmnLevels, trvSelectedLevels, QStringLiteral("Přidat novou vrstvu"), [this] { AddNewLevelAsk(); });
+    actLevelsAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    actLevelsAdd->setShortcutContext(Qt::WidgetShortcut);
+    pmnLevels->addSeparator();
+    actLevelsChange = action(pmnLevels, trvSelectedLevels, QStringLiteral("Změnit cílové vrstvy"),
+                             [this] { ChangeDestLevelsAsk(); });
+    actLevelsChange->setShortcut(QKeySequence(Qt::Key_Space));
+    actLevelsChange->setShortcutContext(Qt::WidgetShortcut);
+    actLevelsChange->setToolTip(QStringLiteral("Změnt cílovou vrstvu u všech vybraných"));
+    actLevelsChange->setStatusTip(actLevelsChange->toolTip());
+    for (auto [tree, menu] : {std::pair{trvSelectedKinds, pmnKinds}, std::pair{trvSelectedLevels, pmnLevels}}) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, menu](const QPoint& At) {
+            UpdateMenus();
+            menu->popup(tree->mapToGlobal(At));
+        });
+    }
+}
+
+void TfrmImportGrfToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
+{
+    for (PVirtualNode n : allNodes(*Tree))
+        if (Tree->CheckType(n) != ctNone)
+            Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+}
+
+void TfrmImportGrfToGrf::UpdateMenus()
+{
+    for (auto [tree, all, none] : {std::tuple{trvSelectedKinds, actKindsAll, actKindsNone},
+                                   std::tuple{trvSelectedLevels, actLevelsAll, actLevelsNone}}) {
+        bool someChecked = false, someUnchecked = false;
+        for (PVirtualNode n : allNodes(*tree)) {
+            if (tree->CheckType(n) == ctNone)
+                continue;
+            (checked(*tree, n) ? someChecked : someUnchecked) = true;
+        }
+        all->setEnabled(someUnchecked);
+        none->setEnabled(someChecked);
+    }
+    actLevelsChange->setEnabled(trvSelectedLevels->SelectedCount() > 0);
+}
+
+void TfrmImportGrfToGrf::ChangeDestLevels(uint16_t Number)
+{
+    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+        if (auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n);
+            d && d->SourceLevel != 0 && trvSelectedLevels->Selected(n)) {
+            d->DestLevel = Number;
+            d->DestName = DestLevelName(Number);
+        }
+    trvSelectedLevels->viewport()->update();
+}
+
+void TfrmImportGrfToGrf::ChangeDestLevelsAsk()
+{
+    const auto* focused = trvSelectedLevels->GetNodeData<TLevelNode>(trvSelectedLevels->FocusedNode());
+    if (!focused || focused->SourceLevel == 0 || FDestLevels.isEmpty())
+        return;
+    QStringList items;
+    int32_t index = 0;
+    for (int i = 0; i < FDestLevels.size(); ++i) {
+        items << QString::number(FDestLevels[i].Number) + u' ' + FDestLevels[i].Name;
+        if (FDestLevels[i].Number == focused->DestLevel)
+            index = i;
+    }
+    TInputEditDlg dlg;
+    dlg.AddCombo(QStringLiteral("Cílová vrstva"), 0, index, items, 0);
+    if (!dlg.Execute(QStringLiteral("Pro vybrabé vrstvy")) || index < 0 || index >= FDestLevels.size())
+        return;
+    ChangeDestLevels(FDestLevels[index].Number);
 }
 
 TfrmImportGrfToGrf::~TfrmImportGrfToGrf() = default;
@@ -422,7 +506,7 @@ bool TfrmImportGrfToGrf::PerformProcessing()
 
 bool TfrmImportGrfToGrf::LevelPermitted(uint16_t Level) const
 {
-    const auto layer = grfLayer();
+    const auto layer = TImportGrfToGrfController::GrfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
     if (!app)
         return true;
@@ -447,7 +531,7 @@ QString TfrmImportGrfToGrf::DestLevelName(uint16_t Number) const
 void TfrmImportGrfToGrf::FillLevels(const TGrfLevelLinks& Links, const QList<uint16_t>& Selected)
 {
     FDestLevels.clear();
-    const auto layer = grfLayer();
+    const auto layer = TImportGrfToGrfController::GrfLayer();
     const std::shared_ptr<IObjLevels> active = layer ? layer->ActiveLevelObj() : nullptr;
     const auto named = [](uint16_t Number, const QString& Name) {
         return Name.isEmpty() || Name == QStringLiteral("???") ? QStringLiteral("vrstva ") + QString::number(Number)

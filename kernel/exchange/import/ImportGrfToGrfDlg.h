@@ -11,7 +11,9 @@
 #include "kernel/exchange/import/ImportGrfToGrfController.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class TcrCheckBox;
 class TcrComboBox;
@@ -74,6 +76,17 @@ public:
     void AddNewLevelAsk();
     // Switching between "Lokální" and "Síťové".
     void SourceConnectionTypeChanged();
+    // "Změnit cílové vrstvy" with the level chosen: every selected level
+    // node goes there.
+    void ChangeDestLevels(uint16_t Number);
+    // "Změnit cílové vrstvy" asking for the level, preset to the focused
+    // node's destination.
+    void ChangeDestLevelsAsk();
+    // Checks or unchecks every node of a tree ("Vybrat vše", "Vyprázdnit
+    // výběr").
+    static void CheckAll(TcrTreeView* Tree, bool Checked);
+    // The menus' items enabled as the trees stand now.
+    void UpdateMenus();
 
     TcrComboBox* cmbSourceConnectionType = nullptr;
     TcrComboEdit* cbeSourceFileName = nullptr;
@@ -92,6 +105,15 @@ public:
     TcrRadioButton* CollisionDef1Edi = nullptr;
     TcrRadioButton* CollisionDef2Edi = nullptr;
     TcrRadioButton* CollisionDef3Edi = nullptr;
+    QMenu* pmnKinds = nullptr;
+    QAction* actKindsAll = nullptr;
+    QAction* actKindsNone = nullptr;
+    QMenu* pmnLevels = nullptr;
+    QAction* actLevelsAll = nullptr;
+    QAction* actLevelsNone = nullptr;
+    QAction* actLevelsDefault = nullptr;
+    QAction* actLevelsAdd = nullptr;
+    QAction* actLevelsChange = nullptr;
 
 protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;

@@ -223,6 +223,51 @@ TEST_F(GrfToGrfDlg, TheNewLevelDialogAsksForNumberAndName)
     EXPECT_EQ(d->DestLevelName(33), u("Nová"));
 }
 
+TEST_F(GrfToGrfDlg, TheMenusFollowTheChecksAndChangeTheSelectedDestinations)
+{
+    auto d = Dialog({}, {5});
+    ASSERT_TRUE(Load(*d, 1));
+    d->UpdateMenus();
+    // Level 5 checked, 3 and 12 not; nothing selected.
+    EXPECT_TRUE(d->actLevelsAll->isEnabled());
+    EXPECT_TRUE(d->actLevelsNone->isEnabled());
+    EXPECT_FALSE(d->actLevelsChange->isEnabled());
+    EXPECT_EQ(d->actLevelsAdd->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(d->actLevelsChange->shortcut(), QKeySequence(Qt::Key_Space));
+    d->actLevelsAll->trigger();
+    d->UpdateMenus();
+    EXPECT_FALSE(d->actLevelsAll->isEnabled());
+    d->actKindsNone->trigger();
+    d->UpdateMenus();
+    EXPECT_FALSE(d->actKindsNone->isEnabled());
+    EXPECT_TRUE(d->actKindsAll->isEnabled());
+    PVirtualNode focus = nullptr;
+    for (PVirtualNode n = d->trvSelectedLevels->GetFirst(); n; n = d->trvSelectedLevels->GetNext(n))
+        if (const auto* data = d->trvSelectedLevels->GetNodeData<TfrmImportGrfToGrf::TLevelNode>(n);
+            data && data->SourceLevel != 0 && data->SourceLevel != 3) {
+            d->trvSelectedLevels->SetSelected(n, true);
+            focus = n;
+        }
+    d->trvSelectedLevels->SetFocusedNode(focus);
+    d->UpdateMenus();
+    EXPECT_TRUE(d->actLevelsChange->isEnabled());
+    QString title;
+    QStringList items;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& D) {
+        title = D.windowTitle();
+        if (auto* combo = qobject_cast<QComboBox*>(D.RowControl(0))) {
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            combo->setCurrentIndex(0);
+        }
+        D.OkBtn()->click();
+    };
+    d->actLevelsChange->trigger();
+    EXPECT_EQ(title, u("Pro vybrabé vrstvy"));
+    EXPECT_EQ(items, (QStringList{u("1 Jedna"), u("3 Ostatní"), u("5 Silnice\\Hlavní"), u("12 Silnice\\Vedlejší")}));
+    EXPECT_EQ(Rows(*d), (QStringList{u("3>3 Ostatní [x]"), u("5>1 Jedna [x]"), u("12>1 Jedna [x]")}));
+}
+
 // ---- page 2 ------------------------------------------------------------------------
 
 TEST_F(GrfToGrfDlg, TheFreeNumberMethodNeedsItsRight)
