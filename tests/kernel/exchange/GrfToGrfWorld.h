@@ -12,6 +12,7 @@
 #include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/definitions/ObjPointDef.h"
+#include "kernel/definitions/ObjStyles.h"
 #include "kernel/exchange/import/ImportGrfToGrfController.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"

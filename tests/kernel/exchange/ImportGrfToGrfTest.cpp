@@ -519,3 +519,62 @@ TEST(GrfToGrfLinks, ReadTheNumbersAroundTheFirstAndLastEqualsSign)
 }
 
 } // namespace ImportGrfToGrfTest
+
+namespace ImportGrfToGrfTest {
+
+// ---- styles ----------------------------------------------------------------------
+
+struct TStyleCase
+{
+    const char* Name;
+    bool Apply;
+    int32_t Theme;
+    // The active palette's index of the imported line's colour.
+    TPaletteColor Colour;
+};
+void PrintTo(const TStyleCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfStyles : public GrfToGrf, public testing::WithParamInterface<TStyleCase>
+{};
+
+TEST_P(GrfToGrfStyles, TheStyleOfTheThemeIsAppliedAndTheStylesCleared)
+{
+    const TStyleCase& c = GetParam();
+    // "Styles" beside the source: style "Silnice" of lines in colour A under
+    // theme 1 and in colour B under theme 2.
+    {
+        const IGrfFilePtr styles = OpenFile(SrcDb, u("Styles"));
+        ASSERT_TRUE(styles);
+        for (const auto& [theme, colour] : {std::pair{1, 0}, std::pair{2, 1}}) {
+            auto table = NewMapObject<TObjStyles>();
+            table->SetTheme(theme);
+            table->SetLayerType(ltGrf);
+            auto style = NewMapObject<TObjLine>();
+            style->SetIdt(TGrfIdt::Make(2, 0, 0, 0));
+            style->SetLineColor(TPaletteColor(colour));
+            table->StyleWrite(u("Silnice"), u("silnice"), style);
+            ASSERT_TRUE(styles->ObjectWrite(table, false));
+        }
+        styles->Close();
+    }
+    auto line = Line(5, 1, 2);
+    line->SetStyle(1, u("Silnice"));
+    line->SetStyle(2, u("Silnice"));
+    AddToSource({line});
+    const auto controller = Controller();
+    controller->SetApplyStyle(c.Apply);
+    controller->SetTheme(c.Theme);
+    controller->Import();
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(objects[0])->GetLineColor(), c.Colour);
+    EXPECT_EQ(objects[0]->StylesCount(), c.Apply ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrfToGrfStyles,
+                         // C is 0 in the active palette, A is 1.
+                         testing::Values(TStyleCase{"noStyle", false, 1, 0}, TStyleCase{"themeOne", true, 1, 1},
+                                         TStyleCase{"themeWithoutTheStyle", true, 3, 0}),
+                         [](const testing::TestParamInfo<TStyleCase>& i) { return std::string(i.param.Name); });
+
+} // namespace ImportGrfToGrfTest
