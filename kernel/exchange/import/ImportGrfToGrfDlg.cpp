@@ -20,9 +20,12 @@
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/objects/MapObject.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -189,6 +192,7 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
     }
     connect(cmbSourceConnectionType, &QComboBox::currentIndexChanged, this,
             [this](int) { SourceConnectionTypeChanged(); });
+    cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
 
     const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
         QAction* a = Menu->addAction(Caption);
@@ -322,6 +326,34 @@ void TfrmImportGrfToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const Q
 {
     if (FController)
         FController->SaveConfiguration(Cfg, Section);
+}
+
+void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
+{
+    QString database, table, password;
+    if (cmbSourceConnectionType->currentIndex() == 0) {
+        // A local store is a folder whose tables lie in one store file.
+        FSourcePassword.clear();
+        const QFileInfo shown(cbeSourceFileName->text());
+        database = QFileDialog::getExistingDirectory(this, QString(), shown.path());
+        if (database.isEmpty())
+            return;
+        table = shown.completeBaseName();
+        if (!TOpenTableDlg::Execute(TImportGrfToGrfController::LocalSession, database, table, password, true,
+                                    TidaFileTypes{ftGrf}, true, false))
+            return;
+        cbeSourceFileName->setText(database + u'/' + table + QStringLiteral(".nx3"));
+        return;
+    }
+    const TIdaFullName shown = StrToIdaFullName(cbeSourceFileName->text());
+    database = shown.DatabaseName;
+    table = shown.TableName;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!TOpenTableDlg::Execute(ida ? ida->GetDefaultSession() : QString(), database, table, password, false,
+                                TidaFileTypes{ftGrf}, true, false))
+        return;
+    cbeSourceFileName->setText(FormatIdaName(database, table));
+    FSourcePassword = password;
 }
 
 void TfrmImportGrfToGrf::SourceConnectionTypeChanged()

@@ -76,6 +76,12 @@ public:
     void AddNewLevelAsk();
     // Switching between "Lokální" and "Síťové".
     void SourceConnectionTypeChanged();
+    // The source's browse button: with "Lokální" a store folder and a
+    // graphic table in it, with "Síťové" a graphic table of the default
+    // session's databases.
+    void cbeSourceFileNameButtonClick();
+    // The password the table dialog gave for the source.
+    QString SourcePassword() const { return FSourcePassword; }
     // "Změnit cílové vrstvy" with the level chosen: every selected level
     // node goes there.
     void ChangeDestLevels(uint16_t Number);

@@ -12,9 +12,12 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/users/StandInUsers.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 
 namespace ImportGrfToGrfDlgTest {
 
@@ -309,6 +312,37 @@ TEST_F(GrfToGrfDlg, SwitchingTheConnectionSwapsTheRememberedNames)
     EXPECT_FALSE(SavePage(*d, 0, true));
     EXPECT_EQ(Shown, QStringList{u("W: Zadejte prosím umístění a název zdrojového souboru.")});
     EXPECT_EQ(d->Controller()->GetSourceConnectionType(), ctLocalServer);
+}
+
+TEST_F(GrfToGrfDlg, TheNetworkBrowseButtonAsksForAGraphicTableOfAnyDatabase)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 0));
+    QStringList asked;
+    // Answers the table dialog once it is up; a dialog that never comes
+    // leaves the timer to end after a while and the test to fail.
+    QTimer answer;
+    int tries = 0;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* t = qobject_cast<TOpenTableDlg*>(QApplication::activeModalWidget());
+        if (!t) {
+            if (++tries > 500)
+                answer.stop();
+            return;
+        }
+        answer.stop();
+        asked << t->FSession->GetName() << t->FTable.DatabaseName << t->FTable.TableName
+              << QString::number(t->FDatabaseLock) << QString::number(t->FAllowCreateTable)
+              << QString::number(t->FReadTableInfo) << QString::number(t->FFileTypes == TidaFileTypes{ftGrf});
+        t->reject();
+    });
+    answer.start();
+    d->cbeSourceFileNameButtonClick();
+    EXPECT_EQ(asked, (QStringList{Map->GetIda()->GetDefaultSession(), SrcDb, SrcTbl, u("0"), u("0"), u("1"), u("1")}));
+    // Cancelled, the name stays.
+    EXPECT_EQ(d->cbeSourceFileName->text(), QString(SrcDb + u("->") + SrcTbl));
+    EXPECT_TRUE(d->SourcePassword().isEmpty());
 }
 
 TEST_F(GrfToGrfDlg, ANetworkSourceNeedsAName)
