@@ -20,6 +20,7 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
     TDocumentLinkTable::Install();
     // The shapefile export that the graphic-file layer opens by class name.
     TfrmExportToShp::Register();
+    // The import from another graphic file into the active file.
+    TfrmImportGrfToGrf::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

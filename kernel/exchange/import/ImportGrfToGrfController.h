@@ -1,0 +1,187 @@
+#pragma once
+// The import of graphic objects from another graphic file of the program
+// into the active file of the graphic-file layer. Every copied object becomes
+// a new object of the active file: its levels mapped by the level links, its
+// specification cleared, its external links dropped, its colours remapped to
+// the active palette, its identifier renewed by the chosen method, and it is
+// stamped with the importing user and the server's time. The point, line and
+// hatch definitions the objects use are carried along on request (each once
+// per run, collisions answered by the preset or the user), and the style of
+// a style theme of the source's "Styles" table can be applied on the way.
+//
+// The whole run is one undo step of the archive and one transaction of the
+// active database (TImportRun): a source that cannot be read to its end, or
+// an exception, leaves the active file, its levels, its definition files and
+// its link table as they were. Main thread only.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/exchange/import/ImportTypes.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaTypes.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class ILayerGRF;
+class IObjLinkTable;
+class IObjStyles;
+
+// How an imported object or definition gets a new number.
+enum TNewIdtMethod : uint8_t { nimUnique, nimRandom, nimFree };
+
+class IImportGrfToGrfController
+{
+public:
+    virtual ~IImportGrfToGrfController() = default;
+    virtual TidaConnectionType GetSourceConnectionType() const = 0;
+    virtual void SetSourceConnectionType(TidaConnectionType Value) = 0;
+    virtual QString GetSourceFileName() const = 0;
+    virtual void SetSourceFileName(const QString& Value) = 0;
+    virtual QString GetSourcePassword() const = 0;
+    virtual void SetSourcePassword(const QString& Value) = 0;
+    virtual TDroKinds GetSelectedKinds() const = 0;
+    virtual void SetSelectedKinds(const TDroKinds& Value) = 0;
+    virtual QList<uint16_t> GetSelectedLevels() const = 0;
+    virtual void SetSelectedLevels(const QList<uint16_t>& Value) = 0;
+    virtual TGrfLevelLinks GetLevelLinks() const = 0;
+    virtual void SetLevelLinks(const TGrfLevelLinks& Value) = 0;
+    virtual TTriStateCollision GetGlobalCollisionDef() const = 0;
+    virtual void SetGlobalCollisionDef(TTriStateCollision Value) = 0;
+    virtual TNewIdtMethod GetNewIdtMethod() const = 0;
+    virtual void SetNewIdtMethod(TNewIdtMethod Value) = 0;
+    virtual bool GetImportDefs() const = 0;
+    virtual void SetImportDefs(bool Value) = 0;
+    virtual bool GetApplyStyle() const = 0;
+    virtual void SetApplyStyle(bool Value) = 0;
+    virtual int32_t GetTheme() const = 0;
+    virtual void SetTheme(int32_t Value) = 0;
+    virtual bool GetAcceptIdt() const = 0;
+    virtual void SetAcceptIdt(bool Value) = 0;
+    // The run; what it did is reported to the user at its end.
+    virtual void Import() = 0;
+    // The settings in the section Section + "\Controller" of Cfg; the
+    // source's password is never kept.
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    // Opens the source, asking for its password while the stored one is
+    // refused; null with Error filled when it cannot be opened.
+    virtual IGrfFilePtr SourceFile(TIdaError& Error) = 0;
+    // Where the source lies: the session ("local" for a local store, the
+    // default session for a network table), its database (the folder of a
+    // local store) and its table.
+    virtual QString SourceSessionName() const = 0;
+    virtual QString SourceDatabaseName() const = 0;
+    virtual QString SourceTableName() const = 0;
+};
+using IImportGrfToGrfControllerPtr = std::shared_ptr<IImportGrfToGrfController>;
+
+class TImportGrfToGrfController : public IImportGrfToGrfController
+{
+public:
+    // The session of a local store.
+    static const QString LocalSession; // "local"
+    // The source's style table.
+    static const QString StylesTable; // "Styles"
+    // The caption of the archive step and of the collision question.
+    static const QString ArchiveCaption; // "Import grafiky z interního formátu"
+    static const QString CollisionCaption; // "Import grafických objektů"
+    static const QString ProgressCaption; // "Importuji"
+
+    TImportGrfToGrfController();
+    ~TImportGrfToGrfController() override;
+
+    // The graphic-file layer whose active file the import writes into; null
+    // without one.
+    static std::shared_ptr<ILayerGRF> GrfLayer();
+
+    TidaConnectionType GetSourceConnectionType() const override { return FSourceConnectionType; }
+    void SetSourceConnectionType(TidaConnectionType Value) override { FSourceConnectionType = Value; }
+    QString GetSourceFileName() const override { return FSourceFileName; }
+    void SetSourceFileName(const QString& Value) override { FSourceFileName = Value; }
+    QString GetSourcePassword() const override { return FSourcePassword; }
+    void SetSourcePassword(const QString& Value) override { FSourcePassword = Value; }
+    // Only kinds 1 to 9 are graphic objects; the others are kept but never
+    // reach the filter.
+    TDroKinds GetSelectedKinds() const override;
+    void SetSelectedKinds(const TDroKinds& Value) override;
+    QList<uint16_t> GetSelectedLevels() const override { return FSelectedLevels; }
+    void SetSelectedLevels(const QList<uint16_t>& Value) override { FSelectedLevels = Value; }
+    TGrfLevelLinks GetLevelLinks() const override { return FLevelLinks; }
+    void SetLevelLinks(const TGrfLevelLinks& Value) override { FLevelLinks = Value; }
+    TTriStateCollision GetGlobalCollisionDef() const override { return FGlobalCollisionDef; }
+    void SetGlobalCollisionDef(TTriStateCollision Value) override { FGlobalCollisionDef = Value; }
+    TNewIdtMethod GetNewIdtMethod() const override { return FNewIdtMethod; }
+    void SetNewIdtMethod(TNewIdtMethod Value) override { FNewIdtMethod = Value; }
+    bool GetImportDefs() const override { return FImportDefs; }
+    void SetImportDefs(bool Value) override { FImportDefs = Value; }
+    bool GetApplyStyle() const override { return FApplyStyle; }
+    void SetApplyStyle(bool Value) override { FApplyStyle = Value; }
+    int32_t GetTheme() const override { return FTheme; }
+    void SetTheme(int32_t Value) override { FTheme = Value; }
+    bool GetAcceptIdt() const override { return FAcceptIdt; }
+    void SetAcceptIdt(bool Value) override { FAcceptIdt = Value; }
+
+    void Import() override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    IGrfFilePtr SourceFile(TIdaError& Error) override;
+    QString SourceSessionName() const override;
+    QString SourceDatabaseName() const override;
+    QString SourceTableName() const override;
+
+    // The filter of the source's objects: the selected graphic kinds on the
+    // selected levels.
+    QString ObjectFilter() const;
+    // Objects written by the last run.
+    int DestCount() const { return FDestCount; }
+    // How the last run's read ended.
+    TReadResult LastResult() const { return FLastResult; }
+
+private:
+    // The destination level of a source level (0 without a link).
+    uint16_t DestLevelOf(uint16_t SourceLevel) const;
+    // A new number for Idt in Dest by the chosen method; 0 with LogText
+    // telling why when none could be given.
+    int32_t NewNumber(const IGrfFilePtr& Dest, const TGrfIdt& Idt, QString& LogText) const;
+    void ImportLevels();
+    TReadResult ReadObjects();
+    void ImportObject(const IGrfObjectPtr& Source);
+    void ImportDef(uint8_t Kind, QString& DefLink, int32_t& DefNumber, bool& Abort);
+    TCacheGrfFileRec* SourceDefFile(const QString& Database, const QString& Table);
+    TCacheGrfFileRec* DestDefFile(const QString& Database, const QString& Table, const QString& Password);
+    // Writes the definition Def into the destination definition file Dest,
+    // with its colours remapped; false when it failed (logged).
+    bool WriteDef(const IMapObjectPtr& Def, const TCacheGrfFileRec& Source, const TCacheGrfFileRec& Dest);
+    void EndRun();
+
+    IGrfFilePtr FSourceFile;
+    TCacheGrfFileRecs FSourceDefFiles;
+    TCacheGrfFileRecs FDestDefFiles;
+    IGrfFilePtr FDestFile;
+    std::shared_ptr<IObjLinkTable> FSourceObjLinkTable;
+    std::shared_ptr<IObjStyles> FSourceObjStyles;
+    TPalette FSourceObjPalette;
+    std::shared_ptr<IObjLinkTable> FStyleObjLinkTable;
+    std::shared_ptr<IObjLinkTable> FDestObjLinkTable;
+    TPalette FDestPalette;
+    uint32_t FDestUser = 0;
+    TDateTime FDestTime = 0;
+    int FDestCount = 0;
+    QString LOldStyle;
+    TidaConnectionType FSourceConnectionType = ctLocalServer;
+    QString FSourceFileName;
+    QString FSourcePassword;
+    TByteSet FSelectedKinds;
+    QList<uint16_t> FSelectedLevels;
+    TGrfLevelLinks FLevelLinks;
+    bool FImportDefs = false;
+    bool FApplyStyle = false;
+    int32_t FTheme = 0;
+    TTriStateCollision FGlobalCollisionDef = gcsRequest;
+    TNewIdtMethod FNewIdtMethod = nimUnique;
+    bool FAcceptIdt = false;
+    TReadResult FLastResult = lrOK;
+};
+using TImportGrfToGrfControllerPtr = std::shared_ptr<TImportGrfToGrfController>;

@@ -1,0 +1,715 @@
+#include "kernel/exchange/import/ImportGrfToGrfDlg.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DbActions.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjThemes.h"
+#include "kernel/exchange/ExchangeDialogs.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/grffiles/GrfSystemInfo.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/objects/MapObject.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+const QString TfrmImportGrfToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
+const QString TfrmImportGrfToGrf::MsgNoSystemInfo = QStringLiteral("Zdrojový soubor neobsahuje systémové informace!");
+const QString TfrmImportGrfToGrf::MsgNoObjects = QStringLiteral("Zdrojový soubor neobsahuje žádné grafické objekty.");
+const QString TfrmImportGrfToGrf::MsgNoLevels = QStringLiteral("Zdrojový soubor neobsahuje tabulku vrstev.");
+const QString TfrmImportGrfToGrf::MsgNoKinds = QStringLiteral("Vyberte prosím druh(y) objektu(ů) pro import.");
+const QString TfrmImportGrfToGrf::MsgNoLevelChecked = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
+
+namespace {
+
+const QString kindNames[] = {QString(),           QStringLiteral("Bod"),    QStringLiteral("Linie"),
+                             QStringLiteral("Plocha"), QStringLiteral("Text"), QStringLiteral("Elipsa"),
+                             QStringLiteral("Kóta"),   QStringLiteral("Obrázek"), QStringLiteral("Skupina"),
+                             QStringLiteral("Oblouk")};
+
+QString grouped(int Value)
+{
+    return FloatToStrGrouped(0, false, Value);
+}
+
+bool checked(const TCustomVirtualStringTree& Tree, PVirtualNode Node)
+{
+    const TCheckState s = Tree.CheckState(Node);
+    return s == csCheckedNormal || s == csCheckedPressed;
+}
+
+// Every node of a tree in tree order.
+QList<PVirtualNode> allNodes(TcrTreeView& Tree)
+{
+    QList<PVirtualNode> out;
+    for (PVirtualNode n = Tree.GetFirst(); n; n = Tree.GetNext(n))
+        out << n;
+    return out;
+}
+
+} // namespace
+
+TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+{
+    setWindowTitle(QStringLiteral("Import z interního formátu do aktivního souboru"));
+    {
+        QWidget* page = crPage1->widget();
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
+        layout->addWidget(new QLabel(QStringLiteral("Typ připojení"), page));
+        cmbSourceConnectionType = new TcrComboBox(page);
+        cmbSourceConnectionType->setObjectName(QStringLiteral("cmbSourceConnectionType"));
+        cmbSourceConnectionType->addItems({QStringLiteral("Lokální"), QStringLiteral("Síťové")});
+        layout->addWidget(cmbSourceConnectionType);
+        layout->addWidget(new QLabel(QStringLiteral("Soubor"), page));
+        cbeSourceFileName = new TcrComboEdit(page);
+        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
+        cbeSourceFileName->SetAllowUserInput(true);
+        layout->addWidget(cbeSourceFileName);
+        layout->addStretch(1);
+    }
+    {
+        crPage2 = AddPage(QStringLiteral("crPage2"));
+        QWidget* page = crPage2->widget();
+        auto* layout = new QVBoxLayout(page);
+        const auto tree = [&](const char* Name, const QStringList& Columns) {
+            auto* t = new TcrTreeView(page);
+            t->setObjectName(QString::fromLatin1(Name));
+            for (const QString& c : Columns)
+                t->Header().Columns().Add()->SetText(c);
+            t->Header().SetOptions(t->Header().Options() + hoVisible);
+            t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
+            layout->addWidget(t, 1);
+            return t;
+        };
+        trvSelectedKinds = tree("trvSelectedKinds", {QStringLiteral("Druh objektu")});
+        trvSelectedKinds->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType,
+                                         QString& CellText) {
+            if (const auto* kind = Sender->GetNodeData<uint8_t>(Node))
+                CellText = *kind < 10 ? kindNames[*kind] : QString();
+        };
+        trvSelectedLevels = tree("trvSelectedLevels", {QStringLiteral("Zdrojová vrstva"), QStringLiteral("Cílová vrstva"),
+                                                       QStringLiteral("Počet")});
+        trvSelectedLevels->setToolTip(
+            QStringLiteral("Cílovou vrstvu změníte poklepáním na číslo cílové vrstvy nebo klávesou F2"));
+        trvSelectedLevels->TreeOptions().SetSelectionOptions(trvSelectedLevels->TreeOptions().SelectionOptions() +
+                                                             toMultiSelect);
+        trvSelectedLevels->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                              TVSTTextType, QString& CellText) {
+            const auto* n = Sender->GetNodeData<TLevelNode>(Node);
+            if (!n)
+                return;
+            if (n->SourceLevel == 0) {
+                CellText = Column == 0 ? n->Text : QString();
+                return;
+            }
+            switch (Column) {
+            case 0:
+                CellText = QString::number(n->SourceLevel) + u' ' + n->Text;
+                break;
+            case 1:
+                CellText = QString::number(n->DestLevel) + u' ' + DestLevelName(n->DestLevel);
+                break;
+            default:
+                CellText = grouped(n->Count);
+                break;
+            }
+        };
+        sttParameters = PageTitle(QStringLiteral("sttParameters"), QStringLiteral("Parametry importu"), page);
+        layout->addWidget(sttParameters);
+        chbImportDefs = new TcrCheckBox(QStringLiteral("Importovat definice objektů"), page);
+        chbImportDefs->setObjectName(QStringLiteral("chbImportDefs"));
+        chbApplyStyle = new TcrCheckBox(QStringLiteral("Aplikovat styl z tématu"), page);
+        chbApplyStyle->setObjectName(QStringLiteral("chbApplyStyle"));
+        ThemeEdi = new QComboBox(page);
+        ThemeEdi->setObjectName(QStringLiteral("ThemeEdi"));
+        layout->addWidget(chbImportDefs);
+        layout->addWidget(chbApplyStyle);
+        layout->addWidget(ThemeEdi);
+    }
+    {
+        crPage3 = AddPage(QStringLiteral("crPage3"));
+        QWidget* page = crPage3->widget();
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(PageTitle(QStringLiteral("sttCollisions"), QStringLiteral("Řešení kolizí"), page));
+        layout->addWidget(new QLabel(QStringLiteral("Importované objekty budou přidány jako nové"), page));
+        const auto radio = [&](QWidget* Parent, QLayout* Into, const char* Name, const QString& Caption,
+                               const QString& Hint) {
+            auto* r = new TcrRadioButton(Caption, Parent);
+            r->setObjectName(QString::fromLatin1(Name));
+            r->setToolTip(Hint);
+            Into->addWidget(r);
+            return r;
+        };
+        auto* idt = new QGroupBox(QStringLiteral("Nový identifikátor:"), page);
+        idt->setToolTip(QStringLiteral("Způsob přidělení nového identifikátoru při přidávání objektů"));
+        auto* idtLayout = new QVBoxLayout(idt);
+        NewIdtMethod0Edi = radio(idt, idtLayout, "NewIdtMethod0Edi", QStringLiteral("Přidělit unikátní identifikátor"),
+                                 QStringLiteral("Přidělí první volné číslo v řadě a při sync. otestuje ununikátnost na "
+                                                "serveru (pomalé pro velké množství)"));
+        NewIdtMethod1Edi = radio(idt, idtLayout, "NewIdtMethod1Edi", QStringLiteral("Přidělit náhodné číslo"),
+                                 QStringLiteral("Vygeneruje náhodné (záporné) číslo a ověří, že v souboru neexistuje "
+                                                "(vždy rychlé)"));
+        NewIdtMethod2Edi = radio(idt, idtLayout, "NewIdtMethod2Edi",
+                                 QStringLiteral("Přidělit další číslo volné v pořadí"),
+                                 QStringLiteral("Přidělí první volné číslo v řadě a unikátnost netestuje (za "
+                                                "unikátnost ručí uživatel)"));
+        NewIdtMethod0Edi->setChecked(true);
+        auto* col = new QGroupBox(QStringLiteral("Kolize s definicemi"), page);
+        col->setToolTip(QStringLiteral("Kolize s již existujícími definicemi čar, šraf a bodovách objektů:"));
+        auto* colLayout = new QVBoxLayout(col);
+        CollisionDef0Edi = radio(col, colLayout, "CollisionDef0Edi", QStringLiteral("Dotázat se při výskytu"), {});
+        CollisionDef1Edi = radio(col, colLayout, "CollisionDef1Edi", QStringLiteral("Přepsat vše"), {});
+        CollisionDef2Edi = radio(col, colLayout, "CollisionDef2Edi", QStringLiteral("Přeskočit vše"), {});
+        CollisionDef3Edi = radio(col, colLayout, "CollisionDef3Edi", QStringLiteral("Přidat s novým identifikátorem"),
+                                 {});
+        CollisionDef0Edi->setChecked(true);
+        layout->addWidget(idt);
+        layout->addWidget(col);
+        layout->addStretch(1);
+    }
+    connect(cmbSourceConnectionType, &QComboBox::currentIndexChanged, this,
+            [this](int) { SourceConnectionTypeChanged(); });
+    cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
+
+    const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
+        QAction* a = Menu->addAction(Caption);
+        connect(a, &QAction::triggered, this, Slot);
+        Tree->addAction(a);
+        return a;
+    };
+    pmnKinds = new QMenu(this);
+    actKindsAll = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvSelectedKinds, true); });
+    actKindsNone = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vyprázdnit výběr"),
+                          [this] { CheckAll(trvSelectedKinds, false); });
+    pmnLevels = new QMenu(this);
+    actLevelsAll = action(pmnLevels, trvSelectedLevels, QStringLiteral("Vybrat vše"),
+                          [this] { CheckAll(trvSelectedLevels, true); });
+    actLevelsNone = action(pmnLevels, trvSelectedLevels, QStringLiteral("Vyprázdnit výběr"),
+                           [this] { CheckAll(trvSelectedLevels, false); });
+    actLevelsDefault = action(pmnLevels, trvSelectedLevels, QStringLiteral("Výchozí nastavení vrstev"),
+                              [this] { DefaultLevels(); });
+    actLevelsAdd = action(pmnLevels, trvSelectedLevels, QStringLiteral("Přidat novou vrstvu"), [this] { AddNewLevelAsk(); });
+    actLevelsAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    actLevelsAdd->setShortcutContext(Qt::WidgetShortcut);
+    pmnLevels->addSeparator();
+    actLevelsChange = action(pmnLevels, trvSelectedLevels, QStringLiteral("Změnit cílové vrstvy"),
+                             [this] { ChangeDestLevelsAsk(); });
+    actLevelsChange->setShortcut(QKeySequence(Qt::Key_Space));
+    actLevelsChange->setShortcutContext(Qt::WidgetShortcut);
+    actLevelsChange->setToolTip(QStringLiteral("Změnt cílovou vrstvu u všech vybraných"));
+    actLevelsChange->setStatusTip(actLevelsChange->toolTip());
+    for (auto [tree, menu] : {std::pair{trvSelectedKinds, pmnKinds}, std::pair{trvSelectedLevels, pmnLevels}}) {
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, menu](const QPoint& At) {
+            UpdateMenus();
+            menu->popup(tree->mapToGlobal(At));
+        });
+    }
+}
+
+void TfrmImportGrfToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
+{
+    for (PVirtualNode n : allNodes(*Tree))
+        if (Tree->CheckType(n) != ctNone)
+            Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+}
+
+void TfrmImportGrfToGrf::UpdateMenus()
+{
+    for (auto [tree, all, none] : {std::tuple{trvSelectedKinds, actKindsAll, actKindsNone},
+                                   std::tuple{trvSelectedLevels, actLevelsAll, actLevelsNone}}) {
+        bool someChecked = false, someUnchecked = false;
+        for (PVirtualNode n : allNodes(*tree)) {
+            if (tree->CheckType(n) == ctNone)
+                continue;
+            (checked(*tree, n) ? someChecked : someUnchecked) = true;
+        }
+        all->setEnabled(someUnchecked);
+        none->setEnabled(someChecked);
+    }
+    actLevelsChange->setEnabled(trvSelectedLevels->SelectedCount() > 0);
+}
+
+void TfrmImportGrfToGrf::ChangeDestLevels(uint16_t Number)
+{
+    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+        if (auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n);
+            d && d->SourceLevel != 0 && trvSelectedLevels->Selected(n)) {
+            d->DestLevel = Number;
+            d->DestName = DestLevelName(Number);
+        }
+    trvSelectedLevels->viewport()->update();
+}
+
+void TfrmImportGrfToGrf::ChangeDestLevelsAsk()
+{
+    const auto* focused = trvSelectedLevels->GetNodeData<TLevelNode>(trvSelectedLevels->FocusedNode());
+    if (!focused || focused->SourceLevel == 0 || FDestLevels.isEmpty())
+        return;
+    QStringList items;
+    int32_t index = 0;
+    for (int i = 0; i < FDestLevels.size(); ++i) {
+        items << QString::number(FDestLevels[i].Number) + u' ' + FDestLevels[i].Name;
+        if (FDestLevels[i].Number == focused->DestLevel)
+            index = i;
+    }
+    TInputEditDlg dlg;
+    dlg.AddCombo(QStringLiteral("Cílová vrstva"), 0, index, items, 0);
+    if (!dlg.Execute(QStringLiteral("Pro vybrabé vrstvy")) || index < 0 || index >= FDestLevels.size())
+        return;
+    ChangeDestLevels(FDestLevels[index].Number);
+}
+
+TfrmImportGrfToGrf::~TfrmImportGrfToGrf() = default;
+
+void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, const QString&)
+{
+    FController = std::make_shared<TImportGrfToGrfController>();
+    FActiveDatabase = Database;
+    FActiveTable = Table;
+    if (FormStorage.Section.isEmpty())
+        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+}
+
+bool TfrmImportGrfToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
+                                 const QString& Caption)
+{
+    return ExecuteWith<TfrmImportGrfToGrf>(
+        [&](TfrmImportGrfToGrf& Dialog) {
+            Dialog.Open(Database, Table, Password);
+            if (!Caption.isEmpty())
+                Dialog.setWindowTitle(Caption);
+        },
+        [](TfrmImportGrfToGrf&) {});
+}
+
+void TfrmImportGrfToGrf::Register()
+{
+    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportGrfToGrf::Execute);
+}
+
+void TfrmImportGrfToGrf::Unregister()
+{
+    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
+}
+
+void TfrmImportGrfToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (FController)
+        FController->LoadConfiguration(Cfg, Section);
+}
+
+void TfrmImportGrfToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (FController)
+        FController->SaveConfiguration(Cfg, Section);
+}
+
+void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
+{
+    QString database, table, password;
+    if (cmbSourceConnectionType->currentIndex() == 0) {
+        // A local store is a folder whose tables lie in one store file.
+        FSourcePassword.clear();
+        const QFileInfo shown(cbeSourceFileName->text());
+        database = QFileDialog::getExistingDirectory(this, QString(), shown.path());
+        if (database.isEmpty())
+            return;
+        table = shown.completeBaseName();
+        if (!TOpenTableDlg::Execute(TImportGrfToGrfController::LocalSession, database, table, password, true,
+                                    TidaFileTypes{ftGrf}, true, false))
+            return;
+        cbeSourceFileName->setText(database + u'/' + table + QStringLiteral(".nx3"));
+        return;
+    }
+    const TIdaFullName shown = StrToIdaFullName(cbeSourceFileName->text());
+    database = shown.DatabaseName;
+    table = shown.TableName;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!TOpenTableDlg::Execute(ida ? ida->GetDefaultSession() : QString(), database, table, password, false,
+                                TidaFileTypes{ftGrf}, true, false))
+        return;
+    cbeSourceFileName->setText(FormatIdaName(database, table));
+    FSourcePassword = password;
+}
+
+void TfrmImportGrfToGrf::SourceConnectionTypeChanged()
+{
+    const int index = cmbSourceConnectionType->currentIndex();
+    if (index == FLastConnectionIndex)
+        return;
+    FLastConnectionIndex = index;
+    const QString shown = cbeSourceFileName->text();
+    cbeSourceFileName->setText(FSecondSourceFileName);
+    FSecondSourceFileName = shown;
+}
+
+bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
+{
+    (void)SkipPage;
+    if (!FController)
+        return false;
+    switch (PageIndex) {
+    case 0: {
+        const QSignalBlocker block(cmbSourceConnectionType);
+        FLastConnectionIndex = FController->GetSourceConnectionType() == ctTCP ? 1 : 0;
+        cmbSourceConnectionType->setCurrentIndex(FLastConnectionIndex);
+        cbeSourceFileName->setText(FController->GetSourceFileName());
+        cbeSourceFileName->setEnabled(true);
+        return true;
+    }
+    case 1:
+        return LoadSourcePage();
+    case 2: {
+        (FController->GetNewIdtMethod() == nimRandom  ? NewIdtMethod1Edi
+         : FController->GetNewIdtMethod() == nimFree ? NewIdtMethod2Edi
+                                                      : NewIdtMethod0Edi)
+            ->setChecked(true);
+        TcrRadioButton* collisions[] = {CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi};
+        collisions[std::clamp(int(FController->GetGlobalCollisionDef()), 0, 3)]->setChecked(true);
+        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+        const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+        const bool mayFree =
+            rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Grf"),
+                                                   QStringLiteral("ActiveFile"), QStringLiteral("Import"),
+                                                   QStringLiteral("AddNewIdt")});
+        NewIdtMethod2Edi->setEnabled(mayFree);
+        if (!mayFree && NewIdtMethod2Edi->isChecked())
+            NewIdtMethod0Edi->setChecked(true);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool TfrmImportGrfToGrf::LoadSourcePage()
+{
+    TIdaError error;
+    const IGrfFilePtr source = FController->SourceFile(error);
+    if (!source) {
+        MessageOpenTableError(FController->SourceDatabaseName(), FController->SourceTableName(), error);
+        return false;
+    }
+    const IGrfSystemInfoPtr info = source->GetSystemInfo();
+    if (!info) {
+        MessageWarning(MsgNoSystemInfo);
+        return false;
+    }
+    if (info->GetIncludedKinds().IsEmpty()) {
+        MessageWarning(MsgNoObjects);
+        return false;
+    }
+    trvSelectedKinds->Clear();
+    const TDroKinds selected = FController->GetSelectedKinds();
+    for (uint8_t k = 1; k <= 9; ++k) {
+        if (!info->GetIncludedKinds().Contains(k))
+            continue;
+        const PVirtualNode node = trvSelectedKinds->AddChildren(nullptr, {std::any(k)}).front();
+        trvSelectedKinds->SetCheckType(node, ctCheckBox);
+        trvSelectedKinds->SetCheckState(node, selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
+    }
+    auto levels = NewMapObject<TObjLevels>();
+    if (!source->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels)) {
+        MessageInfo(MsgNoLevels);
+        return false;
+    }
+    FSourceLevels = levels;
+    FSourceSysInfo = info;
+    FillLevels(FController->GetLevelLinks(), FController->GetSelectedLevels());
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const bool styles = ida && ida->TableExists(FController->SourceSessionName(), FController->SourceDatabaseName(),
+                                                TImportGrfToGrfController::StylesTable);
+    chbApplyStyle->setEnabled(styles);
+    chbApplyStyle->setChecked(styles && FController->GetApplyStyle());
+    chbImportDefs->setChecked(FController->GetImportDefs());
+    ThemeEdi->clear();
+    FThemes.clear();
+    auto themes = NewMapObject<TObjStyleThemes>();
+    if (source->ObjectRead(TGrfIdt::Make(themes->GetIdt().Kind, 0, 0, 0), themes))
+        for (int i = 0; i < themes->ThemeCount(); ++i) {
+            const TGrfThemeRec t = themes->GetThemeRec(i);
+            FThemes << t.Number;
+            ThemeEdi->addItem(QString::number(t.Number) + u' ' + t.Name);
+        }
+    ThemeEdi->setCurrentIndex(FThemes.isEmpty() ? -1 : 0);
+    ThemeEdi->setEnabled(styles);
+    return true;
+}
+
+bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
+{
+    if (!FController)
+        return true;
+    switch (PageIndex) {
+    case 0: {
+        const bool local = cmbSourceConnectionType->currentIndex() == 0;
+        FController->SetSourceConnectionType(local ? ctLocalServer : ctTCP);
+        FController->SetSourceFileName(cbeSourceFileName->text());
+        FController->SetSourcePassword(FSourcePassword);
+        if (!GoForward)
+            return true;
+        bool ok = !cbeSourceFileName->text().isEmpty();
+        if (ok && local) {
+            const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+            ok = ida && ida->TableExists(FController->SourceSessionName(), FController->SourceDatabaseName(),
+                                         FController->SourceTableName());
+        }
+        if (!ok) {
+            MessageWarning(MsgNoSource);
+            return false;
+        }
+        return true;
+    }
+    case 1: {
+        TDroKinds kinds;
+        for (PVirtualNode n : allNodes(*trvSelectedKinds))
+            if (const auto* k = trvSelectedKinds->GetNodeData<uint8_t>(n); k && checked(*trvSelectedKinds, n))
+                kinds.Include(*k);
+        QList<uint16_t> levels;
+        TGrfLevelLinks links;
+        for (const auto& [node, on] : LevelNodes()) {
+            if (on)
+                levels << node.SourceLevel;
+            links << TGrfLevelLinkRec{node.SourceLevel, node.DestLevel, node.DestName};
+        }
+        FController->SetSelectedKinds(kinds);
+        FController->SetSelectedLevels(levels);
+        FController->SetLevelLinks(links);
+        FController->SetApplyStyle(chbApplyStyle->isChecked());
+        if (ThemeEdi->currentIndex() >= 0 && ThemeEdi->currentIndex() < FThemes.size())
+            FController->SetTheme(FThemes[ThemeEdi->currentIndex()]);
+        FController->SetImportDefs(chbImportDefs->isChecked());
+        if (GoForward && kinds.IsEmpty()) {
+            MessageWarning(MsgNoKinds);
+            return false;
+        }
+        if (GoForward && levels.isEmpty()) {
+            MessageWarning(MsgNoLevelChecked);
+            return false;
+        }
+        return true;
+    }
+    case 2:
+        FController->SetNewIdtMethod(NewIdtMethod1Edi->isChecked()   ? nimRandom
+                                     : NewIdtMethod2Edi->isChecked() ? nimFree
+                                                                     : nimUnique);
+        FController->SetGlobalCollisionDef(CollisionDef1Edi->isChecked()   ? gcsOverwriteAll
+                                           : CollisionDef2Edi->isChecked() ? gcsSkipAll
+                                           : CollisionDef3Edi->isChecked() ? gcsInsertAll
+                                                                           : gcsRequest);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool TfrmImportGrfToGrf::PerformProcessing()
+{
+    return RunShowingErrors([this] {
+        const auto c = std::dynamic_pointer_cast<TImportGrfToGrfController>(FController);
+        FController->Import();
+        return !c || c->LastResult() == lrOK;
+    });
+}
+
+bool TfrmImportGrfToGrf::LevelPermitted(uint16_t Level) const
+{
+    const auto layer = TImportGrfToGrfController::GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    if (!app)
+        return true;
+    QString logText;
+    return app->GetActionLevelPermited(dbaGrfImport, Level) &&
+           app->FileAccessAction(FActiveTable, Level, dbaGrfImport, logText);
+}
+
+void TfrmImportGrfToGrf::SortDestLevels()
+{
+    std::stable_sort(FDestLevels.begin(), FDestLevels.end(),
+                     [](const tGrfLevelRec& A, const tGrfLevelRec& B) { return A.Number < B.Number; });
+}
+
+QString TfrmImportGrfToGrf::DestLevelName(uint16_t Number) const
+{
+    const auto at = std::lower_bound(FDestLevels.begin(), FDestLevels.end(), Number,
+                                     [](const tGrfLevelRec& R, uint16_t N) { return R.Number < N; });
+    return at != FDestLevels.end() && at->Number == Number ? at->Name : QStringLiteral("???");
+}
+
+void TfrmImportGrfToGrf::FillLevels(const TGrfLevelLinks& Links, const QList<uint16_t>& Selected)
+{
+    FDestLevels.clear();
+    const auto layer = TImportGrfToGrfController::GrfLayer();
+    const std::shared_ptr<IObjLevels> active = layer ? layer->ActiveLevelObj() : nullptr;
+    const auto named = [](uint16_t Number, const QString& Name) {
+        return Name.isEmpty() || Name == QStringLiteral("???") ? QStringLiteral("vrstva ") + QString::number(Number)
+                                                                 : Name;
+    };
+    if (active)
+        for (int i = 0; i < active->LevelCount(); ++i) {
+            const uint16_t number = active->GetLevelRec(i).Number;
+            if (LevelPermitted(number))
+                FDestLevels << tGrfLevelRec{number, named(number, active->GetLevelShortName(number, QStringLiteral("???"),
+                                                                                            false))};
+        }
+    const auto known = [this](uint16_t Number) {
+        return std::any_of(FDestLevels.begin(), FDestLevels.end(),
+                           [Number](const tGrfLevelRec& R) { return R.Number == Number; });
+    };
+    if (FSourceLevels)
+        for (int i = 0; i < FSourceLevels->LevelCount(); ++i) {
+            const tGrfLevelRec rec = FSourceLevels->GetLevelRec(i);
+            if (!known(rec.Number) && LevelPermitted(rec.Number))
+                FDestLevels << tGrfLevelRec{rec.Number, named(rec.Number, rec.Name)};
+        }
+    SortDestLevels();
+
+    trvSelectedLevels->Clear();
+    if (!FSourceLevels)
+        return;
+    for (int i = 0; i < FSourceLevels->LevelCount(); ++i) {
+        const tGrfLevelRec rec = FSourceLevels->GetLevelRec(i);
+        int count = 0;
+        if (FSourceSysInfo)
+            for (uint8_t k = 1; k <= 9; ++k)
+                count += FSourceSysInfo->GetObjCount(k, rec.Number);
+        if (count <= 0)
+            continue;
+        const QStringList parts = rec.Name.split(u'\\');
+        PVirtualNode parent = nullptr;
+        for (int p = 0; p + 1 < parts.size(); ++p) {
+            PVirtualNode found = nullptr;
+            for (PVirtualNode c = trvSelectedLevels->GetFirstChild(parent ? parent : trvSelectedLevels->RootNode());
+                 c; c = trvSelectedLevels->GetNextSibling(c)) {
+                const auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(c);
+                if (d && d->SourceLevel == 0 && AnsiSameText(d->Text, parts[p])) {
+                    found = c;
+                    break;
+                }
+            }
+            if (!found) {
+                TLevelNode group;
+                group.Text = parts[p];
+                found = trvSelectedLevels->AddChildren(parent, {std::any(group)}).front();
+                trvSelectedLevels->SetCheckType(found, ctTriStateCheckBox);
+            }
+            parent = found;
+        }
+        TLevelNode node;
+        node.SourceLevel = rec.Number;
+        node.Text = parts.last();
+        node.Count = count;
+        uint16_t candidate = rec.Number;
+        for (const TGrfLevelLinkRec& l : Links)
+            if (l.SrcLevel == rec.Number) {
+                candidate = l.DestLevel;
+                break;
+            }
+        node.DestLevel = FDestLevels.isEmpty() || known(candidate) ? candidate : FDestLevels.first().Number;
+        node.DestName = DestLevelName(node.DestLevel);
+        const PVirtualNode n = trvSelectedLevels->AddChildren(parent, {std::any(node)}).front();
+        trvSelectedLevels->SetCheckType(n, ctCheckBox);
+        trvSelectedLevels->SetCheckState(n, Selected.contains(rec.Number) ? csCheckedNormal : csUncheckedNormal);
+    }
+}
+
+QList<std::pair<TfrmImportGrfToGrf::TLevelNode, bool>> TfrmImportGrfToGrf::LevelNodes() const
+{
+    QList<std::pair<TLevelNode, bool>> out;
+    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+        if (const auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n); d && d->SourceLevel != 0)
+            out << std::make_pair(*d, checked(*trvSelectedLevels, n));
+    return out;
+}
+
+QStringList TfrmImportGrfToGrf::LevelNodeTexts(int Index) const
+{
+    const QList<PVirtualNode> nodes = allNodes(*trvSelectedLevels);
+    QStringList out;
+    if (Index < 0 || Index >= nodes.size())
+        return out;
+    for (int c = 0; c < 3; ++c) {
+        QString text;
+        trvSelectedLevels->OnGetText(trvSelectedLevels, nodes[Index], c, ttNormal, text);
+        out << text;
+    }
+    return out;
+}
+
+void TfrmImportGrfToGrf::DefaultLevels()
+{
+    QList<uint16_t> all;
+    if (FSourceLevels)
+        for (int i = 0; i < FSourceLevels->LevelCount(); ++i)
+            all << FSourceLevels->GetLevelRec(i).Number;
+    FillLevels({}, all);
+}
+
+bool TfrmImportGrfToGrf::AddNewLevel(int Number, const QString& Name)
+{
+    for (const tGrfLevelRec& r : FDestLevels)
+        if (r.Number == Number) {
+            MessageWarning(QStringLiteral("Vrstva ") + QString::number(Number) + QStringLiteral(" je již existuje"));
+            return false;
+        }
+    for (const tGrfLevelRec& r : FDestLevels)
+        if (AnsiSameText(r.Name, Name)) {
+            MessageWarning(QStringLiteral("Název je již použit u vrstvy č. ") + QString::number(r.Number));
+            return false;
+        }
+    if (!LevelPermitted(uint16_t(Number))) {
+        MessageWarning(QStringLiteral("Grafický import není povolen pro vrstvu ") + QString::number(Number));
+        return false;
+    }
+    FDestLevels << tGrfLevelRec{uint16_t(Number), Name};
+    SortDestLevels();
+    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+        if (auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n);
+            d && d->SourceLevel != 0 && trvSelectedLevels->Selected(n)) {
+            d->DestLevel = uint16_t(Number);
+            d->DestName = Name;
+        }
+    trvSelectedLevels->viewport()->update();
+    return true;
+}
+
+void TfrmImportGrfToGrf::AddNewLevelAsk()
+{
+    // The last values are offered again next time.
+    static int32_t lastNumber = 0;
+    static QString lastName;
+    int32_t number = lastNumber;
+    QString name = lastName;
+    TInputEditDlg dlg;
+    dlg.AddInteger(QStringLiteral("Čílo"), 0, number, 1, 65535, 1, QString(), ipRequired);
+    dlg.AddString(QStringLiteral("Název"), 200, name, 0, 0);
+    if (!dlg.Execute(QStringLiteral("Přidat novou vrstvu?")))
+        return;
+    lastNumber = number;
+    lastName = name;
+    AddNewLevel(number, name);
+}

@@ -1,0 +1,408 @@
+// The wizard of the import from another graphic file into the active file,
+// offscreen, over the real stores of GrfToGrfWorld.h: the source page's
+// refusals, the levels tree built from the source's levels, the level links
+// and the levels the application permits, the new destination level, the
+// identifier method that needs a right, the two remembered source names,
+// and a whole run from the graphic-file layer's class name.
+#include "GrfToGrfWorld.h"
+
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/exchange/import/ImportGrfToGrfDlg.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/users/StandInUsers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+namespace ImportGrfToGrfDlgTest {
+
+using namespace grftogrftest;
+
+class GrfToGrfDlg : public GrfToGrf
+{
+protected:
+    void SetUp() override
+    {
+        GrfToGrf::SetUp();
+        AddToSource({Line(5, 1, 2), Line(5, 2, 2), Line(12, 3, 0), Point(3, 4, 0)});
+    }
+    void TearDown() override
+    {
+        TfrmProcessing::OnShownForTest = nullptr;
+        TfrmImportGrfToGrf::Unregister();
+        GrfToGrf::TearDown();
+    }
+
+    // A dialog over the active file whose controller takes the source.
+    std::unique_ptr<TfrmImportGrfToGrf> Dialog(const TGrfLevelLinks& Links = {{5, 7, u("Hlavní")}},
+                                               const QList<uint16_t>& Selected = {5})
+    {
+        auto d = std::make_unique<TfrmImportGrfToGrf>();
+        d->Open(Db, ActiveTbl, QString());
+        d->Controller()->SetSourceConnectionType(ctTCP);
+        d->Controller()->SetSourceFileName(SrcDb + u("->") + SrcTbl);
+        d->Controller()->SetLevelLinks(Links);
+        d->Controller()->SetSelectedLevels(Selected);
+        return d;
+    }
+    static bool Load(TfrmImportGrfToGrf& D, int Page)
+    {
+        bool skip = false;
+        return static_cast<TfrmProcessing&>(D).metaObject() && LoadPage(D, Page, skip);
+    }
+    static bool LoadPage(TfrmImportGrfToGrf& D, int Page, bool& Skip);
+    static bool SavePage(TfrmImportGrfToGrf& D, int Page, bool Forward);
+    static QStringList Rows(const TfrmImportGrfToGrf& D)
+    {
+        QStringList out;
+        for (const auto& [n, on] : D.LevelNodes())
+            out << u("%1>%2 %3%4").arg(n.SourceLevel).arg(n.DestLevel).arg(n.DestName).arg(on ? u(" [x]") : u(""));
+        return out;
+    }
+    static QList<uint16_t> DestNumbers(const TfrmImportGrfToGrf& D)
+    {
+        QList<uint16_t> out;
+        for (const tGrfLevelRec& r : D.DestLevels())
+            out << r.Number;
+        return out;
+    }
+};
+
+// The wizard's hooks are protected: the tests reach them as a derived
+// dialog would.
+class TOpenDlg : public TfrmImportGrfToGrf
+{
+public:
+    using TfrmImportGrfToGrf::LoadOptions;
+    using TfrmImportGrfToGrf::SaveOptions;
+};
+
+bool GrfToGrfDlg::LoadPage(TfrmImportGrfToGrf& D, int Page, bool& Skip)
+{
+    return static_cast<TOpenDlg&>(D).LoadOptions(Page, Skip);
+}
+
+bool GrfToGrfDlg::SavePage(TfrmImportGrfToGrf& D, int Page, bool Forward)
+{
+    return static_cast<TOpenDlg&>(D).SaveOptions(Page, Forward);
+}
+
+// ---- page 1's refusals ------------------------------------------------------------
+
+struct TRefusalCase
+{
+    const char* Name;
+    // Makes the source the dialog is given: database->table.
+    std::function<QString(GrfToGrfDlg&)> Source;
+    const char* Shown;
+};
+void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDlgRefusals : public GrfToGrfDlg, public testing::WithParamInterface<TRefusalCase>
+{
+public:
+    static IGrfFilePtr Make(const QString& Table) { return OpenFile(SrcDb, Table); }
+};
+
+TEST_P(GrfToGrfDlgRefusals, KeepTheUserOnTheSourcePage)
+{
+    const TRefusalCase& c = GetParam();
+    auto d = Dialog();
+    d->Controller()->SetSourceFileName(c.Source(*this));
+    EXPECT_FALSE(Load(*d, 1));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(u(c.Shown))) << Shown[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrfToGrfDlgRefusals,
+    testing::Values(TRefusalCase{"unreadable", [](GrfToGrfDlg&) -> QString { return SrcDb + u("->Neni"); },
+                                 "E: <B>Nepodařilo se otevřít soubor</B><BR>Databáze: <I>Zdroj</I><BR>Tabulka: <I>Neni</I>"},
+                    TRefusalCase{"noObjects",
+                                 [](GrfToGrfDlg&) -> QString {
+                                     GrfToGrfDlgRefusals::Make(u("Prazdny"))->Close();
+                                     return SrcDb + u("->Prazdny");
+                                 },
+                                 "W: Zdrojový soubor neobsahuje žádné grafické objekty."},
+                    TRefusalCase{"noLevels",
+                                 [](GrfToGrfDlg&) -> QString {
+                                     const IGrfFilePtr f = GrfToGrfDlgRefusals::Make(u("BezVrstev"));
+                                     EXPECT_TRUE(f->ObjectWrite(Line(1, 1, 0), true));
+                                     f->Close();
+                                     return SrcDb + u("->BezVrstev");
+                                 },
+                                 "I: Zdrojový soubor neobsahuje tabulku vrstev."}),
+    [](const testing::TestParamInfo<TRefusalCase>& i) { return std::string(i.param.Name); });
+
+// ---- the levels tree -----------------------------------------------------------------
+
+TEST_F(GrfToGrfDlg, TheLevelsTreeFollowsTheLinksAndThePermittedLevels)
+{
+    GrfApp->ActionRefused.clear();
+    Hooks->ActionRefused = {12};
+    auto d = Dialog({{5, 7, u("Hlavní")}, {3, 1, u("Jedna")}}, {5});
+    ASSERT_TRUE(Load(*d, 1));
+    // The active file's level 1 and the source's permitted 3 and 5; 7 is no
+    // destination, so level 5 goes to the first one; 12 keeps its own number
+    // although it is none.
+    EXPECT_EQ(DestNumbers(*d), (QList<uint16_t>{1, 3, 5}));
+    EXPECT_EQ(Rows(*d), (QStringList{u("3>1 Jedna"), u("5>1 Jedna [x]"), u("12>1 Jedna")}));
+    // Group, its two levels, then level 3: the group node shows its name only.
+    QStringList texts;
+    for (int i = 0; i < 4; ++i)
+        texts << d->LevelNodeTexts(i).join(u("|"));
+    EXPECT_EQ(texts, (QStringList{u("3 Ostatní|1 Jedna|1"), u("Silnice||"), u("5 Hlavní|1 Jedna|2"),
+                                  u("12 Vedlejší|1 Jedna|1")}));
+    d->DefaultLevels();
+    EXPECT_EQ(Rows(*d), (QStringList{u("3>3 Ostatní [x]"), u("5>5 Silnice\\Hlavní [x]"), u("12>1 Jedna [x]")}));
+}
+
+struct TNewLevelCase
+{
+    const char* Name;
+    int Number;
+    const char* LevelName;
+    const char* Warning; // empty: added
+};
+void PrintTo(const TNewLevelCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDlgNewLevel : public GrfToGrfDlg, public testing::WithParamInterface<TNewLevelCase>
+{};
+
+TEST_P(GrfToGrfDlgNewLevel, IsAddedOnlyWhenFreeAndPermitted)
+{
+    const TNewLevelCase& c = GetParam();
+    Hooks->AccessRefused = {40};
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 1));
+    // Level 5's node is selected.
+    for (PVirtualNode n = d->trvSelectedLevels->GetFirst(); n; n = d->trvSelectedLevels->GetNext(n))
+        if (const auto* data = d->trvSelectedLevels->GetNodeData<TfrmImportGrfToGrf::TLevelNode>(n))
+            d->trvSelectedLevels->SetSelected(n, data->SourceLevel == 5);
+    const QList<uint16_t> before = DestNumbers(*d);
+    const bool added = d->AddNewLevel(c.Number, u(c.LevelName));
+    EXPECT_EQ(added, *c.Warning == 0);
+    if (added) {
+        EXPECT_TRUE(Shown.isEmpty());
+        EXPECT_TRUE(DestNumbers(*d).contains(uint16_t(c.Number)));
+        EXPECT_TRUE(Rows(*d).contains(u("5>%1 %2 [x]").arg(c.Number).arg(u(c.LevelName))));
+    } else {
+        EXPECT_EQ(Shown, QStringList{u("W: ") + u(c.Warning)});
+        EXPECT_EQ(DestNumbers(*d), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrfToGrfDlgNewLevel,
+    testing::Values(TNewLevelCase{"free", 20, "Dvacet", ""},
+                    TNewLevelCase{"numberTaken", 3, "Nova", "Vrstva 3 je již existuje"},
+                    TNewLevelCase{"nameTakenAnyCase", 21, "JEDNA", "Název je již použit u vrstvy č. 1"},
+                    TNewLevelCase{"forbidden", 40, "Zakazana", "Grafický import není povolen pro vrstvu 40"}),
+    [](const testing::TestParamInfo<TNewLevelCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(GrfToGrfDlg, TheNewLevelDialogAsksForNumberAndName)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 1));
+    for (PVirtualNode n = d->trvSelectedLevels->GetFirst(); n; n = d->trvSelectedLevels->GetNext(n))
+        d->trvSelectedLevels->SetSelected(n, true);
+    QString title;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& D) {
+        title = D.windowTitle();
+        if (auto* number = dynamic_cast<TcrNumericEdit*>(D.RowControl(0)))
+            number->SetValue(33);
+        if (auto* edit = qobject_cast<QLineEdit*>(D.RowControl(1)))
+            edit->setText(u("Nová"));
+        D.OkBtn()->click();
+    };
+    d->AddNewLevelAsk();
+    EXPECT_EQ(title, u("Přidat novou vrstvu?"));
+    EXPECT_TRUE(DestNumbers(*d).contains(33));
+    EXPECT_EQ(d->DestLevelName(33), u("Nová"));
+}
+
+TEST_F(GrfToGrfDlg, TheMenusFollowTheChecksAndChangeTheSelectedDestinations)
+{
+    auto d = Dialog({}, {5});
+    ASSERT_TRUE(Load(*d, 1));
+    d->UpdateMenus();
+    // Level 5 checked, 3 and 12 not; nothing selected.
+    EXPECT_TRUE(d->actLevelsAll->isEnabled());
+    EXPECT_TRUE(d->actLevelsNone->isEnabled());
+    EXPECT_FALSE(d->actLevelsChange->isEnabled());
+    EXPECT_EQ(d->actLevelsAdd->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(d->actLevelsChange->shortcut(), QKeySequence(Qt::Key_Space));
+    d->actLevelsAll->trigger();
+    d->UpdateMenus();
+    EXPECT_FALSE(d->actLevelsAll->isEnabled());
+    d->actKindsNone->trigger();
+    d->UpdateMenus();
+    EXPECT_FALSE(d->actKindsNone->isEnabled());
+    EXPECT_TRUE(d->actKindsAll->isEnabled());
+    PVirtualNode focus = nullptr;
+    for (PVirtualNode n = d->trvSelectedLevels->GetFirst(); n; n = d->trvSelectedLevels->GetNext(n))
+        if (const auto* data = d->trvSelectedLevels->GetNodeData<TfrmImportGrfToGrf::TLevelNode>(n);
+            data && data->SourceLevel != 0 && data->SourceLevel != 3) {
+            d->trvSelectedLevels->SetSelected(n, true);
+            focus = n;
+        }
+    d->trvSelectedLevels->SetFocusedNode(focus);
+    d->UpdateMenus();
+    EXPECT_TRUE(d->actLevelsChange->isEnabled());
+    QString title;
+    QStringList items;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& D) {
+        title = D.windowTitle();
+        if (auto* combo = qobject_cast<QComboBox*>(D.RowControl(0))) {
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            combo->setCurrentIndex(0);
+        }
+        D.OkBtn()->click();
+    };
+    d->actLevelsChange->trigger();
+    EXPECT_EQ(title, u("Pro vybrabé vrstvy"));
+    EXPECT_EQ(items, (QStringList{u("1 Jedna"), u("3 Ostatní"), u("5 Silnice\\Hlavní"), u("12 Silnice\\Vedlejší")}));
+    EXPECT_EQ(Rows(*d), (QStringList{u("3>3 Ostatní [x]"), u("5>1 Jedna [x]"), u("12>1 Jedna [x]")}));
+}
+
+// ---- page 2 ------------------------------------------------------------------------
+
+TEST_F(GrfToGrfDlg, TheFreeNumberMethodNeedsItsRight)
+{
+    for (const bool granted : {false, true}) {
+        if (granted)
+            SysAdmin->RightsReg()->RegisterRight(
+                {u("Tools"), u("Grf"), u("ActiveFile"), u("Import"), u("AddNewIdt")}, sgUsers,
+                {u("Nástroje"), u("Grafika"), u("Aktivní soubor"), u("Import"), u("Nový identifikátor")});
+        auto d = Dialog();
+        d->Controller()->SetNewIdtMethod(nimFree);
+        d->Controller()->SetGlobalCollisionDef(gcsSkipAll);
+        ASSERT_TRUE(Load(*d, 2));
+        EXPECT_EQ(d->NewIdtMethod2Edi->isEnabled(), granted);
+        EXPECT_EQ(d->NewIdtMethod2Edi->isChecked(), granted);
+        EXPECT_EQ(d->NewIdtMethod0Edi->isChecked(), !granted);
+        EXPECT_TRUE(d->CollisionDef2Edi->isChecked());
+        d->CollisionDef3Edi->setChecked(true);
+        ASSERT_TRUE(SavePage(*d, 2, true));
+        EXPECT_EQ(d->Controller()->GetNewIdtMethod(), granted ? nimFree : nimUnique);
+        EXPECT_EQ(d->Controller()->GetGlobalCollisionDef(), gcsInsertAll);
+    }
+}
+
+TEST_F(GrfToGrfDlg, SwitchingTheConnectionSwapsTheRememberedNames)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 0));
+    EXPECT_EQ(d->cmbSourceConnectionType->currentText(), u("Síťové"));
+    EXPECT_EQ(d->cbeSourceFileName->text(), SrcDb + u("->") + SrcTbl);
+    d->cmbSourceConnectionType->setCurrentIndex(0);
+    EXPECT_TRUE(d->cbeSourceFileName->text().isEmpty());
+    d->cbeSourceFileName->setText(u("/data/mapa.nx3"));
+    d->cmbSourceConnectionType->setCurrentIndex(1);
+    EXPECT_EQ(d->cbeSourceFileName->text(), SrcDb + u("->") + SrcTbl);
+    d->cmbSourceConnectionType->setCurrentIndex(0);
+    EXPECT_EQ(d->cbeSourceFileName->text(), u("/data/mapa.nx3"));
+    // A local store that has no such table is refused.
+    EXPECT_FALSE(SavePage(*d, 0, true));
+    EXPECT_EQ(Shown, QStringList{u("W: Zadejte prosím umístění a název zdrojového souboru.")});
+    EXPECT_EQ(d->Controller()->GetSourceConnectionType(), ctLocalServer);
+}
+
+TEST_F(GrfToGrfDlg, TheNetworkBrowseButtonAsksForAGraphicTableOfAnyDatabase)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 0));
+    QStringList asked;
+    // Answers the table dialog once it is up; a dialog that never comes
+    // leaves the timer to end after a while and the test to fail.
+    QTimer answer;
+    int tries = 0;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* t = qobject_cast<TOpenTableDlg*>(QApplication::activeModalWidget());
+        if (!t) {
+            if (++tries > 500)
+                answer.stop();
+            return;
+        }
+        answer.stop();
+        asked << t->FSession->GetName() << t->FTable.DatabaseName << t->FTable.TableName
+              << QString::number(t->FDatabaseLock) << QString::number(t->FAllowCreateTable)
+              << QString::number(t->FReadTableInfo) << QString::number(t->FFileTypes == TidaFileTypes{ftGrf});
+        t->reject();
+    });
+    answer.start();
+    d->cbeSourceFileNameButtonClick();
+    EXPECT_EQ(asked, (QStringList{Map->GetIda()->GetDefaultSession(), SrcDb, SrcTbl, u("0"), u("0"), u("1"), u("1")}));
+    // Cancelled, the name stays.
+    EXPECT_EQ(d->cbeSourceFileName->text(), QString(SrcDb + u("->") + SrcTbl));
+    EXPECT_TRUE(d->SourcePassword().isEmpty());
+}
+
+TEST_F(GrfToGrfDlg, ANetworkSourceNeedsAName)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 0));
+    d->cbeSourceFileName->setText(QString());
+    EXPECT_FALSE(SavePage(*d, 0, true));
+    EXPECT_TRUE(SavePage(*d, 0, false));
+    EXPECT_EQ(Shown, QStringList{u("W: Zadejte prosím umístění a název zdrojového souboru.")});
+}
+
+TEST_F(GrfToGrfDlg, PageOneRefusesNoKindAndNoLevel)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 1));
+    for (PVirtualNode n = d->trvSelectedKinds->GetFirst(); n; n = d->trvSelectedKinds->GetNext(n))
+        d->trvSelectedKinds->SetCheckState(n, csUncheckedNormal);
+    EXPECT_FALSE(SavePage(*d, 1, true));
+    for (PVirtualNode n = d->trvSelectedKinds->GetFirst(); n; n = d->trvSelectedKinds->GetNext(n))
+        d->trvSelectedKinds->SetCheckState(n, csCheckedNormal);
+    for (PVirtualNode n = d->trvSelectedLevels->GetFirst(); n; n = d->trvSelectedLevels->GetNext(n))
+        d->trvSelectedLevels->SetCheckState(n, csUncheckedNormal);
+    EXPECT_FALSE(SavePage(*d, 1, true));
+    EXPECT_EQ(Shown, (QStringList{u("W: Vyberte prosím druh(y) objektu(ů) pro import."),
+                                  u("W: Vyberte prosím vrstvu(y) pro import objektů.")}));
+    // Every level node gives a link, checked or not.
+    EXPECT_EQ(d->Controller()->GetLevelLinks().size(), 3);
+    EXPECT_EQ(d->Controller()->GetSelectedKinds(), (TDroKinds{1, 2}));
+}
+
+// ---- a whole run --------------------------------------------------------------------
+
+TEST_F(GrfToGrfDlg, TheLayerOpensTheWizardByClassNameAndItImports)
+{
+    TfrmImportGrfToGrf::Register();
+    QString caption;
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+        auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
+        caption = d.windowTitle();
+        d.cmbSourceConnectionType->setCurrentIndex(1);
+        d.cbeSourceFileName->setText(SrcDb + u("->") + SrcTbl);
+        d.NextClick();
+        d.DefaultLevels();
+        d.NextClick();
+        d.NewIdtMethod1Edi->setChecked(true);
+        d.NextClick();
+        if (d.isVisible())
+            d.sbtCancel->click();
+    };
+    QVariantMap params{{u("Database"), Db},
+                       {u("Table"), ActiveTbl},
+                       {u("Password"), QString()},
+                       {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
+    EXPECT_TRUE(RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test")));
+    EXPECT_EQ(caption, u("Import z interního formátu do aktivního souboru"));
+    EXPECT_EQ(Imported().size(), 4);
+    for (const IGrfObjectPtr& o : Imported())
+        EXPECT_LT(o->GetNumber(), 0);
+    EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů"))) << Shown.join(u("\n")).toStdString();
+}
+
+} // namespace ImportGrfToGrfDlgTest
