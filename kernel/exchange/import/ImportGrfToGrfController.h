@@ -2,7 +2,7 @@
 // The import of graphic objects from another graphic file of the program
 // into the active file of the graphic-file layer. Every copied object becomes
 // a new object of the active file: its levels mapped by the level links, its
-// specification cleared, its external links dropped, its colours remapped to
+// Specif field cleared, its external links dropped, its colours remapped to
 // the active palette, its identifier renewed by the chosen method, and it is
 // stamped with the importing user and the server's time. The point, line and
 // hatch definitions the objects use are carried along on request (each once
