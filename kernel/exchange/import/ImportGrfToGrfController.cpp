@@ -236,19 +236,6 @@ uint16_t TImportGrfToGrfController::DestLevelOf(uint16_t SourceLevel) const
     return 0;
 }
 
-int32_t TImportGrfToGrfController::NewNumber(const IGrfFilePtr& Dest, const TGrfIdt& Idt, QString& LogText) const
-{
-    switch (FNewIdtMethod) {
-    case nimUnique:
-        return Dest->UniqueIdtNumber(Idt, LogText);
-    case nimRandom:
-        return Dest->RandomIdtNumber(Idt, true);
-    case nimFree:
-        return Dest->FreeIdtNumber(Idt);
-    }
-    return 0;
-}
-
 void TImportGrfToGrfController::Import()
 {
     const auto layer = GrfLayer();
@@ -434,7 +421,7 @@ void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
     const bool keep = copy->GetNumber() != 0 && (FAcceptIdt || !FDestFile->ObjectExists(copy->GetIdt()));
     if (!keep) {
         QString logText;
-        const int32_t number = NewNumber(FDestFile, copy->GetIdt(), logText);
+        const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, copy->GetIdt(), logText);
         if (number == 0) {
             ProgressError(logText);
             return;
@@ -565,7 +552,7 @@ void TImportGrfToGrfController::ImportDef(uint8_t Kind, QString& DefLink, int32_
         case csInsert:
         case csInsertAll: {
             QString logText;
-            const int32_t number = NewNumber(dest->GrfFile, idt, logText);
+            const int32_t number = NewIdtNumber(*dest->GrfFile, FNewIdtMethod, idt, logText);
             if (number == 0) {
                 ProgressError(logText);
                 return;

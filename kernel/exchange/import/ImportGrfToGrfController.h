@@ -28,9 +28,6 @@ class ILayerGRF;
 class IObjLinkTable;
 class IObjStyles;
 
-// How an imported object or definition gets a new number.
-enum TNewIdtMethod : uint8_t { nimUnique, nimRandom, nimFree };
-
 class IImportGrfToGrfController
 {
 public:
@@ -142,9 +139,6 @@ public:
 private:
     // The destination level of a source level (0 without a link).
     uint16_t DestLevelOf(uint16_t SourceLevel) const;
-    // A new number for Idt in Dest by the chosen method; 0 with LogText
-    // telling why when none could be given.
-    int32_t NewNumber(const IGrfFilePtr& Dest, const TGrfIdt& Idt, QString& LogText) const;
     void ImportLevels();
     TReadResult ReadObjects();
     void ImportObject(const IGrfObjectPtr& Source);

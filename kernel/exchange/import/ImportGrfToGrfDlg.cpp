@@ -17,6 +17,7 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/exchange/ExchangeDialogs.h"
+#include "kernel/exchange/import/NewIdtMethodBox.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
 #include "kernel/ida/IdaIntf.h"
@@ -163,20 +164,11 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
             Into->addWidget(r);
             return r;
         };
-        auto* idt = new QGroupBox(QStringLiteral("Nový identifikátor:"), page);
-        idt->setToolTip(QStringLiteral("Způsob přidělení nového identifikátoru při přidávání objektů"));
-        auto* idtLayout = new QVBoxLayout(idt);
-        NewIdtMethod0Edi = radio(idt, idtLayout, "NewIdtMethod0Edi", QStringLiteral("Přidělit unikátní identifikátor"),
-                                 QStringLiteral("Přidělí první volné číslo v řadě a při sync. otestuje ununikátnost na "
-                                                "serveru (pomalé pro velké množství)"));
-        NewIdtMethod1Edi = radio(idt, idtLayout, "NewIdtMethod1Edi", QStringLiteral("Přidělit náhodné číslo"),
-                                 QStringLiteral("Vygeneruje náhodné (záporné) číslo a ověří, že v souboru neexistuje "
-                                                "(vždy rychlé)"));
-        NewIdtMethod2Edi = radio(idt, idtLayout, "NewIdtMethod2Edi",
-                                 QStringLiteral("Přidělit další číslo volné v pořadí"),
-                                 QStringLiteral("Přidělí první volné číslo v řadě a unikátnost netestuje (za "
-                                                "unikátnost ručí uživatel)"));
-        NewIdtMethod0Edi->setChecked(true);
+        FNewIdtMethod = std::make_unique<TNewIdtMethodBox>(page, QStringLiteral("Nový identifikátor:"));
+        QGroupBox* idt = FNewIdtMethod->Box();
+        NewIdtMethod0Edi = FNewIdtMethod->Radio(nimUnique);
+        NewIdtMethod1Edi = FNewIdtMethod->Radio(nimRandom);
+        NewIdtMethod2Edi = FNewIdtMethod->Radio(nimFree);
         auto* col = new QGroupBox(QStringLiteral("Kolize s definicemi"), page);
         col->setToolTip(QStringLiteral("Kolize s již existujícími definicemi čar, šraf a bodovách objektů:"));
         auto* colLayout = new QVBoxLayout(col);
@@ -384,21 +376,9 @@ bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
     case 1:
         return LoadSourcePage();
     case 2: {
-        (FController->GetNewIdtMethod() == nimRandom  ? NewIdtMethod1Edi
-         : FController->GetNewIdtMethod() == nimFree ? NewIdtMethod2Edi
-                                                      : NewIdtMethod0Edi)
-            ->setChecked(true);
+        FNewIdtMethod->Load(FController->GetNewIdtMethod());
         TcrRadioButton* collisions[] = {CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi};
         collisions[std::clamp(int(FController->GetGlobalCollisionDef()), 0, 3)]->setChecked(true);
-        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-        const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-        const bool mayFree =
-            rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Grf"),
-                                                   QStringLiteral("ActiveFile"), QStringLiteral("Import"),
-                                                   QStringLiteral("AddNewIdt")});
-        NewIdtMethod2Edi->setEnabled(mayFree);
-        if (!mayFree && NewIdtMethod2Edi->isChecked())
-            NewIdtMethod0Edi->setChecked(true);
         return true;
     }
     default:
@@ -514,9 +494,7 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
         return true;
     }
     case 2:
-        FController->SetNewIdtMethod(NewIdtMethod1Edi->isChecked()   ? nimRandom
-                                     : NewIdtMethod2Edi->isChecked() ? nimFree
-                                                                     : nimUnique);
+        FController->SetNewIdtMethod(FNewIdtMethod->Checked());
         FController->SetGlobalCollisionDef(CollisionDef1Edi->isChecked()   ? gcsOverwriteAll
                                            : CollisionDef2Edi->isChecked() ? gcsSkipAll
                                            : CollisionDef3Edi->isChecked() ? gcsInsertAll

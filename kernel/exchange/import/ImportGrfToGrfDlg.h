@@ -22,6 +22,7 @@ class TcrRadioButton;
 class TcrTreeView;
 class IGrfSystemInfo;
 class IObjLevels;
+class TNewIdtMethodBox;
 
 class TfrmImportGrfToGrf : public TfrmProcessing
 {
@@ -136,6 +137,7 @@ private:
     void SortDestLevels();
 
     IImportGrfToGrfControllerPtr FController;
+    std::unique_ptr<TNewIdtMethodBox> FNewIdtMethod;
     QString FSecondSourceFileName;
     std::shared_ptr<IObjLevels> FSourceLevels;
     std::shared_ptr<IGrfSystemInfo> FSourceSysInfo;

@@ -1,5 +1,6 @@
 #include "kernel/exchange/import/ImportTypes.h"
 
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
 
 #include <utility>
@@ -42,4 +43,17 @@ int IdtCacheAdd(TGrfIdtCache& Cache, const TGrfIdt& Idt)
         result = i - 1;
     }
     return int(result);
+}
+
+int32_t NewIdtNumber(IGrfFile& Dest, TNewIdtMethod Method, const TGrfIdt& Idt, QString& LogText)
+{
+    switch (Method) {
+    case nimUnique:
+        return Dest.UniqueIdtNumber(Idt, LogText);
+    case nimRandom:
+        return Dest.RandomIdtNumber(Idt, true);
+    case nimFree:
+        return Dest.FreeIdtNumber(Idt);
+    }
+    return 0;
 }

@@ -14,6 +14,17 @@
 class IGrfFile;
 class IDbFile;
 
+// How an imported object or definition gets a new number: the file's
+// unique identifier number (which a synchronised file checks with the
+// server), a random negative number not used in the file, or the next free
+// number in order.
+enum TNewIdtMethod : uint8_t { nimUnique, nimRandom, nimFree };
+
+// A new number for Idt (its kind, level and specif) in Dest by Method; 0
+// when none could be given, with the reason in LogText for nimUnique (the
+// other methods leave LogText alone).
+int32_t NewIdtNumber(IGrfFile& Dest, TNewIdtMethod Method, const TGrfIdt& Idt, QString& LogText);
+
 // One definition of the source already handled: under which number it
 // stands in the destination, and whether the importer marked it (the DGN
 // import marks the definitions it overwrote or inserted anew).

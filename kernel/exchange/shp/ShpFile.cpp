@@ -224,9 +224,9 @@ TReadResult TShpFile::ReadElements(const TShpCallBack& ShpCallBack, void* Cookie
 {
     if (!ShpCallBack)
         return lrOK;
+    ProgressInit(Progress, GetElementCount(), ProgressCaption, QStringLiteral("Chcete skutečně přerušit průběh?"));
+    const TProgressDoneGuard done;
     try {
-        ProgressInit(Progress, GetElementCount(), ProgressCaption, QStringLiteral("Chcete skutečně přerušit průběh?"));
-        const TProgressDoneGuard done;
         for (First(); !FEof;) {
             const IShpElementPtr element = readRecord(FPos);
             Next();
@@ -245,6 +245,9 @@ TReadResult TShpFile::ReadElements(const TShpCallBack& ShpCallBack, void* Cookie
     } catch (const std::exception& e) {
         WriteLogLineFmt(mtErr, QStringLiteral("Metod: %s.ReadElements, Msg: %s - FileName: %s"),
                         {QStringLiteral("TShpFile"), ExceptionText(e), FFileName});
+        // The run's list tells the user which record stopped the read and
+        // why, before the caller's summary.
+        ProgressError(ExceptionText(e));
         return lrError;
     }
 }

@@ -14,7 +14,8 @@
 // A file without records takes the shape type of its first element; an
 // element of another type is refused afterwards. A record that shapelib or
 // the element refuses, or whose type is neither the null shape nor the
-// file's, ends a read with lrError naming the record.
+// file's, ends a read with lrError naming the record (with a progress, the
+// record's number and the reason are an error of the run's list as well).
 //
 // Main thread only.
 #include "kernel/base/CommonTypes.h"

@@ -110,7 +110,7 @@ IShpFilePtr createShp(const QString& File) { return openShp(File, {ooCanCreate})
 
 // ---- the header as the files hold it ----
 
-int32_t be32(const QByteArray& B, int At) { return qFromBigEndian<int32_t>(B.constData() + At); }
+using karbo::test::be32;
 int32_t le32(const QByteArray& B, int At) { return qFromLittleEndian<int32_t>(B.constData() + At); }
 double leF64(const QByteArray& B, int At) { return qFromLittleEndian<double>(B.constData() + At); }
 
@@ -500,48 +500,6 @@ private:
     int FSaved;
 };
 
-struct TDamage
-{
-    QString Name;
-    QByteArray Shp;
-    QByteArray Shx;
-};
-
-// Three polylines; every way of damaging the pair that the reader meets.
-QList<TDamage> damages(const QByteArray& Shp, const QByteArray& Shx)
-{
-    QList<TDamage> out;
-    for (int n = 0; n < Shp.size(); ++n)
-        out.append({QStringLiteral("shp cut to %1").arg(n), Shp.left(n), Shx});
-    for (int n = 0; n < Shx.size(); ++n)
-        out.append({QStringLiteral("shx cut to %1").arg(n), Shp, Shx.left(n)});
-    for (int r = 0; r < 3; ++r) {
-        const int offset = 2 * be32(Shx, 100 + 8 * r);
-        for (int field : {44, 48}) { // part count, point count after the 8-byte record header
-            QByteArray b = Shp;
-            qToLittleEndian<int32_t>(0x7FFFFFFF, b.data() + offset + field);
-            out.append({QStringLiteral("record %1 count at %2 huge").arg(r + 1).arg(field), b, Shx});
-        }
-        QByteArray first = Shp;
-        qToLittleEndian<int32_t>(0x7FFFFFFF, first.data() + offset + 52);
-        out.append({QStringLiteral("record %1 part start huge").arg(r + 1), first, Shx});
-        for (int32_t words : {int32_t(Shp.size() / 2 + 10), int32_t(0x7FFFFFFF), int32_t(0)}) {
-            QByteArray x = Shx;
-            qToBigEndian<int32_t>(words, x.data() + 100 + 8 * r);
-            out.append({QStringLiteral("index %1 offset %2").arg(r + 1).arg(words), Shp, x});
-        }
-        QByteArray len = Shx;
-        qToBigEndian<int32_t>(0x7FFFFFFF, len.data() + 104 + 8 * r);
-        out.append({QStringLiteral("index %1 length huge").arg(r + 1), Shp, len});
-        for (int32_t type : {1, 5, 8, 31, 99}) {
-            QByteArray b = Shp;
-            qToLittleEndian<int32_t>(type, b.data() + offset + 8);
-            out.append({QStringLiteral("record %1 of type %2").arg(r + 1).arg(type), b, Shx});
-        }
-    }
-    return out;
-}
-
 TEST(ShpFileDamaged, EveryReadEndsOkOrNamesTheRecord)
 {
     const TempDir dir;
@@ -557,7 +515,7 @@ TEST(ShpFileDamaged, EveryReadEndsOkOrNamesTheRecord)
     int errors = 0;
     {
         const TStderrCapture quiet(stderrFile);
-        for (const TDamage& d : damages(shp, shx)) {
+        for (const karbo::test::TShpDamage& d : karbo::test::ShpDamages(shp, shx)) {
             SCOPED_TRACE(d.Name.toStdString());
             WriteFileBytes(bad, d.Shp);
             WriteFileBytes(dir.file(QStringLiteral("bad.shx")), d.Shx);

@@ -104,4 +104,51 @@ inline IShpElementPtr ShpTestPoint(double X, double Y)
     return ShpTestElement(skPoint, c);
 }
 
+// A big-endian 32-bit value of a file's bytes.
+inline int32_t be32(const QByteArray& B, int At) { return qFromBigEndian<int32_t>(B.constData() + At); }
+
+struct TShpDamage
+{
+    QString Name;
+    QByteArray Shp;
+    QByteArray Shx;
+};
+
+// Every way of damaging a shapefile of three polylines (its main file and
+// index) that a reader meets: files cut short, counts, part starts, index
+// offsets and lengths out of range, records of another shape type.
+inline QList<TShpDamage> ShpDamages(const QByteArray& Shp, const QByteArray& Shx)
+{
+    QList<TShpDamage> out;
+    for (int n = 0; n < Shp.size(); ++n)
+        out.append({QStringLiteral("shp cut to %1").arg(n), Shp.left(n), Shx});
+    for (int n = 0; n < Shx.size(); ++n)
+        out.append({QStringLiteral("shx cut to %1").arg(n), Shp, Shx.left(n)});
+    for (int r = 0; r < 3; ++r) {
+        const int offset = 2 * be32(Shx, 100 + 8 * r);
+        for (int field : {44, 48}) { // part count, point count after the 8-byte record header
+            QByteArray b = Shp;
+            qToLittleEndian<int32_t>(0x7FFFFFFF, b.data() + offset + field);
+            out.append({QStringLiteral("record %1 count at %2 huge").arg(r + 1).arg(field), b, Shx});
+        }
+        QByteArray first = Shp;
+        qToLittleEndian<int32_t>(0x7FFFFFFF, first.data() + offset + 52);
+        out.append({QStringLiteral("record %1 part start huge").arg(r + 1), first, Shx});
+        for (int32_t words : {int32_t(Shp.size() / 2 + 10), int32_t(0x7FFFFFFF), int32_t(0)}) {
+            QByteArray x = Shx;
+            qToBigEndian<int32_t>(words, x.data() + 100 + 8 * r);
+            out.append({QStringLiteral("index %1 offset %2").arg(r + 1).arg(words), Shp, x});
+        }
+        QByteArray len = Shx;
+        qToBigEndian<int32_t>(0x7FFFFFFF, len.data() + 104 + 8 * r);
+        out.append({QStringLiteral("index %1 length huge").arg(r + 1), Shp, len});
+        for (int32_t type : {1, 5, 8, 31, 99}) {
+            QByteArray b = Shp;
+            qToLittleEndian<int32_t>(type, b.data() + offset + 8);
+            out.append({QStringLiteral("record %1 of type %2").arg(r + 1).arg(type), b, Shx});
+        }
+    }
+    return out;
+}
+
 } // namespace karbo::test
