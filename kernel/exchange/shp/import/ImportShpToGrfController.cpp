@@ -1,0 +1,333 @@
+#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/DbActions.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/import/ImportRun.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/AreaDisplay.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+const QString TImportShpToGrfController::ArchiveCaption = QStringLiteral("Import grafiky z Shp");
+const QString TImportShpToGrfController::ProgressCaption = QStringLiteral("Průběh operace");
+const QString TImportShpToGrfController::MsgBadRecord =
+    QStringLiteral("<B>Nekorektní entita!</B><BR>Číslo entity: <I>%d</I><BR>Soubor: <I>%s</I>");
+const QString TImportShpToGrfController::SourceSubject = QStringLiteral("soubor formátu shapefile");
+const QString TImportShpToGrfController::AppDataNewIdtMethod = QStringLiteral("NewIdtMethod");
+
+namespace {
+
+const QString msgWriteFailed = QStringLiteral("<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>"
+                                              "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+
+const QString keySourceFileName = QStringLiteral("SourceFileName");
+const QString keyGrfLevel = QStringLiteral("GrfLevel");
+const QString keyCoordType = QStringLiteral("CoordType");
+const QString keyUoM = QStringLiteral("UnitOfMeasureType");
+const QString keyNewIdtMethod = QStringLiteral("NewIdtMethod");
+
+// The graphic kinds of the templates, by TShpFileType.
+constexpr uint8_t templateKinds[3] = {1, 2, 3};
+
+std::shared_ptr<ILayerGRF> grfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+// The attributes of a template that the configuration keeps: those that
+// have a value to edit.
+QList<TGrfAttrKind> keptAttrKinds(const IGrfObject& Template)
+{
+    QList<TGrfAttrKind> out;
+    const TGrfAttrKinds kinds = Template.GetAttrKinds();
+    for (int k = 0; k < GrfAttrKindCount; ++k) {
+        const auto kind = TGrfAttrKind(k);
+        if (!kinds.Contains(kind))
+            continue;
+        const TGrfAttrType type = GrfAttrDef(kind).AttrType;
+        if (type != atNone && type != atParams)
+            out << kind;
+    }
+    return out;
+}
+
+// A value stored with its own type: a number as a number, a Boolean as one,
+// anything else as text.
+void writeTyped(IMapCfgStorage& Cfg, const QString& Section, const QString& Ident, const QVariant& Value)
+{
+    switch (Value.typeId()) {
+    case QMetaType::Bool:
+        Cfg.WriteBoolean(Section, Ident, Value.toBool());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        Cfg.WriteFloat(Section, Ident, Value.toDouble());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        Cfg.WriteInt64(Section, Ident, Value.toLongLong());
+        break;
+    default:
+        Cfg.WriteString(Section, Ident, Value.toString());
+        break;
+    }
+}
+
+// Read back as writeTyped stored it, Current the default and the type.
+QVariant readTyped(const IMapCfgStorage& Cfg, const QString& Section, const QString& Ident, const QVariant& Current)
+{
+    QVariant read;
+    switch (Current.typeId()) {
+    case QMetaType::Bool:
+        return Cfg.ReadBoolean(Section, Ident, Current.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        read = Cfg.ReadFloat(Section, Ident, Current.toDouble());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        read = qlonglong(Cfg.ReadInt64(Section, Ident, Current.toLongLong()));
+        break;
+    default:
+        read = Cfg.ReadString(Section, Ident, Current.toString());
+        break;
+    }
+    if (Current.isValid() && !read.convert(Current.metaType()))
+        return Current;
+    return read;
+}
+
+// The display of Template copied into Obj when both are of its kind.
+void copyDisplay(const IGrfObjectPtr& Template, IGrfObject& Obj)
+{
+    if (!Template)
+        return;
+    if (auto* point = dynamic_cast<IObjPoint*>(&Obj)) {
+        if (const auto from = std::dynamic_pointer_cast<IObjPoint>(Template))
+            point->SetDisplay(from->GetDisplay());
+    } else if (auto* area = dynamic_cast<IObjArea*>(&Obj)) {
+        if (const auto from = std::dynamic_pointer_cast<IObjArea>(Template))
+            area->SetDisplay(from->GetDisplay());
+    } else if (auto* line = dynamic_cast<IObjLine*>(&Obj)) {
+        if (const auto from = std::dynamic_pointer_cast<IObjLine>(Template))
+            line->SetDisplay(from->GetDisplay());
+    }
+}
+
+} // namespace
+
+TImportShpToGrfController::TImportShpToGrfController()
+{
+    for (int i = 0; i < 3; ++i)
+        FGrfAttrObjects[i] = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(templateKinds[i]));
+}
+
+TImportShpToGrfController::~TImportShpToGrfController() = default;
+
+IGrfObjectPtr TImportShpToGrfController::TemplateOfKind(uint8_t Kind) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (templateKinds[i] == Kind)
+            return FGrfAttrObjects[i];
+    return nullptr;
+}
+
+IShpFilePtr TImportShpToGrfController::OpenSource() const
+{
+    TIdaError error;
+    IShpFilePtr file = TShpFile::Open(FSourceFileName, TidaTableOpenOptions{ooReadOnly}, FCoordType, FUoM, error);
+    if (!file) {
+        const QFileInfo info(FSourceFileName);
+        MessageOpenError(SourceSubject, info.path(), info.fileName(), error);
+    }
+    return file;
+}
+
+void TImportShpToGrfController::Import()
+{
+    const auto layer = grfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (archive)
+        archive->MemoryBegin(ArchiveCaption, {layer ? layer->ActiveDatabaseName() : QString()}, 0, 0);
+    if (app)
+        app->BeginAction(dbaShpImport);
+    const auto end = qScopeGuard([&] {
+        if (app)
+            app->EndAction(dbaShpImport);
+        if (archive)
+            archive->MemoryEnd();
+    });
+
+    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
+    if (!FDestFile)
+        return;
+    FSourceFile = OpenSource();
+    if (!FSourceFile)
+        return;
+
+    FDestCount = 0;
+    FDestUser = admin ? admin->ActiveUser() : 0;
+    FDestTime = asc ? asc->ServerTime() : Now();
+    // What the run writes lasts only when the file was read to its end or
+    // the user stopped it.
+    TImportRun run(FDestFile);
+    FLastResult = FSourceFile->ReadElements(
+        [this](const IShpElementPtr& Element, void* Cookie, bool& Abort, QString& LogText) {
+            ImportElement(Element, Cookie, Abort, LogText);
+        },
+        nullptr, pmProgress, ProgressCaption);
+    run.Finish(FLastResult);
+
+    const QString count = FloatToStrGrouped(0, false, FDestCount);
+    switch (FLastResult) {
+    case lrOK:
+        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů"));
+        break;
+    case lrAbort:
+        MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
+                    QStringLiteral(" objektů"));
+        break;
+    default:
+        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        break;
+    }
+}
+
+void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, void*, bool&, QString&)
+{
+    if (!Element)
+        return;
+    IGrfObjectPtr obj = Element->SaveToGrf();
+    if (!obj) {
+        ProgressWarning(Format(MsgBadRecord, {Element->GetNumber(), FSourceFile ? FSourceFile->GetFileName()
+                                                                                 : FSourceFileName}));
+        return;
+    }
+    obj->SetLayerType(ltGrf);
+    obj->SetIdt(TGrfIdt::Make(obj->GetKind(), FGrfLevel, 0, 0));
+    obj->SetTableExtDbCount(0);
+    obj->SetCreationTime(FDestTime);
+    obj->SetUpdateTime(FDestTime);
+    obj->SetCreationUser(FDestUser);
+    obj->SetUpdateUser(FDestUser);
+    copyDisplay(TemplateOfKind(obj->GetKind()), *obj);
+
+    const auto layer = grfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    QString logText;
+    {
+        obj->SetAppData(AppDataNewIdtMethod, QString::number(int(FNewIdtMethod)));
+        // The hooks may replace the object; whichever it is, it leaves
+        // without the value, also when a hook raises.
+        const auto clear = qScopeGuard([&obj] {
+            if (obj)
+                obj->SetAppData(AppDataNewIdtMethod, QString());
+        });
+        if (app) {
+            if (!app->AcceptObject(dbaShpImport, *obj, logText)) {
+                ProgressWarning(logText);
+                return;
+            }
+            obj->SetStore2(int32_t(FNewIdtMethod));
+            if (!app->DbAdmin(dbaShpImport, obj, logText) || !obj ||
+                !app->AcceptChanges(dbaShpImport, *obj, logText)) {
+                ProgressWarning(logText);
+                return;
+            }
+        }
+    }
+
+    if (obj->GetNumber() == 0 || FDestFile->ObjectExists(obj->GetIdt())) {
+        const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, obj->GetIdt(), logText);
+        if (number == 0) {
+            ProgressError(logText);
+            return;
+        }
+        obj->SetNumber(number);
+    }
+    if (FDestFile->ObjectWrite(obj, true))
+        ++FDestCount;
+    else
+        ProgressError(Format(msgWriteFailed,
+                             {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+}
+
+void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const QString section = TExportController::ControllerSection(Section);
+    FSourceFileName = Cfg->ReadString(section, keySourceFileName, FSourceFileName);
+    FGrfLevel = Cfg->ReadWord(section, keyGrfLevel, FGrfLevel);
+    const uint8_t coord = Cfg->ReadByte(section, keyCoordType, ctJTSK);
+    FCoordType = coord <= ctWGS ? TCoordType(coord) : ctJTSK;
+    const uint8_t uom = Cfg->ReadByte(section, keyUoM, uomtMetre);
+    FUoM = uom <= uomtMillimetre ? TUnitOfMeasureType(uom) : uomtMetre;
+    const uint8_t method = Cfg->ReadByte(section, keyNewIdtMethod, nimUnique);
+    FNewIdtMethod = method <= nimFree ? TNewIdtMethod(method) : nimUnique;
+    for (int i = 0; i < 3; ++i) {
+        const IGrfObjectPtr& t = FGrfAttrObjects[i];
+        if (!t)
+            continue;
+        for (TGrfAttrKind kind : keptAttrKinds(*t)) {
+            const QString ident = QString::number(i) + u'\\' + GrfAttrDef(kind).Name;
+            t->SetAttributeByKind(kind, readTyped(*Cfg, section, ident, t->GetAttributeByKind(kind)));
+        }
+    }
+}
+
+void TImportShpToGrfController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const QString section = TExportController::ControllerSection(Section);
+    Cfg->WriteString(section, keySourceFileName, FSourceFileName);
+    Cfg->WriteWord(section, keyGrfLevel, FGrfLevel);
+    Cfg->WriteByte(section, keyCoordType, FCoordType);
+    Cfg->WriteByte(section, keyUoM, FUoM);
+    Cfg->WriteByte(section, keyNewIdtMethod, FNewIdtMethod);
+    for (int i = 0; i < 3; ++i) {
+        const IGrfObjectPtr& t = FGrfAttrObjects[i];
+        if (!t)
+            continue;
+        for (TGrfAttrKind kind : keptAttrKinds(*t))
+            writeTyped(*Cfg, section, QString::number(i) + u'\\' + GrfAttrDef(kind).Name,
+                       t->GetAttributeByKind(kind));
+    }
+}

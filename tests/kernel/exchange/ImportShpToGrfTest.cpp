@@ -1,0 +1,591 @@
+// The shapefile import into the active graphic file, over a real store:
+// records of every geometry in every coordinate form become objects on the
+// chosen level with the templates' display, numbered and stamped; refusals,
+// damaged records and interruptions end as the user is told, and a run that
+// fails leaves the active file and the archive as they were.
+#include "ShpImportWorld.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/definitions/ObjLevels.h"
+
+namespace ImportShpToGrfTest {
+
+using namespace shpimporttest;
+
+// ---- the edges of a run ------------------------------------------------------------
+
+struct TEdgeCase
+{
+    const char* Name;
+    // Writes the source and prepares the controller and the hooks.
+    std::function<void(ShpImport&, TImportShpToGrfController&, TShpHookApp&)> Prepare;
+    // Checks the objects, the progress lines and the messages shown.
+    std::function<void(const QList<IGrfObjectPtr>&, const QStringList& Lines, const QStringList& Shown)> Check;
+};
+void PrintTo(const TEdgeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportEdges : public ShpImport, public testing::WithParamInterface<TEdgeCase>
+{
+public:
+    QString Source() const { return Shp(u("zdroj")); }
+};
+
+TEST_P(ShpImportEdges, EndAsTheUserIsTold)
+{
+    const TEdgeCase& c = GetParam();
+    const auto controller = Controller(Source(), 1);
+    c.Prepare(*this, *controller, *Hooks);
+    controller->Import();
+    c.Check(Imported(), Progress->Lines, Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpImportEdges,
+    testing::Values(
+        TEdgeCase{"nullShapesNeitherObjectsNorMessages",
+                  [](ShpImport&, TImportShpToGrfController& c, TShpHookApp&) {
+                      WriteShp(c.GetSourceFileName(), SHPT_POINT, {{{}, {At(0, 0)}}, {}, {{}, {At(5, 5)}}, {}});
+                  },
+                  [](const QList<IGrfObjectPtr>& o, const QStringList& lines, const QStringList& shown) {
+                      EXPECT_EQ(o.size(), 2);
+                      EXPECT_TRUE(lines.isEmpty()) << lines.join(u("\n")).toStdString();
+                      EXPECT_EQ(shown, QStringList{u("I: Import úspěšně dokončen.<br>Naimportováno 2 objektů")});
+                  }},
+        TEdgeCase{"randomNumbersNegative",
+                  [](ShpImport&, TImportShpToGrfController& c, TShpHookApp&) {
+                      c.SetNewIdtMethod(nimRandom);
+                      WriteShp(c.GetSourceFileName(), SHPT_POINT, {{{}, {At(0, 0)}}, {{}, {At(1, 1)}}, {{}, {At(2, 2)}}});
+                  },
+                  [](const QList<IGrfObjectPtr>& o, const QStringList&, const QStringList&) {
+                      ASSERT_EQ(o.size(), 3);
+                      for (const IGrfObjectPtr& x : o)
+                          EXPECT_LT(x->GetNumber(), 0);
+                  }},
+        TEdgeCase{"refusedInAcceptObject",
+                  [](ShpImport&, TImportShpToGrfController& c, TShpHookApp& h) {
+                      h.Refuse = u("AcceptObject");
+                      WriteShp(c.GetSourceFileName(), SHPT_POINT, {{{}, {At(0, 0)}}, {{}, {At(1, 1)}}});
+                  },
+                  [](const QList<IGrfObjectPtr>& o, const QStringList& lines, const QStringList& shown) {
+                      EXPECT_TRUE(o.isEmpty());
+                      EXPECT_EQ(lines, (QStringList{u("<icon=491> AcceptObject odmítl objekt"),
+                                                    u("<icon=491> AcceptObject odmítl objekt")}));
+                      EXPECT_EQ(shown, QStringList{u("I: Import úspěšně dokončen.<br>Naimportováno 0 objektů")});
+                  }},
+        TEdgeCase{"refusedInDbAdmin",
+                  [](ShpImport&, TImportShpToGrfController& c, TShpHookApp& h) {
+                      h.Refuse = u("DbAdmin");
+                      WriteShp(c.GetSourceFileName(), SHPT_POINT, {{{}, {At(0, 0)}}});
+                  },
+                  [](const QList<IGrfObjectPtr>& o, const QStringList& lines, const QStringList&) {
+                      EXPECT_TRUE(o.isEmpty());
+                      EXPECT_EQ(lines, QStringList{u("<icon=491> DbAdmin odmítl objekt")});
+                  }},
+        TEdgeCase{"refusedInAcceptChanges",
+                  [](ShpImport&, TImportShpToGrfController& c, TShpHookApp& h) {
+                      h.Refuse = u("AcceptChanges");
+                      WriteShp(c.GetSourceFileName(), SHPT_POINT, {{{}, {At(0, 0)}}});
+                  },
+                  [](const QList<IGrfObjectPtr>& o, const QStringList& lines, const QStringList&) {
+                      EXPECT_TRUE(o.isEmpty());
+                      EXPECT_EQ(lines, QStringList{u("<icon=491> AcceptChanges odmítl objekt")});
+                  }},
+        TEdgeCase{"recordWithoutObjectNamed",
+                  [](ShpImport&, TImportShpToGrfController& c, TShpHookApp&) {
+                      // The second line keeps no two distinct points.
+                      WriteShp(c.GetSourceFileName(), SHPT_ARC,
+                               {{{0}, {At(0, 0), At(10, 0)}}, {{0}, {At(3, 3), At(3, 3)}}, {{0}, {At(0, 5), At(9, 9)}}});
+                  },
+                  [](const QList<IGrfObjectPtr>& o, const QStringList& lines, const QStringList&) {
+                      EXPECT_EQ(o.size(), 2);
+                      ASSERT_EQ(lines.size(), 1);
+                      EXPECT_TRUE(lines[0].startsWith(u("<icon=491> <B>Nekorektní entita!</B><BR>Číslo entity: <I>2</I>"
+                                                        "<BR>Soubor: <I>")))
+                          << lines[0].toStdString();
+                      EXPECT_TRUE(lines[0].endsWith(u("zdroj.shp</I>"))) << lines[0].toStdString();
+                  }},
+        TEdgeCase{"missingSourceStopsBeforeWriting",
+                  [](ShpImport&, TImportShpToGrfController&, TShpHookApp&) {},
+                  [](const QList<IGrfObjectPtr>& o, const QStringList& lines, const QStringList& shown) {
+                      EXPECT_TRUE(o.isEmpty());
+                      EXPECT_TRUE(lines.isEmpty());
+                      ASSERT_EQ(shown.size(), 1);
+                      EXPECT_TRUE(shown[0].startsWith(u("E: <B>Nepodařilo se otevřít soubor formátu shapefile ...</B>")))
+                          << shown[0].toStdString();
+                  }}),
+    [](const testing::TestParamInfo<TEdgeCase>& i) { return std::string(i.param.Name); });
+
+// ---- geometry and placement ------------------------------------------------------------
+
+struct TUnitCase
+{
+    const char* Name;
+    TCoordType Coord;
+    TUnitOfMeasureType UoM;
+    // How near the map positions come back.
+    double Tolerance;
+};
+void PrintTo(const TUnitCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportUnits : public ShpImport, public testing::WithParamInterface<TUnitCase>
+{};
+
+TEST_P(ShpImportUnits, RecordsArriveAtTheSameMapPositions)
+{
+    const TUnitCase& c = GetParam();
+    const QString file = Shp(u("body"));
+    const QList<TMapCoordF> points{At(0, 0), At(120.5, -33.25), At(-4000, 2500.125)};
+    QList<TShape> shapes;
+    for (const TMapCoordF& p : points)
+        shapes << TShape{{}, {p}};
+    WriteShp(file, SHPT_POINT, shapes, c.Coord, c.UoM);
+    const auto controller = Controller(file, 1);
+    controller->SetCoordType(c.Coord);
+    controller->SetUoM(c.UoM);
+    controller->Import();
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), points.size()) << AllShown().toStdString();
+    QList<TMapCoordF> got;
+    for (const IGrfObjectPtr& o : objects)
+        got << std::dynamic_pointer_cast<IObjPoint>(o)->GetOrigin();
+    std::sort(got.begin(), got.end(), [](const TMapCoordF& A, const TMapCoordF& B) { return A.Y < B.Y; });
+    QList<TMapCoordF> want = points;
+    std::sort(want.begin(), want.end(), [](const TMapCoordF& A, const TMapCoordF& B) { return A.Y < B.Y; });
+    for (int i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].Y, want[i].Y, c.Tolerance) << i;
+        EXPECT_NEAR(got[i].X, want[i].X, c.Tolerance) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShpImportUnits,
+                         testing::Values(TUnitCase{"jtskMetre", ctJTSK, uomtMetre, 1e-6},
+                                         TUnitCase{"jtskCentimetre", ctJTSK, uomtCentimetre, 1e-6},
+                                         TUnitCase{"jtskMillimetre", ctJTSK, uomtMillimetre, 1e-6},
+                                         // The national grid's conversion there and back.
+                                         TUnitCase{"wgs84", ctWGS, uomtMetre, 0.01}),
+                         [](const testing::TestParamInfo<TUnitCase>& i) { return std::string(i.param.Name); });
+
+struct TShapeCase
+{
+    const char* Name;
+    int Type;
+    TShape Shape;
+    uint16_t Level;
+    // The kind made and its rings or parts (a point has none).
+    uint8_t Kind;
+    QList<int> PointsPerElement;
+};
+void PrintTo(const TShapeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportShapes : public ShpImport, public testing::WithParamInterface<TShapeCase>
+{};
+
+TEST_P(ShpImportShapes, BecomeObjectsOfTheirKindWithTheTemplatesDisplay)
+{
+    const TShapeCase& c = GetParam();
+    const QString file = Shp(u("tvar"));
+    WriteShp(file, c.Type, {c.Shape});
+    const auto controller = Controller(file, c.Level);
+    // Each template's display differs from the default.
+    std::dynamic_pointer_cast<IObjPoint>(controller->GetGrfAttrObjects(sftPoint))->SetDefNumber(7);
+    std::dynamic_pointer_cast<IObjLine>(controller->GetGrfAttrObjects(sftPolyline))->SetLineColor(3);
+    std::dynamic_pointer_cast<IObjArea>(controller->GetGrfAttrObjects(sftPolygon))->SetFillingFgColor(4);
+    controller->Import();
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), 1) << AllShown().toStdString();
+    const IGrfObjectPtr o = objects[0];
+    EXPECT_EQ(o->GetKind(), c.Kind);
+    EXPECT_EQ(o->GetLevel(), c.Level);
+    EXPECT_EQ(o->GetSpecif(), 0);
+    EXPECT_NE(o->GetNumber(), 0);
+    EXPECT_EQ(o->GetTableExtDbCount(), 0);
+    EXPECT_EQ(o->GetAppDataCount(), 0);
+    EXPECT_EQ(o->GetCreationUser(), 5u);
+    EXPECT_EQ(o->GetUpdateUser(), 5u);
+    const TDateTime serverTime = QDateTimeToDateTime(ServerInstant().toLocalTime());
+    EXPECT_NEAR(o->GetCreationTime(), serverTime, 1e-6);
+    EXPECT_NEAR(o->GetUpdateTime(), serverTime, 1e-6);
+    QList<int> counts;
+    if (const auto p = std::dynamic_pointer_cast<IObjPoint>(o)) {
+        EXPECT_EQ(p->GetDefNumber(), 7);
+    } else if (const auto a = std::dynamic_pointer_cast<IObjArea>(o)) {
+        EXPECT_EQ(a->GetFillingFgColor(), 4);
+        for (const auto& ring : a->GetElements())
+            counts << int(ring.size());
+    } else if (const auto l = std::dynamic_pointer_cast<IObjLine>(o)) {
+        EXPECT_EQ(l->GetLineColor(), 3);
+        for (const auto& part : l->GetElements())
+            counts << int(part.size());
+    }
+    EXPECT_EQ(counts, c.PointsPerElement);
+}
+
+const TShape hole{{0, 5},
+                  {At(0, 0), At(100, 0), At(100, 100), At(0, 100), At(0, 0), At(20, 20), At(20, 80), At(80, 80),
+                   At(80, 20), At(20, 20)}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpImportShapes,
+    testing::Values(TShapeCase{"point", SHPT_POINT, {{}, {At(0, 0)}}, 1, 1, {}},
+                    TShapeCase{"multiPointOfOneAPoint", SHPT_MULTIPOINT, {{}, {At(0, 0)}}, 1, 1, {}},
+                    TShapeCase{"multiPointOfThreeALine", SHPT_MULTIPOINT, {{}, {At(0, 0), At(5, 0), At(5, 5)}}, 2, 2, {3}},
+                    TShapeCase{"lineOfTwoParts", SHPT_ARC, {{0, 2}, {At(0, 0), At(5, 0), At(9, 9), At(9, 19), At(0, 19)}},
+                               2, 2, {2, 3}},
+                    TShapeCase{"polygonWithHoleOneArea", SHPT_POLYGON, hole, 4, 3, {5, 5}}),
+    [](const testing::TestParamInfo<TShapeCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(ShpImport, TheHooksSeeTheNumberingMethodAndTheRunIsOneAction)
+{
+    const QString file = Shp(u("body"));
+    WriteShp(file, SHPT_POINT, {{{}, {At(0, 0)}}, {{}, {At(1, 1)}}});
+    Controller(file, 1, nimFree)->Import();
+    EXPECT_EQ(Hooks->SeenByDbAdmin, (QStringList{u("2/2"), u("2/2")}));
+    EXPECT_EQ(Hooks->Actions, (QStringList{u("begin %1").arg(int(dbaShpImport)), u("end %1").arg(int(dbaShpImport))}));
+    const QList<TStandInArchiveStep> begins = Archive->StepsOf(TStandInArchiveStep::skBegin);
+    ASSERT_EQ(begins.size(), 1);
+    EXPECT_EQ(begins[0].Caption, u("Import grafiky z Shp"));
+    EXPECT_EQ(begins[0].DatabaseNames, QStringList{Db});
+    EXPECT_EQ(Archive->Depth(), 0);
+}
+
+// ---- numbering ------------------------------------------------------------------------
+
+struct TNumberCase
+{
+    const char* Name;
+    TNewIdtMethod Method;
+    // The number DbAdmin gives, and one already taken on the level (0: none).
+    int32_t Given;
+    int32_t Taken;
+    // Checks the number of the imported object (0: none was written).
+    std::function<bool(int32_t)> Number;
+    // The error the record ends with (empty: none).
+    const char* Error;
+};
+void PrintTo(const TNumberCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportNumbers : public ShpImport, public testing::WithParamInterface<TNumberCase>
+{};
+
+TEST_P(ShpImportNumbers, KeepAFreeNumberElseGiveOneByTheMethod)
+{
+    const TNumberCase& c = GetParam();
+    if (c.Taken) {
+        // A point of that number on the level.
+        auto taken = NewMapObject<TObjPoint>();
+        taken->SetIdt(TGrfIdt::Make(1, 1, 0, c.Taken));
+        taken->SetOrigin(At(50, 50));
+        ASSERT_TRUE(Layer->File->ObjectWrite(taken, true));
+    }
+    Hooks->GiveNumber = c.Given;
+    Hooks->LastText = u("poslední text aplikace");
+    const QString file = Shp(u("body"));
+    WriteShp(file, SHPT_POINT, {{{}, {At(0, 0)}}});
+    const auto controller = Controller(file, 1, c.Method);
+    controller->Import();
+    // The imported point is the one at the record's place.
+    int32_t number = 0;
+    for (const IGrfObjectPtr& o : Imported())
+        if (std::dynamic_pointer_cast<IObjPoint>(o)->GetOrigin() == At(0, 0))
+            number = o->GetNumber();
+    EXPECT_TRUE(c.Number(number)) << number;
+    EXPECT_EQ(controller->DestCount(), number ? 1 : 0);
+    if (*c.Error)
+        EXPECT_EQ(Errors(), QStringList{u("<icon=157> ") + u(c.Error)});
+    else
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u("\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpImportNumbers,
+    testing::Values(
+        TNumberCase{"givenAndFreeKept", nimRandom, 4242, 0, [](int32_t n) { return n == 4242; }, ""},
+        TNumberCase{"givenButTakenRandom", nimRandom, 4242, 4242, [](int32_t n) { return n < 0; }, ""},
+        TNumberCase{"givenButTakenFree", nimFree, 4242, 4242, [](int32_t n) { return n == 4243; }, ""},
+        TNumberCase{"noneUnique", nimUnique, 0, 0, [](int32_t n) { return n > 0; }, ""},
+        TNumberCase{"noneFreeAfterTaken", nimFree, 0, 17, [](int32_t n) { return n == 18; }, ""},
+        // No number follows the greatest one: the record ends with the
+        // application's last text.
+        TNumberCase{"noFreeNumberLeft", nimFree, 0, 2147483647, [](int32_t n) { return n == 0; },
+                    "poslední text aplikace"}),
+    [](const testing::TestParamInfo<TNumberCase>& i) { return std::string(i.param.Name); });
+
+// ---- summaries and interruptions ----------------------------------------------------------
+
+TEST_F(ShpImport, TheSummaryGroupsTheCount)
+{
+    const QString file = Shp(u("mnoho"));
+    QList<TShape> shapes;
+    for (int i = 0; i < 1234; ++i)
+        shapes << TShape{{}, {At(i, i % 7)}};
+    WriteShp(file, SHPT_POINT, shapes);
+    const auto controller = Controller(file, 6, nimFree);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrOK);
+    EXPECT_EQ(Imported().size(), 1234);
+    EXPECT_EQ(Shown, QStringList{u("I: Import úspěšně dokončen.<br>Naimportováno ") + FloatToStrGrouped(0, false, 1234) +
+                             u(" objektů")});
+    // Grouped by three.
+    EXPECT_EQ(FloatToStrGrouped(0, false, 1234).size(), 5);
+}
+
+TEST_F(ShpImport, AnInterruptedImportKeepsTheObjectsWrittenSoFar)
+{
+    const QString file = Shp(u("body"));
+    QList<TShape> shapes;
+    for (int i = 0; i < 10; ++i)
+        shapes << TShape{{}, {At(i, 0)}};
+    WriteShp(file, SHPT_POINT, shapes);
+    Hooks->InterruptAt = 4;
+    const auto controller = Controller(file, 1);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrAbort);
+    Layer->File->Close();
+    OpenActive();
+    EXPECT_EQ(Imported().size(), 4) << AllShown().toStdString();
+    EXPECT_EQ(Shown, QStringList{u("I: Import přerušen uživatelem..<br>Naimportováno 4 objektů")});
+    EXPECT_EQ(Archive->Depth(), 0);
+}
+
+// ---- runs that fail ---------------------------------------------------------------------
+
+struct TFailureCase
+{
+    const char* Name;
+    // Damages the source of ten lines, or scripts the hooks.
+    std::function<void(const QString& Shp, TShpHookApp&)> Prepare;
+    // The progress line of the reason.
+    const char* Reason;
+};
+void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportFailures : public ShpImport, public testing::WithParamInterface<TFailureCase>
+{};
+
+TEST_P(ShpImportFailures, LeaveTheActiveFileAndTheArchiveAsTheyWere)
+{
+    const TFailureCase& c = GetParam();
+    ASSERT_TRUE(Layer->File->ObjectWrite(grftogrftest::Existing(2, 1), true));
+    const QString file = Shp(u("linie"));
+    QList<TShape> shapes;
+    for (int i = 0; i < 10; ++i)
+        shapes << TShape{{0}, {At(10 * i, 0), At(10 * i + 5, 7)}};
+    WriteShp(file, SHPT_ARC, shapes);
+    c.Prepare(file, *Hooks);
+    const TFileState before = ActiveState();
+    const int archived = int(Archive->Steps().size());
+    const auto controller = Controller(file, 2);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(ActiveState(), before);
+    EXPECT_EQ(ArchivedObjectsSince(archived), 0);
+    EXPECT_EQ(Archive->Depth(), 0);
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 1) << AllShown().toStdString();
+    EXPECT_EQ(errors[0], u("<icon=157> ") + u(c.Reason));
+    EXPECT_EQ(Shown, QStringList{u("E: Chyba při čtení zdrojového souboru!")});
+    EXPECT_EQ(Hooks->Actions.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpImportFailures,
+    testing::Values(TFailureCase{"damagedRecord",
+                                 [](const QString& Shp, TShpHookApp&) {
+                                     // The seventh record claims to be a polygon.
+                                     QByteArray b = karbo::test::FileBytes(Shp);
+                                     const QByteArray x =
+                                         karbo::test::FileBytes(Shp.left(Shp.size() - 4) + u(".shx"));
+                                     const int at = 2 * karbo::test::be32(x, 100 + 8 * 6);
+                                     qToLittleEndian<int32_t>(skPolygon, b.data() + at + 8);
+                                     karbo::test::WriteFileBytes(Shp, b);
+                                 },
+                                 "Záznam 7: tvar typu Polygon v souboru typu PolyLine"},
+                    TFailureCase{"hookRaises", [](const QString&, TShpHookApp& H) { H.RaiseAt = 6; },
+                                 "aplikace selhala"}),
+    [](const testing::TestParamInfo<TFailureCase>& i) { return std::string(i.param.Name); });
+
+// Every damaged form of a small file ends with a summary or an error, and
+// an error leaves nothing behind.
+TEST_F(ShpImport, TheDamagedFilesCorpusEndsCleanly)
+{
+    const QString good = Shp(u("dobry"));
+    WriteShp(good, SHPT_ARC,
+             {{{0}, {At(0, 0), At(10, 5), At(20, -3)}},
+              {{0}, {At(100, 0), At(110, 5), At(120, -3)}},
+              {{0}, {At(200, 0), At(210, 5), At(220, -3)}}});
+    const QByteArray shp = karbo::test::FileBytes(good);
+    const QByteArray shx = karbo::test::FileBytes(Shp(u("dobry")).replace(u(".shp"), u(".shx")));
+    const QString bad = Shp(u("spatny"));
+    const QString badShx = Dir.file(u("spatny.shx"));
+    TFileState before = ActiveState();
+    int failed = 0;
+    for (const karbo::test::TShpDamage& d : karbo::test::ShpDamages(shp, shx)) {
+        SCOPED_TRACE(d.Name.toStdString());
+        karbo::test::WriteFileBytes(bad, d.Shp);
+        karbo::test::WriteFileBytes(badShx, d.Shx);
+        Shown.clear();
+        const int archived = int(Archive->Steps().size());
+        const auto controller = Controller(bad, 2, nimRandom);
+        controller->Import();
+        ASSERT_EQ(Shown.size(), 1);
+        const bool summary = Shown[0].startsWith(u("I: Import úspěšně dokončen.")) ||
+                             Shown[0].startsWith(u("I: Import přerušen uživatelem"));
+        const bool error = Shown[0] == u("E: Chyba při čtení zdrojového souboru!") ||
+                           Shown[0].startsWith(u("E: <B>Nepodařilo se otevřít soubor formátu shapefile"));
+        EXPECT_TRUE(summary || error) << Shown[0].toStdString();
+        if (summary) {
+            before = ActiveState();
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(ArchivedObjectsSince(archived), 0);
+        EXPECT_EQ(ActiveState(), before);
+    }
+    EXPECT_GT(failed, 20);
+    EXPECT_EQ(Archive->Depth(), 0);
+}
+
+// ---- configuration ----------------------------------------------------------------------
+
+TEST_F(ShpImport, TheConfigurationKeepsTheSettingsAndTheTemplatesAttributes)
+{
+    TImportShpToGrfController c;
+    c.SetSourceFileName(u("/data/silnice.shp"));
+    c.SetGrfLevel(4);
+    c.SetCoordType(ctWGS);
+    c.SetUoM(uomtCentimetre);
+    c.SetNewIdtMethod(nimRandom);
+    std::dynamic_pointer_cast<IObjPoint>(c.GetGrfAttrObjects(sftPoint))->SetDefNumber(12);
+    std::dynamic_pointer_cast<IObjLine>(c.GetGrfAttrObjects(sftPolyline))->SetLineWidth(TMapSize{2.5, muMeter});
+    std::dynamic_pointer_cast<IObjArea>(c.GetGrfAttrObjects(sftPolygon))->SetFillingMode(dmStandard);
+    c.SaveConfiguration(Cfg->Dyn, u("Forms\\TfrmImportShpToGrf"));
+    const QString s = u("Forms\\TfrmImportShpToGrf\\Controller|");
+    QStringList keys;
+    for (const QString& w : Cfg->Dyn->Written)
+        if (w.startsWith(s))
+            keys << w.mid(s.size());
+    ASSERT_GT(keys.size(), 5);
+    EXPECT_EQ(keys.mid(0, 5), (QStringList{u("SourceFileName"), u("GrfLevel"), u("CoordType"), u("UnitOfMeasureType"),
+                                           u("NewIdtMethod")}));
+    // Every attribute of each template under its number, in that order.
+    int template0 = 0, template1 = 0, template2 = 0;
+    for (const QString& k : keys.mid(5)) {
+        template0 += k.startsWith(u("0\\"));
+        template1 += k.startsWith(u("1\\"));
+        template2 += k.startsWith(u("2\\"));
+    }
+    EXPECT_GT(template0, 0);
+    EXPECT_GT(template1, 0);
+    EXPECT_GT(template2, 0);
+    EXPECT_EQ(template0 + template1 + template2, keys.size() - 5);
+    EXPECT_TRUE(keys.contains(u("0\\") + GrfAttrDef(akPointDefNumber).Name));
+    EXPECT_TRUE(keys.contains(u("1\\") + GrfAttrDef(akLineWidth).Name));
+
+    TImportShpToGrfController back;
+    back.LoadConfiguration(Cfg->Dyn, u("Forms\\TfrmImportShpToGrf"));
+    EXPECT_EQ(back.GetSourceFileName(), u("/data/silnice.shp"));
+    EXPECT_EQ(back.GetGrfLevel(), 4);
+    EXPECT_EQ(back.GetCoordType(), ctWGS);
+    EXPECT_EQ(back.GetUoM(), uomtCentimetre);
+    EXPECT_EQ(back.GetNewIdtMethod(), nimRandom);
+    // Every attribute of every template comes back as it was.
+    for (TShpFileType t : {sftPoint, sftPolyline, sftPolygon}) {
+        const IGrfObjectPtr a = back.GetGrfAttrObjects(t), b = c.GetGrfAttrObjects(t);
+        for (int k = 0; k < GrfAttrKindCount; ++k)
+            if (a->GetAttrKinds().Contains(TGrfAttrKind(k))) {
+                EXPECT_EQ(a->GetAttributeByKind(TGrfAttrKind(k)), b->GetAttributeByKind(TGrfAttrKind(k)))
+                    << int(t) << " " << GrfAttrDef(TGrfAttrKind(k)).Name.toStdString() << " "
+                    << a->GetAttributeByKind(TGrfAttrKind(k)).toString().toStdString() << " "
+                    << b->GetAttributeByKind(TGrfAttrKind(k)).toString().toStdString();
+            }
+    }
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjPoint>(back.GetGrfAttrObjects(sftPoint))->GetDefNumber(), 12);
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(back.GetGrfAttrObjects(sftPolyline))->GetLineWidth(),
+              (TMapSize{2.5, muMeter}));
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjArea>(back.GetGrfAttrObjects(sftPolygon))->GetFillingMode(), dmStandard);
+}
+
+TEST_F(ShpImport, AnEmptyConfigurationKeepsTheCurrentValues)
+{
+    TImportShpToGrfController c;
+    c.SetGrfLevel(9);
+    std::dynamic_pointer_cast<IObjLine>(c.GetGrfAttrObjects(sftPolyline))->SetLineColor(6);
+    c.LoadConfiguration(Cfg->Dyn, u("Nic"));
+    EXPECT_EQ(c.GetGrfLevel(), 9);
+    EXPECT_TRUE(c.GetSourceFileName().isEmpty());
+    EXPECT_EQ(c.GetCoordType(), ctJTSK);
+    EXPECT_EQ(c.GetUoM(), uomtMetre);
+    EXPECT_EQ(c.GetNewIdtMethod(), nimUnique);
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(c.GetGrfAttrObjects(sftPolyline))->GetLineColor(), 6);
+}
+
+// ---- files written by another program ------------------------------------------------------
+
+struct TOgrCase
+{
+    const char* Name;
+    const char* Shpt; // the shape type ogr2ogr writes
+    const char* Wkt;  // in the file's S-JTSK metres
+    uint16_t Level;
+    // The parts of the object as the file's points (a point has one part).
+    QList<QList<TShpCoord>> Parts;
+};
+void PrintTo(const TOgrCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportOgr : public ShpImport, public testing::WithParamInterface<TOgrCase>
+{};
+
+TEST_P(ShpImportOgr, ImportsWithTheirCoordinates)
+{
+    const TOgrCase& c = GetParam();
+    const QString csv = Dir.file(u("vstup.csv"));
+    karbo::test::WriteFileBytes(csv, QByteArray("WKT,Name\n\"") + c.Wkt + "\",a\n");
+    const QString file = Shp(u("ogr"));
+    const karbo::test::TGdalRun run =
+        karbo::test::RunGdal(u("ogr2ogr"), {u("-f"), u("ESRI Shapefile"), file, csv, u("-lco"),
+                                           u("SHPT=") + QString::fromLatin1(c.Shpt)});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    Controller(file, c.Level)->Import();
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), 1) << AllShown().toStdString();
+    TLines got;
+    if (const auto p = std::dynamic_pointer_cast<IObjPoint>(objects[0]))
+        got << TDynCoordFArray{p->GetOrigin()};
+    else if (const auto a = std::dynamic_pointer_cast<IObjArea>(objects[0]))
+        got = a->GetElements();
+    else if (const auto l = std::dynamic_pointer_cast<IObjLine>(objects[0]))
+        got = l->GetElements();
+    ASSERT_EQ(got.size(), c.Parts.size());
+    for (int i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].size(), c.Parts[i].size()) << i;
+        for (int j = 0; j < got[i].size(); ++j) {
+            const TMapCoordF want = ShpToMapCoord(c.Parts[i][j], ctJTSK, uomtMetre);
+            EXPECT_NEAR(got[i][j].Y, want.Y, 1e-6) << i << "/" << j;
+            EXPECT_NEAR(got[i][j].X, want.X, 1e-6) << i << "/" << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gdal, ShpImportOgr,
+    testing::Values(
+        TOgrCase{"points", "POINT", "POINT (-740000.5 -1045000.25)", 1, {{{-740000.5, -1045000.25}}}},
+        TOgrCase{"linesWithParts", "ARC",
+                 "MULTILINESTRING ((-740000 -1045000,-740010 -1045005),(-740100 -1045100,-740110 -1045120,-740130 "
+                 "-1045125))",
+                 2,
+                 {{{-740000, -1045000}, {-740010, -1045005}},
+                  {{-740100, -1045100}, {-740110, -1045120}, {-740130, -1045125}}}},
+        TOgrCase{"polygonsWithHoles", "POLYGON",
+                 "POLYGON ((-740000 -1045000,-740000 -1044900,-739900 -1044900,-739900 -1045000,-740000 -1045000),"
+                 "(-739980 -1044980,-739920 -1044980,-739920 -1044920,-739980 -1044920,-739980 -1044980))",
+                 4,
+                 {{{-740000, -1045000}, {-740000, -1044900}, {-739900, -1044900}, {-739900, -1045000}, {-740000, -1045000}},
+                  {{-739980, -1044980}, {-739920, -1044980}, {-739920, -1044920}, {-739980, -1044920}, {-739980, -1044980}}}},
+        TOgrCase{"pointZ", "POINTZ", "POINT Z (-740000.5 -1045000.25 312.5)", 1, {{{-740000.5, -1045000.25}}}},
+        TOgrCase{"polygonM", "POLYGONM",
+                 "POLYGON M ((-740000 -1045000 1,-740000 -1044900 2,-739900 -1044900 3,-740000 -1045000 4))", 4,
+                 {{{-740000, -1045000}, {-740000, -1044900}, {-739900, -1044900}, {-740000, -1045000}}}}),
+    [](const testing::TestParamInfo<TOgrCase>& i) { return std::string(i.param.Name); });
+
+} // namespace ImportShpToGrfTest
