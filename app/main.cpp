@@ -22,6 +22,7 @@
 #include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
+#include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
     TfrmExportToShp::Register();
     // The import from another graphic file into the active file.
     TfrmImportGrfToGrf::Register();
+    // The shapefile import into the active file.
+    TfrmImportShpToGrf::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);
