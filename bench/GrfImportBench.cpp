@@ -8,16 +8,14 @@
 // and their ratio (the import's target: 1.5 times the plain copy).
 #include "BenchTiming.h"
 #include "GrfBenchStore.h"
+#include "ImportBenchLayer.h"
 
 #include "kernel/base/Messages.h"
-#include "kernel/base/services/LayerGRF.h"
-#include "kernel/base/services/LayerMgr.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjLineDef.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/exchange/import/ImportGrfToGrfController.h"
-#include "kernel/forms/cfg/Progress.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
 
@@ -37,47 +35,6 @@ int objectCount()
 {
     return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
 }
-
-// The active file of the graphic-file layer: the round's destination.
-class TBenchLayer : public ILayerGRF
-{
-public:
-    IGrfFilePtr File;
-    QString Db;
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
-    std::shared_ptr<IGrfFile> ActiveFile(bool) override { return File; }
-    QString ActiveDatabaseName() override { return Db; }
-    QString ActiveTableName() override { return File ? File->GetTableName() : QString(); }
-};
-
-class TBenchLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TBenchLayer> Grf = std::make_shared<TBenchLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-};
-
-// A progress run without a window.
-class TQuietProgress : public TProgressPresenter
-{
-    class TDialog : public IProgressDialog
-    {
-    public:
-        void ProgressInit(TProgressMode, int, const QString&, const QString&) override {}
-        void ProgressDone() override {}
-        void ProgressMessage(const QString&) override { ++Messages; }
-        bool ProgressMessagesExists() const override { return Messages > 0; }
-        void ProgressMessagesClear() override { Messages = 0; }
-        void ProgressIncrement(int) override {}
-        void ProgressSetTo(int) override {}
-        void ProgressUpdate() override {}
-        int Messages = 0;
-    };
-
-public:
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(); }
-};
 
 TPalette palette()
 {
@@ -146,10 +103,10 @@ int main(int argc, char** argv)
     grfbench::TStore store(QStringLiteral("Bench"));
     RegisterGrfObjectClasses();
     RegisterDefinitionClasses();
-    const auto layers = std::make_shared<TBenchLayers>();
+    const auto layers = std::make_shared<grfbench::TBenchLayers>();
     layers->Grf->Db = store.Db;
     Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<TQuietProgress>());
+    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
     const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
                                              bool, bool&) { return true; });
     const int count = objectCount();

@@ -1,0 +1,53 @@
+#pragma once
+// What the import benchmarks stand on: the graphic-file layer whose active
+// file is the round's destination (no application hooks), and a progress
+// run without a window that only counts its messages.
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfFile.h"
+
+namespace grfbench {
+
+// The active file of the graphic-file layer: the round's destination.
+class TBenchLayer : public ILayerGRF
+{
+public:
+    IGrfFilePtr File;
+    QString Db;
+    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    std::shared_ptr<IGrfFile> ActiveFile(bool) override { return File; }
+    QString ActiveDatabaseName() override { return Db; }
+    QString ActiveTableName() override { return File ? File->GetTableName() : QString(); }
+};
+
+class TBenchLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<TBenchLayer> Grf = std::make_shared<TBenchLayer>();
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+};
+
+// A progress run without a window.
+class TQuietProgress : public TProgressPresenter
+{
+    class TDialog : public IProgressDialog
+    {
+    public:
+        void ProgressInit(TProgressMode, int, const QString&, const QString&) override {}
+        void ProgressDone() override {}
+        void ProgressMessage(const QString&) override { ++Messages; }
+        bool ProgressMessagesExists() const override { return Messages > 0; }
+        void ProgressMessagesClear() override { Messages = 0; }
+        void ProgressIncrement(int) override {}
+        void ProgressSetTo(int) override {}
+        void ProgressUpdate() override {}
+        int Messages = 0;
+    };
+
+public:
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(); }
+};
+
+} // namespace grfbench

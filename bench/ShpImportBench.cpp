@@ -1,0 +1,157 @@
+// Importing a generated shapefile into a new graphic file: 200 000 records
+// in two files of the same size, polylines of 2 to 300 vertices and polygons
+// with a hole, each imported through the controller (templates, hooks'
+// place, numbering, one transaction), against GDAL's ogr2ogr converting the
+// same two shapefiles into a GeoPackage, in the same run. Every round writes
+// into new files on both sides. GRFBENCH_OBJECTS sets another record count.
+// Three rounds; prints the medians and their ratio (target within 3×).
+#include "BenchTiming.h"
+#include "GrfBenchStore.h"
+#include "ImportBenchLayer.h"
+#include "kernel/base/Messages.h"
+#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
+#include "kernel/objects/GrfObjectClasses.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <shapefil.h>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Rounds = 3;
+
+int recordCount()
+{
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
+}
+
+// Records in the file's S-JTSK metres (negative east and north) around the
+// middle of the national grid.
+bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
+{
+    const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), Type);
+    if (!h)
+        return false;
+    std::uniform_real_distribution<double> at(0, 60000), step(1, 30);
+    std::uniform_int_distribution<int> vertices(2, 300);
+    std::vector<double> x, y;
+    for (int i = 0; i < Count; ++i) {
+        const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
+        x.clear();
+        y.clear();
+        std::vector<int> parts{0};
+        if (Type == SHPT_ARC) {
+            double cx = x0, cy = y0;
+            for (int v = vertices(Random); v > 0; --v) {
+                x.push_back(cx);
+                y.push_back(cy);
+                cx += step(Random);
+                cy += step(Random) - 15;
+            }
+        } else {
+            const double s = 10 * step(Random), q = s / 4;
+            // Outer ring clockwise, the hole the other way.
+            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {0.0, s}, {s, s}, {s, 0.0}, {0.0, 0.0}}) {
+                x.push_back(x0 + dx);
+                y.push_back(y0 + dy);
+            }
+            parts.push_back(5);
+            for (auto [dx, dy] : {std::pair{q, q}, {3 * q, q}, {3 * q, 3 * q}, {q, 3 * q}, {q, q}}) {
+                x.push_back(x0 + dx);
+                y.push_back(y0 + dy);
+            }
+        }
+        SHPObject* o = SHPCreateObject(Type, -1, int(parts.size()), parts.data(), nullptr, int(x.size()), x.data(),
+                                       y.data(), nullptr, nullptr);
+        const bool ok = SHPWriteObject(h, -1, o) >= 0;
+        SHPDestroyObject(o);
+        if (!ok) {
+            SHPClose(h);
+            return false;
+        }
+    }
+    SHPClose(h);
+    return true;
+}
+
+bool runTool(const QString& Program, const QStringList& Args)
+{
+    QProcess p;
+    p.start(Program, Args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
+                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    grfbench::TStore store(QStringLiteral("BenchShpImport"));
+    RegisterGrfObjectClasses();
+    const auto layers = std::make_shared<grfbench::TBenchLayers>();
+    layers->Grf->Db = store.Db;
+    Map->SetLayers(layers);
+    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
+    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
+                                             bool, bool&) { return true; });
+
+    const int count = recordCount();
+    QTemporaryDir work;
+    const QString lines = work.filePath(QStringLiteral("linie.shp"));
+    const QString areas = work.filePath(QStringLiteral("plochy.shp"));
+    std::mt19937 random(165);
+    if (!writeShapes(lines, SHPT_ARC, count / 2, random) || !writeShapes(areas, SHPT_POLYGON, count - count / 2, random)) {
+        std::fprintf(stderr, "the shapefiles could not be written\n");
+        return 1;
+    }
+
+    std::vector<double> imports, gdal;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
+        gdal.push_back(Millis([&] {
+            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, lines}) &&
+                   runTool(QStringLiteral("ogr2ogr"),
+                           {QStringLiteral("-f"), QStringLiteral("GPKG"), QStringLiteral("-update"), gpkg, areas});
+        }));
+        layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
+        int written = 0;
+        bool completed = true;
+        imports.push_back(Millis([&] {
+            for (const QString& file : {lines, areas}) {
+                TImportShpToGrfController controller;
+                controller.SetSourceFileName(file);
+                controller.SetGrfLevel(1);
+                controller.SetNewIdtMethod(nimFree);
+                controller.Import();
+                written += controller.DestCount();
+                completed = completed && controller.LastResult() == lrOK;
+            }
+            return written;
+        }));
+        layers->Grf->File.reset();
+        if (!completed || written != count) {
+            std::fprintf(stderr, "the import wrote %d of %d records\n", written, count);
+            return 1;
+        }
+    }
+    const double import = Median(imports), base = Median(gdal);
+    std::printf("import of %d shapefile records (polylines of 2 to 300 vertices, polygons with a hole): %.1f ms; "
+                "ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (target 3)\n",
+                count, import, base, import / base);
+    Map->SetLayers(nullptr);
+    return 0;
+}
