@@ -1,6 +1,7 @@
 // The karbolinex executable: links every library with the pieces it gives
 // the start-up, and runs the program's entry.
 #include "DaradSplashForm.h"
+#include "accidents/app/KarbolinexLogin.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
     TfrmImportGrfToGrf::Register();
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
+    // The accident application's start-up and login classes.
+    RegisterKarbolinexApp();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

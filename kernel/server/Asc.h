@@ -35,6 +35,7 @@ public:
     uint32_t GetAppOwner() override { return FApp ? FApp->AppOwner : 0; }
     QString AppTitle() override { return FApp ? FApp->AppTitle : QString(); }
     QString WndTitle() override { return FApp ? FApp->WndTitle : QString(); }
+    QString DefaultAppTableName() override { return FApp ? FApp->DefaultAppTableName : QString(); }
     QString GetDbProxy(TLayerType Layer) override { return FApp ? FApp->GetDbProxy(Layer) : QString(); }
     QString GetAppModuleProxy(TAppModule Module) override { return FApp ? FApp->GetAppModuleProxy(Module) : QString(); }
     QString GetAppvar(const QString& Name) override { return FApp ? FApp->GetAppvar(Name) : QString(); }

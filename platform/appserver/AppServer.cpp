@@ -25,6 +25,7 @@ const QString cKeyValuesTable = QStringLiteral("KeyValues");
 // Keys of the server's own values; clients cannot write them.
 const QString cInstallationKey = QStringLiteral("$installation");
 const QString cEnrollKey = QStringLiteral("$enrolled");
+const QString cDefaultAppTableKey = QStringLiteral("$default-app-table");
 
 std::mutex UserInfoSyncLock;
 TUserInfoSyncHandler UserInfoSync;
@@ -121,6 +122,16 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
         }
     }
     s->FEnrollDate = StrToFloatDefDot(enrolled, 0);
+    // A folder without the name gets the program's own graphic file.
+    s->FDefaultAppTable = s->KeyValue(cDefaultAppTableKey);
+    if (s->FDefaultAppTable.isEmpty()) {
+        s->FDefaultAppTable = cAppServerDefaultAppTable;
+        QString cause;
+        if (!s->SetKeyValue(cDefaultAppTableKey, s->FDefaultAppTable, &cause)) {
+            Error = QStringLiteral("Úložiště hodnot serveru nelze zapsat: ") + cause;
+            return nullptr;
+        }
+    }
     return s;
 }
 
@@ -308,6 +319,7 @@ QByteArray TAppServer::DoAppSettings() const
     TApplicationData app;
     app.AppTitle = cAppServerAppName;
     app.WndTitle = cAppServerAppName;
+    app.DefaultAppTableName = FDefaultAppTable;
     app.AppOwner = cAppServerOwner;
     app.AppOwnerName = cAppServerAppName;
     app.CfgDbName = cAppServerCfgDb;

@@ -87,5 +87,8 @@ private:
     QString FInstallationId;
     // When the data folder was first provisioned, kept among its values.
     double FEnrollDate = 0;
+    // The graphic file that the application offers to users without one,
+    // kept among its values.
+    QString FDefaultAppTable;
 };
 using TAppServerPtr = std::shared_ptr<TAppServer>;

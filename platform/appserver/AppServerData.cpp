@@ -23,6 +23,7 @@ const uint32_t cAppServerOwner = 1;
 const QString cAppServerCfgDb = QStringLiteral("KarbolinexCfg");
 const QString cAppServerGrfDb = QStringLiteral("KarbolinexGrf");
 const QString cAppServerAppDb = QStringLiteral("KarbolinexApp");
+const QString cAppServerDefaultAppTable = QStringLiteral("Nehody");
 const char* const cAdminPasswordEnv = "KARBOLINEX_ADMIN_PASSWORD";
 const QString cAppVarsTable = QStringLiteral("AppVars");
 

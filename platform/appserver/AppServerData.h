@@ -14,6 +14,9 @@ extern const uint32_t cAppServerOwner;
 extern const QString cAppServerCfgDb;   // alias of the configuration database
 extern const QString cAppServerGrfDb;   // alias of the graphic-file database
 extern const QString cAppServerAppDb;   // alias of the application database
+// The graphic file that the server names to users who have none attached,
+// unless its store names another.
+extern const QString cAppServerDefaultAppTable; // "Nehody"
 
 // The environment variable whose value becomes the administrator's first
 // password; without it the password is drawn at random and handed to the

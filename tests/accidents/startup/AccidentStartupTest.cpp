@@ -158,8 +158,10 @@ TEST_F(AccidentStartup, TheRzvVariableOfTheStoreSelectsTheRzvLevelsInTheRunningP
     EXPECT_EQ(seen.SectionRed1Caption, QStringLiteral("Redukovaná síť I"));
     EXPECT_EQ(seen.NodeRedCaption, QStringLiteral("Číslo redukované sítě"));
     EXPECT_GT(seen.VarsTime, 0);
-    // Nothing went wrong on the way: the only question is the one of closing.
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Ukončit program?")});
+    // Nothing went wrong on the way: the only questions are the offer of the
+    // application's graphic file that the server names and the one of closing.
+    EXPECT_EQ(Messages, (QStringList{QStringLiteral("Založit aplikační soubor Nehody?"),
+                                     QStringLiteral("Ukončit program?")}));
 }
 
 // Without variables in the store the program runs the QXU variant.

@@ -31,6 +31,7 @@
 #include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
+#include "support/ProgramRun.h"
 #include "support/ProgramStart.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -111,27 +112,12 @@ protected:
     TRun Run()
     {
         TRun run;
-        LoginNameFromCommandLine = true;
-        TAplikRes::ExecDialog = [this, &run](QDialog& d) {
-            auto* login = dynamic_cast<TfrmAppLogin*>(&d);
-            if (!login)
-                return int(QDialog::Rejected);
-            login->show();
-            QCoreApplication::processEvents();
-            run.DialogNames << login->edtLoginName->text();
-            if (Answer)
-                return Answer(*login);
-            return AnswerLogin(*login, QString::fromUtf8(cPassword));
-        };
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TMapMainForm* main = MapMainForm();
-            if (!main || !main->LoggedIn() || run.Shown)
-                return;
-            run.Shown = main->isVisible();
-            run.Title = main->windowTitle();
-            if (const auto* bar = main->findChild<QMenuBar*>(QStringLiteral("MainMenuBar"))) {
+        TProgramRun entry;
+        entry.Answer = Answer;
+        entry.WhenUp = [&](TMapMainForm& main) {
+            run.Shown = main.isVisible();
+            run.Title = main.windowTitle();
+            if (const auto* bar = main.findChild<QMenuBar*>(QStringLiteral("MainMenuBar"))) {
                 run.Menus = Entries(bar);
                 for (QAction* a : bar->actions())
                     if (a->text() == QStringLiteral("N&astavení") && a->menu()) {
@@ -154,17 +140,16 @@ protected:
             }
             if (WhenUp)
                 WhenUp();
-            main->close();
+        };
+        entry.WhenClosed = [&](TMapMainForm& main) {
             // The logout releases the administration's tables and its
             // rights; the last user's record stays with it.
             const auto admin = std::dynamic_pointer_cast<TSysAdminMgr>(Map->GetSysAdmin());
-            run.LoggedOutAtClose = !main->LoggedIn() && admin && !admin->UsersFile() && !admin->InfoFile() &&
+            run.LoggedOutAtClose = !main.LoggedIn() && admin && !admin->UsersFile() && !admin->InfoFile() &&
                                    !admin->RightsMgr()->RightsFile();
-        });
-        poll.start();
-        QByteArray program("karbolinex"), name("admin");
-        char* argv[] = {program.data(), name.data(), nullptr};
-        run.Code = MapProgramEntry(2, argv);
+        };
+        run.Code = entry.Run(QString::fromUtf8(cPassword));
+        run.DialogNames = entry.DialogNames;
         return run;
     }
 

@@ -1,0 +1,435 @@
+#include "accidents/app/KarbolinexGrfAppInterface.h"
+
+#include "accidents/data/AppVariants.h"
+#include "accidents/data/NehodaRzv.h"
+#include "accidents/data/RedNetDefs.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/NotBuilt.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/TemplateIntf.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/layers/grf/GrfAppInterfaceStore.h"
+
+#include <QAction>
+
+const QString cAppVarDataProvider = QStringLiteral("DataProvider");
+
+namespace karbolinex_pieces {
+const QString TTWQxuLap = QStringLiteral("TTWQxuLap");
+const QString TOmQxuLap = QStringLiteral("TOmQxuLap");
+const QString TKarbolinexActions = QStringLiteral("TKarbolinexActions");
+const QString TTbNehodaRzv = QStringLiteral("TTbNehodaRzv");
+const QString TtbDataInfo = QStringLiteral("TtbDataInfo");
+const QString TfrmBrGrf = QStringLiteral("TfrmBrGrf");
+const QString TfrmCrossTest = QStringLiteral("TfrmCrossTest");
+const QString GrfBrwClass = QStringLiteral("TGrfBrw");
+const QString CrossTestDlgClass = QStringLiteral("TCrossTestDlg");
+const QString TfrmExportToShpNeh = QStringLiteral("TfrmExportToShpNeh");
+} // namespace karbolinex_pieces
+
+TRegisterRightsCls KarbolinexActionsRegisterRightsCls;
+TMaskCarry KarbolinexMaskCarry;
+
+const TKarbolinexTemplate KarbolinexTemplates[5] = {{"stat-zakladni", "STAT_ZAKLADNI"},
+                                                    {"stat-casova", "STAT_CASOVA"},
+                                                    {"stat-ucstnik", "STAT_UCASTNIK"},
+                                                    {"stat-situace", "STAT_SITUACE"},
+                                                    {"stat-red", "STAT_RED"}};
+const QString cKarbolinexTemplateName = QStringLiteral("základní sestava");
+
+namespace {
+
+using namespace karbolinex_pieces;
+
+const QString cActivate = QStringLiteral("TKarbolinexGrfAppInterface.Activate");
+
+// The in-process server's address: a remote one registers the level
+// section a second time.
+const QString cInProcessServer = QStringLiteral("<dll>");
+
+bool DataProviderVariant()
+{
+    return AppVarIs(cAppVarDataProvider, QStringLiteral("true"));
+}
+
+void RunPiece(const QString& ClassName, QVariantMap Params = {})
+{
+    RunClassCreator(ClassName, Params, cActivate);
+}
+
+// The short name of a level in the active file's level table; the
+// registered level's when the file has none or lacks the level.
+QString ActiveLevelShortName(IGrfAppInterface& App, uint16_t Level)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (layer && layer->IsActiveFile())
+        if (const auto levels = std::dynamic_pointer_cast<IObjLevels>(
+                GrfAppCachedDefinition(layer->ActiveDatabaseName(), layer->ActiveTableName(),
+                                       layer->ActivePassword(), TObjLevels::Kind, 0, 0));
+            levels && levels->GetLevelExists(Level))
+            return levels->GetLevelShortName(Level, QString(), false);
+    return App.GetLevelShortName(Level);
+}
+
+// The record dialog's levels: nodes, sections, both localisation areas,
+// police accidents and collision places.
+bool HasMaskDlg(uint16_t Level)
+{
+    switch (Level) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 10:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TKarbolinexGrfAppInterface::TKarbolinexGrfAppInterface() = default;
+
+TKarbolinexGrfAppInterface::~TKarbolinexGrfAppInterface() = default;
+
+// ---------------------------------------------------------------- activation
+
+void TKarbolinexGrfAppInterface::Activate()
+{
+    TGrfAppInterface::Activate();
+    const bool rzv = AppVariantRzv();
+
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    RegisterLevelSections({AccidentLevelSection()});
+    if (rzv && asc && asc->ServerAddress() != cInProcessServer)
+        RegisterLevelSections({AccidentLevelSection()});
+
+    RegisterLevels(AccidentLevels(AccidentLevelSetNow()));
+    RegisterDatabases();
+    SetGrfSpecifMode(gsmNumber);
+    CDbFile = TDaradDbFile::ClassDbFile();
+    RegisterCodeBooks(AccidentCodeBooks());
+    RegisterCodeFixItems(AccidentCodeFixItems());
+
+    RunPiece(TTWQxuLap);
+    RunPiece(TOmQxuLap, {{QStringLiteral("Mode"), int(omQxuLap)}});
+    RegisterActions(AccidentDbActions());
+    RunPiece(TKarbolinexActions);
+    if (rzv)
+        RunPiece(TTbNehodaRzv);
+    if (DataProviderVariant())
+        RunPiece(TtbDataInfo);
+
+    // The kernel's browser of graphic files and its cross-test dialog are the
+    // application's; the previous entries come back at deactivation.
+    if (!FEntriesSet) {
+        FOldGrfBrw = FindClassCreator(GrfBrwClass);
+        FOldCrossTest = FindClassCreator(CrossTestDlgClass);
+        FEntriesSet = true;
+    }
+    RegisterClassCreator(GrfBrwClass, [](QVariantMap& Params) {
+        return RunClassCreator(TfrmBrGrf, Params, QStringLiteral("GrfBrwClass"));
+    });
+    RegisterClassCreator(CrossTestDlgClass, [](QVariantMap& Params) {
+        return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
+    });
+
+    // The shapefile export of the accident data replaces the kernel's.
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        if (IMapActions* actions = gui->GetActions())
+            if (QAction* action = actions->Find(QStringLiteral("A_GrfExportToShp"))) {
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                const std::weak_ptr<TGrfAppInterface> self = weak_from_this();
+                QObject::connect(action, &QAction::triggered, action, [self] {
+                    if (const auto app = std::dynamic_pointer_cast<TKarbolinexGrfAppInterface>(self.lock()))
+                        app->ExportToShpExecute();
+                });
+            }
+
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    if (const ITemplateMgrPtr templates = tools ? tools->GetTemplate() : nullptr)
+        for (const TKarbolinexTemplate& t : KarbolinexTemplates)
+            templates->RegisterTemplate(tmFastReport, QString::fromLatin1(t.Group), cKarbolinexTemplateName,
+                                        QString::fromLatin1(t.ResName), false);
+}
+
+void TKarbolinexGrfAppInterface::RegisterDatabases()
+{
+    RegisterDatabase(1, cUzelSuffix, cUzelVersion, cUzelRecordSize, tUzelDef::UzelFieldDef(),
+                     tUzelDef::UzelIndexDef(), tUzelDef::UzelWizardDef(), QString());
+    RegisterDatabase(2, cUsekSuffix, cUsekVersion, cUsekRecordSize, tUsekDef::UsekFieldDef(),
+                     tUsekDef::UsekIndexDef(), tUsekDef::UsekWizardDef(), QString());
+    RegisterDatabase(3, cUzelLokSuffix, cUzelLokVersion, cUzelLokRecordSize, tUzelLokDef::UzelFieldDef(),
+                     tUzelLokDef::UzelIndexDef(), tUzelLokDef::UzelWizardDef(), QString());
+    RegisterDatabase(4, cUsekLokSuffix, cUsekLokVersion, cUsekLokRecordSize, tUsekLokDef::UsekFieldDef(),
+                     tUsekLokDef::UsekIndexDef(), tUsekLokDef::UsekWizardDef(), QString());
+    if (!AppVariantRzv())
+        RegisterDatabase(10, cNehPolSuffix, cNehodaPolVersion, cNehodaPolRecordSize, tNehodaPolDef::Fields(),
+                         tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(), QString());
+    if (!AppVariantZefu())
+        RegisterDatabase(11, cNehRzvSuffix, cNehodaRzvVersion, cNehodaRzvRecordSize, tNehodaRzvDef::Fields(),
+                         tNehodaRzvDef::Indices(), tNehodaRzvDef::Wizards(), QString());
+}
+
+void TKarbolinexGrfAppInterface::AfterActivateApp()
+{
+    TGrfAppInterface::AfterActivateApp();
+    const ILayerGRFPtr layer = GrfLayer();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!layer || !asc || !ida)
+        return;
+    const QString grfTable = layer->ActiveTableName();
+    if (grfTable.isEmpty())
+        return;
+    const QString usekTable = grfTable + cUsekSuffix;
+    const QString database = asc->GetDbProxy(ltGrf);
+    const IidaTablePtr usek = ida->TableOpen(ida->GetDefaultSession(), database, usekTable, QString());
+    if (!usek)
+        return;
+    // A section table newer than the analysis definitions gets the table
+    // beside it that the newer sections expect.
+    if (usek->GetTableInfo().Version.ToWord() > cUsekDefVersion.ToWord()) {
+        TIdaError error;
+        const QString table = QStringLiteral("_") + usekTable;
+        if (const IDbFilePtr file =
+                TDaradDbFile::Open(database, grfTable, table, QString(), tUsekDef::UsekFieldDef(),
+                                   tUsekDef::UsekIndexDef(), tUsekDef::UsekWizardDef(), cUsekVersion,
+                                   cUsekRecordSize, true, error))
+            file->Close();
+        else
+            MessageOpenError(QStringLiteral("interní databázi "), database, table, error);
+    }
+    usek->Close();
+}
+
+void TKarbolinexGrfAppInterface::AfterActiveFileChange()
+{
+    TGrfAppInterface::AfterActiveFileChange();
+}
+
+void TKarbolinexGrfAppInterface::Deactivate()
+{
+    if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr)
+        asc->SetReceiveMessage(mtApplication, TReceiveMessageEvent());
+    if (const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr)
+        tools->SetCodeBook(nullptr);
+    FQxu.reset();
+    if (FEntriesSet) {
+        RegisterClassCreator(GrfBrwClass, FOldGrfBrw);
+        RegisterClassCreator(CrossTestDlgClass, FOldCrossTest);
+        FOldGrfBrw = nullptr;
+        FOldCrossTest = nullptr;
+        FEntriesSet = false;
+    }
+    TGrfAppInterface::Deactivate();
+}
+
+// ---------------------------------------------------------------- actions
+
+void TKarbolinexGrfAppInterface::ActionExecute(TDBAction Action)
+{
+    switch (Action) {
+    case dbaQxuLap:
+        QxuLap();
+        return;
+    case dbaQxuSelect:
+        QxuSelect();
+        return;
+    default:
+        TGrfAppInterface::ActionExecute(Action);
+    }
+}
+
+void TKarbolinexGrfAppInterface::BeginAction(TDBAction Action)
+{
+    TGrfAppInterface::BeginAction(Action);
+    if (Action != dbaShpExport)
+        return;
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer)
+        return;
+    FUzelTbl = std::dynamic_pointer_cast<IDaradDbFile>(
+        PrimaryDatabase(layer->WorkTableName(), layer->WorkPassword(), 1, false, false));
+}
+
+void TKarbolinexGrfAppInterface::EndAction(TDBAction Action)
+{
+    TGrfAppInterface::EndAction(Action);
+    if (Action != dbaShpExport)
+        return;
+    if (FUzelTbl)
+        FUzelTbl->Close();
+    FUzelTbl.reset();
+}
+
+bool TKarbolinexGrfAppInterface::BeforeStnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TStreetLap& Lap)
+{
+    Lap = TStreetLap();
+    if (!GrfObj || !HasMaskDlg(GrfObj->GetIdt().Level) || !KarbolinexMaskCarry)
+        return false;
+    TStreetLap carried;
+    if (!KarbolinexMaskCarry(GrfObj, carried))
+        return false;
+    Lap.Crossing1 = carried.Crossing1;
+    Lap.Crossing2 = carried.Crossing2;
+    return true;
+}
+
+void TKarbolinexGrfAppInterface::RegisterRights(const IRightsRegPtr& Rights)
+{
+    TGrfAppInterface::RegisterRights(Rights);
+    if (!Rights)
+        return;
+    if (KarbolinexActionsRegisterRightsCls)
+        KarbolinexActionsRegisterRightsCls(Rights);
+    Rights->RegisterRight({QStringLiteral("Brw"), QStringLiteral("CiselnikZnacek"), QStringLiteral("View")}, sgUsers,
+                          {QStringLiteral("Seznamy"), QStringLiteral("Číselník značek"), QStringLiteral("Prohlížení")});
+}
+
+void TKarbolinexGrfAppInterface::DoRegisterStyles()
+{
+    StyleThemesClear();
+    TGrfAppInterface::DoRegisterStyles();
+    const bool zefu = AppVariantZefu();
+    const bool rzv = AppVariantRzv();
+    const QString none;
+    RegisterStyleTheme(0, QStringLiteral("Výchozí"));
+    RegisterStyles(0, 1, none, none, none, 1);
+    RegisterStyles(0, 2, none, none, none, 2);
+    RegisterStyles(0, 3, none, none, none, 3);
+    RegisterStyles(0, 4, none, none, none, 3);
+    if (!zefu) {
+        const QString level11 = ActiveLevelShortName(*this, 11);
+        RegisterStyle(0, QStringLiteral("11\\0"), level11 + QStringLiteral("\\bez zákresu"), 1);
+        RegisterStyle(0, QStringLiteral("11\\-1"), level11 + QStringLiteral("\\se zákresem"), 1);
+    }
+    if (!rzv) {
+        if (zefu)
+            RegisterStyles(0, 10, QStringLiteral("pZraneni"), none, none, 1);
+        else
+            RegisterStyles(0, 10, QStringLiteral("p6"), QStringLiteral("p9"), QStringLiteral("p7"), 1);
+    }
+    if (rzv) {
+        RegisterStyles(0, 20, none, none, none, 1);
+        RegisterStyles(0, 23, QStringLiteral("Stopy"), none, none, 1);
+        RegisterStyles(0, 26, none, none, none, 1);
+    }
+}
+
+void TKarbolinexGrfAppInterface::RegisterNews(QStringList& News)
+{
+    TGrfAppInterface::RegisterNews(News);
+    const QString column = QStringLiteral("18.7.2018=Do seznamů analýzy dat přidán sloupec: ");
+    if (AppVariantSlopeExport())
+        News << QStringLiteral("23.10.2013=Export sítě redukované sítě s daty sklonu");
+    News << QStringLiteral("18.7.2018=Upravená spojená tabulka darad");
+    if (AppVariantZefu())
+        News << QStringLiteral("18.7.2018=Do analýzy dat přidán seznam: \"nehody mimo sledovanou síť\"");
+    News << column + QStringLiteral("\"nehody s cyklistou\"");
+    News << column + QStringLiteral("\"viník je řidič nemotorového vozidla\"");
+}
+
+void TKarbolinexGrfAppInterface::ExportToShpExecute()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer || !layer->ActiveFile(true))
+        return;
+    QString reason;
+    if (!AcceptAction(dbaShpExport, reason)) {
+        MessageWarningFmt(QStringLiteral("%s"), {reason});
+        return;
+    }
+    QVariantMap params{{QStringLiteral("Database"), layer->ActiveDatabaseName()},
+                       {QStringLiteral("Table"), layer->ActiveTableName()},
+                       {QStringLiteral("Password"), layer->ActivePassword()}};
+    RunClassCreator(TfrmExportToShpNeh, params, QStringLiteral("TKarbolinexGrfAppInterface.ExportToShpExecute"));
+}
+
+// ---------------------------------------------------------------- not built yet
+// The reduced network's searches, imports and browsers, the common settings
+// and the statistics come with the application's later pieces; until then
+// they answer as the kernel's neutral interface does.
+
+int32_t TKarbolinexGrfAppInterface::FindNearUzel(const TMapCoordF& Coord)
+{
+    (void)Coord;
+    KARBO_NOT_BUILT("the nearest node of the reduced network");
+    return 0;
+}
+
+void TKarbolinexGrfAppInterface::FindNearUsek(const TDynCoordFArray& Area, int32_t& Red1, int32_t& Red2)
+{
+    (void)Area;
+    KARBO_NOT_BUILT("the longest section of the reduced network in an area");
+    Red1 = 0;
+    Red2 = 0;
+}
+
+void TKarbolinexGrfAppInterface::ImportIntenzity()
+{
+    KARBO_NOT_BUILT("the import of traffic intensities");
+}
+
+void TKarbolinexGrfAppInterface::ImportNehodyPol()
+{
+    KARBO_NOT_BUILT("the import of police accidents");
+}
+
+void TKarbolinexGrfAppInterface::ImportNehodyRzv()
+{
+    KARBO_NOT_BUILT("the import of RZV collision places");
+}
+
+void TKarbolinexGrfAppInterface::BrowseQxuLap()
+{
+    KARBO_NOT_BUILT("the browser of the network connections");
+}
+
+void TKarbolinexGrfAppInterface::QxuLap()
+{
+    KARBO_NOT_BUILT("the connection of a section to the street network");
+}
+
+void TKarbolinexGrfAppInterface::BrowsePopisDarad()
+{
+    KARBO_NOT_BUILT("the browser of accident descriptions");
+}
+
+void TKarbolinexGrfAppInterface::QxuSelect()
+{
+    KARBO_NOT_BUILT("the selection of the accidents of sections and nodes");
+}
+
+void TKarbolinexGrfAppInterface::SetCommonParam(const QString& Section)
+{
+    (void)Section;
+    KARBO_NOT_BUILT("the application's common settings");
+}
+
+void TKarbolinexGrfAppInterface::LokalizaceUzluProFormularProfilu(int32_t Uzel)
+{
+    (void)Uzel;
+    KARBO_NOT_BUILT("the node localisation of the profile form");
+}
+
+bool TKarbolinexGrfAppInterface::Statistika(int Kind, IidaDataSourcePtr& Result)
+{
+    (void)Kind;
+    KARBO_NOT_BUILT("the accident statistics");
+    Result.reset();
+    return false;
+}
+
+tPricinaNeh TKarbolinexGrfAppInterface::Pricina(const TNehodaPolRec& Rec)
+{
+    (void)Rec;
+    KARBO_NOT_BUILT("the cause class of a police accident");
+    return pnNONE;
+}

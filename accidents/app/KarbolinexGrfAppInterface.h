@@ -1,0 +1,179 @@
+#pragma once
+// TKarbolinexGrfAppInterface: the accident application's answer to the
+// graphic-file layer. The login creates one, installs it in the layer and
+// activates it; activation fills the kernel's registries with the accident
+// data model (the reduced road network, police accidents, RZV collision
+// places and their sketches) by the variant that the application variables
+// choose, and registers the application's pieces by class name. The logout
+// deactivates it and takes it out of the layer, which then holds the
+// kernel's neutral interface again.
+//
+// Variants: "zefu" = "true" (five levels, no RZV table), else "rzv" =
+// "true" (thirteen levels with the sketch levels, no police table, the
+// active-accident tool bar), else the plain six levels. "export" = "slope"
+// adds a news line, "DataProvider" = "true" the data-provider tool bar.
+// Every test asks the server's client afresh; a variable it cannot give
+// matches nothing.
+//
+// The pieces that activation registers (the tool window and mode of the
+// network connection, the action module, the tool bars, the browser and
+// the cross-test dialog of graphic files) are the class-registry entries of
+// their libraries; one not registered yet gives one information line and is
+// skipped. Main thread only, like the layer that holds it.
+#include "accidents/data/AccidentAppDefs.h"
+#include "accidents/data/ConnectionRec.h"
+#include "accidents/data/DaradDbFile.h"
+#include "accidents/data/NehodaPolDefs.h"
+#include "kernel/base/Set.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/grf/GrfAppInterface.h"
+
+#include <functional>
+
+using TIntenzitaSet = TSet<TIntenzitaType>;
+
+// The application's settings (their keys belong to the configuration).
+struct TCfgRec
+{
+    TIntenzitaSet UsekLabel;
+    bool UsekLabelSum = false;
+    tRzvParam RZVParam;
+};
+
+// What the accident application adds to the kernel's application interface.
+// The layer holds the object as IGrfAppInterface; the application's code
+// reaches these operations by a cast of the same object.
+class IDaradGrfAppInterface
+{
+public:
+    virtual ~IDaradGrfAppInterface() = default;
+    virtual TCfgRec* GetCfg() = 0;
+    // Registers the attribute tables of the levels of the active variant.
+    virtual void RegisterDatabases() = 0;
+    // The nearest node's number to Coord; 0 when none.
+    virtual int32_t FindNearUzel(const TMapCoordF& Coord) = 0;
+    // The two nodes of the longest section inside Area; 0 and 0 when none.
+    virtual void FindNearUsek(const TDynCoordFArray& Area, int32_t& Red1, int32_t& Red2) = 0;
+    virtual void ImportIntenzity() = 0;
+    virtual void ImportNehodyPol() = 0;
+    virtual void ImportNehodyRzv() = 0;
+    // Nothing to import in this installation.
+    virtual void ImportZefu() = 0;
+    virtual void BrowseQxuLap() = 0;
+    virtual void QxuLap() = 0;
+    virtual void BrowsePopisDarad() = 0;
+    virtual void QxuSelect() = 0;
+    virtual void SetCommonParam(const QString& Section) = 0;
+    virtual void LokalizaceUzluProFormularProfilu(int32_t Uzel) = 0;
+    // The statistic of Kind (0 to 4) as a data source; false with none.
+    virtual bool Statistika(int Kind, IidaDataSourcePtr& Result) = 0;
+    virtual tPricinaNeh Pricina(const TNehodaPolRec& Rec) = 0;
+    virtual void StatClear() = 0;
+};
+using IDaradGrfAppInterfacePtr = std::shared_ptr<IDaradGrfAppInterface>;
+
+// The application variable that switches the data-provider tool bar.
+extern const QString cAppVarDataProvider; // "DataProvider"
+
+// The class-registry names of the pieces that activation registers.
+namespace karbolinex_pieces {
+extern const QString TTWQxuLap;
+extern const QString TOmQxuLap;
+extern const QString TKarbolinexActions;
+extern const QString TTbNehodaRzv;
+extern const QString TtbDataInfo;
+extern const QString TfrmBrGrf;
+extern const QString TfrmCrossTest;
+// The kernel's entries that the application fills: the graphic-file
+// browser and the cross-test dialog.
+extern const QString GrfBrwClass;       // "TGrfBrw"
+extern const QString CrossTestDlgClass; // "TCrossTestDlg"
+// The accident export dialog that the shapefile-export action opens.
+extern const QString TfrmExportToShpNeh;
+} // namespace karbolinex_pieces
+
+// The rights of the application's action module: set by the module's
+// library when it registers the module; empty while it is not there.
+using TRegisterRightsCls = std::function<void(const IRightsRegPtr& Rights)>;
+extern TRegisterRightsCls KarbolinexActionsRegisterRightsCls;
+
+// Reads the street-network lap that an object's record dialog carries (the
+// dialogs' library sets it); false when the object carries none.
+using TMaskCarry = std::function<bool(const std::shared_ptr<IGrfObject>& GrfObj, TStreetLap& Lap)>;
+extern TMaskCarry KarbolinexMaskCarry;
+
+// The report templates that activation registers: group, resource name.
+struct TKarbolinexTemplate
+{
+    const char* Group;
+    const char* ResName;
+};
+extern const TKarbolinexTemplate KarbolinexTemplates[5];
+extern const QString cKarbolinexTemplateName; // "základní sestava"
+
+class TKarbolinexGrfAppInterface : public TGrfAppInterface, public IDaradGrfAppInterface
+{
+public:
+    TKarbolinexGrfAppInterface();
+    ~TKarbolinexGrfAppInterface() override;
+
+    // ---- the kernel's operations
+    void Activate() override;
+    void AfterActivateApp() override;
+    void AfterActiveFileChange() override;
+    void Deactivate() override;
+    void ActionExecute(TDBAction Action) override;
+    void BeginAction(TDBAction Action) override;
+    void EndAction(TDBAction Action) override;
+    bool BeforeStnConnect(const std::shared_ptr<IGrfObject>& GrfObj, TStreetLap& Lap) override;
+    void RegisterRights(const IRightsRegPtr& Rights) override;
+    void DoRegisterStyles() override;
+    void RegisterNews(QStringList& News) override;
+
+    // ---- the accident application's operations
+    TCfgRec* GetCfg() override { return &FCfg; }
+    void RegisterDatabases() override;
+    int32_t FindNearUzel(const TMapCoordF& Coord) override;
+    void FindNearUsek(const TDynCoordFArray& Area, int32_t& Red1, int32_t& Red2) override;
+    void ImportIntenzity() override;
+    void ImportNehodyPol() override;
+    void ImportNehodyRzv() override;
+    void ImportZefu() override {}
+    void BrowseQxuLap() override;
+    void QxuLap() override;
+    void BrowsePopisDarad() override;
+    void QxuSelect() override;
+    void SetCommonParam(const QString& Section) override;
+    void LokalizaceUzluProFormularProfilu(int32_t Uzel) override;
+    bool Statistika(int Kind, IidaDataSourcePtr& Result) override;
+    tPricinaNeh Pricina(const TNehodaPolRec& Rec) override;
+    void StatClear() override {}
+
+    // The shapefile-export action's handler: the active file, the action's
+    // acceptance, then the accident export dialog.
+    void ExportToShpExecute();
+
+    // What the running object holds.
+    const IidaTablePtr& Qxu() const { return FQxu; }
+    const IDaradDbFilePtr& UzelTbl() const { return FUzelTbl; }
+
+protected:
+    TCfgRec FCfg;
+    TMapCoordF FFindCoord;
+    int32_t FFindNumber = 0;
+    double FFindDist = 0;
+    TDynCoordFArray FFindArea;
+    double FFindSize = 0;
+    int32_t FFindRed1 = 0;
+    int32_t FFindRed2 = 0;
+    IidaTablePtr FQxu;
+    IDaradDbFilePtr FNehTbl;
+    IDaradDbFilePtr FUzelTbl;
+    IDaradDbFilePtr FLabelFile;
+
+private:
+    // The kernel's entries this object replaced, put back at deactivation.
+    TClassCreator FOldGrfBrw;
+    TClassCreator FOldCrossTest;
+    bool FEntriesSet = false;
+};
