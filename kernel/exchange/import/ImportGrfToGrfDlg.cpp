@@ -14,6 +14,7 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/controls/VTEditors.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/exchange/ExchangeDialogs.h"
@@ -60,6 +61,19 @@ bool checked(const TCustomVirtualStringTree& Tree, PVirtualNode Node)
     const TCheckState s = Tree.CheckState(Node);
     return s == csCheckedNormal || s == csCheckedPressed;
 }
+
+// The edit of a cell that is not edited in place: the tree does not start it.
+class TNoEditLink : public IVTEditLink
+{
+public:
+    bool BeginEdit() override { return false; }
+    bool CancelEdit() override { return true; }
+    bool EndEdit() override { return true; }
+    QRect GetBounds() override { return {}; }
+    bool PrepareEdit(TCustomVirtualStringTree*, PVirtualNode, int) override { return false; }
+    void ProcessMessage(QEvent*) override {}
+    void SetBounds(const QRect&) override {}
+};
 
 // Every node of a tree in tree order.
 QList<PVirtualNode> allNodes(TcrTreeView& Tree)
@@ -138,6 +152,10 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
                 break;
             }
         };
+        // "Cílová vrstva" is chosen in place from the destination levels.
+        trvSelectedLevels->TreeOptions().SetMiscOptions(trvSelectedLevels->TreeOptions().MiscOptions() + toEditable);
+        trvSelectedLevels->OnCreateEditor = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                                   IVTEditLinkPtr& Link) { Link = DestLevelEditor(Sender, Node, Column); };
         sttParameters = PageTitle(QStringLiteral("sttParameters"), QStringLiteral("Parametry importu"), page);
         layout->addWidget(sttParameters);
         chbImportDefs = new TcrCheckBox(QStringLiteral("Importovat definice objektů"), page);
@@ -182,6 +200,17 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
         layout->addWidget(col);
         layout->addStretch(1);
     }
+    // The trees' columns keep their layout with the dialog's placement.
+    trvSelectedKinds->SetName(QStringLiteral("trvSelectedKinds"));
+    trvSelectedLevels->SetName(QStringLiteral("trvSelectedLevels"));
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        trvSelectedKinds->LoadHeaderLayout(&Ini, Section);
+        trvSelectedLevels->LoadHeaderLayout(&Ini, Section);
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        trvSelectedKinds->SaveHeaderLayout(&Ini, Section);
+        trvSelectedLevels->SaveHeaderLayout(&Ini, Section);
+    };
     connect(cmbSourceConnectionType, &QComboBox::currentIndexChanged, this,
             [this](int) { SourceConnectionTypeChanged(); });
     cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
@@ -254,6 +283,33 @@ void TfrmImportGrfToGrf::ChangeDestLevels(uint16_t Number)
             d->DestName = DestLevelName(Number);
         }
     trvSelectedLevels->viewport()->update();
+}
+
+IVTEditLinkPtr TfrmImportGrfToGrf::DestLevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column)
+{
+    const auto* n = Tree->GetNodeData<TLevelNode>(Node);
+    if (Column != 1 || !n || n->SourceLevel == 0 || FDestLevels.isEmpty())
+        return std::make_shared<TNoEditLink>();
+    auto link = TcrVTEditorLink::Create(Tree, etComboBox);
+    // The choice counts when the edit is accepted, not while the list moves.
+    link->SetPromptChangeValue(false);
+    link->SetOnPrepareEditor([this](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode, int) {
+        auto* combo = static_cast<QComboBox*>(Link.Editor());
+        for (const tGrfLevelRec& r : FDestLevels)
+            combo->addItem(QString::number(r.Number) + u' ' + r.Name);
+    });
+    link->SetOnChangeEditedValue([this](IcrVTEditorLink&, TCustomVirtualStringTree* Sender, PVirtualNode Edited, int,
+                                        const QVariant& Value) {
+        bool ok = false;
+        const uint number = Value.toString().section(u' ', 0, 0).toUInt(&ok);
+        const bool known = ok && std::any_of(FDestLevels.begin(), FDestLevels.end(),
+                                             [number](const tGrfLevelRec& R) { return R.Number == number; });
+        if (auto* d = Sender->GetNodeData<TLevelNode>(Edited); d && known) {
+            d->DestLevel = uint16_t(number);
+            d->DestName = DestLevelName(d->DestLevel);
+        }
+    });
+    return link;
 }
 
 void TfrmImportGrfToGrf::ChangeDestLevelsAsk()

@@ -8,6 +8,7 @@
 // the graphic-file layer, which opens it over its active file. Main thread
 // only.
 #include "kernel/exchange/Processing.h"
+#include "kernel/controls/VirtualTree.h"
 #include "kernel/exchange/import/ImportGrfToGrfController.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
@@ -89,6 +90,9 @@ public:
     // "Změnit cílové vrstvy" asking for the level, preset to the focused
     // node's destination.
     void ChangeDestLevelsAsk();
+    // The in-place editor of a levels tree cell: a combo box of the
+    // destination levels on a level node's "Cílová vrstva", none elsewhere.
+    IVTEditLinkPtr DestLevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column);
     // Checks or unchecks every node of a tree ("Vybrat vše", "Vyprázdnit
     // výběr").
     static void CheckAll(TcrTreeView* Tree, bool Checked);

@@ -111,6 +111,14 @@ public:
     }
 };
 
+// The graphic objects of a file, by identifier.
+inline QList<IGrfObjectPtr> ObjectsOf(const IGrfFilePtr& File)
+{
+    QList<IGrfObjectPtr> out;
+    File->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) { out << O; });
+    return out;
+}
+
 inline QDateTime ServerInstant() { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), QTimeZone::utc()); }
 
 inline IGrfObjectPtr Line(uint16_t Level, int32_t Number, TPaletteColor Colour, const QString& DefLink = {},
@@ -272,12 +280,7 @@ protected:
     }
 
     // The graphic objects of the active file, by identifier.
-    QList<IGrfObjectPtr> Imported() const
-    {
-        QList<IGrfObjectPtr> out;
-        Layer->File->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) { out << O; });
-        return out;
-    }
+    QList<IGrfObjectPtr> Imported() const { return ObjectsOf(Layer->File); }
     template <class T>
     static std::shared_ptr<T> DefIn(const IGrfFilePtr& File, int32_t Number)
     {

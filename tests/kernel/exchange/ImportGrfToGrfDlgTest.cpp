@@ -10,6 +10,7 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/definitions/ObjThemes.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
@@ -404,5 +405,163 @@ TEST_F(GrfToGrfDlg, TheLayerOpensTheWizardByClassNameAndItImports)
         EXPECT_LT(o->GetNumber(), 0);
     EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů"))) << Shown.join(u("\n")).toStdString();
 }
+
+} // namespace ImportGrfToGrfDlgTest
+
+namespace ImportGrfToGrfDlgTest {
+
+// ---- the destination level edited in place ------------------------------------------
+
+PVirtualNode levelNode(TfrmImportGrfToGrf& D, uint16_t SourceLevel)
+{
+    for (PVirtualNode n = D.trvSelectedLevels->GetFirst(); n; n = D.trvSelectedLevels->GetNext(n))
+        if (const auto* data = D.trvSelectedLevels->GetNodeData<TfrmImportGrfToGrf::TLevelNode>(n);
+            data && data->SourceLevel == SourceLevel)
+            return n;
+    return nullptr;
+}
+
+PVirtualNode groupNode(TfrmImportGrfToGrf& D)
+{
+    for (PVirtualNode n = D.trvSelectedLevels->GetFirst(); n; n = D.trvSelectedLevels->GetNext(n))
+        if (const auto* data = D.trvSelectedLevels->GetNodeData<TfrmImportGrfToGrf::TLevelNode>(n);
+            data && data->SourceLevel == 0)
+            return n;
+    return nullptr;
+}
+
+struct TEditCase
+{
+    const char* Name;
+    // The item chosen (its text), and whether the edit is accepted.
+    const char* Choice;
+    bool Accept;
+    // The row of source level 5 afterwards.
+    const char* Row;
+};
+void PrintTo(const TEditCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDlgLevelEditor : public GrfToGrfDlg, public testing::WithParamInterface<TEditCase>
+{};
+
+TEST_P(GrfToGrfDlgLevelEditor, ChoosesTheDestinationAmongTheDestinationLevels)
+{
+    const TEditCase& c = GetParam();
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 1));
+    const PVirtualNode five = levelNode(*d, 5);
+    ASSERT_TRUE(five);
+    ASSERT_TRUE(d->trvSelectedLevels->EditNode(five, 1));
+    auto* combo = d->trvSelectedLevels->viewport()->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, (QStringList{u("1 Jedna"), u("3 Ostatní"), u("5 Silnice\\Hlavní"), u("12 Silnice\\Vedlejší")}));
+    // The node's destination (7 is none, so the first level) is the one
+    // the list starts on.
+    EXPECT_EQ(combo->currentText(), u("1 Jedna"));
+    combo->setCurrentIndex(combo->findText(u(c.Choice)));
+    if (c.Accept)
+        d->trvSelectedLevels->EndEditNode();
+    else
+        d->trvSelectedLevels->CancelEditNode();
+    EXPECT_FALSE(d->trvSelectedLevels->IsEditing());
+    EXPECT_TRUE(Rows(*d).contains(u(c.Row))) << Rows(*d).join(u(", ")).toStdString();
+    ASSERT_TRUE(SavePage(*d, 1, true));
+    const TGrfLevelLinks links = d->Controller()->GetLevelLinks();
+    const auto link = std::find_if(links.begin(), links.end(), [](const TGrfLevelLinkRec& L) { return L.SrcLevel == 5; });
+    ASSERT_NE(link, links.end());
+    EXPECT_EQ(QString::number(link->DestLevel), QString(u(c.Row)).section(u'>', 1).section(u' ', 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrfToGrfDlgLevelEditor,
+                         testing::Values(TEditCase{"accepted", "12 Silnice\\Vedlejší", true, "5>12 Silnice\\Vedlejší [x]"},
+                                         TEditCase{"cancelled", "12 Silnice\\Vedlejší", false, "5>1 Jedna [x]"}),
+                         [](const testing::TestParamInfo<TEditCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(GrfToGrfDlg, OnlyTheDestinationOfALevelIsEditedInPlace)
+{
+    auto d = Dialog();
+    ASSERT_TRUE(Load(*d, 1));
+    EXPECT_FALSE(d->trvSelectedLevels->EditNode(levelNode(*d, 5), 0));
+    EXPECT_FALSE(d->trvSelectedLevels->EditNode(levelNode(*d, 5), 2));
+    ASSERT_TRUE(groupNode(*d));
+    EXPECT_FALSE(d->trvSelectedLevels->EditNode(groupNode(*d), 1));
+    EXPECT_FALSE(d->trvSelectedLevels->IsEditing());
+}
+
+// ---- the trees' layout -----------------------------------------------------------------
+
+TEST_F(GrfToGrfDlg, TheTreesColumnsKeepTheirLayoutWithThePlacement)
+{
+    {
+        auto d = Dialog();
+        d->trvSelectedLevels->Header().Columns().Items(1)->SetWidth(177);
+        d->trvSelectedKinds->Header().Columns().Items(0)->SetWidth(133);
+        d->FormStorage.OnSavePlacement(*Cfg->Dyn->GetIniFileObject(), d->FormStorage.Section);
+    }
+    auto d = Dialog();
+    EXPECT_NE(d->trvSelectedLevels->Header().Columns().Items(1)->Width(), 177);
+    d->FormStorage.OnRestorePlacement(*Cfg->Dyn->GetIniFileObject(), d->FormStorage.Section);
+    EXPECT_EQ(d->trvSelectedLevels->Header().Columns().Items(1)->Width(), 177);
+    EXPECT_EQ(d->trvSelectedKinds->Header().Columns().Items(0)->Width(), 133);
+}
+
+// ---- styles and themes -------------------------------------------------------------------
+
+struct TThemeCase
+{
+    const char* Name;
+    // Whether the source's database has a "Styles" table, and the
+    // controller's remembered choice.
+    bool Styles;
+    bool Apply;
+    // The themes listed (the table's own theme 0 first) and whether the style choice is offered and checked.
+    QStringList Themes;
+    bool Enabled;
+    bool Checked;
+};
+void PrintTo(const TThemeCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDlgThemes : public GrfToGrfDlg, public testing::WithParamInterface<TThemeCase>
+{};
+
+TEST_P(GrfToGrfDlgThemes, TheStyleChoiceFollowsTheSourcesStylesAndThemes)
+{
+    const TThemeCase& c = GetParam();
+    {
+        const IGrfFilePtr src = OpenFile(SrcDb, SrcTbl);
+        auto themes = NewMapObject<TObjStyleThemes>();
+        themes->SetLayerType(ltGrf);
+        ASSERT_TRUE(themes->AddTheme(4, u("Letní")));
+        ASSERT_TRUE(themes->AddTheme(2, u("Zimní")));
+        ASSERT_TRUE(src->ObjectWrite(themes, false));
+        src->Close();
+    }
+    if (c.Styles)
+        OpenFile(SrcDb, u("Styles"))->Close();
+    auto d = Dialog();
+    d->Controller()->SetApplyStyle(c.Apply);
+    ASSERT_TRUE(Load(*d, 1));
+    QStringList themes;
+    for (int i = 0; i < d->ThemeEdi->count(); ++i)
+        themes << d->ThemeEdi->itemText(i);
+    EXPECT_EQ(themes, c.Themes);
+    EXPECT_EQ(d->chbApplyStyle->isEnabled(), c.Enabled);
+    EXPECT_EQ(d->chbApplyStyle->isChecked(), c.Checked);
+    EXPECT_EQ(d->ThemeEdi->isEnabled(), c.Enabled);
+    d->ThemeEdi->setCurrentIndex(int(c.Themes.size()) - 1);
+    ASSERT_TRUE(SavePage(*d, 1, true));
+    EXPECT_EQ(d->Controller()->GetApplyStyle(), c.Checked);
+    EXPECT_EQ(d->Controller()->GetTheme(), c.Themes.last().section(u' ', 0, 0).toInt());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrfToGrfDlgThemes,
+    testing::Values(TThemeCase{"stylesApplied", true, true, {u("0 bez tématu"), u("2 Zimní"), u("4 Letní")}, true, true},
+                    TThemeCase{"stylesNotApplied", true, false, {u("0 bez tématu"), u("2 Zimní"), u("4 Letní")}, true, false},
+                    TThemeCase{"noStylesTable", false, true, {u("0 bez tématu"), u("2 Zimní"), u("4 Letní")}, false, false}),
+    [](const testing::TestParamInfo<TThemeCase>& i) { return std::string(i.param.Name); });
 
 } // namespace ImportGrfToGrfDlgTest

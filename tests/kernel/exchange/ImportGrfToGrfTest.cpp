@@ -4,6 +4,9 @@
 // beside it, and the active file in another database.
 #include "GrfToGrfWorld.h"
 
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjGroup.h"
+
 namespace ImportGrfToGrfTest {
 
 using namespace grftogrftest;
@@ -576,5 +579,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrfToGrfStyles,
                          testing::Values(TStyleCase{"noStyle", false, 1, 0}, TStyleCase{"themeOne", true, 1, 1},
                                          TStyleCase{"themeWithoutTheStyle", true, 3, 0}),
                          [](const testing::TestParamInfo<TStyleCase>& i) { return std::string(i.param.Name); });
+
+} // namespace ImportGrfToGrfTest
+
+namespace ImportGrfToGrfTest {
+
+// ---- areas and groups ------------------------------------------------------------------
+
+struct TKindCase
+{
+    const char* Name;
+    // Makes the source's object on level 5 (mapped to 7).
+    std::function<IGrfObjectPtr()> Make;
+    // Its parts (an area's rings) or members (a group's) after the import.
+    int Parts;
+};
+void PrintTo(const TKindCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfKinds : public GrfToGrf, public testing::WithParamInterface<TKindCase>
+{};
+
+TEST_P(GrfToGrfKinds, AreCopiedWithTheirShapeOnTheMappedLevel)
+{
+    const TKindCase& c = GetParam();
+    const IGrfObjectPtr source = c.Make();
+    AddToSource({source});
+    const auto controller = Controller();
+    controller->SetSelectedKinds(TDroKinds{1, 2, 3, 8});
+    controller->SetNewIdtMethod(nimFree);
+    controller->Import();
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), 1) << Progress->Lines.join(u("\n")).toStdString();
+    const IGrfObjectPtr o = objects[0];
+    EXPECT_EQ(o->GetKind(), source->GetKind());
+    EXPECT_EQ(o->GetLevel(), 7);
+    EXPECT_EQ(o->GetSpecif(), 0);
+    EXPECT_EQ(o->GetTableExtDbCount(), 0);
+    EXPECT_EQ(o->GetCreationUser(), 5u);
+    if (const auto area = std::dynamic_pointer_cast<IObjArea>(o)) {
+        EXPECT_EQ(area->GetElements(), std::dynamic_pointer_cast<IObjArea>(source)->GetElements());
+        EXPECT_EQ(int(area->GetElements().size()), c.Parts);
+    } else if (const auto group = std::dynamic_pointer_cast<IObjGroup>(o)) {
+        ASSERT_EQ(group->GetObjectCount(), c.Parts);
+        const TGrfObjects members = group->GetObjects();
+        EXPECT_EQ(members[0]->GetKind(), 1);
+        EXPECT_EQ(members[1]->GetKind(), 2);
+    } else {
+        ADD_FAILURE() << "neither an area nor a group";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrfToGrfKinds,
+    testing::Values(TKindCase{"areaWithHole",
+                              [] {
+                                  auto area = NewMapObject<tObjArea>();
+                                  area->SetIdt(TGrfIdt::Make(3, 5, 77, 1));
+                                  area->SetElements({{TMapCoordF(100, 100), TMapCoordF(100, 200), TMapCoordF(200, 200),
+                                                      TMapCoordF(200, 100), TMapCoordF(100, 100)},
+                                                     {TMapCoordF(120, 120), TMapCoordF(180, 120), TMapCoordF(180, 180),
+                                                      TMapCoordF(120, 120)}});
+                                  area->TableExtDbAdd(u("Nehody->Zaznam=12"));
+                                  return IGrfObjectPtr(area);
+                              },
+                              2},
+                    TKindCase{"groupOfAPointAndALine",
+                              [] {
+                                  auto group = NewMapObject<tObjGroup>();
+                                  group->SetIdt(TGrfIdt::Make(8, 5, 77, 1));
+                                  group->ObjectAdd(Point(5, 1, 0));
+                                  group->ObjectAdd(Line(5, 2, 2));
+                                  return IGrfObjectPtr(group);
+                              },
+                              2}),
+    [](const testing::TestParamInfo<TKindCase>& i) { return std::string(i.param.Name); });
 
 } // namespace ImportGrfToGrfTest

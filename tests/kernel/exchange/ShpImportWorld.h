@@ -196,13 +196,7 @@ protected:
         return c;
     }
 
-    QList<IGrfObjectPtr> Imported() const
-    {
-        QList<IGrfObjectPtr> out;
-        Layer->File->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) { out << O; });
-        return out;
-    }
-    QStringList Warnings() const { return Progress->Lines.filter(u("<icon=491>")); }
+    QList<IGrfObjectPtr> Imported() const { return grftogrftest::ObjectsOf(Layer->File); }
     QStringList Errors() const { return Progress->Lines.filter(u("<icon=157>")); }
     QString AllShown() const { return (Shown + Progress->Lines).join(u("\n")); }
 

@@ -70,18 +70,18 @@ QList<TGrfAttrKind> keptAttrKinds(const IGrfObject& Template)
     return out;
 }
 
-// A value stored with its own type: a number as a number, a Boolean as one,
-// anything else as text.
-void writeTyped(IMapCfgStorage& Cfg, const QString& Section, const QString& Ident, const QVariant& Value)
+// How a value of the configuration is stored: by its own type, a number as
+// a number, a Boolean as one, anything else as text.
+enum TStoredForm { sfBoolean, sfFloat, sfInteger, sfText };
+
+TStoredForm storedFormOf(const QVariant& Value)
 {
     switch (Value.typeId()) {
     case QMetaType::Bool:
-        Cfg.WriteBoolean(Section, Ident, Value.toBool());
-        break;
+        return sfBoolean;
     case QMetaType::Double:
     case QMetaType::Float:
-        Cfg.WriteFloat(Section, Ident, Value.toDouble());
-        break;
+        return sfFloat;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -91,9 +91,25 @@ void writeTyped(IMapCfgStorage& Cfg, const QString& Section, const QString& Iden
     case QMetaType::UChar:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+        return sfInteger;
+    default:
+        return sfText;
+    }
+}
+
+void writeTyped(IMapCfgStorage& Cfg, const QString& Section, const QString& Ident, const QVariant& Value)
+{
+    switch (storedFormOf(Value)) {
+    case sfBoolean:
+        Cfg.WriteBoolean(Section, Ident, Value.toBool());
+        break;
+    case sfFloat:
+        Cfg.WriteFloat(Section, Ident, Value.toDouble());
+        break;
+    case sfInteger:
         Cfg.WriteInt64(Section, Ident, Value.toLongLong());
         break;
-    default:
+    case sfText:
         Cfg.WriteString(Section, Ident, Value.toString());
         break;
     }
@@ -103,25 +119,16 @@ void writeTyped(IMapCfgStorage& Cfg, const QString& Section, const QString& Iden
 QVariant readTyped(const IMapCfgStorage& Cfg, const QString& Section, const QString& Ident, const QVariant& Current)
 {
     QVariant read;
-    switch (Current.typeId()) {
-    case QMetaType::Bool:
+    switch (storedFormOf(Current)) {
+    case sfBoolean:
         return Cfg.ReadBoolean(Section, Ident, Current.toBool());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case sfFloat:
         read = Cfg.ReadFloat(Section, Ident, Current.toDouble());
         break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case sfInteger:
         read = qlonglong(Cfg.ReadInt64(Section, Ident, Current.toLongLong()));
         break;
-    default:
+    case sfText:
         read = Cfg.ReadString(Section, Ident, Current.toString());
         break;
     }
