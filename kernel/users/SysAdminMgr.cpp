@@ -498,6 +498,20 @@ bool TSysAdminMgr::GetUsersList(QList<QPair<QString, uint32_t>>& List)
     return ok;
 }
 
+bool TSysAdminMgr::GetUserLogins(QList<QPair<uint32_t, QString>>& List)
+{
+    List.clear();
+    IidaTablePtr t = OpenTable(cUsersTable);
+    if (!t)
+        return false;
+    const bool ok = ReadInIndexOrder(t, QStringLiteral("UserID"), [&List](TTableRecord& R) {
+        List.append({R.Get(QStringLiteral("UserID")).toUInt(), R.Get(QStringLiteral("LoginName")).toString()});
+    });
+    if (!ok)
+        List.clear();
+    return ok;
+}
+
 bool TSysAdminMgr::ReadGroups(uint32_t UserID, QList<uint32_t>& GroupIDs)
 {
     GroupIDs.clear();

@@ -161,6 +161,7 @@ public:
     QString GetGroupName(uint32_t GroupID) override;
     // Read in the users table's index "LastName".
     bool GetUsersList(QList<QPair<QString, uint32_t>>& List) override;
+    bool GetUserLogins(QList<QPair<uint32_t, QString>>& List) override;
     IRightsMgrPtr Rights() override { return FRights; }
     const TRightsMgrPtr& RightsMgr() const { return FRights; }
     // At login: attaches the users, user-information, users-log, groups and

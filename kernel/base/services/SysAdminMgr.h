@@ -33,6 +33,23 @@ public:
     }
     // The record of the logged-in user (empty while nobody is logged in).
     virtual TUserRec GetActiveUserRec() = 0;
+    // The name of the logged-in user from his record: his full name, or his
+    // login name when the record holds no name; empty while nobody is
+    // logged in.
+    virtual QString GetActiveUserName()
+    {
+        const TUserRec rec = GetActiveUserRec();
+        const QString full = rec.Common.Name.FullName();
+        return full.isEmpty() ? rec.Common.LoginName : full;
+    }
+    // Every user of the users file as his number and login name, in the
+    // order of the numbers; false, with the list empty, when the users cannot
+    // be read. None here: a registry without users.
+    virtual bool GetUserLogins(QList<QPair<uint32_t, QString>>& List)
+    {
+        List.clear();
+        return false;
+    }
     // The rights of the logged-in user.
     virtual std::shared_ptr<IRightsMgr> Rights() = 0;
     // The user logs in (the rights are read anew) and out.

@@ -11,6 +11,8 @@
 #include "support/ShownMessages.h"
 #include "support/StandInGrfCache.h"
 
+#include <algorithm>
+
 namespace sysadminmgrtest {
 
 using namespace asctest;
@@ -121,12 +123,46 @@ TEST_F(SysAdmin, TheUsersListGivesFullNamesAndNumbersInTheOrderOfLastNames)
     EXPECT_EQ(list, expected);
 }
 
+TEST_F(SysAdmin, TheUserLoginsGiveEveryNumberWithItsLoginNameInTheOrderOfNumbers)
+{
+    AddRow(cUsersTable, {{"UserID", 63}, {"LoginName", "HRUB"}, {"LastName", "Hrubý"}});
+    AddRow(cUsersTable, {{"UserID", 61}, {"LoginName", "CHAL"}, {"LastName", "Chalupa"}});
+    QList<QPair<uint32_t, QString>> logins{{1, QStringLiteral("stale")}};
+    ASSERT_TRUE(Sys->GetUserLogins(logins));
+    QList<uint32_t> ids;
+    for (const auto& l : logins)
+        ids << l.first;
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_TRUE(logins.contains(qMakePair(uint32_t(61), QStringLiteral("CHAL"))));
+    EXPECT_TRUE(logins.contains(qMakePair(uint32_t(63), QStringLiteral("HRUB"))));
+    EXPECT_TRUE(logins.contains(qMakePair(uint32_t(PepaId), QStringLiteral("PEPA"))));
+    EXPECT_TRUE(logins.contains(qMakePair(AdminId, QStringLiteral("ADMIN"))));
+    EXPECT_FALSE(logins.contains(qMakePair(uint32_t(1), QStringLiteral("stale"))));
+}
+
+TEST_F(SysAdmin, TheActiveUserNameIsTheLoggedInUsersNameAndEmptyBeforeAnyLogin)
+{
+    EXPECT_EQ(Sys->GetActiveUserName(), QString());
+    Sys->Activate(PepaId);
+    EXPECT_EQ(Sys->GetActiveUserName(), QStringLiteral("Novák"));
+    // A record without a name: the login name stands in.
+    AddRow(cUsersTable, {{"UserID", 64}, {"LoginName", "BEZJ"}});
+    AddRow(cMembershipTable, {{"UserID", 64}, {"GroupID", Users}});
+    AddRow(cRightsTable, {{"ID", 64}});
+    Sys->Activate(64);
+    ASSERT_EQ(Sys->ActiveUser(), 64u);
+    EXPECT_EQ(Sys->GetActiveUserName(), QStringLiteral("BEZJ"));
+}
+
 TEST(SysAdminWithoutStore, TheUsersListOfAnAdministrationWithoutTablesIsEmptyAndFails)
 {
     TSysAdminMgr sys(nullptr, nullptr);
     QList<QPair<QString, uint32_t>> list{{QStringLiteral("stale"), 1}};
     EXPECT_FALSE(sys.GetUsersList(list));
     EXPECT_TRUE(list.isEmpty());
+    QList<QPair<uint32_t, QString>> logins{{1, QStringLiteral("stale")}};
+    EXPECT_FALSE(sys.GetUserLogins(logins));
+    EXPECT_TRUE(logins.isEmpty());
 }
 
 struct RightCase
