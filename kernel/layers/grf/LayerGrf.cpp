@@ -111,6 +111,10 @@ void TLayerGRF::Activate()
 
 void TLayerGRF::Deactivate()
 {
+    // A step held across a mode (a label placing, an editing) ends first,
+    // while the work stack still has its selection: its mode will not
+    // finish it any more.
+    EndPendingStep();
     // A selection set closes by being emptied: its temporary table goes.
     for (ISelectFilePtr* select : {&FSelectFile, &TranSelect}) {
         if (*select)

@@ -397,6 +397,50 @@ private:
     TGrfIdt FLastIdtToName;
     QString FLastName;
     bool FNameCached = false;
+
+    // --- creation and editing of single objects and the attribute dropper
+    // (LayerGrfCreate.cpp, LayerGrfEditObject.cpp, LayerGrfDropper.cpp) ---
+public:
+    // The creation chain: the edit mode draws, the street-network and address
+    // connections follow (by themselves or in their modes), the application
+    // makes the record, the layer writes the object and lets the user place
+    // its label.
+    void GrfCreation(TDBAction Action) override;
+    // Offers to switch on the display of what an object of Level and Kind
+    // needs in the active map window.
+    void SetupDrawingForCreation(uint16_t Level, uint8_t Kind);
+    // Continues a creation after the object was drawn (Ok False: the user
+    // cancelled); creating operations of their own enter the chain here.
+    void StnConnectCreate(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    void AdrConnectCreate(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    void CreationDone(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    void DatabaseCreation(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj) override;
+    // The end of the label step of a creation, however the label mode ended.
+    void CreationLabelDone(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    // Graphic editing of the object in hand in the edit mode of its kind.
+    void GrfEditation() override;
+    void GrfEditationDone(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    void DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj) override;
+    // The attribute dropper: the mode picks attributes up (DropperDrop) and
+    // gives them to other objects (DropperFill).
+    void Dropper() override;
+    void DropperDrop(const TSnapInfo& Info);
+    void DropperFill(const TSnapInfo& Info);
+    // The edit mode of an object kind; omNone for a kind without one.
+    static TOperatingModeType EditModeOfKind(uint8_t Kind);
+    // Whether an object's lock and files are held across a running mode.
+    bool IsStepPending() const { return FPending != nullptr; }
+
+private:
+    // What a creation's label step or an editing holds while its mode runs.
+    struct TPendingStep;
+    std::shared_ptr<TPendingStep> FPending;
+    // Ends a held step that its mode will not finish: the lock goes back,
+    // the work entry, the bracket and the archive step close, the files go.
+    void EndPendingStep();
+    // Releases the lock that Step took; false (with the error under the
+    // object's Name shown) when the lock manager refused.
+    static bool ReleaseStepLock(TPendingStep& Step, const QString& Name);
 };
 using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
 

@@ -1,0 +1,79 @@
+#pragma once
+// What the graphic-file layer sets on the interactive modes that draw, edit,
+// connect and label one graphic object for it. The mode classes live with the
+// editing subsystems; the layer starts a mode through the dispatcher and
+// finds these interfaces by a cast of the running mode (a mode implements
+// them beside its operating-mode base). The finishing call is made once,
+// when the mode ends, with Ok False when the user cancelled; it may start
+// further modes. Main thread only.
+#include "kernel/base/DbActions.h"
+#include "kernel/base/SmallRecords.h"
+
+#include <functional>
+#include <memory>
+
+class IGrfObject;
+
+// The finishing call of an editing, connecting or labelling mode: the action
+// the mode was started for, whether the user accepted, and the object as the
+// mode hands it back.
+using TGrfEditCallBack = std::function<void(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Obj)>;
+
+// The edit modes of the object kinds (omEditPoint .. omEditGroup) and the
+// area mode (omSelectArea).
+class IOMEdit
+{
+public:
+    virtual ~IOMEdit() = default;
+    virtual std::shared_ptr<IGrfObject> GetGrfObject() = 0;
+    virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    virtual void SetAllowEditAttributes(bool Value) = 0;
+    virtual void SetAllowEditParams(bool Value) = 0;
+    virtual void SetAllowMoreElements(bool Value) = 0;
+    virtual void SetAllowAcceptObject(bool Value) = 0;
+    // Starts the mode's undo memory with the object as it is now.
+    virtual void StartMemory() = 0;
+    // Selects every member (the group mode; the others ignore it).
+    virtual void SelectAll() = 0;
+};
+
+// The street-network connection mode (omStnConnect). The object handed back
+// carries "StreetNumber", "Crossing1", "Crossing2" and "GID".
+class IOMStnConnect
+{
+public:
+    virtual ~IOMStnConnect() = default;
+    virtual void SetAllowModeObjects(bool Value) = 0;
+    virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    // The section the mode starts at (zeros: none).
+    virtual void SetStreetLap(const TStreetLap& Value) = 0;
+    virtual void SetAllowCrossings(bool Value) = 0;
+    // The user may finish without a connection.
+    virtual void SetAllowEmpty(bool Value) = 0;
+};
+
+// The address connection mode (omAdrConnect). The object handed back carries
+// "AddressId" ("0": no address).
+class IOMAdrConnect
+{
+public:
+    virtual ~IOMAdrConnect() = default;
+    virtual void SetCreation(bool Value) = 0;
+    virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    // The address the mode starts at (0: none).
+    virtual void SetAddressId(int32_t Value) = 0;
+    virtual void SetAllowEmpty(bool Value) = 0;
+};
+
+// The label placing mode (omGrfLabel): the object handed back carries the
+// label placement.
+class IOMGrfLabel
+{
+public:
+    virtual ~IOMGrfLabel() = default;
+    virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+};
