@@ -32,6 +32,8 @@ public:
     QSet<int32_t> RefuseAccept;
     QSet<int32_t> RefuseDbAdmin;
     TGrfAppDatabaseRecs Databases;
+    // Called in the application's step of each object, before its answer.
+    std::function<void(TDBAction, const IGrfObjectPtr&)> OnDbAdmin;
 
     bool PrepareAction(TDBAction Action, QString& LogText) override
     {
@@ -51,6 +53,8 @@ public:
     {
         const int32_t n = GrfObj->GetIdt().Number;
         Calls << QStringLiteral("dbadmin %1 %2").arg(int(Action)).arg(n);
+        if (OnDbAdmin)
+            OnDbAdmin(Action, GrfObj);
         LogText = RefuseDbAdmin.contains(n) ? QStringLiteral("záznam %1 zamítnut").arg(n) : QString();
         return LogText.isEmpty();
     }

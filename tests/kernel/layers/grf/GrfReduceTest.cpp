@@ -210,6 +210,22 @@ TEST_F(GrfReduce, OnlyChangedLinesAndAreasAreWrittenAndPointsAreLeftAlone)
         EXPECT_EQ(Locks->Info(Db, Tbl, idt, rec), ltUnlocked);
 }
 
+TEST_F(GrfReduce, EachObjectIsLockedForItsStepUnderTheReductionsName)
+{
+    QStringList held;
+    App->OnDbAdmin = [&](TDBAction, const IGrfObjectPtr& Obj) {
+        TLockRec rec;
+        if (Locks->Info(Db, Tbl, Obj->GetIdt(), rec) == ltTemporary)
+            held << QStringLiteral("%1 %2").arg(Obj->GetIdt().Number).arg(rec.Description);
+    };
+    Select({L(1), TGrfIdt::Make(3, 1, 0, 5)});
+    Grf->Reduce();
+    EXPECT_EQ(held, (QStringList{u("1 redukce vrcholů"), u("5 redukce vrcholů")}));
+    TLockRec rec;
+    EXPECT_EQ(Locks->Info(Db, Tbl, L(1), rec), ltUnlocked);
+    EXPECT_EQ(Locks->Info(Db, Tbl, TGrfIdt::Make(3, 1, 0, 5), rec), ltUnlocked);
+}
+
 TEST_F(GrfReduce, NothingRemovedWritesNothing)
 {
     Select({L(2)});
