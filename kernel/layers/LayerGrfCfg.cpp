@@ -244,6 +244,19 @@ void TLayerGrfCfg::FileDelete(const QString& TableName)
     workUpdate();
 }
 
+void TLayerGrfCfg::FileSetTable(int Index, const QString& TableName, const QString& Password)
+{
+    if (Index < 0 || Index >= FFiles.size())
+        return;
+    TFileRec& rec = FFiles[Index];
+    if (rec.ReadCache)
+        rec.ReadCache->Close();
+    rec.Cfg->SetTableName(TableName);
+    rec.Cfg->SetPassword(Password);
+    rec.ReadCache = TGrfFile::PublicAttach(ltGrf, LayerDatabase(), TableName, Password);
+    workUpdate();
+}
+
 void TLayerGrfCfg::FileClear()
 {
     closeReadCaches();

@@ -69,6 +69,10 @@ public:
     virtual bool FileExists(const QString& TableName) const = 0;
     virtual void FileClear() = 0;
     virtual void FileDelete(const QString& TableName) = 0;
+    // The attached file at Index under a new table name or password: its
+    // place, use flag and display configuration stay; its read handle
+    // follows the table.
+    virtual void FileSetTable(int Index, const QString& TableName, const QString& Password) = 0;
 
     virtual void UpdateActiveStyleTheme() = 0;
     virtual void UpdateActiveLabelTheme() = 0;
@@ -155,6 +159,7 @@ public:
     void FileClear() override;
     void FileAdd(bool Use, const QString& TableName, const QString& Password) override;
     void FileDelete(const QString& TableName) override;
+    void FileSetTable(int Index, const QString& TableName, const QString& Password) override;
     QString FilePassword(const QString& TableName) const override;
     void UpdateActiveFile() override;
     void UpdateActiveStyleTheme() override;

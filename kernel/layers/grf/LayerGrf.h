@@ -289,6 +289,39 @@ public:
     // permits pasting as application objects (level 0 never does).
     bool AnyAppPasteLevel(const IMapObjects& Objects);
 
+    // --- administration of graphic files and the operations beside it ------
+    // Vertex reduction of the lines, areas and groups in hand (GrfReduce.cpp)
+    // and the archive actions of the objects in hand (GrfArchiveActs.cpp).
+    void Reduce() override;
+    void Archive() override;
+    // The name rules of graphic files and their internal tables
+    // (GrfFileNames.cpp): False with the reason in LogText; the tables of
+    // the database of graphic files named TableName + "_" + a suffix.
+    bool ValidGrfTableName(const QString& TableName, QString& LogText);
+    void InternalDbTables(const QString& TableName, QStringList& Tables);
+    // The administration of attached graphic files (GrfAdmin.cpp); each
+    // checks the right and its preconditions and reports to the user itself.
+    void FileCreate(const QString& OldTableName, const QString& NewTableName, const QString& NewPassword,
+                    const QStringList& LevelSections, bool CopyLevels, bool CopyPalette, bool CopyLinkTable,
+                    bool CopyPointDefs);
+    void FileDelete(const QString& TableName);
+    void FileRename(const QString& OldTableName, const QString& NewTableName);
+    void FileDuplicate(const QString& OldTableName, const QString& OldPassword, const QString& NewTableName,
+                       const QString& NewPassword);
+    void FileChangePassword(const QString& TableName, const QString& OldPassword, const QString& NewPassword);
+    void FileAdopt(const QString& TableName);
+    void FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure);
+    void FileInfo(const QString& TableName);
+    void FilePack(const QString& TableName);
+    // Closes the attached file's read handle and the cache's open files, so
+    // that the engine may rename, delete or restructure the table.
+    void ReleaseFileHandles(const QString& TableName);
+    // What the last reduction used: joining of consecutive elements and the
+    // tolerances of areas (square metres) and lines (metres).
+    bool FElementsConstruct = false;
+    double FAreaMaxResize = 0.1;
+    double FLineMaxResize = 0.01;
+
 private:
     friend class TEditOperation;
     // The per-object step of Delete and DeleteOneObject; True when deleted.

@@ -1,0 +1,651 @@
+// The administration of the graphic files that the graphic-file layer
+// attaches: create (from a template), delete, rename, duplicate, change the
+// password, adopt, check the application's internal databases, pack, and
+// report the statistics. Each operation checks the user's right and its
+// preconditions first, tells the user in Czech what went wrong, keeps the
+// layer's configuration in step with the attachment, and carries the file's
+// internal tables (GrfFileNames.cpp) along with the file.
+//
+// The file and its internal tables live in one database: rename, delete,
+// password change, adoption and duplication run as one transaction of it:
+// either the file and all its tables changed, or nothing did (a failure or
+// the user's interrupt undoes the whole), so that no internal table is ever
+// left behind under the old name and no copy half made. The packing of tables cannot run inside a transaction and
+// stays a run of single steps. Messages are mark-up: names and texts from
+// the database are escaped before they are joined. Main thread only.
+#include "kernel/layers/grf/LayerGrf.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Paths.h"
+#include "kernel/forms/HtmlReport.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfSystemInfo.h"
+#include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/LayerGrfCfg.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+// The session of the application's internal databases.
+const QString ApplicSession = QStringLiteral("applic");
+
+QString Html(const QString& Text)
+{
+    return Text.toHtmlEscaped();
+}
+
+bool HasFilesRight(const QString& Last)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return rights &&
+           rights->HasRight(JoinPath({QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("Files"), Last}));
+}
+
+// A finished text as a warning: never read as a format.
+void Warning(const QString& Text)
+{
+    MessageWarningFmt(QStringLiteral("%s"), {Text});
+}
+
+QString NotAttached(const QString& Name)
+{
+    return QStringLiteral("Aplikační soubor ") + Html(Name) +
+           QStringLiteral(" není v tabulce připojených aplikačních souborů!");
+}
+
+QString AlreadyAttached(const QString& Name)
+{
+    return QStringLiteral("Aplikační soubor ") + Html(Name) +
+           QStringLiteral(" již v tabulce připojených aplikačních souborů existuje!");
+}
+
+QString Missing(const QString& Name)
+{
+    return QStringLiteral("Soubor ") + Html(Name) + QStringLiteral(" neexistuje!");
+}
+
+QString NameTaken(const QString& Name)
+{
+    return QStringLiteral("Jméno souboru ") + Html(Name) + QStringLiteral(" je již použito!");
+}
+
+// "Grafický soubor <name> se nepodařilo <verb>!<br>" and the error text.
+QString FileFailed(const QString& Name, const QString& Verb, const QString& ErrorText)
+{
+    return QStringLiteral("Grafický soubor ") + Html(Name) + QStringLiteral(" se nepodařilo ") + Verb +
+           QStringLiteral("!<br>") + Html(ErrorText);
+}
+
+// The name an internal table takes when its file is named NewTableName:
+// OLD_ABC of the file OLD becomes NEW_ABC.
+QString InternalTableName(const QString& NewTableName, const QString& Table)
+{
+    return NewTableName + NamePartFromUnderscore(Table);
+}
+
+// How a run over the internal tables ended.
+enum TRunEnd { reDone, reFailed, reInterrupted };
+
+// One progress run over the internal tables of a file. Steps runs Op per
+// table, reports a failure with the table's name and Ending and goes on with
+// the next table; it stops early when the user interrupts the run. The
+// operations undo a run that did not end reDone as a whole. The run closes
+// with the object.
+class TTablesRun
+{
+public:
+    TTablesRun(int Count, const QString& Caption) { ProgressInit(pmProgress, Count, Caption, AbortQuestion); }
+    ~TTablesRun() { ProgressDone(); }
+    TTablesRun(const TTablesRun&) = delete;
+    TTablesRun& operator=(const TTablesRun&) = delete;
+
+    TRunEnd Steps(const QStringList& Tables, const std::function<bool(const QString&)>& Op, const QString& Ending)
+    {
+        TRunEnd end = reDone;
+        for (const QString& table : Tables) {
+            if (ProgressInterrupted())
+                return reInterrupted;
+            if (!Op(table)) {
+                ProgressError(Html(table) + Ending);
+                end = reFailed;
+            }
+            ProgressIncrement(1);
+        }
+        return ProgressInterrupted() ? reInterrupted : end;
+    }
+};
+
+// The end of a run whose transaction must still commit.
+TRunEnd Committed(TRunEnd End, TWriteTransaction& Transaction)
+{
+    if (End == reDone && Transaction.Started() && !Transaction.Commit())
+        return reFailed;
+    return End;
+}
+
+// Adopts one table: the application's name and owner into its information.
+bool AdoptTable(const QString& Database, const QString& Table, const QString& Password)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!ida || !asc)
+        return false;
+    const IidaTablePtr table = ida->TableOpen(ida->GetDefaultSession(), Database, Table, Password);
+    if (!table)
+        return false;
+    const auto close = qScopeGuard([&] { table->Close(); });
+    TidaTableInfo info = table->GetTableInfo();
+    info.AppName = asc->GetAppName();
+    info.Owner = asc->GetAppOwner();
+    return table->SetTableInfo(info);
+}
+
+QString VersionText(TVersion Version)
+{
+    return QString::number(Version.Major) + QLatin1Char('.') + QString::number(Version.Minor);
+}
+
+} // namespace
+
+// --- create ------------------------------------------------------------------
+
+void TLayerGRF::FileCreate(const QString& OldTableName, const QString& NewTableName, const QString& NewPassword,
+                           const QStringList& LevelSections, bool CopyLevels, bool CopyPalette, bool CopyLinkTable,
+                           bool CopyPointDefs)
+{
+    if (!HasFilesRight(QStringLiteral("New"))) {
+        Warning(QStringLiteral("Nemáte oprávnění zakládat nový aplikační soubor!"));
+        return;
+    }
+    QString logText;
+    if (!ValidGrfTableName(NewTableName, logText)) {
+        Warning(logText);
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg)
+        return;
+    if (cfg->FileExists(NewTableName)) {
+        Warning(AlreadyAttached(NewTableName));
+        return;
+    }
+    const QString database = GrfDatabaseName();
+    if (TGrfFile::Exists(database, NewTableName)) {
+        Warning(QStringLiteral("Soubor ") + Html(NewTableName) + QStringLiteral(" již existuje!"));
+        return;
+    }
+    const IGrfFilePtr file = CreateAppFile(NewTableName, NewPassword, LevelSections);
+    if (!file)
+        return;
+    const auto closeFile = qScopeGuard([&] { file->Close(); });
+    if (!OldTableName.isEmpty()) {
+        // A template that is missing is not made here: the copy is skipped.
+        TIdaError error;
+        const IGrfFilePtr source = TGrfFile::Exists(database, OldTableName)
+                                       ? TGrfFile::Open(database, OldTableName, cfg->FilePassword(OldTableName), false,
+                                                        error)
+                                       : nullptr;
+        if (source) {
+            const auto closeSource = qScopeGuard([&] { source->Close(); });
+            const auto copy = [&](bool Wanted, uint8_t Kind, bool Replace) {
+                const TGrfIdt idt = TGrfIdt::Make(Kind, 0, 0, 0);
+                if (!Wanted || !source->ObjectExists(idt))
+                    return;
+                if (const IMapObjectPtr obj = source->ObjectRead(idt))
+                    Replace ? file->ObjectReplace(obj, true) : file->ObjectInsert(obj, true);
+            };
+            copy(CopyLevels, 128, true);
+            copy(CopyPalette, 130, true);
+            copy(CopyLinkTable, 133, false);
+            if (CopyPointDefs)
+                source->ReadObjects(pmNone, QString(), TGrfIdt::Make(134, 0, 0, 0), TGrfIdt::Make(134, 255, 0, 0),
+                                    QString(), [&](const IMapObjectPtr& Obj) { file->ObjectInsert(Obj, true); });
+            if (const IGRFCachePtr cache = Map->GetGRFCache())
+                cache->Clear();
+        }
+    }
+    cfg->FileAdd(true, NewTableName, NewPassword);
+}
+
+// --- delete ------------------------------------------------------------------
+
+void TLayerGRF::FileDelete(const QString& TableName)
+{
+    if (!HasFilesRight(QStringLiteral("Delete"))) {
+        Warning(QStringLiteral("Nemáte oprávnění mazat aplikační soubor!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(TableName)) {
+        Warning(NotAttached(TableName));
+        return;
+    }
+    const QString database = GrfDatabaseName();
+    if (!TGrfFile::Exists(database, TableName)) {
+        Warning(Missing(TableName));
+        return;
+    }
+    // Detached before the table is touched: the entry's read handle closes.
+    cfg->FileDelete(TableName);
+    cfg->UpdateActiveFile();
+    ReleaseFileHandles(TableName);
+    const IidaDatabasePtr db = WorkDatabase();
+    if (!db)
+        return;
+    QStringList tables;
+    InternalDbTables(TableName, tables);
+    TWriteTransaction transaction(db);
+    if (!db->TableDelete(TableName)) {
+        MessageError(FileFailed(TableName, QStringLiteral("smazat"), db->GetLastErrorText()));
+        return;
+    }
+    TRunEnd end = reDone;
+    {
+        TTablesRun run(int(tables.size()), QStringLiteral("Mazaní připojených databází k ") + TableName);
+        end = run.Steps(tables, [&](const QString& Table) { return db->TableDelete(Table); },
+                        QStringLiteral(" se nepodařilo smazat!"));
+    }
+    // All or nothing: else the file and its tables stay, detached.
+    end = Committed(end, transaction);
+    if (end == reFailed)
+        MessageError(FileFailed(TableName, QStringLiteral("smazat"), db->GetLastErrorText()));
+    if (end != reDone)
+        return;
+    if (const ILockMgrPtr locks = LockMgr())
+        locks->Clear(database, TableName, TGrfIdt::Make(0, 0, INT32_MIN, INT32_MIN),
+                     TGrfIdt::Make(255, 65535, INT32_MAX, INT32_MAX));
+}
+
+// --- rename ------------------------------------------------------------------
+
+void TLayerGRF::FileRename(const QString& OldTableName, const QString& NewTableName)
+{
+    if (!HasFilesRight(QStringLiteral("Rename"))) {
+        Warning(QStringLiteral("Nemáte oprávnění přejmenovat aplikační soubor!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(OldTableName)) {
+        Warning(NotAttached(OldTableName));
+        return;
+    }
+    QString logText;
+    if (!ValidGrfTableName(NewTableName, logText)) {
+        Warning(logText);
+        return;
+    }
+    if (cfg->FileExists(NewTableName)) {
+        Warning(AlreadyAttached(NewTableName));
+        return;
+    }
+    const QString database = GrfDatabaseName();
+    if (!TGrfFile::Exists(database, OldTableName)) {
+        Warning(Missing(OldTableName));
+        return;
+    }
+    if (TGrfFile::Exists(database, NewTableName)) {
+        Warning(NameTaken(NewTableName));
+        return;
+    }
+    ReleaseFileHandles(OldTableName);
+    const IidaDatabasePtr db = WorkDatabase();
+    if (!db)
+        return;
+    QStringList tables;
+    InternalDbTables(OldTableName, tables);
+    {
+        TWriteTransaction transaction(db);
+        if (!db->TableRename(OldTableName, NewTableName)) {
+            MessageError(FileFailed(OldTableName, QStringLiteral("přejmenovat"), db->GetLastErrorText()));
+            return;
+        }
+        TRunEnd end = reDone;
+        {
+            TTablesRun run(int(tables.size()), QStringLiteral("Přejmenování připojených databází k ") + OldTableName);
+            end = run.Steps(
+                tables,
+                [&](const QString& Table) { return db->TableRename(Table, InternalTableName(NewTableName, Table)); },
+                QStringLiteral(" se nepodařilo přejmenovat!"));
+        }
+        end = Committed(end, transaction);
+        if (end == reFailed)
+            MessageError(FileFailed(OldTableName, QStringLiteral("přejmenovat"), db->GetLastErrorText()));
+        if (end != reDone)
+            return;
+    }
+    const int index = cfg->GetFileIndex(OldTableName);
+    cfg->FileSetTable(index, NewTableName, cfg->GetFilePassword(index));
+    cfg->UpdateActiveFile();
+}
+
+// --- duplicate ---------------------------------------------------------------
+
+void TLayerGRF::FileDuplicate(const QString& OldTableName, const QString& OldPassword, const QString& NewTableName,
+                              const QString& NewPassword)
+{
+    if (!HasFilesRight(QStringLiteral("Duplicate"))) {
+        Warning(QStringLiteral("Nemáte oprávnění kopírovat aplikační soubor!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(OldTableName)) {
+        Warning(NotAttached(OldTableName));
+        return;
+    }
+    QString logText;
+    if (!ValidGrfTableName(NewTableName, logText)) {
+        Warning(logText);
+        return;
+    }
+    if (cfg->FileExists(NewTableName)) {
+        Warning(AlreadyAttached(NewTableName));
+        return;
+    }
+    const QString database = GrfDatabaseName();
+    if (!TGrfFile::Exists(database, OldTableName)) {
+        Warning(Missing(OldTableName));
+        return;
+    }
+    if (TGrfFile::Exists(database, NewTableName)) {
+        Warning(NameTaken(NewTableName));
+        return;
+    }
+    const IidaDatabasePtr db = WorkDatabase();
+    if (!db)
+        return;
+    QStringList tables;
+    InternalDbTables(OldTableName, tables);
+    // The internal tables carry the password stored for the file.
+    const QString internalPassword = cfg->FilePassword(OldTableName);
+    {
+        TWriteTransaction transaction(db);
+        TTablesRun run(int(tables.size()) + 1, QStringLiteral("Duplikování připojených databází k ") + OldTableName);
+        if (!db->TableDuplicate(OldTableName, NewTableName, OldPassword, NewPassword)) {
+            MessageError(FileFailed(OldTableName, QStringLiteral("zkopírovat"), db->GetLastErrorText()));
+            return;
+        }
+        ProgressIncrement(1);
+        const TRunEnd end = Committed(
+            run.Steps(
+                tables,
+                [&](const QString& Table) {
+                    // A table of that name that the file does not own yet is
+                    // never overwritten.
+                    const QString target = InternalTableName(NewTableName, Table);
+                    return !db->TableExists(target) &&
+                           db->TableDuplicate(Table, target, internalPassword, NewPassword);
+                },
+                QStringLiteral(" se nepodařilo zkopírovat!")),
+            transaction);
+        // An interrupted or failed copy leaves nothing of itself behind.
+        if (end == reFailed)
+            MessageError(FileFailed(OldTableName, QStringLiteral("zkopírovat"), db->GetLastErrorText()));
+        if (end != reDone)
+            return;
+    }
+    cfg->FileAdd(true, NewTableName, NewPassword);
+    cfg->UpdateActiveFile();
+}
+
+// --- password ----------------------------------------------------------------
+
+void TLayerGRF::FileChangePassword(const QString& TableName, const QString& OldPassword, const QString& NewPassword)
+{
+    if (!HasFilesRight(QStringLiteral("ChangePassword"))) {
+        Warning(QStringLiteral("Nemáte oprávnění měnit heslo aplikačního souboru!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(TableName)) {
+        Warning(NotAttached(TableName));
+        return;
+    }
+    ReleaseFileHandles(TableName);
+    const IidaDatabasePtr db = WorkDatabase();
+    if (!db)
+        return;
+    QStringList tables;
+    InternalDbTables(TableName, tables);
+    {
+        TWriteTransaction transaction(db);
+        if (!db->TableChangePassword(TableName, OldPassword, NewPassword)) {
+            MessageError(FileFailed(TableName, QStringLiteral("zaheslovat"), db->GetLastErrorText()));
+            return;
+        }
+        TRunEnd end = reDone;
+        {
+            TTablesRun run(int(tables.size()), QStringLiteral("Změna hesla připojených databází k ") + TableName);
+            end = run.Steps(tables,
+                           [&](const QString& Table) { return db->TableChangePassword(Table, OldPassword, NewPassword); },
+                           QStringLiteral(" se nepodařilo zaheslovat!"));
+        }
+        end = Committed(end, transaction);
+        if (end == reFailed)
+            MessageError(FileFailed(TableName, QStringLiteral("zaheslovat"), db->GetLastErrorText()));
+        if (end != reDone)
+            return;
+    }
+    const int index = cfg->GetFileIndex(TableName);
+    cfg->FileSetTable(index, cfg->GetFileTableName(index), NewPassword);
+    cfg->UpdateActiveFile();
+}
+
+// --- adopt -------------------------------------------------------------------
+
+void TLayerGRF::FileAdopt(const QString& TableName)
+{
+    if (!HasFilesRight(QStringLiteral("Adopt"))) {
+        Warning(QStringLiteral("Nemáte oprávnění adoptovat cizí aplikační soubor!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(TableName)) {
+        Warning(NotAttached(TableName));
+        return;
+    }
+    const QString password = cfg->FilePassword(TableName);
+    const QString database = GrfDatabaseName();
+    ReleaseFileHandles(TableName);
+    const IidaDatabasePtr db = WorkDatabase();
+    if (!db)
+        return;
+    QStringList tables;
+    InternalDbTables(TableName, tables);
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const auto lastError = [&] { return ida ? ida->GetLastErrorText() : QString(); };
+    {
+        TWriteTransaction transaction(db);
+        if (!AdoptTable(database, TableName, password)) {
+            MessageError(FileFailed(TableName, QStringLiteral("adoptovat"), lastError()));
+            return;
+        }
+        TRunEnd end = reDone;
+        {
+            TTablesRun run(int(tables.size()), QStringLiteral("Adopce připojených databází k ") + TableName);
+            end = run.Steps(tables, [&](const QString& Table) { return AdoptTable(database, Table, password); },
+                           QStringLiteral(" se nepodařilo adoptopvat!"));
+        }
+        end = Committed(end, transaction);
+        if (end == reFailed)
+            MessageError(FileFailed(TableName, QStringLiteral("adoptovat"), lastError()));
+        if (end != reDone)
+            return;
+    }
+    cfg->UpdateActiveFile();
+}
+
+// --- primary databases -------------------------------------------------------
+
+void TLayerGRF::FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure)
+{
+    if (!HasFilesRight(QStringLiteral("Db"))) {
+        Warning(QStringLiteral("Nemáte oprávnění spravovat primární databáze!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(TableName)) {
+        Warning(NotAttached(TableName));
+        return;
+    }
+    TidaTableOpenOptions options =
+        IdaTableChecks({ooTestApp}); // type, version, application, record size, fields, indices
+    if (CanCreate)
+        options.Include(ooCanCreate);
+    if (CanRestructure)
+        options.Include(ooCanRestructure);
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const IidaSessionPtr session = ida ? ida->SessionOpen(ApplicSession) : nullptr;
+    const QString database = GrfDatabaseName();
+    const QString password = cfg->FilePassword(TableName);
+    const int count = FAppInterface->GetDatabaseCount();
+    TTablesRun run(count, QStringLiteral("Primární databáze souboru ") + TableName);
+    for (int i = 0; i < count; ++i) {
+        const TGrfAppDatabaseRec rec = FAppInterface->GetDatabaseRec(i);
+        const QString table = TableName + rec.SuffixName;
+        TidaTableInfo info = TidaTableInfo::Make(ftAppDatabase, rec.Version, rec.RecordSize);
+        if (asc) {
+            info.Owner = asc->GetAppOwner();
+            info.AppName = asc->GetAppName();
+        }
+        TIdaError error(idaNotImplemented);
+        const std::shared_ptr<TIdaFile> file =
+            session ? TIdaFile::Open(session, database, table, password, rec.FieldDef, rec.IndexDef, info, options,
+                                     error)
+                    : nullptr;
+        if (!file)
+            ProgressError(Html(table) + QStringLiteral(": ") + Html(IdaErrorToStr(error)));
+        else {
+            const TidaTableStateOptions state = file->GetStateOptions();
+            if (state.Contains(soCreated))
+                ProgressInfo(Html(table) + QStringLiteral(": založeno"));
+            else if (state.Contains(soRestructured))
+                ProgressInfo(Html(table) + QStringLiteral(": restrukturalizováno z verze ") +
+                             VersionText(file->GetAuthenticVersion()) + QStringLiteral(" na verzi ") +
+                             VersionText(rec.Version));
+            file->Close();
+        }
+        ProgressIncrement(1);
+    }
+    ProgressMessage(QStringLiteral("Zkontrolováno ") + QString::number(count) + QStringLiteral(" databází"));
+}
+
+// --- information -------------------------------------------------------------
+
+void TLayerGRF::FileInfo(const QString& TableName)
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(TableName)) {
+        Warning(NotAttached(TableName));
+        return;
+    }
+    const QString database = GrfDatabaseName();
+    TIdaError error;
+    const IGrfFilePtr file = TGrfFile::Open(database, TableName, cfg->FilePassword(TableName), false, error);
+    if (!file) {
+        MessageError(FileFailed(TableName, QStringLiteral("otevřít"), IdaErrorToStr(error)));
+        return;
+    }
+    const auto close = qScopeGuard([&] { file->Close(); });
+    QString logText;
+    const IObjLevelsPtr levels =
+        std::dynamic_pointer_cast<IObjLevels>(file->ObjectRead(TGrfIdt::Make(128, 0, 0, 0), logText));
+    if (!levels) {
+        MessageError(Html(logText));
+        return;
+    }
+    const IGrfSystemInfoPtr info = file->GetSystemInfo();
+    const auto metres = [](const TMapRectI& Rect) {
+        return TMapRectF{TMapCoordF(Rect.P1.Y / 1000.0, Rect.P1.X / 1000.0),
+                         TMapCoordF(Rect.P2.Y / 1000.0, Rect.P2.X / 1000.0)};
+    };
+    const QString title = QStringLiteral("Informace o souboru ") + TableName;
+    THtmlReport report(title);
+    report.Add(QStringLiteral("<h1>") + Html(title) + QStringLiteral("</h1>"));
+    report.Add(QStringLiteral("<table align=\"center\">"));
+    report.Add(QStringLiteral("<tr><th>druh</th><th>vrstva</th><th>počet obj.</th><th>rozsah</th><th>max "
+                              "šířka</th></tr>"));
+    if (info)
+        for (const TGrfSystemInfoItem& item : info->GetInfoItems())
+            report.Add(QStringLiteral("<tr><td>") + Html(GrfKindNames[item.Kind]) + QStringLiteral("</td><td>") +
+                       Html(levels->GetLevelShortName(item.Level, QStringLiteral("???"), false)) +
+                       QStringLiteral("</td><td align=\"right\">") + FloatToStrGrouped(0, false, item.Count) +
+                       QStringLiteral("</td><td>") + Html(FormatRect(metres(item.Rect), cfJTSKmm)) +
+                       QStringLiteral("</td><td align=\"right\">") + FloatToStrGrouped(3, false, item.MaxWidth / 1000.0) +
+                       QStringLiteral("</td></tr>"));
+    report.Add(QStringLiteral("<tr><th colspan=\"2\">Celkem </th><th align=\"right\">") +
+               FloatToStrGrouped(0, false, info ? info->GetGlobalCount() : 0) + QStringLiteral("</th><th colspan=\"2\">") +
+               Html(FormatRect(info ? info->GetGlobalRect() : TMapRectF(), cfJTSKmm)) + QStringLiteral("</th></tr>"));
+    report.Add(QStringLiteral("</table>"));
+    if (info) {
+        report.Add(QStringLiteral("<p>Vypočteno: ") + DateTimeToStr(info->GetCalculTime()) + QStringLiteral("</p>"));
+        if (info->GetUpdateCount() > 0)
+            report.Add(QStringLiteral("<p>Aktualizováno: ") + QString::number(info->GetUpdateCount()) +
+                       QStringLiteral("x   ") + DateTimeToStr(info->GetUpdateTime()) + QStringLiteral("</p>"));
+    }
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    report.Add(QStringLiteral("<p>Datum souboru: ") +
+               (asc ? DateTimeToStr(asc->GetTableTime(database, TableName)) : QString()) + QStringLiteral("</p>"));
+    if (info) {
+        report.Add(QStringLiteral("<p>Min. verze obj.: ") + VersionText(info->GetGlobalMinVersion()) +
+                   QStringLiteral("</p>"));
+        report.Add(QStringLiteral("<p>Max. verze obj.: ") + VersionText(info->GetGlobalMaxVersion()) +
+                   QStringLiteral("</p>"));
+    }
+    report.Show();
+}
+
+// --- pack --------------------------------------------------------------------
+
+void TLayerGRF::FilePack(const QString& TableName)
+{
+    if (!HasFilesRight(QStringLiteral("Pack"))) {
+        Warning(QStringLiteral("Nemáte oprávnění ztlačit aplikační soubor!"));
+        return;
+    }
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!cfg || !cfg->FileExists(TableName)) {
+        Warning(NotAttached(TableName));
+        return;
+    }
+    if (!TGrfFile::Exists(GrfDatabaseName(), TableName)) {
+        Warning(Missing(TableName));
+        return;
+    }
+    const QString password = cfg->FilePassword(TableName);
+    ReleaseFileHandles(TableName);
+    const IidaDatabasePtr db = WorkDatabase();
+    if (!db)
+        return;
+    QStringList tables;
+    InternalDbTables(TableName, tables);
+    TTablesRun run(int(tables.size()) + 1, QStringLiteral("Stlačení připojených databází k ") + TableName);
+    if (!db->TablePack(TableName, password))
+        ProgressError(QStringLiteral("Grafický soubor ") + Html(TableName) + QStringLiteral(" se nepodařilo stlačit"));
+    ProgressIncrement(1);
+    if (!ProgressInterrupted())
+        run.Steps(tables, [&](const QString& Table) { return db->TablePack(Table, password); },
+                  QStringLiteral(" se nepodařilo stlačit"));
+}
+
+// --- open handles ------------------------------------------------------------
+
+void TLayerGRF::ReleaseFileHandles(const QString& TableName)
+{
+    // The engine renames, deletes and restructures no table that is open:
+    // the attached file's read handle and the cache's open files close (they
+    // reopen by themselves at their next use).
+    if (ILayerGrfFiles* files = Files())
+        if (const IGrfFilePtr cache = files->GetFileReadCache(files->GetFileIndex(TableName)))
+            cache->Close();
+    if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr)
+        cache->EmptyFiles();
+}
