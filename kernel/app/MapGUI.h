@@ -36,6 +36,11 @@ class TMapMainForm;
 class TMapActions : public IMapActions
 {
 public:
+    TMapActions() = default;
+    // Actions may outlive the registry (a dialog's own): they stop telling it.
+    ~TMapActions() override;
+    TMapActions(const TMapActions&) = delete;
+    TMapActions& operator=(const TMapActions&) = delete;
     // Raises EStringListError "Duplicates not allowed" for a name that is
     // taken (in any case); an action without a name is refused the same way.
     // A freed action leaves the registry by itself.
@@ -56,6 +61,7 @@ private:
     QHash<QString, QPointer<QAction>> FByName;
     QStringList FNames;
     QList<QPointer<QAction>> FOrder;
+    QList<QMetaObject::Connection> FConnections;
 };
 
 // The base of every action module: a set of actions with the module's steps.
@@ -156,6 +162,11 @@ public:
     // The registered tools in their order.
     QList<TMapToolBar*> ToolBars() const;
     QList<TMapToolWindow*> ToolWindows() const;
+    // The registered action modules in their order.
+    const QList<TMapActionModule*>& ActionModules() const { return FActionMd; }
+    // The widget that owns the registered tool bars and tool windows: the
+    // main window's client here; a registry of another window names its own.
+    virtual QWidget* ToolOwner() const;
 
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg);
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg);
