@@ -47,24 +47,6 @@ void Guarded(const QString& Who, F&& Step)
 
 QString ClassOf(const QObject* O) { return QString::fromLatin1(O->metaObject()->className()); }
 
-// Runs Step with the widget's updates held, so that it lays out once.
-template <class F>
-void WithinUpdate(QWidget* Widget, F&& Step)
-{
-    const bool held = Widget && Widget->updatesEnabled();
-    if (held)
-        Widget->setUpdatesEnabled(false);
-    try {
-        Step();
-    } catch (...) {
-        if (held)
-            Widget->setUpdatesEnabled(true);
-        throw;
-    }
-    if (held)
-        Widget->setUpdatesEnabled(true);
-}
-
 // The live entries of a list of guarded tools, in order.
 template <class T>
 QList<T*> Live(const QList<QPointer<T>>& List)

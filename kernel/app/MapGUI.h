@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -252,6 +253,25 @@ private:
     int FUpdateCount = 0;
     std::vector<std::pair<QString, TShortCut>> FDefaultShortCuts;
 };
+
+// Runs Step with the widget's updates held, so that it lays out once; a
+// null widget runs Step alone.
+template <class F>
+void WithinUpdate(QWidget* Widget, F&& Step)
+{
+    const bool held = Widget && Widget->updatesEnabled();
+    if (held)
+        Widget->setUpdatesEnabled(false);
+    try {
+        Step();
+    } catch (...) {
+        if (held)
+            Widget->setUpdatesEnabled(true);
+        throw;
+    }
+    if (held)
+        Widget->setUpdatesEnabled(true);
+}
 
 // The image of the item that locks the tools in their docks.
 constexpr int LockToolsImage = 279;

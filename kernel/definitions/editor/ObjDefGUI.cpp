@@ -50,24 +50,6 @@ IMapCfgStoragePtr Desktop(const IMapCfgStoragePtr& Cfg)
 
 QString ClassOf(const QObject* O) { return QString::fromLatin1(O->metaObject()->className()); }
 
-// Runs Step with the widget's updates held.
-template <class F>
-void WithinUpdate(QWidget* Widget, F&& Step)
-{
-    const bool held = Widget && Widget->updatesEnabled();
-    if (held)
-        Widget->setUpdatesEnabled(false);
-    try {
-        Step();
-    } catch (...) {
-        if (held)
-            Widget->setUpdatesEnabled(true);
-        throw;
-    }
-    if (held)
-        Widget->setUpdatesEnabled(true);
-}
-
 } // namespace
 
 int ObjDefGuiKind(int DefKind)
