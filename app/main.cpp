@@ -18,6 +18,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
     InstallUsersBrowser();
     // The definitions manager and import, run by class name.
     TDefsDlg::Register();
+    // The definition editor that the definitions manager opens by class name.
+    TObjDefDlg::Register();
     // Every file attaches the link table of its documents.
     TDocumentLinkTable::Install();
     // The shapefile export that the graphic-file layer opens by class name.

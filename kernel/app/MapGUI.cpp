@@ -47,24 +47,6 @@ void Guarded(const QString& Who, F&& Step)
 
 QString ClassOf(const QObject* O) { return QString::fromLatin1(O->metaObject()->className()); }
 
-// Runs Step with the widget's updates held, so that it lays out once.
-template <class F>
-void WithinUpdate(QWidget* Widget, F&& Step)
-{
-    const bool held = Widget && Widget->updatesEnabled();
-    if (held)
-        Widget->setUpdatesEnabled(false);
-    try {
-        Step();
-    } catch (...) {
-        if (held)
-            Widget->setUpdatesEnabled(true);
-        throw;
-    }
-    if (held)
-        Widget->setUpdatesEnabled(true);
-}
-
 // The live entries of a list of guarded tools, in order.
 template <class T>
 QList<T*> Live(const QList<QPointer<T>>& List)
@@ -110,11 +92,17 @@ void TMapActions::RegisterAction(QAction* Action)
     FByName.insert(key, Action);
     FNames.insert(std::lower_bound(FNames.begin(), FNames.end(), key), key);
     FOrder.append(Action);
-    QObject::connect(Action, &QObject::destroyed, [this, key] {
+    FConnections << QObject::connect(Action, &QObject::destroyed, [this, key] {
         FByName.remove(key);
         FNames.removeOne(key);
         FOrder.removeIf([](const QPointer<QAction>& a) { return a.isNull(); });
     });
+}
+
+TMapActions::~TMapActions()
+{
+    for (const QMetaObject::Connection& c : std::as_const(FConnections))
+        QObject::disconnect(c);
 }
 
 QAction* TMapActions::Find(const QString& Name) { return FByName.value(Fold(Name)).data(); }
@@ -254,9 +242,11 @@ Tool* MadeTool(const QMetaObject& Class, const std::function<Tool*(QWidget*)>& M
 
 } // namespace
 
+QWidget* TMapGUI::ToolOwner() const { return FMainForm ? FMainForm->Control() : nullptr; }
+
 QObject* TMapGUI::RegisterToolBar(const QMetaObject& Class, const std::function<TMapToolBar*(QWidget*)>& Make)
 {
-    TMapToolBar* bar = MadeTool(Class, Make, FMainForm ? FMainForm->Control() : nullptr,
+    TMapToolBar* bar = MadeTool(Class, Make, ToolOwner(),
                                 QStringLiteral("Not a TMapToolBar descendant!"));
     FToolBars << bar;
     return bar;
@@ -264,7 +254,7 @@ QObject* TMapGUI::RegisterToolBar(const QMetaObject& Class, const std::function<
 
 QObject* TMapGUI::RegisterToolWindow(const QMetaObject& Class, const std::function<TMapToolWindow*(QWidget*)>& Make)
 {
-    TMapToolWindow* win = MadeTool(Class, Make, FMainForm ? FMainForm->Control() : nullptr,
+    TMapToolWindow* win = MadeTool(Class, Make, ToolOwner(),
                                    QStringLiteral("Not a TMapToolWindow descendant!"));
     FToolWins << win;
     return win;

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -36,6 +37,11 @@ class TMapMainForm;
 class TMapActions : public IMapActions
 {
 public:
+    TMapActions() = default;
+    // Actions may outlive the registry (a dialog's own): they stop telling it.
+    ~TMapActions() override;
+    TMapActions(const TMapActions&) = delete;
+    TMapActions& operator=(const TMapActions&) = delete;
     // Raises EStringListError "Duplicates not allowed" for a name that is
     // taken (in any case); an action without a name is refused the same way.
     // A freed action leaves the registry by itself.
@@ -56,6 +62,7 @@ private:
     QHash<QString, QPointer<QAction>> FByName;
     QStringList FNames;
     QList<QPointer<QAction>> FOrder;
+    QList<QMetaObject::Connection> FConnections;
 };
 
 // The base of every action module: a set of actions with the module's steps.
@@ -156,6 +163,11 @@ public:
     // The registered tools in their order.
     QList<TMapToolBar*> ToolBars() const;
     QList<TMapToolWindow*> ToolWindows() const;
+    // The registered action modules in their order.
+    const QList<TMapActionModule*>& ActionModules() const { return FActionMd; }
+    // The widget that owns the registered tool bars and tool windows: the
+    // main window's client here; a registry of another window names its own.
+    virtual QWidget* ToolOwner() const;
 
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg);
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg);
@@ -241,6 +253,25 @@ private:
     int FUpdateCount = 0;
     std::vector<std::pair<QString, TShortCut>> FDefaultShortCuts;
 };
+
+// Runs Step with the widget's updates held, so that it lays out once; a
+// null widget runs Step alone.
+template <class F>
+void WithinUpdate(QWidget* Widget, F&& Step)
+{
+    const bool held = Widget && Widget->updatesEnabled();
+    if (held)
+        Widget->setUpdatesEnabled(false);
+    try {
+        Step();
+    } catch (...) {
+        if (held)
+            Widget->setUpdatesEnabled(true);
+        throw;
+    }
+    if (held)
+        Widget->setUpdatesEnabled(true);
+}
 
 // The image of the item that locks the tools in their docks.
 constexpr int LockToolsImage = 279;

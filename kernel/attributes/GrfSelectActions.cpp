@@ -61,10 +61,13 @@ void TGrfSelectActions::UpdateActions()
     const bool selectable = omd && omd->IsModeRegistered(omGrfSelect);
     A_GrfSelectMode->setChecked(running.Contains(omGrfSelect));
     A_GrfSelectMode->setEnabled(!process && file && selectable && (running * BlockingModes).IsEmpty());
-    // The resting mode: the map is never left without a mode.
+    // The resting mode: the map is never left without a mode. A dispatcher
+    // without identification (the definition editor's) rests in none.
     const IProcessControlMgrPtr processes = Map ? Map->GetProcessControl() : nullptr;
-    if (omd && omd->ActiveMode() == omNone && !(processes && processes->GetRunning()))
-        omd->ModeActivate(file && selectable ? omGrfSelect : omIdent, dbaNone);
+    const TOperatingModeType resting = file && selectable ? omGrfSelect : omIdent;
+    if (omd && omd->ActiveMode() == omNone && !(processes && processes->GetRunning()) &&
+        omd->IsModeRegistered(resting))
+        omd->ModeActivate(resting, dbaNone);
 }
 
 void TGrfSelectActions::A_GrfSelectModeExecute()

@@ -1,0 +1,93 @@
+// A classic guard: several test files of one unit include this header.
+#ifndef KARBO_TESTS_OBJDEF_EDITOR_FIXTURE_H
+#define KARBO_TESTS_OBJDEF_EDITOR_FIXTURE_H
+// The world the definition editor opens in: the main window's GUI registry
+// (GuiRegistryFixture.h) with the application's own mode dispatcher and
+// snapping manager, the user's configuration in memory, and the kernel's
+// tool bars, modes and modules registered by class name as the program
+// registers them. Everything the editor replaces is compared afterwards.
+#include "kernel/app/DisplayPieces.h"
+#include "kernel/app/GuiRegistryFixture.h"
+#include "kernel/app/MapKernelActions.h"
+#include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/editor/ObjDefDlg.h"
+#include "kernel/definitions/editor/ObjDefGUI.h"
+#include "kernel/display/MapOperatingMode.h"
+#include "kernel/display/PaintMgr.h"
+#include "kernel/display/SnapMgr.h"
+#include "kernel/display/omd/MapOMD.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/objects/GrfObjectClasses.h"
+
+#include <QApplication>
+
+namespace karbo::test {
+
+// The logged-in user's configuration in memory.
+class TEditorCfg : public ICfgMgr
+{
+public:
+    IMapCfgStoragePtr Store = TMapCfgStorage::Create();
+    IMapCfgStoragePtr GetDyn() override { return Store; }
+};
+
+// A mode that does nothing but run.
+class TIdleMode : public TOperatingMode
+{
+public:
+    using TOperatingMode::TOperatingMode;
+};
+
+class TObjDefEditorTest : public TGuiRegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        TGuiRegistryTest::SetUp();
+        Omd = std::make_shared<TMapOMD>();
+        Snap = std::make_shared<TSnapMgr>();
+        Map->SetOMD(Omd);
+        Map->SetSnap(Snap);
+        Map->SetCfg(Cfg);
+        Map->SetPaint(TPaintMgr::Create(nullptr));
+        RegisterGrfObjectClasses();
+        RegisterDefinitionClasses();
+        RegisterDisplayStartupPieces();
+        RegisterKernelActions();
+        RegisterAttributesClasses();
+    }
+    void TearDown() override
+    {
+        ClearClassCreators();
+        TGuiRegistryTest::TearDown();
+    }
+
+    // The application's services are in place and no editor is open.
+    void ExpectApplicationBack() const
+    {
+        EXPECT_EQ(Map->GetGUI(), std::static_pointer_cast<IMapGUI>(Gui));
+        EXPECT_EQ(Map->GetOMD(), std::static_pointer_cast<IMapOMD>(Omd));
+        EXPECT_EQ(Map->GetSnap(), std::static_pointer_cast<ISnapMgr>(Snap));
+        EXPECT_EQ(ActiveObjDefDlg, nullptr);
+    }
+
+    // Runs a mode of kind Mode in the registry's dispatcher now.
+    static void RunMode(TOperatingModeType Mode)
+    {
+        Map->GetOMD()->RegisterMode(Mode, QStringLiteral("TIdleMode"), [](TOperatingModeType M, TDBAction A) {
+            return std::static_pointer_cast<IOperatingMode>(TOperatingMode::Create<TIdleMode>(M, A));
+        });
+        Map->GetOMD()->ModeActivate(Mode, dbaNone);
+    }
+
+    std::shared_ptr<TMapOMD> Omd;
+    std::shared_ptr<TSnapMgr> Snap;
+    std::shared_ptr<TEditorCfg> Cfg = std::make_shared<TEditorCfg>();
+};
+
+} // namespace karbo::test
+
+#endif
