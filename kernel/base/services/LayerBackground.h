@@ -22,6 +22,14 @@ public:
     // The area's name; Default for an unknown number.
     virtual QString GetName(int32_t Number, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
+    // The number of the area that the object overlaps most, 0 when its
+    // overlaps with all areas sum to no more than Share.
+    virtual int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
+    {
+        (void)Obj, (void)Share;
+        KARBO_NOT_BUILT("the area layers' location");
+        return 0;
+    }
     // One piece per area of the layer that Lines run through, with the
     // length inside it, in the order the areas are read.
     virtual TIntersections LineIntersection(const TLines& Lines)
@@ -85,6 +93,13 @@ class ILayerSec : public ILayerComm
 public:
     virtual QString Name(int32_t Sector, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
+    // As ILayerAreaNames::Locate, over the areas of influence.
+    virtual int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
+    {
+        (void)Obj, (void)Share;
+        KARBO_NOT_BUILT("the area layers' location");
+        return 0;
+    }
     // As ILayerAreaNames::LineIntersection, over the areas of influence.
     virtual TIntersections LineIntersection(const TLines& Lines)
     {

@@ -25,6 +25,8 @@ struct TRoadLap;
 class IStreetLapFile;
 class IStreetFile;
 class ICrossingFile;
+struct TStreetLapRec;
+struct TCrossingRec;
 
 // One map layer. Every operation has a harmless default, so that a layer
 // kind overrides only what it supports.
@@ -331,6 +333,77 @@ public:
     {
         (void)Idt, (void)Edit;
         KARBO_NOT_BUILT("the street-network layer");
+    }
+    // The network's tables of streets and of crossings; null when they
+    // cannot be opened (the open error shown when ShowMessages is set).
+    virtual std::shared_ptr<IStreetFile> StreetFile(bool ShowMessages)
+    {
+        (void)ShowMessages;
+        KARBO_NOT_BUILT("the street-network layer");
+        return nullptr;
+    }
+    virtual std::shared_ptr<ICrossingFile> CrossingFile(bool ShowMessages)
+    {
+        (void)ShowMessages;
+        KARBO_NOT_BUILT("the street-network layer");
+        return nullptr;
+    }
+    // The sections of the street; none for an unknown street.
+    virtual void StreetLaps(int32_t StreetNumber, TStreetLapsInfo& Laps)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network layer");
+        Laps.clear();
+    }
+    // The sections that begin at the crossing, then those that end there.
+    virtual void CrossingShoulder(int32_t Crossing, TStreetLapsInfo& Laps)
+    {
+        (void)Crossing;
+        KARBO_NOT_BUILT("the street-network layer");
+        Laps.clear();
+    }
+    // The crossing's point object (its origin the crossing's place); false
+    // with Obj null when the crossing has none.
+    virtual bool CrossingObj(int32_t Crossing, std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)Crossing;
+        KARBO_NOT_BUILT("the street-network layer");
+        Obj.reset();
+        return false;
+    }
+    // The records of a section and of a crossing; false when there is none.
+    virtual bool StreetLapRec(const TStreetLap& Lap, TStreetLapRec& Rec)
+    {
+        (void)Lap, (void)Rec;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    virtual bool CrossingRec(int32_t Crossing, TCrossingRec& Rec)
+    {
+        (void)Crossing, (void)Rec;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    // The record dialogs of a street and of a crossing, to look at or, with
+    // Edit, to change (a confirmed change is written); true when confirmed.
+    virtual bool EditStreet(int32_t StreetNumber, bool Edit)
+    {
+        (void)StreetNumber, (void)Edit;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    virtual bool EditCrossing(int32_t Crossing, bool Edit)
+    {
+        (void)Crossing, (void)Edit;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    // The section selection started at Lap; true with the choice in Lap.
+    virtual bool SelectStreetLap(TStreetLap& Lap)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
     }
 };
 

@@ -92,20 +92,6 @@ int CategoryOfClass(int Class)
 
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 
-QIcon AppIcon(int Image)
-{
-    const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-    return list && list->Loaded() && Image < list->ImageCount() ? list->GetIcon(Image) : QIcon();
-}
-
-// A button's picture from the application's list, its number kept in the
-// property "ImageIndex" as the tool items keep theirs.
-void SetButtonImage(QAbstractButton* Button, int Image)
-{
-    Button->setProperty("ImageIndex", Image);
-    Button->setIcon(AppIcon(Image));
-}
-
 // A check box that shows a value the user cannot change.
 void SetCheckReadOnly(QAbstractButton* Box, bool ReadOnly)
 {
@@ -149,48 +135,11 @@ TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, double Min, double
     return edit;
 }
 
-TcrEdit* ShownEdit(QWidget* Parent, const char* Name)
-{
-    auto* edit = new TcrEdit(Parent);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->SetReadOnly(true);
-    return edit;
-}
-
 TcrComboBox* Combo(QWidget* Parent, const char* Name)
 {
     auto* combo = new TcrComboBox(Parent);
     combo->setObjectName(QString::fromLatin1(Name));
     return combo;
-}
-
-QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent)
-{
-    auto* label = new QLabel(Caption, Parent);
-    label->setBuddy(Buddy);
-    return label;
-}
-
-TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
-{
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->SetCaption(Caption);
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
-}
-
-// Lets the user pick an area of Layer, starting at Number; a pick goes into
-// Number and its name into Edit.
-template <class TLayer>
-void PickArea(const std::shared_ptr<TLayer>& Layer, int32_t& Number, TcrComboEdit& Edit)
-{
-    int32_t number = Number;
-    if (Layer && Layer->Select(number)) {
-        Number = number;
-        Edit.setText(Layer->GetName(number, QString()));
-    }
 }
 
 // The lines of the section's line object: its elements, or the outline of
@@ -396,24 +345,11 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TxForm(Owner)
     // ---- "Umístění"
     LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
     {
-        QWidget* p = LocalizationSht->widget();
-        DistrictEdi = new TcrComboEdit(p);
-        DistrictEdi->setObjectName(QStringLiteral("DistrictEdi"));
-        DistrictEdi->OnButtonClick = [this](QObject*) { DistrictEdiButtonClick(); };
-        CadasterEdi = new TcrComboEdit(p);
-        CadasterEdi->setObjectName(QStringLiteral("CadasterEdi"));
-        CadasterEdi->OnButtonClick = [this](QObject*) { CadasterEdiButtonClick(); };
-        IntersectionEdi = new TcrMemo(p);
-        IntersectionEdi->setObjectName(QStringLiteral("IntersectionEdi"));
-        IntersectionEdi->SetReadOnly(true);
-        auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Městská část"), DistrictEdi, p), 0, 0);
-        grid->addWidget(DistrictEdi, 0, 1);
-        grid->addWidget(Label(QStringLiteral("Katastr"), CadasterEdi, p), 1, 0);
-        grid->addWidget(CadasterEdi, 1, 1);
-        grid->addWidget(Label(QStringLiteral("Vypočtené průniky s pasivními vrstvami"), IntersectionEdi, p), 2, 0, 1, 2);
-        grid->addWidget(IntersectionEdi, 3, 0, 1, 2);
-        grid->setRowStretch(3, 1);
+        const TLocationEdits location = MakeLocationPage(
+            LocalizationSht->widget(), [this] { DistrictEdiButtonClick(); }, [this] { CadasterEdiButtonClick(); });
+        DistrictEdi = location.District;
+        CadasterEdi = location.Cadaster;
+        IntersectionEdi = location.Intersection;
         LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
     }
 
@@ -482,37 +418,13 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TxForm(Owner)
     // ---- "Historie"
     HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
     {
-        QWidget* p = HistorySht->widget();
-        CreationUserEdi = ShownEdit(p, "CreationUserEdi");
-        UpdateUserEdi = ShownEdit(p, "UpdateUserEdi");
-        const auto date = [p](const char* Name) {
-            auto* edit = new TcrDateEdit(p);
-            edit->setObjectName(QString::fromLatin1(Name));
-            edit->SetReadOnly(true);
-            return edit;
-        };
-        const auto time = [p](const char* Name) {
-            auto* edit = new TcrTimeEdit(p);
-            edit->setObjectName(QString::fromLatin1(Name));
-            edit->SetReadOnly(true);
-            return edit;
-        };
-        CreationDateEdi = date("CreationDateEdi");
-        CreationTimeEdi = time("CreationTimeEdi");
-        UpdateDateEdi = date("UpdateDateEdi");
-        UpdateTimeEdi = time("UpdateTimeEdi");
-        auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Založil"), CreationUserEdi, p), 0, 0);
-        grid->addWidget(CreationUserEdi, 0, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Datum založení"), CreationDateEdi, p), 1, 0);
-        grid->addWidget(CreationDateEdi, 1, 1);
-        grid->addWidget(CreationTimeEdi, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Změnil"), UpdateUserEdi, p), 2, 0);
-        grid->addWidget(UpdateUserEdi, 2, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Datum změny"), UpdateDateEdi, p), 3, 0);
-        grid->addWidget(UpdateDateEdi, 3, 1);
-        grid->addWidget(UpdateTimeEdi, 3, 2);
-        grid->setRowStretch(4, 1);
+        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "CreationTimeEdi", "UpdateTimeEdi");
+        CreationUserEdi = history.CreationUser;
+        CreationDateEdi = history.CreationDate;
+        CreationTimeEdi = history.CreationTime;
+        UpdateUserEdi = history.UpdateUser;
+        UpdateDateEdi = history.UpdateDate;
+        UpdateTimeEdi = history.UpdateTime;
     }
 
     // ---- the button panel
@@ -785,13 +697,8 @@ void TEditStreetLapDlg::FormShow()
     if (dst)
         DistrictEdi->setText(dst->GetName(FRec.District, QString()));
     CommentEdi->setPlainText(FRec.Comment);
-    const THistoryRec& h = FRec.History;
-    CreationUserEdi->setText(StnUserName(h.CreationUser));
-    CreationDateEdi->SetDate(std::floor(h.CreationTime));
-    CreationTimeEdi->SetTime(h.CreationTime - std::floor(h.CreationTime));
-    UpdateUserEdi->setText(StnUserName(h.UpdateUser));
-    UpdateDateEdi->SetDate(std::floor(h.UpdateTime));
-    UpdateTimeEdi->SetTime(h.UpdateTime - std::floor(h.UpdateTime));
+    ShowHistory({CreationUserEdi, CreationDateEdi, CreationTimeEdi, UpdateUserEdi, UpdateDateEdi, UpdateTimeEdi},
+                FRec.History);
 
     const bool readOnly = !FEdit;
     SetCategoryReadOnly(readOnly);

@@ -47,13 +47,6 @@ TDateTime StampTime()
 
 QString Capitalised(const QString& Text) { return Text.left(1).toUpper() + Text.mid(1); }
 
-QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent)
-{
-    auto* label = new QLabel(Caption, Parent);
-    label->setBuddy(Buddy);
-    return label;
-}
-
 } // namespace
 
 QString StreetNetDatabase()

@@ -4,6 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/browsers/gui/BrowserServices.h"
 #include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/controls/Resources.h"
@@ -150,9 +151,32 @@ void TSelectionBrowserDlg::SetTables(const IidaFilePtr& Table, const IidaFilePtr
     FSelectCursor.reset();
     FKeyFields.clear();
     const IidaDataSourcePtr source = Table ? Table->GetDataSource() : nullptr;
-    const int index = source ? source->IndexIndex(source->GetPrimaryIndexName()) : -1;
+    const QString key = FTexts.KeyIndex.isEmpty() && source ? source->GetPrimaryIndexName() : FTexts.KeyIndex;
+    const int index = source ? source->IndexIndex(key) : -1;
     for (int i = 0; index >= 0 && i < source->GetIndexFieldCount(index); ++i)
         FKeyFields << source->GetIndexFields(index, i);
+}
+
+bool TSelectionBrowserDlg::RunBrowser(const IidaFilePtr& Table, const IidaFilePtr& Selection,
+                                      const IidaDataSourcePtr& Source, const TWizardFields& Wizards,
+                                      const QString& BrowserName, const QString& ConfigName, const QString& Caption,
+                                      void* Rec)
+{
+    if (!Source)
+        return false;
+    SetTables(Table, Selection);
+    const auto done = qScopeGuard([this] { ReleaseTables(); });
+    if (!Rec) {
+        InternalExecute(Source, Wizards, BrowserName, ConfigName, Caption);
+        return false;
+    }
+    return InternalSelect(Source, Wizards, BrowserName, ConfigName, Caption, Rec);
+}
+
+bool TSelectionBrowserDlg::LayersReady()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers && layers->GetLayer(ltGrf) && layers->GetStn();
 }
 
 void TSelectionBrowserDlg::ReleaseTables()
@@ -167,8 +191,10 @@ IidaDataSourcePtr TSelectionBrowserDlg::selectCursor()
     if (!FSelectCursor && FSelectFile)
         if (const IidaDataSourcePtr source = FSelectFile->GetDataSource()) {
             FSelectCursor = source->Duplicate();
-            if (FSelectCursor)
+            if (FSelectCursor && FTexts.KeyIndex.isEmpty())
                 FSelectCursor->ActivatePrimaryIndex();
+            else if (FSelectCursor)
+                FSelectCursor->SetActiveIndex(FTexts.KeyIndex);
         }
     return FSelectCursor;
 }
@@ -189,6 +215,43 @@ QString TSelectionBrowserDlg::KeyCondition(const void* Rec)
     for (const QString& field : FKeyFields)
         parts << QStringLiteral("(%1=%2)").arg(field).arg(source->GetTrueValue(Rec, field).toLongLong());
     return parts.join(QStringLiteral("and"));
+}
+
+QString TSelectionBrowserDlg::SelectionInsert(const QString& Alias, const QString& Join, const QString& Condition) const
+{
+    QStringList on;
+    for (const QString& field : FKeyFields)
+        on << QStringLiteral("(%1.%2=sel.%2)").arg(Alias, field);
+    return QStringLiteral("INSERT INTO %1 SELECT %3.* FROM %2 as %3 LEFT JOIN %1 as sel ON %4%5 WHERE %6")
+        .arg(SelectIdent(), TableIdent(), Alias, on.join(QStringLiteral("and ")), Join, Condition);
+}
+
+QAction* TSelectionBrowserDlg::AddSelectItem(const char* Name, const QString& Text, const std::function<void()>& Click)
+{
+    QAction* a = SelectMnu->addAction(Text);
+    a->setObjectName(QString::fromLatin1(Name));
+    connect(a, &QAction::triggered, this, Click);
+    return a;
+}
+
+void TSelectionBrowserDlg::AddByArea(const QString& Alias, bool Cadastre)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    int32_t number = 0;
+    bool picked = false;
+    if (Cadastre) {
+        const std::shared_ptr<ILayerCad> cadastres = layers ? layers->GetCad() : nullptr;
+        picked = cadastres && cadastres->Select(number);
+    } else {
+        const std::shared_ptr<ILayerDst> districts = layers ? layers->GetDst() : nullptr;
+        picked = districts && districts->Select(number);
+    }
+    if (picked && !FKeyFields.isEmpty())
+        AddToSelection(SelectionInsert(Alias, QString(),
+                                       QStringLiteral("(%1.%2=%3)AND(sel.%4 is null)")
+                                           .arg(Alias, Cadastre ? QStringLiteral("Cadaster") : QStringLiteral("District"))
+                                           .arg(number)
+                                           .arg(FKeyFields.constFirst())));
 }
 
 bool TSelectionBrowserDlg::IsSelected(const void* Rec)
@@ -361,6 +424,17 @@ void TSelectionBrowserDlg::SwitchDataSource(const IidaDataSourcePtr& Source)
     refreshChecks();
     UpdateSelectionStatus();
     UpdateControls();
+}
+
+void TSelectionBrowserDlg::RestartRecordCounter()
+{
+    if (!FTexts.NoCountOfSelection || !SelectBtn->isChecked()) {
+        TBrowserDlg::RestartRecordCounter();
+        return;
+    }
+    BrowserCounterStop(FRecordCounterId);
+    FRecordCounterId = 0;
+    stbBaseBrowser->Panels().Items(0)->SetText(QString());
 }
 
 void TSelectionBrowserDlg::UpdateSelectionStatus()

@@ -3,7 +3,8 @@
 // to the user's selection table of the same record layout: the street-lap,
 // street and crossing browsers are this form with their own table, key and
 // texts. A record is selected when the selection table holds a record of the
-// same key (the browsed table's primary index). The form shows only the
+// same key (the fields of the browsed table's primary index, or of the
+// index the texts name). The form shows only the
 // selection on request (remembered as "Selected" in its section), selects
 // all, inverts and clears (under the user's filter), counts the selection in
 // status panel 1, opens the focused record's dialog and its documents.
@@ -12,12 +13,14 @@
 // table's database, run through the database manager with a time-out of
 // 60000 ms; table names are quoted, and the user's filter enters a statement
 // only after the engine accepted it as one condition. Main thread only.
+#include "kernel/base/Exceptions.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/ida/IdaFile.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -34,6 +37,12 @@ struct TSelectionBrowserTexts
     // editing a record.
     QString ShowRight;
     QString EditRight;
+    // Whether the background count stops, its panel 0 emptied, while only
+    // the selection is shown (whose size panel 1 gives anyway).
+    bool NoCountOfSelection = false;
+    // The index whose fields are the key of a record in both tables; empty
+    // for the browsed table's primary index.
+    QString KeyIndex;
 };
 
 class TSelectionBrowserDlg : public TBrowserDlg
@@ -48,6 +57,7 @@ public:
     // a filter the selection accepts " Vybrané: m/n  " (m passing it).
     void UpdateSelectionStatus() override;
     void UpdateControls() override;
+    void RestartRecordCounter() override;
 
     // Shows Source in the grid with the user's columns, order and filter
     // kept; the count, status and controls follow.
@@ -89,6 +99,36 @@ protected:
     // selection in the same layout. Set before the form runs.
     void SetTables(const IidaFilePtr& Table, const IidaFilePtr& Selection);
     void ReleaseTables();
+    // Shows Source (a view of Table) with the user's selection Selection,
+    // the tables released afterwards: browsing when Rec is null, else
+    // choosing from Rec's record (a buffer of Source's layout), which
+    // receives the chosen one. True when a choice was confirmed.
+    bool RunBrowser(const IidaFilePtr& Table, const IidaFilePtr& Selection, const IidaDataSourcePtr& Source,
+                    const TWizardFields& Wizards, const QString& BrowserName, const QString& ConfigName,
+                    const QString& Caption, void* Rec);
+    // Whether the layer manager has the graphic-file and street-network layers.
+    static bool LayersReady();
+    // Runs Body with a new form of class T when those layers are there; an
+    // exception of ours is shown under ClassName. False without the layers.
+    template <class T>
+    static bool WithForm(const QString& ClassName, const std::function<bool(T&)>& Body)
+    {
+        if (!LayersReady())
+            return false;
+        try {
+            T form;
+            return Body(form);
+        } catch (const Exception& e) {
+            ShowDialogException(e, ClassName);
+            return false;
+        }
+    }
+    // Adds an item named Name to the grid's pop-up menu; Click runs it.
+    QAction* AddSelectItem(const char* Name, const QString& Text, const std::function<void()>& Click);
+    // Lets the user pick a city district (Cadastre: a cadastre) and adds the
+    // records of the browsed table (named Alias) whose "District" (or
+    // "Cadaster") is the one picked and that the selection lacks.
+    void AddByArea(const QString& Alias, bool Cadastre);
     void FormShow() override;
     void FormHide() override;
 
@@ -114,6 +154,10 @@ protected:
     QString SelectIdent() const;
     // The key condition of Rec, "(Field=value)and(Field=value)".
     QString KeyCondition(const void* Rec);
+    // The statement that adds to the selection the records of the browsed
+    // table (named Alias) that pass Condition: the selection joined as
+    // "sel" on the key, Join after that join.
+    QString SelectionInsert(const QString& Alias, const QString& Join, const QString& Condition) const;
     // After a change of the selection: marks, grid, status and controls.
     void SelectionChanged(bool Reread);
 

@@ -4,6 +4,30 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+
+template <class TLayer>
+void PickAreaOf(const std::shared_ptr<TLayer>& Layer, int32_t& Number, TcrComboEdit& Edit)
+{
+    int32_t number = Number;
+    if (Layer && Layer->Select(number)) {
+        Number = number;
+        Edit.setText(Layer->GetName(number, QString()));
+    }
+}
+
+} // namespace
 
 std::shared_ptr<ILayerStn> StnLayer()
 {
@@ -38,4 +62,121 @@ int32_t SelectedCode(const TcrComboBox& Combo, int32_t Code)
     if (index < 0)
         return Code;
     return Combo.itemData(index).toString().trimmed().toInt();
+}
+
+QIcon AppIcon(int Image)
+{
+    const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
+    return list && list->Loaded() && Image < list->ImageCount() ? list->GetIcon(Image) : QIcon();
+}
+
+void SetButtonImage(QAbstractButton* Button, int Image)
+{
+    Button->setProperty("ImageIndex", Image);
+    Button->setIcon(AppIcon(Image));
+}
+
+TcrEdit* ShownEdit(QWidget* Parent, const char* Name)
+{
+    auto* edit = new TcrEdit(Parent);
+    edit->setObjectName(QString::fromLatin1(Name));
+    edit->SetReadOnly(true);
+    return edit;
+}
+
+QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent)
+{
+    auto* label = new QLabel(Caption, Parent);
+    label->setBuddy(Buddy);
+    return label;
+}
+
+TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption)
+{
+    auto* page = new TcrPage(Pages);
+    page->setObjectName(QString::fromLatin1(Name));
+    page->SetCaption(Caption);
+    page->setWidgetResizable(true);
+    page->setWidget(new QWidget);
+    return page;
+}
+
+void PickArea(const std::shared_ptr<ILayerDst>& Layer, int32_t& Number, TcrComboEdit& Edit)
+{
+    PickAreaOf(Layer, Number, Edit);
+}
+
+void PickArea(const std::shared_ptr<ILayerCad>& Layer, int32_t& Number, TcrComboEdit& Edit)
+{
+    PickAreaOf(Layer, Number, Edit);
+}
+
+THistoryEdits MakeHistoryPage(QWidget* Page, const char* CreationTimeName, const char* UpdateTimeName)
+{
+    const auto date = [Page](const char* Name) {
+        auto* edit = new TcrDateEdit(Page);
+        edit->setObjectName(QString::fromLatin1(Name));
+        edit->SetReadOnly(true);
+        return edit;
+    };
+    const auto time = [Page](const char* Name) {
+        auto* edit = new TcrTimeEdit(Page);
+        edit->setObjectName(QString::fromLatin1(Name));
+        edit->SetReadOnly(true);
+        return edit;
+    };
+    THistoryEdits e;
+    e.CreationUser = ShownEdit(Page, "CreationUserEdi");
+    e.UpdateUser = ShownEdit(Page, "UpdateUserEdi");
+    e.CreationDate = date("CreationDateEdi");
+    e.CreationTime = time(CreationTimeName);
+    e.UpdateDate = date("UpdateDateEdi");
+    e.UpdateTime = time(UpdateTimeName);
+    auto* grid = new QGridLayout(Page);
+    grid->addWidget(Label(QStringLiteral("Založil"), e.CreationUser, Page), 0, 0);
+    grid->addWidget(e.CreationUser, 0, 1, 1, 2);
+    grid->addWidget(Label(QStringLiteral("Datum založení"), e.CreationDate, Page), 1, 0);
+    grid->addWidget(e.CreationDate, 1, 1);
+    grid->addWidget(e.CreationTime, 1, 2);
+    grid->addWidget(Label(QStringLiteral("Změnil"), e.UpdateUser, Page), 2, 0);
+    grid->addWidget(e.UpdateUser, 2, 1, 1, 2);
+    grid->addWidget(Label(QStringLiteral("Datum změny"), e.UpdateDate, Page), 3, 0);
+    grid->addWidget(e.UpdateDate, 3, 1);
+    grid->addWidget(e.UpdateTime, 3, 2);
+    grid->setRowStretch(4, 1);
+    return e;
+}
+
+void ShowHistory(const THistoryEdits& Edits, const THistoryRec& History)
+{
+    Edits.CreationUser->setText(StnUserName(History.CreationUser));
+    Edits.CreationDate->SetDate(std::floor(History.CreationTime));
+    Edits.CreationTime->SetTime(History.CreationTime - std::floor(History.CreationTime));
+    Edits.UpdateUser->setText(StnUserName(History.UpdateUser));
+    Edits.UpdateDate->SetDate(std::floor(History.UpdateTime));
+    Edits.UpdateTime->SetTime(History.UpdateTime - std::floor(History.UpdateTime));
+}
+
+TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& DistrictClick,
+                                const std::function<void()>& CadasterClick)
+{
+    TLocationEdits e;
+    e.District = new TcrComboEdit(Page);
+    e.District->setObjectName(QStringLiteral("DistrictEdi"));
+    e.District->OnButtonClick = [DistrictClick](QObject*) { DistrictClick(); };
+    e.Cadaster = new TcrComboEdit(Page);
+    e.Cadaster->setObjectName(QStringLiteral("CadasterEdi"));
+    e.Cadaster->OnButtonClick = [CadasterClick](QObject*) { CadasterClick(); };
+    e.Intersection = new TcrMemo(Page);
+    e.Intersection->setObjectName(QStringLiteral("IntersectionEdi"));
+    e.Intersection->SetReadOnly(true);
+    auto* grid = new QGridLayout(Page);
+    grid->addWidget(Label(QStringLiteral("Městská část"), e.District, Page), 0, 0);
+    grid->addWidget(e.District, 0, 1);
+    grid->addWidget(Label(QStringLiteral("Katastr"), e.Cadaster, Page), 1, 0);
+    grid->addWidget(e.Cadaster, 1, 1);
+    grid->addWidget(Label(QStringLiteral("Vypočtené průniky s pasivními vrstvami"), e.Intersection, Page), 2, 0, 1, 2);
+    grid->addWidget(e.Intersection, 3, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    return e;
 }

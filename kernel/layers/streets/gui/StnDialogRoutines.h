@@ -3,14 +3,28 @@
 // for code lists and names, the names of the users of the history stamps,
 // and the combo boxes over the layer's code lists ("code=caption" lines, the
 // captions shown, the code stored). Main thread only.
+#include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerComm.h"
+#include "kernel/base/UserRecords.h"
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QLabel;
+class QWidget;
 class TcrComboBox;
+class TcrComboEdit;
+class TcrDateEdit;
+class TcrMemo;
+class TcrTimeEdit;
+class TcrEdit;
+class TcrPage;
+class TcrPageControl;
 
 // The street-network layer of the registry's layer manager; null without it.
 std::shared_ptr<ILayerStn> StnLayer();
@@ -24,3 +38,48 @@ void FillCodeCombo(TcrComboBox& Combo, const QStringList& List, int32_t Code);
 // The code of the selected line: Code when no line is selected, 0 when the
 // selected line's code is no number.
 int32_t SelectedCode(const TcrComboBox& Combo, int32_t Code);
+
+// Image Image of the application's GUI list; none when the list lacks it.
+QIcon AppIcon(int Image);
+// A button's picture from the application's list, its number kept in the
+// property "ImageIndex" as the tool items keep theirs.
+void SetButtonImage(QAbstractButton* Button, int Image);
+// A read-only edit named Name.
+TcrEdit* ShownEdit(QWidget* Parent, const char* Name);
+// A caption whose mnemonic focuses Buddy.
+QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent);
+// A scrolling page named Name at the end of Pages, with an empty widget.
+TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption);
+// Lets the user pick an area of Layer (a district or cadastre layer, null
+// when absent), starting at Number; a pick goes into Number and its name
+// into Edit.
+void PickArea(const std::shared_ptr<ILayerDst>& Layer, int32_t& Number, TcrComboEdit& Edit);
+void PickArea(const std::shared_ptr<ILayerCad>& Layer, int32_t& Number, TcrComboEdit& Edit);
+
+// The read-only edits of a record's history page: who made and who last
+// changed the record, with the dates and the times.
+struct THistoryEdits
+{
+    TcrEdit* CreationUser = nullptr;
+    TcrDateEdit* CreationDate = nullptr;
+    TcrTimeEdit* CreationTime = nullptr;
+    TcrEdit* UpdateUser = nullptr;
+    TcrDateEdit* UpdateDate = nullptr;
+    TcrTimeEdit* UpdateTime = nullptr;
+};
+// Lays the history edits out on Page ("Založil", "Datum založení", "Změnil",
+// "Datum změny"); the time edits take the names given.
+THistoryEdits MakeHistoryPage(QWidget* Page, const char* CreationTimeName, const char* UpdateTimeName);
+// Shows History: the users' names, the dates and the times of day.
+void ShowHistory(const THistoryEdits& Edits, const THistoryRec& History);
+
+// The location page of a record dialog: the district and the cadastre, each
+// with its pick button, and the read-only memo of the areas computed.
+struct TLocationEdits
+{
+    TcrComboEdit* District = nullptr;
+    TcrComboEdit* Cadaster = nullptr;
+    TcrMemo* Intersection = nullptr;
+};
+TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& DistrictClick,
+                                const std::function<void()>& CadasterClick);

@@ -27,7 +27,7 @@ const TSelectionBrowserTexts& LapTexts()
 {
     static const TSelectionBrowserTexts texts{QStringLiteral("Zobrazovat jen vybrané úseky"),
                                               QStringLiteral("Invertuji úseky"), QStringLiteral("ShowStreetlap"),
-                                              QStringLiteral("EditStreetlap")};
+                                              QStringLiteral("EditStreetlap"), false, QString()};
     return texts;
 }
 
@@ -62,64 +62,40 @@ TStreetLapDlg::TStreetLapDlg(QWidget* Owner) : TSelectionBrowserDlg(LapTexts(), 
     setWindowTitle(QStringLiteral("Seznam úseků uliční sítě"));
     OkBtn->setToolTip(QStringLiteral("Vybrat objekty podle vybraných úseků uliční sítě"));
     SelectMnu->addSeparator();
-    const auto item = [&](const char* Name, const QString& Text) {
-        QAction* a = SelectMnu->addAction(Text);
-        a->setObjectName(QString::fromLatin1(Name));
-        return a;
-    };
-    SelectDistrictMnu = item("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"));
-    SelectCadasterMnu = item("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"));
-    SelectStreetMnu = item("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"));
-    SelectCrossingMnu = item("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"));
-    connect(SelectDistrictMnu, &QAction::triggered, this, [this] { SelectDistrictMnuClick(); });
-    connect(SelectCadasterMnu, &QAction::triggered, this, [this] { SelectCadasterMnuClick(); });
-    connect(SelectStreetMnu, &QAction::triggered, this, [this] { SelectStreetMnuClick(); });
-    connect(SelectCrossingMnu, &QAction::triggered, this, [this] { SelectCrossingMnuClick(); });
+    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
+                                      [this] { SelectDistrictMnuClick(); });
+    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
+                                      [this] { SelectCadasterMnuClick(); });
+    SelectStreetMnu =
+        AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
+    SelectCrossingMnu = AddSelectItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
+                                      [this] { SelectCrossingMnuClick(); });
 }
 
 TStreetLapDlg::~TStreetLapDlg() = default;
 
-bool TStreetLapDlg::LayersReady()
-{
-    const ILayerMgrPtr layers = Layers();
-    return layers && layers->GetLayer(ltGrf) && layers->GetStn();
-}
-
 void TStreetLapDlg::Execute()
 {
-    if (!LayersReady())
-        return;
-    try {
+    WithForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), [](TStreetLapDlg& Form) {
         const std::shared_ptr<ILayerStn> stn = StnLayer();
         const IStreetLapFilePtr laps = stn->StreetLapFile(true);
         const IStreetLapFilePtr selection = laps ? stn->SelectStreetLapFile(true) : nullptr;
-        if (!selection)
-            return;
-        TStreetLapDlg form;
-        form.Run(laps, laps->GetDataSource(), selection, StreetLapWizards(), QStringLiteral("Streetlap"), QString(),
-                 QStringLiteral("Seznam úseků uliční sítě"), nullptr);
-    } catch (const Exception& e) {
-        ShowDialogException(e, QStringLiteral("TStreetLapDlg"));
-    }
+        return selection && Form.Run(laps, laps->GetDataSource(), selection, StreetLapWizards(),
+                                     QStringLiteral("Streetlap"), QString(), QStringLiteral("Seznam úseků uliční sítě"),
+                                     nullptr);
+    });
 }
 
 bool TStreetLapDlg::Select(TStreetLapRec& Rec)
 {
-    if (!LayersReady())
-        return false;
-    try {
+    return WithForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), [&](TStreetLapDlg& Form) {
         const std::shared_ptr<ILayerStn> stn = StnLayer();
         const IStreetLapFilePtr laps = stn->StreetLapFile(true);
         const IStreetLapFilePtr selection = laps ? stn->SelectStreetLapFile(true) : nullptr;
-        if (!selection)
-            return false;
-        TStreetLapDlg form;
-        return form.Run(laps, laps->GetDataSource(), selection, StreetLapWizards(), QStringLiteral("Streetlap"),
-                        QString(), QStringLiteral("Vyhledat vybrané úseky uliční sítě"), &Rec);
-    } catch (const Exception& e) {
-        ShowDialogException(e, QStringLiteral("TStreetLapDlg"));
-        return false;
-    }
+        return selection && Form.Run(laps, laps->GetDataSource(), selection, StreetLapWizards(),
+                                     QStringLiteral("Streetlap"), QString(),
+                                     QStringLiteral("Vyhledat vybrané úseky uliční sítě"), &Rec);
+    });
 }
 
 bool TStreetLapDlg::Run(const IStreetLapFilePtr& Laps, const IidaDataSourcePtr& Source,
@@ -169,35 +145,12 @@ void TStreetLapDlg::UpdateControls()
 
 QString TStreetLapDlg::addStatement(const QString& Join, const QString& Condition) const
 {
-    return QStringLiteral("INSERT INTO %1 SELECT Streetlap.* FROM %2 as Streetlap LEFT JOIN %1 as sel ON "
-                          "(Streetlap.Crossing1=sel.Crossing1)and (Streetlap.Crossing2=sel.Crossing2)%3 WHERE %4")
-        .arg(SelectIdent(), TableIdent(), Join, Condition);
+    return SelectionInsert(QStringLiteral("Streetlap"), Join, Condition);
 }
 
-void TStreetLapDlg::addByArea(bool Picked, int32_t Number, const QString& Field)
-{
-    if (Picked)
-        AddToSelection(
-            addStatement(QString(), QStringLiteral("(Streetlap.%1=%2)AND(sel.Crossing1 is null)").arg(Field).arg(Number)));
-}
+void TStreetLapDlg::SelectDistrictMnuClick() { AddByArea(QStringLiteral("Streetlap"), false); }
 
-void TStreetLapDlg::SelectDistrictMnuClick()
-{
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerDst> districts = layers ? layers->GetDst() : nullptr;
-    int32_t number = 0;
-    const bool picked = districts && districts->Select(number);
-    addByArea(picked, number, QStringLiteral("District"));
-}
-
-void TStreetLapDlg::SelectCadasterMnuClick()
-{
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerCad> cadastres = layers ? layers->GetCad() : nullptr;
-    int32_t number = 0;
-    const bool picked = cadastres && cadastres->Select(number);
-    addByArea(picked, number, QStringLiteral("Cadaster"));
-}
+void TStreetLapDlg::SelectCadasterMnuClick() { AddByArea(QStringLiteral("Streetlap"), true); }
 
 void TStreetLapDlg::SelectStreetMnuClick()
 {

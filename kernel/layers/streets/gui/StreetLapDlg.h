@@ -49,16 +49,11 @@ protected:
              const TWizardFields& Wizards, const QString& BrowserName, const QString& ConfigName,
              const QString& Caption, TStreetLapRec* Rec);
     void RecordDialog(const void* Rec, bool Edit) override;
-    // Whether the layer manager has the graphic-file and street-network layers.
-    static bool LayersReady();
 
 private:
     // The statement that adds the sections of the join's condition that the
     // selection lacks; Join adds a fourth table after the selection's join.
     QString addStatement(const QString& Join, const QString& Condition) const;
-    // Adds the sections of area Number (Field: "District", "Cadaster") when
-    // the user picked one.
-    void addByArea(bool Picked, int32_t Number, const QString& Field);
 };
 
 class TStreetLapStreetDlg : public TStreetLapDlg

@@ -4,6 +4,7 @@
 // class buttons, the pages, the three paper lists with their tools and
 // writes, the location page and the documents' buttons. The layers and the
 // certificate dialogs are doubles; the server's time is pinned.
+#include "AreaLayerDoubles.h"
 #include "CertificateWorld.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/controls/ColorProfile.h"
@@ -31,6 +32,8 @@
 #include <ostream>
 
 namespace editstreetlapdlgtest {
+
+using namespace area_layer_doubles;
 
 using namespace Qt::StringLiterals;
 
@@ -75,63 +78,6 @@ public:
     {
         return WithRoads && Lap == TRoadLap{12, 13} ? u"I/35 (Hodolany - Lazce)"_s : QString();
     }
-};
-
-// What the three area layers share: names by number, intersections of the
-// lines asked for, counted, and the number a pick answers.
-struct TAreas
-{
-    QMap<int32_t, QString> Names;
-    TIntersections Items;
-    QList<TLines> Asked;
-    int32_t Pick = 0;
-
-    QString Name(int32_t Number, const QString& Default) const { return Names.value(Number, Default); }
-    TIntersections Intersect(const TLines& Lines)
-    {
-        Asked << Lines;
-        return Items;
-    }
-    bool Select(int32_t& Number) const
-    {
-        if (Pick == 0)
-            return false;
-        Number = Pick;
-        return true;
-    }
-};
-
-class TDistricts : public ILayerDst, public TAreas
-{
-public:
-    TLayerType GetLayerType() override { return ltDst; }
-    QString GetName(int32_t Number, const QString& Default) override { return Name(Number, Default); }
-    bool MultiSelect(QList<uint32_t>&) override { return false; }
-    QString GetWardName(int16_t, const QString& Default) override { return Default; }
-    bool MultiSelectWard(QList<int16_t>&) override { return false; }
-    bool Select(int32_t& Number) override { return TAreas::Select(Number); }
-    TIntersections LineIntersection(const TLines& Lines) override { return Intersect(Lines); }
-};
-
-class TCadastres : public ILayerCad, public TAreas
-{
-public:
-    TLayerType GetLayerType() override { return ltCad; }
-    QString GetName(int32_t Number, const QString& Default) override { return Name(Number, Default); }
-    bool MultiSelect(QList<uint32_t>&) override { return false; }
-    int32_t GetNumber(const QString&) override { return 0; }
-    bool Select(int32_t& Number) override { return TAreas::Select(Number); }
-    bool ExistsDataFile() override { return true; }
-    TIntersections LineIntersection(const TLines& Lines) override { return Intersect(Lines); }
-};
-
-class TSectors : public ILayerSec, public TAreas
-{
-public:
-    TLayerType GetLayerType() override { return ltSec; }
-    QString Name(int32_t Sector, const QString& Default) override { return TAreas::Name(Sector, Default); }
-    bool MultiSelect(QList<uint32_t>&) override { return false; }
-    TIntersections LineIntersection(const TLines& Lines) override { return Intersect(Lines); }
 };
 
 // The layers by type; a type without a layer answers none.

@@ -225,32 +225,31 @@ protected:
         TTemplateDlg::SaveCfg(Cfg->Dyn, Section + QStringLiteral("\\Filter"), cfg);
     }
 
-    // The grid's rows and their sections.
-    static int RowLap(TStreetLapDlg& Form, PVirtualNode Node)
+    // The grid's rows and their keys (KeyField: a section's first crossing
+    // unless a derived world names another).
+    int RowLap(TSelectionBrowserDlg& Form, PVirtualNode Node) const
     {
-        return Form.IdaBrowser->DataSource()
-            ->GetTrueValue(Form.IdaBrowser->Row(Node)->Record.data(), QStringLiteral("Crossing1"))
-            .toInt();
+        return Form.IdaBrowser->DataSource()->GetTrueValue(Form.IdaBrowser->Row(Node)->Record.data(), KeyField).toInt();
     }
-    static PVirtualNode Node(TStreetLapDlg& Form, int Lap)
+    PVirtualNode Node(TSelectionBrowserDlg& Form, int Lap) const
     {
         for (const auto& node : Form.IdaBrowser->RootNode()->Children)
             if (RowLap(Form, node.get()) == Lap)
                 return node.get();
-        ADD_FAILURE() << "no row of section " << Lap;
+        ADD_FAILURE() << "no row of key " << Lap;
         return nullptr;
     }
-    static QList<int> RowLaps(TStreetLapDlg& Form)
+    QList<int> RowLaps(TSelectionBrowserDlg& Form) const
     {
         QList<int> laps;
         for (const auto& node : Form.IdaBrowser->RootNode()->Children)
             laps << RowLap(Form, node.get());
         return laps;
     }
-    static int MarkColumn(TStreetLapDlg& Form) { return Form.IdaBrowser->Header().MainColumn(); }
+    static int MarkColumn(TSelectionBrowserDlg& Form) { return Form.IdaBrowser->Header().MainColumn(); }
     // The rows whose box the grid shows checked, each row's text asked first
     // as a paint asks it.
-    static QList<int> CheckedRows(TStreetLapDlg& Form)
+    QList<int> CheckedRows(TSelectionBrowserDlg& Form) const
     {
         QList<int> laps;
         QAbstractItemModel* model = Form.IdaBrowser->model();
@@ -263,15 +262,19 @@ protected:
         return laps;
     }
     // Toggles the row's box as a click on it does.
-    static void ClickBox(TStreetLapDlg& Form, int Lap, bool Checked)
+    void ClickBox(TSelectionBrowserDlg& Form, int Lap, bool Checked) const
     {
         const QModelIndex cell = Form.IdaBrowser->IndexOf(Node(Form, Lap), MarkColumn(Form));
         EXPECT_TRUE(Form.IdaBrowser->model()->flags(cell).testFlag(Qt::ItemIsUserCheckable));
         Form.IdaBrowser->model()->setData(cell, Checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
-    static void Focus(TStreetLapDlg& Form, int Lap) { Form.IdaBrowser->SetFocusedNode(Node(Form, Lap)); }
-    static QString Panel(TStreetLapDlg& Form, int Index) { return Form.stbBaseBrowser->Panels().Items(Index)->Text(); }
+    void Focus(TSelectionBrowserDlg& Form, int Lap) const { Form.IdaBrowser->SetFocusedNode(Node(Form, Lap)); }
+    static QString Panel(TSelectionBrowserDlg& Form, int Index)
+    {
+        return Form.stbBaseBrowser->Panels().Items(Index)->Text();
+    }
 
+    QString KeyField = QStringLiteral("Crossing1");
     std::shared_ptr<TLapLayers> LapLayers = std::make_shared<TLapLayers>();
 };
 

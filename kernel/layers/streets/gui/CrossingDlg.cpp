@@ -1,0 +1,164 @@
+#include "kernel/layers/streets/gui/CrossingDlg.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/streets/StreetFile.h"
+#include "kernel/layers/streets/StreetLapFile.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QMenu>
+
+namespace {
+
+const QString cNumber = QStringLiteral("CrossingNumber");
+
+const TSelectionBrowserTexts& CrossingTexts()
+{
+    // A crossing is known by its number, not by its object's identifier.
+    static const TSelectionBrowserTexts texts{QStringLiteral("Zobrazit vybrané křižovatky"),
+                                              QStringLiteral("Invertuji křižovatky"), QStringLiteral("ShowCrossing"),
+                                              QStringLiteral("EditCrossing"), true, cNumber};
+    return texts;
+}
+
+ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
+
+} // namespace
+
+TCrossingDlg::TCrossingDlg(QWidget* Owner) : TSelectionBrowserDlg(CrossingTexts(), Owner)
+{
+    setObjectName(QStringLiteral("CrossingDlg"));
+    setWindowTitle(QStringLiteral("Křižovatky"));
+    SelectMnu->addSeparator();
+    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
+                                      [this] { SelectDistrictMnuClick(); });
+    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
+                                      [this] { SelectCadasterMnuClick(); });
+    SelectStreetMnu =
+        AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
+    SelectStreetLapMnu = AddSelectItem("SelectStreetLapMnu", QStringLiteral("Vybrat podle úseků"),
+                                       [this] { SelectStreetLapMnuClick(); });
+}
+
+TCrossingDlg::~TCrossingDlg() = default;
+
+void TCrossingDlg::Execute()
+{
+    WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [](TCrossingDlg& Form) { return Form.Run(nullptr); });
+}
+
+bool TCrossingDlg::Select(int32_t& Crossing)
+{
+    return WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [&](TCrossingDlg& Form) { return Form.Run(&Crossing); });
+}
+
+bool TCrossingDlg::Run(int32_t* Crossing)
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    const ICrossingFilePtr crossings = stn ? stn->CrossingFile(true) : nullptr;
+    const ICrossingFilePtr selection = crossings ? stn->SelectCrossingFile(true) : nullptr;
+    const IidaDataSourcePtr source = selection ? crossings->GetDataSource() : nullptr;
+    if (!source)
+        return false;
+    if (!Crossing)
+        return RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(),
+                          QStringLiteral("Křižovatky uliční sítě"), nullptr);
+    // The grid starts at the stored crossing of that number.
+    TidaRecordBuffer rec(source);
+    TCrossingRec stored;
+    if (crossings->ReadCrossing(*Crossing, stored)) {
+        source->SetValue(rec.Data(), QStringLiteral("Kind"), int(stored.Idt.Kind));
+        source->SetValue(rec.Data(), QStringLiteral("Level"), int(stored.Idt.Level));
+        source->SetValue(rec.Data(), QStringLiteral("Specif"), stored.Idt.Specif);
+        source->SetValue(rec.Data(), QStringLiteral("Number"), stored.Idt.Number);
+        source->SetValue(rec.Data(), QStringLiteral("Name"), stored.Name);
+    }
+    source->SetValue(rec.Data(), cNumber, *Crossing);
+    if (!RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(),
+                    QStringLiteral("Vybrat křižovatky uliční sítě"), rec.Data()))
+        return false;
+    *Crossing = source->GetTrueValue(rec.Data(), cNumber).toInt();
+    return true;
+}
+
+void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->EditCrossing(IdaBrowser->DataSource()->GetTrueValue(Rec, cNumber).toInt(), Edit);
+}
+
+void TCrossingDlg::UpdateControls()
+{
+    TSelectionBrowserDlg::UpdateControls();
+    const ILayerMgrPtr layers = Layers();
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    const bool free = !FilterSet();
+    SelectDistrictMnu->setEnabled(layers && layers->GetDst() && free);
+    SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
+    // From a second browser of the network the pickers would open a third
+    // over the same selections.
+    const bool only = stn && stn->BrowserCount() == 1;
+    SelectStreetMnu->setEnabled(only && free);
+    SelectStreetLapMnu->setEnabled(only && free);
+}
+
+void TCrossingDlg::SelectDistrictMnuClick() { AddByArea(QStringLiteral("crossing"), false); }
+
+void TCrossingDlg::SelectCadasterMnuClick() { AddByArea(QStringLiteral("crossing"), true); }
+
+void TCrossingDlg::addJoined(const QString& Table, const QString& Alias, const QString& On, const QString& Condition)
+{
+    // A crossing joined by several records is added once.
+    const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
+    const QString fields = source ? AliasedFieldList(source->GetFieldList(), QStringLiteral("crossing")) : QString();
+    AddToSelection(SelectionInsert(QStringLiteral("crossing"),
+                                   QStringLiteral(" LEFT JOIN %1 as %2 ON %3").arg(SqlQuotedIdent(Table), Alias, On),
+                                   Condition + QStringLiteral(" GROUP BY ") + fields));
+}
+
+void TCrossingDlg::SelectStreetMnuClick()
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    int32_t street = 0;
+    if (!stn || !stn->SelectStreet(street))
+        return;
+    const IStreetFilePtr streets = stn->SelectStreetFile(true);
+    if (streets && streets->RecordCount() > 0) {
+        addJoined(streets->GetTableName(), QStringLiteral("street"),
+                  QStringLiteral("(crossing.MainStreetNumber=street.StreetNumber)OR"
+                                 "(crossing.SecondStreetNumber=street.StreetNumber)"),
+                  QStringLiteral("(not(street.StreetNumber is null))AND(sel.CrossingNumber is null)"));
+        return;
+    }
+    AddToSelection(SelectionInsert(QStringLiteral("crossing"), QString(),
+                                   QStringLiteral("((crossing.MainStreetNumber=%1)OR(crossing.SecondStreetNumber=%1))"
+                                                  "AND(sel.CrossingNumber is null)")
+                                       .arg(street)));
+}
+
+void TCrossingDlg::SelectStreetLapMnuClick()
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    TStreetLap lap{};
+    if (!stn || !stn->SelectStreetLap(lap))
+        return;
+    const IStreetLapFilePtr laps = stn->SelectStreetLapFile(true);
+    if (laps && laps->RecordCount() > 0) {
+        // An end crossing counts only on its own main street.
+        addJoined(laps->GetTableName(), QStringLiteral("Streetlap"),
+                  QStringLiteral("(crossing.CrossingNumber=Streetlap.Crossing1)or"
+                                 "(crossing.CrossingNumber=Streetlap.Crossing2)"),
+                  QStringLiteral("(not(Streetlap.Crossing1 is null))AND(sel.CrossingNumber is null)and"
+                                 "(crossing.MainStreetNumber=Streetlap.StreetNumber)"));
+        return;
+    }
+    AddToSelection(SelectionInsert(QStringLiteral("crossing"), QString(),
+                                   QStringLiteral("((crossing.CrossingNumber=%1)or(crossing.CrossingNumber=%2))"
+                                                  "AND(sel.CrossingNumber is null)")
+                                       .arg(lap.Crossing1)
+                                       .arg(lap.Crossing2)));
+}

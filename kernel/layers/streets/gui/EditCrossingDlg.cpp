@@ -1,0 +1,247 @@
+#include "kernel/layers/streets/gui/EditCrossingDlg.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// The image of "Návrat" when the dialog only shows the record.
+constexpr int cCloseImage = 3;
+// The share of the point an area must hold to be the one it lies in.
+constexpr double cLocateShare = 0.5;
+
+ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
+
+TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
+{
+    auto* memo = new TcrMemo(Parent);
+    memo->setObjectName(QString::fromLatin1(Name));
+    memo->SetReadOnly(true);
+    return memo;
+}
+
+// The heading, the area's name and an empty line when Number is an area.
+void AppendArea(QStringList& Lines, const QString& Heading, int32_t Number, const std::function<QString(int32_t)>& Name)
+{
+    if (Number <= 0)
+        return;
+    Lines << Heading << QStringLiteral("  ") + Name(Number) << QString();
+}
+
+} // namespace
+
+TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TxForm(Owner)
+{
+    setObjectName(QStringLiteral("EditCrossingDlg"));
+    FormStorage.Section = objectName();
+    setWindowTitle(QStringLiteral("Křižovatka uliční sítě"));
+
+    PageControl = new TcrPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    {
+        QWidget* p = MainSht->widget();
+        NumberEdi = ShownEdit(p, "NumberEdi");
+        NameEdi = new TcrEdit(p);
+        NameEdi->setObjectName(QStringLiteral("NameEdi"));
+        NameEdi->SetMaxLength(255);
+        StreetsEdi = ShownEdit(p, "StreetsEdi");
+        auto* grid = new QGridLayout(p);
+        grid->addWidget(Label(QStringLiteral("Číslo"), NumberEdi, p), 0, 0);
+        grid->addWidget(NumberEdi, 0, 1);
+        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
+        grid->addWidget(NameEdi, 1, 1);
+        grid->addWidget(Label(QStringLiteral("Ulice"), StreetsEdi, p), 2, 0);
+        grid->addWidget(StreetsEdi, 2, 1);
+        grid->setRowStretch(3, 1);
+    }
+
+    LapsSht = AddPage(PageControl, "LapsSht", QStringLiteral("Ramena"));
+    LapsEdi = ShownMemo(LapsSht->widget(), "LapsEdi");
+    (new QVBoxLayout(LapsSht->widget()))->addWidget(LapsEdi);
+    LapsSht->OnShow = [this](QObject*) { LapsShtShow(); };
+
+    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
+    {
+        const TLocationEdits location = MakeLocationPage(
+            LocalizationSht->widget(), [this] { DistrictEdiButtonClick(); }, [this] { CadasterEdiButtonClick(); });
+        DistrictEdi = location.District;
+        CadasterEdi = location.Cadaster;
+        IntersectionEdi = location.Intersection;
+        LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
+    }
+
+    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
+    CommentEdi = new TcrMemo(CommentSht->widget());
+    CommentEdi->setObjectName(QStringLiteral("CommentEdi"));
+    (new QVBoxLayout(CommentSht->widget()))->addWidget(CommentEdi);
+
+    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
+    {
+        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
+        CreationUserEdi = history.CreationUser;
+        CreationDateEdi = history.CreationDate;
+        tedCreationTime = history.CreationTime;
+        UpdateUserEdi = history.UpdateUser;
+        UpdateDateEdi = history.UpdateDate;
+        tedUpdateTime = history.UpdateTime;
+    }
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        OKBtnClick();
+        accept();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl, 1);
+    main->addLayout(buttons);
+    resize(460, 380);
+}
+
+TEditCrossingDlg::~TEditCrossingDlg() = default;
+
+bool TEditCrossingDlg::Execute(TCrossingRec& Rec, bool Edit)
+{
+    return ExecuteWith<TEditCrossingDlg>(
+        [&](TEditCrossingDlg& Form) {
+            Form.FRec = Rec;
+            Form.FEdit = Edit;
+        },
+        [&](TEditCrossingDlg& Form) { Rec = Form.FRec; });
+}
+
+bool TEditCrossingDlg::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+void TEditCrossingDlg::showEvent(QShowEvent* e)
+{
+    if (!e->spontaneous())
+        FormShow();
+    TxForm::showEvent(e);
+}
+
+void TEditCrossingDlg::FormShow()
+{
+    PageControl->SetActivePage(MainSht);
+    NumberEdi->setText(QString::number(FRec.CrossingNumber));
+    NameEdi->setText(FRec.Name);
+    QString streets;
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->CrossingName(FRec.CrossingNumber, cncStreets, streets);
+    StreetsEdi->setText(streets);
+    const ILayerMgrPtr layers = Layers();
+    const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
+    const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr;
+    if (cad)
+        CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
+    if (dst)
+        DistrictEdi->setText(dst->GetName(FRec.District, QString()));
+    CommentEdi->setPlainText(FRec.Comment);
+    ShowHistory({CreationUserEdi, CreationDateEdi, tedCreationTime, UpdateUserEdi, UpdateDateEdi, tedUpdateTime},
+                FRec.History);
+    NameEdi->SetReadOnly(!FEdit);
+    CadasterEdi->SetReadOnly(!FEdit);
+    DistrictEdi->SetReadOnly(!FEdit);
+    CommentEdi->SetReadOnly(!FEdit);
+    OKBtn->setVisible(FEdit);
+    if (!FEdit)
+        SetButtonImage(CancelBtn, cCloseImage);
+}
+
+void TEditCrossingDlg::LapsShtShow()
+{
+    if (FLaps)
+        return;
+    FLaps = true;
+    QStringList lines{QStringLiteral("Ramena křižovatky: ")};
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
+        TStreetLapsInfo arms;
+        stn->CrossingShoulder(FRec.CrossingNumber, arms);
+        for (const TStreetLapInfo& arm : arms)
+            lines << stn->StreetName(arm.StreetNumber, QString()) + QStringLiteral(" (") +
+                         QString::number(arm.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                         QString::number(arm.StreetLap.Crossing2) + u')';
+    }
+    LapsEdi->setPlainText(lines.join(u'\n'));
+}
+
+void TEditCrossingDlg::LocalizationShtShow()
+{
+    if (FIntersections)
+        return;
+    FIntersections = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    IntersectionEdi->clear();
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    std::shared_ptr<IGrfObject> obj;
+    QStringList lines;
+    if (!stn || !stn->CrossingObj(FRec.CrossingNumber, obj) || !obj) {
+        lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
+    } else {
+        const ILayerMgrPtr layers = Layers();
+        if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
+            AppendArea(lines, QStringLiteral("Městská část:"), dst->Locate(obj, cLocateShare),
+                       [&](int32_t n) { return dst->GetName(n, QString()); });
+        if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
+            AppendArea(lines, QStringLiteral("Katastr:"), cad->Locate(obj, cLocateShare),
+                       [&](int32_t n) { return cad->GetName(n, QString()); });
+        if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
+            AppendArea(lines, QStringLiteral("Oblast:"), sec->Locate(obj, cLocateShare),
+                       [&](int32_t n) { return sec->Name(n, QString()); });
+    }
+    // One batch: the memo is filled once.
+    IntersectionEdi->setPlainText(lines.join(u'\n'));
+}
+
+void TEditCrossingDlg::DistrictEdiButtonClick()
+{
+    const ILayerMgrPtr layers = Layers();
+    PickArea(layers ? layers->GetDst() : nullptr, FRec.District, *DistrictEdi);
+}
+
+void TEditCrossingDlg::CadasterEdiButtonClick()
+{
+    const ILayerMgrPtr layers = Layers();
+    PickArea(layers ? layers->GetCad() : nullptr, FRec.Cadaster, *CadasterEdi);
+}
+
+void TEditCrossingDlg::OKBtnClick()
+{
+    FRec.Name = NameEdi->text();
+    FRec.Comment = CommentEdi->toPlainText();
+    streetnet::StampHistory(FRec.History, true);
+    if (FRec.History.CreationTime == 0)
+        streetnet::CreationFromUpdate(FRec.History, true);
+}

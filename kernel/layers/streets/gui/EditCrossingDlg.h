@@ -1,0 +1,77 @@
+#pragma once
+// The record dialog of one crossing of the street network: its number,
+// name and streets, its arms (the sections that meet there), the city
+// district and cadastre it lies in, the areas its point falls into, a
+// comment and its history. The caller (the street-network layer) hands in a
+// copy of the record and writes it itself when the dialog was confirmed.
+// The arms and the areas are asked for when their page is first shown.
+//
+// Everything it asks of other subsystems goes through the registry (the
+// layers, the server's client, the system administration) and is left out
+// where it is missing. Main thread only.
+#include "kernel/forms/BaseForm.h"
+#include "kernel/layers/streets/CrossingFile.h"
+
+class QPushButton;
+class TcrComboEdit;
+class TcrDateEdit;
+class TcrEdit;
+class TcrMemo;
+class TcrPage;
+class TcrPageControl;
+class TcrTimeEdit;
+
+class TEditCrossingDlg : public TxForm
+{
+    Q_OBJECT
+
+public:
+    explicit TEditCrossingDlg(QWidget* Owner = nullptr);
+    ~TEditCrossingDlg() override;
+
+    // Shows Rec, editable when Edit; true with the confirmed values in Rec,
+    // false with Rec as it came.
+    static bool Execute(TCrossingRec& Rec, bool Edit);
+
+    bool DoExecute() override;
+
+    void FormShow();
+    void LapsShtShow();
+    void LocalizationShtShow();
+    void CadasterEdiButtonClick();
+    void DistrictEdiButtonClick();
+    void OKBtnClick();
+
+    TCrossingRec FRec;
+    bool FEdit = false;
+    bool FLaps = false;
+    bool FIntersections = false;
+
+    TcrPageControl* PageControl = nullptr;
+    TcrPage* MainSht = nullptr;
+    TcrPage* LapsSht = nullptr;
+    TcrPage* LocalizationSht = nullptr;
+    TcrPage* CommentSht = nullptr;
+    TcrPage* HistorySht = nullptr;
+
+    TcrEdit* NumberEdi = nullptr;
+    TcrEdit* NameEdi = nullptr;
+    TcrEdit* StreetsEdi = nullptr;
+    TcrMemo* LapsEdi = nullptr;
+    TcrComboEdit* DistrictEdi = nullptr;
+    TcrComboEdit* CadasterEdi = nullptr;
+    TcrMemo* IntersectionEdi = nullptr;
+    TcrMemo* CommentEdi = nullptr;
+    TcrEdit* CreationUserEdi = nullptr;
+    TcrDateEdit* CreationDateEdi = nullptr;
+    TcrTimeEdit* tedCreationTime = nullptr;
+    TcrEdit* UpdateUserEdi = nullptr;
+    TcrDateEdit* UpdateDateEdi = nullptr;
+    TcrTimeEdit* tedUpdateTime = nullptr;
+
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

@@ -1,0 +1,229 @@
+#include "kernel/layers/streets/gui/StreetDlg.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/streets/CrossingFile.h"
+#include "kernel/layers/streets/StreetLapFile.h"
+#include "kernel/layers/streets/gui/CrossingStreetDlg.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
+#include "kernel/layers/streets/gui/StreetLapDlg.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+// The images of the street's sections and crossings in the tool bar.
+constexpr int cListLapsImage = 485;
+constexpr int cListCrossingsImage = 484;
+// A street's documents hang on kind 2, level 2, specification 0.
+constexpr uint8_t cDocKind = 2;
+constexpr uint16_t cDocLevel = 2;
+
+const TSelectionBrowserTexts& StreetTexts()
+{
+    static const TSelectionBrowserTexts texts{QStringLiteral("Zobrazovat jen vybrané úseky"),
+                                              QStringLiteral("Invertuji úseky"), QStringLiteral("ShowStreet"),
+                                              QStringLiteral("EditStreet"), true, QString()};
+    return texts;
+}
+
+const QString cNumber = QStringLiteral("StreetNumber");
+
+} // namespace
+
+TStreetDlg::TStreetDlg(QWidget* Owner) : TSelectionBrowserDlg(StreetTexts(), Owner)
+{
+    setObjectName(QStringLiteral("StreetDlg"));
+    setWindowTitle(QStringLiteral("Seznam ulic"));
+    const auto tool = [&](const char* Name, const QString& Hint, int Image) {
+        auto* a = new QAction(Hint, this);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setToolTip(Hint);
+        SetActionImage(a, Image);
+        Toolbar->insertAction(ShowBtn, a);
+        return a;
+    };
+    tbxListLaps = tool("tbxListLaps", QStringLiteral("Seznam úseků ulice"), cListLapsImage);
+    TBXListCrossing = tool("TBXListCrossing", QStringLiteral("Seznam křižovatek ulice"), cListCrossingsImage);
+    Toolbar->insertSeparator(ShowBtn);
+    connect(tbxListLaps, &QAction::triggered, this, [this] { tbxListLapsClick(); });
+    connect(TBXListCrossing, &QAction::triggered, this, [this] { TBXListCrossingClick(); });
+    SelectMnu->addSeparator();
+    SelectLapMnu = AddSelectItem("SelectLapMnu", QStringLiteral("Vybrat podle úseků"), [this] { SelectLapMnuClick(); });
+    SelectCrossingMnu = AddSelectItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
+                                      [this] { SelectCrossingMnuClick(); });
+}
+
+TStreetDlg::~TStreetDlg() = default;
+
+void TStreetDlg::Execute()
+{
+    WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [](TStreetDlg& Form) { return Form.Run(nullptr); });
+}
+
+bool TStreetDlg::Select(TStreetRec& Rec)
+{
+    return WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [&](TStreetDlg& Form) { return Form.Run(&Rec); });
+}
+
+bool TStreetDlg::Run(TStreetRec* Rec)
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    const IStreetFilePtr streets = stn ? stn->StreetFile(true) : nullptr;
+    const IStreetFilePtr selection = streets ? stn->SelectStreetFile(true) : nullptr;
+    const IidaDataSourcePtr source = selection ? streets->GetDataSource() : nullptr;
+    if (!source)
+        return false;
+    if (!Rec)
+        return RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(),
+                          QStringLiteral("Seznam ulic"), nullptr);
+    TidaRecordBuffer rec(source);
+    if (Rec->StreetNumber != 0) {
+        // The grid starts at the stored street, whatever index it is sorted by.
+        TStreetRec stored;
+        const TStreetRec& start = streets->ReadStreet(Rec->StreetNumber, stored) ? stored : *Rec;
+        source->SetValue(rec.Data(), cNumber, start.StreetNumber);
+        source->SetValue(rec.Data(), QStringLiteral("Name"), start.Name);
+    }
+    if (!RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(),
+                    QStringLiteral("Vyhledat vybrané ulice"), rec.Data()))
+        return false;
+    return streets->ReadStreet(source->GetTrueValue(rec.Data(), cNumber).toInt(), *Rec);
+}
+
+void TStreetDlg::RecordDialog(const void* Rec, bool Edit)
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->EditStreet(IdaBrowser->DataSource()->GetTrueValue(Rec, cNumber).toInt(), Edit);
+}
+
+TGrfIdt TStreetDlg::RecordIdt(const void* Rec)
+{
+    return TGrfIdt::Make(cDocKind, cDocLevel, 0, IdaBrowser->DataSource()->GetTrueValue(Rec, cNumber).toInt());
+}
+
+void TStreetDlg::UpdateControls()
+{
+    TSelectionBrowserDlg::UpdateControls();
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    // From a second browser of the network the pickers would open a third
+    // over the same selections.
+    const bool enabled = stn && stn->BrowserCount() == 1 && !FilterSet();
+    SelectLapMnu->setEnabled(enabled);
+    SelectCrossingMnu->setEnabled(enabled);
+}
+
+void TStreetDlg::addJoined(const QString& Table, const QString& Alias, const QString& Field, const QString& Present)
+{
+    // A street joined by several records is added once.
+    const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
+    const QString fields = source ? AliasedFieldList(source->GetFieldList(), QStringLiteral("street")) : QString();
+    AddToSelection(SelectionInsert(
+        QStringLiteral("street"),
+        QStringLiteral(" LEFT JOIN %1 as %2 ON (street.StreetNumber=%2.%3)").arg(SqlQuotedIdent(Table), Alias, Field),
+        QStringLiteral("(not(%1.%2 is null))AND(sel.StreetNumber is null) GROUP BY %3").arg(Alias, Present, fields)));
+}
+
+void TStreetDlg::addStreet(int32_t Number)
+{
+    AddToSelection(SelectionInsert(QStringLiteral("street"), QString(),
+                                   QStringLiteral("(street.StreetNumber=%1)AND(sel.StreetNumber is null)").arg(Number)));
+}
+
+void TStreetDlg::SelectLapMnuClick()
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    TStreetLap lap{};
+    if (!stn || !stn->SelectStreetLap(lap))
+        return;
+    const IStreetLapFilePtr laps = stn->SelectStreetLapFile(true);
+    if (laps && laps->RecordCount() > 0) {
+        addJoined(laps->GetTableName(), QStringLiteral("Streetlap"), cNumber, cNumber);
+        return;
+    }
+    TStreetLapRec rec;
+    stn->StreetLapRec(lap, rec);
+    addStreet(rec.StreetNumber);
+}
+
+void TStreetDlg::SelectCrossingMnuClick()
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    int32_t crossing = 0;
+    if (!stn || !stn->SelectCrossing(crossing))
+        return;
+    const ICrossingFilePtr crossings = stn->SelectCrossingFile(true);
+    if (crossings && crossings->RecordCount() > 0) {
+        // Only a crossing's main street counts.
+        addJoined(crossings->GetTableName(), QStringLiteral("crossing"), QStringLiteral("MainStreetNumber"),
+                  QStringLiteral("CrossingNumber"));
+        return;
+    }
+    TCrossingRec rec;
+    stn->CrossingRec(crossing, rec);
+    addStreet(rec.MainStreetNumber);
+}
+
+int32_t TStreetDlg::focusedStreet()
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source || !IdaBrowser->IsSelected())
+        return 0;
+    TidaRecordBuffer rec(source);
+    return IdaBrowser->GetSelected(rec.Data()) ? source->GetTrueValue(rec.Data(), cNumber).toInt() : 0;
+}
+
+void TStreetDlg::showOnMap(const std::shared_ptr<IGrfObject>& Obj, const QString& Missing)
+{
+    if (!Obj) {
+        MessageWarning(Missing);
+        return;
+    }
+    hide();
+    if (const ILocalizationMgrPtr localization = Map ? Map->GetLocalization() : nullptr)
+        localization->Localize(Obj);
+    done(QDialog::Rejected);
+}
+
+void TStreetDlg::tbxListLapsClick()
+{
+    const int32_t street = focusedStreet();
+    if (street == 0)
+        return;
+    if (!FSelectMode) {
+        TStreetLapStreetDlg::Execute(street);
+        return;
+    }
+    TStreetLapRec lap;
+    if (!TStreetLapStreetDlg::Select(street, lap))
+        return;
+    std::shared_ptr<IGrfObject> obj;
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->StreetLapObj(lap.StreetLap, obj);
+    showOnMap(obj, QStringLiteral("Grafický objekt úseku nebyl nalezen!"));
+}
+
+void TStreetDlg::TBXListCrossingClick()
+{
+    const int32_t street = focusedStreet();
+    if (street == 0)
+        return;
+    if (!FSelectMode) {
+        TCrossingStreetDlg::Execute(street);
+        return;
+    }
+    int32_t crossing = 0;
+    if (!TCrossingStreetDlg::Select(street, crossing))
+        return;
+    std::shared_ptr<IGrfObject> obj;
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->CrossingObj(crossing, obj);
+    showOnMap(obj, QStringLiteral("Grafický objekt křižovatky nebyl nalezen!"));
+}
