@@ -2,7 +2,10 @@
 
 #include "kernel/base/AnsiText.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -74,6 +77,23 @@ void TDocumentLinkFile::SetShowCfg(const TDocumentShowCfg& Value)
 {
     std::lock_guard guard(AttachLock);
     InstalledShowCfg = Value;
+}
+
+uint32_t CalcAdler32(uint32_t Start, const char* Buffer, qsizetype Size)
+{
+    // zlib answers 1 for a null buffer whatever the start; an empty
+    // update leaves the sum as it was.
+    if (!Buffer || Size <= 0)
+        return Start;
+    uLong sum = Start;
+    const auto* p = reinterpret_cast<const Bytef*>(Buffer);
+    while (Size > 0) {
+        const uInt n = uInt(std::min<qsizetype>(Size, std::numeric_limits<uInt>::max()));
+        sum = adler32(sum, p, n);
+        p += n;
+        Size -= n;
+    }
+    return uint32_t(sum);
 }
 
 void SortDocsByPrefferedTopic(TDocumentObjectRecs& Docs, const QString& Topic)

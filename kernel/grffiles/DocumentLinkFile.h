@@ -49,10 +49,16 @@ struct TDocumentObjectRec
     uint8_t DocType = 0;
     QString Name;
     QDateTime Date;
+    // The Adler-32 sum of the document's data as it was stored (CalcAdler32).
+    uint32_t CheckSum = 0;
 
     TDocumentLink Link() const { return {Site, Id}; }
 };
 using TDocumentObjectRecs = QList<TDocumentObjectRec>;
+
+// Carries the Adler-32 sum of Size bytes on from Start (modulus 65521). A
+// document's sum starts from 0, not from the 1 of the standard.
+uint32_t CalcAdler32(uint32_t Start, const char* Buffer, qsizetype Size);
 
 // Called after each block read of a document's data with the number of
 // blocks read so far; false stops the read.
@@ -121,6 +127,28 @@ public:
     // Re-keys every link of OldIdt to NewIdt, all or none: a failure leaves
     // the links as they were and GetLastErrorStr says why.
     virtual bool MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) { return (void)OldIdt, (void)NewIdt, true; }
+    // Stores the data of Stream (from its position to its end) as a new
+    // document of the type under Topic and Caption, linked to the object,
+    // with the two texts and the time. lrAbort when the user broke it off,
+    // lrError when it could not be stored (GetLastErrorStr says why): a
+    // table without document stores keeps none.
+    virtual TReadResult Write(const TGrfIdt& Idt, const QString& Topic, const QString& Caption,
+                              const QString& Description, const QString& Keywords, uint8_t DocType,
+                              const QDateTime& Time, const IStreamPtr& Stream, TProgressMode Progress,
+                              const QString& ProgressText)
+    {
+        (void)Idt, (void)Topic, (void)Caption, (void)Description, (void)Keywords, (void)DocType, (void)Time,
+            (void)Stream, (void)Progress, (void)ProgressText;
+        return lrError;
+    }
+    // Deletes the document of Link with its link to the object; false when
+    // it could not (GetLastErrorStr says why).
+    virtual bool DeleteDoc(const TGrfIdt& Idt, const TDocumentLink& Link, TProgressMode Progress,
+                           const QString& ProgressText)
+    {
+        (void)Idt, (void)Link, (void)Progress, (void)ProgressText;
+        return false;
+    }
     // Why the last operation failed; empty after a success.
     virtual QString GetLastErrorStr() const { return QString(); }
 };

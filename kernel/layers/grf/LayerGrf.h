@@ -12,6 +12,7 @@
 #include "kernel/layers/LayerComm.h"
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/services/LayerGRFActions.h"
+#include "kernel/base/TemplateIntf.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/layers/LayerGrfFiles.h"
@@ -321,6 +322,22 @@ public:
     bool FElementsConstruct = false;
     double FAreaMaxResize = 0.1;
     double FLineMaxResize = 0.01;
+
+    // Situation pictures (LayerGrfSituation.cpp) and reports over the
+    // primary records (LayerGrfReports.cpp) of the objects in hand.
+    void Situation() override;
+    // Draws the map around Origin as a page of 0.19 × 0.24 m shows it at
+    // Scale, turned by Rotation (radians), with Obj marked, and stores it
+    // among Obj's documents as its picture "Situace" under Caption; an equal
+    // stored picture stays, outdated ones go once the new one is stored.
+    void MakeSituation(const IGrfObjectPtr& Obj, const QString& Caption, const TMapCoordF& Origin, double Scale,
+                       float Rotation);
+    // Fills Menu with the report templates of the primary database of the
+    // first object's level; a click on one runs Report.
+    void ReportPopup(class QMenu* Menu);
+    void ReportItemClick(class QAction* Sender);
+    // The primary records of the selected objects through the template.
+    void Report(TTemplateAccess Access, const QString& Name);
 
 private:
     friend class TEditOperation;
