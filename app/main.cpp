@@ -14,6 +14,7 @@
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
+#include "kernel/browsers/grf/GrfBrw.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
     TfrmExportToShp::Register();
     // The import from another graphic file into the active file.
     TfrmImportGrfToGrf::Register();
+    // The browser of graphic objects that the graphic-file layer opens by class name.
+    TGrfBrw::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);
