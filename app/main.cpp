@@ -15,6 +15,7 @@
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
+#include "kernel/browsers/grf/GrfBrw.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
     TfrmImportGrfToGrf::Register();
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
+    // The browser of graphic objects that the graphic-file layer opens by class name.
+    TGrfBrw::Register();
     // The accident application's start-up and login classes.
     RegisterKarbolinexApp();
     MapAppName = QStringLiteral("Karbolinex");

@@ -25,6 +25,7 @@ class ISelectFile;
 class IGrfFile;
 class IidaDatabase;
 class IObjPalette;
+class QMenu;
 
 // The application interface installed in the graphic-file layer; its full
 // declaration is kernel/base/GrfAppInterfaceIntf.h, so that the services
@@ -125,6 +126,10 @@ public:
     using ILayerComm::Browser;
     // Shows the record of the external database behind the object's link.
     virtual void ExternalDbShow(int LinkIndex) { (void)LinkIndex; }
+    // Fills Menu (its items replaced) with the external database links of
+    // the work's first object, each running ExternalDbShow; a layer without
+    // them leaves the menu as it is.
+    virtual void ExternalDbPopup(QMenu* Menu) { (void)Menu; }
     // The exchange dialogs of the active file.
     virtual void ExportToDGN() {}
     virtual void ExportToGrf() {}

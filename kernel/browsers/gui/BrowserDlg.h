@@ -158,8 +158,8 @@ public:
     // Rebuilds the header's menu for the column under the mouse
     // (HeaderSelectColumn): columns to add right of the last one; on a
     // column inserting, hiding, renaming, moving, widths, alignment and the
-    // coding; nothing outside the columns.
-    void HeaderMnuPopup();
+    // coding; nothing outside the columns. Subclasses may add their items.
+    virtual void HeaderMnuPopup();
     // Whether the values of field Index are clipped.
     bool Clip(int Index) const { return Index >= 0 && Index < FClip.size() && FClip[Index]; }
     // Shows the stored value of field Index instead of the decoded one.
@@ -221,7 +221,7 @@ protected:
     // F2 without shift keys: the quick filter.
     void keyPressEvent(QKeyEvent* e) override;
     // The grid's hint: the column's caption and the text under the mouse.
-    void IdaBrowserMouseMove(const QPoint& At);
+    virtual void IdaBrowserMouseMove(const QPoint& At);
     // The header's hint and the column under the mouse.
     void IdaBrowserHeaderMouseMove(const QPoint& At);
     // Once per showing, before the user sees the form: the caption, the

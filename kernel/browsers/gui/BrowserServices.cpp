@@ -30,6 +30,17 @@ void BrowserCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCo
     RecordCounterResult(Id, RecordCount, FiltredRecordCount);
 }
 
+int BrowserCountValue(QString Text, bool* Known)
+{
+    Text.remove(QLatin1Char(' '));
+    Text.remove(QChar(0x00A0));
+    bool ok = false;
+    const int value = Text.toInt(&ok);
+    if (Known)
+        *Known = ok;
+    return ok ? value : 0;
+}
+
 QString BrowserUserFilterName() { return cRecordCounterUserFilter; }
 
 IidaTablePtr BrowserOpenTemplateTable(QString& Database, TIdaError& Error)

@@ -21,6 +21,9 @@ void BrowserCounterStart(int& Id, const IidaDataSourcePtr& Source,
 void BrowserCounterStop(int Id);
 // The texts of the request: the count and the count under the user's filter.
 void BrowserCounterResult(int Id, QString& RecordCount, QString& FiltredRecordCount);
+// A count text of the counter ("1 500", "1\u00a0500") as a number; 0 when it
+// is none ("???", "err", empty), with Known telling which.
+int BrowserCountValue(QString Text, bool* Known = nullptr);
 // The name under which the user's filter is applied ("BrBase").
 QString BrowserUserFilterName();
 

@@ -47,8 +47,6 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-// A count text of the record counter ("1 500", "1 500") as a number; 0 when
-// it is none.
 // Removes the browser's filter from a source that carries it.
 void removeUserFilter(const IidaDataSourcePtr& Source)
 {
@@ -57,15 +55,6 @@ void removeUserFilter(const IidaDataSourcePtr& Source)
             Source->FilterRemove(f.Name);
             return;
         }
-}
-
-int countOfText(QString Text)
-{
-    Text.remove(QLatin1Char(' '));
-    Text.remove(QChar(0x00A0));
-    bool ok = false;
-    const int value = Text.toInt(&ok);
-    return ok ? value : 0;
 }
 
 } // namespace
@@ -418,7 +407,7 @@ void TbrwMulti::UpdateSelectionStatus()
         QString total;
         QString filteredTotal;
         BrowserCounterResult(FRecordCounterId, total, filteredTotal);
-        if (compared == countOfText(filteredTotal.isEmpty() ? total : filteredTotal))
+        if (compared == BrowserCountValue(filteredTotal.isEmpty() ? total : filteredTotal))
             setHeader(csCheckedNormal);
     } else if (SelectedOnly()) {
         setHeader(csCheckedNormal);

@@ -139,6 +139,7 @@ public:
                  IGrfObjectPtr& GrfObj) override;
     bool Browser(IGrfObjectPtr& GrfObj) override;
     void ExternalDbShow(int LinkIndex) override;
+    void ExternalDbPopup(QMenu* Menu) override;
     void ExportToDGN() override;
     void ExportToGrf() override;
     void ExportToShp() override;

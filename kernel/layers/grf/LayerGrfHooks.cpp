@@ -11,6 +11,10 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
 
+#include <QLabel>
+#include <QMenu>
+#include <QWidgetAction>
+
 namespace {
 
 // The parameter names the pieces read and write.
@@ -110,6 +114,34 @@ void TLayerGRF::ExternalDbShow(int LinkIndex)
                        {QStringLiteral("Idt"), QVariantList{int(idt.Kind), int(idt.Level), idt.Specif, idt.Number}},
                        {pCaption, QString(QStringLiteral("Prohlížení databáze objektu ") + ObjectName(table, idt))}};
     RunClassCreator(QStringLiteral("TfrmMaskViewer"), params, QStringLiteral("TLayerGRF.ExternalDbShow"));
+}
+
+void TLayerGRF::ExternalDbPopup(QMenu* Menu)
+{
+    if (!Menu)
+        return;
+    Menu->clear();
+    const IGrfFilePtr file = WorkFile(true);
+    if (!file)
+        return;
+    QString logText;
+    const IGrfObjectPtr obj = file->ObjectReadGrf(WorkFirstIdt(), logText);
+    if (!obj) {
+        // The reason stands in the menu, in red, where the links would be.
+        auto* item = new QWidgetAction(Menu);
+        item->setObjectName(QStringLiteral("ExternalDbError"));
+        item->setText(logText);
+        auto* label = new QLabel(logText, Menu);
+        label->setStyleSheet(QStringLiteral("QLabel { color: red; padding: 2px 8px; }"));
+        item->setDefaultWidget(label);
+        Menu->addAction(item);
+        return;
+    }
+    for (int i = 0; i < obj->GetTableExtDbCount(); ++i) {
+        QAction* item = Menu->addAction(obj->GetTableExtDbLink(i));
+        item->setData(i);
+        QObject::connect(item, &QAction::triggered, Menu, [this, i] { ExternalDbShow(i); });
+    }
 }
 
 void TLayerGRF::ExchangeDialog(TDBAction Action, const char* ClassName, const QString& Caption, bool Import)
