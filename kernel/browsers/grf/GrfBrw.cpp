@@ -500,7 +500,7 @@ void TGrfBrw::RestartRecordCounter()
 
 void TGrfBrw::RangeApply(const IidaDataSourcePtr& DataSource)
 {
-    // The graphic objects, whatever their specification and number: the
+    // The graphic objects, whatever their Specif and number: the
     // ends of the range are the extreme keys of kinds 1 and 9.
     if (!DataSource || DataSource->GetActiveIndex().compare(QStringLiteral("Idt"), Qt::CaseInsensitive) != 0)
         return;

@@ -22,7 +22,7 @@ namespace {
 // The images of the street's sections and crossings in the tool bar.
 constexpr int cListLapsImage = 485;
 constexpr int cListCrossingsImage = 484;
-// A street's documents hang on kind 2, level 2, specification 0.
+// A street's documents hang on kind 2, level 2, Specif 0.
 constexpr uint8_t cDocKind = 2;
 constexpr uint16_t cDocLevel = 2;
 
