@@ -366,6 +366,23 @@ TEST_F(MaskDlgTest, FailedCheckKeepsTheDialogOnTheMainPage)
     EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
 }
 
+// The node number is unique in the table: a second object carrying the
+// first one's node cannot be written, and the run says so.
+TEST_F(MaskDlgTest, AFailedWriteIsNoSuccess)
+{
+    Store(Existing(0));
+    TTestUzelLokDlg dlg;
+    TCarryRec carry;
+    carry.Red1 = 40;
+    EXPECT_FALSE(dlg.Execute(matCarry, Object(18), carry));
+    TUzelLokRec rec;
+    EXPECT_FALSE(Stored(TGrfIdt::Make(1, 3, 0, 18), rec));
+    carry.Red1 = 41;
+    EXPECT_TRUE(dlg.Execute(matCarry, Object(18), carry));
+    ASSERT_TRUE(Stored(TGrfIdt::Make(1, 3, 0, 18), rec));
+    EXPECT_EQ(rec.Red, 41);
+}
+
 TEST_F(MaskDlgTest, WithoutDatabaseNothingRuns)
 {
     Layers->Grf->App->NoDb = true;
