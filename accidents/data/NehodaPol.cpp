@@ -124,6 +124,16 @@ bool TNehodaPol::FindRow(const QVariantList& Key, TSouborPolRow& Row)
     return std::visit([&](auto& r) { return ReadRow(fields, buffer.Data(), r); }, Row);
 }
 
+template <class TRec>
+bool TNehodaPol::ReadOne(tSouboryPol Soubor, const QVariantList& Key, TRec& Rec)
+{
+    TSouborPolRow row;
+    if (FSouborPol != Soubor || !FindRow(Key, row))
+        return false;
+    Rec = std::get<TRec>(row);
+    return true;
+}
+
 bool TNehodaPol::ApplyRange(const QString& Id, uint8_t Id_Voz, bool AllVehicles, int From, int To)
 {
     const QString id = NehodaId(Id);
@@ -222,27 +232,15 @@ bool TNehodaPol::ReadChodci(const QString& Id, const std::function<void(const TC
 
 bool TNehodaPol::ReadChodec(const QString& Id, uint8_t Index, TChodciNeh& Rec)
 {
-    TSouborPolRow row;
-    if (FSouborPol != spChodci || !FindRow({NehodaId(Id), int(Index)}, row))
-        return false;
-    Rec = std::get<TChodciNeh>(row);
-    return true;
+    return ReadOne(spChodci, {NehodaId(Id), int(Index)}, Rec);
 }
 
 bool TNehodaPol::ReadVozidlo(const QString& Id, uint8_t Index, TVozidloNeh& Rec)
 {
-    TSouborPolRow row;
-    if (FSouborPol != spVozidla || !FindRow({NehodaId(Id), int(Index)}, row))
-        return false;
-    Rec = std::get<TVozidloNeh>(row);
-    return true;
+    return ReadOne(spVozidla, {NehodaId(Id), int(Index)}, Rec);
 }
 
 bool TNehodaPol::ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index, TNasledkyNeh& Rec)
 {
-    TSouborPolRow row;
-    if (FSouborPol != spNasledky || !FindRow({NehodaId(Id), int(Vozidlo), int(Index)}, row))
-        return false;
-    Rec = std::get<TNasledkyNeh>(row);
-    return true;
+    return ReadOne(spNasledky, {NehodaId(Id), int(Vozidlo), int(Index)}, Rec);
 }

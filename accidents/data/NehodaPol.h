@@ -87,6 +87,9 @@ private:
     bool ReadRange(const std::function<void(TSouborPolRow&&)>& Each);
     // Finds the row of Key; false when there is none.
     bool FindRow(const QVariantList& Key, TSouborPolRow& Row);
+    // The row of Key when the table is of the kind Soubor.
+    template <class TRec>
+    bool ReadOne(tSouboryPol Soubor, const QVariantList& Key, TRec& Rec);
     // Applies the range of the accident's rows From..To of the last key
     // field (consequences of Id_Voz, or all vehicles when AllVehicles).
     bool ApplyRange(const QString& Id, uint8_t Id_Voz, bool AllVehicles, int From, int To);

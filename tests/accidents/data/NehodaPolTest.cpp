@@ -6,6 +6,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "tests/accidents/data/AccidentDoubles.h"
 #include "tests/accidents/data/AccidentStore.h"
 #include "tests/accidents/data/NehodaPolSamples.h"
 
@@ -30,16 +31,7 @@ public:
     QString WorkTableName() override { return Table; }
 };
 
-class TLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TWorkLayer> Grf = std::make_shared<TWorkLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override
-    {
-        return Layer == ltGrf ? std::shared_ptr<ILayerComm>(Grf) : nullptr;
-    }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-};
+using TLayers = TGrfOnlyLayers<TWorkLayer>;
 
 class NehodaPolTest : public TAccidentStoreTest
 {

@@ -18,6 +18,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "support/StandInWorld.h"
+#include "tests/accidents/data/AccidentDoubles.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,21 +41,6 @@ constexpr uint32_t cUser = 5;
 
 // The application interface as the dialogs ask it: the level's name and its
 // accident database on the store.
-// The server client as the dialogs ask it for the application variables.
-class TVarsAsc : public TStandInAsc
-{
-public:
-    using TStandInAsc::TStandInAsc;
-    QMap<QString, QString> Vars;
-    QString GetAppvar(const QString& Name) override
-    {
-        for (auto i = Vars.cbegin(); i != Vars.cend(); ++i)
-            if (i.key().compare(Name, Qt::CaseInsensitive) == 0)
-                return i.value();
-        return QString();
-    }
-};
-
 class TApp : public TGrfAppInterface
 {
 public:
@@ -103,16 +89,7 @@ public:
     using ILayerGRF::ObjectName;
 };
 
-class TLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TLayer> Grf = std::make_shared<TLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override
-    {
-        return Layer == ltGrf ? std::shared_ptr<ILayerComm>(Grf) : nullptr;
-    }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-};
+using TLayers = TGrfOnlyLayers<TLayer>;
 
 // The node-area dialog of the tests: the node number is carried as Red1 and
 // given back as Red1 and as the first crossing of the lap; a check that the
@@ -249,7 +226,7 @@ protected:
         return r;
     }
 
-    karbo::test::TStandInWorld<TVarsAsc> World{QStringLiteral("Karbolinex"), cDb};
+    karbo::test::TStandInWorld<TAppVarsAsc> World{QStringLiteral("Karbolinex"), cDb};
     QStringList Shown;
     std::shared_ptr<TLayers> Layers = std::make_shared<TLayers>();
     std::shared_ptr<TFixedClock> Clock =
