@@ -2,6 +2,7 @@
 // the start-up, and runs the program's entry.
 #include "DaradSplashForm.h"
 #include "accidents/app/KarbolinexLogin.h"
+#include "accidents/dialogs/MaskDlg.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv)
     TGrfBrw::Register();
     // The accident application's start-up and login classes.
     RegisterKarbolinexApp();
+    // The street connection reads the carried lap through the record dialogs.
+    InstallMaskCarry();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

@@ -1,0 +1,246 @@
+#include "accidents/data/NehodaPol.h"
+
+#include "accidents/data/NehodaPolTables.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+
+namespace {
+
+const QString& Suffix(tSouboryPol Soubor)
+{
+    switch (Soubor) {
+    case spChodci: return cNehChodSuffix;
+    case spVozidla: return cNehVozSuffix;
+    case spNasledky: break;
+    }
+    return cNehNaslSuffix;
+}
+
+bool KnownKind(tSouboryPol Soubor)
+{
+    return Soubor == spChodci || Soubor == spVozidla || Soubor == spNasledky;
+}
+
+// The row number a row of the kind carries in the last field of its key.
+int RowNumber(const TSouborPolRow& Row)
+{
+    if (const auto* c = std::get_if<TChodciNeh>(&Row))
+        return c->Id_Chod;
+    if (const auto* v = std::get_if<TVozidloNeh>(&Row))
+        return v->ID_Vozidla;
+    return std::get<TNasledkyNeh>(Row).ID_Nasl;
+}
+
+TSouborPolRow EmptyRow(tSouboryPol Soubor)
+{
+    switch (Soubor) {
+    case spChodci: return TChodciNeh();
+    case spVozidla: return TVozidloNeh();
+    case spNasledky: break;
+    }
+    return TNasledkyNeh();
+}
+
+} // namespace
+
+INehodaPolPtr TNehodaPol::Open(tSouboryPol SouborPol, bool CanCreate, TIdaError& Error)
+{
+    Error = TIdaError(idaNotImplemented);
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    if (!layer || !CheckMapInterfaces(QStringLiteral("TNehodaPol.Open"), cmiIda))
+        return nullptr;
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
+    if (!session)
+        return nullptr;
+    return Open(session, layer->WorkDatabaseName(), layer->WorkTableName(), SouborPol, CanCreate, Error);
+}
+
+INehodaPolPtr TNehodaPol::Open(const IidaSessionPtr& Session, const QString& Database, const QString& GrfTable,
+                               tSouboryPol SouborPol, bool CanCreate, TIdaError& Error)
+{
+    Error = TIdaError(idaNotImplemented);
+    if (!Session || !KnownKind(SouborPol))
+        return nullptr;
+    TidaTableOpenOptions options = IdaTableChecks();
+    if (CanCreate)
+        options += TidaTableOpenOptions{ooCanCreate};
+    const std::shared_ptr<TNehodaPol> file = TIdaFile::Open<TNehodaPol>(
+        Session, Database, GrfTable + Suffix(SouborPol), QString(), SouborPolFieldDef(SouborPol),
+        SouborPolIndexDef(SouborPol), SouborPolTableInfo(SouborPol), options, Error);
+    if (file)
+        file->FSouborPol = SouborPol;
+    return file;
+}
+
+QVariantList TNehodaPol::Key(const TSouborPolRow& aRec)
+{
+    if (const auto* c = std::get_if<TChodciNeh>(&aRec))
+        return {NehodaId(c->Id), int(c->Id_Chod)};
+    if (const auto* v = std::get_if<TVozidloNeh>(&aRec))
+        return {NehodaId(v->Id), int(v->ID_Vozidla)};
+    const TNasledkyNeh& n = std::get<TNasledkyNeh>(aRec);
+    return {NehodaId(n.Id), int(n.ID_Vozidla), int(n.ID_Nasl)};
+}
+
+bool TNehodaPol::ReadCurrent(TSouborPolRow& Row)
+{
+    TidaRecordBuffer buffer(FTable);
+    if (!FTable->RecordRead(buffer.Data(), true))
+        return false;
+    Row = EmptyRow(FSouborPol);
+    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    return std::visit([&](auto& r) { return ReadRow(fields, buffer.Data(), r); }, Row);
+}
+
+bool TNehodaPol::ReadRange(const std::function<void(TSouborPolRow&&)>& Each)
+{
+    const int count = FTable->GetRecordCount();
+    if (count <= 0)
+        return count == 0;
+    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    bool ok = true;
+    const bool read = ReadCountedRecords(count, [&](const void* Rec) {
+        TSouborPolRow row = EmptyRow(FSouborPol);
+        if (ok && std::visit([&](auto& r) { return ReadRow(fields, Rec, r); }, row))
+            Each(std::move(row));
+        else
+            ok = false;
+    });
+    return read && ok;
+}
+
+bool TNehodaPol::FindRow(const QVariantList& Key, TSouborPolRow& Row)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer buffer(FTable);
+    if (!FTable->RecordFindF(Key, buffer.Data(), true))
+        return false;
+    Row = EmptyRow(FSouborPol);
+    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    return std::visit([&](auto& r) { return ReadRow(fields, buffer.Data(), r); }, Row);
+}
+
+template <class TRec>
+bool TNehodaPol::ReadOne(tSouboryPol Soubor, const QVariantList& Key, TRec& Rec)
+{
+    TSouborPolRow row;
+    if (FSouborPol != Soubor || !FindRow(Key, row))
+        return false;
+    Rec = std::get<TRec>(row);
+    return true;
+}
+
+bool TNehodaPol::ApplyRange(const QString& Id, uint8_t Id_Voz, bool AllVehicles, int From, int To)
+{
+    const QString id = NehodaId(Id);
+    if (FSouborPol != spNasledky)
+        return FTable->RangeApplyF({id, From}, {id, To});
+    if (AllVehicles)
+        return FTable->RangeApplyF({id, 0, 0}, {id, 255, 255});
+    return FTable->RangeApplyF({id, int(Id_Voz), From}, {id, int(Id_Voz), To});
+}
+
+bool TNehodaPol::WriteRec(const TSouborPolRow& aRec)
+{
+    if (aRec.index() != size_t(FSouborPol))
+        return false;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer buffer(FTable);
+    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    if (!std::visit([&](const auto& r) { return WriteRow(fields, r, buffer.Data()); }, aRec))
+        return false;
+    if (FTable->SeekF(Key(aRec), true))
+        return FTable->RecordModify(buffer.Data(), true);
+    return FTable->RecordAdd(buffer.Data());
+}
+
+bool TNehodaPol::ExistDN(const TSouborPolRow& aRec)
+{
+    if (aRec.index() != size_t(FSouborPol))
+        return false;
+    const auto work = Work();
+    return FTable && FTable->SeekF(Key(aRec), true);
+}
+
+uint8_t TNehodaPol::GetFreeId(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz)
+{
+    if (SouborPol != FSouborPol)
+        return 0;
+    const auto work = WorkInRange();
+    if (!FTable)
+        return 0;
+    if (FTable->GetRecordCount() == 0)
+        return 1;
+    if (!ApplyRange(Id, Id_Voz, false, 0, 255))
+        return 0;
+    if (FTable->GetRecordCount() <= 0)
+        return 1;
+    TSouborPolRow last;
+    if (!FTable->Last() || !ReadCurrent(last))
+        return 0;
+    const int next = RowNumber(last) + 1;
+    return next > 255 ? 0 : uint8_t(next);
+}
+
+void TNehodaPol::DeleteDN(tSouboryPol SouborPol, const QString& Id)
+{
+    if (SouborPol != FSouborPol)
+        return;
+    const auto work = WorkInRange();
+    if (!FTable)
+        return;
+    // Pedestrians and vehicles from 1: a row numbered 0 is not an accident's
+    // row of its own and stays; consequences go whole.
+    if (!ApplyRange(Id, 0, true, 1, 255))
+        return;
+    for (int count = FTable->GetRecordCount(); count > 0; --count)
+        if (!FTable->First() || !FTable->RecordDelete())
+            break;
+}
+
+TSouborPolRows TNehodaPol::GetRecords(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz)
+{
+    TSouborPolRows rows;
+    if (SouborPol != FSouborPol)
+        return rows;
+    const auto work = WorkInRange();
+    if (!FTable || !ApplyRange(Id, Id_Voz, Id_Voz == 0, 0, 255))
+        return rows;
+    if (!ReadRange([&](TSouborPolRow&& Row) { rows.push_back(std::move(Row)); }))
+        return {};
+    return rows;
+}
+
+bool TNehodaPol::ReadChodci(const QString& Id, const std::function<void(const TChodciNeh&)>& Proc)
+{
+    if (FSouborPol != spChodci)
+        return false;
+    const auto work = WorkInRange();
+    if (!FTable || !ApplyRange(Id, 0, false, 0, 255))
+        return false;
+    return ReadRange([&](TSouborPolRow&& Row) {
+        if (Proc)
+            Proc(std::get<TChodciNeh>(Row));
+    });
+}
+
+bool TNehodaPol::ReadChodec(const QString& Id, uint8_t Index, TChodciNeh& Rec)
+{
+    return ReadOne(spChodci, {NehodaId(Id), int(Index)}, Rec);
+}
+
+bool TNehodaPol::ReadVozidlo(const QString& Id, uint8_t Index, TVozidloNeh& Rec)
+{
+    return ReadOne(spVozidla, {NehodaId(Id), int(Index)}, Rec);
+}
+
+bool TNehodaPol::ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index, TNasledkyNeh& Rec)
+{
+    return ReadOne(spNasledky, {NehodaId(Id), int(Vozidlo), int(Index)}, Rec);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// TNehodaPol: one detail table of the police accidents (pedestrians,
+// vehicles or the consequences of the persons in a vehicle), named after
+// the graphic-file layer's work table with the kind's suffix, in the layer's
+// work database of the default session. Besides the generic table
+// operations it answers what the accident dialog, the accident browser and
+// the imports of police data need: free row numbers, writing a row, the
+// rows of an accident, one row, and deleting an accident's rows.
+//
+// Row numbers are bytes; valid rows are numbered 1 to 255. An accident that
+// has row 255 already gets no further number (0), never a wrapped one.
+//
+// A row or a kind that is not the table's own is refused (false, 0, no
+// rows): the table never receives a row laid out for another table.
+// Reads never raise. Main thread only, like every table wrapper.
+#include "accidents/data/NehodaPolRecords.h"
+#include "kernel/ida/IdaFile.h"
+
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+// A row of any detail table; the alternative's index is its tSouboryPol.
+using TSouborPolRow = std::variant<TNasledkyNeh, TChodciNeh, TVozidloNeh>;
+using TSouborPolRows = std::vector<TSouborPolRow>;
+
+class INehodaPol : public virtual IidaFile
+{
+public:
+    // The kind of detail table this is.
+    virtual tSouboryPol SouborPol() const = 0;
+    // Rewrites the row of the same key (text columns included) or adds it.
+    virtual bool WriteRec(const TSouborPolRow& aRec) = 0;
+    // Whether a row with aRec's key exists.
+    virtual bool ExistDN(const TSouborPolRow& aRec) = 0;
+    // The next free row number of the accident Id (consequences: of its
+    // vehicle Id_Voz): 1 when it has none, the highest + 1 otherwise, 0 when
+    // 255 is taken or the kind is not the table's.
+    virtual uint8_t GetFreeId(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz) = 0;
+    // Deletes the rows of the accident numbered 1..255 (consequences: every
+    // row of the accident); rows of other accidents stay.
+    virtual void DeleteDN(tSouboryPol SouborPol, const QString& Id) = 0;
+    // The rows of the accident in key order; consequences of vehicle Id_Voz,
+    // or of all its vehicles when Id_Voz is 0.
+    virtual TSouborPolRows GetRecords(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz) = 0;
+    // Hands every pedestrian of the accident to Proc; false when the table
+    // is not that of the pedestrians or cannot be read.
+    virtual bool ReadChodci(const QString& Id, const std::function<void(const TChodciNeh&)>& Proc) = 0;
+    virtual bool ReadChodec(const QString& Id, uint8_t Index, TChodciNeh& Rec) = 0;
+    virtual bool ReadVozidlo(const QString& Id, uint8_t Index, TVozidloNeh& Rec) = 0;
+    virtual bool ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index, TNasledkyNeh& Rec) = 0;
+};
+using INehodaPolPtr = std::shared_ptr<INehodaPol>;
+
+class TNehodaPol : public TIdaFile, public virtual INehodaPol
+{
+public:
+    using TIdaFile::TIdaFile;
+
+    // Opens the table of the kind beside the layer's work table, creating it
+    // when CanCreate; null with the error otherwise (no session, no layer,
+    // a missing table without CanCreate, a failed creation).
+    static INehodaPolPtr Open(tSouboryPol SouborPol, bool CanCreate, TIdaError& Error);
+    // The same for a named session, database and graphic-file table.
+    static INehodaPolPtr Open(const IidaSessionPtr& Session, const QString& Database, const QString& GrfTable,
+                              tSouboryPol SouborPol, bool CanCreate, TIdaError& Error);
+
+    tSouboryPol SouborPol() const override { return FSouborPol; }
+    bool WriteRec(const TSouborPolRow& aRec) override;
+    bool ExistDN(const TSouborPolRow& aRec) override;
+    uint8_t GetFreeId(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz) override;
+    void DeleteDN(tSouboryPol SouborPol, const QString& Id) override;
+    TSouborPolRows GetRecords(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz) override;
+    bool ReadChodci(const QString& Id, const std::function<void(const TChodciNeh&)>& Proc) override;
+    bool ReadChodec(const QString& Id, uint8_t Index, TChodciNeh& Rec) override;
+    bool ReadVozidlo(const QString& Id, uint8_t Index, TVozidloNeh& Rec) override;
+    bool ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index, TNasledkyNeh& Rec) override;
+
+private:
+    // The key of a row in the primary index.
+    static QVariantList Key(const TSouborPolRow& aRec);
+    // The row under the cursor, of the table's kind.
+    bool ReadCurrent(TSouborPolRow& Row);
+    // Hands each row of the current range to Each in key order; false when
+    // the range cannot be read whole (Each may have had some rows).
+    bool ReadRange(const std::function<void(TSouborPolRow&&)>& Each);
+    // Finds the row of Key; false when there is none.
+    bool FindRow(const QVariantList& Key, TSouborPolRow& Row);
+    // The row of Key when the table is of the kind Soubor.
+    template <class TRec>
+    bool ReadOne(tSouboryPol Soubor, const QVariantList& Key, TRec& Rec);
+    // Applies the range of the accident's rows From..To of the last key
+    // field (consequences of Id_Voz, or all vehicles when AllVehicles).
+    bool ApplyRange(const QString& Id, uint8_t Id_Voz, bool AllVehicles, int From, int To);
+
+    tSouboryPol FSouborPol = spChodci;
+};
