@@ -61,6 +61,32 @@ public:
     virtual void Memory(const QString& Caption) { (void)Caption; }
 };
 
+// The constructions of the point mode: the origin with the symbol's frame,
+// or the origin with an auxiliary point that gives the direction.
+enum TEditPointMode : uint8_t { epmBasic, epmAlter };
+
+// The point edit mode (omEditPoint), as its tool bar steers it. The setters
+// of rotation, zooms and skew record an undo step.
+class IOMEditPoint
+{
+public:
+    virtual ~IOMEditPoint() = default;
+    virtual void SetMode(TEditPointMode Value) = 0;
+    virtual TEditPointMode GetMode() const = 0;
+    virtual float GetRotation() const = 0;
+    virtual void SetRotation(float Value) = 0;
+    virtual float GetXZoom() const = 0;
+    virtual void SetXZoom(float Value) = 0;
+    virtual float GetYZoom() const = 0;
+    virtual void SetYZoom(float Value) = 0;
+    virtual float GetSkew() const = 0;
+    virtual void SetSkew(float Value) = 0;
+    virtual bool GetLockAspect() const = 0;
+    virtual void SetLockAspect(bool Value) = 0;
+    virtual bool GetAllowSizing() const = 0;
+    virtual void SetAllowSizing(bool Value) = 0;
+};
+
 // The street-network connection mode (omStnConnect). The object handed back
 // carries "StreetNumber", "Crossing1", "Crossing2" and "GID".
 class IOMStnConnect
