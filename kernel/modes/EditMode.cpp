@@ -146,6 +146,12 @@ void TOMEdit::Restore(int Index)
     FObj = item.Obj ? item.Obj->DuplicateGrf() : nullptr;
     LoadFromMemory(item.Cfg, EditMemorySection);
     RedrawModesAndControls();
+    ReloadAttributes();
+}
+
+void TOMEdit::ReloadAttributes()
+{
+    // Only when the GUI registered the tool bar.
     if (const TClassCreator reload = FindClassCreator(AttributesReload)) {
         QVariantMap params;
         reload(params);

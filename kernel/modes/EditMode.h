@@ -101,6 +101,8 @@ protected:
     // The marker of one vertex: a shadow in the background colour, then the
     // square in black when highlighted (grey otherwise, or while suspended).
     void PaintVertex(IMapCanvas& MC, const TMapCoordF& P, bool Highlight) const;
+    // The graphic-attributes tool bar re-reads the working object.
+    static void ReloadAttributes();
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
 

@@ -583,14 +583,6 @@ void TOMEditPoint::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     DeleteSelect();
 }
 
-void TOMEditPoint::ReloadAttributes()
-{
-    if (const TClassCreator reload = FindClassCreator(QStringLiteral("TTbGrfAttributes.UpdateAttributes"))) {
-        QVariantMap params;
-        reload(params);
-    }
-}
-
 void TOMEditPoint::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {
     const auto p = PointObject();

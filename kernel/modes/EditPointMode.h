@@ -99,7 +99,6 @@ private:
     TMapCoordF DefaultAlter(const IMapProjection* Projection) const;
     void DragTo(const std::shared_ptr<IMapWindow>& MapWin);
     void StartDrag(TEPMovingMode Mode, const TMapCoordF& At);
-    void ReloadAttributes();
 
     TEPMovingMode FMovingMode = mmNone;
     int FMovingIndex = 0;
