@@ -9,6 +9,8 @@
 #include "kernel/base/DbActions.h"
 #include "kernel/base/SmallRecords.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,10 @@ class IGrfObject;
 // the mode was started for, whether the user accepted, and the object as the
 // mode hands it back.
 using TGrfEditCallBack = std::function<void(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Obj)>;
+
+// How much of the size of the edited object the edit modes show; stored as
+// its ordinal in one byte, shared by every edit mode.
+enum TShowSize : uint8_t { ssNone, ssSmall, ssMedium, ssLarge };
 
 // The edit modes of the object kinds (omEditPoint .. omEditGroup) and the
 // area mode (omSelectArea).
@@ -36,6 +42,49 @@ public:
     virtual void StartMemory() = 0;
     // Selects every member (the group mode; the others ignore it).
     virtual void SelectAll() = 0;
+
+    // What the editing tool bars read and steer. The bodies serve doubles
+    // that only record what the layer sets.
+    virtual TGrfEditCallBack GetCallBack() const { return {}; }
+    virtual bool GetAllowEditAttributes() const { return false; }
+    virtual bool GetAllowEditParams() const { return false; }
+    virtual bool GetAllowMoreElements() const { return false; }
+    virtual bool GetAllowAcceptObject() const { return false; }
+    virtual bool GetAllowEmpty() const { return false; }
+    virtual void SetAllowEmpty(bool Value) { (void)Value; }
+    virtual bool GetAllowSplit() const { return false; }
+    virtual void SetAllowSplit(bool Value) { (void)Value; }
+    virtual TShowSize GetShowSize() const { return ssNone; }
+    virtual void SetShowSize(TShowSize Value) { (void)Value; }
+    // Records the current state as the change named Caption; later states
+    // are dropped.
+    virtual void Memory(const QString& Caption) { (void)Caption; }
+};
+
+// The constructions of the point mode: the origin with the symbol's frame,
+// or the origin with an auxiliary point that gives the direction.
+enum TEditPointMode : uint8_t { epmBasic, epmAlter };
+
+// The point edit mode (omEditPoint), as its tool bar steers it. The setters
+// of rotation, zooms and skew record an undo step.
+class IOMEditPoint
+{
+public:
+    virtual ~IOMEditPoint() = default;
+    virtual void SetMode(TEditPointMode Value) = 0;
+    virtual TEditPointMode GetMode() const = 0;
+    virtual float GetRotation() const = 0;
+    virtual void SetRotation(float Value) = 0;
+    virtual float GetXZoom() const = 0;
+    virtual void SetXZoom(float Value) = 0;
+    virtual float GetYZoom() const = 0;
+    virtual void SetYZoom(float Value) = 0;
+    virtual float GetSkew() const = 0;
+    virtual void SetSkew(float Value) = 0;
+    virtual bool GetLockAspect() const = 0;
+    virtual void SetLockAspect(bool Value) = 0;
+    virtual bool GetAllowSizing() const = 0;
+    virtual void SetAllowSizing(bool Value) = 0;
 };
 
 // The street-network connection mode (omStnConnect). The object handed back

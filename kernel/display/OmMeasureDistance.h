@@ -14,6 +14,7 @@
 // Created by the dispatcher for omMeasureDistance (RegisterMeasureDistanceModeClass
 // makes the class known by its name, as the login registers modes). Main
 // thread only.
+#include "kernel/base/EditModesIntf.h"
 #include "kernel/display/MapOperatingMode.h"
 
 #include <QList>
@@ -24,7 +25,7 @@
 class IObjLine;
 
 enum TMDMovingMode : uint8_t { mmNone, mmInsert, mmCreate, mmMove, mmSelect, mmSnap };
-enum TShowSize : uint8_t { ssNone, ssSmall, ssMedium, ssLarge };
+// TShowSize: kernel/base/EditModesIntf.h (one setting for every edit mode).
 constexpr unsigned ShowSizeCount = unsigned(ssLarge) + 1;
 
 // What a mode that started the measuring gets when it ends: the measuring
