@@ -159,6 +159,18 @@ public:
         KARBO_NOT_BUILT("the street-network layer");
         return 0;
     }
+    // Whether the layer has its object table (the network's graphic objects).
+    virtual bool ExistsObjFile()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
+    // Whether the network holds label objects of its own.
+    virtual bool ExistsOwnLabels()
+    {
+        KARBO_NOT_BUILT("the street-network layer");
+        return false;
+    }
     // Whether the layer has its street table.
     virtual bool ExistsStreetFile()
     {
