@@ -3,6 +3,7 @@
 #include "DaradSplashForm.h"
 #include "accidents/app/KarbolinexLogin.h"
 #include "accidents/dialogs/MaskDlg.h"
+#include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv)
     TGrfBrw::Register();
     // The accident application's start-up and login classes.
     RegisterKarbolinexApp();
+    // The police accident import, which the application runs by class name.
+    RegisterImportNehodyPol();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
     MapAppName = QStringLiteral("Karbolinex");

@@ -1,0 +1,209 @@
+#pragma once
+// TImportNehodyPol: the import of the accident records that the police
+// publish into the accident database of the active graphic file. The police
+// import dialog creates it (or the application runs it by its class name,
+// RegisterImportNehodyPol) and it chooses its road by the source file:
+// ".csv" is the single file, or with the application variable "zefu" the
+// detail text files (accidents, pedestrians, vehicles, consequences);
+// ".xml" the same four inputs as XML spreadsheets (PolInputFiles.h).
+//
+// A run is all or nothing. Every input the road uses is read and checked
+// before anything is written; a refused input is reported with its file and
+// line and the store stays as it was, the clear option included. Then one
+// transaction of the active file's database holds the clear option, every
+// row and the report: the graphic file, the accident table and the detail
+// tables share that database's connection. A failure of the store during the
+// rows (a full disk, a lost lock) rolls everything back, leaves no undo step
+// and says that nothing was imported; a record that the table merely refuses
+// is a warning and the run goes on; the user's interruption keeps the rows
+// before it. The detail tables are named after the layer's working file and
+// the accident table after the active file, so a run whose working file is
+// not the active file is refused before it writes.
+//
+// The conversion of a row is kept to the accident's identifier and date
+// here (ImportAccidentRow); its full item map, the details and the
+// localisation plug into the same entry points. Main thread only, inside the
+// modal dialog or the action that runs it.
+#include "accidents/data/DaradDbFile.h"
+#include "accidents/data/NehodaPol.h"
+#include "accidents/data/NehodaPolRecords.h"
+#include "accidents/import/PolInputFiles.h"
+#include "kernel/exchange/import/ImportController.h"
+
+#include <QSet>
+#include <array>
+
+// The input format chosen in the dialog.
+enum tImportFormat : uint8_t { ifXml, ifCvs };
+
+class IImportNehodyPol : public virtual IImportController
+{
+public:
+    virtual bool GetSkip() const = 0;
+    virtual void SetSkip(bool Value) = 0;
+    virtual bool GetUzemi() const = 0;
+    virtual void SetUzemi(bool Value) = 0;
+    virtual bool GetClearDb() const = 0;
+    virtual void SetClearDb(bool Value) = 0;
+    virtual void SetChodciFile(const QString& Value) = 0;
+    virtual QString GetChodciFile() const = 0;
+    virtual void SetVozidlaFile(const QString& Value) = 0;
+    virtual QString GetVozidlaFile() const = 0;
+    virtual void SetNasledkyFile(const QString& Value) = 0;
+    virtual QString GetNasledkyFile() const = 0;
+    virtual tImportFormat GetImpFormat() const = 0;
+    virtual void SetImpFormat(tImportFormat Value) = 0;
+};
+using IImportNehodyPolPtr = std::shared_ptr<IImportNehodyPol>;
+
+// The five counts of a run's closing report.
+struct TPolImportCounts
+{
+    int Skipped = 0;
+    int NewRecords = 0;
+    int Overwritten = 0;
+    int NewObjects = 0;
+    int OverwrittenObjects = 0;
+    bool operator==(const TPolImportCounts&) const = default;
+};
+
+class TImportNehodyPol : public TImportController, public virtual IImportNehodyPol
+{
+public:
+    static const QString ClassName;          // "TImportNehodyPol"
+    static const QString MsgUnsupported;     // "Nepodporovaný formát vstupního souboru !"
+    static const QString MsgOpenSingle;      // "Chyba při otevření souboru "
+    static const QString MsgOpenTable;       // "Chyba otevření souboru: %s (%s)"
+    static const QString ProgressCaption;    // "Import dopravních darad"
+    static const QString ProgressQuestion;   // "Chcete skutečně přerušit průběh?"
+    static const QString ClearCaption;       // "Vyprazdňování databáze darad"
+    static const QString ArchiveCaption;     // "import z pol. prezidia"
+    static const QString MsgInterrupted;     // "Přerušeno uživatelem"
+    static const QString MsgNoId;            // ": Id nezadáno"
+    static const QString MsgWorkNotActive;   // the working file is another than the active one
+    static const QString MsgStoreFailed;     // a failure of the store during the rows
+    static const QString MsgNothingImported; // "Nic nebylo importováno."
+    // The report lines, each followed by its count.
+    static const QString RepSkipped;            // "Přeskočeno záznamů: "
+    static const QString RepNewRecords;         // "Nových záznamů: "
+    static const QString RepOverwritten;        // "Přepsáno záznamů: "
+    static const QString RepNewObjects;         // "Nových objektů: "
+    static const QString RepOverwrittenObjects; // "Přepsáno objektů: "
+    // The level of the police accidents in the graphic file.
+    static constexpr uint16_t AccidentLevel = 10;
+
+    explicit TImportNehodyPol(TLayerType aLayerType = ltGrf);
+    ~TImportNehodyPol() override;
+
+    bool GetSkip() const override { return FSkip; }
+    void SetSkip(bool Value) override { FSkip = Value; }
+    bool GetUzemi() const override { return FUzemi; }
+    void SetUzemi(bool Value) override { FUzemi = Value; }
+    bool GetClearDb() const override { return FClearDb; }
+    void SetClearDb(bool Value) override { FClearDb = Value; }
+    void SetChodciFile(const QString& Value) override { FChodFile = Value; }
+    QString GetChodciFile() const override { return FChodFile; }
+    void SetVozidlaFile(const QString& Value) override { FVozFile = Value; }
+    QString GetVozidlaFile() const override { return FVozFile; }
+    void SetNasledkyFile(const QString& Value) override { FNaslFile = Value; }
+    QString GetNasledkyFile() const override { return FNaslFile; }
+    tImportFormat GetImpFormat() const override { return FImpFormat; }
+    void SetImpFormat(tImportFormat Value) override { FImpFormat = Value; }
+
+    // The base controller's keys, then "ChodFile", "VozFile", "NaslFile",
+    // "Uzemi" and "ImpFormat"; an absent key keeps the current value.
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+
+    // The counts of the last run (all zero after a run that was rolled back).
+    const TPolImportCounts& Counts() const { return FCounts; }
+    // The closing report: one information line per count above 0.
+    static void ReportCounts(const TPolImportCounts& Counts);
+
+protected:
+    // Chooses the road by the source file's extension.
+    void PerformProcessing_Internal() override;
+
+    // The three roads.
+    void ReadCSV();
+    void ReadCSVFiles();
+    void ReadXML();
+    // The clear option: the accident points of the active file, the accident
+    // table and the detail tables that exist. Raises when one of them cannot
+    // be emptied, so that the run's transaction rolls back.
+    void ClearDbNeh();
+
+    // Reads and checks the inputs of a road into the grids; false (the
+    // fault reported) when one is refused.
+    bool LoadSingleGrid();
+    bool LoadCSVGrids();
+    bool OpenXMLFiles();
+
+    // The row conversions: the single file's lines, the accidents grid of
+    // the detail-file roads. Each checks the user's interruption before every
+    // row and ends the loop on it.
+    virtual void ImportCSVLines();
+    virtual void ImportGridRows();
+    virtual void ImportXMLRows();
+    // One accident row of FData: its identifier, whether it exists (and is
+    // skipped), its identifier in the graphic file, its date, and the write
+    // of the record. Line is the number that a message about the row names.
+    virtual void ImportAccidentRow(int Row, int Line, TPolDateForm DateForm);
+    // The value of a column in a row of FData; in the single file a missing
+    // column is warned about once per run.
+    QString FieldValue(int Row, const QString& Name);
+    // Writes R: counts it as new or overwritten and stamps its history. A
+    // record that the table refuses is a warning; a failure of the store
+    // raises (MsgStoreFailed).
+    void WriteAccident(bool Existed, const THistoryRec& Stored);
+
+    // The point object of the current row (the localisation's); the record.
+    std::shared_ptr<IGrfObject> G;
+    TNehodaPolRec R;
+    bool FSkip = false;
+    bool FUzemi = false;
+    bool FClearDb = false;
+    QString FChodFile;
+    QString FVozFile;
+    QString FNaslFile;
+    double FDist = 0;
+    tImportFormat FImpFormat = ifCvs;
+    TPolGrid FData;
+    TPolGrid FDataVoz;
+    TPolGrid FDataChod;
+    TPolGrid FDataNasl;
+    // The accidents whose old details of each kind (by tSouboryPol) were
+    // deleted in this run; only during a detail-file road.
+    std::array<QSet<QString>, 3> FDelDN;
+
+    // What the run works on: the active graphic file, its accident table,
+    // the open detail tables (by tSouboryPol; null when not open), the
+    // columns of FData, and the counts.
+    IGrfFilePtr FActiveFile;
+    IDaradDbFilePtr FDb;
+    std::array<INehodaPolPtr, 3> FDetail;
+    TPolColumns FColumns;
+    TPolDetailIndex FChodIndex;
+    TPolDetailIndex FVozIndex;
+    TPolDetailIndex FNaslIndex;
+    TPolImportCounts FCounts;
+    TDateTime FServerTime = 0;
+    uint32_t FUser = 0;
+    bool FSingleFile = false;
+    bool FInterrupted = false;
+    QSet<QString> FMissingWarned;
+
+private:
+    enum class TRoad { Single, TextFiles, Xml };
+    // Everything a road does after its inputs passed: the destination, the
+    // transaction, the clear option, the rows and the report.
+    void RunRoad(TRoad Road);
+    // The detail tables, opened (created when missing) for the detail roads.
+    void OpenDetailTables();
+};
+
+// Registers the controller under its class name: the parameters
+// "SourceFileName", "ChodFile", "VozFile", "NaslFile" (texts), "Skip",
+// "Uzemi", "ClearDb" (booleans) and "ImpFormat" (a number) set it up, the
+// run shows its progress, and the answer is whether it completed.
+void RegisterImportNehodyPol();

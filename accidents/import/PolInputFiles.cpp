@@ -1,0 +1,456 @@
+#include "accidents/import/PolInputFiles.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/StringRoutines.h"
+#include "kernel/base/Xml.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <limits>
+
+const QString cPolErrOpen = QStringLiteral("Chyba otevření souboru: ");
+const QString cPolErrFormat = QStringLiteral("Chybný formát vstupního souboru !");
+const QString cPolErrAt = QStringLiteral("<BR>Soubor: <I>%s</I>, %s");
+
+namespace {
+
+// The first lines of a detail text file that carry no data: the header is
+// on the line after them.
+constexpr int cDetailHeaderLine = 4;
+
+const QString msgTruncatedLine = QStringLiteral("Řádek má méně položek (%d) než záhlaví (%d)");
+const QString msgTruncatedXml = QStringLiteral("Dokument XML je neúplný nebo poškozený: %s");
+const QString msgNotUtf8 = QStringLiteral("Text položek není v kódování UTF-8");
+const QString msgSingleUtf8 = QStringLiteral("Soubor je v kódování UTF-8, očekává se záhlaví v kódové stránce 852 "
+                                             "a řádky v kódové stránce 1250");
+const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
+const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
+const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
+const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
+
+const QString colId = QStringLiteral("p1");
+const QString colDate = QStringLiteral("p2a");
+const QString colVehicle = QStringLiteral("id_vozidla");
+
+TPolInputError errorAt(const QString& FileName, const QString& Where, const QString& What)
+{
+    return {What + Format(cPolErrAt, {FileName, Where})};
+}
+
+QString lineWhere(int Line)
+{
+    return QStringLiteral("řádek ") + QString::number(Line);
+}
+
+QString fold(const QString& Text)
+{
+    return Text.toCaseFolded();
+}
+
+// The lines of a file as bytes, without their line ends. False when the
+// file cannot be read.
+bool readLines(const QString& FileName, QList<QByteArray>& Lines)
+{
+    QFile file(FileName);
+    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    Lines = all.split('\n');
+    // The end of the last line is no line of its own.
+    if (!Lines.isEmpty() && Lines.last().isEmpty())
+        Lines.removeLast();
+    for (QByteArray& l : Lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return true;
+}
+
+// Trimmed as the run time trims: every control character and blank at both
+// ends.
+QByteArray trimBytes(const QByteArray& B)
+{
+    qsizetype from = 0;
+    qsizetype to = B.size();
+    while (from < to && uint8_t(B[from]) <= ' ')
+        ++from;
+    while (to > from && uint8_t(B[to - 1]) <= ' ')
+        --to;
+    return B.mid(from, to - from);
+}
+
+bool decodeUtf8(const QByteArray& Bytes, QString& Text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    Text = decoder.decode(Bytes);
+    return !decoder.hasError();
+}
+
+// Bytes that read as UTF-8 with at least one character beyond ASCII: text
+// that was written in UTF-8 rather than in an 8-bit code page.
+bool looksUtf8(const QByteArray& Bytes)
+{
+    QString text;
+    if (!decodeUtf8(Bytes, text))
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0x7f)
+            return true;
+    return false;
+}
+
+// The local part of an element or attribute name ("ss:Table" -> "Table").
+QString localName(const QString& Name)
+{
+    const qsizetype colon = Name.indexOf(QLatin1Char(':'));
+    return colon < 0 ? Name : Name.mid(colon + 1);
+}
+
+IXmlNodePtr firstChild(const IXmlNodePtr& Node, const QString& Name)
+{
+    for (int i = 0; Node && i < Node->ChildCount(); ++i) {
+        const IXmlNodePtr child = Node->GetChildNodes(i);
+        if (child && localName(child->Name()) == Name)
+            return child;
+    }
+    return nullptr;
+}
+
+// A spreadsheet attribute, written with its prefix or without.
+QVariant spreadsheetAttribute(const IXmlNodePtr& Node, const QString& Name)
+{
+    const QVariant prefixed = Node->GetAttributesDef(QStringLiteral("ss:") + Name, QVariant());
+    return prefixed.isValid() ? prefixed : Node->GetAttributesDef(Name, QVariant());
+}
+
+// Where the XML reader would stop: the line of the first fault of the text.
+int xmlFaultLine(const QByteArray& Bytes, QString& Reason)
+{
+    QXmlStreamReader reader(Bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    Reason = reader.hasError() ? reader.errorString() : QString();
+    return int(reader.lineNumber());
+}
+
+struct TAmountColumn
+{
+    TPolInput Input;
+    const char* Name;
+};
+
+// The items that are stored multiplied by 100 in a 32-bit field.
+constexpr TAmountColumn amountColumns[] = {
+    {TPolInput::Accidents, "p14"},
+    {TPolInput::Single, "p14"},
+    {TPolInput::Single, "p53"},
+    {TPolInput::Vehicles, "p53"},
+};
+
+QStringList requiredColumns(TPolInput Input)
+{
+    switch (Input) {
+    case TPolInput::Accidents:
+    case TPolInput::Single:
+        return {colId};
+    case TPolInput::Pedestrians:
+        return {QStringLiteral("p29")};
+    case TPolInput::Vehicles:
+        return {colVehicle, QStringLiteral("p44")};
+    case TPolInput::Consequences:
+        return {colVehicle, QStringLiteral("p59a")};
+    }
+    return {};
+}
+
+// The columns of a record's key: the accident, and for a vehicle its number.
+// Pedestrians and consequences are numbered by the import, so any number of
+// them may share an accident.
+QList<int> keyColumns(TPolInput Input, const TPolColumns& Columns)
+{
+    switch (Input) {
+    case TPolInput::Accidents:
+    case TPolInput::Single:
+        return {Columns.ColumnIndex(colId)};
+    case TPolInput::Vehicles: {
+        const int id = Columns.ColumnIndex(colId);
+        return {id >= 0 ? id : 0, Columns.ColumnIndex(colVehicle)};
+    }
+    case TPolInput::Pedestrians:
+    case TPolInput::Consequences:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- grid
+
+const QStringList& TPolGrid::Header() const
+{
+    static const QStringList none;
+    return Rows.isEmpty() ? none : Rows.first();
+}
+
+QString TPolGrid::Cell(int Row, int Column) const
+{
+    if (Row < 0 || Row >= Rows.size() || Column < 0)
+        return QString();
+    const QStringList& row = Rows[Row];
+    return Column < row.size() ? row[Column] : QString();
+}
+
+QString TPolGrid::Where(int Row) const
+{
+    const int line = Row >= 0 && Row < Lines.size() ? Lines[Row] : 0;
+    return Xml ? QStringLiteral("řádek tabulky ") + QString::number(line) : lineWhere(line);
+}
+
+TPolColumns::TPolColumns(const QStringList& Header)
+{
+    for (int i = 0; i < Header.size(); ++i) {
+        const QString key = fold(Header[i].trimmed());
+        if (!FIndex.contains(key))
+            FIndex.insert(key, i);
+    }
+}
+
+int TPolColumns::ColumnIndex(const QString& Name) const
+{
+    return FIndex.value(fold(Name), -1);
+}
+
+TPolDetailIndex::TPolDetailIndex(const TPolGrid& Grid)
+{
+    for (int r = 1; r < Grid.Count(); ++r)
+        FRows[fold(Grid.Cell(r, 0))].append(r);
+}
+
+QList<int> TPolDetailIndex::FindDetailRows(const QString& Id) const
+{
+    return FRows.value(fold(Id));
+}
+
+// ---------------------------------------------------------------- routines
+
+QStringList SplitPolLine(const QString& Text, bool KeepClosingEmpty)
+{
+    QStringList fields = Text.split(QLatin1Char(';'));
+    if (!KeepClosingEmpty && fields.size() > 1 && Text.endsWith(QLatin1Char(';')))
+        fields.removeLast();
+    return fields;
+}
+
+std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form)
+{
+    QString date = Text.trimmed();
+    if (Form == TPolDateForm::Xml) {
+        const QStringList parts = date.split(QLatin1Char(' '));
+        if (parts.size() != 2)
+            return 0.0;
+        date = parts[0];
+    }
+    const QStringList parts = date.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return 0.0;
+    const int day = StrToIntDefDec(parts[0].trimmed(), 0);
+    const int month = StrToIntDefDec(parts[1].trimmed(), 0);
+    int year = StrToIntDefDec(parts[2].trimmed(), 0);
+    if (year >= 0 && year < 100 && parts[2].trimmed().size() <= 2) {
+        const int century = YearOf(Date()) % 100;
+        year += year > century ? 1900 : 2000;
+    }
+    TDateTime value = 0;
+    if (!TryEncodeDate(year, month, day, value))
+        return std::nullopt;
+    return double(value);
+}
+
+// ---------------------------------------------------------------- readers
+
+bool ReadPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
+{
+    Grid = TPolGrid();
+    QList<QByteArray> lines;
+    if (!readLines(FileName, lines)) {
+        Error = {cPolErrOpen + FileName};
+        return false;
+    }
+    for (int i = cDetailHeaderLine - 1; i < lines.size(); ++i) {
+        const QList<QByteArray> pieces = lines[i].split(';');
+        if (pieces.size() < 2)
+            continue;
+        QStringList fields;
+        fields.reserve(pieces.size());
+        for (const QByteArray& piece : pieces) {
+            QString text;
+            if (!decodeUtf8(trimBytes(piece), text)) {
+                Error = errorAt(FileName, lineWhere(i + 1), msgNotUtf8);
+                Grid = TPolGrid();
+                return false;
+            }
+            fields << text;
+        }
+        Grid.Rows << fields;
+        Grid.Lines << i + 1;
+    }
+    return true;
+}
+
+bool ReadPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
+{
+    Grid = TPolGrid();
+    QList<QByteArray> lines;
+    if (!readLines(FileName, lines)) {
+        Error = {cPolErrOpen + FileName};
+        return false;
+    }
+    if (lines.isEmpty())
+        return true;
+    const QByteArray& header = lines.first();
+    if (header.startsWith("\xEF\xBB\xBF") || looksUtf8(header)) {
+        Error = errorAt(FileName, lineWhere(1), msgSingleUtf8);
+        return false;
+    }
+    Grid.Rows << SplitPolLine(AnsiToWideStr(ConvertCodePage(header, cpPcLatin2, cpWin1250)), false);
+    Grid.Lines << 1;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString line = AnsiToWideStr(lines[i]).trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList fields = SplitPolLine(line, false);
+        for (QString& f : fields)
+            f = f.trimmed();
+        Grid.Rows << fields;
+        Grid.Lines << i + 1;
+    }
+    return true;
+}
+
+bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TPolInputError& Error)
+{
+    Grid = TPolGrid();
+    Grid.Xml = true;
+    TableNodes = 0;
+    QFile file(FileName);
+    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        Error = {cPolErrOpen + FileName};
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    TXmlDocument document;
+    if (!document.LoadFromBytes(bytes) || !document.DocumentElement()) {
+        QString reason;
+        const int line = xmlFaultLine(bytes, reason);
+        Error = errorAt(FileName, lineWhere(line), Format(msgTruncatedXml, {reason.isEmpty() ? cPolErrFormat : reason}));
+        return false;
+    }
+    const IXmlNodePtr sheet = firstChild(document.DocumentElement(), QStringLiteral("Worksheet"));
+    const IXmlNodePtr table = firstChild(sheet, QStringLiteral("Table"));
+    if (!table || StrToIntDefDec(spreadsheetAttribute(table, QStringLiteral("ExpandedColumnCount")).toString(), 0) == 0) {
+        Error = {cPolErrFormat + Format(cPolErrAt, {FileName, QStringLiteral("tabulka")})};
+        return false;
+    }
+    TableNodes = table->ChildCount();
+    int rowNumber = 0;
+    for (int i = 0; i < table->ChildCount(); ++i) {
+        const IXmlNodePtr row = table->GetChildNodes(i);
+        if (!row || localName(row->Name()).compare(QStringLiteral("Row"), Qt::CaseInsensitive) != 0)
+            continue;
+        // A Row may skip empty rows before it; the count follows it.
+        const int rowIndex = StrToIntDefDec(spreadsheetAttribute(row, QStringLiteral("Index")).toString(), 0);
+        rowNumber = rowIndex > rowNumber ? rowIndex : rowNumber + 1;
+        QStringList cells;
+        for (int c = 0; c < row->ChildCount(); ++c) {
+            const IXmlNodePtr cell = row->GetChildNodes(c);
+            if (!cell || localName(cell->Name()).compare(QStringLiteral("Cell"), Qt::CaseInsensitive) != 0)
+                continue;
+            // ss:Index names the cell's column from 1; cells before it that
+            // the row leaves out are empty.
+            const int index = StrToIntDefDec(spreadsheetAttribute(cell, QStringLiteral("Index")).toString(), 0);
+            while (index > 0 && cells.size() < index - 1)
+                cells << QString();
+            QString value;
+            const IXmlNodePtr data = cell->ChildCount() > 0 ? cell->GetChildNodes(0) : nullptr;
+            if (data && localName(data->Name()).compare(QStringLiteral("Data"), Qt::CaseInsensitive) == 0 &&
+                !data->Value().isNull())
+                value = data->Value().toString();
+            cells << value;
+        }
+        Grid.Rows << cells;
+        Grid.Lines << rowNumber;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- checks
+
+bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
+{
+    const TPolColumns columns(Grid.Header());
+    for (const QString& name : requiredColumns(Input))
+        if (!columns.Has(name)) {
+            Error = errorAt(FileName, Grid.IsEmpty() ? lineWhere(0) : Grid.Where(0), Format(msgMissingColumn, {name}));
+            return false;
+        }
+    const int width = int(Grid.Header().size());
+    const QList<int> key = keyColumns(Input, columns);
+    QHash<QString, int> seen;
+    const int dateColumn =
+        Input == TPolInput::Accidents || Input == TPolInput::Single ? columns.ColumnIndex(colDate) : -1;
+    QList<QPair<int, QString>> amounts;
+    for (const TAmountColumn& a : amountColumns)
+        if (a.Input == Input && columns.Has(QString::fromLatin1(a.Name)))
+            amounts.append({columns.ColumnIndex(QString::fromLatin1(a.Name)), QString::fromLatin1(a.Name)});
+
+    for (int r = 1; r < Grid.Count(); ++r) {
+        const QStringList& row = Grid.Rows[r];
+        // An XML row is as long as its last cell; only text lines are cut.
+        if (!Grid.Xml && row.size() < width) {
+            Error = errorAt(FileName, Grid.Where(r), Format(msgTruncatedLine, {int(row.size()), width}));
+            return false;
+        }
+        if (!key.isEmpty()) {
+            QStringList parts;
+            for (const int k : key)
+                parts << Grid.Cell(r, k).trimmed();
+            if (!parts.first().isEmpty()) {
+                const QString k = fold(parts.join(QLatin1Char('/')));
+                const auto first = seen.constFind(k);
+                if (first != seen.cend()) {
+                    Error = errorAt(FileName, Grid.Where(r),
+                                    Format(msgDuplicate, {parts.join(QLatin1Char('/')), Grid.Where(*first)}));
+                    return false;
+                }
+                seen.insert(k, r);
+            }
+        }
+        if (dateColumn >= 0) {
+            const QString text = Grid.Cell(r, dateColumn);
+            if (!ParsePolDate(text, Grid.Xml ? TPolDateForm::Xml : TPolDateForm::Text)) {
+                Error = errorAt(FileName, Grid.Where(r), Format(msgBadDate, {text, colDate}));
+                return false;
+            }
+        }
+        for (const auto& [column, name] : amounts) {
+            const QString text = Grid.Cell(r, column).trimmed();
+            const int64_t value = StrToInt64DefDec(text, 0);
+            const int64_t stored = value * 100;
+            if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min() ||
+                stored > std::numeric_limits<int32_t>::max() || stored < std::numeric_limits<int32_t>::min()) {
+                Error = errorAt(FileName, Grid.Where(r), Format(msgBadAmount, {text, name}));
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The files that the police publish, read into what the police import
+// converts: grids of texts whose row 0 names the columns ("p1", "id_vozidla",
+// ...), each row knowing the line (or the XML table row) it came from.
+//
+// Three forms exist:
+// - the single file: semicolon-separated windows-1250 lines, the header line
+//   in code page 852, a closing ";" gives no empty field;
+// - the detail text files (accidents with coordinates, pedestrians, vehicles,
+//   consequences in vehicles): the header on line 4, fields in UTF-8, a
+//   closing ";" gives an empty last field;
+// - the same four inputs as XML spreadsheets, cells placed by their column
+//   ("ss:Index" honoured, an empty Cell keeping its place).
+//
+// Every reader also checks what it read, so that an import refuses a damaged
+// input before it writes anything: a file that cannot be read, a truncated
+// line or document, a wrong code page, missing columns, a record given twice
+// and values that cannot be stored. Each refusal is one Czech message naming
+// the file, the line and what is wrong (TPolInputError). Nothing here touches
+// a database. Any thread; no state beyond the objects themselves.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Which input of the import a grid holds; it decides the columns that must
+// be there and the records that must not come twice.
+enum class TPolInput { Accidents, Pedestrians, Vehicles, Consequences, Single };
+
+// How the date item "p2a" is written: the single file and the detail text
+// files as "d.m.yyyy", the XML spreadsheets as "d.m.yyyy time".
+enum class TPolDateForm { Text, Xml };
+
+// Why an input was refused. Message is what the user reads.
+struct TPolInputError
+{
+    QString Message;
+};
+
+// A grid: Rows[0] is the header; Lines[i] is the line of the file (the row of
+// the XML table) that Rows[i] came from, counted from 1.
+struct TPolGrid
+{
+    QList<QStringList> Rows;
+    QList<int> Lines;
+    bool Xml = false;
+
+    bool IsEmpty() const { return Rows.isEmpty(); }
+    int Count() const { return int(Rows.size()); }
+    const QStringList& Header() const;
+    // The cell of a row; the empty text for a cell the row does not have.
+    QString Cell(int Row, int Column) const;
+    // Where a message about Row points: "řádek n" or "řádek tabulky n".
+    QString Where(int Row) const;
+};
+
+// The column positions of a header, looked up by name without regard to
+// case (the first of equal names wins); built once per grid.
+class TPolColumns
+{
+public:
+    TPolColumns() = default;
+    explicit TPolColumns(const QStringList& Header);
+    // -1 when the header has no such column.
+    int ColumnIndex(const QString& Name) const;
+    bool Has(const QString& Name) const { return ColumnIndex(Name) >= 0; }
+
+private:
+    QHash<QString, int> FIndex;
+};
+
+// The rows of a detail grid by the accident identifier in their first cell
+// (without regard to case), header excluded, in ascending order. Built once
+// per grid, so that finding the details of every accident costs one look-up
+// and no grid is limited in its number of rows.
+class TPolDetailIndex
+{
+public:
+    TPolDetailIndex() = default;
+    explicit TPolDetailIndex(const TPolGrid& Grid);
+    QList<int> FindDetailRows(const QString& Id) const;
+
+private:
+    QHash<QString, QList<int>> FRows;
+};
+
+// The text cut at every ";". With KeepClosingEmpty the piece after a closing
+// ";" counts as an empty field (the detail form); without, it does not (the
+// single form). There is no quoting.
+QStringList SplitPolLine(const QString& Text, bool KeepClosingEmpty);
+
+// The date of "p2a" in the given form: 0 for a text that is no three-part
+// date (and for an empty one); nullopt for three parts that form no valid
+// date. A year below 100 is read in the current century unless it lies in the
+// future, then in the previous one.
+std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form);
+
+// Reads a detail text file into Grid (the header from line 4). False with
+// Error when the file cannot be read or its content is not UTF-8.
+bool ReadPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Error);
+// Reads the single file into Grid: the header converted from code page 852,
+// every other line in windows-1250, empty lines passed over. False with Error
+// when it cannot be read or is written in UTF-8.
+bool ReadPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& Error);
+// Reads the first table of the first Worksheet of an XML spreadsheet into
+// Grid. False with Error when the file cannot be read or parsed, or has no
+// Worksheet, no Table, or a Table without "ss:ExpandedColumnCount".
+// TableNodes gets the number of the Table's child nodes.
+bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TPolInputError& Error);
+
+// Checks a grid that was read as Input: its columns, that no data row is
+// shorter than the header, that no record comes twice, and the values that
+// must convert (dates, the amounts multiplied by 100). The first fault found
+// is returned in Error.
+bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error);
+
+// The texts of the messages.
+extern const QString cPolErrOpen;          // "Chyba otevření souboru: "
+extern const QString cPolErrFormat;        // "Chybný formát vstupního souboru !"
+extern const QString cPolErrAt;            // "<BR>Soubor: <I>%s</I>, %s"

@@ -1,0 +1,567 @@
+// The police import over a real store: the road chosen by the file and the
+// application variable, the inputs refused before anything is written (the
+// whole store compared before and after), the clear option, the closing
+// report, a failure of the store in the middle of the rows, the user's
+// interruption, and the working file that is not the active one.
+#include "PolImportWorld.h"
+
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/ida/IdaNxDriver.h"
+
+namespace importnehodypoltest {
+
+namespace {
+
+using namespace polimport_world;
+
+const QString iconInfo = u("<icon=40> ");
+const QString iconError = u("<icon=157> ");
+const QString iconWarning = u("<icon=491> ");
+
+// Lines 1 to 3 of a detail text file, which carry no data.
+#define PREAMBLE "Policie CR\nobdobi\n-\n"
+
+// The import with hooks after each accident row: the store made full after
+// FillAfter rows, the user's interruption after InterruptAfter rows.
+class TScriptedImport : public TImportNehodyPol
+{
+public:
+    using TImportNehodyPol::TImportNehodyPol;
+    int Rows = 0;
+    int FillAfter = 0;
+    int InterruptAfter = 0;
+
+protected:
+    void ImportAccidentRow(int Row, int Line, TPolDateForm DateForm) override
+    {
+        TImportNehodyPol::ImportAccidentRow(Row, Line, DateForm);
+        ++Rows;
+        if (Rows == FillAfter)
+            EngineOf(FActiveFile).SetMaxSize(1);
+        if (Rows == InterruptAfter)
+            ProgressInterrupt();
+    }
+
+public:
+    static TEngineDatabase& EngineOf(const IGrfFilePtr& File)
+    {
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
+        auto* nx = dynamic_cast<TidaNexusDatabase*>(table->GetDatabase().get());
+        return nx->GetEngineDatabase();
+    }
+};
+
+class PolImport : public PolImportWorld
+{
+protected:
+    // A controller for these inputs (empty names: not named).
+    std::shared_ptr<TScriptedImport> Import(const QString& Source, const QString& Chod = {}, const QString& Voz = {},
+                                            const QString& Nasl = {})
+    {
+        auto c = std::make_shared<TScriptedImport>(ltGrf);
+        c->SetSourceFileName(Source);
+        c->SetChodciFile(Chod);
+        c->SetVozidlaFile(Voz);
+        c->SetNasledkyFile(Nasl);
+        return c;
+    }
+    // The progress lines that carry an information, without their icon.
+    QStringList InfoLines() const
+    {
+        QStringList out;
+        for (const QString& l : Progress->Lines)
+            if (l.startsWith(iconInfo))
+                out << l.mid(iconInfo.size());
+        return out;
+    }
+    QStringList ReportLines() const
+    {
+        QStringList out;
+        for (const QString& l : InfoLines())
+            for (const QString& r : {TImportNehodyPol::RepSkipped, TImportNehodyPol::RepNewRecords,
+                                     TImportNehodyPol::RepOverwritten, TImportNehodyPol::RepNewObjects,
+                                     TImportNehodyPol::RepOverwrittenObjects})
+                if (l.startsWith(r))
+                    out << l;
+        return out;
+    }
+    // A single file of these accidents (identifier, date).
+    QString SingleFile(const QList<QPair<QString, QString>>& Rows, const QString& Name = u("nehody.csv"))
+    {
+        QByteArray text = "p1;p2a\n";
+        for (const auto& [id, date] : Rows)
+            text += (id + u(";") + date + u("\n")).toLatin1();
+        return WriteFile(Name, text);
+    }
+};
+
+// ---- the road
+
+struct TDispatchCase
+{
+    const char* Name;
+    const char* File;
+    const char* Zefu; // nullptr: not set
+    const char* Shown;
+};
+
+void PrintTo(const TDispatchCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TDispatchCase dispatchCases[] = {
+    {"LowerCsvIsTheSingleFile", "x.csv", nullptr, "E: Chyba při otevření souboru "},
+    {"CsvWithZefuTrueInCapitalsIsTheDetailFiles", "x.csv", "TRUE", "E: Chyba otevření souboru: "},
+    {"CsvWithZefuOtherIsTheSingleFile", "x.csv", "ano", "E: Chyba při otevření souboru "},
+    {"MixedCaseXmlIsTheSpreadsheet", "X.Xml", nullptr, "E: Chyba otevření souboru: "},
+    {"TxtOnlyWarns", "x.txt", "true", "W: Nepodporovaný formát vstupního souboru !"},
+};
+
+class PolImportDispatch : public PolImport, public testing::WithParamInterface<TDispatchCase>
+{
+};
+
+TEST_P(PolImportDispatch, ChoosesTheRoadByExtensionAndVariant)
+{
+    const TDispatchCase& c = GetParam();
+    if (c.Zefu)
+        World.Asc->Vars.insert(u("zefu"), u(c.Zefu));
+    // No such file: each road says so in its own words.
+    const auto import = Import(FilePath(u(c.File)));
+    import->PerformProcessing(pmProgress);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u(c.Shown))) << Shown[0].toStdString();
+    EXPECT_FALSE(import->Completed());
+    EXPECT_FALSE(TableExists(Grf + cNehPolSuffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportDispatch, testing::ValuesIn(dispatchCases),
+                         [](const testing::TestParamInfo<TDispatchCase>& i) { return std::string(i.param.Name); });
+
+// ---- inputs refused before anything is written
+
+enum class TRoad { Single, Text, Xml };
+
+struct TBadCase
+{
+    const char* Name;
+    TRoad Road;
+    // The contents of the accidents, pedestrians, vehicles and consequences
+    // inputs; nullptr: not named; "?": named, but no such file.
+    const char* Acc;
+    const char* Chod;
+    const char* Voz;
+    const char* Nasl;
+    // The file the message names and what else it says.
+    const char* File;
+    const char* What;
+    const char* Where;
+};
+
+void PrintTo(const TBadCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+#define ACC_OK PREAMBLE "p1;p2a;p14\nA5;1.2.2024;10\nA6;2.2.2024;0\n"
+#define XML_HEAD                                                                                                       \
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">" \
+    "<Worksheet ss:Name=\"a\">\n"
+#define XML_ROWS                                                                                                       \
+    "<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell></Row>\n"                                           \
+    "<Row><Cell><Data>A5</Data></Cell><Cell><Data>1.2.2024 00:00:00</Data></Cell></Row>\n"
+#define XML_OK XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n" XML_ROWS "</Table></Worksheet></Workbook>\n"
+
+const TBadCase badCases[] = {
+    {"NamedVehiclesFileMissing", TRoad::Text, ACC_OK, nullptr, "?", nullptr, "vozidla.csv", "Chyba otevření souboru: ",
+     ""},
+    {"TextLineShorterThanHeader", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;10\nA6;2.2.2024\n", nullptr, nullptr,
+     nullptr, "nehody.csv", "méně položek (2) než záhlaví (3)", "řádek 6"},
+    {"XmlCutInTheMiddle", TRoad::Xml, XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell><Data>p1</Da",
+     nullptr, nullptr, nullptr, "nehody.xml", "Dokument XML je neúplný", "řádek 4"},
+    {"DetailTextNotUtf8", TRoad::Text, ACC_OK, PREAMBLE "p1;p29\nA5;\xC8" "eska\n", nullptr, nullptr, "chodci.csv",
+     "UTF-8", "řádek 5"},
+    {"SingleFileWithByteOrderMark", TRoad::Single, "\xEF\xBB\xBFp1;p2a\nA5;1.2.2024\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "UTF-8", "řádek 1"},
+    {"SingleHeaderInUtf8", TRoad::Single, "p1;p2a;\xC4\x8D" "as\nA5;1.2.2024;1200\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "UTF-8", "řádek 1"},
+    {"SingleLineShorterThanHeader", TRoad::Single, "p1;p2a;p14\nA5;1.2.2024;1\nA6;1.2.2024;\n", nullptr, nullptr,
+     nullptr, "nehody.csv", "méně položek (2) než záhlaví (3)", "řádek 3"},
+    {"AccidentsWithoutP1", TRoad::Text, PREAMBLE "id;p2a\nA5;1.2.2024\n", nullptr, nullptr, nullptr, "nehody.csv",
+     "Chybí položka \"p1\"", "řádek 4"},
+    {"VehiclesWithoutIdVozidla", TRoad::Text, ACC_OK, nullptr, PREAMBLE "p1;p44\nA5;1\n", nullptr, "vozidla.csv",
+     "Chybí položka \"id_vozidla\"", "řádek 4"},
+    {"VehiclesWithoutP44", TRoad::Text, ACC_OK, nullptr, PREAMBLE "p1;id_vozidla\nA5;1\n", nullptr, "vozidla.csv",
+     "Chybí položka \"p44\"", "řádek 4"},
+    {"ConsequencesWithoutIdVozidla", TRoad::Text, ACC_OK, nullptr, nullptr, PREAMBLE "p1;p59a\nA5;1\n",
+     "nasledky.csv", "Chybí položka \"id_vozidla\"", "řádek 4"},
+    {"ConsequencesWithoutP59a", TRoad::Text, ACC_OK, nullptr, nullptr, PREAMBLE "p1;id_vozidla\nA5;1\n",
+     "nasledky.csv", "Chybí položka \"p59a\"", "řádek 4"},
+    {"PedestriansWithoutP29", TRoad::Text, ACC_OK, PREAMBLE "p1;p30\nA5;1\n", nullptr, nullptr, "chodci.csv",
+     "Chybí položka \"p29\"", "řádek 4"},
+    {"XmlTableWithoutExpandedColumnCount", TRoad::Xml,
+     XML_HEAD "<Table>\n" XML_ROWS "</Table></Worksheet></Workbook>\n", nullptr, nullptr, nullptr, "nehody.xml",
+     "Chybný formát vstupního souboru !", ""},
+    {"DetailXmlWithoutWorksheet", TRoad::Xml, XML_OK, nullptr, "<?xml version=\"1.0\"?>\n<Workbook/>\n", nullptr,
+     "vozidla.xml", "Chybný formát vstupního souboru !", ""},
+    {"AccidentTwice", TRoad::Text, PREAMBLE "p1;p2a\nA5;1.2.2024\nA6;1.2.2024\na5;3.2.2024\n", nullptr, nullptr,
+     nullptr, "nehody.csv", "Záznam a5 je uveden podruhé (poprvé na řádek 5)", "řádek 7"},
+    {"VehicleTwice", TRoad::Text, ACC_OK, nullptr, PREAMBLE "p1;id_vozidla;p44\nA5;1;1\nA5;2;1\nA5;1;3\n", nullptr,
+     "vozidla.csv", "Záznam A5/1 je uveden podruhé (poprvé na řádek 5)", "řádek 7"},
+    {"DateOfThreePartsThatIsNoDate", TRoad::Text, PREAMBLE "p1;p2a\nA5;31.2.2024\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "Neplatné datum \"31.2.2024\"", "řádek 5"},
+    {"AmountBeyond32Bits", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;30000000\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "Hodnota \"30000000\" položky \"p14\"", "řádek 5"},
+};
+
+class PolImportRefused : public PolImport, public testing::WithParamInterface<TBadCase>
+{
+};
+
+TEST_P(PolImportRefused, NamesFileAndLineAndChangesNothingEvenWithTheClearOption)
+{
+    const TBadCase& c = GetParam();
+    FillStore();
+    const QString ext = c.Road == TRoad::Xml ? u(".xml") : u(".csv");
+    SetZefu(c.Road != TRoad::Single);
+    const auto file = [&](const char* Base, const char* Content) {
+        if (!Content)
+            return QString();
+        const QString name = u(Base) + ext;
+        return QByteArray(Content) == "?" ? FilePath(name) : WriteFile(name, QByteArray(Content));
+    };
+    const auto import = Import(file("nehody", c.Acc), file("chodci", c.Chod), file("vozidla", c.Voz),
+                               file("nasledky", c.Nasl));
+    import->SetClearDb(true);
+    const QStringList before = Dump();
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype steps = Archive->Steps().size();
+
+    import->PerformProcessing(pmProgress);
+
+    EXPECT_EQ(Dump(), before);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    const QString& msg = Shown[0];
+    EXPECT_TRUE(msg.startsWith(u("E: "))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(FilePath(u(c.File)))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(u(c.What))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(u(c.Where))) << msg.toStdString();
+    EXPECT_FALSE(import->Completed());
+    EXPECT_EQ(Archive->Steps().size(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportRefused, testing::ValuesIn(badCases),
+                         [](const testing::TestParamInfo<TBadCase>& i) { return std::string(i.param.Name); });
+
+// ---- runs
+
+TEST_F(PolImport, ClearOptionEmptiesTheAccidentDataAndLeavesAMissingDetailTableAlone)
+{
+    FillStore();
+    ASSERT_FALSE(TableExists(Grf + cNehNaslSuffix));
+    const auto import = Import(SingleFile({{u("B1"), u("1.3.2024")}, {u("B2"), u("2.3.2024")}, {u("B3"), u("3.3.2024")}}));
+    import->SetClearDb(true);
+    import->PerformProcessing(pmProgress);
+
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(import->Completed());
+    EXPECT_EQ(Points(), QStringList{u("1/7")});
+    EXPECT_EQ(AccidentIds(), (QStringList{u("B1"), u("B2"), u("B3")}));
+    EXPECT_EQ(DetailRows(spChodci), 0);
+    EXPECT_EQ(DetailRows(spVozidla), 0);
+    EXPECT_FALSE(TableExists(Grf + cNehNaslSuffix));
+    EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 3")});
+    EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 3, 0, 0, 0}));
+}
+
+TEST_F(PolImport, WithoutTheClearOptionTheOldDataStay)
+{
+    FillStore();
+    const auto import = Import(SingleFile({{u("B1"), u("1.3.2024")}}));
+    import->PerformProcessing(pmProgress);
+    EXPECT_EQ(Points(), (QStringList{u("1/7"), u("10/1"), u("10/2")}));
+    EXPECT_EQ(AccidentIds(), (QStringList{u("A1"), u("A2"), u("B1")}));
+    EXPECT_EQ(DetailRows(spChodci), 1);
+    EXPECT_EQ(DetailRows(spVozidla), 1);
+}
+
+TEST_F(PolImport, RecordsCarryTheirDateAndHistoryAndANewNumber)
+{
+    FillStore();
+    World.Asc->Time = 46100.25;
+    SetZefu(true);
+    const QString acc = WriteFile(u("nehody.csv"), PREAMBLE "p1;p2a\nB1;17.12.2024\n");
+    const auto import = Import(acc);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    const IDaradDbFilePtr db = OpenAccidents();
+    ASSERT_TRUE(db);
+    const TNehodaPolRec r = db->Nehoda(u("B1"));
+    db->Close();
+    EXPECT_EQ(r.Cas, EncodeDate(2024, 12, 17));
+    EXPECT_EQ(r.Idt, TGrfIdt::Make(1, 10, 0, 3));
+    EXPECT_EQ(r.History.CreationTime, 46100.25);
+    EXPECT_EQ(r.History.UpdateTime, 46100.25);
+    EXPECT_EQ(r.History.CreationUser, 5u);
+    // The detail-file road opened its detail tables, created when missing.
+    EXPECT_TRUE(TableExists(Grf + cNehNaslSuffix));
+}
+
+TEST_F(PolImport, TheSpreadsheetRoadImportsItsAccidentsWithTheirDates)
+{
+    World.Asc->Time = 46200;
+    const QString acc = WriteFile(
+        u("nehody.xml"),
+        XML_HEAD "<Table ss:ExpandedColumnCount=\"3\">\n"
+                 "<Row><Cell><Data>p1</Data></Cell><Cell><Data>p14</Data></Cell><Cell><Data>p2a</Data></Cell></Row>\n"
+                 "<Row><Cell><Data>X1</Data></Cell><Cell ss:Index=\"3\"><Data>4.5.2023 10:20:00</Data></Cell></Row>\n"
+                 "<Row><Cell><Data>X2</Data></Cell><Cell/><Cell><Data>6.7.2023 00:00:00</Data></Cell></Row>\n"
+                 "</Table></Worksheet></Workbook>\n");
+    const auto import = Import(acc);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 2")});
+    const IDaradDbFilePtr db = OpenAccidents();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->Nehoda(u("X1")).Cas, EncodeDate(2023, 5, 4));
+    EXPECT_EQ(db->Nehoda(u("X2")).Cas, EncodeDate(2023, 7, 6));
+    db->Close();
+}
+
+struct TRepeatCase
+{
+    const char* Name;
+    bool Skip;
+    const char* Report;
+};
+
+void PrintTo(const TRepeatCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TRepeatCase repeatCases[] = {
+    {"SkipKeepsTheStoredRecords", true, "Přeskočeno záznamů: 2"},
+    {"OverwriteKeepsTheCreation", false, "Přepsáno záznamů: 2"},
+};
+
+class PolImportRepeated : public PolImport, public testing::WithParamInterface<TRepeatCase>
+{
+};
+
+TEST_P(PolImportRepeated, ASecondRunOfTheSameAccidents)
+{
+    const TRepeatCase& c = GetParam();
+    const QString file = SingleFile({{u("C1"), u("1.3.2024")}, {u("C2"), u("2.3.2024")}});
+    World.Asc->Time = 46000;
+    Import(file)->PerformProcessing(pmProgress);
+    Progress->Lines.clear();
+    const QString again = SingleFile({{u("C1"), u("5.3.2024")}, {u("C2"), u("6.3.2024")}}, u("znovu.csv"));
+    World.Asc->Time = 46001;
+    const auto import = Import(again);
+    import->SetSkip(c.Skip);
+    import->PerformProcessing(pmProgress);
+    EXPECT_EQ(ReportLines(), QStringList{u(c.Report)});
+    const IDaradDbFilePtr db = OpenAccidents();
+    ASSERT_TRUE(db);
+    const TNehodaPolRec r = db->Nehoda(u("C1"));
+    db->Close();
+    EXPECT_EQ(r.Idt, TGrfIdt::Make(1, 10, 0, 1));
+    EXPECT_EQ(r.History.CreationTime, 46000);
+    EXPECT_EQ(r.History.UpdateTime, c.Skip ? 46000 : 46001);
+    EXPECT_EQ(r.Cas, c.Skip ? EncodeDate(2024, 3, 1) : EncodeDate(2024, 3, 5));
+    EXPECT_EQ(AccidentIds(), (QStringList{u("C1"), u("C2")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportRepeated, testing::ValuesIn(repeatCases),
+                         [](const testing::TestParamInfo<TRepeatCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(PolImport, AnEmptyRunReportsNothing)
+{
+    const auto import = Import(SingleFile({}));
+    import->PerformProcessing(pmProgress);
+    EXPECT_TRUE(import->Completed());
+    EXPECT_TRUE(Progress->Lines.isEmpty()) << Progress->Lines.join(u'|').toStdString();
+    EXPECT_TRUE(AccidentIds().isEmpty());
+}
+
+TEST_F(PolImport, RowsWithoutIdentifierAreNamedAndPassedOver)
+{
+    const QString file = WriteFile(u("nehody.csv"), "p1;p2a\nD1;1.1.2024\n;2.1.2024\nD2;3.1.2024\n");
+    Import(file)->PerformProcessing(pmProgress);
+    EXPECT_EQ(AccidentIds(), (QStringList{u("D1"), u("D2")}));
+    EXPECT_TRUE(InfoLines().contains(u("3: Id nezadáno"))) << Progress->Lines.join(u'|').toStdString();
+}
+
+TEST_F(PolImport, AMissingColumnOfTheSingleFileIsWarnedAboutOncePerRun)
+{
+    const QString file = WriteFile(u("nehody.csv"), "p1;p14\nE1;1\nE2;2\nE3;3\n");
+    Import(file)->PerformProcessing(pmProgress);
+    EXPECT_EQ(Progress->Lines.filter(iconWarning).size(), 1) << Progress->Lines.join(u'|').toStdString();
+    EXPECT_TRUE(Progress->Lines.contains(iconWarning + u("Položka p2a není nalezena")));
+    EXPECT_EQ(AccidentIds().size(), 3);
+}
+
+TEST_F(PolImport, AFailureOfTheStoreHalfWayRollsEverythingBack)
+{
+    FillStore();
+    QList<QPair<QString, QString>> rows;
+    for (int i = 1; i <= 400; ++i)
+        rows.append({u("F%1").arg(i), u("1.1.2024")});
+    const auto import = Import(SingleFile(rows));
+    import->SetClearDb(true);
+    import->FillAfter = 200;
+    const QStringList before = Dump();
+
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(Layers->Grf->Active);
+    TScriptedImport::EngineOf(Layers->Grf->Active).SetMaxSize(0);
+
+    EXPECT_EQ(Dump(), before);
+    EXPECT_FALSE(import->Completed());
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Zápis do databáze se nezdařil, import byl vrácen!</B>")))
+        << Shown[0].toStdString();
+    // The message names the table whose write failed and the store's reason.
+    EXPECT_TRUE(Shown[0].contains(Grf + cNehPolSuffix)) << Shown[0].toStdString();
+    EXPECT_TRUE(InfoLines().contains(TImportNehodyPol::MsgNothingImported));
+    EXPECT_TRUE(ReportLines().isEmpty());
+    EXPECT_EQ(import->Counts(), TPolImportCounts());
+    // No undo step keeps a change that did not last.
+    EXPECT_TRUE(Archive->StepsOf(TStandInArchiveStep::skDb).isEmpty());
+    EXPECT_TRUE(Archive->StepsOf(TStandInArchiveStep::skObj).isEmpty());
+}
+
+TEST_F(PolImport, AnInterruptionKeepsTheRowsBeforeIt)
+{
+    QList<QPair<QString, QString>> rows;
+    for (int i = 1; i <= 6; ++i)
+        rows.append({u("G%1").arg(i), u("1.1.2024")});
+    const auto import = Import(SingleFile(rows));
+    import->InterruptAfter = 3;
+    import->PerformProcessing(pmProgress);
+    EXPECT_EQ(AccidentIds(), (QStringList{u("G1"), u("G2"), u("G3")}));
+    EXPECT_EQ(InfoLines(), (QStringList{TImportNehodyPol::MsgInterrupted, u("Nových záznamů: 3")}));
+    EXPECT_FALSE(import->Completed());
+    // The rows written belong to the run's one undo block.
+    const QList<TStandInArchiveStep> blocks = Archive->StepsOf(TStandInArchiveStep::skBegin);
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks[0].Caption, TImportNehodyPol::ArchiveCaption);
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skDb).size(), 3);
+}
+
+TEST_F(PolImport, AWorkingFileOtherThanTheActiveOneIsRefusedBeforeAnyWrite)
+{
+    FillStore();
+    Layers->Grf->WorkTable = u("JINA");
+    const auto import = Import(SingleFile({{u("H1"), u("1.1.2024")}}));
+    import->SetClearDb(true);
+    const QStringList before = Dump();
+    import->PerformProcessing(pmProgress);
+    EXPECT_EQ(Dump(), before);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Import darad nelze provést!</B>"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("JINA")));
+    EXPECT_FALSE(import->Completed());
+}
+
+TEST_F(PolImport, RunsByItsClassName)
+{
+    RegisterImportNehodyPol();
+    QVariantMap params{{u("SourceFileName"), SingleFile({{u("K1"), u("1.1.2024")}})}, {u("ClearDb"), false}};
+    EXPECT_TRUE(RunClassCreator(TImportNehodyPol::ClassName, params, u("test")));
+    RegisterClassCreator(TImportNehodyPol::ClassName, {});
+    EXPECT_EQ(AccidentIds(), QStringList{u("K1")});
+}
+
+// ---- the closing report
+
+struct TReportCase
+{
+    const char* Name;
+    TPolImportCounts Counts;
+    QStringList Lines;
+};
+
+void PrintTo(const TReportCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TReportCase reportCases[] = {
+    {"NothingNoLine", {}, {}},
+    {"SkippedOnly", {2, 0, 0, 0, 0}, {u("Přeskočeno záznamů: 2")}},
+    {"ObjectsOnly", {0, 0, 0, 4, 1}, {u("Nových objektů: 4"), u("Přepsáno objektů: 1")}},
+    {"AllInOrder",
+     {1, 2, 3, 4, 5},
+     {u("Přeskočeno záznamů: 1"), u("Nových záznamů: 2"), u("Přepsáno záznamů: 3"), u("Nových objektů: 4"),
+      u("Přepsáno objektů: 5")}},
+};
+
+class PolImportReport : public PolImport, public testing::WithParamInterface<TReportCase>
+{
+};
+
+TEST_P(PolImportReport, OneLinePerCountAboveZero)
+{
+    ProgressInit(pmProgress, 0, u("zkouška"));
+    TImportNehodyPol::ReportCounts(GetParam().Counts);
+    ProgressDone();
+    EXPECT_EQ(InfoLines(), GetParam().Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportReport, testing::ValuesIn(reportCases),
+                         [](const testing::TestParamInfo<TReportCase>& i) { return std::string(i.param.Name); });
+
+// ---- settings
+
+TEST_F(PolImport, SettingsAreKeptInTheControllerSection)
+{
+    auto cfg = std::make_shared<TMapCfgStorage>();
+    TImportNehodyPol a(ltGrf);
+    a.SetSourceFileName(u("/data/nehody.xml"));
+    a.SetChodciFile(u("/data/chodci.xml"));
+    a.SetVozidlaFile(u("/data/vozidla.xml"));
+    a.SetNasledkyFile(u("/data/nasledky.xml"));
+    a.SetUzemi(true);
+    a.SetImpFormat(ifXml);
+    a.SetSkip(true);
+    a.SetClearDb(true);
+    a.SaveConfiguration(cfg, u("TfrmImportNehodyPol"));
+    const QString section = u("TfrmImportNehodyPol\\Controller");
+    EXPECT_EQ(cfg->ReadString(section, u("ChodFile"), QString()), u("/data/chodci.xml"));
+    EXPECT_EQ(cfg->ReadInteger(section, u("ImpFormat"), -1), int(ifXml));
+
+    TImportNehodyPol b(ltGrf);
+    b.LoadConfiguration(cfg, u("TfrmImportNehodyPol"));
+    EXPECT_EQ(b.GetSourceFileName(), u("/data/nehody.xml"));
+    EXPECT_EQ(b.GetChodciFile(), u("/data/chodci.xml"));
+    EXPECT_EQ(b.GetVozidlaFile(), u("/data/vozidla.xml"));
+    EXPECT_EQ(b.GetNasledkyFile(), u("/data/nasledky.xml"));
+    EXPECT_TRUE(b.GetUzemi());
+    EXPECT_EQ(b.GetImpFormat(), ifXml);
+    // The dialog keeps these two itself.
+    EXPECT_FALSE(b.GetSkip());
+    EXPECT_FALSE(b.GetClearDb());
+
+    // Absent keys keep the current values.
+    TImportNehodyPol c(ltGrf);
+    c.SetVozidlaFile(u("v.csv"));
+    c.SetUzemi(true);
+    c.LoadConfiguration(std::make_shared<TMapCfgStorage>(), u("Jiny"));
+    EXPECT_EQ(c.GetVozidlaFile(), u("v.csv"));
+    EXPECT_TRUE(c.GetUzemi());
+    EXPECT_EQ(c.GetImpFormat(), ifCvs);
+}
+
+} // namespace
+
+} // namespace importnehodypoltest
+
+#undef PREAMBLE
+#undef ACC_OK
+#undef XML_HEAD
+#undef XML_ROWS
+#undef XML_OK
