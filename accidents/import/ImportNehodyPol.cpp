@@ -361,6 +361,7 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     for (QSet<QString>& s : FDelDN)
         s.clear();
     if (!committed) {
+        FClearedIdts.clear();
         FCounts = TPolImportCounts();
         if (failure.isEmpty())
             failure = Format(MsgStoreFailed, {FActiveFile->GetTableName(), QString()});
@@ -369,10 +370,16 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         ProgressInfo(MsgNothingImported);
         return;
     }
-    // The selection forgets the objects that the clear option deleted.
+    // The selection forgets the file's objects only once their deletion
+    // lasted: those still in the file by the file, the deleted ones one by
+    // one, as the file no longer names them.
     if (FClearDb)
-        if (const ISelectFilePtr select = layer->SelectFile())
+        if (const ISelectFilePtr select = layer->SelectFile()) {
             select->DeleteAll(FActiveFile->GetFullName(), QString());
+            for (const TGrfIdt& idt : FClearedIdts)
+                select->Delete(idt);
+        }
+    FClearedIdts.clear();
     if (FInterrupted)
         ProgressInfo(MsgInterrupted);
     ReportCounts(FCounts);
@@ -383,7 +390,8 @@ void TImportNehodyPol::ClearDbNeh()
 {
     if (!FClearDb || !FActiveFile)
         return;
-    TGrfIdts idts;
+    TGrfIdts& idts = FClearedIdts;
+    idts.clear();
     const TReadResult read = FActiveFile->ReadObjects(
         pmProgress, ClearCaption, TGrfIdt::Make(1, AccidentLevel, 0, 0),
         TGrfIdt::Make(1, AccidentLevel, std::numeric_limits<int32_t>::max(), 0), QString(),

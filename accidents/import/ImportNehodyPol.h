@@ -192,6 +192,8 @@ protected:
     bool FSingleFile = false;
     bool FInterrupted = false;
     QSet<QString> FMissingWarned;
+    // The accident points that the clear option deleted in this run.
+    TGrfIdts FClearedIdts;
 
 private:
     enum class TRoad { Single, TextFiles, Xml };

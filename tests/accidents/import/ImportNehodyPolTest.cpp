@@ -8,6 +8,8 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "support/StoreFile.h"
 
 namespace importnehodypoltest {
 
@@ -261,6 +263,8 @@ TEST_F(PolImport, ClearOptionEmptiesTheAccidentDataAndLeavesAMissingDetailTableA
 {
     FillStore();
     ASSERT_FALSE(TableExists(Grf + cNehNaslSuffix));
+    const auto selection = Select({TGrfIdt::Make(1, 10, 0, 1), TGrfIdt::Make(1, 10, 0, 2), TGrfIdt::Make(1, 1, 0, 7)});
+    ASSERT_EQ(selection->Count(), 3);
     const auto import = Import(SingleFile({{u("B1"), u("1.3.2024")}, {u("B2"), u("2.3.2024")}, {u("B3"), u("3.3.2024")}}));
     import->SetClearDb(true);
     import->PerformProcessing(pmProgress);
@@ -274,6 +278,8 @@ TEST_F(PolImport, ClearOptionEmptiesTheAccidentDataAndLeavesAMissingDetailTableA
     EXPECT_FALSE(TableExists(Grf + cNehNaslSuffix));
     EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 3")});
     EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 3, 0, 0, 0}));
+    // Every entry of the file left the selection once the run lasted.
+    EXPECT_EQ(selection->Count(), 0);
 }
 
 TEST_F(PolImport, WithoutTheClearOptionTheOldDataStay)
@@ -413,6 +419,7 @@ TEST_F(PolImport, AFailureOfTheStoreHalfWayRollsEverythingBack)
     const auto import = Import(SingleFile(rows));
     import->SetClearDb(true);
     import->FillAfter = 200;
+    const auto selection = Select({TGrfIdt::Make(1, 10, 0, 1), TGrfIdt::Make(1, 1, 0, 7)});
     const QStringList before = Dump();
 
     import->PerformProcessing(pmProgress);
@@ -420,6 +427,7 @@ TEST_F(PolImport, AFailureOfTheStoreHalfWayRollsEverythingBack)
     TScriptedImport::EngineOf(Layers->Grf->Active).SetMaxSize(0);
 
     EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(selection->Count(), 2);
     EXPECT_FALSE(import->Completed());
     ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
     EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Zápis do databáze se nezdařil, import byl vrácen!</B>")))
@@ -432,6 +440,23 @@ TEST_F(PolImport, AFailureOfTheStoreHalfWayRollsEverythingBack)
     // No undo step keeps a change that did not last.
     EXPECT_TRUE(Archive->StepsOf(TStandInArchiveStep::skDb).isEmpty());
     EXPECT_TRUE(Archive->StepsOf(TStandInArchiveStep::skObj).isEmpty());
+}
+
+TEST_F(PolImport, ARecordTheTableRefusesIsAWarningAndTheRunGoesOn)
+{
+    OpenAccidents()->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehPol\" WHEN NEW.\"Id\" = 'R2' "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    const auto import = Import(SingleFile({{u("R1"), u("1.1.2024")}, {u("R2"), u("2.1.2024")}, {u("R3"), u("3.1.2024")}}));
+    import->PerformProcessing(pmProgress);
+    EXPECT_TRUE(import->Completed());
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(AccidentIds(), (QStringList{u("R1"), u("R3")}));
+    EXPECT_EQ(Progress->Lines.filter(iconWarning),
+              QStringList{iconWarning + u("Záznam ") + GrfIdtToStr(TGrfIdt::Make(1, 10, 0, 2)) + u(" nejde zapsat")});
+    // A record is counted when it is about to be written.
+    EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 3")});
 }
 
 TEST_F(PolImport, AnInterruptionKeepsTheRowsBeforeIt)

@@ -16,6 +16,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -80,7 +81,9 @@ public:
     QString ActiveTable = Grf;
     QString WorkTable = Grf;
     IGrfFilePtr Active;
+    ISelectFilePtr Select;
     IGrfAppInterfacePtr GetApp() override { return App; }
+    std::shared_ptr<ISelectFile> SelectFile() override { return Select; }
     bool IsActiveFile() override { return !ActiveTable.isEmpty(); }
     QString ActiveDatabaseName() override { return Db; }
     QString ActiveTableName() override { return ActiveTable; }
@@ -184,6 +187,7 @@ protected:
         FProgress.reset();
         FPresenter.reset();
         Layers->Grf->Active.reset();
+        Layers->Grf->Select.reset();
         Layers->Grf->App.reset();
         Map->SetLayers(nullptr);
         World.Stop();
@@ -277,6 +281,16 @@ protected:
         voz->Close();
     }
     QStringList Dump() { return StoreDump(World.DatabaseDir(Db)); }
+
+    // The layer's selection of the file holding these objects.
+    std::shared_ptr<TSelectFile> Select(const TGrfIdts& Idts)
+    {
+        const std::shared_ptr<TSelectFile> set = TSelectFile::Create();
+        set->Assign(Map->GetIda()->GetDefaultSession(), Db, Grf, QString(), true);
+        set->Make(Idts);
+        Layers->Grf->Select = set;
+        return set;
+    }
 
     // The identifiers of the accident table, sorted.
     QStringList AccidentIds()
