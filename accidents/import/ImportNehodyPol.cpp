@@ -199,14 +199,10 @@ void TImportNehodyPol::ReadXML()
 
 namespace {
 
-// Reads one detail input when it is named; false with the fault shown when
-// it is named and refused.
-template <class TRead>
-bool loadDetail(const QString& FileName, TPolInput Input, TPolGrid& Grid, TRead&& Read)
+// Reads an input and checks it; false with the fault shown when it is
+// refused, its grid left empty.
+bool loadInput(const QString& FileName, TPolInput Input, TPolGrid& Grid, const TImportNehodyPol::TGridReader& Read)
 {
-    Grid = TPolGrid();
-    if (FileName.isEmpty())
-        return true;
     TPolInputError error;
     if (!Read(FileName, Grid, error) || !CheckPolGrid(FileName, Grid, Input, error)) {
         Grid = TPolGrid();
@@ -234,40 +230,27 @@ bool TImportNehodyPol::LoadSingleGrid()
     return true;
 }
 
+bool TImportNehodyPol::LoadGrids(const TGridReader& Read)
+{
+    FDataVoz = FDataChod = FDataNasl = TPolGrid();
+    // A detail input that is not named leaves its grid empty.
+    return loadInput(FSourceFileName, TPolInput::Accidents, FData, Read) &&
+           (FChodFile.isEmpty() || loadInput(FChodFile, TPolInput::Pedestrians, FDataChod, Read)) &&
+           (FVozFile.isEmpty() || loadInput(FVozFile, TPolInput::Vehicles, FDataVoz, Read)) &&
+           (FNaslFile.isEmpty() || loadInput(FNaslFile, TPolInput::Consequences, FDataNasl, Read));
+}
+
 bool TImportNehodyPol::LoadCSVGrids()
 {
-    const auto read = [](const QString& File, TPolGrid& Grid, TPolInputError& Error) {
-        return ReadPolTextGrid(File, Grid, Error);
-    };
-    FDataVoz = FDataChod = FDataNasl = TPolGrid();
-    TPolInputError error;
-    if (!ReadPolTextGrid(FSourceFileName, FData, error) ||
-        !CheckPolGrid(FSourceFileName, FData, TPolInput::Accidents, error)) {
-        FData = TPolGrid();
-        MessageError(error.Message);
-        return false;
-    }
-    return loadDetail(FChodFile, TPolInput::Pedestrians, FDataChod, read) &&
-           loadDetail(FVozFile, TPolInput::Vehicles, FDataVoz, read) &&
-           loadDetail(FNaslFile, TPolInput::Consequences, FDataNasl, read);
+    return LoadGrids(ReadPolTextGrid);
 }
 
 bool TImportNehodyPol::OpenXMLFiles()
 {
-    const auto read = [](const QString& File, TPolGrid& Grid, TPolInputError& Error) {
+    return LoadGrids([](const QString& File, TPolGrid& Grid, TPolInputError& Error) {
         int nodes = 0;
         return ReadPolXmlGrid(File, Grid, nodes, Error);
-    };
-    FDataVoz = FDataChod = FDataNasl = TPolGrid();
-    TPolInputError error;
-    if (!read(FSourceFileName, FData, error) || !CheckPolGrid(FSourceFileName, FData, TPolInput::Accidents, error)) {
-        FData = TPolGrid();
-        MessageError(error.Message);
-        return false;
-    }
-    return loadDetail(FChodFile, TPolInput::Pedestrians, FDataChod, read) &&
-           loadDetail(FVozFile, TPolInput::Vehicles, FDataVoz, read) &&
-           loadDetail(FNaslFile, TPolInput::Consequences, FDataNasl, read);
+    });
 }
 
 // ---------------------------------------------------------------- the run
@@ -447,40 +430,31 @@ void TImportNehodyPol::ReportCounts(const TPolImportCounts& Counts)
 
 // ---------------------------------------------------------------- rows
 
-void TImportNehodyPol::ImportCSVLines()
+void TImportNehodyPol::ImportRows(bool FileLines, TPolDateForm DateForm)
 {
     for (int row = 1; row < FData.Count(); ++row) {
         if (ProgressInterrupted()) {
             FInterrupted = true;
             break;
         }
-        ImportAccidentRow(row, FData.Lines.value(row), TPolDateForm::Text);
+        ImportAccidentRow(row, FileLines ? FData.Lines.value(row) : row + 1, DateForm);
         ProgressIncrement(1);
     }
+}
+
+void TImportNehodyPol::ImportCSVLines()
+{
+    ImportRows(true, TPolDateForm::Text);
 }
 
 void TImportNehodyPol::ImportGridRows()
 {
-    for (int row = 1; row < FData.Count(); ++row) {
-        if (ProgressInterrupted()) {
-            FInterrupted = true;
-            break;
-        }
-        ImportAccidentRow(row, row + 1, TPolDateForm::Text);
-        ProgressIncrement(1);
-    }
+    ImportRows(false, TPolDateForm::Text);
 }
 
 void TImportNehodyPol::ImportXMLRows()
 {
-    for (int row = 1; row < FData.Count(); ++row) {
-        if (ProgressInterrupted()) {
-            FInterrupted = true;
-            break;
-        }
-        ImportAccidentRow(row, row + 1, TPolDateForm::Xml);
-        ProgressIncrement(1);
-    }
+    ImportRows(false, TPolDateForm::Xml);
 }
 
 QString TImportNehodyPol::FieldValue(int Row, const QString& Name)

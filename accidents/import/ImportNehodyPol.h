@@ -91,6 +91,8 @@ public:
     static const QString RepOverwrittenObjects; // "Přepsáno objektů: "
     // The level of the police accidents in the graphic file.
     static constexpr uint16_t AccidentLevel = 10;
+    // A reader of one input form (PolInputFiles.h).
+    using TGridReader = std::function<bool(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)>;
 
     explicit TImportNehodyPol(TLayerType aLayerType = ltGrf);
     ~TImportNehodyPol() override;
@@ -135,6 +137,7 @@ protected:
 
     // Reads and checks the inputs of a road into the grids; false (the
     // fault reported) when one is refused.
+    bool LoadGrids(const TGridReader& Read);
     bool LoadSingleGrid();
     bool LoadCSVGrids();
     bool OpenXMLFiles();
@@ -202,6 +205,9 @@ private:
     void RunRoad(TRoad Road);
     // The detail tables, opened (created when missing) for the detail roads.
     void OpenDetailTables();
+    // Every accident row of FData, each named by its line in the file
+    // (FileLines) or by its position plus one.
+    void ImportRows(bool FileLines, TPolDateForm DateForm);
 };
 
 // Registers the controller under its class name: the parameters

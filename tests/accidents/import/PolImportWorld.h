@@ -11,6 +11,7 @@
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/data/RedNetRecords.h"
+#include "tests/accidents/data/AccidentDoubles.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -43,20 +44,13 @@ inline QString u(const char* s)
 inline const QString Db = QStringLiteral("Nehody");
 inline const QString Grf = QStringLiteral("MAPA");
 
-// The client as the application asks it for its variables.
-class TVarsAsc : public TStandInAsc
+// The client as the application asks it for its variables, with a server
+// time the test sets.
+class TVarsAsc : public TAppVarsAsc
 {
 public:
-    using TStandInAsc::TStandInAsc;
-    QMap<QString, QString> Vars;
+    using TAppVarsAsc::TAppVarsAsc;
     TDateTime Time = 46000.5;
-    QString GetAppvar(const QString& Name) override
-    {
-        for (auto i = Vars.cbegin(); i != Vars.cend(); ++i)
-            if (i.key().compare(Name, Qt::CaseInsensitive) == 0)
-                return i.value();
-        return QString();
-    }
     TDateTime ServerTime() override { return Time; }
 };
 
