@@ -22,6 +22,7 @@
 #include "platform/engine/EngineTypes.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <algorithm>
 #include <limits>
@@ -199,14 +200,13 @@ void TImportNehodyPol::ReadXML()
 
 namespace {
 
-// Reads an input and checks it; false with the fault shown when it is
+// Reads an input and checks it; false with the fault in Error when it is
 // refused, its grid left empty.
-bool loadInput(const QString& FileName, TPolInput Input, TPolGrid& Grid, const TImportNehodyPol::TGridReader& Read)
+bool loadInput(const QString& FileName, TPolInput Input, TPolGrid& Grid, const TImportNehodyPol::TGridReader& Read,
+               TPolInputError& Error)
 {
-    TPolInputError error;
-    if (!Read(FileName, Grid, error) || !CheckPolGrid(FileName, Grid, Input, error)) {
+    if (!Read(FileName, Grid, Error) || !CheckPolGrid(FileName, Grid, Input, Error)) {
         Grid = TPolGrid();
-        MessageError(error.Message);
         return false;
     }
     return true;
@@ -214,43 +214,41 @@ bool loadInput(const QString& FileName, TPolInput Input, TPolGrid& Grid, const T
 
 } // namespace
 
-bool TImportNehodyPol::LoadSingleGrid()
+bool TImportNehodyPol::LoadSingleGrid(TPolInputError& Error)
 {
-    TPolInputError error;
-    if (!ReadPolSingleFile(FSourceFileName, FData, error)) {
-        // The file that cannot be opened keeps its own message.
-        MessageError(error.Message.startsWith(cPolErrOpen) ? MsgOpenSingle + FSourceFileName : error.Message);
-        return false;
-    }
-    if (!CheckPolGrid(FSourceFileName, FData, TPolInput::Single, error)) {
-        MessageError(error.Message);
-        return false;
-    }
     FDataVoz = FDataChod = FDataNasl = TPolGrid();
-    return true;
+    if (!ReadPolSingleFile(FSourceFileName, FData, Error)) {
+        // The file that cannot be opened keeps its own message.
+        if (Error.Message.startsWith(cPolErrOpen))
+            Error.Message = MsgOpenSingle + FSourceFileName;
+        return false;
+    }
+    return CheckPolGrid(FSourceFileName, FData, TPolInput::Single, Error);
 }
 
-bool TImportNehodyPol::LoadGrids(const TGridReader& Read)
+bool TImportNehodyPol::LoadGrids(const TGridReader& Read, TPolInputError& Error)
 {
     FDataVoz = FDataChod = FDataNasl = TPolGrid();
     // A detail input that is not named leaves its grid empty.
-    return loadInput(FSourceFileName, TPolInput::Accidents, FData, Read) &&
-           (FChodFile.isEmpty() || loadInput(FChodFile, TPolInput::Pedestrians, FDataChod, Read)) &&
-           (FVozFile.isEmpty() || loadInput(FVozFile, TPolInput::Vehicles, FDataVoz, Read)) &&
-           (FNaslFile.isEmpty() || loadInput(FNaslFile, TPolInput::Consequences, FDataNasl, Read));
+    return loadInput(FSourceFileName, TPolInput::Accidents, FData, Read, Error) &&
+           (FChodFile.isEmpty() || loadInput(FChodFile, TPolInput::Pedestrians, FDataChod, Read, Error)) &&
+           (FVozFile.isEmpty() || loadInput(FVozFile, TPolInput::Vehicles, FDataVoz, Read, Error)) &&
+           (FNaslFile.isEmpty() || loadInput(FNaslFile, TPolInput::Consequences, FDataNasl, Read, Error));
 }
 
-bool TImportNehodyPol::LoadCSVGrids()
+bool TImportNehodyPol::LoadCSVGrids(TPolInputError& Error)
 {
-    return LoadGrids(ReadPolTextGrid);
+    return LoadGrids(ReadPolTextGrid, Error);
 }
 
-bool TImportNehodyPol::OpenXMLFiles()
+bool TImportNehodyPol::OpenXMLFiles(TPolInputError& Error)
 {
-    return LoadGrids([](const QString& File, TPolGrid& Grid, TPolInputError& Error) {
-        int nodes = 0;
-        return ReadPolXmlGrid(File, Grid, nodes, Error);
-    });
+    return LoadGrids(
+        [](const QString& File, TPolGrid& Grid, TPolInputError& E) {
+            int nodes = 0;
+            return ReadPolXmlGrid(File, Grid, nodes, E);
+        },
+        Error);
 }
 
 // ---------------------------------------------------------------- the run
@@ -286,10 +284,28 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         return;
     }
 
-    // Every input is read and checked before anything is opened for writing.
-    const bool loaded = Road == TRoad::Single ? LoadSingleGrid() : Road == TRoad::TextFiles ? LoadCSVGrids() : OpenXMLFiles();
-    if (!loaded)
+    // Every input is read and checked before anything is opened for writing,
+    // under the hourglass when there is a screen to show it on; a refusal is
+    // shown once the hourglass is gone.
+    const bool screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (screen)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TPolInputError refused;
+    bool loaded = false;
+    {
+        const auto cursor = qScopeGuard([screen] {
+            if (screen)
+                QGuiApplication::restoreOverrideCursor();
+        });
+        loaded = Road == TRoad::Single      ? LoadSingleGrid(refused)
+                 : Road == TRoad::TextFiles ? LoadCSVGrids(refused)
+                                            : OpenXMLFiles(refused);
+    }
+    if (!loaded) {
+        FData = FDataChod = FDataVoz = FDataNasl = TPolGrid();
+        MessageError(refused.Message);
         return;
+    }
     FColumns = TPolColumns(FData.Header());
     FChodIndex = TPolDetailIndex(FDataChod);
     FVozIndex = TPolDetailIndex(FDataVoz);

@@ -135,12 +135,12 @@ protected:
     // be emptied, so that the run's transaction rolls back.
     void ClearDbNeh();
 
-    // Reads and checks the inputs of a road into the grids; false (the
-    // fault reported) when one is refused.
-    bool LoadGrids(const TGridReader& Read);
-    bool LoadSingleGrid();
-    bool LoadCSVGrids();
-    bool OpenXMLFiles();
+    // Read and check the inputs of a road into the grids; false with the
+    // fault in Error when one is refused.
+    bool LoadGrids(const TGridReader& Read, TPolInputError& Error);
+    bool LoadSingleGrid(TPolInputError& Error);
+    bool LoadCSVGrids(TPolInputError& Error);
+    bool OpenXMLFiles(TPolInputError& Error);
 
     // The row conversions: the single file's lines, the accidents grid of
     // the detail-file roads. Each checks the user's interruption before every
