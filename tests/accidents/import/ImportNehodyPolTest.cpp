@@ -177,6 +177,9 @@ void PrintTo(const TBadCase& c, std::ostream* os)
 #define XML_OK XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n" XML_ROWS "</Table></Worksheet></Workbook>\n"
 
 const TBadCase badCases[] = {
+    {"AccidentsFileMissing", TRoad::Text, "?", nullptr, nullptr, nullptr, "nehody.csv", "Chyba otevření souboru: ", ""},
+    {"SingleFileMissing", TRoad::Single, "?", nullptr, nullptr, nullptr, "nehody.csv", "Chyba při otevření souboru ",
+     ""},
     {"NamedVehiclesFileMissing", TRoad::Text, ACC_OK, nullptr, "?", nullptr, "vozidla.csv", "Chyba otevření souboru: ",
      ""},
     {"TextLineShorterThanHeader", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;10\nA6;2.2.2024\n", nullptr, nullptr,
