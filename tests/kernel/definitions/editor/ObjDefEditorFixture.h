@@ -20,6 +20,8 @@
 #include "kernel/display/omd/MapOMD.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/grffiles/GrfCache.h"
+#include "kernel/ida/IdaManager.h"
 #include "kernel/objects/GrfObjectClasses.h"
 
 #include <QApplication>
@@ -53,6 +55,10 @@ protected:
         Map->SetSnap(Snap);
         Map->SetCfg(Cfg);
         Map->SetPaint(TPaintMgr::Create(nullptr));
+        // Objects draw only where the database layer and the graphic-file
+        // cache exist; neither holds anything here.
+        Map->SetIda(std::make_shared<TidaManager>());
+        Map->SetGRFCache(TGrfCache::Create());
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
         RegisterDisplayStartupPieces();
