@@ -639,13 +639,18 @@ TEST_F(ObjDefDialog, AStretchedPictureIsTwiceAsLargeAboutTheCentreAndTheViewStay
     EXPECT_DOUBLE_EQ(centreAfter.X, centre.X);
 }
 
-// Whether a pixel of the colour lies within two pixels of P.
+// Whether a pixel of the colour lies within two pixels of P; smoothing
+// moves each channel by up to 40.
 bool ColourNear(const QImage& Picture, const QPointF& P, QRgb Colour)
 {
+    const auto close = [](int A, int B) { return std::abs(A - B) <= 40; };
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
             const QPoint q(int(std::lround(P.x())) + dx, int(std::lround(P.y())) + dy);
-            if (Picture.rect().contains(q) && (Picture.pixel(q) & 0xFFFFFF) == (Colour & 0xFFFFFF))
+            if (!Picture.rect().contains(q))
+                continue;
+            const QRgb c = Picture.pixel(q);
+            if (close(qRed(c), qRed(Colour)) && close(qGreen(c), qGreen(Colour)) && close(qBlue(c), qBlue(Colour)))
                 return true;
         }
     return false;
