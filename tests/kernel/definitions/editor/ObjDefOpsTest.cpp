@@ -17,6 +17,7 @@
 #include "kernel/objects/MapObjects.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -536,6 +537,71 @@ TEST_F(ObjDefOps, AHatchAngleIsShownInWholeDegreesAndStoredBackInRadians)
     EXPECT_NEAR(d.HatchObj()->GetAngle(), 45 / 180.0 * std::numbers::pi, 1e-7);
     EXPECT_FLOAT_EQ(d.HatchObj()->GetAngle(), 0.785398f);
     EXPECT_EQ(d.UndoCaption(), QStringLiteral("nastavení rozměrů"));
+}
+
+struct TResizeCase
+{
+    const char* Name;
+    uint8_t Kind;
+    const char* First;
+    const char* Second;
+};
+
+void PrintTo(const TResizeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class ObjDefOpsResize : public ObjDefOps, public testing::WithParamInterface<TResizeCase>
+{
+};
+
+// The first factor goes along Y (a line's length), the second along X.
+TEST_P(ObjDefOpsResize, TheWholeDefinitionIsResizedByTheTwoFactorsAsked)
+{
+    const TResizeCase& c = GetParam();
+    const IObjDefPtr def = c.Kind == 135 ? IObjDefPtr(defsamples::Line(3, QStringLiteral("Plot")))
+                                         : IObjDefPtr(defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = Open(c.Kind, def);
+    const TMapRectF before = d.Obj()->GetObjects(0)->Rect(0);
+    QStringList labels;
+    QString title;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& I) {
+        title = I.windowTitle();
+        for (int i = 0; i < 2; ++i)
+            if (auto* l = I.Panel1()->findChild<QLabel*>(QStringLiteral("Lab%1").arg(i)))
+                labels << l->text();
+        dynamic_cast<TcrNumericEdit*>(I.RowControl(0))->SetValue(2.0);
+        dynamic_cast<TcrNumericEdit*>(I.RowControl(1))->SetValue(3.0);
+        QTest::mouseClick(I.OkBtn(), Qt::LeftButton);
+    };
+    d.A_Resize->trigger();
+    EXPECT_EQ(title, QStringLiteral("Změnit rozměry definice"));
+    EXPECT_EQ(labels, (QStringList{QString::fromUtf8(c.First), QString::fromUtf8(c.Second)}));
+    const TMapRectF after = d.Obj()->GetObjects(0)->Rect(0);
+    EXPECT_NEAR(after.P2.Y - after.P1.Y, 2 * (before.P2.Y - before.P1.Y), 1e-6);
+    EXPECT_NEAR(after.P2.X - after.P1.X, 3 * (before.P2.X - before.P1.X), 1e-6);
+    EXPECT_EQ(d.UndoCaption(), QStringLiteral("změna velikosti"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ObjDefOpsResize,
+                         testing::Values(TResizeCase{"Point", 134, "šířka", "výška"},
+                                         TResizeCase{"Line", 135, "délka", "šířka"}),
+                         [](const testing::TestParamInfo<TResizeCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(ObjDefOps, TheGridSizeIsAskedUnderTheEditorsCaptionAndIsNoUndoStep)
+{
+    TObjDefDlg& d = Open(134, SixLines());
+    QString title;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& I) {
+        title = I.windowTitle();
+        dynamic_cast<TcrNumericEdit*>(I.RowControl(0))->SetValue(0.5);
+        QTest::mouseClick(I.OkBtn(), Qt::LeftButton);
+    };
+    d.A_GridSize->trigger();
+    EXPECT_EQ(title, d.windowTitle());
+    EXPECT_DOUBLE_EQ(d.GridSize, 0.5);
+    EXPECT_EQ(d.MemoryCount(), 1);
+    TInputEditDlg::OnShownForTest = [](TInputEditDlg& I) { QTest::mouseClick(I.CancelBtn(), Qt::LeftButton); };
+    d.A_GridSize->trigger();
+    EXPECT_DOUBLE_EQ(d.GridSize, 0.5);
 }
 
 TEST_F(ObjDefOps, ATurnOfTheWholeDefinitionIsOneUndoStep)
