@@ -267,6 +267,8 @@ private:
     // Starts Mode for Action; the running edit mode, or null when it did
     // not start.
     IOMEdit* StartEditMode(TOperatingModeType Mode, TDBAction Action, std::shared_ptr<IOperatingMode>& Running);
+    // Writes the grid, the switches and the active kind into the form's storage.
+    void StoreSettings();
     // Records a change; Objects: the object list changed too.
     void Record(const QString& Caption, bool Objects);
     void GrfCreate();

@@ -258,8 +258,18 @@ int TObjDefDlg::GetActiveKind()
 
 void TObjDefDlg::SetActiveKind(int Kind)
 {
-    if (ActiveObjDefDlg)
+    if (ActiveObjDefDlg) {
         ActiveObjDefDlg->FActiveKind = Kind;
+        ActiveObjDefDlg->StoreSettings();
+    }
+}
+
+void TObjDefDlg::StoreSettings()
+{
+    // Before the dialog shows, the stored values are not read yet: writing
+    // then would replace them with the defaults.
+    if (FShown)
+        FormStorage.Save(*this);
 }
 
 QString TObjDefDlg::CreationAttribsSection(int Kind) const
@@ -610,6 +620,7 @@ void TObjDefDlg::EditGridSize()
                                 QStringLiteral("m"), ipRequired))
         return;
     GridSize = size;
+    StoreSettings();
     Window().RedrawMap();
 }
 
@@ -632,9 +643,10 @@ void TObjDefDlg::ConnectActions()
         connect(a, &QAction::triggered, this, [this, a] { TransformDefinition(a); });
     connect(A_Dimensions, &QAction::triggered, this, [this] { EditDimensions(); });
     connect(A_GridSize, &QAction::triggered, this, [this] { EditGridSize(); });
-    // The switches are kept with the form's placement; no undo step.
+    // The switches are stored at once with the form's placement; no undo step.
     for (QAction* a : {A_GridUse, A_GridShow, A_ScaleShow, A_LabelShow})
         connect(a, &QAction::toggled, this, [this] {
+            StoreSettings();
             if (FGui)
                 Window().RedrawMap();
         });

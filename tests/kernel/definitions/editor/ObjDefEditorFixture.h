@@ -25,6 +25,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace karbo::test {
 
@@ -59,6 +60,13 @@ protected:
         // cache exist; neither holds anything here.
         Map->SetIda(std::make_shared<TidaManager>());
         Map->SetGRFCache(TGrfCache::Create());
+        // The editors' grids and switches start from their defaults in every
+        // case: the process's own home keeps what earlier cases stored.
+        for (bool registry : {false, true}) {
+            TFormStorage store;
+            store.UseRegistry = registry;
+            QFile::remove(store.FileName());
+        }
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
         RegisterDisplayStartupPieces();

@@ -604,6 +604,29 @@ TEST_F(ObjDefOps, TheGridSizeIsAskedUnderTheEditorsCaptionAndIsNoUndoStep)
     EXPECT_DOUBLE_EQ(d.GridSize, 0.5);
 }
 
+TEST_F(ObjDefOps, SwitchesAndTheActiveKindAreStoredAtOncePerDefinitionKind)
+{
+    {
+        TObjDefDlg& d = Open(136, defsamples::Hatch(4, QStringLiteral("Cihly")));
+        EXPECT_TRUE(d.A_GridUse->isChecked());
+        d.A_GridUse->setChecked(false);
+        d.A_LabelShow->setChecked(false);
+        TObjDefDlg::SetActiveKind(5);
+    }
+    // Gone without closing: only what was stored at once remains.
+    Dialog.reset();
+    TObjDefDlg& h = Open(136, defsamples::Hatch(4, QStringLiteral("Cihly")));
+    EXPECT_FALSE(h.A_GridUse->isChecked());
+    EXPECT_FALSE(h.A_LabelShow->isChecked());
+    EXPECT_TRUE(h.A_GridShow->isChecked());
+    EXPECT_EQ(TObjDefDlg::GetActiveKind(), 5);
+    Dialog.reset();
+    // A point symbol keeps its own.
+    TObjDefDlg& p = Open(134, SixLines());
+    EXPECT_TRUE(p.A_GridUse->isChecked());
+    EXPECT_EQ(TObjDefDlg::GetActiveKind(), 2);
+}
+
 TEST_F(ObjDefOps, ATurnOfTheWholeDefinitionIsOneUndoStep)
 {
     TObjDefDlg& d = Open(134, SixLines());
