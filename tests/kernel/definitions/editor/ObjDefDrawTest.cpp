@@ -28,22 +28,6 @@ using karbo::test::TObjDefEditorTest;
 class ObjDefDraw : public TObjDefEditorTest
 {
 protected:
-    void TearDown() override
-    {
-        Dialog.reset();
-        TObjDefEditorTest::TearDown();
-    }
-
-    TObjDefDlg& Open(uint8_t Kind, const IObjDefPtr& Def)
-    {
-        Dialog = std::make_unique<TObjDefDlg>(Kind, QStringLiteral("DefsData"), QStringLiteral("Znacky"), QString());
-        Dialog->SetObj(Def);
-        Dialog->resize(400, 300);
-        Dialog->show();
-        QApplication::processEvents();
-        return *Dialog;
-    }
-
     // The window shows the origin in its centre at MetresPerPixel.
     static IMapProjectionPtr View(TObjDefDlg& D, double MetresPerPixel)
     {
@@ -52,6 +36,11 @@ protected:
         EXPECT_NEAR(pr->OnePixelSize(), MetresPerPixel, MetresPerPixel * 1e-9);
         D.Window().RedrawMap();
         return pr;
+    }
+
+    static std::shared_ptr<TFixedClock> PinnedClock()
+    {
+        return std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
     }
 
     static QPointF Pixel(const IMapProjection& Pr, const TMapCoordF& P)
@@ -72,7 +61,6 @@ protected:
         QApplication::sendEvent(W, &e);
     }
 
-    std::unique_ptr<TObjDefDlg> Dialog;
 };
 
 // ---- the object search ----------------------------------------------------------------------------
@@ -96,7 +84,7 @@ TEST_P(ObjDefDrawSearch, UpToThreePixelsIsAPointSearchBeyondARectangle)
     auto def = defsamples::Point(2, QStringLiteral("Čára"));
     def->SetObjectCount(0);
     def->ObjectAdd(deftest::FrameLine({{-5, 0}, {5, 0}}));
-    TObjDefDlg& d = Open(134, def);
+    TObjDefDlg& d = OpenEditor(134, def);
     const IMapProjectionPtr pr = View(d, 0.1);
     // A press 4 pixels beside the line lies within the pointing sensitivity.
     ASSERT_GT(SensitivityGridPixels(Map->GetOMD()->Sensitivity()), 4);
@@ -114,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, ObjDefDrawSearch,
 
 TEST_F(ObjDefDraw, OverlappingObjectsAreFoundTheUpperFirst)
 {
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
     View(d, 0.1);
     EXPECT_EQ(d.FindObjects(DefOrigin, DefOrigin), (QList<int>{1, 0}));
     EXPECT_EQ(d.Window().QuickInfo(DefOrigin, {}).Idt.Number, 1);
@@ -126,8 +114,8 @@ TEST_F(ObjDefDraw, OverlappingObjectsAreFoundTheUpperFirst)
 
 TEST_F(ObjDefDraw, NotchesWithinASecondOfEachOtherMakeOneViewChange)
 {
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
-    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    const auto clock = PinnedClock();
     TScopedClock pinned(clock);
     const IMapProjectionPtr pr = View(d, 0.1);
     const double scale = pr->Scale();
@@ -162,8 +150,8 @@ TEST_F(ObjDefDraw, NotchesWithinASecondOfEachOtherMakeOneViewChange)
 
 TEST_F(ObjDefDraw, AMiddleButtonDragPansWithoutZoomingAndReachesNoMode)
 {
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
-    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    const auto clock = PinnedClock();
     TScopedClock pinned(clock);
     const IMapProjectionPtr pr = View(d, 0.1);
     const double scale = pr->Scale();
@@ -185,7 +173,7 @@ TEST_F(ObjDefDraw, AMiddleButtonDragPansWithoutZoomingAndReachesNoMode)
 
 TEST_F(ObjDefDraw, ALeftPressReachesTheModeAndLeavesTheViewAlone)
 {
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
     View(d, 0.1);
     QTest::mousePress(d.PaintPnl, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     EXPECT_FALSE(d.WheelPending());
@@ -215,7 +203,7 @@ class ObjDefDrawGrid : public ObjDefDraw, public testing::WithParamInterface<TGr
 TEST_P(ObjDefDrawGrid, AGridOfFourPixelsOrLessIsNeitherDrawnNorSnappedTo)
 {
     const TGridCase& c = GetParam();
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
     d.GridSize = 0.1;
     d.A_GridUse->setChecked(true);
     d.A_GridShow->setChecked(false);
@@ -240,7 +228,7 @@ TEST_F(ObjDefDraw, TheStartSectionShowsOnlyItsObjects)
     auto line = defsamples::Line(3, QStringLiteral("Plot"));
     line->ObjectAdd(deftest::FrameLine({{1, 0}, {3, 0}}, 4));
     line->SetObjectPlacement(1, lopStart);
-    TObjDefDlg& d = Open(135, line);
+    TObjDefDlg& d = OpenEditor(135, line);
     View(d, 0.1);
     d.SetLinePlacement(lopStart);
     d.SetSelected({0, 1});
@@ -255,7 +243,7 @@ TEST_F(ObjDefDraw, TheStartSectionShowsOnlyItsObjects)
 
 TEST_F(ObjDefDraw, TheSelectionIsNamedInTheThirdPanel)
 {
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
     EXPECT_EQ(d.StatusText(1), QStringLiteral(" Rozměry [40,00 , 40,00] m"));
     d.SetSelected({2});
     EXPECT_EQ(d.StatusText(2), QStringLiteral(" Vybrán objekt Plocha č. 3"));
@@ -283,7 +271,7 @@ class ObjDefDrawHint : public ObjDefDraw, public testing::WithParamInterface<THi
 TEST_P(ObjDefDrawHint, TheFirstPanelShowsTheHintsLongPart)
 {
     const THintCase& c = GetParam();
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
     d.Window().Memory(QStringLiteral("druhý"), 6, wzIgnore);
     d.DisplayHint(QString::fromUtf8(c.Hint));
     EXPECT_EQ(d.StatusText(0), QString::fromUtf8(c.Shown));
@@ -300,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjDefDraw, AMessageOutranksHintsUntilItsTimerEnds)
 {
-    TObjDefDlg& d = Open(134, defsamples::Point(2, QStringLiteral("Kříž")));
+    TObjDefDlg& d = OpenEditor(134, defsamples::Point(2, QStringLiteral("Kříž")));
     d.ShowMessage(QStringLiteral("Uloženo"));
     EXPECT_EQ(d.StatusText(0), QStringLiteral(" Uloženo"));
     d.DisplayHint(QStringLiteral("Jiná nápověda"));

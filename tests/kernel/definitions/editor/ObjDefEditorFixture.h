@@ -75,6 +75,7 @@ protected:
     }
     void TearDown() override
     {
+        Editor.reset();
         ClearClassCreators();
         TGuiRegistryTest::TearDown();
     }
@@ -88,6 +89,17 @@ protected:
         EXPECT_EQ(ActiveObjDefDlg, nullptr);
     }
 
+    // Opens the editor on Def, shown offscreen with its panel laid out.
+    TObjDefDlg& OpenEditor(uint8_t Kind, const IObjDefPtr& Def)
+    {
+        Editor = std::make_unique<TObjDefDlg>(Kind, QStringLiteral("DefsData"), QStringLiteral("Znacky"), QString());
+        Editor->SetObj(Def);
+        Editor->resize(400, 300);
+        Editor->show();
+        QApplication::processEvents();
+        return *Editor;
+    }
+
     // Runs a mode of kind Mode in the registry's dispatcher now.
     static void RunMode(TOperatingModeType Mode)
     {
@@ -97,6 +109,7 @@ protected:
         Map->GetOMD()->ModeActivate(Mode, dbaNone);
     }
 
+    std::unique_ptr<TObjDefDlg> Editor;
     std::shared_ptr<TMapOMD> Omd;
     std::shared_ptr<TSnapMgr> Snap;
     std::shared_ptr<TEditorCfg> Cfg = std::make_shared<TEditorCfg>();

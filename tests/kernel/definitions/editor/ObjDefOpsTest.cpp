@@ -91,18 +91,7 @@ protected:
     void TearDown() override
     {
         TInputEditDlg::OnShownForTest = nullptr;
-        Dialog.reset();
         TObjDefEditorTest::TearDown();
-    }
-
-    TObjDefDlg& Open(uint8_t Kind, const IObjDefPtr& Def)
-    {
-        Dialog = std::make_unique<TObjDefDlg>(Kind, QStringLiteral("DefsData"), QStringLiteral("Znacky"), QString());
-        Dialog->SetObj(Def);
-        Dialog->resize(400, 300);
-        Dialog->show();
-        QApplication::processEvents();
-        return *Dialog;
     }
 
     template <class T>
@@ -133,7 +122,6 @@ protected:
 
     double Shift(TObjDefDlg& D) const { return D.Obj()->GetObjects(0)->Rect(0).P1.Y - DefOrigin.Y; }
 
-    std::unique_ptr<TObjDefDlg> Dialog;
     std::function<std::shared_ptr<void>()> Made;
 };
 
@@ -162,7 +150,7 @@ class ObjDefOpsUndo : public ObjDefOps, public testing::WithParamInterface<TUndo
 TEST_P(ObjDefOpsUndo, TheMemoryKeepsWholeStatesUpToItsLimit)
 {
     const TUndoCase& c = GetParam();
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     for (int i = 1; i <= c.Changes; ++i)
         Change(d, QStringLiteral("změna %1").arg(i));
     for (int i = 0; i < c.Undos; ++i)
@@ -194,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjDefOps, UndoGivesACopySoTheStoredStateStaysAsItWas)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     Change(d, QStringLiteral("posun"));
     d.SetSelected(2, true);
     d.Undo();
@@ -226,7 +214,7 @@ class ObjDefOpsStep : public ObjDefOps, public testing::WithParamInterface<TStep
 TEST_P(ObjDefOpsStep, OneObjectIsSelectedInListOrderWrappingAtBothEnds)
 {
     const TStepCase& c = GetParam();
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     for (int i : c.Selected)
         d.SetSelected(i, true);
     (c.Next ? d.A_SelectNext : d.A_SelectPrev)->trigger();
@@ -245,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Selections, ObjDefOpsStep,
 
 TEST_F(ObjDefOps, SelectingKeepsTheOrderOfSelectionAndUnselectingRemoves)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     d.SetSelected(4, true);
     d.SetSelected(1, true);
     d.SetSelected(4, true);
@@ -277,7 +265,7 @@ class ObjDefOpsOrder : public ObjDefOps, public testing::WithParamInterface<TOrd
 TEST_P(ObjDefOpsOrder, TheSelectedObjectMovesAndStaysSelected)
 {
     const TOrderCase& c = GetParam();
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     QList<IGrfObjectPtr> before;
     for (int i = 0; i < 6; ++i)
         before << d.Obj()->GetObjects(i);
@@ -303,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjDefOps, WithTheTopObjectSelectedFrontAndUpAreDisabled)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     d.SetSelected(5, true);
     d.Gui().RefreshControls();
     d.Gui().UpdateControls();
@@ -333,7 +321,7 @@ class ObjDefOpsAccept : public ObjDefOps, public testing::WithParamInterface<TAc
 TEST_P(ObjDefOpsAccept, TheActionStartsOnlyUnderASuitableModeAndSelection)
 {
     const TAcceptCase& c = GetParam();
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     for (int i : c.Selected)
         d.SetSelected(i, true);
     if (c.Running != omNone)
@@ -363,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjDefOps, TheStoredPointKindCreatesALineAppendedWhenAccepted)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     Register<TLineMode>(omEditLine);
     TObjDefDlg::SetActiveKind(1);
     EXPECT_EQ(TObjDefDlg::GetActiveKind(), 2);
@@ -393,7 +381,7 @@ TEST_F(ObjDefOps, TheStoredPointKindCreatesALineAppendedWhenAccepted)
 
 TEST_F(ObjDefOps, ACancelledCreationAddsNothing)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     Register<TLineMode>(omEditLine);
     TObjDefDlg::SetActiveKind(2);
     d.ExecuteAction(dbaCreate);
@@ -405,7 +393,7 @@ TEST_F(ObjDefOps, ACancelledCreationAddsNothing)
 
 TEST_F(ObjDefOps, AKindWithoutAModeIsNamedAndNothingStarts)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     QStringList shown;
     TMessagePresenterScope presenter([&](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
                                          bool, bool&) {
@@ -420,7 +408,7 @@ TEST_F(ObjDefOps, AKindWithoutAModeIsNamedAndNothingStarts)
 
 TEST_F(ObjDefOps, AnEditedObjectIsHiddenWhileEditedAndReplacedWhenAccepted)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     Register<TLineMode>(omEditLine);
     d.SetSelected(3, true);
     d.ExecuteAction(dbaGrfEdit);
@@ -441,7 +429,7 @@ TEST_F(ObjDefOps, AnEditedObjectIsHiddenWhileEditedAndReplacedWhenAccepted)
 
 TEST_F(ObjDefOps, DuplicatingFourAndOneAppendsMovedCopiesAndSelectsThem)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     Register<TFakeTranMode>(omGrfTran);
     d.SetSelected(4, true);
     d.SetSelected(1, true);
@@ -469,7 +457,7 @@ TEST_F(ObjDefOps, DuplicatingFourAndOneAppendsMovedCopiesAndSelectsThem)
 
 TEST_F(ObjDefOps, ATransformationMovesTheSelectedObjectsWhenAccepted)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     Register<TFakeTranMode>(omGrfTran);
     d.SetSelected(2, true);
     d.ExecuteAction(dbaTran);
@@ -493,7 +481,7 @@ TEST_F(ObjDefOps, ATransformationMovesTheSelectedObjectsWhenAccepted)
 
 TEST_F(ObjDefOps, ADropBeforeAnyPickChangesNothing)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     d.DropperDrop(0);
     EXPECT_EQ(ColorOf(d.Obj()->GetObjects(0)), 1);
     EXPECT_EQ(d.MemoryCount(), 1);
@@ -503,7 +491,7 @@ TEST_F(ObjDefOps, APickIsKeptUnderTheHatchEditorsOwnSection)
 {
     auto hatch = defsamples::Hatch(4, QStringLiteral("Cihly"));
     hatch->ObjectAdd(deftest::FrameLine({{1, 1}, {5, 5}}, 6));
-    TObjDefDlg& d = Open(136, hatch);
+    TObjDefDlg& d = OpenEditor(136, hatch);
     d.DropperPick(1);
     EXPECT_EQ(d.MemoryCount(), 1);
     EXPECT_EQ(Cfg->Store->ReadInteger(QStringLiteral("GrfCreationAttribs\\HatchDef"), QStringLiteral("LastKind"), 0),
@@ -524,7 +512,7 @@ TEST_F(ObjDefOps, AHatchAngleIsShownInWholeDegreesAndStoredBackInRadians)
 {
     auto hatch = defsamples::Hatch(4, QStringLiteral("Cihly"));
     hatch->SetAngle(0.7854f);
-    TObjDefDlg& d = Open(136, hatch);
+    TObjDefDlg& d = OpenEditor(136, hatch);
     QString shown, title;
     TInputEditDlg::OnShownForTest = [&](TInputEditDlg& I) {
         title = I.windowTitle();
@@ -559,7 +547,7 @@ TEST_P(ObjDefOpsResize, TheWholeDefinitionIsResizedByTheTwoFactorsAsked)
     const TResizeCase& c = GetParam();
     const IObjDefPtr def = c.Kind == 135 ? IObjDefPtr(defsamples::Line(3, QStringLiteral("Plot")))
                                          : IObjDefPtr(defsamples::Point(2, QStringLiteral("Kříž")));
-    TObjDefDlg& d = Open(c.Kind, def);
+    TObjDefDlg& d = OpenEditor(c.Kind, def);
     const TMapRectF before = d.Obj()->GetObjects(0)->Rect(0);
     QStringList labels;
     QString title;
@@ -588,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ObjDefOpsResize,
 
 TEST_F(ObjDefOps, TheGridSizeIsAskedUnderTheEditorsCaptionAndIsNoUndoStep)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     QString title;
     TInputEditDlg::OnShownForTest = [&](TInputEditDlg& I) {
         title = I.windowTitle();
@@ -607,29 +595,29 @@ TEST_F(ObjDefOps, TheGridSizeIsAskedUnderTheEditorsCaptionAndIsNoUndoStep)
 TEST_F(ObjDefOps, SwitchesAndTheActiveKindAreStoredAtOncePerDefinitionKind)
 {
     {
-        TObjDefDlg& d = Open(136, defsamples::Hatch(4, QStringLiteral("Cihly")));
+        TObjDefDlg& d = OpenEditor(136, defsamples::Hatch(4, QStringLiteral("Cihly")));
         EXPECT_TRUE(d.A_GridUse->isChecked());
         d.A_GridUse->setChecked(false);
         d.A_LabelShow->setChecked(false);
         TObjDefDlg::SetActiveKind(5);
     }
     // Gone without closing: only what was stored at once remains.
-    Dialog.reset();
-    TObjDefDlg& h = Open(136, defsamples::Hatch(4, QStringLiteral("Cihly")));
+    Editor.reset();
+    TObjDefDlg& h = OpenEditor(136, defsamples::Hatch(4, QStringLiteral("Cihly")));
     EXPECT_FALSE(h.A_GridUse->isChecked());
     EXPECT_FALSE(h.A_LabelShow->isChecked());
     EXPECT_TRUE(h.A_GridShow->isChecked());
     EXPECT_EQ(TObjDefDlg::GetActiveKind(), 5);
-    Dialog.reset();
+    Editor.reset();
     // A point symbol keeps its own.
-    TObjDefDlg& p = Open(134, SixLines());
+    TObjDefDlg& p = OpenEditor(134, SixLines());
     EXPECT_TRUE(p.A_GridUse->isChecked());
     EXPECT_EQ(TObjDefDlg::GetActiveKind(), 2);
 }
 
 TEST_F(ObjDefOps, ATurnOfTheWholeDefinitionIsOneUndoStep)
 {
-    TObjDefDlg& d = Open(134, SixLines());
+    TObjDefDlg& d = OpenEditor(134, SixLines());
     const double before = d.Obj()->GetObjects(5)->Rect(0).P1.Y;
     d.A_Rotate180->trigger();
     EXPECT_EQ(d.UndoCaption(), QStringLiteral("natočit o 180°"));
