@@ -395,13 +395,16 @@ void TObjDefDlg::GrfEdit()
 
 void TObjDefDlg::GrfEditDone(bool Ok, const IGrfObjectPtr& Obj)
 {
+    // The edited object goes back where it came from, whatever the user
+    // selected meanwhile.
+    const int at = !FJustEdited.isEmpty() ? FJustEdited.first() : FSelect.isEmpty() ? -1 : FSelect.first();
     FJustEdited.clear();
-    if (!Ok || !Obj || FSelect.isEmpty() || !FObj) {
+    if (!Ok || !Obj || !FObj || at < 0 || at >= FObj->GetObjectCount()) {
         Window().RedrawMap();
         return;
     }
     KeepCreationAttribs(*this, Obj);
-    FObj->SetObjects(FSelect.first(), Obj);
+    FObj->SetObjects(at, Obj);
     Memory(QStringLiteral("editovat"));
 }
 
@@ -487,12 +490,14 @@ void TObjDefDlg::GrfTransformation(bool Duplicate)
 
 void TObjDefDlg::GrfTransformationDone(bool Ok, const TTransformation& Tran)
 {
+    // The objects the mode was given move, whatever is selected now.
+    const QList<int> moved = FJustEdited.isEmpty() ? FSelect : FJustEdited;
     FJustEdited.clear();
     if (!Ok || !FObj) {
         Window().RedrawMap();
         return;
     }
-    for (int i : FSelect)
+    for (int i : moved)
         if (const IGrfObjectPtr o = FObj->GetObjects(i))
             o->Transformation(Tran);
     Memory(QStringLiteral("transformace"));

@@ -427,6 +427,23 @@ TEST_F(ObjDefOps, AnEditedObjectIsHiddenWhileEditedAndReplacedWhenAccepted)
     EXPECT_EQ(d.UndoCaption(), QStringLiteral("editovat"));
 }
 
+TEST_F(ObjDefOps, AnEditedObjectGoesBackToItsPlaceWhateverIsSelectedMeanwhile)
+{
+    TObjDefDlg& d = OpenEditor(134, SixLines());
+    Register<TLineMode>(omEditLine);
+    d.SetSelected(3, true);
+    d.ExecuteAction(dbaGrfEdit);
+    const auto mode = Running<TLineMode>();
+    ASSERT_TRUE(mode);
+    std::dynamic_pointer_cast<TObjLine>(mode->GetGrfObject())->SetLineColor(12);
+    d.SetSelected(QList<int>{1});
+    mode->Memory(QStringLiteral("barva"));
+    mode->Accept();
+    Map->GetOMD()->ModeDeactivate(omEditLine);
+    EXPECT_EQ(ColorOf(d.Obj()->GetObjects(3)), 12);
+    EXPECT_EQ(ColorOf(d.Obj()->GetObjects(1)), 2);
+}
+
 TEST_F(ObjDefOps, DuplicatingFourAndOneAppendsMovedCopiesAndSelectsThem)
 {
     TObjDefDlg& d = OpenEditor(134, SixLines());
