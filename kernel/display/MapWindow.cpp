@@ -1,4 +1,5 @@
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/WheelZoom.h"
 
 #include "kernel/base/CoordText.h"
 #include "kernel/base/DisplayTexts.h"
@@ -1074,12 +1075,7 @@ void TMapWindow::WheelStep(const QPointF& Pos, bool Up)
     }
     const TMapCoordF p = ToMap(Pos);
     FWheelCount += Up ? 1 : -1;
-    const TMapCoordF c = FPr->Center();
-    const TMapCoordF e = c + FWheelMove;
-    const double d = Length(e - p);
-    const TMapCoordF u = d > 0 ? Scaled(e - p, 1 / d) : TMapCoordF();
-    const TMapCoordF moved = p + Scaled(u, Up ? d * WheelZoom : d / WheelZoom);
-    FWheelMove = moved - c;
+    FWheelMove = WheelStepMove(FPr->Center(), FWheelMove, p, Up, WheelZoom);
     const double z = std::pow(WheelZoom, FWheelCount);
     StretchRefresh(FWheelMove, 0, z);
     Status(QStringLiteral("Kolečkem měřítko na 1:") + QString::number(std::llround(FPr->Scale() / z)));
@@ -1092,15 +1088,11 @@ void TMapWindow::WheelRepaint(const QString& Caption)
             RedrawMap();
     } else {
         const double z = std::pow(WheelZoom, FWheelCount);
-        const TMapCoordF c = FPr->Center();
-        TTransformation t;
-        t.Zoom(c, z, z);
-        t.Move(FWheelMove);
-        t.Inversion();
         const IViewControlMgrPtr vc = Map ? Map->GetViewControl() : nullptr;
         const double scale = LimitToScaleRange(vc ? vc->GetZoomScaleRange() : TMapScaleRange{}, FPr->Scale() / z);
         const IPaintMgrPtr paint = Paint();
-        FPr->SetProjection(paint ? paint->GetMonitorResolution() : FPr->ClientDpi(), t.T(c), scale, FPr->Rotation());
+        FPr->SetProjection(paint ? paint->GetMonitorResolution() : FPr->ClientDpi(),
+                           WheelViewCenter(FPr->Center(), FWheelMove, z), scale, FPr->Rotation());
         const QSize client = ClientPixels();
         FPr->SetClientWidth(client.width());
         FPr->SetClientHeight(client.height());

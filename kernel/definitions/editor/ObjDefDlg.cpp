@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ constexpr const char* cTools[] = {
 
 const QString cCaller = QStringLiteral("TObjDefDlg");
 // The view of the whole definition in the window's view memory.
-const QString cWholeView = QStringLiteral("Celá definice");
+const QString cWholeView = QStringLiteral("Default");
 
 bool RunPiece(const char* ClassName, QVariantMap Params = {})
 {
@@ -238,6 +239,13 @@ TObjDefDlg::TObjDefDlg(uint8_t DefKind, const QString& DatabaseName, const QStri
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(Rejected); });
     CreateActions();
+    ConnectActions();
+    MsgTimer = new QTimer(this);
+    MsgTimer->setObjectName(QStringLiteral("MsgTimer"));
+    MsgTimer->setInterval(1000);
+    connect(MsgTimer, &QTimer::timeout, this, [this] { MsgTimerTimer(); });
+    // A gesture is applied a second after its last step, looked at every 30 ms.
+    FWheelTimer = std::make_unique<TTimerEx>(30, [this](TTimerEx*) { OnWheelTimer(); });
 
     FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
         GridSize = Ini.ReadFloat(Section, QStringLiteral("GridSize"), 0.1);
@@ -245,6 +253,7 @@ TObjDefDlg::TObjDefDlg(uint8_t DefKind, const QString& DatabaseName, const QStri
         A_GridShow->setChecked(Ini.ReadBool(Section, QStringLiteral("GridShow"), true));
         A_ScaleShow->setChecked(Ini.ReadBool(Section, QStringLiteral("ScaleShow"), true));
         A_LabelShow->setChecked(Ini.ReadBool(Section, QStringLiteral("LabelShow"), true));
+        FActiveKind = Ini.ReadInteger(Section, QStringLiteral("ActiveKind"), 1);
     };
     FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
         Ini.WriteString(Section, QStringLiteral("GridSize"), QString::number(GridSize, 'g', 17));
@@ -252,6 +261,7 @@ TObjDefDlg::TObjDefDlg(uint8_t DefKind, const QString& DatabaseName, const QStri
         Ini.WriteBool(Section, QStringLiteral("GridShow"), A_GridShow->isChecked());
         Ini.WriteBool(Section, QStringLiteral("ScaleShow"), A_ScaleShow->isChecked());
         Ini.WriteBool(Section, QStringLiteral("LabelShow"), A_LabelShow->isChecked());
+        Ini.WriteInteger(Section, QStringLiteral("ActiveKind"), FActiveKind);
     };
 
     if (Map) {
@@ -270,6 +280,7 @@ TObjDefDlg::TObjDefDlg(uint8_t DefKind, const QString& DatabaseName, const QStri
 
 TObjDefDlg::~TObjDefDlg()
 {
+    FWheelTimer.reset();
     // The registry lets the editor's GUI go before the dialog's widgets do.
     FGui.reset();
     FServices.reset();
@@ -490,6 +501,7 @@ void TObjDefDlg::FormShow()
         FDrawCfg.Palette = std::dynamic_pointer_cast<IObjPalette>(
             cache->CreateDefinition(ltGrf, FDrawCfg.Table, PaletteKind, 0, 0, false));
     MarkObjects(gdObject);
+    StartMemory();
     if (FDefKind == 135)
         RunPiece("TtbLineDef");
     else if (FDefKind == 136)
@@ -530,32 +542,6 @@ TGrfDefinition TObjDefDlg::MemberMark() const
 }
 
 // ---- drawing and search -----------------------------------------------------------------
-
-void TObjDefDlg::DrawDefinition(IMapCanvas& Canvas)
-{
-    if (!FObj)
-        return;
-    for (int i = 0; i < FObj->GetObjectCount(); ++i)
-        if (!FJustEdited.contains(i))
-            if (const IGrfObjectPtr o = FObj->GetObjects(i))
-                o->Draw(Canvas, FDrawCfg, dmNormal);
-}
-
-QList<int> TObjDefDlg::FindObjects(const TMapCoordF& P1, const TMapCoordF& P2) const
-{
-    QList<int> found;
-    if (!FObj)
-        return found;
-    const TMapCoordF lo{std::min(P1.Y, P2.Y), std::min(P1.X, P2.X)};
-    const TMapCoordF hi{std::max(P1.Y, P2.Y), std::max(P1.X, P2.X)};
-    for (int i = FObj->GetObjectCount() - 1; i >= 0; --i)
-        if (const IGrfObjectPtr o = FObj->GetObjects(i)) {
-            const TMapRectF r = o->Rect(0);
-            if (r.P1.Y <= hi.Y && r.P2.Y >= lo.Y && r.P1.X <= hi.X && r.P2.X >= lo.X)
-                found << i;
-        }
-    return found;
-}
 
 void TObjDefDlg::PanelResized()
 {
@@ -618,22 +604,6 @@ bool TObjDefDlg::FitView()
 }
 
 // ---- status ---------------------------------------------------------------------------
-
-void TObjDefDlg::ShowMessage(const QString& Text)
-{
-    FMsgText = Text;
-    FStatusPanels[0]->setText(Text);
-}
-
-void TObjDefDlg::DisplayHint(const QString& Hint)
-{
-    if (!Hint.isEmpty()) {
-        FStatusPanels[0]->setText(Hint);
-        return;
-    }
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    FStatusPanels[0]->setText(!FMsgText.isEmpty() ? FMsgText : omd ? omd->Hint() : QString());
-}
 
 QString TObjDefDlg::StatusText(int Panel) const
 {

@@ -12,7 +12,10 @@
 // Only the definitions dialog opens the editor, by class name. One editor
 // exists at a time; ActiveObjDefDlg points to it from its creation to its
 // destruction. Main thread only.
+#include "kernel/base/DbActions.h"
+#include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/MapServices.h"
+#include "kernel/base/TimerEx.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/objects/CustomPatterns.h"
 #include "kernel/objects/GrfDrawCfg.h"
@@ -21,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class IMapCanvas;
 class QAction;
@@ -28,6 +32,10 @@ class QLabel;
 class QMainWindow;
 class QPushButton;
 class QStatusBar;
+class QTimer;
+class IOMEdit;
+class IOperatingMode;
+class TTransformation;
 class TMyMapGUI;
 class TMyMapWindow;
 
@@ -43,6 +51,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    // Presses, moves, releases and the wheel go to the editor.
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+
+private:
+    // Touchpads send parts of a notch: they are summed to whole notches.
+    int FWheelDelta = 0;
 };
 
 class TObjDefDlg : public TxForm
@@ -73,6 +91,69 @@ public:
     int OneSelectIndex() const { return FSelect.size() == 1 ? FSelect.first() : -1; }
     QList<int> GetSelected() const { return FSelect; }
     void SetSelected(const QList<int>& Value);
+    // Whether Index is selected; selecting adds it at the end of the order
+    // of selection, unselecting removes it.
+    bool GetSelected(int Index) const { return FSelect.contains(Index); }
+    void SetSelected(int Index, bool Value);
+    // Indices that a running mode shows on its own.
+    const QList<int>& JustEdited() const { return FJustEdited; }
+
+    // ---- the undo memory: whole copies of the definition ----
+    // The memory keeps this many states; the oldest go first.
+    static constexpr int MemoryLimit = 200;
+    void StartMemory();
+    // Records the state after a change named Caption, then redraws and lets
+    // the tools follow.
+    void Memory(const QString& Caption);
+    bool CanUndo() const { return FMemoryIndex > 0; }
+    bool CanRedo() const { return FMemoryIndex < int(FMemory.size()) - 1; }
+    void Undo();
+    void Redo();
+    // What Undo reverts and what Redo repeats; empty when not possible.
+    QString UndoCaption() const;
+    QString RedoCaption() const;
+    int MemoryCount() const { return int(FMemory.size()); }
+    int MemoryIndex() const { return FMemoryIndex; }
+
+    // ---- object actions ----
+    // Whether the action may start now; LogText says why not.
+    bool AcceptAction(TDBAction Action, QString& LogText) const;
+    void ExecuteAction(TDBAction Action);
+    // The kind a new object is created as: a point is created as a line.
+    static int GetActiveKind();
+    static void SetActiveKind(int Kind);
+    // The finishing calls of the modes the actions start.
+    void GrfCreateDone(bool Ok, const IGrfObjectPtr& Obj);
+    void GrfEditDone(bool Ok, const IGrfObjectPtr& Obj);
+    void GrfTransformationDone(bool Ok, const TTransformation& Tran);
+    void GrfDuplicationDone(bool Ok, const TTransformation& Tran);
+    // The attribute transfer: a pick keeps the object's attributes as the
+    // creation attributes of its kind, a drop gives an object the style
+    // and display attributes kept for the last picked kind.
+    void DropperPick(int Index);
+    void DropperDrop(int Index);
+    // The section of the creation attributes: of all kinds (Kind 0), or of
+    // one kind.
+    QString CreationAttribsSection(int Kind = 0) const;
+    // The common extent of the selected objects upright in the window.
+    TMapRectF SelectedRect() const;
+
+    // ---- operations on the order, the selection and the whole definition ----
+    void BringFront();
+    void BringUp();
+    void BringDown();
+    void BringBottom();
+    void SelectNext();
+    void SelectPrev();
+    // Whole-definition operations (0 resize with the factors asked for,
+    // then the rotations and mirrors); each records its change.
+    void ResizeDefinition();
+    void TransformDefinition(QAction* Action);
+    void EditDimensions();
+    void EditGridSize();
+    // The placement of a line definition's section the line tool bar shows.
+    TLineObjPlacement LinePlacement() const { return FLinePlacement; }
+    void SetLinePlacement(TLineObjPlacement Value);
     const QString& DatabaseName() const { return FDatabaseName; }
     const QString& TableName() const { return FTableName; }
     const QString& Password() const { return FPassword; }
@@ -85,17 +166,34 @@ public:
     void SetObj(const IObjDefPtr& Value);
     // Draws the definition's objects (those a running mode holds left out).
     void DrawDefinition(IMapCanvas& Canvas);
-    // The indices of the objects whose extent touches the rectangle P1..P2,
-    // the topmost (last drawn) first.
+    // The indices of the objects drawn at P1 (when P2 lies within 3 pixels)
+    // or across the rectangle P1..P2, the topmost (last drawn) first.
+    QList<int> FindObjects(const IMapProjection& Projection, const TMapCoordF& P1, const TMapCoordF& P2) const;
     QList<int> FindObjects(const TMapCoordF& P1, const TMapCoordF& P2) const;
+    // The objects whose drawing touches Rect on a canvas over a picture.
+    QList<int> HitTestObjects(IMapCanvas& Canvas, const TMapRectF& Rect) const;
+
+    // ---- pointer input in panel pixels ----
+    void PaintMouseDown(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift, bool Double);
+    void PaintMouseMove(const QPointF& Pos, const TShiftState& Shift);
+    void PaintMouseUp(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift);
+    // One wheel notch at Pos: away from the user (Up false) or towards.
+    void MouseWheel(const QPointF& Pos, bool Up);
+    // Applies a gesture a second after its last step; run every 30 ms.
+    void OnWheelTimer();
+    bool WheelPending() const { return FWheel; }
+    int WheelCount() const { return FWheelCount; }
     // Shows the definition's frame and objects in the window.
     void ZoomToDefinition();
     // The panel's new size reaches the window: the whole definition stays
     // fitted until the view first changes.
     void PanelResized();
-    // A transient message in the status bar's first panel.
+    // A transient message in the status bar's first panel for a second.
     void ShowMessage(const QString& Text);
-    // The hint of the control under the pointer, or the running mode's.
+    void MsgTimerTimer();
+    // The hint of the control under the pointer, or the running mode's;
+    // a step of the view memory ("%VIEWTO:n") is named by its view, a log
+    // text ("%LOGTEXT:") shows only what follows its last backslash.
     void DisplayHint(const QString& Hint = QString());
     QString StatusText(int Panel) const;
 
@@ -163,6 +261,32 @@ private:
     };
 
     void CreateActions();
+    void ConnectActions();
+    // Index alone is selected; the window redraws.
+    void SelectOnly(int Index);
+    // Starts Mode for Action; the running edit mode, or null when it did
+    // not start.
+    IOMEdit* StartEditMode(TOperatingModeType Mode, TDBAction Action, std::shared_ptr<IOperatingMode>& Running);
+    // Writes the grid, the switches and the active kind into the form's storage.
+    void StoreSettings();
+    // Records a change; Objects: the object list changed too.
+    void Record(const QString& Caption, bool Objects);
+    void GrfCreate();
+    void GrfEdit();
+    void GrfDropper();
+    void GrfTransformation(bool Duplicate);
+    // The edit mode of an object kind; omNone for a kind without one.
+    static TOperatingModeType EditModeOf(int Kind);
+    // Whether object Index belongs to the line section shown.
+    bool ShownPlacement(int Index) const;
+    // Redraws and lets the tools follow a change (the object list too when
+    // Objects).
+    void AfterChange(bool Objects);
+    void DrawFrame(IMapCanvas& Canvas);
+    void DrawGrid(IMapCanvas& Canvas);
+    void DrawScaleBar(IMapCanvas& Canvas);
+    void SetPanel(int Panel, const QString& Text, int MinWidth = 0);
+    TMapCoordF ToMap(const QPointF& Pos) const;
     void RegisterModes();
     void RegisterTools();
     void FormShow();
@@ -199,6 +323,24 @@ private:
     TGrfDrawCfg FDrawCfg;
     QList<int> FSelect;
     QList<int> FJustEdited;
+    struct TMemoryItem
+    {
+        IObjDefPtr Obj;
+        QString Caption;
+    };
+    std::vector<TMemoryItem> FMemory;
+    int FMemoryIndex = 0;
+    TLineObjPlacement FLinePlacement = lopNormal;
+    int FActiveKind = 1;
+    TMapCoordF FClickCoord;
+    bool FClickDown = false;
+    bool FWheel = false;
+    int FWheelCount = 0;
+    TMapCoordF FWheelMove;
+    TMapCoordF FWheelDown;
+    qint64 FWheelTime = 0;
+    std::unique_ptr<TTimerEx> FWheelTimer;
+    QTimer* MsgTimer = nullptr;
     QString FMsgText;
     std::shared_ptr<TMyMapGUI> FGui;
     QMainWindow* FMainWin = nullptr;

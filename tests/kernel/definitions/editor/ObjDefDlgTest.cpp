@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -585,14 +586,15 @@ TEST_F(ObjDefDialog, AFailedWriteIsShownAndKeepsTheDialogOpenWithNothingLost)
 
 // ---- the picture -------------------------------------------------------------------------
 
-// The bounding box of the pixels that differ from the picture's corner.
-QRect Drawn(const QImage& Picture)
+// The bounding box of the pixels that differ from the picture's corner,
+// leaving out the two axes that cross the whole picture at Axes.
+QRect Drawn(const QImage& Picture, const QPointF& Axes = QPointF(-100, -100))
 {
     const QRgb background = Picture.pixel(0, 0);
     QRect box;
     for (int y = 0; y < Picture.height(); ++y)
         for (int x = 0; x < Picture.width(); ++x)
-            if (Picture.pixel(x, y) != background)
+            if (Picture.pixel(x, y) != background && std::abs(x - Axes.x()) > 1.5 && std::abs(y - Axes.y()) > 1.5)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
@@ -609,12 +611,19 @@ TEST_F(ObjDefDialog, AStretchedPictureIsTwiceAsLargeAboutTheCentreAndTheViewStay
         // A quarter of the fitted size leaves room for the stretch.
         const IMapProjectionPtr pr = w.GetProjection();
         pr->SetProjection(pr->ClientDpi(), pr->Center(), pr->Scale() * 4, pr->Rotation());
+        // Only the definition: no grid, scale bar or order numbers.
+        D.A_GridShow->setChecked(false);
+        D.A_ScaleShow->setChecked(false);
+        D.A_LabelShow->setChecked(false);
         w.RedrawMap();
-        drawn = Drawn(w.Picture());
+        const TPointF origin = pr->TransformR2WF(DefOrigin);
+        const TPointF middle = pr->TransformR2WF(pr->Center());
+        drawn = Drawn(w.Picture(), QPointF(origin.X, origin.Y));
         scale = w.GetProjection()->Scale();
         centre = w.GetProjection()->Center();
         w.StretchRefresh(2, 0, TMapCoordF{0, 0});
-        stretched = Drawn(w.Picture());
+        // The stretched picture has its axes where the origin went.
+        stretched = Drawn(w.Picture(), QPointF(2 * origin.X - middle.X, 2 * origin.Y - middle.Y));
         scaleAfter = w.GetProjection()->Scale();
         centreAfter = w.GetProjection()->Center();
     };
@@ -628,6 +637,73 @@ TEST_F(ObjDefDialog, AStretchedPictureIsTwiceAsLargeAboutTheCentreAndTheViewStay
     EXPECT_DOUBLE_EQ(scaleAfter, scale);
     EXPECT_DOUBLE_EQ(centreAfter.Y, centre.Y);
     EXPECT_DOUBLE_EQ(centreAfter.X, centre.X);
+}
+
+// Whether a pixel of the colour lies within two pixels of P; smoothing
+// moves each channel by up to 40.
+bool ColourNear(const QImage& Picture, const QPointF& P, QRgb Colour)
+{
+    const auto close = [](int A, int B) { return std::abs(A - B) <= 40; };
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint q(int(std::lround(P.x())) + dx, int(std::lround(P.y())) + dy);
+            if (!Picture.rect().contains(q))
+                continue;
+            const QRgb c = Picture.pixel(q);
+            if (close(qRed(c), qRed(Colour)) && close(qGreen(c), qGreen(Colour)) && close(qBlue(c), qBlue(Colour)))
+                return true;
+        }
+    return false;
+}
+
+TEST_F(ObjDefDialog, TheFrameTheGridAndTheScaleOfAStoredDefinitionAreDrawn)
+{
+    Put(defsamples::Point(2, QStringLiteral("Kříž")));
+    QImage picture, withoutScale;
+    QPointF corner, gridPoint, anchor;
+    Script = [&](TObjDefDlg& D) {
+        QApplication::processEvents();
+        TMyMapWindow& w = D.Window();
+        const IMapProjectionPtr pr = w.GetProjection();
+        // 0.3 m per pixel about the origin; a grid of 7.5 m is 25 pixels.
+        pr->SetProjection(pr->ClientDpi(), DefOrigin, 0.3 * pr->ClientDpi() / 0.0254, 0);
+        D.GridSize = 7.5;
+        D.A_LabelShow->setChecked(false);
+        D.A_GridShow->setChecked(true);
+        D.A_ScaleShow->setChecked(true);
+        w.RedrawMap();
+        picture = w.Picture();
+        D.A_ScaleShow->setChecked(false);
+        w.RedrawMap();
+        withoutScale = w.Picture();
+        const auto at = [&](const TMapCoordF& P) {
+            const TPointF p = pr->TransformR2WF(P);
+            return QPointF(p.X, p.Y);
+        };
+        // The frame reaches 20 m to every side of the origin.
+        corner = at(deftest::Off(-20, -20));
+        // A grid point away from the axes, the cross and the box.
+        gridPoint = at(deftest::Off(-15, -15));
+        const double px = pr->OnePixelSize();
+        anchor = at(TMapCoordF{DefOrigin.Y + 0.5 * (pr->ViewHeight() - 60 * px),
+                               DefOrigin.X + 0.5 * (-pr->ViewWidth() + 15 * px)});
+    };
+    Run(134, 2);
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(picture.rect().contains(corner.toPoint())) << picture.width() << "x" << picture.height();
+    EXPECT_TRUE(ColourNear(picture, corner, qRgb(0, 0, 0)));
+    EXPECT_TRUE(ColourNear(picture, gridPoint, qRgb(128, 128, 128)));
+    // Away from the grid point and the frame the background shows.
+    EXPECT_FALSE(ColourNear(picture, gridPoint + QPointF(20, 20), qRgb(128, 128, 128)));
+    QRect scale;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != withoutScale.pixel(x, y))
+                scale |= QRect(x, y, 1, 1);
+    ASSERT_TRUE(scale.isValid());
+    EXPECT_TRUE(scale.adjusted(-12, -12, 12, 12).contains(anchor.toPoint()))
+        << scale.x() << "," << scale.y() << " " << scale.width() << "x" << scale.height() << " anchor "
+        << anchor.x() << "," << anchor.y();
 }
 
 // ---- by class name -----------------------------------------------------------------------

@@ -20,9 +20,12 @@
 #include "kernel/display/omd/MapOMD.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/grffiles/GrfCache.h"
+#include "kernel/ida/IdaManager.h"
 #include "kernel/objects/GrfObjectClasses.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace karbo::test {
 
@@ -53,6 +56,17 @@ protected:
         Map->SetSnap(Snap);
         Map->SetCfg(Cfg);
         Map->SetPaint(TPaintMgr::Create(nullptr));
+        // Objects draw only where the database layer and the graphic-file
+        // cache exist; neither holds anything here.
+        Map->SetIda(std::make_shared<TidaManager>());
+        Map->SetGRFCache(TGrfCache::Create());
+        // The editors' grids and switches start from their defaults in every
+        // case: the process's own home keeps what earlier cases stored.
+        for (bool registry : {false, true}) {
+            TFormStorage store;
+            store.UseRegistry = registry;
+            QFile::remove(store.FileName());
+        }
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
         RegisterDisplayStartupPieces();
@@ -61,6 +75,7 @@ protected:
     }
     void TearDown() override
     {
+        Editor.reset();
         ClearClassCreators();
         TGuiRegistryTest::TearDown();
     }
@@ -74,6 +89,17 @@ protected:
         EXPECT_EQ(ActiveObjDefDlg, nullptr);
     }
 
+    // Opens the editor on Def, shown offscreen with its panel laid out.
+    TObjDefDlg& OpenEditor(uint8_t Kind, const IObjDefPtr& Def)
+    {
+        Editor = std::make_unique<TObjDefDlg>(Kind, QStringLiteral("DefsData"), QStringLiteral("Znacky"), QString());
+        Editor->SetObj(Def);
+        Editor->resize(400, 300);
+        Editor->show();
+        QApplication::processEvents();
+        return *Editor;
+    }
+
     // Runs a mode of kind Mode in the registry's dispatcher now.
     static void RunMode(TOperatingModeType Mode)
     {
@@ -83,6 +109,7 @@ protected:
         Map->GetOMD()->ModeActivate(Mode, dbaNone);
     }
 
+    std::unique_ptr<TObjDefDlg> Editor;
     std::shared_ptr<TMapOMD> Omd;
     std::shared_ptr<TSnapMgr> Snap;
     std::shared_ptr<TEditorCfg> Cfg = std::make_shared<TEditorCfg>();
