@@ -91,4 +91,19 @@ bool WriteArchived(const IidaTablePtr& T, const TidaFields& Fields, const QStrin
     return true;
 }
 
+// The row of Key in Index read into Rec with its text columns; false, with
+// Rec empty, when there is none. The caller holds the work bracket.
+template <class TRec>
+bool ReadByKey(const IidaTablePtr& T, const TidaFields& Fields, const QString& Index, const QVariantList& Key,
+               TRec& Rec)
+{
+    Rec = TRec();
+    T->SetActiveIndex(Index);
+    TidaRecordBuffer rec(T);
+    if (T->RecordFindF(Key, rec.Data(), true) && ReadRow(Fields, rec.Data(), Rec))
+        return true;
+    Rec = TRec();
+    return false;
+}
+
 } // namespace apptable

@@ -93,13 +93,7 @@ bool TNehodaPopis::RecordRead(const QString& aIdNeh, tNehodaPopisRec& aRec)
 {
     aRec = tNehodaPopisRec();
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(cIdNehIndex);
-    TidaRecordBuffer rec(FTable);
-    if (!FTable->RecordFindF({aIdNeh}, rec.Data(), true))
-        return false;
-    return ReadRow(FFields, rec.Data(), aRec);
+    return FTable && apptable::ReadByKey(FTable, FFields, cIdNehIndex, {aIdNeh}, aRec);
 }
 
 // A description belongs to no graphic object: the archive gets the empty identifier.

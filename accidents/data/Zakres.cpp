@@ -103,16 +103,7 @@ bool TZakresFile::Read(const TGrfIdt& Idt, TZakresRec& Rec)
 {
     Rec = TZakresRec();
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(cIdtIndex);
-    TidaRecordBuffer rec(FTable);
-    if (!FTable->RecordFindF(IdtKey(Idt), rec.Data(), true))
-        return false;
-    if (ReadRow(FFields, rec.Data(), Rec))
-        return true;
-    Rec = TZakresRec();
-    return false;
+    return FTable && apptable::ReadByKey(FTable, FFields, cIdtIndex, IdtKey(Idt), Rec);
 }
 
 bool TZakresFile::Add(const TZakresRec& Rec)
