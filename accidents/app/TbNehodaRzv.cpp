@@ -16,6 +16,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/grf/GrfAppInterfaceStore.h"
+#include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -399,7 +400,10 @@ void TTbNehodaRzv::MoveSketchObject(const IGrfObjectPtr& Obj)
         return;
     }
     ProgressInfo(GrfIdtToStr(old) + QStringLiteral(" - přesunut k aktivní nehodě"));
-    if (const ILayerGRFPtr layer = GrfLayer())
+    const ILayerGRFPtr layer = GrfLayer();
+    if (auto* grf = dynamic_cast<TLayerGRF*>(layer.get()))
+        grf->DrawObject(Obj, dmNormal, true);
+    if (layer)
         if (const ISelectFilePtr select = layer->SelectFile())
             if (select->Exists(old)) {
                 const double clip = select->Clip(old);
