@@ -353,9 +353,9 @@ void TKarbolinexGrfAppInterface::ExportToShpExecute()
 }
 
 // ---------------------------------------------------------------- not built yet
-// The reduced network's searches, imports and browsers, the common settings
-// and the statistics come with the application's later pieces; until then
-// they answer as the kernel's neutral interface does.
+// The reduced network's searches, imports and browsers and the statistics
+// come with the application's later pieces; until then they answer as the
+// kernel's neutral interface does.
 
 int32_t TKarbolinexGrfAppInterface::FindNearUzel(const TMapCoordF& Coord)
 {
@@ -407,11 +407,6 @@ void TKarbolinexGrfAppInterface::QxuSelect()
     KARBO_NOT_BUILT("the selection of the accidents of sections and nodes");
 }
 
-void TKarbolinexGrfAppInterface::SetCommonParam(const QString& Section)
-{
-    (void)Section;
-    KARBO_NOT_BUILT("the application's common settings");
-}
 
 void TKarbolinexGrfAppInterface::LokalizaceUzluProFormularProfilu(int32_t Uzel)
 {

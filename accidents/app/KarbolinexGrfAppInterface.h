@@ -111,6 +111,16 @@ struct TKarbolinexTemplate
 extern const TKarbolinexTemplate KarbolinexTemplates[5];
 extern const QString cKarbolinexTemplateName; // "základní sestava"
 
+class ICfgUniFrame;
+
+// The names of the intensity classes in the settings, by position.
+QStringList UsekLabelNames();
+// The settings of the RZV data as their keys (connections, the protocol
+// database, the text output), under Section. The search distance is not
+// among them.
+void SaveRzvParams(const IMapCfgStoragePtr& Cfg, const QString& Section, const tRzvParam& Params);
+void LoadRzvParams(const IMapCfgStoragePtr& Cfg, const QString& Section, tRzvParam& Params);
+
 class TKarbolinexGrfAppInterface : public TGrfAppInterface, public IDaradGrfAppInterface
 {
 public:
@@ -129,6 +139,21 @@ public:
     void RegisterRights(const IRightsRegPtr& Rights) override;
     void DoRegisterStyles() override;
     void RegisterNews(QStringList& News) override;
+    // The application's settings ("UsekLabel", "UsekLabelSum" and, in the
+    // RZV variant, the RZV settings with "DistStn") under Section; a key
+    // that is missing gives its default, the RZV part is neither read nor
+    // written outside that variant.
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    // One page of the universal kind, "Nastavení karbolinexi".
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Reg, const QString& Section,
+                               const QString& Description) override;
+    // The page's editors.
+    void ConfigurationActivated(ICfgUniFrame& UniFrame);
+    // In the RZV variant with the active accident's filter checked on its
+    // tool bar, only the sketch of the active accident is drawn and
+    // identified on the sketch levels; otherwise no filter.
+    QString GetDrawIdentFilter(const QString& aGrfTableName, TWinID aWinID, int aGrfSequenceType) override;
 
     // ---- the accident application's operations
     TCfgRec* GetCfg() override { return &FCfg; }

@@ -1,5 +1,7 @@
 #include "accidents/app/KarbolinexLogin.h"
 
+#include "accidents/app/TbNehodaRzv.h"
+
 #include "accidents/app/KarbolinexGrfAppInterface.h"
 #include "kernel/base/MapInterface.h"
 
@@ -50,4 +52,5 @@ void RegisterKarbolinexApp()
     InitKarbolinexResources();
     MapInitClass = [] { return std::make_unique<TKarbolinexInit>(); };
     MapLoginClass = [] { return std::make_unique<TKarbolinexLogin>(); };
+    TTbNehodaRzv::Register();
 }

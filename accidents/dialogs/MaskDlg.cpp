@@ -42,14 +42,6 @@ IGrfAppInterfacePtr App()
     return layer ? layer->GetApp() : nullptr;
 }
 
-// "user - date time" of one half of the history.
-QString HistoryText(uint32_t User, double Time)
-{
-    const ISysAdminMgrPtr sys = Map ? Map->GetSysAdmin() : nullptr;
-    const QString name = sys ? sys->GetUserName(User) : QString();
-    return name + QStringLiteral(" - ") + DateTimeToStr(Time);
-}
-
 QLineEdit* HistoryEdit(QWidget* Page, QFormLayout* Form, const char* Name, const QString& Caption)
 {
     auto* edit = new QLineEdit(Page);
@@ -106,6 +98,13 @@ TMaskDlg::TMaskDlg(uint16_t Level, QWidget* Owner) : TxForm(Owner), FLevel(Level
 }
 
 TMaskDlg::~TMaskDlg() = default;
+
+QString TMaskDlg::HistoryText(uint32_t User, double Time)
+{
+    const ISysAdminMgrPtr sys = Map ? Map->GetSysAdmin() : nullptr;
+    const QString name = sys ? sys->GetUserName(User) : QString();
+    return name + QStringLiteral(" - ") + DateTimeToStr(Time);
+}
 
 std::shared_ptr<IDaradDbFile> TMaskDlg::LevelDb(uint16_t Level, bool CanCreate)
 {

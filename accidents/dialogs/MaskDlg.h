@@ -106,6 +106,8 @@ protected:
     // A failed check: the warning, the main page, focus on the control, and
     // the dialog stays open.
     void CheckFailed(const QString& Warning, QWidget* Control);
+    // "user - date time" of one half of the history.
+    static QString HistoryText(uint32_t User, double Time);
 
     // The accident database of a level as IDaradDbFile; created when
     // CanCreate allows it.
