@@ -1,6 +1,6 @@
 #pragma once
 // The tool bar of the active RZV accident: the accident whose sketch (the
-// objects of the sketch levels 20 to 27 whose specification is the
+// objects of the sketch levels 20 to 27 whose Specif is the
 // accident's number) the user is drawing. From the bar the user picks the
 // active accident (the selected collision place or one from the list),
 // shows its record, finds and lists its sketch objects, moves selected

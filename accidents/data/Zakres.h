@@ -1,6 +1,6 @@
 #pragma once
 // The sketch ("zákres") of an RZV accident: the graphic objects on the
-// sketch levels 20 to 27 whose specification is the number of the accident
+// sketch levels 20 to 27 whose Specif is the number of the accident
 // they belong to. Each sketch object has a row in the table with the suffix
 // "_NehZak" (the callers build the name after the graphic file's table),
 // which may number it within its accident (the number then shown as its

@@ -2,7 +2,7 @@
 // TZakresDlg: the record of one sketch object of an RZV accident (its
 // number within the accident, shown as the object's label, and its
 // description) shown, edited or created. The record lives in the sketch
-// table beside the active graphic file; the object's specification is the
+// table beside the active graphic file; the object's Specif is the
 // number of the collision place (level 11) the sketch belongs to, whose case
 // number the dialog shows. A shown number is unique within its collision
 // place. Main thread only.
