@@ -84,6 +84,37 @@ QString FileFailed(const QString& Name, const QString& Verb, const QString& Erro
            QStringLiteral("!<br>") + Html(ErrorText);
 }
 
+// Renaming and copying both need the old file attached and present and a
+// valid new name that no attached file nor table holds; warns and answers
+// false at the first refusal.
+template <typename ValidName>
+bool NewNameAccepted(const ILayerGrfCfg* Cfg, const QString& Database, const QString& OldTableName,
+                     const QString& NewTableName, ValidName&& Valid)
+{
+    if (!Cfg || !Cfg->FileExists(OldTableName)) {
+        Warning(NotAttached(OldTableName));
+        return false;
+    }
+    QString logText;
+    if (!Valid(NewTableName, logText)) {
+        Warning(logText);
+        return false;
+    }
+    if (Cfg->FileExists(NewTableName)) {
+        Warning(AlreadyAttached(NewTableName));
+        return false;
+    }
+    if (!TGrfFile::Exists(Database, OldTableName)) {
+        Warning(Missing(OldTableName));
+        return false;
+    }
+    if (TGrfFile::Exists(Database, NewTableName)) {
+        Warning(NameTaken(NewTableName));
+        return false;
+    }
+    return true;
+}
+
 // The name an internal table takes when its file is named NewTableName:
 // OLD_ABC of the file OLD becomes NEW_ABC.
 QString InternalTableName(const QString& NewTableName, const QString& Table)
@@ -273,28 +304,9 @@ void TLayerGRF::FileRename(const QString& OldTableName, const QString& NewTableN
         return;
     }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(OldTableName)) {
-        Warning(NotAttached(OldTableName));
+    if (!NewNameAccepted(cfg.get(), GrfDatabaseName(), OldTableName, NewTableName,
+                         [this](const QString& Name, QString& Text) { return ValidGrfTableName(Name, Text); }))
         return;
-    }
-    QString logText;
-    if (!ValidGrfTableName(NewTableName, logText)) {
-        Warning(logText);
-        return;
-    }
-    if (cfg->FileExists(NewTableName)) {
-        Warning(AlreadyAttached(NewTableName));
-        return;
-    }
-    const QString database = GrfDatabaseName();
-    if (!TGrfFile::Exists(database, OldTableName)) {
-        Warning(Missing(OldTableName));
-        return;
-    }
-    if (TGrfFile::Exists(database, NewTableName)) {
-        Warning(NameTaken(NewTableName));
-        return;
-    }
     ReleaseFileHandles(OldTableName);
     const IidaDatabasePtr db = WorkDatabase();
     if (!db)
@@ -336,28 +348,9 @@ void TLayerGRF::FileDuplicate(const QString& OldTableName, const QString& OldPas
         return;
     }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(OldTableName)) {
-        Warning(NotAttached(OldTableName));
+    if (!NewNameAccepted(cfg.get(), GrfDatabaseName(), OldTableName, NewTableName,
+                         [this](const QString& Name, QString& Text) { return ValidGrfTableName(Name, Text); }))
         return;
-    }
-    QString logText;
-    if (!ValidGrfTableName(NewTableName, logText)) {
-        Warning(logText);
-        return;
-    }
-    if (cfg->FileExists(NewTableName)) {
-        Warning(AlreadyAttached(NewTableName));
-        return;
-    }
-    const QString database = GrfDatabaseName();
-    if (!TGrfFile::Exists(database, OldTableName)) {
-        Warning(Missing(OldTableName));
-        return;
-    }
-    if (TGrfFile::Exists(database, NewTableName)) {
-        Warning(NameTaken(NewTableName));
-        return;
-    }
     const IidaDatabasePtr db = WorkDatabase();
     if (!db)
         return;
