@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -176,6 +177,8 @@ TMapCanvasGdi::TMapCanvasGdi(int Width, int Height) : TMapCanvas(Width, Height)
 
 TMapCanvasGdi::~TMapCanvasGdi()
 {
+    if (FGraphics)
+        FlushStrokes();
     if (FFreeGraphics && FGraphics) {
         FGraphics->end();
         delete FGraphics;
@@ -184,6 +187,7 @@ TMapCanvasGdi::~TMapCanvasGdi()
 
 void TMapCanvasGdi::Attach(QPainter* Painter, bool Owned)
 {
+    FlushStrokes();
     FGraphics = Painter;
     FFreeGraphics = Owned;
     FGraphics->setRenderHint(QPainter::Antialiasing, false);
@@ -224,9 +228,9 @@ void TMapCanvasGdi::SetQuality(TRenderQuality Value)
 {
     TMapCanvas::SetQuality(Value);
     const bool best = !Monochrome() && Value == rqBest;
-    FGraphics->setRenderHint(QPainter::Antialiasing, best);
-    FGraphics->setRenderHint(QPainter::TextAntialiasing, best);
-    FGraphics->setRenderHint(QPainter::SmoothPixmapTransform, best);
+    Gr()->setRenderHint(QPainter::Antialiasing, best);
+    Gr()->setRenderHint(QPainter::TextAntialiasing, best);
+    Gr()->setRenderHint(QPainter::SmoothPixmapTransform, best);
     FGpFont.setStyleStrategy(TextRenderingStyleStrategy(TextRenderingHints(best ? rqBest : rqStandard)));
 }
 
@@ -309,6 +313,11 @@ void TMapCanvasGdi::PreparePen()
             break;
         }
     }
+    // The Qt pen changes only with these; a run of joined strokes ends
+    // when it does.
+    if (all || d.DashStyle != FPenData.DashStyle || d.Color != FPenData.Color || !(d.Width == FPenData.Width) ||
+        d.DashCap != FPenData.DashCap)
+        ++FPenVersion;
     FPenData = d;
     FPenValid = true;
 }
@@ -320,11 +329,11 @@ void TMapCanvasGdi::Clear(uint32_t Color)
 
 void TMapCanvasGdi::FillPixels(const QRect& Area, uint32_t Color)
 {
-    FGraphics->save();
-    FGraphics->resetTransform();
-    FGraphics->setCompositionMode(QPainter::CompositionMode_Source);
-    FGraphics->fillRect(Area, Argb(Color));
-    FGraphics->restore();
+    Gr()->save();
+    Gr()->resetTransform();
+    Gr()->setCompositionMode(QPainter::CompositionMode_Source);
+    Gr()->fillRect(Area, Argb(Color));
+    Gr()->restore();
 }
 
 bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
@@ -332,22 +341,87 @@ bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
     if (Line.size() < 2)
         return false;
     PreparePen();
-    FGraphics->setPen(FGPPen);
-    FGraphics->setBrush(Qt::NoBrush);
+    if (!Closed && FBatchStrokes && Smooth() && Batchable()) {
+        const QList<QPointF>& pts = ToPixelsF(Line);
+        FLCFromF = true;
+        if (Joinable(pts)) {
+            if (!FStrokes.isEmpty() && FStrokesPen != FPenVersion)
+                FlushStrokes();
+            if (FStrokes.isEmpty()) {
+                FGraphics->setPen(FGPPen);
+                FGraphics->setBrush(Qt::NoBrush);
+                FStrokesPen = FPenVersion;
+            }
+            FStrokes.moveTo(pts[0]);
+            for (qsizetype i = 1; i < pts.size(); ++i)
+                FStrokes.lineTo(pts[i]);
+            if (FStrokes.elementCount() >= StrokesMost)
+                FlushStrokes();
+            return true;
+        }
+    }
+    QPainter* g = Gr();
+    g->setPen(FGPPen);
+    g->setBrush(Qt::NoBrush);
     if (Smooth()) {
         const QList<QPointF>& pts = ToPixelsF(Line);
         FLCFromF = true;
         if (Closed)
-            FGraphics->drawPolygon(pts.constData(), int(pts.size()));
+            g->drawPolygon(pts.constData(), int(pts.size()));
         else
-            FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+            g->drawPolyline(pts.constData(), int(pts.size()));
         return true;
     }
     const QList<QPoint>& pts = ToPixels(Line);
     if (Closed)
-        FGraphics->drawPolygon(pts.constData(), int(pts.size()));
+        g->drawPolygon(pts.constData(), int(pts.size()));
     else
-        FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+        g->drawPolyline(pts.constData(), int(pts.size()));
+    return true;
+}
+
+void TMapCanvasGdi::SetBatchStrokes(bool Value)
+{
+    FlushStrokes();
+    // Only a raster painter of the canvas's own joins strokes: a caller's
+    // painter may draw between the canvas's calls, and a printer or PDF
+    // keeps each object a figure of its own.
+    FBatchStrokes = Value && FGraphics && FFreeGraphics && FGraphics->paintEngine() &&
+                    FGraphics->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+void TMapCanvasGdi::FlushStrokes() const
+{
+    if (FStrokes.isEmpty())
+        return;
+    FGraphics->drawPath(FStrokes);
+    FStrokes.clear();
+}
+
+QPainter* TMapCanvasGdi::Gr() const
+{
+    FlushStrokes();
+    return FGraphics;
+}
+
+bool TMapCanvasGdi::Batchable() const
+{
+    // A solid smoothed pen of at most one pixel is stroked line by line
+    // whether the lines come one by one or as the figures of one path, pixel
+    // for pixel the same (unsmoothed, the painter places the whole pixels of
+    // a polyline otherwise than those of a path); a wider pen fills the outline of the whole path at once,
+    // which would blend the crossings of two objects only once.
+    return FGPPen.style() == Qt::SolidLine && FGPPen.widthF() <= 1 && FGraphics->worldTransform().isIdentity() &&
+           FGraphics->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+bool TMapCanvasGdi::Joinable(const QList<QPointF>& Pts)
+{
+    // A path drops a point that repeats the one before it, where a
+    // polyline keeps it: such lines are drawn alone.
+    for (qsizetype i = 1; i < Pts.size(); ++i)
+        if (Pts[i] == Pts[i - 1])
+            return false;
     return true;
 }
 
@@ -362,10 +436,15 @@ void TMapCanvasGdi::DrawPolygon(const TDynCoordFArray& Line)
     StrokePixels(Line, true);
 }
 
+bool TMapCanvasGdi::HasCaps() const
+{
+    return FPenData.StartCap != lcNone || FPenData.EndCap != lcNone || FPenData.DashCap == dcTriangle;
+}
+
 void TMapCanvasGdi::DrawCaps(const TDynCoordFArray& Line)
 {
     const bool triangle = FPenData.DashCap == dcTriangle;
-    if (FPenData.StartCap == lcNone && FPenData.EndCap == lcNone && !triangle)
+    if (!HasCaps())
         return;
     const IMapProjection& pr = *Projection();
     // The end segment's direction, from the last point that differs.
@@ -427,7 +506,7 @@ void TMapCanvasGdi::StrokeCap(const QPointF& End, const QPointF& Outward, TMCLin
     }
     QPen pen(FGPPen.color(), FGPPen.widthF(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(PenMiterLimit);
-    FGraphics->strokePath(t.map(path), pen);
+    Gr()->strokePath(t.map(path), pen);
 }
 
 void TMapCanvasGdi::FillTriangleCap(const QPointF& End, const QPointF& Outward)
@@ -435,9 +514,9 @@ void TMapCanvasGdi::FillTriangleCap(const QPointF& End, const QPointF& Outward)
     const qreal half = std::max<qreal>(1, FGPPen.widthF()) / 2;
     const QPointF across(-Outward.y() * half, Outward.x() * half);
     const QPointF tri[3] = {End + across, End + Outward * half, End - across};
-    FGraphics->setPen(Qt::NoPen);
-    FGraphics->setBrush(FGPPen.color());
-    FGraphics->drawPolygon(tri, 3);
+    Gr()->setPen(Qt::NoPen);
+    Gr()->setBrush(FGPPen.color());
+    Gr()->drawPolygon(tri, 3);
 }
 
 void TMapCanvasGdi::FillJoined(const TLines& Rings, uint32_t Color)
@@ -445,15 +524,15 @@ void TMapCanvasGdi::FillJoined(const TLines& Rings, uint32_t Color)
     const TDynCoordFArray joined = JoinPolygonRings(Rings);
     if (joined.size() < 3)
         return;
-    FGraphics->setPen(Qt::NoPen);
-    FGraphics->setBrush(Argb(Color));
+    Gr()->setPen(Qt::NoPen);
+    Gr()->setBrush(Argb(Color));
     if (Smooth()) {
         const QList<QPointF>& pts = ToPixelsF(joined);
-        FGraphics->drawPolygon(pts.constData(), int(pts.size()), Qt::OddEvenFill);
+        Gr()->drawPolygon(pts.constData(), int(pts.size()), Qt::OddEvenFill);
         return;
     }
     const QList<QPoint>& pts = ToPixels(joined);
-    FGraphics->drawPolygon(pts.constData(), int(pts.size()), Qt::OddEvenFill);
+    Gr()->drawPolygon(pts.constData(), int(pts.size()), Qt::OddEvenFill);
 }
 
 void TMapCanvasGdi::FillPolygons(const TLines& Lines)
@@ -473,15 +552,15 @@ void TMapCanvasGdi::FillPolygons(const TLines& Lines)
     HatchFill(
         Lines, b.HatchStyle,
         [this, &linePen](const TLines& Pieces) {
-            FGraphics->setPen(linePen);
-            FGraphics->setBrush(Qt::NoBrush);
+            Gr()->setPen(linePen);
+            Gr()->setBrush(Qt::NoBrush);
             for (const TDynCoordFArray& l : Pieces)
                 if (l.size() > 1 && Smooth()) {
                     const QList<QPointF>& pts = ToPixelsF(l);
-                    FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+                    Gr()->drawPolyline(pts.constData(), int(pts.size()));
                 } else if (l.size() > 1) {
                     const QList<QPoint>& pts = ToPixels(l);
-                    FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+                    Gr()->drawPolyline(pts.constData(), int(pts.size()));
                 }
         },
         spacing(b.SizeY), spacing(b.SizeX), SizeToPixels(b.MoveY) * ps, SizeToPixels(b.MoveX) * ps, b.Angle,
@@ -492,23 +571,23 @@ void TMapCanvasGdi::DrawCircle(const TMapCoordF& Origin, double Radius)
 {
     PreparePen();
     const double r = Radius / Projection()->OnePixelSize();
-    FGraphics->save();
-    FGraphics->translate(ToPixel(Origin));
-    FGraphics->setPen(FGPPen);
-    FGraphics->setBrush(Qt::NoBrush);
-    FGraphics->drawEllipse(QRectF(-r, -r, 2 * r, 2 * r));
-    FGraphics->restore();
+    Gr()->save();
+    Gr()->translate(ToPixel(Origin));
+    Gr()->setPen(FGPPen);
+    Gr()->setBrush(Qt::NoBrush);
+    Gr()->drawEllipse(QRectF(-r, -r, 2 * r, 2 * r));
+    Gr()->restore();
 }
 
 void TMapCanvasGdi::FillCircle(const TMapCoordF& Origin, double Radius)
 {
     const double r = Radius / Projection()->OnePixelSize();
-    FGraphics->save();
-    FGraphics->translate(ToPixel(Origin));
-    FGraphics->setPen(Qt::NoPen);
-    FGraphics->setBrush(Argb(Brush()->FgColor()));
-    FGraphics->drawEllipse(QRectF(-r, -r, 2 * r, 2 * r));
-    FGraphics->restore();
+    Gr()->save();
+    Gr()->translate(ToPixel(Origin));
+    Gr()->setPen(Qt::NoPen);
+    Gr()->setBrush(Argb(Brush()->FgColor()));
+    Gr()->drawEllipse(QRectF(-r, -r, 2 * r, 2 * r));
+    Gr()->restore();
 }
 
 void TMapCanvasGdi::PrepareFont()
@@ -523,7 +602,7 @@ void TMapCanvasGdi::PrepareFont()
         FGpFont.setStrikeOut(d.FontStyles.Contains(fsStrikeOut));
         // Points of the device's resolution, so that a fraction of a pixel stays.
         const double px = std::max(SizeToPixels(d.Height), 0.01);
-        FGpFont.setPointSizeF(px * 72.0 / std::max(1, FGraphics->device()->logicalDpiY()));
+        FGpFont.setPointSizeF(px * 72.0 / std::max(1, Gr()->device()->logicalDpiY()));
     }
     if (!FFontValid || d.OutlineColor != FFontData.OutlineColor || !(d.OutlineWidth == FFontData.OutlineWidth)) {
         FGpFontPen = QPen(Argb(FilterColor(d.OutlineColor)), SizeToPixels(d.OutlineWidth), Qt::SolidLine,
@@ -593,6 +672,9 @@ void TMapCanvasGdi::PaintStringLine(QPainter* Painter, const TMapCoordF& P, cons
 
 void TMapCanvasGdi::DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line)
 {
+    // Without caps nothing is drawn, and the strokes held stay joined.
+    if (!HasCaps())
+        return;
     QPainter* own = SwapGraphics(Painter);
     const QColor color = FGPPen.color();
     FGPPen.setColor(Color);
@@ -604,19 +686,19 @@ void TMapCanvasGdi::DrawCapsOn(QPainter* Painter, const QColor& Color, const TDy
 float TMapCanvasGdi::StringWidth(const QString& Text)
 {
     PrepareFont();
-    return float(QFontMetricsF(FGpFont, FGraphics->device()).horizontalAdvance(Text));
+    return float(QFontMetricsF(FGpFont, Gr()->device()).horizontalAdvance(Text));
 }
 
 float TMapCanvasGdi::StringHeight(const QString&)
 {
     PrepareFont();
-    return float(QFontMetricsF(FGpFont, FGraphics->device()).height());
+    return float(QFontMetricsF(FGpFont, Gr()->device()).height());
 }
 
 float TMapCanvasGdi::StringAscent()
 {
     PrepareFont();
-    const QFontMetricsF fm(FGpFont, FGraphics->device());
+    const QFontMetricsF fm(FGpFont, Gr()->device());
     const qreal cell = fm.ascent() + fm.descent();
     return cell > 0 ? float(fm.ascent() / cell) : 1.0f;
 }
@@ -675,43 +757,43 @@ void TMapCanvasGdi::PaintMarker(int X, int Y, uint32_t Color, TPointType PointTy
     const int b = int(PointSize);
     const QColor color = Argb(Color);
     if (b == 0) {
-        FGraphics->fillRect(X, Y, 1, 1, color);
+        Gr()->fillRect(X, Y, 1, 1, color);
         return;
     }
     // A marker covers 2b + 1 pixels on each side, centred on its pixel.
     const int s = 2 * b + 1;
     const QPen pen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    FGraphics->setPen(pen);
-    FGraphics->setBrush(Qt::NoBrush);
+    Gr()->setPen(pen);
+    Gr()->setBrush(Qt::NoBrush);
     const QPoint rhomb[4] = {{X - b, Y}, {X, Y + b}, {X + b, Y}, {X, Y - b}};
     switch (PointType) {
     case ptRect:
-        FGraphics->drawRect(X - b, Y - b, s - 1, s - 1);
+        Gr()->drawRect(X - b, Y - b, s - 1, s - 1);
         break;
     case ptFullRect:
-        FGraphics->fillRect(X - b, Y - b, s, s, color);
+        Gr()->fillRect(X - b, Y - b, s, s, color);
         break;
     case ptCross:
-        FGraphics->drawLine(X - b, Y, X + b, Y);
-        FGraphics->drawLine(X, Y - b, X, Y + b);
+        Gr()->drawLine(X - b, Y, X + b, Y);
+        Gr()->drawLine(X, Y - b, X, Y + b);
         break;
     case ptStar:
-        FGraphics->drawLine(X - b, Y - b, X + b, Y + b);
-        FGraphics->drawLine(X + b, Y - b, X - b, Y + b);
+        Gr()->drawLine(X - b, Y - b, X + b, Y + b);
+        Gr()->drawLine(X + b, Y - b, X - b, Y + b);
         break;
     case ptRhomb:
-        FGraphics->drawPolygon(rhomb, 4);
+        Gr()->drawPolygon(rhomb, 4);
         break;
     case ptDiamond:
-        FGraphics->setBrush(color);
-        FGraphics->drawPolygon(rhomb, 4);
+        Gr()->setBrush(color);
+        Gr()->drawPolygon(rhomb, 4);
         break;
     case ptCircle:
-        FGraphics->drawEllipse(QRect(X - b, Y - b, s - 1, s - 1));
+        Gr()->drawEllipse(QRect(X - b, Y - b, s - 1, s - 1));
         break;
     case ptFullCircle:
-        FGraphics->setBrush(color);
-        FGraphics->drawEllipse(QRect(X - b, Y - b, s - 1, s - 1));
+        Gr()->setBrush(color);
+        Gr()->drawEllipse(QRect(X - b, Y - b, s - 1, s - 1));
         break;
     }
 }
@@ -794,10 +876,10 @@ void TMapCanvasGdi::DrawImagePoints(const QImage& Image, const QPointF& P1, cons
         return;
     const qreal w = Image.width(), h = Image.height();
     const QPointF across = (P2 - P1) / w, down = (P3 - P1) / h;
-    FGraphics->save();
-    FGraphics->setTransform(QTransform(across.x(), across.y(), down.x(), down.y(), P1.x(), P1.y()));
-    FGraphics->drawImage(QPointF(0, 0), Image);
-    FGraphics->restore();
+    Gr()->save();
+    Gr()->setTransform(QTransform(across.x(), across.y(), down.x(), down.y(), P1.x(), P1.y()));
+    Gr()->drawImage(QPointF(0, 0), Image);
+    Gr()->restore();
 }
 
 void TMapCanvasGdi::DrawImage(const IPicturePtr& Picture, const TMapCoordF& S)
@@ -807,7 +889,7 @@ void TMapCanvasGdi::DrawImage(const IPicturePtr& Picture, const TMapCoordF& S)
         return;
     const QImage& image = *picture->Image();
     const QPoint p = ToPixel(S) - QPoint(image.width() / 2, image.height() / 2);
-    FGraphics->drawImage(p, image);
+    Gr()->drawImage(p, image);
 }
 
 namespace {
@@ -874,6 +956,7 @@ TPixelSpans QuadPixelSpans(const std::array<QPoint, 4>& Corners, const QSize& Si
 
 bool TMapCanvasGdi::TestIdent(const TMapRectF& Rect)
 {
+    FlushStrokes();
     if (!FAssocBmp || FAssocBmp->isNull())
         return false;
     // A search rectangle turned against the view (an upright square of the
@@ -933,10 +1016,10 @@ void TMapCanvasGdi::ClipArea(const TLines& Area)
     TClipEntry entry;
     if (!Area.isEmpty()) {
         entry.HasRegion = true;
-        entry.HadClip = FGraphics->hasClipping();
+        entry.HadClip = Gr()->hasClipping();
         if (entry.HadClip)
-            entry.Saved = FGraphics->clipPath();
-        FGraphics->setClipPath(AreaPath(Area), entry.HadClip ? Qt::IntersectClip : Qt::ReplaceClip);
+            entry.Saved = Gr()->clipPath();
+        Gr()->setClipPath(AreaPath(Area), entry.HadClip ? Qt::IntersectClip : Qt::ReplaceClip);
     }
     FClip.append(entry);
 }
@@ -952,7 +1035,7 @@ void TMapCanvasGdi::ClipRestore()
     if (!entry.HasRegion)
         return;
     if (entry.HadClip)
-        FGraphics->setClipPath(entry.Saved, Qt::ReplaceClip);
+        Gr()->setClipPath(entry.Saved, Qt::ReplaceClip);
     else
-        FGraphics->setClipping(false);
+        Gr()->setClipping(false);
 }

@@ -79,7 +79,17 @@ public:
     // P2 (upper right) and P3 (lower left).
     virtual void DrawImagePoints(const QImage& Image, const QPointF& P1, const QPointF& P2, const QPointF& P3);
 
-    QPainter* Painter() const { return FGraphics; }
+    // The painter, with every stroke the canvas holds drawn.
+    QPainter* Painter() const { return Gr(); }
+
+    // Consecutive thin solid smoothed polylines of one pen are kept and drawn as one
+    // path (when the pen, anything else drawn, the clip or the painter
+    // changes, at FlushStrokes and at the end): a map of many small lines
+    // then costs one painter call per style run instead of one per line. For
+    // a canvas over its own raster painter only; the picture is the same.
+    void SetBatchStrokes(bool Value);
+    // Draws the strokes held.
+    void FlushStrokes() const;
 
     // The image with the colour matrix and gamma of a picture drawing applied:
     // MonoColor $FFFFFFFF keeps the colours, any other tints a grey image.
@@ -110,12 +120,18 @@ protected:
     bool StrokePixels(const TDynCoordFArray& Line, bool Closed);
     // The figures of the line caps at both ends of a drawn polyline.
     void DrawCaps(const TDynCoordFArray& Line);
+    // Whether the prepared pen has figures at its ends.
+    bool HasCaps() const;
     QPainterPath AreaPath(const TLines& Rings);
 
     // For a canvas that paints a second picture beside its own (the window
     // canvas's identification picture).
     // The painter that the drawing goes through; returns the one before.
-    QPainter* SwapGraphics(QPainter* Painter) { return std::exchange(FGraphics, Painter); }
+    QPainter* SwapGraphics(QPainter* Painter)
+    {
+        FlushStrokes();
+        return std::exchange(FGraphics, Painter);
+    }
     void SetAssocBmp(QImage* Bitmap) { FAssocBmp = Bitmap; }
     // The Qt pen of the last stroke and the pixels of the last polyline.
     const QPen& PreparedPen() const { return FGPPen; }
@@ -146,6 +162,13 @@ private:
         QImage Image;
     };
 
+    // The painter for any drawing but a joined stroke: the strokes held
+    // are drawn first, so that the picture keeps the order of the calls.
+    QPainter* Gr() const;
+    // The prepared pen strokes the same line by line as in one path.
+    bool Batchable() const;
+    static bool Joinable(const QList<QPointF>& Pts);
+
     // Fills the pixels of Area with Color, alpha included, within the clip.
     void FillPixels(const QRect& Area, uint32_t Color);
     void PaintMarker(int X, int Y, uint32_t Color, TPointType PointType, TPointSize PointSize);
@@ -168,5 +191,11 @@ private:
     // FLC is yet to be rounded from FLCF (the last stroke went unrounded).
     mutable bool FLCFromF = false;
     QList<TClipEntry> FClip;
+    // The polylines joined and not yet drawn, and the pen they are drawn with.
+    bool FBatchStrokes = false;
+    mutable QPainterPath FStrokes;
+    quint64 FPenVersion = 0;
+    quint64 FStrokesPen = 0;
+    static constexpr int StrokesMost = 4096;
     TAdjustedCache FAdjusted;
 };

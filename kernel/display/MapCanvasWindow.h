@@ -80,7 +80,7 @@ public:
     void CustomBegin(uint8_t Def) override;
     void CustomEnd() override;
     void SnapPoint(const TMapCoordI& Point) override;
-    void Flush() override {}
+    void Flush() override { FlushStrokes(); }
     void VerticesBegin(TPointType Symbol, TPointSize Size, uint32_t Color) override;
     void VerticesEnd() override { FVertices.Draw = false; }
 

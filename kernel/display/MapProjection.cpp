@@ -81,6 +81,7 @@ void TMapProjection::SetProjection(double ClientDpi, const TMapCoordF& Center, d
                              .arg(Rotation)});
         return;
     }
+    FBoundsValid = false;
     FDpi = ClientDpi;
     FCenter = Center;
     FScale = Scale;
@@ -173,6 +174,8 @@ TMapCoordF TMapProjection::TransformWF2R(const TPointF& P) const
 
 TMapRectF TMapProjection::BoundingRect() const
 {
+    if (FBoundsValid)
+        return FBounds;
     const QPoint corners[4] = {{0, 0}, {FclW, 0}, {FclW, FclH}, {0, FclH}};
     TMapRectF result;
     for (int i = 0; i < 4; ++i) {
@@ -187,6 +190,8 @@ TMapRectF TMapProjection::BoundingRect() const
         result.P2.X = std::max(result.P2.X, c.X);
     }
     result.Angle = 0;
+    FBounds = result;
+    FBoundsValid = true;
     return result;
 }
 

@@ -34,8 +34,16 @@ public:
     double ViewHeight() const override { return FprH; }
     double OnePixelSize() const override { return Fps; }
 
-    void SetClientWidth(int Value) override { FclW = Value; }
-    void SetClientHeight(int Value) override { FclH = Value; }
+    void SetClientWidth(int Value) override
+    {
+        FclW = Value;
+        FBoundsValid = false;
+    }
+    void SetClientHeight(int Value) override
+    {
+        FclH = Value;
+        FBoundsValid = false;
+    }
 
     // A resolution, raster size or scale that is not a positive finite number
     // (or a rotation that is not finite) would leave a view that no
@@ -76,4 +84,8 @@ private:
     double FkS = 0;
     double FkC = 0;
     double Fps = 0;
+    // Every object drawn asks for the bounding rectangle of the view: it is
+    // worked out once per change of the view.
+    mutable TMapRectF FBounds;
+    mutable bool FBoundsValid = false;
 };

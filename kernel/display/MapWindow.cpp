@@ -314,6 +314,7 @@ void TMapWindow::DrawMapOnce()
         TMapCanvasWindow::Ptr canvas = TMapCanvasWindow::Create(
             {twPaint, FWinID}, &FMapBmp, &FIdentBmp, [this](const TSnapInfo& Info) { return AddQuick(Info); });
         SetupCanvas(*canvas, true);
+        canvas->SetBatchStrokes(true);
         canvas->Clear();
         if (paint && FPr->Assigned())
             paint->DrawMap(FWinID, *canvas);

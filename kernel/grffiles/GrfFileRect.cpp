@@ -215,7 +215,7 @@ private:
                     break;
                 const auto release = qScopeGuard([&] {
                     for (int k = 0; k < count; ++k)
-                        FTable.RecordNull(buffer.data() + size_t(k) * size);
+                        FTable.RecordNullDynFields(buffer.data() + size_t(k) * size);
                 });
                 for (int i = 0; i < count; ++i)
                     if (!Hand(buffer.data() + size_t(i) * size))

@@ -34,6 +34,23 @@ QString MaskTableName(const QString& GrfTableName, const QString& MaskName)
 
 constexpr uint8_t LineKind = 2;
 
+// The line interface of Obj. A drawing loads one reusable object per kind
+// again and again, so the cast is made once per object, not once per row;
+// the weak pointer keeps the object's control block, so that no other
+// object can come to stand where a freed one stood.
+IObjLine* LineOf(const IGrfObjectPtr& Obj)
+{
+    thread_local std::weak_ptr<IGrfObject> last;
+    thread_local const IGrfObject* lastObj = nullptr;
+    thread_local IObjLine* lastLine = nullptr;
+    if (Obj.get() != lastObj || last.owner_before(Obj) || Obj.owner_before(last) || last.expired()) {
+        last = Obj;
+        lastObj = Obj.get();
+        lastLine = dynamic_cast<IObjLine*>(Obj.get());
+    }
+    return lastLine;
+}
+
 } // namespace
 
 std::shared_ptr<ILayerGrfCfg> TLayerGRF::DrawConfig()
@@ -231,7 +248,7 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     }
     Obj->SetLabelDraw(label);
     if (Data.Idt.Kind == LineKind)
-        if (auto* line = dynamic_cast<IObjLine*>(Obj.get()))
+        if (IObjLine* line = LineOf(Obj))
             line->SetStatDraw(label && FAppInterface->UseStationing());
 
     const TGrfSequenceType sequence =
