@@ -315,6 +315,38 @@ TEST_F(GrfCodeChanges, MissingTablesArePassedOverAndTheOthersRewritten)
     EXPECT_EQ(Rows(rec).first().Num, 5);
 }
 
+TEST_F(GrfCodeChanges, AnInterruptKeepsWhatWasReadAndStopsTheOtherDatabases)
+{
+    TGrfAppDatabaseRec acc = AccRec(wtCodeBook, wtUnchanged);
+    MakeTable(acc, {{1, 3, u("")}, {2, 3, u("")}, {3, 3, u("")}});
+    TGrfAppDatabaseRec veh = acc;
+    veh.SuffixName = u("_VEH");
+    MakeTable(veh, {{1, 3, u("")}});
+    App->Databases = {acc, veh};
+    MakeLog(u("zmeny"), u("Druhy"), {{3, 5}});
+    // The first record read interrupts the run (the key field's step comes first).
+    Runs->InterruptAt = 2;
+    Apply(u("ROADS"), u("zmeny"));
+    const QList<TRow> rows = Rows(acc);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].Num, 5);
+    EXPECT_EQ(rows[1].Num, 3);
+    EXPECT_EQ(Runs->Marked(), (QStringList{u("I: ROADS_ACC:"), u("Num: 3 -> 5 .. 1 změn"), u("Celkem 1 změn")}))
+        << Runs->Marked().join(u("|")).toStdString();
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skDb).size(), 1);
+    EXPECT_EQ(Archive->Depth(), 0);
+    TIdaError error;
+    const auto file = TIdaFile::Open(Session(), Db, u("ROADS_VEH"), QString(), veh.FieldDef, veh.IndexDef,
+                                     TidaTableInfo(), {}, error);
+    ASSERT_TRUE(file);
+    int64_t code = 0;
+    file->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* R) {
+        code = file->GetDataSource()->GetTrueValue(R, u("Num")).toLongLong();
+    });
+    file->Close();
+    EXPECT_EQ(code, 3);
+}
+
 TEST_F(GrfCodeChanges, AFieldNameWithAQuoteIsQuotedInTheFilter)
 {
     TGrfAppDatabaseRec rec = AccRec(wtCodeBook, wtUnchanged);
