@@ -195,6 +195,7 @@ TEST_F(GrfAttachedFilesDlg, DetachingAPasswordedFileAsksFirstAndNeverDeletesTheT
                                             "ZTÁTĚ VŠECH DAT v souboru bez možnosti obnovení!")});
     EXPECT_EQ(Attached(), (QStringList{u("GHOST::off"), u("LOCKED:tajne:on"), u("WRONG:špatné:on")}));
     EXPECT_EQ(Order(), (QStringList{u("GHOST"), u("LOCKED"), u("WRONG")}));
+    EXPECT_EQ(Dlg->StatusBar->currentMessage(), u(" 3 souborů"));
     EXPECT_TRUE(Tables().contains(u("ROADS")));
     Answer = true;
     Select({u("LOCKED")});

@@ -375,15 +375,18 @@ TEST_F(GrfCodeChanges, AFieldNameWithAQuoteIsQuotedInTheFilter)
 
 TEST_F(GrfCodeChanges, TheDialogListsLogsByTheirNamesAndSkipsOtherTables)
 {
-    MakeLog(u("roads"), u("Druhy"), {{1, 2}, {3, 4}});
-    // A table whose name looks like a log but that is not one.
-    MakeFile(u("_CHG_bad"));
     {
+        // The prefix in lower case is a log all the same.
         TIdaError error;
-        const ICodeChangesPtr log = TCodeChanges::Open(Session(), Db, u("_chg_lower"), true, error);
-        ASSERT_TRUE(log);
+        const ICodeChangesPtr log = TCodeChanges::Open(Session(), Db, u("_chg_roads"), true, error);
+        ASSERT_TRUE(log) << IdaErrorToStr(error).toStdString();
+        ASSERT_TRUE(log->Write(u("Druhy"), 1, 2, QString()));
+        ASSERT_TRUE(log->Write(u("Druhy"), 3, 4, QString()));
         log->Close();
     }
+    MakeLog(u("lower"), u("Druhy"), {});
+    // A table whose name looks like a log but that is not one.
+    MakeFile(u("_CHG_bad"));
     TCodeChangesDlg dlg;
     dlg.DatabaseName = Db;
     dlg.FillTree();
