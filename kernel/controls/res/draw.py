@@ -134,6 +134,21 @@ icons = {
         '<path d="M1.5 4.5 L12.5 4.5 M1.5 8 L12.5 8 M5.5 1.5 L5.5 11.5" stroke="#7a8a99"/>'
         '<path d="M9.5 10 L9.5 8.5 A2 2 0 0 1 13.5 8.5 L13.5 10" fill="none" stroke="#444" stroke-width="1.2"/>'
         '<rect x="8.5" y="10" width="6" height="5" rx="0.8" fill="#e0a800" stroke="#6b4a10"/>',
+    # The connection of an attached file (a column header): a plug and its socket
+    158: '<rect x="1.5" y="5.5" width="6" height="5" rx="1" fill="#9aa4ad" stroke="#444"/>'
+         '<path d="M7.5 6.5 L10 6.5 M7.5 9.5 L10 9.5" stroke="#444" stroke-width="1.3"/>'
+         '<path d="M1.5 8 L0.5 8" stroke="#444"/>'
+         '<path d="M11.5 4.5 L14.5 4.5 L14.5 11.5 L11.5 11.5 Z" fill="#cfd6dc" stroke="#444"/>',
+    # An attached file that opened: a green plug in its socket
+    159: '<rect x="2.5" y="5.5" width="6" height="5" rx="1" fill="#2c9c2c" stroke="#175a2e"/>'
+         '<path d="M8.5 6.5 L11.5 6.5 M8.5 9.5 L11.5 9.5" stroke="#175a2e" stroke-width="1.3"/>'
+         '<path d="M11.5 4.5 L14.5 4.5 L14.5 11.5 L11.5 11.5 Z" fill="#cfd6dc" stroke="#444"/>'
+         '<path d="M2.5 8 L0.5 8" stroke="#175a2e" stroke-width="1.3"/>',
+    # An attached file that did not open: a red plug pulled out, with a cross
+    160: '<rect x="0.5" y="5.5" width="5" height="5" rx="1" fill="#d42b2b" stroke="#8a1010"/>'
+         '<path d="M5.5 6.5 L7.5 6.5 M5.5 9.5 L7.5 9.5" stroke="#8a1010" stroke-width="1.3"/>'
+         '<path d="M11.5 4.5 L14.5 4.5 L14.5 11.5 L11.5 11.5 Z" fill="#cfd6dc" stroke="#444"/>'
+         '<path d="M8.3 10.2 L10.7 12.6 M10.7 10.2 L8.3 12.6" stroke="#c82020" stroke-width="1.3"/>',
     # No: a red no-entry sign
     638: '<circle cx="8" cy="8" r="6" fill="none" stroke="#c82020" stroke-width="2.2"/>'
          '<path d="M4 12 L12 4" stroke="#c82020" stroke-width="2.2"/>',

@@ -315,6 +315,9 @@ public:
     void FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure);
     void FileInfo(const QString& TableName);
     void FilePack(const QString& TableName);
+    // Applies a saved change log of code books, picked in TCodeChangesDlg,
+    // to the application databases of the attached file (GrfCodeChanges.cpp).
+    void FileCodeChanges(const QString& TableName);
     // Closes the attached file's read handle and the cache's open files, so
     // that the engine may rename, delete or restructure the table.
     void ReleaseFileHandles(const QString& TableName);

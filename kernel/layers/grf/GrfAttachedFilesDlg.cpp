@@ -1,0 +1,1000 @@
+// The attached graphic files dialog. Each row opens its file once per fill
+// to show whether it opens and, when it does, its statistics; a file that
+// does not open keeps its row with the error in red. Texts that come from
+// the database or the user are escaped before they join a message (the
+// messages are mark-up). The typed old password of duplication and password
+// change falls back to the MD5 digest of its windows-1250 bytes, which older
+// installations stored as the password; text outside that code page has no
+// such bytes and gets no fallback. Main thread only.
+#include "kernel/layers/grf/GrfAttachedFilesDlg.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/StoredPassword.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/definitions/ObjFileAccess.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/HtmlReport.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/forms/cfgdlg/CfgReg.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/grffiles/GrfSystemInfo.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/GrfTypes.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString Mismatch = QStringLiteral("Heslo není správně zopakováno!");
+
+// The images of the shared strip.
+constexpr int ImgPassword = 68;
+constexpr int ImgConnection = 158;
+constexpr int ImgOpened = 159;
+constexpr int ImgFailed = 160;
+
+QString Html(const QString& Text)
+{
+    return Text.toHtmlEscaped();
+}
+
+void Warning(const QString& Text)
+{
+    MessageWarningFmt(QStringLiteral("%s"), {Text});
+}
+
+bool HasRight(const QStringList& Parts)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(JoinPath(Parts));
+}
+
+bool HasFilesRight(const QString& Last)
+{
+    return HasRight({QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("Files"), Last});
+}
+
+QString GrfDatabase()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltGrf) : QString();
+}
+
+QIcon Image(int Index)
+{
+    const TBtnImageList* images = SharedButtonImages();
+    return images ? images->GetIcon(Index) : QIcon();
+}
+
+// One item of "Editovat": its right, the warning without it, the tool the
+// application must allow (fanNone: none) and the editor with its parameters.
+struct TEditItem
+{
+    const char* Name;
+    const char* Caption;
+    const char* Right;
+    const char* Refusal;
+    int Tool;
+    const char* Editor;
+    const char* LinkType; // "" for none
+};
+
+const TEditItem EditItems[] = {
+    {"FileAccessMnu", "Přístup k souboru ...", "EditObjFileAccess",
+     "Nemáte oprávnění k editaci přístupových práv aplikačního souboru", fanNone, "TObjFileAccessDlg", ""},
+    {"LevelsMnu", "Grafické vrstvy ...", "EditObjLevels", "Nemáte oprávnění k editaci vrstev aplikačního souboru",
+     fanLevels, "TObjLevelsDlg", ""},
+    {"PaletteMnu", "Paleta barev ...", "EditObjPalette", "Nemáte oprávnění k editaci palety aplikačního souboru",
+     fanPalette, "TfrmObjPalette", ""},
+    {"DefLinkMnu", "Definiční soubory ...", "EditObjLinkTable", "Nemáte oprávnění k editaci tabulky připojených souborů",
+     fanLinkTable, "TfrmObjLinkTable", "linDef"},
+    {"ExternalDbMnu", "Externí databáze ...", "EditObjLinkDbTable",
+     "Nemáte oprávnění k editaci tabulky externích databází", fanLinkDbTable, "TfrmObjLinkTable", "linDb"},
+    {"DocSiteMnu", "Úložiště dokumentů ...", "EditObjLinkDocSite",
+     "Nemáte oprávnění k editaci tabulky úložišť dokumentů", fanLinkDocSite, "TfrmObjLinkTable", "linDocSite"},
+    {"DefEditMnu", "Editor definic ...", "EditDefs", "Nemáte oprávnění k editaci definic", fanDef, "TDefsDlg", ""},
+};
+
+QStringList EditRight(const TEditItem& E)
+{
+    return {QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("ActiveFile"), QString::fromUtf8(E.Right)};
+}
+
+const TEditItem* EditItemOf(const QAction* Item)
+{
+    for (const TEditItem& e : EditItems)
+        if (Item && Item->objectName() == QLatin1String(e.Name))
+            return &e;
+    return nullptr;
+}
+
+// A row: its record, sorted by table name in the Czech order without
+// regard to case.
+class TInfoItem : public QTreeWidgetItem
+{
+public:
+    TGrfInfoDlg::TGrfInfoRec R;
+    bool operator<(const QTreeWidgetItem& Other) const override
+    {
+        const auto* o = dynamic_cast<const TInfoItem*>(&Other);
+        return o ? CzechCompare(R.TableName, o->R.TableName, Qt::CaseInsensitive) < 0
+                 : QTreeWidgetItem::operator<(Other);
+    }
+};
+
+} // namespace
+
+// --- the column texts ----------------------------------------------------------
+
+QString GrfInfoSizeText(int64_t Size)
+{
+    if (Size < 0)
+        return QString();
+    const double kb = double(Size) / 1024;
+    if (Size < 1000000)
+        return Format(QStringLiteral("%.1f kB"), {kb});
+    if (Size < 1000000000)
+        return Format(QStringLiteral("%.1f MB"), {kb / 1024});
+    return Format(QStringLiteral("%.1f GB"), {kb / 1024 / 1024});
+}
+
+QString GrfInfoVersionText(int32_t Count, TVersion Lowest, TVersion Highest)
+{
+    if (Count <= 0)
+        return QString();
+    const auto text = [](TVersion V) -> QString { return QString::number(V.Major) + u'.' + QString::number(V.Minor); };
+    if (Lowest.ToWord() < Highest.ToWord())
+        return text(Lowest) + QStringLiteral(" - ") + text(Highest);
+    return text(Lowest);
+}
+
+bool GrfInfoVersionTooNew(TVersion Highest)
+{
+    return Highest.ToWord() > CurrentObjectVersion.ToWord();
+}
+
+// --- the form ------------------------------------------------------------------
+
+std::function<int64_t(const QString&, const QString&)> TGrfInfoDlg::TableSize;
+
+TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner) : TxForm(Owner), FLayer(Layer)
+{
+    setObjectName(QStringLiteral("GrfInfoDlg"));
+    setWindowTitle(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    setMinimumSize(400, 250);
+    resize(558, 312);
+
+    const auto action = [this](const char* Name, const QString& Caption, const QString& Hint,
+                               const QKeySequence& Key, void (TGrfInfoDlg::*Handler)()) {
+        auto* a = new QAction(Caption, this);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setToolTip(Hint.isEmpty() ? Caption : Hint);
+        a->setStatusTip(Hint);
+        a->setShortcut(Key);
+        connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        addAction(a);
+        return a;
+    };
+    A_Refresh = action("A_Refresh", QStringLiteral("Přenačíst"),
+                       QStringLiteral("Vybudovat tabulku podle přítomných grafických souborů"), {},
+                       &TGrfInfoDlg::A_RefreshExecute);
+    A_Insert = action("A_Insert", QStringLiteral("Připojit"), QString(), QKeySequence(Qt::Key_Insert),
+                      &TGrfInfoDlg::A_InsertExecute);
+    A_Remove = action("A_Remove", QStringLiteral("Odpojit"), QStringLiteral("Odpojit aplikační soubor z tabulky"),
+                      QKeySequence(Qt::Key_Delete), &TGrfInfoDlg::A_RemoveExecute);
+    A_Report = action("A_Report", QStringLiteral("Report"), QStringLiteral("Sestava s tabulkou"), {},
+                      &TGrfInfoDlg::A_ReportExecute);
+    A_Cfg = action("A_Cfg", QStringLiteral("Nastavit"), QStringLiteral("Konfiguravat soubor"), {},
+                   &TGrfInfoDlg::A_CfgExecute);
+    A_Close = new QAction(QStringLiteral("Zavřít"), this);
+    A_Close->setObjectName(QStringLiteral("A_Close"));
+    A_Close->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(A_Close, &QAction::triggered, this, &QDialog::reject);
+
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu"));
+    menuBar->setAccessibleName(QStringLiteral("Hlavní nabídka"));
+    QMenu* table = menuBar->addMenu(QStringLiteral("Tabulka"));
+    table->addActions({A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg});
+    table->addSeparator();
+    table->addAction(A_Close);
+
+    FileMenu = menuBar->addMenu(QStringLiteral("Soubor"));
+    const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption, const QString& Hint,
+                             void (TGrfInfoDlg::*Handler)()) {
+        QAction* a = Menu->addAction(Caption);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setStatusTip(Hint);
+        if (Handler)
+            connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        return a;
+    };
+    CreateMnu = item(FileMenu, "CreateMnu", QStringLiteral("Založit"), {}, &TGrfInfoDlg::CreateMnuClick);
+    DeleteMnu = item(FileMenu, "DeleteMnu", QStringLiteral("Smazat"), {}, &TGrfInfoDlg::DeleteMnuClick);
+    RenameMnu = item(FileMenu, "RenameMnu", QStringLiteral("Přejmenovat"), {}, &TGrfInfoDlg::RenameMnuClick);
+    DuplicateMnu = item(FileMenu, "DuplicateMnu", QStringLiteral("Zkopírovat"), {}, &TGrfInfoDlg::DuplicateMnuClick);
+    ChangePasswordMnu = item(FileMenu, "ChangePasswordMnu", QStringLiteral("Změnit heslo"), {},
+                             &TGrfInfoDlg::ChangePasswordMnuClick);
+    AdoptMnu = item(FileMenu, "AdoptMnu", QStringLiteral("Přisvojit"), {}, &TGrfInfoDlg::AdoptMnuClick);
+    PackMnu = item(FileMenu, "PackMnu", QStringLiteral("Stlačit"), {}, &TGrfInfoDlg::PackMnuClick);
+    DbMnu = item(FileMenu, "DbMnu", QStringLiteral("Interní databáze"),
+                 QStringLiteral("Zkontrolovat verze a správnost připojených tabulek"), &TGrfInfoDlg::DbMnuClick);
+    CodeChangesMnu = item(FileMenu, "CodeChangesMnu", QStringLiteral("Aplikovat číselníkové změny"), {},
+                          &TGrfInfoDlg::CodeChangesMnuClick);
+    RenewInfoMnu = item(FileMenu, "RenewInfoMnu", QStringLiteral("Přepočet informací "),
+                        QStringLiteral("Vyvolat přepočet informací o souboru"), &TGrfInfoDlg::RenewInfoMnuClick);
+    InfoMnu = item(FileMenu, "InfoMnu", QStringLiteral("Informace o souboru"), {}, &TGrfInfoDlg::InfoMnuClick);
+
+    EditMnu = menuBar->addMenu(QStringLiteral("Editovat"));
+    EditMnu->setObjectName(QStringLiteral("EditMnu"));
+    QAction** editActions[] = {&FileAccessMnu, &LevelsMnu, &PaletteMnu, &DefLinkMnu,
+                               &ExternalDbMnu, &DocSiteMnu, &DefEditMnu};
+    for (size_t i = 0; i < std::size(EditItems); ++i) {
+        QAction* a = item(EditMnu, EditItems[i].Name, QString::fromUtf8(EditItems[i].Caption), {}, nullptr);
+        connect(a, &QAction::triggered, this, [this, a] { EditMnuClick(a); });
+        *editActions[i] = a;
+    }
+
+    PopupMenu = new QMenu(this);
+    SelectAllMnu = item(PopupMenu, "SelectAllMnu", QStringLiteral("Vybrat všechny"), {}, nullptr);
+    InvertAllMnu = item(PopupMenu, "InvertAllMnu", QStringLiteral("Invertovat výběr"), {}, nullptr);
+    ClearAllMnu = item(PopupMenu, "ClearAllMnu", QStringLiteral("Vyprázdnit výběr"), {}, nullptr);
+    PopupMenu->addSeparator();
+    ToogleVisibilityMnu = item(PopupMenu, "ToogleVisibilityMnu", QStringLiteral("Přepnout zobrazení "),
+                               QStringLiteral("Přepnout příznak zobrazování  u vybraných souborů"), nullptr);
+    SetVisibilityMnu = item(PopupMenu, "SetVisibilityMnu", QStringLiteral("Nastavit zobrazení"),
+                            QStringLiteral("Nastavit příznak zobrazení u vybraných položek"), nullptr);
+    ClearVisibilityMnu = item(PopupMenu, "ClearVisibilityMnu", QStringLiteral("Zrušit zobrazení"),
+                              QStringLiteral("Zrušit příznak zobrazení u vybraných položek"), nullptr);
+    SelectAllMnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    InvertAllMnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    ClearAllMnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    ToogleVisibilityMnu->setShortcut(QKeySequence(Qt::Key_Space));
+
+    Tree = new QTreeWidget(this);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    Tree->setRootIsDecorated(false);
+    Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tree->setFont(QFont(QStringLiteral("Verdana")));
+    Tree->setColumnCount(8);
+    Tree->setHeaderLabels({QStringLiteral("Soubor"), QStringLiteral("Heslo"), QStringLiteral("Připojení"),
+                           QStringLiteral("Objektů"), QStringLiteral("Druhy"), QStringLiteral("Vrstvy"),
+                           QStringLiteral("Velikost"), QStringLiteral("Verze objektů")});
+    QTreeWidgetItem* header = Tree->headerItem();
+    header->setIcon(colPassword, Image(ImgPassword));
+    header->setIcon(colState, Image(ImgConnection));
+    header->setTextAlignment(colObjects, Qt::AlignRight | Qt::AlignVCenter);
+    header->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
+    const int widths[] = {164, 32, 120, 60, 100, 150, 100, 80};
+    for (int c = 0; c < 8; ++c)
+        Tree->setColumnWidth(c, widths[c]);
+    Tree->header()->setSectionsMovable(true);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Tree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& Pos) { PopupMenu->popup(Tree->viewport()->mapToGlobal(Pos)); });
+    Tree->addActions({SelectAllMnu, InvertAllMnu, ClearAllMnu, ToogleVisibilityMnu});
+    connect(SelectAllMnu, &QAction::triggered, this, [this] {
+        Tree->selectAll();
+        UpdateControls();
+    });
+    connect(InvertAllMnu, &QAction::triggered, this, [this] {
+        for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+            Tree->topLevelItem(i)->setSelected(!Tree->topLevelItem(i)->isSelected());
+        UpdateControls();
+    });
+    connect(ClearAllMnu, &QAction::triggered, this, [this] {
+        Tree->clearSelection();
+        UpdateControls();
+    });
+    connect(ToogleVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(-1); });
+    connect(SetVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(1); });
+    connect(ClearVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(0); });
+    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) { FocusChanged(Item); });
+    connect(Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!FFilling)
+            UpdateControls();
+    });
+    connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) { CheckChanged(Item); });
+    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this] { A_CfgExecute(); });
+
+    auto* panel = new QVBoxLayout;
+    for (QAction* a : {A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg}) {
+        auto* b = new QPushButton(a->text(), this);
+        b->setObjectName(a->objectName() + QStringLiteral("Btn"));
+        b->setToolTip(a->statusTip());
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        panel->addWidget(b);
+    }
+    panel->addStretch();
+    auto* close = new QPushButton(A_Close->text(), this);
+    close->setObjectName(QStringLiteral("CloseBtn"));
+    connect(close, &QPushButton::clicked, A_Close, &QAction::trigger);
+    panel->addWidget(close);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(Tree, 1);
+    body->addLayout(panel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(body);
+    layout->addWidget(StatusBar);
+
+    // The tree's width and header layout travel with the placement.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        const QString state = Ini.ReadString(Section, QStringLiteral("Tree"), QString());
+        if (!state.isEmpty())
+            Tree->header()->restoreState(QByteArray::fromHex(state.toLatin1()));
+        const int width = Ini.ReadInteger(Section, QStringLiteral("TreeWidth"), 0);
+        if (width > 0)
+            Tree->resize(width, Tree->height());
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        Ini.WriteString(Section, QStringLiteral("Tree"), QString::fromLatin1(Tree->header()->saveState().toHex()));
+        Ini.WriteInteger(Section, QStringLiteral("TreeWidth"), Tree->width());
+    };
+}
+
+TGrfInfoDlg::~TGrfInfoDlg() = default;
+
+void TGrfInfoDlg::Execute()
+{
+    if (!HasFilesRight(QStringLiteral("InfoTable"))) {
+        Warning(QStringLiteral("Nemáte oprávnění editovat tabulku připojených aplikačních souborů!"));
+        return;
+    }
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const TLayerGRFPtr layer = layers ? std::dynamic_pointer_cast<TLayerGRF>(layers->GetGrf()) : nullptr;
+    if (!layer)
+        return;
+    try {
+        TGrfInfoDlg dlg(layer);
+        dlg.DoExecute();
+    } catch (const Exception& e) {
+        ShowDialogException(e, QStringLiteral("TGrfInfoDlg"));
+    }
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
+}
+
+void TGrfInfoDlg::FormShown()
+{
+    FillTree();
+    UpdateControls();
+    Tree->setFocus();
+}
+
+std::shared_ptr<ILayerGrfCfg> TGrfInfoDlg::Cfg() const
+{
+    return FLayer ? std::dynamic_pointer_cast<ILayerGrfCfg>(FLayer->Cfg()) : nullptr;
+}
+
+TGrfInfoDlg::TGrfInfoRec* TGrfInfoDlg::Rec(QTreeWidgetItem* Item) const
+{
+    auto* item = dynamic_cast<TInfoItem*>(Item);
+    return item ? &item->R : nullptr;
+}
+
+QTreeWidgetItem* TGrfInfoDlg::FindNode(const QString& TableName) const
+{
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        if (SameText(Rec(Tree->topLevelItem(i))->TableName, TableName))
+            return Tree->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList TGrfInfoDlg::SelectedNames() const
+{
+    QStringList out;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        if (Tree->topLevelItem(i)->isSelected())
+            out << Rec(Tree->topLevelItem(i))->TableName;
+    return out;
+}
+
+QString TGrfInfoDlg::FocusedName() const
+{
+    if (QTreeWidgetItem* item = Tree->currentItem(); item && item->isSelected())
+        return Rec(item)->TableName;
+    const QStringList selected = SelectedNames();
+    return selected.isEmpty() ? QString() : selected.first();
+}
+
+void TGrfInfoDlg::ReadNode(TGrfInfoRec& R, const QString& Password, bool Public)
+{
+    const QString database = GrfDatabase();
+    const IGrfFilePtr file = Public ? TGrfFile::PublicOpen(ltGrf, database, R.TableName, Password, R.Error)
+                                    : TGrfFile::Open(database, R.TableName, Password, false, R.Error);
+    R.Count = 0;
+    R.Levels.clear();
+    R.Kinds = 0;
+    R.Size = -1;
+    R.LowVersion = TVersion();
+    R.HighVersion = TVersion();
+    if (!file)
+        return;
+    R.Error = TIdaError();
+    if (const IGrfSystemInfoPtr info = file->GetSystemInfo()) {
+        R.Count = info->GetGlobalCount();
+        R.Levels = info->GetIncludedLevels();
+        R.Kinds = uint16_t(info->GetIncludedKinds().ToMask());
+        R.LowVersion = info->GetGlobalMinVersion();
+        R.HighVersion = info->GetGlobalMaxVersion();
+        R.Size = TableSize ? TableSize(database, R.TableName) : -1;
+    }
+    if (!Public)
+        file->Close();
+}
+
+QTreeWidgetItem* TGrfInfoDlg::AddNode(const QString& TableName, bool Use)
+{
+    auto* item = new TInfoItem;
+    item->R.TableName = TableName;
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(colFile, Use ? Qt::Checked : Qt::Unchecked);
+    Tree->addTopLevelItem(item);
+    return item;
+}
+
+void TGrfInfoDlg::ShowNode(QTreeWidgetItem* Item)
+{
+    const TGrfInfoRec& r = *Rec(Item);
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    const bool opened = r.Error.Number == idaNone;
+    Item->setText(colFile, r.TableName);
+    Item->setForeground(colFile, r.New ? QBrush(Qt::blue) : QBrush());
+    Item->setIcon(colPassword,
+                  cfg && !cfg->FilePassword(r.TableName).isEmpty() ? Image(ImgPassword) : QIcon());
+    Item->setText(colState, IdaErrorMessage(r.Error.Number));
+    Item->setIcon(colState, Image(opened ? ImgOpened : ImgFailed));
+    Item->setForeground(colState, QBrush(opened ? QColor(Qt::darkGreen) : QColor(Qt::red)));
+    Item->setText(colObjects, opened ? FloatToStrGrouped(3, false, r.Count) : QString());
+    Item->setTextAlignment(colObjects, Qt::AlignRight | Qt::AlignVCenter);
+    Item->setText(colKinds, opened ? KindsToLetters(r.Kinds) : QString());
+    Item->setText(colLevels, opened ? LevelsToStr(r.Levels) : QString());
+    Item->setText(colSize, opened ? GrfInfoSizeText(r.Size) : QString());
+    Item->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
+    Item->setText(colVersions, opened ? GrfInfoVersionText(r.Count, r.LowVersion, r.HighVersion) : QString());
+    Item->setForeground(colVersions,
+                        opened && GrfInfoVersionTooNew(r.HighVersion) ? QBrush(Qt::red) : QBrush());
+}
+
+void TGrfInfoDlg::FillTree()
+{
+    FFilling = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([this] {
+        QGuiApplication::restoreOverrideCursor();
+        FFilling = false;
+    });
+    Tree->clear();
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    for (int i = 0; cfg && i < cfg->GetFileCount(); ++i) {
+        QTreeWidgetItem* item = AddNode(cfg->GetFileTableName(i), cfg->GetFileUse(i));
+        ReadNode(*Rec(item), cfg->GetFilePassword(i), false);
+        ShowNode(item);
+    }
+    Tree->sortItems(colFile, Qt::AscendingOrder);
+    if (QTreeWidgetItem* focused = FindNode(FFocusedTable)) {
+        Tree->setCurrentItem(focused);
+        focused->setSelected(true);
+    }
+    Tree->setFocus();
+}
+
+void TGrfInfoDlg::UpdateControls()
+{
+    const int count = Tree->topLevelItemCount();
+    const QStringList selected = SelectedNames();
+    const bool one = selected.size() == 1;
+    SelectAllMnu->setEnabled(count > 0);
+    InvertAllMnu->setEnabled(count > 0);
+    for (QAction* a : {ToogleVisibilityMnu, SetVisibilityMnu, ClearVisibilityMnu})
+        a->setEnabled(!selected.isEmpty());
+    A_Remove->setEnabled(!selected.isEmpty());
+    A_Cfg->setEnabled(one);
+
+    const struct
+    {
+        QAction* Item;
+        const char* Right;
+    } fileItems[] = {{CreateMnu, "New"},       {DeleteMnu, "Delete"},
+                     {RenameMnu, "Rename"},    {DuplicateMnu, "Duplicate"},
+                     {ChangePasswordMnu, "ChangePassword"}, {AdoptMnu, "Adopt"},
+                     {PackMnu, "Pack"},        {RenewInfoMnu, "RenewFileInfo"}};
+    for (const auto& f : fileItems) {
+        f.Item->setVisible(HasFilesRight(QString::fromLatin1(f.Right)));
+        f.Item->setEnabled(f.Item == CreateMnu || one);
+    }
+    InfoMnu->setEnabled(one);
+    const IGrfLayerAppPtr app = FLayer ? FLayer->App() : nullptr;
+    const bool databases = app && app->GetDatabaseCount() > 0;
+    DbMnu->setVisible(databases && HasFilesRight(QStringLiteral("Db")));
+    DbMnu->setEnabled(!selected.isEmpty());
+    CodeChangesMnu->setVisible(databases && HasFilesRight(QStringLiteral("CodeChanges")));
+    CodeChangesMnu->setEnabled(one);
+
+    bool anyVisible = false;
+    bool access = false;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (one) {
+        QString msg;
+        access = asc && FLayer && asc->SyncTableAccess(FLayer->WorkDatabaseName(), selected.first(), false, msg);
+    }
+    for (QAction* a : EditMnu->actions()) {
+        const TEditItem* e = EditItemOf(a);
+        a->setVisible(HasRight(EditRight(*e)));
+        anyVisible = anyVisible || a->isVisible();
+        QString log;
+        a->setEnabled(one && access &&
+                      (e->Tool == fanNone || (app && app->FileAccessTool(selected.first(), e->Tool, log))));
+    }
+    EditMnu->setEnabled(anyVisible);
+    StatusBar->showMessage(QStringLiteral(" ") + QString::number(count) + QStringLiteral(" souborů"));
+}
+
+// --- the tree's handlers -------------------------------------------------------------
+
+void TGrfInfoDlg::FocusChanged(QTreeWidgetItem* Item)
+{
+    if (FFilling)
+        return;
+    if (TGrfInfoRec* r = Rec(Item)) {
+        FFocusedTable = r->TableName;
+        if (r->Error.Number == idaTblInvalidPassword) {
+            QString password;
+            TInputEditDlg dlg;
+            dlg.AddString(QStringLiteral("Heslo"), 100, password, 0, 0, QLatin1Char('*'));
+            const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+            const int index = cfg ? cfg->GetFileIndex(r->TableName) : -1;
+            if (dlg.Execute(QStringLiteral("Zadejte heslo k souboru ") + r->TableName) && index >= 0) {
+                cfg->FileSetTable(index, cfg->GetFileTableName(index), password);
+                FillTree();
+            }
+        }
+    }
+    UpdateControls();
+}
+
+void TGrfInfoDlg::CheckChanged(QTreeWidgetItem* Item)
+{
+    const TGrfInfoRec* r = Rec(Item);
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    if (FFilling || !r || !cfg)
+        return;
+    const int index = cfg->GetFileIndex(r->TableName);
+    if (index >= 0)
+        cfg->SetFileUse(index, Item->checkState(colFile) == Qt::Checked);
+}
+
+void TGrfInfoDlg::VisibilityOfSelected(int How)
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    if (!cfg)
+        return;
+    FFilling = true;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = Tree->topLevelItem(i);
+        const int index = cfg->GetFileIndex(Rec(item)->TableName);
+        if (!item->isSelected() || index < 0)
+            continue;
+        const bool use = How < 0 ? !cfg->GetFileUse(index) : How > 0;
+        cfg->SetFileUse(index, use);
+        item->setCheckState(colFile, use ? Qt::Checked : Qt::Unchecked);
+    }
+    FFilling = false;
+}
+
+void TGrfInfoDlg::Refill()
+{
+    FillTree();
+    UpdateControls();
+}
+
+// --- "Soubor" --------------------------------------------------------------------------
+
+void TGrfInfoDlg::CreateMnuClick()
+{
+    const QString base = FocusedName();
+    QString caption = QStringLiteral("Vytvořit nový aplikační soubor");
+    if (!base.isEmpty())
+        caption += QStringLiteral(" (podle souboru ") + base + u')';
+    QString name, password, again;
+    bool levels = true, palette = true, linkTable = true, pointDefs = true;
+    const QStringList sections = FLayer && FLayer->App() ? FLayer->App()->GetLevelSections() : QStringList();
+    TInputEditDlg dlg;
+    dlg.AddString(QStringLiteral("Název"), 250, name, 56, ipRequired);
+    dlg.AddString(QStringLiteral("Heslo"), 100, password, 0, 0, QLatin1Char('*'));
+    dlg.AddString(QStringLiteral("Zopakovat"), 100, again, 0, 0, QLatin1Char('*'));
+    // The check rows bind plain bools, which a vector<bool> cannot hand out.
+    std::unique_ptr<bool[]> sectionBoxes(new bool[size_t(sections.size()) + 1]());
+    if (!base.isEmpty()) {
+        dlg.AddCheck(QStringLiteral("Doplnit vrstvy"), levels, 0);
+        dlg.AddCheck(QStringLiteral("Doplnit paletu"), palette, 0);
+        dlg.AddCheck(QStringLiteral("Doplnit tabulku definičních souborů"), linkTable, 0);
+        dlg.AddCheck(QStringLiteral("Doplnit definice bodových objektů"), pointDefs, 0);
+    } else {
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            dlg.AddCheck(sections.at(i), sectionBoxes[size_t(i)], 0);
+    }
+    if (!dlg.Execute(caption))
+        return;
+    if (password != again) {
+        Warning(Mismatch);
+        return;
+    }
+    QStringList chosen;
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        if (sectionBoxes[size_t(i)])
+            chosen << sections.at(i);
+    FLayer->FileCreate(base, name, password, chosen, levels, palette, linkTable, pointDefs);
+    Refill();
+}
+
+void TGrfInfoDlg::DeleteMnuClick()
+{
+    const QString name = FocusedName();
+    if (name.isEmpty() || !MessageQuestion(QStringLiteral("Skutečně odstranit aplikační soubor ") + Html(name) +
+                                           QStringLiteral("?<Br>Grafické objekty i interní databáze budou ztraceny!")))
+        return;
+    FLayer->FileDelete(name);
+    Refill();
+}
+
+void TGrfInfoDlg::RenameMnuClick()
+{
+    const QString name = FocusedName();
+    QString newName;
+    if (name.isEmpty() || !TInputEditDlg::Execute(QStringLiteral("Přejmenovat aplikační soubor ") + name,
+                                                  QStringLiteral("Nový název"), 250, newName, 56, ipRequired))
+        return;
+    FLayer->FileRename(name, newName);
+    Refill();
+}
+
+bool TGrfInfoDlg::VerifyPassword(const QString& Name, QString& Password)
+{
+    const QString database = GrfDatabase();
+    TIdaError error;
+    if (IGrfFilePtr file = TGrfFile::Open(database, Name, Password, false, error)) {
+        file->Close();
+        return true;
+    }
+    if (IsAnsiText(Password)) {
+        const QString digest = Md5LowerHex(Password);
+        TIdaError second;
+        if (IGrfFilePtr file = TGrfFile::Open(database, Name, digest, false, second)) {
+            file->Close();
+            Password = digest;
+            return true;
+        }
+    }
+    MessageOpenError(AppFileSubject, database, Name, error);
+    return false;
+}
+
+void TGrfInfoDlg::DuplicateMnuClick()
+{
+    const QString name = FocusedName();
+    if (name.isEmpty())
+        return;
+    QString newName, oldPassword, newPassword, again;
+    TInputEditDlg dlg;
+    dlg.AddString(QStringLiteral("Nový název"), 200, newName, 250, ipRequired);
+    dlg.AddString(QStringLiteral("Staré heslo"), 100, oldPassword, 0, 0, QLatin1Char('*'));
+    dlg.AddString(QStringLiteral("Nové heslo"), 100, newPassword, 0, 0, QLatin1Char('*'));
+    dlg.AddString(QStringLiteral("Zopakovat"), 100, again, 0, 0, QLatin1Char('*'));
+    if (!dlg.Execute(QStringLiteral("Zkopírovat aplikační soubor ") + name) || !VerifyPassword(name, oldPassword))
+        return;
+    if (newPassword != again) {
+        Warning(Mismatch);
+        return;
+    }
+    FLayer->FileDuplicate(name, oldPassword, newName, newPassword);
+    Refill();
+}
+
+void TGrfInfoDlg::ChangePasswordMnuClick()
+{
+    const QString name = FocusedName();
+    if (name.isEmpty())
+        return;
+    OptionalWarningMsg(QStringLiteral("Varování při použití hesla"),
+                       QStringLiteral("Zaheslování souboru znemožní jakýkoliv přístup k obsahu souboru bez znalosti "
+                                      "hesla<br>Ztráta hesla vede ke ZTRÁTĚ VŠECH DAT v souboru bez možnosti "
+                                      "obnovení!"));
+    QString oldPassword, newPassword, again;
+    TInputEditDlg dlg;
+    dlg.AddString(QStringLiteral("Staré heslo"), 100, oldPassword, 0, 0, QLatin1Char('*'));
+    dlg.AddString(QStringLiteral("Nové heslo"), 100, newPassword, 0, 0, QLatin1Char('*'));
+    dlg.AddString(QStringLiteral("Zopakovat"), 100, again, 0, 0, QLatin1Char('*'));
+    if (!dlg.Execute(QStringLiteral("Změnit heslo souboru ") + name) || !VerifyPassword(name, oldPassword))
+        return;
+    if (newPassword != again) {
+        Warning(Mismatch);
+        return;
+    }
+    FLayer->FileChangePassword(name, oldPassword, newPassword);
+    Refill();
+}
+
+void TGrfInfoDlg::AdoptMnuClick()
+{
+    const QString name = FocusedName();
+    if (name.isEmpty() ||
+        !MessageQuestion(QStringLiteral("Změnit aplikaci a vlastníka souboru ") + Html(name) + QStringLiteral("?")))
+        return;
+    FLayer->FileAdopt(name);
+    Refill();
+}
+
+void TGrfInfoDlg::PackMnuClick()
+{
+    const QString name = FocusedName();
+    if (name.isEmpty() || !MessageQuestion(QStringLiteral("Stlačit volné místo v souboru ") + Html(name) +
+                                           QStringLiteral("?<br>(musí být exkluzivní přístup)")))
+        return;
+    FLayer->FilePack(name);
+    Refill();
+}
+
+void TGrfInfoDlg::DbMnuClick()
+{
+    const QStringList selected = SelectedNames();
+    if (selected.isEmpty())
+        return;
+    bool create = false, restructure = false;
+    TInputEditDlg dlg;
+    dlg.AddCheck(QStringLiteral("Založit neexistující"), create, 0);
+    dlg.AddCheck(QStringLiteral("Restrukturalizovat"), restructure, 0);
+    if (!dlg.Execute(QStringLiteral("Správa interních databází (") + QString::number(selected.size()) + u')'))
+        return;
+    ProgressInit(pmProgress, int(selected.size()), QStringLiteral("Primární databáze"), AbortQuestion);
+    TProgressDoneGuard done;
+    for (const QString& name : selected) {
+        if (ProgressInterrupted())
+            break;
+        ProgressInfo(Html(name));
+        try {
+            FLayer->FilePrimaryDb(name, create, restructure);
+            if (const IGrfLayerAppPtr app = FLayer->App())
+                app->ManageApplicationDb(name, create, restructure);
+        } catch (const Exception& e) {
+            ProgressError(Html(e.Message()));
+        }
+        ProgressIncrement(1);
+    }
+}
+
+void TGrfInfoDlg::CodeChangesMnuClick()
+{
+    const QString name = FocusedName();
+    if (!name.isEmpty())
+        FLayer->FileCodeChanges(name);
+}
+
+void TGrfInfoDlg::RenewInfoMnuClick()
+{
+    const QString name = FocusedName();
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    QTreeWidgetItem* item = FindNode(name);
+    if (name.isEmpty() || !cfg || !item)
+        return;
+    const QString database = GrfDatabase();
+    TIdaError error;
+    const IGrfFilePtr file = TGrfFile::Open(database, name, cfg->FilePassword(name), false, error);
+    if (!file) {
+        MessageOpenError(QStringLiteral("Grafického souboru"), database, name, error);
+        return;
+    }
+    file->CalcSystemInfo();
+    file->Close();
+    ReadNode(*Rec(item), cfg->FilePassword(name), false);
+    ShowNode(item);
+    if (const IGrfFilePtr cache = cfg->GetFileReadCache(cfg->GetFileIndex(name)))
+        cache->LoadSystemInfo();
+    UpdateControls();
+}
+
+void TGrfInfoDlg::InfoMnuClick()
+{
+    const QString name = FocusedName();
+    if (!name.isEmpty())
+        FLayer->FileInfo(name);
+}
+
+// --- "Editovat" ------------------------------------------------------------------------
+
+void TGrfInfoDlg::EditMnuClick(QAction* Item)
+{
+    const TEditItem* e = EditItemOf(Item);
+    const QStringList selected = SelectedNames();
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    if (!e || selected.isEmpty() || !cfg)
+        return;
+    const QString name = selected.first();
+    if (!HasRight(EditRight(*e))) {
+        Warning(QString::fromUtf8(e->Refusal));
+        return;
+    }
+    QString log;
+    const IGrfLayerAppPtr app = FLayer->App();
+    if (e->Tool != fanNone && app && !app->FileAccessTool(name, e->Tool, log)) {
+        Warning(Html(log));
+        return;
+    }
+    QVariantMap params{{QStringLiteral("DatabaseName"), GrfDatabase()},
+                       {QStringLiteral("TableName"), name},
+                       {QStringLiteral("Password"), cfg->FilePassword(name)}};
+    if (*e->LinkType)
+        params.insert(QStringLiteral("LinkType"), QString::fromLatin1(e->LinkType));
+    if (e->Tool == fanPalette)
+        params.insert(QStringLiteral("LayerType"), int(ltGrf));
+    const bool changed = RunClassCreator(QString::fromLatin1(e->Editor), params, QStringLiteral("TGrfInfoDlg"));
+    // New levels change what the active file's display configuration offers.
+    if (e->Tool == fanLevels && changed)
+        if (const IGrfFileCfgPtr fileCfg = cfg->GetActiveFileCfg())
+            fileCfg->Update();
+}
+
+// --- actions ---------------------------------------------------------------------------
+
+void TGrfInfoDlg::A_CfgExecute()
+{
+    const QStringList selected = SelectedNames();
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    const int index = cfg && !selected.isEmpty() ? cfg->GetFileIndex(selected.first()) : -1;
+    const IGrfFileCfgPtr fileCfg = index >= 0 ? cfg->GetFileCfg(index) : nullptr;
+    if (!fileCfg)
+        return;
+    const QString section = QStringLiteral("GrfFile");
+    const std::shared_ptr<TMapCfgStorage> storage = TMapCfgStorage::Create();
+    fileCfg->SaveConfiguration(storage, section);
+    const ICfgRegPtr reg = TCfgReg::Create(storage);
+    fileCfg->RegisterConfiguration(reg, section, QStringLiteral("Soubor ") + selected.first());
+    if (TUniCfgDlg::Execute(QStringLiteral("Nastavení souboru"), reg->GetRegFrames(), storage))
+        fileCfg->LoadConfiguration(storage, section);
+}
+
+void TGrfInfoDlg::A_InsertExecute()
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!cfg || !ida)
+        return;
+    QString database = GrfDatabase(), table, password;
+    TidaFileTypes types;
+    types.Include(ftGrf);
+    if (!TOpenTableDlg::Execute(ida->GetDefaultSession(), database, table, password, true, types, true, false))
+        return;
+    if (cfg->FileExists(table)) {
+        Warning(QStringLiteral("Soubor ") + Html(table) + QStringLiteral(" je již připojen!"));
+        return;
+    }
+    cfg->FileAdd(true, table, password);
+    Refill();
+}
+
+void TGrfInfoDlg::A_RefreshExecute()
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!cfg || !ida)
+        return;
+    FFilling = true;
+    const auto filled = qScopeGuard([this] { FFilling = false; });
+    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i)
+        if (Rec(Tree->topLevelItem(i))->Error.Number == idaTblUnknown) {
+            cfg->FileDelete(Rec(Tree->topLevelItem(i))->TableName);
+            delete Tree->takeTopLevelItem(i);
+        }
+    const QString database = GrfDatabase();
+    QStringList tables;
+    ida->TableList(ida->GetDefaultSession(), database, tables);
+    {
+        ProgressInit(pmProgress, int(tables.size()), QStringLiteral("Přenačítám soubory"), AbortQuestion);
+        TProgressDoneGuard done;
+        for (const QString& table : std::as_const(tables)) {
+            if (ProgressInterrupted())
+                break;
+            const auto next = qScopeGuard([] { ProgressIncrement(1); });
+            QString log;
+            if (cfg->FileExists(table) || !FLayer->ValidGrfTableName(table, log))
+                continue;
+            TIdaError error;
+            if (const IGrfFilePtr file = TGrfFile::Open(database, table, QString(), false, error))
+                file->Close();
+            if (error.Number == idaTblTestTypeFailed)
+                continue;
+            if (error.Number == idaTblInvalidPassword) {
+                ProgressWarning(Html(table) + QStringLiteral(" - neznámé heslo (připojte ručně)"));
+                continue;
+            }
+            cfg->FileAdd(false, table, QString());
+            Rec(AddNode(table, false))->New = true;
+        }
+    }
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = Tree->topLevelItem(i);
+        TGrfInfoRec& r = *Rec(item);
+        ReadNode(r, cfg->FilePassword(r.TableName), true);
+        ShowNode(item);
+    }
+    Tree->sortItems(colFile, Qt::AscendingOrder);
+    UpdateControls();
+}
+
+void TGrfInfoDlg::A_RemoveExecute()
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    if (!cfg)
+        return;
+    FFilling = true;
+    const auto filled = qScopeGuard([this] { FFilling = false; });
+    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = Tree->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        const QString name = Rec(item)->TableName;
+        if (!cfg->FilePassword(name).isEmpty() &&
+            !MessageQuestion(QStringLiteral("Odpojit zaheslovaný soubor ") + Html(name) +
+                             QStringLiteral("?<br>Ztráta hesla může vést ke ZTÁTĚ VŠECH DAT v souboru bez možnosti "
+                                            "obnovení!")))
+            continue;
+        cfg->FileDelete(name);
+        delete Tree->takeTopLevelItem(i);
+    }
+    UpdateControls();
+}
+
+void TGrfInfoDlg::A_ReportExecute()
+{
+    const QString title = QStringLiteral("Soubory Mapového podkladu");
+    THtmlReport report(title);
+    report.Add(QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
+    report.Add(QStringLiteral("<table border=\"1\" cellspacing=\"0\">"));
+    QString head = QStringLiteral("<tr>");
+    for (int c = 0; c < Tree->columnCount(); ++c)
+        head += QStringLiteral("<th>") + Html(Tree->headerItem()->text(c)) + QStringLiteral("</th>");
+    report.Add(head + QStringLiteral("</tr>"));
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = Tree->topLevelItem(i);
+        QString row = QStringLiteral("<tr>");
+        for (int c = 0; c < Tree->columnCount(); ++c) {
+            QString text = item->text(c);
+            if (c == colPassword && cfg && !cfg->FilePassword(Rec(item)->TableName).isEmpty())
+                text = QStringLiteral("*");
+            row += QStringLiteral("<td>") + Html(text) + QStringLiteral("</td>");
+        }
+        report.Add(row + QStringLiteral("</tr>"));
+    }
+    report.Add(QStringLiteral("</table>"));
+    report.Show();
+}

@@ -1,0 +1,157 @@
+#pragma once
+// TGrfInfoDlg, "Tabulka připojených aplikačních souborů": the graphic files
+// attached to the graphic-file layer, one row each with its display flag
+// (the check box), password mark, connection state and statistics. From it
+// the user attaches, detaches and rebuilds the list, edits one file's
+// display configuration, runs the administration of the files and opens the
+// editors of a file's levels, palette, link tables, definitions and access
+// rights (by class name). The layer's configuration is changed directly.
+// Main thread only.
+#include "kernel/base/Records.h"
+#include "kernel/forms/BaseForm.h"
+#include "kernel/layers/grf/LayerGrf.h"
+
+#include <QList>
+#include <functional>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The size column: under 1 000 000 bytes in kB, under 10^9 in MB, else in
+// GB, each with one decimal; empty for a size that is not known (below 0).
+QString GrfInfoSizeText(int64_t Size);
+// The version column: empty without objects; the lowest version alone, or
+// "lowest - highest" when the lowest is older.
+QString GrfInfoVersionText(int32_t Count, TVersion Lowest, TVersion Highest);
+// Whether a file holds objects newer than this program writes.
+bool GrfInfoVersionTooNew(TVersion Highest);
+
+class TGrfInfoDlg : public TxForm
+{
+public:
+    explicit TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner = nullptr);
+    ~TGrfInfoDlg() override;
+
+    // Without the right to edit the table a warning; else the dialog over
+    // the layer manager's graphic-file layer, after which the GUI refreshes.
+    static void Execute();
+
+    // How the size of a table of a database is told (bytes; below 0: not
+    // known, the column stays empty). The application-server client has no
+    // request for it yet, so nothing answers by default.
+    static std::function<int64_t(const QString& DatabaseName, const QString& TableName)> TableSize;
+
+    // The columns of the tree.
+    enum TColumn { colFile, colPassword, colState, colObjects, colKinds, colLevels, colSize, colVersions };
+
+    // One row: a graphic file and what opening it told.
+    struct TGrfInfoRec
+    {
+        QString TableName;
+        bool New = false;
+        TIdaError Error;
+        int32_t Count = 0;
+        QList<uint16_t> Levels;
+        uint16_t Kinds = 0;
+        int64_t Size = -1;
+        TVersion LowVersion;
+        TVersion HighVersion;
+    };
+
+    void FillTree();
+    void UpdateControls();
+    // The record of a row; null for none.
+    TGrfInfoRec* Rec(QTreeWidgetItem* Item) const;
+    QTreeWidgetItem* FindNode(const QString& TableName) const;
+    // The selected rows' table names, in tree order.
+    QStringList SelectedNames() const;
+
+    // The handlers, callable by tests as the menus call them.
+    void A_RefreshExecute();
+    void A_InsertExecute();
+    void A_RemoveExecute();
+    void A_ReportExecute();
+    void A_CfgExecute();
+    void CreateMnuClick();
+    void DeleteMnuClick();
+    void RenameMnuClick();
+    void DuplicateMnuClick();
+    void ChangePasswordMnuClick();
+    void AdoptMnuClick();
+    void PackMnuClick();
+    void DbMnuClick();
+    void CodeChangesMnuClick();
+    void RenewInfoMnuClick();
+    void InfoMnuClick();
+    // The "Editovat" items: the editor of class EditorClass (with its extra
+    // parameters) after the right and the application's tool check.
+    void EditMnuClick(QAction* Item);
+    // The use flags of the selected rows: -1 inverts, 0 clears, 1 sets.
+    void VisibilityOfSelected(int How);
+
+    QTreeWidget* Tree = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QString FFocusedTable;
+
+    QAction* A_Refresh = nullptr;
+    QAction* A_Insert = nullptr;
+    QAction* A_Remove = nullptr;
+    QAction* A_Report = nullptr;
+    QAction* A_Cfg = nullptr;
+    QAction* A_Close = nullptr;
+    QMenu* FileMenu = nullptr;
+    QAction* CreateMnu = nullptr;
+    QAction* DeleteMnu = nullptr;
+    QAction* RenameMnu = nullptr;
+    QAction* DuplicateMnu = nullptr;
+    QAction* ChangePasswordMnu = nullptr;
+    QAction* AdoptMnu = nullptr;
+    QAction* PackMnu = nullptr;
+    QAction* DbMnu = nullptr;
+    QAction* CodeChangesMnu = nullptr;
+    QAction* RenewInfoMnu = nullptr;
+    QAction* InfoMnu = nullptr;
+    QMenu* EditMnu = nullptr;
+    QAction* FileAccessMnu = nullptr;
+    QAction* LevelsMnu = nullptr;
+    QAction* PaletteMnu = nullptr;
+    QAction* DefLinkMnu = nullptr;
+    QAction* ExternalDbMnu = nullptr;
+    QAction* DocSiteMnu = nullptr;
+    QAction* DefEditMnu = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* SelectAllMnu = nullptr;
+    QAction* InvertAllMnu = nullptr;
+    QAction* ClearAllMnu = nullptr;
+    QAction* ToogleVisibilityMnu = nullptr;
+    QAction* SetVisibilityMnu = nullptr;
+    QAction* ClearVisibilityMnu = nullptr;
+
+protected:
+    void FormShown() override;
+
+private:
+    std::shared_ptr<ILayerGrfCfg> Cfg() const;
+    // Opens the file of the row and takes its statistics.
+    void ReadNode(TGrfInfoRec& R, const QString& Password, bool Public);
+    // Texts, images and colours of the row from its record.
+    void ShowNode(QTreeWidgetItem* Item);
+    QTreeWidgetItem* AddNode(const QString& TableName, bool Use);
+    void FocusChanged(QTreeWidgetItem* Item);
+    void CheckChanged(QTreeWidgetItem* Item);
+    // The name of the focused row, else of the first selected; empty for none.
+    QString FocusedName() const;
+    // The old password typed for Name verified: as typed, else as its MD5
+    // digest; false with the open error shown when neither opens the file.
+    bool VerifyPassword(const QString& Name, QString& Password);
+    // Refills the tree and the controls after an operation of the files.
+    void Refill();
+
+    TLayerGRFPtr FLayer;
+    // Set while the tree is refilled: its signals change nothing then.
+    bool FFilling = false;
+};
