@@ -17,6 +17,7 @@ namespace {
 using namespace tabdef;
 
 const QString cIndexOznaceni = QStringLiteral("Oznaceni");
+const QStringList cListedTexts = {QStringLiteral("Popis"), QStringLiteral("VlozeneZnacky")};
 
 } // namespace
 
@@ -150,7 +151,8 @@ std::vector<TCisZnacekRec> CisZnacekRead(const IidaTablePtr& Table, const TCisZn
     const TidaFields fields = tCisZnacekDef::FieldDef();
     TidaRecordBuffer rec(Table);
     for (bool more = applied && Table->First(); more; more = Table->Next()) {
-        if (!Table->RecordRead(rec.Data(), false))
+        // The texts are stored like streams; the sample stream stays unread.
+        if (!Table->RecordRead(rec.Data(), false) || !Table->RecordReadBlobs(rec.Data(), cListedTexts))
             break;
         TCisZnacekRec sign;
         ReadRow(fields, rec.Data(), sign);

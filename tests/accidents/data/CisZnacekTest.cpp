@@ -118,7 +118,15 @@ TEST_P(CisZnacekListing, FiltersOfTheLevel)
     ASSERT_TRUE(CisZnacekSetLevel(t, cLevel, false));
     QStringList expected = c.Expected;
     expected.sort();
-    EXPECT_EQ(Designations(CisZnacekRead(t, c.Filters)), expected);
+    const std::vector<TCisZnacekRec> signs = CisZnacekRead(t, c.Filters);
+    EXPECT_EQ(Designations(signs), expected);
+    // Listed with their texts, without their streams.
+    for (const TCisZnacekRec& s : signs) {
+        EXPECT_FALSE(s.Popis.isEmpty()) << s.Oznaceni.toStdString();
+        EXPECT_EQ(s.VlozeneZnacky.isEmpty(), s.Oznaceni != QStringLiteral("p4") && s.Oznaceni != QStringLiteral("B1"))
+            << s.Oznaceni.toStdString();
+        EXPECT_FALSE(s.Data) << s.Oznaceni.toStdString();
+    }
     // The filters are gone again afterwards.
     EXPECT_EQ(CisZnacekRead(t, {}).size(), 7u);
 }
