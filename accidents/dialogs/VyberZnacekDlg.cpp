@@ -44,6 +44,11 @@ QString Grouped(int Value)
 
 } // namespace
 
+QString SignCountText(int Listed, int Total)
+{
+    return QStringLiteral("Počet značek: ") + Grouped(Listed) + QStringLiteral(" / ") + Grouped(Total);
+}
+
 TVyberZnacekDlg::TVyberZnacekDlg(uint16_t Level, bool AllLevels, bool DirectDraw, QWidget* Owner)
     : TxForm(Owner), FLevel(Level), FAllLevels(AllLevels), FDirectDraw(DirectDraw)
 {
@@ -229,8 +234,7 @@ void TVyberZnacekDlg::Relabel()
         PopisLbl->setText(QStringLiteral("Výběr: ") + s.Oznaceni + QStringLiteral(": ") + s.Popis);
     }
     OKBtn->setEnabled(FSelected >= 0);
-    CountLbl->setText(QStringLiteral("Počet značek: ") + Grouped(int(FSigns.size())) + QStringLiteral(" / ")
-                      + Grouped(FTotal));
+    CountLbl->setText(SignCountText(int(FSigns.size()), FTotal));
 }
 
 void TVyberZnacekDlg::FilterChanged()

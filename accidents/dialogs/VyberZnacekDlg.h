@@ -17,6 +17,9 @@ class TcrTreeView;
 class TCustomIniFile;
 class QPainter;
 
+// "Počet značek: <listed> / <total>", both grouped by three digits.
+QString SignCountText(int Listed, int Total);
+
 class TVyberZnacekDlg : public TxForm
 {
     Q_OBJECT

@@ -343,6 +343,36 @@ TEST_F(VyberZnacekDlg, TileShowsTheDesignationBelowOnTheBackground)
     EXPECT_EQ(strayInk, 0);
 }
 
+struct TCountCase
+{
+    const char* Name;
+    int Listed;
+    int Total;
+    const char* Expected;
+};
+
+void PrintTo(const TCountCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SignCount : public testing::TestWithParam<TCountCase>
+{
+};
+
+TEST_P(SignCount, GroupedByThree)
+{
+    const TCountCase& c = GetParam();
+    EXPECT_EQ(SignCountText(c.Listed, c.Total), QString::fromUtf8(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignCount,
+                         testing::Values(TCountCase{"none", 0, 0, "Počet značek: 0 / 0"},
+                                         TCountCase{"seven", 3, 7, "Počet značek: 3 / 7"},
+                                         TCountCase{"thousands", 1234, 1234, "Počet značek: 1 234 / 1 234"},
+                                         TCountCase{"million", 12, 1234567, "Počet značek: 12 / 1 234 567"}),
+                         [](const testing::TestParamInfo<TCountCase>& i) { return std::string(i.param.Name); });
+
 } // namespace
 
 } // namespace vyberznacekdlgtest
