@@ -41,13 +41,14 @@ const TFormCase FormCases[] = {
      "BrwAnalUzelOut", "tbxUzelNeh", TAnalNet::UzelOut},
 };
 
-// Runs Body on the modal widget once one other than Before is up (polling
-// for up to 10 s), then closes it.
+// Runs Body on the modal browser form once one other than Before is up
+// (polling for up to 10 s; the progress display of a refill is no browser),
+// then closes it.
 void WhenUp(const std::function<void(QWidget*)>& Body, QPointer<QWidget> Before = nullptr, int Tries = 1000)
 {
     QTimer::singleShot(Tries == 1000 ? 0 : 10, [Body, Before, Tries] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == Before.data()) {
+        if (!dynamic_cast<TBrowserDlg*>(w) || !w->isVisible() || w == Before.data()) {
             if (Tries > 0)
                 WhenUp(Body, Before, Tries - 1);
             else
