@@ -499,12 +499,17 @@ TSumNehRec TDaradDbFile::DataNehodyUzlu(const TUzelRec& Uzel)
 {
     // The accidents in a node have no first node.
     TSumNehRec result = SumNehody(0, Uzel.Red);
-    result.Intenzita = Uzel.IntenzitaCelkem();
-    result.RelNeh = result.Intenzita < 1
-                        ? 0
-                        : RoundDecimalsHalfEven(result.PocetDarad * RelNehFactor(AppVariantZefu()) / result.Intenzita, 3);
-    result.IZ = IndexZavaznosti(-1, result);
+    UzelSums(Uzel, result);
     return result;
+}
+
+void TDaradDbFile::UzelSums(const TUzelRec& Uzel, TSumNehRec& Sums)
+{
+    Sums.Intenzita = Uzel.IntenzitaCelkem();
+    Sums.RelNeh = Sums.Intenzita < 1
+                      ? 0
+                      : RoundDecimalsHalfEven(Sums.PocetDarad * RelNehFactor(AppVariantZefu()) / Sums.Intenzita, 3);
+    Sums.IZ = IndexZavaznosti(-1, Sums);
 }
 
 int32_t TDaradDbFile::IndexZavaznosti(int32_t DelkaUseku, const TSumNehRec& D)

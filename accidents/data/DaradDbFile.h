@@ -117,6 +117,10 @@ public:
     // as this class (TGrfAppInterface's CDbFile).
     static TClassDbFile ClassDbFile();
 
+    // Completes plain sums (SumNehody) as the figures of a node: its
+    // intensity, relative accident rate and severity index, whatever key the
+    // accidents were summed by.
+    static void UzelSums(const TUzelRec& Uzel, TSumNehRec& Sums);
     // The severity index of sums: the section's length in metres, or -1
     // for a node or a single accident.
     static int32_t IndexZavaznosti(int32_t DelkaUseku, const TSumNehRec& DataNehody);

@@ -525,6 +525,24 @@ void TAsc::PostMessage(int32_t Client, TAscMsgType MsgType, const QString& MsgDa
         MessageError(QStringLiteral("PostMessage: ") + err);
 }
 
+namespace {
+
+// A time of the server: "yyyy-mm-ddThh:nn:ss" local time, to the
+// millisecond when ".zzz" follows (as the server sends its clock and the
+// change times of tables, so that two writes within a second compare in
+// their order).
+TDateTime ServerTimeText(const QString& Text)
+{
+    TDateTime time = IsoToDateTime(Text);
+    bool ok = false;
+    const int ms = Text.size() == 23 && Text.at(19) == QLatin1Char('.') ? Text.mid(20).toInt(&ok) : 0;
+    if (ok && time > 0)
+        time += double(ms) / MSecsPerDay;
+    return time;
+}
+
+} // namespace
+
 TDateTime TAsc::ServerTime()
 {
     QString err;
@@ -536,7 +554,7 @@ TDateTime TAsc::ServerTime()
     }
     try {
         TAscReader r(*reply);
-        return IsoToDateTime(r.Ansi());
+        return ServerTimeText(r.Ansi());
     } catch (const Exception& e) {
         MessageError(QStringLiteral("TAsc.ServerTime: ") + e.Message());
         return 0;
@@ -556,7 +574,7 @@ TDateTime TAsc::GetTableTime(const QString& DatabaseName, const QString& TableNa
     }
     try {
         TAscReader r(*reply);
-        return IsoToDateTime(r.Ansi());
+        return ServerTimeText(r.Ansi());
     } catch (const Exception& e) {
         MessageError(QStringLiteral("GetTableTime: ") + e.Message());
         return 0;

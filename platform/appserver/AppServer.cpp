@@ -14,12 +14,20 @@
 #include "platform/engine/Engine.h"
 
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QUuid>
 #include <atomic>
 #include <mutex>
 #include <utility>
 
 namespace {
+
+// A time as the server sends it: local "yyyy-mm-ddThh:nn:ss.zzz", to the
+// millisecond, so that two writes within a second compare in their order.
+QString IsoMs(TDateTime Time)
+{
+    return DateTimeToQDateTime(Time).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
 
 const QString cKeyValuesTable = QStringLiteral("KeyValues");
 // Keys of the server's own values; clients cannot write them.
@@ -210,7 +218,7 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
             DoPostMessage(client, Request);
             return true;
         case 4114:
-            Reply = TAscWriter().Ansi(DateTimeToIso(Now()).left(19)).Data();
+            Reply = TAscWriter().Ansi(IsoMs(Now())).Data();
             return true;
         case 4115: {
             TAscReader r(Request);
@@ -222,7 +230,7 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
                 Error = TIdaError(idaError, 0, why);
                 return false;
             }
-            Reply = TAscWriter().Ansi(DateTimeToIso(time).left(19)).Data();
+            Reply = TAscWriter().Ansi(IsoMs(time)).Data();
             return true;
         }
         case 4144: {
@@ -479,11 +487,8 @@ bool TAppServer::SetKeyValue(const QString& Key, const QString& Value, QString* 
 
 bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error)
 {
-    // The engine keeps no time of a table's last change. Every committed
-    // write of any table of a database goes through the store file of the
-    // database or its journal, so the later of their times is never before
-    // the table's last change: a caller that reads the table anew when the
-    // time moves misses no change (and sometimes reads for nothing).
+    // The store keeps the time of every table's last committed write,
+    // whichever process wrote it (TEngineDatabase::TableChangeTime).
     const IidaSessionPtr session = FIda->GetSession(FSession);
     const IidaDatabasePtr db = session && session->DatabaseExists(Database) ? session->DatabaseOpen(Database) : nullptr;
     if (!db) {
@@ -500,15 +505,13 @@ bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateT
     for (const QString& line : info)
         if (line.startsWith(QLatin1String("PATH=")))
             folder = line.mid(5);
-    const QString store = folder + QLatin1Char('/') + EngineStoreFileName;
-    QDateTime last;
-    for (const QString& file : QStringList{store, store + QStringLiteral("-wal")})
-        if (const QFileInfo f(file); f.exists() && (!last.isValid() || f.lastModified() > last))
-            last = f.lastModified();
-    if (!last.isValid()) {
+    std::shared_ptr<TEngineDatabase> store;
+    qint64 msecs = 0;
+    if (folder.isEmpty() || TEngineDatabase::Open(nullptr, akPath, folder, omReadOnly, EngineOpenTimeoutMs, store) ||
+        store->TableChangeTime(Table, msecs)) {
         Error = QStringLiteral("Čas změny tabulky %1 nelze zjistit").arg(Table);
         return false;
     }
-    Time = QDateTimeToDateTime(last);
+    Time = QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
     return true;
 }

@@ -488,6 +488,7 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
         if (!db->FReadOnly) {
             db->EnsureDictionary(QString());
             db->EnsureDictionary(EngineMemorySchema);
+            db->EnsureChangeTimes();
         }
         db->FLocks = TStoreLockFile::For(file);
         out = db;
@@ -582,6 +583,88 @@ void TEngineDatabase::EnsureDictionary(const QString& schema)
             "CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER NOT NULL, name TEXT NOT NULL%2,"
             " data %3, PRIMARY KEY (table_id, name))")
                         .arg(DictTable(schema, "nx$streams"), FConn->NameCollation(), FConn->ColumnType(nxtBlob)));
+    });
+}
+
+namespace {
+
+// The change times of the tables of a store file: one row per table, and
+// row 0 with the latest time given and the table it was given to. A write
+// of a table takes the clock's time, but at least the latest time, and one
+// millisecond more when the latest went to another table: times of
+// different tables never tie, and never run back with the clock.
+const QString cChangeTimes = QStringLiteral("nx$changes");
+
+// The clock in milliseconds as the store's SQL computes it.
+const QString cNowMsecs = QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)");
+
+// A row written by the table that took the latest time within the same
+// millisecond would leave every time as it is: the trigger skips its two
+// writes, so that a bulk write pays one lookup per row, not two writes.
+QString ChangeCondition(qint64 id)
+{
+    return QStringLiteral("(SELECT owner <> %1 OR changed < %2 FROM nx$changes WHERE table_id = 0)").arg(id).arg(cNowMsecs);
+}
+
+QString ChangeStatements(qint64 id)
+{
+    return QStringLiteral(
+               "UPDATE nx$changes SET changed = max(%2, changed + (owner <> %1)), owner = %1 WHERE table_id = 0;"
+               " INSERT OR REPLACE INTO nx$changes (table_id, changed, owner)"
+               " SELECT %1, changed, %1 FROM nx$changes WHERE table_id = 0;")
+        .arg(id)
+        .arg(cNowMsecs);
+}
+
+} // namespace
+
+void TEngineDatabase::EnsureChangeTimes()
+{
+    if (FConn->TableExists(QString(), cChangeTimes))
+        return;
+    InTransaction([&] {
+        FConn->Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS nx$changes (table_id INTEGER PRIMARY KEY,"
+                                   " changed INTEGER NOT NULL, owner INTEGER NOT NULL)"));
+        FConn->Exec(QStringLiteral("INSERT OR IGNORE INTO nx$changes (table_id, changed, owner) VALUES (0, 0, 0)"));
+        // A store from before the times: its tables start now.
+        std::vector<std::pair<qint64, QString>> tables;
+        {
+            auto s = FConn->PrepareOnce(QStringLiteral("SELECT id, name FROM nx$tables"));
+            while (s->Step())
+                tables.emplace_back(s->ColumnInt(0), s->Column(1).AsText());
+        }
+        for (const auto& [id, name] : tables)
+            if (FConn->TableExists(QString(), name))
+                StartChangeTime(name, id);
+    });
+}
+
+void TEngineDatabase::StartChangeTime(const QString& table, qint64 id)
+{
+    const QString body = ChangeStatements(id);
+    for (const char* kind : {"INSERT", "UPDATE", "DELETE"}) {
+        const QString trigger = Quote(QStringLiteral("nx$c%1_%2").arg(id).arg(QLatin1String(kind).left(1)));
+        FConn->Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
+        FConn->Exec(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
+                        .arg(trigger, QLatin1String(kind), Quote(table), ChangeCondition(id), body));
+    }
+    for (const QString& statement : body.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        FConn->Exec(statement.trimmed());
+}
+
+TnxResult TEngineDatabase::TableChangeTime(const QString& name, qint64& msecs)
+{
+    msecs = 0;
+    return Guarded([&] {
+        const TTableEntry t = LoadTable(name);
+        if (!t.Schema.isEmpty() || !FConn->TableExists(QString(), cChangeTimes))
+            RaiseEngine(nxeNoSuchTable, QStringLiteral("čas změny tabulky ") + name);
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT changed FROM nx$changes WHERE table_id = ?1"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        if (!s.Step())
+            RaiseEngine(nxeNoSuchTable, QStringLiteral("čas změny tabulky ") + name);
+        msecs = s.ColumnInt(0);
     });
 }
 
@@ -923,6 +1006,12 @@ void TEngineDatabase::DropTable(const TTableEntry& t)
     FConn->DropCachedStatements();
     FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t));
     FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Physical(t));
+    if (t.Schema.isEmpty() && FConn->TableExists(QString(), cChangeTimes)) {
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM nx$changes WHERE table_id = ?1"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(t.Id));
+        s.Step();
+    }
     for (const char* tbl : {"nx$fields", "nx$indexes", "nx$keyfields", "nx$streams"}) {
         IBackendStatement& s = FConn->Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1").arg(DictTable(t.Schema, tbl)));
         TStatementUse u(s);
@@ -967,6 +1056,8 @@ TnxResult TEngineDatabase::TableBuild(bool overwrite, const QString& name, const
             WriteDictionary(schema, id, dict);
             CreateDataTable(schema, name, dict);
             CreateIndexes(schema, name, id, dict);
+            if (schema.isEmpty())
+                StartChangeTime(name, id);
         });
     });
 }
@@ -1142,6 +1233,8 @@ TnxResult TEngineDatabase::TableRestructure(const QString& name, const QString& 
             FConn->Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Qualified(t.Schema, tmp), Quote(t.Name)));
             WriteDictionary(t.Schema, t.Id, newDict);
             CreateIndexes(t.Schema, t.Name, t.Id, newDict);
+            if (t.Schema.isEmpty())
+                StartChangeTime(t.Name, t.Id);
         });
         FConn->DropCachedStatements();
     });

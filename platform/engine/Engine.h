@@ -181,6 +181,13 @@ public:
     TnxResult TablePack(const QString& name, const QString& password, const TnxProgress& progress);
     TnxResult TableEmpty(const QString& name, const QString& password);
     TnxResult TableChangePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
+    // When a table of the store file last changed, in milliseconds since
+    // 1970-01-01 UTC: its creation, restructure, or the last committed write
+    // of one of its rows by any connection or process. The store keeps the
+    // times itself (a trigger per kind of write), so that a write that
+    // follows another write of a different table always gets a later time:
+    // two tables compare in the order in which they were last written.
+    TnxResult TableChangeTime(const QString& name, qint64& msecs);
 
     TnxResult TransactionStart(bool snapshot);
     TnxResult TransactionCommit();
@@ -273,6 +280,12 @@ private:
 
     TEngineDatabase() = default;
     void EnsureDictionary(const QString& schema);
+    // The change times of the store file's tables (TableChangeTime): their
+    // table, made with the triggers of every table it lacks.
+    void EnsureChangeTimes();
+    // Makes the triggers that record the writes of table Id and records
+    // its change now.
+    void StartChangeTime(const QString& table, qint64 id);
     void WriteDictionary(const QString& schema, qint64 id, const TnxDictionary& dict);
     void CreateDataTable(const QString& schema, const QString& name, const TnxDictionary& dict);
     void CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict);

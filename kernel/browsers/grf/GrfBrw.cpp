@@ -219,6 +219,12 @@ bool TGrfBrw::openWorkFile()
 
 void TGrfBrw::closeWorkFile() { CloseAndNil(FGrfFile); }
 
+void TGrfBrw::SetGrfFile(const std::shared_ptr<IGrfFile>& File)
+{
+    FGrfFile = File;
+    FTableName = File ? File->GetTableName() : QString();
+}
+
 std::shared_ptr<ILayerGRF> TGrfBrw::layer() const
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;

@@ -116,6 +116,9 @@ protected:
     void SetupSelectColumn();
     void UpdateClipMarks();
     void CreateDbActions();
+    // Browses over File instead of the layer's work file (a browser of the
+    // active file); null: none.
+    void SetGrfFile(const std::shared_ptr<IGrfFile>& File);
 
     bool FCanEdit = false;
     std::shared_ptr<IGrfFile> FGrfFile;

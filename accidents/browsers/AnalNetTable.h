@@ -1,0 +1,94 @@
+#pragma once
+// The analysis tables of the reduced network: for every section, every node,
+// or every node that accidents outside the monitored network refer to, its
+// record with the accident figures computed over its accidents, kept in a
+// table beside the accident tables ("_ANAL_<T>_Usek", "_ANAL_<T>_Uzel",
+// "_ANAL_<T>_UzelOut") because the figures are costly to compute.
+//
+// The table is a cache: it is refilled when it is missing, when the user asks
+// for it, or when one of its sources (the section or node table, the accident
+// table, the vehicle table) was written after it, by the change times that
+// the application server keeps of every table. A refill is one transaction of
+// the database: the old rows go and all new rows come, or, when the fill
+// fails or the user interrupts it, the old content stays as it was (and,
+// being still older than its sources, is refilled at the next opening).
+//
+// Which accidents a row covers (the localisation key Red1, Red2 of the
+// accident):
+// - a section from a to b: the accidents of both directions, (a, b) and
+//   (b, a);
+// - a node n of the network: the accidents in it, (0, n);
+// - a node n for the accidents outside the network: those near it, (n, 0),
+//   with the node's intensity.
+// The figures, the accidents with a driver of a non-motor vehicle ("Nemotor")
+// and the bicycles among their vehicles ("Cyklo") cover the same accidents.
+//
+// Main thread only: it reads the thread's registry and runs the progress.
+#include "accidents/data/DaradDbFile.h"
+
+#include <QString>
+
+enum class TAnalNet { Usek, Uzel, UzelOut };
+
+// Where the tables live: the database, its password and the table name of
+// the graphic file whose accident tables are analysed.
+struct TAnalPlace
+{
+    QString Database;
+    QString Password;
+    QString GrfTable;
+
+    // The active graphic file of the graphic-file layer; empty when there is
+    // no layer or no active file.
+    static TAnalPlace Active();
+};
+
+// The analysis table's name, its base table's name (sections or nodes) and
+// its definitions.
+QString AnalTableName(TAnalNet Net, const QString& GrfTable);
+QString AnalBaseTableName(TAnalNet Net, const QString& GrfTable);
+TWizardFields AnalWizards(TAnalNet Net);
+
+// The captions of the run's messages.
+extern const QString cAnalFillCaption;         // "Naplnění tabulky pro analýzu sítě"
+extern const QString cAnalNotFoundFmt;         // "Soubor %s nebyl nalezen !"
+
+class TAnalNetTable
+{
+public:
+    TAnalNetTable(TAnalNet Net, const TAnalPlace& Place);
+
+    // Opens the analysis table, creating it when missing, and refills it
+    // when Refresh is set or when it is missing or out of date. The table,
+    // or null with Error (empty when the user interrupted the fill). The
+    // accident table stays open in NehTbl (null when it could not be opened).
+    IDbFilePtr Prepare(bool Refresh, QString& Error);
+    // Empties and refills the open analysis table in one transaction; false
+    // with Error (empty when interrupted), the old rows kept.
+    bool Fill(IDbFile& Anal, QString& Error);
+
+    const IDaradDbFilePtr& NehTbl() const { return FNehTbl; }
+    // Whether the last Prepare refilled the table.
+    bool Refilled() const { return FRefilled; }
+    // Whether the analysis table is at least as new as each of its sources.
+    bool UpToDate() const;
+
+    TAnalNet Net() const { return FNet; }
+    const TAnalPlace& Place() const { return FPlace; }
+
+private:
+    // The accident figures of one row of the base table or one node.
+    void FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel, IDbFile& Anal);
+    // The bicycles of every accident that has one, from the vehicle table;
+    // none when the table cannot be read.
+    void ReadCyclists();
+    bool FillOutside(IDaradDbFile& Uzly, IDbFile& Anal, QString& Error);
+    bool TableExists(const QString& Table) const;
+
+    TAnalNet FNet;
+    TAnalPlace FPlace;
+    IDaradDbFilePtr FNehTbl;
+    bool FRefilled = false;
+    // Accident identification code -> its bicycles.
+    QHash<QString, int> FCyclists;
+};

@@ -1,0 +1,467 @@
+// The analysis tables of the reduced network in the running program: the
+// figures of every row against SQL over the accidents and vehicles, the cache
+// that is refilled only when a source changed (by the server's table times),
+// the interrupted refill, the accidents outside the network and the failures.
+#include "AnalProgram.h"
+
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "support/ProgressLines.h"
+
+#include <QScopeGuard>
+
+#include <cmath>
+
+namespace analnettabletest {
+
+using namespace analprogram;
+
+struct TNetCase
+{
+    const char* Name;
+    TAnalNet Net;
+};
+void PrintTo(const TNetCase& c, std::ostream* os) { *os << c.Name; }
+const TNetCase NetCases[] = {{"Sections", TAnalNet::Usek}, {"Nodes", TAnalNet::Uzel}, {"Outside", TAnalNet::UzelOut}};
+
+class AnalNetFigures : public AnalProgramTest, public testing::WithParamInterface<TNetCase>
+{
+};
+
+// Every row's figures, bicycles and non-motor drivers equal what SQL counts
+// over the accidents that the row covers.
+TEST_P(AnalNetFigures, EveryRowEqualsTheSumsOfItsAccidents)
+{
+    const TAnalNet net = GetParam().Net;
+    QStringList shown;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const qsizetype mark = Mark();
+        const auto said = qScopeGuard([&] { shown = Since(mark); });
+        TNetSize size;
+        size.Accidents = 400;
+        Generate(size);
+        TAnalNetTable table(net, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_TRUE(table.Refilled());
+        const QMap<QString, QList<qint64>> rows = AnalFigures(net);
+        const int expectedRows = net == TAnalNet::Usek ? size.Nodes - 1
+                                 : net == TAnalNet::Uzel
+                                     ? size.Nodes
+                                     : Rows(QStringLiteral("SELECT COUNT(DISTINCT Red1) FROM %1 WHERE Red1 > 0 AND Red2 = 0")
+                                                .arg(SqlQuotedIdent(Table(cNehPolSuffix))))[0][0].toInt();
+        EXPECT_EQ(rows.size(), expectedRows);
+        qint64 counted = 0, bicycles = 0;
+        for (auto i = rows.cbegin(); i != rows.cend(); ++i) {
+            EXPECT_EQ(i.value(), ExpectedFigures(RowCondition(net, i.key()))) << "row " << i.key().toStdString();
+            counted += i.value().value(0);
+            bicycles += i.value().value(int(std::size(Figures)));
+        }
+        // The generated data reach the rows: accidents and bicycles counted.
+        EXPECT_GT(counted, 10);
+        EXPECT_GT(bicycles, 3);
+        anal->Close();
+    }));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, AnalNetFigures, testing::ValuesIn(NetCases),
+                         [](const testing::TestParamInfo<TNetCase>& i) { return std::string(i.param.Name); });
+
+class AnalSections : public AnalProgramTest
+{
+};
+
+// The rate and the density of hand-made sections: intensity below 1 and
+// length 0 give 0, otherwise the rounded formulas.
+TEST_F(AnalSections, TheRelativeRateAndTheDensityFollowLengthAndIntensity)
+{
+    struct TRow
+    {
+        int32_t Length, Cars, Accidents;
+    };
+    const TRow made[] = {{0, 4000, 3}, {1500, 0, 2}, {2000, 4000, 3}, {333, 1234, 7}, {1000, 500, 0}};
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const IDaradDbFilePtr nodes = OpenDarad(cUzelSuffix);
+        const IDaradDbFilePtr sections = OpenDarad(cUsekSuffix);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        OpenVehicles();
+        int number = 0;
+        QMap<int32_t, TUsekRec> byNode;
+        for (int i = 0; i < int(std::size(made)); ++i) {
+            const TUsekRec s = Section(i + 1, 201 + 2 * i, 202 + 2 * i, made[i].Length, made[i].Cars);
+            byNode.insert(s.Red1, s);
+            WriteRec(*sections, s);
+            for (int k = 0; k < made[i].Accidents; ++k) {
+                TNehodaPolRec n;
+                n.Idt = TGrfIdt::Make(1, 10, 0, ++number);
+                n.Id = u("R%1").arg(number);
+                n.Red1 = s.Red1;
+                n.Red2 = s.Red2;
+                WriteRec(*accidents, n);
+            }
+        }
+        TAnalNetTable table(TAnalNet::Usek, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        const QList<QVariantList> rows =
+            Rows(QStringLiteral("SELECT Red1, \"U-RelNeh\", \"U-Darad100m\", \"U-PocetDarad\", \"U-Intenzita\" FROM %1")
+                     .arg(SqlQuotedIdent(AnalTableName(TAnalNet::Usek, Place().GrfTable))));
+        ASSERT_EQ(rows.size(), qsizetype(std::size(made)));
+        for (const QVariantList& r : rows) {
+            const TUsekRec s = byNode.value(r[0].toInt());
+            const int i = (s.Red1 - 201) / 2;
+            const double km = double(made[i].Length) / 1000;
+            const int32_t intensity = s.IntenzitaCelkem();
+            const double rel = intensity < 1 || made[i].Length < 1
+                                   ? 0
+                                   : std::round(made[i].Accidents * 3175.0 / (km * intensity) * 1000) / 1000;
+            const double density =
+                made[i].Length == 0 ? 0 : std::round(made[i].Accidents / (made[i].Length / 100.0) * 1000) / 1000;
+            EXPECT_EQ(r[3].toInt(), made[i].Accidents) << i;
+            EXPECT_EQ(r[4].toInt(), intensity) << i;
+            EXPECT_NEAR(r[1].toDouble(), rel, 1e-9) << i;
+            EXPECT_NEAR(r[2].toDouble(), density, 1e-9) << i;
+        }
+        anal->Close();
+    }));
+}
+
+// ---------------------------------------------------------------- the cache
+
+class AnalCache : public AnalProgramTest
+{
+};
+
+TEST_F(AnalCache, ATableNewerThanItsSourcesIsShownWithoutARefill)
+{
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        Generate(TNetSize{});
+        QString error;
+        TAnalNetTable first(TAnalNet::Usek, Place());
+        IDbFilePtr anal = first.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        ASSERT_TRUE(first.Refilled());
+        anal->Close();
+        const QString name = AnalTableName(TAnalNet::Usek, Place().GrfTable);
+        const TDateTime filled = TableTime(name);
+        ASSERT_GT(filled, 0);
+        TAnalNetTable second(TAnalNet::Usek, Place());
+        anal = second.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_FALSE(second.Refilled());
+        EXPECT_TRUE(second.UpToDate());
+        // No write reached the table.
+        EXPECT_EQ(TableTime(name), filled);
+        EXPECT_GT(anal->RecordCount(), 0);
+        anal->Close();
+    }));
+}
+
+struct TSourceCase
+{
+    const char* Name;
+    const QString* Suffix;
+    const char* Change; // %1: the table
+};
+void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
+const TSourceCase SourceCases[] = {
+    {"Sections", &cUsekSuffix, "UPDATE %1 SET Length = Length + 1 WHERE Red1 = 102"},
+    {"Accidents", &cNehPolSuffix, "UPDATE %1 SET CelkovaSkoda = CelkovaSkoda + 1 WHERE Id = 'N000001'"},
+    {"Vehicles", &cNehVozSuffix, "UPDATE %1 SET DruhVozidla = 13 WHERE Id = 'N000002'"},
+    {"VehiclesDeleted", &cNehVozSuffix, "DELETE FROM %1"},
+};
+
+class AnalCacheSource : public AnalProgramTest, public testing::WithParamInterface<TSourceCase>
+{
+};
+
+// A write of a source by another program on the same store, right after the
+// fill, makes the next opening refill the table.
+TEST_P(AnalCacheSource, AWriteByAnotherProgramMakesTheNextOpeningRefill)
+{
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        Generate(TNetSize{});
+        QString error;
+        {
+            TAnalNetTable table(TAnalNet::Usek, Place());
+            IDbFilePtr anal = table.Prepare(false, error);
+            ASSERT_TRUE(anal) << error.toStdString();
+            anal->Close();
+        }
+        ASSERT_TRUE(OtherWriter(QString::fromLatin1(GetParam().Change)
+                                    .arg(SqlQuotedIdent(Table(*GetParam().Suffix)))));
+        TAnalNetTable table(TAnalNet::Usek, Place());
+        EXPECT_FALSE(table.UpToDate());
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_TRUE(table.Refilled());
+        anal->Close();
+        TAnalNetTable again(TAnalNet::Usek, Place());
+        EXPECT_TRUE(again.UpToDate());
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, AnalCacheSource, testing::ValuesIn(SourceCases),
+                         [](const testing::TestParamInfo<TSourceCase>& i) { return std::string(i.param.Name); });
+
+// Each refresh refills: rows spoilt behind the table's back come back, and
+// the table is again the newest of its sources.
+TEST_F(AnalCache, TheRefreshRefillsEachTime)
+{
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        Generate(TNetSize{});
+        const QString name = SqlQuotedIdent(AnalTableName(TAnalNet::Uzel, Place().GrfTable));
+        QMap<QString, QList<qint64>> first;
+        for (int i = 0; i < 3; ++i) {
+            TAnalNetTable table(TAnalNet::Uzel, Place());
+            QString error;
+            IDbFilePtr anal = table.Prepare(true, error);
+            ASSERT_TRUE(anal) << error.toStdString();
+            EXPECT_TRUE(table.Refilled()) << i;
+            anal->Close();
+            const QMap<QString, QList<qint64>> rows = AnalFigures(TAnalNet::Uzel);
+            EXPECT_EQ(rows.size(), TNetSize{}.Nodes) << i;
+            if (i == 0)
+                first = rows;
+            EXPECT_EQ(rows, first) << i;
+            EXPECT_TRUE(TAnalNetTable(TAnalNet::Uzel, Place()).UpToDate()) << i;
+            ASSERT_TRUE(OtherWriter(QStringLiteral("UPDATE %1 SET \"U-PocetDarad\" = -1, Cyklo = 999").arg(name)));
+        }
+    }));
+}
+
+// A presenter whose display interrupts the run at its N-th step, as the
+// user's button does.
+class TInterruptAt : public karbo::test::TProgressLines
+{
+public:
+    explicit TInterruptAt(int Step) : FStep(Step) {}
+    class TDialog : public karbo::test::TProgressLines::TDialog
+    {
+    public:
+        TDialog(QStringList& Lines, int Step) : karbo::test::TProgressLines::TDialog(Lines), FLeft(Step) {}
+        void ProgressIncrement(int) override
+        {
+            if (--FLeft == 0)
+                ProgressInterrupt();
+        }
+
+    private:
+        int FLeft;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FStep); }
+
+private:
+    int FStep;
+};
+
+TEST_F(AnalCache, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
+{
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        Generate(TNetSize{});
+        const QString name = AnalTableName(TAnalNet::Usek, Place().GrfTable);
+        QString error;
+        {
+            TAnalNetTable table(TAnalNet::Usek, Place());
+            IDbFilePtr anal = table.Prepare(false, error);
+            ASSERT_TRUE(anal) << error.toStdString();
+            anal->Close();
+        }
+        const QMap<QString, QList<qint64>> before = AnalFigures(TAnalNet::Usek);
+        const TDateTime filled = TableTime(name);
+        // One more accident on the first section: the figures change.
+        {
+            const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+            TNehodaPolRec n;
+            n.Idt = TGrfIdt::Make(1, 10, 0, 9001);
+            n.Id = u("X9001");
+            n.Red1 = 101;
+            n.Red2 = 102;
+            WriteRec(*accidents, n);
+        }
+        {
+            TProgressPresenterScope scope(std::make_shared<TInterruptAt>(3));
+            TAnalNetTable table(TAnalNet::Usek, Place());
+            IDbFilePtr anal = table.Prepare(true, error);
+            EXPECT_FALSE(anal);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        EXPECT_EQ(AnalFigures(TAnalNet::Usek), before);
+        EXPECT_EQ(TableTime(name), filled);
+        TAnalNetTable table(TAnalNet::Usek, Place());
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_TRUE(table.Refilled());
+        EXPECT_EQ(AnalFigures(TAnalNet::Usek).value(u("101.102")).value(0), before.value(u("101.102")).value(0) + 1);
+        anal->Close();
+    }));
+}
+
+// ---------------------------------------------------------------- outside the network
+
+class AnalOutside : public AnalProgramTest
+{
+};
+
+TEST_F(AnalOutside, EachNodeOnceAndANumberWithoutANodeIsReported)
+{
+    auto lines = std::make_shared<karbo::test::TProgressLines>();
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        TProgressPresenterScope scope(lines);
+        TNetSize size;
+        size.Accidents = 400;
+        size.MissingNodes = {999, 950};
+        Generate(size);
+        TAnalNetTable table(TAnalNet::UzelOut, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        const QList<QVariantList> nodes =
+            Rows(QStringLiteral("SELECT Red FROM %1 ORDER BY Red")
+                     .arg(SqlQuotedIdent(AnalTableName(TAnalNet::UzelOut, Place().GrfTable))));
+        const QList<QVariantList> referred = Rows(
+            QStringLiteral("SELECT DISTINCT Red1 FROM %1 WHERE Red1 > 0 AND Red2 = 0 AND Red1 < 900 ORDER BY Red1")
+                .arg(SqlQuotedIdent(Table(cNehPolSuffix))));
+        EXPECT_EQ(nodes, referred);
+        EXPECT_GT(nodes.size(), 3);
+        anal->Close();
+    }));
+    // Each missing number once, in ascending order.
+    QStringList missing;
+    for (const QString& line : lines->Lines)
+        if (line.contains(u("Chyba načtení záznamu uzlu: ")))
+            missing << line.section(u' ', -1);
+    EXPECT_EQ(missing, (QStringList{u("950"), u("999")})) << lines->Lines.join(u'|').toStdString();
+}
+
+TEST_F(AnalOutside, NoAccidentsOutsideGiveAnEmptyTable)
+{
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        Generate(TNetSize{});
+        ASSERT_TRUE(OtherWriter(QStringLiteral("UPDATE %1 SET Red1 = 0 WHERE Red2 = 0")
+                                    .arg(SqlQuotedIdent(Table(cNehPolSuffix)))));
+        TAnalNetTable table(TAnalNet::UzelOut, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(true, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_TRUE(table.Refilled());
+        EXPECT_EQ(anal->RecordCount(), 0);
+        anal->Close();
+    }));
+}
+
+// ---------------------------------------------------------------- failures
+
+struct TFailureCase
+{
+    const char* Name;
+    // Prepares the store; the expected text (%1: the graphic table).
+    std::function<QString(AnalProgramTest&)> Arrange;
+    bool Succeeds;
+    bool InProgress; // the text is a line of the progress list
+};
+void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.Name; }
+
+class AnalFailure : public AnalProgramTest, public testing::WithParamInterface<TFailureCase>
+{
+public:
+    static bool Exec(const QString& Sql) { return OtherWriter(Sql); }
+    static void Fill()
+    {
+        TAnalNetTable table(TAnalNet::Usek, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        anal->Close();
+    }
+};
+
+TEST_P(AnalFailure, TheFailureIsToldInItsOwnWords)
+{
+    auto lines = std::make_shared<karbo::test::TProgressLines>();
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        TProgressPresenterScope scope(lines);
+        Generate(TNetSize{});
+        const QString expected = GetParam().Arrange(*this);
+        TAnalNetTable table(TAnalNet::Usek, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(true, error);
+        EXPECT_EQ(anal != nullptr, GetParam().Succeeds);
+        if (GetParam().InProgress) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_TRUE(lines->Lines.join(u'|').contains(expected)) << lines->Lines.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(error, expected);
+        }
+        if (anal)
+            anal->Close();
+    }));
+}
+
+const TFailureCase FailureCases[] = {
+    {"RowRefused",
+     [](AnalProgramTest&) {
+         AnalFailure::Fill();
+         EXPECT_TRUE(AnalFailure::Exec(
+             QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN NEW.Number = 3 BEGIN "
+                            "SELECT RAISE(ABORT, 'refused'); END")
+                 .arg(SqlQuotedIdent(AnalTableName(TAnalNet::Usek, TAnalPlace::Active().GrfTable)))));
+         return QStringLiteral("Chyba zápisu záznamu: ") + GrfIdtToStr(TGrfIdt::Make(2, 2, 0, 3));
+     },
+     true, true},
+    {"DeleteRefused",
+     [](AnalProgramTest&) {
+         AnalFailure::Fill();
+         const QString name = AnalTableName(TAnalNet::Usek, TAnalPlace::Active().GrfTable);
+         EXPECT_TRUE(AnalFailure::Exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON %1 BEGIN "
+                                                      "SELECT RAISE(ABORT, 'refused'); END")
+                                           .arg(SqlQuotedIdent(name))));
+         return QStringLiteral("Chyba mazání tabulky: ") + name + QStringLiteral(" !");
+     },
+     false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalFailure, testing::ValuesIn(FailureCases),
+                         [](const testing::TestParamInfo<TFailureCase>& i) { return std::string(i.param.Name); });
+
+// Missing base or accident tables: the name of the missing table.
+struct TMissingCase
+{
+    const char* Name;
+    bool WithSections;
+    const QString* Missing;
+};
+void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Name; }
+
+class AnalMissing : public AnalProgramTest, public testing::WithParamInterface<TMissingCase>
+{
+};
+
+TEST_P(AnalMissing, AMissingTableIsNamed)
+{
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        TAnalPlace other = Place();
+        other.GrfTable = QStringLiteral("Jiny");
+        if (GetParam().WithSections) {
+            TIdaError e;
+            IDbFilePtr s = TDaradDbFile::Open(other.Database, other.GrfTable, other.GrfTable + cUsekSuffix,
+                                              other.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
+                                              tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, e);
+            ASSERT_TRUE(s) << IdaErrorToStr(e).toStdString();
+            s->Close();
+        }
+        TAnalNetTable table(TAnalNet::Usek, other);
+        QString error;
+        EXPECT_FALSE(table.Prepare(false, error));
+        EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
+    }));
+}
+
+const TMissingCase MissingCases[] = {{"Sections", false, &cUsekSuffix}, {"Accidents", true, &cNehPolSuffix}};
+INSTANTIATE_TEST_SUITE_P(Tables, AnalMissing, testing::ValuesIn(MissingCases),
+                         [](const testing::TestParamInfo<TMissingCase>& i) { return std::string(i.param.Name); });
+
+} // namespace analnettabletest

@@ -1,0 +1,186 @@
+// The change times that the store keeps of its tables: a table's time moves
+// with every committed write of its rows, by the engine or by any other
+// connection to the store file, and a table written after another one always
+// has the later time.
+#include "EngineTestSupport.h"
+
+#include <QDateTime>
+#include <functional>
+
+namespace changetimetest {
+
+namespace {
+
+// Runs one statement on the store file through a connection of its own,
+// past the engine: as another program writing the store would.
+bool RawExec(const QString& folder, const char* sql)
+{
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2((folder + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return false;
+    }
+    char* error = nullptr;
+    const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &error);
+    if (error) {
+        ADD_FAILURE() << error;
+        sqlite3_free(error);
+    }
+    sqlite3_close(raw);
+    return rc == SQLITE_OK;
+}
+
+class ChangeTimeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Db = OpenDb(Dir.path());
+        ASSERT_TRUE(Db);
+        TnxDictionary d;
+        d.Fields = {Fld("V", nxtInt32)};
+        d.Indexes = {Idx("V", {Key("V")})};
+        for (const char* name : {"A", "B"}) {
+            ASSERT_EQ(Db->TableBuild(false, name, "", d), nxOK) << LastEngineMessage().toStdString();
+            auto c = OpenCursor(*Db, name);
+            for (int v : {1, 2, 3}) {
+                TnxValues r{TnxValue::Int(v)};
+                ASSERT_EQ(c->Insert(r), nxOK);
+            }
+        }
+    }
+    qint64 Time(const QString& table)
+    {
+        qint64 t = 0;
+        EXPECT_EQ(Db->TableChangeTime(table, t), nxOK) << LastEngineMessage().toStdString();
+        return t;
+    }
+
+    karbo::test::TempDir Dir;
+    std::shared_ptr<TEngineDatabase> Db;
+};
+
+struct TWriteCase
+{
+    const char* Name;
+    std::function<void(ChangeTimeTest&, TEngineDatabase&, const QString& Folder)> Write;
+};
+void PrintTo(const TWriteCase& c, std::ostream* os) { *os << c.Name; }
+
+class ChangeTimeWrites : public ChangeTimeTest, public testing::WithParamInterface<TWriteCase>
+{
+};
+
+// The write of B comes right after that of A, within the same millisecond as
+// often as not: B's time is still the later one, and A's stays.
+TEST_P(ChangeTimeWrites, AWriteMakesTheTableTheLatestWritten)
+{
+    {
+        auto c = OpenCursor(*Db, "A");
+        TnxValues r{TnxValue::Int(9)};
+        ASSERT_EQ(c->Insert(r), nxOK);
+    }
+    const qint64 a = Time("A");
+    GetParam().Write(*this, *Db, Dir.path());
+    EXPECT_GT(Time("B"), a);
+    EXPECT_EQ(Time("A"), a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChangeTimeWrites,
+    testing::Values(
+        TWriteCase{"CursorInsert",
+                   [](ChangeTimeTest&, TEngineDatabase& db, const QString&) {
+                       auto c = OpenCursor(db, "B");
+                       TnxValues r{TnxValue::Int(7)};
+                       ASSERT_EQ(c->Insert(r), nxOK);
+                   }},
+        TWriteCase{"CursorDelete",
+                   [](ChangeTimeTest&, TEngineDatabase& db, const QString&) {
+                       auto c = OpenCursor(db, "B");
+                       c->SetToBegin();
+                       ASSERT_EQ(c->Next(), nxOK);
+                       ASSERT_EQ(c->Delete(), nxOK);
+                   }},
+        TWriteCase{"TableEmpty",
+                   [](ChangeTimeTest&, TEngineDatabase& db, const QString&) {
+                       ASSERT_EQ(db.TableEmpty("B", ""), nxOK);
+                   }},
+        TWriteCase{"OtherConnectionUpdate",
+                   [](ChangeTimeTest&, TEngineDatabase&, const QString& folder) {
+                       ASSERT_TRUE(RawExec(folder, "UPDATE \"B\" SET \"V\" = \"V\" + 10 WHERE \"V\" = 2"));
+                   }},
+        TWriteCase{"OtherConnectionInsert",
+                   [](ChangeTimeTest&, TEngineDatabase&, const QString& folder) {
+                       ASSERT_TRUE(RawExec(folder, "INSERT INTO \"B\" (\"V\") VALUES (44)"));
+                   }},
+        TWriteCase{"OtherConnectionDeleteAll",
+                   [](ChangeTimeTest&, TEngineDatabase&, const QString& folder) {
+                       ASSERT_TRUE(RawExec(folder, "DELETE FROM \"B\""));
+                   }}),
+    [](const testing::TestParamInfo<TWriteCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(ChangeTimeTest, ANewTableAnswersItsCreationTime)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    TnxDictionary d;
+    d.Fields = {Fld("V", nxtInt32)};
+    ASSERT_EQ(Db->TableBuild(false, "C", "", d), nxOK);
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    const qint64 c = Time("C");
+    // The store's clock and the process's are the same clock; the time may
+    // stand a few milliseconds ahead where writes of other tables came fast.
+    EXPECT_GE(c, before);
+    EXPECT_LE(c, after + 50);
+    EXPECT_GT(c, Time("B"));
+}
+
+TEST_F(ChangeTimeTest, AWriteThatIsRolledBackLeavesTheTime)
+{
+    const qint64 b = Time("B");
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    {
+        auto c = OpenCursor(*Db, "B");
+        TnxValues r{TnxValue::Int(5)};
+        ASSERT_EQ(c->Insert(r), nxOK);
+    }
+    ASSERT_EQ(Db->TransactionRollback(), nxOK);
+    EXPECT_EQ(Time("B"), b);
+}
+
+TEST_F(ChangeTimeTest, ATableThatIsOnlyReadKeepsItsTime)
+{
+    const qint64 b = Time("B");
+    auto c = OpenCursor(*Db, "B");
+    c->SetToBegin();
+    while (c->Next() == nxOK) {
+    }
+    EXPECT_EQ(Time("B"), b);
+    EXPECT_EQ(Time("B"), b);
+}
+
+TEST_F(ChangeTimeTest, AStoreFromBeforeTheTimesGetsThemAtTheNextOpen)
+{
+    Db.reset();
+    ASSERT_TRUE(RawExec(Dir.path(), "DROP TABLE nx$changes; DROP TRIGGER \"nx$c1_I\"; DROP TRIGGER \"nx$c1_U\";"
+                                    " DROP TRIGGER \"nx$c1_D\";"));
+    Db = OpenDb(Dir.path());
+    ASSERT_TRUE(Db);
+    const qint64 a = Time("A");
+    EXPECT_GT(a, 0);
+    ASSERT_TRUE(RawExec(Dir.path(), "INSERT INTO \"A\" (\"V\") VALUES (8)"));
+    EXPECT_GT(Time("A"), a);
+}
+
+TEST_F(ChangeTimeTest, ADroppedTableHasNoTime)
+{
+    ASSERT_EQ(Db->TableDelete("B", ""), nxOK);
+    qint64 t = 5;
+    EXPECT_NE(Db->TableChangeTime("B", t), nxOK);
+    EXPECT_EQ(t, 0);
+}
+
+} // namespace
+
+} // namespace changetimetest
