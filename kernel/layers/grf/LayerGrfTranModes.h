@@ -7,6 +7,7 @@
 // object is the align mode's own computation, which the mode installs
 // (SetCalcAlignTransformation). Main thread only.
 #include "kernel/base/DbActions.h"
+#include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/Transformation.h"
@@ -15,21 +16,6 @@
 #include "kernel/objects/MapObjects.h"
 
 #include <functional>
-
-// The finishing call of the transformation mode: Ok False when the user
-// cancelled.
-using TGrfTranCallBack = std::function<void(TDBAction Action, bool Ok, const TTransformation& Tran)>;
-
-class IOMGrfTran
-{
-public:
-    virtual ~IOMGrfTran() = default;
-    virtual void SetCallBack(const TGrfTranCallBack& Value) = 0;
-    // The objects to transform, drawn with Cfg, and the rectangle around all
-    // of them (upright on the screen).
-    virtual void Assign(const IMapObjectsPtr& Objects, const TGrfDrawCfg& Cfg, const TMapRectF& Rect) = 0;
-    virtual void SetAllowAcceptObject(bool Value) = 0;
-};
 
 enum TGrfHorzAlign
 {

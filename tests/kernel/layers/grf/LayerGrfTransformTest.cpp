@@ -59,12 +59,14 @@ public:
         RectLast = Last;
     }
     void SetAllowAcceptObject(bool Value) override { AllowAccept = Value; }
+    void SetTranMode(TTranMode Value) override { Mode = Value; }
 
     TGrfTranCallBack TranDone;
     TGrfAlignCallBack AlignDone;
     IMapObjectsPtr Objects;
     TMapRectF Rect, RectFirst, RectLast;
     bool AllowAccept = false;
+    TTranMode Mode = tmTransformation;
 };
 
 // The real lock manager with its releases recorded; a test may look at the
