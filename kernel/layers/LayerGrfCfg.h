@@ -154,6 +154,7 @@ public:
     void SetDrawEditedObject(TDrawEditedObject Value) override { FDrawEditedObject = Value; }
     IGrfFilePtr GetFileReadCache(int Index) const override;
     int32_t GetMaxDrawEditedCount() const override { return FMaxDrawEditedCount; }
+    void SetMaxDrawEditedCount(int32_t Value) { FMaxDrawEditedCount = Value; }
     void Deactivate() override;
     bool FileExists(const QString& TableName) const override { return GetFileIndex(TableName) >= 0; }
     void FileClear() override;

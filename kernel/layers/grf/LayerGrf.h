@@ -13,6 +13,7 @@
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/services/LayerGRFActions.h"
 #include "kernel/base/TemplateIntf.h"
+#include "kernel/base/Transformation.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/layers/LayerGrfFiles.h"
@@ -81,6 +82,8 @@ inline const QString SelectWorkName = QStringLiteral("select");
 
 class ILayerGrfCfg;
 class TStepGroup;
+struct TGrfAlign;
+class IOperatingMode;
 
 class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw, public ILayerGRFActions
 {
@@ -484,6 +487,58 @@ public:
     static TOperatingModeType EditModeOfKind(uint8_t Kind);
     // Whether an object's lock and files are held across a running mode.
     bool IsStepPending() const { return FPending != nullptr; }
+
+    // --- transformation and alignment of the objects in hand, release of
+    // the locks of a mode's objects (LayerGrfTransform.cpp) ---
+public:
+    // Lock and collect the objects in hand, then hand them to the
+    // transformation or the align mode; the finishing calls write them.
+    void Transformation() override;
+    void TranSave(TDBAction Action, bool Ok, const TTransformation& Tran);
+    void Align() override;
+    void AlignSave(TDBAction Action, bool Ok, const TGrfAlign& Align);
+    // Release the locks of the collected objects, of the objects a
+    // connection or label mode marked.
+    void UnlockTranObjects();
+    void UnlockModeObjects();
+    ISelectFilePtr ModeObjects() const { return FModeObjects; }
+    // Creation along the street network and equidistant lines
+    // (LayerGrfByStn.cpp): the modes make the objects, the layer writes
+    // (CreationByStnSave: false with the reason in Msg, shown by the mode)
+    // and deletes them, and sends each equidistant line through the
+    // creation chain.
+    void CreationByStn() override;
+    bool CreationByStnSave(const IGrfObjectPtr& Obj, QString& Msg);
+    void CreationByStnDelete(const TGrfIdts& Idts);
+    void Equidistant() override;
+    void EquidistantDone(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    void SetModeObjects(const ISelectFilePtr& Value) { FModeObjects = Value; }
+    // The objects of the running transformation or alignment, their drawing
+    // configuration and the rectangles around all, the first and the last.
+    IMapObjectsPtr TranObjs;
+    TGrfDrawCfg TranCfg;
+    TMapRectF TranRect;
+    TMapRectF TranRectFirst;
+    TMapRectF TranRectLast;
+    int32_t TranIndex = 0;
+
+private:
+    ISelectFilePtr FModeObjects;
+    // Whether objects are drawn one by one (few objects in hand).
+    bool TranDrawSingly();
+    void DrawTran(const IGrfObjectPtr& Obj);
+    // Locks and collects the objects in hand for Action and starts Mode with
+    // them; null (every lock taken released, the file closed) when the mode
+    // does not run.
+    std::shared_ptr<IOperatingMode> StartTranMode(TDBAction Action, TOperatingModeType Mode,
+                                                  const QString& LockReason);
+    // Writes the collected objects, each transformed by what Tran answers.
+    void SaveTranObjects(TDBAction Action, const QString& ArchiveCaption, const QString& ProgressCaption,
+                         const std::function<TTransformation(const IGrfObjectPtr&)>& Tran);
+    // Releases the lock of Obj; a refusal is a progress warning under the
+    // application's name of the object (AppName) or the object's own.
+    void ReleaseTranLock(const IGrfObjectPtr& Obj, bool AppName);
+    void EndTran();
 
 private:
     // What a creation's label step or an editing holds while its mode runs.
