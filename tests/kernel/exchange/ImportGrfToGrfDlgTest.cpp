@@ -74,6 +74,39 @@ protected:
             out << r.Number;
         return out;
     }
+
+    // The wizard opened by the graphic-file layer's class name over the
+    // active file: ChooseSource fills the source page, then the wizard goes
+    // on with the default levels and the first identifier method.
+    bool RunFromTheLayer(const std::function<void(TfrmImportGrfToGrf&)>& ChooseSource)
+    {
+        TfrmImportGrfToGrf::Register();
+        TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+            auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
+            ChooseSource(d);
+            d.NextClick();
+            d.DefaultLevels();
+            d.NextClick();
+            d.NewIdtMethod1Edi->setChecked(true);
+            d.NextClick();
+            if (d.isVisible())
+                d.sbtCancel->click();
+        };
+        QVariantMap params{{u("Database"), Db},
+                           {u("Table"), ActiveTbl},
+                           {u("Password"), QString()},
+                           {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
+        return RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test"));
+    }
+    // The source's four objects in the active file under numbers of their own.
+    void ExpectAllFourImported() const
+    {
+        EXPECT_EQ(Imported().size(), 4);
+        for (const IGrfObjectPtr& o : Imported())
+            EXPECT_LT(o->GetNumber(), 0);
+        EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů")))
+            << Shown.join(u("\n")).toStdString();
+    }
 };
 
 // The wizard's hooks are protected: the tests reach them as a derived
@@ -381,31 +414,14 @@ TEST_F(GrfToGrfDlg, PageOneRefusesNoKindAndNoLevel)
 
 TEST_F(GrfToGrfDlg, TheLayerOpensTheWizardByClassNameAndItImports)
 {
-    TfrmImportGrfToGrf::Register();
     QString caption;
-    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
-        auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
+    EXPECT_TRUE(RunFromTheLayer([&](TfrmImportGrfToGrf& d) {
         caption = d.windowTitle();
         d.cmbSourceConnectionType->setCurrentIndex(1);
         d.cbeSourceFileName->setText(SrcDb + u("->") + SrcTbl);
-        d.NextClick();
-        d.DefaultLevels();
-        d.NextClick();
-        d.NewIdtMethod1Edi->setChecked(true);
-        d.NextClick();
-        if (d.isVisible())
-            d.sbtCancel->click();
-    };
-    QVariantMap params{{u("Database"), Db},
-                       {u("Table"), ActiveTbl},
-                       {u("Password"), QString()},
-                       {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
-    EXPECT_TRUE(RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test")));
+    }));
     EXPECT_EQ(caption, u("Import z interního formátu do aktivního souboru"));
-    EXPECT_EQ(Imported().size(), 4);
-    for (const IGrfObjectPtr& o : Imported())
-        EXPECT_LT(o->GetNumber(), 0);
-    EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů"))) << Shown.join(u("\n")).toStdString();
+    ExpectAllFourImported();
 }
 
 } // namespace ImportGrfToGrfDlgTest
@@ -707,32 +723,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrfToGrfDlgLocalBrowse,
 
 TEST_F(GrfToGrfDlgLocal, TheLayerImportsFromALocalFolder)
 {
-    TfrmImportGrfToGrf::Register();
     QString source;
-    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
-        auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
+    EXPECT_TRUE(RunFromTheLayer([&](TfrmImportGrfToGrf& d) {
         d.cmbSourceConnectionType->setCurrentIndex(0);
         d.cbeSourceFileName->setText(Folder + u("/") + SrcTbl + u(".nx3"));
-        d.NextClick();
+        ASSERT_TRUE(SavePage(d, 0, true));
         source = d.Controller()->SourceSessionName() + u("|") + d.Controller()->SourceDatabaseName() + u("|")
                  + d.Controller()->SourceTableName();
-        d.DefaultLevels();
-        d.NextClick();
-        d.NewIdtMethod1Edi->setChecked(true);
-        d.NextClick();
-        if (d.isVisible())
-            d.sbtCancel->click();
-    };
-    QVariantMap params{{u("Database"), Db},
-                       {u("Table"), ActiveTbl},
-                       {u("Password"), QString()},
-                       {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
-    EXPECT_TRUE(RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test")));
+    }));
     EXPECT_EQ(source, TImportGrfToGrfController::LocalSession + u("|") + Folder + u("|") + SrcTbl);
-    EXPECT_EQ(Imported().size(), 4);
-    for (const IGrfObjectPtr& o : Imported())
-        EXPECT_LT(o->GetNumber(), 0);
-    EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů"))) << Shown.join(u("\n")).toStdString();
+    ExpectAllFourImported();
 }
 
 } // namespace ImportGrfToGrfDlgTest
