@@ -3,7 +3,8 @@
 // refusals, the levels tree built from the source's levels, the level links
 // and the levels the application permits, the new destination level, the
 // identifier method that needs a right, the two remembered source names,
-// and a whole run from the graphic-file layer's class name.
+// the browse button for a network and for a local source, and whole runs
+// from the graphic-file layer's class name.
 #include "GrfToGrfWorld.h"
 
 #include "kernel/controls/CrCombos.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QTimer>
 
 namespace ImportGrfToGrfDlgTest {
@@ -71,6 +73,39 @@ protected:
         for (const tGrfLevelRec& r : D.DestLevels())
             out << r.Number;
         return out;
+    }
+
+    // The wizard opened by the graphic-file layer's class name over the
+    // active file: ChooseSource fills the source page, then the wizard goes
+    // on with the default levels and the first identifier method.
+    bool RunFromTheLayer(const std::function<void(TfrmImportGrfToGrf&)>& ChooseSource)
+    {
+        TfrmImportGrfToGrf::Register();
+        TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+            auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
+            ChooseSource(d);
+            d.NextClick();
+            d.DefaultLevels();
+            d.NextClick();
+            d.NewIdtMethod1Edi->setChecked(true);
+            d.NextClick();
+            if (d.isVisible())
+                d.sbtCancel->click();
+        };
+        QVariantMap params{{u("Database"), Db},
+                           {u("Table"), ActiveTbl},
+                           {u("Password"), QString()},
+                           {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
+        return RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test"));
+    }
+    // The source's four objects in the active file under numbers of their own.
+    void ExpectAllFourImported() const
+    {
+        EXPECT_EQ(Imported().size(), 4);
+        for (const IGrfObjectPtr& o : Imported())
+            EXPECT_LT(o->GetNumber(), 0);
+        EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů")))
+            << Shown.join(u("\n")).toStdString();
     }
 };
 
@@ -379,31 +414,14 @@ TEST_F(GrfToGrfDlg, PageOneRefusesNoKindAndNoLevel)
 
 TEST_F(GrfToGrfDlg, TheLayerOpensTheWizardByClassNameAndItImports)
 {
-    TfrmImportGrfToGrf::Register();
     QString caption;
-    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
-        auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
+    EXPECT_TRUE(RunFromTheLayer([&](TfrmImportGrfToGrf& d) {
         caption = d.windowTitle();
         d.cmbSourceConnectionType->setCurrentIndex(1);
         d.cbeSourceFileName->setText(SrcDb + u("->") + SrcTbl);
-        d.NextClick();
-        d.DefaultLevels();
-        d.NextClick();
-        d.NewIdtMethod1Edi->setChecked(true);
-        d.NextClick();
-        if (d.isVisible())
-            d.sbtCancel->click();
-    };
-    QVariantMap params{{u("Database"), Db},
-                       {u("Table"), ActiveTbl},
-                       {u("Password"), QString()},
-                       {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
-    EXPECT_TRUE(RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test")));
+    }));
     EXPECT_EQ(caption, u("Import z interního formátu do aktivního souboru"));
-    EXPECT_EQ(Imported().size(), 4);
-    for (const IGrfObjectPtr& o : Imported())
-        EXPECT_LT(o->GetNumber(), 0);
-    EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 4 objektů"))) << Shown.join(u("\n")).toStdString();
+    ExpectAllFourImported();
 }
 
 } // namespace ImportGrfToGrfDlgTest
@@ -563,5 +581,158 @@ INSTANTIATE_TEST_SUITE_P(
                     TThemeCase{"stylesNotApplied", true, false, {u("0 bez tématu"), u("2 Zimní"), u("4 Letní")}, true, false},
                     TThemeCase{"noStylesTable", false, true, {u("0 bez tématu"), u("2 Zimní"), u("4 Letní")}, false, false}),
     [](const testing::TestParamInfo<TThemeCase>& i) { return std::string(i.param.Name); });
+
+} // namespace ImportGrfToGrfDlgTest
+
+// ---- a local source ------------------------------------------------------------------
+
+namespace ImportGrfToGrfDlgTest {
+
+// A local store is a folder opened by its path on the session "local",
+// which the server client adds at connect; the world's server has none, so
+// it is added here the same way. The folder is the one the source's
+// database lies in.
+class GrfToGrfDlgLocal : public GrfToGrfDlg
+{
+protected:
+    void SetUp() override
+    {
+        GrfToGrfDlg::SetUp();
+        TidaSessionConfig local;
+        local.Name = TImportGrfToGrfController::LocalSession;
+        local.DBType = stNexus4;
+        local.ConnType = ctLocalServer;
+        local.AutoStart = true;
+        local.Params = u("MaxRAM=50");
+        ASSERT_FALSE(Ida->SessionExists(local.Name));
+        ASSERT_TRUE(Ida->SessionAdd(local));
+        Folder = DatabaseDir(SrcDb);
+        ASSERT_FALSE(Folder.isEmpty());
+    }
+
+    // A dialog whose source page shows a local source.
+    std::unique_ptr<TfrmImportGrfToGrf> LocalDialog(const QString& Shown)
+    {
+        auto d = Dialog();
+        EXPECT_TRUE(Load(*d, 0));
+        d->cmbSourceConnectionType->setCurrentIndex(0);
+        d->cbeSourceFileName->setText(Shown);
+        return d;
+    }
+
+    QString Folder;
+};
+
+struct TLocalBrowseCase
+{
+    const char* Name;
+    // The folder answered (cancelled when false), then the table chosen
+    // (cancelled when empty).
+    bool PickFolder;
+    const char* Table;
+};
+void PrintTo(const TLocalBrowseCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfDlgLocalBrowse : public GrfToGrfDlgLocal, public testing::WithParamInterface<TLocalBrowseCase>
+{
+};
+
+TEST_P(GrfToGrfDlgLocalBrowse, PicksAFolderThenAGraphicTableInIt)
+{
+    const TLocalBrowseCase& c = GetParam();
+    const QString before = Folder + u("/") + DefsTbl + u(".nx3");
+    auto d = LocalDialog(before);
+    QStringList asked;
+    QStringList listed;
+    // Answers the folder dialog, then the table dialog, as they come up; a
+    // dialog that never comes leaves the timer to end after a while and the
+    // test to fail.
+    QTimer answer;
+    int tries = 0;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* f = qobject_cast<QFileDialog*>(modal)) {
+            asked << u("folder ") + f->directory().absolutePath()
+                         + (f->fileMode() == QFileDialog::Directory ? u(" dirs") : u(" files"));
+            if (!c.PickFolder) {
+                answer.stop();
+                f->reject();
+                return;
+            }
+            f->setDirectory(Folder);
+            static_cast<QDialog*>(f)->accept();
+            return;
+        }
+        auto* t = qobject_cast<TOpenTableDlg*>(modal);
+        if (!t) {
+            if (++tries > 500)
+                answer.stop();
+            return;
+        }
+        answer.stop();
+        asked << u("table ") + t->FSession->GetName() << t->FTable.DatabaseName << t->FTable.TableName
+              << QString::number(t->FDatabaseLock) << QString::number(t->FAllowCreateTable)
+              << QString::number(t->FReadTableInfo) << QString::number(t->FFileTypes == TidaFileTypes{ftGrf});
+        PVirtualNode folder = t->Tree->GetFirstChild(t->Tree->RootNode());
+        PVirtualNode chosen = nullptr;
+        for (PVirtualNode n = folder ? t->Tree->GetFirstChild(folder) : nullptr; n; n = t->Tree->GetNextSibling(n)) {
+            const auto* data = t->Tree->GetNodeData<TOpenTableNodeData>(n);
+            listed << (data ? data->Name : u("?"));
+            if (data && data->Name == u(c.Table))
+                chosen = n;
+        }
+        if (!chosen) {
+            t->reject();
+            return;
+        }
+        t->Tree->ClearSelection();
+        t->Tree->SetSelected(chosen, true);
+        t->OkBtnClick();
+    });
+    answer.start();
+    d->cbeSourceFileNameButtonClick();
+
+    QStringList expected{u("folder ") + Folder + u(" dirs")};
+    if (c.PickFolder)
+        expected << u("table ") + TImportGrfToGrfController::LocalSession << Folder << DefsTbl << u("1") << u("0")
+                 << u("1") << u("1");
+    EXPECT_EQ(asked, expected);
+    if (c.PickFolder) {
+        // The folder's graphic tables, and nothing else of it.
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{SrcTbl, DefsTbl})) << listed.join(u(",")).toStdString();
+    }
+    const QString after = *c.Table ? Folder + u("/") + u(c.Table) + u(".nx3") : before;
+    EXPECT_EQ(d->cbeSourceFileName->text(), after);
+    EXPECT_TRUE(d->SourcePassword().isEmpty());
+    // The page passes on what the edit shows: the folder is the database and
+    // the table is the name without its extension; the local session finds it.
+    EXPECT_TRUE(SavePage(*d, 0, true)) << Shown.join(u("\n")).toStdString();
+    EXPECT_EQ(d->Controller()->GetSourceConnectionType(), ctLocalServer);
+    EXPECT_EQ(d->Controller()->SourceSessionName(), TImportGrfToGrfController::LocalSession);
+    EXPECT_EQ(d->Controller()->SourceDatabaseName(), Folder);
+    EXPECT_EQ(d->Controller()->SourceTableName(), *c.Table ? u(c.Table) : DefsTbl);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrfToGrfDlgLocalBrowse,
+                         testing::Values(TLocalBrowseCase{"accepted", true, "Mapa"},
+                                         TLocalBrowseCase{"cancelledAtTheFolder", false, ""},
+                                         TLocalBrowseCase{"cancelledAtTheTable", true, ""}),
+                         [](const testing::TestParamInfo<TLocalBrowseCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(GrfToGrfDlgLocal, TheLayerImportsFromALocalFolder)
+{
+    QString source;
+    EXPECT_TRUE(RunFromTheLayer([&](TfrmImportGrfToGrf& d) {
+        d.cmbSourceConnectionType->setCurrentIndex(0);
+        d.cbeSourceFileName->setText(Folder + u("/") + SrcTbl + u(".nx3"));
+        ASSERT_TRUE(SavePage(d, 0, true));
+        source = d.Controller()->SourceSessionName() + u("|") + d.Controller()->SourceDatabaseName() + u("|")
+                 + d.Controller()->SourceTableName();
+    }));
+    EXPECT_EQ(source, TImportGrfToGrfController::LocalSession + u("|") + Folder + u("|") + SrcTbl);
+    ExpectAllFourImported();
+}
 
 } // namespace ImportGrfToGrfDlgTest
