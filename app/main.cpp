@@ -36,6 +36,7 @@
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/modes/EditPointMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
     TidaDBFSession::RegisterDriver();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
+    // Point editing, made by the dispatcher when the graphic-file layer runs it.
+    RegisterEditPointModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

@@ -85,6 +85,8 @@ public:
     virtual void SetLockAspect(bool Value) = 0;
     virtual bool GetAllowSizing() const = 0;
     virtual void SetAllowSizing(bool Value) = 0;
+    // Moves a point linked to a street-network crossing onto the crossing.
+    virtual void UpdateByStn() = 0;
 };
 
 // The street-network connection mode (omStnConnect). The object handed back

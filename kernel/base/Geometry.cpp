@@ -88,6 +88,15 @@ TMapCoordF RoundCoord(const TMapCoordF& p)
     return {std::nearbyint(p.Y * 1000) / 1000, std::nearbyint(p.X * 1000) / 1000};
 }
 
+TDynCoordFArray RoundCoordsToThousandths(const TDynCoordFArray& coords)
+{
+    TDynCoordFArray r;
+    r.reserve(coords.size());
+    for (const TMapCoordF& p : coords)
+        r.append(RoundCoord(p));
+    return r;
+}
+
 // The 32-bit components hold millimetres in two's complement, so that
 // coordinates west or south of the origin (negative S-JTSK or WGS values, a
 // window's offsets) come back as they went in. Values from 0 to 2 147 483.647 m
@@ -305,7 +314,8 @@ TMapCoordF LineCircleIntersection(const TMapCoordF& c, const TAbscissa& s, bool 
     if (!(c.X > 0 && c.Y > 0 && r > 0 && a.X > 0 && a.Y > 0 && b.X > 0 && b.Y > 0))
         return {};
     const double l = std::hypot(b.X - a.X, b.Y - a.Y);
-    if (!(l > 0) || !std::isfinite(l) || !std::isfinite(r) || !Finite(c))
+    // End points closer than the tolerance give no direction to trust.
+    if (!(l >= GeomTolerance) || !std::isfinite(l) || !std::isfinite(r) || !Finite(c))
         return {};
     const double sd = SignedDistanceToLine(c, a, b);
     if (r < std::fabs(sd))

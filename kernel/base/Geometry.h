@@ -19,7 +19,10 @@ TMapCoordF CoordFromAbscissa(const TMapCoordF& a, const TMapCoordF& b, double al
 TMapCoordF PolarCoord(const TMapCoordF& p, float angle, double distance);
 void SwapCoords(TMapCoordF& a, TMapCoordF& b);
 TAbscissa MakeAbscissa(const TMapCoordF& a, const TMapCoordF& b);
+// Both values rounded to whole thousandths (millimetres), halves to even.
 TMapCoordF RoundCoord(const TMapCoordF& p);
+// A copy with every point rounded as RoundCoord does, at any sign and size.
+TDynCoordFArray RoundCoordsToThousandths(const TDynCoordFArray& coords);
 // Metres to whole millimetres and back; they round trip from
 // -2 147 483.648 m to 2 147 483.647 m (halves of a millimetre to even).
 TMapCoordF CoordIToF(const TMapCoordI& p);

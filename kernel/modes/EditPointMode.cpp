@@ -7,6 +7,9 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
@@ -196,6 +199,31 @@ void TOMEditPoint::SetLockAspect(bool Value)
         Memory(QStringLiteral("zámek rozměrů stran"));
     }
     RedrawModesAndControls();
+}
+
+void TOMEditPoint::UpdateByStn()
+{
+    const auto p = PointObject();
+    if (!p)
+        return;
+    const int32_t crossing = FObj->GetStore2();
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    if (stn && stn->CrossingExists(crossing)) {
+        IGrfObjectPtr obj;
+        stn->CrossingObj(crossing, obj);
+        if (!obj) {
+            MessageInfo(QStringLiteral("Objekt křižovatky nenalezen."));
+            return;
+        }
+        p->SetOrigin(obj->GetOrigin());
+        Memory(QStringLiteral("korespondence objektu a uliční sítě"));
+        RedrawModesAndControls();
+    } else if (crossing != 0)
+        MessageInfo(QStringLiteral("Křižovatka uliční sítě neexistuje.<BR>Číslo křižovatky: ") +
+                    QString::number(crossing));
+    else
+        MessageInfo(QStringLiteral("Objekt není propojen na uliční síť."));
 }
 
 // ---- the pointer ------------------------------------------------------------------------

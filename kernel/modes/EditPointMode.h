@@ -55,6 +55,10 @@ public:
     void SetLockAspect(bool Value) override;
     bool GetAllowSizing() const override { return FAllowSizing; }
     void SetAllowSizing(bool Value) override { FAllowSizing = Value; }
+    // A point linked to a crossing (Store2) goes onto the crossing's point;
+    // the other cases are reported and change nothing. Without the
+    // street-network layer no crossing is known.
+    void UpdateByStn() override;
 
     // ---- the mode --------------------------------------------------------------------
     void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) override;

@@ -12,16 +12,18 @@
 //
 // Every message is collected in Messages (each question answered Yes).
 // Header only: the including test binary links the application, the
-// kernel's start-up and layer libraries and the embedded server.
+// kernel's start-up, layer and edit-mode libraries and the embedded server.
 #include "accidents/app/KarbolinexLogin.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/StartupPieces.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/modes/EditPointMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "platform/appserver/AppServerData.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -58,6 +60,7 @@ protected:
         RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                                [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
         RegisterLayerGrfClass();
+        RegisterEditPointModeClass();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -65,6 +68,7 @@ protected:
         MapInitClass = FSavedInit;
         MapLoginClass = FSavedLogin;
         RegisterLayerClass(ltGrf, nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditPoint"), nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }

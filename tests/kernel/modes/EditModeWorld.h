@@ -54,12 +54,24 @@ protected:
     }
 };
 
+// The main window as far as the modes write to its status line.
+class TStatusForm : public IMapMainForm
+{
+public:
+    QStringList Status;
+    QMainWindow* GetForm() override { return nullptr; }
+    QWidget* Control() override { return nullptr; }
+    void StatusMessage(const QString& Text) override { Status << Text; }
+};
+
 // A GUI of another kind than the main application's (the definition editor's).
 class TKindGui : public TRecordingGui
 {
 public:
     int Kind = 0;
+    TStatusForm Form;
     int GUIKind() const override { return Kind; }
+    IMapMainForm* GetMainForm() override { return &Form; }
 };
 
 class EditWorld : public CreateWorld

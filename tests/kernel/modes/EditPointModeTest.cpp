@@ -2,82 +2,18 @@
 // placing by a press, the construction by an auxiliary point, the zooms and
 // the aspect lock with their undo steps, acceptance, and a release the
 // application refuses.
-#include "EditModeWorld.h"
+#include "EditPointWorld.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Geometry.h"
-#include "kernel/modes/EditPointMode.h"
-#include "kernel/objects/ObjPoint.h"
 
 #include <ostream>
 
 namespace editpointmodetest {
 
-using namespace editworld;
+using namespace editpointworld;
 
 namespace {
-
-// Refuses releases of the pointer while Refuse is set.
-class TPointerApp : public TRecordingApp
-{
-public:
-    bool RefuseRelease = false;
-    int Releases = 0;
-    bool AcceptPointingDevice(TDBAction Action, const std::shared_ptr<IMapObject>&, TWinID, const TMapCoordF&,
-                              const TShiftState&) override
-    {
-        if (Action == TDBAction(1)) {
-            ++Releases;
-            return !RefuseRelease;
-        }
-        return true;
-    }
-};
-
-class TBeeps : public ISoundMgr
-{
-public:
-    QList<TBeepType> Beeps;
-    void Beep(TBeepType BT) override { Beeps << BT; }
-};
-
-class PointMode : public EditWorld
-{
-public:
-    void SetUp() override
-    {
-        EditWorld::SetUp();
-        RegisterObjPoint();
-        Pointer = std::make_shared<TPointerApp>();
-        Pointer->Records = Records;
-        Layer->SetApp(Pointer);
-        Sound = std::make_shared<TBeeps>();
-        Map->SetSound(Sound);
-        RegisterEditPointModeClass();
-        QVariantMap params{{QStringLiteral("Mode"), int(omEditPoint)}};
-        ASSERT_TRUE(RunClassCreator(QStringLiteral("TOMEditPoint"), params, QStringLiteral("test")));
-    }
-    void TearDown() override
-    {
-        RegisterClassCreator(QStringLiteral("TOMEditPoint"), nullptr);
-        Map->SetSound(nullptr);
-        Pointer->Records.reset();
-        EditWorld::TearDown();
-    }
-    std::shared_ptr<TOMEditPoint> StartPoint()
-    {
-        Omd->ModeActivate(omEditPoint, dbaCreate);
-        return std::dynamic_pointer_cast<TOMEditPoint>(Omd->RunningActiveMode());
-    }
-    std::shared_ptr<IObjPoint> Obj(const std::shared_ptr<TOMEditPoint>& Mode)
-    {
-        return std::dynamic_pointer_cast<IObjPoint>(Mode->GetGrfObject());
-    }
-    IMapWindowPtr Win() const { return Gui->Windows->Active; }
-
-    std::shared_ptr<TPointerApp> Pointer;
-    std::shared_ptr<TBeeps> Sound;
-};
 
 TEST_F(PointMode, TheDispatcherMakesThePointModeByItsClassName)
 {
