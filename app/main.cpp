@@ -35,6 +35,7 @@
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
+    RegisterLayerStnClass();
     RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
         Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
     });
