@@ -97,6 +97,19 @@ public:
     QString Folder;
 };
 
+// The database manager that remembers the tables it was asked to delete,
+// as "database/table", in their order.
+class TStreetNetIda : public TidaManager
+{
+public:
+    bool TableDelete(const QString& Session, const QString& Database, const QString& Table) override
+    {
+        Deleted << Database + u'/' + Table;
+        return TidaManager::TableDelete(Session, Database, Table);
+    }
+    QStringList Deleted;
+};
+
 class TStreetNetWorld
 {
 public:
@@ -388,7 +401,9 @@ public:
         return std::hypot(a.Y - b.Y, a.X - b.X);
     }
 
-    TStandInWorld<TStreetNetAsc> World;
+    TStreetNetIda& Ida() const { return static_cast<TStreetNetIda&>(*World.Ida); }
+
+    TStandInWorld<TStreetNetAsc, TStandInSysAdminMgr, TStreetNetIda> World;
 
 private:
     IGrfFilePtr OpenGrf(const QString& Table)

@@ -301,7 +301,11 @@ TEST_F(LayerStn, EachUserSelectsInTablesOfHisOwn)
     again->Close();
 
     // Logging out ends user 7's selections and keeps those of user 12.
+    Net.Ida().Deleted.clear();
     stn->Deactivate();
+    EXPECT_EQ(Net.Ida().Deleted, QStringList({QStringLiteral("StreetNet/<Crossing7>"),
+                                              QStringLiteral("StreetNet/<StreetLap7>"),
+                                              QStringLiteral("StreetNet/<Street7>")}));
     for (const char* table : {"<Crossing7>", "<StreetLap7>", "<Street7>"})
         EXPECT_FALSE(TableExists(QString::fromLatin1(table))) << table;
     EXPECT_TRUE(TableExists(QStringLiteral("<Street12>")));
