@@ -36,6 +36,7 @@
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
+    RegisterLayerStnClass();
     RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
         Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
     });

@@ -42,7 +42,7 @@ public:
     TLayerType GetLayerType() override { return ltStn; }
     std::shared_ptr<IStreetLapFile> StreetLapFile(bool) override { return Laps; }
     std::shared_ptr<IStreetLapFile> SelectStreetLapFile(bool) override { return Selection; }
-    int BrowserCount() override { return 1; }
+    int GetBrowserCount() override { return 1; }
     IStreetLapFilePtr Laps;
     IStreetLapFilePtr Selection;
 };

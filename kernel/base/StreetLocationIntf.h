@@ -3,8 +3,8 @@
 // and address-point layers: where an object lies on the street network, the
 // address point near it, and whether a place found automatically is taken
 // without the connection mode's confirmation. The street-network layer
-// offers ILayerStnLocation beside ILayerStn, its configuration ILayerStnCfg
-// beside ILayerConfig; the address-point layer (ltAdr) is an ILayerAdr with
+// offers ILayerStnLocation beside ILayerStn, its configuration (ILayerStnCfg
+// of its own folder) IStnAutoConnectCfg beside ILayerConfig; the address-point layer (ltAdr) is an ILayerAdr with
 // an ILayerAdrCfg configuration. Callers find them by a cast of what the
 // layer manager gives, so that a layer without them is simply skipped.
 // Main thread only.
@@ -31,10 +31,10 @@ public:
     virtual bool NearStreetLapObj(const std::shared_ptr<IGrfObject>& Obj, double Distance, TStreetLapInfo& Info) = 0;
 };
 
-class ILayerStnCfg
+class IStnAutoConnectCfg
 {
 public:
-    virtual ~ILayerStnCfg() = default;
+    virtual ~IStnAutoConnectCfg() = default;
     virtual bool GetAutoConnect() const = 0;
 };
 

@@ -30,7 +30,8 @@
 
 namespace karbo::test {
 
-template <class TClient = TStandInAsc, class TAdmin = TStandInSysAdminMgr>
+// TIda may be a subclass of the database manager that watches its calls.
+template <class TClient = TStandInAsc, class TAdmin = TStandInSysAdminMgr, class TIda = TidaManager>
 class TStandInWorld
 {
 public:
@@ -58,7 +59,7 @@ public:
     {
         Stop();
         TidaNexusSession::RegisterDriver();
-        Ida = std::make_shared<TidaManager>();
+        Ida = std::make_shared<TIda>();
         Server = std::make_shared<TStandInServer>(App);
         Asc = std::make_shared<TClient>(Ida, Server);
         QString error;

@@ -4,6 +4,7 @@
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/NotBuilt.h"
@@ -27,6 +28,9 @@ class IStreetFile;
 class ICrossingFile;
 struct TStreetLapRec;
 struct TCrossingRec;
+struct TStreetRec;
+class ILayerStnCfg;
+class IXmlDocument;
 
 // One map layer. Every operation has a harmless default, so that a layer
 // kind overrides only what it supports.
@@ -123,11 +127,256 @@ enum TStreetLengthType { slInventory, slStationing, slTotal, slMap };
 // What names a crossing: its own name, the streets meeting there, or both.
 enum TCrossingNameCompound { cncName, cncStreets, cncBoth };
 
-// The street-network layer: its code lists as name=caption lines (bit=caption
-// for the bit lists).
-class ILayerStn : public ILayerComm
+// A street section or crossing area that an object passes through: the
+// section's street and key (a crossing area: Crossing1 0, Crossing2 the
+// crossing), the area's graphic row, the share of the object in it and its
+// stationing along the section.
+struct TLapTopo
+{
+    int32_t StreetNumber = 0;
+    TStreetLap Lap;
+    int64_t LapGID = 0;
+    double Size = 0;
+    double Stationing = 0;
+
+    friend bool operator==(const TLapTopo&, const TLapTopo&) = default;
+};
+using TLapsTopo = QList<TLapTopo>;
+
+// The street-network layer: its tables, names, records, searches, selections
+// and dialogs; its code lists as name=caption lines (bit=caption for the bit
+// lists). Operations that the running layer has not built yet answer empty.
+class ILayerStn : public virtual ILayerComm
 {
 public:
+    // The layer's configuration; null before the layer manager gave it one.
+    virtual std::shared_ptr<ILayerStnCfg> GetCfg() { return nullptr; }
+    // How many sections and streets the logged-in user has selected.
+    virtual int GetSelectStreetLapCount()
+    {
+        KARBO_NOT_BUILT("the street-network selections");
+        return 0;
+    }
+    virtual int GetSelectStreetCount()
+    {
+        KARBO_NOT_BUILT("the street-network selections");
+        return 0;
+    }
+    // Whether the network's tables exist: the pile of the drawing, the
+    // localisation areas, the sections and the crossings (the object and
+    // street tables below).
+    virtual bool ExistsPileFile() { return false; }
+    virtual bool ExistsLocationFile() { return false; }
+    virtual bool ExistsStreetLapFile() { return false; }
+    virtual bool ExistsCrossingFile() { return false; }
+    // When the object, street and section tables last changed; 0 when the
+    // server cannot tell.
+    virtual TDateTime ObjFileTime() { return 0; }
+    virtual TDateTime StreetFileTime() { return 0; }
+    virtual TDateTime StreetLapFileTime() { return 0; }
+    // The colours of the network's object table; empty without its palette.
+    virtual TPalette GetDrawPalette() { return {}; }
+    // The name of the section's street; Default for an unknown section.
+    virtual QString StreetName(const TStreetLap& Lap, const QString& Default)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network names");
+        return Default;
+    }
+    // The street names that Pattern finds (the street table's name search).
+    virtual void FindStreetNames(const QString& Pattern, TMatchMode FindMode, bool PositiveOnly, bool WithNumbers,
+                                 QStringList& Names)
+    {
+        (void)Pattern, (void)FindMode, (void)PositiveOnly, (void)WithNumbers;
+        KARBO_NOT_BUILT("the street-network names");
+        Names.clear();
+    }
+    // The same as a new document "street-list" of "street" elements; null
+    // while not built.
+    virtual std::shared_ptr<IXmlDocument> FindStreetNames(const QString& Pattern, TMatchMode FindMode, bool IgnoreNN)
+    {
+        (void)Pattern, (void)FindMode, (void)IgnoreNN;
+        KARBO_NOT_BUILT("the street-network names");
+        return nullptr;
+    }
+    // The street's record; false (Rec emptied) for an unknown street.
+    virtual bool StreetRec(int32_t StreetNumber, TStreetRec& Rec)
+    {
+        (void)StreetNumber, (void)Rec;
+        KARBO_NOT_BUILT("the street-network records");
+        return false;
+    }
+    // Hands every street record that meets Filter to Proc; false when the
+    // table cannot be read.
+    virtual bool ReadStreet(TProgressMode Progress, const QString& ProgressCaption, const TRecReadProc& Proc,
+                            const QString& Filter)
+    {
+        (void)Progress, (void)ProgressCaption, (void)Proc, (void)Filter;
+        KARBO_NOT_BUILT("the street-network records");
+        return false;
+    }
+    // The number of the street of that name; false when there is none.
+    virtual bool SearchStreetNumber(const QString& aStreetName, int32_t& aStreetNumber)
+    {
+        (void)aStreetName, (void)aStreetNumber;
+        KARBO_NOT_BUILT("the street-network names");
+        return false;
+    }
+    // The street of the section; 0 for an unknown section.
+    virtual int32_t StreetNumber(const TStreetLap& Lap)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network records");
+        return 0;
+    }
+    // The street sections of a road lap, and their summed length.
+    virtual void RoadLapLaps(const TRoadLap& RoadLap, TStreetLapsInfo& Laps)
+    {
+        (void)RoadLap;
+        KARBO_NOT_BUILT("the street-network records");
+        Laps.clear();
+    }
+    virtual double RoadLapLength(const TRoadLap& RoadLap, TStreetLengthType LengthType)
+    {
+        (void)RoadLap, (void)LengthType;
+        KARBO_NOT_BUILT("the street-network records");
+        return 0;
+    }
+    virtual bool StreetLapExists(const TStreetLap& Lap)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network records");
+        return false;
+    }
+    virtual bool CrossingExists(int32_t Crossing)
+    {
+        (void)Crossing;
+        KARBO_NOT_BUILT("the street-network records");
+        return false;
+    }
+    virtual QString GetNameBuildingType(int32_t Code) { return CodeListName(BuildingTypeList(), Code); }
+    // The street's line built from its sections' lines; false with Obj null
+    // for a street without sections.
+    virtual bool StreetObj(int32_t StreetNumber, std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network objects");
+        Obj.reset();
+        return false;
+    }
+    // The section or crossing nearest to Coord or Obj within Dist; false
+    // when none lies so near.
+    virtual bool NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info)
+    {
+        (void)Coord, (void)Dist, (void)Info;
+        KARBO_NOT_BUILT("the street-network searches");
+        return false;
+    }
+    virtual bool NearStreetLapObj(const std::shared_ptr<IGrfObject>& Obj, double Dist, TStreetLapInfo& Info)
+    {
+        (void)Obj, (void)Dist, (void)Info;
+        KARBO_NOT_BUILT("the street-network searches");
+        return false;
+    }
+    virtual bool NearCrossing(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info)
+    {
+        (void)Coord, (void)Dist, (void)Info;
+        KARBO_NOT_BUILT("the street-network searches");
+        return false;
+    }
+    // The section's stored line object as it is, without joining its lines.
+    virtual bool StreetLapObject(const TStreetLap& Lap, std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network objects");
+        Obj.reset();
+        return false;
+    }
+    // The section (with Crossings also the crossing) whose localisation area
+    // holds Obj; false when none does.
+    virtual bool FindLocation(const std::shared_ptr<IGrfObject>& Obj, bool Crossings, TStreetLapInfo& Info)
+    {
+        (void)Obj, (void)Crossings, (void)Info;
+        KARBO_NOT_BUILT("the street-network searches");
+        return false;
+    }
+    // Every localisation area that Obj passes through.
+    virtual void FindTopo(const std::shared_ptr<IGrfObject>& Obj, bool Crossings, TLapsTopo& Topo)
+    {
+        (void)Obj, (void)Crossings;
+        KARBO_NOT_BUILT("the street-network searches");
+        Topo.clear();
+    }
+    // The localisation area of that identifier; false with Obj null.
+    virtual bool LocationObject(const TGrfIdt& Idt, std::shared_ptr<IGrfObject>& Obj)
+    {
+        (void)Idt;
+        KARBO_NOT_BUILT("the street-network searches");
+        Obj.reset();
+        return false;
+    }
+    // The find dialogs, browsers and selection-by operations of streets,
+    // sections and crossings.
+    virtual void FindStreets() { KARBO_NOT_BUILT("the street-network browsers"); }
+    virtual void FindStreetLaps() { KARBO_NOT_BUILT("the street-network browsers"); }
+    virtual void FindCrossings() { KARBO_NOT_BUILT("the street-network browsers"); }
+    virtual void BrwStreet() { KARBO_NOT_BUILT("the street-network browsers"); }
+    virtual void BrwStreetLap() { KARBO_NOT_BUILT("the street-network browsers"); }
+    virtual void BrwCrossing() { KARBO_NOT_BUILT("the street-network browsers"); }
+    // The logged-in user's selection of one section, crossing or street.
+    virtual void StreetLapSelect(const TStreetLap& Lap)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network selections");
+    }
+    virtual void StreetLapDeselect(const TStreetLap& Lap)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network selections");
+    }
+    virtual bool StreetLapIsSelected(const TStreetLap& Lap)
+    {
+        (void)Lap;
+        KARBO_NOT_BUILT("the street-network selections");
+        return false;
+    }
+    virtual void CrossingSelect(int32_t Crossing)
+    {
+        (void)Crossing;
+        KARBO_NOT_BUILT("the street-network selections");
+    }
+    virtual void CrossingDeselect(int32_t Crossing)
+    {
+        (void)Crossing;
+        KARBO_NOT_BUILT("the street-network selections");
+    }
+    virtual bool CrossingIsSelected(int32_t Crossing)
+    {
+        (void)Crossing;
+        KARBO_NOT_BUILT("the street-network selections");
+        return false;
+    }
+    virtual void StreetSelect(int32_t StreetNumber)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network selections");
+    }
+    virtual void StreetDeselect(int32_t StreetNumber)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network selections");
+    }
+    virtual bool StreetIsSelected(int32_t StreetNumber)
+    {
+        (void)StreetNumber;
+        KARBO_NOT_BUILT("the street-network selections");
+        return false;
+    }
+    virtual void SelectByStreet() { KARBO_NOT_BUILT("the street-network selections"); }
+    virtual void SelectByStreetLap() { KARBO_NOT_BUILT("the street-network selections"); }
+    virtual void SelectByCrossing() { KARBO_NOT_BUILT("the street-network selections"); }
+    // The browser of the network's documents.
+    virtual void DocumentsBrw() { KARBO_NOT_BUILT("the street-network documents"); }
     // The summed length of the street's sections of that kind; 0 for a
     // street without sections.
     virtual double StreetLength(int32_t StreetNumber, TStreetLengthType LengthType)
@@ -228,8 +477,8 @@ public:
         KARBO_NOT_BUILT("the street-network layer");
         return false;
     }
-    // How many of the network's browsers the layer has open.
-    virtual int BrowserCount()
+    // How many of the network's browsers and pick dialogs the layer has open.
+    virtual int GetBrowserCount()
     {
         KARBO_NOT_BUILT("the street-network layer");
         return 0;

@@ -98,7 +98,7 @@ bool StnAutoConnect()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    const auto cfg = std::dynamic_pointer_cast<ILayerStnCfg>(stn ? stn->Cfg() : nullptr);
+    const auto cfg = std::dynamic_pointer_cast<IStnAutoConnectCfg>(stn ? stn->Cfg() : nullptr);
     return cfg && cfg->GetAutoConnect();
 }
 

@@ -17,6 +17,7 @@
 #include "kernel/base/DisplayTypes.h"
 #include "kernel/base/Set.h"
 #include "kernel/base/SmallRecords.h"
+#include "kernel/base/StreetLocationIntf.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/forms/layer/ObjDisplayCfg.h"
@@ -111,8 +112,9 @@ struct TStreetLapCommTypeRec
 };
 
 // What the street-network layer asks its configuration while drawing and
-// identifying.
-class ILayerStnCfg : public virtual ILayerConfig
+// identifying; the graphic-file layer asks it through IStnAutoConnectCfg
+// whether a found place is taken without confirmation.
+class ILayerStnCfg : public virtual ILayerConfig, public IStnAutoConnectCfg
 {
 public:
     virtual IObjLineCfgPtr GetStreetlapDisplay(TStreetLapType LapType) const = 0;
@@ -143,7 +145,6 @@ public:
     virtual IObjTextCfgPtr GetOwnLabelDisplay() const = 0;
     virtual bool GetOwnLabelDraw(TWinID WinID) const = 0;
     virtual TMapScaleRange GetOwnLabelScaleRange() const = 0;
-    virtual bool GetAutoConnect() const = 0;
     // Rebuilds the communication-type list from the layer's code list.
     virtual void UpdateCommType() = 0;
 };

@@ -101,7 +101,7 @@ void TCrossingDlg::UpdateControls()
     SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
     // From a second browser of the network the pickers would open a third
     // over the same selections.
-    const bool only = stn && stn->BrowserCount() == 1;
+    const bool only = stn && stn->GetBrowserCount() == 1;
     SelectStreetMnu->setEnabled(only && free);
     SelectStreetLapMnu->setEnabled(only && free);
 }

@@ -115,7 +115,7 @@ void TStreetDlg::UpdateControls()
     const std::shared_ptr<ILayerStn> stn = StnLayer();
     // From a second browser of the network the pickers would open a third
     // over the same selections.
-    const bool enabled = stn && stn->BrowserCount() == 1 && !FilterSet();
+    const bool enabled = stn && stn->GetBrowserCount() == 1 && !FilterSet();
     SelectLapMnu->setEnabled(enabled);
     SelectCrossingMnu->setEnabled(enabled);
 }

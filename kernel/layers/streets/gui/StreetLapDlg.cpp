@@ -138,7 +138,7 @@ void TStreetLapDlg::UpdateControls()
     SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
     // From a second browser of the network the street and crossing pickers
     // would open a third over the same selections.
-    const bool only = stn && stn->BrowserCount() == 1;
+    const bool only = stn && stn->GetBrowserCount() == 1;
     SelectStreetMnu->setEnabled(only && free);
     SelectCrossingMnu->setEnabled(only && free);
 }

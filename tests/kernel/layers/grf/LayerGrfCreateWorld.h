@@ -124,7 +124,7 @@ private:
 
 // The street-network layer's configuration and the layer: its answers are
 // the test's; it records the distances it was asked with.
-class TStnCfg : public ILayerConfig, public ILayerStnCfg
+class TStnCfg : public ILayerConfig, public IStnAutoConnectCfg
 {
 public:
     bool AutoConnect = false;

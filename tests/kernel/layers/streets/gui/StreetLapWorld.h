@@ -58,7 +58,7 @@ public:
         return true;
     }
     void DocumentsEdit(const TGrfIdt& Idt, bool Edit) override { Documents << std::make_pair(Idt, Edit); }
-    int BrowserCount() override { return Count; }
+    int GetBrowserCount() override { return Count; }
     QString StreetName(int32_t Number, const QString& Default) override
     {
         return Number == 3 ? QStringLiteral("Třetí") : Default;
