@@ -632,13 +632,6 @@ public:
         Obj.reset();
         return false;
     }
-    // Whether the network knows the crossing (it has the crossing's record).
-    virtual bool CrossingExists(int32_t Crossing)
-    {
-        (void)Crossing;
-        KARBO_NOT_BUILT("the street-network layer");
-        return false;
-    }
     // The records of a section and of a crossing; false when there is none.
     virtual bool StreetLapRec(const TStreetLap& Lap, TStreetLapRec& Rec)
     {
