@@ -595,27 +595,6 @@ namespace {
 // different tables never tie, and never run back with the clock.
 const QString cChangeTimes = QStringLiteral("nx$changes");
 
-// The clock in milliseconds as the store's SQL computes it.
-const QString cNowMsecs = QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)");
-
-// A row written by the table that took the latest time within the same
-// millisecond would leave every time as it is: the trigger skips its two
-// writes, so that a bulk write pays one lookup per row, not two writes.
-QString ChangeCondition(qint64 id)
-{
-    return QStringLiteral("(SELECT owner <> %1 OR changed < %2 FROM nx$changes WHERE table_id = 0)").arg(id).arg(cNowMsecs);
-}
-
-QString ChangeStatements(qint64 id)
-{
-    return QStringLiteral(
-               "UPDATE nx$changes SET changed = max(%2, changed + (owner <> %1)), owner = %1 WHERE table_id = 0;"
-               " INSERT OR REPLACE INTO nx$changes (table_id, changed, owner)"
-               " SELECT %1, changed, %1 FROM nx$changes WHERE table_id = 0;")
-        .arg(id)
-        .arg(cNowMsecs);
-}
-
 } // namespace
 
 void TEngineDatabase::EnsureChangeTimes()
@@ -623,9 +602,7 @@ void TEngineDatabase::EnsureChangeTimes()
     if (FConn->TableExists(QString(), cChangeTimes))
         return;
     InTransaction([&] {
-        FConn->Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS nx$changes (table_id INTEGER PRIMARY KEY,"
-                                   " changed INTEGER NOT NULL, owner INTEGER NOT NULL)"));
-        FConn->Exec(QStringLiteral("INSERT OR IGNORE INTO nx$changes (table_id, changed, owner) VALUES (0, 0, 0)"));
+        FConn->EnsureChangeTimes(cChangeTimes);
         // A store from before the times: its tables start now.
         std::vector<std::pair<qint64, QString>> tables;
         {
@@ -641,15 +618,7 @@ void TEngineDatabase::EnsureChangeTimes()
 
 void TEngineDatabase::StartChangeTime(const QString& table, qint64 id)
 {
-    const QString body = ChangeStatements(id);
-    for (const char* kind : {"INSERT", "UPDATE", "DELETE"}) {
-        const QString trigger = Quote(QStringLiteral("nx$c%1_%2").arg(id).arg(QLatin1String(kind).left(1)));
-        FConn->Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
-        FConn->Exec(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
-                        .arg(trigger, QLatin1String(kind), Quote(table), ChangeCondition(id), body));
-    }
-    for (const QString& statement : body.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        FConn->Exec(statement.trimmed());
+    FConn->TrackChangeTimes(cChangeTimes, table, QStringLiteral("nx$c%1_").arg(id), id);
 }
 
 TnxResult TEngineDatabase::TableChangeTime(const QString& name, qint64& msecs)

@@ -87,6 +87,16 @@ public:
     // needs it, and the column that numbers its rows in the order they came.
     virtual QString TempTable(const QString& name) const = 0;
     virtual QString RowNumber() const = 0;
+    // Each table's last change time, kept by the store itself so that a
+    // committed write by any connection or process advances it: the table
+    // Times (one row per table id, and row 0 with the latest time given and
+    // the table it went to) made when missing, and on a data table the
+    // stamping that every insert, update and delete runs, its time stamped
+    // at once. A time is the clock's milliseconds, at least the latest, and
+    // one more when the latest went to another table.
+    virtual void EnsureChangeTimes(const QString& times) = 0;
+    virtual void TrackChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix,
+                                  qint64 id) = 0;
 
     // Statements (cached by text; the reference lives as long as the connection).
     virtual IBackendStatement& Prepare(const QString& sql) = 0;

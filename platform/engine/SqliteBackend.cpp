@@ -409,6 +409,39 @@ public:
     QString TempTable(const QString& name) const override { return QStringLiteral("temp.") + QuoteIdent(name); }
     QString RowNumber() const override { return QStringLiteral("rowid"); }
 
+    void EnsureChangeTimes(const QString& times) override
+    {
+        Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (table_id INTEGER PRIMARY KEY,"
+                            " changed INTEGER NOT NULL, owner INTEGER NOT NULL)")
+                 .arg(QuoteIdent(times)));
+        Exec(QStringLiteral("INSERT OR IGNORE INTO %1 (table_id, changed, owner) VALUES (0, 0, 0)").arg(QuoteIdent(times)));
+    }
+    void TrackChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id) override
+    {
+        const QString t = QuoteIdent(times);
+        const QString now = QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)");
+        const QString body =
+            QStringLiteral("UPDATE %1 SET changed = max(%3, changed + (owner <> %2)), owner = %2 WHERE table_id = 0;"
+                           " INSERT OR REPLACE INTO %1 (table_id, changed, owner)"
+                           " SELECT %2, changed, %2 FROM %1 WHERE table_id = 0;")
+                .arg(t)
+                .arg(id)
+                .arg(now);
+        // A row written by the table that took the latest time within the
+        // same millisecond would leave every time as it is: the trigger skips
+        // its two writes, so that a bulk write pays one look-up per row.
+        const QString when =
+            QStringLiteral("(SELECT owner <> %2 OR changed < %3 FROM %1 WHERE table_id = 0)").arg(t).arg(id).arg(now);
+        for (const char* kind : {"INSERT", "UPDATE", "DELETE"}) {
+            const QString trigger = QuoteIdent(triggerPrefix + QLatin1String(kind).left(1));
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
+            Exec(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
+                     .arg(trigger, QLatin1String(kind), QuoteIdent(table), when, body));
+        }
+        for (const QString& statement : body.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            Exec(statement.trimmed());
+    }
+
     IBackendStatement& Prepare(const QString& sql) override
     {
         auto it = FCache.find(sql);
