@@ -339,8 +339,9 @@ TEST_F(DisplayWorld, PercentAsSizeHintIsTheRoundedPercentage)
 TEST_F(DisplayWorld, NodeNames)
 {
     MakeFrame(TDroKinds{3});
-    TcrTreeView* tree = Frame->trvAttributes;
+    // The tree of the frame standing at the call: a second frame replaces the first.
     auto name = [&](PVirtualNode N) {
+        TcrTreeView* tree = Frame->trvAttributes;
         QString n;
         tree->OnGetNodeName(tree, N, n);
         return n;
