@@ -346,7 +346,7 @@ TEST_F(DisplayWorld, NodeNames)
         tree->OnGetNodeName(tree, N, n);
         return n;
     };
-    EXPECT_EQ(name(tree->GetFirst()), u("Plocha"));
+    EXPECT_EQ(name(Frame->trvAttributes->GetFirst()), u("Plocha"));
     EXPECT_EQ(name(Frame->FindNode(TGrfAttrFilterRec{QVariant(), {antGroup}, TDroKinds{3}, {agFillingCustom}, {akNone}, {}})),
               u("FillingCustom"));
     EXPECT_EQ(name(Node(3, akFillingHatchStyle)), u("FillingHatchStyle"));
