@@ -57,11 +57,12 @@ struct TTableCopy
               db, "open");
         sqlite3_stmt* s = nullptr;
         // The table first, then the spatial index (a virtual table), then
-        // the indexes and triggers that name them.
+        // the indexes and triggers that name them; not the store's stamping
+        // of change times, which is no index entry and stays the store's cost.
         Check(sqlite3_prepare_v2(db,
                                  "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND (tbl_name = ?1 OR name IN "
                                  "(SELECT substr(name, 1, length(name) - 4) FROM sqlite_master WHERE type = 'trigger' "
-                                 "AND tbl_name = ?1)) ORDER BY type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' DESC, "
+                                 "AND tbl_name = ?1)) AND NOT (type = 'trigger' AND name LIKE 'nx$c%') ORDER BY type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' DESC, "
                                  "type = 'table' DESC, type",
                                  -1, &s, nullptr),
               db, "schema");
