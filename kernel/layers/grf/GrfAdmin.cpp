@@ -61,6 +61,21 @@ QString NotAttached(const QString& Name)
            QStringLiteral(" není v tabulce připojených aplikačních souborů!");
 }
 
+// Warns and answers false unless the user has the files' right Last and
+// the file is attached.
+bool AttachedFileAllowed(const QString& Last, const QString& Refusal, const ILayerGrfCfg* Cfg, const QString& Table)
+{
+    if (!HasFilesRight(Last)) {
+        Warning(Refusal);
+        return false;
+    }
+    if (!Cfg || !Cfg->FileExists(Table)) {
+        Warning(NotAttached(Table));
+        return false;
+    }
+    return true;
+}
+
 QString AlreadyAttached(const QString& Name)
 {
     return QStringLiteral("Aplikační soubor ") + Html(Name) +
@@ -250,15 +265,11 @@ void TLayerGRF::FileCreate(const QString& OldTableName, const QString& NewTableN
 
 void TLayerGRF::FileDelete(const QString& TableName)
 {
-    if (!HasFilesRight(QStringLiteral("Delete"))) {
-        Warning(QStringLiteral("Nemáte oprávnění mazat aplikační soubor!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(TableName)) {
-        Warning(NotAttached(TableName));
+    if (!AttachedFileAllowed(QStringLiteral("Delete"),
+                             QStringLiteral("Nemáte oprávnění mazat aplikační soubor!"), cfg.get(),
+                             TableName))
         return;
-    }
     const QString database = GrfDatabaseName();
     if (!TGrfFile::Exists(database, TableName)) {
         Warning(Missing(TableName));
@@ -392,15 +403,11 @@ void TLayerGRF::FileDuplicate(const QString& OldTableName, const QString& OldPas
 
 void TLayerGRF::FileChangePassword(const QString& TableName, const QString& OldPassword, const QString& NewPassword)
 {
-    if (!HasFilesRight(QStringLiteral("ChangePassword"))) {
-        Warning(QStringLiteral("Nemáte oprávnění měnit heslo aplikačního souboru!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(TableName)) {
-        Warning(NotAttached(TableName));
+    if (!AttachedFileAllowed(QStringLiteral("ChangePassword"),
+                             QStringLiteral("Nemáte oprávnění měnit heslo aplikačního souboru!"), cfg.get(),
+                             TableName))
         return;
-    }
     ReleaseFileHandles(TableName);
     const IidaDatabasePtr db = WorkDatabase();
     if (!db)
@@ -435,15 +442,11 @@ void TLayerGRF::FileChangePassword(const QString& TableName, const QString& OldP
 
 void TLayerGRF::FileAdopt(const QString& TableName)
 {
-    if (!HasFilesRight(QStringLiteral("Adopt"))) {
-        Warning(QStringLiteral("Nemáte oprávnění adoptovat cizí aplikační soubor!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(TableName)) {
-        Warning(NotAttached(TableName));
+    if (!AttachedFileAllowed(QStringLiteral("Adopt"),
+                             QStringLiteral("Nemáte oprávnění adoptovat cizí aplikační soubor!"), cfg.get(),
+                             TableName))
         return;
-    }
     const QString password = cfg->FilePassword(TableName);
     const QString database = GrfDatabaseName();
     ReleaseFileHandles(TableName);
@@ -479,15 +482,11 @@ void TLayerGRF::FileAdopt(const QString& TableName)
 
 void TLayerGRF::FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure)
 {
-    if (!HasFilesRight(QStringLiteral("Db"))) {
-        Warning(QStringLiteral("Nemáte oprávnění spravovat primární databáze!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(TableName)) {
-        Warning(NotAttached(TableName));
+    if (!AttachedFileAllowed(QStringLiteral("Db"),
+                             QStringLiteral("Nemáte oprávnění spravovat primární databáze!"), cfg.get(),
+                             TableName))
         return;
-    }
     TidaTableOpenOptions options =
         IdaTableChecks({ooTestApp}); // type, version, application, record size, fields, indices
     if (CanCreate)
@@ -600,15 +599,11 @@ void TLayerGRF::FileInfo(const QString& TableName)
 
 void TLayerGRF::FilePack(const QString& TableName)
 {
-    if (!HasFilesRight(QStringLiteral("Pack"))) {
-        Warning(QStringLiteral("Nemáte oprávnění ztlačit aplikační soubor!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!cfg || !cfg->FileExists(TableName)) {
-        Warning(NotAttached(TableName));
+    if (!AttachedFileAllowed(QStringLiteral("Pack"),
+                             QStringLiteral("Nemáte oprávnění ztlačit aplikační soubor!"), cfg.get(),
+                             TableName))
         return;
-    }
     if (!TGrfFile::Exists(GrfDatabaseName(), TableName)) {
         Warning(Missing(TableName));
         return;
