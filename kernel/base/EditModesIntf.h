@@ -89,6 +89,35 @@ public:
     virtual void UpdateByStn() = 0;
 };
 
+// The constructions of the picture mode: the frame with its handles, or the
+// fitting of the picture to the map by three pairs of points.
+enum TEditPictureMode : uint8_t { epimBasic, epimMatch };
+
+// The picture edit mode (omEditPicture), as its tool bar steers it. Every
+// setter that changes the picture records an undo step.
+class IOMEditPicture
+{
+public:
+    virtual ~IOMEditPicture() = default;
+    // Unsets the fitting points; no undo step.
+    virtual void SetMode(TEditPictureMode Value) = 0;
+    virtual TEditPictureMode GetMode() const = 0;
+    virtual void SetRotation(float Value) = 0;
+    virtual float GetRotation() const = 0;
+    virtual QString GetSrcFileName() const = 0;
+    virtual float GetWidth() const = 0;
+    virtual void SetWidth(float Value) = 0;
+    virtual float GetHeight() const = 0;
+    virtual void SetHeight(float Value) = 0;
+    virtual float GetSkew() const = 0;
+    virtual void SetSkew(float Value) = 0;
+    virtual bool GetLockAspect() const = 0;
+    virtual void SetLockAspect(bool Value) = 0;
+    // Loads the raster from the file; a new picture gets a size and rotation
+    // from the active map window.
+    virtual void LoadPicture(const QString& FileName) = 0;
+};
+
 // The street-network connection mode (omStnConnect). The object handed back
 // carries "StreetNumber", "Crossing1", "Crossing2" and "GID".
 class IOMStnConnect
