@@ -15,6 +15,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/modes/EditFrameHandles.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjPicture.h"
 
@@ -36,16 +37,6 @@ const QString AspectQuestion = QStringLiteral("Zachovat poměr stran obrázku?")
 bool Unset(const TMapCoordF& P)
 {
     return std::fabs(P.Y) < Epsilon && std::fabs(P.X) < Epsilon;
-}
-
-double Distance(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return std::hypot(A.Y - B.Y, A.X - B.X);
-}
-
-TMapCoordF Middle(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return TMapCoordF((A.Y + B.Y) / 2, (A.X + B.X) / 2);
 }
 
 IGrfAppInterfacePtr App()
@@ -216,7 +207,7 @@ TTransformation TOmEditPicture::MatchTransformation() const
 bool TOmEditPicture::MatchFlat() const
 {
     const TMapCoordF &b1 = FPoint[1], &b2 = FPoint[3], &b3 = FPoint[5];
-    const double side = std::max({Distance(b1, b2), Distance(b2, b3), Distance(b3, b1)});
+    const double side = std::max({CoordDistance(b1, b2), CoordDistance(b2, b3), CoordDistance(b3, b1)});
     // The height of the triangle over its longest side, below the distance
     // that counts as none.
     return side < Epsilon || std::fabs(Cross(b1, b2, b3)) / side < Epsilon;
@@ -380,19 +371,18 @@ TOmEditPicture::THit TOmEditPicture::HitTest(const std::shared_ptr<IMapWindow>& 
     if (RasterEmpty())
         return set(mmNone, QStringLiteral("vyberte soubor s obrázkem"));
     const double t = Tolerance(MapWin);
-    const auto hits = [&](const TMapCoordF& Q) { return Distance(Q, RP) < t; };
+    const auto hits = [&](const TMapCoordF& Q) { return CoordDistance(Q, RP) < t; };
     const TDynCoordFArray frame = p->Border();
     if (FMode == epimBasic) {
         if (hits(p->GetOrigin()))
             return set(mmOrigin, QStringLiteral("posunout střed obrázku"));
-        for (int k = 0; k < 4; ++k)
-            if (hits(frame[k]))
-                return Shift ? set(mmSkew, QStringLiteral("zešikmit obrázek"), 2 * k)
-                             : set(mmDiamond, QStringLiteral("natáhnout obrázek"), 2 * k);
-        for (int k = 0; k < 4; ++k)
-            if (hits(Middle(frame[k], frame[(k + 1) % 4])))
-                return Shift ? set(mmSkew, QStringLiteral("zkosit obrázek"), 2 * k + 1)
-                             : set(mmDiamond, QStringLiteral("natáhnout obrázek"), 2 * k + 1);
+        const int handle = FrameHandleAt(frame, RP, t);
+        if (handle >= 0 && FrameCornerHandle(handle))
+            return Shift ? set(mmSkew, QStringLiteral("zešikmit obrázek"), handle)
+                         : set(mmDiamond, QStringLiteral("natáhnout obrázek"), handle);
+        if (handle >= 0)
+            return Shift ? set(mmSkew, QStringLiteral("zkosit obrázek"), handle)
+                         : set(mmDiamond, QStringLiteral("natáhnout obrázek"), handle);
         if (CoordInArea(RP, frame))
             return set(mmMove, QStringLiteral("posunout obrázek"));
         return set(mmRotation, QStringLiteral("natočit obrázek"));
@@ -417,12 +407,6 @@ TOmEditPicture::THit TOmEditPicture::HitTest(const std::shared_ptr<IMapWindow>& 
 
 int16_t TOmEditPicture::HitCursor(const THit& Hit)
 {
-    const auto handle = [&](const char* C0, const char* C1, const char* C2, const char* C3) -> TCursor {
-        if (Hit.Index < 0 || Hit.Index > 7)
-            return crDefault;
-        const char* names[] = {C0, C1, C2, C3};
-        return MapCursor(QString::fromLatin1(names[Hit.Index % 4]));
-    };
     switch (Hit.Mode) {
     case mmCreate:
     case mmMatchCreate:
@@ -436,9 +420,8 @@ int16_t TOmEditPicture::HitCursor(const THit& Hit)
     case mmRotation:
         return MapCursor(QStringLiteral("CUR_CROSSROT"));
     case mmDiamond:
-        return handle("CUR_TRANNESW", "CUR_TRANNS", "CUR_TRANNWSE", "CUR_TRANWE");
     case mmSkew:
-        return handle("CUR_TRANNESW", "CUR_SLOPEWE", "CUR_TRANNWSE", "CUR_SLOPENS");
+        return FrameHandleCursor(Hit.Index, Hit.Mode == mmSkew);
     case mmNone:
         break;
     }
@@ -512,8 +495,7 @@ void TOmEditPicture::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
             FPoint[size_t(FMovingIndex - 1)] = M2;
     } else {
         const double t = Tolerance(MapWin);
-        const TDynCoordFArray b = p->Border();
-        const TFrame frame{b[0], b[1], b[2], b[3]};
+        const TFrame frame = FrameCorners(p->Border());
         const TMapCoordF origin = p->GetOrigin();
         switch (FMovingMode) {
         case mmOrigin:
@@ -725,10 +707,8 @@ void TOmEditPicture::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMap
     if (FMode == epimBasic) {
         TOMEdit::WindowPaint(MapWin, MC);
         PaintFrame(MC, frame, 0xFF2F4F4F, false);
-        for (int k = 0; k < 4; ++k) {
-            PaintVertex(MC, frame[k], true);
-            PaintVertex(MC, Middle(frame[k], frame[(k + 1) % 4]), true);
-        }
+        for (const TMapCoordF& handle : FrameHandles(frame))
+            PaintVertex(MC, handle, true);
         return;
     }
     if (AllMatchPointsSet()) {

@@ -429,3 +429,42 @@ TEST_F(PictureMode, ASnapMovesTheCentre)
 } // namespace
 
 } // namespace editpictureframetest
+
+namespace editpictureframetest {
+
+namespace {
+
+int NonWhite(const QImage& Image)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            n += (Image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    return n;
+}
+
+// The picture with its frame and the eight black markers of its handles;
+// nothing at all before the centre is placed or while the raster is empty.
+TEST_F(PictureMode, PaintsThePictureWithTheMarkersOfItsHandlesOnlyWhenComplete)
+{
+    auto mode = StartPicture();
+    ASSERT_TRUE(mode);
+    mode->LoadPicture(WritePng(400, 100));
+    EXPECT_EQ(NonWhite(Paint(mode)), 0);
+    auto placed = PlacedPicture();
+    ASSERT_TRUE(placed);
+    const QImage image = Paint(placed);
+    for (int h = 0; h < 8; ++h)
+        EXPECT_EQ(PixelAt(image, Handle(placed, h)) | 0xFF000000u, 0xFF000000u) << h;
+    const QRgb inside = PixelAt(image, OnPicture(placed, 0.25, 0.25));
+    EXPECT_TRUE(Near(inside, Quarter[0]) || Near(inside, Quarter[1]) || Near(inside, Quarter[2]) ||
+                Near(inside, Quarter[3]))
+        << std::hex << inside;
+    placed->Clear();
+    Click(placed, PointMode::O);
+    EXPECT_EQ(NonWhite(Paint(placed)), 0);
+}
+
+} // namespace
+
+} // namespace editpictureframetest

@@ -8,6 +8,7 @@
 
 #include "kernel/base/Messages.h"
 #include "kernel/display/PaintMgr.h"
+#include "kernel/modes/EditFrameHandles.h"
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/objects/ObjPicture.h"
 
@@ -134,12 +135,7 @@ public:
     // Handle 2k is corner k of the frame, 2k+1 the middle of the edge after it.
     static TMapCoordF Handle(const std::shared_ptr<TOmEditPicture>& Mode, int H)
     {
-        const TDynCoordFArray f = Obj(Mode)->Border();
-        const TMapCoordF& a = f[H / 2];
-        if (H % 2 == 0)
-            return a;
-        const TMapCoordF& b = f[(H / 2 + 1) % 4];
-        return TMapCoordF((a.Y + b.Y) / 2, (a.X + b.X) / 2);
+        return FrameHandle(Obj(Mode)->Border(), H);
     }
     // The point of the picture at the fractions (FY, FX) of its frame from
     // its centre: (±0.5, ±0.5) are its corners.
