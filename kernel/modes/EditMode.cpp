@@ -3,7 +3,9 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/SoundMgr.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -11,6 +13,7 @@
 #include "kernel/objects/GrfObject.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -22,12 +25,6 @@ const QString AttributesReload = QStringLiteral("TTbGrfAttributes.UpdateAttribut
 ILayerGRFPtr Grf()
 {
     return GrfLayer();
-}
-
-IGrfAppInterfacePtr App()
-{
-    const ILayerGRFPtr grf = Grf();
-    return grf ? grf->GetApp() : nullptr;
 }
 
 // The part of the dispatcher's section before its first backslash: every
@@ -55,7 +52,75 @@ QString GrfKindCaption(uint8_t Kind)
     return Kind < names.size() ? names[Kind] : names[0];
 }
 
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeClass& Factory)
+{
+    RegisterClassCreator(ClassName, [ClassName, Factory](QVariantMap& Params) {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        if (!omd)
+            return false;
+        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), ClassName,
+                          [Factory](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
+                              return Factory(Mode, Action);
+                          });
+        return true;
+    });
+}
+
 TOMEdit::TOMEdit(TOperatingModeType ModeType, TDBAction Action) : TOperatingMode(ModeType, Action) {}
+
+// ---- what the concrete modes share ----------------------------------------------------
+
+bool TOMEdit::Unset(const TMapCoordF& P)
+{
+    return std::fabs(P.Y) < 0.0001 && std::fabs(P.X) < 0.0001;
+}
+
+IGrfAppInterfacePtr TOMEdit::App()
+{
+    const ILayerGRFPtr grf = Grf();
+    return grf ? grf->GetApp() : nullptr;
+}
+
+IMapWindowPtr TOMEdit::ActiveWindow()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    return windows ? windows->GetActiveWindow() : nullptr;
+}
+
+double TOMEdit::Tolerance(const IMapWindowPtr& MapWin)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
+    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
+}
+
+void TOMEdit::Beep(TBeepType Type)
+{
+    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+        sound->Beep(Type);
+}
+
+TMapAngleFormat TOMEdit::AngleFormat()
+{
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    return cfg ? cfg->GetAngleFormat() : afDeg;
+}
+
+void TOMEdit::StatusMessage(const QString& Text)
+{
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        if (IMapMainForm* form = gui->GetMainForm())
+            form->StatusMessage(Text);
+}
+
+TShiftState TOMEdit::ShiftState(bool Shift)
+{
+    TShiftState state;
+    if (Shift)
+        state.Keys = Qt::ShiftModifier;
+    return state;
+}
 
 TOMEdit::~TOMEdit() = default;
 

@@ -13,13 +13,16 @@
 // object has a placed geometry, and calls Memory after each completed
 // change. Main thread only.
 #include "kernel/base/EditModesIntf.h"
+#include "kernel/base/MapOMDTypes.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
 #include <vector>
 
+class IGrfAppInterface;
 class IGrfObject;
 class TMapCfgStorage;
+enum TBeepType : uint8_t;
 
 // The section of the undo memory's parameter stores.
 inline const QString EditMemorySection = QStringLiteral("params");
@@ -32,6 +35,11 @@ constexpr uint32_t EditInactiveColor = 0x78808080;
 
 // The caption of a graphic object kind by its number ("???" for unknown).
 QString GrfKindCaption(uint8_t Kind);
+
+// Registers the class creator ClassName: its call with the parameter "Mode"
+// (the kind's number) registers ClassName with the dispatcher, made by
+// Factory.
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeClass& Factory);
 
 class TOMEdit : public TOperatingMode, public IOMEdit
 {
@@ -103,6 +111,23 @@ protected:
     void PaintVertex(IMapCanvas& MC, const TMapCoordF& P, bool Highlight) const;
     // The graphic-attributes tool bar re-reads the working object.
     static void ReloadAttributes();
+
+    // ---- what the concrete modes share ----------------------------------------------
+    // A coordinate below 0.0001 from zero in both axes is unset.
+    static bool Unset(const TMapCoordF& P);
+    // The application of the graphic-file layer; null without the layer.
+    static std::shared_ptr<IGrfAppInterface> App();
+    static std::shared_ptr<IMapWindow> ActiveWindow();
+    // The pointer tolerance of a window in map units: the dispatcher's
+    // sensitivity in pixels times the size of one pixel.
+    static double Tolerance(const std::shared_ptr<IMapWindow>& MapWin);
+    static void Beep(TBeepType Type);
+    // The user's angle format (degrees without a configuration).
+    static TMapAngleFormat AngleFormat();
+    // The main window's status line.
+    static void StatusMessage(const QString& Text);
+    // The shift flag of the dispatcher as the application's shift state.
+    static TShiftState ShiftState(bool Shift);
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
 

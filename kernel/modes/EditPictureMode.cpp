@@ -34,74 +34,10 @@ constexpr double Epsilon = 0.0001;
 const QString AspectQuestionId = QStringLiteral("Zachovat poměr stran obrázku");
 const QString AspectQuestion = QStringLiteral("Zachovat poměr stran obrázku?");
 
-bool Unset(const TMapCoordF& P)
-{
-    return std::fabs(P.Y) < Epsilon && std::fabs(P.X) < Epsilon;
-}
-
-IGrfAppInterfacePtr App()
-{
-    const ILayerGRFPtr grf = GrfLayer();
-    return grf ? grf->GetApp() : nullptr;
-}
-
-IMapWindowPtr ActiveWindow()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    return windows ? windows->GetActiveWindow() : nullptr;
-}
-
-// The pointer tolerance of a window in map units.
-double Tolerance(const IMapWindowPtr& MapWin)
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
-    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
-}
-
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
-ICfgMgrPtr UserCfg()
-{
-    return Map ? Map->GetCfg() : nullptr;
-}
-
-TMapAngleFormat AngleFormat()
-{
-    const ICfgMgrPtr cfg = UserCfg();
-    return cfg ? cfg->GetAngleFormat() : afDeg;
-}
-
 TCoordFormat CoordFormat()
 {
-    const ICfgMgrPtr cfg = UserCfg();
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
     return cfg ? cfg->GetCoordFormat() : cfJTSKmm;
-}
-
-void StatusMessage(const QString& Text)
-{
-    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
-        if (IMapMainForm* form = gui->GetMainForm())
-            form->StatusMessage(Text);
-}
-
-TShiftState ShiftState(bool Shift)
-{
-    TShiftState state;
-    if (Shift)
-        state.Keys = Qt::ShiftModifier;
-    return state;
-}
-
-// Twice the area of the triangle A, B, C, signed.
-double Cross(const TMapCoordF& A, const TMapCoordF& B, const TMapCoordF& C)
-{
-    return (B.Y - A.Y) * (C.X - A.X) - (B.X - A.X) * (C.Y - A.Y);
 }
 
 // The reason why the bytes of a file give no picture, in the words of the
@@ -206,11 +142,17 @@ TTransformation TOmEditPicture::MatchTransformation() const
 
 bool TOmEditPicture::MatchFlat() const
 {
-    const TMapCoordF &b1 = FPoint[1], &b2 = FPoint[3], &b3 = FPoint[5];
-    const double side = std::max({CoordDistance(b1, b2), CoordDistance(b2, b3), CoordDistance(b3, b1)});
     // The height of the triangle over its longest side, below the distance
     // that counts as none.
-    return side < Epsilon || std::fabs(Cross(b1, b2, b3)) / side < Epsilon;
+    const TMapCoordF b[3] = {FPoint[1], FPoint[3], FPoint[5]};
+    int longest = 0;
+    double side = 0;
+    for (int i = 0; i < 3; ++i)
+        if (const double d = CoordDistance(b[i], b[(i + 1) % 3]); d > side) {
+            side = d;
+            longest = i;
+        }
+    return side < Epsilon || DistanceToLineAbs(b[(longest + 2) % 3], b[longest], b[(longest + 1) % 3]) < Epsilon;
 }
 
 // ---- the properties ------------------------------------------------------------------------
@@ -829,15 +771,7 @@ void TOmEditPicture::Clear()
 
 void RegisterEditPictureModeClass()
 {
-    RegisterClassCreator(QStringLiteral("TOmEditPicture"), [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()),
-                          QStringLiteral("TOmEditPicture"),
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TOmEditPicture>(Mode, Action);
-                          });
-        return true;
+    RegisterEditModeClass(QStringLiteral("TOmEditPicture"), [](TOperatingModeType Mode, TDBAction Action) {
+        return TOperatingMode::Create<TOmEditPicture>(Mode, Action);
     });
 }

@@ -23,49 +23,6 @@ namespace {
 
 constexpr double Epsilon = 0.0001;
 
-bool Unset(const TMapCoordF& P)
-{
-    return std::fabs(P.Y) < Epsilon && std::fabs(P.X) < Epsilon;
-}
-
-double Distance(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return std::hypot(A.Y - B.Y, A.X - B.X);
-}
-
-IGrfAppInterfacePtr App()
-{
-    const ILayerGRFPtr grf = GrfLayer();
-    return grf ? grf->GetApp() : nullptr;
-}
-
-IMapWindowPtr ActiveWindow()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    return windows ? windows->GetActiveWindow() : nullptr;
-}
-
-// The pointer tolerance of a window in map units.
-double Tolerance(const IMapWindowPtr& MapWin)
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
-    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
-}
-
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
-TMapAngleFormat AngleFormat()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetAngleFormat() : afDeg;
-}
-
 QString Percent(float Value)
 {
     return FloatToStrGrouped(1, false, double(Value) * 100) + QLatin1Char('%');
@@ -129,7 +86,7 @@ void TOMEditPoint::SetRotation(float Value)
     const auto p = PointObject();
     if (!p)
         return;
-    double d = Distance(p->GetOrigin(), p->GetAlter());
+    double d = CoordDistance(p->GetOrigin(), p->GetAlter());
     if (d < Epsilon)
         d = 0;
     p->SetRotation(Value);
@@ -258,7 +215,7 @@ TEPHit TOMEditPoint::HitTest(const std::shared_ptr<IMapWindow>& MapWin, const TM
     if (FLine.isEmpty())
         return set(mmNone, QStringLiteral("vyberte definici"));
     const double t = Tolerance(MapWin);
-    const auto hits = [&](const TMapCoordF& Q) { return Distance(Q, RP) < t; };
+    const auto hits = [&](const TMapCoordF& Q) { return CoordDistance(Q, RP) < t; };
     if (FMode == epmAlter) {
         if (hits(p->GetOrigin()))
             return set(mmAlterOrigin, QStringLiteral("posun středu"));
@@ -343,10 +300,7 @@ void TOMEditPoint::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin,
     const IGrfAppInterfacePtr app = App();
     if (!p || !MapWin || FMovingMode != mmNone)
         return;
-    TShiftState state;
-    if (Shift)
-        state.Keys = Qt::ShiftModifier;
-    if (app && !app->AcceptPointingDevice(TDBAction(0), FObj, MapWin->GetWinID(), RP, state))
+    if (app && !app->AcceptPointingDevice(TDBAction(0), FObj, MapWin->GetWinID(), RP, ShiftState(Shift)))
         return;
     const TEPHit hit = HitTest(MapWin, RP, Shift);
     switch (hit.Mode) {
@@ -463,9 +417,7 @@ void TOMEditPoint::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
         break;
     }
     if (!status.isEmpty())
-        if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
-            if (IMapMainForm* form = gui->GetMainForm())
-                form->StatusMessage(status);
+        StatusMessage(status);
     if (FMovingMode == mmDiamond || FMovingMode == mmSkew)
         FActiveCoord = p->GetOrigin();
 }
@@ -476,11 +428,8 @@ void TOMEditPoint::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, c
     const auto p = PointObject();
     if (!p || !MapWin)
         return;
-    TShiftState state;
-    if (Shift)
-        state.Keys = Qt::ShiftModifier;
     const IGrfAppInterfacePtr app = App();
-    if (app && !app->AcceptPointingDevice(TDBAction(1), FObj, MapWin->GetWinID(), RP, state)) {
+    if (app && !app->AcceptPointingDevice(TDBAction(1), FObj, MapWin->GetWinID(), RP, ShiftState(Shift))) {
         // A refused release ends the drag: its transformation must never
         // reach a later release.
         FTran = TTransformation();
@@ -653,15 +602,7 @@ void TOMEditPoint::Clear()
 
 void RegisterEditPointModeClass()
 {
-    RegisterClassCreator(QStringLiteral("TOMEditPoint"), [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()),
-                          QStringLiteral("TOMEditPoint"),
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TOMEditPoint>(Mode, Action);
-                          });
-        return true;
+    RegisterEditModeClass(QStringLiteral("TOMEditPoint"), [](TOperatingModeType Mode, TDBAction Action) {
+        return TOperatingMode::Create<TOMEditPoint>(Mode, Action);
     });
 }
