@@ -11,6 +11,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/MapObjects.h"
 
 #include <array>
 #include <cmath>
@@ -120,6 +121,27 @@ TShiftState TOMEdit::ShiftState(bool Shift)
     if (Shift)
         state.Keys = Qt::ShiftModifier;
     return state;
+}
+
+void TOMEdit::CopyWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    if (!ClipBoard || !FObj)
+        return;
+    ClipBoard->Add(FObj->Duplicate());
+    Beep(btDeletePoint);
+}
+
+void TOMEdit::CutWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    CopyWorkingObject(ClipBoard);
+    DeleteSelect();
+}
+
+std::shared_ptr<IGrfObject> TOMEdit::FirstOnClipBoard(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    if (!ClipBoard || ClipBoard->GetCount() == 0)
+        return nullptr;
+    return std::dynamic_pointer_cast<IGrfObject>(ClipBoard->GetObject(0));
 }
 
 TOMEdit::~TOMEdit() = default;

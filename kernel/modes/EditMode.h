@@ -21,6 +21,7 @@
 
 class IGrfAppInterface;
 class IGrfObject;
+class IMapObjects;
 class TMapCfgStorage;
 enum TBeepType : uint8_t;
 
@@ -128,6 +129,12 @@ protected:
     static void StatusMessage(const QString& Text);
     // The shift flag of the dispatcher as the application's shift state.
     static TShiftState ShiftState(bool Shift);
+    // A duplicate of the working object onto the clipboard, with the sound
+    // of a removal; the cut is that copy followed by DeleteSelect.
+    void CopyWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard);
+    void CutWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard);
+    // The first object of the clipboard; null when there is none.
+    static std::shared_ptr<IGrfObject> FirstOnClipBoard(const std::shared_ptr<IMapObjects>& ClipBoard);
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
 

@@ -703,27 +703,11 @@ void TOmEditPicture::Accept()
 
 // ---- clipboard and clearing -------------------------------------------------------------------
 
-void TOmEditPicture::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOmEditPicture::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopySelect(ClipBoard);
-    DeleteSelect();
-}
-
 void TOmEditPicture::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {
     const auto p = PictureObject();
-    if (!p || !ClipBoard || ClipBoard->GetCount() == 0)
-        return;
-    const auto first = std::dynamic_pointer_cast<IGrfObject>(ClipBoard->GetObject(0));
-    if (!first)
+    const IGrfObjectPtr first = FirstOnClipBoard(ClipBoard);
+    if (!p || !first)
         return;
     if (first->GetKind() == 7 && std::dynamic_pointer_cast<IObjPicture>(first)) {
         // The edited object keeps its identity and takes the pasted

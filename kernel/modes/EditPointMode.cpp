@@ -546,27 +546,11 @@ void TOMEditPoint::Accept()
 
 // ---- clipboard and clearing -------------------------------------------------------------------
 
-void TOMEditPoint::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOMEditPoint::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopySelect(ClipBoard);
-    DeleteSelect();
-}
-
 void TOMEditPoint::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {
     const auto p = PointObject();
-    if (!p || !ClipBoard || ClipBoard->GetCount() == 0)
-        return;
-    const auto first = std::dynamic_pointer_cast<IGrfObject>(ClipBoard->GetObject(0));
-    if (!first)
+    const IGrfObjectPtr first = FirstOnClipBoard(ClipBoard);
+    if (!p || !first)
         return;
     const auto point = std::dynamic_pointer_cast<IObjPoint>(first);
     if (point && first->GetKind() == 1) {
