@@ -192,12 +192,16 @@ void TOMEdit::LoadFromMemory(const IMapCfgStoragePtr& Cfg, const QString& Sectio
 
 // ---- acceptance and finishing ----------------------------------------------------
 
-bool TOMEdit::CanAccept()
+bool TOMEdit::EditModeOnTop()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     const TOperatingModeType top = omd ? omd->ActiveMode() : omNone;
-    const bool editing = (top >= omEditPoint && top <= omEditGroup) || top == omSelectArea;
-    return editing && IsActiveRect();
+    return (top >= omEditPoint && top <= omEditGroup) || top == omSelectArea;
+}
+
+bool TOMEdit::CanAccept()
+{
+    return EditModeOnTop() && IsActiveRect();
 }
 
 void TOMEdit::Accept()

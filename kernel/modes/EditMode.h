@@ -105,6 +105,9 @@ protected:
     static void ReloadAttributes();
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
+    // Whether an edit mode is the dispatcher's active one: nothing is
+    // accepted while a view mode runs on top.
+    static bool EditModeOnTop();
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;
