@@ -13,7 +13,6 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/display/OmMeasureDistance.h"
-#include "kernel/forms/ClassCreators.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArc.h"
 #include "kernel/objects/ObjEllipse.h"
@@ -64,32 +63,6 @@ bool TrimOn()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     return omd ? omd->GetTrim() : true;
-}
-
-// The pointer tolerance of a window in map units.
-double Tolerance(const IMapWindowPtr& MapWin)
-{
-    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
-    return SensitivityGridPixels(Sensitivity()) * (pr ? pr->OnePixelSize() : 0);
-}
-
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
-QString AngleText(double Value)
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true, Value);
-}
-
-void StatusMessage(const QString& Text)
-{
-    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
-        if (IMapMainForm* form = gui->GetMainForm())
-            form->StatusMessage(Text);
 }
 
 QString Metres(int Decimals, double Value)
@@ -228,110 +201,95 @@ void TOMEditArcShape::Changed(const QString& Caption)
     RedrawModesAndControls();
 }
 
-bool TOMEditArcShape::GetLockAxes() const
+template <class T>
+T TOMEditArcShape::Read(T (IObjArcShape::*Getter)() const) const
 {
     const auto shape = ShapeObject();
-    return shape && shape->GetLockAxes();
+    return shape ? (shape.get()->*Getter)() : T();
 }
 
-void TOMEditArcShape::SetLockAxes(bool Value)
+template <class T>
+void TOMEditArcShape::Write(void (IObjArcShape::*Setter)(T), T Value, const QString& Caption)
 {
     const auto shape = ShapeObject();
     if (!shape)
         return;
-    shape->SetLockAxes(Value);
+    (shape.get()->*Setter)(Value);
+    Changed(Caption);
+}
+
+bool TOMEditArcShape::GetLockAxes() const
+{
+    return Read(&IObjArcShape::GetLockAxes);
+}
+
+void TOMEditArcShape::SetLockAxes(bool Value)
+{
+    if (!ShapeObject())
+        return;
+    ShapeObject()->SetLockAxes(Value);
     ResetPoints();
     Changed(Value ? QStringLiteral("kružnice") : QStringLiteral("elipsa"));
 }
 
 double TOMEditArcShape::GetAxisB() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetAxisB() : 0;
+    return Read(&IObjArcShape::GetAxisB);
 }
 
 void TOMEditArcShape::SetAxisB(double Value)
 {
-    const auto shape = ShapeObject();
-    if (!shape)
-        return;
-    shape->SetAxisB(Value);
-    Changed(QStringLiteral("velikost hlavní poloosy"));
+    Write(&IObjArcShape::SetAxisB, Value, QStringLiteral("velikost hlavní poloosy"));
 }
 
 double TOMEditArcShape::GetAxisA() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetAxisA() : 0;
+    return Read(&IObjArcShape::GetAxisA);
 }
 
 void TOMEditArcShape::SetAxisA(double Value)
 {
-    const auto shape = ShapeObject();
-    if (!shape)
-        return;
-    shape->SetAxisA(Value);
-    Changed(QStringLiteral("velikost vedlejší poloosy"));
+    Write(&IObjArcShape::SetAxisA, Value, QStringLiteral("velikost vedlejší poloosy"));
 }
 
 double TOMEditArcShape::GetRotation() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetRotation() : 0;
+    return Read(&IObjArcShape::GetRotation);
 }
 
 void TOMEditArcShape::SetRotation(double Value)
 {
-    const auto shape = ShapeObject();
-    if (!shape)
-        return;
-    shape->SetRotation(Value);
-    Changed(QStringLiteral("natočení na ") + AngleText(Value));
+    Write(&IObjArcShape::SetRotation, Value, QStringLiteral("natočení na ") + AngleText(Value));
 }
 
 double TOMEditArcShape::GetStartAngle() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetStartAngle() : 0;
+    return Read(&IObjArcShape::GetStartAngle);
 }
 
 void TOMEditArcShape::SetStartAngle(double Value)
 {
-    const auto shape = ShapeObject();
-    if (!shape)
-        return;
-    shape->SetStartAngle(Value);
-    Changed(QStringLiteral("počáteční úhel na ") + AngleText(Value));
+    Write(&IObjArcShape::SetStartAngle, Value, QStringLiteral("počáteční úhel na ") + AngleText(Value));
 }
 
 double TOMEditArcShape::GetEndAngle() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetEndAngle() : 0;
+    return Read(&IObjArcShape::GetEndAngle);
 }
 
 void TOMEditArcShape::SetEndAngle(double Value)
 {
-    const auto shape = ShapeObject();
-    if (!shape)
-        return;
-    shape->SetEndAngle(Value);
-    Changed(QStringLiteral("koncový úhel na ") + AngleText(Value));
+    Write(&IObjArcShape::SetEndAngle, Value, QStringLiteral("koncový úhel na ") + AngleText(Value));
 }
 
 int32_t TOMEditArcShape::GetDensity() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetDensity() : 0;
+    return Read(&IObjArcShape::GetDensity);
 }
 
 void TOMEditArcShape::SetDensity(int32_t Value)
 {
-    const auto shape = ShapeObject();
-    if (!shape)
-        return;
-    shape->SetDensity(Value);
-    Changed(QStringLiteral("hustota na ") + QString::number(Value));
+    Write(&IObjArcShape::SetDensity, Value, QStringLiteral("hustota na ") + QString::number(Value));
 }
 
 double TOMEditArcShape::LineLength()
@@ -341,8 +299,7 @@ double TOMEditArcShape::LineLength()
 
 double TOMEditArcShape::Focus() const
 {
-    const auto shape = ShapeObject();
-    return shape ? shape->GetFocus() : 0;
+    return Read(&IObjArcShape::GetFocus);
 }
 
 // ---- the hit test -------------------------------------------------------------------------------
@@ -359,7 +316,7 @@ TOMEditArcShape::THit TOMEditArcShape::HitTest(const std::shared_ptr<IMapWindow>
         FHint = Hint;
         return hit;
     };
-    const double t = Tolerance(MapWin);
+    const double t = PointerTolerance(MapWin);
     const auto near = [&](const TMapCoordF& Q) { return CoordDistance(Q, RP) < t; };
     if (FThreePoints) {
         const TMapCoordF p[] = {ReadPoint(0), ReadPoint(1), ReadPoint(2)};
@@ -515,7 +472,7 @@ void TOMEditArcShape::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
     const auto shape = ShapeObject();
     if (!shape)
         return;
-    const double t = Tolerance(MapWin);
+    const double t = PointerTolerance(MapWin);
     const bool trim = TrimOn();
     // Every step starts again from the working object as it was at the press.
     const TArcDescription d = shape->GetArcDescription();
@@ -882,20 +839,6 @@ void TOMEditArcShape::Clear()
     ReloadAttributes();
 }
 
-void TOMEditArcShape::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOMEditArcShape::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopySelect(ClipBoard);
-    DeleteSelect();
-}
-
 void TOMEditArcShape::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {
     const auto shape = ShapeObject();
@@ -951,24 +894,15 @@ double TOMEditEllipse::AreaSize()
 namespace {
 
 template <class T>
-void RegisterModeClass(const QString& ClassName)
+IOperatingModePtr MakeMode(TOperatingModeType Mode, TDBAction Action)
 {
-    RegisterClassCreator(ClassName, [ClassName](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), ClassName,
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<T>(Mode, Action);
-                          });
-        return true;
-    });
+    return TOperatingMode::Create<T>(Mode, Action);
 }
 
 } // namespace
 
 void RegisterEditArcModeClasses()
 {
-    RegisterModeClass<TOMEditArc>(QStringLiteral("TOMEditArc"));
-    RegisterModeClass<TOMEditEllipse>(QStringLiteral("TOMEditEllipse"));
+    RegisterEditModeClass(QStringLiteral("TOMEditArc"), MakeMode<TOMEditArc>);
+    RegisterEditModeClass(QStringLiteral("TOMEditEllipse"), MakeMode<TOMEditEllipse>);
 }

@@ -156,8 +156,6 @@ public:
     void Accept() override;
     void Clear() override;
     void DeleteSelect() override { Clear(); }
-    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
-    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
     void PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
 
     // What a press at RP in MapWin would start; sets the hint (and the
@@ -196,6 +194,12 @@ private:
     void StartDrag(const THit& Hit, const TMapCoordF& P);
     // A property written by the tool bar: one undo step and a repaint.
     void Changed(const QString& Caption);
+    // A property of the object (the type's default without one), and its
+    // write by the tool bar.
+    template <class T>
+    T Read(T (IObjArcShape::*Getter)() const) const;
+    template <class T>
+    void Write(void (IObjArcShape::*Setter)(T), T Value, const QString& Caption);
     void PaintAids(IMapCanvas& MC, const IMapProjection& Pr);
     void PaintHandles(IMapCanvas& MC, const IMapProjection& Pr);
     void PaintLabels(IMapCanvas& MC, const IMapProjection& Pr);

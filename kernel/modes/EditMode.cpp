@@ -1,5 +1,6 @@
 #include "kernel/modes/EditMode.h"
 
+#include "kernel/base/CoordText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -8,7 +9,10 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/services/SoundMgr.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/MapObjects.h"
 
 #include <array>
 
@@ -199,6 +203,46 @@ bool TOMEdit::EditModeOnTop()
     return (top >= omEditPoint && top <= omEditGroup) || top == omSelectArea;
 }
 
+double TOMEdit::PointerTolerance(const std::shared_ptr<IMapWindow>& MapWin)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
+    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
+}
+
+void TOMEdit::Beep(TBeepType Type)
+{
+    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+        sound->Beep(Type);
+}
+
+void TOMEdit::StatusMessage(const QString& Text)
+{
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        if (IMapMainForm* form = gui->GetMainForm())
+            form->StatusMessage(Text);
+}
+
+QString TOMEdit::AngleText(double Value)
+{
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    return FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true, Value);
+}
+
+void TOMEdit::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    if (!ClipBoard || !FObj)
+        return;
+    ClipBoard->Add(FObj->Duplicate());
+    Beep(btDeletePoint);
+}
+
+void TOMEdit::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    CopySelect(ClipBoard);
+    DeleteSelect();
+}
+
 bool TOMEdit::CanAccept()
 {
     return EditModeOnTop() && IsActiveRect();
@@ -349,4 +393,15 @@ void TOMEdit::PaintVertex(IMapCanvas& MC, const TMapCoordF& P, bool Highlight) c
 TLines TOMEdit::SnapOutline()
 {
     return FObj ? FObj->BasicContour() : TLines();
+}
+
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeFactory& Make)
+{
+    RegisterClassCreator(ClassName, [ClassName, Make](QVariantMap& Params) {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        if (!omd)
+            return false;
+        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), ClassName, Make);
+        return true;
+    });
 }

@@ -13,6 +13,7 @@
 // object has a placed geometry, and calls Memory after each completed
 // change. Main thread only.
 #include "kernel/base/EditModesIntf.h"
+#include "kernel/base/MapOMDTypes.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
@@ -20,6 +21,7 @@
 
 class IGrfObject;
 class TMapCfgStorage;
+enum TBeepType : uint8_t;
 
 // The section of the undo memory's parameter stores.
 inline const QString EditMemorySection = QStringLiteral("params");
@@ -83,6 +85,10 @@ public:
     QString RedoCaption() override;
     void Accept() override;
     void Clear() override {}
+    // The clipboard takes a duplicate of the working object.
+    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
+    // CopySelect, then DeleteSelect.
+    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
     void WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC) override;
     TLines SnapOutline() override;
 
@@ -108,6 +114,13 @@ protected:
     // Whether an edit mode is the dispatcher's active one: nothing is
     // accepted while a view mode runs on top.
     static bool EditModeOnTop();
+    // How near the pointer must come to a handle in MapWin, in map units.
+    static double PointerTolerance(const std::shared_ptr<IMapWindow>& MapWin);
+    static void Beep(TBeepType Type);
+    // The main window's status line.
+    static void StatusMessage(const QString& Text);
+    // An angle in the user's angle format, one decimal, with its unit.
+    static QString AngleText(double Value);
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;
@@ -139,3 +152,8 @@ private:
     std::vector<TMemoryItem> FMemory;
     int FMemoryIndex = 0;
 };
+
+// Registers an edit mode's class by its name: the class creator's call with
+// the parameter "Mode" (the mode kind) registers Make with the dispatcher
+// for that kind.
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeFactory& Make);

@@ -46,26 +46,6 @@ IMapWindowPtr ActiveWindow()
     return windows ? windows->GetActiveWindow() : nullptr;
 }
 
-// The pointer tolerance of a window in map units.
-double Tolerance(const IMapWindowPtr& MapWin)
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
-    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
-}
-
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
-TMapAngleFormat AngleFormat()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetAngleFormat() : afDeg;
-}
-
 QString Percent(float Value)
 {
     return FloatToStrGrouped(1, false, double(Value) * 100) + QLatin1Char('%');
@@ -134,7 +114,7 @@ void TOMEditPoint::SetRotation(float Value)
         d = 0;
     p->SetRotation(Value);
     p->SetAlter(PolarCoord(p->GetOrigin(), Value, -d));
-    Memory(QStringLiteral("natočit na ") + FormatAngle(AngleFormat(), 1, true, Value));
+    Memory(QStringLiteral("natočit na ") + AngleText(Value));
     RedrawModesAndControls();
 }
 
@@ -257,7 +237,7 @@ TEPHit TOMEditPoint::HitTest(const std::shared_ptr<IMapWindow>& MapWin, const TM
         return set(mmCreate, QStringLiteral("umístění středu"));
     if (FLine.isEmpty())
         return set(mmNone, QStringLiteral("vyberte definici"));
-    const double t = Tolerance(MapWin);
+    const double t = PointerTolerance(MapWin);
     const auto hits = [&](const TMapCoordF& Q) { return Distance(Q, RP) < t; };
     if (FMode == epmAlter) {
         if (hits(p->GetOrigin()))
@@ -392,7 +372,7 @@ void TOMEditPoint::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
     const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
     if (!p || !pr)
         return;
-    const double t = Tolerance(MapWin);
+    const double t = PointerTolerance(MapWin);
     const TDynCoordFArray border = p->Border(*pr);
     FTran = TTransformation();
     const TMapCoordF origin = p->GetOrigin();
@@ -456,16 +436,13 @@ void TOMEditPoint::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
         status = QStringLiteral("zkosení na ") + PercentToStr(s->GetSkew());
         break;
     case mmRotation:
-        status = QStringLiteral("natočit na ") +
-                 FormatAngle(AngleFormat(), 1, true, s->GetRotation());
+        status = QStringLiteral("natočit na ") + AngleText(s->GetRotation());
         break;
     default:
         break;
     }
     if (!status.isEmpty())
-        if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
-            if (IMapMainForm* form = gui->GetMainForm())
-                form->StatusMessage(status);
+        StatusMessage(status);
     if (FMovingMode == mmDiamond || FMovingMode == mmSkew)
         FActiveCoord = p->GetOrigin();
 }
@@ -597,20 +574,6 @@ void TOMEditPoint::Accept()
 
 // ---- clipboard and clearing -------------------------------------------------------------------
 
-void TOMEditPoint::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOMEditPoint::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopySelect(ClipBoard);
-    DeleteSelect();
-}
-
 void TOMEditPoint::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {
     const auto p = PointObject();
@@ -653,15 +616,8 @@ void TOMEditPoint::Clear()
 
 void RegisterEditPointModeClass()
 {
-    RegisterClassCreator(QStringLiteral("TOMEditPoint"), [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()),
-                          QStringLiteral("TOMEditPoint"),
+    RegisterEditModeClass(QStringLiteral("TOMEditPoint"),
                           [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
                               return TOperatingMode::Create<TOMEditPoint>(Mode, Action);
                           });
-        return true;
-    });
 }

@@ -132,14 +132,6 @@ public:
         }
         return {};
     }
-    // Starts the three-point construction of kind K.
-    static void ThreePoints(const std::shared_ptr<TOMEditArcShape>& Mode)
-    {
-        if (const auto arc = std::dynamic_pointer_cast<IOMEditArc>(Mode))
-            arc->SetMode(ecm3Points);
-        else if (const auto ellipse = std::dynamic_pointer_cast<IOMEditEllipse>(Mode))
-            ellipse->SetMode(eem3Points);
-    }
 };
 
 class ArcHit : public ArcPointer, public ::testing::WithParamInterface<std::tuple<TKindCase, THitCase>>
@@ -171,7 +163,7 @@ TEST_P(ArcHit, GivesTheDragTheHintAndTheCursor)
         Obj(mode)->SetAxisB(15);
     }
     if (c.State >= stPoints0) {
-        ThreePoints(mode);
+        UseThreePoints(mode);
         for (int i = 0; i < int(c.State) - int(stPoints0); ++i)
             Click(mode, Points[i]);
     }
@@ -505,7 +497,7 @@ TEST_F(ArcPointer, DraggingAConstructionPointRebuildsTheCircle)
     for (int moved = 0; moved < 3; ++moved) {
         auto mode = Start(moved % 2 ? EllipseCase : ArcCase);
         ASSERT_TRUE(mode);
-        ThreePoints(mode);
+        UseThreePoints(mode);
         for (const TMapCoordF& p : Points)
             Click(mode, p);
         const TMapCoordF to = Points[moved] + TMapCoordF(-6, 4);

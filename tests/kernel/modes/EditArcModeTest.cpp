@@ -97,6 +97,20 @@ TEST_P(ArcKinds, TheMeasuresAreTheObjects)
     }
 }
 
+// The dispatcher's active rectangle and point are the object's.
+TEST_P(ArcKinds, TheActiveRectangleIsTheObjects)
+{
+    auto mode = Shaped(GetParam());
+    ASSERT_TRUE(mode);
+    const TMapRectF r = mode->ActiveRect(0.3f);
+    const TMapRectF o = mode->GetGrfObject()->Rect(0.3f);
+    EXPECT_EQ(r.P1, o.P1);
+    EXPECT_EQ(r.P2, o.P2);
+    EXPECT_EQ(r.Angle, 0.3f);
+    EXPECT_EQ(mode->ActiveCoord(), O);
+    EXPECT_TRUE(mode->IsActiveRect());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ArcKinds, ::testing::Values(ArcCase, EllipseCase),
                          [](const ::testing::TestParamInfo<TKindCase>& I) { return std::string(I.param.Name); });
 
@@ -207,10 +221,7 @@ public:
         auto mode = Start(GetParam());
         if (!mode)
             return nullptr;
-        if (const auto arc = std::dynamic_pointer_cast<IOMEditArc>(mode))
-            arc->SetMode(ecm3Points);
-        else if (const auto ellipse = std::dynamic_pointer_cast<IOMEditEllipse>(mode))
-            ellipse->SetMode(eem3Points);
+        UseThreePoints(mode);
         return mode;
     }
 };
@@ -370,10 +381,7 @@ TEST_P(ArcSetter, RecordsOneStepWithItsCaption)
     const auto& [k, c] = GetParam();
     auto mode = Start(k);
     ASSERT_TRUE(mode);
-    if (const auto arc = std::dynamic_pointer_cast<IOMEditArc>(mode))
-        arc->SetMode(ecm3Points);
-    else
-        std::dynamic_pointer_cast<IOMEditEllipse>(mode)->SetMode(eem3Points);
+    UseThreePoints(mode);
     const TMapCoordF p(1005, 2007);
     Click(mode, p);
     const int steps = mode->MemoryIndex();
@@ -463,10 +471,7 @@ TEST_P(ArcSnap, ChangesAsTheConstructionSaysAndRecordsTheSnapsCaption)
         shape->SetArcDescription(Shape());
     const TMapCoordF p[] = {{1000, 2000}, {1030, 2010}, {1010, 2040}};
     if (c.ThreePoints) {
-        if (const auto arc = std::dynamic_pointer_cast<IOMEditArc>(mode))
-            arc->SetMode(ecm3Points);
-        else
-            std::dynamic_pointer_cast<IOMEditEllipse>(mode)->SetMode(eem3Points);
+        UseThreePoints(mode);
         const int n = c.State == ssTwo ? 2 : c.State == ssThree ? 3 : 0;
         for (int i = 0; i < n; ++i)
             Click(mode, p[i]);

@@ -139,10 +139,7 @@ TEST_P(ArcPaint, TheThreePointConstructionShowsItsPointsAndNoHandles)
 {
     auto mode = Start(GetParam());
     ASSERT_TRUE(mode);
-    if (const auto arc = std::dynamic_pointer_cast<IOMEditArc>(mode))
-        arc->SetMode(ecm3Points);
-    else
-        std::dynamic_pointer_cast<IOMEditEllipse>(mode)->SetMode(eem3Points);
+    UseThreePoints(mode);
     const TMapCoordF p[] = {{1000, 2000}, {1030, 2010}, {1010, 2040}};
     Click(mode, p[0]);
     Click(mode, p[1]);

@@ -219,6 +219,15 @@ public:
         Paint(mode);
         return mode;
     }
+    // Switches the mode to the three-point construction through its kind's
+    // interface.
+    static void UseThreePoints(const std::shared_ptr<TOMEditArcShape>& Mode)
+    {
+        if (const auto arc = std::dynamic_pointer_cast<IOMEditArc>(Mode))
+            arc->SetMode(ecm3Points);
+        else if (const auto ellipse = std::dynamic_pointer_cast<IOMEditEllipse>(Mode))
+            ellipse->SetMode(eem3Points);
+    }
     static std::shared_ptr<IObjArcShape> Obj(const std::shared_ptr<TOMEditArcShape>& Mode)
     {
         return Mode->ShapeObject();
