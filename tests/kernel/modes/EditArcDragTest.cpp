@@ -418,6 +418,41 @@ TEST_F(ArcPointer, TheRotationFollowsThePointer)
     EXPECT_NEAR(turned.X, Along(O, to, 1 / 1.6).X, 1e-6);
 }
 
+// The map windows as far as the mode sets their cursor.
+class TCursorWindows : public TRecordingWindows
+{
+public:
+    QList<std::pair<int16_t, bool>> Cursors;
+    void SetCursor(int16_t Cursor, bool Immediately) override { Cursors << std::pair{Cursor, Immediately}; }
+};
+
+// Moving the pointer without a drag shows the cursor of what a press
+// would grip in every map window at once; during a drag it stays.
+TEST_F(ArcPointer, AMoveSetsTheCursorOfTheGripUnlessADragRuns)
+{
+    auto windows = std::make_shared<TCursorWindows>();
+    windows->Active = Gui->Windows->Active;
+    Kinded->Windows = windows;
+    auto mode = Shaped(EllipseCase);
+    ASSERT_TRUE(mode);
+    const TArcDescription d = Shape();
+    for (const TPlace place : {plOrigin, plHandle, plOutline, plInside, plOutside}) {
+        const TMapCoordF at = PlaceOf(place, 1, d);
+        windows->Cursors.clear();
+        mode->PointingDeviceMove(Win(), at, false);
+        const THit hit = mode->HitTest(Win(), at);
+        ASSERT_EQ(windows->Cursors.size(), 1) << place;
+        EXPECT_EQ(windows->Cursors.first().first, TOMEditArcShape::HitCursor(hit)) << place;
+        EXPECT_NE(windows->Cursors.first().first, 0) << place;
+        EXPECT_TRUE(windows->Cursors.first().second) << place;
+    }
+    mode->PointingDeviceDown(Win(), O, false);
+    windows->Cursors.clear();
+    mode->PointingDeviceMove(Win(), PlaceOf(plOutside, 0, d), false);
+    EXPECT_TRUE(windows->Cursors.isEmpty());
+    EXPECT_EQ(mode->MovingMode(), TM::mmOrigin);
+}
+
 TEST_F(ArcPointer, APressAndReleaseWithoutMovementRecordsNothing)
 {
     for (const TPlace place : {plOrigin, plOutline, plOutside, plHandle}) {

@@ -10,6 +10,7 @@
 
 #include "kernel/base/EllipticArc.h"
 #include "kernel/base/Geometry.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/modes/EditArcMode.h"
 #include "kernel/objects/ObjArc.h"
 #include "kernel/objects/ObjEllipse.h"
@@ -187,6 +188,9 @@ public:
         Layer->SetApp(Pointer);
         Sound = std::make_shared<TBeeps>();
         Map->SetSound(Sound);
+        // The map cursors have their numbers, so that each grip shows its own.
+        LoadMapCursors();
+        ASSERT_NE(MapCursor(QStringLiteral("CUR_CROSS")), 0);
         RegisterEditArcModeClasses();
         for (const TKindCase& k : {ArcCase, EllipseCase}) {
             QVariantMap params{{QStringLiteral("Mode"), int(k.Mode)}};
