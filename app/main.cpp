@@ -38,6 +38,7 @@
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/modes/EditPictureMode.h"
+#include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
@@ -95,9 +96,10 @@ int main(int argc, char** argv)
     TidaDBFSession::RegisterDriver();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
-    // Point editing, made by the dispatcher when the graphic-file layer runs it.
+    // Point, arc and ellipse editing, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditPointModeClass();
     RegisterEditPictureModeClass();
+    RegisterEditArcModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

@@ -1,5 +1,6 @@
 #include "kernel/modes/EditMode.h"
 
+#include "kernel/base/CoordText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -10,6 +11,8 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/services/SoundMgr.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/MapObjects.h"
 
@@ -121,20 +124,6 @@ TShiftState TOMEdit::ShiftState(bool Shift)
     if (Shift)
         state.Keys = Qt::ShiftModifier;
     return state;
-}
-
-void TOMEdit::CopyWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOMEdit::CutWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopyWorkingObject(ClipBoard);
-    DeleteSelect();
 }
 
 std::shared_ptr<IGrfObject> TOMEdit::FirstOnClipBoard(const std::shared_ptr<IMapObjects>& ClipBoard)
@@ -279,12 +268,35 @@ void TOMEdit::LoadFromMemory(const IMapCfgStoragePtr& Cfg, const QString& Sectio
 
 // ---- acceptance and finishing ----------------------------------------------------
 
-bool TOMEdit::CanAccept()
+bool TOMEdit::EditModeOnTop()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     const TOperatingModeType top = omd ? omd->ActiveMode() : omNone;
-    const bool editing = (top >= omEditPoint && top <= omEditGroup) || top == omSelectArea;
-    return editing && IsActiveRect();
+    return (top >= omEditPoint && top <= omEditGroup) || top == omSelectArea;
+}
+
+QString TOMEdit::AngleText(double Value)
+{
+    return FormatAngle(AngleFormat(), 1, true, Value);
+}
+
+void TOMEdit::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    if (!ClipBoard || !FObj)
+        return;
+    ClipBoard->Add(FObj->Duplicate());
+    Beep(btDeletePoint);
+}
+
+void TOMEdit::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    CopySelect(ClipBoard);
+    DeleteSelect();
+}
+
+bool TOMEdit::CanAccept()
+{
+    return EditModeOnTop() && IsActiveRect();
 }
 
 void TOMEdit::Accept()

@@ -92,6 +92,10 @@ public:
     QString RedoCaption() override;
     void Accept() override;
     void Clear() override {}
+    // The clipboard takes a duplicate of the working object.
+    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
+    // CopySelect, then DeleteSelect.
+    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
     void WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC) override;
     TLines SnapOutline() override;
 
@@ -129,14 +133,15 @@ protected:
     static void StatusMessage(const QString& Text);
     // The shift flag of the dispatcher as the application's shift state.
     static TShiftState ShiftState(bool Shift);
-    // A duplicate of the working object onto the clipboard, with the sound
-    // of a removal; the cut is that copy followed by DeleteSelect.
-    void CopyWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard);
-    void CutWorkingObject(const std::shared_ptr<IMapObjects>& ClipBoard);
     // The first object of the clipboard; null when there is none.
     static std::shared_ptr<IGrfObject> FirstOnClipBoard(const std::shared_ptr<IMapObjects>& ClipBoard);
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
+    // Whether an edit mode is the dispatcher's active one: nothing is
+    // accepted while a view mode runs on top.
+    static bool EditModeOnTop();
+    // An angle in the user's angle format, one decimal, with its unit.
+    static QString AngleText(double Value);
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;

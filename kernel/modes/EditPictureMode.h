@@ -85,8 +85,6 @@ public:
     bool CanCutSelect() override { return IsActiveRect(); }
     bool CanDeleteSelect() override { return IsActiveRect(); }
     bool CanPasteSelect() override { return true; }
-    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CopyWorkingObject(ClipBoard); }
-    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CutWorkingObject(ClipBoard); }
     void DeleteSelect() override { Clear(); }
     void PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
     // Empties the raster and the placement; brightness and contrast stay.

@@ -77,8 +77,6 @@ public:
     bool CanCutSelect() override { return false; }
     bool CanDeleteSelect() override { return false; }
     bool CanPasteSelect() override { return true; }
-    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CopyWorkingObject(ClipBoard); }
-    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CutWorkingObject(ClipBoard); }
     void DeleteSelect() override { Clear(); }
     void PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
     void Clear() override;

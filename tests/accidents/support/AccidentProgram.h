@@ -24,6 +24,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/modes/EditPictureMode.h"
+#include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "platform/appserver/AppServerData.h"
@@ -63,6 +64,7 @@ protected:
         RegisterLayerGrfClass();
         RegisterEditPointModeClass();
         RegisterEditPictureModeClass();
+        RegisterEditArcModeClasses();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -72,6 +74,8 @@ protected:
         RegisterLayerClass(ltGrf, nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditPoint"), nullptr);
         RegisterClassCreator(QStringLiteral("TOmEditPicture"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditArc"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditEllipse"), nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }
