@@ -885,18 +885,8 @@ double TOMEditEllipse::AreaSize()
     return FObj ? FObj->AreaSize() : 0;
 }
 
-namespace {
-
-template <class T>
-IOperatingModePtr MakeMode(TOperatingModeType Mode, TDBAction Action)
-{
-    return TOperatingMode::Create<T>(Mode, Action);
-}
-
-} // namespace
-
 void RegisterEditArcModeClasses()
 {
-    RegisterEditModeClass(QStringLiteral("TOMEditArc"), MakeMode<TOMEditArc>);
-    RegisterEditModeClass(QStringLiteral("TOMEditEllipse"), MakeMode<TOMEditEllipse>);
+    RegisterEditModeClass<TOMEditArc>(QStringLiteral("TOMEditArc"));
+    RegisterEditModeClass<TOMEditEllipse>(QStringLiteral("TOMEditEllipse"));
 }

@@ -173,3 +173,12 @@ private:
     std::vector<TMemoryItem> FMemory;
     int FMemoryIndex = 0;
 };
+
+// Registers the mode class T by ClassName (see the overload above).
+template <class T>
+void RegisterEditModeClass(const QString& ClassName)
+{
+    RegisterEditModeClass(ClassName, [](TOperatingModeType Mode, TDBAction Action) -> TOperatingModePtr {
+        return TOperatingMode::Create<T>(Mode, Action);
+    });
+}

@@ -753,7 +753,5 @@ void TOmEditPicture::Clear()
 
 void RegisterEditPictureModeClass()
 {
-    RegisterEditModeClass(QStringLiteral("TOmEditPicture"), [](TOperatingModeType Mode, TDBAction Action) {
-        return TOperatingMode::Create<TOmEditPicture>(Mode, Action);
-    });
+    RegisterEditModeClass<TOmEditPicture>(QStringLiteral("TOmEditPicture"));
 }

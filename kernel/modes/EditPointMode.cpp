@@ -584,7 +584,5 @@ void TOMEditPoint::Clear()
 
 void RegisterEditPointModeClass()
 {
-    RegisterEditModeClass(QStringLiteral("TOMEditPoint"), [](TOperatingModeType Mode, TDBAction Action) {
-        return TOperatingMode::Create<TOMEditPoint>(Mode, Action);
-    });
+    RegisterEditModeClass<TOMEditPoint>(QStringLiteral("TOMEditPoint"));
 }
