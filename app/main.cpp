@@ -38,6 +38,7 @@
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/modes/EditPointMode.h"
+#include "kernel/modes/EditTextMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv)
     RegisterIdentModeClass();
     // Point editing, made by the dispatcher when the graphic-file layer runs it.
     RegisterEditPointModeClass();
+    // Text and dimension editing, likewise.
+    RegisterEditTextModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

@@ -342,6 +342,21 @@ void TOMEdit::PaintVertex(IMapCanvas& MC, const TMapCoordF& P, bool Highlight) c
     MC.DrawPoint(P, ActiveColor(Highlight ? 0xFF000000 : EditInactiveColor), ptFullRect, size, 0, 0);
 }
 
+void TOMEdit::PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllWindows)
+{
+    struct TPutBack
+    {
+        std::shared_ptr<IGrfObject>& Slot;
+        std::shared_ptr<IGrfObject> Kept;
+        ~TPutBack() { Slot = std::move(Kept); }
+    } putBack{FObj, FObj};
+    FObj = StandIn;
+    if (AllWindows)
+        RedrawModesAndControls();
+    else
+        RedrawActiveWindowModes();
+}
+
 TLines TOMEdit::SnapOutline()
 {
     return FObj ? FObj->BasicContour() : TLines();

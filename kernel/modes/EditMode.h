@@ -105,6 +105,10 @@ protected:
     static void ReloadAttributes();
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
+    // StandIn takes the working object's place for one repaint of every map
+    // window's mode layer (AllWindows) or of the active window's only; the
+    // working object comes back also when painting throws.
+    void PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllWindows);
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;

@@ -24,6 +24,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/modes/EditPointMode.h"
+#include "kernel/modes/EditTextMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "platform/appserver/AppServerData.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -61,6 +62,7 @@ protected:
                                [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
         RegisterLayerGrfClass();
         RegisterEditPointModeClass();
+        RegisterEditTextModeClasses();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -69,6 +71,8 @@ protected:
         MapLoginClass = FSavedLogin;
         RegisterLayerClass(ltGrf, nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditPoint"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditText"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditDimension"), nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }
