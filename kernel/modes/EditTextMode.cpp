@@ -395,7 +395,9 @@ void TOMEditText::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
     const IGrfAppInterfacePtr app = App();
     if (app && !app->AcceptPointingDevice(TDBAction(1), FObj, MapWin->GetWinID(), RP, ShiftState(Shift)))
         return;
-    if (TextFrame(FrameIn(MapWin)))
+    // The identity is left out: a text that draws no width cannot take
+    // even that through its frame without losing its rotation and height.
+    if (!tran.IsNull() && TextFrame(FrameIn(MapWin)))
         FObj->Transformation(tran);
     FActiveCoord = t->GetOrigin();
     Memory(FHint);
