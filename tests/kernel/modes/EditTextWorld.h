@@ -6,6 +6,7 @@
 // (1 m a pixel), which gives the text mode the frame of the drawn text.
 #include "EditPointWorld.h"
 
+#include "kernel/base/Geometry.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/modes/EditDimensionMode.h"
