@@ -361,3 +361,17 @@ TLines TOMEdit::SnapOutline()
 {
     return FObj ? FObj->BasicContour() : TLines();
 }
+
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeClass& Create)
+{
+    RegisterClassCreator(ClassName, [ClassName, Create](QVariantMap& Params) {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        if (!omd)
+            return false;
+        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), ClassName,
+                          [Create](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
+                              return Create(Mode, Action);
+                          });
+        return true;
+    });
+}

@@ -140,3 +140,8 @@ private:
     std::vector<TMemoryItem> FMemory;
     int FMemoryIndex = 0;
 };
+
+// Registers an edit mode's class by its name: the class creator's call with
+// the parameter "Mode" (the kind's number) registers the mode that Create
+// makes with the dispatcher.
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeClass& Create);

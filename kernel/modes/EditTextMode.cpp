@@ -9,7 +9,6 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/services/SoundMgr.h"
 #include "kernel/controls/Resources.h"
-#include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/modes/EditDimensionMode.h"
 #include "kernel/modes/EditFrameHandles.h"
@@ -522,27 +521,12 @@ void TOMEditText::Clear()
 
 // ---- registration -------------------------------------------------------------------------------
 
-namespace {
-
-template <class TMode>
-void RegisterModeClass(const QString& ClassName)
-{
-    RegisterClassCreator(ClassName, [ClassName](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), ClassName,
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TMode>(Mode, Action);
-                          });
-        return true;
-    });
-}
-
-} // namespace
-
 void RegisterEditTextModeClasses()
 {
-    RegisterModeClass<TOMEditText>(QStringLiteral("TOMEditText"));
-    RegisterModeClass<TOMEditDimension>(QStringLiteral("TOMEditDimension"));
+    RegisterEditModeClass(QStringLiteral("TOMEditText"), [](TOperatingModeType Mode, TDBAction Action) {
+        return TOperatingMode::Create<TOMEditText>(Mode, Action);
+    });
+    RegisterEditModeClass(QStringLiteral("TOMEditDimension"), [](TOperatingModeType Mode, TDBAction Action) {
+        return TOperatingMode::Create<TOMEditDimension>(Mode, Action);
+    });
 }

@@ -10,6 +10,7 @@
 #include "kernel/objects/MapObjects.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <ostream>
 
 namespace editdimensionmodetest {
@@ -323,6 +324,33 @@ TEST_F(DimensionMode, ARefusedReleaseAppliesNothingNowOrLater)
     mode->PointingDeviceUp(Win(), TMapCoordF(990, 1990), false);
     EXPECT_EQ(Bytes(mode->GetGrfObject()), before);
     EXPECT_EQ(mode->MemoryIndex(), steps);
+}
+
+// During a drag only the active window repaints, with the changed copy in
+// the dimension's place; the dimension comes back also when painting fails.
+TEST_F(DimensionMode, ADragRepaintsTheActiveWindowWithTheCopy)
+{
+    auto mode = Complete(10);
+    ASSERT_TRUE(mode);
+    const IGrfObjectPtr working = mode->GetGrfObject();
+    QList<TMapCoordF> seen;
+    int all = 0;
+    OnRedrawActive() = [&] { seen << Dim(mode)->GetPointA(); };
+    OnRedrawAll() = [&] { ++all; };
+    mode->PointingDeviceDown(Win(), A, false);
+    mode->PointingDeviceMove(Win(), TMapCoordF(1002, 1997), false);
+    EXPECT_EQ(seen, QList<TMapCoordF>{TMapCoordF(1002, 1997)});
+    EXPECT_EQ(all, 0);
+    EXPECT_EQ(mode->GetGrfObject(), working);
+    EXPECT_EQ(Dim(mode)->GetPointA(), A);
+    OnRedrawActive() = [] { throw std::runtime_error("painting failed"); };
+    EXPECT_THROW(mode->PointingDeviceMove(Win(), TMapCoordF(1003, 1996), false), std::runtime_error);
+    EXPECT_EQ(mode->GetGrfObject(), working);
+    EXPECT_EQ(Dim(mode)->GetPointA(), A);
+    OnRedrawActive() = nullptr;
+    OnRedrawAll() = nullptr;
+    mode->PointingDeviceUp(Win(), TMapCoordF(1003, 1996), false);
+    EXPECT_EQ(Dim(mode)->GetPointA(), TMapCoordF(1003, 1996));
 }
 
 // ---- snapping --------------------------------------------------------------------------------

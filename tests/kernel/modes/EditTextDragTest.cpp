@@ -10,6 +10,7 @@
 #include "kernel/base/CoordText.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <functional>
 #include <numbers>
 #include <ostream>
@@ -401,6 +402,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlatText,
                                            TFlatCase{"Corner", etmBasic, false, 6},
                                            TFlatCase{"EdgeHeight", etmBasic, false, 5}),
                          [](const ::testing::TestParamInfo<TFlatCase>& I) { return std::string(I.param.Name); });
+
+// During a drag every window repaints once with a moved duplicate in the
+// text's place; the text comes back afterwards, also when painting fails.
+TEST_F(TextWorld, ADragRepaintsWithAStandInThatAlwaysGoesAgain)
+{
+    auto mode = PlacedText();
+    ASSERT_TRUE(mode);
+    const IGrfObjectPtr working = mode->GetGrfObject();
+    const TMapCoordF origin = Text(mode)->GetOrigin();
+    QList<TMapCoordF> seen;
+    OnRedrawAll() = [&] { seen << mode->GetGrfObject()->GetOrigin(); };
+    mode->PointingDeviceDown(Win(), origin, false);
+    mode->PointingDeviceMove(Win(), Plus(origin, TMapCoordF(4, 2)), false);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_NEAR(seen[0].Y, origin.Y + 4, 1e-4);
+    EXPECT_NEAR(seen[0].X, origin.X + 2, 1e-4);
+    EXPECT_EQ(mode->GetGrfObject(), working);
+    EXPECT_EQ(Text(mode)->GetOrigin(), origin);
+    OnRedrawAll() = [] { throw std::runtime_error("painting failed"); };
+    EXPECT_THROW(mode->PointingDeviceMove(Win(), Plus(origin, TMapCoordF(6, 1)), false), std::runtime_error);
+    EXPECT_EQ(mode->GetGrfObject(), working);
+    EXPECT_EQ(Text(mode)->GetOrigin(), origin);
+    OnRedrawAll() = nullptr;
+    mode->PointingDeviceUp(Win(), Plus(origin, TMapCoordF(6, 1)), false);
+    EXPECT_NEAR(Text(mode)->GetOrigin().Y, origin.Y + 6, 1e-4);
+}
 
 TEST_F(TextWorld, ASnapWithoutADragMovesTheOrigin)
 {

@@ -18,6 +18,31 @@ namespace edittextworld {
 
 using namespace editpointworld;
 
+// Windows whose repaint of the mode layer runs OnRedraw (all windows at
+// once, or the active one alone).
+class TRedrawWindow : public TRecordingWindow
+{
+public:
+    using TRecordingWindow::TRecordingWindow;
+    std::function<void()> OnRedraw;
+    void RedrawModes() override
+    {
+        if (OnRedraw)
+            OnRedraw();
+    }
+};
+
+class TRedrawWindows : public TRecordingWindows
+{
+public:
+    std::function<void()> OnRedraw;
+    void RedrawModes() override
+    {
+        if (OnRedraw)
+            OnRedraw();
+    }
+};
+
 class TextWorld : public EditWorld
 {
 public:
@@ -39,6 +64,10 @@ public:
         Layer->SetApp(Pointer);
         Sound = std::make_shared<TBeeps>();
         Map->SetSound(Sound);
+        Redraws = std::make_shared<TRedrawWindows>();
+        Redraws->Active = std::make_shared<TRedrawWindow>(Window, Gui->Windows->Active->GetProjection());
+        Gui->Windows = Redraws;
+        Kinded->Windows = Redraws;
         RegisterEditTextModeClasses();
         for (auto [name, mode] : {std::pair{"TOMEditText", omEditText}, std::pair{"TOMEditDimension", omEditDimension}}) {
             QVariantMap params{{QStringLiteral("Mode"), int(mode)}};
@@ -130,8 +159,16 @@ public:
     }
     QStringList Status() const { return Kinded->Form.Status; }
 
+    // The repaint of every window's mode layer, and of the active one's.
+    std::function<void()>& OnRedrawAll() { return Redraws->OnRedraw; }
+    std::function<void()>& OnRedrawActive()
+    {
+        return std::static_pointer_cast<TRedrawWindow>(Redraws->Active)->OnRedraw;
+    }
+
     std::shared_ptr<TPointerApp> Pointer;
     std::shared_ptr<TBeeps> Sound;
+    std::shared_ptr<TRedrawWindows> Redraws;
 };
 
 inline TMapCoordF Mid(const TMapCoordF& A, const TMapCoordF& B)
