@@ -403,6 +403,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlatText,
                                            TFlatCase{"EdgeHeight", etmBasic, false, 5}),
                          [](const ::testing::TestParamInfo<TFlatCase>& I) { return std::string(I.param.Name); });
 
+// A text that draws no width still moves and turns whole: its height and
+// its zero proportion stay.
+TEST_F(TextWorld, AFlatTextMovesAndTurnsWhole)
+{
+    SetOptions(false);
+    auto mode = PlacedText();
+    ASSERT_TRUE(mode);
+    mode->SetProportion(0);
+    Paint(*mode);
+    const auto t = Text(mode);
+    const TMapCoordF origin = t->GetOrigin();
+    Drag(mode, origin, Plus(origin, TMapCoordF(5, -5)));
+    EXPECT_NEAR(t->GetOrigin().Y, origin.Y + 5, 1e-4);
+    EXPECT_NEAR(t->GetOrigin().X, origin.X - 5, 1e-4);
+    EXPECT_EQ(t->GetRotation(), 0.f);
+    EXPECT_NEAR(t->GetHeight().Size, TextHeight, 1e-6);
+    EXPECT_EQ(t->GetProportion(), 0.f);
+    Paint(*mode);
+    const TMapCoordF at = t->GetOrigin();
+    const TMapCoordF out = Plus(at, TMapCoordF(0, 30));
+    Drag(mode, out, Turn(at, 0.5).T(out));
+    EXPECT_LT(AngleGap(t->GetRotation(), 0.5), 1e-4);
+    EXPECT_NEAR(t->GetHeight().Size, TextHeight, 1e-4);
+    EXPECT_EQ(t->GetProportion(), 0.f);
+}
+
 // During a drag every window repaints once with a moved duplicate in the
 // text's place; the text comes back afterwards, also when painting fails.
 TEST_F(TextWorld, ADragRepaintsWithAStandInThatAlwaysGoesAgain)
