@@ -400,19 +400,6 @@ bool TOMEditDimension::CanAccept()
 
 // ---- clipboard and clearing -------------------------------------------------------------------
 
-void TOMEditDimension::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOMEditDimension::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopySelect(ClipBoard);
-    DeleteSelect();
-}
 
 void TOMEditDimension::Clear()
 {

@@ -76,8 +76,8 @@ public:
     bool CanCutSelect() override { return Solution(); }
     bool CanDeleteSelect() override { return false; }
     bool CanPasteSelect() override { return false; }
-    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
-    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
+    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CopyToClipBoard(ClipBoard, false); }
+    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CopyToClipBoard(ClipBoard, true); }
     void DeleteSelect() override { Clear(); }
     void PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { (void)ClipBoard; }
     void Clear() override;

@@ -4,11 +4,13 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/SoundMgr.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/MapObjects.h"
 
 #include <array>
 
@@ -355,6 +357,17 @@ void TOMEdit::PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllW
         RedrawModesAndControls();
     else
         RedrawActiveWindowModes();
+}
+
+void TOMEdit::CopyToClipBoard(const std::shared_ptr<IMapObjects>& ClipBoard, bool Cut)
+{
+    if (ClipBoard && FObj) {
+        ClipBoard->Add(FObj->Duplicate());
+        if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+            sound->Beep(btDeletePoint);
+    }
+    if (Cut)
+        DeleteSelect();
 }
 
 TLines TOMEdit::SnapOutline()

@@ -109,6 +109,9 @@ protected:
     // window's mode layer (AllWindows) or of the active window's only; the
     // working object comes back also when painting throws.
     void PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllWindows);
+    // A duplicate of the working object goes to the clipboard (with the
+    // sound of a removal); with Cut the mode's DeleteSelect follows.
+    void CopyToClipBoard(const std::shared_ptr<IMapObjects>& ClipBoard, bool Cut);
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;

@@ -473,19 +473,6 @@ bool TOMEditText::CanAccept()
 
 // ---- clipboard and clearing -------------------------------------------------------------------
 
-void TOMEditText::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    if (!ClipBoard || !FObj)
-        return;
-    ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
-}
-
-void TOMEditText::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    CopySelect(ClipBoard);
-    DeleteSelect();
-}
 
 void TOMEditText::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {

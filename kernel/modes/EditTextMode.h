@@ -95,8 +95,8 @@ public:
     bool CanCutSelect() override { return false; }
     bool CanDeleteSelect() override { return false; }
     bool CanPasteSelect() override { return true; }
-    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
-    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
+    void CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CopyToClipBoard(ClipBoard, false); }
+    void CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override { CopyToClipBoard(ClipBoard, true); }
     void DeleteSelect() override { Clear(); }
     void PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard) override;
     void Clear() override;
