@@ -40,6 +40,7 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditPointMode.h"
+#include "kernel/modes/EditTextMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     RegisterEditPointModeClass();
     RegisterEditPictureModeClass();
     RegisterEditArcModeClasses();
+    // Text and dimension editing, likewise.
+    RegisterEditTextModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

@@ -53,12 +53,6 @@ TSensitivity Sensitivity()
     return omd ? omd->Sensitivity() : isNormal;
 }
 
-bool TrimOn()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd ? omd->GetTrim() : true;
-}
-
 QString Metres(int Decimals, double Value)
 {
     return FloatToStrGrouped(Decimals, false, Value) + QStringLiteral(" m");

@@ -118,6 +118,12 @@ void TOMEdit::StatusMessage(const QString& Text)
             form->StatusMessage(Text);
 }
 
+bool TOMEdit::TrimOn()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd ? omd->GetTrim() : true;
+}
+
 TShiftState TOMEdit::ShiftState(bool Shift)
 {
     TShiftState state;
@@ -439,6 +445,21 @@ void TOMEdit::PaintVertex(IMapCanvas& MC, const TMapCoordF& P, bool Highlight) c
     const TPointSize size = s == isImprecise ? ps7 : s == isMostImprecisse ? ps11 : ps5;
     MC.DrawPoint(P, MC.BkColor(), ptFullRect, size, 1, 1);
     MC.DrawPoint(P, ActiveColor(Highlight ? 0xFF000000 : EditInactiveColor), ptFullRect, size, 0, 0);
+}
+
+void TOMEdit::PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllWindows)
+{
+    struct TPutBack
+    {
+        std::shared_ptr<IGrfObject>& Slot;
+        std::shared_ptr<IGrfObject> Kept;
+        ~TPutBack() { Slot = std::move(Kept); }
+    } putBack{FObj, FObj};
+    FObj = StandIn;
+    if (AllWindows)
+        RedrawModesAndControls();
+    else
+        RedrawActiveWindowModes();
 }
 
 TLines TOMEdit::SnapOutline()

@@ -131,6 +131,9 @@ protected:
     static TMapAngleFormat AngleFormat();
     // The main window's status line.
     static void StatusMessage(const QString& Text);
+    // Whether the dispatcher trims drags to the angular and length steps
+    // (on without a dispatcher).
+    static bool TrimOn();
     // The shift flag of the dispatcher as the application's shift state.
     static TShiftState ShiftState(bool Shift);
     // The first object of the clipboard; null when there is none.
@@ -142,6 +145,10 @@ protected:
     static bool EditModeOnTop();
     // An angle in the user's angle format, one decimal, with its unit.
     static QString AngleText(double Value);
+    // StandIn takes the working object's place for one repaint of every map
+    // window's mode layer (AllWindows) or of the active window's only; the
+    // working object comes back also when painting throws.
+    void PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllWindows);
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;

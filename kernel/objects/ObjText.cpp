@@ -409,13 +409,17 @@ void TObjText::Transformation(const TTransformation& Tran)
     TTextDisplay& d = FDisplay;
     // The frame of characters of unit height followed by Tran. The height
     // stays positive: an upside-down text is turned half round, and a
-    // mirror shows as a negative proportion.
+    // mirror shows as a negative proportion. A text that draws no width
+    // has no width axis to follow: it is carried as one of proportion 1 and
+    // stays without width, rather than lose its height and rotation.
+    const bool flat = d.Proportion == 0;
     const TObjFrame F = TransformFrame(
-        TObjFrame{s.Origin, d.Height.Size * d.Proportion, d.Height.Size, d.Skew, s.Rotation}, Tran, true);
+        TObjFrame{s.Origin, d.Height.Size * (flat ? 1 : d.Proportion), d.Height.Size, d.Skew, s.Rotation}, Tran,
+        true);
     s.Origin = F.Origin;
     s.Rotation = float(F.Rotation);
     d.Skew = float(F.Skew);
-    d.Proportion = std::fabs(F.ZoomX) > 0 ? float(F.ZoomY / F.ZoomX) : 0.0f;
+    d.Proportion = !flat && std::fabs(F.ZoomX) > 0 ? float(F.ZoomY / F.ZoomX) : 0.0f;
     d.Height.Size = F.ZoomX;
 }
 

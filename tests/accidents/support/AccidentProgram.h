@@ -26,6 +26,7 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditPointMode.h"
+#include "kernel/modes/EditTextMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "platform/appserver/AppServerData.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -65,6 +66,7 @@ protected:
         RegisterEditPointModeClass();
         RegisterEditPictureModeClass();
         RegisterEditArcModeClasses();
+        RegisterEditTextModeClasses();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -76,6 +78,8 @@ protected:
         RegisterClassCreator(QStringLiteral("TOmEditPicture"), nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditArc"), nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditEllipse"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditText"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditDimension"), nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }
