@@ -37,6 +37,7 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
+#include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv)
     RegisterIdentModeClass();
     // Point editing, made by the dispatcher when the graphic-file layer runs it.
     RegisterEditPointModeClass();
+    // Line editing, likewise.
+    RegisterEditLineModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

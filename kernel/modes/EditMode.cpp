@@ -3,6 +3,8 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapOMDTypes.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
@@ -126,6 +128,12 @@ void TOMEdit::Memory(const QString& Caption)
     ++FMemoryIndex;
     FMemory.resize(size_t(FMemoryIndex));
     FMemory.push_back(MemoryItem(Caption));
+}
+
+void TOMEdit::StepMemoryBack()
+{
+    if (FMemoryIndex > 0)
+        --FMemoryIndex;
 }
 
 bool TOMEdit::CanUndo()
@@ -340,6 +348,19 @@ void TOMEdit::PaintVertex(IMapCanvas& MC, const TMapCoordF& P, bool Highlight) c
     const TPointSize size = s == isImprecise ? ps7 : s == isMostImprecisse ? ps11 : ps5;
     MC.DrawPoint(P, MC.BkColor(), ptFullRect, size, 1, 1);
     MC.DrawPoint(P, ActiveColor(Highlight ? 0xFF000000 : EditInactiveColor), ptFullRect, size, 0, 0);
+}
+
+double TOMEdit::HitTolerance(const std::shared_ptr<IMapWindow>& MapWin)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
+    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
+}
+
+void TOMEdit::EditBeep(TBeepType Type)
+{
+    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+        sound->Beep(Type);
 }
 
 TLines TOMEdit::SnapOutline()

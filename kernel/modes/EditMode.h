@@ -13,6 +13,7 @@
 // object has a placed geometry, and calls Memory after each completed
 // change. Main thread only.
 #include "kernel/base/EditModesIntf.h"
+#include "kernel/base/services/SoundMgr.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
@@ -105,6 +106,13 @@ protected:
     static void ReloadAttributes();
     // Color while the mode is active, otherwise the translucent grey.
     uint32_t ActiveColor(uint32_t Color) const { return FActive ? Color : EditInactiveColor; }
+    // The pointer tolerance of a window in map units: the dispatcher's
+    // sensitivity in pixels times the window's pixel size.
+    static double HitTolerance(const std::shared_ptr<IMapWindow>& MapWin);
+    static void EditBeep(TBeepType Type);
+    // Moves the memory index one step back (never below the first state),
+    // so that the next Memory replaces the entry recorded last.
+    void StepMemoryBack();
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;

@@ -23,6 +23,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "platform/appserver/AppServerData.h"
@@ -61,6 +62,7 @@ protected:
                                [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
         RegisterLayerGrfClass();
         RegisterEditPointModeClass();
+        RegisterEditLineModeClass();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -69,6 +71,7 @@ protected:
         MapLoginClass = FSavedLogin;
         RegisterLayerClass(ltGrf, nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditPoint"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditLine"), nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }
