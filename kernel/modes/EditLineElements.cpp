@@ -22,11 +22,18 @@ double Distance(const TMapCoordF& A, const TMapCoordF& B)
     return d < GeomTolerance ? 0 : d;
 }
 
+// Strictly within T, compared squared: the scans run over every vertex.
+bool Within(const TMapCoordF& A, const TMapCoordF& P, double T)
+{
+    const double dy = A.Y - P.Y, dx = A.X - P.X;
+    return dy * dy + dx * dx < T * T;
+}
+
 // The last vertex of E within T of P, from the last to the first; -1 none.
 int NearVertexBackwards(const TDynCoordFArray& E, const TMapCoordF& P, double T)
 {
     for (int k = int(E.size()) - 1; k >= 0; --k)
-        if (CoordDistance(E[k], P) < T)
+        if (Within(E[k], P, T))
             return k;
     return -1;
 }
@@ -87,8 +94,10 @@ TElementHit ElementHitScan(const TLines& Elements, bool Closed, int Current, con
     TElementHit hit;
     if (current && vertexIn(Current, hit))
         return hit;
+    // The current element comes again in the order of all, but it gives
+    // what it gave a moment ago: nothing.
     for (int e = 0; e < n; ++e)
-        if (vertexIn(e, hit))
+        if (e != Current && vertexIn(e, hit))
             return hit;
     if (CurrentSegmentsFirst && current) {
         const int k = NearSegment(Elements[Current], Closed, P, T);
@@ -96,6 +105,8 @@ TElementHit ElementHitScan(const TLines& Elements, bool Closed, int Current, con
             return {TElementHitKind::CurrentSegment, Current, k};
     }
     for (int e = 0; e < n; ++e) {
+        if (CurrentSegmentsFirst && e == Current)
+            continue;
         const int k = NearSegment(Elements[e], Closed, P, T);
         if (k >= 0) {
             const bool own = e == Current && !CurrentSegmentsFirst;
@@ -130,7 +141,7 @@ TElementHit SnapTargetScan(const TLines& Elements, int First, const TMapCoordF& 
     const auto scan = [&](int E, TElementHit& Hit) {
         const TDynCoordFArray& e = Elements[E];
         for (int k = 0; k < e.size(); ++k)
-            if (CoordDistance(e[k], P) < T && !PointSelected(Select, E, k)) {
+            if (Within(e[k], P, T) && !PointSelected(Select, E, k)) {
                 Hit = {TElementHitKind::Vertex, E, k};
                 return true;
             }

@@ -57,7 +57,7 @@ struct TElementHit
 };
 
 // The scan of a hit test at P with tolerance T (strictly nearer counts):
-// 1. the vertices of element Current (when it exists), then of every
+// 1. the vertices of element Current (when it exists), then of every other
 //    element; within an element from the last vertex to the first. The
 //    first vertex within T is offered to Gives; when it takes it the scan
 //    ends with it, otherwise the element is left and the next one tried;
@@ -65,7 +65,8 @@ struct TElementHit
 //    order (kind CurrentSegment);
 // 3. the segments of every element in index order (kind Segment, or
 //    CurrentSegment for those of element Current when they were not tried
-//    before).
+//    before). Gives must answer the same for the same vertex: an element
+//    is not scanned twice.
 TElementHit ElementHitScan(const TLines& Elements, bool Closed, int Current, const TMapCoordF& P, double T,
                            const std::function<bool(int Element, int Vertex)>& Gives, bool CurrentSegmentsFirst);
 

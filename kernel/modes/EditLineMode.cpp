@@ -10,7 +10,6 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
-#include "kernel/base/SweepLine.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -1457,10 +1456,14 @@ void TOMEditLine::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
             pen(ActiveColor((color & 0x00FFFFFFu) | 0x20000000u), TMapSize{3.0, muDynamic});
             MC.DrawLine(lines[e]);
         }
-    TSweepLine sweep;
-    sweep.AddContour(lines, false);
-    sweep.MakeSweep();
-    for (const TCross& c : sweep.Crossing())
+    if (FCrossLines.isEmpty() || FCrossLines != lines) {
+        TSweepLine sweep;
+        sweep.AddContour(lines, false);
+        sweep.MakeSweep();
+        FCrosses = sweep.Crossing();
+        FCrossLines = lines;
+    }
+    for (const TCross& c : FCrosses)
         MC.DrawPoint(c.Point, ActiveColor(c.CrossType == ctTouch ? TouchColor : CrossColor), ptFullCircle,
                      CrossSizes[s], 0, 0);
     for (int e = 0; e < lines.size(); ++e) {

@@ -15,6 +15,8 @@
 #include "kernel/modes/EditLineElements.h"
 #include "kernel/modes/EditMode.h"
 
+#include "kernel/base/SweepLine.h"
+
 class IObjLine;
 class IXORCanvas;
 
@@ -235,6 +237,10 @@ private:
     TDynCoordFArray FPaintLine;
     // The memory index when the last press began.
     int FPressMemory = 0;
+    // The self-crossings of the elements last painted: the sweep runs again
+    // only when the elements changed.
+    TLines FCrossLines;
+    TCrosses FCrosses;
     double EDist = 0;
 };
 

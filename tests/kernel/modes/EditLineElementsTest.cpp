@@ -102,8 +102,8 @@ TEST(ElementHitScan, AVertexTheModeRefusesEndsItsElementOnly)
     EXPECT_EQ(hit.Kind, TElementHitKind::Vertex);
     EXPECT_EQ(hit.Element, 1);
     EXPECT_EQ(hit.Index, 0);
-    // The current element first, then every element (the current one again).
-    EXPECT_EQ(offered, (QList<QPair<int, int>>{{0, 0}, {0, 0}, {1, 0}}));
+    // The current element first, then every other element.
+    EXPECT_EQ(offered, (QList<QPair<int, int>>{{0, 0}, {1, 0}}));
 }
 
 TEST(SnapTargetScan, SkipsSelectedVerticesAndSearchesTheFirstElementFirst)
