@@ -574,6 +574,33 @@ TEST_F(LineMode, ARefusedReleaseEndsTheGestureWithoutItsChange)
     EXPECT_EQ(Line(mode)->GetElement(0), TDynCoordFArray({{1000, 2000}, {1010, 2040}}));
 }
 
+TEST_F(LineMode, SnappingAddsAVertexMovesTheSelectionOrEndsADrag)
+{
+    auto mode = LineWith({TDynCoordFArray{{1000, 2000}, {1000, 2040}}});
+    ASSERT_TRUE(mode);
+    const TSnapInfo info;
+    mode->SnapTo(Win(), TMapCoordF(1010.25, 2050.5), stClick, info);
+    EXPECT_EQ(Line(mode)->GetElement(0), TDynCoordFArray({{1000, 2000}, {1000, 2040}, {1010.25, 2050.5}}));
+    EXPECT_EQ(mode->UndoCaption(), cz("v prvku č. 1 přichytit nový bod č. 3"));
+    EXPECT_EQ(Sound->Beeps, QList<TBeepType>{btSnap});
+    // The same point again changes nothing.
+    mode->SnapTo(Win(), TMapCoordF(1010.25, 2050.5), stClick, info);
+    EXPECT_EQ(mode->MemoryIndex(), 1);
+    // With a selection the last selected vertex lands on the point.
+    Click(mode, TMapCoordF(1000, 2000), true);
+    Click(mode, TMapCoordF(1000, 2040), true);
+    mode->SnapTo(Win(), TMapCoordF(1002, 2043), stClick, info);
+    EXPECT_EQ(Line(mode)->GetElement(0), TDynCoordFArray({{1002, 2003}, {1002, 2043}, {1010.25, 2050.5}}));
+    EXPECT_EQ(mode->UndoCaption(), cz("přichytit vybrané body (2)"));
+    // During a drag the snapped point ends it.
+    mode->UnselectAll();
+    mode->PointingDeviceDown(Win(), TMapCoordF(1010.25, 2050.5), false);
+    ASSERT_EQ(mode->MovingMode(), TLineMode::mmMove);
+    mode->SnapTo(Win(), TMapCoordF(1030.125, 2060.25), stClick, info);
+    EXPECT_EQ(mode->MovingMode(), TLineMode::mmNone);
+    EXPECT_EQ(Line(mode)->GetElement(0).last(), TMapCoordF(1030.125, 2060.25));
+}
+
 // ---- the operations of the tool bars ------------------------------------------------------------
 
 struct TOpCase
