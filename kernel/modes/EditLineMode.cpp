@@ -570,8 +570,8 @@ void TOMEditLine::UpdateByStn()
         FSelect.clear();
         Changed(QStringLiteral("korespondence objektu a uliční sítě"));
     } else if (lap.NotNull())
-        MessageInfo(QStringLiteral("Úsek uliční sítě neexistuje.<BR>Číslo úseku: ") + QString::number(lap.Crossing1) +
-                    QStringLiteral(" - ") + QString::number(lap.Crossing2));
+        MessageInfo(QStringLiteral("Úsek uliční sítě neexistuje.<BR>Číslo úseku: ") +
+                    QString::number(lap.Crossing1) + QStringLiteral(" - ") + QString::number(lap.Crossing2));
     else
         MessageInfo(QStringLiteral("Objekt není propojen na uliční síť."));
 }
@@ -1358,7 +1358,8 @@ void TOMEditLine::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
         else if (hit.Mode == mmPaintSelect)
             painted.append(lines[hit.Element][hit.Index]);
         else if (hit.Mode == mmPaintSelectLine)
-            painted.append(NearestCoordOnAbscissa(RP, lines[hit.Element][hit.Index], lines[hit.Element][hit.Index + 1]));
+            painted.append(
+                NearestCoordOnAbscissa(RP, lines[hit.Element][hit.Index], lines[hit.Element][hit.Index + 1]));
         const bool added = MEI < 0 || MPI < 0 || !Exists(lines, MEI);
         SetElements(PaintedCopy(painted));
         if (added)
@@ -1428,8 +1429,8 @@ void TOMEditLine::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TMapCo
         lines[FElementIndex].append(P);
         SetElements(lines);
         EditBeep(btSnap);
-        Memory(QStringLiteral("v prvku č. ") + QString::number(FElementIndex + 1) + QStringLiteral(" přichytit nový bod č. ") +
-               QString::number(lines[FElementIndex].size()));
+        Memory(QStringLiteral("v prvku č. ") + QString::number(FElementIndex + 1) +
+               QStringLiteral(" přichytit nový bod č. ") + QString::number(lines[FElementIndex].size()));
     }
     RedrawModesAndControls();
 }
@@ -1527,15 +1528,5 @@ void TOMEditLine::PaintSizes(IMapCanvas& MC, const TLines& Lines)
 
 void RegisterEditLineModeClass()
 {
-    RegisterClassCreator(QStringLiteral("TOMEditLine"), [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()),
-                          QStringLiteral("TOMEditLine"),
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TOMEditLine>(Mode, Action);
-                          });
-        return true;
-    });
+    RegisterEditModeClass<TOMEditLine>(QStringLiteral("TOMEditLine"));
 }

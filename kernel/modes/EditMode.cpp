@@ -57,6 +57,17 @@ QString GrfKindCaption(uint8_t Kind)
     return Kind < names.size() ? names[Kind] : names[0];
 }
 
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeFactory& Factory)
+{
+    RegisterClassCreator(ClassName, [ClassName, Factory](QVariantMap& Params) {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        if (!omd)
+            return false;
+        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), ClassName, Factory);
+        return true;
+    });
+}
+
 TOMEdit::TOMEdit(TOperatingModeType ModeType, TDBAction Action) : TOperatingMode(ModeType, Action) {}
 
 TOMEdit::~TOMEdit() = default;

@@ -13,6 +13,7 @@
 // object has a placed geometry, and calls Memory after each completed
 // change. Main thread only.
 #include "kernel/base/EditModesIntf.h"
+#include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/services/SoundMgr.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/objects/GrfDrawCfg.h"
@@ -33,6 +34,11 @@ constexpr uint32_t EditInactiveColor = 0x78808080;
 
 // The caption of a graphic object kind by its number ("???" for unknown).
 QString GrfKindCaption(uint8_t Kind);
+
+// Registers an edit mode's class by its name: running the class creator with
+// the parameter "Mode" (the dispatcher's mode number) registers Factory for
+// that mode with the dispatcher.
+void RegisterEditModeClass(const QString& ClassName, const TOperatingModeFactory& Factory);
 
 class TOMEdit : public TOperatingMode, public IOMEdit
 {
@@ -144,3 +150,11 @@ private:
     std::vector<TMemoryItem> FMemory;
     int FMemoryIndex = 0;
 };
+
+template <class T>
+void RegisterEditModeClass(const QString& ClassName)
+{
+    RegisterEditModeClass(ClassName, [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
+        return TOperatingMode::Create<T>(Mode, Action);
+    });
+}

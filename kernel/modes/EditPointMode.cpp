@@ -653,15 +653,5 @@ void TOMEditPoint::Clear()
 
 void RegisterEditPointModeClass()
 {
-    RegisterClassCreator(QStringLiteral("TOMEditPoint"), [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()),
-                          QStringLiteral("TOMEditPoint"),
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TOMEditPoint>(Mode, Action);
-                          });
-        return true;
-    });
+    RegisterEditModeClass<TOMEditPoint>(QStringLiteral("TOMEditPoint"));
 }
