@@ -131,6 +131,21 @@ TCoordFormat CoordFormat()
     return cfg ? cfg->GetCoordFormat() : cfJTSKmm;
 }
 
+// The vertices of Line that fall on another pixel than the vertex before:
+// the same opaque mark drawn again on its own pixel changes nothing.
+TDynCoordFArray DistinctPixels(const TDynCoordFArray& Line, const IMapProjection& Pr)
+{
+    TDynCoordFArray kept;
+    QPoint last;
+    for (qsizetype k = 0; k < Line.size(); ++k) {
+        const QPoint at = Pr.TransformR2W(Line[k]);
+        if (k == 0 || at != last)
+            kept.append(Line[k]);
+        last = at;
+    }
+    return kept;
+}
+
 // Puts the working object back when the shown copy's repaint ends, also
 // when the repaint throws.
 class TShownCopy
@@ -1445,6 +1460,7 @@ void TOMEditLine::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
     if (lines.isEmpty())
         return;
     const TSensitivity s = Sensitivity();
+    const IMapProjectionPtr pr = MC.Projection();
     const TIntegerDynArray split = FAllowSplit ? SplitSet() : TIntegerDynArray();
     const auto pen = [&MC](uint32_t Color, const TMapSize& Width) {
         MC.Pen()->SetDashStyle(dsSolid);
@@ -1472,7 +1488,8 @@ void TOMEditLine::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
         const uint32_t color = FAllowSplit && split.contains(e) ? SplitColor : LineColor;
         pen(ActiveColor(color), TMapSize{current && lines.size() > 1 ? 1.8 : 0.6, muPoint});
         MC.DrawLine(lines[e]);
-        MC.DrawPoints(lines[e], ActiveColor(VertexColor), ptFullRect, SmallSizes[s], 0, 0);
+        MC.DrawPoints(pr ? DistinctPixels(lines[e], *pr) : lines[e], ActiveColor(VertexColor), ptFullRect,
+                      SmallSizes[s], 0, 0);
         if (current && !lines[e].isEmpty())
             MC.DrawPoint(lines[e].first(), ActiveColor(VertexColor), ptFullRect, FirstSizes[s], 0, 0);
     }
