@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -284,4 +285,112 @@ double LineEndsDistance(const TLines& Elements, int I, int J)
     if (i.isEmpty() || j.size() < 2)
         return 1e300;
     return std::min(DistanceToLine(i.first(), j), DistanceToLine(i.last(), j));
+}
+
+namespace {
+
+struct TSegmentBox
+{
+    int Element = 0;
+    int From = 0;
+    int To = 0;
+    double Y0 = 0, X0 = 0, Y1 = 0, X1 = 0;
+};
+
+// Boxes closer than this meet: the sweep rounds to millimetres.
+constexpr double BoxSlack = 0.002;
+
+bool BoxesMeet(const TSegmentBox& A, const TSegmentBox& B)
+{
+    return A.Y0 <= B.Y1 + BoxSlack && B.Y0 <= A.Y1 + BoxSlack && A.X0 <= B.X1 + BoxSlack && B.X0 <= A.X1 + BoxSlack;
+}
+
+// Segments of one element sharing a vertex are never compared by the sweep.
+bool Neighbours(const TSegmentBox& A, const TSegmentBox& B)
+{
+    return A.Element == B.Element && (A.From == B.From || A.From == B.To || A.To == B.From || A.To == B.To);
+}
+
+} // namespace
+
+TCrosses ElementCrossings(const TLines& Elements, bool Closed)
+{
+    std::vector<TSegmentBox> boxes;
+    double y0 = 1e300, x0 = 1e300, y1 = -1e300, x1 = -1e300;
+    for (int e = 0; e < Elements.size(); ++e) {
+        const TDynCoordFArray& line = Elements[e];
+        const int n = int(line.size());
+        for (int k = 0; k < SegmentCount(n, Closed); ++k) {
+            const TMapCoordF& a = line[k];
+            const TMapCoordF& b = line[SegmentEnd(k, n)];
+            TSegmentBox box{e, k, SegmentEnd(k, n), std::min(a.Y, b.Y), std::min(a.X, b.X), std::max(a.Y, b.Y),
+                            std::max(a.X, b.X)};
+            y0 = std::min(y0, box.Y0), x0 = std::min(x0, box.X0);
+            y1 = std::max(y1, box.Y1), x1 = std::max(x1, box.X1);
+            boxes.push_back(box);
+        }
+    }
+    if (boxes.size() < 2)
+        return {};
+    // A grid of about one cell per segment; a segment whose box spans many
+    // cells is compared with every box instead.
+    const double side = std::max(y1 - y0, x1 - x0);
+    const int cells = std::max(1, int(std::sqrt(double(boxes.size()))));
+    const double cell = side > 0 ? side / cells : 1;
+    constexpr int MaxCells = 64;
+    std::vector<bool> candidate(boxes.size(), false);
+    std::vector<size_t> wide;
+    std::unordered_map<qint64, std::vector<size_t>> grid;
+    const auto index = [&](double V, double Origin) {
+        return std::clamp(int(std::floor((V - Origin) / cell)), 0, cells);
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TSegmentBox& b = boxes[i];
+        const int r0 = index(b.Y0 - BoxSlack, y0), r1 = index(b.Y1 + BoxSlack, y0);
+        const int c0 = index(b.X0 - BoxSlack, x0), c1 = index(b.X1 + BoxSlack, x0);
+        if ((r1 - r0 + 1) * (c1 - c0 + 1) > MaxCells) {
+            wide.push_back(i);
+            continue;
+        }
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                grid[qint64(r) * (cells + 1) + c].push_back(i);
+    }
+    const auto compare = [&](size_t I, size_t J) {
+        if (I != J && !Neighbours(boxes[I], boxes[J]) && BoxesMeet(boxes[I], boxes[J]))
+            candidate[I] = candidate[J] = true;
+    };
+    for (const auto& [key, members] : grid)
+        for (size_t a = 0; a < members.size(); ++a)
+            for (size_t b = a + 1; b < members.size(); ++b)
+                compare(members[a], members[b]);
+    for (size_t w : wide)
+        for (size_t j = 0; j < boxes.size(); ++j)
+            compare(w, j);
+    // Runs of candidate segments as open contours; a ring with a candidate
+    // goes whole, closed.
+    TLines runs, rings;
+    for (size_t i = 0; i < boxes.size();) {
+        if (!candidate[i]) {
+            ++i;
+            continue;
+        }
+        const int e = boxes[i].Element;
+        if (Closed) {
+            rings.append(Elements[e]);
+            while (i < boxes.size() && boxes[i].Element == e)
+                ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j + 1 < boxes.size() && candidate[j + 1] && boxes[j + 1].Element == e)
+            ++j;
+        runs.append(Elements[e].mid(boxes[i].From, boxes[j].From - boxes[i].From + 2));
+        i = j + 1;
+    }
+    TSweepLine sweep;
+    sweep.AddContour(runs, false);
+    sweep.AddContour(rings, true);
+    sweep.MakeSweep();
+    return sweep.Crossing();
 }

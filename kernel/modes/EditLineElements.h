@@ -12,6 +12,7 @@
 // once after a change. Pure functions; main thread only by their callers.
 #include "kernel/base/DynArrays.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/SweepLine.h"
 
 #include <QString>
 
@@ -122,3 +123,9 @@ TIntegerDynArray UpdatedSplitSet(const TLines& Elements, int Cut, int NewElement
 // The pair distance of lines: the nearer of the two end vertices of I to the
 // polyline J (1e300 when J has fewer than two vertices).
 double LineEndsDistance(const TLines& Elements, int I, int J);
+
+// The crossings and touches of the elements among themselves, as the sweep
+// line finds them over all elements, but with the sweep run only over the
+// runs of segments whose boxes meet a box of a segment that is not their
+// neighbour: the others can neither cross nor touch anything.
+TCrosses ElementCrossings(const TLines& Elements, bool Closed);

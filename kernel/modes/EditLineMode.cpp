@@ -1474,10 +1474,7 @@ void TOMEditLine::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
             MC.DrawLine(lines[e]);
         }
     if (FCrossLines.isEmpty() || FCrossLines != lines) {
-        TSweepLine sweep;
-        sweep.AddContour(lines, false);
-        sweep.MakeSweep();
-        FCrosses = sweep.Crossing();
+        FCrosses = ElementCrossings(lines, false);
         FCrossLines = lines;
     }
     for (const TCross& c : FCrosses)

@@ -15,8 +15,6 @@
 #include "kernel/modes/EditLineElements.h"
 #include "kernel/modes/EditMode.h"
 
-#include "kernel/base/SweepLine.h"
-
 class IObjLine;
 class IXORCanvas;
 

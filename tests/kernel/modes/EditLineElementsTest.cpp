@@ -12,6 +12,9 @@
 #include <cmath>
 #include <numbers>
 #include <ostream>
+#include <random>
+#include <set>
+#include <tuple>
 
 namespace editlineelementstest {
 
@@ -251,6 +254,76 @@ TEST(ConstrainElementPoint, TurnsFromThePreviousSegmentByWholeSteps)
     EXPECT_NEAR(side.X, 10, 1e-4);
     EXPECT_EQ(ConstrainElementPoint(lines, 1, TMapCoordF(7, 11), step, 3), TMapCoordF(7, 11));
     EXPECT_EQ(ConstrainElementPoint(lines, 0, TMapCoordF(7, 11), 0, 0), TMapCoordF(7, 11));
+}
+
+// What the sweep over all elements marks: kinds and points, each once.
+std::set<std::tuple<int, double, double>> Marks(const TCrosses& Crosses)
+{
+    std::set<std::tuple<int, double, double>> marks;
+    for (const TCross& c : Crosses)
+        marks.insert({int(c.CrossType), c.Point.Y, c.Point.X});
+    return marks;
+}
+
+struct TCrossCase
+{
+    const char* Name;
+    bool Closed;
+    unsigned Seed;
+};
+
+void PrintTo(const TCrossCase& C, std::ostream* Out)
+{
+    *Out << C.Name;
+}
+
+const TCrossCase CrossCases[] = {
+    {"OpenA", false, 7},
+    {"OpenB", false, 11},
+    {"RingsA", true, 7},
+    {"RingsB", true, 23},
+};
+
+class ElementCrossing : public ::testing::TestWithParam<TCrossCase>
+{
+};
+
+TEST_P(ElementCrossing, MarksWhatTheSweepOverEverythingMarks)
+{
+    const TCrossCase& c = GetParam();
+    std::mt19937 random(c.Seed);
+    std::uniform_real_distribution<double> step(-3, 3);
+    TLines lines;
+    for (int e = 0; e < 6; ++e) {
+        TDynCoordFArray line;
+        TMapCoordF p(100 * e, 0);
+        for (int k = 0; k < 200; ++k) {
+            line.append(p);
+            p = TMapCoordF(p.Y + step(random) + (e % 2 ? 0.5 : -0.5), p.X + 1 + step(random));
+        }
+        lines.append(line);
+    }
+    // Some loops back over themselves, an element starting on another's
+    // vertex (a touch), and far from everything a lone straight element.
+    lines[1].append(lines[1][50]);
+    lines.append(TDynCoordFArray{lines[2][120], {lines[2][120].Y + 40, lines[2][120].X + 7}});
+    lines.append(TDynCoordFArray{{5000, 5000}, {5001, 5100}});
+    TSweepLine sweep;
+    sweep.AddContour(lines, c.Closed);
+    sweep.MakeSweep();
+    const auto all = Marks(sweep.Crossing());
+    ASSERT_GT(all.size(), 3u);
+    EXPECT_EQ(Marks(ElementCrossings(lines, c.Closed)), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ElementCrossing, ::testing::ValuesIn(CrossCases),
+                         [](const ::testing::TestParamInfo<TCrossCase>& I) { return std::string(I.param.Name); });
+
+TEST(ElementCrossings, NoSegmentsNoCrossings)
+{
+    EXPECT_TRUE(ElementCrossings({}, false).isEmpty());
+    EXPECT_TRUE(ElementCrossings({TDynCoordFArray{{0, 0}, {1, 1}}}, false).isEmpty());
+    EXPECT_TRUE(ElementCrossings({TDynCoordFArray{{0, 0}, {0, 10}}, TDynCoordFArray{{5, 0}, {5, 10}}}, false).isEmpty());
 }
 
 } // namespace
