@@ -66,19 +66,6 @@ TSensitivity Sensitivity()
     return unsigned(s) < SmallSizes.size() ? s : isNormal;
 }
 
-IGrfAppInterfacePtr App()
-{
-    const ILayerGRFPtr grf = GrfLayer();
-    return grf ? grf->GetApp() : nullptr;
-}
-
-IMapWindowPtr ActiveWindow()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    return windows ? windows->GetActiveWindow() : nullptr;
-}
-
 std::shared_ptr<IXORCanvas> XorCanvasOf(const std::shared_ptr<IMapWindow>& MapWin)
 {
     auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
@@ -113,11 +100,10 @@ TShiftState ShiftState(bool Shift)
     return state;
 }
 
-bool Accepted(TDBAction Action, const IGrfObjectPtr& Obj, const std::shared_ptr<IMapWindow>& MapWin,
-              const TMapCoordF& RP, bool Shift)
+bool Accepted(const IGrfAppInterfacePtr& App, TDBAction Action, const IGrfObjectPtr& Obj,
+              const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
-    const IGrfAppInterfacePtr app = App();
-    return !app || app->AcceptPointingDevice(Action, Obj, MapWin->GetWinID(), RP, ShiftState(Shift));
+    return !App || App->AcceptPointingDevice(Action, Obj, MapWin->GetWinID(), RP, ShiftState(Shift));
 }
 
 QString LengthText(double Length)
@@ -372,7 +358,7 @@ void TOMEditLine::GoToPoint(bool First)
             return;
         p = lines.last().last();
     }
-    const IMapWindowPtr window = ActiveWindow();
+    const IMapWindowPtr window = ActiveMapWindow();
     const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
     if (!pr)
         return;
@@ -1013,7 +999,7 @@ TLines TOMEditLine::ShiftedCopy() const
 
 void TOMEditLine::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
-    if (!MapWin || !Line() || !Accepted(TDBAction(0), FObj, MapWin, RP, Shift))
+    if (!MapWin || !Line() || !Accepted(AppInterface(), TDBAction(0), FObj, MapWin, RP, Shift))
         return;
     MM = false;
     if (FMovingMode != mmNone)
@@ -1303,7 +1289,7 @@ void TOMEditLine::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
 {
     if (!MapWin)
         return;
-    if (!Accepted(TDBAction(1), FObj, MapWin, RP, Shift)) {
+    if (!Accepted(AppInterface(), TDBAction(1), FObj, MapWin, RP, Shift)) {
         // A refused release ends the gesture without its change, so that
         // the next press is not ignored.
         FMovingMode = mmNone;
@@ -1400,7 +1386,7 @@ void TOMEditLine::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
 void TOMEditLine::PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
                                          bool Shift)
 {
-    if (!MapWin || !Accepted(TDBAction(3), FObj, MapWin, RP, Shift) || FMode != elmBasic)
+    if (!MapWin || !Accepted(AppInterface(), TDBAction(3), FObj, MapWin, RP, Shift) || FMode != elmBasic)
         return;
     // The entry of the first click is replaced, when that click recorded
     // one: an earlier change must never be overwritten.
@@ -1416,7 +1402,7 @@ void TOMEditLine::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TMapCo
     if (!MapWin || !Line())
         return;
     const TMapCoordF P = ConstrainPoint(RP);
-    const IGrfAppInterfacePtr app = App();
+    const IGrfAppInterfacePtr app = AppInterface();
     if (app && !app->AcceptSnap(FObj, MapWin->GetWinID(), P, SnapInfo))
         return;
     if (FMovingMode != mmNone) {

@@ -368,6 +368,18 @@ double TOMEdit::HitTolerance(const std::shared_ptr<IMapWindow>& MapWin)
     return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
 }
 
+std::shared_ptr<IGrfAppInterface> TOMEdit::AppInterface()
+{
+    return App();
+}
+
+std::shared_ptr<IMapWindow> TOMEdit::ActiveMapWindow()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    return windows ? windows->GetActiveWindow() : nullptr;
+}
+
 void TOMEdit::EditBeep(TBeepType Type)
 {
     if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)

@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class IGrfAppInterface;
 class IGrfObject;
 class TMapCfgStorage;
 
@@ -116,6 +117,9 @@ protected:
     // sensitivity in pixels times the window's pixel size.
     static double HitTolerance(const std::shared_ptr<IMapWindow>& MapWin);
     static void EditBeep(TBeepType Type);
+    // The application interface of the graphic-file layer (none without it).
+    static std::shared_ptr<IGrfAppInterface> AppInterface();
+    static std::shared_ptr<IMapWindow> ActiveMapWindow();
     // Moves the memory index one step back (never below the first state),
     // so that the next Memory replaces the entry recorded last.
     void StepMemoryBack();

@@ -33,19 +33,6 @@ double Distance(const TMapCoordF& A, const TMapCoordF& B)
     return std::hypot(A.Y - B.Y, A.X - B.X);
 }
 
-IGrfAppInterfacePtr App()
-{
-    const ILayerGRFPtr grf = GrfLayer();
-    return grf ? grf->GetApp() : nullptr;
-}
-
-IMapWindowPtr ActiveWindow()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    return windows ? windows->GetActiveWindow() : nullptr;
-}
-
 // The pointer tolerance of a window in map units.
 double Tolerance(const IMapWindowPtr& MapWin)
 {
@@ -235,7 +222,7 @@ TMapCoordF TOMEditPoint::DefaultAlter(const IMapProjection* Projection) const
         return {};
     IMapProjectionPtr active;
     if (!Projection) {
-        const IMapWindowPtr window = ActiveWindow();
+        const IMapWindowPtr window = ActiveMapWindow();
         active = window ? window->GetProjection() : nullptr;
         Projection = active.get();
     }
@@ -340,7 +327,7 @@ void TOMEditPoint::StartDrag(TEPMovingMode Mode, const TMapCoordF& At)
 void TOMEditPoint::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
     const auto p = PointObject();
-    const IGrfAppInterfacePtr app = App();
+    const IGrfAppInterfacePtr app = AppInterface();
     if (!p || !MapWin || FMovingMode != mmNone)
         return;
     TShiftState state;
@@ -479,7 +466,7 @@ void TOMEditPoint::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, c
     TShiftState state;
     if (Shift)
         state.Keys = Qt::ShiftModifier;
-    const IGrfAppInterfacePtr app = App();
+    const IGrfAppInterfacePtr app = AppInterface();
     if (app && !app->AcceptPointingDevice(TDBAction(1), FObj, MapWin->GetWinID(), RP, state)) {
         // A refused release ends the drag: its transformation must never
         // reach a later release.
@@ -499,7 +486,7 @@ void TOMEditPoint::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TMapC
 {
     (void)SnapType;
     const auto p = PointObject();
-    const IGrfAppInterfacePtr app = App();
+    const IGrfAppInterfacePtr app = AppInterface();
     if (!p || !MapWin || (app && !app->AcceptSnap(FObj, MapWin->GetWinID(), RP, SnapInfo)))
         return;
     if (FMovingMode == mmNone) {
