@@ -219,11 +219,6 @@ void TOMEditLine::Changed(const QString& Caption)
     RedrawModesAndControls();
 }
 
-double TOMEditLine::Tolerance(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    return HitTolerance(MapWin);
-}
-
 void TOMEditLine::SaveToMemory(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     Cfg->WriteByte(Section, ModeKey, uint8_t(FMode));
@@ -742,7 +737,7 @@ TOMEditLine::TELHit TOMEditLine::HitTest(const std::shared_ptr<IMapWindow>& MapW
         }
         return false;
     };
-    const TElementHit found = ElementHitScan(lines, false, cur, RP, Tolerance(MapWin), vertex, true);
+    const TElementHit found = ElementHitScan(lines, false, cur, RP, HitTolerance(MapWin), vertex, true);
     hit.Element = found.Element;
     hit.Index = found.Index;
     const QString en = ElementName(found.Element);
@@ -896,7 +891,7 @@ TOMEditLine::TELMovingMode TOMEditLine::SnapTarget(const std::shared_ptr<IMapWin
     SEI = -1;
     SPI = -1;
     const TLines lines = Elements();
-    const TElementHit found = SnapTargetScan(lines, FElementIndex, P, Tolerance(MapWin), FSelect);
+    const TElementHit found = SnapTargetScan(lines, FElementIndex, P, HitTolerance(MapWin), FSelect);
     if (found.Kind == TElementHitKind::None)
         return mmNone;
     SEI = found.Element;

@@ -190,8 +190,6 @@ protected:
 private:
     std::shared_ptr<IObjLine> Line() const;
     void SetElements(const TLines& Value);
-    // The tolerance of hits in MapWin, map units.
-    static double Tolerance(const std::shared_ptr<IMapWindow>& MapWin);
     void RemoveShort(TLines& Lines, int MinCount);
     void WriteSplit(const TIntegerDynArray& Split);
     // After element E was cut into E and the last element.

@@ -33,20 +33,6 @@ double Distance(const TMapCoordF& A, const TMapCoordF& B)
     return std::hypot(A.Y - B.Y, A.X - B.X);
 }
 
-// The pointer tolerance of a window in map units.
-double Tolerance(const IMapWindowPtr& MapWin)
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
-    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (pr ? pr->OnePixelSize() : 0);
-}
-
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
 TMapAngleFormat AngleFormat()
 {
     const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
@@ -244,7 +230,7 @@ TEPHit TOMEditPoint::HitTest(const std::shared_ptr<IMapWindow>& MapWin, const TM
         return set(mmCreate, QStringLiteral("umístění středu"));
     if (FLine.isEmpty())
         return set(mmNone, QStringLiteral("vyberte definici"));
-    const double t = Tolerance(MapWin);
+    const double t = HitTolerance(MapWin);
     const auto hits = [&](const TMapCoordF& Q) { return Distance(Q, RP) < t; };
     if (FMode == epmAlter) {
         if (hits(p->GetOrigin()))
@@ -343,7 +329,7 @@ void TOMEditPoint::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin,
             const double d = pr ? pr->MapSize(100, muPoint) : 0;
             p->SetOrigin(RP);
             p->SetAlter(TMapCoordF(RP.Y, RP.X - d));
-            Beep(btInsertPoint);
+            EditBeep(btInsertPoint);
             Memory(FHint);
         } else {
             p->SetOrigin(RP);
@@ -379,7 +365,7 @@ void TOMEditPoint::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
     const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
     if (!p || !pr)
         return;
-    const double t = Tolerance(MapWin);
+    const double t = HitTolerance(MapWin);
     const TDynCoordFArray border = p->Border(*pr);
     FTran = TTransformation();
     const TMapCoordF origin = p->GetOrigin();
@@ -589,7 +575,7 @@ void TOMEditPoint::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     if (!ClipBoard || !FObj)
         return;
     ClipBoard->Add(FObj->Duplicate());
-    Beep(btDeletePoint);
+    EditBeep(btDeletePoint);
 }
 
 void TOMEditPoint::CutSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
@@ -616,7 +602,7 @@ void TOMEditPoint::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     } else
         p->SetOrigin(first->GetOrigin());
     Memory(QStringLiteral("vložit"));
-    Beep(btInsertPoint);
+    EditBeep(btInsertPoint);
     RedrawModesAndControls();
 }
 
@@ -633,7 +619,7 @@ void TOMEditPoint::Clear()
     p->SetAlter(TMapCoordF());
     FActiveCoord = TMapCoordF();
     Memory(QStringLiteral("vymazat celý bod"));
-    Beep(btDeletePoint);
+    EditBeep(btDeletePoint);
     RedrawModesAndControls();
     ReloadAttributes();
 }
