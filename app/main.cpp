@@ -39,6 +39,7 @@
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditArcMode.h"
+#include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
@@ -103,6 +104,8 @@ int main(int argc, char** argv)
     RegisterEditArcModeClasses();
     // Text and dimension editing, likewise.
     RegisterEditTextModeClasses();
+    // Line editing, likewise.
+    RegisterEditLineModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

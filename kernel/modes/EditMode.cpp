@@ -4,6 +4,7 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/SoundMgr.h"
@@ -208,6 +209,12 @@ void TOMEdit::Memory(const QString& Caption)
     ++FMemoryIndex;
     FMemory.resize(size_t(FMemoryIndex));
     FMemory.push_back(MemoryItem(Caption));
+}
+
+void TOMEdit::StepMemoryBack()
+{
+    if (FMemoryIndex > 0)
+        --FMemoryIndex;
 }
 
 bool TOMEdit::CanUndo()

@@ -149,6 +149,9 @@ protected:
     // window's mode layer (AllWindows) or of the active window's only; the
     // working object comes back also when painting throws.
     void PaintStandIn(const std::shared_ptr<IGrfObject>& StandIn, bool AllWindows);
+    // Moves the memory index one step back (never below the first state),
+    // so that the next Memory replaces the entry recorded last.
+    void StepMemoryBack();
 
     bool FActive = false;
     std::shared_ptr<IGrfObject> FObj;

@@ -25,6 +25,7 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditArcMode.h"
+#include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
@@ -67,6 +68,7 @@ protected:
         RegisterEditPictureModeClass();
         RegisterEditArcModeClasses();
         RegisterEditTextModeClasses();
+        RegisterEditLineModeClass();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -80,6 +82,7 @@ protected:
         RegisterClassCreator(QStringLiteral("TOMEditEllipse"), nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditText"), nullptr);
         RegisterClassCreator(QStringLiteral("TOMEditDimension"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMEditLine"), nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }

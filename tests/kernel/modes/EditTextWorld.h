@@ -9,6 +9,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/modes/EditFrameHandles.h"
 #include "kernel/modes/EditDimensionMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/objects/ObjDimension.h"
