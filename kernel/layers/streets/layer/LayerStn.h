@@ -18,9 +18,11 @@
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/streets/cfg/LayerStnCfg.h"
-#include "kernel/objects/LineDisplay.h"
 
 #include <QStringList>
+
+class IObjLine;
+class IObjLineDisplay;
 
 class TLayerStn : public TLayerComm, public ILayerStn
 {
@@ -174,6 +176,9 @@ private:
     // The object of Idt as "StreetNet_Obj" stores it; null when there is
     // none or it is no graphic object.
     IGrfObjectPtr ReadStoredObject(const TGrfIdt& Idt);
+    // The lap's line as stored, in the network's object table, its first
+    // polyline only; null without the lap's record or line.
+    std::shared_ptr<IObjLine> StoredLapLine(const TStreetLap& Lap);
     // The network's object table as an object's table.
     static void SetNetTable(IGrfObject& Obj);
     // The labels of a lap and of a crossing composed from the stored label

@@ -245,20 +245,28 @@ bool TLayerStn::StreetObj(int32_t StreetNumber, IGrfObjectPtr& Obj)
     });
 }
 
+std::shared_ptr<IObjLine> TLayerStn::StoredLapLine(const TStreetLap& Lap)
+{
+    TStreetLapRec rec;
+    if (!StreetLapRec(Lap, rec))
+        return nullptr;
+    const auto line = std::dynamic_pointer_cast<IObjLine>(ReadStoredObject(rec.Idt));
+    if (!line)
+        return nullptr;
+    SetNetTable(*line);
+    KeepFirstElement(*line);
+    return line;
+}
+
 bool TLayerStn::StreetLapObj(const TStreetLap& Lap, IGrfObjectPtr& Obj)
 {
     Obj.reset();
     return Guarded(StreetObjError, [&] {
-        TStreetLapRec rec;
-        if (!StreetLapRec(Lap, rec))
-            return false;
-        const auto line = std::dynamic_pointer_cast<IObjLine>(ReadStoredObject(rec.Idt));
+        const std::shared_ptr<IObjLine> line = StoredLapLine(Lap);
         if (!line)
             return false;
-        SetNetTable(*line);
         line->SetBodyDraw(true);
         line->SetLabelDraw(true);
-        KeepFirstElement(*line);
         const int32_t street = AppNumber(*line, AdStreetNumber);
         const ILayerStnCfgPtr cfg = GetCfg();
         switch (cfg ? cfg->GetStreetLapTypeHighlight() : shNone) {
@@ -285,16 +293,8 @@ bool TLayerStn::StreetLapObject(const TStreetLap& Lap, IGrfObjectPtr& Obj)
 {
     Obj.reset();
     return Guarded(StreetObjError, [&] {
-        TStreetLapRec rec;
-        if (!StreetLapRec(Lap, rec))
-            return false;
-        const auto line = std::dynamic_pointer_cast<IObjLine>(ReadStoredObject(rec.Idt));
-        if (!line)
-            return false;
-        SetNetTable(*line);
-        KeepFirstElement(*line);
-        Obj = line;
-        return true;
+        Obj = StoredLapLine(Lap);
+        return Obj != nullptr;
     });
 }
 

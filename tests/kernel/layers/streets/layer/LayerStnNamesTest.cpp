@@ -62,20 +62,10 @@ const QList<std::pair<int32_t, QString>> Authorities{{1, u("Magistrát")}};
 const QList<std::pair<int32_t, QString>> Divisions{{3, u("Střed")}, {4, u("Sever")}};
 const QList<std::pair<int32_t, QString>> BuildingTypes{{4, u("Dlažba")}, {5, u("Asfalt")}};
 
-class StnNames : public StnLayerTest
+class StnNames : public StnLoggedIn
 {
 protected:
-    void SetUp() override
-    {
-        StnLayerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(AddNetwork());
-        Stn = LogIn();
-        ASSERT_TRUE(Stn);
-    }
-
-    bool AddNetwork()
+    bool AddNetwork() override
     {
         bool ok = Net.AddStreet(20, u("Krátká")) && Net.AddStreet(21, u("Prázdná"));
         for (const TCrossingRec& c :
@@ -95,8 +85,6 @@ protected:
                Net.AddCodes(TLayerStn::DivisionCodeName, Divisions) &&
                Net.AddCodes(TLayerStn::BuildingTypeCodeName, BuildingTypes);
     }
-
-    std::shared_ptr<TLayerStn> Stn;
 };
 
 // --- the texts, one table ---------------------------------------------------------

@@ -54,17 +54,14 @@ const TDynCoordFArray Decoy15 = Segment(9000, 9000, 9001, 9001);
 // The lap of class 7 (a local road of the second class), 1 234.4 m long.
 const TStreetLap Class7Lap{1701, 1702};
 
-class StnObjects : public StnLayerTest
+class StnObjects : public StnLoggedIn
 {
 protected:
     void SetUp() override
     {
-        StnLayerTest::SetUp();
+        StnLoggedIn::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(AddNetwork());
-        Stn = LogIn();
-        ASSERT_TRUE(Stn);
         // Distinct displays, so that each test tells which one an object took.
         Cfg()->GetStreetlapDisplay(ctLap)->SetColor(21);
         Cfg()->GetStreetlapDisplay(ctNN)->SetColor(22);
@@ -75,7 +72,7 @@ protected:
         Cfg()->GetCrossingDisplay(ctIntermediate)->SetHeight({4.5, muPoint});
     }
 
-    bool AddNetwork()
+    bool AddNetwork() override
     {
         bool ok = Net.AddStreet(15, u("Patnáctá")) && Net.AddStreet(30, u("Trojitá"));
         // Street 15: one lap, and a stored object of the street's identifier.
@@ -146,8 +143,6 @@ protected:
         EXPECT_EQ(found, obj != nullptr);
         return obj;
     }
-
-    std::shared_ptr<TLayerStn> Stn;
 };
 
 QList<TDynCoordFArray> Elements(const IGrfObjectPtr& Obj)

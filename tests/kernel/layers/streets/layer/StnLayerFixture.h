@@ -60,6 +60,16 @@ public:
     std::shared_ptr<TActiveWindows> Windows = std::make_shared<TActiveWindows>();
 };
 
+// The street-network layer that the manager creates and activates at login.
+inline std::shared_ptr<TLayerStn> CreateStnLayer(TLayerMgr& Layers)
+{
+    TLayerSet layers;
+    layers.Include(ltStn);
+    Layers.CreateLayers(layers, nullptr);
+    Layers.InitLayers();
+    return std::dynamic_pointer_cast<TLayerStn>(Layers.GetStn());
+}
+
 class StnLayerTest : public testing::Test
 {
 protected:
@@ -90,11 +100,7 @@ protected:
     // configuration loaded from Store.
     std::shared_ptr<TLayerStn> LogIn()
     {
-        TLayerSet layers;
-        layers.Include(ltStn);
-        Layers->CreateLayers(layers, nullptr);
-        Layers->InitLayers();
-        const auto stn = std::dynamic_pointer_cast<TLayerStn>(Layers->GetStn());
+        const std::shared_ptr<TLayerStn> stn = CreateStnLayer(*Layers);
         if (stn)
             Cfg()->LoadConfiguration(Store, Section);
         return stn;
@@ -114,6 +120,24 @@ protected:
     std::shared_ptr<TLayerMgr> Layers;
     std::shared_ptr<TWindowsGui> Gui = std::make_shared<TWindowsGui>();
     IMapCfgStoragePtr Store = TMapCfgStorage::Create();
+};
+
+// The layer logged in over the network and the records AddNetwork adds.
+class StnLoggedIn : public StnLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        StnLayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(AddNetwork());
+        Stn = LogIn();
+        ASSERT_TRUE(Stn);
+    }
+    virtual bool AddNetwork() { return true; }
+
+    std::shared_ptr<TLayerStn> Stn;
 };
 
 // Every case of a table prints as its name.
