@@ -322,6 +322,7 @@ bool TLayerStn::CrossingObj(int32_t Crossing, IGrfObjectPtr& Obj)
         if (const IObjTextCfgPtr label = cfg ? cfg->GetCrossingLabelDisplay() : nullptr)
             point->SetLabelDisplay(label->GetDisplay());
         if (const IObjPointCfgPtr display = cfg ? cfg->GetCrossingDisplay(TCrossingType(rec.CrossingType)) : nullptr) {
+            point->SetUnits(display->GetHeight().Units);
             point->SetParameter(QStringLiteral("Color"), QString::number(display->GetColor()));
             point->SetParameter(QStringLiteral("Opacity"), QString::number(display->GetOpacity()));
         }

@@ -353,6 +353,7 @@ TEST_F(StnObjects, ACrossingAloneTakesItsTypesSymbolAndColours)
     EXPECT_TRUE(point->GetDefLink().isEmpty());
     EXPECT_FLOAT_EQ(point->GetZoomWidth(), 9);
     EXPECT_FLOAT_EQ(point->GetZoomHeight(), 9);
+    EXPECT_EQ(point->GetUnits(), muPoint);
     EXPECT_FLOAT_EQ(point->GetRotation(), 0);
     EXPECT_EQ(point->GetParameter(u("Color")), u("7"));
     EXPECT_EQ(point->GetParameter(u("Opacity")), u("128"));
