@@ -401,6 +401,66 @@ public:
         return std::hypot(a.Y - b.Y, a.X - b.X);
     }
 
+    // ---- further records beside the network, written through the table
+    // classes before the layer attaches the tables; false (with a test
+    // failure) when a write fails.
+    bool AddStreet(int32_t Number, const QString& Name)
+    {
+        TIdaError error;
+        const IStreetFilePtr streets = TStreetFile::Open(Db, StreetTableName, error);
+        TStreetRec rec;
+        rec.StreetNumber = Number;
+        rec.Name = Name;
+        return Written(streets && streets->WriteStreet(rec, false), "street", Number, streets.get(), error);
+    }
+    bool AddCrossing(const TCrossingRec& Rec)
+    {
+        TIdaError error;
+        const ICrossingFilePtr crossings = TCrossingFile::Open(Db, CrossingTableName, error);
+        return Written(crossings && crossings->WriteCrossing(Rec, false), "crossing", Rec.CrossingNumber,
+                       crossings.get(), error);
+    }
+    bool AddLap(const TStreetLapRec& Rec)
+    {
+        TIdaError error;
+        const IStreetLapFilePtr laps = TStreetLapFile::Open(Db, StreetLapTableName, error);
+        return Written(laps && laps->WriteStreetlap(Rec, false), "lap", Rec.StreetLap.Crossing1, laps.get(), error);
+    }
+    // Entries (number, caption) of the code list CodeName.
+    bool AddCodes(const QString& CodeName, const QList<std::pair<int32_t, QString>>& Entries)
+    {
+        TIdaError error;
+        const ICodeFilePtr codes = TCodeFile::Open(ftStnCodeBook, Db, CodeTable, true, error);
+        bool written = codes != nullptr;
+        for (const auto& [number, caption] : Entries)
+            written = written && codes->Add(CodeName, CodeName, number, caption);
+        return Written(written, "code list entry of", 0, codes.get(), error);
+    }
+    // An object of the object file, written as it is.
+    bool AddObject(const IMapObjectPtr& Obj)
+    {
+        const IGrfFilePtr file = OpenGrf(ObjTable);
+        const bool written = file && file->ObjectWrite(Obj, false);
+        if (file)
+            file->Close();
+        return Written(written, "object", Obj->GetNumber(), file.get(), TIdaError());
+    }
+    // A lap line of level 1 as the network stores it: the street as specif,
+    // the lap's ends and street in its application data, one polyline per
+    // item of Elements.
+    static std::shared_ptr<TObjLine> LapLine(int32_t Number, int32_t Street, const TStreetLap& Lap,
+                                             const QList<TDynCoordFArray>& Elements)
+    {
+        auto line = NewMapObject<TObjLine>();
+        line->SetIdt(TGrfIdt::Make(2, 1, Street, Number));
+        for (const TDynCoordFArray& e : Elements)
+            line->ElementAdd(e);
+        line->SetAppData(QStringLiteral("Crossing1"), QString::number(Lap.Crossing1));
+        line->SetAppData(QStringLiteral("Crossing2"), QString::number(Lap.Crossing2));
+        line->SetAppData(QStringLiteral("StreetNumber"), QString::number(Street));
+        return line;
+    }
+
     TStreetNetIda& Ida() const { return static_cast<TStreetNetIda&>(*World.Ida); }
 
     TStandInWorld<TStreetNetAsc, TStandInSysAdminMgr, TStreetNetIda> World;
@@ -423,6 +483,13 @@ private:
         area->ElementAdd(TDynCoordFArray{TMapCoordF(Y1, X1), TMapCoordF(Y2, X1), TMapCoordF(Y2, X2),
                                          TMapCoordF(Y1, X2), TMapCoordF(Y1, X1)});
         return area;
+    }
+    static bool Written(bool Done, const char* What, int Number, IidaFile* File, const TIdaError& Error)
+    {
+        if (!Done)
+            ADD_FAILURE() << "the " << What << " " << Number << " was not written: "
+                          << (File ? File->GetLastErrorStr() : IdaErrorToStr(Error)).toStdString();
+        return Done;
     }
     static bool Failed(const char* What, int Number, IidaFile& File)
     {

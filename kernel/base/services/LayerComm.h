@@ -385,8 +385,9 @@ public:
         KARBO_NOT_BUILT("the street-network layer");
         return 0;
     }
-    // The crossing's name in the compound asked for; empty and false for an
-    // unknown crossing.
+    // The crossing's name in the compound asked for, read from its record
+    // (an empty one, numbered Crossing, for an unknown crossing); false when
+    // the crossing is unknown.
     virtual bool CrossingName(int32_t Crossing, TCrossingNameCompound Compound, QString& Name)
     {
         (void)Crossing, (void)Compound;
@@ -537,6 +538,31 @@ public:
         }
         return QStringLiteral("???");
     }
+    // The captions of the code list "StreetNetType" whose codes have their
+    // bit set in CodeSet, in the list's order, Delimiter between two
+    // non-empty captions; empty when no bit matches.
+    virtual QString StreetNetTypeText(uint32_t CodeSet, const QString& Delimiter)
+    {
+        return CodeSetText(StreetNetTypeList(), CodeSet, Delimiter);
+    }
+    // The same over any "code=text" List. Only the codes 0 to 31 have a bit
+    // of CodeSet: a line of another code never matches.
+    static QString CodeSetText(const QStringList& List, uint32_t CodeSet, const QString& Delimiter)
+    {
+        QString text;
+        for (const QString& line : List) {
+            const qsizetype eq = line.indexOf(u'=');
+            bool ok = false;
+            const int code = eq >= 0 ? line.left(eq).trimmed().toInt(&ok) : -1;
+            if (!ok || code < 0 || code > 31 || (CodeSet & (uint32_t(1) << code)) == 0)
+                continue;
+            const QString caption = line.mid(eq + 1);
+            if (!text.isEmpty() && !caption.isEmpty())
+                text += Delimiter;
+            text += caption;
+        }
+        return text;
+    }
     // The name of a section's end at the crossing: the crossing's own name,
     // else a street's name at it, else the crossing's number.
     virtual QString TailName(int32_t StreetNumber, int32_t Crossing)
@@ -546,8 +572,8 @@ public:
         return QString::number(Crossing);
     }
     // The names of the section's two ends joined by " - "; WithStreet puts
-    // the street's name before them and them in parentheses. Empty for a
-    // section without a street.
+    // the street's name before them and them in parentheses. Empty and
+    // false for a section without a record or without a street.
     virtual bool StreetLapName(const TStreetLap& Lap, bool WithStreet, QString& Name)
     {
         (void)Lap, (void)WithStreet;

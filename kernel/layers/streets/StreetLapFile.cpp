@@ -82,23 +82,6 @@ const QHash<QString, THookField>& HookFields()
     return fields;
 }
 
-// The texts of the types whose bits are set in Types, in the order of the
-// list's "code=text" lines, joined by ", ".
-QString StreetNetTypeText(uint32_t Types, const QStringList& List)
-{
-    QStringList texts;
-    for (const QString& line : List) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        bool ok = false;
-        const int code = line.left(eq).trimmed().toInt(&ok);
-        if (ok && code >= 0 && code < 32 && (Types & (uint32_t(1) << code)) != 0)
-            texts << line.mid(eq + 1);
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- definition
@@ -563,7 +546,7 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
     }
     case hfStreetNetType:
         if (stn)
-            Value = StreetNetTypeText(Value.toUInt(), stn->StreetNetTypeList());
+            Value = stn->StreetNetTypeText(Value.toUInt(), QStringLiteral(", "));
         break;
     case hfBuildingType:
         if (stn) {

@@ -27,15 +27,6 @@ const QString TLayerStn::ConnectModeClass = QStringLiteral("TOmStnConnect");
 
 namespace {
 
-// The own labels of the network are the pile's elements of this level.
-constexpr uint16_t OwnLabelLevel = 4;
-
-template <class TFile>
-bool Exists(const std::shared_ptr<TFile>& File)
-{
-    return File && File->GetTableExists();
-}
-
 // Opens a table of the network database at once through the table class
 // TFile, in the default session with Options when Options is given; the
 // open error shown when ShowMsg is set. The caller owns the table.
@@ -171,37 +162,37 @@ void TLayerStn::DeleteSelectTables(uint32_t User)
 
 bool TLayerStn::ExistsPileFile()
 {
-    return Exists(FPileFile);
+    return Usable(FPileFile);
 }
 
 bool TLayerStn::ExistsObjFile()
 {
-    return Exists(FObjFile);
+    return Usable(FObjFile);
 }
 
 bool TLayerStn::ExistsOwnLabels()
 {
-    return Exists(FPileFile) && FPileFile->GetGlobalInfo().Levels.contains(OwnLabelLevel);
+    return Usable(FPileFile) && FPileFile->GetGlobalInfo().Levels.contains(OwnLabelLevel);
 }
 
 bool TLayerStn::ExistsLocationFile()
 {
-    return Exists(FLocationFile);
+    return Usable(FLocationFile);
 }
 
 bool TLayerStn::ExistsStreetFile()
 {
-    return Exists(FStreetFile);
+    return Usable(FStreetFile);
 }
 
 bool TLayerStn::ExistsStreetLapFile()
 {
-    return Exists(FStreetLapFile);
+    return Usable(FStreetLapFile);
 }
 
 bool TLayerStn::ExistsCrossingFile()
 {
-    return Exists(FCrossingFile);
+    return Usable(FCrossingFile);
 }
 
 TDateTime TLayerStn::TableTime(const QString& TableName)
@@ -227,7 +218,7 @@ TDateTime TLayerStn::StreetLapFileTime()
 
 TPalette TLayerStn::GetDrawPalette()
 {
-    if (!Exists(FObjFile))
+    if (!Usable(FObjFile))
         return {};
     QString log;
     const IMapObjectPtr obj = FObjFile->ObjectRead(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0), log);
@@ -240,12 +231,12 @@ TPalette TLayerStn::DrawPalette(const QString& TableName)
     // The pile holds the one palette the layer draws with, whichever table
     // the caller names.
     (void)TableName;
-    return Exists(FPileFile) ? FPileFile->GetPalette() : TPalette();
+    return Usable(FPileFile) ? FPileFile->GetPalette() : TPalette();
 }
 
 QString TLayerStn::DataFileInfo()
 {
-    return Exists(FStreetFile) ? FStreetFile->GetAppData(QStringLiteral("Info")) : QString();
+    return Usable(FStreetFile) ? FStreetFile->GetAppData(QStringLiteral("Info")) : QString();
 }
 
 // --- tables for other parts ----------------------------------------------------

@@ -21,6 +21,9 @@
 
 #include <QStringList>
 
+class IObjLine;
+class IObjLineDisplay;
+
 class TLayerStn : public TLayerComm, public ILayerStn
 {
 public:
@@ -82,10 +85,118 @@ public:
     std::shared_ptr<IStreetFile> SelectStreetFile(bool ShowMessages) override;
     std::shared_ptr<ICrossingFile> SelectCrossingFile(bool ShowMessages) override;
 
+    // ---- names, records, code lists and lengths (LayerStnNames.cpp) ------------
+    // Nothing here shows a message: a missing record or table answers the
+    // default, an empty record, 0 or an empty text.
+    QString StreetName(int32_t StreetNumber, const QString& Default) override;
+    QString StreetName(const TStreetLap& Lap, const QString& Default) override;
+    int32_t StreetNumber(const QString& Name) override;
+    int32_t StreetNumber(const TStreetLap& Lap) override;
+    bool SearchStreetNumber(const QString& aStreetName, int32_t& aStreetNumber) override;
+    void FindStreetNames(const QString& Pattern, TMatchMode FindMode, bool PositiveOnly, bool WithNumbers,
+                         QStringList& Names) override;
+    // A new document "street-list" with one element "street" per street
+    // found; IgnoreNN leaves out the streets numbered 0 or below.
+    std::shared_ptr<IXmlDocument> FindStreetNames(const QString& Pattern, TMatchMode FindMode,
+                                                  bool IgnoreNN) override;
+    bool StreetRec(int32_t StreetNumber, TStreetRec& Rec) override;
+    bool ReadStreet(TProgressMode Progress, const QString& ProgressCaption, const TRecReadProc& Proc,
+                    const QString& Filter) override;
+    bool StreetLapRec(const TStreetLap& Lap, TStreetLapRec& Rec) override;
+    bool StreetLapExists(const TStreetLap& Lap) override;
+    bool CrossingRec(int32_t Crossing, TCrossingRec& Rec) override;
+    bool CrossingExists(int32_t Crossing) override;
+    void StreetLaps(int32_t StreetNumber, TStreetLapsInfo& Laps) override;
+    void RoadLapLaps(const TRoadLap& RoadLap, TStreetLapsInfo& Laps) override;
+    void CrossingShoulder(int32_t Crossing, TStreetLapsInfo& Laps) override;
+    double StreetLength(int32_t StreetNumber, TStreetLengthType LengthType) override;
+    double RoadLapLength(const TRoadLap& RoadLap, TStreetLengthType LengthType) override;
+    QString TailName(int32_t StreetNumber, int32_t Crossing) override;
+    bool StreetLapName(const TStreetLap& Lap, bool WithStreet, QString& Name) override;
+    bool CrossingName(int32_t Crossing, TCrossingNameCompound Compound, QString& Name) override;
+    bool Provider(int32_t Code, const QString& Default, QString& Name) override;
+    bool CommunicationType(int32_t Code, const QString& Default, QString& Name) override;
+    bool BuildingType(int32_t Code, const QString& Default, QString& Name) override;
+    QString GetNameAuthority(int32_t Code) override;
+    QString GetNameDivision(int32_t Code) override;
+    QString GetNameBuildingType(int32_t Code) override;
+    // "number=caption" lines of each code list, at most CodeListLimit.
+    QStringList ProviderList() override;
+    QStringList CommunicationTypeList() override;
+    QStringList StreetNetTypeList() override;
+    QStringList AuthorityList() override;
+    QStringList DivisionList() override;
+    QStringList BuildingTypeList() override;
+
+    // The code lists of the code table and how many entries a list form gives.
+    static const QString ProviderCodeName;
+    static const QString CommunicationTypeCodeName;
+    static const QString StreetNetTypeCodeName;
+    static const QString AuthorityCodeName;
+    static const QString DivisionCodeName;
+    static const QString BuildingTypeCodeName;
+    static constexpr int CodeListLimit = 100;
+    // A number as names and information lines show it: digits grouped by
+    // three with blanks, no decimals.
+    static QString NumberText(double Value);
+
+    // ---- objects, their names and information (LayerStnObjects.cpp) -----------------
+    // Objects of "StreetNet_Obj" dressed for window w (the active map
+    // window, 0 without one) by the configuration; a street (kind 2, level
+    // 2) is assembled from its laps' lines. Null when there is none.
+    IGrfObjectPtr GetObject(const TGrfIdt& Idt) override;
+    // The four below never throw: a failure is logged and answers null.
+    bool StreetObj(int32_t StreetNumber, IGrfObjectPtr& Obj) override;
+    bool StreetLapObj(const TStreetLap& Lap, IGrfObjectPtr& Obj) override;
+    bool StreetLapObject(const TStreetLap& Lap, IGrfObjectPtr& Obj) override;
+    bool CrossingObj(int32_t Crossing, IGrfObjectPtr& Obj) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    void ObjectInfo(const IGrfObjectPtr& GrfObj, QStringList& Info) override;
+
+    // The levels of the object file.
+    static constexpr uint16_t CertificateLevel = 0;
+    static constexpr uint16_t StreetLapLevel = 1;
+    static constexpr uint16_t StreetLevel = 2;
+    static constexpr uint16_t CrossingLevel = 3;
+    static constexpr uint16_t OwnLabelLevel = 4;
+
     // The list the last topology search collected.
     const TLapsTopo& Topo() const { return FTopo; }
 
 private:
+    // Whether File is attached and its table exists.
+    template <class TFile>
+    static bool Usable(const std::shared_ptr<TFile>& File)
+    {
+        return File && File->GetTableExists();
+    }
+    // The number of the active map window; 0 without one.
+    static TWinID ActiveWinID();
+    // The object of Idt as "StreetNet_Obj" stores it; null when there is
+    // none or it is no graphic object.
+    IGrfObjectPtr ReadStoredObject(const TGrfIdt& Idt);
+    // The lap's line as stored, in the network's object table, its first
+    // polyline only; null without the lap's record or line.
+    std::shared_ptr<IObjLine> StoredLapLine(const TStreetLap& Lap);
+    // The network's object table as an object's table.
+    static void SetNetTable(IGrfObject& Obj);
+    // The labels of a lap and of a crossing composed from the stored label
+    // text as the configuration asks.
+    QString LapLabel(const IGrfObject& Obj);
+    QString CrossingLabel(const IGrfObject& Obj);
+    // The line displays a lap may take: that of its lap type (street
+    // number below 1 or not), of its communication class (false, nothing
+    // changed, for a class without a display) and of its communication type.
+    void SetLapTypeDisplay(IObjLineDisplay& Line, int32_t StreetNumber);
+    bool SetClassDisplay(IObjLineDisplay& Line, const QString& ClassText);
+    void SetCommTypeDisplay(IObjLineDisplay& Line, const QString& TypeText);
+    // The name of a code, Default when the list (or the table) has none.
+    bool CodeName(const QString& CodeName, int32_t Code, const QString& Default, QString& Name);
+    QStringList CodeList(const QString& CodeName);
+    // The sum of LengthType over Laps.
+    double LapsLength(const TStreetLapsInfo& Laps, TStreetLengthType LengthType);
+
     // The network database, asked of the server client afresh each time;
     // empty without the client.
     static QString NetDatabase();

@@ -2,6 +2,8 @@
 // world: created by the layer manager, its tables attached at activation and
 // released at deactivation, the users' selection tables, existence, times,
 // palettes and the tables it opens for others.
+#include "StnLayerFixture.h"
+
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/ClassCreators.h"
@@ -49,14 +51,7 @@ protected:
     }
 
     // The layer the manager creates and activates at login.
-    std::shared_ptr<TLayerStn> LogIn()
-    {
-        TLayerSet layers;
-        layers.Include(ltStn);
-        Layers->CreateLayers(layers, nullptr);
-        Layers->InitLayers();
-        return std::dynamic_pointer_cast<TLayerStn>(Layers->GetStn());
-    }
+    std::shared_ptr<TLayerStn> LogIn() { return stnlayertest::CreateStnLayer(*Layers); }
 
     // Records every run of the classes that activation runs, with their
     // parameters; Before runs first in each.
@@ -112,18 +107,8 @@ TEST_F(LayerStn, WithoutItsCreatorTheManagerSkipsTheLayer)
 }
 
 // Every case of the tables below prints as its name.
-template <class TCase>
-    requires requires(const TCase& c) { std::string(c.Name); }
-void PrintTo(const TCase& C, std::ostream* os)
-{
-    *os << C.Name;
-}
-
-template <class TCase>
-std::string CaseName(const testing::TestParamInfo<TCase>& Info)
-{
-    return Info.param.Name;
-}
+using stnlayertest::CaseName;
+using stnlayertest::PrintTo;
 
 // --- existence --------------------------------------------------------------------
 
