@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 const QString cAnalFillCaption = QStringLiteral("Naplnění tabulky pro analýzu sítě");
@@ -39,6 +40,69 @@ uint16_t Count16(qsizetype Count)
 }
 
 } // namespace
+
+// The rows of a fill, added to the analysis table a block at a time: one
+// statement of the store adds a whole block, where a write per row costs a
+// statement and a look-up each. A block that the table refuses is added
+// again row by row, so that only the refused rows are missing, each with its
+// message. The rows are new: the table was emptied in the same transaction.
+class TAnalNetTable::TRows
+{
+public:
+    explicit TRows(IDbFile& Anal)
+        : FAnal(Anal), FSource(Anal.GetDataSource()), FFields(FSource->GetFieldList()),
+          FSize(size_t(FSource->GetRecordSize())), FBlock(FSize * cBlock, 0)
+    {
+    }
+    ~TRows() { Release(); }
+    TRows(const TRows&) = delete;
+    TRows& operator=(const TRows&) = delete;
+
+    void Add(const QVariantList& Values, const TGrfIdt& Idt)
+    {
+        void* rec = Row(FIdts.size());
+        if (!WriteRowValues(FFields, Values, rec)) {
+            FSource->RecordNull(rec);
+            Refused(Idt);
+            return;
+        }
+        FIdts << Idt;
+        if (FIdts.size() == cBlock)
+            Flush();
+    }
+    void Flush()
+    {
+        if (FIdts.isEmpty())
+            return;
+        // Asked afresh: the file may have given its table back while idle.
+        const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
+        if (!table || !table->RecordsAdd(FBlock.data(), int(FIdts.size())))
+            for (qsizetype i = 0; i < FIdts.size(); ++i)
+                if (!FAnal.Write(Row(i)))
+                    Refused(FIdts[i]);
+        Release();
+    }
+
+private:
+    // Rows per block: the store adds them in a few statements.
+    static constexpr qsizetype cBlock = 256;
+
+    void* Row(qsizetype I) { return FBlock.data() + FSize * size_t(I); }
+    static void Refused(const TGrfIdt& Idt) { ProgressError(QStringLiteral("Chyba zápisu záznamu: ") + GrfIdtToStr(Idt)); }
+    void Release()
+    {
+        for (qsizetype i = 0; i < FIdts.size(); ++i)
+            FSource->RecordNull(Row(i));
+        FIdts.clear();
+    }
+
+    IDbFile& FAnal;
+    IidaDataSourcePtr FSource;
+    TidaFields FFields;
+    size_t FSize;
+    std::vector<char> FBlock;
+    QList<TGrfIdt> FIdts;
+};
 
 TAnalPlace TAnalPlace::Active()
 {
@@ -133,67 +197,104 @@ IDbFilePtr TAnalNetTable::Prepare(bool Refresh, QString& Error)
     return anal;
 }
 
-void TAnalNetTable::ReadCyclists()
+void TAnalNetTable::GatherFigures(bool WithVehicles)
 {
-    FCyclists.clear();
+    TScreenCursorScope cursor(crSQLWait);
+    FFigures.clear();
+    const auto gather = [&](const TNehodaPolRec& N) {
+        TKeyFigures& figures = FFigures[Key(N.Red1, N.Red2)];
+        TDaradDbFile::AddNehoda(N, figures.Sums);
+        figures.Nemotor += N.Zavineni == cZavineniNemotor;
+    };
+    constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+    // The rows' keys: a section's accidents have both nodes (whatever their
+    // numbers), a node's have no first node, the accidents outside the
+    // network a first node and no second. Only the first node bounds the
+    // pass; the rows never ask for the other keys read with them.
+    QString which;
+    switch (FNet) {
+    case TAnalNet::Usek:
+        FNehTbl->NehodyRed1(lowest, -1, gather);
+        FNehTbl->NehodyRed1(1, highest, gather);
+        which = QStringLiteral("n.\"Red1\" <> 0 AND n.\"Red2\" <> 0");
+        break;
+    case TAnalNet::Uzel:
+        FNehTbl->NehodyRed1(0, 0, gather);
+        which = QStringLiteral("n.\"Red1\" = 0");
+        break;
+    case TAnalNet::UzelOut:
+        FNehTbl->NehodyRed1(1, highest, gather);
+        which = QStringLiteral("n.\"Red1\" > 0 AND n.\"Red2\" = 0");
+        break;
+    }
+    if (WithVehicles)
+        ReadCyclists(which);
+}
+
+void TAnalNetTable::ReadCyclists(const QString& Which)
+{
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     if (!ida)
         return;
-    const QString sql = QStringLiteral("SELECT \"Id\", COUNT(*) FROM %1 WHERE \"DruhVozidla\" = %2 GROUP BY \"Id\"")
-                            .arg(SqlQuotedIdent(FPlace.GrfTable + cNehVozSuffix))
-                            .arg(cDruhVozidlaKolo);
+    // Every accident counts the bicycles of its identification code. The
+    // codes compare as they are (no index of either table orders them so):
+    // the bicycles of each code are counted first, and the store joins the
+    // accidents to those counts.
+    const QString sql =
+        QStringLiteral("SELECT n.\"Red1\", n.\"Red2\", SUM(v.c) FROM %1 n JOIN (SELECT \"Id\", COUNT(*) AS c FROM %2 "
+                       "WHERE \"DruhVozidla\" = %3 GROUP BY \"Id\") v ON v.\"Id\" = n.\"Id\" WHERE %4 "
+                       "GROUP BY n.\"Red1\", n.\"Red2\"")
+            .arg(SqlQuotedIdent(FPlace.GrfTable + cNehPolSuffix), SqlQuotedIdent(FPlace.GrfTable + cNehVozSuffix))
+            .arg(cDruhVozidlaKolo)
+            .arg(Which);
     const IidaQueryPtr q = ida->ExecQuery(ida->GetDefaultSession(), FPlace.Database, FPlace.Password, sql, cSqlTimeout);
     if (!q)
         return;
-    TidaRecordBuffer rec(q);
-    for (bool more = q->First(); more; more = q->Next()) {
-        q->RecordNull(rec.Data());
-        if (!q->RecordRead(rec.Data(), false))
-            break;
-        FCyclists.insert(q->GetValue(rec.Data(), 0).toString(), q->GetValue(rec.Data(), 1).toInt());
-    }
+    TIdaFile::ReadRecords(pmNone, QString(), q, QString(), false, rdForward, [&](void* Rec) {
+        const auto found = FFigures.find(Key(q->GetValue(Rec, 0).toInt(), q->GetValue(Rec, 1).toInt()));
+        if (found != FFigures.end())
+            found->Cyklo += q->GetValue(Rec, 2).toLongLong();
+    });
 }
 
 void TAnalNetTable::FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel,
-                            IDbFile& Anal)
+                            TRows& Rows)
 {
-    IDaradDbFile& neh = *FNehTbl;
-    TSumNehRec sums;
-    TNehodaPolRecs list;
+    TKeyFigures figures;
     TGrfIdt idt;
     switch (FNet) {
     case TAnalNet::Usek:
-        sums = neh.DataNehodyUseku(*Usek);
-        if (Usek->Red1 != 0 && Usek->Red2 != 0)
-            list = neh.NehodyUseku(Usek->Red1, Usek->Red2) + neh.NehodyUseku(Usek->Red2, Usek->Red1);
+        // Both directions of the section; a section without both nodes has
+        // no accidents.
+        if (Usek->Red1 != 0 && Usek->Red2 != 0) {
+            figures = FFigures.value(Key(Usek->Red1, Usek->Red2));
+            const TKeyFigures back = FFigures.value(Key(Usek->Red2, Usek->Red1));
+            TDaradDbFile::AddSums(figures.Sums, back.Sums);
+            figures.Nemotor += back.Nemotor;
+            figures.Cyklo += back.Cyklo;
+        }
+        TDaradDbFile::UsekSums(*Usek, figures.Sums);
         idt = Usek->Idt;
         break;
     case TAnalNet::Uzel:
-        sums = neh.DataNehodyUzlu(*Uzel);
-        list = neh.NehodyUseku(0, Uzel->Red);
+        // The accidents in a node have no first node.
+        figures = FFigures.value(Key(0, Uzel->Red));
+        TDaradDbFile::UzelSums(*Uzel, figures.Sums);
         idt = Uzel->Idt;
         break;
     case TAnalNet::UzelOut:
-        sums = neh.SumNehody(Uzel->Red, 0);
-        TDaradDbFile::UzelSums(*Uzel, sums);
-        list = neh.NehodyUseku(Uzel->Red, 0);
+        figures = FFigures.value(Key(Uzel->Red, 0));
+        TDaradDbFile::UzelSums(*Uzel, figures.Sums);
         idt = Uzel->Idt;
         break;
     }
-    qsizetype nemotor = 0, cyklo = 0;
-    for (const TNehodaPolRec& n : list) {
-        nemotor += n.Zavineni == cZavineniNemotor;
-        cyklo += FCyclists.value(n.Id);
-    }
     QVariantList values = BaseValues;
-    values << sums.Values() << Count16(cyklo) << Count16(nemotor);
-    const IidaDataSourcePtr source = Anal.GetDataSource();
-    TidaRecordBuffer row(source);
-    if (!WriteRowValues(source->GetFieldList(), values, row.Data()) || !Anal.Write(row.Data()))
-        ProgressError(QStringLiteral("Chyba zápisu záznamu: ") + GrfIdtToStr(idt));
+    values << figures.Sums.Values() << Count16(figures.Cyklo) << Count16(figures.Nemotor);
+    Rows.Add(values, idt);
 }
 
-bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, IDbFile& Anal, QString& Error)
+bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, TRows& Rows, QString& Error)
 {
     const IidaManagerPtr ida = Map->GetIda();
     IidaQueryPtr q;
@@ -250,12 +351,14 @@ bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, IDbFile& Anal, QString& Erro
                 values = ReadRowValues(fields, row.Data());
                 uzel.SetValues(values);
             }
-            FillRow(values, nullptr, &uzel, Anal);
+            FillRow(values, nullptr, &uzel, Rows);
         }
         ProgressIncrement(1);
         if (ProgressInterrupted())
             return false;
     }
+    // The last block goes while the progress still lists the refusals.
+    Rows.Flush();
     return true;
 }
 
@@ -273,6 +376,7 @@ bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
     // Until the commit, every way out gives the old rows back.
     bool committed = false;
     const auto rollback = qScopeGuard([&] {
+        FFigures.clear();
         if (!committed)
             db->TransactionRollback();
     });
@@ -288,15 +392,11 @@ bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
     const bool outside = FNet == TAnalNet::UzelOut;
     TIdaError error;
     const auto openVehicles = [&] {
-        FCyclists.clear();
-        const INehodaPolPtr vehicles = TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), FPlace.Database,
-                                                        FPlace.GrfTable, spVozidla, false, error);
-        if (vehicles)
-            ReadCyclists();
-        return vehicles != nullptr;
+        return TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), FPlace.Database, FPlace.GrfTable,
+                                spVozidla, false, error) != nullptr;
     };
-    if (!outside)
-        openVehicles(); // without vehicles no bicycles are counted
+    // Without vehicles no bicycles are counted.
+    const bool vehicles = outside || openVehicles();
     const bool usek = FNet == TAnalNet::Usek;
     const IDaradDbFilePtr base = std::dynamic_pointer_cast<IDaradDbFile>(TDaradDbFile::Open(
         FPlace.Database, FPlace.GrfTable, AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.Password,
@@ -312,27 +412,35 @@ bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
         Error = QStringLiteral("Chyba otevření tabulky: ") + FPlace.GrfTable + cNehPolSuffix;
         return false;
     }
+    TRows rows(Anal);
     if (outside) {
         if (!openVehicles()) {
             Error = IdaErrorToStr(error);
             return false;
         }
-        if (!FillOutside(*base, Anal, Error))
+        GatherFigures(true);
+        if (!FillOutside(*base, rows, Error))
             return false;
     } else {
+        GatherFigures(vehicles);
         const TidaFields fields = base->GetDataSource()->GetFieldList();
+        // The last block goes while the progress still lists the refusals.
+        const int count = base->RecordCount();
+        int done = 0;
         const TReadResult read =
             base->ReadRecords(pmProgress, cAnalFillCaption, QString(), true, rdForward, [&](void* Rec) {
                 const QVariantList values = ReadRowValues(fields, Rec);
                 if (usek) {
                     TUsekRec row;
                     row.SetValues(values);
-                    FillRow(values, &row, nullptr, Anal);
+                    FillRow(values, &row, nullptr, rows);
                 } else {
                     TUzelRec row;
                     row.SetValues(values);
-                    FillRow(values, nullptr, &row, Anal);
+                    FillRow(values, nullptr, &row, rows);
                 }
+                if (++done == count)
+                    rows.Flush();
             });
         if (read == lrAbort)
             return false;
@@ -341,6 +449,7 @@ bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
             return false;
         }
     }
+    rows.Flush();
     if (!db->TransactionCommit()) {
         Error = db->GetLastErrorText();
         return false;

@@ -77,18 +77,34 @@ public:
     const TAnalPlace& Place() const { return FPlace; }
 
 private:
-    // The accident figures of one row of the base table or one node.
-    void FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel, IDbFile& Anal);
-    // The bicycles of every accident that has one, from the vehicle table;
-    // none when the table cannot be read.
-    void ReadCyclists();
-    bool FillOutside(IDaradDbFile& Uzly, IDbFile& Anal, QString& Error);
+    // The figures of the accidents of one key (Red1, Red2).
+    struct TKeyFigures
+    {
+        TSumNehRec Sums;
+        qsizetype Nemotor = 0;
+        qsizetype Cyklo = 0;
+    };
+    static quint64 Key(int32_t Red1, int32_t Red2) { return quint64(uint32_t(Red1)) << 32 | uint32_t(Red2); }
+
+    // The figures of every key that the rows of the net may ask for,
+    // gathered in one pass over the accident table, and their bicycles when
+    // WithVehicles is set.
+    void GatherFigures(bool WithVehicles);
+    // The bicycles of the accidents that Which (an SQL condition on the
+    // accidents "n") selects, added to the figures of their keys; none when
+    // the vehicle table cannot be read.
+    void ReadCyclists(const QString& Which);
+    // The rows of a fill, written a block at a time.
+    class TRows;
+    // Writes the base row with the figures of its key into the analysis table.
+    void FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel, TRows& Rows);
+    bool FillOutside(IDaradDbFile& Uzly, TRows& Rows, QString& Error);
     bool TableExists(const QString& Table) const;
 
     TAnalNet FNet;
     TAnalPlace FPlace;
     IDaradDbFilePtr FNehTbl;
     bool FRefilled = false;
-    // Accident identification code -> its bicycles.
-    QHash<QString, int> FCyclists;
+    // Key -> the figures of its accidents, for the fill under way.
+    QHash<quint64, TKeyFigures> FFigures;
 };

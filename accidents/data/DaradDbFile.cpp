@@ -134,26 +134,6 @@ void ForEachRow(IidaTable& Table, const QList<int>& Fields, TEach Each)
     }
 }
 
-void AddSums(TSumNehRec& S, const TSumNehRec& A)
-{
-    int32_t* s[] = {&S.PocetDarad, &S.SZ, &S.TZ, &S.LZ, &S.CelkovaSkoda, &S.Intenzita, &S.IZ, &S.Krizovatka,
-                    &S.VozidloChodec, &S.Mokro, &S.Rizeni, &S.SSZVypnuto, &S.TramMHD, &S.BusMHD, &S.ZasMHD,
-                    &S.ZavinenoChodcem, &S.Rychlost, &S.Prednost, &S.Prednost2, &S.Predjizdeni, &S.ZpusobJizdy,
-                    &S.DopravniZnaceni, &S.OdboceniVlevo, &S.TramvajVlevo, &S.NedodrzeniVzdalenosti, &S.NevRiz,
-                    &S.Stuj};
-    const int32_t a[] = {A.PocetDarad, A.SZ, A.TZ, A.LZ, A.CelkovaSkoda, A.Intenzita, A.IZ, A.Krizovatka,
-                         A.VozidloChodec, A.Mokro, A.Rizeni, A.SSZVypnuto, A.TramMHD, A.BusMHD, A.ZasMHD,
-                         A.ZavinenoChodcem, A.Rychlost, A.Prednost, A.Prednost2, A.Predjizdeni, A.ZpusobJizdy,
-                         A.DopravniZnaceni, A.OdboceniVlevo, A.TramvajVlevo, A.NedodrzeniVzdalenosti, A.NevRiz,
-                         A.Stuj};
-    static_assert(std::size(s) == std::size(a));
-    for (size_t i = 0; i < std::size(s); ++i)
-        *s[i] += a[i];
-    S.UjeteVozkm += A.UjeteVozkm;
-    S.RelNeh += A.RelNeh;
-    S.Darad100m += A.Darad100m;
-}
-
 double RelNehFactor(bool Zefu)
 {
     return Zefu ? cRelNehFactorZefu : cRelNehFactor;
@@ -457,21 +437,63 @@ void TDaradDbFile::AddNehoda(const TNehodaPolRec& N, TSumNehRec& S)
     S.Stuj += p == 401;
 }
 
-TSumNehRec TDaradDbFile::SumNehody(int32_t Qxu1, int32_t Qxu2)
+void TDaradDbFile::AddSums(TSumNehRec& S, const TSumNehRec& A)
+{
+    int32_t* s[] = {&S.PocetDarad, &S.SZ, &S.TZ, &S.LZ, &S.CelkovaSkoda, &S.Intenzita, &S.IZ, &S.Krizovatka,
+                    &S.VozidloChodec, &S.Mokro, &S.Rizeni, &S.SSZVypnuto, &S.TramMHD, &S.BusMHD, &S.ZasMHD,
+                    &S.ZavinenoChodcem, &S.Rychlost, &S.Prednost, &S.Prednost2, &S.Predjizdeni, &S.ZpusobJizdy,
+                    &S.DopravniZnaceni, &S.OdboceniVlevo, &S.TramvajVlevo, &S.NedodrzeniVzdalenosti, &S.NevRiz,
+                    &S.Stuj};
+    const int32_t a[] = {A.PocetDarad, A.SZ, A.TZ, A.LZ, A.CelkovaSkoda, A.Intenzita, A.IZ, A.Krizovatka,
+                         A.VozidloChodec, A.Mokro, A.Rizeni, A.SSZVypnuto, A.TramMHD, A.BusMHD, A.ZasMHD,
+                         A.ZavinenoChodcem, A.Rychlost, A.Prednost, A.Prednost2, A.Predjizdeni, A.ZpusobJizdy,
+                         A.DopravniZnaceni, A.OdboceniVlevo, A.TramvajVlevo, A.NedodrzeniVzdalenosti, A.NevRiz,
+                         A.Stuj};
+    static_assert(std::size(s) == std::size(a));
+    for (size_t i = 0; i < std::size(s); ++i)
+        *s[i] += a[i];
+    S.UjeteVozkm += A.UjeteVozkm;
+    S.RelNeh += A.RelNeh;
+    S.Darad100m += A.Darad100m;
+}
+
+void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& To, bool WithNodes,
+                                 const std::function<void(const TNehodaPolRec&)>& Each)
 {
     const auto work = Lookup();
-    TSumNehRec sums;
     if (!FTable)
-        return sums;
+        return;
     FTable->SetActiveIndex(cRed1Index);
-    if (!FTable->RangeApplyF({Qxu1, Qxu2}, {Qxu1, Qxu2}))
-        return sums;
+    if (!FTable->RangeApplyF(From, To))
+        return;
     IidaTable& table = *FTable;
     const TNehodaFields fields(table);
-    ForEachRow(table, fields.SumFields(), [&](const void* Rec) {
-        AddNehoda(fields.Read(table, Rec, TNehodaFields::mCelkovaSkoda), sums);
+    QList<int> read = fields.SumFields();
+    const int red1 = WithNodes ? table.FieldIndex(cRed1Index) : -1;
+    const int red2 = WithNodes ? table.FieldIndex(cRed2Index) : -1;
+    for (const int f : {red1, red2})
+        if (f >= 0)
+            read << f;
+    ForEachRow(table, read, [&](const void* Rec) {
+        TNehodaPolRec n = fields.Read(table, Rec, TNehodaFields::mCelkovaSkoda);
+        if (red1 >= 0)
+            n.Red1 = table.GetTrueValue(Rec, red1).toInt();
+        if (red2 >= 0)
+            n.Red2 = table.GetTrueValue(Rec, red2).toInt();
+        Each(n);
     });
+}
+
+TSumNehRec TDaradDbFile::SumNehody(int32_t Qxu1, int32_t Qxu2)
+{
+    TSumNehRec sums;
+    ForEachSummed({Qxu1, Qxu2}, {Qxu1, Qxu2}, false, [&](const TNehodaPolRec& N) { AddNehoda(N, sums); });
     return sums;
+}
+
+void TDaradDbFile::NehodyRed1(int32_t Red1From, int32_t Red1To, const std::function<void(const TNehodaPolRec&)>& Each)
+{
+    ForEachSummed({Red1From}, {Red1To}, true, Each);
 }
 
 TSumNehRec TDaradDbFile::DataNehodyUseku(const TUsekRec& Usek)
@@ -481,18 +503,23 @@ TSumNehRec TDaradDbFile::DataNehodyUseku(const TUsekRec& Usek)
         result = SumNehody(Usek.Red1, Usek.Red2);
         AddSums(result, SumNehody(Usek.Red2, Usek.Red1));
     }
-    const bool zefu = AppVariantZefu();
-    result.Intenzita = Usek.IntenzitaCelkem();
-    result.UjeteVozkm = double(result.Intenzita) * Usek.Length / 1000;
-    const int32_t intensity = zefu ? Usek.Tam[iVoz] + Usek.Zpet[iVoz] : result.Intenzita;
-    if (intensity < 1 || Usek.Length < 1)
-        result.RelNeh = 0;
-    else
-        result.RelNeh = RoundDecimalsHalfEven(
-            result.PocetDarad * RelNehFactor(zefu) / (double(Usek.Length) / 1000 * intensity), 3);
-    result.IZ = IndexZavaznosti(Usek.Length, result);
-    result.Darad100m = Usek.Length > 0 ? RoundDecimalsHalfEven(result.PocetDarad / (double(Usek.Length) / 100), 3) : 0;
+    UsekSums(Usek, result);
     return result;
+}
+
+void TDaradDbFile::UsekSums(const TUsekRec& Usek, TSumNehRec& Sums)
+{
+    const bool zefu = AppVariantZefu();
+    Sums.Intenzita = Usek.IntenzitaCelkem();
+    Sums.UjeteVozkm = double(Sums.Intenzita) * Usek.Length / 1000;
+    const int32_t intensity = zefu ? Usek.Tam[iVoz] + Usek.Zpet[iVoz] : Sums.Intenzita;
+    if (intensity < 1 || Usek.Length < 1)
+        Sums.RelNeh = 0;
+    else
+        Sums.RelNeh = RoundDecimalsHalfEven(
+            Sums.PocetDarad * RelNehFactor(zefu) / (double(Usek.Length) / 1000 * intensity), 3);
+    Sums.IZ = IndexZavaznosti(Usek.Length, Sums);
+    Sums.Darad100m = Usek.Length > 0 ? RoundDecimalsHalfEven(Sums.PocetDarad / (double(Usek.Length) / 100), 3) : 0;
 }
 
 TSumNehRec TDaradDbFile::DataNehodyUzlu(const TUzelRec& Uzel)

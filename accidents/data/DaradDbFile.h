@@ -30,6 +30,7 @@
 
 #include <QList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class IGrfFile;
@@ -77,6 +78,13 @@ public:
     // The plain sums of the accidents from Qxu1 to Qxu2 (no intensity, rate
     // or index).
     virtual TSumNehRec SumNehody(int32_t Qxu1, int32_t Qxu2) = 0;
+    // Hands every accident whose first node lies from Red1From to Red1To to
+    // Each, in one pass over the table: its two nodes and the members that
+    // the sums count (as SumNehody reads them), nothing else. For the figures
+    // of many keys at once, where a SumNehody per key would read the table
+    // once per key.
+    virtual void NehodyRed1(int32_t Red1From, int32_t Red1To,
+                            const std::function<void(const TNehodaPolRec&)>& Each) = 0;
     // The sums of a section (both directions) or of a node, with intensity,
     // vehicle kilometres, relative accident rate, severity index and, for a
     // section, accidents per 100 m. Asked of the accident table.
@@ -121,6 +129,12 @@ public:
     // intensity, relative accident rate and severity index, whatever key the
     // accidents were summed by.
     static void UzelSums(const TUzelRec& Uzel, TSumNehRec& Sums);
+    // The same for a section: plain sums of both its directions completed
+    // with its intensity, vehicle kilometres, relative accident rate,
+    // severity index and accidents per 100 m.
+    static void UsekSums(const TUsekRec& Usek, TSumNehRec& Sums);
+    // Adds the sums of Added to Sums, member by member.
+    static void AddSums(TSumNehRec& Sums, const TSumNehRec& Added);
     // The severity index of sums: the section's length in metres, or -1
     // for a node or a single accident.
     static int32_t IndexZavaznosti(int32_t DelkaUseku, const TSumNehRec& DataNehody);
@@ -148,6 +162,7 @@ public:
     bool TestDuplicityNehody(const QString& Id, int32_t Number) override;
     TNehodaPolRecs NehodyUseku(int32_t Red1, int32_t Red2) override;
     TSumNehRec SumNehody(int32_t Qxu1, int32_t Qxu2) override;
+    void NehodyRed1(int32_t Red1From, int32_t Red1To, const std::function<void(const TNehodaPolRec&)>& Each) override;
     TSumNehRec DataNehodyUseku(const TUsekRec& Usek) override;
     TSumNehRec DataNehodyUzlu(const TUzelRec& Uzel) override;
     int32_t FreeIdtNumber() override;
@@ -186,6 +201,11 @@ private:
     bool SeekKey(const QString& Index, const QVariantList& Key);
     // Whether the row found by the index has a Number other than Number.
     bool OtherNumber(const QString& Index, const QVariantList& Key, int32_t Number);
+    // Hands the accidents of the range of the index "Red1" from From to To
+    // to Each with the members that the sums count, and their nodes when
+    // WithNodes is set.
+    void ForEachSummed(const QVariantList& From, const QVariantList& To, bool WithNodes,
+                       const std::function<void(const TNehodaPolRec&)>& Each);
     // The sum of an integer field over the range of the index.
     int64_t SumRange(const QString& Index, const QVariantList& From, const QVariantList& To, const QString& Field);
 

@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analnettabletest {
@@ -128,6 +129,124 @@ TEST_F(AnalSections, TheRelativeRateAndTheDensityFollowLengthAndIntensity)
         anal->Close();
     }));
 }
+
+// Sections between nodes of any non-zero numbers, negative ones too, count
+// the accidents of both directions with their bicycles; a section without
+// its first node counts none, though accidents in its second node exist.
+TEST_F(AnalSections, EveryNonZeroNodeNumberKeysItsAccidents)
+{
+    struct TMade
+    {
+        int32_t Red1, Red2, Count, Bicycles;
+    };
+    // Accidents by key, each with Bicycles bicycles.
+    const TMade accidentsMade[] = {{-5, 7, 2, 1}, {7, -5, 1, 2}, {0, 7, 3, 1}, {-5, 0, 1, 1},
+                                   {3, 4, 2, 0}, {4, 3, 1, 3}, {-9, -8, 2, 1}};
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const IDaradDbFilePtr sections = OpenDarad(cUsekSuffix);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        const INehodaPolPtr vehicles = OpenVehicles();
+        ASSERT_TRUE(sections && accidents && vehicles);
+        WriteRec(*sections, Section(1, -5, 7, 1000, 800));
+        WriteRec(*sections, Section(2, 3, 4, 500, 300));
+        WriteRec(*sections, Section(3, 0, 7, 700, 100));
+        WriteRec(*sections, Section(4, -8, -9, 900, 200));
+        int number = 0;
+        for (const TMade& m : accidentsMade)
+            for (int k = 0; k < m.Count; ++k) {
+                TNehodaPolRec n;
+                n.Idt = TGrfIdt::Make(1, 10, 0, ++number);
+                n.Id = u("M%1").arg(number);
+                n.Red1 = m.Red1;
+                n.Red2 = m.Red2;
+                n.Usmrceno = int16_t(number % 2);
+                n.Zavineni = int16_t(number % 3 == 0 ? 2 : 1);
+                n.HlavniPriciny = int16_t(number % 2 ? 401 : 503);
+                n.CelkovaSkoda = 1000 * number;
+                WriteRec(*accidents, n);
+                for (int b = 1; b <= m.Bicycles + 1; ++b) {
+                    TVozidloNeh v;
+                    v.Id = n.Id;
+                    v.ID_Vozidla = uint8_t(b);
+                    // One vehicle more than bicycles: a car.
+                    v.DataVozidlo.DruhVozidla = int16_t(b <= m.Bicycles ? 13 : 1);
+                    ASSERT_TRUE(vehicles->WriteRec(v));
+                }
+            }
+        TAnalNetTable table(TAnalNet::Usek, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        const QMap<QString, QList<qint64>> rows = AnalFigures(TAnalNet::Usek);
+        ASSERT_EQ(rows.size(), 4);
+        for (const QString key : {u("-5.7"), u("3.4"), u("-8.-9")}) {
+            const QList<qint64> expected = ExpectedFigures(RowCondition(TAnalNet::Usek, key));
+            EXPECT_EQ(rows.value(key), expected) << key.toStdString();
+            EXPECT_GE(expected.value(0), 2) << key.toStdString();
+        }
+        const QList<qint64> none = rows.value(u("0.7"));
+        ASSERT_FALSE(none.isEmpty());
+        EXPECT_TRUE(std::all_of(none.cbegin(), none.cend(), [](qint64 v) { return v == 0; }));
+        anal->Close();
+    }));
+}
+
+// A network of more rows than the fill writes at once: every row comes with
+// its figures, and a row that the table refuses is the only one missing,
+// told by its identifier, while the fill succeeds.
+class AnalLargeNet : public AnalProgramTest, public testing::WithParamInterface<TNetCase>
+{
+};
+
+TEST_P(AnalLargeNet, EveryRowButTheRefusedOneIsWrittenWithItsFigures)
+{
+    const TAnalNet net = GetParam().Net;
+    constexpr int refused = 270;
+    auto lines = std::make_shared<karbo::test::TProgressLines>();
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        TNetSize size;
+        size.Nodes = 320;
+        size.Accidents = 1600;
+        Generate(size, 11);
+        const QString name = AnalTableName(net, Place().GrfTable);
+        {
+            TAnalNetTable table(net, Place());
+            QString error;
+            IDbFilePtr anal = table.Prepare(false, error);
+            ASSERT_TRUE(anal) << error.toStdString();
+            anal->Close();
+        }
+        ASSERT_TRUE(OtherWriter(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN NEW.Number = %2 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(SqlQuotedIdent(name))
+                                    .arg(refused)));
+        TProgressPresenterScope scope(lines);
+        TAnalNetTable table(net, Place());
+        QString error;
+        IDbFilePtr anal = table.Prepare(true, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        anal->Close();
+        const QMap<QString, QList<qint64>> rows = AnalFigures(net);
+        const int all = net == TAnalNet::Usek ? size.Nodes - 1 : size.Nodes;
+        EXPECT_EQ(rows.size(), all - 1);
+        const QString missing = net == TAnalNet::Usek ? u("%1.%2").arg(100 + refused).arg(101 + refused)
+                                                      : u("%1.0").arg(100 + refused);
+        EXPECT_FALSE(rows.contains(missing));
+        qint64 counted = 0;
+        for (auto i = rows.cbegin(); i != rows.cend(); ++i) {
+            EXPECT_EQ(i.value(), ExpectedFigures(RowCondition(net, i.key()))) << "row " << i.key().toStdString();
+            counted += i.value().value(0);
+        }
+        EXPECT_GT(counted, 300);
+    }));
+    const TGrfIdt idt = net == TAnalNet::Usek ? TGrfIdt::Make(2, 2, 0, refused) : TGrfIdt::Make(1, 1, 0, refused);
+    const QStringList told = lines->Lines.filter(u("Chyba zápisu záznamu: "));
+    ASSERT_EQ(told.size(), 1) << lines->Lines.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral("Chyba zápisu záznamu: ") + GrfIdtToStr(idt))) << told[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, AnalLargeNet, testing::Values(NetCases[0], NetCases[1]),
+                         [](const testing::TestParamInfo<TNetCase>& i) { return std::string(i.param.Name); });
 
 // ---------------------------------------------------------------- the cache
 
