@@ -1,7 +1,7 @@
 // Saved code-book changes applied by the graphic-file layer
 // (TLayerGRF.FileCodeChanges: the change log read, the application table
 // opened with its definition, the records holding an old code read and
-// rewritten one by one in a transaction) against one UPDATE with a CASE over
+// rewritten in one transaction) against one UPDATE with a CASE over
 // the same mapping, run through the SQLite C API on a plain table of the
 // same rows. 100 000 records with codes 0 to 39; a log of 20 changes moves
 // the codes 0..19 to 20..39 and a second log moves them back, so that every

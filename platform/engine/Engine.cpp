@@ -347,6 +347,22 @@ bool TEngine::MayWrite(const TTableLockKey& key, quint64 cursor)
     return !key.Shared || key.Shared->Other(TStoreLockFile::TableByte(key.TableId)) == TStoreLockFile::olNone;
 }
 
+bool TEngine::MayWriteAny(const TTableLockKey& key, quint64 cursor)
+{
+    QMutexLocker l(&FLock);
+    for (const TTableLock& t : FTableLocks.value(key.Key))
+        if (t.Cursor != cursor)
+            return false;
+    const auto records = FRecordLocks.constFind(key.Key);
+    if (records != FRecordLocks.cend())
+        for (quint64 owner : *records)
+            if (owner != cursor)
+                return false;
+    // Another process holding a record lock holds the records byte, which
+    // lies next to the table byte: one question covers both.
+    return !key.Shared || key.Shared->Other(TStoreLockFile::TableByte(key.TableId), 2) == TStoreLockFile::olNone;
+}
+
 TnxResult TEngine::RecordLock(const TTableLockKey& key, qint64 rid, quint64 cursor)
 {
     QMutexLocker l(&FLock);

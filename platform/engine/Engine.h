@@ -81,6 +81,10 @@ public:
     TnxLockPresent TableLockPresent(const TTableLockKey& key, quint64 cursor, TnxLockType type);
     // A write by Cursor is allowed unless another cursor holds a table lock.
     bool MayWrite(const TTableLockKey& key, quint64 cursor);
+    // A write of any record by Cursor is allowed: no other cursor, of this
+    // process or another, holds a table lock or a record lock of the table.
+    // One question to the lock file where MayWrite and RecordLockPresent ask two.
+    bool MayWriteAny(const TTableLockKey& key, quint64 cursor);
     TnxResult RecordLock(const TTableLockKey& key, qint64 rid, quint64 cursor);
     void RecordUnlockAll(const TTableLockKey& key, quint64 cursor);
     TnxLockPresent RecordLockPresent(const TTableLockKey& key, qint64 rid, quint64 cursor);
@@ -415,6 +419,19 @@ public:
     TnxResult CopyBatch(TEngineCursor& target, int max, bool forward, const std::vector<TnxCopyField>& fields,
                         int& copied, bool& atEnd);
     TnxResult Modify(const TnxValues& rec, const QVector<bool>& write = {});
+    // Gives field Field of every record of the table (range and filters do
+    // not narrow it) whose value is one of the first values of Values the
+    // second value of its pair, in one pass of the store: values compare
+    // exactly (texts with case), each record is changed once, so a value that
+    // is also a new value elsewhere never moves on. Changed tells how many
+    // records changed. With Expected (0 or more) any other count undoes the
+    // whole call and answers nxeRecordNotFound. Refused, with nothing
+    // changed, while another cursor holds a table lock (nxeTableLocked) or
+    // any record lock of the table (nxeRecordLocked), so that no locked
+    // record is written behind its holder's back; for the counter and blob
+    // fields (nxeInvalidParameter).
+    TnxResult ReplaceValues(int field, const std::vector<std::pair<TnxValue, TnxValue>>& values, qint64& changed,
+                            qint64 expected = -1);
     TnxResult Delete();
     // Deletes the records of the current range (all without one); filters
     // do not narrow it.
@@ -537,8 +554,10 @@ private:
     void StandOn(const TnxValues& row, qint64 rid);
     void FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows, std::vector<qint64>& rids);
     void CheckWrite();
+    // The checks of a write of the record the cursor stands on (CheckWrite,
+    // standing on a record, no record lock of another cursor).
+    void CheckRecordWrite();
     void InsertOne(TnxValues& rec, bool standOn = true);
-    bool ExistsPrefix(const TnxValues& key);
     std::shared_ptr<TEngineDatabase> FDb;
     TEngineDatabase::TTableEntry FTable;
     TTableLockKey FKey; // registry key of the table
@@ -573,6 +592,12 @@ private:
     quint64 FPlanGeneration = 0;
     IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds
     quint64 FInsertGeneration = 0;
+    // The UPDATE of the last set of fields that Modify wrote, and its reading
+    // back of the record; the connection's, valid while its generation holds.
+    IBackendStatement* FModifyStmt = nullptr;
+    IBackendStatement* FModifyReadStmt = nullptr;
+    QVector<bool> FModifyFields;
+    quint64 FModifyGeneration = 0;
     // Records read ahead in one direction from a position, in the cursor's
     // order, without blob contents; valid while the store's stamp is Stamp.
     struct TAhead
@@ -584,6 +609,10 @@ private:
         std::vector<qint64> Rids;
         int At = -1;            // the row the cursor stood on when last used
         int Next = 0;           // how many rows the next reading ahead asks for
+        // The rows begin with the first record after the gap at GapKey that
+        // a look-up of an equal key found, in the direction read.
+        bool FromGap = false;
+        TnxValues GapKey;
     };
     TAhead FAhead;
     bool FAheadAllowed = false;   // a table of the store file

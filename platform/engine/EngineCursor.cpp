@@ -81,6 +81,9 @@ int BindPlanStep(IBackendStatement& s, const TStep& step, const TnxValues& key, 
 // grows while a scan goes on in one direction.
 constexpr int AheadFirst = 16;
 constexpr int AheadMost = 256;
+// The most values that ReplaceValues takes in its one statement (two
+// parameters each, within what every store allows in one statement).
+constexpr size_t ReplaceValuesMost = 2000;
 
 } // namespace
 
@@ -634,6 +637,12 @@ void TEngineCursor::StepAhead(bool forward, quint64 stamp)
     // The rows read ahead lie next to each other in the cursor's order, so
     // the neighbour of one in either direction is the row the store gives.
     const int i = FPos.Kind == pkKey && FPos.OnRecord ? AheadIndex(FPos.Rid) : -1;
+    if (i < 0 && FAhead.FromGap && FAhead.Stamp == stamp && forward == FAhead.Forward && !FAhead.Rows.empty() &&
+        FPos.Kind == pkKey && !FPos.OnRecord && FPos.NextIncl && FPos.Key == FAhead.GapKey) {
+        StandOnAhead(0);
+        FAhead.FromGap = false;
+        return;
+    }
     bool goesOn = false;
     if (i >= 0) {
         const int j = forward == FAhead.Forward ? i + 1 : i - 1;
@@ -650,6 +659,7 @@ void TEngineCursor::StepAhead(bool forward, quint64 stamp)
     const int want = goesOn ? std::min(FAhead.Next * 2, AheadMost) : AheadFirst;
     FAhead.Stamp = 0;
     FAhead.At = -1;
+    FAhead.FromGap = false;
     Fetch(FPos, forward, want, false, {}, FAhead.Rows, FAhead.Rids);
     if (FAhead.Rows.empty())
         RunOff(forward);
@@ -702,14 +712,6 @@ TnxResult TEngineCursor::RecordGet(TnxValues& rec, bool withBlobs, const QString
     });
 }
 
-bool TEngineCursor::ExistsPrefix(const TnxValues& key)
-{
-    std::vector<TnxValues> rows;
-    std::vector<qint64> rids;
-    FetchEqual(key, false, rows, rids);
-    return !rows.empty();
-}
-
 void TEngineCursor::FetchEqual(const TnxValues& key, bool withBlobs, std::vector<TnxValues>& rows,
                                std::vector<qint64>& rids)
 {
@@ -724,14 +726,22 @@ void TEngineCursor::FetchEqual(const TnxValues& key, bool withBlobs, std::vector
 
 TnxResult TEngineCursor::SetToKey(TnxSearchKeyAction action, const TnxValues& key, int fieldCount)
 {
-    return Guarded([&] {
+    bool found = true;
+    const TnxResult r = Guarded([&] {
         const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
         if (keyFields == 0)
             RaiseEngine(nxeNoSuchIndex, QStringLiteral("hledání bez indexu"));
         int c = fieldCount <= 0 ? keyFields : std::min(fieldCount, keyFields);
         TnxValues k = KeyValues(key, c);
-        if ((action == skaEqual || action == skaEqualLast) && !ExistsPrefix(k))
-            RaiseEngine(nxeRecordNotFound);
+        std::vector<TnxValues> rows;
+        std::vector<qint64> rids;
+        if (action == skaEqual || action == skaEqualLast) {
+            FetchEqual(k, false, rows, rids);
+            if (rows.empty()) {
+                found = false;
+                return;
+            }
+        }
         TPosition p;
         p.Kind = pkKey;
         p.Key = k;
@@ -748,7 +758,29 @@ TnxResult TEngineCursor::SetToKey(TnxSearchKeyAction action, const TnxValues& ke
             break;
         }
         FPos = p;
+        // The record found is the one the next step forward stands on: while
+        // the store holds still that step takes it from here.
+        if (action == skaEqual) {
+            if (const quint64 stamp = AheadStamp()) {
+                FAhead.Rows.resize(1);
+                FAhead.Rows[0] = std::move(rows[0]);
+                FAhead.Rids.assign(1, rids[0]);
+                FAhead.Forward = true;
+                FAhead.Complete = false;
+                FAhead.At = -1;
+                FAhead.Next = AheadFirst / 2;
+                FAhead.FromGap = true;
+                FAhead.GapKey = FPos.Key;
+                FAhead.Stamp = stamp;
+            }
+        }
     });
+    if (r != nxOK || found)
+        return r;
+    // A key not found is an everyday answer of a look-up (a record to write
+    // that is new), not worth an exception.
+    SetLastEngineMessage(EngineResultText(nxeRecordNotFound));
+    return nxeRecordNotFound;
 }
 
 TnxResult TEngineCursor::FindKey(const TnxValues& key, int fieldCount, TnxValues& rec, bool withBlobs)
@@ -856,6 +888,22 @@ void TEngineCursor::CheckWrite()
         RaiseEngine(nxeReadOnly, FTable.Name);
     if (!TEngine::Instance().MayWrite(FKey, FId))
         RaiseEngine(nxeTableLocked, FTable.Name);
+}
+
+void TEngineCursor::CheckRecordWrite()
+{
+    if (FMode == omReadOnly || FDb->IsReadOnly())
+        RaiseEngine(nxeReadOnly, FTable.Name);
+    // Where no other cursor holds any lock of the table, one question
+    // answers both of the checks below.
+    TEngine& e = TEngine::Instance();
+    const bool free = e.MayWriteAny(FKey, FId);
+    if (!free && !e.MayWrite(FKey, FId))
+        RaiseEngine(nxeTableLocked, FTable.Name);
+    if (FPos.Kind != pkKey || !FPos.OnRecord)
+        RaiseEngine(nxeRecordNotFound);
+    if (!free && e.RecordLockPresent(FKey, FPos.Rid, FId) == lpYesByAnother)
+        RaiseEngine(nxeRecordLocked);
 }
 
 void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value)
@@ -1261,17 +1309,14 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
 TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write)
 {
     return Guarded([&] {
-        CheckWrite();
-        if (FPos.Kind != pkKey || !FPos.OnRecord)
-            RaiseEngine(nxeRecordNotFound);
-        if (TEngine::Instance().RecordLockPresent(FKey, FPos.Rid, FId) == lpYesByAnother)
-            RaiseEngine(nxeRecordLocked);
+        CheckRecordWrite();
         const TnxDictionary& d = FTable.Dict;
         if (rec.size() != d.Fields.size())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
         IBackendConnection& b = FDb->Backend();
-        QStringList sets;
+        QVector<bool> fields(d.Fields.size(), false);
         TnxValues binds;
+        binds.reserve(d.Fields.size() + 1);
         qint64 autoInc = 0;
         for (int i = 0; i < d.Fields.size(); ++i) {
             if (!write.isEmpty() && (i >= write.size() || !write[i]))
@@ -1283,15 +1328,29 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                     continue;
                 autoInc = v.AsInt();
             }
-            sets << b.QuoteIdent(d.Fields[i].Name) + QStringLiteral(" = ?");
-            binds << v;
+            fields[i] = true;
+            binds << std::move(v);
         }
-        qint64 rid = FPos.Rid;
-        FDb->InTransaction([&] {
-            if (!sets.isEmpty()) {
-                IBackendStatement& s = b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                                     .arg(FPhysical, sets.join(QStringLiteral(", ")),
-                                                          b.QuoteIdent(EngineRidColumn)));
+        // The statements are looked up by their text when the set of fields
+        // changes, and again only after the connection dropped its cache.
+        if (!FModifyReadStmt || FModifyGeneration != b.Generation() || FModifyFields != fields) {
+            QStringList sets;
+            for (int i = 0; i < d.Fields.size(); ++i)
+                if (fields[i])
+                    sets << b.QuoteIdent(d.Fields[i].Name) + QStringLiteral(" = ?");
+            FModifyStmt = sets.isEmpty() ? nullptr
+                                         : &b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                                          .arg(FPhysical, sets.join(QStringLiteral(", ")),
+                                                               b.QuoteIdent(EngineRidColumn)));
+            FModifyReadStmt = &b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
+            FModifyFields = std::move(fields);
+            FModifyGeneration = b.Generation();
+        }
+        const qint64 rid = FPos.Rid;
+        const auto update = [&] {
+            if (FModifyStmt) {
+                IBackendStatement& s = *FModifyStmt;
                 TStatementUse u(s);
                 int p = 1;
                 for (const TnxValue& v : binds)
@@ -1309,10 +1368,14 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                 s.Bind(2, TnxValue::Int(autoInc));
                 s.Step();
             }
-        });
+        };
+        // One statement is whole by itself; with the counter there are two.
+        if (autoInc > 0)
+            FDb->InTransaction(update);
+        else
+            update();
         // The cursor stays on the record, at its new key.
-        IBackendStatement& s = b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
+        IBackendStatement& s = *FModifyReadStmt;
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(rid));
         if (s.Step()) {
@@ -1323,14 +1386,63 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
     });
 }
 
+TnxResult TEngineCursor::ReplaceValues(int field, const std::vector<std::pair<TnxValue, TnxValue>>& values,
+                                       qint64& changed, qint64 expected)
+{
+    changed = 0;
+    return Guarded([&] {
+        if (FMode == omReadOnly || FDb->IsReadOnly())
+            RaiseEngine(nxeReadOnly, FTable.Name);
+        TEngine& e = TEngine::Instance();
+        if (!e.MayWriteAny(FKey, FId))
+            RaiseEngine(e.MayWrite(FKey, FId) ? nxeRecordLocked : nxeTableLocked, FTable.Name);
+        const TnxDictionary& d = FTable.Dict;
+        if (field < 0 || field >= d.Fields.size() || field == FAutoIncField || IsBlobFieldType(d.Fields[field].Type))
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("pole k nahrazení hodnot"));
+        // One statement takes the whole mapping: statements one after
+        // another would carry a value that one changes into another's old one.
+        if (values.size() > ReplaceValuesMost)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("počet nahrazovaných hodnot"));
+        const TnxFieldDesc& f = d.Fields[field];
+        IBackendConnection& b = FDb->Backend();
+        QString column = b.QuoteIdent(f.Name);
+        if (IsTextFieldType(f.Type))
+            column += b.Collation(false);
+        qint64 n = 0;
+        if (!values.empty()) {
+            QString cases, olds;
+            for (size_t i = 0; i < values.size(); ++i) {
+                const QString from = QStringLiteral("?") + QString::number(2 * i + 1);
+                cases += QStringLiteral(" WHEN %1 THEN ?%2").arg(from).arg(2 * i + 2);
+                olds += (i ? QStringLiteral(", ") : QString()) + from;
+            }
+            const std::unique_ptr<IBackendStatement> s = b.PrepareOnce(
+                QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END WHERE %3 IN (%5)")
+                    .arg(FPhysical, b.QuoteIdent(f.Name), column, cases, olds));
+            FDb->InTransaction([&] {
+                TStatementUse u(*s);
+                int p = 1;
+                for (const auto& [from, to] : values) {
+                    s->Bind(p++, StoredForm(f, from));
+                    s->Bind(p++, StoredForm(f, to));
+                }
+                s->Step();
+                n = b.Changes();
+                if (expected >= 0 && n != expected)
+                    RaiseEngine(nxeRecordNotFound, QStringLiteral("změněno %1 záznamů místo %2").arg(n).arg(expected));
+            });
+        } else if (expected > 0)
+            RaiseEngine(nxeRecordNotFound);
+        changed = n;
+        // A key of the cursor may have changed under it.
+        SetToBegin();
+    });
+}
+
 TnxResult TEngineCursor::Delete()
 {
     return Guarded([&] {
-        CheckWrite();
-        if (FPos.Kind != pkKey || !FPos.OnRecord)
-            RaiseEngine(nxeRecordNotFound);
-        if (TEngine::Instance().RecordLockPresent(FKey, FPos.Rid, FId) == lpYesByAnother)
-            RaiseEngine(nxeRecordLocked);
+        CheckRecordWrite();
         IBackendConnection& b = FDb->Backend();
         IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                              .arg(FPhysical, b.QuoteIdent(EngineRidColumn)));

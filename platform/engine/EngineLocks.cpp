@@ -126,11 +126,12 @@ void TStoreLockFile::Drop(qint64 byte, TnxLockType type)
         SetKernelLock(byte, F_RDLCK); // a downgrade never waits for anyone
 }
 
-TStoreLockFile::TOther TStoreLockFile::Other(qint64 byte) const
+TStoreLockFile::TOther TStoreLockFile::Other(qint64 byte, qint64 count) const
 {
     // Asking as a writer finds a lock of either kind; the question needs no
     // write access to the file.
     struct flock fl = OneByte(byte, F_WRLCK);
+    fl.l_len = static_cast<off_t>(count);
     if (::fcntl(FFd, F_OFD_GETLK, &fl) != 0)
         return olNone;
     switch (fl.l_type) {

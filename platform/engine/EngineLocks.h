@@ -34,8 +34,9 @@ public:
     bool Hold(qint64 byte, TnxLockType type);
     void Drop(qint64 byte, TnxLockType type);
     enum TOther { olNone, olRead, olWrite };
-    // The lock that another process holds on Byte.
-    TOther Other(qint64 byte) const;
+    // The lock that another process holds on Byte (or on any of Count bytes
+    // from Byte on; a write lock is told where the kernel reports one).
+    TOther Other(qint64 byte, qint64 count = 1) const;
 
     // The bytes of the table numbered Table in its store: opened by a cursor
     // (read: shared, write: exclusive), the table lock, the presence of

@@ -6,11 +6,16 @@
 // entry. The counts and messages stay per change of the log.
 //
 // The records to rewrite are gathered first and written after the read, in
-// one transaction per field: a rewrite never moves the cursor that reads,
-// and a record whose code became another old code is not met twice. The
-// records are read with their streams, so that a rewrite never empties a
-// stream that the read left out. An interrupt keeps what was written; a
-// failed commit counts nothing and records nothing in the archive.
+// one transaction per field that holds the read too, so that no other
+// writer comes between: a rewrite never moves the cursor that reads, and a
+// record whose code became another old code is not met twice. A read that
+// went through whole is written by the store in one statement that maps
+// each old value to its new one; where that cannot be (a record locked by
+// another user, a value the store holds otherwise than it reads) the
+// gathered records are rewritten one by one. They are read with their
+// streams, so that a rewrite never empties a stream that the read left out.
+// An interrupt keeps what was written; a failed commit counts nothing and
+// records nothing in the archive.
 // Messages are mark-up: names from the database are escaped. Main thread only.
 #include "kernel/layers/grf/GrfCodeChanges.h"
 #include "kernel/layers/grf/LayerGrf.h"
@@ -21,10 +26,14 @@
 #include "kernel/browsers/CodeChanges.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaNxTable.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SqlLiterals.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -130,6 +139,8 @@ namespace {
 const QString ApplicSession = QStringLiteral("applic");
 const QString RunCaption = QStringLiteral("Aplikace číselníkových změn");
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+// The most records for which a field's run makes room before its read.
+constexpr int GatherRoomMost = 1 << 20;
 
 QString Html(const QString& Text)
 {
@@ -151,13 +162,16 @@ bool IsCodeKind(TWizardDataType Kind)
     return Kind == wtCodeBook || Kind == wtCodeSet || Kind == wtCodeText || Kind == wtCompany;
 }
 
-// A record gathered for rewriting: its bytes before the change (owning
-// their references), the field's new value and the changes that met it.
+// A record gathered for rewriting: where its bytes before the change lie
+// (owning their references), the field's new value (a code, or the number
+// of a code text) and where the numbers of the changes that met it lie.
+// Kept small and flat: a run gathers every record of a large table.
 struct TPendingRecord
 {
     qsizetype Offset = 0;
-    QVariant NewValue;
-    std::vector<int> Hits;
+    int64_t NewValue = 0;
+    int HitsAt = 0;
+    int HitsCount = 0;
 };
 
 // One field of one table: reads the records that the mapping may change,
@@ -171,6 +185,17 @@ public:
         : FFile(File), FSource(File.GetDataSource()), FField(FieldIndex), FKind(Kind), FChanges(Changes),
           FArchive(Archive), FSize(File.RecordSize()), FCounts(Changes.size(), 0)
     {
+        if (FField >= 0 && FField < FSource->GetFieldCount()) {
+            const TidaField f = FSource->GetFields(FField);
+            if (f.DataType == idaUniString || f.DataType == idaAnsiString)
+                FTextRoom = f.DataType == idaAnsiString && (f.DataSize == 0 || f.DataSize > 255) ? 255 : f.DataSize;
+        }
+        FNexus = dynamic_cast<TidaNexusTable*>(FSource.get());
+        if (FNexus && FField >= 0 && FField < FSource->GetFieldsInfo().size()) {
+            const TidaFieldInfo& f = FSource->GetFieldsInfo().at(FField);
+            if (!f.Ignore && f.PhyIndex >= 0)
+                FOneField = {f};
+        }
     }
     ~TFieldRun()
     {
@@ -196,13 +221,27 @@ public:
             else
                 filter += QStringLiteral(" IN (") + codes.join(u',') + u')';
         }
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(FSource);
+        TWriteTransaction transaction(table ? table->GetDatabase() : nullptr);
+        // Room for every record at once: growing by steps would copy and
+        // touch the memory of a large table several times over.
+        const size_t room = size_t(std::clamp(FSource->GetRecordCount(), 0, GatherRoomMost));
+        FPending.reserve(room);
+        FOld.reserve(room * size_t(FSize));
         const TReadResult read = FFile.ReadRecords(pmProgress, Caption, filter, true, rdForward,
                                                    [this](void* Rec) { Gather(Rec); });
         if (read == lrAbort)
             ProgressInterrupt();
         else if (read == lrError)
             ProgressError(QStringLiteral("Chyba cyklu"));
-        Write();
+        const bool whole = read == lrOK && !ProgressInterrupted();
+        std::vector<bool> done(FPending.size(), false);
+        if (!(whole && WriteAtOnce(done)))
+            WriteEach(done);
+        if (transaction.Started() && !transaction.Commit())
+            ProgressError(Html(FFile.GetTableName()) + QStringLiteral(": ") + Html(FFile.GetLastErrorStr()));
+        else
+            Account(done);
         return read != lrAbort && !ProgressInterrupted();
     }
 
@@ -211,20 +250,30 @@ public:
 private:
     void Gather(void* Rec)
     {
-        std::vector<int> hits;
-        QVariant value;
+        std::vector<int>& hits = FRecordHits;
+        int64_t value = 0;
         if (FKind == wtCodeText) {
-            QString text = FSource->GetTrueValue(Rec, FField).toString();
+            const QString old = FSource->GetTrueValue(Rec, FField).toString();
+            QString text = old;
             if (!CodeRemapText(text, FChanges, hits))
                 return;
-            value = text;
+            // A code text that no longer fits its field is left as it is: cut
+            // short, it would lose or change codes.
+            if (FTextRoom > 0 && text.size() > FTextRoom) {
+                ProgressError(QStringLiteral("Chyba při zápisu záznamu"));
+                return;
+            }
+            MapValue(FTextValues, old, Rec, text);
+            value = int64_t(FNewTexts.size());
+            FNewTexts.push_back(std::move(text));
         } else {
-            int64_t code = FSource->GetTrueValue(Rec, FField).toLongLong();
-            const bool changed = FKind == wtCodeSet ? CodeRemapSet(code, FChanges, hits)
-                                                    : CodeRemapSingle(code, FChanges, hits);
+            const int64_t old = FSource->GetTrueValue(Rec, FField).toLongLong();
+            value = old;
+            const bool changed = FKind == wtCodeSet ? CodeRemapSet(value, FChanges, hits)
+                                                    : CodeRemapSingle(value, FChanges, hits);
             if (!changed)
                 return;
-            value = qlonglong(code);
+            MapValue(FCodeValues, old, Rec, qlonglong(value));
         }
         // The bytes move here with their references; the read releases
         // what it finds left, which is nothing now.
@@ -232,45 +281,98 @@ private:
         FOld.resize(FOld.size() + size_t(FSize));
         std::memcpy(FOld.data() + at, Rec, size_t(FSize));
         std::memset(Rec, 0, size_t(FSize));
-        FPending.push_back({at, std::move(value), std::move(hits)});
+        FPending.push_back({at, value, int(FHits.size()), int(hits.size())});
+        FHits.insert(FHits.end(), hits.begin(), hits.end());
     }
 
-    void Write()
+    QVariant NewValue(const TPendingRecord& P) const
+    {
+        return FKind == wtCodeText ? QVariant(FNewTexts[size_t(P.NewValue)]) : QVariant(qlonglong(P.NewValue));
+    }
+
+    // The store's form of the field's value in Rec, as a write gives it;
+    // false when the value cannot be written.
+    bool StoredValue(const void* Rec, TnxValue& Out)
+    {
+        try {
+            IdaRecordToEngine(FOneField, FOneField.first().PhyIndex + 1, Rec, FEngineRec, false, rpWrite);
+        } catch (...) {
+            return false;
+        }
+        Out = FEngineRec[FOneField.first().PhyIndex];
+        return true;
+    }
+
+    // The mapping of the store's values, one pair per old value met (the
+    // new value follows from the old one alone).
+    template <typename K>
+    void MapValue(QHash<K, bool>& Known, const K& Old, const void* Rec, const QVariant& New)
+    {
+        if (!FAtOnce || Known.contains(Old))
+            return;
+        Known.insert(Old, true);
+        std::pair<TnxValue, TnxValue> pair;
+        std::vector<char> rec(size_t(FSize), 0);
+        FSource->SetValue(rec.data(), FField, New);
+        FAtOnce = !FOneField.isEmpty() && StoredValue(Rec, pair.first) && StoredValue(rec.data(), pair.second);
+        FSource->RecordNull(rec.data());
+        FValues.push_back(std::move(pair));
+    }
+
+    // The gathered records written by the store in one go; false, with
+    // nothing written, where that cannot be.
+    bool WriteAtOnce(std::vector<bool>& Done)
     {
         if (FPending.empty())
-            return;
-        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(FSource);
-        TWriteTransaction transaction(table ? table->GetDatabase() : nullptr);
+            return true;
+        TEngineCursor* cursor = FAtOnce && FNexus ? FNexus->EngineCursor() : nullptr;
+        qint64 changed = 0;
+        if (!cursor || cursor->ReplaceValues(FOneField.first().PhyIndex, FValues, changed,
+                                             qint64(FPending.size())) != nxOK)
+            return false;
+        std::fill(Done.begin(), Done.end(), true);
+        return true;
+    }
+
+    void WriteEach(std::vector<bool>& Done)
+    {
         std::vector<char> rec(size_t(FSize), 0);
-        std::vector<char> written;
-        std::vector<const TPendingRecord*> done;
-        for (const TPendingRecord& p : FPending) {
+        for (size_t i = 0; i < FPending.size(); ++i) {
+            const TPendingRecord& p = FPending[i];
             FSource->RecordCopy(FOld.data() + p.Offset, rec.data(), true);
-            FSource->SetValue(rec.data(), FField, p.NewValue);
+            FSource->SetValue(rec.data(), FField, NewValue(p));
             if (FFile.RecordWrite(rec.data()))
-                done.push_back(&p);
+                Done[i] = true;
             else
                 ProgressError(QStringLiteral("Chyba při zápisu záznamu"));
             FSource->RecordNull(rec.data());
         }
-        if (transaction.Started() && !transaction.Commit()) {
-            ProgressError(Html(FFile.GetTableName()) + QStringLiteral(": ") + Html(FFile.GetLastErrorStr()));
-            return;
-        }
-        for (const TPendingRecord* p : done) {
+    }
+
+    // The archive entries and counts of the records written.
+    void Account(const std::vector<bool>& Done)
+    {
+        std::vector<char> rec(size_t(FSize), 0);
+        for (size_t i = 0; i < FPending.size(); ++i) {
+            if (!Done[i])
+                continue;
+            const TPendingRecord& p = FPending[i];
             if (FArchive) {
-                FSource->RecordCopy(FOld.data() + p->Offset, rec.data(), true);
-                FSource->SetValue(rec.data(), FField, p->NewValue);
-                FArchive->MemoryDb(FSource, TGrfIdt(), FOld.data() + p->Offset, rec.data());
+                FSource->RecordCopy(FOld.data() + p.Offset, rec.data(), true);
+                FSource->SetValue(rec.data(), FField, NewValue(p));
+                FArchive->MemoryDb(FSource, TGrfIdt(), FOld.data() + p.Offset, rec.data());
                 FSource->RecordNull(rec.data());
             }
-            for (int k : p->Hits)
-                ++FCounts[size_t(k)];
+            for (int h = p.HitsAt; h < p.HitsAt + p.HitsCount; ++h)
+                ++FCounts[size_t(FHits[size_t(h)])];
         }
     }
 
     TIdaFile& FFile;
     IidaDataSourcePtr FSource;
+    TidaNexusTable* FNexus = nullptr;
+    // The most characters a code text may have in its field (0: any).
+    int FTextRoom = 0;
     int FField;
     TWizardDataType FKind;
     const TCodeRemaps& FChanges;
@@ -278,7 +380,20 @@ private:
     int FSize;
     std::vector<char> FOld;
     std::vector<TPendingRecord> FPending;
+    std::vector<int> FHits;
+    std::vector<QString> FNewTexts;
+    std::vector<int> FRecordHits;
     std::vector<int64_t> FCounts;
+    // The field alone, for its values in the store's form; empty when the
+    // store does not hold it.
+    TidaFieldsInfo FOneField;
+    TnxValues FEngineRec;
+    // The store's old and new values met so far, and whether the store can
+    // still write the records in one go.
+    bool FAtOnce = true;
+    std::vector<std::pair<TnxValue, TnxValue>> FValues;
+    QHash<int64_t, bool> FCodeValues;
+    QHash<QString, bool> FTextValues;
 };
 
 } // namespace

@@ -83,7 +83,6 @@ public:
 
 protected:
     void FormShown() override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     void FocusFirst();

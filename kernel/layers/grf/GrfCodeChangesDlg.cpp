@@ -102,12 +102,6 @@ void TCodeChangesDlg::FormShown()
     FillTree();
 }
 
-void TCodeChangesDlg::hideEvent(QHideEvent* e)
-{
-    FormStorage.Save(*this);
-    TxForm::hideEvent(e);
-}
-
 void TCodeChangesDlg::FillTree()
 {
     Tree->clear();

@@ -106,6 +106,37 @@ TEST_F(ProcessLockTest, ATableLockOfOneProcessHoldsInTheOther)
     EXPECT_EQ(peer.Ask({"reclock"}), "ok");
 }
 
+TEST_F(ProcessLockTest, ValuesAreReplacedAtOnceOnlyWhileTheOtherProcessLocksNothing)
+{
+    auto a = OnFirst();
+    TEnginePeer peer;
+    PeerOnFirst(peer);
+    const std::vector<std::pair<TnxValue, TnxValue>> map{{TnxValue::Int(2), TnxValue::Int(4)}};
+    qint64 changed = -1;
+    // A record lock of the other process, on a record the mapping does not
+    // even meet, keeps the replacing out.
+    ASSERT_EQ(peer.Ask({"reclock"}), "ok");
+    EXPECT_EQ(a->ReplaceValues(0, map, changed), nxeRecordLocked);
+    // The record it did not lock is still written on its own; the locked one is not.
+    ASSERT_EQ(a->Next(), nxOK);
+    TnxValues r{TnxValue::Int(3)};
+    EXPECT_EQ(a->Modify(r), nxOK);
+    a->SetToBegin();
+    ASSERT_EQ(a->Next(), nxOK);
+    EXPECT_EQ(a->Modify(r), nxeRecordLocked);
+    ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+    // A table lock of the other process.
+    ASSERT_EQ(peer.Ask({"tablelock", "read"}), "ok");
+    EXPECT_EQ(a->ReplaceValues(0, map, changed), nxeTableLocked);
+    ASSERT_EQ(peer.Ask({"tableunlock"}), "ok");
+    // Nothing locked: every record holding 3 goes at once.
+    ASSERT_EQ(a->ReplaceValues(0, {{TnxValue::Int(3), TnxValue::Int(4)}}, changed), nxOK)
+        << LastEngineMessage().toStdString();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(a->ReplaceValues(0, {{TnxValue::Int(1), TnxValue::Int(4)}}, changed), nxOK);
+    EXPECT_EQ(changed, 1);
+}
+
 TEST_F(ProcessLockTest, ExclusiveOpensHoldInTheOtherProcess)
 {
     TEnginePeer peer;

@@ -302,6 +302,58 @@ TEST_F(GrfCodeChanges, ATableRestructuredOnOpeningIsReportedWithItsVersions)
     EXPECT_EQ(after[1].Num, 9);
 }
 
+// Records the store cannot take in one go are rewritten one by one: the one
+// that fails is reported and left as it was, the others are written,
+// counted and archived.
+TEST_F(GrfCodeChanges, ARecordLockedByAnotherUserIsLeftAndTheOthersRewritten)
+{
+    TGrfAppDatabaseRec rec = AccRec(wtCodeBook, wtUnchanged);
+    MakeTable(rec, {{1, 3, u("")}, {2, 3, u("")}, {3, 3, u("")}, {4, 8, u("")}});
+    App->Databases = {rec};
+    MakeLog(u("zmeny"), u("Druhy"), {{3, 5}});
+    TIdaError error;
+    const auto other = TIdaFile::Open(Session(), Db, u("ROADS_ACC"), QString(), rec.FieldDef, rec.IndexDef,
+                                      TidaTableInfo(), {}, error);
+    ASSERT_TRUE(other) << IdaErrorToStr(error).toStdString();
+    const IidaTablePtr locked = std::dynamic_pointer_cast<IidaTable>(other->GetDataSource());
+    ASSERT_TRUE(locked);
+    ASSERT_TRUE(locked->SeekF({2}, true));
+    ASSERT_TRUE(locked->RecordLockAcquire());
+    Apply(u("ROADS"), u("zmeny"));
+    EXPECT_EQ(Runs->Marked(), (QStringList{u("I: ROADS_ACC:"), u("E: Chyba při zápisu záznamu"),
+                                           u("Num: 3 -> 5 .. 2 změn"), u("Celkem 2 změn")}))
+        << Runs->Marked().join(u("|")).toStdString();
+    locked->RecordLockRelease();
+    other->Close();
+    const QList<TRow> after = Rows(rec);
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[0].Num, 5);
+    EXPECT_EQ(after[1].Num, 3);
+    EXPECT_EQ(after[2].Num, 5);
+    EXPECT_EQ(after[3].Num, 8);
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skDb).size(), 2);
+}
+
+TEST_F(GrfCodeChanges, ACodeTextTooLongForItsFieldIsLeftAndTheOthersRewritten)
+{
+    TGrfAppDatabaseRec rec = AccRec(wtUnchanged, wtCodeText);
+    // 60 characters, the field's size: one more does not fit.
+    const QString full = u(";3;") + QString(57, u'x');
+    MakeTable(rec, {{1, 0, full}, {2, 0, u(";3;")}, {3, 0, u(";4;")}});
+    App->Databases = {rec};
+    MakeLog(u("zmeny"), u("Druhy"), {{3, 70}});
+    Apply(u("ROADS"), u("zmeny"));
+    EXPECT_EQ(Runs->Marked(), (QStringList{u("I: ROADS_ACC:"), u("E: Chyba při zápisu záznamu"),
+                                           u("Txt: 3 -> 70 .. 1 změn"), u("Celkem 1 změn")}))
+        << Runs->Marked().join(u("|")).toStdString();
+    const QList<TRow> after = Rows(rec);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0].Txt, full);
+    EXPECT_EQ(after[1].Txt, u(";70;"));
+    EXPECT_EQ(after[2].Txt, u(";4;"));
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skDb).size(), 1);
+}
+
 TEST_F(GrfCodeChanges, MissingTablesArePassedOverAndTheOthersRewritten)
 {
     TGrfAppDatabaseRec rec = AccRec(wtCodeBook, wtUnchanged);
