@@ -522,7 +522,7 @@ TEST_P(AnalFailure, TheFailureIsToldInItsOwnWords)
 
 const TFailureCase FailureCases[] = {
     {"RowRefused",
-     [](AnalProgramTest&) {
+     [](AnalProgramTest&) -> QString {
          AnalFailure::Fill();
          EXPECT_TRUE(AnalFailure::Exec(
              QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN NEW.Number = 3 BEGIN "
@@ -532,7 +532,7 @@ const TFailureCase FailureCases[] = {
      },
      true, true},
     {"DeleteRefused",
-     [](AnalProgramTest&) {
+     [](AnalProgramTest&) -> QString {
          AnalFailure::Fill();
          const QString name = AnalTableName(TAnalNet::Usek, TAnalPlace::Active().GrfTable);
          EXPECT_TRUE(AnalFailure::Exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON %1 BEGIN "
