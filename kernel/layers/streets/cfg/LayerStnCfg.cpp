@@ -257,6 +257,16 @@ IObjPointCfgPtr TLayerStnCfg::GetCrossingDisplay(TCrossingType CrossingType) con
     return CrossingType < CrossingTypeCount ? FCrossingDisplay[CrossingType] : nullptr;
 }
 
+bool TLayerStnCfg::GetCrossingSymbolSize(int32_t CrossingType, TMapSize& Size) const
+{
+    const IObjPointCfgPtr display =
+        CrossingType >= 0 && CrossingType < CrossingTypeCount ? GetCrossingDisplay(TCrossingType(CrossingType)) : nullptr;
+    if (!display)
+        return false;
+    Size = display->GetHeight();
+    return true;
+}
+
 TPileAttr TLayerStnCfg::GetStreetlapClassDisplay(TCommunicationClass Class) const
 {
     return Class < RoadClassCount ? FStreetlapClassDisplay[Class] : CommunicationClassDefaultStyle(ccUnknown);
