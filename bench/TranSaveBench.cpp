@@ -11,6 +11,7 @@
 // the machine; each side's result is checked in the store. Prints the median
 // times and their ratio.
 #include "BenchTiming.h"
+#include "GrfBenchEditor.h"
 #include "GrfBenchObjects.h"
 #include "GrfBenchViews.h"
 #include "kernel/base/GrfTranModesIntf.h"
@@ -23,9 +24,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/server/LockMgr.h"
-#include "kernel/users/StandInUsers.h"
 #include "../tests/support/ProgressLines.h"
-#include "../tests/support/SysAdminDouble.h"
 
 #include <QApplication>
 
@@ -119,8 +118,7 @@ struct TBench
     std::shared_ptr<karbo::test::TProgressLines> Progress = std::make_shared<karbo::test::TProgressLines>();
     TProgressPresenterScope ProgressScope{Progress};
 
-    std::shared_ptr<TStandInRights> Rights = std::make_shared<TStandInRights>();
-    std::shared_ptr<karbo::test::TSysAdminDouble> Admin = std::make_shared<karbo::test::TSysAdminDouble>(1);
+    grfbench::TLayerAdmin User;
 
     TBench()
     {
@@ -140,29 +138,16 @@ struct TBench
         Grf->Activate();
         // Objects are not drawn one by one: the windows redraw once.
         Layer.Cfg->SetMaxDrawEditedCount(0);
-        // The user may run the layer's actions: an object passes its
-        // acceptance only for a user who holds the action's right.
-        Grf->GetApp()->RegisterRights(Rights);
-        Rights->SetActiveGroup(sgAdministrators);
-        Admin->UserRights = Rights;
-        Map->SetSysAdmin(Admin);
+        User.Login(Grf);
     }
     ~TBench()
     {
-        Map->SetSysAdmin(nullptr);
         Map->SetGUI(nullptr);
         Map->SetOMD(nullptr);
         Map->SetDbTools(nullptr);
         Map->SetArchive(nullptr);
     }
-    // The objects of batch N (every object once over all batches).
-    TGrfIdts BatchOf(int N) const
-    {
-        TGrfIdts idts;
-        for (int i = 0; i < Batch; ++i)
-            idts << Store.Idts[size_t(N) * Batch + size_t(i)];
-        return idts;
-    }
+    TGrfIdts BatchOf(int N) const { return grfbench::BatchOf(Store.Idts, N, Batch); }
     // Locks the objects of Idts for the transformation mode; the objects in
     // hand as the mode got them.
     IMapObjectsPtr Lock(const TGrfIdts& Idts)

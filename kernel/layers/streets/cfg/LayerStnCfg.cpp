@@ -259,8 +259,9 @@ IObjPointCfgPtr TLayerStnCfg::GetCrossingDisplay(TCrossingType CrossingType) con
 
 bool TLayerStnCfg::GetCrossingSymbolSize(int32_t CrossingType, TMapSize& Size) const
 {
-    const IObjPointCfgPtr display =
-        CrossingType >= 0 && CrossingType < CrossingTypeCount ? GetCrossingDisplay(TCrossingType(CrossingType)) : nullptr;
+    if (CrossingType < 0 || CrossingType >= CrossingTypeCount)
+        return false;
+    const IObjPointCfgPtr display = GetCrossingDisplay(TCrossingType(CrossingType));
     if (!display)
         return false;
     Size = display->GetHeight();
