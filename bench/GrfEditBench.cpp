@@ -10,13 +10,12 @@
 // one after the other so that they meet the same load of the machine.
 // Prints the median times and their ratios.
 #include "BenchTiming.h"
+#include "GrfBenchEditor.h"
 #include "GrfBenchObjects.h"
 #include "GrfBenchViews.h"
 #include "kernel/base/Messages.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/MapObjects.h"
-#include "kernel/users/StandInUsers.h"
-#include "../tests/support/SysAdminDouble.h"
 
 #include <QApplication>
 
@@ -44,8 +43,7 @@ struct TBench
     TMessagePresenterScope Yes{[](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool,
                                   bool&) { return true; }};
 
-    std::shared_ptr<TStandInRights> Rights = std::make_shared<TStandInRights>();
-    std::shared_ptr<karbo::test::TSysAdminDouble> Admin = std::make_shared<karbo::test::TSysAdminDouble>(1);
+    grfbench::TLayerAdmin User;
 
     TBench()
     {
@@ -53,27 +51,14 @@ struct TBench
         Map->SetDbTools(std::make_shared<TLockTools>());
         Grf->SetSelectFile(TSelectFile::Create());
         Grf->Activate();
-        // The user may run the layer's actions: an object passes its
-        // acceptance only for a user who holds the action's right.
-        Grf->GetApp()->RegisterRights(Rights);
-        Rights->SetActiveGroup(sgAdministrators);
-        Admin->UserRights = Rights;
-        Map->SetSysAdmin(Admin);
+        User.Login(Grf);
     }
     ~TBench()
     {
-        Map->SetSysAdmin(nullptr);
         Map->SetDbTools(nullptr);
         Map->SetArchive(nullptr);
     }
-    // The objects of batch N (every object once over all batches).
-    TGrfIdts BatchOf(int N) const
-    {
-        TGrfIdts idts;
-        for (int i = 0; i < Batch; ++i)
-            idts << Store.Idts[size_t(N) * Batch + size_t(i)];
-        return idts;
-    }
+    TGrfIdts BatchOf(int N) const { return grfbench::BatchOf(Store.Idts, N, Batch); }
     void Select(const TGrfIdts& Idts) { Grf->SelectFile()->Make(Idts); }
     double Delete(const TGrfIdts& Idts)
     {

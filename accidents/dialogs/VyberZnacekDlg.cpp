@@ -9,7 +9,7 @@
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
-#include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/VclCanvas.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjectFactory.h"
 
@@ -30,6 +30,8 @@ const QString cFilterKey = QStringLiteral("Filter\\");
 const QString cVlozeneKey = QStringLiteral("VlozeneZnacky\\");
 const QString cPopisKey = QStringLiteral("Popis\\");
 const QString cOznaceniKey = QStringLiteral("Oznaceni\\");
+// The scale of the canvas a tile's sample is drawn on.
+constexpr double cTileScale = 100.0;
 
 uint32_t BackgroundColor()
 {
@@ -82,6 +84,13 @@ TVyberZnacekDlg::TVyberZnacekDlg(uint16_t Level, bool AllLevels, bool DirectDraw
     misc.Include(toReadOnly);
     misc.Exclude(toToggleOnDblClick);
     options.SetMiscOptions(misc);
+    // Tiles, not a hierarchy: without the root's decoration the first
+    // column's tile is as wide as the others.
+    TVTPaintOptions paint = options.PaintOptions();
+    paint.Exclude(toShowRoot);
+    paint.Exclude(toShowButtons);
+    paint.Exclude(toShowTreeLines);
+    options.SetPaintOptions(paint);
     Tree->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column) {
         if (Node)
             FocusChanged(Node->Index, Column);
@@ -268,14 +277,13 @@ void TVyberZnacekDlg::DrawTile(QPainter& Painter, int Row, int Column, const QRe
         if (const std::shared_ptr<ILayerGRF> layer = GrfLayer())
             object->SetTable(layer->WorkTable());
         StyleObjectBySign(*object, sign);
-        Painter.save();
-        Painter.setClipRect(tile);
-        Painter.translate(tile.topLeft());
-        if (const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromPainter(&Painter, tile.width(), tile.height())) {
-            canvas->Clear(BackgroundColor());
-            object->DrawSample(*canvas);
-        }
-        Painter.restore();
+        // A canvas of its own over the tile, at 1:100 about (0, 0): the
+        // sample fits itself into the canvas's view, which only a set
+        // projection gives; the picture goes onto the cell when the canvas
+        // is freed.
+        const TMapCanvasVcl::Ptr canvas = TMapCanvasVcl::CreateFromCanvas(&Painter, tile, cTileScale, 0xFF);
+        canvas->Clear(BackgroundColor());
+        object->DrawSample(*canvas);
     }
     Painter.save();
     QFont font = Painter.font();
@@ -283,7 +291,7 @@ void TVyberZnacekDlg::DrawTile(QPainter& Painter, int Row, int Column, const QRe
     Painter.setFont(font);
     Painter.setPen(Qt::black);
     const int textWidth = Painter.fontMetrics().horizontalAdvance(sign.Oznaceni);
-    const int left = Cell.left() + std::max(0, (FTileWidth - textWidth) / 2);
+    const int left = Cell.left() + std::max(0, (tile.width() - textWidth) / 2);
     Painter.drawText(QRect(left, Cell.top() + FTileHeight - 1, Cell.right() - left + 1, FLabelHeight),
                      Qt::AlignLeft | Qt::AlignTop, sign.Oznaceni);
     Painter.restore();

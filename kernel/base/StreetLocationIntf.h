@@ -1,12 +1,14 @@
 #pragma once
 // What the creation and editing of graphic objects ask of the street-network
 // and address-point layers: where an object lies on the street network, the
-// address point near it, and whether a place found automatically is taken
-// without the connection mode's confirmation. The street-network layer
-// offers ILayerStnLocation beside ILayerStn, its configuration (ILayerStnCfg
-// of its own folder) IStnAutoConnectCfg beside ILayerConfig; the address-point layer (ltAdr) is an ILayerAdr with
-// an ILayerAdrCfg configuration. Callers find them by a cast of what the
-// layer manager gives, so that a layer without them is simply skipped.
+// address point near it, whether a place found automatically is taken
+// without the connection mode's confirmation, and how large the network
+// draws its crossings' symbols. The street-network layer offers
+// ILayerStnLocation beside ILayerStn, its configuration (ILayerStnCfg of its
+// own folder) IStnAutoConnectCfg and IStnCrossingSymbolCfg beside
+// ILayerConfig; the address-point layer (ltAdr) is an ILayerAdr with an
+// ILayerAdrCfg configuration. Callers find them by a cast of what the layer
+// manager gives, so that a layer without them is simply skipped.
 // Main thread only.
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/SmallRecords.h"
@@ -36,6 +38,16 @@ class IStnAutoConnectCfg
 public:
     virtual ~IStnAutoConnectCfg() = default;
     virtual bool GetAutoConnect() const = 0;
+};
+
+// The street-network configuration's symbol size of the crossing display
+// of a crossing type (as a crossing object keeps it in Store1); false for a
+// type without a display.
+class IStnCrossingSymbolCfg
+{
+public:
+    virtual ~IStnCrossingSymbolCfg() = default;
+    virtual bool GetCrossingSymbolSize(int32_t CrossingType, TMapSize& Size) const = 0;
 };
 
 class ILayerAdrCfg

@@ -6,7 +6,7 @@
 //   object's insert in one transaction of the work database) and
 //   CreationByStnDelete for the objects the user removes (after a question,
 //   each with its documents and reminder links, the network around it
-//   redrawn);
+//   redrawn, its crossings' symbols at the network's size);
 //   Equidistant - the equidistant-line mode - EquidistantDone, which sends
 //   each new line through the creation chain.
 // Messages are mark-up: names and the application's texts are escaped. Main
@@ -16,12 +16,14 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/StreetLocationIntf.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/layers/grf/LayerGrfPending.h"
+#include "kernel/objects/ObjPoint.h"
 
 #include <QScopeGuard>
 
@@ -63,6 +65,21 @@ T* RunningAs(TOperatingModeType Mode, std::shared_ptr<IOperatingMode>& Running)
     const IMapOMDPtr omd = Omd();
     Running = omd && omd->ActiveMode() == Mode ? omd->GetRunningMode(Mode) : nullptr;
     return dynamic_cast<T*>(Running.get());
+}
+
+// Gives a crossing's symbol the size at which the network draws crossings of
+// its type, so that the redrawn crossing matches the rest of the network; a
+// configuration without that size leaves the symbol as the layer gave it.
+void SizeCrossingSymbol(ILayerStn& Stn, IGrfObject& Crossing)
+{
+    auto* point = dynamic_cast<IObjPoint*>(&Crossing);
+    const auto symbols = std::dynamic_pointer_cast<IStnCrossingSymbolCfg>(Stn.Cfg());
+    TMapSize size;
+    if (!point || !symbols || !symbols->GetCrossingSymbolSize(Crossing.GetStore1(), size))
+        return;
+    point->SetZoomWidth(float(size.Size));
+    point->SetZoomHeight(float(size.Size));
+    point->SetUnits(size.Units);
 }
 
 } // namespace
@@ -203,6 +220,7 @@ void TLayerGRF::CreationByStnDelete(const TGrfIdts& Idts)
             }
             for (const int32_t crossing : {obj->GetStore1(), obj->GetStore2()})
                 if (stn->CrossingObj(crossing, part) && part) {
+                    SizeCrossingSymbol(*stn, *part);
                     part->SetLabelDraw(false);
                     DrawObject(part, dmNormal, false);
                 }

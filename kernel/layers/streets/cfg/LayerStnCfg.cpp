@@ -257,6 +257,17 @@ IObjPointCfgPtr TLayerStnCfg::GetCrossingDisplay(TCrossingType CrossingType) con
     return CrossingType < CrossingTypeCount ? FCrossingDisplay[CrossingType] : nullptr;
 }
 
+bool TLayerStnCfg::GetCrossingSymbolSize(int32_t CrossingType, TMapSize& Size) const
+{
+    if (CrossingType < 0 || CrossingType >= CrossingTypeCount)
+        return false;
+    const IObjPointCfgPtr display = GetCrossingDisplay(TCrossingType(CrossingType));
+    if (!display)
+        return false;
+    Size = display->GetHeight();
+    return true;
+}
+
 TPileAttr TLayerStnCfg::GetStreetlapClassDisplay(TCommunicationClass Class) const
 {
     return Class < RoadClassCount ? FStreetlapClassDisplay[Class] : CommunicationClassDefaultStyle(ccUnknown);

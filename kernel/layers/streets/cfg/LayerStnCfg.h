@@ -113,8 +113,9 @@ struct TStreetLapCommTypeRec
 
 // What the street-network layer asks its configuration while drawing and
 // identifying; the graphic-file layer asks it through IStnAutoConnectCfg
-// whether a found place is taken without confirmation.
-class ILayerStnCfg : public virtual ILayerConfig, public IStnAutoConnectCfg
+// whether a found place is taken without confirmation, and through
+// IStnCrossingSymbolCfg the symbol size of a crossing display.
+class ILayerStnCfg : public virtual ILayerConfig, public IStnAutoConnectCfg, public IStnCrossingSymbolCfg
 {
 public:
     virtual IObjLineCfgPtr GetStreetlapDisplay(TStreetLapType LapType) const = 0;
@@ -189,6 +190,8 @@ public:
     TStreetLapCompound GetStreetlapLabelCompound() const override { return FRec.StreetlapLabelCompound; }
     TMapSize GetStreetlapArrowSize() const override { return FRec.StreetlapArrowSize; }
     IObjPointCfgPtr GetCrossingDisplay(TCrossingType CrossingType) const override;
+    // The Height of the crossing display of that type.
+    bool GetCrossingSymbolSize(int32_t CrossingType, TMapSize& Size) const override;
     bool GetCrossingDraw(TWinID WinID) const override { return flag(FRec.CrossingDraw, WinID); }
     bool GetCrossingIdent(TWinID WinID) const override { return flag(FRec.CrossingIdent, WinID); }
     bool GetCrossingSymbolDraw(TWinID WinID) const override { return flag(FRec.CrossingSymbolDraw, WinID); }

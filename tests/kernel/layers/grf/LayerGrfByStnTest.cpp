@@ -7,6 +7,7 @@
 
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/layers/grf/LayerGrfTranModes.h"
+#include "kernel/objects/ObjPoint.h"
 
 #include <ostream>
 
@@ -327,6 +328,82 @@ INSTANTIATE_TEST_SUITE_P(Questions, DeletionInMode,
                          testing::Values(TDeletion{"OneObject", {21}, "Vymazat objekt objekt 21?"},
                                          TDeletion{"ThreeObjects", {21, 22, 23}, "Vymazat vybrané objekty (3)?"}),
                          [](const testing::TestParamInfo<TDeletion>& I) { return std::string(I.param.Name); });
+
+// The network's configuration with a symbol size for each crossing type it
+// has a display of.
+class TSizedStnCfg : public TStnCfg, public IStnCrossingSymbolCfg
+{
+public:
+    QMap<int32_t, TMapSize> Sizes;
+    bool GetCrossingSymbolSize(int32_t CrossingType, TMapSize& Size) const override
+    {
+        if (!Sizes.contains(CrossingType))
+            return false;
+        Size = Sizes.value(CrossingType);
+        return true;
+    }
+};
+
+struct TCrossingSize
+{
+    const char* Name;
+    // The crossing type the crossing objects keep in Store1.
+    int32_t Type;
+    // Whether the configuration answers symbol sizes at all.
+    bool Sized;
+    // The symbol both crossings should be drawn with.
+    float Zoom;
+    TMapUnit Units;
+};
+
+void PrintTo(const TCrossingSize& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class CrossingSymbolAfterDeletion : public AlongNetwork, public testing::WithParamInterface<TCrossingSize>
+{
+};
+
+TEST_P(CrossingSymbolAfterDeletion, TakesTheSizeOfItsTypesDisplay)
+{
+    auto cfg = std::make_shared<TSizedStnCfg>();
+    cfg->Sizes[0] = TMapSize{2.5, muDynamic};
+    cfg->Sizes[1] = TMapSize{4, muPoint};
+    if (GetParam().Sized)
+        Net->Config = cfg;
+    Mgr->SetLayer(ltStn, Net);
+    // The network layer gives its crossings at size 9.
+    QList<std::shared_ptr<TObjPoint>> crossings;
+    for (int32_t c : {130, 131}) {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetStore1(GetParam().Type);
+        point->SetZoomWidth(9);
+        point->SetZoomHeight(9);
+        point->SetUnits(muPixel);
+        point->SetLabelDraw(true);
+        Net->Crossings[c] = point;
+        crossings << point;
+    }
+    Insert(21, 130, 131);
+    Layer->CreationByStnDelete({TGrfIdt::Make(2, 1, 0, 21)});
+    ASSERT_FALSE(OpenFile(Tbl)->ObjectExists(TGrfIdt::Make(2, 1, 0, 21)));
+    // Both crossings were redrawn (without their labels) at their type's size.
+    for (const std::shared_ptr<TObjPoint>& point : crossings) {
+        EXPECT_FLOAT_EQ(point->GetZoomWidth(), GetParam().Zoom);
+        EXPECT_FLOAT_EQ(point->GetZoomHeight(), GetParam().Zoom);
+        EXPECT_EQ(point->GetUnits(), GetParam().Units);
+        EXPECT_FALSE(point->GetLabelDraw());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, CrossingSymbolAfterDeletion,
+    testing::Values(TCrossingSize{"Crossing", 0, true, 2.5f, muDynamic},
+                    TCrossingSize{"IntermediatePoint", 1, true, 4.0f, muPoint},
+                    TCrossingSize{"TypeWithoutDisplay", 2, true, 9.0f, muPixel},
+                    TCrossingSize{"ConfigurationWithoutSizes", 1, false, 9.0f, muPixel}),
+    [](const testing::TestParamInfo<TCrossingSize>& I) { return std::string(I.param.Name); });
 
 TEST_F(AlongNetwork, ANoToTheDeleteQuestionDeletesNothing)
 {

@@ -349,6 +349,25 @@ TEST_F(LayerStnCfg, AClassColourIsItsOpacityOverThePaletteEntry)
     EXPECT_EQ(motorway2->ReadStr(u("Color"), 0, u("x")), QString());
 }
 
+TEST_F(LayerStnCfg, TheCrossingSymbolSizeIsTheHeightOfItsTypesDisplay)
+{
+    Cfg->GetCrossingDisplay(ctCrossing)->SetHeight(TMapSize{3.5, muPoint});
+    Cfg->GetCrossingDisplay(ctIntermediate)->SetHeight(TMapSize{1.25, muMeter});
+    // The graphic-file layer finds the sizes by a cast of the layer's configuration.
+    const ILayerConfigPtr layerCfg = Cfg;
+    const auto symbols = std::dynamic_pointer_cast<IStnCrossingSymbolCfg>(layerCfg);
+    ASSERT_TRUE(symbols);
+    TMapSize size;
+    ASSERT_TRUE(symbols->GetCrossingSymbolSize(ctCrossing, size));
+    EXPECT_EQ(size, (TMapSize{3.5, muPoint}));
+    ASSERT_TRUE(symbols->GetCrossingSymbolSize(ctIntermediate, size));
+    EXPECT_EQ(size, (TMapSize{1.25, muMeter}));
+    // An end point (2) and a negative type have no display: the size stays.
+    EXPECT_FALSE(symbols->GetCrossingSymbolSize(2, size));
+    EXPECT_FALSE(symbols->GetCrossingSymbolSize(-1, size));
+    EXPECT_EQ(size, (TMapSize{1.25, muMeter}));
+}
+
 TEST_F(LayerStnCfg, TheDrawConfigurationLabelsAndArrowsTheLaps)
 {
     Store->WriteMapSize(Section + u("\\Streetlap"), u("ArrowSize"), {4.5, muPoint});
