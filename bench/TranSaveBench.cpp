@@ -5,8 +5,7 @@
 // archive, each object's step a save point of the groups of steps that
 // commit together, each lock released after its write) against
 // IGrfFile.ObjectReplace of the same objects, duplicated and transformed
-// alike, in one transaction, the file closed after it (both sides leave the
-// file's statistics settled).
+// alike, in one transaction.
 // Three rounds, each over objects not touched before, both sides writing
 // the same objects one after the other so that they meet the same load of
 // the machine; each side's result is checked in the store. Prints the median
@@ -183,9 +182,6 @@ struct TBench
             replaced += file->ObjectReplace(copy, true) ? 1 : 0;
         }
         db->TransactionCommit();
-        // The file settles its statistics as it closes, as the layer's work
-        // file does when the operation ends.
-        file->Close();
         return replaced;
     }
     // How many of the objects are not stored moved by Tran from where they
