@@ -37,11 +37,7 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
-#include "kernel/modes/EditPictureMode.h"
-#include "kernel/modes/EditArcMode.h"
-#include "kernel/modes/EditLineMode.h"
-#include "kernel/modes/EditPointMode.h"
-#include "kernel/modes/EditTextMode.h"
+#include "kernel/modes/EditModeClasses.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -98,14 +94,8 @@ int main(int argc, char** argv)
     TidaDBFSession::RegisterDriver();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
-    // Point, arc and ellipse editing, made by the dispatcher when the graphic-file layer runs them.
-    RegisterEditPointModeClass();
-    RegisterEditPictureModeClass();
-    RegisterEditArcModeClasses();
-    // Text and dimension editing, likewise.
-    RegisterEditTextModeClasses();
-    // Line editing, likewise.
-    RegisterEditLineModeClass();
+    // The edit modes, made by the dispatcher when the graphic-file layer runs them.
+    RegisterEditModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

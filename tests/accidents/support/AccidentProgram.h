@@ -23,11 +23,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
-#include "kernel/modes/EditPictureMode.h"
-#include "kernel/modes/EditArcMode.h"
-#include "kernel/modes/EditLineMode.h"
-#include "kernel/modes/EditPointMode.h"
-#include "kernel/modes/EditTextMode.h"
+#include "kernel/modes/EditModeClasses.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "platform/appserver/AppServerData.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -64,11 +60,7 @@ protected:
         RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                                [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
         RegisterLayerGrfClass();
-        RegisterEditPointModeClass();
-        RegisterEditPictureModeClass();
-        RegisterEditArcModeClasses();
-        RegisterEditTextModeClasses();
-        RegisterEditLineModeClass();
+        RegisterEditModeClasses();
         RegisterKarbolinexApp();
     }
     void TearDown() override
@@ -76,13 +68,8 @@ protected:
         MapInitClass = FSavedInit;
         MapLoginClass = FSavedLogin;
         RegisterLayerClass(ltGrf, nullptr);
-        RegisterClassCreator(QStringLiteral("TOMEditPoint"), nullptr);
-        RegisterClassCreator(QStringLiteral("TOmEditPicture"), nullptr);
-        RegisterClassCreator(QStringLiteral("TOMEditArc"), nullptr);
-        RegisterClassCreator(QStringLiteral("TOMEditEllipse"), nullptr);
-        RegisterClassCreator(QStringLiteral("TOMEditText"), nullptr);
-        RegisterClassCreator(QStringLiteral("TOMEditDimension"), nullptr);
-        RegisterClassCreator(QStringLiteral("TOMEditLine"), nullptr);
+        for (const QString& name : EditModeClassNames())
+            RegisterClassCreator(name, nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
     }

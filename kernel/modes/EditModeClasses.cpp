@@ -1,0 +1,25 @@
+#include "kernel/modes/EditModeClasses.h"
+
+#include "kernel/modes/EditArcMode.h"
+#include "kernel/modes/EditLineMode.h"
+#include "kernel/modes/EditPictureMode.h"
+#include "kernel/modes/EditPointMode.h"
+#include "kernel/modes/EditTextMode.h"
+
+void RegisterEditModeClasses()
+{
+    RegisterEditPointModeClass();
+    RegisterEditLineModeClass();
+    RegisterEditArcModeClasses();
+    RegisterEditTextModeClasses();
+    RegisterEditPictureModeClass();
+}
+
+const QStringList& EditModeClassNames()
+{
+    static const QStringList names{QStringLiteral("TOMEditPoint"),   QStringLiteral("TOMEditLine"),
+                                   QStringLiteral("TOMEditArc"),     QStringLiteral("TOMEditEllipse"),
+                                   QStringLiteral("TOMEditText"),    QStringLiteral("TOMEditDimension"),
+                                   QStringLiteral("TOmEditPicture")};
+    return names;
+}
