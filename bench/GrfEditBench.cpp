@@ -1,24 +1,28 @@
 // The edit operations of the graphic-file layer on a graphic file of
 // 1 000 000 lines and areas:
-//  - TLayerGRF.Delete of 10 000 selected objects (question answered, the
-//    stand-in lock manager and archive, each object's step a save point of
-//    the groups of steps that commit together) against
+//  - TLayerGRF.Delete of 10 000 selected objects (beside an active map
+//    window, question answered, the stand-in lock manager and archive, each
+//    object's step a save point of the groups of steps that commit together)
+//    against
 //    IGrfFile.ObjectDelete of 10 000 other objects in one transaction;
 //  - TLayerGRF.Copy of 10 000 selected objects against WorkObjects handing
 //    the same objects into a list and TMapObjects.CopyToClipBoard of it.
 // Three rounds; each round deletes objects not touched before, both sides
 // one after the other so that they meet the same load of the machine.
-// Prints the median times and their ratios.
+// Prints the median times and their ratios; a round that leaves objects ends
+// the run with what the layer said (its refusals and the objects' messages).
 #include "BenchTiming.h"
 #include "GrfBenchEditor.h"
 #include "GrfBenchObjects.h"
-#include "GrfBenchViews.h"
+#include "GrfBenchGui.h"
 #include "kernel/base/Messages.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/MapObjects.h"
+#include "../tests/support/ProgressLines.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -39,9 +43,21 @@ struct TBench
 {
     grfbench::TDrawnStore Store{grfbench::DrawnTable, Levels, grfbench::ObjectCount(), 29};
     grfbench::TDrawnLayer Layer{grfbench::DrawnTable, false};
+    // An action of the layer starts only beside an active map window.
+    grfbench::TGuiScope Gui;
     TLayerGRFPtr Grf = Layer.Grf;
-    TMessagePresenterScope Yes{[](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool,
-                                  bool&) { return true; }};
+    // Questions are answered yes; every other text is kept, and so are the
+    // lines of the progress list, so that a run that leaves objects can say
+    // why.
+    QStringList Told;
+    TMessagePresenterScope Yes{[this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int, bool,
+                                      bool, bool&) {
+        if (Kind != dtQST && Kind != dtTSQ)
+            Told << Msg;
+        return true;
+    }};
+    std::shared_ptr<karbo::test::TProgressLines> Lines = std::make_shared<karbo::test::TProgressLines>();
+    TProgressPresenterScope Progress{Lines};
 
     grfbench::TLayerAdmin User;
 
@@ -90,6 +106,20 @@ struct TBench
         list.CopyToClipBoard();
         return list.GetCount();
     }
+    // Prints the messages and the first progress lines of the run to the
+    // standard error output.
+    void TellWhy() const
+    {
+        for (const QString& text : Told)
+            std::fprintf(stderr, "  %s\n", qPrintable(text));
+        constexpr int Shown = 5;
+        for (int i = 0; i < std::min<int>(Shown, Lines->Lines.size()); ++i)
+            std::fprintf(stderr, "  %s\n", qPrintable(Lines->Lines[i]));
+        if (Lines->Lines.size() > Shown)
+            std::fprintf(stderr, "  ... %lld more progress lines\n", qlonglong(Lines->Lines.size() - Shown));
+        if (Told.isEmpty() && Lines->Lines.isEmpty())
+            std::fprintf(stderr, "  (the layer said nothing)\n");
+    }
     int Remaining(const TGrfIdts& Idts) const
     {
         const IGrfFilePtr file = Store.Open(grfbench::DrawnTable);
@@ -105,6 +135,11 @@ struct TBench
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Each round takes three batches of objects not touched before.
+    if (grfbench::ObjectCount() < Rounds * 3 * Batch) {
+        std::fprintf(stderr, "the file needs at least %d objects\n", Rounds * 3 * Batch);
+        return 1;
+    }
     TBench bench;
     std::vector<double> del, baseDel, copy, baseCopy;
     int batch = 0;
@@ -116,6 +151,7 @@ int main(int argc, char** argv)
         if (bench.Remaining(mine) != 0 || bench.Remaining(base) != 0) {
             std::fprintf(stderr, "round %d: objects were left (%d / %d)\n", round + 1, bench.Remaining(mine),
                          bench.Remaining(base));
+            bench.TellWhy();
             return 1;
         }
         bench.Select(bench.BatchOf(batch++));

@@ -8,10 +8,8 @@
 // each run writes one. Three rounds of ten places; prints the median times
 // and their ratio.
 #include "BenchTiming.h"
-#include "GrfBenchViews.h"
-#include "kernel/base/MapWindowsIntf.h"
+#include "GrfBenchGui.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/display/MapProjection.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -45,49 +43,17 @@ public:
     }
 };
 
-class TWindow : public IMapWindow
-{
-public:
-    IMapProjectionPtr Pr = TMapProjection::Create(grfbench::Width, grfbench::Height);
-    TWinID GetWinID() const override { return 0; }
-    IMapProjectionPtr GetProjection() const override { return Pr; }
-    void RedrawMap() override {}
-    void RedrawModes() override {}
-    void Memory(const QString&, int, TWindowZoom) override {}
-    void RedrawSelect() override {}
-    void DrawObject(const TObjectDraw&, TObjectCanvas, TLayerRenderQuality, bool) override {}
-};
-
-class TWindows : public IMapWindows
-{
-public:
-    IMapWindowPtr Active = std::make_shared<TWindow>();
-    IMapWindowPtr GetWindow(TWinID WinID) const override { return WinID == 0 ? Active : nullptr; }
-    IMapWindowPtr GetActiveWindow() const override { return Active; }
-    void RedrawModes() override {}
-    void RedrawSelect() override {}
-};
-
-class TGui : public IMapGUI
-{
-public:
-    std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
-    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
-    void RefreshCfg() override {}
-    void RefreshControls() override {}
-};
-
 struct TBench
 {
     const grfbench::TDrawnViews Drawn;
     grfbench::TDrawnStore Store{grfbench::DrawnTable, grfbench::DrawnLevels, Drawn.Objects, 71};
     grfbench::TDrawnLayer Layer{grfbench::DrawnTable, false};
+    grfbench::TGuiScope Gui;
     std::shared_ptr<TMemoryDocs> Docs = std::make_shared<TMemoryDocs>();
     std::vector<IGrfObjectPtr> Objects;
 
     TBench()
     {
-        Map->SetGUI(std::make_shared<TGui>());
         TDocumentLinkFile::SetOpen([this](const QString&, const QString&, const QString&, const QString&, bool,
                                           TIdaError&) { return std::static_pointer_cast<IDocumentLinkFile>(Docs); });
         // The objects nearest the places' centres: any object of the file.
@@ -99,7 +65,6 @@ struct TBench
     ~TBench()
     {
         TDocumentLinkFile::SetOpen({});
-        Map->SetGUI(nullptr);
     }
 
     double Situation(const IGrfObjectPtr& Obj)
