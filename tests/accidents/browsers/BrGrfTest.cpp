@@ -7,10 +7,17 @@
 #include "AnalProgram.h"
 
 #include "accidents/browsers/BrGrf.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjectFactory.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -372,5 +379,104 @@ TEST_F(BrGrfProgram, AnEmptyBrowserOpensNoJoinedBrowser)
     EXPECT_EQ(joined, 0);
     EXPECT_TRUE(after.isEmpty()) << after.join(u'|').toStdString();
 }
+
+// The application puts its browser in the kernel browser's place: the
+// layer's browser entry, run by class name as the layer runs it, shows the
+// accident browser over the records.
+TEST_F(BrGrfProgram, TheKernelBrowserEntryRunsTheAccidentBrowser)
+{
+    StoreVar(u("zefu"), u("true"));
+    const auto unregister = qScopeGuard([] { RegisterClassCreator(QStringLiteral("TfrmBrGrf"), nullptr); });
+    QString shownClass, shownName;
+    size_t rows = 0;
+    bool button = false, ran = false;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        // As the executable registers it at start-up.
+        TfrmBrGrf::Register();
+        WriteAccidents(3);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        ASSERT_TRUE(accidents);
+        const IidaDataSourcePtr source = accidents->GetDataSource();
+        WhenUp<TfrmBrGrf>([&](TfrmBrGrf* form) {
+            shownClass = QString::fromLatin1(form->metaObject()->className());
+            shownName = form->IdaBrowser->DataSource()->GetName();
+            rows = form->IdaBrowser->RootNode()->Children.size();
+            button = form->tbxFullPolTbl->isVisible();
+        });
+        QVariantMap params{{QStringLiteral("Execute"), true},
+                           {QStringLiteral("DataSource"), QVariant::fromValue(source)},
+                           {QStringLiteral("Wizards"), QVariant::fromValue(tNehodaPolDef::Wizards())},
+                           {QStringLiteral("Name"), TfrmBrGrf::NehPolBrowserName},
+                           {QStringLiteral("Caption"), u("Nehody")}};
+        ran = RunClassCreator(QStringLiteral("TGrfBrw"), params, QStringLiteral("test"));
+        accidents->Close();
+    }));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(shownClass, u("TfrmBrGrf"));
+    EXPECT_TRUE(shownName.endsWith(cNehPolSuffix)) << shownName.toStdString();
+    EXPECT_EQ(rows, 3u);
+    EXPECT_TRUE(button);
+}
+
+struct TCheckCase
+{
+    const char* Name;
+    const char* Browser;
+    // The check type and state of accidents 1 (an object), 2 (none) and 3
+    // (an object, selected).
+    TCheckType Types[3];
+    TCheckState States[3];
+};
+void PrintTo(const TCheckCase& c, std::ostream* os) { *os << c.Name; }
+
+const TCheckCase CheckCases[] = {
+    {"NehPol", "Db_NehPol", {ctCheckBox, ctNone, ctCheckBox}, {csUncheckedNormal, csUncheckedNormal, csCheckedNormal}},
+    {"Other", "Db_Jine", {ctCheckBox, ctCheckBox, ctCheckBox}, {csUncheckedNormal, csUncheckedNormal, csCheckedNormal}},
+};
+
+class RowChecks : public BrGrfProgram, public testing::WithParamInterface<TCheckCase>
+{};
+
+// A selected record is checked; in the police accident browser a record
+// without a map object has no check box.
+TEST_P(RowChecks, TellWhichRecordsHaveObjects)
+{
+    const TCheckCase& c = GetParam();
+    QMap<int, std::pair<TCheckType, TCheckState>> seen;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        WriteAccidents(3);
+        const ILayerGRFPtr layer = GrfLayer();
+        IGrfFilePtr file = layer->ActiveFile(true);
+        ASSERT_TRUE(file);
+        for (int number : {1, 3}) {
+            const auto point = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(1));
+            ASSERT_TRUE(point);
+            point->SetIdt(TGrfIdt::Make(1, 10, 0, number));
+            ASSERT_TRUE(file->ObjectWrite(point, false));
+        }
+        const ISelectFilePtr sel = layer->SelectFile();
+        ASSERT_TRUE(sel);
+        sel->Insert(TGrfIdt::Make(1, 10, 0, 3), 1.0);
+        WhenUp<TfrmBrGrf>([&](TfrmBrGrf* form) {
+            const IidaDataSourcePtr source = form->IdaBrowser->DataSource();
+            for (const auto& node : form->IdaBrowser->RootNode()->Children) {
+                void* rec = nullptr;
+                ASSERT_TRUE(form->IdaBrowser->GetRecordPointer(node.get(), rec));
+                seen.insert(TGrfFile::RowIdt(*source, rec).Number, {node->CheckType, node->CheckState});
+            }
+        });
+        BrowseAccidents(u(c.Browser));
+    }));
+    ASSERT_EQ(seen.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i + 1].first, c.Types[i]) << i + 1;
+        if (c.Types[i] != ctNone) {
+            EXPECT_EQ(seen[i + 1].second, c.States[i]) << i + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowChecks, testing::ValuesIn(CheckCases),
+                         [](const testing::TestParamInfo<TCheckCase>& i) { return std::string(i.param.Name); });
 
 } // namespace brgrftest
