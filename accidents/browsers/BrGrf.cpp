@@ -215,31 +215,7 @@ void TfrmBrGrf::Register()
             return Select(source, wizards, name, caption, own.Data());
         }
         // A graphic file named by its database and table.
-        const QString database = Params.value(QStringLiteral("Database")).toString();
-        const QString table = Params.value(QStringLiteral("Table")).toString();
-        TIdaError error;
-        IGrfFilePtr file =
-            TGrfFile::Open(database, table, Params.value(QStringLiteral("Password")).toString(), false, error);
-        if (!file) {
-            MessageOpenTableError(database, table, error);
-            return false;
-        }
-        const auto done = qScopeGuard([&file] { CloseAndNil(file); });
-        const IidaDataSourcePtr source = file->GetDataSource();
-        if (execute) {
-            Execute(source, TGrfFile::WizardFields(), name, caption, Params.value(QStringLiteral("CanEdit")).toBool(),
-                    Params.value(QStringLiteral("MakeSelect")).toBool());
-            return true;
-        }
-        TidaRecordBuffer rec(source);
-        if (!Select(source, TGrfFile::WizardFields(), name, caption, rec.Data()))
-            return false;
-        const TGrfIdt idt = TGrfFile::RowIdt(*source, rec.Data());
-        Params.insert(QStringLiteral("Kind"), uint(idt.Kind));
-        Params.insert(QStringLiteral("Level"), uint(idt.Level));
-        Params.insert(QStringLiteral("Specif"), idt.Specif);
-        Params.insert(QStringLiteral("Number"), idt.Number);
-        return true;
+        return RunFileParams(Params, &TfrmBrGrf::Execute, &TfrmBrGrf::Select);
     });
 }
 
