@@ -2,6 +2,7 @@
 // the start-up, and runs the program's entry.
 #include "DaradSplashForm.h"
 #include "accidents/app/KarbolinexLogin.h"
+#include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
     TfrmImportShpToGrf::Register();
     // The browser of graphic objects that the graphic-file layer opens by class name.
     TGrfBrw::Register();
+    // The accident application's browser, which it puts in the kernel browser's place.
+    TfrmBrGrf::Register();
     // The accident application's start-up and login classes.
     RegisterKarbolinexApp();
     // The police accident import, which the application runs by class name.

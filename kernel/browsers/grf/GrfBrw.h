@@ -56,6 +56,12 @@ public:
     // the choice comes back as "Kind", "Level", "Specif" and "Number". With
     // "Execute" set the file is browsed instead ("CanEdit", "MakeSelect").
     static void Register();
+    // The run of a browser class by those graphic-file parameters, through
+    // the class's own Execute and Select.
+    using TExecuteRun = void (*)(const IidaDataSourcePtr&, const TWizardFields&, const QString&, const QString&, bool,
+                                 bool);
+    using TSelectRun = bool (*)(const IidaDataSourcePtr&, const TWizardFields&, const QString&, const QString&, void*);
+    static bool RunFileParams(QVariantMap& Params, TExecuteRun Execute, TSelectRun Select);
 
     // Base operations this browser specialises.
     bool CheckWizardFields(const IidaDataSourcePtr& DataSource, TWizardFields& Wizards) override;

@@ -279,32 +279,37 @@ void TGrfBrw::IdaBrowserMouseMove(const QPoint& At)
 void TGrfBrw::Register()
 {
     RegisterClassCreator(QStringLiteral("TGrfBrw"), [](QVariantMap& Params) {
-        const QString database = Params.value(QStringLiteral("Database")).toString();
-        const QString table = Params.value(QStringLiteral("Table")).toString();
-        TIdaError error;
-        IGrfFilePtr file =
-            TGrfFile::Open(database, table, Params.value(QStringLiteral("Password")).toString(), false, error);
-        if (!file) {
-            MessageOpenTableError(database, table, error);
-            return false;
-        }
-        const auto done = qScopeGuard([&file] { CloseAndNil(file); });
-        const IidaDataSourcePtr source = file->GetDataSource();
-        const QString name = Params.value(QStringLiteral("Name"), QStringLiteral("GRF")).toString();
-        const QString caption = Params.value(QStringLiteral("Caption"), QStringLiteral("Grafický soubor")).toString();
-        if (Params.value(QStringLiteral("Execute")).toBool()) {
-            Execute(source, TGrfFile::WizardFields(), name, caption, Params.value(QStringLiteral("CanEdit")).toBool(),
-                    Params.value(QStringLiteral("MakeSelect")).toBool());
-            return true;
-        }
-        TidaRecordBuffer rec(source);
-        if (!Select(source, TGrfFile::WizardFields(), name, caption, rec.Data()))
-            return false;
-        const TGrfIdt idt = TGrfFile::RowIdt(*source, rec.Data());
-        Params.insert(QStringLiteral("Kind"), uint(idt.Kind));
-        Params.insert(QStringLiteral("Level"), uint(idt.Level));
-        Params.insert(QStringLiteral("Specif"), idt.Specif);
-        Params.insert(QStringLiteral("Number"), idt.Number);
-        return true;
+        return RunFileParams(Params, &TGrfBrw::Execute, &TGrfBrw::Select);
     });
+}
+
+bool TGrfBrw::RunFileParams(QVariantMap& Params, TExecuteRun Execute, TSelectRun Select)
+{
+    const QString database = Params.value(QStringLiteral("Database")).toString();
+    const QString table = Params.value(QStringLiteral("Table")).toString();
+    TIdaError error;
+    IGrfFilePtr file =
+        TGrfFile::Open(database, table, Params.value(QStringLiteral("Password")).toString(), false, error);
+    if (!file) {
+        MessageOpenTableError(database, table, error);
+        return false;
+    }
+    const auto done = qScopeGuard([&file] { CloseAndNil(file); });
+    const IidaDataSourcePtr source = file->GetDataSource();
+    const QString name = Params.value(QStringLiteral("Name"), QStringLiteral("GRF")).toString();
+    const QString caption = Params.value(QStringLiteral("Caption"), QStringLiteral("Grafický soubor")).toString();
+    if (Params.value(QStringLiteral("Execute")).toBool()) {
+        Execute(source, TGrfFile::WizardFields(), name, caption, Params.value(QStringLiteral("CanEdit")).toBool(),
+                Params.value(QStringLiteral("MakeSelect")).toBool());
+        return true;
+    }
+    TidaRecordBuffer rec(source);
+    if (!Select(source, TGrfFile::WizardFields(), name, caption, rec.Data()))
+        return false;
+    const TGrfIdt idt = TGrfFile::RowIdt(*source, rec.Data());
+    Params.insert(QStringLiteral("Kind"), uint(idt.Kind));
+    Params.insert(QStringLiteral("Level"), uint(idt.Level));
+    Params.insert(QStringLiteral("Specif"), idt.Specif);
+    Params.insert(QStringLiteral("Number"), idt.Number);
+    return true;
 }
