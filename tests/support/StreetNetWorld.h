@@ -393,6 +393,25 @@ public:
         return written;
     }
 
+    // Adds Elements to the pile of the drawing (made when missing) and
+    // recounts its global information; false (with a test failure) when the
+    // pile cannot be written. Palette (when given) replaces the pile's.
+    bool AddPileElements(const QList<IPileElementPtr>& Elements, const TPalette* Palette = nullptr)
+    {
+        TIdaError error;
+        const IPileFilePtr pile = TPileFile::Open(World.Ida->GetSession(World.Session), Db, PileTable, QString(), true,
+                                                  error);
+        bool written = pile != nullptr && (!Palette || pile->SetPalette(*Palette));
+        for (const IPileElementPtr& e : Elements)
+            written = written && pile->Write(e);
+        written = written && pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK;
+        if (pile)
+            pile->Close();
+        return Written(written, "pile element", 0, pile.get(), error);
+    }
+    // Drops the pile of the drawing.
+    bool DropPile() { return World.Ida->TableDelete(World.Session, Db, PileTable); }
+
     // The length of a lap's line in metres.
     static double LapLength(const TLapDef& L)
     {

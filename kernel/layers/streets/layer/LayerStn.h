@@ -161,10 +161,28 @@ public:
     static constexpr uint16_t CrossingLevel = 3;
     static constexpr uint16_t OwnLabelLevel = 4;
 
+    // ---- drawing from the pile (LayerStnDraw.cpp) ------------------------------------
+    // Draws the levels the window's switches and scale let through; lrError
+    // (reported unless the target is another than the window's picture)
+    // when the pile cannot be read, lrAbort when the user stopped it.
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    // One pass over the pile's elements of Levels in the window's rectangle,
+    // each prepared for the canvas and handed to Proc; PassPalette (when
+    // given) receives the pile's palette before the first element.
+    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc,
+                      const QList<uint16_t>& Levels, TPalette* PassPalette = nullptr);
+    // The pile levels that window WinID shows at Scale, in the order 1, 3, 4.
+    QList<uint16_t> DrawLevels(TWinID WinID, double Scale);
+    // A scale range admits Scale from Min on, up to Max unless Max is 0.
+    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
+
     // The list the last topology search collected.
     const TLapsTopo& Topo() const { return FTopo; }
 
 private:
+    class TPaintPass;
+    // Adds the pile's table name and its last error to the drawing report.
+    void ReportPileError();
     // Whether File is attached and its table exists.
     template <class TFile>
     static bool Usable(const std::shared_ptr<TFile>& File)
