@@ -464,6 +464,25 @@ public:
             file->Close();
         return Written(written, "object", Obj->GetNumber(), file.get(), TIdaError());
     }
+    // An object of the localisation file, written as it is.
+    bool AddLocation(const IMapObjectPtr& Obj)
+    {
+        const IGrfFilePtr file = OpenGrf(LocationTable);
+        const bool written = file && file->ObjectWrite(Obj, false);
+        if (file)
+            file->Close();
+        return Written(written, "location area", Obj->GetNumber(), file.get(), TIdaError());
+    }
+    // A lap area of level 10 over the rectangle, with the lap's ends and street.
+    static std::shared_ptr<tObjArea> LapArea(int32_t Number, int32_t Street, const TStreetLap& Lap, double Y1,
+                                             double X1, double Y2, double X2)
+    {
+        auto area = Square(TGrfIdt::Make(3, 10, 0, Number), Y1, X1, Y2, X2);
+        area->SetAppData(QStringLiteral("Crossing1"), QString::number(Lap.Crossing1));
+        area->SetAppData(QStringLiteral("Crossing2"), QString::number(Lap.Crossing2));
+        area->SetAppData(QStringLiteral("StreetNumber"), QString::number(Street));
+        return area;
+    }
     // A lap line of level 1 as the network stores it: the street as specif,
     // the lap's ends and street in its application data, one polyline per
     // item of Elements.

@@ -176,6 +176,26 @@ public:
     // A scale range admits Scale from Min on, up to Max unless Max is 0.
     static bool InScaleRange(const TMapScaleRange& Range, double Scale);
 
+    // ---- identification, near searches, localisation (LayerStnIdent.cpp) ---------------
+    // The laps and crossings visible in window WinID whose drawing meets
+    // Rect, then the whole streets of the laps, each once.
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    bool IsIdent(TWinID WinID, const TSnapInfo& Info) override;
+    // Crossings, laps and streets whose texts match, each table limited to
+    // the location service's maximum.
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    // True only when a lap or crossing was found: strictly nearer than Dist,
+    // a band share above 0, an area share above 0. The lap searches raise
+    // EConvertError for a lap line whose numbers are no numbers.
+    bool NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info) override;
+    bool NearStreetLapObj(const IGrfObjectPtr& Obj, double Dist, TStreetLapInfo& Info) override;
+    bool NearCrossing(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info) override;
+    bool FindLocation(const IGrfObjectPtr& Obj, bool Crossings, TStreetLapInfo& Info) override;
+    // The lap (and crossing) areas Obj passes, by stationing along a line.
+    void FindTopo(const IGrfObjectPtr& Obj, bool Crossings, TLapsTopo& Topo) override;
+    // The area of the localisation file; a warning without the file.
+    bool LocationObject(const TGrfIdt& Idt, IGrfObjectPtr& Obj) override;
+
     // The list the last topology search collected.
     const TLapsTopo& Topo() const { return FTopo; }
 
