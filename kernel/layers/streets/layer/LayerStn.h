@@ -12,6 +12,7 @@
 // one login.
 //
 // Main thread only; the search scratch fields serve one search at a time.
+#include "kernel/base/StreetLocationIntf.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/streets/CrossingFile.h"
@@ -24,7 +25,9 @@
 class IObjLine;
 class IObjLineDisplay;
 
-class TLayerStn : public TLayerComm, public ILayerStn
+// Creating and editing graphic objects reach the layer's searches through
+// ILayerStnLocation.
+class TLayerStn : public TLayerComm, public ILayerStn, public ILayerStnLocation
 {
 public:
     TLayerStn();

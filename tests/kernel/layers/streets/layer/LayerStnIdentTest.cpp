@@ -7,6 +7,7 @@
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjLine.h"
@@ -396,6 +397,83 @@ TEST_F(StnBadNumbers, TheNearSearchRaisesAndLocalisationTakesZero)
     Stn->FindTopo(PointAt(At(7000, 50)), false, topo);
     ASSERT_EQ(topo.size(), 1);
     EXPECT_EQ(topo[0].Lap, (TStreetLap{0, 45}));
+}
+
+} // namespace layerstnidenttest
+
+namespace layerstnidenttest {
+
+// ---- the text search ----------------------------------------------------------------------
+
+class TLocationDouble : public ILocalizationMgr
+{
+public:
+    int32_t GetFindTextMax() override { return Most; }
+    int32_t Most = 20;
+};
+
+struct TFindCase
+{
+    const char* Name;
+    const char* Text;
+    int Most;
+    int Crossings;
+    QList<int32_t> Streets;
+};
+
+class StnFindText : public StnIdent, public testing::WithParamInterface<TFindCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (Map)
+            Map->SetLocalization(nullptr);
+        StnIdent::TearDown();
+    }
+};
+
+TEST_P(StnFindText, EachTableGivesAtMostTheMaximumAndTheAnswerIsFalse)
+{
+    const TFindCase& c = GetParam();
+    auto location = std::make_shared<TLocationDouble>();
+    location->Most = c.Most;
+    Map->SetLocalization(location);
+    TMapObjects objects;
+    EXPECT_EQ(Stn->FindText(u(c.Text), objects), lrOK);
+    int crossings = 0;
+    QList<TGrfIdt> streets;
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        const TGrfIdt idt = objects.GetObject(i)->GetIdt();
+        if (idt.Level == TLayerStn::CrossingLevel)
+            ++crossings;
+        else if (idt.Level == TLayerStn::StreetLevel)
+            streets << idt;
+    }
+    EXPECT_EQ(crossings, c.Crossings);
+    QList<TGrfIdt> expected;
+    for (const int32_t street : c.Streets) {
+        IGrfObjectPtr obj;
+        ASSERT_TRUE(Stn->StreetObj(street, obj));
+        expected << obj->GetIdt();
+    }
+    EXPECT_EQ(streets, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StnFindText,
+                         testing::Values(TFindCase{"Street", "Husova", 20, 0, {7}},
+                                         TFindCase{"Crossings", "U ", 20, 3, {}},
+                                         TFindCase{"Limited", "U ", 2, 2, {}},
+                                         TFindCase{"Nothing", "Zzz", 20, 0, {}}),
+                         CaseName<TFindCase>);
+
+TEST_F(StnIdent, TheLocationSearchesAreOfferedToObjectEditing)
+{
+    const auto location = std::dynamic_pointer_cast<ILayerStnLocation>(
+        std::static_pointer_cast<ILayerStn>(Stn));
+    ASSERT_NE(location, nullptr);
+    TStreetLapInfo info;
+    ASSERT_TRUE(location->NearCrossing(W::At(W::CrossingOf(3)), 1, info));
+    EXPECT_EQ(info.StreetLap, (TStreetLap{0, 3}));
 }
 
 } // namespace layerstnidenttest
