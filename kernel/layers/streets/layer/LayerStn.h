@@ -204,6 +204,11 @@ public:
 
 private:
     class TPaintPass;
+    // Whether a lap line beats the best so far, with its measure.
+    using TLapMeasure = std::function<bool(const IObjLine& Line, double& Measure)>;
+    // The lap lines of Rect, the best by Better into LResult and LSize;
+    // Info the best when the read completed. Raises what a lap's numbers raise.
+    bool NearestLap(const TMapRectF& Rect, const TLapMeasure& Better, TStreetLapInfo& Info);
     // Adds the pile's table name and its last error to the drawing report.
     void ReportPileError();
     // Whether File is attached and its table exists.

@@ -226,28 +226,22 @@ TReadResult TLayerStn::FindText(const QString& Text, IMapObjects& Objects)
     return lrOK;
 }
 
-bool TLayerStn::NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info)
+bool TLayerStn::NearestLap(const TMapRectF& Rect, const TLapMeasure& Better, TStreetLapInfo& Info)
 {
-    Info = TStreetLapInfo();
-    LCoord = Coord;
-    LResult = TStreetLapInfo();
-    LSize = Dist;
     if (!Usable(FObjFile))
         return false;
     std::exception_ptr failure;
     const TReadResult read = FObjFile->ReadObjectsRect(
-        pmNone, QString(), TGrfKinds{LineKind}, {StreetLapLevel}, roLevel, PointRect(Coord, Dist), QString(),
-        TMapSpread(), KeepFailure(failure, [this](const IGrfObjectPtr& Obj) {
-            const auto* line = dynamic_cast<const IObjLine*>(Obj.get());
-            if (!line)
+        pmNone, QString(), TGrfKinds{LineKind}, {StreetLapLevel}, roLevel, Rect, QString(), TMapSpread(),
+        KeepFailure(failure, [&](const IGrfObjectPtr& Lap) {
+            const auto* line = dynamic_cast<const IObjLine*>(Lap.get());
+            double measure = LSize;
+            if (!line || !Better(*line, measure))
                 return;
-            const double d = DistanceToLines(LCoord, line->GetElements());
-            if (d < LSize) {
-                LResult = LapValues(*Obj, StrictNumber);
-                LResult.Idt = Obj->GetIdt();
-                LResult.GID = Obj->GetGid();
-                LSize = d;
-            }
+            LResult = LapValues(*Lap, StrictNumber);
+            LResult.Idt = Lap->GetIdt();
+            LResult.GID = Lap->GetGid();
+            LSize = measure;
         }));
     if (failure)
         std::rethrow_exception(failure);
@@ -257,6 +251,22 @@ bool TLayerStn::NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapIn
     return Found(Info);
 }
 
+bool TLayerStn::NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info)
+{
+    Info = TStreetLapInfo();
+    LCoord = Coord;
+    LResult = TStreetLapInfo();
+    LSize = Dist;
+    // Strictly nearer: on equal distances the lap read first stays.
+    return NearestLap(
+        PointRect(Coord, Dist),
+        [this](const IObjLine& Line, double& Measure) {
+            Measure = DistanceToLines(LCoord, Line.GetElements());
+            return Measure < LSize;
+        },
+        Info);
+}
+
 bool TLayerStn::NearStreetLapObj(const IGrfObjectPtr& Obj, double Dist, TStreetLapInfo& Info)
 {
     Info = TStreetLapInfo();
@@ -264,32 +274,20 @@ bool TLayerStn::NearStreetLapObj(const IGrfObjectPtr& Obj, double Dist, TStreetL
     LResult = TStreetLapInfo();
     LSize = 0;
     LDist = Dist;
-    if (!Obj || !Usable(FObjFile))
+    if (!Obj)
         return false;
-    std::exception_ptr failure;
-    const TReadResult read = FObjFile->ReadObjectsRect(
-        pmNone, QString(), TGrfKinds{LineKind}, {StreetLapLevel}, roLevel, InflateRectF(Obj->Rect(0), Dist, Dist),
-        QString(), TMapSpread(), KeepFailure(failure, [this](const IGrfObjectPtr& Lap) {
-            const auto* line = dynamic_cast<const IObjLine*>(Lap.get());
-            if (!line || line->GetElementCount() == 0)
-                return;
-            const TDynCoordFArray band = OffsetBand(line->GetElementCoords(0), -LDist, LDist);
+    return NearestLap(
+        InflateRectF(Obj->Rect(0), Dist, Dist),
+        [this](const IObjLine& Line, double& Measure) {
+            if (Line.GetElementCount() == 0)
+                return false;
+            const TDynCoordFArray band = OffsetBand(Line.GetElementCoords(0), -LDist, LDist);
             if (band.isEmpty())
-                return;
-            const double share = LObj->InArea(TLines{band});
-            if (share > LSize) {
-                LResult = LapValues(*Lap, StrictNumber);
-                LResult.Idt = Lap->GetIdt();
-                LResult.GID = Lap->GetGid();
-                LSize = share;
-            }
-        }));
-    if (failure)
-        std::rethrow_exception(failure);
-    if (read != lrOK)
-        return false;
-    Info = LResult;
-    return Found(Info);
+                return false;
+            Measure = LObj->InArea(TLines{band});
+            return Measure > LSize;
+        },
+        Info);
 }
 
 bool TLayerStn::NearCrossing(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info)
