@@ -393,6 +393,25 @@ public:
         return written;
     }
 
+    // Adds Elements to the pile of the drawing (made when missing) and
+    // recounts its global information; false (with a test failure) when the
+    // pile cannot be written. Palette (when given) replaces the pile's.
+    bool AddPileElements(const QList<IPileElementPtr>& Elements, const TPalette* Palette = nullptr)
+    {
+        TIdaError error;
+        const IPileFilePtr pile = TPileFile::Open(World.Ida->GetSession(World.Session), Db, PileTable, QString(), true,
+                                                  error);
+        bool written = pile != nullptr && (!Palette || pile->SetPalette(*Palette));
+        for (const IPileElementPtr& e : Elements)
+            written = written && pile->Write(e);
+        written = written && pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK;
+        if (pile)
+            pile->Close();
+        return Written(written, "pile element", 0, pile.get(), error);
+    }
+    // Drops the pile of the drawing.
+    bool DropPile() { return World.Ida->TableDelete(World.Session, Db, PileTable); }
+
     // The length of a lap's line in metres.
     static double LapLength(const TLapDef& L)
     {
@@ -444,6 +463,25 @@ public:
         if (file)
             file->Close();
         return Written(written, "object", Obj->GetNumber(), file.get(), TIdaError());
+    }
+    // An object of the localisation file, written as it is.
+    bool AddLocation(const IMapObjectPtr& Obj)
+    {
+        const IGrfFilePtr file = OpenGrf(LocationTable);
+        const bool written = file && file->ObjectWrite(Obj, false);
+        if (file)
+            file->Close();
+        return Written(written, "location area", Obj->GetNumber(), file.get(), TIdaError());
+    }
+    // A lap area of level 10 over the rectangle, with the lap's ends and street.
+    static std::shared_ptr<tObjArea> LapArea(int32_t Number, int32_t Street, const TStreetLap& Lap, double Y1,
+                                             double X1, double Y2, double X2)
+    {
+        auto area = Square(TGrfIdt::Make(3, 10, 0, Number), Y1, X1, Y2, X2);
+        area->SetAppData(QStringLiteral("Crossing1"), QString::number(Lap.Crossing1));
+        area->SetAppData(QStringLiteral("Crossing2"), QString::number(Lap.Crossing2));
+        area->SetAppData(QStringLiteral("StreetNumber"), QString::number(Street));
+        return area;
     }
     // A lap line of level 1 as the network stores it: the street as specif,
     // the lap's ends and street in its application data, one polyline per

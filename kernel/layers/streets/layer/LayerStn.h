@@ -12,6 +12,7 @@
 // one login.
 //
 // Main thread only; the search scratch fields serve one search at a time.
+#include "kernel/base/StreetLocationIntf.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/streets/CrossingFile.h"
@@ -24,7 +25,9 @@
 class IObjLine;
 class IObjLineDisplay;
 
-class TLayerStn : public TLayerComm, public ILayerStn
+// Creating and editing graphic objects reach the layer's searches through
+// ILayerStnLocation.
+class TLayerStn : public TLayerComm, public ILayerStn, public ILayerStnLocation
 {
 public:
     TLayerStn();
@@ -161,10 +164,53 @@ public:
     static constexpr uint16_t CrossingLevel = 3;
     static constexpr uint16_t OwnLabelLevel = 4;
 
+    // ---- drawing from the pile (LayerStnDraw.cpp) ------------------------------------
+    // Draws the levels the window's switches and scale let through; lrError
+    // (reported unless the target is another than the window's picture)
+    // when the pile cannot be read, lrAbort when the user stopped it.
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    // One pass over the pile's elements of Levels in the window's rectangle,
+    // each prepared for the canvas and handed to Proc; PassPalette (when
+    // given) receives the pile's palette before the first element.
+    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc,
+                      const QList<uint16_t>& Levels, TPalette* PassPalette = nullptr);
+    // The pile levels that window WinID shows at Scale, in the order 1, 3, 4.
+    QList<uint16_t> DrawLevels(TWinID WinID, double Scale);
+    // A scale range admits Scale from Min on, up to Max unless Max is 0.
+    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
+
+    // ---- identification, near searches, localisation (LayerStnIdent.cpp) ---------------
+    // The laps and crossings visible in window WinID whose drawing meets
+    // Rect, then the whole streets of the laps, each once.
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    bool IsIdent(TWinID WinID, const TSnapInfo& Info) override;
+    // Crossings, laps and streets whose texts match, each table limited to
+    // the location service's maximum.
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    // True only when a lap or crossing was found: strictly nearer than Dist,
+    // a band share above 0, an area share above 0. The lap searches raise
+    // EConvertError for a lap line whose numbers are no numbers.
+    bool NearStreetLap(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info) override;
+    bool NearStreetLapObj(const IGrfObjectPtr& Obj, double Dist, TStreetLapInfo& Info) override;
+    bool NearCrossing(const TMapCoordF& Coord, double Dist, TStreetLapInfo& Info) override;
+    bool FindLocation(const IGrfObjectPtr& Obj, bool Crossings, TStreetLapInfo& Info) override;
+    // The lap (and crossing) areas Obj passes, by stationing along a line.
+    void FindTopo(const IGrfObjectPtr& Obj, bool Crossings, TLapsTopo& Topo) override;
+    // The area of the localisation file; a warning without the file.
+    bool LocationObject(const TGrfIdt& Idt, IGrfObjectPtr& Obj) override;
+
     // The list the last topology search collected.
     const TLapsTopo& Topo() const { return FTopo; }
 
 private:
+    class TPaintPass;
+    // Whether a lap line beats the best so far, with its measure.
+    using TLapMeasure = std::function<bool(const IObjLine& Line, double& Measure)>;
+    // The lap lines of Rect, the best by Better into LResult and LSize;
+    // Info the best when the read completed. Raises what a lap's numbers raise.
+    bool NearestLap(const TMapRectF& Rect, const TLapMeasure& Better, TStreetLapInfo& Info);
+    // Adds the pile's table name and its last error to the drawing report.
+    void ReportPileError();
     // Whether File is attached and its table exists.
     template <class TFile>
     static bool Usable(const std::shared_ptr<TFile>& File)
