@@ -174,7 +174,7 @@ public:
     // One street, lap or crossing picked, starting at the one given; true
     // when the user confirmed. A picked crossing starts at none.
     bool SelectStreet(int32_t& StreetNumber) override;
-    bool SelectStreetLap(TStreetLap& StreetLap);
+    bool SelectStreetLap(TStreetLap& StreetLap) override;
     bool SelectCrossing(int32_t& CrossingNumber) override;
     // Several streets picked, those of StreetNumbers marked at the start.
     bool MultiSelectStreet(QList<int32_t>& StreetNumbers) override;
