@@ -5,6 +5,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/NotBuilt.h"
 #include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/browsers/gui/BrwMulti.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -360,12 +361,31 @@ void TLayerStn::FindMarked(const std::function<bool()>& Pick,
 
 namespace {
 
-// A progress run over Count records with the find's caption and question;
-// ended when the guard goes.
-auto FindProgress(int Count)
+// Whether the selection table Select holds records (Any), and then each of
+// them passed to Proc under a progress run over their count with the find's
+// caption and question. False when the table did not open.
+template <class TFile, class TRec, class TIntf>
+bool GatherMarked(const std::shared_ptr<TIntf>& Select, bool& Any, const std::function<void(const TRec&)>& Proc)
 {
-    ProgressInit(pmProgress, Count, cProgressCaption, cProgressQuestion);
-    return qScopeGuard([] { ProgressDone(); });
+    if (!Select)
+        return false;
+    const int count = Select->RecordCount();
+    Any = count > 0;
+    if (Any) {
+        ProgressInit(pmProgress, count, cProgressCaption, cProgressQuestion);
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        ReadMarked<TFile, TRec>(Select, true, Proc);
+    }
+    return true;
+}
+
+// The line made of the polylines that Gather appends; null when it gets none.
+IGrfObjectPtr CombinedLine(const std::function<void(IObjLine&)>& Gather, const std::function<void(IGrfObject&)>& Table)
+{
+    const auto line = NewMapObject<TObjLine>();
+    Table(*line);
+    Gather(*line);
+    return line->GetElementCount() > 0 ? line : nullptr;
 }
 
 } // namespace
@@ -375,29 +395,21 @@ void TLayerStn::FindStreets()
     if (!ExistsStreetFile())
         return MessageWarning(StreetMissingText);
     TStreetRec picked;
+    bool ok = false;
     FindMarked([&] { return Dialogs().PickStreet && Dialogs().PickStreet(picked); },
                [&](bool& Any, IGrfObjectPtr& Combined) {
-                   const IStreetFilePtr select = SelectStreetFile(true);
-                   if (!select)
-                       return false;
-                   const int count = select->RecordCount();
-                   Any = count > 0;
-                   if (!Any)
-                       return true;
-                   const auto line = NewMapObject<TObjLine>();
-                   SetNetTable(*line);
-                   {
-                       const auto done = FindProgress(count);
-                       ReadMarked<TStreetFile, TStreetRec>(select, true, [&](const TStreetRec& Rec) {
-                           TStreetLapsInfo laps;
-                           StreetLaps(Rec.StreetNumber, laps);
-                           for (const TStreetLapInfo& lap : laps)
-                               AppendLines(*line, ReadStoredObject(lap.Idt));
-                       });
-                   }
-                   if (line->GetElementCount() > 0)
-                       Combined = line;
-                   return true;
+                   Combined = CombinedLine(
+                       [&](IObjLine& Line) {
+                           ok = GatherMarked<TStreetFile, TStreetRec>(
+                               SelectStreetFile(true), Any, [&](const TStreetRec& Rec) {
+                                   TStreetLapsInfo laps;
+                                   StreetLaps(Rec.StreetNumber, laps);
+                                   for (const TStreetLapInfo& lap : laps)
+                                       AppendLines(Line, ReadStoredObject(lap.Idt));
+                               });
+                       },
+                       [this](IGrfObject& Obj) { SetNetTable(Obj); });
+                   return ok;
                },
                QStringLiteral("vybrané ulice"), cNoLapObject,
                [&] {
@@ -413,26 +425,17 @@ void TLayerStn::FindStreetLaps()
     if (!ExistsStreetLapFile())
         return MessageWarning(StreetLapMissingText);
     TStreetLapRec picked;
+    bool ok = false;
     FindMarked([&] { return Dialogs().PickStreetLap && Dialogs().PickStreetLap(picked); },
                [&](bool& Any, IGrfObjectPtr& Combined) {
-                   const IStreetLapFilePtr select = SelectStreetLapFile(true);
-                   if (!select)
-                       return false;
-                   const int count = select->RecordCount();
-                   Any = count > 0;
-                   if (!Any)
-                       return true;
-                   const auto line = NewMapObject<TObjLine>();
-                   SetNetTable(*line);
-                   {
-                       const auto done = FindProgress(count);
-                       ReadMarked<TStreetLapFile, TStreetLapRec>(select, true, [&](const TStreetLapRec& Rec) {
-                           AppendLines(*line, ReadStoredObject(Rec.Idt));
-                       });
-                   }
-                   if (line->GetElementCount() > 0)
-                       Combined = line;
-                   return true;
+                   Combined = CombinedLine(
+                       [&](IObjLine& Line) {
+                           ok = GatherMarked<TStreetLapFile, TStreetLapRec>(
+                               SelectStreetLapFile(true), Any,
+                               [&](const TStreetLapRec& Rec) { AppendLines(Line, ReadStoredObject(Rec.Idt)); });
+                       },
+                       [this](IGrfObject& Obj) { SetNetTable(Obj); });
+                   return ok;
                },
                QStringLiteral("vybrané úseky"), cNoLapObject,
                [&] {
@@ -450,28 +453,19 @@ void TLayerStn::FindCrossings()
     int32_t picked = 0;
     FindMarked([&] { return Dialogs().PickCrossing && Dialogs().PickCrossing(picked); },
                [&](bool& Any, IGrfObjectPtr& Combined) {
-                   const ICrossingFilePtr select = SelectCrossingFile(true);
-                   if (!select)
-                       return false;
-                   const int count = select->RecordCount();
-                   Any = count > 0;
-                   if (!Any)
-                       return true;
                    const auto group = NewMapObject<tObjGroup>();
                    SetNetTable(*group);
-                   {
-                       const auto done = FindProgress(count);
-                       ReadMarked<TCrossingFile, TCrossingRec>(select, true, [&](const TCrossingRec& Rec) {
+                   const bool ok = GatherMarked<TCrossingFile, TCrossingRec>(
+                       SelectCrossingFile(true), Any, [&](const TCrossingRec& Rec) {
                            // Each crossing dressed as when it is shown alone:
                            // its type's symbol, size 9, its label.
                            IGrfObjectPtr point;
                            if (CrossingObj(Rec.CrossingNumber, point))
                                group->ObjectAdd(point);
                        });
-                   }
                    if (group->GetObjectCount() > 0)
                        Combined = group;
-                   return true;
+                   return ok;
                },
                QStringLiteral("vybrané křižovatky"), cNoCrossingObject,
                [&] {
@@ -489,6 +483,8 @@ void TLayerStn::SelectByStreet()
     Counted([] {
         if (Dialogs().SelectByStreet)
             Dialogs().SelectByStreet();
+        else
+            KARBO_NOT_BUILT("the selection of objects by the street network");
     });
 }
 
@@ -497,6 +493,8 @@ void TLayerStn::SelectByStreetLap()
     Counted([] {
         if (Dialogs().SelectByStreetLap)
             Dialogs().SelectByStreetLap();
+        else
+            KARBO_NOT_BUILT("the selection of objects by the street network");
     });
 }
 
@@ -505,5 +503,7 @@ void TLayerStn::SelectByCrossing()
     Counted([] {
         if (Dialogs().SelectByCrossing)
             Dialogs().SelectByCrossing();
+        else
+            KARBO_NOT_BUILT("the selection of objects by the street network");
     });
 }
