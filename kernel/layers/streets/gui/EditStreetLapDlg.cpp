@@ -939,19 +939,6 @@ void TEditStreetLapDlg::btnCopyDecreeCertificateClick()
 
 // ---------------------------------------------------------------- location
 
-void TEditStreetLapDlg::AppendIntersections(QStringList& Lines, const QString& Heading, const TIntersections& Items,
-                                            const std::function<QString(int32_t)>& Name)
-{
-    Lines << Heading;
-    TIntersections sorted = Items;
-    SortIntersections(sorted);
-    for (const TIntersection& item : sorted)
-        // The length to whole centimetres, ties to the even one.
-        Lines << QStringLiteral("  ") + Name(item.Number) + QStringLiteral(" - ") +
-                     FloatToStr(std::nearbyint(item.Size * 100) / 100) + QStringLiteral(" m");
-    Lines << QString();
-}
-
 void TEditStreetLapDlg::LocalizationShtShow()
 {
     if (FIntersections)
@@ -965,17 +952,7 @@ void TEditStreetLapDlg::LocalizationShtShow()
     if (!stn || !stn->StreetLapObj(FRec.StreetLap, obj) || !obj) {
         lines << QStringLiteral("Chyba: Neexistuje objekt úseku uliční sítě!");
     } else {
-        const TLines objLines = ObjectLines(obj);
-        const ILayerMgrPtr layers = Layers();
-        if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
-            AppendIntersections(lines, QStringLiteral("Městské části:"), dst->LineIntersection(objLines),
-                                [&](int32_t n) { return dst->GetName(n, QString()); });
-        if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
-            AppendIntersections(lines, QStringLiteral("Katastry:"), cad->LineIntersection(objLines),
-                                [&](int32_t n) { return cad->GetName(n, QString()); });
-        if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
-            AppendIntersections(lines, QStringLiteral("Oblasti:"), sec->LineIntersection(objLines),
-                                [&](int32_t n) { return sec->Name(n, QString()); });
+        AppendAreaIntersections(lines, ObjectLines(obj));
     }
     IntersectionEdi->setPlainText(lines.join(u'\n'));
     FIntersections = true;

@@ -251,8 +251,6 @@ private:
     // The "Documents" value of the certificate: the documents linked to it.
     int CertificateDocuments(const TCertificateRec& Rec) const;
     void SetCategoryReadOnly(bool ReadOnly);
-    void AppendIntersections(QStringList& Lines, const QString& Heading, const TIntersections& Items,
-                             const std::function<QString(int32_t)>& Name);
 
     TPaperList FCategory;
     TPaperList FClass;

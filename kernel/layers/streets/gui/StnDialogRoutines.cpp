@@ -8,6 +8,8 @@
 #include "kernel/controls/CrTimeEdit.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/base/Format.h"
+#include "kernel/objects/GrfRoutines.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -179,4 +181,35 @@ TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& Dist
     grid->addWidget(e.Intersection, 3, 0, 1, 2);
     grid->setRowStretch(3, 1);
     return e;
+}
+
+namespace {
+
+void AppendIntersections(QStringList& Lines, const QString& Heading, const TIntersections& Items,
+                         const std::function<QString(int32_t)>& Name)
+{
+    Lines << Heading;
+    TIntersections sorted = Items;
+    SortIntersections(sorted);
+    for (const TIntersection& item : sorted)
+        // The length to whole centimetres, ties to the even one.
+        Lines << QStringLiteral("  ") + Name(item.Number) + QStringLiteral(" - ") +
+                     FloatToStr(std::nearbyint(item.Size * 100) / 100) + QStringLiteral(" m");
+    Lines << QString();
+}
+
+} // namespace
+
+void AppendAreaIntersections(QStringList& Result, const TLines& Lines)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
+        AppendIntersections(Result, QStringLiteral("Městské části:"), dst->LineIntersection(Lines),
+                            [&](int32_t n) { return dst->GetName(n, QString()); });
+    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
+        AppendIntersections(Result, QStringLiteral("Katastry:"), cad->LineIntersection(Lines),
+                            [&](int32_t n) { return cad->GetName(n, QString()); });
+    if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
+        AppendIntersections(Result, QStringLiteral("Oblasti:"), sec->LineIntersection(Lines),
+                            [&](int32_t n) { return sec->Name(n, QString()); });
 }

@@ -83,3 +83,10 @@ struct TLocationEdits
 };
 TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& DistrictClick,
                                 const std::function<void()>& CadasterClick);
+
+// The areas of the district, cadastre and influence layers (each that
+// exists) that Lines run through: per layer its heading ("Městské části:",
+// "Katastry:", "Oblasti:"), then each area, longest first, as two blanks,
+// its name, " - " and the length to whole centimetres with " m", then an
+// empty line.
+void AppendAreaIntersections(QStringList& Result, const TLines& Lines);

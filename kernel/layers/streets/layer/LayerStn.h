@@ -21,6 +21,7 @@
 #include "kernel/layers/streets/cfg/LayerStnCfg.h"
 
 #include <QStringList>
+#include <functional>
 
 class IObjLine;
 class IObjLineDisplay;
@@ -157,6 +158,65 @@ public:
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
     void ObjectInfo(const IGrfObjectPtr& GrfObj, QStringList& Info) override;
 
+    // ---- find, browse, pick and selection sets (LayerStnSelect.cpp) ----------------
+    // One street, lap or crossing added to, taken from, or looked for in
+    // the logged-in user's selection; a failure is shown as an error.
+    void StreetSelect(int32_t StreetNumber) override;
+    void StreetDeselect(int32_t StreetNumber) override;
+    bool StreetIsSelected(int32_t StreetNumber) override;
+    void StreetLapSelect(const TStreetLap& Lap) override;
+    void StreetLapDeselect(const TStreetLap& Lap) override;
+    bool StreetLapIsSelected(const TStreetLap& Lap) override;
+    void CrossingSelect(int32_t Crossing) override;
+    void CrossingDeselect(int32_t Crossing) override;
+    bool CrossingIsSelected(int32_t Crossing) override;
+    // The browsers; a missing table is only warned of.
+    void BrwStreet() override;
+    void BrwStreetLap() override;
+    void BrwCrossing() override;
+    // One street, lap or crossing picked, starting at the one given; true
+    // when the user confirmed. A picked crossing starts at none.
+    bool SelectStreet(int32_t& StreetNumber) override;
+    bool SelectStreetLap(TStreetLap& StreetLap) override;
+    bool SelectCrossing(int32_t& CrossingNumber) override;
+    // Several streets picked, those of StreetNumbers marked at the start.
+    bool MultiSelectStreet(QList<int32_t>& StreetNumbers) override;
+    // The picked, or the marked, streets, laps or crossings shown on the map.
+    void FindStreets() override;
+    void FindStreetLaps() override;
+    void FindCrossings() override;
+    // The selection of the graphic file's objects by marked streets, laps
+    // or crossings.
+    void SelectByStreet() override;
+    void SelectByStreetLap() override;
+    void SelectByCrossing() override;
+
+    // The dialogs these operations run. The program's own are there from
+    // the start; a test puts in its own stand-ins. An empty one does nothing
+    // (a pick then answers unconfirmed).
+    struct TDialogs
+    {
+        std::function<void()> BrowseStreets;
+        std::function<void()> BrowseStreetLaps;
+        std::function<void()> BrowseCrossings;
+        std::function<bool(TStreetRec& Rec)> PickStreet;
+        std::function<bool(TStreetLapRec& Rec)> PickStreetLap;
+        std::function<bool(int32_t& Crossing)> PickCrossing;
+        // The multi-selection browser over Data with the marks of Selection.
+        std::function<bool(const IidaDataSourcePtr& Data, const IidaDataSourcePtr& Selection,
+                           const TWizardFields& Wizards, const QString& BrowserName, const QString& Caption)>
+            MultiPick;
+        std::function<void()> SelectByStreet;
+        std::function<void()> SelectByStreetLap;
+        std::function<void()> SelectByCrossing;
+    };
+    static TDialogs& Dialogs();
+    // The texts the operations above show.
+    static const QString StreetMissingText;
+    static const QString StreetNamesMissingText;
+    static const QString StreetLapMissingText;
+    static const QString CrossingMissingText;
+
     // The levels of the object file.
     static constexpr uint16_t CertificateLevel = 0;
     static constexpr uint16_t StreetLapLevel = 1;
@@ -250,6 +310,18 @@ private:
     static uint32_t ActiveUserNumber();
     // When the server last saw the table change; 0 without the client.
     static TDateTime TableTime(const QString& TableName);
+    // Runs Dialog (when set) counted in FBrowserCount, the count restored
+    // however the dialog ends.
+    template <class F>
+    auto Counted(F&& Dialog) -> decltype(Dialog());
+    // What the find operations share: Pick runs the pick dialog (false:
+    // cancelled); Marked tells whether the selection table holds records and
+    // then gathers their objects into Combined (null: none had one); false
+    // when the table did not open. Single gives the one item picked.
+    void FindMarked(const std::function<bool()>& Pick,
+                    const std::function<bool(bool& Any, IGrfObjectPtr& Combined)>& Marked,
+                    const QString& Caption, const QString& NoneFound,
+                    const std::function<IGrfObjectPtr()>& Single, const QString& SingleMissing);
     // Deletes the user's three selection tables, crossings first.
     static void DeleteSelectTables(uint32_t User);
 

@@ -1,0 +1,235 @@
+#include "kernel/layers/streets/gui/EditStreetDlg.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/layers/streets/StreetLapFile.h"
+#include "kernel/layers/streets/StreetNetTables.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
+#include "kernel/objects/ObjLine.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The image of "Návrat" when the dialog only shows the record.
+constexpr int cCloseImage = 3;
+
+TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
+{
+    auto* memo = new TcrMemo(Page->widget());
+    memo->setObjectName(QString::fromLatin1(Name));
+    memo->SetReadOnly(ReadOnly);
+    (new QVBoxLayout(Page->widget()))->addWidget(memo);
+    return memo;
+}
+
+// A length in whole metres (halves to the even metre), grouped by three.
+QString Metres(double Length)
+{
+    return FloatToStrGrouped(0, false, std::nearbyint(Length));
+}
+
+} // namespace
+
+TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TxForm(Owner)
+{
+    setObjectName(QStringLiteral("EditStreetDlg"));
+    FormStorage.Section = objectName();
+    setWindowTitle(QStringLiteral("Ulice"));
+
+    PageControl = new TcrPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    {
+        QWidget* p = MainSht->widget();
+        NumberEdi = ShownEdit(p, "NumberEdi");
+        NameEdi = new TcrEdit(p);
+        NameEdi->setObjectName(QStringLiteral("NameEdi"));
+        NameEdi->SetMaxLength(64);
+        RiseDateEdi = new TcrDateEdit(p);
+        RiseDateEdi->setObjectName(QStringLiteral("RiseDateEdi"));
+        auto* grid = new QGridLayout(p);
+        grid->addWidget(Label(QStringLiteral("Číslo"), NumberEdi, p), 0, 0);
+        grid->addWidget(NumberEdi, 0, 1);
+        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
+        grid->addWidget(NameEdi, 1, 1);
+        grid->addWidget(Label(QStringLiteral("Datum zavedení komunikace"), RiseDateEdi, p), 2, 0);
+        grid->addWidget(RiseDateEdi, 2, 1);
+        grid->setRowStretch(3, 1);
+    }
+
+    LapSht = AddPage(PageControl, "LapSht", QStringLiteral("Úseky"));
+    LapsEdi = PageMemo(LapSht, "LapsEdi", true);
+    LapSht->OnShow = [this](QObject*) { LapShtShow(); };
+
+    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
+    IntersectionEdi = PageMemo(LocalizationSht, "IntersectionEdi", true);
+    LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
+
+    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
+    CommentEdi = PageMemo(CommentSht, "CommentEdi", false);
+
+    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
+    {
+        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
+        CreationUserEdi = history.CreationUser;
+        CreationDateEdi = history.CreationDate;
+        tedCreationTime = history.CreationTime;
+        UpdateUserEdi = history.UpdateUser;
+        UpdateDateEdi = history.UpdateDate;
+        tedUpdateTime = history.UpdateTime;
+    }
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        if (OKBtnClick())
+            accept();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PageControl, 1);
+    main->addLayout(buttons);
+    resize(460, 380);
+}
+
+TEditStreetDlg::~TEditStreetDlg() = default;
+
+bool TEditStreetDlg::Execute(TStreetRec& Rec, bool Edit)
+{
+    return ExecuteWith<TEditStreetDlg>(
+        [&](TEditStreetDlg& Form) {
+            Form.FRec = Rec;
+            Form.FEdit = Edit;
+        },
+        [&](TEditStreetDlg& Form) { Rec = Form.FRec; });
+}
+
+bool TEditStreetDlg::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+void TEditStreetDlg::showEvent(QShowEvent* e)
+{
+    if (!e->spontaneous())
+        FormShow();
+    TxForm::showEvent(e);
+}
+
+void TEditStreetDlg::FormShow()
+{
+    PageControl->SetActivePage(MainSht);
+    NumberEdi->setText(QString::number(FRec.StreetNumber));
+    NameEdi->setText(FRec.Name);
+    RiseDateEdi->SetDate(FRec.RiseDate);
+    CommentEdi->setPlainText(FRec.Comment);
+    ShowHistory({CreationUserEdi, CreationDateEdi, tedCreationTime, UpdateUserEdi, UpdateDateEdi, tedUpdateTime},
+                FRec.History);
+    NameEdi->SetReadOnly(!FEdit);
+    RiseDateEdi->SetReadOnly(!FEdit);
+    CommentEdi->SetReadOnly(!FEdit);
+    OKBtn->setVisible(FEdit);
+    if (!FEdit)
+        SetButtonImage(CancelBtn, cCloseImage);
+}
+
+void TEditStreetDlg::LapShtShow()
+{
+    if (FLaps)
+        return;
+    FLaps = true;
+    QStringList lines{QStringLiteral("Úseky: ")};
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
+        TStreetLapsInfo laps;
+        stn->StreetLaps(FRec.StreetNumber, laps);
+        for (const TStreetLapInfo& lap : laps) {
+            TStreetLapRec rec;
+            stn->StreetLapRec(lap.StreetLap, rec);
+            QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                           QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") +
+                           FloatToStrGrouped(3, false, rec.Length) + QStringLiteral(" m) ");
+            if (rec.StreetInventory)
+                line += QStringLiteral("inv ");
+            if (rec.StatInclude)
+                line += QStringLiteral("stan ");
+            QString name;
+            stn->StreetLapName(lap.StreetLap, false, name);
+            lines << line << QStringLiteral("  ") + name;
+        }
+        lines << QString()
+              << QStringLiteral("Inventární délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slInventory)) +
+                     QStringLiteral(" m")
+              << QStringLiteral("Celková délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slTotal)) +
+                     QStringLiteral(" m")
+              << QStringLiteral("Mapová délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slMap)) +
+                     QStringLiteral(" m");
+    }
+    LapsEdi->setPlainText(lines.join(u'\n'));
+}
+
+void TEditStreetDlg::LocalizationShtShow()
+{
+    if (FIntersections)
+        return;
+    FIntersections = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    std::shared_ptr<IGrfObject> obj;
+    QStringList lines;
+    const auto line = stn && stn->StreetObj(FRec.StreetNumber, obj) ? std::dynamic_pointer_cast<IObjLine>(obj)
+                                                                      : nullptr;
+    if (!line)
+        lines << QStringLiteral("Grafický polis nenalezen!");
+    else
+        AppendAreaIntersections(lines, line->GetElements());
+    IntersectionEdi->setPlainText(lines.join(u'\n'));
+}
+
+bool TEditStreetDlg::OKBtnClick()
+{
+    const QString name = NameEdi->text();
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    const int32_t owner = name.isEmpty() || !stn ? 0 : stn->StreetNumber(name);
+    const QString refusal = name.isEmpty() ? QStringLiteral("Jméno ulice musí být zadáno!")
+                            : owner != 0 && owner != FRec.StreetNumber ? QStringLiteral("Jméno ulice je již použito!")
+                                                                       : QString();
+    if (!refusal.isEmpty()) {
+        MessageWarning(refusal);
+        PageControl->SetActivePage(MainSht);
+        NameEdi->setFocus();
+        return false;
+    }
+    FRec.Name = name;
+    FRec.RiseDate = RiseDateEdi->Date();
+    FRec.Comment = CommentEdi->toPlainText();
+    streetnet::StampHistory(FRec.History, true);
+    if (FRec.History.CreationTime == 0)
+        streetnet::CreationFromUpdate(FRec.History, true);
+    return true;
+}
