@@ -40,6 +40,7 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditLineMode.h"
+#include "kernel/modes/EditAreaMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/users/gui/Restructure2_7.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
     RegisterEditTextModeClasses();
     // Line editing, likewise.
     RegisterEditLineModeClass();
+    // Area editing, likewise, and the area drawn for other parts.
+    RegisterEditAreaModeClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

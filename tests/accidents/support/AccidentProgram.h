@@ -26,6 +26,7 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditLineMode.h"
+#include "kernel/modes/EditAreaMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/objects/GrfObjectClasses.h"
@@ -69,6 +70,7 @@ protected:
         RegisterEditArcModeClasses();
         RegisterEditTextModeClasses();
         RegisterEditLineModeClass();
+        RegisterEditAreaModeClass();
         RegisterKarbolinexApp();
     }
     void TearDown() override
