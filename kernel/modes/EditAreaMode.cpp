@@ -692,7 +692,7 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
     hit.Element = found.Element;
     hit.Index = found.Index;
     const QString en = ElementName(found.Element);
-    const auto splitHint = [this](int E) {
+    const auto splitHint = [this](int E) -> QString {
         return (SplitSet().contains(E) ? QStringLiteral("neoddělovat") : QStringLiteral("oddělit")) +
                QStringLiteral(" prvek ") + ElementName(E);
     };
