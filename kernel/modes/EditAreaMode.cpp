@@ -397,11 +397,7 @@ void TOMEditArea::Clear()
 void TOMEditArea::DeleteSelect()
 {
     TLines rings = Elements();
-    while (!FSelect.empty()) {
-        const TELSelectItem s = FSelect.back();
-        DeleteElementPoint(rings, FSelect, s.Obj, s.Point);
-        UnselectPoint(FSelect, s.Obj, s.Point);
-    }
+    DeleteSelectedPoints(rings, FSelect);
     RemoveShort(rings, 0);
     Memory(QStringLiteral("vymazat vybrané body"));
     Beep(btDeletePoint);
@@ -548,16 +544,7 @@ TMapCoordF TOMEditArea::ActiveCoord()
 {
     if (FMode != eamBasic)
         return {};
-    const TLines rings = Elements();
-    if (!FSelect.empty()) {
-        const TELSelectItem& s = FSelect.back();
-        if (Exists(rings, s.Obj) && s.Point >= 0 && s.Point < rings[s.Obj].size())
-            return rings[s.Obj][s.Point];
-        return {};
-    }
-    if (!Exists(rings, FElementIndex) || rings[FElementIndex].isEmpty())
-        return {};
-    return rings[FElementIndex].last();
+    return ActiveElementCoord(Elements(), FSelect, FElementIndex);
 }
 
 TMapRectF TOMEditArea::ActiveRect(float Angle)
@@ -566,21 +553,13 @@ TMapRectF TOMEditArea::ActiveRect(float Angle)
     r.Angle = Angle;
     if (FSelect.empty() || FMode != eamBasic)
         return FObj ? FObj->Rect(Angle) : r;
-    const TLines rings = Elements();
-    TDynCoordFArray selected;
-    for (const TELSelectItem& s : FSelect)
-        if (Exists(rings, s.Obj) && s.Point >= 0 && s.Point < rings[s.Obj].size())
-            selected.append(rings[s.Obj][s.Point]);
+    const TDynCoordFArray selected = SelectedCoords(Elements(), FSelect);
     return selected.isEmpty() ? r : CoordsRect(selected, Angle);
 }
 
 void TOMEditArea::SelectAll()
 {
-    FSelect.clear();
-    const TLines rings = Elements();
-    for (int e = 0; e < rings.size(); ++e)
-        for (int k = 0; k < rings[e].size(); ++k)
-            SelectPoint(FSelect, e, k);
+    SelectAllPoints(FSelect, Elements());
     RedrawModesAndControls();
 }
 
@@ -592,13 +571,7 @@ void TOMEditArea::UnselectAll()
 
 void TOMEditArea::InvertSelect()
 {
-    const TLines rings = Elements();
-    for (int e = 0; e < rings.size(); ++e)
-        for (int k = 0; k < rings[e].size(); ++k)
-            if (PointSelected(FSelect, e, k))
-                UnselectPoint(FSelect, e, k);
-            else
-                SelectPoint(FSelect, e, k);
+    InvertSelection(FSelect, Elements());
     RedrawModesAndControls();
 }
 
@@ -1057,12 +1030,7 @@ void TOMEditArea::ShowCopy(const TLines& Shown)
 TLines TOMEditArea::MovedCopy() const
 {
     TLines rings = Elements();
-    const double dy = M2.Y - M1.Y, dx = M2.X - M1.X;
-    for (const TELSelectItem& s : FSelect)
-        if (Exists(rings, s.Obj) && s.Point >= 0 && s.Point < rings[s.Obj].size()) {
-            TMapCoordF& p = rings[s.Obj][s.Point];
-            p = TMapCoordF(p.Y + dy, p.X + dx);
-        }
+    MoveSelectedPoints(rings, FSelect, M2.Y - M1.Y, M2.X - M1.X);
     return rings;
 }
 
@@ -1443,11 +1411,7 @@ void TOMEditArea::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TMapCo
         return;
     TLines rings = Elements();
     if (!FSelect.empty()) {
-        for (const TELSelectItem& s : FSelect)
-            if (Exists(rings, s.Obj) && s.Point >= 0 && s.Point < rings[s.Obj].size()) {
-                TMapCoordF& p = rings[s.Obj][s.Point];
-                p = TMapCoordF(p.Y + P.Y - A.Y, p.X + P.X - A.X);
-            }
+        MoveSelectedPoints(rings, FSelect, P.Y - A.Y, P.X - A.X);
         SetElements(rings);
         Beep(btSnap);
         Memory(QStringLiteral("přichytit vybrané body (") + QString::number(FSelect.size()) + u')');
