@@ -185,6 +185,70 @@ void SelectPointLast(FELSelect& Select, int E, int P)
         std::iter_swap(it, Select.end() - 1);
 }
 
+namespace {
+
+bool PointExists(const TLines& Elements, const TELSelectItem& S)
+{
+    return ElementExists(Elements, S.Obj) && S.Point >= 0 && S.Point < Elements[S.Obj].size();
+}
+
+} // namespace
+
+void SelectAllPoints(FELSelect& Select, const TLines& Elements)
+{
+    Select.clear();
+    for (int e = 0; e < Elements.size(); ++e)
+        for (int k = 0; k < Elements[e].size(); ++k)
+            SelectPoint(Select, e, k);
+}
+
+void InvertSelection(FELSelect& Select, const TLines& Elements)
+{
+    for (int e = 0; e < Elements.size(); ++e)
+        for (int k = 0; k < Elements[e].size(); ++k)
+            if (PointSelected(Select, e, k))
+                UnselectPoint(Select, e, k);
+            else
+                SelectPoint(Select, e, k);
+}
+
+void MoveSelectedPoints(TLines& Elements, const FELSelect& Select, double DY, double DX)
+{
+    for (const TELSelectItem& s : Select)
+        if (PointExists(Elements, s)) {
+            TMapCoordF& p = Elements[s.Obj][s.Point];
+            p = TMapCoordF(p.Y + DY, p.X + DX);
+        }
+}
+
+TDynCoordFArray SelectedCoords(const TLines& Elements, const FELSelect& Select)
+{
+    TDynCoordFArray coords;
+    for (const TELSelectItem& s : Select)
+        if (PointExists(Elements, s))
+            coords.append(Elements[s.Obj][s.Point]);
+    return coords;
+}
+
+TMapCoordF ActiveElementCoord(const TLines& Elements, const FELSelect& Select, int Current)
+{
+    if (!Select.empty())
+        return PointExists(Elements, Select.back()) ? Elements[Select.back().Obj][Select.back().Point] : TMapCoordF();
+    if (!ElementExists(Elements, Current) || Elements[Current].isEmpty())
+        return {};
+    return Elements[Current].last();
+}
+
+void DeleteSelectedPoints(TLines& Elements, FELSelect& Select)
+{
+    while (!Select.empty()) {
+        const TELSelectItem s = Select.back();
+        DeleteElementPoint(Elements, Select, s.Obj, s.Point);
+        // A stale entry must not keep the loop going.
+        UnselectPoint(Select, s.Obj, s.Point);
+    }
+}
+
 void DeleteElementPoint(TLines& Elements, FELSelect& Select, int E, int P)
 {
     if (!ElementExists(Elements, E) || P < 0 || P >= Elements[E].size())

@@ -94,9 +94,25 @@ bool PointSelected(const FELSelect& Select, int E, int P);
 // The entry of (E, P) changes places with the last one.
 void SelectPointLast(FELSelect& Select, int E, int P);
 
+// Every vertex of every element selected, in element and vertex order.
+void SelectAllPoints(FELSelect& Select, const TLines& Elements);
+// The selection of every vertex turned over.
+void InvertSelection(FELSelect& Select, const TLines& Elements);
+// The existing selected vertices moved by (DY, DX).
+void MoveSelectedPoints(TLines& Elements, const FELSelect& Select, double DY, double DX);
+// The coordinates of the existing selected vertices, in selection order.
+TDynCoordFArray SelectedCoords(const TLines& Elements, const FELSelect& Select);
+// Where drawing goes on from: the last selected vertex, or without a
+// selection the last vertex of element Current; null when there is none.
+TMapCoordF ActiveElementCoord(const TLines& Elements, const FELSelect& Select, int Current);
+
 // Deletes vertex P of element E, unselects it and moves the selected
 // vertices above it in E one place down.
 void DeleteElementPoint(TLines& Elements, FELSelect& Select, int E, int P);
+
+// Deletes every selected vertex, the last selected first; the selection
+// ends empty.
+void DeleteSelectedPoints(TLines& Elements, FELSelect& Select);
 
 // Clears the selection and deletes, from the last element to the first,
 // every element of at most MinCount vertices; the split set follows the

@@ -1,6 +1,7 @@
 #include "kernel/modes/EditModeClasses.h"
 
 #include "kernel/modes/EditArcMode.h"
+#include "kernel/modes/EditAreaMode.h"
 #include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditPointMode.h"
@@ -10,6 +11,7 @@ void RegisterEditModeClasses()
 {
     RegisterEditPointModeClass();
     RegisterEditLineModeClass();
+    RegisterEditAreaModeClass();
     RegisterEditArcModeClasses();
     RegisterEditTextModeClasses();
     RegisterEditPictureModeClass();
@@ -17,9 +19,9 @@ void RegisterEditModeClasses()
 
 const QStringList& EditModeClassNames()
 {
-    static const QStringList names{QStringLiteral("TOMEditPoint"),   QStringLiteral("TOMEditLine"),
-                                   QStringLiteral("TOMEditArc"),     QStringLiteral("TOMEditEllipse"),
-                                   QStringLiteral("TOMEditText"),    QStringLiteral("TOMEditDimension"),
-                                   QStringLiteral("TOmEditPicture")};
+    static const QStringList names{QStringLiteral("TOMEditPoint"),     QStringLiteral("TOMEditLine"),
+                                   QStringLiteral("TOMEditArea"),      QStringLiteral("TOMEditArc"),
+                                   QStringLiteral("TOMEditEllipse"),   QStringLiteral("TOMEditText"),
+                                   QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture")};
     return names;
 }
