@@ -435,12 +435,7 @@ void TOMEditLine::Clear()
 void TOMEditLine::DeleteSelect()
 {
     TLines lines = Elements();
-    while (!FSelect.empty()) {
-        const TELSelectItem s = FSelect.back();
-        DeleteElementPoint(lines, FSelect, s.Obj, s.Point);
-        // A stale entry must not keep the loop going.
-        UnselectPoint(FSelect, s.Obj, s.Point);
-    }
+    DeleteSelectedPoints(lines, FSelect);
     RemoveShort(lines, 0);
     Memory(QStringLiteral("vymazat vybrané body"));
     Beep(btDeletePoint);
@@ -584,16 +579,7 @@ TMapCoordF TOMEditLine::ActiveCoord()
 {
     if (FMode != elmBasic)
         return {};
-    const TLines lines = Elements();
-    if (!FSelect.empty()) {
-        const TELSelectItem& s = FSelect.back();
-        if (Exists(lines, s.Obj) && s.Point >= 0 && s.Point < lines[s.Obj].size())
-            return lines[s.Obj][s.Point];
-        return {};
-    }
-    if (!Exists(lines, FElementIndex) || lines[FElementIndex].isEmpty())
-        return {};
-    return lines[FElementIndex].last();
+    return ActiveElementCoord(Elements(), FSelect, FElementIndex);
 }
 
 TMapRectF TOMEditLine::ActiveRect(float Angle)
@@ -602,21 +588,13 @@ TMapRectF TOMEditLine::ActiveRect(float Angle)
     r.Angle = Angle;
     if (FSelect.empty() || FMode != elmBasic)
         return FObj ? FObj->Rect(Angle) : r;
-    const TLines lines = Elements();
-    TDynCoordFArray selected;
-    for (const TELSelectItem& s : FSelect)
-        if (Exists(lines, s.Obj) && s.Point >= 0 && s.Point < lines[s.Obj].size())
-            selected.append(lines[s.Obj][s.Point]);
+    const TDynCoordFArray selected = SelectedCoords(Elements(), FSelect);
     return selected.isEmpty() ? r : CoordsRect(selected, Angle);
 }
 
 void TOMEditLine::SelectAll()
 {
-    FSelect.clear();
-    const TLines lines = Elements();
-    for (int e = 0; e < lines.size(); ++e)
-        for (int k = 0; k < lines[e].size(); ++k)
-            SelectPoint(FSelect, e, k);
+    SelectAllPoints(FSelect, Elements());
     RedrawModesAndControls();
 }
 
@@ -628,13 +606,7 @@ void TOMEditLine::UnselectAll()
 
 void TOMEditLine::InvertSelect()
 {
-    const TLines lines = Elements();
-    for (int e = 0; e < lines.size(); ++e)
-        for (int k = 0; k < lines[e].size(); ++k)
-            if (PointSelected(FSelect, e, k))
-                UnselectPoint(FSelect, e, k);
-            else
-                SelectPoint(FSelect, e, k);
+    InvertSelection(FSelect, Elements());
     RedrawModesAndControls();
 }
 
