@@ -3,6 +3,8 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/controls/Resources.h"
 
+#include <array>
+
 namespace {
 
 // The corner of index K, modulo four.
@@ -57,9 +59,10 @@ TCursor FrameHandleCursor(int Index, bool Skew)
 {
     if (Index < 0 || Index > 7)
         return 0;
-    static const char* const Stretch[] = {"CUR_TRANNESW", "CUR_TRANNS", "CUR_TRANNWSE", "CUR_TRANWE"};
-    static const char* const Slant[] = {"CUR_TRANNESW", "CUR_SLOPEWE", "CUR_TRANNWSE", "CUR_SLOPENS"};
-    return MapCursor(QString::fromLatin1((Skew ? Slant : Stretch)[Index % 4]));
+    static constexpr std::array<const char*, 4> Stretch = {"CUR_TRANNESW", "CUR_TRANNS", "CUR_TRANNWSE", "CUR_TRANWE"};
+    static constexpr std::array<const char*, 4> Slant = {"CUR_TRANNESW", "CUR_SLOPEWE", "CUR_TRANNWSE", "CUR_SLOPENS"};
+    const std::array<const char*, 4>& names = Skew ? Slant : Stretch;
+    return MapCursor(QString::fromLatin1(names[size_t(Index % 4)]));
 }
 
 TOperatingMode::TFrame FrameCorners(const TDynCoordFArray& Frame)
