@@ -19,6 +19,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/modes/EditModeSupport.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArcShape.h"
 #include "kernel/objects/ObjArea.h"
@@ -33,6 +34,18 @@
 #include <utility>
 
 namespace {
+
+using EditModeSupport::CoordFormat;
+using EditModeSupport::CrossSizes;
+using EditModeSupport::Cursor;
+using EditModeSupport::Exists;
+using EditModeSupport::FirstSizes;
+using EditModeSupport::LengthText;
+using EditModeSupport::SameCoord;
+using EditModeSupport::Sensitivity;
+using EditModeSupport::SmallSizes;
+using EditModeSupport::VertexSizes;
+using EditModeSupport::XorCanvasOf;
 
 using TEAMovingMode = TOMEditArea::TEAMovingMode;
 
@@ -55,40 +68,6 @@ constexpr double TotalMinPixels = 20;
 constexpr std::array<double, 4> LabelPoints = {0, 7, 10, 14};
 // The grid of the search for a ring's label point.
 constexpr int LabelGrid = 20;
-
-// Mark sizes by the dispatcher's sensitivity.
-constexpr std::array<TPointSize, 5> SmallSizes = {ps3, ps3, ps3, ps5, ps7};
-constexpr std::array<TPointSize, 5> FirstSizes = {ps5, ps5, ps5, ps7, ps11};
-constexpr std::array<TPointSize, 5> VertexSizes = {ps9, ps9, ps9, ps13, ps17};
-constexpr std::array<TPointSize, 5> CrossSizes = {ps11, ps11, ps11, ps15, ps19};
-
-TSensitivity Sensitivity()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const TSensitivity s = omd ? omd->Sensitivity() : isNormal;
-    return unsigned(s) < SmallSizes.size() ? s : isNormal;
-}
-
-std::shared_ptr<IXORCanvas> XorCanvasOf(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
-    return window ? window->GetXorCanvas() : nullptr;
-}
-
-int16_t Cursor(const char* Name)
-{
-    return MapCursor(QString::fromLatin1(Name));
-}
-
-bool SameCoord(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return std::fabs(A.Y - B.Y) < GeomTolerance && std::fabs(A.X - B.X) < GeomTolerance;
-}
-
-bool Exists(const TLines& Rings, int E)
-{
-    return E >= 0 && E < Rings.size();
-}
 
 // Index K of a ring of N vertices taken round the ring.
 int Wrap(int K, int N)
@@ -117,17 +96,6 @@ TDynCoordFArray Opened(TDynCoordFArray Ring)
     if (Ring.size() > 1 && SameCoord(Ring.first(), Ring.last()))
         Ring.removeLast();
     return Ring;
-}
-
-QString LengthText(double Length)
-{
-    return FloatToStrGrouped(1, false, Length) + QStringLiteral(" m");
-}
-
-TCoordFormat CoordFormat()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetCoordFormat() : cfJTSKmm;
 }
 
 bool Accepted(const IGrfAppInterfacePtr& App, TDBAction Action, const IGrfObjectPtr& Obj,
@@ -411,19 +379,7 @@ void TOMEditArea::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     const TLines rings = Elements();
     for (int e = 0; e < rings.size(); ++e) {
         const TDynCoordFArray& ring = rings[e];
-        QList<TDynCoordFArray> runs;
-        TDynCoordFArray run;
-        for (int k = 0; k < ring.size(); ++k) {
-            if (PointSelected(FSelect, e, k)) {
-                run.append(ring[k]);
-                continue;
-            }
-            if (!run.isEmpty())
-                runs.append(run);
-            run.clear();
-        }
-        if (!run.isEmpty())
-            runs.append(run);
+        QList<TDynCoordFArray> runs = SelectedRuns(ring, FSelect, e);
         // A run through the last vertex goes on over the closing edge.
         if (runs.size() > 1 && PointSelected(FSelect, e, int(ring.size()) - 1) && PointSelected(FSelect, e, 0)) {
             runs.first() = JoinCoords(runs.last(), runs.first());

@@ -458,3 +458,21 @@ TCrosses ElementCrossings(const TLines& Elements, bool Closed)
     sweep.MakeSweep();
     return sweep.Crossing();
 }
+
+QList<TDynCoordFArray> SelectedRuns(const TDynCoordFArray& Element, const FELSelect& Select, int E)
+{
+    QList<TDynCoordFArray> runs;
+    TDynCoordFArray run;
+    for (int k = 0; k < Element.size(); ++k) {
+        if (PointSelected(Select, E, k)) {
+            run.append(Element[k]);
+            continue;
+        }
+        if (!run.isEmpty())
+            runs.append(run);
+        run.clear();
+    }
+    if (!run.isEmpty())
+        runs.append(run);
+    return runs;
+}

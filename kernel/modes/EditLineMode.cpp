@@ -18,6 +18,7 @@
 #include "kernel/display/XorCanvas.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/modes/EditModeSupport.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArcShape.h"
 #include "kernel/objects/ObjArea.h"
@@ -31,6 +32,18 @@
 #include <numbers>
 
 namespace {
+
+using EditModeSupport::CoordFormat;
+using EditModeSupport::CrossSizes;
+using EditModeSupport::Cursor;
+using EditModeSupport::Exists;
+using EditModeSupport::FirstSizes;
+using EditModeSupport::LengthText;
+using EditModeSupport::SameCoord;
+using EditModeSupport::Sensitivity;
+using EditModeSupport::SmallSizes;
+using EditModeSupport::VertexSizes;
+using EditModeSupport::XorCanvasOf;
 
 using TELMovingMode = TOMEditLine::TELMovingMode;
 
@@ -53,40 +66,6 @@ constexpr double LabelMarginPixels = 10;
 constexpr double TotalMinPixels = 20;
 constexpr std::array<double, 4> LabelPoints = {0, 7, 10, 14};
 
-// Mark sizes by the dispatcher's sensitivity.
-constexpr std::array<TPointSize, 5> SmallSizes = {ps3, ps3, ps3, ps5, ps7};
-constexpr std::array<TPointSize, 5> FirstSizes = {ps5, ps5, ps5, ps7, ps11};
-constexpr std::array<TPointSize, 5> VertexSizes = {ps9, ps9, ps9, ps13, ps17};
-constexpr std::array<TPointSize, 5> CrossSizes = {ps11, ps11, ps11, ps15, ps19};
-
-TSensitivity Sensitivity()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const TSensitivity s = omd ? omd->Sensitivity() : isNormal;
-    return unsigned(s) < SmallSizes.size() ? s : isNormal;
-}
-
-std::shared_ptr<IXORCanvas> XorCanvasOf(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
-    return window ? window->GetXorCanvas() : nullptr;
-}
-
-int16_t Cursor(const char* Name)
-{
-    return MapCursor(QString::fromLatin1(Name));
-}
-
-bool SameCoord(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return std::fabs(A.Y - B.Y) < GeomTolerance && std::fabs(A.X - B.X) < GeomTolerance;
-}
-
-bool Exists(const TLines& Lines, int E)
-{
-    return E >= 0 && E < Lines.size();
-}
-
 TShiftState ShiftState(bool Shift)
 {
     TShiftState state;
@@ -99,17 +78,6 @@ bool Accepted(const IGrfAppInterfacePtr& App, TDBAction Action, const IGrfObject
               const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
     return !App || App->AcceptPointingDevice(Action, Obj, MapWin->GetWinID(), RP, ShiftState(Shift));
-}
-
-QString LengthText(double Length)
-{
-    return FloatToStrGrouped(1, false, Length) + QStringLiteral(" m");
-}
-
-TCoordFormat CoordFormat()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetCoordFormat() : cfJTSKmm;
 }
 
 // The vertices of Line that fall on another pixel than the vertex before:
@@ -449,19 +417,7 @@ void TOMEditLine::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     const TLines lines = Elements();
     for (int e = 0; e < lines.size(); ++e) {
         const TDynCoordFArray& element = lines[e];
-        QList<TDynCoordFArray> runs;
-        TDynCoordFArray run;
-        for (int k = 0; k < element.size(); ++k) {
-            if (PointSelected(FSelect, e, k)) {
-                run.append(element[k]);
-                continue;
-            }
-            if (!run.isEmpty())
-                runs.append(run);
-            run.clear();
-        }
-        if (!run.isEmpty())
-            runs.append(run);
+        QList<TDynCoordFArray> runs = SelectedRuns(element, FSelect, e);
         for (const TDynCoordFArray& r : runs) {
             if (r.size() == 1 && !(runs.size() == 1 && element.size() == 1)) {
                 auto point = NewMapObject<TObjPoint>();
