@@ -35,12 +35,14 @@
 
 namespace {
 
+using EditModeSupport::AssignLabelFont;
 using EditModeSupport::CoordFormat;
 using EditModeSupport::CrossSizes;
 using EditModeSupport::Cursor;
 using EditModeSupport::Exists;
 using EditModeSupport::FirstSizes;
-using EditModeSupport::LengthText;
+using EditModeSupport::PaintLabel;
+using EditModeSupport::PaintSegmentSizes;
 using EditModeSupport::SameCoord;
 using EditModeSupport::Sensitivity;
 using EditModeSupport::SmallSizes;
@@ -61,11 +63,7 @@ constexpr uint32_t SelectColor = 0xFF808080;
 constexpr uint32_t TouchColor = 0xFF00FF00;
 constexpr uint32_t CrossColor = 0xFFFFFF00;
 constexpr uint32_t LabelColor = 0xFF000000;
-constexpr uint32_t ClosingTotalColor = 0xFFFF0000;
 constexpr uint32_t XorColor = 0xFF000000;
-constexpr double LabelMarginPixels = 10;
-constexpr double TotalMinPixels = 20;
-constexpr std::array<double, 4> LabelPoints = {0, 7, 10, 14};
 // The grid of the search for a ring's label point.
 constexpr int LabelGrid = 20;
 
@@ -1441,57 +1439,18 @@ void TOMEditArea::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
 
 void TOMEditArea::PaintSizes(IMapCanvas& MC, const TLines& Rings)
 {
-    const IMapProjectionPtr pr = MC.Projection();
-    const double pixel = pr ? pr->OnePixelSize() : 0;
-    if (!(pixel > 0))
+    if (!PaintSegmentSizes(MC, Rings, true, FShowSize))
         return;
-    const double pi = std::numbers::pi;
-    MC.Brush()->AssignSolid(MC.BkColor());
-    MC.Font()->Assign(QStringLiteral("Tahoma"), TMapSize{LabelPoints[FShowSize], muPoint}, TMapFontStyles(),
-                      TJustification{jhCenter, jvCenter}, LabelColor);
-    const auto label = [&MC](const TMapCoordF& At, double Angle, const QString& Text, uint32_t Color) {
-        MC.Font()->SetFillingColor(Color);
-        MC.FillPolygon(MC.StringBoundPolygon(At, float(Angle), 1, 0, Text));
-        MC.DrawString(At, float(Angle), 1, 0, Text);
-    };
-    double total = 0;
-    for (const TDynCoordFArray& r : Rings) {
-        const int n = int(r.size());
-        for (int i = 0; i < SegmentCount(n, true); ++i) {
-            const bool closing = i == n - 1;
-            const TMapCoordF a = r[i], b = r[SegmentEnd(i, n)];
-            double length = CoordDistance(a, b);
-            if (length < GeomTolerance)
-                length = 0;
-            const double direction = NormalizeAngle(std::atan2(b.Y - a.Y, b.X - a.X));
-            const QString text = LengthText(length);
-            total += length;
-            const double onScreen = length / pixel;
-            if (onScreen > MC.StringWidth(text) + LabelMarginPixels) {
-                const double turned = NormalizeAngle(pr->Rotation() + direction) < pi ? 3 * pi / 2 : pi / 2;
-                label(InterpolateCoord(a, b, 0.5), direction + turned, text, LabelColor);
-            }
-            if (n >= 3 && onScreen > TotalMinPixels) {
-                const QString sum = LengthText(total);
-                const double offset = (MC.StringWidth(sum) / 2 + LabelMarginPixels) * pixel;
-                // The vertex after the segment's end decides the side; the
-                // closing segment takes the side of an open end.
-                const bool positive = !closing && AngleOf3Points(a, b, r[Wrap(i + 2, n)], true) >= pi;
-                const TMapCoordF at = CoordFromAbscissa(a, b, length, positive ? offset : -offset);
-                label(at, direction + pi, sum, closing ? ClosingTotalColor : LabelColor);
-            }
-        }
-    }
+    const IMapProjectionPtr pr = MC.Projection();
     const auto area = Area();
-    MC.Font()->Assign(QStringLiteral("Tahoma"), TMapSize{LabelPoints[FShowSize], muPoint}, TMapFontStyles(),
-                      TJustification{jhCenter, jvCenter}, LabelColor);
+    AssignLabelFont(MC, FShowSize);
     for (int e = 0; area && e < Rings.size(); ++e) {
         if (Rings[e].size() < 3)
             continue;
         TMapCoordF at;
         FindAreaInnerPoint({CloseCoords(Rings[e])}, LabelGrid, at);
         const QString text = FloatToStrGrouped(1, false, area->ElementSize(e)) + QStringLiteral(" m²");
-        label(at, -pr->Rotation(), text, LabelColor);
+        PaintLabel(MC, at, -pr->Rotation(), text, LabelColor);
     }
 }
 

@@ -33,12 +33,14 @@
 
 namespace {
 
+using EditModeSupport::AssignLabelFont;
 using EditModeSupport::CoordFormat;
 using EditModeSupport::CrossSizes;
 using EditModeSupport::Cursor;
 using EditModeSupport::Exists;
 using EditModeSupport::FirstSizes;
-using EditModeSupport::LengthText;
+using EditModeSupport::PaintLabel;
+using EditModeSupport::PaintSegmentSizes;
 using EditModeSupport::SameCoord;
 using EditModeSupport::Sensitivity;
 using EditModeSupport::SmallSizes;
@@ -57,14 +59,7 @@ constexpr uint32_t VertexColor = 0xFFFFFFFF;
 constexpr uint32_t SelectColor = 0xFF808080;
 constexpr uint32_t TouchColor = 0xFF00FF00;
 constexpr uint32_t CrossColor = 0xFFFFFF00;
-constexpr uint32_t LabelColor = 0xFF000000;
-constexpr uint32_t LastTotalColor = 0xFFFF0000;
 constexpr uint32_t XorColor = 0xFF000000;
-// Size labels keep this many pixels of their segment free; a running total
-// shows beside segments longer than TotalMinPixels.
-constexpr double LabelMarginPixels = 10;
-constexpr double TotalMinPixels = 20;
-constexpr std::array<double, 4> LabelPoints = {0, 7, 10, 14};
 
 TShiftState ShiftState(bool Shift)
 {
@@ -1404,44 +1399,7 @@ void TOMEditLine::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
 
 void TOMEditLine::PaintSizes(IMapCanvas& MC, const TLines& Lines)
 {
-    const IMapProjectionPtr pr = MC.Projection();
-    const double pixel = pr ? pr->OnePixelSize() : 0;
-    if (!(pixel > 0))
-        return;
-    const double pi = std::numbers::pi;
-    MC.Brush()->AssignSolid(MC.BkColor());
-    MC.Font()->Assign(QStringLiteral("Tahoma"), TMapSize{LabelPoints[FShowSize], muPoint}, TMapFontStyles(),
-                      TJustification{jhCenter, jvCenter}, LabelColor);
-    const auto label = [&MC](const TMapCoordF& At, double Angle, const QString& Text, uint32_t Color) {
-        MC.Font()->SetFillingColor(Color);
-        MC.FillPolygon(MC.StringBoundPolygon(At, float(Angle), 1, 0, Text));
-        MC.DrawString(At, float(Angle), 1, 0, Text);
-    };
-    double total = 0;
-    for (const TDynCoordFArray& e : Lines) {
-        const int n = int(e.size());
-        for (int i = 0; i + 1 < n; ++i) {
-            const TMapCoordF a = e[i], b = e[i + 1];
-            double length = CoordDistance(a, b);
-            if (length < GeomTolerance)
-                length = 0;
-            const double direction = NormalizeAngle(std::atan2(b.Y - a.Y, b.X - a.X));
-            const QString text = LengthText(length);
-            total += length;
-            const double onScreen = length / pixel;
-            if (onScreen > MC.StringWidth(text) + LabelMarginPixels) {
-                const double turned = NormalizeAngle(pr->Rotation() + direction) < pi ? 3 * pi / 2 : pi / 2;
-                label(InterpolateCoord(a, b, 0.5), direction + turned, text, LabelColor);
-            }
-            if (onScreen > TotalMinPixels) {
-                const QString sum = LengthText(total);
-                const double offset = (MC.StringWidth(sum) / 2 + LabelMarginPixels) * pixel;
-                const bool positive = i + 2 < n && AngleOf3Points(a, b, e[i + 2], true) >= pi;
-                const TMapCoordF at = CoordFromAbscissa(a, b, length, positive ? offset : -offset);
-                label(at, direction + pi, sum, i + 2 == n ? LastTotalColor : LabelColor);
-            }
-        }
-    }
+    PaintSegmentSizes(MC, Lines, false, FShowSize);
 }
 
 void RegisterEditLineModeClass()

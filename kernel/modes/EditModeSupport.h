@@ -5,6 +5,7 @@
 // coordinate format of the status texts. Main thread only.
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/DynArrays.h"
+#include "kernel/base/EditModesIntf.h"
 #include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/MapTypes.h"
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class IMapCanvas;
 class IMapWindow;
 class IXORCanvas;
 
@@ -40,5 +42,18 @@ bool Exists(const TLines& Elements, int E);
 QString LengthText(double Length);
 // The configured coordinate format; cfJTSKmm without a configuration.
 TCoordFormat CoordFormat();
+
+// The label font of the show-size setting ShowSize, centred, in the label
+// colour.
+void AssignLabelFont(IMapCanvas& MC, TShowSize ShowSize);
+// Text at At turned by Angle in Color, on a box of the canvas background.
+void PaintLabel(IMapCanvas& MC, const TMapCoordF& At, double Angle, const QString& Text, uint32_t Color);
+// The length of every segment of Elements written along it where it fits
+// with a margin, and the running total of all segments so far beside the end
+// of every segment long enough on screen: on the side away from the next
+// vertex, red at the last segment of an element. With Closed the segment
+// back to the first vertex counts and a ring of two vertices shows no total.
+// False, painting nothing, when the canvas has no pixel size.
+bool PaintSegmentSizes(IMapCanvas& MC, const TLines& Elements, bool Closed, TShowSize ShowSize);
 
 } // namespace EditModeSupport
