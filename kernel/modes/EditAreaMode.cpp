@@ -333,19 +333,9 @@ void TOMEditArea::SelectNextElement()
     TLines rings = Elements();
     if (rings.isEmpty())
         return;
-    bool all = Exists(rings, FElementIndex);
-    if (all)
-        for (int k = 0; k < rings[FElementIndex].size() && all; ++k)
-            all = PointSelected(FSelect, FElementIndex, k);
-    if (!Exists(rings, FElementIndex) || all) {
-        ++FElementIndex;
-        if (FElementIndex >= rings.size())
-            FElementIndex = 0;
-    }
+    StepToNextElement(rings, FSelect, FElementIndex);
     RemoveShort(rings, 0);
-    if (Exists(rings, FElementIndex))
-        for (int k = 0; k < rings[FElementIndex].size(); ++k)
-            SelectPoint(FSelect, FElementIndex, k);
+    SelectElementPoints(FSelect, rings, FElementIndex);
     RedrawModesAndControls();
 }
 

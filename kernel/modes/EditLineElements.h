@@ -99,6 +99,14 @@ void SelectPointLast(FELSelect& Select, int E, int P);
 // vertex).
 QList<TDynCoordFArray> SelectedRuns(const TDynCoordFArray& Element, const FELSelect& Select, int E);
 
+// Moves ElementIndex on to the next element, from the last back to the
+// first, when it names no element or every vertex of its element is
+// selected; Elements must not be empty.
+void StepToNextElement(const TLines& Elements, const FELSelect& Select, int& ElementIndex);
+// Every vertex of element E selected, in vertex order (nothing when E does
+// not exist).
+void SelectElementPoints(FELSelect& Select, const TLines& Elements, int E);
+
 // Every vertex of every element selected, in element and vertex order.
 void SelectAllPoints(FELSelect& Select, const TLines& Elements);
 // The selection of every vertex turned over.

@@ -368,19 +368,9 @@ void TOMEditLine::SelectNextElement()
     TLines lines = Elements();
     if (lines.isEmpty())
         return;
-    bool all = Exists(lines, FElementIndex);
-    if (all)
-        for (int k = 0; k < lines[FElementIndex].size() && all; ++k)
-            all = PointSelected(FSelect, FElementIndex, k);
-    if (!Exists(lines, FElementIndex) || all) {
-        ++FElementIndex;
-        if (FElementIndex >= lines.size())
-            FElementIndex = 0;
-    }
+    StepToNextElement(lines, FSelect, FElementIndex);
     RemoveShort(lines, 0);
-    if (Exists(lines, FElementIndex))
-        for (int k = 0; k < lines[FElementIndex].size(); ++k)
-            SelectPoint(FSelect, FElementIndex, k);
+    SelectElementPoints(FSelect, lines, FElementIndex);
     RedrawModesAndControls();
 }
 
