@@ -33,19 +33,8 @@
 
 namespace {
 
-using EditModeSupport::AssignLabelFont;
-using EditModeSupport::CoordFormat;
-using EditModeSupport::CrossSizes;
-using EditModeSupport::Cursor;
-using EditModeSupport::Exists;
-using EditModeSupport::FirstSizes;
-using EditModeSupport::PaintLabel;
-using EditModeSupport::PaintSegmentSizes;
-using EditModeSupport::SameCoord;
-using EditModeSupport::Sensitivity;
-using EditModeSupport::SmallSizes;
-using EditModeSupport::VertexSizes;
-using EditModeSupport::XorCanvasOf;
+// The helpers both element edit modes draw and label with.
+using namespace EditModeSupport;
 
 using TELMovingMode = TOMEditLine::TELMovingMode;
 
