@@ -19,6 +19,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/modes/EditModeSupport.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArcShape.h"
 #include "kernel/objects/ObjArea.h"
@@ -34,6 +35,9 @@
 
 namespace {
 
+// The helpers both element edit modes draw and label with.
+using namespace EditModeSupport;
+
 using TEAMovingMode = TOMEditArea::TEAMovingMode;
 
 const QString ModeKey = QStringLiteral("Mode");
@@ -48,47 +52,9 @@ constexpr uint32_t SelectColor = 0xFF808080;
 constexpr uint32_t TouchColor = 0xFF00FF00;
 constexpr uint32_t CrossColor = 0xFFFFFF00;
 constexpr uint32_t LabelColor = 0xFF000000;
-constexpr uint32_t ClosingTotalColor = 0xFFFF0000;
 constexpr uint32_t XorColor = 0xFF000000;
-constexpr double LabelMarginPixels = 10;
-constexpr double TotalMinPixels = 20;
-constexpr std::array<double, 4> LabelPoints = {0, 7, 10, 14};
 // The grid of the search for a ring's label point.
 constexpr int LabelGrid = 20;
-
-// Mark sizes by the dispatcher's sensitivity.
-constexpr std::array<TPointSize, 5> SmallSizes = {ps3, ps3, ps3, ps5, ps7};
-constexpr std::array<TPointSize, 5> FirstSizes = {ps5, ps5, ps5, ps7, ps11};
-constexpr std::array<TPointSize, 5> VertexSizes = {ps9, ps9, ps9, ps13, ps17};
-constexpr std::array<TPointSize, 5> CrossSizes = {ps11, ps11, ps11, ps15, ps19};
-
-TSensitivity Sensitivity()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const TSensitivity s = omd ? omd->Sensitivity() : isNormal;
-    return unsigned(s) < SmallSizes.size() ? s : isNormal;
-}
-
-std::shared_ptr<IXORCanvas> XorCanvasOf(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
-    return window ? window->GetXorCanvas() : nullptr;
-}
-
-int16_t Cursor(const char* Name)
-{
-    return MapCursor(QString::fromLatin1(Name));
-}
-
-bool SameCoord(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return std::fabs(A.Y - B.Y) < GeomTolerance && std::fabs(A.X - B.X) < GeomTolerance;
-}
-
-bool Exists(const TLines& Rings, int E)
-{
-    return E >= 0 && E < Rings.size();
-}
 
 // Index K of a ring of N vertices taken round the ring.
 int Wrap(int K, int N)
@@ -117,17 +83,6 @@ TDynCoordFArray Opened(TDynCoordFArray Ring)
     if (Ring.size() > 1 && SameCoord(Ring.first(), Ring.last()))
         Ring.removeLast();
     return Ring;
-}
-
-QString LengthText(double Length)
-{
-    return FloatToStrGrouped(1, false, Length) + QStringLiteral(" m");
-}
-
-TCoordFormat CoordFormat()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetCoordFormat() : cfJTSKmm;
 }
 
 bool Accepted(const IGrfAppInterfacePtr& App, TDBAction Action, const IGrfObjectPtr& Obj,
@@ -367,19 +322,9 @@ void TOMEditArea::SelectNextElement()
     TLines rings = Elements();
     if (rings.isEmpty())
         return;
-    bool all = Exists(rings, FElementIndex);
-    if (all)
-        for (int k = 0; k < rings[FElementIndex].size() && all; ++k)
-            all = PointSelected(FSelect, FElementIndex, k);
-    if (!Exists(rings, FElementIndex) || all) {
-        ++FElementIndex;
-        if (FElementIndex >= rings.size())
-            FElementIndex = 0;
-    }
+    StepToNextElement(rings, FSelect, FElementIndex);
     RemoveShort(rings, 0);
-    if (Exists(rings, FElementIndex))
-        for (int k = 0; k < rings[FElementIndex].size(); ++k)
-            SelectPoint(FSelect, FElementIndex, k);
+    SelectElementPoints(FSelect, rings, FElementIndex);
     RedrawModesAndControls();
 }
 
@@ -411,19 +356,7 @@ void TOMEditArea::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     const TLines rings = Elements();
     for (int e = 0; e < rings.size(); ++e) {
         const TDynCoordFArray& ring = rings[e];
-        QList<TDynCoordFArray> runs;
-        TDynCoordFArray run;
-        for (int k = 0; k < ring.size(); ++k) {
-            if (PointSelected(FSelect, e, k)) {
-                run.append(ring[k]);
-                continue;
-            }
-            if (!run.isEmpty())
-                runs.append(run);
-            run.clear();
-        }
-        if (!run.isEmpty())
-            runs.append(run);
+        QList<TDynCoordFArray> runs = SelectedRuns(ring, FSelect, e);
         // A run through the last vertex goes on over the closing edge.
         if (runs.size() > 1 && PointSelected(FSelect, e, int(ring.size()) - 1) && PointSelected(FSelect, e, 0)) {
             runs.first() = JoinCoords(runs.last(), runs.first());
@@ -1485,57 +1418,18 @@ void TOMEditArea::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
 
 void TOMEditArea::PaintSizes(IMapCanvas& MC, const TLines& Rings)
 {
-    const IMapProjectionPtr pr = MC.Projection();
-    const double pixel = pr ? pr->OnePixelSize() : 0;
-    if (!(pixel > 0))
+    if (!PaintSegmentSizes(MC, Rings, true, FShowSize))
         return;
-    const double pi = std::numbers::pi;
-    MC.Brush()->AssignSolid(MC.BkColor());
-    MC.Font()->Assign(QStringLiteral("Tahoma"), TMapSize{LabelPoints[FShowSize], muPoint}, TMapFontStyles(),
-                      TJustification{jhCenter, jvCenter}, LabelColor);
-    const auto label = [&MC](const TMapCoordF& At, double Angle, const QString& Text, uint32_t Color) {
-        MC.Font()->SetFillingColor(Color);
-        MC.FillPolygon(MC.StringBoundPolygon(At, float(Angle), 1, 0, Text));
-        MC.DrawString(At, float(Angle), 1, 0, Text);
-    };
-    double total = 0;
-    for (const TDynCoordFArray& r : Rings) {
-        const int n = int(r.size());
-        for (int i = 0; i < SegmentCount(n, true); ++i) {
-            const bool closing = i == n - 1;
-            const TMapCoordF a = r[i], b = r[SegmentEnd(i, n)];
-            double length = CoordDistance(a, b);
-            if (length < GeomTolerance)
-                length = 0;
-            const double direction = NormalizeAngle(std::atan2(b.Y - a.Y, b.X - a.X));
-            const QString text = LengthText(length);
-            total += length;
-            const double onScreen = length / pixel;
-            if (onScreen > MC.StringWidth(text) + LabelMarginPixels) {
-                const double turned = NormalizeAngle(pr->Rotation() + direction) < pi ? 3 * pi / 2 : pi / 2;
-                label(InterpolateCoord(a, b, 0.5), direction + turned, text, LabelColor);
-            }
-            if (n >= 3 && onScreen > TotalMinPixels) {
-                const QString sum = LengthText(total);
-                const double offset = (MC.StringWidth(sum) / 2 + LabelMarginPixels) * pixel;
-                // The vertex after the segment's end decides the side; the
-                // closing segment takes the side of an open end.
-                const bool positive = !closing && AngleOf3Points(a, b, r[Wrap(i + 2, n)], true) >= pi;
-                const TMapCoordF at = CoordFromAbscissa(a, b, length, positive ? offset : -offset);
-                label(at, direction + pi, sum, closing ? ClosingTotalColor : LabelColor);
-            }
-        }
-    }
+    const IMapProjectionPtr pr = MC.Projection();
     const auto area = Area();
-    MC.Font()->Assign(QStringLiteral("Tahoma"), TMapSize{LabelPoints[FShowSize], muPoint}, TMapFontStyles(),
-                      TJustification{jhCenter, jvCenter}, LabelColor);
+    AssignLabelFont(MC, FShowSize);
     for (int e = 0; area && e < Rings.size(); ++e) {
         if (Rings[e].size() < 3)
             continue;
         TMapCoordF at;
         FindAreaInnerPoint({CloseCoords(Rings[e])}, LabelGrid, at);
         const QString text = FloatToStrGrouped(1, false, area->ElementSize(e)) + QStringLiteral(" m²");
-        label(at, -pr->Rotation(), text, LabelColor);
+        PaintLabel(MC, at, -pr->Rotation(), text, LabelColor);
     }
 }
 

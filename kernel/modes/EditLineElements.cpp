@@ -458,3 +458,42 @@ TCrosses ElementCrossings(const TLines& Elements, bool Closed)
     sweep.MakeSweep();
     return sweep.Crossing();
 }
+
+QList<TDynCoordFArray> SelectedRuns(const TDynCoordFArray& Element, const FELSelect& Select, int E)
+{
+    QList<TDynCoordFArray> runs;
+    TDynCoordFArray run;
+    for (int k = 0; k < Element.size(); ++k) {
+        if (PointSelected(Select, E, k)) {
+            run.append(Element[k]);
+            continue;
+        }
+        if (!run.isEmpty())
+            runs.append(run);
+        run.clear();
+    }
+    if (!run.isEmpty())
+        runs.append(run);
+    return runs;
+}
+
+void StepToNextElement(const TLines& Elements, const FELSelect& Select, int& ElementIndex)
+{
+    const bool exists = ElementIndex >= 0 && ElementIndex < Elements.size();
+    bool all = exists;
+    if (all)
+        for (int k = 0; k < Elements[ElementIndex].size() && all; ++k)
+            all = PointSelected(Select, ElementIndex, k);
+    if (!exists || all) {
+        ++ElementIndex;
+        if (ElementIndex >= Elements.size())
+            ElementIndex = 0;
+    }
+}
+
+void SelectElementPoints(FELSelect& Select, const TLines& Elements, int E)
+{
+    if (E >= 0 && E < Elements.size())
+        for (int k = 0; k < Elements[E].size(); ++k)
+            SelectPoint(Select, E, k);
+}

@@ -94,6 +94,19 @@ bool PointSelected(const FELSelect& Select, int E, int P);
 // The entry of (E, P) changes places with the last one.
 void SelectPointLast(FELSelect& Select, int E, int P);
 
+// The runs of consecutive selected vertices of Element, which is element E,
+// from the first vertex to the last (a run does not go on past the last
+// vertex).
+QList<TDynCoordFArray> SelectedRuns(const TDynCoordFArray& Element, const FELSelect& Select, int E);
+
+// Moves ElementIndex on to the next element, from the last back to the
+// first, when it names no element or every vertex of its element is
+// selected; Elements must not be empty.
+void StepToNextElement(const TLines& Elements, const FELSelect& Select, int& ElementIndex);
+// Every vertex of element E selected, in vertex order (nothing when E does
+// not exist).
+void SelectElementPoints(FELSelect& Select, const TLines& Elements, int E);
+
 // Every vertex of every element selected, in element and vertex order.
 void SelectAllPoints(FELSelect& Select, const TLines& Elements);
 // The selection of every vertex turned over.

@@ -18,6 +18,7 @@
 #include "kernel/display/XorCanvas.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/modes/EditModeSupport.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArcShape.h"
 #include "kernel/objects/ObjArea.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+// The helpers both element edit modes draw and label with.
+using namespace EditModeSupport;
+
 using TELMovingMode = TOMEditLine::TELMovingMode;
 
 const QString ModeKey = QStringLiteral("Mode");
@@ -44,48 +48,7 @@ constexpr uint32_t VertexColor = 0xFFFFFFFF;
 constexpr uint32_t SelectColor = 0xFF808080;
 constexpr uint32_t TouchColor = 0xFF00FF00;
 constexpr uint32_t CrossColor = 0xFFFFFF00;
-constexpr uint32_t LabelColor = 0xFF000000;
-constexpr uint32_t LastTotalColor = 0xFFFF0000;
 constexpr uint32_t XorColor = 0xFF000000;
-// Size labels keep this many pixels of their segment free; a running total
-// shows beside segments longer than TotalMinPixels.
-constexpr double LabelMarginPixels = 10;
-constexpr double TotalMinPixels = 20;
-constexpr std::array<double, 4> LabelPoints = {0, 7, 10, 14};
-
-// Mark sizes by the dispatcher's sensitivity.
-constexpr std::array<TPointSize, 5> SmallSizes = {ps3, ps3, ps3, ps5, ps7};
-constexpr std::array<TPointSize, 5> FirstSizes = {ps5, ps5, ps5, ps7, ps11};
-constexpr std::array<TPointSize, 5> VertexSizes = {ps9, ps9, ps9, ps13, ps17};
-constexpr std::array<TPointSize, 5> CrossSizes = {ps11, ps11, ps11, ps15, ps19};
-
-TSensitivity Sensitivity()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    const TSensitivity s = omd ? omd->Sensitivity() : isNormal;
-    return unsigned(s) < SmallSizes.size() ? s : isNormal;
-}
-
-std::shared_ptr<IXORCanvas> XorCanvasOf(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
-    return window ? window->GetXorCanvas() : nullptr;
-}
-
-int16_t Cursor(const char* Name)
-{
-    return MapCursor(QString::fromLatin1(Name));
-}
-
-bool SameCoord(const TMapCoordF& A, const TMapCoordF& B)
-{
-    return std::fabs(A.Y - B.Y) < GeomTolerance && std::fabs(A.X - B.X) < GeomTolerance;
-}
-
-bool Exists(const TLines& Lines, int E)
-{
-    return E >= 0 && E < Lines.size();
-}
 
 TShiftState ShiftState(bool Shift)
 {
@@ -99,17 +62,6 @@ bool Accepted(const IGrfAppInterfacePtr& App, TDBAction Action, const IGrfObject
               const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
     return !App || App->AcceptPointingDevice(Action, Obj, MapWin->GetWinID(), RP, ShiftState(Shift));
-}
-
-QString LengthText(double Length)
-{
-    return FloatToStrGrouped(1, false, Length) + QStringLiteral(" m");
-}
-
-TCoordFormat CoordFormat()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetCoordFormat() : cfJTSKmm;
 }
 
 // The vertices of Line that fall on another pixel than the vertex before:
@@ -405,19 +357,9 @@ void TOMEditLine::SelectNextElement()
     TLines lines = Elements();
     if (lines.isEmpty())
         return;
-    bool all = Exists(lines, FElementIndex);
-    if (all)
-        for (int k = 0; k < lines[FElementIndex].size() && all; ++k)
-            all = PointSelected(FSelect, FElementIndex, k);
-    if (!Exists(lines, FElementIndex) || all) {
-        ++FElementIndex;
-        if (FElementIndex >= lines.size())
-            FElementIndex = 0;
-    }
+    StepToNextElement(lines, FSelect, FElementIndex);
     RemoveShort(lines, 0);
-    if (Exists(lines, FElementIndex))
-        for (int k = 0; k < lines[FElementIndex].size(); ++k)
-            SelectPoint(FSelect, FElementIndex, k);
+    SelectElementPoints(FSelect, lines, FElementIndex);
     RedrawModesAndControls();
 }
 
@@ -449,19 +391,7 @@ void TOMEditLine::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     const TLines lines = Elements();
     for (int e = 0; e < lines.size(); ++e) {
         const TDynCoordFArray& element = lines[e];
-        QList<TDynCoordFArray> runs;
-        TDynCoordFArray run;
-        for (int k = 0; k < element.size(); ++k) {
-            if (PointSelected(FSelect, e, k)) {
-                run.append(element[k]);
-                continue;
-            }
-            if (!run.isEmpty())
-                runs.append(run);
-            run.clear();
-        }
-        if (!run.isEmpty())
-            runs.append(run);
+        QList<TDynCoordFArray> runs = SelectedRuns(element, FSelect, e);
         for (const TDynCoordFArray& r : runs) {
             if (r.size() == 1 && !(runs.size() == 1 && element.size() == 1)) {
                 auto point = NewMapObject<TObjPoint>();
@@ -1448,44 +1378,7 @@ void TOMEditLine::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
 
 void TOMEditLine::PaintSizes(IMapCanvas& MC, const TLines& Lines)
 {
-    const IMapProjectionPtr pr = MC.Projection();
-    const double pixel = pr ? pr->OnePixelSize() : 0;
-    if (!(pixel > 0))
-        return;
-    const double pi = std::numbers::pi;
-    MC.Brush()->AssignSolid(MC.BkColor());
-    MC.Font()->Assign(QStringLiteral("Tahoma"), TMapSize{LabelPoints[FShowSize], muPoint}, TMapFontStyles(),
-                      TJustification{jhCenter, jvCenter}, LabelColor);
-    const auto label = [&MC](const TMapCoordF& At, double Angle, const QString& Text, uint32_t Color) {
-        MC.Font()->SetFillingColor(Color);
-        MC.FillPolygon(MC.StringBoundPolygon(At, float(Angle), 1, 0, Text));
-        MC.DrawString(At, float(Angle), 1, 0, Text);
-    };
-    double total = 0;
-    for (const TDynCoordFArray& e : Lines) {
-        const int n = int(e.size());
-        for (int i = 0; i + 1 < n; ++i) {
-            const TMapCoordF a = e[i], b = e[i + 1];
-            double length = CoordDistance(a, b);
-            if (length < GeomTolerance)
-                length = 0;
-            const double direction = NormalizeAngle(std::atan2(b.Y - a.Y, b.X - a.X));
-            const QString text = LengthText(length);
-            total += length;
-            const double onScreen = length / pixel;
-            if (onScreen > MC.StringWidth(text) + LabelMarginPixels) {
-                const double turned = NormalizeAngle(pr->Rotation() + direction) < pi ? 3 * pi / 2 : pi / 2;
-                label(InterpolateCoord(a, b, 0.5), direction + turned, text, LabelColor);
-            }
-            if (onScreen > TotalMinPixels) {
-                const QString sum = LengthText(total);
-                const double offset = (MC.StringWidth(sum) / 2 + LabelMarginPixels) * pixel;
-                const bool positive = i + 2 < n && AngleOf3Points(a, b, e[i + 2], true) >= pi;
-                const TMapCoordF at = CoordFromAbscissa(a, b, length, positive ? offset : -offset);
-                label(at, direction + pi, sum, i + 2 == n ? LastTotalColor : LabelColor);
-            }
-        }
-    }
+    PaintSegmentSizes(MC, Lines, false, FShowSize);
 }
 
 void RegisterEditLineModeClass()
