@@ -43,13 +43,7 @@ TEST_F(AreaStartup, AnAreaIsEditedUndoneRedoneAndStored)
         ASSERT_TRUE(layer);
         const IGrfFilePtr file = layer->ActiveFile(true);
         ASSERT_TRUE(file);
-        // A level of the application that holds areas.
-        const IGrfAppInterfacePtr app = layer->App();
-        uint16_t level = 0;
-        TGrfAppLevelRec rec;
-        for (int i = 0; i < app->GetLevelCount() && level == 0; ++i)
-            if (app->GetLevelRec(i, rec) && rec.Kinds.Contains(3))
-                level = rec.Number;
+        const uint16_t level = LevelHolding(3);
         ASSERT_NE(level, 0);
         const TGrfIdt idt = TGrfIdt::Make(3, level, 0, 1);
         auto area = NewMapObject<tObjArea>();
@@ -59,12 +53,8 @@ TEST_F(AreaStartup, AnAreaIsEditedUndoneRedoneAndStored)
         const IMapOMDPtr omd = Map->GetOMD();
         const IMapWindowPtr win = Map->GetGUI()->GetMapWindows()->GetActiveWindow();
         ASSERT_TRUE(win);
-        // The selection is the work of the graphic selection, as when the
-        // user has picked the area.
-        layer->WorkActivate(SelectWorkName, layer->ActiveTableName(), layer->ActivePassword(), TGrfIdt());
-        layer->SelectFile()->Make({idt});
-        layer->GrfEditation();
-        const IOperatingModePtr running = omd->RunningActiveMode();
+        // Picked by the graphic selection, as the user picks it.
+        const IOperatingModePtr running = EditPicked(idt);
         auto* mode = dynamic_cast<TOMEditArea*>(running.get());
         seen.Made = mode != nullptr;
         if (!mode)

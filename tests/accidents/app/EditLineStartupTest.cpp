@@ -43,13 +43,7 @@ TEST_F(LineStartup, ALineIsEditedUndoneRedoneAndStored)
         ASSERT_TRUE(layer);
         const IGrfFilePtr file = layer->ActiveFile(true);
         ASSERT_TRUE(file);
-        // A level of the application that holds lines.
-        const IGrfAppInterfacePtr app = layer->App();
-        uint16_t level = 0;
-        TGrfAppLevelRec rec;
-        for (int i = 0; i < app->GetLevelCount() && level == 0; ++i)
-            if (app->GetLevelRec(i, rec) && rec.Kinds.Contains(2))
-                level = rec.Number;
+        const uint16_t level = LevelHolding(2);
         ASSERT_NE(level, 0);
         const TGrfIdt idt = TGrfIdt::Make(2, level, 0, 1);
         auto line = NewMapObject<TObjLine>();
@@ -59,12 +53,8 @@ TEST_F(LineStartup, ALineIsEditedUndoneRedoneAndStored)
         const IMapOMDPtr omd = Map->GetOMD();
         const IMapWindowPtr win = Map->GetGUI()->GetMapWindows()->GetActiveWindow();
         ASSERT_TRUE(win);
-        // The selection is the work of the graphic selection, as when the
-        // user has picked the line.
-        layer->WorkActivate(SelectWorkName, layer->ActiveTableName(), layer->ActivePassword(), TGrfIdt());
-        layer->SelectFile()->Make({idt});
-        layer->GrfEditation();
-        const IOperatingModePtr running = omd->RunningActiveMode();
+        // Picked by the graphic selection, as the user picks it.
+        const IOperatingModePtr running = EditPicked(idt);
         auto* mode = dynamic_cast<TOMEditLine*>(running.get());
         seen.Made = mode != nullptr;
         if (!mode)

@@ -16,7 +16,10 @@
 #include "accidents/app/KarbolinexLogin.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/base/Messages.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/ClassCreators.h"
@@ -109,6 +112,27 @@ protected:
     static std::shared_ptr<TLayerGRF> Layer()
     {
         return std::dynamic_pointer_cast<TLayerGRF>(GrfLayer());
+    }
+    // The first level of the application whose objects may be of Kind; 0
+    // when none is.
+    static uint16_t LevelHolding(uint8_t Kind)
+    {
+        const IGrfAppInterfacePtr app = Layer() ? Layer()->App() : nullptr;
+        TGrfAppLevelRec rec;
+        for (int i = 0; app && i < app->GetLevelCount(); ++i)
+            if (app->GetLevelRec(i, rec) && rec.Kinds.Contains(Kind))
+                return rec.Number;
+        return 0;
+    }
+    // Object Idt of the active file edited as the user starts it from the
+    // graphic selection; the edit mode that runs then.
+    static IOperatingModePtr EditPicked(const TGrfIdt& Idt)
+    {
+        const auto layer = Layer();
+        layer->WorkActivate(SelectWorkName, layer->ActiveTableName(), layer->ActivePassword(), TGrfIdt());
+        layer->SelectFile()->Make({Idt});
+        layer->GrfEditation();
+        return Map->GetOMD()->RunningActiveMode();
     }
 
     TempDir Dir;
