@@ -773,8 +773,21 @@ void RewriteDatabasePrefixes(TSeq& s, TSqlTranslation& info)
         } else if (IsName(n) && IsSymAt(s, i + 1, QLatin1StringView(".")) && i + 2 < s.size() && IsName(s[i + 2])
             && !IsSymAt(s, i + 3, QLatin1StringView(".")) && !(i + 3 < s.size() && s[i + 3].Group)) {
             const QString db = NameOf(n);
+            const bool own = !info.OwnDatabase.isEmpty() && db.compare(info.OwnDatabase, Qt::CaseInsensitive) == 0;
             QString schema;
-            if (!info.OwnDatabase.isEmpty() && db.compare(info.OwnDatabase, Qt::CaseInsensitive) == 0) {
+            if (info.InMemory && !info.MemorySchema.isEmpty() && info.InMemory(NameOf(s[i + 2]))) {
+                // A table in memory lives in the database's memory store,
+                // not in its file.
+                if (own) {
+                    schema = SqlQuotedIdent(info.MemorySchema);
+                    if (!info.Tables.contains(NameOf(s[i + 2]), Qt::CaseInsensitive))
+                        info.Tables.append(NameOf(s[i + 2]));
+                } else {
+                    schema = SqlQuotedIdent(info.MemorySchemaOf(db));
+                    if (!info.MemoryDatabases.contains(db, Qt::CaseInsensitive))
+                        info.MemoryDatabases.append(db);
+                }
+            } else if (own) {
                 schema = QStringLiteral("main");
                 if (!info.Tables.contains(NameOf(s[i + 2]), Qt::CaseInsensitive))
                     info.Tables.append(NameOf(s[i + 2]));
@@ -1129,6 +1142,7 @@ QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
     if (s.empty())
         Fail(QStringLiteral("Dotaz je prázdný"));
     info.Databases.clear();
+    info.MemoryDatabases.clear();
     info.Tables.clear();
     info.Columns.clear();
     TranslateSeq(s, info);
@@ -1147,6 +1161,7 @@ QString TranslateSqlCondition(const QString& dialectCondition, TSqlTranslation& 
         if (IsSym(n, QLatin1StringView(";")))
             Fail(QStringLiteral("Podmínka nesmí obsahovat středník"));
     info.Databases.clear();
+    info.MemoryDatabases.clear();
     info.Tables.clear();
     info.Columns.clear();
     TranslateSeq(s, info);

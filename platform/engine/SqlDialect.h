@@ -40,9 +40,21 @@ struct TSqlTranslation
     // lists and the missing column list of INSERT INTO t SELECT/VALUES are
     // written out, so that columns the store keeps for itself stay out.
     std::function<QStringList(const QString& database, const QString& table)> TableColumns;
+    // In: whether a table name is one of those a database holds in memory,
+    // and the schema of the own database's tables in memory. A prefixed
+    // name of such a table is the memory table of that database: the own
+    // one's under MemorySchema, another's under MemorySchemaOf(db). Unset:
+    // every table is taken to be in the database's file.
+    std::function<bool(const QString& table)> InMemory;
+    QString MemorySchema;
     // Out: the other databases named as prefixes ("db"."table"), each once, as
     // written. The caller attaches each under this name before running.
     QStringList Databases;
+    // Out: the other databases whose tables in memory are named, each once,
+    // as written. The caller attaches each one's memory store under
+    // MemorySchemaOf(db) before running.
+    QStringList MemoryDatabases;
+    QString MemorySchemaOf(const QString& database) const { return MemorySchema + u'$' + database; }
     // Out: the tables of the own database that the statement names, each once.
     QStringList Tables;
     // Out: the result columns of the outermost SELECT whose type SQLite loses.

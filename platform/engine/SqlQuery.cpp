@@ -5,6 +5,7 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -308,6 +309,8 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             }
             return columns;
         };
+        q->FInfo.InMemory = [](const QString& table) { return TEngine::IsMemoryTableName(table); };
+        q->FInfo.MemorySchema = EngineMemorySchema;
         // A prefix naming this database's own alias needs no attaching.
         QStringList aliases;
         TEngine::Instance().AliasGetList(aliases);
@@ -329,6 +332,18 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             if (TEngine::Instance().AliasGetPath(alias, path) != nxOK)
                 RaiseEngine(nxeUnknownAlias, alias);
             b.AttachStore(alias, QDir(path).filePath(EngineStoreFileName));
+        }
+        for (const QString& alias : q->FInfo.MemoryDatabases) {
+            QString path;
+            if (TEngine::Instance().AliasGetPath(alias, path) != nxOK)
+                RaiseEngine(nxeUnknownAlias, alias);
+            // The memory store of another database is known by its store
+            // file, as its own connections attach it.
+            const QString file = QDir(path).filePath(EngineStoreFileName);
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            const QString schema = q->FInfo.MemorySchemaOf(alias);
+            if (!b.StoreSchemas().contains(schema, Qt::CaseInsensitive))
+                b.AttachMemoryStore(schema, canonical.isEmpty() ? file : canonical);
         }
         TUserSqlScope user(b);
         auto st = b.PrepareOnce(q->FSql);

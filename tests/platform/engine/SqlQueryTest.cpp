@@ -270,6 +270,54 @@ TEST_F(SqlQueryTest, ThePrefixOfTheOwnAliasNeedsNoAttaching)
     TEngine::Instance().AliasDelete("Vlastni");
 }
 
+// A table held in memory named with its database's alias: that database's
+// memory store, whether the alias is the query's own or another's.
+struct MemoryPrefixCase
+{
+    const char* Name;
+    bool Own;
+};
+void PrintTo(const MemoryPrefixCase& c, std::ostream* os) { *os << c.Name; }
+
+class SqlQueryMemoryPrefix : public SqlQueryTest, public ::testing::WithParamInterface<MemoryPrefixCase>
+{
+};
+
+TEST_P(SqlQueryMemoryPrefix, JoinsTheMemoryTableOfTheNamedDatabase)
+{
+    TempDir otherDir;
+    const QString folder = GetParam().Own ? dir.path() : otherDir.path();
+    ASSERT_EQ(TEngine::Instance().AliasAdd("Pametova", folder), nxOK);
+    {
+        auto other = OpenDb(folder);
+        TnxDictionary d;
+        d.Fields = {Fld("Number", nxtInt32)};
+        ASSERT_EQ(other->TableBuild(false, "<Marked>", "", d), nxOK) << LastEngineMessage().toStdString();
+        auto c = OpenCursor(*other, "<Marked>");
+        for (int n : {2, 4}) {
+            TnxValues r{TnxValue::Int(n)};
+            ASSERT_EQ(c->Insert(r), nxOK);
+        }
+    }
+    auto q = Run("SELECT s.Number FROM \"Streets\" AS s JOIN Pametova.\"<Marked>\" AS m ON (s.Number = m.Number) "
+                 "ORDER BY s.Number");
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(q->Translation().Databases.isEmpty()) << "no store file is attached for a table in memory";
+    EXPECT_EQ(q->Translation().MemoryDatabases, GetParam().Own ? QStringList() : QStringList{"Pametova"});
+    QList<qint64> numbers;
+    TnxValues rec;
+    while (q->Next() == nxOK && q->RecordGet(rec) == nxOK)
+        numbers << rec[0].AsInt();
+    EXPECT_EQ(numbers, (QList<qint64>{2, 4}));
+    q.reset();
+    TEngine::Instance().AliasDelete("Pametova");
+    // Memory tables last as long as the process: this one goes now.
+    EXPECT_EQ(OpenDb(folder)->TableDelete("<Marked>", ""), nxOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlQueryMemoryPrefix,
+                         ::testing::Values(MemoryPrefixCase{"OwnAlias", true}, MemoryPrefixCase{"OtherAlias", false}));
+
 // A text search puts what the user typed into a table cursor's filter through
 // the quoting helper; the filter runs in the dialect.
 TEST_F(SqlQueryTest, TypedTextInACursorFilterStaysAValue)
