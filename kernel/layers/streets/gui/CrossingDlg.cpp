@@ -48,15 +48,19 @@ TCrossingDlg::~TCrossingDlg() = default;
 
 void TCrossingDlg::Execute()
 {
-    WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [](TCrossingDlg& Form) { return Form.Run(nullptr); });
+    WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [](TCrossingDlg& Form) {
+        return Form.Run(nullptr, QStringLiteral("Křižovatky uliční sítě"));
+    });
 }
 
 bool TCrossingDlg::Select(int32_t& Crossing)
 {
-    return WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [&](TCrossingDlg& Form) { return Form.Run(&Crossing); });
+    return WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [&](TCrossingDlg& Form) {
+        return Form.Run(&Crossing, QStringLiteral("Vybrat křižovatky uliční sítě"));
+    });
 }
 
-bool TCrossingDlg::Run(int32_t* Crossing)
+bool TCrossingDlg::Run(int32_t* Crossing, const QString& Caption)
 {
     const std::shared_ptr<ILayerStn> stn = StnLayer();
     const ICrossingFilePtr crossings = stn ? stn->CrossingFile(true) : nullptr;
@@ -66,7 +70,7 @@ bool TCrossingDlg::Run(int32_t* Crossing)
         return false;
     if (!Crossing)
         return RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(),
-                          QStringLiteral("Křižovatky uliční sítě"), nullptr);
+                          Caption, nullptr);
     // The grid starts at the stored crossing of that number.
     TidaRecordBuffer rec(source);
     TCrossingRec stored;
@@ -78,8 +82,8 @@ bool TCrossingDlg::Run(int32_t* Crossing)
         source->SetValue(rec.Data(), QStringLiteral("Name"), stored.Name);
     }
     source->SetValue(rec.Data(), cNumber, *Crossing);
-    if (!RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(),
-                    QStringLiteral("Vybrat křižovatky uliční sítě"), rec.Data()))
+    if (!RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(), Caption,
+                    rec.Data()))
         return false;
     *Crossing = source->GetTrueValue(rec.Data(), cNumber).toInt();
     return true;

@@ -65,15 +65,19 @@ TStreetDlg::~TStreetDlg() = default;
 
 void TStreetDlg::Execute()
 {
-    WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [](TStreetDlg& Form) { return Form.Run(nullptr); });
+    WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [](TStreetDlg& Form) {
+        return Form.Run(nullptr, QStringLiteral("Seznam ulic"));
+    });
 }
 
 bool TStreetDlg::Select(TStreetRec& Rec)
 {
-    return WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [&](TStreetDlg& Form) { return Form.Run(&Rec); });
+    return WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [&](TStreetDlg& Form) {
+        return Form.Run(&Rec, QStringLiteral("Vyhledat vybrané ulice"));
+    });
 }
 
-bool TStreetDlg::Run(TStreetRec* Rec)
+bool TStreetDlg::Run(TStreetRec* Rec, const QString& Caption)
 {
     const std::shared_ptr<ILayerStn> stn = StnLayer();
     const IStreetFilePtr streets = stn ? stn->StreetFile(true) : nullptr;
@@ -82,8 +86,8 @@ bool TStreetDlg::Run(TStreetRec* Rec)
     if (!source)
         return false;
     if (!Rec)
-        return RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(),
-                          QStringLiteral("Seznam ulic"), nullptr);
+        return RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(), Caption,
+                          nullptr);
     TidaRecordBuffer rec(source);
     if (Rec->StreetNumber != 0) {
         // The grid starts at the stored street, whatever index it is sorted by.
@@ -92,8 +96,8 @@ bool TStreetDlg::Run(TStreetRec* Rec)
         source->SetValue(rec.Data(), cNumber, start.StreetNumber);
         source->SetValue(rec.Data(), QStringLiteral("Name"), start.Name);
     }
-    if (!RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(),
-                    QStringLiteral("Vyhledat vybrané ulice"), rec.Data()))
+    if (!RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(), Caption,
+                    rec.Data()))
         return false;
     return streets->ReadStreet(source->GetTrueValue(rec.Data(), cNumber).toInt(), *Rec);
 }

@@ -46,9 +46,11 @@ public:
 protected:
     void RecordDialog(const void* Rec, bool Edit) override;
     TGrfIdt RecordIdt(const void* Rec) override;
+    // Runs the form under Caption: browsing without Rec, else choosing from
+    // Rec's street into Rec. True when a choice was confirmed.
+    bool Run(TStreetRec* Rec, const QString& Caption);
 
 private:
-    bool Run(TStreetRec* Rec);
     // The street of the focused row; 0 without one.
     int32_t focusedStreet();
     // Shows Obj on the map in place of the browser, which closes

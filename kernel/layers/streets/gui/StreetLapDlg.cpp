@@ -77,25 +77,24 @@ TStreetLapDlg::~TStreetLapDlg() = default;
 void TStreetLapDlg::Execute()
 {
     WithForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), [](TStreetLapDlg& Form) {
-        const std::shared_ptr<ILayerStn> stn = StnLayer();
-        const IStreetLapFilePtr laps = stn->StreetLapFile(true);
-        const IStreetLapFilePtr selection = laps ? stn->SelectStreetLapFile(true) : nullptr;
-        return selection && Form.Run(laps, laps->GetDataSource(), selection, StreetLapWizards(),
-                                     QStringLiteral("Streetlap"), QString(), QStringLiteral("Seznam úseků uliční sítě"),
-                                     nullptr);
+        return Form.RunLaps(nullptr, QStringLiteral("Seznam úseků uliční sítě"));
     });
 }
 
 bool TStreetLapDlg::Select(TStreetLapRec& Rec)
 {
     return WithForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), [&](TStreetLapDlg& Form) {
-        const std::shared_ptr<ILayerStn> stn = StnLayer();
-        const IStreetLapFilePtr laps = stn->StreetLapFile(true);
-        const IStreetLapFilePtr selection = laps ? stn->SelectStreetLapFile(true) : nullptr;
-        return selection && Form.Run(laps, laps->GetDataSource(), selection, StreetLapWizards(),
-                                     QStringLiteral("Streetlap"), QString(),
-                                     QStringLiteral("Vyhledat vybrané úseky uliční sítě"), &Rec);
+        return Form.RunLaps(&Rec, QStringLiteral("Vyhledat vybrané úseky uliční sítě"));
     });
+}
+
+bool TStreetLapDlg::RunLaps(TStreetLapRec* Rec, const QString& Caption)
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    const IStreetLapFilePtr laps = stn ? stn->StreetLapFile(true) : nullptr;
+    const IStreetLapFilePtr selection = laps ? stn->SelectStreetLapFile(true) : nullptr;
+    return selection && Run(laps, laps->GetDataSource(), selection, StreetLapWizards(), QStringLiteral("Streetlap"),
+                            QString(), Caption, Rec);
 }
 
 bool TStreetLapDlg::Run(const IStreetLapFilePtr& Laps, const IidaDataSourcePtr& Source,

@@ -49,6 +49,9 @@ protected:
              const TWizardFields& Wizards, const QString& BrowserName, const QString& ConfigName,
              const QString& Caption, TStreetLapRec* Rec);
     void RecordDialog(const void* Rec, bool Edit) override;
+    // Runs the form over the layer's section table and the user's section
+    // selection under Caption: browsing without Rec, else choosing into Rec.
+    bool RunLaps(TStreetLapRec* Rec, const QString& Caption);
 
 private:
     // The statement that adds the sections of the join's condition that the

@@ -5,13 +5,13 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/NotBuilt.h"
 #include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/browsers/gui/BrwMulti.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/streets/gui/CrossingDlg.h"
+#include "kernel/layers/streets/gui/SelectByDlg.h"
 #include "kernel/layers/streets/gui/StreetDlg.h"
 #include "kernel/layers/streets/gui/StreetLapDlg.h"
 #include "kernel/objects/ObjGroup.h"
@@ -122,9 +122,9 @@ TLayerStn::TDialogs& TLayerStn::Dialogs()
            const QString& BrowserName, const QString& Caption) {
             return TbrwMulti::MultiSelect(Data, Selection, Wizards, BrowserName, BrowserName, Caption);
         },
-        {},
-        {},
-        {}};
+        [] { TSelectByStreetDlg::Execute(); },
+        [] { TSelectByLapDlg::Execute(); },
+        [] { TSelectByCrossingDlg::Execute(); }};
     return dialogs;
 }
 
@@ -483,8 +483,6 @@ void TLayerStn::SelectByStreet()
     Counted([] {
         if (Dialogs().SelectByStreet)
             Dialogs().SelectByStreet();
-        else
-            KARBO_NOT_BUILT("the selection of objects by the street network");
     });
 }
 
@@ -493,8 +491,6 @@ void TLayerStn::SelectByStreetLap()
     Counted([] {
         if (Dialogs().SelectByStreetLap)
             Dialogs().SelectByStreetLap();
-        else
-            KARBO_NOT_BUILT("the selection of objects by the street network");
     });
 }
 
@@ -503,7 +499,5 @@ void TLayerStn::SelectByCrossing()
     Counted([] {
         if (Dialogs().SelectByCrossing)
             Dialogs().SelectByCrossing();
-        else
-            KARBO_NOT_BUILT("the selection of objects by the street network");
     });
 }
