@@ -48,14 +48,11 @@ void AppendArea(QStringList& Lines, const QString& Heading, int32_t Number, cons
 
 } // namespace
 
-TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TxForm(Owner)
+TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
     setObjectName(QStringLiteral("EditCrossingDlg"));
     FormStorage.Section = objectName();
     setWindowTitle(QStringLiteral("Křižovatka uliční sítě"));
-
-    PageControl = new TcrPageControl(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
 
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
@@ -106,49 +103,18 @@ TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TxForm(Owner)
         tedUpdateTime = history.UpdateTime;
     }
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    LayOut({}, 460, 380);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
         accept();
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl, 1);
-    main->addLayout(buttons);
-    resize(460, 380);
 }
 
 TEditCrossingDlg::~TEditCrossingDlg() = default;
 
 bool TEditCrossingDlg::Execute(TCrossingRec& Rec, bool Edit)
 {
-    return ExecuteWith<TEditCrossingDlg>(
-        [&](TEditCrossingDlg& Form) {
-            Form.FRec = Rec;
-            Form.FEdit = Edit;
-        },
-        [&](TEditCrossingDlg& Form) { Rec = Form.FRec; });
-}
-
-bool TEditCrossingDlg::DoExecute()
-{
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
-}
-
-void TEditCrossingDlg::showEvent(QShowEvent* e)
-{
-    if (!e->spontaneous())
-        FormShow();
-    TxForm::showEvent(e);
+    return ExecuteRecord<TEditCrossingDlg>(Rec, Edit);
 }
 
 void TEditCrossingDlg::FormShow()

@@ -9,8 +9,8 @@
 // Everything it asks of other subsystems goes through the registry (the
 // layers, the server's client, the system administration) and is left out
 // where it is missing. Main thread only.
-#include "kernel/forms/BaseForm.h"
 #include "kernel/layers/streets/CrossingFile.h"
+#include "kernel/layers/streets/gui/StnRecordDlg.h"
 
 class QPushButton;
 class TcrComboEdit;
@@ -21,7 +21,7 @@ class TcrPage;
 class TcrPageControl;
 class TcrTimeEdit;
 
-class TEditCrossingDlg : public TxForm
+class TEditCrossingDlg : public TStnRecordDlg<TCrossingRec>
 {
     Q_OBJECT
 
@@ -33,21 +33,16 @@ public:
     // false with Rec as it came.
     static bool Execute(TCrossingRec& Rec, bool Edit);
 
-    bool DoExecute() override;
-
-    void FormShow();
+    void FormShow() override;
     void LapsShtShow();
     void LocalizationShtShow();
     void CadasterEdiButtonClick();
     void DistrictEdiButtonClick();
     void OKBtnClick();
 
-    TCrossingRec FRec;
-    bool FEdit = false;
     bool FLaps = false;
     bool FIntersections = false;
 
-    TcrPageControl* PageControl = nullptr;
     TcrPage* MainSht = nullptr;
     TcrPage* LapsSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
@@ -68,10 +63,4 @@ public:
     TcrEdit* UpdateUserEdi = nullptr;
     TcrDateEdit* UpdateDateEdi = nullptr;
     TcrTimeEdit* tedUpdateTime = nullptr;
-
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

@@ -46,14 +46,11 @@ QString Metres(double Length)
 
 } // namespace
 
-TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TxForm(Owner)
+TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
     setObjectName(QStringLiteral("EditStreetDlg"));
     FormStorage.Section = objectName();
     setWindowTitle(QStringLiteral("Ulice"));
-
-    PageControl = new TcrPageControl(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
 
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
@@ -96,49 +93,18 @@ TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TxForm(Owner)
         tedUpdateTime = history.UpdateTime;
     }
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    LayOut({}, 460, 380);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         if (OKBtnClick())
             accept();
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl, 1);
-    main->addLayout(buttons);
-    resize(460, 380);
 }
 
 TEditStreetDlg::~TEditStreetDlg() = default;
 
 bool TEditStreetDlg::Execute(TStreetRec& Rec, bool Edit)
 {
-    return ExecuteWith<TEditStreetDlg>(
-        [&](TEditStreetDlg& Form) {
-            Form.FRec = Rec;
-            Form.FEdit = Edit;
-        },
-        [&](TEditStreetDlg& Form) { Rec = Form.FRec; });
-}
-
-bool TEditStreetDlg::DoExecute()
-{
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
-}
-
-void TEditStreetDlg::showEvent(QShowEvent* e)
-{
-    if (!e->spontaneous())
-        FormShow();
-    TxForm::showEvent(e);
+    return ExecuteRecord<TEditStreetDlg>(Rec, Edit);
 }
 
 void TEditStreetDlg::FormShow()

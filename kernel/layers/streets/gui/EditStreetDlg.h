@@ -9,8 +9,8 @@
 // Everything it asks of other subsystems goes through the registry (the
 // layers, the server's client, the system administration) and is left out
 // where it is missing. Main thread only.
-#include "kernel/forms/BaseForm.h"
 #include "kernel/layers/streets/StreetFile.h"
+#include "kernel/layers/streets/gui/StnRecordDlg.h"
 
 class QPushButton;
 class TcrDateEdit;
@@ -20,7 +20,7 @@ class TcrPage;
 class TcrPageControl;
 class TcrTimeEdit;
 
-class TEditStreetDlg : public TxForm
+class TEditStreetDlg : public TStnRecordDlg<TStreetRec>
 {
     Q_OBJECT
 
@@ -32,21 +32,16 @@ public:
     // false with Rec as it came.
     static bool Execute(TStreetRec& Rec, bool Edit);
 
-    bool DoExecute() override;
-
-    void FormShow();
+    void FormShow() override;
     void LapShtShow();
     void LocalizationShtShow();
     // False, with the reason shown and the dialog kept open, when the name
     // is empty or another street's.
     bool OKBtnClick();
 
-    TStreetRec FRec;
-    bool FEdit = false;
     bool FLaps = false;
     bool FIntersections = false;
 
-    TcrPageControl* PageControl = nullptr;
     TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
@@ -65,10 +60,4 @@ public:
     TcrEdit* UpdateUserEdi = nullptr;
     TcrDateEdit* UpdateDateEdi = nullptr;
     TcrTimeEdit* tedUpdateTime = nullptr;
-
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

@@ -159,13 +159,10 @@ TEditStreetLapDlg::TCertificateDialogs& TEditStreetLapDlg::CertificateDialogs()
     return dialogs;
 }
 
-TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TxForm(Owner)
+TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
     setObjectName(QStringLiteral("EditStreetLapDlg"));
     setWindowTitle(QStringLiteral("Úseky uliční sítě"));
-
-    PageControl = new TcrPageControl(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
 
     // ---- "Hlavní"
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
@@ -427,40 +424,29 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TxForm(Owner)
         UpdateTimeEdi = history.UpdateTime;
     }
 
-    // ---- the button panel
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    const auto docButton = [this](const char* Name, const QString& Hint) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(Name));
-        button->setToolTip(Hint);
-        SetButtonImage(button, cDocumentsImage);
-        return button;
-    };
-    btnDocLap = docButton("btnDocLap", QStringLiteral("Dokumenty úseku"));
-    btnDocStreet = docButton("btnDocStreet", QStringLiteral("Dokumenty ulice"));
+    // ---- the button panel: the documents on the left
+    LayOut(
+        [this]() -> QList<QWidget*> {
+            const auto docButton = [this](const char* Name, const QString& Hint) {
+                auto* button = new QToolButton(this);
+                button->setObjectName(QString::fromLatin1(Name));
+                button->setToolTip(Hint);
+                SetButtonImage(button, cDocumentsImage);
+                return button;
+            };
+            btnDocLap = docButton("btnDocLap", QStringLiteral("Dokumenty úseku"));
+            btnDocStreet = docButton("btnDocStreet", QStringLiteral("Dokumenty ulice"));
+            return {btnDocLap, btnDocStreet};
+        },
+        560, 520);
     connect(btnDocLap, &QToolButton::clicked, this, [this] { btnDocLapClick(); });
     connect(btnDocStreet, &QToolButton::clicked, this, [this] { btnDocStreetClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         if (!FormCloseQuery(QDialog::Accepted))
             return;
         OKBtnClick();
         accept();
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnDocLap);
-    buttons->addWidget(btnDocStreet);
-    buttons->addStretch(1);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(PageControl, 1);
-    main->addLayout(buttons);
-    resize(560, 520);
 }
 
 TEditStreetLapDlg::~TEditStreetLapDlg() = default;
@@ -573,25 +559,7 @@ void TEditStreetLapDlg::SetupPaperTree(TcrTreeView* Tree, bool Approval)
 
 bool TEditStreetLapDlg::Execute(TStreetLapRec& Rec, bool Edit)
 {
-    return ExecuteWith<TEditStreetLapDlg>(
-        [&](TEditStreetLapDlg& Form) {
-            Form.FRec = Rec;
-            Form.FEdit = Edit;
-        },
-        [&](TEditStreetLapDlg& Form) { Rec = Form.FRec; });
-}
-
-bool TEditStreetLapDlg::DoExecute()
-{
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
-}
-
-void TEditStreetLapDlg::showEvent(QShowEvent* e)
-{
-    if (!e->spontaneous())
-        FormShow();
-    TxForm::showEvent(e);
+    return ExecuteRecord<TEditStreetLapDlg>(Rec, Edit);
 }
 
 // ---------------------------------------------------------------- showing

@@ -15,7 +15,7 @@
 // layers, the server's client, the database manager, the system
 // administration) and is left out where it is missing. Main thread only.
 #include "kernel/controls/VirtualTree.h"
-#include "kernel/forms/BaseForm.h"
+#include "kernel/layers/streets/gui/StnRecordDlg.h"
 #include "kernel/layers/streets/CertificateFile.h"
 #include "kernel/layers/streets/DecreeFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
@@ -49,7 +49,7 @@ struct TStreetNetTypeNode
     QString Caption;
 };
 
-class TEditStreetLapDlg : public TxForm
+class TEditStreetLapDlg : public TStnRecordDlg<TStreetLapRec>
 {
     Q_OBJECT
 
@@ -72,10 +72,9 @@ public:
     static TCertificateDialogs& CertificateDialogs();
 
     // The modal run through the module's dialog runner.
-    bool DoExecute() override;
 
     // The handlers of the form.
-    void FormShow();
+    void FormShow() override;
     // Whether the dialog may close with Result; only OK is checked.
     bool FormCloseQuery(int Result);
     void OKBtnClick();
@@ -115,8 +114,6 @@ public:
     // The certificates of a tree in node order.
     static TCertificateRecs TreeCertificates(TcrTreeView* Tree);
 
-    TStreetLapRec FRec;
-    bool FEdit = false;
     bool FIntersections = false;
     bool FSettingRoadClass = false;
     IDecreeFilePtr FDecreeFile;
@@ -125,7 +122,6 @@ public:
     // The database and table names of the three paper tables, for messages.
     QString FDatabase;
 
-    TcrPageControl* PageControl = nullptr;
     TcrPage* MainSht = nullptr;
     TcrPage* AdministrationSht = nullptr;
     TcrPage* ParametersSht = nullptr;
@@ -212,13 +208,8 @@ public:
     TcrDateEdit* UpdateDateEdi = nullptr;
     TcrTimeEdit* UpdateTimeEdi = nullptr;
 
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
     QToolButton* btnDocLap = nullptr;
     QToolButton* btnDocStreet = nullptr;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     // The parts of one paper list: its tree, its certificate type, its
