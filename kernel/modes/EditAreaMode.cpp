@@ -196,17 +196,8 @@ void TOMEditArea::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
             ClipBoard->Add(area);
             continue;
         }
-        for (const TDynCoordFArray& r : runs) {
-            if (r.size() == 1) {
-                auto point = NewMapObject<TObjPoint>();
-                point->SetOrigin(r.first());
-                ClipBoard->Add(point);
-                continue;
-            }
-            auto line = NewMapObject<TObjLine>();
-            line->ElementAdd(r);
-            ClipBoard->Add(line);
-        }
+        for (const TDynCoordFArray& r : runs)
+            CopyRun(*ClipBoard, r, r.size() == 1);
     }
     Beep(btDeletePoint);
 }
@@ -388,35 +379,6 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
         break;
     }
     return hit;
-}
-
-int16_t TOMEditArea::HitCursor(TEAMovingMode Mode)
-{
-    switch (Mode) {
-    case mmInsert:
-        return Cursor("CUR_CROSSINSERT");
-    case mmCreate:
-        return Cursor("CUR_CROSS");
-    case mmMove:
-        return Cursor("CUR_CROSSMOVE");
-    case mmSelect:
-    case mmSelectLine:
-    case mmEquidistantSelect:
-        return Cursor("CUR_CROSSSELECT");
-    case mmCutNone:
-        return Cursor("CUR_CUTDOWN");
-    case mmCutPoint:
-    case mmCutLine:
-        return Cursor("CUR_CUTUP");
-    case mmCutSelect:
-        return Cursor("CUR_CUTSELECT");
-    case mmEquidistant:
-        return Cursor("CUR_CROSSLR");
-    case mmSplitSelect:
-        return Cursor("CUR_SELECT");
-    default:
-        return crDefault;
-    }
 }
 
 TOMEditArea::TEAMovingMode TOMEditArea::SnapTarget(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& P,
@@ -703,47 +665,13 @@ void TOMEditArea::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, 
     const IMapProjectionPtr pr = MapWin->GetProjection();
     const double pixel = pr ? pr->OnePixelSize() : 0;
     switch (FMovingMode) {
-    case mmNone: {
-        const TEAHit hit = HitTest(MapWin, RP);
-        SetWindowsCursor(HitCursor(hit.Mode), true);
-        switch (hit.Mode) {
-        case mmCreate:
-            MovePosition(MapWin, RP);
-            break;
-        case mmCutPoint:
-            MoveMark(MapWin, hit.Element, hit.Index);
-            break;
-        case mmCutNone:
-        case mmCutLine:
-        case mmCutSelect:
-            ClearMark(MapWin);
-            break;
-        default:
-            break;
-        }
+    case mmNone:
+        Hover(MapWin, RP, HitTest(MapWin, RP));
         break;
-    }
     case mmMove: {
         XorMark(MapWin);
         int tn = -1, dn = -1;
-        const TEAMovingMode snap = SnapTarget(MapWin, RP, tn, dn);
-        switch (snap) {
-        case mmSnap:
-            SetWindowsCursor(Cursor("CUR_CROSSSELECT"), true);
-            break;
-        case mmConnect:
-        case mmDisconnect:
-            SetWindowsCursor(Cursor("CUR_CROSSCONNECT"), true);
-            break;
-        case mmJoin:
-            SetWindowsCursor(Cursor("CUR_CROSSJOIN"), true);
-            break;
-        default:
-            SetWindowsCursor(Cursor("CUR_CROSSMOVE"), true);
-            break;
-        }
-        M2 = snap != mmNone ? Elements()[SEI][SPI] : RoundCoord(RP);
-        ShowCopy(MovedCopy());
+        DragVertex(RP, SnapTarget(MapWin, RP, tn, dn));
         XorMark(MapWin);
         break;
     }

@@ -41,40 +41,9 @@ public:
 class TOMEditArea : public TOMEditElements, public IOMEditArea
 {
 public:
-    // What a gesture does. mmSnap .. mmJoin come from the snap test while a
-    // vertex is dragged, mmCutJoinPoint and mmCutJoinLine from the cut-target
-    // test only. Inside the class: the other modes use the same names.
-    enum TEAMovingMode : uint8_t {
-        mmNone,
-        mmInsert,
-        mmCreate,
-        mmMove,
-        mmSelect,
-        mmSelectLine,
-        mmSnap,
-        mmConnect,
-        mmDisconnect,
-        mmJoin,
-        mmCutNone,
-        mmCutPoint,
-        mmCutLine,
-        mmCutJoinPoint,
-        mmCutJoinLine,
-        mmCutSelect,
-        mmEquidistant,
-        mmEquidistantSelect,
-        mmSplitNone,
-        mmSplitClear,
-        mmSplitSelect
-    };
-    // A test's outcome: the moving mode with the ring and the vertex (or
-    // segment) concerned; the hint goes to the mode's Hint.
-    struct TEAHit
-    {
-        TEAMovingMode Mode = mmNone;
-        int Element = -1;
-        int Index = -1;
-    };
+    // The gestures and hit tests of the mode are those of the element modes.
+    using TEAMovingMode = TElementMovingMode;
+    using TEAHit = THit;
 
     // The corner limit of widening and narrowing: 15 degrees.
     static constexpr float EquidistantCornerLimit = 0.2617994f;
@@ -113,10 +82,7 @@ public:
     TEAMovingMode SnapTarget(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& P, int& TN, int& DN);
     // The target of a cut gesture started at vertex MPI of ring MEI.
     TEAMovingMode CutTarget(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& P);
-    // The hover cursor of a hit.
-    static int16_t HitCursor(TEAMovingMode Mode);
 
-    TEAMovingMode MovingMode() const { return FMovingMode; }
     bool DeselectPending() const { return MDel; }
     TLines Elements() const override;
 
@@ -124,7 +90,6 @@ protected:
     void DoOnCreate() override;
     bool SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const override;
     bool HasOwnObject() const override { return Area() != nullptr; }
-    bool GestureRunning() const override { return FMovingMode != mmNone; }
 
 private:
     std::shared_ptr<IObjArea> Area() const;
@@ -141,7 +106,6 @@ private:
     TLines OffsetCopy() const;
     void PaintSizes(IMapCanvas& MC, const TLines& Rings);
 
-    TEAMovingMode FMovingMode = mmNone;
 };
 
 // Registers the mode's class by its name: the call with the parameter "Mode"

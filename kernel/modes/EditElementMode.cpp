@@ -7,6 +7,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/XorCanvas.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -15,6 +16,7 @@
 #include "kernel/objects/ObjArcShape.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 
 #include <QRect>
 
@@ -410,6 +412,19 @@ void TOMEditElements::XorBand(const std::shared_ptr<IMapWindow>& MapWin)
     }
 }
 
+void TOMEditElements::CopyRun(IMapObjects& ClipBoard, const TDynCoordFArray& Run, bool AsPoint)
+{
+    if (AsPoint) {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetOrigin(Run.first());
+        ClipBoard.Add(point);
+        return;
+    }
+    auto line = NewMapObject<TObjLine>();
+    line->ElementAdd(Run);
+    ClipBoard.Add(line);
+}
+
 void TOMEditElements::ShowCopy(const TLines& Shown)
 {
     if (!FObj)
@@ -528,6 +543,93 @@ void TOMEditElements::ToggleSplit(int E)
     Changed(FHint);
 }
 
+int16_t TOMEditElements::HitCursor(TElementMovingMode Mode)
+{
+    switch (Mode) {
+    case mmInsert:
+        return Cursor("CUR_CROSSINSERT");
+    case mmCreate:
+        return Cursor("CUR_CROSS");
+    case mmMove:
+        return Cursor("CUR_CROSSMOVE");
+    case mmSelect:
+    case mmSelectLine:
+    case mmEquidistantSelect:
+        return Cursor("CUR_CROSSSELECT");
+    case mmCutNone:
+        return Cursor("CUR_CUTDOWN");
+    case mmCutPoint:
+    case mmCutLine:
+        return Cursor("CUR_CUTUP");
+    case mmCutSelect:
+        return Cursor("CUR_CUTSELECT");
+    case mmEraseNone:
+        return Cursor("CUR_ERASEDOWN");
+    case mmErasePoint:
+    case mmEraseLine:
+        return Cursor("CUR_ERASEUP");
+    case mmEraseSelect:
+        return Cursor("CUR_ERASESELECT");
+    case mmPaint:
+        return Cursor("CUR_PAINT");
+    case mmPaintSelect:
+        return Cursor("CUR_PAINTSELECT");
+    case mmPaintSelectLine:
+        return Cursor("CUR_PAINTLINE");
+    case mmEquidistant:
+        return Cursor("CUR_CROSSLR");
+    case mmSplitSelect:
+        return Cursor("CUR_SELECT");
+    default:
+        return crDefault;
+    }
+}
+
+void TOMEditElements::Hover(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, const THit& Hit)
+{
+    SetWindowsCursor(HitCursor(Hit.Mode), true);
+    switch (Hit.Mode) {
+    case mmCreate:
+        MovePosition(MapWin, RP);
+        break;
+    case mmCutPoint:
+    case mmErasePoint:
+        MoveMark(MapWin, Hit.Element, Hit.Index);
+        break;
+    case mmCutNone:
+    case mmCutLine:
+    case mmCutSelect:
+    case mmEraseNone:
+    case mmEraseLine:
+    case mmEraseSelect:
+        ClearMark(MapWin);
+        break;
+    default:
+        break;
+    }
+}
+
+void TOMEditElements::DragVertex(const TMapCoordF& RP, TElementMovingMode Snap)
+{
+    switch (Snap) {
+    case mmSnap:
+        SetWindowsCursor(Cursor("CUR_CROSSSELECT"), true);
+        break;
+    case mmConnect:
+    case mmDisconnect:
+        SetWindowsCursor(Cursor("CUR_CROSSCONNECT"), true);
+        break;
+    case mmJoin:
+        SetWindowsCursor(Cursor("CUR_CROSSJOIN"), true);
+        break;
+    default:
+        SetWindowsCursor(Cursor("CUR_CROSSMOVE"), true);
+        break;
+    }
+    M2 = Snap != mmNone ? Elements()[SEI][SPI] : RoundCoord(RP);
+    ShowCopy(MovedCopy());
+}
+
 void TOMEditElements::DragBand(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
 {
     if (CurrentMSecs() - MT <= FKind.ClickMs)
@@ -606,7 +708,7 @@ void TOMEditElements::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TM
     const IGrfAppInterfacePtr app = App();
     if (app && !app->AcceptSnap(FObj, MapWin->GetWinID(), P, SnapInfo))
         return;
-    if (GestureRunning()) {
+    if (FMovingMode != mmNone) {
         PointingDeviceMove(MapWin, P, false);
         PointingDeviceUp(MapWin, P, false);
         return;

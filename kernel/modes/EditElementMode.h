@@ -62,6 +62,50 @@ struct TElementModeKind
 class TOMEditElements : public TOMEdit, public virtual IOMEditElements
 {
 public:
+    // What a gesture does; each mode uses those of its sub-modes. mmSnap ..
+    // mmJoin come from the snap test of a dragged vertex (mmDisconnect from
+    // rings only), mmCutJoinPoint and mmCutJoinLine from the cut-target test
+    // of rings. Inside the class, so that the point mode's values of the
+    // same names stay apart.
+    enum TElementMovingMode : uint8_t {
+        mmNone,
+        mmInsert,
+        mmCreate,
+        mmMove,
+        mmSelect,
+        mmSelectLine,
+        mmSnap,
+        mmConnect,
+        mmDisconnect,
+        mmJoin,
+        mmCutNone,
+        mmCutPoint,
+        mmCutLine,
+        mmCutJoinPoint,
+        mmCutJoinLine,
+        mmCutSelect,
+        mmEraseNone,
+        mmErasePoint,
+        mmEraseLine,
+        mmEraseSelect,
+        mmPaint,
+        mmPaintSelect,
+        mmPaintSelectLine,
+        mmEquidistant,
+        mmEquidistantSelect,
+        mmSplitNone,
+        mmSplitClear,
+        mmSplitSelect
+    };
+    // A test's outcome: the moving mode with the element and the vertex (or
+    // segment) concerned; the hint goes to the mode's Hint.
+    struct THit
+    {
+        TElementMovingMode Mode = mmNone;
+        int Element = -1;
+        int Index = -1;
+    };
+
     TOMEditElements(TOperatingModeType ModeType, TDBAction Action, TElementModeKind Kind);
 
     // ---- IOMEditElements --------------------------------------------------------------
@@ -112,6 +156,9 @@ public:
     TMapCoordF ConstrainPoint(const TMapCoordF& P) const;
     int ElementIndex() const { return FElementIndex; }
     const FELSelect& Selection() const { return FSelect; }
+    TElementMovingMode MovingMode() const { return FMovingMode; }
+    // The hover cursor of a hit.
+    static int16_t HitCursor(TElementMovingMode Mode);
     // The marked vertex (hover mark or a target of the gesture).
     TELSelectItem Marked() const { return {SEI, SPI}; }
     double ShiftDistance() const { return EDist; }
@@ -123,9 +170,6 @@ protected:
     virtual bool SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const = 0;
     // The working object is of the mode's kind.
     virtual bool HasOwnObject() const = 0;
-    // A pointer gesture is under way.
-    virtual bool GestureRunning() const = 0;
-
     // The elements of the working object when it is a TObj, and Obj's
     // elements replaced when it is one.
     template <class TObj>
@@ -176,6 +220,9 @@ protected:
     // The XOR mark of a new vertex's position moved to the one for RP.
     void MovePosition(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP);
     void XorBand(const std::shared_ptr<IMapWindow>& MapWin);
+    // A run of selected vertices onto the clipboard: a point object for
+    // AsPoint, otherwise a line object of one element.
+    static void CopyRun(IMapObjects& ClipBoard, const TDynCoordFArray& Run, bool AsPoint);
     // Shows Shown in place of the working object for one repaint of the
     // active window's overlay.
     void ShowCopy(const TLines& Shown);
@@ -211,6 +258,12 @@ protected:
     // taken into it or out of it.
     void ClearSplit();
     void ToggleSplit(int E);
+    // The hover of a pointer at RP over Hit: its cursor, and the mark of
+    // the vertex or of the new vertex's position it concerns.
+    void Hover(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, const THit& Hit);
+    // A grabbed vertex dragged to RP, or onto the snap target Snap: the
+    // cursor of the snap and the moved copy shown.
+    void DragVertex(const TMapCoordF& RP, TElementMovingMode Snap);
     // The rubber band dragged on to RP, once the press is not a click.
     void DragBand(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP);
     // The release of a press away from every element: a click adds a vertex
@@ -230,6 +283,7 @@ protected:
     void PaintSelection(IMapCanvas& MC, const TLines& Elements);
 
     const TElementModeKind FKind;
+    TElementMovingMode FMovingMode = mmNone;
     float FCreateAngle = 0;
     double FCreateRadius = 0;
     FELSelect FSelect;

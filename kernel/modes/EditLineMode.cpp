@@ -194,17 +194,10 @@ void TOMEditLine::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
     for (int e = 0; e < lines.size(); ++e) {
         const TDynCoordFArray& element = lines[e];
         QList<TDynCoordFArray> runs = SelectedRuns(element, FSelect, e);
-        for (const TDynCoordFArray& r : runs) {
-            if (r.size() == 1 && !(runs.size() == 1 && element.size() == 1)) {
-                auto point = NewMapObject<TObjPoint>();
-                point->SetOrigin(r.first());
-                ClipBoard->Add(point);
-                continue;
-            }
-            auto line = NewMapObject<TObjLine>();
-            line->ElementAdd(r);
-            ClipBoard->Add(line);
-        }
+        // A lone vertex stays a line of one vertex when it is the whole
+        // element.
+        for (const TDynCoordFArray& r : runs)
+            CopyRun(*ClipBoard, r, r.size() == 1 && !(runs.size() == 1 && element.size() == 1));
     }
     Beep(btDeletePoint);
 }
@@ -403,48 +396,6 @@ TOMEditLine::TELHit TOMEditLine::HitTest(const std::shared_ptr<IMapWindow>& MapW
     return hit;
 }
 
-int16_t TOMEditLine::HitCursor(TELMovingMode Mode)
-{
-    switch (Mode) {
-    case mmInsert:
-        return Cursor("CUR_CROSSINSERT");
-    case mmCreate:
-        return Cursor("CUR_CROSS");
-    case mmMove:
-        return Cursor("CUR_CROSSMOVE");
-    case mmSelect:
-    case mmSelectLine:
-    case mmEquidistantSelect:
-        return Cursor("CUR_CROSSSELECT");
-    case mmCutNone:
-        return Cursor("CUR_CUTDOWN");
-    case mmCutPoint:
-    case mmCutLine:
-        return Cursor("CUR_CUTUP");
-    case mmCutSelect:
-        return Cursor("CUR_CUTSELECT");
-    case mmEraseNone:
-        return Cursor("CUR_ERASEDOWN");
-    case mmErasePoint:
-    case mmEraseLine:
-        return Cursor("CUR_ERASEUP");
-    case mmEraseSelect:
-        return Cursor("CUR_ERASESELECT");
-    case mmPaint:
-        return Cursor("CUR_PAINT");
-    case mmPaintSelect:
-        return Cursor("CUR_PAINTSELECT");
-    case mmPaintSelectLine:
-        return Cursor("CUR_PAINTLINE");
-    case mmEquidistant:
-        return Cursor("CUR_CROSSLR");
-    case mmSplitSelect:
-        return Cursor("CUR_SELECT");
-    default:
-        return crDefault;
-    }
-}
-
 TOMEditLine::TELMovingMode TOMEditLine::SnapTarget(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& P)
 {
     SEI = -1;
@@ -631,53 +582,14 @@ void TOMEditLine::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, 
     const IMapProjectionPtr pr = MapWin->GetProjection();
     const double pixel = pr ? pr->OnePixelSize() : 0;
     switch (FMovingMode) {
-    case mmNone: {
-        const TELHit hit = HitTest(MapWin, RP, Shift);
-        SetWindowsCursor(HitCursor(hit.Mode), true);
-        switch (hit.Mode) {
-        case mmCreate:
-            MovePosition(MapWin, RP);
-            break;
-        case mmCutPoint:
-        case mmErasePoint:
-            MoveMark(MapWin, hit.Element, hit.Index);
-            break;
-        case mmCutNone:
-        case mmCutLine:
-        case mmCutSelect:
-        case mmEraseNone:
-        case mmEraseLine:
-        case mmEraseSelect:
-            ClearMark(MapWin);
-            break;
-        default:
-            break;
-        }
+    case mmNone:
+        Hover(MapWin, RP, HitTest(MapWin, RP, Shift));
         break;
-    }
-    case mmMove: {
+    case mmMove:
         XorMark(MapWin);
-        const TELMovingMode snap = SnapTarget(MapWin, RP);
-        switch (snap) {
-        case mmSnap:
-            SetWindowsCursor(Cursor("CUR_CROSSSELECT"), true);
-            break;
-        case mmConnect:
-            SetWindowsCursor(Cursor("CUR_CROSSCONNECT"), true);
-            break;
-        case mmJoin:
-            SetWindowsCursor(Cursor("CUR_CROSSJOIN"), true);
-            break;
-        default:
-            SetWindowsCursor(Cursor("CUR_CROSSMOVE"), true);
-            break;
-        }
-        const TLines lines = Elements();
-        M2 = snap != mmNone ? lines[SEI][SPI] : RoundCoord(RP);
-        ShowCopy(MovedCopy());
+        DragVertex(RP, SnapTarget(MapWin, RP));
         XorMark(MapWin);
         break;
-    }
     case mmSelect:
         DragBand(MapWin, RP);
         break;

@@ -38,44 +38,9 @@ public:
 class TOMEditLine : public TOMEditElements, public IOMEditLine
 {
 public:
-    // What a gesture does; mmSnap, mmConnect and mmJoin come from the snap
-    // test only. Inside the class, so that the point mode's values of the
-    // same names stay apart.
-    enum TELMovingMode : uint8_t {
-        mmNone,
-        mmInsert,
-        mmCreate,
-        mmMove,
-        mmSelect,
-        mmSelectLine,
-        mmSnap,
-        mmConnect,
-        mmJoin,
-        mmCutNone,
-        mmCutPoint,
-        mmCutLine,
-        mmCutSelect,
-        mmEraseNone,
-        mmErasePoint,
-        mmEraseLine,
-        mmEraseSelect,
-        mmPaint,
-        mmPaintSelect,
-        mmPaintSelectLine,
-        mmEquidistant,
-        mmEquidistantSelect,
-        mmSplitNone,
-        mmSplitClear,
-        mmSplitSelect
-    };
-    // A hit test's outcome: the moving mode with the element and the vertex
-    // (or segment start) concerned; the hint goes to the mode's Hint.
-    struct TELHit
-    {
-        TELMovingMode Mode = mmNone;
-        int Element = -1;
-        int Index = -1;
-    };
+    // The gestures and hit tests of the mode are those of the element modes.
+    using TELMovingMode = TElementMovingMode;
+    using TELHit = THit;
 
     // The corner limit of the sideways shift: 15 degrees.
     static constexpr float EquidistantCornerLimit = 0.2617994f;
@@ -113,10 +78,7 @@ public:
     TELHit HitTest(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift);
     // The snap test of the grabbed vertex at P; sets the marked vertex.
     TELMovingMode SnapTarget(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& P);
-    // The hover cursor of a hit.
-    static int16_t HitCursor(TELMovingMode Mode);
 
-    TELMovingMode MovingMode() const { return FMovingMode; }
     TMapCoordF PositionMark() const { return Cur; }
     TLines Elements() const override;
 
@@ -124,7 +86,6 @@ protected:
     void DoOnCreate() override;
     bool SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const override;
     bool HasOwnObject() const override { return Line() != nullptr; }
-    bool GestureRunning() const override { return FMovingMode != mmNone; }
 
 private:
     std::shared_ptr<IObjLine> Line() const;
@@ -135,7 +96,6 @@ private:
     void GoToPoint(bool First);
     void PaintSizes(IMapCanvas& MC, const TLines& Lines);
 
-    TELMovingMode FMovingMode = mmNone;
     TDynCoordFArray FPaintLine;
 };
 
