@@ -572,7 +572,7 @@ void TOMEditArea::XorCutLine(const std::shared_ptr<IMapWindow>& MapWin)
     }
 }
 
-TLines TOMEditArea::OffsetCopy() const
+TLines TOMEditArea::ShiftedCopy() const
 {
     TLines rings = Elements();
     if (Exists(rings, FElementIndex))
@@ -580,52 +580,23 @@ TLines TOMEditArea::OffsetCopy() const
     return rings;
 }
 
+TOMEditArea::THit TOMEditArea::PressHit(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
+{
+    return HitTest(MapWin, RP);
+}
+
 // ---- the pointer ------------------------------------------------------------------------------
 
 void TOMEditArea::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
-    if (!MapWin || !Area() || !PointerAccepted(TDBAction(0), MapWin, RP, Shift))
+    if (!BeginPress(MapWin, RP, Shift))
         return;
-    MM = false;
-    if (FMovingMode != mmNone)
-        return;
-    FPressMemory = MemoryIndex();
-    const TEAHit hit = HitTest(MapWin, RP);
+    const THit hit = HitTest(MapWin, RP);
     const int E = hit.Element, P = hit.Index;
     TLines rings = Elements();
+    if (PressAlike(MapWin, RP, Shift, hit, rings))
+        return;
     switch (hit.Mode) {
-    case mmInsert:
-        InsertOnSegment(rings, E, P, RP);
-        FSelect = {{E, P + 1}};
-        FElementIndex = E;
-        FMovingMode = mmMove;
-        RedrawModesAndControls();
-        break;
-    case mmCreate:
-        MS = !FSelect.empty();
-        if (MS && !Shift) {
-            FSelect.clear();
-            RedrawModesAndControls();
-        }
-        FMovingMode = mmSelect;
-        MT = CurrentMSecs();
-        M1 = M2 = RP;
-        SEI = SPI = -1;
-        break;
-    case mmMove:
-        PressSelected(rings, E, P, Shift);
-        FMovingMode = mmMove;
-        break;
-    case mmSelect:
-        PressUnselected(E, P, Shift);
-        FMovingMode = HitTest(MapWin, RP).Mode == mmMove ? mmMove : mmNone;
-        GrabVertex(rings, E, P);
-        break;
-    case mmSelectLine:
-    case mmCutSelect:
-    case mmEquidistantSelect:
-        PickElement(E);
-        break;
     case mmCutPoint:
         GrabVertex(rings, E, P);
         FMovingMode = mmCutPoint;
@@ -644,12 +615,6 @@ void TOMEditArea::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, 
         FMovingMode = mmEquidistant;
         MEI = E;
         MPI = P;
-        break;
-    case mmSplitClear:
-        ClearSplit();
-        break;
-    case mmSplitSelect:
-        ToggleSplit(E);
         break;
     default:
         break;
@@ -715,7 +680,7 @@ void TOMEditArea::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, 
         SetShift(SignedDistanceToLine(RP, r[Wrap(MPI, n)], r[Wrap(MPI + 1, n)]), pixel);
         FHint = QStringLiteral("rozšířit / zůžit prvek ") + ElementName(MEI) + QStringLiteral(" o ") +
                 FormatDistance(CoordFormat(), EDist);
-        ShowCopy(OffsetCopy());
+        ShowCopy(ShiftedCopy());
         break;
     }
     default:
@@ -756,17 +721,11 @@ void TOMEditArea::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
                 FHint = QStringLiteral("sloučit body");
             }
         }
-        if (unselect)
-            UnselectPoint(FSelect, MEI, MPI);
-        SEI = SPI = -1;
-        FMovingMode = mmNone;
-        Changed(FHint);
+        EndVertexDrag(unselect);
         break;
     }
     case mmSelect:
         EndBand(MapWin, Shift);
-        FMovingMode = mmNone;
-        RedrawModesAndControls();
         break;
     case mmCutPoint: {
         const TEAMovingMode target = CutTarget(MapWin, RP);
@@ -788,10 +747,7 @@ void TOMEditArea::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
         break;
     }
     case mmEquidistant:
-        SetElements(OffsetCopy());
-        FMovingMode = mmNone;
-        RedrawModesAndControls();
-        Memory(FHint);
+        EndShift();
         break;
     default:
         FMovingMode = mmNone;

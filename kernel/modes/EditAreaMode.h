@@ -90,6 +90,8 @@ protected:
     void DoOnCreate() override;
     bool SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const override;
     bool HasOwnObject() const override { return Area() != nullptr; }
+    TLines ShiftedCopy() const override;
+    THit PressHit(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP) override;
 
 private:
     std::shared_ptr<IObjArea> Area() const;
@@ -103,7 +105,6 @@ private:
     void JoinBySlit(TLines& Rings, TEAMovingMode Target);
     void Combine(TIntersectAreaOperator Op, const QString& Caption);
     void XorCutLine(const std::shared_ptr<IMapWindow>& MapWin);
-    TLines OffsetCopy() const;
     void PaintSizes(IMapCanvas& MC, const TLines& Rings);
 
 };

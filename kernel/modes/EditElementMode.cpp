@@ -503,45 +503,6 @@ void TOMEditElements::GrabVertex(const TLines& Elements, int E, int P)
     SEI = SPI = -1;
 }
 
-void TOMEditElements::PressSelected(const TLines& Elements, int E, int P, bool Shift)
-{
-    if (Shift)
-        MDel = true;
-    SelectPointLast(FSelect, E, P);
-    GrabVertex(Elements, E, P);
-}
-
-void TOMEditElements::PressUnselected(int E, int P, bool Shift)
-{
-    if (!Shift) {
-        FSelect = {{E, P}};
-        FElementIndex = E;
-    } else
-        SelectPoint(FSelect, E, P);
-    RedrawModesAndControls();
-}
-
-void TOMEditElements::PickElement(int E)
-{
-    FElementIndex = E;
-    FSelect.clear();
-    SEI = SPI = -1;
-    RedrawModesAndControls();
-}
-
-void TOMEditElements::ClearSplit()
-{
-    WriteSplit({});
-    Changed(FHint);
-}
-
-void TOMEditElements::ToggleSplit(int E)
-{
-    TIntegerDynArray split = SplitSet();
-    ArrayToggleInteger(split, E);
-    WriteSplit(split);
-    Changed(FHint);
-}
 
 int16_t TOMEditElements::HitCursor(TElementMovingMode Mode)
 {
@@ -630,6 +591,84 @@ void TOMEditElements::DragVertex(const TMapCoordF& RP, TElementMovingMode Snap)
     ShowCopy(MovedCopy());
 }
 
+bool TOMEditElements::BeginPress(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+{
+    if (!MapWin || !HasOwnObject() || !PointerAccepted(TDBAction(0), MapWin, RP, Shift))
+        return false;
+    MM = false;
+    if (FMovingMode != mmNone)
+        return false;
+    FPressMemory = MemoryIndex();
+    return true;
+}
+
+bool TOMEditElements::PressAlike(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift,
+                                 const THit& Hit, TLines& Elements)
+{
+    const int E = Hit.Element, P = Hit.Index;
+    switch (Hit.Mode) {
+    case mmInsert:
+        InsertOnSegment(Elements, E, P, RP);
+        FSelect = {{E, P + 1}};
+        FElementIndex = E;
+        FMovingMode = mmMove;
+        RedrawModesAndControls();
+        return true;
+    case mmCreate:
+        // A press that clears a selection adds no vertex on release.
+        MS = !FSelect.empty();
+        if (MS && !Shift) {
+            FSelect.clear();
+            RedrawModesAndControls();
+        }
+        FMovingMode = mmSelect;
+        MT = CurrentMSecs();
+        M1 = M2 = RP;
+        SEI = SPI = -1;
+        return true;
+    case mmMove:
+        if (Shift)
+            MDel = true;
+        SelectPointLast(FSelect, E, P);
+        FMovingMode = mmMove;
+        GrabVertex(Elements, E, P);
+        return true;
+    case mmSelect:
+        if (!Shift) {
+            FSelect = {{E, P}};
+            FElementIndex = E;
+        } else
+            SelectPoint(FSelect, E, P);
+        RedrawModesAndControls();
+        // A vertex selected by the press is dragged at once.
+        FMovingMode = PressHit(MapWin, RP).Mode == mmMove ? mmMove : mmNone;
+        GrabVertex(Elements, E, P);
+        return true;
+    case mmSelectLine:
+    case mmCutSelect:
+    case mmEraseSelect:
+    case mmEquidistantSelect:
+        FElementIndex = E;
+        FSelect.clear();
+        SEI = SPI = -1;
+        RedrawModesAndControls();
+        return true;
+    case mmSplitClear:
+        WriteSplit({});
+        Changed(FHint);
+        return true;
+    case mmSplitSelect: {
+        TIntegerDynArray split = SplitSet();
+        ArrayToggleInteger(split, E);
+        WriteSplit(split);
+        Changed(FHint);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void TOMEditElements::DragBand(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
 {
     if (CurrentMSecs() - MT <= FKind.ClickMs)
@@ -643,18 +682,35 @@ void TOMEditElements::DragBand(const std::shared_ptr<IMapWindow>& MapWin, const 
 void TOMEditElements::EndBand(const std::shared_ptr<IMapWindow>& MapWin, bool Shift)
 {
     XorBand(MapWin);
-    if (MM && CurrentMSecs() - MT > FKind.ClickMs) {
+    if (MM && CurrentMSecs() - MT > FKind.ClickMs)
         SelectInRect(MapWin, Shift);
-        return;
+    else if (!MS) {
+        TLines elements = Elements();
+        const TMapCoordF p = RoundCoord(ConstrainPoint(M1));
+        EnsureElement(elements);
+        elements[FElementIndex].append(p);
+        SetElements(elements);
+        Beep(btInsertPoint);
+        Memory(FHint);
     }
-    if (MS)
-        return;
-    TLines elements = Elements();
-    const TMapCoordF p = RoundCoord(ConstrainPoint(M1));
-    EnsureElement(elements);
-    elements[FElementIndex].append(p);
-    SetElements(elements);
-    Beep(btInsertPoint);
+    FMovingMode = mmNone;
+    RedrawModesAndControls();
+}
+
+void TOMEditElements::EndVertexDrag(bool Unselect)
+{
+    if (Unselect)
+        UnselectPoint(FSelect, MEI, MPI);
+    SEI = SPI = -1;
+    FMovingMode = mmNone;
+    Changed(FHint);
+}
+
+void TOMEditElements::EndShift()
+{
+    SetElements(ShiftedCopy());
+    FMovingMode = mmNone;
+    RedrawModesAndControls();
     Memory(FHint);
 }
 

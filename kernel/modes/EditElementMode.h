@@ -170,6 +170,10 @@ protected:
     virtual bool SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const = 0;
     // The working object is of the mode's kind.
     virtual bool HasOwnObject() const = 0;
+    // The elements with the current one shifted sideways by EDist.
+    virtual TLines ShiftedCopy() const = 0;
+    // What a press at RP in MapWin would start; sets the hint.
+    virtual THit PressHit(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP) = 0;
     // The elements of the working object when it is a TObj, and Obj's
     // elements replaced when it is one.
     template <class TObj>
@@ -193,7 +197,7 @@ protected:
     // Switches the sub-mode and shows its cursor at once.
     void SetSubMode(uint8_t Value);
 
-    // Sets the working object's, new and empty, before the base's creation.
+    // The concrete mode puts its new, empty object into FObj first.
     void DoOnCreate() override;
     void SaveToMemory(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void LoadFromMemory(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -230,6 +234,9 @@ protected:
     TLines MovedCopy() const;
 
     // ---- pieces of the pointer gestures ---------------------------------------------------
+    // Whether a press at RP starts a gesture: the working object is of the
+    // mode's kind, the application consents and no gesture is under way.
+    bool BeginPress(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift);
     // The hint of a hover over vertex P of element E in the basic sub-mode;
     // true when the vertex is selected (a press moves it), false when a
     // press selects it.
@@ -246,30 +253,29 @@ protected:
     void InsertOnSegment(TLines& Elements, int E, int P, const TMapCoordF& RP);
     // Vertex P of element E grabbed for a drag.
     void GrabVertex(const TLines& Elements, int E, int P);
-    // A press on the selected vertex P of element E: it becomes the last
-    // selected and is grabbed; with Shift it is unselected on release.
-    void PressSelected(const TLines& Elements, int E, int P, bool Shift);
-    // A press on the unselected vertex P of element E: it is selected (alone
-    // without Shift, which also makes its element current).
-    void PressUnselected(int E, int P, bool Shift);
-    // Element E becomes current with nothing selected.
-    void PickElement(int E);
-    // A press in the split sub-mode: the split set emptied, or element E
-    // taken into it or out of it.
-    void ClearSplit();
-    void ToggleSplit(int E);
     // The hover of a pointer at RP over Hit: its cursor, and the mark of
     // the vertex or of the new vertex's position it concerns.
     void Hover(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, const THit& Hit);
     // A grabbed vertex dragged to RP, or onto the snap target Snap: the
     // cursor of the snap and the moved copy shown.
     void DragVertex(const TMapCoordF& RP, TElementMovingMode Snap);
+    // The presses every element mode answers alike: inserting a vertex,
+    // a click or rubber band away from the elements, grabbing and selecting
+    // vertices, making an element current, and the split set. Elements are
+    // the working object's; false, doing nothing, for the other presses.
+    bool PressAlike(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift, const THit& Hit,
+                    TLines& Elements);
     // The rubber band dragged on to RP, once the press is not a click.
     void DragBand(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP);
     // The release of a press away from every element: a click adds a vertex
     // to the current element (unless it cleared the selection), a drag
-    // selects the vertices in the band.
+    // selects the vertices in the band; the gesture ends.
     void EndBand(const std::shared_ptr<IMapWindow>& MapWin, bool Shift);
+    // The end of a vertex drag, with the grabbed vertex unselected for
+    // Unselect: one undo step named after the hint.
+    void EndVertexDrag(bool Unselect);
+    // The end of a sideways shift: the shifted element kept, one undo step.
+    void EndShift();
     // The distance of a sideways shift: nothing within half the sensitivity
     // grid (Pixel map units a pixel), whole multiples of the creation radius
     // when it is set.

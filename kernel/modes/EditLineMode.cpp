@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -436,52 +437,23 @@ TLines TOMEditLine::ShiftedCopy() const
     return lines;
 }
 
+TOMEditLine::THit TOMEditLine::PressHit(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
+{
+    return HitTest(MapWin, RP, false);
+}
+
 // ---- the pointer ------------------------------------------------------------------------------
 
 void TOMEditLine::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
-    if (!MapWin || !Line() || !PointerAccepted(TDBAction(0), MapWin, RP, Shift))
+    if (!BeginPress(MapWin, RP, Shift))
         return;
-    MM = false;
-    if (FMovingMode != mmNone)
-        return;
-    FPressMemory = MemoryIndex();
-    const TELHit hit = HitTest(MapWin, RP, Shift);
+    const THit hit = HitTest(MapWin, RP, Shift);
     const int E = hit.Element, P = hit.Index;
     TLines lines = Elements();
+    if (PressAlike(MapWin, RP, Shift, hit, lines))
+        return;
     switch (hit.Mode) {
-    case mmInsert:
-        InsertOnSegment(lines, E, P, RP);
-        FSelect = {{E, P + 1}};
-        FElementIndex = E;
-        FMovingMode = mmMove;
-        RedrawModesAndControls();
-        break;
-    case mmCreate:
-        MS = !FSelect.empty();
-        if (!Shift)
-            FSelect.clear();
-        RedrawModesAndControls();
-        FMovingMode = mmSelect;
-        MT = CurrentMSecs();
-        M1 = M2 = RP;
-        SEI = SPI = -1;
-        break;
-    case mmMove:
-        PressSelected(lines, E, P, Shift);
-        FMovingMode = mmMove;
-        break;
-    case mmSelect:
-        PressUnselected(E, P, Shift);
-        FMovingMode = HitTest(MapWin, RP, Shift).Mode == mmMove ? mmMove : mmNone;
-        GrabVertex(lines, E, P);
-        break;
-    case mmSelectLine:
-    case mmCutSelect:
-    case mmEraseSelect:
-    case mmEquidistantSelect:
-        PickElement(E);
-        break;
     case mmCutPoint:
     case mmCutLine: {
         const TDynCoordFArray e = lines[E];
@@ -562,12 +534,6 @@ void TOMEditLine::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, 
         // Each shift starts from nothing: a press and release without a
         // move shifts by nothing, never by the previous shift's distance.
         EDist = 0;
-        break;
-    case mmSplitClear:
-        ClearSplit();
-        break;
-    case mmSplitSelect:
-        ToggleSplit(E);
         break;
     default:
         break;
@@ -657,19 +623,11 @@ void TOMEditLine::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
                 SetElements(lines);
             }
         }
-        if (MDel) {
-            MDel = false;
-            UnselectPoint(FSelect, MEI, MPI);
-        }
-        SEI = SPI = -1;
-        FMovingMode = mmNone;
-        Changed(FHint);
+        EndVertexDrag(std::exchange(MDel, false));
         break;
     }
     case mmSelect:
         EndBand(MapWin, Shift);
-        FMovingMode = mmNone;
-        RedrawModesAndControls();
         break;
     case mmPaint: {
         const QString hint = FHint;
@@ -695,10 +653,7 @@ void TOMEditLine::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
         break;
     }
     case mmEquidistant:
-        SetElements(ShiftedCopy());
-        FMovingMode = mmNone;
-        RedrawModesAndControls();
-        Memory(FHint);
+        EndShift();
         break;
     default:
         FMovingMode = mmNone;

@@ -86,13 +86,14 @@ protected:
     void DoOnCreate() override;
     bool SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const override;
     bool HasOwnObject() const override { return Line() != nullptr; }
+    TLines ShiftedCopy() const override;
+    THit PressHit(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP) override;
 
 private:
     std::shared_ptr<IObjLine> Line() const;
     // After element E was cut into E and the last element.
     void UpdateSplitSet(const TLines& Lines, int E, int NewElement);
     TLines PaintedCopy(const TDynCoordFArray& Painted) const;
-    TLines ShiftedCopy() const;
     void GoToPoint(bool First);
     void PaintSizes(IMapCanvas& MC, const TLines& Lines);
 
