@@ -40,17 +40,12 @@ using namespace EditModeSupport;
 
 using TEAMovingMode = TOMEditArea::TEAMovingMode;
 
-const QString ModeKey = QStringLiteral("Mode");
-const QString ElementIndexKey = QStringLiteral("ElementIndex");
 const QString InElement = QStringLiteral("v prvku ");
 
 constexpr uint32_t RingColor = 0xFF0000FF;
 constexpr uint32_t SplitColor = 0xFFFF0000;
 constexpr uint32_t FillColor = 0x20808080;
 constexpr uint32_t VertexColor = 0xFFFFFFFF;
-constexpr uint32_t SelectColor = 0xFF808080;
-constexpr uint32_t TouchColor = 0xFF00FF00;
-constexpr uint32_t CrossColor = 0xFFFFFF00;
 constexpr uint32_t LabelColor = 0xFF000000;
 constexpr uint32_t XorColor = 0xFF000000;
 // The grid of the search for a ring's label point.
@@ -85,23 +80,35 @@ TDynCoordFArray Opened(TDynCoordFArray Ring)
     return Ring;
 }
 
-bool Accepted(const IGrfAppInterfacePtr& App, TDBAction Action, const IGrfObjectPtr& Obj,
-              const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, TShiftState Shift)
+// The area mode among the element modes.
+TElementModeKind AreaKind()
 {
-    return !App || App->AcceptPointingDevice(Action, Obj, MapWin->GetWinID(), RP, Shift);
+    TElementModeKind kind;
+    kind.LastSubMode = eamSplit;
+    // Basic and cut show their cursors; the others keep theirs.
+    kind.SubModeCursors = {"CUR_CROSS", "CUR_CUTDOWN"};
+    kind.Closed = true;
+    kind.MinVertices = 3;
+    kind.ClickMs = TOMEditArea::ClickMs;
+    kind.ClearCaption = QStringLiteral("vymazat celou plochu");
+    kind.SpinCaption = QStringLiteral("převrátit orientaci elementu");
+    kind.PasteCaption = QStringLiteral("vložit");
+    return kind;
 }
+
+static_assert(eamBasic == 0, "the element modes' basic sub-mode is number 0");
 
 } // namespace
 
-TOMEditArea::TOMEditArea(TOperatingModeType ModeType, TDBAction Action) : TOMEdit(ModeType, Action) {}
+TOMEditArea::TOMEditArea(TOperatingModeType ModeType, TDBAction Action)
+    : TOMEditElements(ModeType, Action, AreaKind())
+{
+}
 
 void TOMEditArea::DoOnCreate()
 {
-    SEI = -1;
-    SPI = -1;
     FObj = std::dynamic_pointer_cast<IGrfObject>(NewMapObject<tObjArea>());
-    TOMEdit::DoOnCreate();
-    FElementIndex = 0;
+    TOMEditElements::DoOnCreate();
 }
 
 std::shared_ptr<IObjArea> TOMEditArea::Area() const
@@ -111,33 +118,12 @@ std::shared_ptr<IObjArea> TOMEditArea::Area() const
 
 TLines TOMEditArea::Elements() const
 {
-    const auto area = Area();
-    return area ? area->GetElements() : TLines();
+    return ElementsOfKind<IObjArea>();
 }
 
-void TOMEditArea::SetElements(const TLines& Value)
+bool TOMEditArea::SetElementsOf(const std::shared_ptr<IGrfObject>& Obj, const TLines& Value) const
 {
-    if (const auto area = Area())
-        area->SetElements(Value);
-}
-
-TIntegerDynArray TOMEditArea::SplitSet() const
-{
-    return FObj ? ReadSplitSet(*FObj) : TIntegerDynArray();
-}
-
-void TOMEditArea::WriteSplit(const TIntegerDynArray& Split)
-{
-    if (FObj && FAllowSplit)
-        WriteSplitSet(*FObj, Split);
-}
-
-void TOMEditArea::RemoveShort(TLines& Rings, int MinCount)
-{
-    TIntegerDynArray split = SplitSet();
-    RemoveShortElements(Rings, FSelect, FElementIndex, MinCount, split);
-    SetElements(Rings);
-    WriteSplit(split);
+    return SetElementsOfKind<IObjArea>(Obj, Value);
 }
 
 void TOMEditArea::UpdateSplitSet(const TLines& Rings, int E, int NewElement)
@@ -160,94 +146,7 @@ void TOMEditArea::UpdateSplitSet(const TLines& Rings, int E, int NewElement)
     WriteSplit(UpdatedSplitSet(Rings, E, NewElement, distance, size, inside));
 }
 
-void TOMEditArea::EnsureElement(TLines& Rings)
-{
-    if (!Exists(Rings, FElementIndex)) {
-        Rings.append(TDynCoordFArray());
-        FElementIndex = int(Rings.size()) - 1;
-    }
-}
-
-void TOMEditArea::Changed(const QString& Caption)
-{
-    Memory(Caption);
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::SaveToMemory(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    Cfg->WriteByte(Section, ModeKey, uint8_t(FMode));
-    Cfg->WriteInteger(Section, ElementIndexKey, FElementIndex);
-}
-
-void TOMEditArea::LoadFromMemory(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    const uint8_t mode = Cfg->ReadByte(Section, ModeKey, 0);
-    FMode = mode <= uint8_t(eamSplit) ? TEditAreaMode(mode) : eamBasic;
-    FElementIndex = Cfg->ReadInteger(Section, ElementIndexKey, 0);
-    FSelect.clear();
-}
-
 // ---- the properties -----------------------------------------------------------------
-
-void TOMEditArea::SetMode(TEditAreaMode Value)
-{
-    if (Value == FMode)
-        return;
-    FMode = Value;
-    if (FMode == eamBasic)
-        SetWindowsCursor(Cursor("CUR_CROSS"), true);
-    else if (FMode == eamCut)
-        SetWindowsCursor(Cursor("CUR_CUTDOWN"), true);
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::SetCreateAngle(float Value)
-{
-    if (Value == FCreateAngle)
-        return;
-    FCreateAngle = Value;
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::SetCreateRadius(double Value)
-{
-    if (Value == FCreateRadius)
-        return;
-    FCreateRadius = Value;
-    RedrawModesAndControls();
-}
-
-TDynCoordFArray TOMEditArea::GetFollowContour()
-{
-    TLines rings = Elements();
-    if (!Exists(rings, FElementIndex)) {
-        EnsureElement(rings);
-        SetElements(rings);
-    }
-    return rings[FElementIndex];
-}
-
-void TOMEditArea::SetFollowContour(const TDynCoordFArray& Value)
-{
-    TLines rings = Elements();
-    EnsureElement(rings);
-    rings[FElementIndex] = Value;
-    SetElements(rings);
-    Changed(QStringLiteral("následovat linii"));
-}
-
-int TOMEditArea::AllPointsCount() const
-{
-    const auto area = Area();
-    return area ? area->GetTotalCoordCount() : 0;
-}
-
-int TOMEditArea::SelectElementPointsCount() const
-{
-    const TLines rings = Elements();
-    return Exists(rings, FElementIndex) ? int(rings[FElementIndex].size()) : 0;
-}
 
 double TOMEditArea::SelectAreaSize() const
 {
@@ -276,78 +175,7 @@ double TOMEditArea::AreaSize() const
     return area ? area->AreaSize() : 0;
 }
 
-int TOMEditArea::ElementCount() const
-{
-    const auto area = Area();
-    return area ? area->GetElementCount() : 0;
-}
-
 // ---- the operations of the tool bars ---------------------------------------------------
-
-void TOMEditArea::DeleteLastPoint()
-{
-    TLines rings = Elements();
-    if (!Exists(rings, FElementIndex) || rings[FElementIndex].isEmpty())
-        return;
-    DeleteElementPoint(rings, FSelect, FElementIndex, int(rings[FElementIndex].size()) - 1);
-    SetElements(rings);
-    Memory(QStringLiteral("vymazat poslední bod"));
-    Beep(btDeletePoint);
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::SpinPoints()
-{
-    FSelect.clear();
-    TLines rings = Elements();
-    if (Exists(rings, FElementIndex)) {
-        rings[FElementIndex] = ReverseCoords(rings[FElementIndex]);
-        SetElements(rings);
-    }
-    Changed(QStringLiteral("převrátit orientaci elementu"));
-}
-
-void TOMEditArea::CreateNewElement()
-{
-    TLines rings = Elements();
-    rings.append(TDynCoordFArray());
-    FElementIndex = int(rings.size()) - 1;
-    SetElements(rings);
-    FSelect.clear();
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::SelectNextElement()
-{
-    TLines rings = Elements();
-    if (rings.isEmpty())
-        return;
-    StepToNextElement(rings, FSelect, FElementIndex);
-    RemoveShort(rings, 0);
-    SelectElementPoints(FSelect, rings, FElementIndex);
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::Clear()
-{
-    if (const auto area = Area())
-        area->SetElementCount(0);
-    FElementIndex = 0;
-    FSelect.clear();
-    Memory(QStringLiteral("vymazat celou plochu"));
-    Beep(btDeletePoint);
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::DeleteSelect()
-{
-    TLines rings = Elements();
-    DeleteSelectedPoints(rings, FSelect);
-    RemoveShort(rings, 0);
-    Memory(QStringLiteral("vymazat vybrané body"));
-    Beep(btDeletePoint);
-    RedrawModesAndControls();
-}
 
 void TOMEditArea::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
 {
@@ -368,64 +196,10 @@ void TOMEditArea::CopySelect(const std::shared_ptr<IMapObjects>& ClipBoard)
             ClipBoard->Add(area);
             continue;
         }
-        for (const TDynCoordFArray& r : runs) {
-            if (r.size() == 1) {
-                auto point = NewMapObject<TObjPoint>();
-                point->SetOrigin(r.first());
-                ClipBoard->Add(point);
-                continue;
-            }
-            auto line = NewMapObject<TObjLine>();
-            line->ElementAdd(r);
-            ClipBoard->Add(line);
-        }
+        for (const TDynCoordFArray& r : runs)
+            CopyRun(*ClipBoard, r, r.size() == 1);
     }
     Beep(btDeletePoint);
-}
-
-void TOMEditArea::PasteSelect(const std::shared_ptr<IMapObjects>& ClipBoard)
-{
-    FSelect.clear();
-    TLines rings = Elements();
-    const auto add = [&](const TDynCoordFArray& Ring) {
-        rings.append(Ring);
-        FElementIndex = int(rings.size()) - 1;
-        for (int k = 0; k < Ring.size(); ++k)
-            SelectPoint(FSelect, FElementIndex, k);
-    };
-    const int count = ClipBoard ? ClipBoard->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        const auto obj = std::dynamic_pointer_cast<IGrfObject>(ClipBoard->GetObject(i));
-        if (!obj)
-            continue;
-        switch (obj->GetKind()) {
-        case 1:
-        case 4:
-            add(TDynCoordFArray{obj->GetOrigin()});
-            break;
-        case 2:
-            if (const auto line = std::dynamic_pointer_cast<IObjLine>(obj))
-                for (const TDynCoordFArray& e : line->GetElements())
-                    add(e);
-            break;
-        case 3:
-            if (const auto area = std::dynamic_pointer_cast<IObjArea>(obj))
-                for (const TDynCoordFArray& ring : area->GetElements())
-                    add(ring);
-            break;
-        case 5:
-        case 9:
-            if (const auto shape = std::dynamic_pointer_cast<IObjArcShape>(obj))
-                add(shape->Coords());
-            break;
-        default:
-            break;
-        }
-    }
-    SetElements(rings);
-    Memory(QStringLiteral("vložit"));
-    Beep(btInsertPoint);
-    RedrawModesAndControls();
 }
 
 void TOMEditArea::Reduce(bool ElementsConstruct, double MaxSize)
@@ -464,69 +238,14 @@ void TOMEditArea::Difference()
 
 // ---- the dispatcher's operations -------------------------------------------------------
 
-void TOMEditArea::SignalActivate(bool Started)
-{
-    TOMEdit::SignalActivate(Started);
-    if (FMode == eamBasic)
-        SetWindowsCursor(Cursor("CUR_CROSS"), false);
-    else if (FMode == eamCut)
-        SetWindowsCursor(Cursor("CUR_CUTDOWN"), false);
-}
-
-TMapCoordF TOMEditArea::ActiveCoord()
-{
-    if (FMode != eamBasic)
-        return {};
-    return ActiveElementCoord(Elements(), FSelect, FElementIndex);
-}
-
-TMapRectF TOMEditArea::ActiveRect(float Angle)
-{
-    TMapRectF r;
-    r.Angle = Angle;
-    if (FSelect.empty() || FMode != eamBasic)
-        return FObj ? FObj->Rect(Angle) : r;
-    const TDynCoordFArray selected = SelectedCoords(Elements(), FSelect);
-    return selected.isEmpty() ? r : CoordsRect(selected, Angle);
-}
-
-void TOMEditArea::SelectAll()
-{
-    SelectAllPoints(FSelect, Elements());
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::UnselectAll()
-{
-    FSelect.clear();
-    RedrawModesAndControls();
-}
-
-void TOMEditArea::InvertSelect()
-{
-    InvertSelection(FSelect, Elements());
-    RedrawModesAndControls();
-}
-
 bool TOMEditArea::CanAccept()
 {
-    const TLines rings = Elements();
-    if (FAllowSplit) {
-        const TIntegerDynArray split = SplitSet();
-        bool in = false, out = false;
-        for (int e = 0; e < rings.size(); ++e)
-            (split.contains(e) ? in : out) = true;
-        return in && out;
-    }
-    if (!TOMEdit::CanAccept())
-        return false;
+    // An area drawn neither by its outline nor by its filling would be
+    // invisible.
     const auto display = std::dynamic_pointer_cast<IObjAreaDisplay>(FObj);
-    if (display && display->GetOutlineMode() == dmNone && display->GetFillingMode() == dmNone)
+    if (!FAllowSplit && display && display->GetOutlineMode() == dmNone && display->GetFillingMode() == dmNone)
         return false;
-    for (const TDynCoordFArray& r : rings)
-        if (r.size() > 2)
-            return true;
-    return FAllowEmpty;
+    return TOMEditElements::CanAccept();
 }
 
 void TOMEditArea::Accept()
@@ -558,18 +277,9 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
     TEAHit hit;
     const auto vertex = [&](int E, int P) {
         const QString en = ElementName(E);
-        switch (FMode) {
+        switch (GetMode()) {
         case eamBasic:
-            if (PointSelected(FSelect, E, P)) {
-                hit.Mode = mmMove;
-                if (FSelect.size() < 2)
-                    FHint = InElement + en + QStringLiteral(" posunout bod ") + PointName(P);
-                else
-                    FHint = QStringLiteral("posunout vybrané body (") + QString::number(FSelect.size()) + u')';
-            } else {
-                hit.Mode = mmSelect;
-                FHint = InElement + en + QStringLiteral(" vybrat bod ") + PointName(P);
-            }
+            hit.Mode = VertexHint(E, P) ? mmMove : mmSelect;
             return true;
         case eamCut:
             if (E == cur) {
@@ -598,17 +308,13 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
     hit.Element = found.Element;
     hit.Index = found.Index;
     const QString en = ElementName(found.Element);
-    const auto splitHint = [this](int E) -> QString {
-        return (SplitSet().contains(E) ? QStringLiteral("neoddělovat") : QStringLiteral("oddělit")) +
-               QStringLiteral(" prvek ") + ElementName(E);
-    };
     switch (found.Kind) {
     case TElementHitKind::Vertex:
         return hit;
     case TElementHitKind::CurrentSegment:
     case TElementHitKind::Segment: {
         const bool own = found.Kind == TElementHitKind::CurrentSegment;
-        switch (FMode) {
+        switch (GetMode()) {
         case eamBasic:
             hit.Mode = own ? mmInsert : mmSelectLine;
             FHint = own ? QString(InElement + en + QStringLiteral(" vložit bod za bod ") + PointName(found.Index))
@@ -627,7 +333,7 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
             break;
         case eamSplit:
             hit.Mode = mmSplitSelect;
-            FHint = splitHint(found.Element);
+            SplitHint(found.Element);
             break;
         }
         return hit;
@@ -635,7 +341,7 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
     case TElementHitKind::None:
         break;
     }
-    if (FMode == eamSplit) {
+    if (GetMode() == eamSplit) {
         // The smallest ring around the pointer: a click in a hole takes the
         // hole, not the ring around it.
         const auto area = Area();
@@ -652,18 +358,14 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
         }
         if (best >= 0) {
             hit = {mmSplitSelect, best, -1};
-            FHint = splitHint(best);
+            SplitHint(best);
             return hit;
         }
     }
-    switch (FMode) {
+    switch (GetMode()) {
     case eamBasic:
         hit.Mode = mmCreate;
-        if (Exists(rings, cur))
-            FHint = InElement + ElementName(cur) + QStringLiteral(" přidat nový bod ") +
-                    PointName(int(rings[cur].size()));
-        else
-            FHint = InElement + ElementName(cur) + QStringLiteral(" přidat první bod");
+        CreateHint(rings);
         break;
     case eamCut:
         hit.Mode = mmCutNone;
@@ -673,50 +375,10 @@ TOMEditArea::TEAHit TOMEditArea::HitTest(const std::shared_ptr<IMapWindow>& MapW
         hit.Mode = mmNone;
         break;
     case eamSplit:
-        if (SplitSet().isEmpty()) {
-            hit.Mode = mmSplitNone;
-            FHint = QStringLiteral("vybrat prvky pro rozdělení");
-        } else {
-            hit.Mode = mmSplitClear;
-            FHint = QStringLiteral("vyprázdnit výběr prvků pro rozdělění");
-        }
+        hit.Mode = SplitClearHint() ? mmSplitClear : mmSplitNone;
         break;
     }
     return hit;
-}
-
-int16_t TOMEditArea::HitCursor(TEAMovingMode Mode)
-{
-    switch (Mode) {
-    case mmInsert:
-        return Cursor("CUR_CROSSINSERT");
-    case mmCreate:
-        return Cursor("CUR_CROSS");
-    case mmMove:
-        return Cursor("CUR_CROSSMOVE");
-    case mmSelect:
-    case mmSelectLine:
-    case mmEquidistantSelect:
-        return Cursor("CUR_CROSSSELECT");
-    case mmCutNone:
-        return Cursor("CUR_CUTDOWN");
-    case mmCutPoint:
-    case mmCutLine:
-        return Cursor("CUR_CUTUP");
-    case mmCutSelect:
-        return Cursor("CUR_CUTSELECT");
-    case mmEquidistant:
-        return Cursor("CUR_CROSSLR");
-    case mmSplitSelect:
-        return Cursor("CUR_SELECT");
-    default:
-        return crDefault;
-    }
-}
-
-TMapCoordF TOMEditArea::ConstrainPoint(const TMapCoordF& P) const
-{
-    return ConstrainElementPoint(Elements(), FElementIndex, P, FCreateAngle, FCreateRadius);
 }
 
 TOMEditArea::TEAMovingMode TOMEditArea::SnapTarget(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& P,
@@ -899,46 +561,6 @@ void TOMEditArea::JoinBySlit(TLines& Rings, TEAMovingMode Target)
 
 // ---- marks and shown copies ----------------------------------------------------------------
 
-void TOMEditArea::XorMark(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    if (SEI < 0 || SPI < 0)
-        return;
-    const TLines rings = Elements();
-    if (!Exists(rings, SEI) || SPI >= rings[SEI].size())
-        return;
-    if (const std::shared_ptr<IXORCanvas> xc = XorCanvasOf(MapWin)) {
-        xc->SetColor(XorColor);
-        xc->DrawPoint(rings[SEI][SPI], ptRect, VertexSizes[Sensitivity()]);
-    }
-}
-
-void TOMEditArea::ClearMark(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    XorMark(MapWin);
-    SEI = SPI = -1;
-}
-
-void TOMEditArea::XorPosition(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    if (Unset(Cur) || !FSelect.empty() || !(FCreateAngle > 0 || FCreateRadius > 0))
-        return;
-    if (const std::shared_ptr<IXORCanvas> xc = XorCanvasOf(MapWin)) {
-        xc->SetColor(XorColor);
-        xc->DrawPoint(Cur, ptFullRect, SmallSizes[Sensitivity()]);
-    }
-}
-
-void TOMEditArea::XorBand(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    if (SameCoord(M1, M2))
-        return;
-    if (const std::shared_ptr<IXORCanvas> xc = XorCanvasOf(MapWin)) {
-        xc->SetColor(XorColor);
-        xc->SetWidth(1);
-        xc->DrawRectangle(M1, M2);
-    }
-}
-
 void TOMEditArea::XorCutLine(const std::shared_ptr<IMapWindow>& MapWin)
 {
     if (SameCoord(M1, M2))
@@ -950,24 +572,7 @@ void TOMEditArea::XorCutLine(const std::shared_ptr<IMapWindow>& MapWin)
     }
 }
 
-void TOMEditArea::ShowCopy(const TLines& Shown)
-{
-    if (!FObj)
-        return;
-    const IGrfObjectPtr copy = FObj->DuplicateGrf();
-    if (const auto area = std::dynamic_pointer_cast<IObjArea>(copy))
-        area->SetElements(Shown);
-    PaintStandIn(copy, false);
-}
-
-TLines TOMEditArea::MovedCopy() const
-{
-    TLines rings = Elements();
-    MoveSelectedPoints(rings, FSelect, M2.Y - M1.Y, M2.X - M1.X);
-    return rings;
-}
-
-TLines TOMEditArea::OffsetCopy() const
+TLines TOMEditArea::ShiftedCopy() const
 {
     TLines rings = Elements();
     if (Exists(rings, FElementIndex))
@@ -975,93 +580,31 @@ TLines TOMEditArea::OffsetCopy() const
     return rings;
 }
 
+TOMEditArea::THit TOMEditArea::PressHit(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
+{
+    return HitTest(MapWin, RP);
+}
+
 // ---- the pointer ------------------------------------------------------------------------------
 
 void TOMEditArea::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
-    if (!MapWin || !Area() || !Accepted(App(), TDBAction(0), FObj, MapWin, RP, ShiftState(Shift)))
+    if (!BeginPress(MapWin, RP, Shift))
         return;
-    MM = false;
-    if (FMovingMode != mmNone)
-        return;
-    FPressMemory = MemoryIndex();
-    const TEAHit hit = HitTest(MapWin, RP);
+    const THit hit = HitTest(MapWin, RP);
     const int E = hit.Element, P = hit.Index;
     TLines rings = Elements();
-    const auto insertOnSegment = [&]() {
-        const TDynCoordFArray& r = rings[E];
-        const TMapCoordF foot = ProjectCoordOnLine(RP, r[P], r[SegmentEnd(P, int(r.size()))]);
-        rings[E].insert(P + 1, foot);
-        SetElements(rings);
-        M1 = M2 = foot;
-        MEI = E;
-        MPI = P + 1;
-        SEI = SPI = -1;
-        Beep(btInsertPoint);
-    };
+    if (PressAlike(MapWin, RP, Shift, hit, rings))
+        return;
     switch (hit.Mode) {
-    case mmInsert:
-        insertOnSegment();
-        FSelect = {{E, P + 1}};
-        FElementIndex = E;
-        FMovingMode = mmMove;
-        RedrawModesAndControls();
-        break;
-    case mmCreate:
-        MS = !FSelect.empty();
-        if (MS && !Shift) {
-            FSelect.clear();
-            RedrawModesAndControls();
-        }
-        FMovingMode = mmSelect;
-        MT = CurrentMSecs();
-        M1 = M2 = RP;
-        SEI = SPI = -1;
-        break;
-    case mmMove:
-        if (Shift)
-            MDel = true;
-        SelectPointLast(FSelect, E, P);
-        FMovingMode = mmMove;
-        M1 = M2 = rings[E][P];
-        MEI = E;
-        MPI = P;
-        SEI = SPI = -1;
-        break;
-    case mmSelect: {
-        if (!Shift) {
-            FSelect = {{E, P}};
-            FElementIndex = E;
-        } else
-            SelectPoint(FSelect, E, P);
-        RedrawModesAndControls();
-        const TEAHit again = HitTest(MapWin, RP);
-        FMovingMode = again.Mode == mmMove ? mmMove : mmNone;
-        M1 = M2 = rings[E][P];
-        MEI = E;
-        MPI = P;
-        SEI = SPI = -1;
-        break;
-    }
-    case mmSelectLine:
-    case mmCutSelect:
-    case mmEquidistantSelect:
-        FElementIndex = E;
-        FSelect.clear();
-        SEI = SPI = -1;
-        RedrawModesAndControls();
-        break;
     case mmCutPoint:
-        M1 = M2 = rings[E][P];
-        MEI = E;
-        MPI = P;
-        SEI = SPI = -1;
+        GrabVertex(rings, E, P);
         FMovingMode = mmCutPoint;
         RedrawModesAndControls();
         break;
     case mmCutLine: {
         const QString hint = FHint;
-        insertOnSegment();
+        InsertOnSegment(rings, E, P, RP);
         Memory(QStringLiteral("vložit v prvku ") + ElementName(E) + QStringLiteral(" bod za bod ") + PointName(P));
         FHint = hint;
         FMovingMode = mmCutPoint;
@@ -1073,17 +616,6 @@ void TOMEditArea::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, 
         MEI = E;
         MPI = P;
         break;
-    case mmSplitClear:
-        WriteSplit({});
-        Changed(FHint);
-        break;
-    case mmSplitSelect: {
-        TIntegerDynArray split = SplitSet();
-        ArrayToggleInteger(split, E);
-        WriteSplit(split);
-        Changed(FHint);
-        break;
-    }
     default:
         break;
     }
@@ -1098,62 +630,18 @@ void TOMEditArea::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, 
     const IMapProjectionPtr pr = MapWin->GetProjection();
     const double pixel = pr ? pr->OnePixelSize() : 0;
     switch (FMovingMode) {
-    case mmNone: {
-        const TEAHit hit = HitTest(MapWin, RP);
-        SetWindowsCursor(HitCursor(hit.Mode), true);
-        switch (hit.Mode) {
-        case mmCreate:
-            XorPosition(MapWin);
-            Cur = ConstrainPoint(RP);
-            XorPosition(MapWin);
-            break;
-        case mmCutPoint:
-            XorMark(MapWin);
-            SEI = hit.Element;
-            SPI = hit.Index;
-            XorMark(MapWin);
-            break;
-        case mmCutNone:
-        case mmCutLine:
-        case mmCutSelect:
-            ClearMark(MapWin);
-            break;
-        default:
-            break;
-        }
+    case mmNone:
+        Hover(MapWin, RP, HitTest(MapWin, RP));
         break;
-    }
     case mmMove: {
         XorMark(MapWin);
         int tn = -1, dn = -1;
-        const TEAMovingMode snap = SnapTarget(MapWin, RP, tn, dn);
-        switch (snap) {
-        case mmSnap:
-            SetWindowsCursor(Cursor("CUR_CROSSSELECT"), true);
-            break;
-        case mmConnect:
-        case mmDisconnect:
-            SetWindowsCursor(Cursor("CUR_CROSSCONNECT"), true);
-            break;
-        case mmJoin:
-            SetWindowsCursor(Cursor("CUR_CROSSJOIN"), true);
-            break;
-        default:
-            SetWindowsCursor(Cursor("CUR_CROSSMOVE"), true);
-            break;
-        }
-        M2 = snap != mmNone ? Elements()[SEI][SPI] : RoundCoord(RP);
-        ShowCopy(MovedCopy());
+        DragVertex(RP, SnapTarget(MapWin, RP, tn, dn));
         XorMark(MapWin);
         break;
     }
     case mmSelect:
-        if (CurrentMSecs() - MT <= ClickMs)
-            break;
-        SetWindowsCursor(Cursor("CUR_CROSSSELECT"), true);
-        XorBand(MapWin);
-        M2 = RP;
-        XorBand(MapWin);
+        DragBand(MapWin, RP);
         break;
     case mmCutPoint: {
         XorMark(MapWin);
@@ -1189,38 +677,15 @@ void TOMEditArea::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, 
             break;
         const TDynCoordFArray& r = rings[MEI];
         const int n = int(r.size());
-        EDist = SignedDistanceToLine(RP, r[Wrap(MPI, n)], r[Wrap(MPI + 1, n)]);
-        if (std::fabs(EDist) < SensitivityGridPixels(Sensitivity()) / 2.0 * pixel)
-            EDist = 0;
-        if (FCreateRadius > 0)
-            EDist = std::nearbyint(EDist / FCreateRadius) * FCreateRadius;
+        SetShift(SignedDistanceToLine(RP, r[Wrap(MPI, n)], r[Wrap(MPI + 1, n)]), pixel);
         FHint = QStringLiteral("rozšířit / zůžit prvek ") + ElementName(MEI) + QStringLiteral(" o ") +
                 FormatDistance(CoordFormat(), EDist);
-        ShowCopy(OffsetCopy());
+        ShowCopy(ShiftedCopy());
         break;
     }
     default:
         break;
     }
-}
-
-void TOMEditArea::SelectInRect(const std::shared_ptr<IMapWindow>& MapWin, bool Shift)
-{
-    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
-    if (!pr)
-        return;
-    const QRect band = QRect(pr->TransformR2W(M1), pr->TransformR2W(M2)).normalized();
-    const TLines rings = Elements();
-    for (int e = 0; e < rings.size(); ++e)
-        for (int k = 0; k < rings[e].size(); ++k) {
-            if (!band.contains(pr->TransformR2W(rings[e][k])))
-                continue;
-            const bool selected = PointSelected(FSelect, e, k);
-            if (Shift && selected)
-                UnselectPoint(FSelect, e, k);
-            else if (!selected)
-                SelectPoint(FSelect, e, k);
-        }
 }
 
 void TOMEditArea::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
@@ -1230,7 +695,7 @@ void TOMEditArea::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
     // A shift-press's pending unselection lives only until this release,
     // whatever the release does.
     const bool unselect = std::exchange(MDel, false);
-    if (!Accepted(App(), TDBAction(1), FObj, MapWin, RP, ShiftState(Shift))) {
+    if (!PointerAccepted(TDBAction(1), MapWin, RP, Shift)) {
         FMovingMode = mmNone;
         SEI = SPI = -1;
         return;
@@ -1256,29 +721,11 @@ void TOMEditArea::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
                 FHint = QStringLiteral("sloučit body");
             }
         }
-        if (unselect)
-            UnselectPoint(FSelect, MEI, MPI);
-        SEI = SPI = -1;
-        FMovingMode = mmNone;
-        Changed(FHint);
+        EndVertexDrag(unselect);
         break;
     }
     case mmSelect:
-        XorBand(MapWin);
-        if (!MM || CurrentMSecs() - MT <= ClickMs) {
-            if (!MS) {
-                TLines rings = Elements();
-                const TMapCoordF p = RoundCoord(ConstrainPoint(M1));
-                EnsureElement(rings);
-                rings[FElementIndex].append(p);
-                SetElements(rings);
-                Beep(btInsertPoint);
-                Memory(FHint);
-            }
-        } else
-            SelectInRect(MapWin, Shift);
-        FMovingMode = mmNone;
-        RedrawModesAndControls();
+        EndBand(MapWin, Shift);
         break;
     case mmCutPoint: {
         const TEAMovingMode target = CutTarget(MapWin, RP);
@@ -1300,63 +747,12 @@ void TOMEditArea::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, co
         break;
     }
     case mmEquidistant:
-        SetElements(OffsetCopy());
-        FMovingMode = mmNone;
-        RedrawModesAndControls();
-        Memory(FHint);
+        EndShift();
         break;
     default:
         FMovingMode = mmNone;
         break;
     }
-}
-
-void TOMEditArea::PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
-                                         bool Shift)
-{
-    if (!MapWin || !Accepted(App(), TDBAction(3), FObj, MapWin, RP, ShiftState(Shift)) || FMode != eamBasic)
-        return;
-    // The entry of the first click is replaced, when that click recorded one.
-    if (MemoryIndex() > FPressMemory)
-        StepMemoryBack();
-    DeleteSelect();
-}
-
-void TOMEditArea::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, TSnapType SnapType,
-                         const TSnapInfo& SnapInfo)
-{
-    (void)SnapType;
-    if (!MapWin || !Area())
-        return;
-    const TMapCoordF P = ConstrainPoint(RP);
-    const IGrfAppInterfacePtr app = App();
-    if (app && !app->AcceptSnap(FObj, MapWin->GetWinID(), P, SnapInfo))
-        return;
-    if (FMovingMode != mmNone) {
-        PointingDeviceMove(MapWin, P, false);
-        PointingDeviceUp(MapWin, P, false);
-        return;
-    }
-    if (FMode != eamBasic)
-        return;
-    const TMapCoordF A = ActiveCoord();
-    if (SameCoord(P, A))
-        return;
-    TLines rings = Elements();
-    if (!FSelect.empty()) {
-        MoveSelectedPoints(rings, FSelect, P.Y - A.Y, P.X - A.X);
-        SetElements(rings);
-        Beep(btSnap);
-        Memory(QStringLiteral("přichytit vybrané body (") + QString::number(FSelect.size()) + u')');
-    } else {
-        EnsureElement(rings);
-        rings[FElementIndex].append(P);
-        SetElements(rings);
-        Beep(btSnap);
-        Memory(QStringLiteral("v prvku č. ") + QString::number(FElementIndex + 1) +
-               QStringLiteral(" přichytit nový bod č. ") + QString::number(rings[FElementIndex].size()));
-    }
-    RedrawModesAndControls();
 }
 
 // ---- painting -------------------------------------------------------------------------------------
@@ -1385,13 +781,7 @@ void TOMEditArea::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
         fill(out, (ActiveColor(RingColor) & 0x00FFFFFFu) | 0x20000000u);
     } else
         fill(rings, FillColor);
-    if (FCrossRings.isEmpty() || FCrossRings != rings) {
-        FCrosses = ElementCrossings(rings, true);
-        FCrossRings = rings;
-    }
-    for (const TCross& c : FCrosses)
-        MC.DrawPoint(c.Point, ActiveColor(c.CrossType == ctTouch ? TouchColor : CrossColor), ptFullCircle,
-                     CrossSizes[s], 0, 0);
+    PaintCrosses(MC, rings);
     for (int e = 0; e < rings.size(); ++e) {
         const TDynCoordFArray& r = rings[e];
         const uint32_t color = FAllowSplit && split.contains(e) ? SplitColor : RingColor;
@@ -1408,10 +798,7 @@ void TOMEditArea::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCan
         if (!r.isEmpty())
             MC.DrawPoint(r.first(), ActiveColor(VertexColor), ptFullRect, FirstSizes[s], 0, 0);
     }
-    if (FMode == eamBasic)
-        for (const TELSelectItem& sel : FSelect)
-            if (Exists(rings, sel.Obj) && sel.Point >= 0 && sel.Point < rings[sel.Obj].size())
-                MC.DrawPoint(rings[sel.Obj][sel.Point], SelectColor, ptRect, VertexSizes[s], 0, 0);
+    PaintSelection(MC, rings);
     if (FShowSize != ssNone)
         PaintSizes(MC, rings);
 }
