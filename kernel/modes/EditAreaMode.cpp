@@ -612,9 +612,7 @@ void TOMEditArea::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, 
         break;
     }
     case mmEquidistant:
-        FMovingMode = mmEquidistant;
-        MEI = E;
-        MPI = P;
+        BeginShift(E, P);
         break;
     default:
         break;

@@ -706,6 +706,16 @@ void TOMEditElements::EndVertexDrag(bool Unselect)
     Changed(FHint);
 }
 
+void TOMEditElements::BeginShift(int E, int P)
+{
+    FMovingMode = mmEquidistant;
+    MEI = E;
+    MPI = P;
+    // Each shift starts from nothing: a press and release without a
+    // move shifts by nothing, never by the previous shift's distance.
+    EDist = 0;
+}
+
 void TOMEditElements::EndShift()
 {
     SetElements(ShiftedCopy());

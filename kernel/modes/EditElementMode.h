@@ -274,6 +274,8 @@ protected:
     // The end of a vertex drag, with the grabbed vertex unselected for
     // Unselect: one undo step named after the hint.
     void EndVertexDrag(bool Unselect);
+    // The start of a sideways shift of element E grabbed on its segment P.
+    void BeginShift(int E, int P);
     // The end of a sideways shift: the shifted element kept, one undo step.
     void EndShift();
     // The distance of a sideways shift: nothing within half the sensitivity

@@ -528,12 +528,7 @@ void TOMEditLine::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, 
         RedrawModesAndControls();
         break;
     case mmEquidistant:
-        FMovingMode = mmEquidistant;
-        MEI = E;
-        MPI = P;
-        // Each shift starts from nothing: a press and release without a
-        // move shifts by nothing, never by the previous shift's distance.
-        EDist = 0;
+        BeginShift(E, P);
         break;
     default:
         break;

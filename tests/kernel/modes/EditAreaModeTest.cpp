@@ -407,6 +407,24 @@ TEST_F(AreaMode, WideningReplacesTheRingByItsParallelContourAtTheDraggedDistance
     EXPECT_EQ(mode->UndoCaption(), cz("rozšířit / zůžit prvek č. 1 o ") + distance);
 }
 
+TEST_F(AreaMode, APressAndReleaseWithoutAMoveAfterAWideningLeavesTheRingAsItIs)
+{
+    auto mode = AreaWith({Square(1000, 2000, 20)});
+    ASSERT_TRUE(mode);
+    mode->SetMode(eamEquidistant);
+    mode->PointingDeviceDown(Win(), TMapCoordF(1000, 2010), false);
+    mode->PointingDeviceMove(Win(), TMapCoordF(993, 2010), false);
+    mode->PointingDeviceUp(Win(), TMapCoordF(993, 2010), false);
+    ASSERT_NEAR(mode->AreaSize(), 34.0 * 34.0, 1e-3);
+    const TLines widened = mode->Elements();
+    // The second shift starts from nothing, not from the first one's 7 m.
+    mode->PointingDeviceDown(Win(), TMapCoordF(993, 2010), false);
+    ASSERT_EQ(mode->MovingMode(), TAreaMode::mmEquidistant);
+    mode->PointingDeviceUp(Win(), TMapCoordF(993, 2010), false);
+    EXPECT_EQ(mode->Elements(), widened);
+    EXPECT_NEAR(mode->AreaSize(), 34.0 * 34.0, 1e-3);
+}
+
 // ---- union and difference ----------------------------------------------------------------
 
 TEST_F(AreaMode, UnionOfTwoOverlappingSquaresLeavesOneRing)
