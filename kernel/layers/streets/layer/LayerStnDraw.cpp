@@ -88,11 +88,20 @@ QString ShouldersText(const QByteArray& Data)
     return text;
 }
 
+// The characters of the longest line; the label composition joins its parts
+// with carriage returns, and texts may break with line feeds (a CR LF pair
+// leaves an empty line between, which does not count).
 int LongestLine(const QString& Text)
 {
     int longest = 0;
-    for (const QStringView line : QStringView(Text).split(u'\n'))
-        longest = std::max(longest, int(line.size()));
+    int current = 0;
+    for (const QChar c : Text) {
+        if (c == u'\r' || c == u'\n') {
+            current = 0;
+            continue;
+        }
+        longest = std::max(longest, ++current);
+    }
     return longest;
 }
 

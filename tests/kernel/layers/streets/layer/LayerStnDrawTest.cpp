@@ -322,6 +322,8 @@ struct TLabelCase
     double ViewRotation;
     bool Drawn;
     bool Turned;
+    // The label's parts when not the street name alone.
+    const char* Compound = nullptr;
 };
 
 class StnLapLabel : public StnDraw, public testing::WithParamInterface<TLabelCase>
@@ -332,6 +334,14 @@ protected:
         LabelMm = GetParam().Mm;
         LabelRotation = GetParam().Rotation;
         return StnDraw::AddNetwork();
+    }
+    void SetUp() override
+    {
+        StnDraw::SetUp();
+        if (HasFatalFailure() || !GetParam().Compound)
+            return;
+        const QString compound = u(GetParam().Compound);
+        Configure([&](IMapCfgStorage& S) { S.WriteString(LapSection, u("LabelCompound"), compound); });
     }
 };
 
@@ -348,6 +358,7 @@ TEST_P(StnLapLabel, TheLabelFitsTheLapAndStaysUpright)
     if (!label)
         return;
     EXPECT_EQ(label->Height, (TMapSize{2.5, muMeter}));
+    EXPECT_EQ(label->Text, c.Compound ? u("Husova\rI7") : u("Husova"));
     const double expected = c.Turned ? c.Rotation + std::numbers::pi : c.Rotation;
     EXPECT_NEAR(NormalizeAngle(label->Rotation), NormalizeAngle(expected), 1e-3);
 }
@@ -357,7 +368,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TLabelCase{"TooShort", 10499, 0, 0, false, false}, TLabelCase{"JustLong", 10500, 0, 0, true, false},
                     TLabelCase{"Upright", 100000, 0.5f, 0, true, false},
                     TLabelCase{"UpsideDown", 100000, 3.0f, 0, true, true},
-                    TLabelCase{"ViewTurnsIt", 100000, 0.5f, 2.5, true, true}),
+                    TLabelCase{"ViewTurnsIt", 100000, 0.5f, 2.5, true, true},
+                    // "Husova" over "I7": the longer line alone decides.
+                    TLabelCase{"TwoLinesTooShort", 10499, 0, 0, false, false, "N, K"},
+                    TLabelCase{"TwoLinesJustLong", 10500, 0, 0, true, false, "N, K"}),
     CaseName<TLabelCase>);
 
 TEST_F(StnDraw, ClassHighlightDrawsEachLapWithItsClassDisplay)
