@@ -9,9 +9,9 @@
 // - 1 000 NearStreetLap calls at random points within 10 m, against
 //   ReadObjectsRect of the same rectangles (the point enlarged by the
 //   distance) over the same lap lines with an empty callback.
-// Three rounds, the two sides of each measure one after the other; prints
-// the medians and both ratios, and checks once that both sides read the same
-// elements.
+// Three rounds, the sides of each measure one after the other so that they
+// meet the same load; prints the medians and their ratios, and once what each
+// side reads and how many pixels each paints.
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/PaletteRoutines.h"
