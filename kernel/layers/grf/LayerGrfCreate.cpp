@@ -5,7 +5,8 @@
 //   the application's BeforeDatabaseCreation - DatabaseCreation -
 //   [the label mode] - CreationLabelDone.
 // A cancelled stage ends the chain with a redraw of the selection overlay and
-// writes nothing. DatabaseCreation runs the application's record (DbAdmin)
+// writes nothing; so does a near search of the street network that meets a
+// lap whose stored numbers are no numbers, after showing the error. DatabaseCreation runs the application's record (DbAdmin)
 // and the insert into the graphic file in one transaction of the work
 // database, so that a failed insert leaves no record without its object.
 // The label step holds the object's lock, the action bracket, the archive
@@ -17,6 +18,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DbActionTable.h"
 #include "kernel/base/EditModesIntf.h"
+#include "kernel/base/Exceptions.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/OperatingModeIntf.h"
@@ -73,7 +75,7 @@ void ClearStreetLocation(IGrfObject& Obj)
         Obj.SetAppData(QString::fromLatin1(name), QString());
 }
 
-TStreetLapInfo NearStreetLocation(ILayerStnLocation& Stn, const IGrfObjectPtr& Obj, bool CrossingsFirst)
+bool NearStreetLocation(ILayerStnLocation& Stn, const IGrfObjectPtr& Obj, bool CrossingsFirst, TStreetLapInfo& Info)
 {
     // The distance within which a place counts, unless the object says.
     constexpr double DefaultStnDist = 10;
@@ -82,10 +84,19 @@ TStreetLapInfo NearStreetLocation(ILayerStnLocation& Stn, const IGrfObjectPtr& O
     if (!TryTextToFloat(Obj->GetAppData(key), distance, QLatin1Char(',')))
         distance = DefaultStnDist;
     Obj->SetAppData(key, QString());
-    TStreetLapInfo info;
-    if (!CrossingsFirst || !Stn.NearCrossing(Obj->GetOrigin(), distance, info))
-        Stn.NearStreetLapObj(Obj, distance, info);
-    return info;
+    Info = TStreetLapInfo();
+    try {
+        if (!CrossingsFirst || !Stn.NearCrossing(Obj->GetOrigin(), distance, Info))
+            Stn.NearStreetLapObj(Obj, distance, Info);
+    } catch (const EConvertError& e) {
+        // A lap of the network whose stored numbers are no numbers: no place
+        // can be given for it, and a zero place would connect the object
+        // wrongly. The user is told why the object was not placed.
+        Info = TStreetLapInfo();
+        ShowError(Html(e.Message()));
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<ILayerStnLocation> StnLocation()
@@ -374,7 +385,12 @@ void TLayerGRF::StnConnectCreate(TDBAction Action, bool Ok, const IGrfObjectPtr&
         }
         case rlNearAuto:
         case rlNearAutoCross:
-            info = NearStreetLocation(*stn, Obj, lap == rlNearAutoCross);
+            if (!NearStreetLocation(*stn, Obj, lap == rlNearAutoCross, info)) {
+                // The network could not be searched: the creation ends as a
+                // cancelled one, writing nothing.
+                RedrawActiveSelect();
+                return;
+            }
             if (info.StreetNumber != 0)
                 WriteStreetLocation(*Obj, info);
             else
@@ -387,7 +403,10 @@ void TLayerGRF::StnConnectCreate(TDBAction Action, bool Ok, const IGrfObjectPtr&
         case rlNearForceUser:
         case rlNearForceUserCross: {
             const bool cross = lap == rlNearUserCross || lap == rlNearForceUserCross;
-            info = NearStreetLocation(*stn, Obj, cross);
+            if (!NearStreetLocation(*stn, Obj, cross, info)) {
+                RedrawActiveSelect();
+                return;
+            }
             if (!StnAutoConnect()) {
                 startMode(info, cross, lap == rlNearUser || lap == rlNearUserCross);
                 return;

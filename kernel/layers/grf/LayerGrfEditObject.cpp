@@ -208,11 +208,14 @@ void TLayerGRF::DatabaseUpdate(TDBAction Action, bool Ok, const IGrfObjectPtr& O
             if ((lap == rlAuto || lap == rlAutoCross) && stn->FindLocation(obj, lap == rlAutoCross, info))
                 WriteStreetLocation(*obj, info);
             if (lap == rlNearAuto || lap == rlNearAutoCross) {
-                info = NearStreetLocation(*stn, obj, lap == rlNearAutoCross);
-                if (info.StreetNumber != 0)
+                // A network that cannot be searched leaves the object unwritten.
+                Ok = NearStreetLocation(*stn, obj, lap == rlNearAutoCross, info);
+                if (Ok && info.StreetNumber != 0)
                     WriteStreetLocation(*obj, info);
             }
         }
+    }
+    if (Ok) {
         TWriteTransaction transaction(TranDb);
         QString msg;
         Ok = FAppInterface->DbAdmin(dbaGrfEdit, obj, msg);

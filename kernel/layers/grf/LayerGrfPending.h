@@ -45,8 +45,10 @@ void WriteStreetLocation(IGrfObject& Obj, const TStreetLapInfo& Info);
 void ClearStreetLocation(IGrfObject& Obj);
 // The nearest crossing (when CrossingsFirst) or street section within the
 // distance "StnDist" of the object (10 when absent or not a number), which
-// is removed from the object.
-TStreetLapInfo NearStreetLocation(ILayerStnLocation& Stn, const IGrfObjectPtr& Obj, bool CrossingsFirst);
+// is removed from the object, into Info (empty when nothing is near). False,
+// with the error shown, when a lap of the network holds no number where one
+// belongs: the object cannot be placed then.
+bool NearStreetLocation(ILayerStnLocation& Stn, const IGrfObjectPtr& Obj, bool CrossingsFirst, TStreetLapInfo& Info);
 // The street-network layer's localisation; null without the layer.
 std::shared_ptr<ILayerStnLocation> StnLocation();
 // Whether the street-network layer's configuration connects without

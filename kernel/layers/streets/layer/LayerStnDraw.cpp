@@ -38,37 +38,55 @@ constexpr double LabelCharWidth = 0.7;
 // A crossing symbol's outline is this part of its height.
 constexpr double CrossingPenPart = 0.05;
 
-// Little-endian values read from a byte block; what lies past its end reads as 0.
+// Little-endian values read from an element's stored data, straight from
+// its stream (a drawing pass reads tens of thousands of them); what lies past
+// the end reads as 0.
 class TAppDataReader
 {
 public:
-    explicit TAppDataReader(QByteArray Data) : FData(std::move(Data)) {}
+    explicit TAppDataReader(IStreamPtr Data) : FData(std::move(Data))
+    {
+        if (FData) {
+            FSize = std::max<int64_t>(FData->Seek(0, IStream::STREAM_SEEK_END), 0);
+            FData->Seek(0, IStream::STREAM_SEEK_SET);
+        }
+    }
     uint8_t U8()
     {
-        if (FPos + 1 > FData.size())
-            return FPos = FData.size(), 0;
-        return uint8_t(FData[FPos++]);
+        uchar b[1];
+        return Take(b, 1) ? b[0] : 0;
     }
     uint32_t U32()
     {
-        if (FPos + 4 > FData.size())
-            return FPos = FData.size(), 0;
-        const uint32_t v = qFromLittleEndian<uint32_t>(FData.constData() + FPos);
-        FPos += 4;
-        return v;
+        uchar b[4];
+        return Take(b, 4) ? qFromLittleEndian<uint32_t>(b) : 0;
     }
-    // N bytes as windows-1250 text; only what the block holds of them.
+    // N bytes as windows-1250 text; empty (and the rest skipped) when the
+    // data hold fewer.
     QString Ansi(int64_t N)
     {
-        const qsizetype n = qsizetype(std::clamp<int64_t>(N, 0, FData.size() - FPos));
-        const QString text = AnsiDecode(QByteArrayView(FData).sliced(FPos, n));
-        FPos += n;
-        return text;
+        if (N <= 0 || N > FSize - FPos) {
+            FPos = FSize;
+            return QString();
+        }
+        QByteArray bytes(qsizetype(N), Qt::Uninitialized);
+        return Take(bytes.data(), N) ? AnsiDecode(bytes) : QString();
     }
 
 private:
-    QByteArray FData;
-    qsizetype FPos = 0;
+    bool Take(void* To, int64_t N)
+    {
+        if (FPos + N > FSize) {
+            FPos = FSize;
+            return false;
+        }
+        FPos += N;
+        return N == 0 || FData->Read(To, N) == N;
+    }
+
+    IStreamPtr FData;
+    int64_t FSize = 0;
+    int64_t FPos = 0;
 };
 
 QByteArray AppDataBytes(const IPileElement& E)
@@ -88,11 +106,20 @@ QString ShouldersText(const QByteArray& Data)
     return text;
 }
 
+// The characters of the longest line; the label composition joins its parts
+// with carriage returns, and texts may break with line feeds (a CR LF pair
+// leaves an empty line between, which does not count).
 int LongestLine(const QString& Text)
 {
     int longest = 0;
-    for (const QStringView line : QStringView(Text).split(u'\n'))
-        longest = std::max(longest, int(line.size()));
+    int current = 0;
+    for (const QChar c : Text) {
+        if (c == u'\r' || c == u'\n') {
+            current = 0;
+            continue;
+        }
+        longest = std::max(longest, ++current);
+    }
     return longest;
 }
 
@@ -133,8 +160,8 @@ class TLayerStn::TPaintPass
 {
 public:
     TPaintPass(TLayerStn& Layer, IMapCanvas& MC, TWinID WinID, const TPileElementProc& Proc, TPalette Palette)
-        : FCfg(Layer.GetCfg()), FMC(MC), FWinID(WinID), FProc(Proc), FPalette(std::move(Palette)),
-          FScale(MC.Projection() ? MC.Projection()->Scale() : 0)
+        : FCfg(Layer.GetCfg()), FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FWinID(WinID), FProc(Proc),
+          FPalette(std::move(Palette)), FScale(MC.Projection() ? MC.Projection()->Scale() : 0)
     {
     }
 
@@ -171,7 +198,7 @@ public:
     void Element(const IPileElementPtr& E)
     {
         ++FCount;
-        auto* window = dynamic_cast<IMapCanvasWindow*>(&FMC);
+        IMapCanvasWindow* window = FWindow;
         if (window)
             window->ObjectBegin(ltStn, TLayerStn::PileTableName, E->GetIdt(), E->GetOrigin());
         const auto end = qScopeGuard([window] {
@@ -202,7 +229,7 @@ private:
         const uint8_t kind = E.GetKind() & 127;
         if (E.GetLevel() == StreetLapLevel) {
             if (kind == KindLine || kind == KindSymbol) {
-                TAppDataReader data(AppDataBytes(E));
+                TAppDataReader data(E.GetAppData());
                 const uint8_t cls = data.U8();
                 const int32_t type = int32_t(data.U32());
                 SetLapLook(Cfg, E.GetSpecif(), cls, type, kind == KindSymbol);
@@ -247,12 +274,14 @@ private:
         const IMapProjectionPtr projection = FMC.Projection();
         if (!display || !projection)
             return false;
-        TAppDataReader data(AppDataBytes(E));
+        TAppDataReader data(E.GetAppData());
         const double length = data.U32() / 1000.0;
         const int64_t n = int32_t(data.U32());
-        const QString number = data.Ansi(n);
-        const QString label = ComposeStreetLapLabel(uint8_t(Cfg.GetStreetlapLabelCompound().ToMask()),
-                                                    text->GetText(), E.GetSpecif(), number);
+        const TStreetLapCompound compound = Cfg.GetStreetlapLabelCompound();
+        // The communication number is only read when the label shows it.
+        const QString number = compound.Contains(scCommunicationNumber) ? data.Ansi(n) : QString();
+        const QString label =
+            ComposeStreetLapLabel(uint8_t(compound.ToMask()), text->GetText(), E.GetSpecif(), number);
         text->SetText(label);
         const TMapSize height = display->GetHeight();
         const double width = projection->MapSize(LongestLine(label) * LabelCharWidth * height.Size, height.Units);
@@ -303,6 +332,8 @@ private:
 
     ILayerStnCfgPtr FCfg;
     IMapCanvas& FMC;
+    // The canvas as a map window's, told where each element begins and ends.
+    IMapCanvasWindow* FWindow;
     TWinID FWinID;
     TPileElementProc FProc;
     TPalette FPalette;

@@ -483,6 +483,56 @@ INSTANTIATE_TEST_SUITE_P(StnConnectCreate, StnDist,
                                          TDistCase{"NotANumber", "daleko", "10"}),
                          [](const testing::TestParamInfo<TDistCase>& Info) { return std::string(Info.param.Name); });
 
+// A lap of the network whose stored number is no number: the near search
+// fails, the user is told why and the creation ends writing nothing.
+struct TBadLapCase
+{
+    const char* Name;
+    TGrfAppStreetLap Lap;
+    bool AutoConnect;
+};
+
+void PrintTo(const TBadLapCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class BadLapNumber : public ObjectCreation, public testing::WithParamInterface<TBadLapCase>
+{
+};
+
+TEST_P(BadLapNumber, ShowsTheErrorAndEndsTheCreationUnwritten)
+{
+    ChangeSigns([](TGrfAppLevelRec& L) { L.StreetLap = GetParam().Lap; });
+    Mgr->SetLayer(ltStn, Stn);
+    Stn->Config->AutoConnect = GetParam().AutoConnect;
+    Stn->BadLapNumber = cz("x<1>");
+    FileCfg()->SetActiveLevel(2);
+    FileCfg()->SetActiveKind(1);
+    Layer->GrfCreation(dbaCreate);
+    ASSERT_TRUE(Top());
+    const int redraws = Gui->Windows->Active->SelectRedraws;
+    Finish(true);
+    EXPECT_TRUE(Stn->Asked.contains(cz("NearStreetLapObj 10")));
+    // The conversion's own text, as mark-up.
+    EXPECT_EQ(Errors(), QStringList{cz("'x&lt;1&gt;' is not a valid integer value")});
+    EXPECT_TRUE(ShownOf(dtINF).isEmpty());
+    EXPECT_NE(Omd->ActiveMode(), omStnConnect);
+    EXPECT_EQ(Gui->Windows->Active->SelectRedraws, redraws + 1);
+    EXPECT_TRUE(App->Data.isEmpty());
+    EXPECT_FALSE(AppCalls().join(cz(",")).contains(cz("before creation")));
+    EXPECT_TRUE(Stored(Tbl).isEmpty());
+    EXPECT_TRUE(Stored(RecordsTbl).isEmpty());
+    EXPECT_EQ(ArchiveDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StnConnectCreate, BadLapNumber,
+                         testing::Values(TBadLapCase{"NearAuto", rlNearAuto, false},
+                                         TBadLapCase{"NearAutoCross", rlNearAutoCross, false},
+                                         TBadLapCase{"NearUserConfirm", rlNearUser, false},
+                                         TBadLapCase{"NearForceUserCrossAuto", rlNearForceUserCross, true}),
+                         [](const testing::TestParamInfo<TBadLapCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(ObjectCreation, WithoutAStreetNetworkLayerTheStepIsSkipped)
 {
     ChangeSigns([](TGrfAppLevelRec& L) { L.StreetLap = rlForceUser; });

@@ -12,6 +12,7 @@
 #include "LayerGrfFixture.h"
 
 #include "kernel/base/EditModesIntf.h"
+#include "kernel/base/Exceptions.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/StreetLocationIntf.h"
 #include "kernel/definitions/ObjLevels.h"
@@ -138,6 +139,8 @@ public:
     std::shared_ptr<TStnCfg> Config = std::make_shared<TStnCfg>();
     // Empty: nothing found.
     std::optional<TStreetLapInfo> Location, Crossing, Lap;
+    // Not empty: the near lap search meets a lap holding this text as a number.
+    QString BadLapNumber;
     QStringList Asked;
     ILayerConfigPtr Cfg() override { return Config; }
     bool FindLocation(const IGrfObjectPtr&, bool Crossings, TStreetLapInfo& Info) override
@@ -155,6 +158,10 @@ public:
     bool NearStreetLapObj(const IGrfObjectPtr&, double Distance, TStreetLapInfo& Info) override
     {
         Asked << QStringLiteral("NearStreetLapObj %1").arg(Distance);
+        // A lap line whose stored number is no number fails the search, as
+        // the network's layer converts those numbers strictly.
+        if (!BadLapNumber.isEmpty())
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(BadLapNumber));
         Info = Lap.value_or(TStreetLapInfo());
         return Lap.has_value();
     }

@@ -220,6 +220,54 @@ INSTANTIATE_TEST_SUITE_P(
                                  dtWRN, "Mód nelze ukončit."}),
     [](const testing::TestParamInfo<TRefusedEdit>& Info) { return std::string(Info.param.Name); });
 
+// The near search of the network on an accepted edit: the place found goes
+// to the application with the object; a lap whose stored number is no number
+// leaves the stored object as it was, with the error shown.
+struct TNearEditCase
+{
+    const char* Name;
+    const char* BadLapNumber;
+    const char* Data;
+    const char* Error;
+};
+
+void PrintTo(const TNearEditCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class NearEdit : public Editing, public testing::WithParamInterface<TNearEditCase>
+{
+};
+
+TEST_P(NearEdit, PlacesTheObjectOrLeavesItUnwritten)
+{
+    const TNearEditCase& c = GetParam();
+    TGrfAppLevelRec level = App->GetLevel(1);
+    level.StreetLap = rlNearAuto;
+    App->Changed[1] = level;
+    Mgr->SetLayer(ltStn, Stn);
+    Stn->Lap = TStreetLapInfo{13, TStreetLap{130, 131}, TGrfIdt(), 1300};
+    Stn->BadLapNumber = cz(c.BadLapNumber);
+    const std::shared_ptr<TTestMode> mode = EditPoint();
+    ASSERT_TRUE(mode);
+    std::dynamic_pointer_cast<TTestPoint>(mode->Obj)->Position = TMapCoordF(1500, 2500);
+    Finish(true);
+    const bool placed = c.Data != nullptr;
+    EXPECT_EQ(Errors(), placed ? QStringList() : QStringList{cz(c.Error)});
+    EXPECT_EQ(App->Data, placed ? QStringList{cz(c.Data)} : QStringList());
+    EXPECT_EQ(StoredPosition(Tbl, 1), placed ? TMapCoordF(1500, 2500) : TMapCoordF(1000, 2000));
+    EXPECT_EQ(Count(cz("after update 1")), placed ? 1 : 0);
+    EXPECT_EQ(Gui->Windows->Active->Drawn, QList<TObjectCanvas>({ocErase, ocIdentifiable}));
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DatabaseUpdate, NearEdit,
+    testing::Values(TNearEditCase{"LapFound", "", "StreetNumber=13 Crossing1=130 Crossing2=131 GID=1300", nullptr},
+                    TNearEditCase{"LapNumberNoNumber", "7a", nullptr, "'7a' is not a valid integer value"}),
+    [](const testing::TestParamInfo<TNearEditCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(Editing, AnObjectLockedByAnotherUserIsNotEdited)
 {
     User = 7;

@@ -174,7 +174,7 @@ protected:
         label->SetOrigin(LabelAt);
         label->SetText(u("Husova"));
         label->SetRotation(LabelRotation);
-        SetData(*label, LabelData(LabelMm, 2, "I7"));
+        SetData(*label, LabelData(LabelMm, LabelCount, "I7"));
         auto crossingLabel = std::make_shared<TPileText>();
         crossingLabel->SetIdt(TStreetNetWorld::CrossingIdt(2));
         crossingLabel->SetOrigin(TStreetNetWorld::At(TStreetNetWorld::CrossingOf(2)));
@@ -223,6 +223,8 @@ protected:
     }
 
     uint32_t LabelMm = 100000;
+    // The byte count stored before the label's communication number "I7".
+    int32_t LabelCount = 2;
     float LabelRotation = 0;
     const TMapCoordF Centre{TStreetNetWorld::OriginY + 150, TStreetNetWorld::OriginX + 20};
     TPalette Palette;
@@ -322,6 +324,11 @@ struct TLabelCase
     double ViewRotation;
     bool Drawn;
     bool Turned;
+    // The label's parts when not the street name alone, the stored count of
+    // its communication number's bytes and the label then drawn.
+    const char* Compound = nullptr;
+    int32_t Count = 2;
+    const char* Text = "Husova";
 };
 
 class StnLapLabel : public StnDraw, public testing::WithParamInterface<TLabelCase>
@@ -331,7 +338,16 @@ protected:
     {
         LabelMm = GetParam().Mm;
         LabelRotation = GetParam().Rotation;
+        LabelCount = GetParam().Count;
         return StnDraw::AddNetwork();
+    }
+    void SetUp() override
+    {
+        StnDraw::SetUp();
+        if (HasFatalFailure() || !GetParam().Compound)
+            return;
+        const QString compound = u(GetParam().Compound);
+        Configure([&](IMapCfgStorage& S) { S.WriteString(LapSection, u("LabelCompound"), compound); });
     }
 };
 
@@ -348,6 +364,7 @@ TEST_P(StnLapLabel, TheLabelFitsTheLapAndStaysUpright)
     if (!label)
         return;
     EXPECT_EQ(label->Height, (TMapSize{2.5, muMeter}));
+    EXPECT_EQ(label->Text, u(c.Text));
     const double expected = c.Turned ? c.Rotation + std::numbers::pi : c.Rotation;
     EXPECT_NEAR(NormalizeAngle(label->Rotation), NormalizeAngle(expected), 1e-3);
 }
@@ -357,7 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TLabelCase{"TooShort", 10499, 0, 0, false, false}, TLabelCase{"JustLong", 10500, 0, 0, true, false},
                     TLabelCase{"Upright", 100000, 0.5f, 0, true, false},
                     TLabelCase{"UpsideDown", 100000, 3.0f, 0, true, true},
-                    TLabelCase{"ViewTurnsIt", 100000, 0.5f, 2.5, true, true}),
+                    TLabelCase{"ViewTurnsIt", 100000, 0.5f, 2.5, true, true},
+                    // "Husova" over "I7": the longer line alone decides.
+                    TLabelCase{"TwoLinesTooShort", 10499, 0, 0, false, false, "N, K", 2, "Husova\rI7"},
+                    TLabelCase{"TwoLinesJustLong", 10500, 0, 0, true, false, "N, K", 2, "Husova\rI7"},
+                    // A count past the stored bytes reads no number at all.
+                    TLabelCase{"CountPastTheData", 100000, 0, 0, true, false, "N, K", 3},
+                    TLabelCase{"NegativeCount", 100000, 0, 0, true, false, "N, K", -1}),
     CaseName<TLabelCase>);
 
 TEST_F(StnDraw, ClassHighlightDrawsEachLapWithItsClassDisplay)
