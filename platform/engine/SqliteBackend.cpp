@@ -419,7 +419,9 @@ public:
     void TrackChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix, qint64 id) override
     {
         const QString t = QuoteIdent(times);
-        const QString now = QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000.0 AS INTEGER)");
+        // Rounded, not cut: the Julian day's floating point can fall just
+        // below the whole millisecond the store's clock stands at.
+        const QString now = QStringLiteral("CAST(round((julianday('now') - 2440587.5) * 86400000.0) AS INTEGER)");
         const QString body =
             QStringLiteral("UPDATE %1 SET changed = max(%3, changed + (owner <> %2)), owner = %2 WHERE table_id = 0;"
                            " INSERT OR REPLACE INTO %1 (table_id, changed, owner)"
