@@ -61,10 +61,7 @@ struct TItem
     const char* Name; // null: a heading
     const char* Caption;
     const char* Book;
-    double (*Get)(const TNehodaPolRec&);
-    void (*Set)(TNehodaPolRec&, double);
-    double Min;
-    double Max;
+    TPolAccess<TNehodaPolRec> Field;
     int Decimals;
     const char* Unit;
 };
@@ -73,22 +70,12 @@ template <auto M>
 TItem Item(TPage Page, const char* Name, const char* Caption, const char* Book, int Decimals = 0,
            const char* Unit = nullptr)
 {
-    using T = std::remove_cvref_t<decltype(std::declval<TNehodaPolRec&>().*M)>;
-    return {Page,
-            Name,
-            Caption,
-            Book,
-            [](const TNehodaPolRec& r) { return double(r.*M); },
-            [](TNehodaPolRec& r, double v) { r.*M = T(v); },
-            double(std::numeric_limits<T>::lowest()),
-            double(std::numeric_limits<T>::max()),
-            Decimals,
-            Unit};
+    return {Page, Name, Caption, Book, PolAccess<TNehodaPolRec, M>(), Decimals, Unit};
 }
 
 TItem Heading(TPage Page, const char* Caption)
 {
-    return {Page, nullptr, Caption, nullptr, nullptr, nullptr, 0, 0, 0, nullptr};
+    return {Page, nullptr, Caption, nullptr, {}, 0, nullptr};
 }
 
 const std::vector<TItem>& Items()
@@ -321,13 +308,14 @@ void TDbNehodaPolDlg::BuildPages()
             forms[item.Page]->addRow(new QLabel(QString::fromUtf8(item.Caption), forms[item.Page]->parentWidget()));
             continue;
         }
-        QWidget* control = add(item.Page, item.Name, item.Caption, item.Book, item.Decimals, item.Min, item.Max,
-                               item.Unit);
+        QWidget* control = add(item.Page, item.Name, item.Caption, item.Book, item.Decimals, item.Field.Min,
+                               item.Field.Max, item.Unit);
         if (QLatin1String(item.Name) == QLatin1String("DruhKomunikaceEdi"))
             DruhKomunikaceEdi = static_cast<TcrCodeBook*>(control);
     }
     for (const TVozidloItem& item : VozidloItems())
-        add(item.SecondPage ? pVoz2 : pVoz1, item.Name, item.Caption, item.Book, 0, item.Min, item.Max, item.Unit);
+        add(item.SecondPage ? pVoz2 : pVoz1, item.Name, item.Caption, item.Book, 0, item.Field.Min, item.Field.Max,
+            item.Unit);
 }
 
 void TDbNehodaPolDlg::BuildLists()
@@ -342,11 +330,7 @@ void TDbNehodaPolDlg::BuildLists()
     auto* person = new QFormLayout();
     chodci->addLayout(person);
     const auto personItem = [this, person](const char* Name, const char* Caption, const char* Book) {
-        QWidget* control = NewPolItemControl(crChodci, QString::fromLatin1(Name), Book, 0, 0,
-                                             std::numeric_limits<uint16_t>::max());
-        AddPolItemRow(person, QString::fromUtf8(Caption), control);
-        SetPolItemReadOnly(control, true);
-        return control;
+        return AddPolReadOnlyItem(crChodci, person, Name, Caption, Book);
     };
     crbP33c = static_cast<TcrCodeBook*>(personItem("crbP33c", "33c-Pohlaví osoby :", "p33c"));
     edt33D = static_cast<TcrNumericEdit*>(personItem("edt33D", "33d-Rok narození :", nullptr));
@@ -537,9 +521,9 @@ void TDbNehodaPolDlg::ShowItems()
     int i = 0;
     for (const TItem& item : Items())
         if (item.Name)
-            SetPolItemValue(FItemControls[i++], item.Get(D));
+            SetPolItemValue(FItemControls[i++], item.Field.Get(D));
     for (const TVozidloItem& item : VozidloItems())
-        SetPolItemValue(FItemControls[i++], item.Get(D.Vozidlo));
+        SetPolItemValue(FItemControls[i++], item.Field.Get(D.Vozidlo));
 }
 
 void TDbNehodaPolDlg::TakeItems()
@@ -547,9 +531,9 @@ void TDbNehodaPolDlg::TakeItems()
     int i = 0;
     for (const TItem& item : Items())
         if (item.Name)
-            item.Set(D, PolItemValue(FItemControls[i++]));
+            item.Field.Set(D, PolItemValue(FItemControls[i++]));
     for (const TVozidloItem& item : VozidloItems())
-        item.Set(D.Vozidlo, PolItemValue(FItemControls[i++]));
+        item.Field.Set(D.Vozidlo, PolItemValue(FItemControls[i++]));
 }
 
 void TDbNehodaPolDlg::ReadDetails()

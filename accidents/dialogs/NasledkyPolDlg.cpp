@@ -4,13 +4,9 @@
 #include "kernel/base/Format.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/controls/CrEdits.h"
-#include "kernel/controls/Resources.h"
 
 #include <QFormLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace {
 
@@ -26,11 +22,7 @@ TfrmNasl::TfrmNasl(QWidget* Owner) : TxForm(Owner)
     auto* form = new QFormLayout();
     layout->addLayout(form);
     const auto item = [this, form](const char* Name, const char* Caption, const char* Book) {
-        QWidget* control = NewPolItemControl(this, QString::fromLatin1(Name), Book, 0, 0,
-                                             std::numeric_limits<uint16_t>::max());
-        AddPolItemRow(form, QString::fromUtf8(Caption), control);
-        SetPolItemReadOnly(control, true);
-        return control;
+        return AddPolReadOnlyItem(this, form, Name, Caption, Book);
     };
     cmbOznacOsoby = static_cast<TcrCodeBook*>(item("cmbOznacOsoby", "59a-Označení osoby", "p59a"));
     cmbBlizsiOznacOs = static_cast<TcrCodeBook*>(item("cmbBlizsiOznacOs", "59b-Bližší označení osoby", "p59b"));
@@ -39,10 +31,7 @@ TfrmNasl::TfrmNasl(QWidget* Owner) : TxForm(Owner)
     cmbStatPr = static_cast<TcrCodeBook*>(item("cmbStatPr", "59e-Státní příslušnost", "p33e"));
     cmbPrvniPomoc = static_cast<TcrCodeBook*>(item("cmbPrvniPomoc", "59f-Poskytnutí první pomoci", "p33f"));
     cmbNasledky = static_cast<TcrCodeBook*>(item("cmbNasledky", "59g-Následky na zdraví", "p33g"));
-    btnNavrat = new QPushButton(QStringLiteral("Návrat"), this);
-    btnNavrat->setObjectName(QStringLiteral("btnNavrat"));
-    connect(btnNavrat, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnNavrat, 0, Qt::AlignRight);
+    btnNavrat = AddPolReturnButton(this, layout);
 }
 
 TfrmNasl::~TfrmNasl() = default;
@@ -62,11 +51,5 @@ void TfrmNasl::Fill(const TNasledkyNeh& Rec)
 
 void TfrmNasl::Execute(const TNasledkyNeh& Rec)
 {
-    try {
-        TfrmNasl dialog;
-        dialog.Fill(Rec);
-        TAplikRes::ExecDialog(dialog);
-    } catch (const Exception& e) {
-        ShowDialogException(e, QStringLiteral("TfrmNasl"));
-    }
+    ShowPolDetail<TfrmNasl>(Rec, QStringLiteral("TfrmNasl"));
 }

@@ -5,12 +5,12 @@
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/controls/CrEdits.h"
 
+#include <QBoxLayout>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-
-#include <limits>
-#include <type_traits>
+#include <QPushButton>
 
 namespace {
 
@@ -18,17 +18,7 @@ template <auto M>
 TVozidloItem VozItem(const char* Name, const char* Caption, const char* Book, bool SecondPage,
                      const char* Unit = nullptr, bool Damage = false)
 {
-    using T = std::remove_cvref_t<decltype(std::declval<TDataVozidlo&>().*M)>;
-    return {Name,
-            Caption,
-            Book,
-            SecondPage,
-            [](const TDataVozidlo& r) { return double(r.*M); },
-            [](TDataVozidlo& r, double v) { r.*M = T(v); },
-            double(std::numeric_limits<T>::lowest()),
-            double(std::numeric_limits<T>::max()),
-            Unit,
-            Damage};
+    return {Name, Caption, Book, SecondPage, PolAccess<TDataVozidlo, M>(), Unit, Damage};
 }
 
 } // namespace
@@ -100,6 +90,25 @@ void AddPolItemRow(QFormLayout* Form, const QString& Caption, QWidget* Control, 
     layout->addWidget(Control, 1);
     layout->addWidget(new QLabel(QString::fromUtf8(Unit), row));
     Form->addRow(Caption, row);
+}
+
+QWidget* AddPolReadOnlyItem(QWidget* Parent, QFormLayout* Form, const char* Name, const char* Caption,
+                            const char* Book)
+{
+    QWidget* control =
+        NewPolItemControl(Parent, QString::fromLatin1(Name), Book, 0, 0, std::numeric_limits<uint16_t>::max());
+    AddPolItemRow(Form, QString::fromUtf8(Caption), control);
+    SetPolItemReadOnly(control, true);
+    return control;
+}
+
+QPushButton* AddPolReturnButton(QDialog* Dialog, QBoxLayout* Layout)
+{
+    auto* button = new QPushButton(QStringLiteral("Návrat"), Dialog);
+    button->setObjectName(QStringLiteral("btnNavrat"));
+    QObject::connect(button, &QPushButton::clicked, Dialog, &QDialog::reject);
+    Layout->addWidget(button, 0, Qt::AlignRight);
+    return button;
 }
 
 QString PolCodeText(const QString& Book, int64_t Code)

@@ -5,14 +5,42 @@
 // (every item is a 16- or 32-bit integer or a float, all exact in a double).
 // Main thread only.
 #include "accidents/data/NehodaPolRecords.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/BaseForm.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+class QBoxLayout;
+class QDialog;
 class QFormLayout;
+class QPushButton;
 class QWidget;
+
+// One numeric member of a record read and written as a double, with the
+// limits of the member's type.
+template <class TRec>
+struct TPolAccess
+{
+    double (*Get)(const TRec&) = nullptr;
+    void (*Set)(TRec&, double) = nullptr;
+    double Min = 0;
+    double Max = 0;
+};
+
+template <class TRec, auto Member>
+TPolAccess<TRec> PolAccess()
+{
+    using T = std::remove_cvref_t<decltype(std::declval<TRec&>().*Member)>;
+    return {[](const TRec& r) { return double(r.*Member); }, [](TRec& r, double v) { r.*Member = T(v); },
+            double(std::numeric_limits<T>::lowest()), double(std::numeric_limits<T>::max())};
+}
 
 // A new control for an item: a picker of the code book Book, or, without a
 // book, a number edit with Decimals places limited to Min..Max.
@@ -24,6 +52,25 @@ void SetPolItemReadOnly(QWidget* Control, bool ReadOnly);
 bool PolItemReadOnly(QWidget* Control);
 // Adds the row "Caption: control unit" to Form.
 void AddPolItemRow(QFormLayout* Form, const QString& Caption, QWidget* Control, const char* Unit = nullptr);
+// A read-only item of a person or vehicle shown in detail: a picker of
+// Book, or without one a number edit for a year.
+QWidget* AddPolReadOnlyItem(QWidget* Parent, QFormLayout* Form, const char* Name, const char* Caption,
+                            const char* Book);
+// The single button "Návrat" of a detail dialog, which closes it.
+QPushButton* AddPolReturnButton(QDialog* Dialog, QBoxLayout* Layout);
+// Creates the detail dialog TDialog, fills it with Rec, shows it modally and
+// frees it; an unexpected error is reported as every dialog reports it.
+template <class TDialog, class TRecord>
+void ShowPolDetail(const TRecord& Rec, const QString& ClassName)
+{
+    try {
+        TDialog dialog;
+        dialog.Fill(Rec);
+        TAplikRes::ExecDialog(dialog);
+    } catch (const Exception& e) {
+        ShowDialogException(e, ClassName);
+    }
+}
 // The text of Code in the code book Book through the thread's code-book
 // manager; empty when there is no manager or no such item.
 QString PolCodeText(const QString& Book, int64_t Code);
@@ -35,10 +82,7 @@ struct TVozidloItem
     const char* Caption;
     const char* Book; // null: a number
     bool SecondPage;  // items 51 to 58
-    double (*Get)(const TDataVozidlo&);
-    void (*Set)(TDataVozidlo&, double);
-    double Min;
-    double Max;
+    TPolAccess<TDataVozidlo> Field;
     const char* Unit;
     bool Damage; // the damage on the vehicle
 };

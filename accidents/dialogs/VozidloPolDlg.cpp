@@ -1,11 +1,9 @@
 #include "accidents/dialogs/VozidloPolDlg.h"
 
 #include "accidents/dialogs/PolItems.h"
-#include "kernel/controls/Resources.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,8 +26,8 @@ TfrmVozidlo::TfrmVozidlo(QWidget* Owner) : TxForm(Owner)
     layout->addLayout(pages);
     for (const TVozidloItem& item : VozidloItems()) {
         const double scale = item.Damage ? cDamageScale : 1;
-        QWidget* control = NewPolItemControl(this, QString::fromLatin1(item.Name), item.Book, 0, item.Min * scale,
-                                             item.Max * scale);
+        QWidget* control = NewPolItemControl(this, QString::fromLatin1(item.Name), item.Book, 0,
+                                             item.Field.Min * scale, item.Field.Max * scale);
         const QString caption = QLatin1String(item.Name) == QLatin1String("VyrobniZnackaEdi")
                                     ? QStringLiteral("45a-výrobní značka")
                                     : QString::fromUtf8(item.Caption);
@@ -37,10 +35,7 @@ TfrmVozidlo::TfrmVozidlo(QWidget* Owner) : TxForm(Owner)
         SetPolItemReadOnly(control, true);
         FItemControls << control;
     }
-    btnNavrat = new QPushButton(QStringLiteral("Návrat"), this);
-    btnNavrat->setObjectName(QStringLiteral("btnNavrat"));
-    connect(btnNavrat, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(btnNavrat, 0, Qt::AlignRight);
+    btnNavrat = AddPolReturnButton(this, layout);
 }
 
 TfrmVozidlo::~TfrmVozidlo() = default;
@@ -49,18 +44,12 @@ void TfrmVozidlo::Fill(const TVozidloNeh& Rec)
 {
     int i = 0;
     for (const TVozidloItem& item : VozidloItems())
-        SetPolItemValue(FItemControls[i++], item.Get(Rec.DataVozidlo) * (item.Damage ? cDamageScale : 1));
+        SetPolItemValue(FItemControls[i++], item.Field.Get(Rec.DataVozidlo) * (item.Damage ? cDamageScale : 1));
     setWindowTitle(cCaption + QStringLiteral("    (číslo vozidla: ") + QString::number(Rec.ID_Vozidla) +
                    QLatin1Char(')'));
 }
 
 void TfrmVozidlo::Execute(const TVozidloNeh& Rec)
 {
-    try {
-        TfrmVozidlo dialog;
-        dialog.Fill(Rec);
-        TAplikRes::ExecDialog(dialog);
-    } catch (const Exception& e) {
-        ShowDialogException(e, QStringLiteral("TfrmVozidlo"));
-    }
+    ShowPolDetail<TfrmVozidlo>(Rec, QStringLiteral("TfrmVozidlo"));
 }
