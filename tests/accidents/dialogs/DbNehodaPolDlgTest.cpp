@@ -238,6 +238,12 @@ protected:
             }
             if (auto* nasl = dynamic_cast<TfrmNasl*>(&d)) {
                 Details << nasl->windowTitle();
+                for (QWidget* c : std::initializer_list<QWidget*>{nasl->cmbOznacOsoby, nasl->cmbBlizsiOznacOs,
+                                                                  nasl->cmbPohlavi, nasl->edtRok, nasl->cmbStatPr,
+                                                                  nasl->cmbPrvniPomoc, nasl->cmbNasledky}) {
+                    NaslValues << PolItemValue(c);
+                    NaslReadOnly = NaslReadOnly && PolItemReadOnly(c);
+                }
                 return int(QDialog::Rejected);
             }
             auto& dlg = dynamic_cast<TDbNehodaPolDlg&>(d);
@@ -377,6 +383,8 @@ protected:
     QStringList Shown;
     QStringList Details;
     bool VozReadOnly = true;
+    QList<double> NaslValues;
+    bool NaslReadOnly = true;
     QList<double> VozValues;
 
 private:
@@ -789,6 +797,9 @@ TEST_F(DbNehodaPolDlgZefu, DetailButtonsOpenTheFocusedRecord)
     EXPECT_EQ(VozValues[0], 31);
     EXPECT_EQ(VozValues[9], 12500000);
     EXPECT_TRUE(VozReadOnly);
+    // The third person of the second vehicle, every item read-only.
+    EXPECT_EQ(NaslValues, (QList<double>{53, 63, 3, 1993, 70, 71, 75}));
+    EXPECT_TRUE(NaslReadOnly);
 }
 
 TEST_F(DbNehodaPolDlgZefu, ColumnWidthsAreKeptBetweenRuns)
