@@ -3,6 +3,7 @@
 #include "DaradSplashForm.h"
 #include "accidents/app/KarbolinexLogin.h"
 #include "accidents/browsers/BrGrf.h"
+#include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
     RegisterImportNehodyPol();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
+    // The record dialog of the police accidents (level 10).
+    TDbNehodaPolDlg::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

@@ -106,6 +106,9 @@ protected:
     // A failed check: the warning, the main page, focus on the control, and
     // the dialog stays open.
     void CheckFailed(const QString& Warning, QWidget* Control);
+    // The dialog stays open without a message: what OK needed could not be
+    // had and its opening has told the user why.
+    void KeepOpen() { FAccepted = false; }
     // "user - date time" of one half of the history.
     static QString HistoryText(uint32_t User, double Time);
 

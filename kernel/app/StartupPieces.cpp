@@ -3,6 +3,7 @@
 #include "kernel/app/MapInit.h"
 #include "kernel/display/dbtools/DbToolsMgr.h"
 #include "kernel/forms/cfgmgr/CfgMgr.h"
+#include "kernel/grffiles/GrfCache.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/server/Asc.h"
 #include "kernel/server/LockMgr.h"
@@ -21,6 +22,10 @@ void RegisterKernelStartupPieces()
         if (Registry.GetIda() && Registry.GetAsc())
             Registry.SetSysAdmin(std::make_shared<TSysAdminMgr>(Registry.GetIda(), Registry.GetAsc()));
     });
+    // Without it no graphic file's definitions (its levels first) are read,
+    // and the layers neither draw nor identify the objects of any level.
+    RegisterServiceCreator(QStringLiteral("TGrfCache"),
+                           [](IMapInterface& Registry) { Registry.SetGRFCache(TGrfCache::Create()); });
     RegisterServiceCreator(QStringLiteral("TCfgMgr"),
                            [](IMapInterface& Registry) { Registry.SetCfg(std::make_shared<TCfgMgr>()); });
     // The locks are those of the server inside the program.

@@ -1,0 +1,374 @@
+// A police accident entered and changed as its user does it in the running
+// program: the program's entry on a fresh data folder, logged in, with the
+// application's graphic file active; a point of level 10 placed in it; its
+// record created through the level's dialog (identifier, date and time,
+// items), opened again, an item changed and saved; the stored row read back
+// from the store file through a connection of its own. Then the accident is
+// looked up as its user looks it up: picked in the level's record browser
+// "Db_NehPol", its coded items shown by the texts of their code books, and
+// identified by a click on its point in the map window.
+#include "accidents/browsers/BrGrf.h"
+#include "accidents/data/NehodaPolDefs.h"
+#include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/PolItems.h"
+#include "accidents/support/AccidentProgram.h"
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/IdentModeIntf.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/browsers/WizardDecoder.h"
+#include "kernel/browsers/grf/GrfBrw.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/WizardDecode.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/IdentMode.h"
+#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/objects/ObjPoint.h"
+#include "platform/engine/Engine.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace dbnehodapolprogramtest {
+
+namespace {
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The folder of the store file of the database.
+QString StoreFolder(const QString& Database)
+{
+    const IidaManagerPtr ida = Map->GetIda();
+    QStringList info;
+    ida->GetSession(ida->GetDefaultSession())->DatabaseInfo(Database, info);
+    for (const QString& line : info)
+        if (line.startsWith(QLatin1String("PATH=")))
+            return line.mid(5);
+    return QString();
+}
+
+// The named columns of the rows of Table with the Number, read from the
+// store file by a connection of its own, as text (numbers with all their
+// digits).
+QStringList StoredRow(const QString& Folder, const QString& Table, int32_t Number, const QStringList& Columns)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QDir(Folder).filePath(EngineStoreFileName).toUtf8();
+    QStringList row;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "no store file " << path.constData();
+        sqlite3_close(db);
+        return row;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    QStringList quoted;
+    for (const QString& c : Columns)
+        quoted << u("\"") + c + u("\"");
+    const QByteArray sql = (u("SELECT ") + quoted.join(u(", ")) + u(" FROM \"") + Table + u("\" WHERE \"Number\" = ?"))
+                               .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(stmt, 1, Number);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int i = 0; i < int(Columns.size()); ++i)
+                row << (sqlite3_column_type(stmt, i) == SQLITE_FLOAT
+                            ? QString::number(sqlite3_column_double(stmt, i), 'g', 17)
+                            : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+    } else {
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return row;
+}
+
+// The code-book items the accident is entered with: book, code, text.
+struct TCodeItem
+{
+    const char* Book;
+    int64_t Code;
+    const char* Text;
+};
+const TCodeItem CodeItems[] = {
+    {"p6", 4, "srážka s pevnou překážkou"},
+    {"p6", 5, "srážka s chodcem"},
+    {"p12", 201, "nevěnoval se řízení vozidla"},
+    {"p12", 405, "nepřizpůsobení rychlosti stavu vozovky"},
+};
+
+class DbNehodaPolProgram : public karbo::test::AccidentProgram
+{
+protected:
+    void SetUp() override
+    {
+        AccidentProgram::SetUp();
+        // What the executable registers for the level's record dialog, the
+        // shown values of coded columns, the browser of graphic objects with
+        // the application's in its place, and identification with its tool
+        // window.
+        TDbNehodaPolDlg::Register();
+        FOldExec = TAplikRes::ExecDialog;
+        FOldDecoder = SetWizardDecoder(&DecodeStoredValue);
+        FOldGrfBrw = FindClassCreator(QStringLiteral("TGrfBrw"));
+        TGrfBrw::Register();
+        TfrmBrGrf::Register();
+        // The names the accident browser is run with, seen on the way in.
+        RegisterClassCreator(QStringLiteral("TfrmBrGrf"),
+                             [this, run = FindClassCreator(QStringLiteral("TfrmBrGrf"))](QVariantMap& Params) {
+                                 BrowserNames << Params.value(QStringLiteral("Name")).toString();
+                                 return run(Params);
+                             });
+        FOldIdent = FindClassCreator(QStringLiteral("TOMIdent"));
+        RegisterIdentModeClass();
+        RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
+            Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
+        });
+        FOldTwIdent = FindLoginGuiPiece(QStringLiteral("TTWIdent"));
+        RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
+            if (TMapGUI* gui = MapGUI())
+                gui->RegisterToolWindow<TTWIdent>();
+        });
+    }
+    void TearDown() override
+    {
+        TAplikRes::ExecDialog = FOldExec;
+        RegisterMaskDlg(TDbNehodaPolDlg::cLevel, nullptr);
+        SetWizardDecoder(FOldDecoder);
+        RegisterClassCreator(QStringLiteral("TfrmBrGrf"), nullptr);
+        RegisterClassCreator(QStringLiteral("TGrfBrw"), FOldGrfBrw);
+        RegisterClassCreator(QStringLiteral("TOMIdent"), FOldIdent);
+        RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), FOldTwIdent);
+        RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), {});
+        AccidentProgram::TearDown();
+    }
+
+    // The code books' items written into the running program's code-book
+    // table, as their administration stores them.
+    static void PutCodeItems()
+    {
+        const IDbToolsMgrPtr tools = Map->GetDbTools();
+        const ICodeBookMgrPtr books = tools ? tools->GetCodeBook() : nullptr;
+        ASSERT_TRUE(books);
+        for (const TCodeItem& item : CodeItems) {
+            TCodeBookRec rec;
+            rec.CodeBookName = QString::fromLatin1(item.Book);
+            rec.CodeBookCaption = rec.CodeBookName;
+            rec.Code = item.Code;
+            rec.Order = int32_t(item.Code);
+            rec.Text = u(item.Text);
+            rec.Active = true;
+            ASSERT_TRUE(books->Write(rec)) << item.Book << " " << item.Code;
+        }
+    }
+
+    // A point of level 10 with the identifier placed at Where in the active
+    // file; null when the file refused it.
+    static std::shared_ptr<TObjPoint> PlacePoint(const IGrfFilePtr& File, const TGrfIdt& Idt, const TMapCoordF& Where)
+    {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetIdt(Idt);
+        point->SetOrigin(Where);
+        return File->ObjectInsert(point, false) ? point : nullptr;
+    }
+    // The point's accident entered through the level's dialog: identifier
+    // "KRPA-1/2026", 4.3.2026 17:45, accident kind 4, one killed, main cause
+    // 201. True when the dialog stored it.
+    static bool EnterAccident(const std::shared_ptr<TObjPoint>& Point)
+    {
+        TAplikRes::ExecDialog = [](QDialog& d) {
+            auto& dlg = dynamic_cast<TDbNehodaPolDlg&>(d);
+            dlg.IdEdi->setText(u("KRPA-1/2026"));
+            dlg.CasDateEdi->SetDate(EncodeDate(2026, 3, 4));
+            dlg.CasTimeEdi->setText(u("17:45:00"));
+            for (const auto& [name, value] : {std::pair{"DruhNehodyEdi", 4.0}, std::pair{"UsmrcenoEdi", 1.0},
+                                              std::pair{"HlavniPricinyEdi", 201.0}})
+                SetPolItemValue(dlg.findChild<QWidget*>(QString::fromLatin1(name)), value);
+            dlg.OKBtn->click();
+            return dlg.result();
+        };
+        TMaskDlgPtr dlg = Point ? MaskDlgForLevel(Point->GetIdt().Level) : nullptr;
+        return dlg && dlg->Execute(matCreate, Point, {});
+    }
+
+    QStringList BrowserNames;
+
+private:
+    std::function<int(QDialog&)> FOldExec;
+    TWizardDecodeProc FOldDecoder;
+    TClassCreator FOldGrfBrw;
+    TClassCreator FOldIdent;
+    TLoginGuiRegistrar FOldTwIdent;
+};
+
+TEST_F(DbNehodaPolProgram, AnAccidentIsEnteredChangedAndStored)
+{
+    const TGrfIdt idt = TGrfIdt::Make(1, 10, 0, 1);
+    bool created = false, changed = false, grfObj = false;
+    QString shownId, shownDate, title;
+    QStringList stored;
+    const bool up = Run([&](TMapMainForm&) {
+        const auto layer = Layer();
+        ASSERT_TRUE(layer);
+        const IGrfFilePtr file = layer->ActiveFile(true);
+        ASSERT_TRUE(file);
+        const auto point = PlacePoint(file, idt, TMapCoordF(1000, 2000));
+        ASSERT_TRUE(point);
+        created = EnterAccident(point);
+
+        // Opened again on its record, one item changed.
+        TAplikRes::ExecDialog = [&](QDialog& d) {
+            auto& dlg = dynamic_cast<TDbNehodaPolDlg&>(d);
+            shownId = dlg.IdEdi->text();
+            shownDate = dlg.CasDateEdi->text() + u(" ") + dlg.CasTimeEdi->text();
+            title = dlg.windowTitle();
+            SetPolItemValue(dlg.findChild<QWidget*>(u("HlavniPricinyEdi")), 405);
+            dlg.OKBtn->click();
+            return dlg.result();
+        };
+        TMaskDlgPtr dlg = MaskDlgForLevel(idt.Level);
+        ASSERT_TRUE(dlg);
+        changed = dlg->Execute(matEdit, point, {});
+        grfObj = static_cast<TDbNehodaPolDlg&>(*dlg).Data().GrfObj;
+        dlg.reset();
+
+        stored = StoredRow(StoreFolder(layer->ActiveDatabaseName()), layer->ActiveTableName() + cNehPolSuffix, 1,
+                           {u("Id"), u("Cas"), u("DruhNehody"), u("Usmrceno"), u("HlavniPriciny"), u("GrfObj")});
+        file->Close();
+    });
+    ASSERT_TRUE(up) << Messages.join(u("\n")).toStdString();
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(grfObj) << "the point is in the active file";
+    EXPECT_EQ(shownId, u("KRPA-1/2026"));
+    EXPECT_EQ(shownDate, u("4.3.2026 17:45:00"));
+    EXPECT_TRUE(title.startsWith(u("Editace "))) << title.toStdString();
+    ASSERT_EQ(stored.size(), 6) << Messages.join(u("\n")).toStdString();
+    EXPECT_EQ(stored[0], u("KRPA-1/2026"));
+    EXPECT_DOUBLE_EQ(stored[1].toDouble(), EncodeDateTime(2026, 3, 4, 17, 45, 0, 0));
+    EXPECT_EQ(stored.mid(2, 3), (QStringList{u("4"), u("1"), u("405")}));
+    EXPECT_EQ(stored[5], u("1"));
+}
+
+// The entered accident is found where its user looks for it: the level's
+// record browser "Db_NehPol", picked by the layer as its record pick does,
+// shows its coded items by their code books' texts and gives back its
+// record; the identification clicked at its point in the map window lists
+// its object.
+TEST_F(DbNehodaPolProgram, TheEnteredAccidentIsFoundInItsBrowserAndByIdentification)
+{
+    const TGrfIdt idt = TGrfIdt::Make(1, 10, 0, 1);
+    bool created = false, picked = false, identifying = false;
+    QString browserClass, browserName, pickedId;
+    TGrfIdt pickedIdt;
+    QMap<QString, QString> shown;
+    QList<TGrfIdt> identified;
+    QString identStatus;
+    const bool up = Run([&](TMapMainForm&) {
+        PutCodeItems();
+        const auto layer = Layer();
+        ASSERT_TRUE(layer);
+        const IGrfFilePtr file = layer->ActiveFile(true);
+        ASSERT_TRUE(file);
+        const TMapCoordF where(745000, 1043000);
+        const auto point = PlacePoint(file, idt, where);
+        ASSERT_TRUE(point);
+        created = EnterAccident(point);
+
+        // The record browser of level 10, its row of the accident chosen.
+        TAplikRes::ExecDialog = [&](QDialog& d) {
+            auto* form = dynamic_cast<TfrmBrGrf*>(&d);
+            if (!form)
+                return int(QDialog::Rejected);
+            browserClass = QString::fromLatin1(form->metaObject()->className());
+            form->show();
+            TidaBrowser* grid = form->IdaBrowser;
+            const IidaDataSourcePtr source = grid->DataSource();
+            browserName = source->GetName();
+            for (const auto& node : grid->RootNode()->Children) {
+                if (grid->Text(node.get(), source->FieldIndex(u("Id"))) != u("KRPA-1/2026"))
+                    continue;
+                for (const char* field : {"DruhNehody", "HlavniPriciny", "Usmrceno"})
+                    shown.insert(QString::fromLatin1(field),
+                                 grid->Text(node.get(), source->FieldIndex(QString::fromLatin1(field))));
+                grid->SetFocusedNode(node.get());
+            }
+            form->OkBtn->click();
+            return form->result();
+        };
+        const IDbFilePtr db = layer->App()->PrimaryActiveDatabase(idt.Level, false, true);
+        ASSERT_TRUE(db);
+        TidaRecordBuffer rec(db->GetDataSource());
+        picked = layer->SelectDb(idt.Level, rec.Data());
+        if (picked) {
+            pickedId = rec.Get(u("Id")).toString();
+            pickedIdt = db->RowIdt(rec.Data());
+        }
+
+        // The point shown in the map window as a search shows what it found;
+        // identification started from its tool window, then a click on the
+        // point's pixel.
+        const IGrfObjectPtr found = file->ObjectReadGrf(idt);
+        ASSERT_TRUE(found);
+        Map->GetLocalization()->Localize(found);
+        const IMapWindowPtr window = Map->GetGUI()->GetMapWindows()->GetActiveWindow();
+        auto* widget = dynamic_cast<TMapWindow*>(window.get());
+        ASSERT_TRUE(widget);
+        const TPointF at = window->GetProjection()->TransformR2WF(where);
+        const QPoint pixel(qRound(at.X), qRound(at.Y));
+        ASSERT_TRUE(widget->rect().contains(pixel)) << pixel.x() << "," << pixel.y();
+        const IMapOMDPtr omd = Map->GetOMD();
+        TTWIdent* tool = TTWIdent::Find();
+        ASSERT_TRUE(tool);
+        tool->UpdateControls();
+        if (omd->ActiveMode() != omIdent)
+            tool->A_Ident->trigger();
+        identifying = omd->ActiveMode() == omIdent;
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pixel);
+        if (const auto mode = std::dynamic_pointer_cast<IOMIdent>(omd->GetRunningMode(omIdent)))
+            for (int i = 0; i < mode->ObjCount(); ++i)
+                if (const IGrfObjectPtr obj = mode->GetObj(i))
+                    identified << obj->GetIdt();
+        identStatus = tool->StatusPanel0->text();
+        file->Close();
+    });
+    ASSERT_TRUE(up) << Messages.join(u("\n")).toStdString();
+    EXPECT_TRUE(created);
+    EXPECT_EQ(browserClass, u("TfrmBrGrf"));
+    EXPECT_EQ(BrowserNames, QStringList{u("Db_NehPol")});
+    EXPECT_TRUE(browserName.endsWith(cNehPolSuffix)) << browserName.toStdString();
+    EXPECT_EQ(shown.value(u("DruhNehody")), u("srážka s pevnou překážkou"));
+    EXPECT_EQ(shown.value(u("HlavniPriciny")), u("nevěnoval se řízení vozidla"));
+    EXPECT_EQ(shown.value(u("Usmrceno")), u("1"));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(pickedId, u("KRPA-1/2026"));
+    EXPECT_TRUE(pickedIdt == idt);
+    EXPECT_TRUE(identifying);
+    ASSERT_EQ(identified.size(), 1) << identStatus.toStdString();
+    EXPECT_TRUE(identified[0] == idt);
+    EXPECT_EQ(identStatus, u(" Objektů: 1 "));
+}
+
+} // namespace
+
+} // namespace dbnehodapolprogramtest
