@@ -3,6 +3,7 @@
 #include "DaradSplashForm.h"
 #include "accidents/app/KarbolinexLogin.h"
 #include "accidents/browsers/BrGrf.h"
+#include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
     RegisterImportNehodyPol();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
+    // The value dialog that the special selection opens for the analysis columns.
+    TfrmAnalFld::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

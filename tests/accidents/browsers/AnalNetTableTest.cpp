@@ -352,31 +352,6 @@ TEST_F(AnalCache, TheRefreshRefillsEachTime)
     }));
 }
 
-// A presenter whose display interrupts the run at its N-th step, as the
-// user's button does.
-class TInterruptAt : public karbo::test::TProgressLines
-{
-public:
-    explicit TInterruptAt(int Step) : FStep(Step) {}
-    class TDialog : public karbo::test::TProgressLines::TDialog
-    {
-    public:
-        TDialog(QStringList& Lines, int Step) : karbo::test::TProgressLines::TDialog(Lines), FLeft(Step) {}
-        void ProgressIncrement(int) override
-        {
-            if (--FLeft == 0)
-                ProgressInterrupt();
-        }
-
-    private:
-        int FLeft;
-    };
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FStep); }
-
-private:
-    int FStep;
-};
-
 TEST_F(AnalCache, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
 {
     ASSERT_TRUE(Run([&](TMapMainForm&) {

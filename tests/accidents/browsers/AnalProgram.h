@@ -15,11 +15,16 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/browsers/gui/BrowserDlg.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlLiterals.h"
+#include "support/ProgressLines.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +71,52 @@ inline const TFigure Figures[] = {
     {"U-Stuj", "CASE WHEN HlavniPriciny = 401 THEN 1 ELSE 0 END"},
     {"Nemotor", "CASE WHEN Zavineni = 2 THEN 1 ELSE 0 END"},
 };
+
+// A presenter whose display interrupts the run at its N-th step, as the
+// user's button does.
+class TInterruptAt : public karbo::test::TProgressLines
+{
+public:
+    explicit TInterruptAt(int Step) : FStep(Step) {}
+    class TDialog : public karbo::test::TProgressLines::TDialog
+    {
+    public:
+        TDialog(QStringList& Lines, int Step) : karbo::test::TProgressLines::TDialog(Lines), FLeft(Step) {}
+        void ProgressIncrement(int) override
+        {
+            if (--FLeft == 0)
+                ProgressInterrupt();
+        }
+
+    private:
+        int FLeft;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FStep); }
+
+private:
+    int FStep;
+};
+
+// Runs Body on the modal browser form once one other than Before is up
+// (polling for up to 10 s; the progress display of a refill is no browser),
+// then closes it.
+inline void WhenUp(const std::function<void(QWidget*)>& Body, QPointer<QWidget> Before = nullptr, int Tries = 1000)
+{
+    QTimer::singleShot(Tries == 1000 ? 0 : 10, [Body, Before, Tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!dynamic_cast<TBrowserDlg*>(w) || !w->isVisible() || w == Before.data()) {
+            if (Tries > 0)
+                WhenUp(Body, Before, Tries - 1);
+            else
+                ADD_FAILURE() << "no modal widget came up";
+            return;
+        }
+        QPointer<QWidget> held(w);
+        Body(w);
+        if (held && held->isVisible())
+            held->close();
+    });
+}
 
 // A generated network: nodes numbered 101.., sections between neighbours.
 struct TNetSize
@@ -122,6 +173,17 @@ protected:
         return v;
     }
 
+    // A detail table of the accidents of the active file, created when missing.
+    static INehodaPolPtr OpenDetail(tSouboryPol Kind)
+    {
+        const TAnalPlace p = Place();
+        const IidaManagerPtr ida = Map->GetIda();
+        TIdaError error;
+        INehodaPolPtr t =
+            TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), p.Database, p.GrfTable, Kind, true, error);
+        EXPECT_TRUE(t) << IdaErrorToStr(error).toStdString();
+        return t;
+    }
     template <class TRec>
     static void WriteRec(IDbFile& File, const TRec& Rec)
     {
