@@ -160,6 +160,19 @@ std::pair<qint64, qint64> TableTotals(sqlite3* Raw, const QString& Table)
     return RawTotals(Raw, sql.constData());
 }
 
+// Refills the table on request; false, told, when the refill failed.
+bool Refill(TAnalTable& Table)
+{
+    QString message;
+    IDbFilePtr anal = Table.Prepare(true, message);
+    if (!anal) {
+        std::fprintf(stderr, "the refill failed: %s\n", qPrintable(message));
+        return false;
+    }
+    anal->Close();
+    return true;
+}
+
 bool Exec(TidaManager& Ida, const QString& Sql)
 {
     if (Ida.ExecQuery(Session, Db, QString(), Sql, 0))
@@ -257,13 +270,7 @@ int main(int argc, char** argv)
             rawMs.push_back(Millis([&] { return RawTotals(raw, sql).first; }));
             fillMs.push_back(Millis([&] {
                 TAnalNetTable table(net, place);
-                QString message;
-                IDbFilePtr anal = table.Prepare(true, message);
-                if (!anal)
-                    std::fprintf(stderr, "the refill failed: %s\n", qPrintable(message));
-                else
-                    anal->Close();
-                return anal != nullptr;
+                return Refill(table);
             }));
         }
         const auto expected = RawTotals(raw, sql);
@@ -292,13 +299,7 @@ int main(int argc, char** argv)
             rawMs.push_back(Millis([&] { return RawRows(raw, sql, cause).first; }));
             fillMs.push_back(Millis([&] {
                 TAnalNehTable table(place);
-                QString message;
-                IDbFilePtr anal = table.Prepare(true, message);
-                if (!anal)
-                    std::fprintf(stderr, "the refill failed: %s\n", qPrintable(message));
-                else
-                    anal->Close();
-                return anal != nullptr;
+                return Refill(table);
             }));
         }
         const auto expected = RawRows(raw, sql, cause);

@@ -84,6 +84,15 @@ public:
         EXPECT_TRUE(anal) << error.toStdString();
         return anal;
     }
+    // Prepares the table of the active file and closes it; whether it opened.
+    static bool Filled()
+    {
+        TAnalNehTable table(Place());
+        const IDbFilePtr anal = Prepare(table, false);
+        if (anal)
+            anal->Close();
+        return anal != nullptr;
+    }
     static QString AnalName() { return SqlQuotedIdent(AnalNehTableName(Place().GrfTable)); }
     static QStringList Texts(const QList<QVariantList>& Rows)
     {
@@ -403,13 +412,6 @@ TEST_F(AnalNehTest, ATableNewerThanItsSourcesIsShownWithoutARefill)
     }));
 }
 
-struct TSourceCase
-{
-    const char* Name;
-    const QString* Suffix;
-    const char* Change; // %1: the table
-};
-void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
 const TSourceCase SourceCases[] = {
     {"Sections", &cUsekSuffix, "UPDATE %1 SET Length = Length + 1 WHERE Red1 = 102"},
     {"Nodes", &cUzelSuffix, "UPDATE %1 SET NameCr2 = 'jinak' WHERE Red = 103"},
@@ -430,12 +432,7 @@ TEST_P(AnalNehSource, AWriteByAnotherProgramMakesTheNextOpeningRefill)
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
         GenerateDetails(9);
-        {
-            TAnalNehTable table(Place());
-            IDbFilePtr anal = Prepare(table, false);
-            ASSERT_TRUE(anal);
-            anal->Close();
-        }
+        ASSERT_TRUE(Filled());
         const QString fingerprint =
             QStringLiteral("SELECT COUNT(*), TOTAL(\"U-Delka\"), COUNT(ChodKat1), SUM(Ucastnik1 = 1), "
                            "TOTAL(OznacOsoby11), SUM(\"U-Konec\" = 'jinak'), TOTAL(\"U-Intenzita\") FROM %1")
@@ -465,12 +462,7 @@ TEST_F(AnalNehTest, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
         Generate(TNetSize{});
         GenerateDetails(4);
         const QString name = AnalNehTableName(Place().GrfTable);
-        {
-            TAnalNehTable table(Place());
-            IDbFilePtr anal = Prepare(table, false);
-            ASSERT_TRUE(anal);
-            anal->Close();
-        }
+        ASSERT_TRUE(Filled());
         const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(AnalName());
         const QStringList before = Texts(Rows(all));
         const TDateTime filled = TableTime(name);
@@ -508,12 +500,7 @@ TEST_F(AnalNehTest, ARefusedRowIsToldByTheAccidentAndTheOthersAreWritten)
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
         GenerateDetails(6);
-        {
-            TAnalNehTable table(Place());
-            IDbFilePtr anal = Prepare(table, false);
-            ASSERT_TRUE(anal);
-            anal->Close();
-        }
+        ASSERT_TRUE(Filled());
         ASSERT_TRUE(OtherWriter(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN NEW.Id = "
                                                "'N000007' BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                     .arg(AnalName())));
@@ -529,39 +516,20 @@ TEST_F(AnalNehTest, ARefusedRowIsToldByTheAccidentAndTheOthersAreWritten)
     EXPECT_TRUE(told[0].endsWith(u("Chyba zápisu záznamu: N000007"))) << told[0].toStdString();
 }
 
-struct TMissingCase
-{
-    const char* Name;
-    bool WithSections;
-    const QString* Missing;
-};
-void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Name; }
-
 class AnalNehMissing : public AnalNehTest, public testing::WithParamInterface<TMissingCase>
 {
 };
 
 TEST_P(AnalNehMissing, AMissingTableIsNamed)
 {
+    QString error;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        TAnalPlace other = Place();
-        other.GrfTable = QStringLiteral("Jiny");
-        if (GetParam().WithSections) {
-            TIdaError e;
-            IDbFilePtr s = TDaradDbFile::Open(other.Database, other.GrfTable, other.GrfTable + cUsekSuffix,
-                                              other.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
-                                              tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, e);
-            ASSERT_TRUE(s) << IdaErrorToStr(e).toStdString();
-            s->Close();
-        }
-        TAnalNehTable table(other);
-        QString error;
-        EXPECT_FALSE(table.Prepare(false, error));
-        EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
+        error = MissingTableError(GetParam().WithSections,
+                                  [](const TAnalPlace& P) { return std::make_unique<TAnalNehTable>(P); });
     }));
+    EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
 }
 
-const TMissingCase MissingCases[] = {{"Sections", false, &cUsekSuffix}, {"Accidents", true, &cNehPolSuffix}};
 INSTANTIATE_TEST_SUITE_P(Tables, AnalNehMissing, testing::ValuesIn(MissingCases),
                          [](const testing::TestParamInfo<TMissingCase>& i) { return std::string(i.param.Name); });
 

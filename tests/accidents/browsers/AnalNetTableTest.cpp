@@ -279,13 +279,6 @@ TEST_F(AnalCache, ATableNewerThanItsSourcesIsShownWithoutARefill)
     }));
 }
 
-struct TSourceCase
-{
-    const char* Name;
-    const QString* Suffix;
-    const char* Change; // %1: the table
-};
-void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
 const TSourceCase SourceCases[] = {
     {"Sections", &cUsekSuffix, "UPDATE %1 SET Length = Length + 1 WHERE Red1 = 102"},
     {"Accidents", &cNehPolSuffix, "UPDATE %1 SET CelkovaSkoda = CelkovaSkoda + 1 WHERE Id = 'N000001'"},
@@ -521,40 +514,20 @@ const TFailureCase FailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AnalFailure, testing::ValuesIn(FailureCases),
                          [](const testing::TestParamInfo<TFailureCase>& i) { return std::string(i.param.Name); });
 
-// Missing base or accident tables: the name of the missing table.
-struct TMissingCase
-{
-    const char* Name;
-    bool WithSections;
-    const QString* Missing;
-};
-void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Name; }
-
 class AnalMissing : public AnalProgramTest, public testing::WithParamInterface<TMissingCase>
 {
 };
 
 TEST_P(AnalMissing, AMissingTableIsNamed)
 {
+    QString error;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        TAnalPlace other = Place();
-        other.GrfTable = QStringLiteral("Jiny");
-        if (GetParam().WithSections) {
-            TIdaError e;
-            IDbFilePtr s = TDaradDbFile::Open(other.Database, other.GrfTable, other.GrfTable + cUsekSuffix,
-                                              other.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
-                                              tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, e);
-            ASSERT_TRUE(s) << IdaErrorToStr(e).toStdString();
-            s->Close();
-        }
-        TAnalNetTable table(TAnalNet::Usek, other);
-        QString error;
-        EXPECT_FALSE(table.Prepare(false, error));
-        EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
+        error = MissingTableError(GetParam().WithSections,
+                                  [](const TAnalPlace& P) { return std::make_unique<TAnalNetTable>(TAnalNet::Usek, P); });
     }));
+    EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
 }
 
-const TMissingCase MissingCases[] = {{"Sections", false, &cUsekSuffix}, {"Accidents", true, &cNehPolSuffix}};
 INSTANTIATE_TEST_SUITE_P(Tables, AnalMissing, testing::ValuesIn(MissingCases),
                          [](const testing::TestParamInfo<TMissingCase>& i) { return std::string(i.param.Name); });
 

@@ -31,6 +31,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <random>
 
 namespace analprogram {
@@ -118,6 +120,26 @@ inline void WhenUp(const std::function<void(QWidget*)>& Body, QPointer<QWidget> 
     });
 }
 
+// A write of one source of an analysis table by another program: the
+// table's suffix and the statement (%1: the table).
+struct TSourceCase
+{
+    const char* Name;
+    const QString* Suffix;
+    const char* Change;
+};
+inline void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
+
+// Missing base or accident tables: the name of the missing table.
+struct TMissingCase
+{
+    const char* Name;
+    bool WithSections;
+    const QString* Missing;
+};
+inline void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Name; }
+inline const TMissingCase MissingCases[] = {{"Sections", false, &cUsekSuffix}, {"Accidents", true, &cNehPolSuffix}};
+
 // A generated network: nodes numbered 101.., sections between neighbours.
 struct TNetSize
 {
@@ -173,6 +195,27 @@ protected:
         return v;
     }
 
+    // The error of preparing the analysis table that Make gives for the
+    // graphic file "Jiny" of the active database, which has no accident
+    // tables and its sections only WithSections.
+    static QString MissingTableError(bool WithSections,
+                                     const std::function<std::unique_ptr<TAnalTable>(const TAnalPlace&)>& Make)
+    {
+        TAnalPlace other = Place();
+        other.GrfTable = QStringLiteral("Jiny");
+        if (WithSections) {
+            TIdaError e;
+            IDbFilePtr s = TDaradDbFile::Open(other.Database, other.GrfTable, other.GrfTable + cUsekSuffix,
+                                              other.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
+                                              tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, e);
+            EXPECT_TRUE(s) << IdaErrorToStr(e).toStdString();
+            if (s)
+                s->Close();
+        }
+        QString error;
+        EXPECT_FALSE(Make(other)->Prepare(false, error));
+        return error;
+    }
     // A detail table of the accidents of the active file, created when missing.
     static INehodaPolPtr OpenDetail(tSouboryPol Kind)
     {
