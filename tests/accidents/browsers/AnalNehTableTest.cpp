@@ -14,6 +14,12 @@ namespace analnehtabletest {
 
 using namespace analprogram;
 
+// The accident analysis table of a place.
+std::unique_ptr<TAnalTable> MakeAccidents(const TAnalPlace& Place)
+{
+    return std::make_unique<TAnalNehTable>(Place);
+}
+
 class AnalNehTest : public AnalProgramTest
 {
 public:
@@ -391,25 +397,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalNehEdge, testing::ValuesIn(EdgeCases),
 
 TEST_F(AnalNehTest, ATableNewerThanItsSourcesIsShownWithoutARefill)
 {
+    int rows = -1;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
         GenerateDetails(3);
-        TAnalNehTable first(Place());
-        IDbFilePtr anal = Prepare(first, false);
-        ASSERT_TRUE(anal);
-        EXPECT_TRUE(first.Refilled());
-        anal->Close();
-        const TDateTime filled = TableTime(AnalNehTableName(Place().GrfTable));
-        ASSERT_GT(filled, 0);
-        TAnalNehTable second(Place());
-        anal = Prepare(second, false);
-        ASSERT_TRUE(anal);
-        EXPECT_FALSE(second.Refilled());
-        EXPECT_TRUE(second.UpToDate());
-        EXPECT_EQ(TableTime(AnalNehTableName(Place().GrfTable)), filled);
-        EXPECT_EQ(anal->RecordCount(), TNetSize{}.Accidents);
-        anal->Close();
+        rows = RowsOfASecondOpening(MakeAccidents);
     }));
+    EXPECT_EQ(rows, TNetSize{}.Accidents);
 }
 
 const TSourceCase SourceCases[] = {
@@ -438,14 +432,7 @@ TEST_P(AnalNehSource, AWriteByAnotherProgramMakesTheNextOpeningRefill)
                            "TOTAL(OznacOsoby11), SUM(\"U-Konec\" = 'jinak'), TOTAL(\"U-Intenzita\") FROM %1")
                 .arg(AnalName());
         const QStringList before = Texts(Rows(fingerprint));
-        ASSERT_TRUE(OtherWriter(QString::fromLatin1(GetParam().Change).arg(SqlQuotedIdent(Table(*GetParam().Suffix)))));
-        TAnalNehTable table(Place());
-        EXPECT_FALSE(table.UpToDate());
-        IDbFilePtr anal = Prepare(table, false);
-        ASSERT_TRUE(anal);
-        EXPECT_TRUE(table.Refilled());
-        anal->Close();
-        EXPECT_TRUE(TAnalNehTable(Place()).UpToDate());
+        ExpectARefillAfter(GetParam(), MakeAccidents);
         // The accident's own change is no column of the fingerprint.
         if (GetParam().Suffix != &cNehPolSuffix) {
             EXPECT_NE(Texts(Rows(fingerprint)), before);
@@ -524,8 +511,7 @@ TEST_P(AnalNehMissing, AMissingTableIsNamed)
 {
     QString error;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        error = MissingTableError(GetParam().WithSections,
-                                  [](const TAnalPlace& P) { return std::make_unique<TAnalNehTable>(P); });
+        error = MissingTableError(GetParam().WithSections, MakeAccidents);
     }));
     EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
 }

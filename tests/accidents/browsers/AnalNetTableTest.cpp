@@ -25,6 +25,12 @@ struct TNetCase
 void PrintTo(const TNetCase& c, std::ostream* os) { *os << c.Name; }
 const TNetCase NetCases[] = {{"Sections", TAnalNet::Usek}, {"Nodes", TAnalNet::Uzel}, {"Outside", TAnalNet::UzelOut}};
 
+// The analysis table of the sections of a place.
+std::unique_ptr<TAnalTable> MakeSections(const TAnalPlace& Place)
+{
+    return std::make_unique<TAnalNetTable>(TAnalNet::Usek, Place);
+}
+
 class AnalNetFigures : public AnalProgramTest, public testing::WithParamInterface<TNetCase>
 {
 };
@@ -256,27 +262,12 @@ class AnalCache : public AnalProgramTest
 
 TEST_F(AnalCache, ATableNewerThanItsSourcesIsShownWithoutARefill)
 {
+    int rows = -1;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
-        QString error;
-        TAnalNetTable first(TAnalNet::Usek, Place());
-        IDbFilePtr anal = first.Prepare(false, error);
-        ASSERT_TRUE(anal) << error.toStdString();
-        ASSERT_TRUE(first.Refilled());
-        anal->Close();
-        const QString name = AnalTableName(TAnalNet::Usek, Place().GrfTable);
-        const TDateTime filled = TableTime(name);
-        ASSERT_GT(filled, 0);
-        TAnalNetTable second(TAnalNet::Usek, Place());
-        anal = second.Prepare(false, error);
-        ASSERT_TRUE(anal) << error.toStdString();
-        EXPECT_FALSE(second.Refilled());
-        EXPECT_TRUE(second.UpToDate());
-        // No write reached the table.
-        EXPECT_EQ(TableTime(name), filled);
-        EXPECT_GT(anal->RecordCount(), 0);
-        anal->Close();
+        rows = RowsOfASecondOpening(MakeSections);
     }));
+    EXPECT_EQ(rows, TNetSize{}.Nodes - 1);
 }
 
 const TSourceCase SourceCases[] = {
@@ -296,23 +287,7 @@ TEST_P(AnalCacheSource, AWriteByAnotherProgramMakesTheNextOpeningRefill)
 {
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
-        QString error;
-        {
-            TAnalNetTable table(TAnalNet::Usek, Place());
-            IDbFilePtr anal = table.Prepare(false, error);
-            ASSERT_TRUE(anal) << error.toStdString();
-            anal->Close();
-        }
-        ASSERT_TRUE(OtherWriter(QString::fromLatin1(GetParam().Change)
-                                    .arg(SqlQuotedIdent(Table(*GetParam().Suffix)))));
-        TAnalNetTable table(TAnalNet::Usek, Place());
-        EXPECT_FALSE(table.UpToDate());
-        IDbFilePtr anal = table.Prepare(false, error);
-        ASSERT_TRUE(anal) << error.toStdString();
-        EXPECT_TRUE(table.Refilled());
-        anal->Close();
-        TAnalNetTable again(TAnalNet::Usek, Place());
-        EXPECT_TRUE(again.UpToDate());
+        ExpectARefillAfter(GetParam(), MakeSections);
     }));
 }
 
@@ -522,8 +497,7 @@ TEST_P(AnalMissing, AMissingTableIsNamed)
 {
     QString error;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        error = MissingTableError(GetParam().WithSections,
-                                  [](const TAnalPlace& P) { return std::make_unique<TAnalNetTable>(TAnalNet::Usek, P); });
+        error = MissingTableError(GetParam().WithSections, MakeSections);
     }));
     EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
 }

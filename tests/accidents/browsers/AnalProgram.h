@@ -195,11 +195,61 @@ protected:
         return v;
     }
 
+    // What makes the analysis table of a test for a place.
+    using TMakeTable = std::function<std::unique_ptr<TAnalTable>(const TAnalPlace&)>;
+
+    // Prepares the table twice: the first fills it, the second finds it at
+    // least as new as its sources and opens it untouched. The rows of the
+    // second opening; -1 when a step went wrong.
+    static int RowsOfASecondOpening(const TMakeTable& Make)
+    {
+        QString error;
+        const auto first = Make(Place());
+        IDbFilePtr anal = first->Prepare(false, error);
+        EXPECT_TRUE(anal) << error.toStdString();
+        if (!anal)
+            return -1;
+        EXPECT_TRUE(first->Refilled());
+        anal->Close();
+        const TDateTime filled = TableTime(first->Name());
+        EXPECT_GT(filled, 0);
+        const auto second = Make(Place());
+        anal = second->Prepare(false, error);
+        EXPECT_TRUE(anal) << error.toStdString();
+        if (!anal)
+            return -1;
+        EXPECT_FALSE(second->Refilled());
+        EXPECT_TRUE(second->UpToDate());
+        // No write reached the table.
+        EXPECT_EQ(TableTime(first->Name()), filled);
+        const int rows = anal->RecordCount();
+        anal->Close();
+        return rows;
+    }
+    // Fills the table, lets another program write a source as Change says
+    // and expects the next opening to refill it, after which it is up to
+    // date again.
+    static void ExpectARefillAfter(const TSourceCase& Change, const TMakeTable& Make)
+    {
+        QString error;
+        {
+            IDbFilePtr anal = Make(Place())->Prepare(false, error);
+            ASSERT_TRUE(anal) << error.toStdString();
+            anal->Close();
+        }
+        ASSERT_TRUE(OtherWriter(QString::fromLatin1(Change.Change).arg(SqlQuotedIdent(Table(*Change.Suffix)))));
+        const auto table = Make(Place());
+        EXPECT_FALSE(table->UpToDate());
+        IDbFilePtr anal = table->Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_TRUE(table->Refilled());
+        anal->Close();
+        EXPECT_TRUE(Make(Place())->UpToDate());
+    }
     // The error of preparing the analysis table that Make gives for the
     // graphic file "Jiny" of the active database, which has no accident
     // tables and its sections only WithSections.
-    static QString MissingTableError(bool WithSections,
-                                     const std::function<std::unique_ptr<TAnalTable>(const TAnalPlace&)>& Make)
+    static QString MissingTableError(bool WithSections, const TMakeTable& Make)
     {
         TAnalPlace other = Place();
         other.GrfTable = QStringLiteral("Jiny");
