@@ -4,6 +4,7 @@
 #include "accidents/app/KarbolinexLogin.h"
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
     InstallMaskCarry();
     // The record dialog of the police accidents (level 10).
     TDbNehodaPolDlg::Register();
+    // The value dialog that the special selection opens for the analysis columns.
+    TfrmAnalFld::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
     return MapProgramEntry(argc, argv);

@@ -41,68 +41,54 @@ uint16_t Count16(qsizetype Count)
 
 } // namespace
 
-// The rows of a fill, added to the analysis table a block at a time: one
-// statement of the store adds a whole block, where a write per row costs a
-// statement and a look-up each. A block that the table refuses is added
-// again row by row, so that only the refused rows are missing, each with its
-// message. The rows are new: the table was emptied in the same transaction.
-class TAnalNetTable::TRows
+TAnalRows::TAnalRows(IDbFile& Anal)
+    : FAnal(Anal), FSource(Anal.GetDataSource()), FFields(FSource->GetFieldList()),
+      FSize(size_t(FSource->GetRecordSize())), FBlock(FSize * cBlock, 0)
 {
-public:
-    explicit TRows(IDbFile& Anal)
-        : FAnal(Anal), FSource(Anal.GetDataSource()), FFields(FSource->GetFieldList()),
-          FSize(size_t(FSource->GetRecordSize())), FBlock(FSize * cBlock, 0)
-    {
-    }
-    ~TRows() { Release(); }
-    TRows(const TRows&) = delete;
-    TRows& operator=(const TRows&) = delete;
+}
 
-    void Add(const QVariantList& Values, const TGrfIdt& Idt)
-    {
-        void* rec = Row(FIdts.size());
-        if (!WriteRowValues(FFields, Values, rec)) {
-            FSource->RecordNull(rec);
-            Refused(Idt);
-            return;
-        }
-        FIdts << Idt;
-        if (FIdts.size() == cBlock)
-            Flush();
-    }
-    void Flush()
-    {
-        if (FIdts.isEmpty())
-            return;
-        // Asked afresh: the file may have given its table back while idle.
-        const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
-        if (!table || !table->RecordsAdd(FBlock.data(), int(FIdts.size())))
-            for (qsizetype i = 0; i < FIdts.size(); ++i)
-                if (!FAnal.Write(Row(i)))
-                    Refused(FIdts[i]);
-        Release();
-    }
+TAnalRows::~TAnalRows()
+{
+    Release();
+}
 
-private:
-    // Rows per block: the store adds them in a few statements.
-    static constexpr qsizetype cBlock = 256;
-
-    void* Row(qsizetype I) { return FBlock.data() + FSize * size_t(I); }
-    static void Refused(const TGrfIdt& Idt) { ProgressError(QStringLiteral("Chyba zápisu záznamu: ") + GrfIdtToStr(Idt)); }
-    void Release()
-    {
-        for (qsizetype i = 0; i < FIdts.size(); ++i)
-            FSource->RecordNull(Row(i));
-        FIdts.clear();
+void TAnalRows::Add(const QVariantList& Values, const QString& Label)
+{
+    void* rec = Row(FLabels.size());
+    if (!WriteRowValues(FFields, Values, rec)) {
+        FSource->RecordNull(rec);
+        Refused(Label);
+        return;
     }
+    FLabels << Label;
+    if (FLabels.size() == cBlock)
+        Flush();
+}
 
-    IDbFile& FAnal;
-    IidaDataSourcePtr FSource;
-    TidaFields FFields;
-    size_t FSize;
-    std::vector<char> FBlock;
-    QList<TGrfIdt> FIdts;
-};
+void TAnalRows::Flush()
+{
+    if (FLabels.isEmpty())
+        return;
+    // Asked afresh: the file may have given its table back while idle.
+    const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
+    if (!table || !table->RecordsAdd(FBlock.data(), int(FLabels.size())))
+        for (qsizetype i = 0; i < FLabels.size(); ++i)
+            if (!FAnal.Write(Row(i)))
+                Refused(FLabels[i]);
+    Release();
+}
+
+void TAnalRows::Refused(const QString& Label)
+{
+    ProgressError(QStringLiteral("Chyba zápisu záznamu: ") + Label);
+}
+
+void TAnalRows::Release()
+{
+    for (qsizetype i = 0; i < FLabels.size(); ++i)
+        FSource->RecordNull(Row(i));
+    FLabels.clear();
+}
 
 TAnalPlace TAnalPlace::Active()
 {
@@ -132,60 +118,48 @@ TWizardFields AnalWizards(TAnalNet Net)
     return Net == TAnalNet::Usek ? tUsekDef::UsekWizardDefAnal() : tUzelDef::UzelWizardDefAnal();
 }
 
-TAnalNetTable::TAnalNetTable(TAnalNet Net, const TAnalPlace& Place) : FNet(Net), FPlace(Place) {}
+TAnalTable::TAnalTable(const TAnalPlace& Place) : FPlace(Place) {}
 
-bool TAnalNetTable::TableExists(const QString& Table) const
+TAnalTable::~TAnalTable() = default;
+
+bool TAnalTable::TableExists(const QString& Table) const
 {
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     return ida && ida->TableExists(ida->GetDefaultSession(), FPlace.Database, Table);
 }
 
-bool TAnalNetTable::UpToDate() const
+bool TAnalTable::UpToDate() const
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     if (!asc)
         return false;
-    const TDateTime anal = asc->GetTableTime(FPlace.Database, AnalTableName(FNet, FPlace.GrfTable));
+    const TDateTime anal = asc->GetTableTime(FPlace.Database, Name());
     if (anal <= 0)
         return false;
-    // The vehicles count too: a bicycle added to an accident changes "Cyklo".
-    QStringList sources{AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.GrfTable + cNehPolSuffix};
-    if (const QString vehicles = FPlace.GrfTable + cNehVozSuffix; TableExists(vehicles))
-        sources << vehicles;
+    const QStringList sources = Sources();
     return std::all_of(sources.cbegin(), sources.cend(),
                        [&](const QString& Table) { return anal >= asc->GetTableTime(FPlace.Database, Table); });
 }
 
-IDbFilePtr TAnalNetTable::Prepare(bool Refresh, QString& Error)
+IDbFilePtr TAnalTable::Prepare(bool Refresh, QString& Error)
 {
     Error.clear();
     FRefilled = false;
     FNehTbl.reset();
-    const QString base = AnalBaseTableName(FNet, FPlace.GrfTable);
-    const QString accidents = FPlace.GrfTable + cNehPolSuffix;
-    for (const QString& table : {base, accidents})
+    for (const QString& table : Required())
         if (!TableExists(table)) {
             Error = Format(cAnalNotFoundFmt, {table});
             return nullptr;
         }
-    const QString name = AnalTableName(FNet, FPlace.GrfTable);
-    bool rebuild = Refresh || !TableExists(name);
-    TIdaError error;
-    const bool usek = FNet == TAnalNet::Usek;
-    IDbFilePtr anal = TDaradDbFile::Open(
-        FPlace.Database, FPlace.GrfTable, name, FPlace.Password,
-        usek ? tUsekDef::UsekFieldDefAnal() : tUzelDef::UzelFieldDefAnal(),
-        usek ? tUsekDef::UsekIndexDefAnal() : tUzelDef::UzelIndexDefAnal(), AnalWizards(FNet),
-        usek ? cUsekAnalVersion : cUzelAnalVersion, usek ? cUsekAnalRecordSize : cUzelAnalRecordSize, true, error);
-    if (!anal) {
-        Error = IdaErrorToStr(error);
+    bool rebuild = Refresh || !TableExists(Name());
+    IDbFilePtr anal = OpenAnal(Error);
+    if (!anal)
         return nullptr;
-    }
     if (!rebuild)
         rebuild = !UpToDate();
     TIdaError nehError;
     FNehTbl = std::dynamic_pointer_cast<IDaradDbFile>(TDaradDbFile::Open(
-        FPlace.Database, FPlace.GrfTable, accidents, FPlace.Password, tNehodaPolDef::Fields(),
+        FPlace.Database, FPlace.GrfTable, FPlace.GrfTable + cNehPolSuffix, FPlace.Password, tNehodaPolDef::Fields(),
         tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(), cNehodaPolVersion, cNehodaPolRecordSize, false, nehError));
     if (!rebuild)
         return anal;
@@ -194,6 +168,82 @@ IDbFilePtr TAnalNetTable::Prepare(bool Refresh, QString& Error)
         anal->Close();
         return nullptr;
     }
+    return anal;
+}
+
+bool TAnalTable::Fill(IDbFile& Anal, QString& Error)
+{
+    Error.clear();
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    const IidaDataSourcePtr source = Anal.GetDataSource();
+    const IidaDatabasePtr db = source ? source->GetDatabase() : nullptr;
+    const QString deleteFailed = QStringLiteral("Chyba mazání tabulky: ") + Anal.GetTableName() + QStringLiteral(" !");
+    if (!ida || !db || !db->TransactionStart(false)) {
+        Error = deleteFailed;
+        return false;
+    }
+    // Until the commit, every way out gives the old rows back.
+    bool committed = false;
+    const auto rollback = qScopeGuard([&] {
+        if (!committed)
+            db->TransactionRollback();
+    });
+    {
+        TScreenCursorScope cursor(crSQLWait);
+        if (!ida->ExecQuery(ida->GetDefaultSession(), Anal.GetDatabaseName(), Anal.GetPassword(),
+                            Format(QStringLiteral("DELETE FROM %s"), {SqlQuotedIdent(Anal.GetTableName())}),
+                            cSqlTimeout)) {
+            Error = deleteFailed;
+            return false;
+        }
+    }
+    if (!FillRows(Anal, Error))
+        return false;
+    if (!db->TransactionCommit()) {
+        Error = db->GetLastErrorText();
+        return false;
+    }
+    committed = true;
+    return true;
+}
+
+TAnalNetTable::TAnalNetTable(TAnalNet Net, const TAnalPlace& Place) : TAnalTable(Place), FNet(Net) {}
+
+QString TAnalNetTable::Name() const
+{
+    return AnalTableName(FNet, FPlace.GrfTable);
+}
+
+TWizardFields TAnalNetTable::Wizards() const
+{
+    return AnalWizards(FNet);
+}
+
+QStringList TAnalNetTable::Required() const
+{
+    return {AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.GrfTable + cNehPolSuffix};
+}
+
+QStringList TAnalNetTable::Sources() const
+{
+    // The vehicles count too: a bicycle added to an accident changes "Cyklo".
+    QStringList sources{AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.GrfTable + cNehPolSuffix};
+    if (const QString vehicles = FPlace.GrfTable + cNehVozSuffix; TableExists(vehicles))
+        sources << vehicles;
+    return sources;
+}
+
+IDbFilePtr TAnalNetTable::OpenAnal(QString& Error)
+{
+    TIdaError error;
+    const bool usek = FNet == TAnalNet::Usek;
+    IDbFilePtr anal = TDaradDbFile::Open(
+        FPlace.Database, FPlace.GrfTable, Name(), FPlace.Password,
+        usek ? tUsekDef::UsekFieldDefAnal() : tUzelDef::UzelFieldDefAnal(),
+        usek ? tUsekDef::UsekIndexDefAnal() : tUzelDef::UzelIndexDefAnal(), AnalWizards(FNet),
+        usek ? cUsekAnalVersion : cUzelAnalVersion, usek ? cUsekAnalRecordSize : cUzelAnalRecordSize, true, error);
+    if (!anal)
+        Error = IdaErrorToStr(error);
     return anal;
 }
 
@@ -259,7 +309,7 @@ void TAnalNetTable::ReadCyclists(const QString& Which)
 }
 
 void TAnalNetTable::FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel,
-                            TRows& Rows)
+                            TAnalRows& Rows)
 {
     TKeyFigures figures;
     TGrfIdt idt;
@@ -291,10 +341,10 @@ void TAnalNetTable::FillRow(const QVariantList& BaseValues, const TUsekRec* Usek
     }
     QVariantList values = BaseValues;
     values << figures.Sums.Values() << Count16(figures.Cyklo) << Count16(figures.Nemotor);
-    Rows.Add(values, idt);
+    Rows.Add(values, GrfIdtToStr(idt));
 }
 
-bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, TRows& Rows, QString& Error)
+bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, TAnalRows& Rows, QString& Error)
 {
     const IidaManagerPtr ida = Map->GetIda();
     IidaQueryPtr q;
@@ -362,33 +412,10 @@ bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, TRows& Rows, QString& Error)
     return true;
 }
 
-bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
+bool TAnalNetTable::FillRows(IDbFile& Anal, QString& Error)
 {
-    Error.clear();
-    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
-    const IidaDataSourcePtr source = Anal.GetDataSource();
-    const IidaDatabasePtr db = source ? source->GetDatabase() : nullptr;
-    const QString deleteFailed = QStringLiteral("Chyba mazání tabulky: ") + Anal.GetTableName() + QStringLiteral(" !");
-    if (!ida || !db || !db->TransactionStart(false)) {
-        Error = deleteFailed;
-        return false;
-    }
-    // Until the commit, every way out gives the old rows back.
-    bool committed = false;
-    const auto rollback = qScopeGuard([&] {
-        FFigures.clear();
-        if (!committed)
-            db->TransactionRollback();
-    });
-    {
-        TScreenCursorScope cursor(crSQLWait);
-        if (!ida->ExecQuery(ida->GetDefaultSession(), Anal.GetDatabaseName(), Anal.GetPassword(),
-                            Format(QStringLiteral("DELETE FROM %s"), {SqlQuotedIdent(Anal.GetTableName())}),
-                            cSqlTimeout)) {
-            Error = deleteFailed;
-            return false;
-        }
-    }
+    const IidaManagerPtr ida = Map->GetIda();
+    const auto forget = qScopeGuard([&] { FFigures.clear(); });
     const bool outside = FNet == TAnalNet::UzelOut;
     TIdaError error;
     const auto openVehicles = [&] {
@@ -412,7 +439,7 @@ bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
         Error = QStringLiteral("Chyba otevření tabulky: ") + FPlace.GrfTable + cNehPolSuffix;
         return false;
     }
-    TRows rows(Anal);
+    TAnalRows rows(Anal);
     if (outside) {
         if (!openVehicles()) {
             Error = IdaErrorToStr(error);
@@ -450,10 +477,5 @@ bool TAnalNetTable::Fill(IDbFile& Anal, QString& Error)
         }
     }
     rows.Flush();
-    if (!db->TransactionCommit()) {
-        Error = db->GetLastErrorText();
-        return false;
-    }
-    committed = true;
     return true;
 }

@@ -27,6 +27,9 @@
 #include "accidents/data/DaradDbFile.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 enum class TAnalNet { Usek, Uzel, UzelOut };
 
@@ -53,10 +56,20 @@ TWizardFields AnalWizards(TAnalNet Net);
 extern const QString cAnalFillCaption;         // "Naplnění tabulky pro analýzu sítě"
 extern const QString cAnalNotFoundFmt;         // "Soubor %s nebyl nalezen !"
 
-class TAnalNetTable
+// A table of the analysis beside the accident tables, kept as a cache of
+// its sources: opened (and created when missing) by Prepare, refilled when
+// asked, when missing, or when one of its sources was written after it. The
+// refill is one transaction: the old rows go and the new ones come, or the
+// old content stays as it was and, still older than its sources, is refilled
+// at the next opening. Each kind of table names its sources and writes its
+// rows.
+class TAnalTable
 {
 public:
-    TAnalNetTable(TAnalNet Net, const TAnalPlace& Place);
+    explicit TAnalTable(const TAnalPlace& Place);
+    virtual ~TAnalTable();
+    TAnalTable(const TAnalTable&) = delete;
+    TAnalTable& operator=(const TAnalTable&) = delete;
 
     // Opens the analysis table, creating it when missing, and refills it
     // when Refresh is set or when it is missing or out of date. The table,
@@ -72,9 +85,84 @@ public:
     bool Refilled() const { return FRefilled; }
     // Whether the analysis table is at least as new as each of its sources.
     bool UpToDate() const;
-
-    TAnalNet Net() const { return FNet; }
     const TAnalPlace& Place() const { return FPlace; }
+
+    // The analysis table's name and the columns of its browser.
+    virtual QString Name() const = 0;
+    virtual TWizardFields Wizards() const = 0;
+
+protected:
+    // The tables that must exist before anything is opened, in the order
+    // their absence is told.
+    virtual QStringList Required() const = 0;
+    // The tables whose writes make the analysis table out of date.
+    virtual QStringList Sources() const = 0;
+    // Opens the analysis table, creating it when missing; null with Error.
+    virtual IDbFilePtr OpenAnal(QString& Error) = 0;
+    // Writes the rows into the emptied table inside the fill's transaction;
+    // false with Error (empty when interrupted).
+    virtual bool FillRows(IDbFile& Anal, QString& Error) = 0;
+
+    bool TableExists(const QString& Table) const;
+
+    TAnalPlace FPlace;
+    IDaradDbFilePtr FNehTbl;
+
+private:
+    bool FRefilled = false;
+};
+
+// The rows of a fill, added to the analysis table a block at a time: one
+// statement of the store adds a whole block, where a write per row costs a
+// statement and a look-up each. A block that the table refuses is added
+// again row by row, so that only the refused rows are missing, each told in
+// the progress list by its label. The rows are new: the table was emptied in
+// the same transaction.
+class TAnalRows
+{
+public:
+    explicit TAnalRows(IDbFile& Anal);
+    ~TAnalRows();
+    TAnalRows(const TAnalRows&) = delete;
+    TAnalRows& operator=(const TAnalRows&) = delete;
+
+    // Adds the row of the values of the table's stored fields (a null value
+    // leaves its field null); Label names it when it is refused.
+    void Add(const QVariantList& Values, const QString& Label);
+    // Writes the rows held so far.
+    void Flush();
+    // Tells a row that was not written, by its label.
+    static void Refused(const QString& Label);
+
+private:
+    // Rows per block: the store adds them in a few statements.
+    static constexpr qsizetype cBlock = 256;
+
+    void* Row(qsizetype I) { return FBlock.data() + FSize * size_t(I); }
+    void Release();
+
+    IDbFile& FAnal;
+    IidaDataSourcePtr FSource;
+    TidaFields FFields;
+    size_t FSize;
+    std::vector<char> FBlock;
+    QStringList FLabels;
+};
+
+class TAnalNetTable : public TAnalTable
+{
+public:
+    TAnalNetTable(TAnalNet Net, const TAnalPlace& Place);
+
+    QString Name() const override;
+    TWizardFields Wizards() const override;
+    TAnalNet Net() const { return FNet; }
+
+protected:
+    QStringList Required() const override;
+    QStringList Sources() const override;
+    IDbFilePtr OpenAnal(QString& Error) override;
+    bool FillRows(IDbFile& Anal, QString& Error) override;
 
 private:
     // The figures of the accidents of one key (Red1, Red2).
@@ -94,17 +182,11 @@ private:
     // accidents "n") selects, added to the figures of their keys; none when
     // the vehicle table cannot be read.
     void ReadCyclists(const QString& Which);
-    // The rows of a fill, written a block at a time.
-    class TRows;
     // Writes the base row with the figures of its key into the analysis table.
-    void FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel, TRows& Rows);
-    bool FillOutside(IDaradDbFile& Uzly, TRows& Rows, QString& Error);
-    bool TableExists(const QString& Table) const;
+    void FillRow(const QVariantList& BaseValues, const TUsekRec* Usek, const TUzelRec* Uzel, TAnalRows& Rows);
+    bool FillOutside(IDaradDbFile& Uzly, TAnalRows& Rows, QString& Error);
 
     TAnalNet FNet;
-    TAnalPlace FPlace;
-    IDaradDbFilePtr FNehTbl;
-    bool FRefilled = false;
     // Key -> the figures of its accidents, for the fill under way.
     QHash<quint64, TKeyFigures> FFigures;
 };

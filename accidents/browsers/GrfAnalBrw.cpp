@@ -22,16 +22,18 @@ TGrfAnalBrw::TGrfAnalBrw(const TKind& Kind, bool& RefreshFlag, QWidget* Owner)
     : TGrfBrw(Owner), FKind(Kind), FRefreshFlag(RefreshFlag)
 {
     setWindowTitle(Kind.Caption);
-    Toolbar->addSeparator()->setObjectName(QStringLiteral("AnalSep1"));
-    tbxNeh = Toolbar->addAction(QStringLiteral("Nehody úseku redukované sítě"));
-    tbxNeh->setObjectName(Kind.NehItemName);
-    tbxNeh->setToolTip(QStringLiteral("Nehody úseku redukované sítě"));
-    tbxNeh->setEnabled(false);
+    if (!Kind.NehItemName.isEmpty()) {
+        Toolbar->addSeparator()->setObjectName(QStringLiteral("AnalSep1"));
+        tbxNeh = Toolbar->addAction(QStringLiteral("Nehody úseku redukované sítě"));
+        tbxNeh->setObjectName(Kind.NehItemName);
+        tbxNeh->setToolTip(QStringLiteral("Nehody úseku redukované sítě"));
+        tbxNeh->setEnabled(false);
+        connect(tbxNeh, &QAction::triggered, this, [this] { tbxNehClick(); });
+    }
     Toolbar->addSeparator()->setObjectName(QStringLiteral("AnalSep2"));
     tbxRefresh = Toolbar->addAction(QStringLiteral("Aktualizovat obsah seznamu"));
     tbxRefresh->setObjectName(QStringLiteral("tbxRefresh"));
     tbxRefresh->setToolTip(QStringLiteral("Aktualizovat obsah seznamu"));
-    connect(tbxNeh, &QAction::triggered, this, [this] { tbxNehClick(); });
     connect(tbxRefresh, &QAction::triggered, this, [this] { tbxRefreshClick(); });
 }
 
@@ -50,20 +52,21 @@ void TGrfAnalBrw::Run(const std::function<std::unique_ptr<TGrfAnalBrw>()>& Creat
         if (place.GrfTable.isEmpty())
             return;
         std::unique_ptr<TGrfAnalBrw> form = Create();
-        TAnalNetTable table(form->FKind.Net, place);
+        const std::unique_ptr<TAnalTable> table = form->CreateTable(place);
         QString error;
-        IDbFilePtr anal = table.Prepare(form->FRefreshFlag, error);
+        IDbFilePtr anal = table->Prepare(form->FRefreshFlag, error);
         form->FRefreshFlag = false;
-        form->FNehTbl = table.NehTbl();
+        form->FNehTbl = table->NehTbl();
         const auto closeTable = qScopeGuard([&] { CloseAndNil(anal); });
         if (anal) {
             try {
-                if (!form->ShowTable(anal))
+                if (!form->ShowTable(anal, table->Wizards()))
                     return;
             } catch (const Exception& e) {
                 ShowDialogException(e, QStringLiteral("TGrfAnalBrw"));
             }
         } else if (!error.isEmpty()) {
+            form->PreparationFailed(place);
             MessageError(error);
         }
         const bool again = form->FRefreshFlag;
@@ -73,7 +76,12 @@ void TGrfAnalBrw::Run(const std::function<std::unique_ptr<TGrfAnalBrw>()>& Creat
     }
 }
 
-bool TGrfAnalBrw::ShowTable(const IDbFilePtr& Table)
+std::unique_ptr<TAnalTable> TGrfAnalBrw::CreateTable(const TAnalPlace& Place) const
+{
+    return std::make_unique<TAnalNetTable>(FKind.Net, Place);
+}
+
+bool TGrfAnalBrw::ShowTable(const IDbFilePtr& Table, const TWizardFields& Wizards)
 {
     const IidaDataSourcePtr source = Table->GetDataSource();
     if (!source)
@@ -89,7 +97,7 @@ bool TGrfAnalBrw::ShowTable(const IDbFilePtr& Table)
     SetGrfFile(file);
     const auto done = qScopeGuard([this] { SetGrfFile(nullptr); });
     FMakeSelect = false;
-    InternalExecute(source, AnalWizards(FKind.Net), FKind.ConfigName, source->GetName(), FKind.Caption);
+    InternalExecute(source, Wizards, FKind.ConfigName, source->GetName(), FKind.Caption);
     return true;
 }
 
@@ -124,6 +132,8 @@ bool TGrfAnalBrw::RowKey(const void* Rec, int32_t& Red1, int32_t& Red2) const
 void TGrfAnalBrw::UpdateControls()
 {
     TGrfBrw::UpdateControls();
+    if (!tbxNeh)
+        return;
     bool enabled = false;
     if (const IidaDataSourcePtr source = IdaBrowser->DataSource(); source && FNehTbl) {
         TidaRecordBuffer rec(source);

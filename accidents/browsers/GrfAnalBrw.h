@@ -1,9 +1,9 @@
 #pragma once
-// The analysis browsers of the reduced network: the browser of graphic
-// objects over an analysis table (AnalNetTable.h) of the active graphic
-// file, with two more tool-bar items: the accidents of the focused row in
-// the browser of graphic objects, and the refresh, which closes the form and
-// opens it again over a refilled table.
+// The analysis browsers: the browser of graphic objects over an analysis
+// table (AnalNetTable.h) of the active graphic file, with the refresh item,
+// which closes the form and opens it again over a refilled table. The forms
+// of the reduced network have one item more: the accidents of the focused
+// row in the browser of graphic objects.
 //
 // Each form class has one refresh flag shared by its instances: the refresh
 // item sets it, and Run opens the form again for as long as it is set after
@@ -25,13 +25,19 @@ public:
         TAnalNet Net;
         QString Caption;        // of the form
         QString ConfigName;     // of the form's state
-        QString NehItemName;    // "tbxUsekNeh" or "tbxUzelNeh"
+        QString NehItemName;    // "tbxUsekNeh" or "tbxUzelNeh"; empty: no accident item
         QString NehCaptionFmt;  // of the accident browser
         QString NehConfigName;  // of the accident browser
     };
 
     TGrfAnalBrw(const TKind& Kind, bool& RefreshFlag, QWidget* Owner = nullptr);
     ~TGrfAnalBrw() override;
+
+    // The analysis table the form shows: that of the kind's net here.
+    virtual std::unique_ptr<TAnalTable> CreateTable(const TAnalPlace& Place) const;
+    // Runs when the preparation of the table failed, before its error is
+    // shown; nothing here.
+    virtual void PreparationFailed(const TAnalPlace& Place) { (void)Place; }
 
     // The loop of a form class: prepares the analysis table (refilling it
     // when the class's refresh flag is set or the table is out of date),
@@ -64,7 +70,7 @@ public:
 private:
     // Shows the analysis table; false (nothing shown) without an active
     // graphic file.
-    bool ShowTable(const IDbFilePtr& Table);
+    bool ShowTable(const IDbFilePtr& Table, const TWizardFields& Wizards);
 
     TKind FKind;
     bool& FRefreshFlag;

@@ -25,6 +25,12 @@ struct TNetCase
 void PrintTo(const TNetCase& c, std::ostream* os) { *os << c.Name; }
 const TNetCase NetCases[] = {{"Sections", TAnalNet::Usek}, {"Nodes", TAnalNet::Uzel}, {"Outside", TAnalNet::UzelOut}};
 
+// The analysis table of the sections of a place.
+std::unique_ptr<TAnalTable> MakeSections(const TAnalPlace& Place)
+{
+    return std::make_unique<TAnalNetTable>(TAnalNet::Usek, Place);
+}
+
 class AnalNetFigures : public AnalProgramTest, public testing::WithParamInterface<TNetCase>
 {
 };
@@ -256,36 +262,14 @@ class AnalCache : public AnalProgramTest
 
 TEST_F(AnalCache, ATableNewerThanItsSourcesIsShownWithoutARefill)
 {
+    int rows = -1;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
-        QString error;
-        TAnalNetTable first(TAnalNet::Usek, Place());
-        IDbFilePtr anal = first.Prepare(false, error);
-        ASSERT_TRUE(anal) << error.toStdString();
-        ASSERT_TRUE(first.Refilled());
-        anal->Close();
-        const QString name = AnalTableName(TAnalNet::Usek, Place().GrfTable);
-        const TDateTime filled = TableTime(name);
-        ASSERT_GT(filled, 0);
-        TAnalNetTable second(TAnalNet::Usek, Place());
-        anal = second.Prepare(false, error);
-        ASSERT_TRUE(anal) << error.toStdString();
-        EXPECT_FALSE(second.Refilled());
-        EXPECT_TRUE(second.UpToDate());
-        // No write reached the table.
-        EXPECT_EQ(TableTime(name), filled);
-        EXPECT_GT(anal->RecordCount(), 0);
-        anal->Close();
+        rows = RowsOfASecondOpening(MakeSections);
     }));
+    EXPECT_EQ(rows, TNetSize{}.Nodes - 1);
 }
 
-struct TSourceCase
-{
-    const char* Name;
-    const QString* Suffix;
-    const char* Change; // %1: the table
-};
-void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
 const TSourceCase SourceCases[] = {
     {"Sections", &cUsekSuffix, "UPDATE %1 SET Length = Length + 1 WHERE Red1 = 102"},
     {"Accidents", &cNehPolSuffix, "UPDATE %1 SET CelkovaSkoda = CelkovaSkoda + 1 WHERE Id = 'N000001'"},
@@ -303,23 +287,7 @@ TEST_P(AnalCacheSource, AWriteByAnotherProgramMakesTheNextOpeningRefill)
 {
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
-        QString error;
-        {
-            TAnalNetTable table(TAnalNet::Usek, Place());
-            IDbFilePtr anal = table.Prepare(false, error);
-            ASSERT_TRUE(anal) << error.toStdString();
-            anal->Close();
-        }
-        ASSERT_TRUE(OtherWriter(QString::fromLatin1(GetParam().Change)
-                                    .arg(SqlQuotedIdent(Table(*GetParam().Suffix)))));
-        TAnalNetTable table(TAnalNet::Usek, Place());
-        EXPECT_FALSE(table.UpToDate());
-        IDbFilePtr anal = table.Prepare(false, error);
-        ASSERT_TRUE(anal) << error.toStdString();
-        EXPECT_TRUE(table.Refilled());
-        anal->Close();
-        TAnalNetTable again(TAnalNet::Usek, Place());
-        EXPECT_TRUE(again.UpToDate());
+        ExpectARefillAfter(GetParam(), MakeSections);
     }));
 }
 
@@ -351,31 +319,6 @@ TEST_F(AnalCache, TheRefreshRefillsEachTime)
         }
     }));
 }
-
-// A presenter whose display interrupts the run at its N-th step, as the
-// user's button does.
-class TInterruptAt : public karbo::test::TProgressLines
-{
-public:
-    explicit TInterruptAt(int Step) : FStep(Step) {}
-    class TDialog : public karbo::test::TProgressLines::TDialog
-    {
-    public:
-        TDialog(QStringList& Lines, int Step) : karbo::test::TProgressLines::TDialog(Lines), FLeft(Step) {}
-        void ProgressIncrement(int) override
-        {
-            if (--FLeft == 0)
-                ProgressInterrupt();
-        }
-
-    private:
-        int FLeft;
-    };
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FStep); }
-
-private:
-    int FStep;
-};
 
 TEST_F(AnalCache, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
 {
@@ -546,40 +489,19 @@ const TFailureCase FailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AnalFailure, testing::ValuesIn(FailureCases),
                          [](const testing::TestParamInfo<TFailureCase>& i) { return std::string(i.param.Name); });
 
-// Missing base or accident tables: the name of the missing table.
-struct TMissingCase
-{
-    const char* Name;
-    bool WithSections;
-    const QString* Missing;
-};
-void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Name; }
-
 class AnalMissing : public AnalProgramTest, public testing::WithParamInterface<TMissingCase>
 {
 };
 
 TEST_P(AnalMissing, AMissingTableIsNamed)
 {
+    QString error;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        TAnalPlace other = Place();
-        other.GrfTable = QStringLiteral("Jiny");
-        if (GetParam().WithSections) {
-            TIdaError e;
-            IDbFilePtr s = TDaradDbFile::Open(other.Database, other.GrfTable, other.GrfTable + cUsekSuffix,
-                                              other.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
-                                              tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, e);
-            ASSERT_TRUE(s) << IdaErrorToStr(e).toStdString();
-            s->Close();
-        }
-        TAnalNetTable table(TAnalNet::Usek, other);
-        QString error;
-        EXPECT_FALSE(table.Prepare(false, error));
-        EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
+        error = MissingTableError(GetParam().WithSections, MakeSections);
     }));
+    EXPECT_EQ(error, u("Soubor Jiny%1 nebyl nalezen !").arg(*GetParam().Missing));
 }
 
-const TMissingCase MissingCases[] = {{"Sections", false, &cUsekSuffix}, {"Accidents", true, &cNehPolSuffix}};
 INSTANTIATE_TEST_SUITE_P(Tables, AnalMissing, testing::ValuesIn(MissingCases),
                          [](const testing::TestParamInfo<TMissingCase>& i) { return std::string(i.param.Name); });
 

@@ -15,17 +15,24 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/browsers/gui/BrowserDlg.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlLiterals.h"
+#include "support/ProgressLines.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <random>
 
 namespace analprogram {
@@ -66,6 +73,72 @@ inline const TFigure Figures[] = {
     {"U-Stuj", "CASE WHEN HlavniPriciny = 401 THEN 1 ELSE 0 END"},
     {"Nemotor", "CASE WHEN Zavineni = 2 THEN 1 ELSE 0 END"},
 };
+
+// A presenter whose display interrupts the run at its N-th step, as the
+// user's button does.
+class TInterruptAt : public karbo::test::TProgressLines
+{
+public:
+    explicit TInterruptAt(int Step) : FStep(Step) {}
+    class TDialog : public karbo::test::TProgressLines::TDialog
+    {
+    public:
+        TDialog(QStringList& Lines, int Step) : karbo::test::TProgressLines::TDialog(Lines), FLeft(Step) {}
+        void ProgressIncrement(int) override
+        {
+            if (--FLeft == 0)
+                ProgressInterrupt();
+        }
+
+    private:
+        int FLeft;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FStep); }
+
+private:
+    int FStep;
+};
+
+// Runs Body on the modal browser form once one other than Before is up
+// (polling for up to 10 s; the progress display of a refill is no browser),
+// then closes it.
+inline void WhenUp(const std::function<void(QWidget*)>& Body, QPointer<QWidget> Before = nullptr, int Tries = 1000)
+{
+    QTimer::singleShot(Tries == 1000 ? 0 : 10, [Body, Before, Tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!dynamic_cast<TBrowserDlg*>(w) || !w->isVisible() || w == Before.data()) {
+            if (Tries > 0)
+                WhenUp(Body, Before, Tries - 1);
+            else
+                ADD_FAILURE() << "no modal widget came up";
+            return;
+        }
+        QPointer<QWidget> held(w);
+        Body(w);
+        if (held && held->isVisible())
+            held->close();
+    });
+}
+
+// A write of one source of an analysis table by another program: the
+// table's suffix and the statement (%1: the table).
+struct TSourceCase
+{
+    const char* Name;
+    const QString* Suffix;
+    const char* Change;
+};
+inline void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
+
+// Missing base or accident tables: the name of the missing table.
+struct TMissingCase
+{
+    const char* Name;
+    bool WithSections;
+    const QString* Missing;
+};
+inline void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Name; }
+inline const TMissingCase MissingCases[] = {{"Sections", false, &cUsekSuffix}, {"Accidents", true, &cNehPolSuffix}};
 
 // A generated network: nodes numbered 101.., sections between neighbours.
 struct TNetSize
@@ -122,6 +195,88 @@ protected:
         return v;
     }
 
+    // What makes the analysis table of a test for a place.
+    using TMakeTable = std::function<std::unique_ptr<TAnalTable>(const TAnalPlace&)>;
+
+    // Prepares the table twice: the first fills it, the second finds it at
+    // least as new as its sources and opens it untouched. The rows of the
+    // second opening; -1 when a step went wrong.
+    static int RowsOfASecondOpening(const TMakeTable& Make)
+    {
+        QString error;
+        const auto first = Make(Place());
+        IDbFilePtr anal = first->Prepare(false, error);
+        EXPECT_TRUE(anal) << error.toStdString();
+        if (!anal)
+            return -1;
+        EXPECT_TRUE(first->Refilled());
+        anal->Close();
+        const TDateTime filled = TableTime(first->Name());
+        EXPECT_GT(filled, 0);
+        const auto second = Make(Place());
+        anal = second->Prepare(false, error);
+        EXPECT_TRUE(anal) << error.toStdString();
+        if (!anal)
+            return -1;
+        EXPECT_FALSE(second->Refilled());
+        EXPECT_TRUE(second->UpToDate());
+        // No write reached the table.
+        EXPECT_EQ(TableTime(first->Name()), filled);
+        const int rows = anal->RecordCount();
+        anal->Close();
+        return rows;
+    }
+    // Fills the table, lets another program write a source as Change says
+    // and expects the next opening to refill it, after which it is up to
+    // date again.
+    static void ExpectARefillAfter(const TSourceCase& Change, const TMakeTable& Make)
+    {
+        QString error;
+        {
+            IDbFilePtr anal = Make(Place())->Prepare(false, error);
+            ASSERT_TRUE(anal) << error.toStdString();
+            anal->Close();
+        }
+        ASSERT_TRUE(OtherWriter(QString::fromLatin1(Change.Change).arg(SqlQuotedIdent(Table(*Change.Suffix)))));
+        const auto table = Make(Place());
+        EXPECT_FALSE(table->UpToDate());
+        IDbFilePtr anal = table->Prepare(false, error);
+        ASSERT_TRUE(anal) << error.toStdString();
+        EXPECT_TRUE(table->Refilled());
+        anal->Close();
+        EXPECT_TRUE(Make(Place())->UpToDate());
+    }
+    // The error of preparing the analysis table that Make gives for the
+    // graphic file "Jiny" of the active database, which has no accident
+    // tables and its sections only WithSections.
+    static QString MissingTableError(bool WithSections, const TMakeTable& Make)
+    {
+        TAnalPlace other = Place();
+        other.GrfTable = QStringLiteral("Jiny");
+        if (WithSections) {
+            TIdaError e;
+            IDbFilePtr s = TDaradDbFile::Open(other.Database, other.GrfTable, other.GrfTable + cUsekSuffix,
+                                              other.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
+                                              tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, e);
+            EXPECT_TRUE(s) << IdaErrorToStr(e).toStdString();
+            if (s)
+                s->Close();
+        }
+        QString error;
+        EXPECT_FALSE(Make(other)->Prepare(false, error));
+        return error;
+    }
+    // A detail table of the accidents of the active file, created when missing.
+    static INehodaPolPtr OpenDetail(tSouboryPol Kind)
+    {
+        const TAnalPlace p = Place();
+        const IidaManagerPtr ida = Map->GetIda();
+        TIdaError error;
+        INehodaPolPtr t =
+            TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), p.Database, p.GrfTable, Kind, true, error);
+        EXPECT_TRUE(t) << IdaErrorToStr(error).toStdString();
+        return t;
+    }
     template <class TRec>
     static void WriteRec(IDbFile& File, const TRec& Rec)
     {

@@ -41,27 +41,6 @@ const TFormCase FormCases[] = {
      "BrwAnalUzelOut", "tbxUzelNeh", TAnalNet::UzelOut},
 };
 
-// Runs Body on the modal browser form once one other than Before is up
-// (polling for up to 10 s; the progress display of a refill is no browser),
-// then closes it.
-void WhenUp(const std::function<void(QWidget*)>& Body, QPointer<QWidget> Before = nullptr, int Tries = 1000)
-{
-    QTimer::singleShot(Tries == 1000 ? 0 : 10, [Body, Before, Tries] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!dynamic_cast<TBrowserDlg*>(w) || !w->isVisible() || w == Before.data()) {
-            if (Tries > 0)
-                WhenUp(Body, Before, Tries - 1);
-            else
-                ADD_FAILURE() << "no modal widget came up";
-            return;
-        }
-        QPointer<QWidget> held(w);
-        Body(w);
-        if (held && held->isVisible())
-            held->close();
-    });
-}
-
 class AnalForm : public AnalProgramTest, public testing::WithParamInterface<TFormCase>
 {
 protected:

@@ -1,0 +1,311 @@
+#include "accidents/browsers/AnalNehTable.h"
+
+#include "accidents/data/NehodaPol.h"
+#include "accidents/data/NehodaPolDefs.h"
+#include "accidents/data/RedNetDefs.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/ida/IdaIntf.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+const QString cAnalNehFillCaption = QStringLiteral("Naplnění tabulky pro analýzu darad");
+
+namespace {
+
+// The fault codes of a driver, and of a pedestrian.
+constexpr int16_t cZavineniRidic = 1;
+constexpr int16_t cZavineniRidicNemotor = 2;
+constexpr int16_t cZavineniChodec = 3;
+// The accident kind "vehicle and pedestrian".
+constexpr int16_t cDruhNehodyChodec = 4;
+// The analysis row holds the damage of a vehicle in hundreds of the stored unit.
+constexpr int64_t cSkodaNasobek = 100;
+
+// Stored values per pedestrian, per vehicle before its persons, per person.
+constexpr int cChodecValues = 6;
+constexpr int cVozidloValues = 3;
+constexpr int cOsobaValues = 6;
+
+void AddNulls(QVariantList& Values, int Count)
+{
+    for (int i = 0; i < Count; ++i)
+        Values << QVariant();
+}
+
+// Every row of a table read into Rows as records of type TRec; false when the
+// table cannot be read whole.
+template <class TRec>
+bool ReadAll(IidaFile& File, const std::function<void(TRec&&)>& Each)
+{
+    const IidaDataSourcePtr source = File.GetDataSource();
+    if (!source)
+        return false;
+    const TidaFields fields = source->GetFieldList();
+    return File.ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Rec) {
+               TRec rec;
+               rec.SetValues(ReadRowValues(fields, Rec));
+               Each(std::move(rec));
+           }) == lrOK;
+}
+
+} // namespace
+
+QString AnalNehTableName(const QString& GrfTable)
+{
+    return QStringLiteral("_ANAL_") + GrfTable + cNehPolSuffix;
+}
+
+tPricinaNeh PricinaNehody(int16_t HlavniPriciny, int16_t DruhNehody)
+{
+    const int p = HlavniPriciny;
+    if (p >= 200 && p <= 299)
+        return pnRYCHLOST;
+    if ((p >= 300 && p <= 399) || p == 411 || p == 413)
+        return pnPREDJIZDENI;
+    if ((p >= 401 && p <= 405) || p == 409)
+        return pnPREDNOST;
+    if (p == 503)
+        return pnVZDALENOST;
+    if (DruhNehody == cDruhNehodyChodec)
+        return pnCHODEC;
+    return pnNONE;
+}
+
+tUcastnik UcastnikVozidla(int16_t DruhVozidla)
+{
+    switch (DruhVozidla) {
+    case 0: case 1: case 2: return ucMOTOCYKLO;
+    case 3: case 4: return ucOSOBNI;
+    case 5: case 6: case 7: return ucNAKL;
+    case 8: return ucAUTOBUS;
+    case 9: case 12: return ucTRAKTOR;
+    case 10: return ucTRAMVAJ;
+    case 11: return ucTROLEJBUS;
+    case 13: return ucCYKLO;
+    case 14: case 15: case 17: case 18: return ucOSTATNI;
+    case 16: return ucVLAK;
+    default: return ucNONE;
+    }
+}
+
+TAnalNehTable::TAnalNehTable(const TAnalPlace& Place) : TAnalTable(Place) {}
+
+QString TAnalNehTable::Name() const
+{
+    return AnalNehTableName(FPlace.GrfTable);
+}
+
+TWizardFields TAnalNehTable::Wizards() const
+{
+    return tNehodaPolDef::AnalWizards();
+}
+
+QStringList TAnalNehTable::Required() const
+{
+    return {FPlace.GrfTable + cUsekSuffix, FPlace.GrfTable + cNehPolSuffix};
+}
+
+QStringList TAnalNehTable::Sources() const
+{
+    // Every table a row reads from: a write to any of them may change rows.
+    const QString& t = FPlace.GrfTable;
+    return {t + cUsekSuffix, t + cNehPolSuffix, t + cUzelSuffix, t + cNehChodSuffix, t + cNehVozSuffix,
+            t + cNehNaslSuffix};
+}
+
+IDbFilePtr TAnalNehTable::OpenAnal(QString& Error)
+{
+    TIdaError error;
+    IDbFilePtr anal = TDaradDbFile::Open(FPlace.Database, FPlace.GrfTable, Name(), FPlace.Password,
+                                         tNehodaPolDef::AnalFields(), tNehodaPolDef::AnalIndices(),
+                                         tNehodaPolDef::AnalWizards(), cNehodaPolAnalVersion,
+                                         cAnalNehodaPolRecordSize, true, error);
+    if (!anal)
+        Error = QStringLiteral("Chyba otevření tabulky: ") + Name() + QStringLiteral(" - ") + IdaErrorToStr(error);
+    return anal;
+}
+
+bool TAnalNehTable::ReadNet(QString& Error)
+{
+    TIdaError error;
+    const IDbFilePtr useky = TDaradDbFile::Open(FPlace.Database, FPlace.GrfTable, FPlace.GrfTable + cUsekSuffix,
+                                                FPlace.Password, tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
+                                                tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, false, error);
+    if (!useky) {
+        Error = IdaErrorToStr(error);
+        return false;
+    }
+    const auto closeUseky = qScopeGuard([&] { useky->Close(); });
+    const IDbFilePtr uzly = TDaradDbFile::Open(FPlace.Database, FPlace.GrfTable, FPlace.GrfTable + cUzelSuffix,
+                                               FPlace.Password, tUzelDef::UzelFieldDef(), tUzelDef::UzelIndexDef(),
+                                               tUzelDef::UzelWizardDef(), cUzelVersion, cUzelRecordSize, false, error);
+    if (!uzly) {
+        Error = IdaErrorToStr(error);
+        return false;
+    }
+    const auto closeUzly = qScopeGuard([&] { uzly->Close(); });
+    const bool read =
+        ReadAll<TUsekRec>(*useky,
+                          [&](TUsekRec&& s) {
+                              const quint64 key = Key(s.Red1, s.Red2);
+                              if (!FUseky.contains(key))
+                                  FUseky.insert(key, TUsekAnal{s.Ulice, s.Zacatek, s.Konec, s.Length,
+                                                               s.IntenzitaCelkem()});
+                          }) &&
+        ReadAll<TUzelRec>(*uzly, [&](TUzelRec&& n) {
+            if (!FUzly.contains(n.Red))
+                FUzly.insert(n.Red, TUsekAnal{QString(), n.NameCr1, n.NameCr2, 0, n.IntenzitaCelkem()});
+        });
+    if (!read)
+        Error = useky->GetLastErrorStr().isEmpty() ? uzly->GetLastErrorStr() : useky->GetLastErrorStr();
+    return read;
+}
+
+bool TAnalNehTable::ReadDetails(QString& Error)
+{
+    const IidaManagerPtr ida = Map->GetIda();
+    const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
+    for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky}) {
+        TIdaError error;
+        const INehodaPolPtr table = TNehodaPol::Open(session, FPlace.Database, FPlace.GrfTable, kind, false, error);
+        if (!table) {
+            Error = IdaErrorToStr(error);
+            return false;
+        }
+        const auto close = qScopeGuard([&] { table->Close(); });
+        bool read = false;
+        switch (kind) {
+        case spChodci:
+            read = ReadAll<TChodciNeh>(*table, [&](TChodciNeh&& r) { FDetails[NehodaId(r.Id)].Chodci.push_back(std::move(r)); });
+            break;
+        case spVozidla:
+            read = ReadAll<TVozidloNeh>(*table, [&](TVozidloNeh&& r) { FDetails[NehodaId(r.Id)].Vozidla.push_back(std::move(r)); });
+            break;
+        case spNasledky:
+            read = ReadAll<TNasledkyNeh>(*table, [&](TNasledkyNeh&& r) { FDetails[NehodaId(r.Id)].Nasledky.push_back(std::move(r)); });
+            break;
+        }
+        if (!read) {
+            Error = table->GetLastErrorStr();
+            return false;
+        }
+    }
+    return true;
+}
+
+uint8_t TAnalNehTable::Age(uint16_t RokNarozeni) const
+{
+    // A birth year after the current one is no age; one too old for the
+    // column is the column's highest.
+    return RokNarozeni == 0 ? 0 : uint8_t(std::clamp(FYear - int(RokNarozeni), 0, 255));
+}
+
+bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) const
+{
+    // The section of both nodes, or the node of the one given.
+    if (N.Red1 != 0 && N.Red2 != 0) {
+        const TUsekAnal s = FUseky.value(Key(N.Red1, N.Red2));
+        Values << s.Ulice << s.Zacatek << s.Konec << s.Delka << s.Intenzita;
+    } else if (N.Red1 != 0 || N.Red2 != 0) {
+        const TUsekAnal n = FUzly.value(N.Red1 != 0 ? N.Red1 : N.Red2);
+        Values << QVariant() << n.Zacatek << n.Konec << QVariant() << n.Intenzita;
+    } else {
+        AddNulls(Values, 5);
+    }
+    Values << uint(PricinaNehody(N.HlavniPriciny, N.DruhNehody));
+    if (N.Cas > 0) {
+        const double date = std::trunc(N.Cas);
+        Values << date << N.Cas - date << uint(DayOfTheWeek(date)) << uint(MonthOf(date));
+    } else {
+        AddNulls(Values, 4);
+    }
+    static const TDetails none;
+    const auto found = FDetails.constFind(NehodaId(N.Id));
+    const TDetails& d = found == FDetails.cend() ? none : *found;
+    for (size_t k = 0; k < size_t(cSpojChodci); ++k) {
+        if (k >= d.Chodci.size()) {
+            AddNulls(Values, cChodecValues);
+            continue;
+        }
+        const TChodciNeh& c = d.Chodci[k];
+        const tStavOsoby stav = N.Zavineni == cZavineniChodec && k == 0 ? soVINIKCHOD : soPOSKOZENY;
+        Values << int(c.KategorieChod) << int(c.Osoba.Pohlavi) << uint(Age(c.Osoba.RokNarozeni))
+               << uint(c.Osoba.RokNarozeni) << int(c.Osoba.Nasledky) << uint(stav);
+    }
+    const bool participants = !d.Chodci.empty() || !d.Nasledky.empty();
+    for (size_t k = 0; k < size_t(cSpojVozidla); ++k) {
+        if (k >= d.Vozidla.size()) {
+            AddNulls(Values, cVozidloValues + cAnalOsobyVozidla * cOsobaValues);
+            continue;
+        }
+        const TVozidloNeh& v = d.Vozidla[k];
+        // The column holds 32 bits: a damage it cannot hold is no row.
+        const int64_t skoda = int64_t(v.DataVozidlo.SkodaNaVozidle) * cSkodaNasobek;
+        if (skoda > std::numeric_limits<int32_t>::max() || skoda < std::numeric_limits<int32_t>::min())
+            return false;
+        Values << int(v.DataVozidlo.DruhVozidla) << int32_t(skoda)
+               << uint(participants ? UcastnikVozidla(v.DataVozidlo.DruhVozidla) : ucNONE);
+        int m = 0;
+        for (const TNasledkyNeh& o : d.Nasledky) {
+            if (m == cAnalOsobyVozidla)
+                break;
+            if (o.ID_Vozidla != v.ID_Vozidla)
+                continue;
+            const bool ridic = (N.Zavineni == cZavineniRidic || N.Zavineni == cZavineniRidicNemotor) && m == 0 &&
+                               o.ID_Vozidla == 1 && o.OznacOsoby == 1;
+            Values << int(o.OznacOsoby) << int(o.Osoba.Pohlavi) << uint(o.Osoba.RokNarozeni) << int(o.Osoba.Nasledky)
+                   << uint(Age(o.Osoba.RokNarozeni)) << uint(ridic ? soVINIKRID : soPOSKOZENY);
+            ++m;
+        }
+        AddNulls(Values, (cAnalOsobyVozidla - m) * cOsobaValues);
+    }
+    return true;
+}
+
+bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
+{
+    const auto forget = qScopeGuard([&] {
+        FUseky.clear();
+        FUzly.clear();
+        FDetails.clear();
+    });
+    if (!ReadNet(Error))
+        return false;
+    if (!FNehTbl) {
+        Error = QStringLiteral("Chyba otevření tabulky: ") + FPlace.GrfTable + cNehPolSuffix;
+        return false;
+    }
+    if (!ReadDetails(Error))
+        return false;
+    FYear = YearOf(Now());
+    const TidaFields fields = FNehTbl->GetDataSource()->GetFieldList();
+    TAnalRows rows(Anal);
+    const int count = FNehTbl->RecordCount();
+    int done = 0;
+    const TReadResult read =
+        FNehTbl->ReadRecords(pmProgress, cAnalNehFillCaption, QString(), true, rdForward, [&](void* Rec) {
+            QVariantList values = ReadRowValues(fields, Rec);
+            TNehodaPolRec n;
+            n.SetValues(values);
+            if (AddAnalValues(n, values))
+                rows.Add(values, n.Id);
+            else
+                TAnalRows::Refused(n.Id);
+            // The last block goes while the progress still lists the refusals.
+            if (++done == count)
+                rows.Flush();
+        });
+    if (read == lrAbort)
+        return false;
+    if (read != lrOK) {
+        Error = FNehTbl->GetLastErrorStr();
+        return false;
+    }
+    rows.Flush();
+    return true;
+}
