@@ -31,6 +31,7 @@
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "platform/engine/Engine.h"
@@ -166,9 +167,12 @@ bool IsCodeKind(TWizardDataType Kind)
 }
 
 // The fields of Source that find a record again (its primary key) and Field;
-// empty where the source has no primary key to find a record by.
+// empty where the source has no primary key to find a record by, or where
+// Field is a blob or memo (read with whole records only).
 QList<int> KeyAndField(const IidaDataSource& Source, int Field)
 {
+    if (Field >= Source.GetFieldCount() || IdaIsBlobType(Source.GetFields(Field).DataType))
+        return {};
     const QString primary = Source.GetPrimaryIndexName();
     for (const TidaIndexInfo& x : Source.GetIndicesInfo()) {
         if (primary.isEmpty() || x.Def.Name != primary)

@@ -117,7 +117,7 @@ public:
             ASSERT_TRUE(log->Write(CodeName, o, n, u("položka")));
         log->Close();
     }
-    // The rows of ROADS_ACC by Id.
+    // The rows of ROADS_ACC by Id (memos too).
     QList<TRow> Rows(const TGrfAppDatabaseRec& Rec)
     {
         QList<TRow> out;
@@ -127,7 +127,7 @@ public:
         if (!file)
             return out;
         const IidaDataSourcePtr t = file->GetDataSource();
-        file->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* r) {
+        file->ReadRecords(pmNone, QString(), QString(), true, rdForward, [&](void* r) {
             out << TRow{t->GetTrueValue(r, u("Id")).toInt(), t->GetTrueValue(r, u("Num")).toLongLong(),
                         t->GetTrueValue(r, u("Txt")).toString()};
         });
@@ -386,6 +386,26 @@ TEST_F(GrfCodeChanges, RecordsRewrittenOneByOneAfterAReadOfTheFieldKeepTheirOthe
     });
     other->Close();
     EXPECT_EQ(after, (QStringList{u("1|5|;1;|pozn. 1"), u("2|3|;2;|pozn. 2"), u("3|5|;3;|pozn. 3")}));
+}
+
+// A code text in a memo is read with the whole records, also without an
+// archive: a read of the fields alone leaves memos out.
+TEST_F(GrfCodeChanges, ACodeTextInAMemoIsRewrittenWithoutAnArchive)
+{
+    Map->SetArchive(nullptr);
+    TGrfAppDatabaseRec rec = AccRec(wtUnchanged, wtCodeText);
+    rec.FieldDef[2].DataType = idaUniText;
+    rec.FieldDef[2].DataSize = 0;
+    MakeTable(rec, {{1, 0, u(";12;3;")}, {2, 0, u(";4;")}});
+    App->Databases = {rec};
+    MakeLog(u("zmeny"), u("Druhy"), {{3, 7}});
+    Apply(u("ROADS"), u("zmeny"));
+    EXPECT_EQ(Runs->Marked(), (QStringList{u("I: ROADS_ACC:"), u("Txt: 3 -> 7 .. 1 změn"), u("Celkem 1 změn")}))
+        << Runs->Marked().join(u("|")).toStdString();
+    const QList<TRow> after = Rows(rec);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].Txt, u(";12;7;"));
+    EXPECT_EQ(after[1].Txt, u(";4;"));
 }
 
 TEST_F(GrfCodeChanges, ACodeTextTooLongForItsFieldIsLeftAndTheOthersRewritten)
