@@ -1,12 +1,14 @@
 // Saved code-book changes applied by the graphic-file layer
 // (TLayerGRF.FileCodeChanges: the change log read, the application table
 // opened with its definition, the records holding an old code read and
-// rewritten in one transaction) against one UPDATE with a CASE over
+// rewritten in one transaction; the read takes the key and the code field
+// alone, as a run without an archive does) against one UPDATE with a CASE over
 // the same mapping, run through the SQLite C API on a plain table of the
 // same rows. 100 000 records with codes 0 to 39; a log of 20 changes moves
 // the codes 0..19 to 20..39 and a second log moves them back, so that every
-// round rewrites the same half of the records. Three rounds, both sides one
-// after the other; prints the median times and their ratio.
+// round rewrites the same half of the records. Seven rounds, both sides one
+// after the other, so that the medians hold on a busy machine; prints the
+// median times and their ratio.
 #include "BenchTiming.h"
 #include "GrfBenchObjects.h"
 #include "GrfBenchStore.h"
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int Records = 100000;
 constexpr int Changes = 20;
-constexpr int Rounds = 3;
+constexpr int Rounds = 7;
 const QString Table = QStringLiteral("ROADS");
 const QString Applic = QStringLiteral("applic");
 const QString CodeBook = QStringLiteral("Druhy");

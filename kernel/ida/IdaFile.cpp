@@ -3,6 +3,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Log.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaFieldsRead.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
@@ -357,12 +358,33 @@ int TIdaFile::RecordCount()
 TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
                                   bool WithBlobs, TidaTableReadingDirection Direction, const TRecReadProc& Proc)
 {
+    return ReadOwnRecords(
+        [&] { return ReadRecords(Progress, ProgressCaption, FTable, Filter, WithBlobs, Direction, Proc); });
+}
+
+TReadResult TIdaFile::ReadRecordsFields(TProgressMode Progress, const QString& ProgressCaption,
+                                        const QString& Filter, const QList<int>& Fields,
+                                        TidaTableReadingDirection Direction, const TRecReadProc& Proc)
+{
+    return ReadOwnRecords([&] {
+        IidaDataSource& source = *FTable;
+        return ReadBlocks(
+            Progress, ProgressCaption, FTable, Filter, Direction,
+            [&](void* Recs, int RecCount, int& RecRead) {
+                return IdaRecordsReadFields(source, Recs, RecCount, RecRead, Fields, Direction);
+            },
+            Proc);
+    });
+}
+
+TReadResult TIdaFile::ReadOwnRecords(const std::function<TReadResult()>& Read)
+{
     const auto work = Work();
     if (!FTable)
         return lrError;
     try {
         FTable->ActivatePrimaryIndex();
-        return ReadRecords(Progress, ProgressCaption, FTable, Filter, WithBlobs, Direction, Proc);
+        return Read();
     } catch (const std::exception& e) {
         WriteLogLine(mtErr, QStringLiteral("TIdaFile.Records: ") + QString::fromUtf8(e.what()) + QStringLiteral(" (") +
                                 FDatabaseName + QStringLiteral("->") + FTableName + u')');
@@ -385,6 +407,19 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
 {
     if (!Source)
         return lrError;
+    return ReadBlocks(
+        Progress, ProgressCaption, Source, Filter, Direction,
+        [&](void* Recs, int RecCount, int& RecRead) {
+            return Source->RecordsRead(Recs, RecCount, RecRead, WithBlobs, Direction);
+        },
+        Proc);
+}
+
+TReadResult TIdaFile::ReadBlocks(TProgressMode Progress, const QString& ProgressCaption,
+                                 const IidaDataSourcePtr& Source, const QString& Filter,
+                                 TidaTableReadingDirection Direction, const TBlockRead& BlockRead,
+                                 const TRecReadProc& Proc)
+{
     try {
         const int size = Source->GetRecordSize();
         std::vector<char> buffer = RecordBuffer(ReadBlock, size);
@@ -403,7 +438,7 @@ TReadResult TIdaFile::ReadRecords(TProgressMode Progress, const QString& Progres
         else
             Source->Last();
         int count = 0;
-        while (Source->RecordsRead(buffer.data(), ReadBlock, count, WithBlobs, Direction)) {
+        while (BlockRead(buffer.data(), ReadBlock, count)) {
             const bool all = ForEachRecord(
                 buffer.data(), count, size, [&](void* rec) { Source->RecordNullDynFields(rec); },
                 [&](void* rec) {

@@ -146,6 +146,14 @@ public:
     static TReadResult ReadRecords(TProgressMode Progress, const QString& ProgressCaption,
                                    const IidaDataSourcePtr& Source, const QString& Filter, bool WithBlobs,
                                    TidaTableReadingDirection Direction, const TRecReadProc& Proc);
+    // As ReadRecords without blobs, with only the fields numbered in Fields
+    // (as FieldIndex numbers them) read: every other field of the records
+    // handed to Proc is empty, as after RecordNull, so such a record is no
+    // record to write back. Spares the store reading and converting fields
+    // that a pass over many records never looks at.
+    TReadResult ReadRecordsFields(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
+                                  const QList<int>& Fields, TidaTableReadingDirection Direction,
+                                  const TRecReadProc& Proc);
     TReadResult ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,
                                const TRecReadProc& ReadProc) override;
     TReadResult FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount, bool WithBlobs,
@@ -257,6 +265,16 @@ protected:
     bool FKeepRepairPending = false;
 
 private:
+    // Reads the records of Source through BlockRead (a block of records into
+    // the buffer, false at the end), with progress and the filter for the
+    // time of the read.
+    using TBlockRead = std::function<bool(void* Recs, int RecCount, int& RecRead)>;
+    static TReadResult ReadBlocks(TProgressMode Progress, const QString& ProgressCaption,
+                                  const IidaDataSourcePtr& Source, const QString& Filter,
+                                  TidaTableReadingDirection Direction, const TBlockRead& BlockRead,
+                                  const TRecReadProc& Proc);
+    // Runs Read on the table within a work bracket, in its primary order.
+    TReadResult ReadOwnRecords(const std::function<TReadResult()>& Read);
     void Open_Internal(TIdaError& Error);
     void CloseTable();
     std::unique_ptr<QTimer> FTimer;

@@ -12,8 +12,11 @@
 // went through whole is written by the store in one statement that maps
 // each old value to its new one; where that cannot be (a record locked by
 // another user, a value the store holds otherwise than it reads) the
-// gathered records are rewritten one by one. They are read with their
-// streams, so that a rewrite never empties a stream that the read left out.
+// gathered records are rewritten one by one. The read takes only the
+// primary key and the field, unless an archive records the records whole:
+// a record rewritten one by one is read again whole by its key first, with
+// its streams, so that a rewrite never empties a field or a stream that the
+// read left out.
 // An interrupt keeps what was written; a failed commit counts nothing and
 // records nothing in the archive.
 // Messages are mark-up: names from the database are escaped. Main thread only.
@@ -28,6 +31,7 @@
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "platform/engine/Engine.h"
@@ -162,6 +166,30 @@ bool IsCodeKind(TWizardDataType Kind)
     return Kind == wtCodeBook || Kind == wtCodeSet || Kind == wtCodeText || Kind == wtCompany;
 }
 
+// The fields of Source that find a record again (its primary key) and Field;
+// empty where the source has no primary key to find a record by, or where
+// Field is a blob or memo (read with whole records only).
+QList<int> KeyAndField(const IidaDataSource& Source, int Field)
+{
+    if (Field >= Source.GetFieldCount() || IdaIsBlobType(Source.GetFields(Field).DataType))
+        return {};
+    const QString primary = Source.GetPrimaryIndexName();
+    for (const TidaIndexInfo& x : Source.GetIndicesInfo()) {
+        if (primary.isEmpty() || x.Def.Name != primary)
+            continue;
+        QList<int> out{Field};
+        for (const TidaFieldInfo& f : x.Fields) {
+            const int i = Source.FieldIndex(f.Def.Name);
+            if (i < 0)
+                return {};
+            if (!out.contains(i))
+                out << i;
+        }
+        return out;
+    }
+    return {};
+}
+
 // A record gathered for rewriting: where its bytes before the change lie
 // (owning their references), the field's new value (a code, or the number
 // of a code text) and where the numbers of the changes that met it lie.
@@ -190,6 +218,9 @@ public:
             if (f.DataType == idaUniString || f.DataType == idaAnsiString)
                 FTextRoom = f.DataType == idaAnsiString && (f.DataSize == 0 || f.DataSize > 255) ? 255 : f.DataSize;
         }
+        // An archive entry holds the records whole, before and after.
+        if (!FArchive && FField >= 0)
+            FReadFields = KeyAndField(*FSource, FField);
         FNexus = dynamic_cast<TidaNexusTable*>(FSource.get());
         if (FNexus && FField >= 0 && FField < FSource->GetFieldsInfo().size()) {
             const TidaFieldInfo& f = FSource->GetFieldsInfo().at(FField);
@@ -228,8 +259,11 @@ public:
         const size_t room = size_t(std::clamp(FSource->GetRecordCount(), 0, GatherRoomMost));
         FPending.reserve(room);
         FOld.reserve(room * size_t(FSize));
-        const TReadResult read = FFile.ReadRecords(pmProgress, Caption, filter, true, rdForward,
-                                                   [this](void* Rec) { Gather(Rec); });
+        const TRecReadProc gather = [this](void* Rec) { Gather(Rec); };
+        const TReadResult read =
+            FReadFields.isEmpty()
+                ? FFile.ReadRecords(pmProgress, Caption, filter, true, rdForward, gather)
+                : FFile.ReadRecordsFields(pmProgress, Caption, filter, FReadFields, rdForward, gather);
         if (read == lrAbort)
             ProgressInterrupt();
         else if (read == lrError)
@@ -340,8 +374,11 @@ private:
         for (size_t i = 0; i < FPending.size(); ++i) {
             const TPendingRecord& p = FPending[i];
             FSource->RecordCopy(FOld.data() + p.Offset, rec.data(), true);
-            FSource->SetValue(rec.data(), FField, NewValue(p));
-            if (FFile.RecordWrite(rec.data()))
+            // A record read in part is read again whole by its key.
+            const bool whole = FReadFields.isEmpty() || FFile.RecordRead(rec.data());
+            if (whole)
+                FSource->SetValue(rec.data(), FField, NewValue(p));
+            if (whole && FFile.RecordWrite(rec.data()))
                 Done[i] = true;
             else
                 ProgressError(QStringLiteral("Chyba při zápisu záznamu"));
@@ -371,6 +408,8 @@ private:
     TIdaFile& FFile;
     IidaDataSourcePtr FSource;
     TidaNexusTable* FNexus = nullptr;
+    // The fields that the read takes; empty: whole records with streams.
+    QList<int> FReadFields;
     // The most characters a code text may have in its field (0: any).
     int FTextRoom = 0;
     int FField;

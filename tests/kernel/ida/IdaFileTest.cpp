@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace idafiletest {
 
 namespace {
@@ -201,6 +203,7 @@ TEST_F(IdaFile, WithoutASessionEveryOperationAnswersAsOnAClosedTable)
     EXPECT_EQ(f->GetLastError().Number, idaSessNotFound);
     EXPECT_EQ(f->GetLastErrorStr(), IdaErrorToStr(TIdaError(idaSessNotFound)));
     EXPECT_EQ(f->ReadRecords(pmNone, QString(), QString(), false, rdForward, [](void*) {}), lrError);
+    EXPECT_EQ(f->ReadRecordsFields(pmNone, QString(), QString(), {0}, rdForward, [](void*) {}), lrError);
     EXPECT_EQ(f->ReadRecordsSql(QString(), 0, 0, [](void*) {}), lrError);
     EXPECT_EQ(f->FindText(QStringLiteral("a"), {}, 5, false, [](void*) {}), lrError);
     EXPECT_TRUE(Log().contains(QStringLiteral("TidaFile.Open_Internal (Data->People; session is nil)")));
@@ -370,6 +373,71 @@ TEST_F(IdaFile, ReadRecordsOfNoSourceIsAnError)
 {
     EXPECT_EQ(TIdaFile::ReadRecords(pmNone, QString(), nullptr, QString(), false, rdForward, [](void*) {}), lrError);
 }
+
+// A read of some fields hands on records holding those fields alone, each
+// other field empty as after RecordNull, with the filter and the direction of
+// a whole read; the filter goes when the read ends. Blobs and memos are
+// never read.
+struct FieldsReadCase
+{
+    const char* Name;
+    QStringList Fields;
+    const char* Filter;
+    TidaTableReadingDirection Direction;
+    QStringList Records; // Id|Name|Born|Code|Note as read
+};
+
+void PrintTo(const FieldsReadCase& c, std::ostream* os) { *os << c.Name; }
+
+class IdaFileFieldsRead : public IdaFile, public testing::WithParamInterface<FieldsReadCase>
+{
+};
+
+TEST_P(IdaFileFieldsRead, ReadsTheNamedFieldsAlone)
+{
+    const FieldsReadCase& c = GetParam();
+    auto f = OpenFile();
+    ASSERT_TRUE(f);
+    IidaDataSourcePtr ds = f->GetDataSource();
+    const char* names[] = {"Adam", "Bára", "Cyril", "Dana"};
+    for (int id = 1; id <= 4; ++id) {
+        FileRec r(f);
+        ds->SetValue(r.data(), "Id", id);
+        ds->SetValue(r.data(), "Name", QString::fromUtf8(names[id - 1]));
+        ds->SetValue(r.data(), "Born", 40000.0 + id);
+        ds->SetValue(r.data(), "Code", QStringLiteral("K%1").arg(id));
+        ds->SetValue(r.data(), "Note", QStringLiteral("pozn. %1").arg(id));
+        ASSERT_TRUE(f->RecordWrite(r.data())) << f->GetLastErrorStr().toStdString();
+    }
+    QList<int> fields;
+    for (const QString& n : c.Fields)
+        fields << ds->FieldIndex(n);
+    QStringList records;
+    const TReadResult read =
+        f->ReadRecordsFields(pmNone, QString(), QString::fromUtf8(c.Filter), fields, c.Direction, [&](void* rec) {
+            QStringList values;
+            for (const char* n : {"Id", "Name", "Born", "Code", "Note"})
+                values << ds->GetValue(rec, n).toString();
+            records << values.join(u'|');
+        });
+    EXPECT_EQ(read, lrOK);
+    EXPECT_EQ(records, c.Records);
+    EXPECT_EQ(ds->GetFilterCount(), 0);
+    EXPECT_EQ(ds->GetActiveIndex(), "ById");
+    EXPECT_EQ(f->InWork(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , IdaFileFieldsRead,
+    testing::Values(
+        FieldsReadCase{"NameAlone", {"Name"}, "", rdForward,
+                       {"0|Adam|0||", QString::fromUtf8("0|Bára|0||"), "0|Cyril|0||", "0|Dana|0||"}},
+        FieldsReadCase{"KeyAndCodeFiltered", {"Id", "Code"}, "Id > 2", rdForward, {"3||0|K3|", "4||0|K4|"}},
+        FieldsReadCase{"DateAndCodeBackward", {"Born", "Code"}, "", rdBackward,
+                       {"0||40004|K4|", "0||40003|K3|", "0||40002|K2|", "0||40001|K1|"}},
+        // A memo is read with the blobs, which this read leaves out.
+        FieldsReadCase{"MemoLeftOut", {"Id", "Note"}, "Id = 2", rdForward, {"2||0||"}}),
+    [](const testing::TestParamInfo<FieldsReadCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(IdaFile, ReadRecordsSqlStatementText)
 {

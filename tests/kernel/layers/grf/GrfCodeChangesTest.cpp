@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <ostream>
 
 namespace grfcodechangestest {
@@ -98,6 +99,9 @@ public:
             t->SetValue(rec.data(), u("Id"), r.Id);
             t->SetValue(rec.data(), u("Num"), qlonglong(r.Num));
             t->SetValue(rec.data(), u("Txt"), r.Txt);
+            // A table with a note gives each record its own.
+            if (t->FieldIndex(u("Note")) >= 0)
+                t->SetValue(rec.data(), u("Note"), u("pozn. %1").arg(r.Id));
             ASSERT_TRUE(file->RecordWrite(rec.data()));
             t->RecordNull(rec.data());
         }
@@ -113,7 +117,7 @@ public:
             ASSERT_TRUE(log->Write(CodeName, o, n, u("položka")));
         log->Close();
     }
-    // The rows of ROADS_ACC by Id.
+    // The rows of ROADS_ACC by Id (memos too).
     QList<TRow> Rows(const TGrfAppDatabaseRec& Rec)
     {
         QList<TRow> out;
@@ -123,7 +127,7 @@ public:
         if (!file)
             return out;
         const IidaDataSourcePtr t = file->GetDataSource();
-        file->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* r) {
+        file->ReadRecords(pmNone, QString(), QString(), true, rdForward, [&](void* r) {
             out << TRow{t->GetTrueValue(r, u("Id")).toInt(), t->GetTrueValue(r, u("Num")).toLongLong(),
                         t->GetTrueValue(r, u("Txt")).toString()};
         });
@@ -182,32 +186,48 @@ void PrintTo(const TKindCase& C, std::ostream* Os)
 
 class GrfCodeChangesKinds : public GrfCodeChanges, public testing::WithParamInterface<TKindCase>
 {
+protected:
+    // Runs the case and checks its lines and records; answers the records
+    // rewritten.
+    int RunCase(const TKindCase& C)
+    {
+        TGrfAppDatabaseRec rec = AccRec(C.NumKind, C.TxtKind);
+        MakeTable(rec, C.Before);
+        App->Databases = {rec};
+        MakeLog(u("zmeny"), u("Druhy"), C.Changes);
+        Apply(u("ROADS"), u("zmeny"));
+        EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(u("|")).toStdString();
+        EXPECT_EQ(Runs->Marked(), C.Lines) << Runs->Marked().join(u("|")).toStdString();
+        const QList<TRow> after = Rows(rec);
+        EXPECT_EQ(after.size(), C.After.size());
+        int rewritten = 0;
+        for (int i = 0; i < std::min(after.size(), C.After.size()); ++i) {
+            EXPECT_EQ(after[i].Num, C.After[i].Num) << "row " << i;
+            EXPECT_EQ(after[i].Txt, C.After[i].Txt) << "row " << i;
+            rewritten += after[i].Num != C.Before[i].Num || after[i].Txt != C.Before[i].Txt;
+        }
+        return rewritten;
+    }
 };
 
 TEST_P(GrfCodeChangesKinds, RewritesTheFieldAndCountsPerChange)
 {
-    const TKindCase& c = GetParam();
-    TGrfAppDatabaseRec rec = AccRec(c.NumKind, c.TxtKind);
-    MakeTable(rec, c.Before);
-    App->Databases = {rec};
-    MakeLog(u("zmeny"), u("Druhy"), c.Changes);
-    Apply(u("ROADS"), u("zmeny"));
-    EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(u("|")).toStdString();
-    EXPECT_EQ(Runs->Marked(), c.Lines) << Runs->Marked().join(u("|")).toStdString();
-    const QList<TRow> after = Rows(rec);
-    ASSERT_EQ(after.size(), c.After.size());
-    int rewritten = 0;
-    for (int i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].Num, c.After[i].Num) << "row " << i;
-        EXPECT_EQ(after[i].Txt, c.After[i].Txt) << "row " << i;
-        rewritten += after[i].Num != c.Before[i].Num || after[i].Txt != c.Before[i].Txt;
-    }
+    const int rewritten = RunCase(GetParam());
     // One archive entry per rewritten record, in one step named after the log.
     const auto begins = Archive->StepsOf(TStandInArchiveStep::skBegin);
     ASSERT_EQ(begins.size(), 1);
     EXPECT_EQ(begins[0].Caption, u("Aplikace číselníkových změn zmeny"));
     EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skDb).size(), rewritten);
     EXPECT_EQ(Archive->Depth(), 0);
+}
+
+// Without an archive the run reads the key and the field alone: the same
+// records change, with the same counts and lines.
+TEST_P(GrfCodeChangesKinds, WithoutAnArchiveRewritesTheSameRecords)
+{
+    Map->SetArchive(nullptr);
+    EXPECT_GT(RunCase(GetParam()), 0);
+    EXPECT_TRUE(Archive->Steps().isEmpty());
 }
 
 const QList<TKindCase> KindCases = {
@@ -332,6 +352,60 @@ TEST_F(GrfCodeChanges, ARecordLockedByAnotherUserIsLeftAndTheOthersRewritten)
     EXPECT_EQ(after[2].Num, 5);
     EXPECT_EQ(after[3].Num, 8);
     EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skDb).size(), 2);
+}
+
+// Without an archive the read takes the key and the field alone; a record
+// rewritten one by one is read again whole, so that its other fields stay.
+TEST_F(GrfCodeChanges, RecordsRewrittenOneByOneAfterAReadOfTheFieldKeepTheirOtherFields)
+{
+    Map->SetArchive(nullptr);
+    TGrfAppDatabaseRec rec = AccRec(wtCodeBook, wtUnchanged, TVersion::Make(1, 0), true);
+    MakeTable(rec, {{1, 3, u(";1;")}, {2, 3, u(";2;")}, {3, 3, u(";3;")}});
+    App->Databases = {rec};
+    MakeLog(u("zmeny"), u("Druhy"), {{3, 5}});
+    TIdaError error;
+    const auto other = TIdaFile::Open(Session(), Db, u("ROADS_ACC"), QString(), rec.FieldDef, rec.IndexDef,
+                                      TidaTableInfo(), {}, error);
+    ASSERT_TRUE(other) << IdaErrorToStr(error).toStdString();
+    const IidaTablePtr locked = std::dynamic_pointer_cast<IidaTable>(other->GetDataSource());
+    ASSERT_TRUE(locked);
+    ASSERT_TRUE(locked->SeekF({2}, true));
+    ASSERT_TRUE(locked->RecordLockAcquire());
+    Apply(u("ROADS"), u("zmeny"));
+    locked->RecordLockRelease();
+    EXPECT_EQ(Runs->Marked(), (QStringList{u("I: ROADS_ACC:"), u("E: Chyba při zápisu záznamu"),
+                                           u("Num: 3 -> 5 .. 2 změn"), u("Celkem 2 změn")}))
+        << Runs->Marked().join(u("|")).toStdString();
+    QStringList after;
+    const IidaDataSourcePtr t = other->GetDataSource();
+    other->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* r) {
+        QStringList values;
+        for (const QString& n : {u("Id"), u("Num"), u("Txt"), u("Note")})
+            values << t->GetTrueValue(r, n).toString();
+        after << values.join(u'|');
+    });
+    other->Close();
+    EXPECT_EQ(after, (QStringList{u("1|5|;1;|pozn. 1"), u("2|3|;2;|pozn. 2"), u("3|5|;3;|pozn. 3")}));
+}
+
+// A code text in a memo is read with the whole records, also without an
+// archive: a read of the fields alone leaves memos out.
+TEST_F(GrfCodeChanges, ACodeTextInAMemoIsRewrittenWithoutAnArchive)
+{
+    Map->SetArchive(nullptr);
+    TGrfAppDatabaseRec rec = AccRec(wtUnchanged, wtCodeText);
+    rec.FieldDef[2].DataType = idaUniText;
+    rec.FieldDef[2].DataSize = 0;
+    MakeTable(rec, {{1, 0, u(";12;3;")}, {2, 0, u(";4;")}});
+    App->Databases = {rec};
+    MakeLog(u("zmeny"), u("Druhy"), {{3, 7}});
+    Apply(u("ROADS"), u("zmeny"));
+    EXPECT_EQ(Runs->Marked(), (QStringList{u("I: ROADS_ACC:"), u("Txt: 3 -> 7 .. 1 změn"), u("Celkem 1 změn")}))
+        << Runs->Marked().join(u("|")).toStdString();
+    const QList<TRow> after = Rows(rec);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].Txt, u(";12;7;"));
+    EXPECT_EQ(after[1].Txt, u(";4;"));
 }
 
 TEST_F(GrfCodeChanges, ACodeTextTooLongForItsFieldIsLeftAndTheOthersRewritten)
