@@ -176,7 +176,7 @@ void TOmEditPicture::SetRotation(float Value)
     if (!p)
         return;
     p->SetRotation(Value);
-    Memory(QStringLiteral("natočit na ") + FormatAngle(AngleFormat(), 1, true, Value));
+    Memory(QStringLiteral("natočit na ") + AngleText(Value));
     RedrawModesAndControls();
 }
 
@@ -465,12 +465,9 @@ void TOmEditPicture::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
         }
     }
     // Only a duplicate shows the drag; the release changes the object.
-    const IGrfObjectPtr kept = FObj;
     const IGrfObjectPtr shown = FObj->DuplicateGrf();
     shown->Transformation(FTran);
-    FObj = shown;
-    RedrawActiveWindowModes();
-    FObj = kept;
+    PaintStandIn(shown, false);
     if (FMode == epimBasic)
         if (const auto s = std::dynamic_pointer_cast<IObjPicture>(shown))
             ShowDragStatus(*s);
@@ -494,7 +491,7 @@ void TOmEditPicture::ShowDragStatus(IObjPicture& Shown)
         StatusMessage(QStringLiteral("zkosení na ") + PercentToStr(Shown.GetSkew()));
         break;
     case mmRotation:
-        StatusMessage(QStringLiteral("natočit na ") + FormatAngle(AngleFormat(), 1, true, Shown.GetRotation()));
+        StatusMessage(QStringLiteral("natočit na ") + AngleText(Shown.GetRotation()));
         break;
     default:
         break;

@@ -12,6 +12,7 @@
 #include "kernel/base/RotatedRect.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/modes/EditFrameHandles.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjPoint.h"
 
@@ -89,7 +90,7 @@ void TOMEditPoint::SetRotation(float Value)
         d = 0;
     p->SetRotation(Value);
     p->SetAlter(PolarCoord(p->GetOrigin(), Value, -d));
-    Memory(QStringLiteral("natočit na ") + FormatAngle(AngleFormat(), 1, true, Value));
+    Memory(QStringLiteral("natočit na ") + AngleText(Value));
     RedrawModesAndControls();
 }
 
@@ -243,12 +244,6 @@ TEPHit TOMEditPoint::HitTest(const std::shared_ptr<IMapWindow>& MapWin, const TM
 
 int16_t TOMEditPoint::HitCursor(const TEPHit& Hit)
 {
-    const auto handle = [&](const char* C0, const char* C1, const char* C2, const char* C3) -> TCursor {
-        if (Hit.Handle < 0 || Hit.Handle > 7)
-            return 0;
-        const char* names[] = {C0, C1, C2, C3};
-        return MapCursor(QString::fromLatin1(names[Hit.Handle % 4]));
-    };
     switch (Hit.Mode) {
     case mmCreate:
         return MapCursor(QStringLiteral("CUR_CROSS"));
@@ -261,9 +256,8 @@ int16_t TOMEditPoint::HitCursor(const TEPHit& Hit)
     case mmRotation:
         return MapCursor(QStringLiteral("CUR_CROSSROT"));
     case mmDiamond:
-        return handle("CUR_TRANNESW", "CUR_TRANNS", "CUR_TRANNWSE", "CUR_TRANWE");
     case mmSkew:
-        return handle("CUR_TRANNESW", "CUR_SLOPEWE", "CUR_TRANNWSE", "CUR_SLOPENS");
+        return FrameHandleCursor(Hit.Handle, Hit.Mode == mmSkew);
     case mmNone:
         break;
     }
@@ -383,12 +377,9 @@ void TOMEditPoint::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
     else if (FMovingMode != mmAlterOrigin)
         p->SetAlter(DefaultAlter(nullptr));
     // Only a duplicate shows the drag; the release changes the object.
-    const IGrfObjectPtr kept = FObj;
     const IGrfObjectPtr shown = FObj->DuplicateGrf();
     shown->Transformation(FTran);
-    FObj = shown;
-    RedrawActiveWindowModes();
-    FObj = kept;
+    PaintStandIn(shown, false);
     const auto s = std::dynamic_pointer_cast<IObjPoint>(shown);
     QString status;
     switch (FMovingMode) {
@@ -408,8 +399,7 @@ void TOMEditPoint::DragTo(const std::shared_ptr<IMapWindow>& MapWin)
         status = QStringLiteral("zkosení na ") + PercentToStr(s->GetSkew());
         break;
     case mmRotation:
-        status = QStringLiteral("natočit na ") +
-                 FormatAngle(AngleFormat(), 1, true, s->GetRotation());
+        status = QStringLiteral("natočit na ") + AngleText(s->GetRotation());
         break;
     default:
         break;

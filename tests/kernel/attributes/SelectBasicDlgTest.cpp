@@ -116,7 +116,7 @@ TEST_F(SelectBasicDialog, ALevelZeroTickedAloneSelectsTheObjectsOfLevelZero)
     for (int i = 0; i < 50; ++i)
         if (Levels[i % 5] == 0)
             expected << i + 1;
-    EXPECT_EQ(Numbers(Layer->Selection), expected);
+    EXPECT_EQ(SelectionNumbers(Layer->Selection), expected);
     EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("Nalezeno 10 objektů. Ustavit je jako nový výběr?")});
     EXPECT_FALSE(dlg->isVisible());
 }

@@ -177,7 +177,7 @@ TEST_P(SelectResultCombine, NewAddAndIntersectGiveTheLayerTheCombinedSet)
     } else {
         EXPECT_EQ(r, srEstablished);
         EXPECT_EQ(Layer->Selection, found);
-        EXPECT_EQ(Numbers(found), QSet<int32_t>(expected.begin(), expected.end()));
+        EXPECT_EQ(SelectionNumbers(found), QSet<int32_t>(expected.begin(), expected.end()));
     }
 }
 

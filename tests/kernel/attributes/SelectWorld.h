@@ -12,9 +12,8 @@
 #include "kernel/grffiles/GrfFixture.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/users/StandInUsers.h"
+#include "support/SelectionNumbers.h"
 #include "support/StandInGrfCache.h"
-
-#include <QSet>
 
 namespace seltest {
 
@@ -196,14 +195,6 @@ public:
         for (int32_t n : Numbers)
             set->Insert(TGrfIdt::Make(uint8_t(1 + (n - 1) % 9), Levels[(n - 1) % 5], 0, n), 1);
         return set;
-    }
-
-    static QSet<int32_t> Numbers(const ISelectFilePtr& Set)
-    {
-        QSet<int32_t> out;
-        if (Set && !Set->GetTableName().isEmpty())
-            Set->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out << Idt.Number; });
-        return out;
     }
 
     std::shared_ptr<TLayersDouble> Layers;

@@ -6,6 +6,11 @@
 #include "kernel/base/PileAttrIntf.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
+
+#include <span>
+#include <type_traits>
+#include <variant>
 
 const std::array<QString, StreetLapTypeCount> StreetLapTypeKeys = {QStringLiteral("Streetlap"),
                                                                     QStringLiteral("StreetlapNN")};
@@ -133,6 +138,160 @@ void xmlStyle(const IXmlNodePtr& Node, const TPileAttr& Style, const TPalette& P
     else
         Node->WriteStr(QStringLiteral("Color"), QString());
     Node->WriteInteger(QStringLiteral("Opacity"), Style.LineOpacity);
+}
+
+// ---- the plain settings ----
+
+// The highest stored ordinal of each enumeration; a larger stored byte reads
+// as the default.
+constexpr uint8_t lastOrdinal(TLayerRenderQuality) { return lrqBest; }
+constexpr uint8_t lastOrdinal(TStreetLapTypeHighlight) { return shCommType; }
+
+template <class E>
+    requires std::is_enum_v<E>
+E readKey(const IMapCfgStorage& Cfg, const QString& Section, const QString& Key, E Default)
+{
+    const uint8_t value = Cfg.ReadByte(Section, Key, Default);
+    return value <= lastOrdinal(Default) ? E(value) : Default;
+}
+TStreetLapCompound readKey(const IMapCfgStorage& Cfg, const QString& Section, const QString& Key,
+                           const TStreetLapCompound& Default)
+{
+    return StrToStreetLapCompound(Cfg.ReadString(Section, Key, StreetLapCompoundToStr(Default)));
+}
+TCrossingCompound readKey(const IMapCfgStorage& Cfg, const QString& Section, const QString& Key,
+                          const TCrossingCompound& Default)
+{
+    return StrToCrossingCompound(Cfg.ReadString(Section, Key, CrossingCompoundToStr(Default)));
+}
+template <class T>
+    requires(!std::is_enum_v<T>)
+T readKey(const IMapCfgStorage& Cfg, const QString& Section, const QString& Key, const T& Default)
+{
+    return CfgKeyTable::Read(Cfg, Section, Key, Default);
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+void writeKey(IMapCfgStorage& Cfg, const QString& Section, const QString& Key, E Value)
+{
+    Cfg.WriteByte(Section, Key, Value);
+}
+void writeKey(IMapCfgStorage& Cfg, const QString& Section, const QString& Key, const TStreetLapCompound& Value)
+{
+    Cfg.WriteString(Section, Key, StreetLapCompoundToStr(Value));
+}
+void writeKey(IMapCfgStorage& Cfg, const QString& Section, const QString& Key, const TCrossingCompound& Value)
+{
+    Cfg.WriteString(Section, Key, CrossingCompoundToStr(Value));
+}
+template <class T>
+    requires(!std::is_enum_v<T>)
+void writeKey(IMapCfgStorage& Cfg, const QString& Section, const QString& Key, const T& Value)
+{
+    CfgKeyTable::Write(Cfg, Section, Key, Value);
+}
+
+// The XML form writes the same values, the window checks and ranges as
+// their texts and the enumerations as numbers.
+template <class E>
+    requires std::is_enum_v<E>
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, E Value)
+{
+    Root->WriteInteger(Name, Value);
+}
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, bool Value) { Root->WriteBoolean(Name, Value); }
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, const TWindowCheck& Value)
+{
+    Root->WriteStr(Name, windowCheckToStr(Value));
+}
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, const TMapScaleRange& Value)
+{
+    Root->WriteStr(Name, ScaleRangeToStr(Value));
+}
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, const TMapSize& Value)
+{
+    Root->WriteStr(Name, TMapCfgStorage::MapSizeToStr(Value));
+}
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, const TStreetLapCompound& Value)
+{
+    Root->WriteStr(Name, StreetLapCompoundToStr(Value));
+}
+void xmlKey(const IXmlNodePtr& Root, const QString& Name, const TCrossingCompound& Value)
+{
+    Root->WriteStr(Name, CrossingCompoundToStr(Value));
+}
+
+// One plain setting: its sub-section of the layer's section (empty for the
+// section itself), its key and the member that holds it. The XML form names
+// it by the sub-section and the key joined by a dash.
+using R = TLayerStnCfgRec;
+struct TStnKey
+{
+    QString Sub;
+    QString Key;
+    std::variant<bool R::*, TWindowCheck R::*, TMapScaleRange R::*, TMapSize R::*, TLayerRenderQuality R::*,
+                 TStreetLapTypeHighlight R::*, TStreetLapCompound R::*, TCrossingCompound R::*>
+        Field;
+
+    QString xmlName() const { return Sub.isEmpty() ? Key : Sub + QLatin1Char('-') + Key; }
+};
+
+// The plain settings in their stored order, which the XML form keeps too:
+// the displays and styles of the laps follow the first part, those of the
+// crossings the second, the display of the own labels the last.
+const TStnKey LapKeys[] = {
+    {{}, QStringLiteral("RenderQuality"), &R::RenderQuality},
+    {{}, QStringLiteral("AutoConnect"), &R::AutoConnect},
+    {{}, QStringLiteral("Draw"), &R::Draw},
+    {{}, QStringLiteral("Ident"), &R::Ident},
+    {StreetlapSub, QStringLiteral("Draw"), &R::StreetlapDraw},
+    {StreetlapSub, QStringLiteral("Ident"), &R::StreetlapIdent},
+    {StreetlapSub, QStringLiteral("LineDraw"), &R::StreetlapLineDraw},
+    {StreetlapSub, QStringLiteral("LabelDraw"), &R::StreetlapLabelDraw},
+    {StreetlapSub, QStringLiteral("LineScaleRange"), &R::StreetlapLineScaleRange},
+    {StreetlapSub, QStringLiteral("LabelScaleRange"), &R::StreetlapLabelScaleRange},
+    {StreetlapSub, QStringLiteral("LabelShowNoname"), &R::StreetlapLabelShowNoname},
+    {StreetlapSub, QStringLiteral("StreetlapTypeHighlight"), &R::StreetLapTypeHighlight},
+    {StreetlapSub, QStringLiteral("LabelCompound"), &R::StreetlapLabelCompound},
+    {StreetlapSub, QStringLiteral("ArrowSize"), &R::StreetlapArrowSize},
+};
+const TStnKey CrossingKeys[] = {
+    {CrossingSub, QStringLiteral("Draw"), &R::CrossingDraw},
+    {CrossingSub, QStringLiteral("Ident"), &R::CrossingIdent},
+    {CrossingSub, QStringLiteral("SymbolDraw"), &R::CrossingSymbolDraw},
+    {CrossingSub, QStringLiteral("LabelDraw"), &R::CrossingLabelDraw},
+    {OwnLabelSub, QStringLiteral("Draw"), &R::OwnLabelDraw},
+    {CrossingSub, QStringLiteral("SymbolScaleRange"), &R::CrossingSymbolScaleRange},
+    {CrossingSub, QStringLiteral("LabelScaleRange"), &R::CrossingLabelScaleRange},
+    {CrossingSub, QStringLiteral("LabelCompound"), &R::CrossingLabelCompound},
+};
+const TStnKey OwnLabelKeys[] = {
+    {OwnLabelSub, QStringLiteral("ScaleRange"), &R::OwnLabelScaleRange},
+};
+
+// A missing key takes the value of Default.
+void loadKeys(const IMapCfgStorage& Cfg, const QString& Section, std::span<const TStnKey> Keys, const R& Default,
+              R& Rec)
+{
+    for (const TStnKey& k : Keys) {
+        const QString section = CfgKeySection(Section, k.Sub);
+        std::visit([&](auto Member) { Rec.*Member = readKey(Cfg, section, k.Key, Default.*Member); }, k.Field);
+    }
+}
+
+void saveKeys(IMapCfgStorage& Cfg, const QString& Section, std::span<const TStnKey> Keys, const R& Rec)
+{
+    for (const TStnKey& k : Keys) {
+        const QString section = CfgKeySection(Section, k.Sub);
+        std::visit([&](auto Member) { writeKey(Cfg, section, k.Key, Rec.*Member); }, k.Field);
+    }
+}
+
+void xmlKeys(const IXmlNodePtr& Root, std::span<const TStnKey> Keys, const R& Rec)
+{
+    for (const TStnKey& k : Keys)
+        std::visit([&](auto Member) { xmlKey(Root, k.xmlName(), Rec.*Member); }, k.Field);
 }
 
 } // namespace
@@ -320,32 +479,10 @@ void TLayerStnCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     const QString crossing = sub(Section, CrossingSub);
     const QString own = sub(Section, OwnLabelSub);
 
-    const uint8_t quality = Cfg->ReadByte(Section, QStringLiteral("RenderQuality"), def.RenderQuality);
-    FRec.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : def.RenderQuality;
-    FRec.AutoConnect = Cfg->ReadBoolean(Section, QStringLiteral("AutoConnect"), def.AutoConnect);
-    FRec.Draw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
-    FRec.Ident = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Ident"), true);
-    FRec.StreetlapDraw = Cfg->ReadMapWindowCheck(lap, QStringLiteral("Draw"), true);
-    FRec.StreetlapIdent = Cfg->ReadMapWindowCheck(lap, QStringLiteral("Ident"), true);
-    FRec.StreetlapLineDraw = Cfg->ReadMapWindowCheck(lap, QStringLiteral("LineDraw"), true);
-    FRec.StreetlapLabelDraw = Cfg->ReadMapWindowCheck(lap, QStringLiteral("LabelDraw"), true);
-    FRec.StreetlapLineScaleRange =
-        Cfg->ReadMapScaleRange(lap, QStringLiteral("LineScaleRange"), def.StreetlapLineScaleRange);
-    FRec.StreetlapLabelScaleRange =
-        Cfg->ReadMapScaleRange(lap, QStringLiteral("LabelScaleRange"), def.StreetlapLabelScaleRange);
-    FRec.StreetlapLabelShowNoname =
-        Cfg->ReadBoolean(lap, QStringLiteral("LabelShowNoname"), def.StreetlapLabelShowNoname);
-    const uint8_t highlight =
-        Cfg->ReadByte(lap, QStringLiteral("StreetlapTypeHighlight"), def.StreetLapTypeHighlight);
-    FRec.StreetLapTypeHighlight =
-        highlight <= shCommType ? TStreetLapTypeHighlight(highlight) : def.StreetLapTypeHighlight;
-    FRec.StreetlapLabelCompound = StrToStreetLapCompound(Cfg->ReadString(
-        lap, QStringLiteral("LabelCompound"), StreetLapCompoundToStr(def.StreetlapLabelCompound)));
-    FRec.StreetlapArrowSize = Cfg->ReadMapSize(lap, QStringLiteral("ArrowSize"), def.StreetlapArrowSize);
+    loadKeys(*Cfg, Section, LapKeys, def, FRec);
     for (int t = 0; t < StreetLapTypeCount; ++t)
         FStreetlapDisplay[size_t(t)]->LoadConfiguration(Cfg, sub(lap, StreetLapTypeKeys[size_t(t)]));
     FStreetlapLabelDisplay->LoadConfiguration(Cfg, sub(lap, QStringLiteral("Label")));
-
     const QString classes = sub(lap, ClassSub);
     for (int c = 0; c < RoadClassCount; ++c)
         readStyle(Cfg, classes, StylePrefix + QString::number(c), FStreetlapClassDisplay[size_t(c)],
@@ -354,21 +491,11 @@ void TLayerStnCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     for (TStreetLapCommTypeRec& t : FStreetLapCommType)
         readStyle(Cfg, types, StylePrefix + QString::number(t.Code), t.Display, CommunicationTypeDefaultStyle());
 
-    FRec.CrossingDraw = Cfg->ReadMapWindowCheck(crossing, QStringLiteral("Draw"), true);
-    FRec.CrossingIdent = Cfg->ReadMapWindowCheck(crossing, QStringLiteral("Ident"), true);
-    FRec.CrossingSymbolDraw = Cfg->ReadMapWindowCheck(crossing, QStringLiteral("SymbolDraw"), true);
-    FRec.CrossingLabelDraw = Cfg->ReadMapWindowCheck(crossing, QStringLiteral("LabelDraw"), true);
-    FRec.CrossingSymbolScaleRange =
-        Cfg->ReadMapScaleRange(crossing, QStringLiteral("SymbolScaleRange"), def.CrossingSymbolScaleRange);
-    FRec.CrossingLabelScaleRange =
-        Cfg->ReadMapScaleRange(crossing, QStringLiteral("LabelScaleRange"), def.CrossingLabelScaleRange);
-    FRec.CrossingLabelCompound = StrToCrossingCompound(Cfg->ReadString(
-        crossing, QStringLiteral("LabelCompound"), CrossingCompoundToStr(def.CrossingLabelCompound)));
-    FRec.OwnLabelScaleRange = Cfg->ReadMapScaleRange(own, QStringLiteral("ScaleRange"), def.OwnLabelScaleRange);
+    loadKeys(*Cfg, Section, CrossingKeys, def, FRec);
     for (int t = 0; t < CrossingTypeCount; ++t)
         FCrossingDisplay[size_t(t)]->LoadConfiguration(Cfg, sub(crossing, CrossingTypeKeys[size_t(t)]));
     FCrossingLabelDisplay->LoadConfiguration(Cfg, sub(crossing, QStringLiteral("Label")));
-    FRec.OwnLabelDraw = Cfg->ReadMapWindowCheck(own, QStringLiteral("Draw"), false);
+    loadKeys(*Cfg, Section, OwnLabelKeys, def, FRec);
     FOwnLabelDisplay->LoadConfiguration(Cfg, sub(own, QStringLiteral("Display")));
 }
 
@@ -380,20 +507,7 @@ void TLayerStnCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     const QString crossing = sub(Section, CrossingSub);
     const QString own = sub(Section, OwnLabelSub);
 
-    Cfg->WriteByte(Section, QStringLiteral("RenderQuality"), FRec.RenderQuality);
-    Cfg->WriteBoolean(Section, QStringLiteral("AutoConnect"), FRec.AutoConnect);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FRec.Draw);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Ident"), FRec.Ident);
-    Cfg->WriteMapWindowCheck(lap, QStringLiteral("Draw"), FRec.StreetlapDraw);
-    Cfg->WriteMapWindowCheck(lap, QStringLiteral("Ident"), FRec.StreetlapIdent);
-    Cfg->WriteMapWindowCheck(lap, QStringLiteral("LineDraw"), FRec.StreetlapLineDraw);
-    Cfg->WriteMapWindowCheck(lap, QStringLiteral("LabelDraw"), FRec.StreetlapLabelDraw);
-    Cfg->WriteMapScaleRange(lap, QStringLiteral("LineScaleRange"), FRec.StreetlapLineScaleRange);
-    Cfg->WriteMapScaleRange(lap, QStringLiteral("LabelScaleRange"), FRec.StreetlapLabelScaleRange);
-    Cfg->WriteBoolean(lap, QStringLiteral("LabelShowNoname"), FRec.StreetlapLabelShowNoname);
-    Cfg->WriteByte(lap, QStringLiteral("StreetlapTypeHighlight"), FRec.StreetLapTypeHighlight);
-    Cfg->WriteString(lap, QStringLiteral("LabelCompound"), StreetLapCompoundToStr(FRec.StreetlapLabelCompound));
-    Cfg->WriteMapSize(lap, QStringLiteral("ArrowSize"), FRec.StreetlapArrowSize);
+    saveKeys(*Cfg, Section, LapKeys, FRec);
     for (int t = 0; t < StreetLapTypeCount; ++t)
         FStreetlapDisplay[size_t(t)]->SaveConfiguration(Cfg, sub(lap, StreetLapTypeKeys[size_t(t)]));
     FStreetlapLabelDisplay->SaveConfiguration(Cfg, sub(lap, QStringLiteral("Label")));
@@ -404,18 +518,11 @@ void TLayerStnCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     for (const TStreetLapCommTypeRec& t : FStreetLapCommType)
         writeStyle(Cfg, types, StylePrefix + QString::number(t.Code), t.Display);
 
-    Cfg->WriteMapWindowCheck(crossing, QStringLiteral("Draw"), FRec.CrossingDraw);
-    Cfg->WriteMapWindowCheck(crossing, QStringLiteral("Ident"), FRec.CrossingIdent);
-    Cfg->WriteMapWindowCheck(crossing, QStringLiteral("SymbolDraw"), FRec.CrossingSymbolDraw);
-    Cfg->WriteMapWindowCheck(crossing, QStringLiteral("LabelDraw"), FRec.CrossingLabelDraw);
-    Cfg->WriteMapWindowCheck(own, QStringLiteral("Draw"), FRec.OwnLabelDraw);
-    Cfg->WriteMapScaleRange(crossing, QStringLiteral("SymbolScaleRange"), FRec.CrossingSymbolScaleRange);
-    Cfg->WriteMapScaleRange(crossing, QStringLiteral("LabelScaleRange"), FRec.CrossingLabelScaleRange);
-    Cfg->WriteString(crossing, QStringLiteral("LabelCompound"), CrossingCompoundToStr(FRec.CrossingLabelCompound));
+    saveKeys(*Cfg, Section, CrossingKeys, FRec);
     for (int t = 0; t < CrossingTypeCount; ++t)
         FCrossingDisplay[size_t(t)]->SaveConfiguration(Cfg, sub(crossing, CrossingTypeKeys[size_t(t)]));
     FCrossingLabelDisplay->SaveConfiguration(Cfg, sub(crossing, QStringLiteral("Label")));
-    Cfg->WriteMapScaleRange(own, QStringLiteral("ScaleRange"), FRec.OwnLabelScaleRange);
+    saveKeys(*Cfg, Section, OwnLabelKeys, FRec);
     FOwnLabelDisplay->SaveConfiguration(Cfg, sub(own, QStringLiteral("Display")));
 }
 
@@ -423,26 +530,7 @@ IXmlDocumentPtr TLayerStnCfg::SaveConfigToXMLDoc()
 {
     const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("stn-config"));
     const IXmlNodePtr root = doc->DocumentElement();
-    const auto check = [&](const char* Name, const TWindowCheck& Value) {
-        root->WriteStr(QString::fromLatin1(Name), windowCheckToStr(Value));
-    };
-    const auto range = [&](const char* Name, const TMapScaleRange& Value) {
-        root->WriteStr(QString::fromLatin1(Name), ScaleRangeToStr(Value));
-    };
-    root->WriteInteger(QStringLiteral("RenderQuality"), FRec.RenderQuality);
-    root->WriteBoolean(QStringLiteral("AutoConnect"), FRec.AutoConnect);
-    check("Draw", FRec.Draw);
-    check("Ident", FRec.Ident);
-    check("Streetlap-Draw", FRec.StreetlapDraw);
-    check("Streetlap-Ident", FRec.StreetlapIdent);
-    check("Streetlap-LineDraw", FRec.StreetlapLineDraw);
-    check("Streetlap-LabelDraw", FRec.StreetlapLabelDraw);
-    range("Streetlap-LineScaleRange", FRec.StreetlapLineScaleRange);
-    range("Streetlap-LabelScaleRange", FRec.StreetlapLabelScaleRange);
-    root->WriteBoolean(QStringLiteral("Streetlap-LabelShowNoname"), FRec.StreetlapLabelShowNoname);
-    root->WriteInteger(QStringLiteral("Streetlap-StreetlapTypeHighlight"), FRec.StreetLapTypeHighlight);
-    root->WriteStr(QStringLiteral("Streetlap-LabelCompound"), StreetLapCompoundToStr(FRec.StreetlapLabelCompound));
-    root->WriteStr(QStringLiteral("Streetlap-ArrowSize"), TMapCfgStorage::MapSizeToStr(FRec.StreetlapArrowSize));
+    xmlKeys(root, LapKeys, FRec);
     for (int t = 0; t < StreetLapTypeCount; ++t)
         xmlLine(root->Write(QStringLiteral("Streetlap-") + StreetLapTypeKeys[size_t(t)], QVariant()),
                 *FStreetlapDisplay[size_t(t)]);
@@ -464,19 +552,12 @@ IXmlDocumentPtr TLayerStnCfg::SaveConfigToXMLDoc()
         }
     }
 
-    check("Crossing-Draw", FRec.CrossingDraw);
-    check("Crossing-Ident", FRec.CrossingIdent);
-    check("Crossing-SymbolDraw", FRec.CrossingSymbolDraw);
-    check("Crossing-LabelDraw", FRec.CrossingLabelDraw);
-    check("OwnLabel-Draw", FRec.OwnLabelDraw);
-    range("Crossing-SymbolScaleRange", FRec.CrossingSymbolScaleRange);
-    range("Crossing-LabelScaleRange", FRec.CrossingLabelScaleRange);
-    root->WriteStr(QStringLiteral("Crossing-LabelCompound"), CrossingCompoundToStr(FRec.CrossingLabelCompound));
+    xmlKeys(root, CrossingKeys, FRec);
     for (int t = 0; t < CrossingTypeCount; ++t)
         xmlPoint(root->Write(QStringLiteral("Crossing-") + CrossingTypeKeys[size_t(t)], QVariant()),
                  *FCrossingDisplay[size_t(t)]);
     xmlText(root->Write(QStringLiteral("Crossing-Label"), QVariant()), *FCrossingLabelDisplay);
-    range("OwnLabel-ScaleRange", FRec.OwnLabelScaleRange);
+    xmlKeys(root, OwnLabelKeys, FRec);
     xmlText(root->Write(QStringLiteral("OwnLabel-Display"), QVariant()), *FOwnLabelDisplay);
     return doc;
 }

@@ -14,6 +14,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/layers/streets/gui/SelectByDlg.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
+#include "support/SelectionNumbers.h"
 #include "support/StandInGrfCache.h"
 
 #include <QPushButton>
@@ -181,14 +182,7 @@ protected:
             set->Insert(TGrfIdt::Make(1, n > 100 ? 11 : 10, 0, n), 1);
         return set;
     }
-    static QSet<int32_t> Numbers(const ISelectFilePtr& Set)
-    {
-        QSet<int32_t> out;
-        if (Set && !Set->GetTableName().isEmpty())
-            Set->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out << Idt.Number; });
-        return out;
-    }
-    QSet<int32_t> Selected() { return Numbers(Layers2->GrfLayer->Selection); }
+    QSet<int32_t> Selected() { return SelectionNumbers(Layers2->GrfLayer->Selection); }
 
     std::shared_ptr<TLayers> Layers2 = std::make_shared<TLayers>();
     std::shared_ptr<TLevelsCache> Cache = std::make_shared<TLevelsCache>();
