@@ -351,6 +351,9 @@ double NormalizeAngle(double angle)
 
 bool AngleIsNull(double angle)
 {
+    // Nearly every rectangle of a map is unturned: asked for each object drawn.
+    if (angle == 0)
+        return true;
     const double q = angle / TwoPi;
     return std::fabs(q - std::nearbyint(q)) < 0.0001;
 }

@@ -151,7 +151,9 @@ void TMapCanvasWindow::StrokeIdent(bool Closed)
     QPen pen = PreparedPen();
     pen.setColor(QColor::fromRgba(FInfoColor));
     FIdentGraphics.setPen(pen);
-    FIdentGraphics.setBrush(Qt::NoBrush);
+    // Asked for every object: the painter keeps a brush that is none already.
+    if (FIdentGraphics.brush().style() != Qt::NoBrush)
+        FIdentGraphics.setBrush(Qt::NoBrush);
     const QList<QPoint>& pixels = LastPixels();
     if (Closed)
         FIdentGraphics.drawPolygon(pixels.constData(), int(pixels.size()));

@@ -41,6 +41,9 @@ template <class F>
 concept TReadClosure = !std::is_same_v<std::decay_t<F>, TMapReadProc> && !std::is_same_v<std::decay_t<F>, TGrfReadProc> &&
                        (std::is_invocable_v<F&, const IMapObjectPtr&> || std::is_invocable_v<F&, const IGrfObjectPtr&>);
 
+// Takes one row of a graphic file as its record.
+using TGrfFileRecProc = std::function<void(const TGrfFileRec& Rec)>;
+
 class IGrfFile : public virtual IidaFile
 {
 public:
@@ -93,6 +96,12 @@ public:
                                               TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                               const QString& Filter, const TMapSpread& Spread,
                                               const TRecReadProc& ReadProc) = 0;
+    // The same rows as records: a store that can gives its stored columns
+    // straight to RecProc, without a row buffer between.
+    virtual TReadResult ReadFileRecsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                               TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                               const QString& Filter, const TMapSpread& Spread,
+                                               const TGrfFileRecProc& RecProc) = 0;
     // The same forward, as graphic objects; rows of other kinds are skipped.
     virtual TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption,
                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
@@ -263,6 +272,9 @@ public:
     TReadResult ReadRecordsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
                                       TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
                                       const TMapSpread& Spread, const TRecReadProc& ReadProc) override;
+    TReadResult ReadFileRecsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                       TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
+                                       const TMapSpread& Spread, const TGrfFileRecProc& RecProc) override;
     TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                 const QString& Filter, const TMapSpread& Spread,
@@ -367,7 +379,8 @@ private:
     TReadResult ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                            const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                            const QString& Filter, const TMapSpread& Spread, TidaTableReadingDirection Direction,
-                           TidaAreaOrder Order, const TRecReadProc& ReadProc);
+                           TidaAreaOrder Order, const TRecReadProc& ReadProc,
+                           const TGrfFileRecProc* RecProc = nullptr);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.

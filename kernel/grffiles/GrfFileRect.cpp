@@ -8,13 +8,16 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfRows.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/ida/IdaNxTable.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -58,6 +61,67 @@ double ExpectedRows(const TMapRectF& r, const TMapRectF& extent, int32_t count)
     return iw <= 0 || ih <= 0 ? 0 : count * (iw * ih) / (w * h);
 }
 
+// The stored columns of a graphic file's row as its record: the values the
+// row buffer would hold and RowToRec read, without the buffer. Made once per
+// read from the table's fields, which must be the graphic file's own data
+// fields in their order and types, else the read goes through row buffers.
+class TStoredRec
+{
+public:
+    explicit TStoredRec(const TidaFieldsInfo& Info)
+    {
+        const TidaFields& own = TGrfFile::Fields();
+        if (Info.size() < Count || own.size() < Count)
+            return;
+        for (int k = 0; k < Count; ++k) {
+            const TidaFieldInfo& f = Info[k];
+            if (f.Ignore || f.PhyIndex < 0 || f.Def.DataType != own[k].DataType)
+                return;
+            FPhy[size_t(k)] = f.PhyIndex;
+            FMost = std::max(FMost, f.PhyIndex);
+        }
+        FUsable = true;
+    }
+    bool Usable() const { return FUsable; }
+
+    // False for a row that holds fewer fields than the table.
+    bool Make(const TnxValues& Row, TGrfFileRec& Rec) const
+    {
+        if (Row.size() <= FMost)
+            return false;
+        const auto at = [&](int k) -> const TnxValue& { return Row[FPhy[size_t(k)]]; };
+        const auto time = [&](int k) { return at(k).IsNull() ? 0.0 : at(k).AsFloat(); };
+        Rec.Idt.Kind = uint8_t(at(0).AsInt());
+        Rec.Idt.Level = uint16_t(at(1).AsInt());
+        Rec.Idt.Specif = int32_t(at(2).AsInt());
+        Rec.Idt.Number = int32_t(at(3).AsInt());
+        Rec.Rect.P1.Y = uint32_t(at(4).AsInt());
+        Rec.Rect.P1.X = uint32_t(at(5).AsInt());
+        Rec.Rect.P2.Y = uint32_t(at(6).AsInt());
+        Rec.Rect.P2.X = uint32_t(at(7).AsInt());
+        Rec.History.CreationTime = time(8);
+        Rec.History.CreationUser = uint32_t(at(9).AsInt());
+        Rec.History.UpdateTime = time(10);
+        Rec.History.UpdateUser = uint32_t(at(11).AsInt());
+        Rec.ExpireTime = time(12);
+        Rec.Version = TVersion::FromWord(uint16_t(at(13).AsInt()));
+        Rec.Store1 = int32_t(at(14).AsInt());
+        Rec.Store2 = int32_t(at(15).AsInt());
+        // The object reads a stream of its own over the engine's bytes,
+        // shared, not copied.
+        Rec.Data = at(16).IsBytes() ? NewMemoryIStream(at(16).BytesRef()) : nullptr;
+        return true;
+    }
+
+private:
+    // Kind, Level, Specif, Number, the rectangle, the history, ExpireTime,
+    // Version, Store1, Store2 and Data.
+    static constexpr int Count = 17;
+    std::array<int, Count> FPhy{};
+    int FMost = 0;
+    bool FUsable = false;
+};
+
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
 // The rows such a read holds at most; a spot more crowded than that is read
@@ -82,8 +146,9 @@ public:
     };
 
     TGrfAreaReader(IidaTable& Table, const IGrfSystemInfo& Info, const QString& TableName, TidaAreaOrder Order,
-                   const QString& Filter, TidaTableReadingDirection Direction, const TRecReadProc& ReadProc)
-        : FTable(Table), FInfo(Info), FTableName(TableName), FFilter(Filter), FReadProc(ReadProc)
+                   const QString& Filter, TidaTableReadingDirection Direction, const TRecReadProc& ReadProc,
+                   const TGrfFileRecProc* RecProc)
+        : FTable(Table), FInfo(Info), FTableName(TableName), FFilter(Filter), FReadProc(ReadProc), FRecProc(RecProc)
     {
         FRequest.Spatial = GrfRectIndexDesc();
         FRequest.OrderIndex = QStringLiteral("Rect");
@@ -200,6 +265,8 @@ private:
                 return lrError;
             ProgressInit(Progress, Progress == pmProgress ? FTable.GetRecordCount() : 0, Caption, AbortQuestion);
             const auto done = qScopeGuard([] { ProgressDone(); });
+            if (TidaNexusTable* stored = StoredSource())
+                return ReadStored(*stored);
             const int size = FTable.GetRecordSize();
             std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
             int count = 0;
@@ -230,10 +297,58 @@ private:
         }
     }
 
+    // The engine's table when the rows go on as records and its stored
+    // columns can make them; null for a read through row buffers.
+    TidaNexusTable* StoredSource()
+    {
+        if (!FRecProc)
+            return nullptr;
+        auto* table = dynamic_cast<TidaNexusTable*>(&FTable);
+        // A field the table hides from its readers is read as the buffers
+        // give it.
+        if (!table || !table->ConcealedFields().isEmpty())
+            return nullptr;
+        if (!FStored)
+            FStored.emplace(table->GetFieldsInfo());
+        return FStored->Usable() ? table : nullptr;
+    }
+
+    // The open read's rows straight from the engine, block by block.
+    TReadResult ReadStored(TidaNexusTable& Table)
+    {
+        TGrfFileRec rec;
+        for (;;) {
+            const std::vector<TnxValues>* rows = nullptr;
+            if (!Table.RecordsReadStored(ReadBlock, FRequest.Direction, rows)) {
+                if (!ReadFailed(FTable))
+                    break;
+                WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),
+                                {QStringLiteral("TGrfFile"), FTable.GetLastErrorText(), FTableName});
+                return lrError;
+            }
+            if (!rows || rows->empty())
+                break;
+            for (const TnxValues& row : *rows) {
+                if (!FStored->Make(row, rec)) {
+                    WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (short row) [%s]"),
+                                    {QStringLiteral("TGrfFile"), FTableName});
+                    return lrError;
+                }
+                (*FRecProc)(rec);
+                if (!Step())
+                    return lrAbort;
+            }
+        }
+        return lrOK;
+    }
+
     // Hands a row on and counts it; false when the run was interrupted.
     bool Hand(void* Row)
     {
-        FReadProc(Row);
+        if (FRecProc)
+            (*FRecProc)(TGrfFile::RowToRec(FTable, Row));
+        else
+            FReadProc(Row);
         return Step();
     }
     static bool Step()
@@ -247,6 +362,8 @@ private:
     QString FTableName;
     QString FFilter;
     const TRecReadProc& FReadProc;
+    const TGrfFileRecProc* FRecProc;
+    std::optional<TStoredRec> FStored;
     TidaAreaRead FRequest;
     std::vector<TPair> FPairs;
 };
@@ -271,11 +388,20 @@ TReadResult TGrfFile::ReadRecordsRectToDraw(const TGrfKinds& Kinds, const QList<
                       ReadProc);
 }
 
+TReadResult TGrfFile::ReadFileRecsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                             TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
+                                             const QString& Filter, const TMapSpread& Spread,
+                                             const TGrfFileRecProc& RecProc)
+{
+    return ReadByArea(pmNone, QString(), Kinds, Levels, ReadingOrder, Rect, Filter, Spread, rdForward, aoStore,
+                      TRecReadProc(), &RecProc);
+}
+
 TReadResult TGrfFile::ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                  const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                  const QString& Filter, const TMapSpread& Spread,
                                  TidaTableReadingDirection Direction, TidaAreaOrder Order,
-                                 const TRecReadProc& ReadProc)
+                                 const TRecReadProc& ReadProc, const TGrfFileRecProc* RecProc)
 {
     const IGrfSystemInfoPtr info = GetSystemInfo();
     if (!info)
@@ -291,7 +417,7 @@ TReadResult TGrfFile::ReadByArea(TProgressMode Progress, const QString& Progress
             return lrError;
         ProgressInit(Progress, int(Kinds.size() * Levels.size()), ProgressCaption, AbortQuestion);
         const auto done = qScopeGuard([] { ProgressDone(); });
-        TGrfAreaReader reader(*FTable, *info, FTableName, Order, Filter, Direction, ReadProc);
+        TGrfAreaReader reader(*FTable, *info, FTableName, Order, Filter, Direction, ReadProc, RecProc);
         const int outer = int(ReadingOrder == roLevel ? Levels.size() : Kinds.size());
         const int inner = int(ReadingOrder == roLevel ? Kinds.size() : Levels.size());
         for (int i = 0; i < outer; ++i)

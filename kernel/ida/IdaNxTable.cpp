@@ -1074,6 +1074,17 @@ bool TidaNexusTable::RecordsReadFields(void* Recs, int RecCount, int& RecRead, c
     return ReadBatch(Recs, RecCount, RecRead, false, Direction, &only);
 }
 
+bool TidaNexusTable::RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
+                                       const std::vector<TnxValues>*& Rows)
+{
+    Rows = &FBatchRows;
+    int read = 0;
+    const bool ok = ReadBatch(nullptr, RecCount, read, true, Direction, nullptr);
+    if (!ok)
+        FBatchRows.clear();
+    return ok;
+}
+
 bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
                                TidaTableReadingDirection Direction, const QVector<bool>* Only)
 {
@@ -1096,7 +1107,9 @@ bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool With
         return Fail(forward ? idaTblEof : idaTblBof, r);
     if (r != nxOK)
         return ReadFailure(idaError, r);
-    IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs, Only);
+    // Without records the caller takes the engine's rows themselves.
+    if (Recs)
+        IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs, Only);
     if (atEnd)
         FReadRecsStop = true;
     FStatusPos.Direction = Direction;

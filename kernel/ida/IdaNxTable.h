@@ -101,6 +101,11 @@ public:
     QString GetXmlNames(int Index) const;
     void SetXmlNames(int Index, const QString& Value);
     TEngineCursor* EngineCursor() { return FCursor.get(); }
+    // The next rows of a batch read, blobs included, as the store gives
+    // them, without record buffers: each row holds the engine's fields in
+    // dictionary order (a field's PhyIndex), valid until the next read.
+    // Answers as RecordsRead.
+    bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction, const std::vector<TnxValues>*& Rows);
 
 private:
     // A batch of whole records, or with Only (one flag per engine field) of

@@ -4,6 +4,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapUnits.h"
+#include "kernel/objects/ObjSectionIO.h"
 
 #include <algorithm>
 #include <bit>
@@ -657,7 +658,7 @@ void TGrfObject::WriteCoord(TStreamWriter& W, const TMapCoordF& Point)
 
 void TGrfObject::ReadCoord(TStreamReader& R, TMapCoordF& Point) const
 {
-    const double divisor = FDefinition == gdOldPointDef ? 4000000000.0 : 1000.0;
+    const double divisor = StoredCoordDivisor(FDefinition);
     const uint32_t y = R.U32();
     const uint32_t x = R.U32();
     Point = TMapCoordF(y / divisor, x / divisor);

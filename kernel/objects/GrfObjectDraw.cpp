@@ -123,7 +123,11 @@ void TGrfObject::Draw(IMapCanvas& MC, TDrawMode Mode)
 
 void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
 {
-    if (!CheckMapInterfaces(ClassName() + QStringLiteral(".Draw"), cmiIda | cmiPaint | cmiGRFCache))
+    // A redraw draws every object of the view: the caller's name for the log
+    // is put together only when an interface is missing.
+    constexpr uint8_t Needed = cmiIda | cmiPaint | cmiGRFCache;
+    if (!(Map && Map->GetIda() && Map->GetPaint() && Map->GetGRFCache()) &&
+        !CheckMapInterfaces(ClassName() + QStringLiteral(".Draw"), Needed))
         return;
     if (IsHighlightMode(Mode)) {
         const IHighLightedCfgPtr Highlight = HighlightCfg(Mode);

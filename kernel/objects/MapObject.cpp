@@ -87,13 +87,14 @@ IXmlDocumentPtr TMapObject::SaveToXMLDoc()
 bool TMapObject::CheckVersion(const TVersion& V, QString& LogText)
 {
     const TVersion& C = CurrentObjectVersion;
-    const QString text = V.ToString();
+    // Every object a redraw loads passes here: the version's text is made
+    // only for the message.
     if (V.Major > C.Major || (V.Major == C.Major && V.Minor > C.Minor)) {
-        LogText = QStringLiteral("neznámá verze objektu (") + text + u')';
+        LogText = QStringLiteral("neznámá verze objektu (") + V.ToString() + u')';
         return false;
     }
     if (V.Major < C.Major) {
-        LogText = QStringLiteral("příliš stará verze objektu (") + text + u')';
+        LogText = QStringLiteral("příliš stará verze objektu (") + V.ToString() + u')';
         return false;
     }
     return true;

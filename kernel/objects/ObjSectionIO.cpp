@@ -5,6 +5,8 @@
 #include "kernel/base/Log.h"
 #include "kernel/objects/GrfObject.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
@@ -80,6 +82,29 @@ QByteArray TSectionReader::Bytes(int64_t Count_)
     return FReader.Bytes(Count(Count_, 1));
 }
 
+double StoredCoordDivisor(TGrfDefinition Definition)
+{
+    return Definition == gdOldPointDef ? 4000000000.0 : 1000.0;
+}
+
+void TSectionReader::Coords(int Count, TDynCoordFArray& Out)
+{
+    const double divisor = StoredCoordDivisor(FOwner.GetDefinition());
+    constexpr int Block = 64;
+    uchar bytes[Block * 8];
+    Out.reserve(Out.size() + Count);
+    for (int done = 0; done < Count;) {
+        const int n = std::min(Block, Count - done);
+        FReader.Bytes(bytes, int64_t(n) * 8);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t y = qFromLittleEndian<uint32_t>(bytes + i * 8);
+            const uint32_t x = qFromLittleEndian<uint32_t>(bytes + i * 8 + 4);
+            Out.append(TMapCoordF(y / divisor, x / divisor));
+        }
+        done += n;
+    }
+}
+
 TMapCoordF TSectionReader::Coord()
 {
     TMapCoordF p;
@@ -130,9 +155,7 @@ TLines ReadElementList(TSectionReader& R, bool SkipBytePerElement)
             R.Skip(1);
         const int m = R.Count(R.U16(), PointSize);
         TDynCoordFArray e;
-        e.reserve(m);
-        for (int j = 0; j < m; ++j)
-            e.append(R.Coord());
+        R.Coords(m, e);
         elements.append(e);
     }
     return elements;

@@ -8,9 +8,14 @@
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/StreamValues.h"
 #include "kernel/base/Xml.h"
+#include "kernel/objects/GrfTypes.h"
 
 
 class TGrfObject;
+
+// What a stored coordinate is divided by to give map units: thousandths, or
+// the old point definitions' finer form.
+double StoredCoordDivisor(TGrfDefinition Definition);
 
 class TSectionReader
 {
@@ -46,6 +51,9 @@ public:
     QByteArray Bytes(int64_t Count);
     // A map point of the section (the owner's coordinate form).
     TMapCoordF Coord();
+    // Count points into Out, which the bytes left must hold (Count checks
+    // it): read in blocks, as a redraw decodes every point in view.
+    void Coords(int Count, TDynCoordFArray& Out);
 
 private:
     [[noreturn]] void Fail() const;

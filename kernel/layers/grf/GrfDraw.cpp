@@ -162,8 +162,8 @@ TReadResult TLayerGRF::ReadFile(TGrfExecutive& Executive, ILayerGrfCfg& Cfg, int
     // reads (identification) take them in the index's order and direction.
     const TReadResult result =
         Sequence == stDraw && Direction == rdForward
-            ? reader->ReadRecordsRectToDraw(kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter, spread,
-                                            Executive.RowReader(*source))
+            ? reader->ReadFileRecsRectToDraw(kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter, spread,
+                                             [&Executive](const TGrfFileRec& Rec) { Executive.RecExecute(Rec); })
             : reader->ReadRecordsRect(pmNone, QString(), kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter,
                                       spread, Direction, Executive.RowReader(*source));
     if (result == lrError)
@@ -211,9 +211,11 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
 {
     Obj.reset();
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
-    const QString tableName = fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName;
+    // Every row drawn passes here: the file's name is asked for only where
+    // it is compared or reported.
+    const auto tableName = [&] { return fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName; };
     if (FJustEditedCount > 0 && IsJustEditedObject(Data.Idt) &&
-        tableName.compare(ActiveTableName(), Qt::CaseInsensitive) == 0)
+        tableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0)
         return;
     if (const ISelectFilePtr& mask = Executive.MaskFile()) {
         const bool masked = fileCfg && fileCfg->GetDrawMasked();
@@ -228,13 +230,13 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     // and skipped.
     Obj = Executive.GetObj(Data.Idt.Kind);
     if (!Obj) {
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
+        DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
                       QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
         return;
     }
     QString problem;
     if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
+        DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltGrf);
     Obj->SetTable(Executive.DrawCfg().Table);
 

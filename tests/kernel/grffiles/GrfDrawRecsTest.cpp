@@ -1,0 +1,144 @@
+#include "GrfFixture.h"
+
+#include <QRandomGenerator>
+
+#include <ostream>
+#include <string>
+
+namespace grfdrawrecstest {
+
+using namespace grftest;
+
+namespace {
+
+// Every field of a record as text, the object's bytes in hex.
+std::string RecText(const TGrfFileRec& R)
+{
+    QByteArray data = "null";
+    if (R.Data) {
+        R.Data->Seek(0, IStream::STREAM_SEEK_SET);
+        data = IdaStreamContent(R.Data).toHex();
+    }
+    return QStringLiteral("%1/%2/%3/%4 [%5 %6 %7 %8] %9 %10 %11 %12 %13 v%14 %15 %16 %17")
+        .arg(R.Idt.Kind)
+        .arg(R.Idt.Level)
+        .arg(R.Idt.Specif)
+        .arg(R.Idt.Number)
+        .arg(uint32_t(R.Rect.P1.Y))
+        .arg(uint32_t(R.Rect.P1.X))
+        .arg(uint32_t(R.Rect.P2.Y))
+        .arg(uint32_t(R.Rect.P2.X))
+        .arg(R.History.CreationTime, 0, 'g', 17)
+        .arg(R.History.CreationUser)
+        .arg(R.History.UpdateTime, 0, 'g', 17)
+        .arg(R.History.UpdateUser)
+        .arg(R.ExpireTime, 0, 'g', 17)
+        .arg(R.Version.ToWord())
+        .arg(R.Store1)
+        .arg(R.Store2)
+        .arg(QString::fromLatin1(data))
+        .toStdString();
+}
+
+struct TView
+{
+    const char* Name;
+    TMapRectF Rect;
+    const char* Filter;
+    // An object written through the file's own API just before the read.
+    bool AddFirst;
+};
+
+void PrintTo(const TView& V, std::ostream* Os)
+{
+    *Os << V.Name;
+}
+
+class GrfDrawRecs : public GrfFixture, public testing::WithParamInterface<TView>
+{
+protected:
+    // Rows of three kinds and levels with every field of the record set,
+    // some objects' bytes empty and some missing.
+    void Fill(const IGrfFilePtr& File, int Count)
+    {
+        QRandomGenerator rnd(89);
+        const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->GetDatabase();
+        ASSERT_TRUE(db->TransactionStart(false));
+        for (int i = 1; i <= Count; ++i) {
+            const uint32_t y = rnd.bounded(100) * 1000, x = rnd.bounded(100) * 1000;
+            TGrfFileRec r = Row(TGrfIdt::Make(uint8_t(1 + rnd.bounded(3)), uint16_t(1 + rnd.bounded(3)),
+                                              rnd.bounded(50) - 25, i),
+                                y, x, y + rnd.bounded(5000), x + rnd.bounded(5000),
+                                TVersion::Make(1, uint8_t(rnd.bounded(5))));
+            r.History.CreationTime = 40000 + rnd.bounded(1000) / 7.0;
+            r.History.CreationUser = rnd.bounded(4000000000u);
+            r.History.UpdateTime = 41000 + rnd.bounded(1000) / 3.0;
+            r.History.UpdateUser = rnd.bounded(9);
+            r.ExpireTime = i % 5 ? 0 : 50000.25;
+            r.Store1 = rnd.bounded(3) - 1;
+            r.Store2 = -i;
+            QByteArray bytes(int(rnd.bounded(40)), '\0');
+            for (char& c : bytes)
+                c = char(rnd.bounded(256));
+            r.Data = i % 11 == 0 ? nullptr : NewMemoryIStream(bytes);
+            PutRow(File, r);
+        }
+        ASSERT_TRUE(db->TransactionCommit());
+        File->CalcSystemInfo();
+    }
+};
+
+TEST_P(GrfDrawRecs, GivesTheRecordsTheRowsOfTheSameReadHold)
+{
+    const TView& view = GetParam();
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 3000);
+    if (view.AddFirst) {
+        ASSERT_TRUE(file->ObjectAdd(Point(2, 7, 0, 50, 50, 3), false));
+    }
+    const TGrfKinds kinds{1, 2, 3};
+    const QList<uint16_t> levels{1, 2, 3};
+    const TMapSpread spread{1, 0, 1.5};
+    const QString filter = QString::fromLatin1(view.Filter);
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    ASSERT_TRUE(table);
+
+    std::vector<std::string> fromRows, fromRecs;
+    ASSERT_EQ(file->ReadRecordsRectToDraw(kinds, levels, roLevel, view.Rect, filter, spread,
+                                          [&](void* Row) { fromRows.push_back(RecText(TGrfFile::RowToRec(*table, Row))); }),
+              lrOK);
+    ASSERT_EQ(file->ReadFileRecsRectToDraw(kinds, levels, roKind, view.Rect, filter, spread,
+                                           [&](const TGrfFileRec& Rec) { fromRecs.push_back(RecText(Rec)); }),
+              lrOK);
+    // Kind order against level order: the same rows, pairs taken otherwise.
+    std::vector<std::string> byKind;
+    ASSERT_EQ(file->ReadRecordsRectToDraw(kinds, levels, roKind, view.Rect, filter, spread,
+                                          [&](void* Row) { byKind.push_back(RecText(TGrfFile::RowToRec(*table, Row))); }),
+              lrOK);
+    EXPECT_EQ(fromRecs, byKind);
+    std::vector<std::string> levelRecs;
+    ASSERT_EQ(file->ReadFileRecsRectToDraw(kinds, levels, roLevel, view.Rect, filter, spread,
+                                           [&](const TGrfFileRec& Rec) { levelRecs.push_back(RecText(Rec)); }),
+              lrOK);
+    EXPECT_EQ(levelRecs, fromRows);
+    EXPECT_FALSE(fromRows.empty());
+    if (view.AddFirst) {
+        const auto added = std::find_if(levelRecs.begin(), levelRecs.end(),
+                                        [](const std::string& T) { return T.rfind("1/2/7/", 0) == 0; });
+        EXPECT_NE(added, levelRecs.end());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, GrfDrawRecs,
+    testing::Values(TView{"Whole", {TMapCoordF(-10, -10), TMapCoordF(200, 200)}, "", false},
+                    TView{"Street", {TMapCoordF(40, 40), TMapCoordF(46, 47)}, "", false},
+                    TView{"Half", {TMapCoordF(0, 0), TMapCoordF(60, 100)}, "", false},
+                    TView{"Filtered", {TMapCoordF(-10, -10), TMapCoordF(200, 200)}, "Store1 > 0", false},
+                    TView{"AfterAdd", {TMapCoordF(45, 45), TMapCoordF(55, 55)}, "", true}),
+    [](const testing::TestParamInfo<TView>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+} // namespace grfdrawrecstest
