@@ -37,6 +37,17 @@ void AddNulls(QVariantList& Values, int Count)
         Values << QVariant();
 }
 
+// The accident's identification code as the detail tables key it. A code of
+// plain ASCII within the column's length is that key already, which spares
+// the round trip through the ANSI code page for nearly every row.
+QString DetailKey(const QString& Id)
+{
+    if (Id.size() <= cNehodaIdLength &&
+        std::all_of(Id.cbegin(), Id.cend(), [](QChar C) { return C.unicode() < 0x80; }))
+        return Id;
+    return NehodaId(Id);
+}
+
 // Every row of a table read into Rows as records of type TRec; false when the
 // table cannot be read whole.
 template <class TRec>
@@ -170,6 +181,7 @@ bool TAnalNehTable::ReadDetails(QString& Error)
 {
     const IidaManagerPtr ida = Map->GetIda();
     const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
+    FDetails.reserve(FNehTbl->RecordCount());
     for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky}) {
         TIdaError error;
         const INehodaPolPtr table = TNehodaPol::Open(session, FPlace.Database, FPlace.GrfTable, kind, false, error);
@@ -181,13 +193,13 @@ bool TAnalNehTable::ReadDetails(QString& Error)
         bool read = false;
         switch (kind) {
         case spChodci:
-            read = ReadAll<TChodciNeh>(*table, [&](TChodciNeh&& r) { FDetails[NehodaId(r.Id)].Chodci.push_back(std::move(r)); });
+            read = ReadAll<TChodciNeh>(*table, [&](TChodciNeh&& r) { FDetails[DetailKey(r.Id)].Chodci.push_back(std::move(r)); });
             break;
         case spVozidla:
-            read = ReadAll<TVozidloNeh>(*table, [&](TVozidloNeh&& r) { FDetails[NehodaId(r.Id)].Vozidla.push_back(std::move(r)); });
+            read = ReadAll<TVozidloNeh>(*table, [&](TVozidloNeh&& r) { FDetails[DetailKey(r.Id)].Vozidla.push_back(std::move(r)); });
             break;
         case spNasledky:
-            read = ReadAll<TNasledkyNeh>(*table, [&](TNasledkyNeh&& r) { FDetails[NehodaId(r.Id)].Nasledky.push_back(std::move(r)); });
+            read = ReadAll<TNasledkyNeh>(*table, [&](TNasledkyNeh&& r) { FDetails[DetailKey(r.Id)].Nasledky.push_back(std::move(r)); });
             break;
         }
         if (!read) {
@@ -225,7 +237,7 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) 
         AddNulls(Values, 4);
     }
     static const TDetails none;
-    const auto found = FDetails.constFind(NehodaId(N.Id));
+    const auto found = FDetails.constFind(DetailKey(N.Id));
     const TDetails& d = found == FDetails.cend() ? none : *found;
     for (size_t k = 0; k < size_t(cSpojChodci); ++k) {
         if (k >= d.Chodci.size()) {
@@ -285,11 +297,14 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
     FYear = YearOf(Now());
     const TidaFields fields = FNehTbl->GetDataSource()->GetFieldList();
     TAnalRows rows(Anal);
+    // The row's values, the accident's own and the widening, in one list.
+    const qsizetype width = Anal.GetDataSource()->GetFieldList().size();
     const int count = FNehTbl->RecordCount();
     int done = 0;
     const TReadResult read =
         FNehTbl->ReadRecords(pmProgress, cAnalNehFillCaption, QString(), true, rdForward, [&](void* Rec) {
             QVariantList values = ReadRowValues(fields, Rec);
+            values.reserve(width);
             TNehodaPolRec n;
             n.SetValues(values);
             if (AddAnalValues(n, values))

@@ -10,6 +10,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -188,6 +189,11 @@ bool TAnalTable::Fill(IDbFile& Anal, QString& Error)
         if (!committed)
             db->TransactionRollback();
     });
+    // The indexes are made once over the new rows, not row by row, and come
+    // back with the old rows on a rollback. A store that keeps them row by
+    // row fills the same way, only slower.
+    IidaBulkFillTarget* const bulk = IdaBulkFillTarget(*source);
+    const bool deferred = bulk && bulk->IndexesDefer();
     {
         TScreenCursorScope cursor(crSQLWait);
         if (!ida->ExecQuery(ida->GetDefaultSession(), Anal.GetDatabaseName(), Anal.GetPassword(),
@@ -199,6 +205,17 @@ bool TAnalTable::Fill(IDbFile& Anal, QString& Error)
     }
     if (!FillRows(Anal, Error))
         return false;
+    if (deferred) {
+        TScreenCursorScope cursor(crSQLWait);
+        // Asked afresh: the file may have given its table back meanwhile.
+        const IidaDataSourcePtr filled = Anal.GetDataSource();
+        IidaBulkFillTarget* const target = filled ? IdaBulkFillTarget(*filled) : nullptr;
+        if (!target || !target->IndexesRebuild()) {
+            Error = QStringLiteral("Chyba zápisu tabulky: ") + Anal.GetTableName() + QStringLiteral(" - ") +
+                    (filled ? filled->GetLastErrorText() : QString());
+            return false;
+        }
+    }
     if (!db->TransactionCommit()) {
         Error = db->GetLastErrorText();
         return false;

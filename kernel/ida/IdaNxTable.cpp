@@ -1244,6 +1244,27 @@ bool TidaNexusTable::RecordsAddFrom(IidaDataSource& Source, int RecCount, int& R
     return true;
 }
 
+bool TidaNexusTable::IndexesDefer()
+{
+    return IndexesCall(&TEngineCursor::DeferIndexes);
+}
+
+bool TidaNexusTable::IndexesRebuild()
+{
+    return IndexesCall(&TEngineCursor::RebuildIndexes);
+}
+
+bool TidaNexusTable::IndexesCall(TnxResult (TEngineCursor::*Call)())
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    const TnxResult r = ((*FCursor).*Call)();
+    if (r != nxOK)
+        return Fail(idaError, r);
+    return CheckLastError();
+}
+
 bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
 {
     if (!CheckOpen())

@@ -2,6 +2,7 @@
 // The embedded-engine table: opening with its checks, the table information
 // in the stream "INFO", named streams, locks, and the records with their
 // cursor movement.
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -29,7 +30,8 @@ class TidaNexusTable : public TidaTable,
                        public IidaReadSnapshotSource,
                        public IidaFieldsReadSource,
                        public IidaKeyBlobSource,
-                       public IidaRecordsCopyTarget
+                       public IidaRecordsCopyTarget,
+                       public IidaBulkFillTarget
 {
 public:
     TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
@@ -66,6 +68,8 @@ public:
     bool RecordsReadFields(void* Recs, int RecCount, int& RecRead, const QList<int>& Fields,
                            TidaTableReadingDirection Direction) override;
     bool RecordsAddFrom(IidaDataSource& Source, int RecCount, int& RecRead) override;
+    bool IndexesDefer() override;
+    bool IndexesRebuild() override;
     bool GetBookmark(QByteArray& Bookmark) override;
     bool SetToBookmark(const QByteArray& Bookmark) override;
     bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;
@@ -142,6 +146,8 @@ private:
     // A blob to be linked to an outside file needs the file's name.
     bool CheckBlobLinks(const TnxValues& Values);
     bool EngineAnswer(TnxResult Code);
+    // The deferral or rebuild of the indexes by the cursor.
+    bool IndexesCall(TnxResult (TEngineCursor::*Call)());
 
     std::unique_ptr<TEngineCursor> FCursor;
     std::vector<TnxValues> FBatchRows; // the rows of the last batch read, reused by the next

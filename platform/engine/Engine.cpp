@@ -967,10 +967,13 @@ void TEngineDatabase::CreateDataTable(const QString& schema, const QString& name
     FConn->Exec(sql);
 }
 
-void TEngineDatabase::CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict)
+void TEngineDatabase::CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict,
+                                    bool deferred)
 {
     for (int i = 0; i < dict.Indexes.size(); ++i) {
         const TnxIndexDesc& x = dict.Indexes[i];
+        if (deferred && !x.AllowDups)
+            continue;
         QStringList cols;
         for (const TnxKeyField& k : x.Fields) {
             const TnxFieldDesc& f = dict.Fields[dict.FieldIndex(k.Field)];

@@ -292,7 +292,9 @@ private:
     void StartChangeTime(const QString& table, qint64 id);
     void WriteDictionary(const QString& schema, qint64 id, const TnxDictionary& dict);
     void CreateDataTable(const QString& schema, const QString& name, const TnxDictionary& dict);
-    void CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict);
+    // The table's indexes, or only those that admit duplicates (Deferred).
+    void CreateIndexes(const QString& schema, const QString& table, qint64 id, const TnxDictionary& dict,
+                       bool deferred = false);
     void CopyRows(const QString& from, const TnxDictionary& oldDict, const QString& to, const TnxDictionary& newDict,
                   const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
     void DropTable(const TTableEntry& t);
@@ -419,6 +421,16 @@ public:
     TnxResult CopyBatch(TEngineCursor& target, int max, bool forward, const std::vector<TnxCopyField>& fields,
                         int& copied, bool& atEnd);
     TnxResult Modify(const TnxValues& rec, const QVector<bool>& write = {});
+    // A bulk write of the table's rows: DeferIndexes drops the table's
+    // indexes that admit duplicates, so that the rows which follow go in
+    // without updating each of them row by row, and RebuildIndexes makes
+    // them again from the dictionary, each sorted once. The unique indexes
+    // stay: each row that would break one is refused as it comes. Only
+    // inside a transaction of the store (nxeInvalidParameter outside one),
+    // so that a rollback gives the indexes back with the old rows; the
+    // caller rebuilds before it commits. Either call changes all or nothing.
+    TnxResult DeferIndexes();
+    TnxResult RebuildIndexes();
     // Gives field Field of every record of the table (range and filters do
     // not narrow it) whose value is one of the first values of Values the
     // second value of its pair, in one pass of the store: values compare

@@ -1114,14 +1114,22 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
                     params << QStringLiteral("?");
                 }
                 const QString row = QStringLiteral("(%1)").arg(params.join(QStringLiteral(", ")));
-                for (size_t i = 0; i < recs.size();) {
-                    const size_t n = std::min(run, recs.size() - i);
+                const auto prepare = [&](size_t n) -> IBackendStatement& {
                     QStringList rows;
                     for (size_t r = 0; r < n; ++r)
                         rows << row;
-                    IBackendStatement& s = b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                                         .arg(FPhysical, cols.join(QStringLiteral(", ")),
-                                                              rows.join(QStringLiteral(", "))));
+                    return b.Prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                         .arg(FPhysical, cols.join(QStringLiteral(", ")), rows.join(QStringLiteral(", "))));
+                };
+                // The statement of a whole run is looked up once per batch:
+                // its text is long, and building and finding it per run
+                // would cost more than binding its values.
+                IBackendStatement* full = nullptr;
+                for (size_t i = 0; i < recs.size();) {
+                    const size_t n = std::min(run, recs.size() - i);
+                    if (n == run && !full)
+                        full = &prepare(run);
+                    IBackendStatement& s = n == run ? *full : prepare(n);
                     TStatementUse u(s);
                     int p = 1;
                     for (size_t r = i; r < i + n; ++r) {
@@ -1202,6 +1210,33 @@ QString CopyExpr(const TnxCopyField& c, const TnxFieldDesc& target, const QStrin
 }
 
 } // namespace
+
+TnxResult TEngineCursor::DeferIndexes()
+{
+    return Guarded([&] {
+        CheckWrite();
+        IBackendConnection& b = FDb->Backend();
+        if (b.TransactionLevel() == 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("indexy mimo transakci"));
+        const QString schema = FTable.Schema.isEmpty() ? QString() : b.QuoteIdent(FTable.Schema) + QLatin1Char('.');
+        FDb->InTransaction([&] {
+            for (int i = 0; i < FTable.Dict.Indexes.size(); ++i)
+                if (FTable.Dict.Indexes[i].AllowDups)
+                    b.Exec(QStringLiteral("DROP INDEX IF EXISTS %1%2")
+                               .arg(schema, b.QuoteIdent(QStringLiteral("nx$i%1_%2").arg(FTable.Id).arg(i + 1))));
+        });
+    });
+}
+
+TnxResult TEngineCursor::RebuildIndexes()
+{
+    return Guarded([&] {
+        CheckWrite();
+        if (FDb->Backend().TransactionLevel() == 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("indexy mimo transakci"));
+        FDb->InTransaction([&] { FDb->CreateIndexes(FTable.Schema, FTable.Name, FTable.Id, FTable.Dict, true); });
+    });
+}
 
 TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
                                    const std::vector<TnxCopyField>& fields, int& copied, bool& atEnd)

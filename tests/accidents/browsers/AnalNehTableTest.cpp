@@ -453,6 +453,8 @@ TEST_F(AnalNehTest, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
         const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(AnalName());
         const QStringList before = Texts(Rows(all));
         const TDateTime filled = TableTime(name);
+        const QStringList indexes = IndexDefinitions(name);
+        EXPECT_EQ(indexes.size(), tNehodaPolDef::AnalIndices().size());
         {
             const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
             const INehodaPolPtr chodci = OpenDetail(spChodci), vozidla = OpenDetail(spVozidla),
@@ -470,12 +472,14 @@ TEST_F(AnalNehTest, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
         }
         EXPECT_EQ(Texts(Rows(all)), before);
         EXPECT_EQ(TableTime(name), filled);
+        EXPECT_EQ(IndexDefinitions(name), indexes);
         TAnalNehTable table(Place());
         IDbFilePtr anal = Prepare(table, false);
         ASSERT_TRUE(anal);
         EXPECT_TRUE(table.Refilled());
         EXPECT_EQ(anal->RecordCount(), TNetSize{}.Accidents + 1);
         anal->Close();
+        EXPECT_EQ(IndexDefinitions(name), indexes);
     }));
 }
 

@@ -334,6 +334,8 @@ TEST_F(AnalCache, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
         }
         const QMap<QString, QList<qint64>> before = AnalFigures(TAnalNet::Usek);
         const TDateTime filled = TableTime(name);
+        const QStringList indexes = IndexDefinitions(name);
+        EXPECT_EQ(indexes.size(), tUsekDef::UsekIndexDefAnal().size());
         // One more accident on the first section: the figures change.
         {
             const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
@@ -353,12 +355,14 @@ TEST_F(AnalCache, AnInterruptedRefillKeepsTheOldRowsAndTheNextOpeningRefills)
         }
         EXPECT_EQ(AnalFigures(TAnalNet::Usek), before);
         EXPECT_EQ(TableTime(name), filled);
+        EXPECT_EQ(IndexDefinitions(name), indexes);
         TAnalNetTable table(TAnalNet::Usek, Place());
         IDbFilePtr anal = table.Prepare(false, error);
         ASSERT_TRUE(anal) << error.toStdString();
         EXPECT_TRUE(table.Refilled());
         EXPECT_EQ(AnalFigures(TAnalNet::Usek).value(u("101.102")).value(0), before.value(u("101.102")).value(0) + 1);
         anal->Close();
+        EXPECT_EQ(IndexDefinitions(name), indexes);
     }));
 }
 

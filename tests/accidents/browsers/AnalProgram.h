@@ -479,6 +479,25 @@ protected:
                 return line.mid(5) + u'/' + EngineStoreFileName;
         return QString();
     }
+    // The declarations of Table's indexes in the store file, by name: what
+    // the file holds, read past the engine.
+    static QStringList IndexDefinitions(const QString& Table)
+    {
+        QStringList out;
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(StoreFile().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 ORDER BY name",
+                               -1, &s, nullptr);
+            const QByteArray name = Table.toUtf8();
+            sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_STATIC);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(raw);
+        return out;
+    }
     // Runs statements on the store file through a connection of its own,
     // as another program on the same store does (with the collations of the
     // text keys that every program of ours registers).

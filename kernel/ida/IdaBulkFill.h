@@ -1,0 +1,27 @@
+#pragma once
+// A bulk fill of a table inside a transaction: its indexes that admit
+// duplicates go while the rows come in and are made again once, each sorted
+// in one pass, where adding the rows to every index row by row costs a
+// search of each index per row. The unique indexes stay, so that a row that
+// would break one is refused as it comes.
+#include "kernel/ida/IdaIntf.h"
+
+// A table whose indexes can wait for the end of a bulk fill.
+class IidaBulkFillTarget
+{
+public:
+    virtual ~IidaBulkFillTarget() = default;
+    // Drops the table's indexes that admit duplicates until IndexesRebuild;
+    // only inside a transaction of the table's database, whose rollback
+    // gives them back. False when the store refused (all indexes then stay).
+    virtual bool IndexesDefer() = 0;
+    // Makes those indexes again over the table's rows; false when the store
+    // refused (none is made): the caller then rolls the transaction back.
+    virtual bool IndexesRebuild() = 0;
+};
+
+// The table's bulk fill, or null when its store keeps the indexes row by row.
+inline IidaBulkFillTarget* IdaBulkFillTarget(IidaDataSource& Table)
+{
+    return dynamic_cast<IidaBulkFillTarget*>(&Table);
+}
