@@ -433,7 +433,7 @@ const TNameCase NameCases[] = {
     {"MissingLapKeepsBase", [](TLayerStn& S) { return ByTable(S, TGrfIdt::Make(2, 1, 7, 999)); },
      [] { return GrfIdtToStr(TGrfIdt::Make(2, 1, 7, 999)); }},
     {"OtherLevelObjectEmpty",
-     [](TLayerStn& S) {
+     [](TLayerStn& S) -> QString {
          auto point = NewMapObject<TObjPoint>();
          point->SetIdt(TGrfIdt::Make(1, 9, 0, 1));
          return S.ObjectName(*point) + u("|");
