@@ -86,6 +86,14 @@ std::shared_ptr<TTestPoint> PointAt(const TGrfIdt& Idt, double Y, double X, doub
     return p;
 }
 
+// The steps of a replace of Idt by a point at (Y, X) with the half-side Size.
+TSteps ReplacedBy(const TGrfIdt& Idt, double Y, double X, double Size)
+{
+    return [=](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+        EXPECT_TRUE(F->ObjectReplace(PointAt(Idt, Y, X, Size), false)) << GrfIdtToStr(Idt).toStdString();
+    };
+}
+
 class GrfStatsSettle : public GrfFixture, public testing::WithParamInterface<SettleCase>
 {
 };
@@ -144,11 +152,7 @@ const SettleCase SettleCases[] = {
              Delete(F, idt);
      },
      0},
-    {"ExtremeRowShrunk",
-     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
-         EXPECT_TRUE(F->ObjectReplace(PointAt(HighY, 0.45, 0.45, 0.01), false));
-     },
-     9},
+    {"ExtremeRowShrunk", ReplacedBy(HighY, 0.45, 0.45, 0.01), 9},
     {"InsertedBeyondAndDeletedAgain",
      [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
          Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
@@ -169,21 +173,9 @@ const SettleCase SettleCases[] = {
          Delete(F, Inner);
      },
      8},
-    {"ExtremeRowMovedFurther",
-     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
-         EXPECT_TRUE(F->ObjectReplace(PointAt(HighY, 0.8, 0.55, 0.2), false));
-     },
-     9},
-    {"LowestCornerMovedLower",
-     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
-         EXPECT_TRUE(F->ObjectReplace(PointAt(LowCorner, 0.05, 0.05, 0.01), false));
-     },
-     9},
-    {"LowestVersionReplaced",
-     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
-         EXPECT_TRUE(F->ObjectReplace(PointAt(OldVersion, 0.325, 0.325, 0.005), false));
-     },
-     9},
+    {"ExtremeRowMovedFurther", ReplacedBy(HighY, 0.8, 0.55, 0.2), 9},
+    {"LowestCornerMovedLower", ReplacedBy(LowCorner, 0.05, 0.05, 0.01), 9},
+    {"LowestVersionReplaced", ReplacedBy(OldVersion, 0.325, 0.325, 0.005), 9},
     {"RowPutPastTheFileBesideAWrite",
      [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
          GrfFixture::PutRow(F, GrfFixture::Row(TGrfIdt::Make(1, 1, 0, 20), 20, 20, 30, 30));
