@@ -238,6 +238,40 @@ bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec
         FUntrackedWrites = true;
         return true;
     }
+    NoteStoredChange(info, Operation, Rec, Old);
+    return WriteSystemInfoStream(info);
+}
+
+bool TGrfFile::RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows)
+{
+    // Read and written once for all the rows, each taken out as a single
+    // delete takes out its own.
+    TGrfSystemInfo info;
+    if (!ReadStored(*FTable, info)) {
+        FUntrackedWrites = true;
+        return true;
+    }
+    for (const TGrfFileRec& rec : Rows)
+        if (CountedInSystemInfo(rec))
+            NoteStoredChange(info, utDelete, rec, nullptr);
+    return WriteSystemInfoStream(info);
+}
+
+bool TGrfFile::EmptyStoredSystemInfo()
+{
+    // An emptied table counts nothing: what a whole calculation gives.
+    TGrfSystemInfo info;
+    if (!ReadStored(*FTable, info)) {
+        FUntrackedWrites = true;
+        return true;
+    }
+    info.Calculate({}, NoMinVersion, NoMaxVersion);
+    return WriteSystemInfoStream(info);
+}
+
+void TGrfFile::NoteStoredChange(TGrfSystemInfo& info, TsiUpdateType Operation, const TGrfFileRec& Rec,
+                                const TGrfFileRec* Old)
+{
     if (Operation != utDelete)
         FLoosePairs[PairKey(Rec.Idt.Kind, Rec.Idt.Level)] |= leWritten;
     // The row that leaves: what it held of the stored extremes may be gone.
@@ -272,7 +306,6 @@ bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec
                                                 !(added && added->Version >= removed->Version));
     }
     info.Update(Operation, Rec);
-    return WriteSystemInfoStream(info);
 }
 
 void TGrfFile::ForgetLooseStatistics()

@@ -194,6 +194,11 @@ const SettleCase SettleCases[] = {
          EXPECT_TRUE(group.Commit());
      },
      6},
+    // The rows of numbers 1 to 4 of kind 1 on level 1: both corners and
+    // the tallest.
+    {"ExtremesDeletedInARange",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) { EXPECT_TRUE(F->DeleteObjects(LowCorner, HighX, QString())); },
+     5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, GrfStatsSettle, testing::ValuesIn(SettleCases),
@@ -298,6 +303,26 @@ const CountCase CountCases[] = {
          EXPECT_FALSE(F->ObjectDelete(TGrfIdt::Make(1, 1, 0, 98)));
      },
      6, 4},
+    // Inner and HighY (kind 1, level 1, numbers 2 and 3) go at once.
+    {"DeletedInARange",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->DeleteObjects(Inner, HighY, QString()));
+     },
+     3, 1},
+    {"DeletedByAFilter",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->DeleteObjects(TGrfIdt(), TGrfIdt(), QStringLiteral("Level=1")));
+     },
+     2, 0},
+    {"DeletedAll",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) { EXPECT_TRUE(F->DeleteObjects()); }, 0, 0},
+    {"DeletedInAGroupRolledBack",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         EXPECT_TRUE(F->DeleteObjects(Inner, HighY, QString()));
+     },
+     5, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, GrfStatsCounts, testing::ValuesIn(CountCases),
