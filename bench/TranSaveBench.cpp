@@ -6,10 +6,11 @@
 // commit together, each lock released after its write) against
 // IGrfFile.ObjectReplace of the same objects, duplicated and transformed
 // alike, in one transaction.
-// Three rounds, each over objects not touched before, both sides writing
+// Four rounds, each over objects not touched before, both sides writing
 // the same objects one after the other so that they meet the same load of
-// the machine; each side's result is checked in the store. Prints the median
-// times and their ratio.
+// the machine, and taking turns at going first, so that neither is always
+// the one that finds the rows already in the caches; each side's result is
+// checked in the store. Prints the median times and their ratio.
 #include "BenchTiming.h"
 #include "GrfBenchEditor.h"
 #include "GrfBenchObjects.h"
@@ -36,7 +37,7 @@ namespace {
 
 constexpr int Levels = 10;
 constexpr int Batch = 10000;
-constexpr int Rounds = 3;
+constexpr int Rounds = 4;
 
 // The transformation mode as the benchmark drives it: it keeps the objects
 // and the finishing call the layer gives it.
@@ -213,11 +214,17 @@ int main(int argc, char** argv)
         TTransformation tran;
         tran.Move(3.5 + round, -2.25);
         const IMapObjectsPtr objects = bench.Lock(bench.BatchOf(round));
+        // The same objects from where they were in hand, written alike by
+        // both sides: each side's result is the same rows.
+        const auto replace = [&] { base.push_back(Millis([&] { return bench.ReplaceInOneTransaction(objects, tran); })); };
+        if (round % 2 == 1)
+            replace();
+        const int wrongFirst = round % 2 == 1 ? bench.NotMoved(objects, tran) : 0;
         save.push_back(Millis([&] { return bench.TranSave(tran); }));
         const int wrongSaved = bench.NotMoved(objects, tran), locks = bench.Tools->Table->Count();
-        // The same objects from where they were in hand, written alike.
-        base.push_back(Millis([&] { return bench.ReplaceInOneTransaction(objects, tran); }));
-        const int wrongReplaced = bench.NotMoved(objects, tran);
+        if (round % 2 == 0)
+            replace();
+        const int wrongReplaced = round % 2 == 0 ? bench.NotMoved(objects, tran) : wrongFirst;
         if (wrongSaved != 0 || wrongReplaced != 0 || locks != 0 || !bench.Progress->Lines.isEmpty()) {
             const QString lines = bench.Progress->Lines.join(QStringLiteral(" / "));
             std::fprintf(stderr, "round %d: objects not moved (%d / %d) or locks left (%d): %s\n", round + 1,

@@ -392,6 +392,14 @@ private:
     // when they could not be written back. Notes what the change may have
     // left too wide for SettleSystemInfo.
     bool UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec& Rec, const TGrfFileRec* Old = nullptr);
+    // The same for the rows of one bulk delete (uncounted rows are passed
+    // over), with one read and one write of the statistics.
+    bool RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows);
+    // The stored statistics of an emptied table, when it keeps them.
+    bool EmptyStoredSystemInfo();
+    // Takes one row's change into Info and notes what it may leave too wide.
+    void NoteStoredChange(TGrfSystemInfo& Info, TsiUpdateType Operation, const TGrfFileRec& Rec,
+                          const TGrfFileRec* Old);
     // Makes the stored statistics exact where this file's writes may have
     // left them too wide (GrfFileStats.cpp); the whole calculation when a
     // write found none to keep. Before the table closes.

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -102,17 +103,27 @@ bool TGrfFile::DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, c
             return false;
         if (!Filter.isEmpty() && !FTable->FilterApply(filterName, Filter))
             return false;
-        if (Idt1.IsNull() && Idt2.IsNull() && Filter.isEmpty())
-            return FTable->Clear();
-        // The table's clear empties the whole table; the rows in view go
-        // one by one, all or none.
+        // The stored statistics lose the deleted rows with them, as they do
+        // with a single delete, and the file counts as changed.
+        FUpdated = true;
         TWriteTransaction transaction(FTable);
         if (!transaction.Started())
             return false;
-        for (int n = FTable->GetRecordCount(); n > 0; --n)
-            if (!FTable->First() || !FTable->RecordDelete())
+        // The table's clear empties the whole table; the rows in view go
+        // one by one, all or none.
+        if (Idt1.IsNull() && Idt2.IsNull() && Filter.isEmpty())
+            return FTable->Clear() && EmptyStoredSystemInfo() && transaction.Commit();
+        QList<TGrfFileRec> deleted;
+        std::vector<char> row(size_t(FTable->GetRecordSize()), 0);
+        for (int n = FTable->GetRecordCount(); n > 0; --n) {
+            if (!FTable->First() || !FTable->RecordRead(row.data(), false))
                 return false;
-        return transaction.Commit();
+            deleted.append(RowToRec(*FTable, row.data()));
+            FTable->RecordNull(row.data());
+            if (!FTable->RecordDelete())
+                return false;
+        }
+        return RemoveFromStoredSystemInfo(deleted) && transaction.Commit();
     } catch (const std::exception& e) {
         WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in DeleteRecordsInternal (NX: %s) [%s]"),
                         {QStringLiteral("TGrfFile"), QString::fromUtf8(e.what()), FTableName});

@@ -9,10 +9,11 @@
 // highest version cannot be known without the other rows. The file notes
 // where that happened, and before it closes it asks the rows about only
 // those: a row that still holds the stored extreme keeps it exact, otherwise
-// that one pair is counted again. Pairs that the file wrote rows into are
-// counted again as well, which also takes in rows that reached them past
-// the file (through its table). A whole calculation runs only when a write
-// found no statistics to keep.
+// that one pair is counted again. A replaced row whose new form reaches as
+// far takes nothing away. In the pairs that the file wrote rows into, rows
+// that reached them past the file (through its table) are found by the
+// number of the pair's identifiers, and such a pair is counted again. A
+// whole calculation runs only when a write found no statistics to keep.
 #include "kernel/grffiles/GrfFile.h"
 
 #include "kernel/base/Log.h"
@@ -26,6 +27,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -39,6 +41,9 @@ constexpr int CalcReadBlock = 1000;
 const TGrfIdt ObsoleteSystemIdt = TGrfIdt::Make(139, 0, 0, 0);
 // The first definition kind.
 constexpr uint8_t FirstNvoKind = 128;
+// The widest specification and number codes, bounding a pair's identifiers.
+constexpr int32_t MinInt = std::numeric_limits<int32_t>::min();
+constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
 // The rows that the statistics count, as a condition of the statistics queries.
 const QString CountedRowsCondition =
     QStringLiteral("(Kind<128) and (RectX1 > 0) and (RectX2 > 0) and (RectY1 > 0) and (RectY2 > 0)");
@@ -233,36 +238,74 @@ bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec
         FUntrackedWrites = true;
         return true;
     }
+    NoteStoredChange(info, Operation, Rec, Old);
+    return WriteSystemInfoStream(info);
+}
+
+bool TGrfFile::RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows)
+{
+    // Read and written once for all the rows, each taken out as a single
+    // delete takes out its own.
+    TGrfSystemInfo info;
+    if (!ReadStored(*FTable, info)) {
+        FUntrackedWrites = true;
+        return true;
+    }
+    for (const TGrfFileRec& rec : Rows)
+        if (CountedInSystemInfo(rec))
+            NoteStoredChange(info, utDelete, rec, nullptr);
+    return WriteSystemInfoStream(info);
+}
+
+bool TGrfFile::EmptyStoredSystemInfo()
+{
+    // An emptied table counts nothing: what a whole calculation gives.
+    TGrfSystemInfo info;
+    if (!ReadStored(*FTable, info)) {
+        FUntrackedWrites = true;
+        return true;
+    }
+    info.Calculate({}, NoMinVersion, NoMaxVersion);
+    return WriteSystemInfoStream(info);
+}
+
+void TGrfFile::NoteStoredChange(TGrfSystemInfo& info, TsiUpdateType Operation, const TGrfFileRec& Rec,
+                                const TGrfFileRec* Old)
+{
     if (Operation != utDelete)
         FLoosePairs[PairKey(Rec.Idt.Kind, Rec.Idt.Level)] |= leWritten;
     // The row that leaves: what it held of the stored extremes may be gone.
     const TGrfFileRec* removed = Operation == utDelete ? &Rec : Operation == utModify ? Old : nullptr;
     if (removed) {
         FRemovedRows = FRemovedRows || Operation == utDelete;
+        // A replaced row's new form reaching as far as the old one did
+        // holds the extreme itself (the update below takes it in).
+        const TGrfFileRec* added = Operation == utModify ? &Rec : nullptr;
+        const TMapRectI& r = removed->Rect;
         const TGrfSystemInfoItems items = info.GetInfoItems();
         const int i = info.IndexOf(removed->Idt.Kind, removed->Idt.Level);
         if (i >= 0) {
             const TGrfSystemInfoItem& item = items[i];
-            const TMapRectI& r = removed->Rect;
             uint8_t loose = 0;
-            if (r.P1.Y == item.Rect.P1.Y)
+            if (r.P1.Y == item.Rect.P1.Y && !(added && added->Rect.P1.Y <= r.P1.Y))
                 loose |= leLowY;
-            if (r.P1.X == item.Rect.P1.X)
+            if (r.P1.X == item.Rect.P1.X && !(added && added->Rect.P1.X <= r.P1.X))
                 loose |= leLowX;
-            if (r.P2.Y == item.Rect.P2.Y)
+            if (r.P2.Y == item.Rect.P2.Y && !(added && added->Rect.P2.Y >= r.P2.Y))
                 loose |= leHighY;
-            if (r.P2.X == item.Rect.P2.X)
+            if (r.P2.X == item.Rect.P2.X && !(added && added->Rect.P2.X >= r.P2.X))
                 loose |= leHighX;
-            if (RectHeight(r) == item.MaxWidth)
+            if (RectHeight(r) == item.MaxWidth && !(added && RectHeight(added->Rect) >= RectHeight(r)))
                 loose |= leWidth;
             if (loose)
                 FLoosePairs[PairKey(removed->Idt.Kind, removed->Idt.Level)] |= loose;
         }
-        FLooseMinVersion = FLooseMinVersion || removed->Version == info.GetGlobalMinVersion();
-        FLooseMaxVersion = FLooseMaxVersion || removed->Version == info.GetGlobalMaxVersion();
+        FLooseMinVersion = FLooseMinVersion || (removed->Version == info.GetGlobalMinVersion() &&
+                                                !(added && added->Version <= removed->Version));
+        FLooseMaxVersion = FLooseMaxVersion || (removed->Version == info.GetGlobalMaxVersion() &&
+                                                !(added && added->Version >= removed->Version));
     }
     info.Update(Operation, Rec);
-    return WriteSystemInfoStream(info);
 }
 
 void TGrfFile::ForgetLooseStatistics()
@@ -322,7 +365,7 @@ void TGrfFile::SettleSystemInfo()
             // other coordinates mostly belong to one row each: a walk that
             // misses it costs as much as the count, which goes first then.
             const uint8_t marks = it.value();
-            bool count = (marks & (leWritten | leLowX | leHighY | leHighX)) != 0;
+            bool count = (marks & (leLowX | leHighY | leHighX)) != 0;
             if (!count && at != items.end()) {
                 const auto held = [&](const QString& Condition) {
                     return CountedRowExists(pair + QStringLiteral(" and ") + Condition).value_or(false);
@@ -330,8 +373,15 @@ void TGrfFile::SettleSystemInfo()
                 count = ((marks & leLowY) && !held(QStringLiteral("(RectY1=%1)").arg(at->Rect.P1.Y))) ||
                         ((marks & leWidth) && !held(QStringLiteral("((RectY2-RectY1)=%1)").arg(at->MaxWidth)));
             }
+            // The file's own writes into a pair keep its counts and widen
+            // its extremes exactly. Rows that reached the pair past the file
+            // show as more rows than the statistics count; the identifier
+            // index tells their number without reading them.
+            if (!count && (marks & leWritten))
+                count = Count(TGrfIdt::Make(kind, level, MinInt, MinInt), TGrfIdt::Make(kind, level, MaxInt, MaxInt),
+                              QString()) != (at != items.end() ? at->Count : 0);
             // A pair left without rows has already left the statistics.
-            if (!count || (at == items.end() && !(it.value() & leWritten)))
+            if (!count || (at == items.end() && !(marks & leWritten)))
                 continue;
             TGrfSystemInfoItems counted;
             if (!CountItems(pair, counted, minVersion, maxVersion)) {

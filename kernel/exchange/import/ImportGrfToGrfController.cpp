@@ -290,6 +290,7 @@ void TImportGrfToGrfController::Import()
     }
 
     FDestCount = 0;
+    FNewNumbers = TNewIdtNumbers(FNewIdtMethod);
     // Everything the run writes into the active database lasts only when
     // the source was read to its end or the user stopped it.
     TImportRun run(FDestFile);
@@ -419,15 +420,17 @@ void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
     copy->SetUpdateUser(FDestUser);
 
     const bool keep = copy->GetNumber() != 0 && (FAcceptIdt || !FDestFile->ObjectExists(copy->GetIdt()));
-    if (!keep) {
+    const auto renumber = [&] {
         QString logText;
-        const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, copy->GetIdt(), logText);
-        if (number == 0) {
+        const int32_t number = FNewNumbers.Next(*FDestFile, copy->GetIdt(), logText);
+        if (number == 0)
             ProgressError(logText);
-            return;
-        }
-        copy->SetNumber(number);
-    }
+        else
+            copy->SetNumber(number);
+        return number != 0;
+    };
+    if (!keep && !renumber())
+        return;
     if (FImportDefs) {
         bool abort = false;
         copy->ChangeDefs([this](uint8_t Kind, QString& DefLink, int32_t& DefNumber, void*,
@@ -438,11 +441,21 @@ void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
             return;
         }
     }
-    if (FDestFile->ObjectWrite(copy, true))
+    // An object under a new number is inserted: it never replaces another.
+    bool written = keep ? FDestFile->ObjectWrite(copy, true) : FDestFile->ObjectInsert(copy, true);
+    if (!written && !keep && FDestFile->ObjectExists(copy->GetIdt())) {
+        // Something else wrote under the number counted on in this run.
+        FNewNumbers.Forget(copy->GetIdt());
+        written = renumber() && FDestFile->ObjectInsert(copy, true);
+    }
+    if (written) {
         ++FDestCount;
-    else
+        if (!keep)
+            FNewNumbers.Written(copy->GetIdt());
+    } else {
         ProgressError(Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
                                               FDestFile->GetTableName()}));
+    }
 }
 
 TCacheGrfFileRec* TImportGrfToGrfController::SourceDefFile(const QString& Database, const QString& Table)
@@ -518,15 +531,16 @@ void TImportGrfToGrfController::ImportDef(uint8_t Kind, QString& DefLink, int32_
     if (!dest->GrfFile)
         return;
 
+    // A definition in the cache was read and handled before.
     const TGrfIdt idt = TGrfIdt::Make(Kind, 0, 0, DefNumber);
-    const IMapObjectPtr def = CreateMapObjectByKind(Kind);
-    if (!def || !source->GrfFile->ObjectRead(idt, def)) {
-        ProgressWarning(Format(msgReadFailed, {GrfIdtToStr(idt), database, table}));
-        return;
-    }
     bool save = false;
     if (const uint32_t cached = IdtCacheFind(dest->Idts, idt, save)) {
         DefNumber = int32_t(cached);
+        return;
+    }
+    const IMapObjectPtr def = CreateMapObjectByKind(Kind);
+    if (!def || !source->GrfFile->ObjectRead(idt, def)) {
+        ProgressWarning(Format(msgReadFailed, {GrfIdtToStr(idt), database, table}));
         return;
     }
     const int at = IdtCacheAdd(dest->Idts, idt);

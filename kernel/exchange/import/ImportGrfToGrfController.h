@@ -163,6 +163,8 @@ private:
     uint32_t FDestUser = 0;
     TDateTime FDestTime = 0;
     int FDestCount = 0;
+    // The new numbers of the objects of the run.
+    TNewIdtNumbers FNewNumbers{nimUnique};
     QString LOldStyle;
     TidaConnectionType FSourceConnectionType = ctLocalServer;
     QString FSourceFileName;

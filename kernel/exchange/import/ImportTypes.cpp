@@ -3,7 +3,38 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
 
+#include <limits>
 #include <utility>
+
+namespace {
+
+quint64 NumberSeriesKey(const TGrfIdt& Idt)
+{
+    return quint64(Idt.Kind) << 48 | quint64(Idt.Level) << 32 | quint32(Idt.Specif);
+}
+
+} // namespace
+
+int32_t TNewIdtNumbers::Next(IGrfFile& Dest, const TGrfIdt& Idt, QString& LogText)
+{
+    if (FMethod != nimFree)
+        return NewIdtNumber(Dest, FMethod, Idt, LogText);
+    const auto at = FLast.constFind(NumberSeriesKey(Idt));
+    if (at != FLast.cend() && at.value() < std::numeric_limits<int32_t>::max())
+        return at.value() + 1;
+    return NewIdtNumber(Dest, FMethod, Idt, LogText);
+}
+
+void TNewIdtNumbers::Written(const TGrfIdt& Idt)
+{
+    if (FMethod == nimFree)
+        FLast.insert(NumberSeriesKey(Idt), Idt.Number);
+}
+
+void TNewIdtNumbers::Forget(const TGrfIdt& Idt)
+{
+    FLast.remove(NumberSeriesKey(Idt));
+}
 
 uint32_t IdtCacheFind(const TGrfIdtCache& Cache, const TGrfIdt& Idt, bool& Save)
 {

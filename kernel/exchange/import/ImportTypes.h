@@ -6,6 +6,7 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/forms/cfg/Progress.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -24,6 +25,26 @@ enum TNewIdtMethod : uint8_t { nimUnique, nimRandom, nimFree };
 // when none could be given, with the reason in LogText for nimUnique (the
 // other methods leave LogText alone).
 int32_t NewIdtNumber(IGrfFile& Dest, TNewIdtMethod Method, const TGrfIdt& Idt, QString& LogText);
+
+// The new numbers of the objects of one import run, as NewIdtNumber gives
+// them. The free numbers in order are asked of the destination once per
+// kind, level and specif and then counted on from the last one written:
+// inside the run's transaction no one else writes the file. Written notes
+// a number written; a write under a counted number that found it taken (a
+// hook wrote under it) calls Forget, and the destination is asked again.
+class TNewIdtNumbers
+{
+public:
+    explicit TNewIdtNumbers(TNewIdtMethod Method) : FMethod(Method) {}
+    int32_t Next(IGrfFile& Dest, const TGrfIdt& Idt, QString& LogText);
+    void Written(const TGrfIdt& Idt);
+    void Forget(const TGrfIdt& Idt);
+
+private:
+    TNewIdtMethod FMethod;
+    // Per kind, level and specif the free number written last.
+    QHash<quint64, int32_t> FLast;
+};
 
 // One definition of the source already handled: under which number it
 // stands in the destination, and whether the importer marked it (the DGN

@@ -68,6 +68,9 @@ public:
     // The application data each object carried into DbAdmin.
     QList<QStringList> AppData;
     QStringList Actions;
+    // What DbAdmin does besides, given the object's place among its calls
+    // (from 1).
+    std::function<void(int Call)> Also;
 
     bool AcceptObject(TDBAction, IGrfObject&, QString& LogText) override { return answer(u("AcceptObject"), LogText); }
     bool DbAdmin(TDBAction, std::shared_ptr<IGrfObject>& GrfObj, QString& LogText) override
@@ -78,6 +81,8 @@ public:
         for (int i = 0; i < GrfObj->GetAppDataCount(); ++i)
             data << GrfObj->GetAppDataFromIndex(i);
         AppData << data;
+        if (Also)
+            Also(int(AppData.size()));
         if (GiveNumber)
             GrfObj->SetNumber(GiveNumber);
         return answer(u("DbAdmin"), LogText);

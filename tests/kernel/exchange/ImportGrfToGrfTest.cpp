@@ -232,6 +232,79 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const testing::TestParamInfo<TObjectCase>& i) { return std::string(i.param.Name); });
 
+// ---- free numbers ----------------------------------------------------------------
+
+// Three lines of level 5 (source numbers 11 to 13) go to level 7 under the
+// free numbers in order; what level 7 held before, or a hook wrote during
+// the run, stays.
+struct TFreeNumberCase
+{
+    const char* Name;
+    // Numbers on level 7 before the run.
+    QList<int32_t> Taken;
+    // The DbAdmin call (from 1) on which the hook writes an object of its
+    // own under HookNumber on level 7; 0: never.
+    int HookCall;
+    int32_t HookNumber;
+    // The numbers on level 7 after the run, in order.
+    QList<int32_t> Numbers;
+};
+void PrintTo(const TFreeNumberCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfToGrfFreeNumbers : public GrfToGrf, public testing::WithParamInterface<TFreeNumberCase>
+{};
+
+// Where a line of level 7 ends: 400 + its source number.
+double lineEnd(const IGrfObjectPtr& Object)
+{
+    const auto line = std::dynamic_pointer_cast<IObjLine>(Object);
+    return line && !line->GetElements().isEmpty() ? line->GetElements().last().last().X : 0;
+}
+
+TEST_P(GrfToGrfFreeNumbers, FollowTheLargestNumberAndNeverReplaceAnObject)
+{
+    const TFreeNumberCase& c = GetParam();
+    AddToSource({Line(5, 11, 2), Line(5, 12, 2), Line(5, 13, 2)});
+    for (int32_t n : c.Taken)
+        ASSERT_TRUE(Layer->File->ObjectWrite(Existing(7, n), true));
+    const auto controller = Controller();
+    controller->SetSelectedLevels({5});
+    controller->SetNewIdtMethod(nimFree);
+    const IGrfFilePtr active = Layer->File;
+    Hooks->Also = [&c, active](int Call) {
+        if (Call == c.HookCall) {
+            EXPECT_TRUE(active->ObjectWrite(Existing(7, c.HookNumber), true));
+        }
+    };
+    controller->Import();
+    EXPECT_EQ(controller->DestCount(), 3);
+    EXPECT_TRUE(Errors().isEmpty()) << Progress->Lines.join(u("\n")).toStdString();
+    QList<int32_t> numbers;
+    QList<double> imported;
+    for (const IGrfObjectPtr& o : Imported()) {
+        if (o->GetLevel() != 7)
+            continue;
+        numbers << o->GetNumber();
+        const bool before = c.Taken.contains(o->GetNumber()) || (c.HookCall && o->GetNumber() == c.HookNumber);
+        if (before) {
+            EXPECT_EQ(lineEnd(o), 400 + o->GetNumber()) << o->GetNumber();
+        } else {
+            imported << lineEnd(o);
+        }
+    }
+    EXPECT_EQ(numbers, c.Numbers);
+    EXPECT_EQ(imported, (QList<double>{411, 412, 413}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GrfToGrfFreeNumbers,
+    testing::Values(TFreeNumberCase{"fromOne", {}, 0, 0, {1, 2, 3}},
+                    TFreeNumberCase{"afterTheLargest", {1, 5}, 0, 0, {1, 5, 6, 7, 8}},
+                    TFreeNumberCase{"hookTookTheNextOne", {}, 2, 2, {1, 2, 3, 4}},
+                    TFreeNumberCase{"hookWroteBeforeTheFirst", {}, 1, 3, {3, 4, 5, 6}},
+                    TFreeNumberCase{"hookWroteFurtherOn", {4}, 2, 9, {4, 5, 6, 7, 9}}),
+    [](const testing::TestParamInfo<TFreeNumberCase>& i) { return std::string(i.param.Name); });
+
 TEST_F(GrfToGrf, TheHooksSeeWhereTheObjectCameFrom)
 {
     AddToSource({Line(5, 31, 2)});

@@ -86,6 +86,14 @@ std::shared_ptr<TTestPoint> PointAt(const TGrfIdt& Idt, double Y, double X, doub
     return p;
 }
 
+// The steps of a replace of Idt by a point at (Y, X) with the half-side Size.
+TSteps ReplacedBy(const TGrfIdt& Idt, double Y, double X, double Size)
+{
+    return [=](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+        EXPECT_TRUE(F->ObjectReplace(PointAt(Idt, Y, X, Size), false)) << GrfIdtToStr(Idt).toStdString();
+    };
+}
+
 class GrfStatsSettle : public GrfFixture, public testing::WithParamInterface<SettleCase>
 {
 };
@@ -144,11 +152,7 @@ const SettleCase SettleCases[] = {
              Delete(F, idt);
      },
      0},
-    {"ExtremeRowShrunk",
-     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
-         EXPECT_TRUE(F->ObjectReplace(PointAt(HighY, 0.45, 0.45, 0.01), false));
-     },
-     9},
+    {"ExtremeRowShrunk", ReplacedBy(HighY, 0.45, 0.45, 0.01), 9},
     {"InsertedBeyondAndDeletedAgain",
      [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
          Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
@@ -169,6 +173,15 @@ const SettleCase SettleCases[] = {
          Delete(F, Inner);
      },
      8},
+    {"ExtremeRowMovedFurther", ReplacedBy(HighY, 0.8, 0.55, 0.2), 9},
+    {"LowestCornerMovedLower", ReplacedBy(LowCorner, 0.05, 0.05, 0.01), 9},
+    {"LowestVersionReplaced", ReplacedBy(OldVersion, 0.325, 0.325, 0.005), 9},
+    {"RowPutPastTheFileBesideAWrite",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         GrfFixture::PutRow(F, GrfFixture::Row(TGrfIdt::Make(1, 1, 0, 20), 20, 20, 30, 30));
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 21), 0.35, 0.35, 0.01));
+     },
+     11},
     {"DeletesAndInsertsInOneTransaction",
      [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
          TWriteTransaction group(Db);
@@ -181,10 +194,139 @@ const SettleCase SettleCases[] = {
          EXPECT_TRUE(group.Commit());
      },
      6},
+    // The rows of numbers 1 to 4 of kind 1 on level 1: both corners and
+    // the tallest.
+    {"ExtremesDeletedInARange",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) { EXPECT_TRUE(F->DeleteObjects(LowCorner, HighX, QString())); },
+     5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, GrfStatsSettle, testing::ValuesIn(SettleCases),
                          [](const testing::TestParamInfo<SettleCase>& i) { return std::string(i.param.Name); });
+
+// The counts of the stored statistics right after writes through the
+// file, before it closes: every insert, delete and replace is counted at
+// once, and a write that was rolled back leaves the counts as they were.
+struct CountCase
+{
+    const char* Name;
+    TSteps Steps;
+    // The file's count and the count of kind 1 on level 1 after the steps.
+    int Count;
+    int PairCount;
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.Name; }
+
+class GrfStatsCounts : public GrfFixture, public testing::WithParamInterface<CountCase>
+{
+};
+
+// The count of each kind and level, in order.
+std::string PairCounts(const IGrfSystemInfo& Info)
+{
+    TGrfSystemInfoItems items = Info.GetInfoItems();
+    std::sort(items.begin(), items.end(), [](const TGrfSystemInfoItem& A, const TGrfSystemInfoItem& B) {
+        return std::tie(A.Kind, A.Level) < std::tie(B.Kind, B.Level);
+    });
+    std::ostringstream os;
+    for (const TGrfSystemInfoItem& i : items)
+        os << int(i.Kind) << '/' << i.Level << '=' << i.Count << ' ';
+    return os.str();
+}
+
+TEST_P(GrfStatsCounts, TheCountsFollowEachWriteAtOnce)
+{
+    const CountCase& c = GetParam();
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    for (const TGrfIdt& idt : {LowCorner, Inner, HighY, NewVersion, Single})
+        Insert(file, PointAt(idt, idt.Number + idt.Level, 1.0 + idt.Kind, 0.1));
+    ASSERT_EQ(file->GetSystemInfo()->GetGlobalCount(), 5);
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    c.Steps(file, db);
+
+    const IGrfSystemInfoPtr info = file->GetSystemInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetGlobalCount(), c.Count);
+    EXPECT_EQ(info->GetObjCount(1, 1), c.PairCount);
+    const std::string tracked = PairCounts(*info);
+    file->CalcSystemInfo();
+    EXPECT_EQ(tracked, PairCounts(*file->GetSystemInfo()));
+}
+
+const CountCase CountCases[] = {
+    {"NoWrite", [](const IGrfFilePtr&, const IidaDatabasePtr&) {}, 5, 3},
+    {"Inserted",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+         Insert(F, PointAt(TGrfIdt::Make(1, 7, 0, 1), 6, 6, 0.5));
+     },
+     7, 4},
+    {"Deleted",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         Delete(F, Inner);
+         Delete(F, Single);
+     },
+     3, 2},
+    {"Replaced",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->ObjectReplace(PointAt(HighY, 40, 40, 2), false));
+         EXPECT_TRUE(F->ObjectReplace(PointAt(Single, 0.5, 0.5, 0.1), false));
+     },
+     5, 3},
+    {"AddedWithANewNumber",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->ObjectAdd(PointAt(TGrfIdt::Make(1, 1, 0, 0), 7, 7, 0.5), false));
+     },
+     6, 4},
+    {"WrittenOverAndAnew",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->ObjectWrite(PointAt(Inner, 8, 8, 0.5), false));
+         EXPECT_TRUE(F->ObjectWrite(PointAt(TGrfIdt::Make(2, 3, 0, 5), 8, 8, 0.5), false));
+     },
+     6, 3},
+    {"InterruptedGroup",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         Delete(F, LowCorner);
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+         EXPECT_TRUE(F->ObjectReplace(PointAt(Single, 0.5, 0.5, 0.1), false));
+         // Not committed: the group rolls back whole.
+     },
+     5, 3},
+    {"FailedWritesBetween",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+         EXPECT_FALSE(F->ObjectInsert(PointAt(Inner, 9, 9, 0.5), false));
+         EXPECT_FALSE(F->ObjectReplace(PointAt(TGrfIdt::Make(1, 1, 0, 99), 9, 9, 0.5), false));
+         EXPECT_FALSE(F->ObjectDelete(TGrfIdt::Make(1, 1, 0, 98)));
+     },
+     6, 4},
+    // Inner and HighY (kind 1, level 1, numbers 2 and 3) go at once.
+    {"DeletedInARange",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->DeleteObjects(Inner, HighY, QString()));
+     },
+     3, 1},
+    {"DeletedByAFilter",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) {
+         EXPECT_TRUE(F->DeleteObjects(TGrfIdt(), TGrfIdt(), QStringLiteral("Level=1")));
+     },
+     2, 0},
+    {"DeletedAll",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr&) { EXPECT_TRUE(F->DeleteObjects()); }, 0, 0},
+    {"DeletedInAGroupRolledBack",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         EXPECT_TRUE(F->DeleteObjects(Inner, HighY, QString()));
+     },
+     5, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writes, GrfStatsCounts, testing::ValuesIn(CountCases),
+                         [](const testing::TestParamInfo<CountCase>& i) { return std::string(i.param.Name); });
 
 // A file whose statistics were never stored is calculated whole when it
 // closes after a write, and its statistics are then kept.
