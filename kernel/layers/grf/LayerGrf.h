@@ -488,6 +488,19 @@ public:
     // Whether an object's lock and files are held across a running mode.
     bool IsStepPending() const { return FPending != nullptr; }
 
+    // --- grouping and ungrouping of the objects in hand (LayerGrfGroup.cpp)
+public:
+    void Group() override;
+    void Ungroup() override;
+    // Places Obj on the street network as its level asks for without the
+    // user (the near searches within the distance DistanceSource carries).
+    void AutoStreetLocation(const IGrfObjectPtr& Obj, const IGrfObjectPtr& DistanceSource);
+
+private:
+    // The step of Ungroup for one group in hand; the members written go
+    // into Select.
+    void UngroupObject(const std::shared_ptr<class IObjGroup>& G, ISelectFile& Select);
+
     // --- transformation and alignment of the objects in hand, release of
     // the locks of a mode's objects (LayerGrfTransform.cpp) ---
 public:
