@@ -501,6 +501,27 @@ private:
     // into Select.
     void UngroupObject(const std::shared_ptr<class IObjGroup>& G, ISelectFile& Select);
 
+    // --- conversion of the objects in hand into groups of simple objects
+    // and the information about them (LayerGrfConvert.cpp) ---
+public:
+    void Convert() override;
+    void Info() override;
+    void DbHistory() override;
+    // The object's own information lines, in their detailed form.
+    void ObjectInfo(const IGrfObjectPtr& GrfObj, QStringList& Info) override;
+    // The group that replaces O: the simple objects of its drawing through
+    // the projection, with O's place, history, labels, styles and data.
+    static std::shared_ptr<class IObjGroup> ConvertedGroup(const IGrfObjectPtr& O, IMapProjection& Projection);
+    // One information line as a paragraph of the report: escaped, each
+    // blank a fixed one, an empty line a blank paragraph.
+    static QString InfoLineHtml(const QString& Line);
+
+private:
+    void ConvertObject(const IGrfObjectPtr& O, IMapProjection& Projection);
+    // The first object in hand, read, accepted and administered for Action;
+    // null (the reason shown) when it is not to be had.
+    IGrfObjectPtr ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning);
+
     // --- transformation and alignment of the objects in hand, release of
     // the locks of a mode's objects (LayerGrfTransform.cpp) ---
 public:
