@@ -497,6 +497,10 @@ public:
     void AutoStreetLocation(const IGrfObjectPtr& Obj, const IGrfObjectPtr& DistanceSource);
 
 private:
+    // The lock test of a single object in hand (its warning shown) and the
+    // question Verb + " objekt <name>?" or Verb + " vybrané objekty (<n>) ?";
+    // true when the operation may go on.
+    bool ConfirmWorkObjects(const QString& Verb);
     // The step of Ungroup for one group in hand; the members written go
     // into Select.
     void UngroupObject(const std::shared_ptr<class IObjGroup>& G, ISelectFile& Select);

@@ -67,22 +67,7 @@ void TLayerGRF::Convert()
         ShowWarning(QStringLiteral("Pro konvertování objektu musí být aktivní alespoň jedno mapové okno!"));
         return;
     }
-    const int count = WorkCount();
-    QString question;
-    if (count == 1) {
-        const QString table = WorkTableName();
-        const TGrfIdt first = WorkFirstIdt();
-        const QString name = ObjectName(table, first);
-        QString msg;
-        if (!ObjectUnlocked(WorkDatabaseName(), table, first, name, IgnoreOwnLock(), msg)) {
-            MessageWarningFmt(QStringLiteral("%s"), {msg});
-            return;
-        }
-        question = QStringLiteral("Konvertovat objekt ") + Html(name) + QLatin1Char('?');
-    } else
-        question =
-            QStringLiteral("Konvertovat vybrané objekty (") + FloatToStrGrouped(3, false, count) + QStringLiteral(") ?");
-    if (!MessageQuestion(question))
+    if (!ConfirmWorkObjects(QStringLiteral("Konvertovat")))
         return;
     if (!HoldWorkFile(false))
         return;

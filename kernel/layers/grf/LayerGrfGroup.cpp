@@ -271,24 +271,7 @@ void TLayerGRF::Ungroup()
         WarningText(logText);
         return;
     }
-    const int count = WorkCount();
-    const QString database = WorkDatabaseName();
-    const QString table = WorkTableName();
-    const bool ignoreOwn = IgnoreOwnLock();
-    QString question;
-    if (count == 1) {
-        const TGrfIdt first = WorkFirstIdt();
-        const QString name = ObjectName(table, first);
-        QString msg;
-        if (!ObjectUnlocked(database, table, first, name, ignoreOwn, msg)) {
-            MessageWarningFmt(QStringLiteral("%s"), {msg});
-            return;
-        }
-        question = QStringLiteral("Rozložit objekt ") + Html(name) + QLatin1Char('?');
-    } else
-        question =
-            QStringLiteral("Rozložit vybrané objekty (") + FloatToStrGrouped(3, false, count) + QStringLiteral(") ?");
-    if (!MessageQuestion(question))
+    if (!ConfirmWorkObjects(QStringLiteral("Rozložit")))
         return;
     if (!HoldWorkFile(false))
         return;
@@ -314,6 +297,26 @@ void TLayerGRF::Ungroup()
     }
     FSelectFile = select;
     RedrawSelections();
+}
+
+bool TLayerGRF::ConfirmWorkObjects(const QString& Verb)
+{
+    const int count = WorkCount();
+    QString question;
+    if (count == 1) {
+        const QString table = WorkTableName();
+        const TGrfIdt first = WorkFirstIdt();
+        const QString name = ObjectName(table, first);
+        QString msg;
+        if (!ObjectUnlocked(WorkDatabaseName(), table, first, name, IgnoreOwnLock(), msg)) {
+            MessageWarningFmt(QStringLiteral("%s"), {msg});
+            return false;
+        }
+        question = Verb + QStringLiteral(" objekt ") + Html(name) + QLatin1Char('?');
+    } else
+        question = Verb + QStringLiteral(" vybrané objekty (") + FloatToStrGrouped(3, false, count) +
+                   QStringLiteral(") ?");
+    return MessageQuestion(question);
 }
 
 void TLayerGRF::UngroupObject(const IObjGroupPtr& G, ISelectFile& Select)
