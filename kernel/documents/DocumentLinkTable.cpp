@@ -248,6 +248,16 @@ bool TDocumentLinkTable::DeleteDocLinks(const TGrfIdt& Idt)
 
 bool TDocumentLinkTable::MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt)
 {
+    return RekeyDocLinks(OldIdt, NewIdt, false);
+}
+
+bool TDocumentLinkTable::CopyDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt)
+{
+    return RekeyDocLinks(OldIdt, NewIdt, true);
+}
+
+bool TDocumentLinkTable::RekeyDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt, bool Keep)
+{
     FError.clear();
     const auto work = WorkInRange();
     if (!FTable) {
@@ -261,7 +271,7 @@ bool TDocumentLinkTable::MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewI
     }
     bool ok = ApplyObjectRange(OldIdt);
     TDocumentLinkRecs links = ok ? ReadRange(ok) : TDocumentLinkRecs();
-    if (ok && !links.isEmpty())
+    if (ok && !Keep && !links.isEmpty())
         ok = FTable->Clear();
     FTable->RangeClear();
     for (qsizetype i = 0; ok && i < links.size(); ++i) {
@@ -281,15 +291,18 @@ bool TDocumentLinkTable::MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewI
         if (db->TransactionInProgress())
             db->TransactionRollback();
         if (FError.isEmpty())
-            FError = QStringLiteral("Odkazy dokumentů se nepodařilo přesunout");
+            FError = Keep ? QStringLiteral("Odkazy dokumentů se nepodařilo zkopírovat")
+                          : QStringLiteral("Odkazy dokumentů se nepodařilo přesunout");
         return false;
     }
-    // The change stands: the old rows went as one, the new ones came one by one.
+    // The change stands: the old rows went as one (unless kept), the new
+    // ones came one by one.
     for (const TDocumentLinkRec& r : links) {
         TidaRecordBuffer old(FTable), moved(FTable);
         RecToRecord(r, old.Data());
         RecToRecord({NewIdt, r.Doc, r.History}, moved.Data());
-        ArchiveMemoryDb(FTable, OldIdt, old.Data(), nullptr);
+        if (!Keep)
+            ArchiveMemoryDb(FTable, OldIdt, old.Data(), nullptr);
         ArchiveMemoryDb(FTable, NewIdt, nullptr, moved.Data());
     }
     return true;

@@ -70,6 +70,7 @@ public:
     bool DeleteDocLinks(const TGrfIdt& Idt) override;
     bool AnyDoc(const TGrfIdt& Idt) override;
     bool MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) override;
+    bool CopyDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) override;
     // Why the last move of links failed; empty after one that succeeded.
     QString GetLastErrorStr() const override;
 
@@ -78,6 +79,8 @@ private:
     // caller's scope clears it.
     bool ApplyObjectRange(const TGrfIdt& Idt);
     TDocumentLinkRecs ReadRange(bool& Ok);
+    // The links of OldIdt given to NewIdt, kept by OldIdt when Keep.
+    bool RekeyDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt, bool Keep);
     void RecToRecord(const TDocumentLinkRec& Rec, void* Record) const;
     TDocumentLinkRec RecordToRec(const void* Record) const;
 

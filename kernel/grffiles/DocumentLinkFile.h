@@ -127,6 +127,9 @@ public:
     // Re-keys every link of OldIdt to NewIdt, all or none: a failure leaves
     // the links as they were and GetLastErrorStr says why.
     virtual bool MoveDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) { return (void)OldIdt, (void)NewIdt, true; }
+    // Gives NewIdt a link to every document of OldIdt, which keeps its own;
+    // all or none, as MoveDocLinks.
+    virtual bool CopyDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) { return (void)OldIdt, (void)NewIdt, true; }
     // Stores the data of Stream (from its position to its end) as a new
     // document of the type under Topic and Caption, linked to the object,
     // with the two texts and the time. lrAbort when the user broke it off,

@@ -488,6 +488,44 @@ public:
     // Whether an object's lock and files are held across a running mode.
     bool IsStepPending() const { return FPending != nullptr; }
 
+    // --- grouping and ungrouping of the objects in hand (LayerGrfGroup.cpp)
+public:
+    void Group() override;
+    void Ungroup() override;
+    // Places Obj on the street network as its level asks for without the
+    // user (the near searches within the distance DistanceSource carries).
+    void AutoStreetLocation(const IGrfObjectPtr& Obj, const IGrfObjectPtr& DistanceSource);
+
+private:
+    // The lock test of a single object in hand (its warning shown) and the
+    // question Verb + " objekt <name>?" or Verb + " vybrané objekty (<n>) ?";
+    // true when the operation may go on.
+    bool ConfirmWorkObjects(const QString& Verb);
+    // The step of Ungroup for one group in hand; the members written go
+    // into Select.
+    void UngroupObject(const std::shared_ptr<class IObjGroup>& G, ISelectFile& Select);
+
+    // --- conversion of the objects in hand into groups of simple objects
+    // and the information about them (LayerGrfConvert.cpp) ---
+public:
+    void Convert() override;
+    void Info() override;
+    void DbHistory() override;
+    // The object's own information lines, in their detailed form.
+    void ObjectInfo(const IGrfObjectPtr& GrfObj, QStringList& Info) override;
+    // The group that replaces O: the simple objects of its drawing through
+    // the projection, with O's place, history, labels, styles and data.
+    static std::shared_ptr<class IObjGroup> ConvertedGroup(const IGrfObjectPtr& O, IMapProjection& Projection);
+    // One information line as a paragraph of the report: escaped, each
+    // blank a fixed one, an empty line a blank paragraph.
+    static QString InfoLineHtml(const QString& Line);
+
+private:
+    void ConvertObject(const IGrfObjectPtr& O, IMapProjection& Projection);
+    // The first object in hand, read, accepted and administered for Action;
+    // null (the reason shown) when it is not to be had.
+    IGrfObjectPtr ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning);
+
     // --- transformation and alignment of the objects in hand, release of
     // the locks of a mode's objects (LayerGrfTransform.cpp) ---
 public:

@@ -232,6 +232,30 @@ TEST_F(DocumentLinks, MovingReKeysEveryLinkWithItsHistory)
     EXPECT_EQ(come, 3);
 }
 
+TEST_F(DocumentLinks, CopyingGivesTheLinksAndKeepsThem)
+{
+    AddLinks();
+    TDocumentLinkTable::Install();
+    const TDocumentLinkRecs before = Links->ReadDocRecs(Obj(1));
+    ASSERT_EQ(before.size(), 3);
+    const IDocumentLinkFilePtr f = Attached();
+    ASSERT_TRUE(f->CopyDocLinks(Obj(1), Obj(7))) << f->GetLastErrorStr().toStdString();
+    EXPECT_EQ(Links->ReadDocRecs(Obj(1)), before);
+    const TDocumentLinkRecs copied = Links->ReadDocRecs(Obj(7));
+    ASSERT_EQ(copied.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_EQ(copied[i].Doc, before[i].Doc) << i;
+    // Only the three new rows are recorded.
+    ASSERT_EQ(Archive->Rows.size(), 3);
+    for (const auto& r : Archive->Rows)
+        EXPECT_TRUE(r.NewRec && !r.OldRec && r.Idt == Obj(7));
+    // Onto an object that has one of the documents already: nothing changes.
+    const TDocumentLinkRecs second = Links->ReadDocRecs(Obj(2));
+    EXPECT_FALSE(f->CopyDocLinks(Obj(1), Obj(2)));
+    EXPECT_FALSE(f->GetLastErrorStr().isEmpty());
+    EXPECT_EQ(Links->ReadDocRecs(Obj(2)), second);
+}
+
 // Object 2 already has the own store's document 9, which object 1 has too.
 TEST_F(DocumentLinks, AMoveOntoALinkThatExistsLeavesAllLinks)
 {
