@@ -41,7 +41,7 @@ constexpr int CalcReadBlock = 1000;
 const TGrfIdt ObsoleteSystemIdt = TGrfIdt::Make(139, 0, 0, 0);
 // The first definition kind.
 constexpr uint8_t FirstNvoKind = 128;
-// The widest specification and number codes, bounding a pair's identifiers.
+// The widest specif and number codes, bounding a pair's identifiers.
 constexpr int32_t MinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t MaxInt = std::numeric_limits<int32_t>::max();
 // The rows that the statistics count, as a condition of the statistics queries.
