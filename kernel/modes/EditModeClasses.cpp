@@ -6,6 +6,8 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
+#include "kernel/modes/GrfTranMode.h"
+#include "kernel/modes/TbGrfTran.h"
 
 void RegisterEditModeClasses()
 {
@@ -15,6 +17,8 @@ void RegisterEditModeClasses()
     RegisterEditArcModeClasses();
     RegisterEditTextModeClasses();
     RegisterEditPictureModeClass();
+    RegisterGrfTranModeClass();
+    RegisterGrfTranToolBarClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -22,6 +26,7 @@ const QStringList& EditModeClassNames()
     static const QStringList names{QStringLiteral("TOMEditPoint"),     QStringLiteral("TOMEditLine"),
                                    QStringLiteral("TOMEditArea"),      QStringLiteral("TOMEditArc"),
                                    QStringLiteral("TOMEditEllipse"),   QStringLiteral("TOMEditText"),
-                                   QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture")};
+                                   QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),
+                                   QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran")};
     return names;
 }
