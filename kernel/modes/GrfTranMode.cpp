@@ -194,6 +194,9 @@ TOmGrfTran::TParts TOmGrfTran::Decompose(const TTransformation& Tran, double Fra
     l.Product(lin);
     TParts p;
     p.Rotation = NormalizeAngle(DirectionOf(l.T(1, 0)) - FrameAngle);
+    // A turn a rounding error short of a full one is none.
+    if (2 * std::numbers::pi - p.Rotation < 1e-12)
+        p.Rotation = 0;
     l.Rotation(TMapCoordF(), -p.Rotation - FrameAngle);
     const TMapCoordF v = l.T(0, 1);
     p.Skew = std::fabs(v.X) <= Small ? 0 : v.Y / v.X;

@@ -105,26 +105,13 @@ TTBGrfTran::TTBGrfTran(QWidget* Owner) : TMapToolBar(Owner)
     AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Ok"),
                         QStringLiteral("Provede připravenou transformaci na grafických objektech"), 1);
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Cancel"), QString(), -1);
-    // Until the application's commands are bound, each item does their
-    // work itself.
-    connect(ClearBtn, &QAction::triggered, this, [this] {
-        if (FBound[0])
-            FBound[0]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Clear();
-    });
-    connect(AcceptBtn, &QAction::triggered, this, [this] {
-        if (FBound[1])
-            FBound[1]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Accept();
-    });
-    connect(CancelBtn, &QAction::triggered, this, [this] {
-        if (FBound[2])
-            FBound[2]->trigger();
-        else if (ModeOnTop())
-            Omd()->ModeDeactivate(omGrfTran);
-    });
+    // The kernel's commands do the work: accept the mode, end it, clear it.
+    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
+    for (size_t k = 0; k < items.size(); ++k)
+        connect(items[k], &QAction::triggered, this, [this, k] {
+            if (FBound[k])
+                FBound[k]->trigger();
+        });
 
     QToolBar* bar = ToolBar();
     bar->addAction(DuplicateBtn);

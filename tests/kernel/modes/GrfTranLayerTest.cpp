@@ -1,0 +1,109 @@
+// The transformation mode started by the graphic-file layer for its working
+// set on a real store: three squares turned by a typed quarter turn and
+// accepted are stored turned about the first one's origin, in one action of
+// the application; cancelled, the store keeps them as they were.
+#include "GrfTranWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace grftranlayertest {
+
+using namespace grftranworld;
+
+// A stored square: only its position is kept, its corners come back with it.
+class TStoredSquare : public TTranSquare
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TStoredSquare"); }
+    void LoadDescription(IStream& Data) override
+    {
+        TTranSquare::LoadDescription(Data);
+        const TMapCoordF p = Position;
+        Corners = {TMapCoordF(p.Y - 5, p.X - 5), TMapCoordF(p.Y + 5, p.X - 5), TMapCoordF(p.Y + 5, p.X + 5),
+                   TMapCoordF(p.Y - 5, p.X + 5), TMapCoordF(p.Y - 5, p.X - 5)};
+    }
+
+protected:
+    IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
+};
+
+TMapCoordF Origin(int32_t Number)
+{
+    return TMapCoordF(1000 + 10 * Number, 2000 + 10 * Number);
+}
+
+class GrfTranLayer : public GrfTranWorld
+{
+public:
+    void SetUp() override
+    {
+        GrfTranWorld::SetUp();
+        RegisterMapObjectClass<TStoredSquare>(1);
+        const IGrfFilePtr file = OpenFile(Tbl);
+        for (int32_t n = 1; n <= 3; ++n) {
+            auto s = NewMapObject<TStoredSquare>();
+            s->SetIdt(Idt(n));
+            s->Position = Origin(n);
+            ASSERT_TRUE(file->ObjectInsert(s, false));
+        }
+        TGrfIdts idts;
+        for (int32_t n = 1; n <= 3; ++n)
+            idts << Idt(n);
+        Layer->SelectFile()->Make(idts);
+    }
+    static TGrfIdt Idt(int32_t Number) { return TGrfIdt::Make(1, 1, 0, Number); }
+    TMapCoordF Stored(int32_t Number)
+    {
+        const auto s = std::dynamic_pointer_cast<TTestPoint>(OpenFile(Tbl)->ObjectRead(Idt(Number)));
+        return s ? s->Position : TMapCoordF();
+    }
+    std::shared_ptr<TOmGrfTran> Running() const
+    {
+        return std::dynamic_pointer_cast<TOmGrfTran>(Omd->GetRunningMode(omGrfTran));
+    }
+};
+
+TEST_F(GrfTranLayer, TypedQuarterTurnAcceptedIsStoredInOneAction)
+{
+    Layer->Transformation();
+    const auto mode = Running();
+    ASSERT_TRUE(mode) << Msgs().Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(mode->GetAllowAcceptObject());
+    EXPECT_EQ(mode->GetOrigin(), Origin(1));
+    EXPECT_FALSE(mode->CanAccept());
+    mode->SetRotation(90 * Pi / 180);
+    ASSERT_TRUE(mode->CanAccept());
+    App->Calls.clear();
+    Omd->Accept();
+    EXPECT_EQ(Omd->ActiveMode(), omNone);
+    TTransformation turn;
+    turn.Rotation(Origin(1), Pi / 2);
+    for (int32_t n = 1; n <= 3; ++n) {
+        const TMapCoordF want = turn.T(Origin(n));
+        EXPECT_NEAR(Stored(n).Y, want.Y, 1e-6) << n;
+        EXPECT_NEAR(Stored(n).X, want.X, 1e-6) << n;
+        EXPECT_EQ(App->Calls.count(QStringLiteral("changes %1 %2").arg(int(dbaTran)).arg(n)), 1) << n;
+    }
+    // One action of the application around all three writes.
+    EXPECT_EQ(App->Calls.count(QStringLiteral("begin %1").arg(int(dbaTran))), 1);
+    EXPECT_EQ(App->Calls.count(QStringLiteral("end %1").arg(int(dbaTran))), 1);
+    EXPECT_EQ(Standin->Depth(), 0);
+    EXPECT_EQ(LockTable->Count(), 0);
+}
+
+TEST_F(GrfTranLayer, CancelledAfterAChangeLeavesTheStoreAsItWas)
+{
+    Layer->Transformation();
+    const auto mode = Running();
+    ASSERT_TRUE(mode);
+    mode->SetRotation(Pi / 2);
+    Msgs().Script = {'Y'};
+    ASSERT_TRUE(Omd->ModeDeactivate(omGrfTran));
+    EXPECT_TRUE(Msgs().Texts.contains(cz("Přerušit akci \"Transformace\" ?")));
+    for (int32_t n = 1; n <= 3; ++n)
+        EXPECT_EQ(Stored(n), Origin(n)) << n;
+    EXPECT_EQ(App->Calls.count(QStringLiteral("dbadmin %1 1").arg(int(dbaTran))), 0);
+    EXPECT_EQ(LockTable->Count(), 0);
+}
+
+} // namespace grftranlayertest

@@ -1,0 +1,161 @@
+// The transformation mode's overlay rendered offscreen into an image of the
+// window's view (200 × 200 pixels of one metre): the objects transformed,
+// the frame and its handles, the centre star and the origin's rings, the
+// translucent grey while another mode runs above it, the match's arrows and
+// point marks, and the count text that stands in above the drawing limit.
+#include "GrfTranWorld.h"
+#include "support/ImageWindowCanvas.h"
+
+#include "kernel/display/MapProjection.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace grftranpainttest {
+
+using namespace grftranworld;
+
+// Records the strings drawn.
+class TTextCanvas : public karbo::test::TImageWindowCanvas
+{
+public:
+    using TImageWindowCanvas::TImageWindowCanvas;
+    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
+    {
+        Strings << Text;
+        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
+    }
+    QStringList Strings;
+};
+
+class GrfTranPaint : public GrfTranWorld
+{
+public:
+    QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
+    QStringList Strings;
+
+    void Paint(const std::shared_ptr<TOmGrfTran>& Mode)
+    {
+        Image.fill(Qt::white);
+        TTextCanvas canvas(&Image);
+        canvas.Projection()->SetProjection(*Win()->GetProjection());
+        canvas.SetBkColor(0xFFFFFFFF);
+        Mode->WindowPaint(Win(), canvas);
+        Strings = canvas.Strings;
+    }
+    QColor At(const TMapCoordF& P) const
+    {
+        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
+        return QColor::fromRgba(Image.pixel(int(std::floor(w.X)), int(std::floor(w.Y))));
+    }
+    static bool Black(const QColor& C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }
+    static bool Marked(const QColor& C) { return C != QColor(Qt::white); }
+    static bool Blue(const QColor& C) { return C.blue() > 200 && C.red() < 60 && C.green() < 60; }
+    // Translucent grey over white: a light, even grey.
+    static bool LightGrey(const QColor& C)
+    {
+        return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
+    }
+    int BluePixels() const
+    {
+        int n = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                n += Blue(QColor::fromRgba(Image.pixel(x, y)));
+        return n;
+    }
+};
+
+TEST_F(GrfTranPaint, ObjectsFrameHandlesCentreAndOrigin)
+{
+    const auto mode = StartThree();
+    ASSERT_TRUE(mode);
+    Paint(mode);
+    // Inside the third square, away from every mark.
+    EXPECT_TRUE(Blue(At(TMapCoordF(1029, 2019)))) << At(TMapCoordF(1029, 2019)).name().toStdString();
+    for (const TMapCoordF& handle : {TMapCoordF(1005, 2005), TMapCoordF(1035, 2025), TMapCoordF(1020, 2005),
+                                     TMapCoordF(1035, 2015)})
+        EXPECT_TRUE(Black(At(handle))) << handle.Y << " " << handle.X;
+    EXPECT_TRUE(Black(At(TMapCoordF(1020, 2015))));
+    // The origin's cross in its rings.
+    EXPECT_TRUE(Black(At(TMapCoordF(1010, 2010))));
+    // Far from everything the image stays white.
+    EXPECT_EQ(At(TMapCoordF(1100, 2100)), QColor(Qt::white));
+}
+
+TEST_F(GrfTranPaint, FrameAndObjectsFollowTheTransformation)
+{
+    const auto mode = StartThree();
+    ASSERT_TRUE(mode);
+    mode->SetOrigin(TMapCoordF(1010 - 40, 2010 + 30));
+    Paint(mode);
+    EXPECT_TRUE(Blue(At(TMapCoordF(1029 - 40, 2019 + 30))));
+    EXPECT_FALSE(Blue(At(TMapCoordF(1029, 2019))));
+    EXPECT_TRUE(Black(At(TMapCoordF(1005 - 40, 2005 + 30))));
+}
+
+TEST_F(GrfTranPaint, SuspendedModePaintsInTranslucentGrey)
+{
+    const auto mode = StartThree();
+    ASSERT_TRUE(mode);
+    Omd->ModeActivate(omZoom, dbaNone);
+    ASSERT_FALSE(mode->Active());
+    Paint(mode);
+    // Handles where no object lies beneath.
+    for (const TMapCoordF& handle : {TMapCoordF(1020, 2005), TMapCoordF(1005, 2025)})
+        EXPECT_TRUE(LightGrey(At(handle))) << At(handle).name().toStdString();
+}
+
+TEST_F(GrfTranPaint, ContoursOnlyAsTheDrawingSettingSays)
+{
+    Cfg->SetDrawEditedObject(deoHide);
+    const auto mode = StartThree();
+    ASSERT_TRUE(mode);
+    Paint(mode);
+    EXPECT_EQ(BluePixels(), 0);
+    Cfg->SetDrawEditedObject(deoBasic);
+    Paint(mode);
+    EXPECT_GT(BluePixels(), 100);
+}
+
+TEST_F(GrfTranPaint, MatchShowsArrowsPointsAndThePreview)
+{
+    const auto mode = StartThree();
+    ASSERT_TRUE(mode);
+    mode->SetMode(gtMatch);
+    const TMapCoordF s[3] = {TMapCoordF(1010, 2010), TMapCoordF(1030, 2010), TMapCoordF(1010, 2022)};
+    const TMapCoordF r[3] = {TMapCoordF(1060, 2060), TMapCoordF(1080, 2060), TMapCoordF(1060, 2072)};
+    Click(mode, s[0]);
+    Click(mode, r[0]);
+    Paint(mode);
+    // The objects as grey outlines, no handles, the arrow from s1 to r1 and
+    // the first point's label.
+    EXPECT_EQ(BluePixels(), 0);
+    EXPECT_TRUE(Marked(At(TMapCoordF(1035, 2035))));
+    EXPECT_TRUE(Marked(At(s[0])));
+    EXPECT_FALSE(Black(At(TMapCoordF(1020, 2005))));
+    EXPECT_TRUE(Strings.contains(QStringLiteral("1.")));
+    for (int k = 1; k < 3; ++k) {
+        Click(mode, s[k]);
+        Click(mode, r[k]);
+    }
+    Paint(mode);
+    // With r3 placed the objects show where the match puts them: moved by
+    // (50, 50).
+    EXPECT_TRUE(Blue(At(TMapCoordF(1079, 2069)))) << At(TMapCoordF(1079, 2069)).name().toStdString();
+    EXPECT_TRUE(Strings.contains(QStringLiteral("3.")));
+}
+
+TEST_F(GrfTranPaint, AboveTheLimitACountStandsInForTheObjects)
+{
+    Cfg->SetMaxDrawEditedCount(2);
+    const auto mode = StartThree();
+    ASSERT_TRUE(mode);
+    Paint(mode);
+    EXPECT_EQ(BluePixels(), 0);
+    EXPECT_TRUE(Strings.contains(cz("Objektů: 3"))) << Strings.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Black(At(TMapCoordF(1005, 2005))));
+}
+
+} // namespace grftranpainttest
