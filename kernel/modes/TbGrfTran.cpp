@@ -14,6 +14,7 @@
 #include "kernel/layers/LayerGrfCfg.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 #include <cmath>
@@ -55,6 +56,9 @@ struct TDrawLook
 };
 constexpr std::array<TDrawLook, 3> DrawLooks = {
     TDrawLook{639, "plná kresba"}, TDrawLook{640, "průhledná kresba"}, TDrawLook{641, "kreslit pouze tvar"}};
+
+// The value an edit showed when the bar last wrote it.
+constexpr const char* ShownProperty = "Shown";
 
 void SetHint(QAction* Item, const QString& Hint)
 {
@@ -176,9 +180,18 @@ TcrSpinEdit* TTBGrfTran::AddEdit(const char* Name, const QString& Caption, const
     unit->setObjectName(QString::fromLatin1(UnitName));
     bar->addWidget(unit);
     // A value counts once it is confirmed (Enter, leaving the edit) or
-    // stepped by an arrow button.
-    const auto commit = [this, edit, Handler] { (this->*Handler)(edit->AsDouble()); };
+    // stepped by an arrow button, and only when it is not the one shown:
+    // leaving an edit the user only looked at changes nothing.
+    const auto commit = [this, edit, Handler] {
+        const double value = edit->AsDouble();
+        if (value == edit->property(ShownProperty).toDouble())
+            return;
+        (this->*Handler)(value);
+    };
     connect(edit, &QLineEdit::editingFinished, this, commit);
+    // The spin edit passes Enter on to the dialog: it is taken here first.
+    FCommits.insert(edit, commit);
+    edit->installEventFilter(this);
     for (TcrInlineEditButton* button : {edit->UpButton(), edit->DownButton()}) {
         const std::function<void()> step = button->OnClick;
         button->OnClick = [step, commit] {
@@ -188,6 +201,17 @@ TcrSpinEdit* TTBGrfTran::AddEdit(const char* Name, const QString& Caption, const
         };
     }
     return edit;
+}
+
+bool TTBGrfTran::eventFilter(QObject* Watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const auto commit = FCommits.constFind(Watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && commit != FCommits.cend())
+            (*commit)();
+    }
+    return TMapToolBar::eventFilter(Watched, e);
 }
 
 void TTBGrfTran::SetProperties()
@@ -269,8 +293,10 @@ void TTBGrfTran::UpdateControls()
     for (const auto& [edit, value] : values) {
         edit->setEnabled(active);
         // The one being typed into keeps the user's text.
-        if (!edit->hasFocus())
+        if (!edit->hasFocus()) {
             edit->SetValue(value);
+            edit->setProperty(ShownProperty, edit->AsDouble());
+        }
     }
     A_GrfTranLockAspect->setEnabled(active);
     if (mode)

@@ -9,6 +9,7 @@
 // only.
 #include "kernel/forms/MapToolBar.h"
 
+#include <QHash>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -81,6 +82,9 @@ public:
     // The running transformation mode (on top or not); null without one.
     static IOMGrfTran* Running();
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* e) override;
+
 private:
     // A spin edit of the bar with its caption before and its unit after.
     TcrSpinEdit* AddEdit(const char* Name, const QString& Caption, const char* CaptionName, const QString& Hint,
@@ -93,6 +97,8 @@ private:
 
     // The application's commands behind ClearBtn, AcceptBtn and CancelBtn.
     std::array<QPointer<QAction>, 3> FBound;
+    // What Enter in each edit confirms.
+    QHash<QObject*, std::function<void()>> FCommits;
 };
 
 // Registers the tool bar's class by its name: the graphic-file layer's

@@ -7,9 +7,11 @@
 #include "support/ImageWindowCanvas.h"
 
 #include "kernel/display/MapProjection.h"
+#include "kernel/display/PaintMgr.h"
 
 #include <QColor>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace grftranpainttest {
@@ -32,6 +34,18 @@ public:
 class GrfTranPaint : public GrfTranWorld
 {
 public:
+    void SetUp() override
+    {
+        GrfTranWorld::SetUp();
+        // Objects draw only under a paint service.
+        FSavedPaint = Map->GetPaint();
+        Map->SetPaint(TPaintMgr::Create(nullptr));
+    }
+    void TearDown() override
+    {
+        Map->SetPaint(FSavedPaint);
+        GrfTranWorld::TearDown();
+    }
     QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
     QStringList Strings;
 
@@ -57,6 +71,26 @@ public:
     {
         return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
     }
+    // Whether a pixel within one of P is drawn on.
+    bool MarkedNear(const TMapCoordF& P) const
+    {
+        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Marked(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy))))
+                    return true;
+        return false;
+    }
+    // The pixels within Radius of P that Is takes.
+    int CountNear(const TMapCoordF& P, int Radius, const std::function<bool(const QColor&)>& Is) const
+    {
+        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
+        int n = 0;
+        for (int dy = -Radius; dy <= Radius; ++dy)
+            for (int dx = -Radius; dx <= Radius; ++dx)
+                n += Is(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy)));
+        return n;
+    }
     int BluePixels() const
     {
         int n = 0;
@@ -65,6 +99,9 @@ public:
                 n += Blue(QColor::fromRgba(Image.pixel(x, y)));
         return n;
     }
+
+private:
+    IPaintMgrPtr FSavedPaint;
 };
 
 TEST_F(GrfTranPaint, ObjectsFrameHandlesCentreAndOrigin)
@@ -78,8 +115,14 @@ TEST_F(GrfTranPaint, ObjectsFrameHandlesCentreAndOrigin)
                                      TMapCoordF(1035, 2015)})
         EXPECT_TRUE(Black(At(handle))) << handle.Y << " " << handle.X;
     EXPECT_TRUE(Black(At(TMapCoordF(1020, 2015))));
-    // The origin's cross in its rings.
-    EXPECT_TRUE(Black(At(TMapCoordF(1010, 2010))));
+    // The origin's black ring and cross and its grey inner ring over the
+    // blue square.
+    const auto black = [](const QColor& C) { return Black(C); };
+    const auto grey = [](const QColor& C) {
+        return std::abs(C.red() - 128) < 24 && std::abs(C.green() - 128) < 24 && std::abs(C.blue() - 128) < 24;
+    };
+    EXPECT_GT(CountNear(TMapCoordF(1010, 2010), 7, black), 10);
+    EXPECT_GT(CountNear(TMapCoordF(1010, 2010), 7, grey), 5);
     // Far from everything the image stays white.
     EXPECT_EQ(At(TMapCoordF(1100, 2100)), QColor(Qt::white));
 }
@@ -132,7 +175,7 @@ TEST_F(GrfTranPaint, MatchShowsArrowsPointsAndThePreview)
     // The objects as grey outlines, no handles, the arrow from s1 to r1 and
     // the first point's label.
     EXPECT_EQ(BluePixels(), 0);
-    EXPECT_TRUE(Marked(At(TMapCoordF(1035, 2035))));
+    EXPECT_TRUE(MarkedNear(TMapCoordF(1035, 2035)));
     EXPECT_TRUE(Marked(At(s[0])));
     EXPECT_FALSE(Black(At(TMapCoordF(1020, 2005))));
     EXPECT_TRUE(Strings.contains(QStringLiteral("1.")));

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QTest>
 #include <QToolBar>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -85,11 +86,13 @@ public:
     TTBGrfTran* Bar = nullptr;
 };
 
+// The edits show their values to 3 (positions and sizes) or 1 decimal.
 void ExpectValues(const std::array<double, 8>& Got, const std::array<double, 8>& Want)
 {
     static const char* const names[8] = {"MoveY", "MoveX", "Width", "ZoomY", "Height", "ZoomX", "Rotation", "Skew"};
+    static const int decimals[8] = {3, 3, 3, 1, 3, 1, 1, 1};
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_NEAR(Got[i], Want[i], 1e-6) << names[i];
+        EXPECT_NEAR(Got[i], Want[i], 0.5 * std::pow(10, -decimals[i]) + 1e-9) << names[i];
 }
 
 TEST_F(GrfTranBar, PropertiesAndItems)
@@ -175,6 +178,11 @@ TEST_P(GrfTranBarTyped, TypedValueReachesTheModeAndTheBarShowsTheResult)
     ASSERT_TRUE(mode);
     c.Type(*Bar);
     ExpectValues(Shown(), c.Shown);
+    // The mode holds the values themselves, not the edits' rounded forms.
+    EXPECT_NEAR(mode->GetWidth(), c.Shown[2], 1e-9);
+    EXPECT_NEAR(mode->GetZoomY() * 100, c.Shown[3], 1e-9);
+    EXPECT_NEAR(mode->GetHeight(), c.Shown[4], 1e-9);
+    EXPECT_NEAR(mode->GetZoomX() * 100, c.Shown[5], 1e-9);
     EXPECT_EQ(mode->MemoryCount(), 2);
 }
 
@@ -207,6 +215,11 @@ TEST_F(GrfTranBar, ValueTypedIntoTheEditCountsOnEnter)
     QTest::keyClicks(Bar->RotationEdi, QStringLiteral("45"));
     QTest::keyClick(Bar->RotationEdi, Qt::Key_Return);
     EXPECT_NEAR(mode->GetRotation(), Pi / 4, 1e-9);
+    EXPECT_EQ(mode->MemoryCount(), 2);
+    // Leaving the edit with the value it shows is no further step.
+    Bar->SkewEdi->setFocus();
+    Bar->RotationEdi->clearFocus();
+    Idle();
     EXPECT_EQ(mode->MemoryCount(), 2);
 }
 
