@@ -74,7 +74,11 @@ int main(int argc, char** argv)
     cfg->SetMaxDrawEditedCount(Count);
     layers->Grf->Config = cfg;
     auto grfApp = std::make_shared<TGrfAppInterface>();
+    grfApp->RegisterLevelSections({{QStringLiteral("ZAKL"), QStringLiteral("Základní"), QString()}});
     TGrfAppLevelRec level = GrfAppDefaultLevelRec(1);
+    level.Section = QStringLiteral("ZAKL");
+    level.Number = 1;
+    level.Name = QStringLiteral("Čáry");
     level.Kinds = TDroKinds();
     level.Kinds.Include(NewMapObject<TObjLine>()->GetKind());
     grfApp->RegisterLevel(level);
