@@ -6,6 +6,7 @@
 // and gone with it; the SQL query template in the user's desktop.
 #include "LayerGrfActionsWorld.h"
 
+#include "kernel/controls/ShortCuts.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QApplication>
@@ -203,6 +204,29 @@ TEST_F(LayerGrfActions, FileInfoReportsTheActiveFile)
     Module->A_ShowFileInfo->trigger();
     EXPECT_EQ(Reports, QStringList{u("Informace o souboru SIGNS")});
     EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(u("|")).toStdString();
+}
+
+TEST_F(LayerGrfActions, BulkAttributeEditingAndGroupEditingHoldTheirSharedKeyOneAtATime)
+{
+    auto* group = new TMapActionModule;
+    group->setObjectName(u("GroupEditActions"));
+    QAction* groupEdit = group->AddAction(u("A_GroupEdit"), u("Editace skupiny"), TShortCut(scCtrl | 'H'));
+    Gui->RegisterActionModule(group);
+    const QKeySequence ctrlH = ShortCutToKeySequence(TShortCut(scCtrl | 'H'));
+    Rights->All = true;
+    Gui->Activate();
+    Gui->RefreshControls();
+    Gui->UpdateControls();
+    EXPECT_EQ(Module->A_EditGrfAttributes->shortcuts(), QList<QKeySequence>{ctrlH});
+    EXPECT_TRUE(groupEdit->shortcuts().isEmpty());
+    // Without its right the bulk editing is hidden and gives the key away.
+    Rights->All = false;
+    Gui->RefreshRights();
+    Gui->RefreshControls();
+    Gui->UpdateControls();
+    EXPECT_TRUE(Module->A_EditGrfAttributes->shortcuts().isEmpty());
+    EXPECT_EQ(groupEdit->shortcuts(), QList<QKeySequence>{ctrlH});
+    Gui->Deactivate();
 }
 
 // ---- the SQL query template ----------------------------------------------------------
