@@ -4,7 +4,6 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/DbToolsMgr.h"
-#include "kernel/controls/Resources.h"
 #include "kernel/controls/ShortCuts.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
@@ -394,12 +393,8 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
 {
     setObjectName(QStringLiteral("LayerGrfActions"));
     for (const TActionDef& d : ActionDefs) {
-        QAction* a = AddAction(QString::fromUtf8(d.Name), QString::fromUtf8(d.Caption), d.ShortCut);
-        a->setProperty("Category", QString::fromUtf8(d.Category));
-        a->setToolTip(QString::fromUtf8(d.Hint));
-        a->setStatusTip(QString::fromUtf8(d.Hint));
-        if (d.Image >= 0)
-            SetActionImage(a, d.Image);
+        QAction* a = AddAction(QString::fromUtf8(d.Name), QString::fromUtf8(d.Category), QString::fromUtf8(d.Caption),
+                               QString::fromUtf8(d.Hint), d.Image, d.ShortCut);
         this->*d.Field = a;
         if (d.Execute)
             connect(a, &QAction::triggered, this, [this, a, Execute = d.Execute] { (this->*Execute)(a); });
