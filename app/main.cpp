@@ -38,6 +38,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/modes/EditModeClasses.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
+    RegisterLayerGrfActions();
     RegisterLayerStnClass();
     RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
         Registry.SetLocalization(std::make_shared<TLocalizationMgr>());

@@ -146,6 +146,18 @@ QAction* TMapActionModule::AddAction(const QString& Name, const QString& Caption
     return a;
 }
 
+QAction* TMapActionModule::AddAction(const QString& Name, const QString& Category, const QString& Caption,
+                                     const QString& Hint, int Image, TShortCut ShortCut)
+{
+    QAction* a = AddAction(Name, Caption, ShortCut);
+    a->setProperty("Category", Category);
+    a->setToolTip(Hint);
+    a->setStatusTip(Hint);
+    if (Image >= 0)
+        SetActionImage(a, Image);
+    return a;
+}
+
 void TMapActionModule::LoadConfiguration(const IMapCfgStoragePtr&, const QString&) {}
 void TMapActionModule::SaveConfiguration(const IMapCfgStoragePtr&, const QString&) {}
 void TMapActionModule::RegisterRights(const IRightsRegPtr&) {}

@@ -80,6 +80,10 @@ public:
     // Makes an action of the module with an object name, a caption and a
     // default shortcut.
     QAction* AddAction(const QString& Name, const QString& Caption, TShortCut ShortCut = 0);
+    // The same with the action's category, its hint (tool tip and status
+    // tip) and its image of the GUI images (none below 0).
+    QAction* AddAction(const QString& Name, const QString& Category, const QString& Caption, const QString& Hint,
+                       int Image, TShortCut ShortCut);
 
     virtual void SetProperties() {}
     virtual void Activate() {}

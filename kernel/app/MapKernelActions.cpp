@@ -200,13 +200,8 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
         {&A_TrapEnabled, "A_TrapEnabled", "Systém", "x běží", "", 0, -1},
     };
     for (const TDef& d : defs) {
-        QAction* a = AddAction(QString::fromUtf8(d.Name), QString::fromUtf8(d.Caption), d.ShortCut);
-        a->setProperty("Category", QString::fromUtf8(d.Category));
-        a->setToolTip(QString::fromUtf8(d.Hint));
-        a->setStatusTip(QString::fromUtf8(d.Hint));
-        if (d.Image >= 0)
-            SetActionImage(a, d.Image);
-        *d.Field = a;
+        *d.Field = AddAction(QString::fromUtf8(d.Name), QString::fromUtf8(d.Category), QString::fromUtf8(d.Caption),
+                             QString::fromUtf8(d.Hint), d.Image, d.ShortCut);
     }
     A_ShiftMode->setCheckable(true);
 

@@ -15,9 +15,11 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/StoredPassword.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/definitions/ObjFileAccess.h"
+#include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -381,6 +383,24 @@ void TGrfInfoDlg::Execute()
     }
     if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
         gui->RefreshControls();
+}
+
+void TLayerGRF::InfoBrowse()
+{
+    // The dialog may rename, delete or restructure files: nothing of an
+    // operation may keep one open, nor the cache a stale copy.
+    ReleaseHeld();
+    const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
+    if (cache)
+        cache->Clear();
+    TGrfInfoDlg::Execute();
+    if (cache)
+        cache->Clear();
+    if (ILayerGrfFiles* files = Files())
+        files->UpdateActiveFile();
+    TTwLayerDisplay::Redefine();
+    if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
+        update();
 }
 
 void TGrfInfoDlg::FormShown()

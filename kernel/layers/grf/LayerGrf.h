@@ -317,6 +317,10 @@ public:
     void FileAdopt(const QString& TableName);
     void FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure);
     void FileInfo(const QString& TableName);
+    // The dialog of attached graphic files, between two clearings of the
+    // graphic-file cache; afterwards the active file is found again and the
+    // layer display and the active-level tool bar read their data anew.
+    void InfoBrowse();
     void FilePack(const QString& TableName);
     // Applies a saved change log of code books, picked in TCodeChangesDlg,
     // to the application databases of the attached file (GrfCodeChanges.cpp).

@@ -1,0 +1,560 @@
+#include "kernel/layers/grf/actions/LayerGrfActions.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/controls/ShortCuts.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/TemplateDlg.h"
+#include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/objects/ObjArea.h"
+
+#include <QAction>
+
+const QString TLayerGrfActions::SqlQueryKey = QStringLiteral("SqlQuery");
+const QString TLayerGrfActions::ClassName = QStringLiteral("TLayerGrfActions");
+
+namespace {
+
+using TField = QAction* TLayerGrfActions::*;
+using THandler = void (TLayerGrfActions::*)(QObject*);
+
+TShortCut Key(Qt::Key K, TShortCut Modifiers = 0)
+{
+    return TShortCut(Modifiers | KeySequenceToShortCut(QKeySequence(K)));
+}
+
+// One design-time action: its field, name, category, caption, hint, image
+// (-1: none), shortcut and handler (null: the action runs nothing yet).
+struct TActionDef
+{
+    TField Field;
+    const char* Name;
+    const char* Category;
+    const char* Caption;
+    const char* Hint;
+    int Image;
+    TShortCut ShortCut;
+    THandler Execute;
+};
+
+const char* const cSelect = "Výběr";
+const char* const cTools = "Nástroje";
+const char* const cActiveFile = "Nástroje\\Aktivní soubor";
+const char* const cExport = "Nástroje\\Aktivní soubor\\Exportovat";
+const char* const cImport = "Nástroje\\Aktivní soubor\\Importovat";
+const char* const cStyles = "Nástroje\\Styly";
+const char* const cLists = "Seznamy";
+const char* const cFind = "Vyhledat\\Aktivní soubor";
+
+using M = TLayerGrfActions;
+
+// In the declared order of the fields, which is the order of the module's
+// action list.
+const TActionDef ActionDefs[] = {
+    {&M::A_GrfSelectBasic, "A_GrfSelectBasic", cSelect, "Zakladní výběr ...",
+     "Výběr grafických objektů podle základních položek: druh, vrstva, status, založení, aktualizace", -1, 0,
+     &M::A_GrfSelectBasicExecute},
+    {&M::A_GrfSelectGraphic, "A_GrfSelectGraphic", cSelect, "Grafický výběr ...",
+     "Výběr grafických objektů vymezením plochy", -1, 0, nullptr},
+    {&M::A_GrfSelectInternalDb, "A_GrfSelectInternalDb", cSelect, "Výběr podle interních databází ...",
+     "Výběr grafických objektů podle interní databáze", -1, 0, &M::A_GrfSelectInternalDbExecute},
+    // Kept for its enabled state only: it has no menu place and runs nothing.
+    {&M::A_GrfSelectExternalDb, "A_GrfSelectExternalDb", cSelect, "Výběr podle externích databází ...",
+     "Výběr grafických objektů podle externí databáze", -1, 0, nullptr},
+    {&M::A_GrfSelectLoad, "A_GrfSelectLoad", cSelect, "Nahrání výběru ...",
+     "Nahrání výběru grafických objektů za souboru", -1, 0, nullptr},
+    {&M::A_GrfSelectSave, "A_GrfSelectSave", cSelect, "Uložení výběru ...",
+     "Uložení výběru grafických objektů do souboru", -1, 0, nullptr},
+    {&M::A_EditObjLevels, "A_EditObjLevels", cActiveFile, "Grafické vrstvy ...", "Nastavení vrstev aktivního souboru",
+     26, 0, nullptr},
+    {&M::A_EditObjStyles, "A_EditObjStyles", cStyles, "Definice stylů ...", "Definice stylů", 190, 0, nullptr},
+    {&M::A_EditObjPalette, "A_EditObjPalette", cActiveFile, "Paleta barev ...", "", 123, 0, nullptr},
+    {&M::A_EditObjLinkTable, "A_EditObjLinkTable", cActiveFile, "Definiční soubory ...", "", 454, 0, nullptr},
+    {&M::A_EditDefs, "A_EditDefs", cActiveFile, "Editor definic  ...",
+     "Definice bodových objektů, uživatelských čar a šraf", 331, 0, nullptr},
+    {&M::A_EditGrfAttributes, "A_EditGrfAttributes", cActiveFile, "Editace grafických atributů ...",
+     "Hromadná editace grafických atributů", 191, Key(Qt::Key_H, scCtrl), nullptr},
+    {&M::A_GrfFindObject, "A_GrfFindObject", cFind, "Grafické objekty ...", "Vyhledat grafické objekty", -1,
+     Key(Qt::Key_F2), nullptr},
+    {&M::A_EditCodeBook, "A_EditCodeBook", cTools, "Číselníky interních databází ...", "", 164, 0, nullptr},
+    {&M::A_ShowFileInfo, "A_ShowFileInfo", cActiveFile, "Informace o souboru", "", 40, 0, &M::A_ShowFileInfoExecute},
+    {&M::A_GrfBrwObject, "A_GrfBrwObject", cLists, "Grafické objekty ...", "Seznam grafických objektů", -1, 0,
+     nullptr},
+    {&M::A_EditStyleObjPalette, "A_EditStyleObjPalette", cStyles, "Paleta barev ...", "", 123, 0, nullptr},
+    {&M::A_EditStyleObjLinkTable, "A_EditStyleObjLinkTable", cStyles, "Definiční soubory ...", "", 454, 0, nullptr},
+    {&M::A_GrfInfoTable, "A_GrfInfoTable", cTools, "Aplikační soubory ...", "Tabulka připojených aplikačních  souborů",
+     204, 0, &M::A_GrfInfoTableExecute},
+    {&M::A_EditStyleDefs, "A_EditStyleDefs", cStyles, "Editor definic  ...",
+     "Definice bodových objektů, uživatelských čar a šraf", 331, 0, nullptr},
+    {&M::A_GrfExportToDGN, "A_GrfExportToDGN", cExport, "do souboru DGN ...",
+     "Exportovat do souboru DGN (Microstation CAD drawing file)", -1, 0, &M::A_GrfExportToDGNExecute},
+    // Its handler opens the layer's document storage browser, which is not
+    // built yet.
+    {&M::A_GrfBrwDocuments, "A_GrfBrwDocuments", cLists, "Dokumentace ...",
+     "Místní úložiště dokumentace grafického souboru", -1, 0, nullptr},
+    {&M::A_GrfExportToGrf, "A_GrfExportToGrf", cExport, "do souboru v interním formátu ...",
+     "Export do souboru v interním formátu (pro jiný program Xarn)", -1, 0, &M::A_GrfExportToGrfExecute},
+    {&M::A_GrfImportFromDGN, "A_GrfImportFromDGN", cImport, "grafiku ze souboru formátu DGN ...",
+     "Import grafiky ze souboru ve formátu DGN", -1, 0, &M::A_GrfImportFromDGNExecute},
+    {&M::A_GrfImportFromShp, "A_GrfImportFromShp", cImport, "grafiku ze souboru formátu Shapefile ...",
+     "Import grafiky ze souboru ve formátu Shapefile", -1, 0, &M::A_GrfImportFromShpExecute},
+    {&M::A_GrfImportFromApp, "A_GrfImportFromApp", cImport, "kompletní import ze souboru aplikace ",
+     "Kompletní import grafiky a databází ze souboru aplikace ", -1, 0, &M::A_GrfImportFromAppExecute},
+    {&M::A_GrfExportToShp, "A_GrfExportToShp", cExport, "do souboru shapefile ...", "", -1, 0,
+     &M::A_GrfExportToShpExecute},
+    {&M::A_GrfUpdateDb, "A_GrfUpdateDb", cActiveFile, "Editace interních databází ...",
+     "Hromadná editace položek interních databází", -1, 0, nullptr},
+    {&M::A_GrfSelectByGrfAttr, "A_GrfSelectByGrfAttr", cSelect, "Výběr podle grafických atributů ...", "", -1, 0,
+     &M::A_GrfSelectByGrfAttrExecute},
+    {&M::A_GrfBrwLock, "A_GrfBrwLock", cLists, "Zámky objektů ...", "Zámky grafických objektů", -1, 0, nullptr},
+    {&M::A_EditObjLinkDbTable, "A_EditObjLinkDbTable", cActiveFile, "Externí databáze ...", "", 161, 0, nullptr},
+    {&M::A_GrfSelectByDocuments, "A_GrfSelectByDocuments", cSelect, "Výběr podle dokumentů ...",
+     "Výběr grafických objektů podle dokumentace připojené k místnímu úložišti", -1, 0,
+     &M::A_GrfSelectByDocumentsExecute},
+    {&M::A_CrossTest, "A_CrossTest", cActiveFile, "Křížový test ...", "Křížový test grafiky a databází", 336, 0,
+     nullptr},
+    {&M::A_GrfFindSelected, "A_GrfFindSelected", cFind, "Vybrané objekty ...",
+     "Vyhledat všechny vybrané grafické objekty", -1, 0, nullptr},
+    {&M::A_EditObjFileAccess, "A_EditObjFileAccess", cActiveFile, "Přístup k souboru ...",
+     "Nastavení přístupových práv k souboru", 128, 0, nullptr},
+    {&M::A_FastDelete, "A_FastDelete", cActiveFile, "Rychlé odstranění objektů ...",
+     "Rychlé odstranění objektů podle druhů a vrstev bez moznosti obnovy a archivace", 463, 0, nullptr},
+    {&M::A_EditObjStyleThemes, "A_EditObjStyleThemes", cStyles, "Témata stylů ...", "Deklarace témat stylů", 506, 0,
+     nullptr},
+    {&M::A_GrfBrwSql, "A_GrfBrwSql", cLists, "Sql dotazování ...",
+     "Seznam vyfiltrovaných položek v linkovanýh tabulkách", -1, 0, nullptr},
+    {&M::A_GrfImportFromGrf, "A_GrfImportFromGrf", cImport, "grafiku ze souboru v interním formátu ...",
+     "Import grafiky ze souboru v interním formátu", -1, 0, &M::A_GrfImportFromGrfExecute},
+    {&M::A_GrfSelectBySize, "A_GrfSelectBySize", cSelect, "Výběr podle výměry a délky ...",
+     "Výběr podle výměry a délky grafických objektů ...", -1, 0, &M::A_GrfSelectBySizeExecute},
+    {&M::A_GrfSelectByPlot, "A_GrfSelectByPlot", cSelect, "Výběr podle vybraných parcel ...",
+     "Výběr grafických objektů průnikem s vybranými parcelami", -1, 0, &M::A_GrfSelectByPlotExecute},
+    {&M::A_EditObjLabelThemes, "A_EditObjLabelThemes", cStyles, "Témata popisek ...", "Deklarace témat popisek", 151,
+     0, nullptr},
+    {&M::A_EditObjLinkDocSite, "A_EditObjLinkDocSite", cActiveFile, "Úložiště dokumentace ...", "", 137, 0, nullptr},
+    {&M::A_Pelmo, "A_Pelmo", cTools, "Archiv dokumentace", "Archiv dokumentace společné pro všechny aplikace na serveru",
+     137, 0, &M::A_PelmoExecute},
+    {&M::A_SyncTest, "A_SyncTest", cActiveFile, "Test synchronizace ...", "", 531, 0, nullptr},
+    {&M::A_CodeChanges, "A_CodeChanges", cActiveFile, "Aplikování číselníkových změn",
+     "Ve všech zaregistrovaných databázích aktivního souboru \r\nbudou vykonány změny v číselníkových položkách, "
+     "\r\nkteré byly dříve nahrány do souboru změn",
+     164, 0, nullptr},
+    {&M::A_GrfFindDocument, "A_GrfFindDocument", cFind, "Dokumenty ...", "Vyhledat objekty připojené k dokumentům", -1,
+     0, nullptr},
+    {&M::A_GrfImportPointArray, "A_GrfImportPointArray", cImport, "bodové pole ...", "", -1, 0,
+     &M::A_GrfImportPointArrayExecute},
+    {&M::A_GrfSelectByDocLinks, "A_GrfSelectByDocLinks", cSelect, "Výběr podle vazeb na dokumentaci ...",
+     "Výběr grafických objektů podle vazeb na dokumentaci \r\numístěné v místním nebo ve připojených úložištích", -1,
+     0, &M::A_GrfSelectByDocLinksExecute},
+};
+
+// ---- rights -------------------------------------------------------------------
+
+// When a right is registered.
+enum class TRightWhen { Always, PrimaryDb, RegisteredDb, CodeBookMgr };
+
+// One right below a branch: name and caption segments joined by "\".
+struct TRightDef
+{
+    const char* Name;
+    const char* Caption;
+    TSystemGroup Code;
+    TRightWhen When;
+};
+
+struct TRightBranch
+{
+    const char* Name;
+    const char* Caption;
+    QList<TRightDef> Rights;
+};
+
+constexpr TSystemGroup c1 = sgUsers;
+constexpr TSystemGroup c2 = sgAdministrators;
+constexpr TRightWhen Always = TRightWhen::Always;
+
+// The branches before the company code books, in registration order; a
+// branch without a name holds full names.
+const QList<TRightBranch>& RightsBeforeCompanies()
+{
+    static const QList<TRightBranch> branches = {
+        {"Select",
+         "Výběr",
+         {{"SelectBasic", "Základní výběr", c1, Always},
+          {"SelectGraphic", "Grafický výběr", c1, Always},
+          {"SelectBySize", "Velikost", c1, Always},
+          {"SelectByPlot", "Dle parcel", c1, Always},
+          {"SelectByGrfAttr", "Grafické atributy", c1, Always},
+          {"SelectInternalDb", "Interní databáze", c1, TRightWhen::PrimaryDb},
+          {"SelectByDocuments", "Dokumenty", c1, Always},
+          {"SelectByDocLinks", "Vazby na dokumentaci", c1, Always},
+          {"SelectLoad", "Nahrání výběru", c1, Always},
+          {"SelectSave", "Uložení výběru", c1, Always}}},
+        {"Tools\\Grf\\Files",
+         "Nástroje\\Aplikační soubory\\Správa souborů",
+         {{"InfoTable", "Tabulka připojených souborů", c2, Always},
+          {"New", "Vytvořit nový soubor", c2, Always},
+          {"Delete", "Smazat soubor", c2, Always},
+          {"Rename", "Přejmenovat soubor", c2, Always},
+          {"Duplicate", "Zkopírovat soubor", c2, Always},
+          {"ChangePassword", "Změna hesla souboru", c2, Always},
+          {"Adopt", "Přisvojení souboru", c2, Always},
+          {"Db", "Interní databáze", c2, TRightWhen::RegisteredDb},
+          {"CodeChanges", "Aplikovat číselníkové změny", c2, TRightWhen::RegisteredDb},
+          {"Pack", "Stlačení souboru", c2, Always},
+          {"RenewFileInfo", "Přepočet informací", c2, Always}}},
+        {"Tools\\Grf\\ActiveFile",
+         "Nástroje\\Aplikační soubory\\Aktivní soubor",
+         {{"EditObjFileAccess", "Přístup k souboru", c2, Always},
+          {"EditObjLevels", "Grafické vrstvy", c1, Always},
+          {"EditObjPalette", "Paleta barev", c1, Always},
+          {"EditObjLinkTable", "Tabulka definičních souborů", c2, Always},
+          {"EditObjLinkDbTable", "Tabulka externích databází", c2, Always},
+          {"EditObjLinkDocSite", "Tabulka úložišť dokumentace", c2, Always},
+          {"EditDefs", "Definice", c1, Always},
+          {"ShowFileInfo", "Informace o souboru", c1, Always},
+          {"EditGrfAttributes", "Editace grafických atributů", c1, Always},
+          {"GrfUpdateDb", "Editace internich databází", c1, TRightWhen::PrimaryDb},
+          {"CodeChanges", "Aplikace číselníkových změn", c1, TRightWhen::RegisteredDb},
+          {"FastDelete", "Rychlé mazání", c2, Always},
+          {"Export\\Grf", "Export\\Interní formát", c2, Always},
+          {"Export\\DGN", "Export\\DGN", c2, Always},
+          {"Export\\Shp", "Export\\Shapefile", c2, Always},
+          {"Export\\ExtractDocuments", "Export\\Extrakce dokumentů do souborů", c2, Always},
+          {"Import\\App", "Import\\Aplikační data", c2, Always},
+          {"Import\\AddNewIdt", "Import\\Přidávat nové identidfikátory bez kontroly unikátnosti", c2, Always},
+          {"Import\\Grf", "Import\\Interní formát", c2, Always},
+          {"Import\\DGN", "Import\\DGN", c2, Always},
+          {"Import\\Shp", "Import\\Shapefile", c2, Always},
+          {"Import\\PointArray", "Import\\Bodové pole", c2, Always},
+          {"CrossTest", "Křížový test", c2, Always},
+          {"SyncTest\\Show", "Test synchronizace\\Prohlížet", c2, Always},
+          {"SyncTest\\Repair", "Test synchronizace\\Opravit", c2, Always}}},
+        {"Tools\\Grf\\Styles",
+         "Nástroje\\Aplikační soubory\\Soubor stylů",
+         {{"EditObjStyleThemes", "Témata stylů", c2, Always},
+          {"EditObjLabelThemes", "Témata popisek", c2, Always},
+          {"EditObjStyles\\Edit", "Definice stylů\\Editovat", c1, Always},
+          {"EditObjStyles\\SaveToDefault", "Definice stylů\\Uložit jako standard", c2, Always},
+          {"EditStyleObjPalette", "Paleta barev", c1, Always},
+          {"EditStyleObjLinkTable", "Tabulka definičních souborů", c1, Always},
+          {"EditStyleDefs", "Definice", c1, Always}}},
+        {"",
+         "",
+         {{"Tools\\Grf\\CodeBook\\Show", "Nástroje\\Aplikační soubory\\Číselník\\Prohlížet", c1,
+           TRightWhen::CodeBookMgr},
+          {"Tools\\Grf\\Pelmo\\Show", "Nástroje\\Aplikační soubory\\Archiv dokumentace\\Prohlížet", c1, Always},
+          {"Tools\\Grf\\Pelmo\\Edit", "Nástroje\\Aplikační soubory\\Archiv dokumentace\\Editovat", c1, Always},
+          {"Tools\\Grf\\Pelmo\\Create", "Nástroje\\Aplikační soubory\\Archiv dokumentace\\Zakládat", c2, Always}}},
+    };
+    return branches;
+}
+
+const QList<TRightBranch>& RightsAfterCompanies()
+{
+    static const QList<TRightBranch> branches = {
+        {"",
+         "",
+         {{"Brw\\GrfObject", "Seznamy\\Grafické objekty", c1, Always},
+          {"Brw\\GrfDb", "Seznamy\\Připojené databáze", c1, Always},
+          {"Brw\\GrfDocuments", "Seznamy\\Dokumentace", c1, Always},
+          {"Brw\\GrfLock\\View", "Seznamy\\Zámky\\Prohlížet", c2, Always},
+          {"Brw\\GrfLock\\UnlockAllUsers", "Seznamy\\Zámky\\Odemykat zámky všech uživatelů", c2, Always},
+          {"Brw\\GrfSql", "Seznamy\\Sql dotazování", c2, Always},
+          {"Localization\\Grf\\Object", "Vyhledat\\Aplikační soubory\\Grafické objekty", c1, Always},
+          {"Localization\\Grf\\Selected", "Vyhledat\\Aplikační soubory\\Vybrané objekty", c1, Always},
+          {"Localization\\Grf\\Document", "Vyhledat\\Aplikační soubory\\Dokumenty", c1, Always},
+          {"Localization\\Grf\\Db", "Vyhledat\\Aplikační soubory\\Připojené databáze", c1,
+           TRightWhen::RegisteredDb}}},
+    };
+    return branches;
+}
+
+const QStringList CompaniesShow = {QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("Companies"),
+                                   QStringLiteral("Show")};
+const QStringList CompaniesEdit = {QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("Companies"),
+                                   QStringLiteral("Edit")};
+const QStringList CompaniesShowCaption = {QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory"),
+                                          QStringLiteral("Číselníky firem"), QStringLiteral("Prohlížet")};
+const QStringList CompaniesEditCaption = {QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory"),
+                                          QStringLiteral("Číselníky firem"), QStringLiteral("Editovat")};
+
+// The segments of a "\"-joined path; none for an empty one.
+QStringList Segments(const char* Path)
+{
+    const QString text = QString::fromUtf8(Path);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\\'));
+}
+
+void RegisterBranches(IRightsReg& Rights, const QList<TRightBranch>& Branches, const QList<bool>& When)
+{
+    for (const TRightBranch& branch : Branches)
+        for (const TRightDef& r : branch.Rights)
+            if (When.at(int(r.When)))
+                Rights.RegisterRight(Segments(branch.Name) + Segments(r.Name), r.Code,
+                                     Segments(branch.Caption) + Segments(r.Caption));
+}
+
+// ---- visibility -----------------------------------------------------------------
+
+// A design-time action shown by one right, with the application's
+// condition and the action the application must permit (dbaNone: none).
+struct TVisibleDef
+{
+    TField Field;
+    const char* Right;
+    TRightWhen When;
+    TDBAction Permit;
+};
+
+const TVisibleDef VisibleDefs[] = {
+    {&M::A_GrfSelectBasic, "Select\\SelectBasic", Always, dbaNone},
+    {&M::A_GrfSelectGraphic, "Select\\SelectGraphic", Always, dbaNone},
+    {&M::A_GrfSelectBySize, "Select\\SelectBySize", Always, dbaNone},
+    {&M::A_GrfSelectByGrfAttr, "Select\\SelectByGrfAttr", Always, dbaNone},
+    {&M::A_GrfSelectByPlot, "Select\\SelectByPlot", Always, dbaNone},
+    {&M::A_GrfSelectByDocuments, "Select\\SelectByDocuments", Always, dbaNone},
+    {&M::A_GrfSelectByDocLinks, "Select\\SelectByDocLinks", Always, dbaNone},
+    {&M::A_GrfSelectLoad, "Select\\SelectLoad", Always, dbaNone},
+    {&M::A_GrfSelectSave, "Select\\SelectSave", Always, dbaNone},
+    {&M::A_GrfSelectInternalDb, "Select\\SelectInternalDb", TRightWhen::PrimaryDb, dbaNone},
+    {&M::A_GrfInfoTable, "Tools\\Grf\\Files\\InfoTable", Always, dbaNone},
+    {&M::A_GrfImportFromApp, "Tools\\Grf\\ActiveFile\\Import\\App", Always, dbaAppImport},
+    {&M::A_GrfImportFromGrf, "Tools\\Grf\\ActiveFile\\Import\\Grf", Always, dbaGrfImport},
+    {&M::A_GrfImportFromDGN, "Tools\\Grf\\ActiveFile\\Import\\DGN", Always, dbaDgnImport},
+    {&M::A_GrfImportFromShp, "Tools\\Grf\\ActiveFile\\Import\\Shp", Always, dbaShpImport},
+    {&M::A_GrfImportPointArray, "Tools\\Grf\\ActiveFile\\Import\\PointArray", Always, dbaNone},
+    {&M::A_GrfExportToGrf, "Tools\\Grf\\ActiveFile\\Export\\Grf", Always, dbaNone},
+    {&M::A_GrfExportToDGN, "Tools\\Grf\\ActiveFile\\Export\\DGN", Always, dbaNone},
+    {&M::A_GrfExportToShp, "Tools\\Grf\\ActiveFile\\Export\\Shp", Always, dbaNone},
+    {&M::A_EditGrfAttributes, "Tools\\Grf\\ActiveFile\\EditGrfAttributes", Always, dbaNone},
+    {&M::A_GrfUpdateDb, "Tools\\Grf\\ActiveFile\\GrfUpdateDb", TRightWhen::PrimaryDb, dbaNone},
+    {&M::A_CodeChanges, "Tools\\Grf\\ActiveFile\\CodeChanges", TRightWhen::RegisteredDb, dbaNone},
+    {&M::A_FastDelete, "Tools\\Grf\\ActiveFile\\FastDelete", Always, dbaNone},
+    {&M::A_CrossTest, "Tools\\Grf\\ActiveFile\\CrossTest", Always, dbaNone},
+    {&M::A_SyncTest, "Tools\\Grf\\ActiveFile\\SyncTest\\Show", Always, dbaNone},
+    {&M::A_EditObjFileAccess, "Tools\\Grf\\ActiveFile\\EditObjFileAccess", Always, dbaNone},
+    {&M::A_EditObjLevels, "Tools\\Grf\\ActiveFile\\EditObjLevels", Always, dbaNone},
+    {&M::A_EditObjPalette, "Tools\\Grf\\ActiveFile\\EditObjPalette", Always, dbaNone},
+    {&M::A_EditObjLinkTable, "Tools\\Grf\\ActiveFile\\EditObjLinkTable", Always, dbaNone},
+    {&M::A_EditObjLinkDbTable, "Tools\\Grf\\ActiveFile\\EditObjLinkDbTable", Always, dbaNone},
+    {&M::A_EditObjLinkDocSite, "Tools\\Grf\\ActiveFile\\EditObjLinkDocSite", Always, dbaNone},
+    {&M::A_EditDefs, "Tools\\Grf\\ActiveFile\\EditDefs", Always, dbaNone},
+    {&M::A_ShowFileInfo, "Tools\\Grf\\ActiveFile\\ShowFileInfo", Always, dbaNone},
+    {&M::A_EditObjStyleThemes, "Tools\\Grf\\Styles\\EditObjStyleThemes", Always, dbaNone},
+    {&M::A_EditObjLabelThemes, "Tools\\Grf\\Styles\\EditObjLabelThemes", Always, dbaNone},
+    {&M::A_EditStyleObjPalette, "Tools\\Grf\\Styles\\EditStyleObjPalette", Always, dbaNone},
+    {&M::A_EditStyleObjLinkTable, "Tools\\Grf\\Styles\\EditStyleObjLinkTable", Always, dbaNone},
+    {&M::A_EditStyleDefs, "Tools\\Grf\\Styles\\EditStyleDefs", Always, dbaNone},
+    {&M::A_EditObjStyles, "Tools\\Grf\\Styles\\EditObjStyles\\Edit", Always, dbaNone},
+    {&M::A_EditCodeBook, "Tools\\Grf\\CodeBook\\Show", TRightWhen::CodeBookMgr, dbaNone},
+    {&M::A_Pelmo, "Tools\\Grf\\Pelmo\\Show", Always, dbaNone},
+    {&M::A_GrfBrwObject, "Brw\\GrfObject", Always, dbaNone},
+    {&M::A_GrfBrwDocuments, "Brw\\GrfDocuments", Always, dbaNone},
+    {&M::A_GrfBrwSql, "Brw\\GrfSql", Always, dbaNone},
+    {&M::A_GrfBrwLock, "Brw\\GrfLock\\View", Always, dbaNone},
+    {&M::A_GrfFindObject, "Localization\\Grf\\Object", Always, dbaNone},
+    {&M::A_GrfFindSelected, "Localization\\Grf\\Selected", Always, dbaNone},
+    {&M::A_GrfFindDocument, "Localization\\Grf\\Document", Always, dbaNone},
+};
+
+const QString BrwDbRight = QStringLiteral("Brw\\GrfDb");
+const QString LocDbRight = QStringLiteral("Localization\\Grf\\Db");
+
+// ---- execution -------------------------------------------------------------------
+
+QString Caller(const char* Handler)
+{
+    return TLayerGrfActions::ClassName + QLatin1Char('.') + QString::fromLatin1(Handler);
+}
+
+// Runs a dialog of another piece by its class name.
+void RunDialog(const QString& ClassName, const char* Handler, QVariantMap Params = QVariantMap())
+{
+    RunClassCreator(ClassName, Params, Caller(Handler));
+}
+
+TLayerGRFPtr Layer() { return std::dynamic_pointer_cast<TLayerGRF>(GrfLayer()); }
+
+// Runs an operation of the graphic-file layer, when there is one.
+void OnLayer(void (ILayerGRF::*Operation)())
+{
+    if (const std::shared_ptr<ILayerGRF> layer = GrfLayer())
+        ((*layer).*Operation)();
+}
+
+} // namespace
+
+// ---- the module --------------------------------------------------------------------
+
+TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
+{
+    setObjectName(QStringLiteral("LayerGrfActions"));
+    for (const TActionDef& d : ActionDefs) {
+        QAction* a = AddAction(QString::fromUtf8(d.Name), QString::fromUtf8(d.Category), QString::fromUtf8(d.Caption),
+                               QString::fromUtf8(d.Hint), d.Image, d.ShortCut);
+        this->*d.Field = a;
+        if (d.Execute)
+            connect(a, &QAction::triggered, this, [this, a, Execute = d.Execute] { (this->*Execute)(a); });
+    }
+}
+
+TLayerGrfActions::~TLayerGrfActions() = default;
+
+void TLayerGrfActions::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    FSqlQuery = TTemplateDlg::LoadCfg(Cfg, Section + QLatin1Char('\\') + SqlQueryKey, tmSqlQuery, QString());
+}
+
+void TLayerGrfActions::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TTemplateDlg::SaveCfg(Cfg, Section + QLatin1Char('\\') + SqlQueryKey, FSqlQuery);
+}
+
+TLayerGrfActions::TAppFacts TLayerGrfActions::AppFacts()
+{
+    TAppFacts facts;
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    facts.App = layer ? layer->GetApp() : nullptr;
+    if (facts.App) {
+        facts.PrimaryDb = facts.App->GetPrimaryDatabaseCount() > 0;
+        facts.RegisteredDb = facts.App->GetDatabaseCount() > 0;
+    }
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    facts.CodeBookMgr = tools && tools->GetCodeBook();
+    facts.CompanyFile = tools && tools->GetCompanyFile();
+    return facts;
+}
+
+void TLayerGrfActions::RegisterRights(const IRightsRegPtr& Rights)
+{
+    if (!Rights)
+        return;
+    const TAppFacts facts = AppFacts();
+    // Indexed by TRightWhen.
+    const QList<bool> when = {true, facts.PrimaryDb, facts.RegisteredDb, facts.CodeBookMgr};
+    RegisterBranches(*Rights, RightsBeforeCompanies(), when);
+    const int companies = facts.App ? facts.App->GetCompanyCount() : 0;
+    for (int i = 0; i < companies; ++i) {
+        const TAppCompanyRec company = facts.App->GetCompany(i);
+        // The caption is one segment of the rights tree: a backslash in it
+        // would make the caption path deeper than the name, and the
+        // registry refuses such a right.
+        QString caption = company.Caption;
+        caption.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        Rights->RegisterRight(CompaniesShow + QStringList{company.Name}, c1,
+                              CompaniesShowCaption + QStringList{caption});
+        if (!company.ReadOnly)
+            Rights->RegisterRight(CompaniesEdit + QStringList{company.Name}, c2,
+                                  CompaniesEditCaption + QStringList{caption});
+    }
+    RegisterBranches(*Rights, RightsAfterCompanies(), when);
+}
+
+void TLayerGrfActions::RefreshRights(const IRightsMgrPtr& Rights)
+{
+    const TAppFacts facts = AppFacts();
+    const QList<bool> when = {true, facts.PrimaryDb, facts.RegisteredDb, facts.CodeBookMgr};
+    const auto has = [&Rights](const QString& Name) { return Rights && Rights->HasRight(Name); };
+    for (const TVisibleDef& v : VisibleDefs) {
+        const bool permitted = v.Permit == dbaNone || (facts.App && facts.App->GetActionPermited(v.Permit));
+        (this->*v.Field)->setVisible(when.at(int(v.When)) && permitted && has(QString::fromUtf8(v.Right)));
+    }
+    for (int i = 0; i < FCompany.size(); ++i) {
+        if (!FCompany.at(i))
+            continue;
+        const QString name = facts.App ? facts.App->GetCompany(i).Name : QString();
+        FCompany.at(i)->setVisible(facts.CompanyFile && has(JoinPath(CompaniesShow + QStringList{name})));
+    }
+    for (TGrfDbAction& d : FBrw)
+        if (d.Action)
+            d.HasRight = has(BrwDbRight);
+    for (TGrfDbAction& d : FLoc)
+        if (d.Action)
+            d.HasRight = has(LocDbRight);
+}
+
+// ---- execution handlers ----------------------------------------------------------------
+
+void TLayerGrfActions::A_GrfSelectBasicExecute(QObject*)
+{
+    RunDialog(QStringLiteral("TSelectBasicDlg"), "A_GrfSelectBasicExecute");
+}
+
+void TLayerGrfActions::A_GrfSelectBySizeExecute(QObject*)
+{
+    RunDialog(QStringLiteral("TSelectBySizeDlg"), "A_GrfSelectBySizeExecute");
+}
+
+void TLayerGrfActions::A_GrfSelectByGrfAttrExecute(QObject*)
+{
+    RunDialog(QStringLiteral("TfrmSelectByGrfAttr"), "A_GrfSelectByGrfAttrExecute");
+}
+
+void TLayerGrfActions::A_GrfSelectByPlotExecute(QObject*)
+{
+    RunDialog(QStringLiteral("TSelectByPlotDlg"), "A_GrfSelectByPlotExecute");
+}
+
+void TLayerGrfActions::A_GrfSelectInternalDbExecute(QObject*)
+{
+    // No level is required: every level with a database may be chosen.
+    RunDialog(QStringLiteral("TSelectInternalDbDlg"), "A_GrfSelectInternalDbExecute",
+              {{QStringLiteral("RequiredLevels"), QVariantList()}});
+}
+
+void TLayerGrfActions::A_GrfSelectByDocumentsExecute(QObject*)
+{
+    RunDialog(QStringLiteral("TSelectByDocuments"), "A_GrfSelectByDocumentsExecute");
+}
+
+void TLayerGrfActions::A_GrfSelectByDocLinksExecute(QObject*)
+{
+    RunDialog(QStringLiteral("TSelectByDocLinks"), "A_GrfSelectByDocLinksExecute");
+}
+
+void TLayerGrfActions::A_GrfInfoTableExecute(QObject*)
+{
+    if (const TLayerGRFPtr layer = Layer())
+        layer->InfoBrowse();
+}
+
+void TLayerGrfActions::A_ShowFileInfoExecute(QObject*)
+{
+    if (const TLayerGRFPtr layer = Layer())
+        layer->FileInfo(layer->ActiveTableName());
+}
+
+void TLayerGrfActions::A_GrfExportToGrfExecute(QObject*) { OnLayer(&ILayerGRF::ExportToGrf); }
+void TLayerGrfActions::A_GrfExportToDGNExecute(QObject*) { OnLayer(&ILayerGRF::ExportToDGN); }
+void TLayerGrfActions::A_GrfExportToShpExecute(QObject*) { OnLayer(&ILayerGRF::ExportToShp); }
+void TLayerGrfActions::A_GrfImportFromAppExecute(QObject*) { OnLayer(&ILayerGRF::ImportFromApp); }
+void TLayerGrfActions::A_GrfImportFromGrfExecute(QObject*) { OnLayer(&ILayerGRF::ImportFromGrf); }
+void TLayerGrfActions::A_GrfImportFromDGNExecute(QObject*) { OnLayer(&ILayerGRF::ImportFromDGN); }
+void TLayerGrfActions::A_GrfImportFromShpExecute(QObject*) { OnLayer(&ILayerGRF::ImportFromShp); }
+
+void TLayerGrfActions::A_GrfImportPointArrayExecute(QObject*)
+{
+    // Both checks of the primary databases are on.
+    RunDialog(QStringLiteral("TImportGrfFromTxtDlg"), "A_GrfImportPointArrayExecute",
+              {{QStringLiteral("aTestovatExistenciPrimarniDB"), true},
+               {QStringLiteral("aZakazVrstvySPrimarniDB"), true}});
+}
+
+// The archive's commands live in the submenu that its menu item opens.
+void TLayerGrfActions::A_PelmoExecute(QObject*) {}
+
+void RegisterLayerGrfActions()
+{
+    RegisterClassCreator(TLayerGrfActions::ClassName, [](QVariantMap&) {
+        TMapGUI* gui = MapGUI();
+        if (!gui)
+            return false;
+        // One module however often the layer is activated.
+        if (!gui->FindActionModule(QStringLiteral("LayerGrfActions")))
+            gui->RegisterActionModule<TLayerGrfActions>();
+        return true;
+    });
+}

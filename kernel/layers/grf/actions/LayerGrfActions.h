@@ -1,0 +1,156 @@
+#pragma once
+// The commands through which the user reaches the graphic-file layer from
+// the main menu: the selections over the active file, the tools of the
+// active file and of the styles file, the code books and company code
+// books, the lists, the searches, the SQL queries and the documentation
+// archive. The GUI registry makes the module when the layer activates,
+// registers its actions, asks it for its rights, shows its actions by the
+// user's rights and keeps its SQL query template in the user's desktop.
+//
+// Every action is owned by the module and sits in its action list; the
+// module frees them with itself. Main thread only.
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/TemplateIntf.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class IObjArea;
+class IGrfAppInterface;
+
+class TLayerGrfActions : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    explicit TLayerGrfActions(QObject* Owner = nullptr);
+    ~TLayerGrfActions() override;
+
+    // The design-time actions, in their declared order.
+    QAction* A_GrfSelectBasic = nullptr;
+    QAction* A_GrfSelectGraphic = nullptr;
+    QAction* A_GrfSelectInternalDb = nullptr;
+    QAction* A_GrfSelectExternalDb = nullptr;
+    QAction* A_GrfSelectLoad = nullptr;
+    QAction* A_GrfSelectSave = nullptr;
+    QAction* A_EditObjLevels = nullptr;
+    QAction* A_EditObjStyles = nullptr;
+    QAction* A_EditObjPalette = nullptr;
+    QAction* A_EditObjLinkTable = nullptr;
+    QAction* A_EditDefs = nullptr;
+    QAction* A_EditGrfAttributes = nullptr;
+    QAction* A_GrfFindObject = nullptr;
+    QAction* A_EditCodeBook = nullptr;
+    QAction* A_ShowFileInfo = nullptr;
+    QAction* A_GrfBrwObject = nullptr;
+    QAction* A_EditStyleObjPalette = nullptr;
+    QAction* A_EditStyleObjLinkTable = nullptr;
+    QAction* A_GrfInfoTable = nullptr;
+    QAction* A_EditStyleDefs = nullptr;
+    QAction* A_GrfExportToDGN = nullptr;
+    QAction* A_GrfBrwDocuments = nullptr;
+    QAction* A_GrfExportToGrf = nullptr;
+    QAction* A_GrfImportFromDGN = nullptr;
+    QAction* A_GrfImportFromShp = nullptr;
+    QAction* A_GrfImportFromApp = nullptr;
+    QAction* A_GrfExportToShp = nullptr;
+    QAction* A_GrfUpdateDb = nullptr;
+    QAction* A_GrfSelectByGrfAttr = nullptr;
+    QAction* A_GrfBrwLock = nullptr;
+    QAction* A_EditObjLinkDbTable = nullptr;
+    QAction* A_GrfSelectByDocuments = nullptr;
+    QAction* A_CrossTest = nullptr;
+    QAction* A_GrfFindSelected = nullptr;
+    QAction* A_EditObjFileAccess = nullptr;
+    QAction* A_FastDelete = nullptr;
+    QAction* A_EditObjStyleThemes = nullptr;
+    QAction* A_GrfBrwSql = nullptr;
+    QAction* A_GrfImportFromGrf = nullptr;
+    QAction* A_GrfSelectBySize = nullptr;
+    QAction* A_GrfSelectByPlot = nullptr;
+    QAction* A_EditObjLabelThemes = nullptr;
+    QAction* A_EditObjLinkDocSite = nullptr;
+    QAction* A_Pelmo = nullptr;
+    QAction* A_SyncTest = nullptr;
+    QAction* A_CodeChanges = nullptr;
+    QAction* A_GrfFindDocument = nullptr;
+    QAction* A_GrfImportPointArray = nullptr;
+    QAction* A_GrfSelectByDocLinks = nullptr;
+
+    // Set when the user has finished drawing a selection area: the next
+    // idle update runs the graphic selection again.
+    bool FSelectGraphicAutoRun = false;
+    // The area drawn for the graphic selection; null when none.
+    std::shared_ptr<IObjArea> FSelectGraphicArea;
+
+    // A run-time action of one application database (null for a database
+    // bound to no level) and whether the user holds its right, which only
+    // RefreshRights sets.
+    struct TGrfDbAction
+    {
+        QAction* Action = nullptr;
+        bool HasRight = false;
+    };
+    // One list action and one search action per application database, in
+    // the order of the application's database registry.
+    QList<TGrfDbAction> FBrw;
+    QList<TGrfDbAction> FLoc;
+    // One action per company code book of the application.
+    QList<QAction*> FCompany;
+    // The current SQL query template; empty Data: no query was defined.
+    TTemplateCfg FSqlQuery;
+    bool SqlQueryDefined() const { return !FSqlQuery.Data.isEmpty(); }
+
+    // The SQL query template from Section + "\SqlQuery".
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    // The module's part of the rights tree, in the order of its branches.
+    void RegisterRights(const IRightsRegPtr& Rights) override;
+    // Shows each action by its right and the application's conditions, and
+    // sets HasRight of the per-database actions; changes nothing else.
+    void RefreshRights(const IRightsMgrPtr& Rights) override;
+
+    // The execution handlers built so far; each takes the action.
+    void A_GrfSelectBasicExecute(QObject* Sender);
+    void A_GrfSelectBySizeExecute(QObject* Sender);
+    void A_GrfSelectByGrfAttrExecute(QObject* Sender);
+    void A_GrfSelectByPlotExecute(QObject* Sender);
+    void A_GrfSelectInternalDbExecute(QObject* Sender);
+    void A_GrfSelectByDocumentsExecute(QObject* Sender);
+    void A_GrfSelectByDocLinksExecute(QObject* Sender);
+    void A_GrfInfoTableExecute(QObject* Sender);
+    void A_ShowFileInfoExecute(QObject* Sender);
+    void A_GrfExportToGrfExecute(QObject* Sender);
+    void A_GrfExportToDGNExecute(QObject* Sender);
+    void A_GrfExportToShpExecute(QObject* Sender);
+    void A_GrfImportFromAppExecute(QObject* Sender);
+    void A_GrfImportFromGrfExecute(QObject* Sender);
+    void A_GrfImportFromDGNExecute(QObject* Sender);
+    void A_GrfImportFromShpExecute(QObject* Sender);
+    void A_GrfImportPointArrayExecute(QObject* Sender);
+    void A_PelmoExecute(QObject* Sender);
+
+    // The key below the module's section that holds the SQL query template.
+    static const QString SqlQueryKey;
+    // The registered name of the module's class.
+    static const QString ClassName;
+
+private:
+    // What the application offers, as the rights depend on it.
+    struct TAppFacts
+    {
+        std::shared_ptr<IGrfAppInterface> App;
+        bool PrimaryDb = false;
+        bool RegisteredDb = false;
+        bool CodeBookMgr = false;
+        bool CompanyFile = false;
+    };
+    static TAppFacts AppFacts();
+};
+
+// Registers the class name "TLayerGrfActions": the module, made once in the
+// registry's GUI when the graphic-file layer activates.
+void RegisterLayerGrfActions();

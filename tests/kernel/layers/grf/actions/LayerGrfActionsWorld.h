@@ -1,0 +1,259 @@
+#pragma once
+// The world of the graphic-file layer's commands: the real GUI registry over
+// a main window, the module made by its class name as the layer's
+// activation makes it, a graphic-file layer over real graphic files of a
+// store of the embedded engine (its exports and imports recorded), an
+// application whose databases, company code books and permissions a test
+// sets, the real code-book manager and company register of that store, the
+// user's rights granted by name, recorders of the pieces run by class name,
+// of the reports shown and of the active-level tool bar's updates.
+#include "kernel/layers/grf/LayerGrfFixture.h"
+
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/browsers/CompanyFile.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/forms/HtmlReport.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/layers/grf/actions/LayerGrfActions.h"
+#include "support/LogCapture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace grfactions_world {
+
+using namespace grftest;
+using karbo::test::LogCapture;
+
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The rows of a ";"-separated table of the test's resources, without its
+// line of column names; each row must have Columns cells.
+inline QList<QStringList> ReadTable(const QString& Resource, int Columns)
+{
+    QList<QStringList> rows;
+    QFile file(Resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char(';'));
+        if (cells.size() == Columns)
+            rows << cells;
+    }
+    return rows;
+}
+
+// The application as the module asks it.
+class TActionsApp : public IGrfAppInterface
+{
+public:
+    int Databases = 2;
+    int PrimaryDatabases = 1;
+    QList<TAppCompanyRec> Companies;
+    QSet<int> Refused;
+
+    int GetDatabaseCount() override { return Databases; }
+    int GetPrimaryDatabaseCount() override { return PrimaryDatabases; }
+    int GetCompanyCount() override { return int(Companies.size()); }
+    TAppCompanyRec GetCompany(int aIndex) override { return Companies.value(aIndex); }
+    bool GetActionPermited(TDBAction Action) override { return !Refused.contains(int(Action)); }
+};
+
+inline TAppCompanyRec Company(const QString& Name, const QString& Caption, bool ReadOnly)
+{
+    TAppCompanyRec r;
+    r.Name = Name;
+    r.Caption = Caption;
+    r.ReadOnly = ReadOnly;
+    return r;
+}
+
+// The layer, its exports and imports written down instead of run.
+class TRecordingGrf : public TLayerGRF
+{
+public:
+    QStringList Calls;
+    void ExportToDGN() override { Calls << u("layer ExportToDGN"); }
+    void ExportToGrf() override { Calls << u("layer ExportToGrf"); }
+    void ExportToShp() override { Calls << u("layer ExportToShp"); }
+    void ImportFromApp() override { Calls << u("layer ImportFromApp"); }
+    void ImportFromGrf() override { Calls << u("layer ImportFromGrf"); }
+    void ImportFromShp() override { Calls << u("layer ImportFromShp"); }
+    void ImportFromDGN() override { Calls << u("layer ImportFromDGN"); }
+};
+
+class TGrfLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+    std::shared_ptr<TRecordingGrf> Grf;
+};
+
+class TTools : public IDbToolsMgr
+{
+public:
+    std::shared_ptr<ICodeBookMgr> GetCodeBook() override { return CodeBook; }
+    std::shared_ptr<ICompanyFile> GetCompanyFile() override { return Companies; }
+    ICodeBookMgrPtr CodeBook;
+    ICompanyFilePtr Companies;
+};
+
+// Grants the rights of its set, or every right.
+class TGranted : public IRightsMgr
+{
+public:
+    bool HasRight(const QString& RightName) override { return All || Granted.contains(RightName); }
+    using IRightsMgr::HasRight;
+    TDateTime GetUpdateTime() override { return 1; }
+    QSet<QString> Granted;
+    bool All = false;
+};
+
+// Writes each registration down as "name;code;caption" and keeps the
+// segments as they were given.
+class TRightsRecorder : public IRightsReg
+{
+public:
+    void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) override
+    {
+        Lines << Name.join(QLatin1Char('\\')) + QLatin1Char(';') + QString::number(int(DefaultGroups)) +
+                     QLatin1Char(';') + Description.join(QLatin1Char('\\'));
+        Segments << qMakePair(Name, Description);
+    }
+    QStringList Lines;
+    QList<QPair<QStringList, QStringList>> Segments;
+};
+
+class LayerGrfActionsWorld : public LayerGrfFixture
+{
+public:
+    void SetUp() override
+    {
+        LayerGrfFixture::SetUp();
+        App = std::make_shared<TActionsApp>();
+        App->Companies = {Company(u("FIRMY"), u("Firmy"), false), Company(u("DODAV"), u("Dodavatelé"), true)};
+        // The active file ROADS, attached in the layer's real configuration.
+        IGrfFilePtr roads = OpenFile(u("ROADS"));
+        ASSERT_TRUE(roads);
+        ASSERT_TRUE(roads->ObjectInsert(Point(1, 0, 1), false));
+        auto levels = NewMapObject<TObjLevels>();
+        levels->AddLevel(1, u("Silnice"));
+        ASSERT_TRUE(roads->ObjectWrite(levels, false));
+        roads->Close();
+        Grf = std::make_shared<TRecordingGrf>();
+        Cfg = TLayerConfig::Create<TLayerGrfCfg>();
+        Grf->SetCfg(Cfg);
+        Cfg->FileAdd(true, u("ROADS"), QString());
+        Cfg->SetActiveFileIndex(0);
+        Grf->SetApp(App);
+        Layers = std::make_shared<TGrfLayers>();
+        Layers->Grf = Grf;
+        Map->SetLayers(Layers);
+        Tools = std::make_shared<TTools>();
+        Tools->CodeBook = TCodeBookMgr::Attach(Db, u("CodeBook"), true);
+        Tools->Companies = TCompanyFile::Attach(Db, u("Company"), QString());
+        ASSERT_TRUE(Tools->CodeBook && Tools->Companies);
+        Map->SetDbTools(Tools);
+        Rights = std::make_shared<TGranted>();
+        SysAdmin->UserRights = Rights;
+        Main = std::make_unique<TMapMainForm>();
+        Gui = std::make_shared<TMapGUI>(Main.get());
+        Map->SetGUI(Gui);
+        FPreviousReport = THtmlReport::ShowWindow;
+        THtmlReport::ShowWindow = [this](const QString& Title, const QString&, const QStringList&) {
+            Reports << Title;
+        };
+        LayerGrfToolBarHooks().ActiveLevelUpdateData = [this] { ++LevelUpdates; };
+        RegisterLayerGrfActions();
+        QVariantMap params;
+        ASSERT_TRUE(RunClassCreator(u("TLayerGrfActions"), params, u("test")));
+        Module = qobject_cast<TLayerGrfActions*>(Gui->FindActionModule(u("LayerGrfActions")));
+        ASSERT_TRUE(Module);
+    }
+    void TearDown() override
+    {
+        RegisterClassCreator(u("TLayerGrfActions"), nullptr);
+        LayerGrfToolBarHooks() = TLayerGrfToolBarHooks();
+        THtmlReport::ShowWindow = FPreviousReport;
+        Map->SetGUI(nullptr);
+        Gui.reset();
+        Main.reset();
+        Map->SetDbTools(nullptr);
+        Map->SetLayers(nullptr);
+        Tools.reset();
+        Layers.reset();
+        Grf.reset();
+        Cfg.reset();
+        AppState = 0;
+        LayerGrfFixture::TearDown();
+    }
+
+    // The action of the module by its name; null when it has none.
+    QAction* Action(const QString& Name) const
+    {
+        for (QAction* a : Module->Actions)
+            if (a->objectName() == Name)
+                return a;
+        return nullptr;
+    }
+    // What the commands run so far did, in the notation of the catalogue's
+    // last column: the layer's operations, the pieces run by class name
+    // with their parameters, and the names nobody registered.
+    QStringList Observed(const LogCapture& Log) const
+    {
+        QStringList out = Grf->Calls;
+        for (const TRun& r : Runs) {
+            QString text = u("dialog ") + r.ClassName;
+            QStringList keys = r.Params.keys();
+            keys.sort();
+            for (const QString& k : keys) {
+                const QVariant v = r.Params.value(k);
+                const QString value = v.typeId() == QMetaType::QVariantList
+                                          ? u("[") + v.toStringList().join(QLatin1Char(',')) + u("]")
+                                          : (v.typeId() == QMetaType::Bool ? (v.toBool() ? u("true") : u("false"))
+                                                                            : v.toString());
+                text += QLatin1Char(' ') + k + QLatin1Char('=') + value;
+            }
+            out << text;
+        }
+        if (LevelUpdates > 0)
+            out << u("layer InfoBrowse");
+        for (const QString& title : Reports)
+            out << (title == u("Informace o souboru ROADS") ? u("layer FileInfo") : u("report ") + title);
+        for (const QString& line : Log.Lines(mtInf))
+            if (line.contains(u("není k dispozici")))
+                out << u("missing ") + line;
+        return out;
+    }
+
+    std::shared_ptr<TActionsApp> App;
+    std::shared_ptr<TRecordingGrf> Grf;
+    TLayerGrfCfgPtr Cfg;
+    std::shared_ptr<TGrfLayers> Layers;
+    std::shared_ptr<TTools> Tools;
+    std::shared_ptr<TGranted> Rights;
+    std::unique_ptr<TMapMainForm> Main;
+    std::shared_ptr<TMapGUI> Gui;
+    TLayerGrfActions* Module = nullptr;
+    QStringList Reports;
+    int LevelUpdates = 0;
+
+private:
+    decltype(THtmlReport::ShowWindow) FPreviousReport;
+};
+
+} // namespace grfactions_world
