@@ -627,6 +627,10 @@ private:
     // Releases the lock of one of FModeObjects; a refusal is a progress
     // warning.
     void ReleaseModeLock(const IGrfObjectPtr& Obj);
+    // Releases the locks of FModeObjects by their identifiers alone, under
+    // the names the set was made with: when the work file cannot be opened
+    // its objects cannot be read, and their locks must still go back.
+    void ReleaseModeLocksByIdt();
     // Whether the label mode was started allowing the text to be rewritten.
     bool FLabelTextAllowed = false;
 

@@ -281,6 +281,19 @@ void TLayerGRF::ReleaseModeLock(const IGrfObjectPtr& Obj)
         ProgressWarning(Html(ObjectName(Obj)) + QLatin1Char(' ') + Html(locks->LastMsg()));
 }
 
+void TLayerGRF::ReleaseModeLocksByIdt()
+{
+    const ILockMgrPtr locks = LockMgr();
+    if (!FModeObjects || !locks)
+        return;
+    const QString database = FModeObjects->GetDatabaseName();
+    const QString table = FModeObjects->GetGrfTableName();
+    FModeObjects->ReadIdts(pmProgress, QStringLiteral("Odemykám objekty"), QString(), [&](const TGrfIdt& Idt, double) {
+        if (!locks->Release(database, table, Idt))
+            ProgressWarning(Html(ObjectNameFictive(Idt)) + QLatin1Char(' ') + Html(locks->LastMsg()));
+    });
+}
+
 bool TLayerGRF::AdminAndReplace(TDBAction Action, IGrfObjectPtr& Dup, bool RefusalIsError, const QString& WriteError,
                                 const std::function<void(IGrfObject&)>& BeforeWrite)
 {
@@ -427,7 +440,7 @@ void TLayerGRF::ConnectDone(const TConnectKind& Kind, bool Ok, const IGrfObjectP
     TranGrf = WorkFile(true);
     if (!TranGrf) {
         // Nothing can be stored: the objects are given back as they are.
-        UnlockModeObjects();
+        ReleaseModeLocksByIdt();
         return;
     }
     TranDb = WorkDatabase();

@@ -117,7 +117,8 @@ void TLayerGRF::PlaceLabelDone(bool Ok, const IGrfObjectPtr& SrcObj)
     }
     TranGrf = WorkFile(true);
     if (!TranGrf) {
-        UnlockModeObjects();
+        // Nothing can be stored: the objects are given back as they are.
+        ReleaseModeLocksByIdt();
         return;
     }
     TranDb = WorkDatabase();

@@ -429,6 +429,8 @@ TEST_F(Connecting, TheRoadCompletionWithoutItsWorkFileClosesItsBracketAndArchive
     EXPECT_EQ(App->Calls.count(QStringLiteral("end %1").arg(int(dbaRdnConnect))), 1);
     EXPECT_TRUE(Connect->Given.isEmpty());
     EXPECT_EQ(StoredRecord(1), FirstRecord(1));
+    // The objects could not be read, and still their locks went back.
+    EXPECT_EQ(LockTable->Count(), 0);
     EXPECT_FALSE(Layer->ModeObjects());
     EXPECT_FALSE(Layer->TranGrf);
 }
@@ -444,6 +446,7 @@ TEST_F(Connecting, TheStreetCompletionWithoutItsWorkFileOpensNoBracket)
     EXPECT_TRUE(Standin->StepsOf(TStandInArchiveStep::skBegin).isEmpty());
     EXPECT_EQ(App->Calls.count(QStringLiteral("begin %1").arg(int(dbaStnConnect))), 0);
     EXPECT_TRUE(Connect->Given.isEmpty());
+    EXPECT_EQ(LockTable->Count(), 0);
     EXPECT_FALSE(Layer->ModeObjects());
 }
 

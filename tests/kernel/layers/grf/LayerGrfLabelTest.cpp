@@ -380,6 +380,24 @@ INSTANTIATE_TEST_SUITE_P(Paths, RefusedLabelMode,
                                          TRefusal{"ActionRefused", [](Labelling& T) { T.App->Prepare = false; }}),
                          [](const testing::TestParamInfo<TRefusal>& I) { return std::string(I.param.Name); });
 
+TEST_F(Labelling, WithoutItsWorkFileTheCompletionStoresNothingAndReleasesEveryLock)
+{
+    Select({1, 2, 3});
+    Layer->PlaceLabel();
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(LockTable->Count(), 3);
+    LayerAsc->Database = cz("NENI");
+    FinishLabel(true, MoveTurnAndHide);
+    LayerAsc->Database = Db;
+    EXPECT_FALSE(Errors().isEmpty()) << Texts().join(cz(" / ")).toStdString();
+    EXPECT_TRUE(Connect->Given.isEmpty());
+    for (int32_t n : {1, 2, 3})
+        EXPECT_TRUE(Unchanged(n)) << n;
+    EXPECT_EQ(LockTable->Count(), 0);
+    EXPECT_EQ(Layer->JustEditedCount(), 0);
+    EXPECT_FALSE(Layer->ModeObjects());
+}
+
 TEST_F(Labelling, AWalkBrokenOffStillPlacesTheLabelsOfTheObjectsLocked)
 {
     int accepted = 0;
