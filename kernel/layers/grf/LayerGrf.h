@@ -615,9 +615,10 @@ private:
     // Starts Mode for Action after the breakable modes stopped; null when
     // it does not run.
     std::shared_ptr<IOperatingMode> StartModeOnObjects(TDBAction Action, TOperatingModeType Mode);
-    // Releases every lock of FModeObjects and forgets them with TranObj and
-    // TranGrf.
+    // Releases every lock of FModeObjects and forgets them.
     void AbandonModeObjects();
+    // Forgets the objects of the ended mode with TranObj and the held files.
+    void ForgetModeObjects();
     // Gives Dup to the application for Action and rewrites the object with
     // it in one transaction of the work database; false, with the message
     // in the progress and nothing of the step kept, when either failed.

@@ -269,8 +269,14 @@ std::shared_ptr<IOperatingMode> TLayerGRF::StartModeOnObjects(TDBAction Action, 
 void TLayerGRF::AbandonModeObjects()
 {
     RunClosingStep([this] { UnlockModeObjects(); });
+    ForgetModeObjects();
+}
+
+void TLayerGRF::ForgetModeObjects()
+{
     FModeObjects.reset();
     TranObj.reset();
+    FLabelTextAllowed = false;
     ReleaseHeld();
 }
 
@@ -424,9 +430,7 @@ void TLayerGRF::ConnectDone(const TConnectKind& Kind, bool Ok, const IGrfObjectP
     // Declared first: runs after the bracket and the archive step closed.
     const auto end = qScopeGuard([this] {
         RedrawActiveSelect();
-        FModeObjects.reset();
-        TranObj.reset();
-        ReleaseHeld();
+        ForgetModeObjects();
     });
     if (!FModeObjects)
         return;

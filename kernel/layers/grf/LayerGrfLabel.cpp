@@ -104,10 +104,7 @@ void TLayerGRF::PlaceLabelDone(bool Ok, const IGrfObjectPtr& SrcObj)
     // Declared first: runs after the bracket and the archive step closed.
     const auto end = qScopeGuard([this] {
         RedrawAllSelect();
-        FModeObjects.reset();
-        TranObj.reset();
-        FLabelTextAllowed = false;
-        ReleaseHeld();
+        ForgetModeObjects();
     });
     if (!FModeObjects)
         return;
