@@ -40,6 +40,7 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
+#include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
@@ -88,6 +89,12 @@ int main(int argc, char** argv)
                            [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
     RegisterLayerGrfClass();
     RegisterLayerStnClass();
+    // The street connect tool bar, which the street-network layer's
+    // activation asks for beside a graphic-file layer.
+    RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbStnConnect>();
+    });
     RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
         Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
     });
