@@ -6,7 +6,10 @@
 // numbers are no numbers offered as nothing with one log line.
 #include "StnConnectWorld.h"
 
+#include "support/ImageWindowCanvas.h"
 #include "support/LogCapture.h"
+
+#include <QImage>
 
 #include <QRegularExpression>
 
@@ -221,7 +224,44 @@ TEST_F(StnConnect, TheHintNamesWhatIsUnderThePointer)
     EXPECT_EQ(mode->Hint(), u("Vybrat uliční úsek "));
 }
 
-TEST_F(StnConnect, ALapWhoseNumbersAreNoNumbersIsNoTargetAndLoggedOnce)
+// The pixel of the image at map point P after the mode painted into it, at
+// 0.1 m a pixel about the middle of the connecting segment.
+uint32_t PaintedAt(TOmStnConnect& Mode, const std::shared_ptr<IMapWindow>& Win, const TMapCoordF& P)
+{
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(0xFFFFFFFFu);
+    QPoint px;
+    {
+        karbo::test::TImageWindowCanvas canvas(&image);
+        canvas.Projection()->SetProjection(254, P, 1000, 0);
+        px = canvas.Projection()->TransformR2W(P);
+        Mode.WindowPaint(Win, canvas);
+    }
+    return image.pixel(px);
+}
+
+TEST_F(StnConnect, TheConnectingSegmentIsPaintedGreyWhileThereIsATarget)
+{
+    const auto mode = Start({1, 2}, false, true);
+    ASSERT_TRUE(mode);
+    const TAbscissa segment = mode->Abscissa();
+    const TMapCoordF middle((segment.P1.Y + segment.P2.Y) / 2, (segment.P1.X + segment.P2.X) / 2);
+    const uint32_t painted = PaintedAt(*mode, Window->Intf(), middle);
+    EXPECT_NE(painted, 0xFFFFFFFFu);
+    EXPECT_EQ(qRed(painted), qGreen(painted));
+    EXPECT_EQ(qGreen(painted), qBlue(painted));
+    EXPECT_LT(qRed(painted), 0xD0) << std::hex << painted;
+    Omd->Clear();
+    EXPECT_EQ(PaintedAt(*mode, Window->Intf(), middle), 0xFFFFFFFFu) << "no segment without a target";
+}
+
+// The mode's own error lines.
+QStringList ModeErrors(const karbo::test::LogCapture& Log)
+{
+    return Log.Lines(mtErr).filter(QRegularExpression(QStringLiteral("^TOmStnConnect: ")));
+}
+
+TEST_F(StnConnect, ALapWhoseNumbersAreNoNumbersIsNotOfferedUnderThePointerAndLoggedOnce)
 {
     karbo::test::LogCapture log;
     const auto mode = Start({1, 2}, false, false);
@@ -231,18 +271,31 @@ TEST_F(StnConnect, ALapWhoseNumbersAreNoNumbersIsNoTargetAndLoggedOnce)
     MoveTo(damaged);
     Click(damaged);
     EXPECT_EQ(mode->GetStreetLap(), (TStreetLap{1, 2})) << "nothing was under the pointer";
+    EXPECT_EQ(mode->UnderPointer(), TStreetLapInfo());
     EXPECT_EQ(Sound->Beeps, QList<TBeepType>{btDeletePoint});
+    const QStringList lines = ModeErrors(log);
+    ASSERT_EQ(lines.size(), 1) << log.Lines(mtErr).join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].contains(u("'x'"))) << lines[0].toStdString();
+    EXPECT_TRUE(Asked.isEmpty()) << "no dialog from damaged data";
+}
+
+TEST_F(StnConnect, ALapWhoseNumbersAreNoNumbersIsNoTargetAndLoggedOnce)
+{
+    karbo::test::LogCapture log;
+    const auto mode = Start({1, 2}, false, false);
+    ASSERT_TRUE(mode);
     mode->SetStreetLap(DamagedLap);
     mode->SetStreetLap(DamagedLap);
     EXPECT_EQ(mode->Target(), nullptr);
     EXPECT_EQ(mode->GetLapInfo(), TStreetLapInfo());
-    // One line for the pointer's search, one for the target: each once.
-    const QStringList lines = log.Lines(mtErr).filter(QRegularExpression(QStringLiteral("^TOmStnConnect: ")));
-    ASSERT_EQ(lines.size(), 2) << log.Lines(mtErr).join(u'|').toStdString();
-    EXPECT_TRUE(lines[0].contains(u("'x'"))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(u("1/12/41"))) << lines[1].toStdString();
+    const QStringList lines = ModeErrors(log);
+    ASSERT_EQ(lines.size(), 1) << log.Lines(mtErr).join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].contains(u("1/12/41"))) << lines[0].toStdString();
     EXPECT_FALSE(Omd->CanAccept());
-    EXPECT_TRUE(Asked.isEmpty()) << "no dialog from damaged data";
+    // Finishing asks (the target differs from the one given) and never raises.
+    Answer = true;
+    EXPECT_TRUE(Omd->ModeDeactivate(omStnConnect));
+    EXPECT_EQ(Asked.size(), 1);
 }
 
 } // namespace stnconnectmodetest
