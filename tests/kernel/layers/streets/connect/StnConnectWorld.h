@@ -10,6 +10,7 @@
 // global id, crossing 32 with one, and a lap line 40-41 whose "Crossing1"
 // is "x", each with its record, far from the rest.
 #include "../layer/StnLayerFixture.h"
+#include "../../../display/MeasureWorld.h"
 
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -35,19 +36,9 @@ namespace stnconnectworld {
 
 using namespace stnlayertest;
 
-class TBeeps : public ISoundMgr
-{
-public:
-    void Beep(TBeepType BT) override { Beeps.append(BT); }
-    QList<TBeepType> Beeps;
-};
-
-class TUserStore : public ICfgMgr
-{
-public:
-    IMapCfgStoragePtr GetDyn() override { return Dyn; }
-    std::shared_ptr<TMapCfgStorage> Dyn = TMapCfgStorage::Create();
-};
+// The recorded sounds and the user's store of the measuring mode's tests.
+using karbo::test::TBeeps;
+using karbo::test::TUserStore;
 
 // What the finishing call received.
 struct TFinished
