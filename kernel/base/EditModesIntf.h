@@ -15,6 +15,7 @@
 #include <memory>
 
 class IGrfObject;
+struct TRoadLap;
 
 // The finishing call of an editing, connecting or labelling mode: the action
 // the mode was started for, whether the user accepted, and the object as the
@@ -156,4 +157,35 @@ public:
     virtual ~IOMGrfLabel() = default;
     virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
     virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    // The user may rewrite the label text too; the object handed back then
+    // carries "AllowEditLabelText" as "-1" ("0" otherwise). The body serves
+    // doubles that do not look at it.
+    virtual void SetAllowEditText(bool Value) { (void)Value; }
+};
+
+// The road-network connection mode (omRdnConnect). The object handed back
+// carries "RoadNumber", "RoadClass", "Junction1" and "Junction2" (an empty
+// "Junction1": no connection).
+class IOMRdnConnect
+{
+public:
+    virtual ~IOMRdnConnect() = default;
+    virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    // The road section the mode starts at (zeros: none).
+    virtual void SetRoadLap(const TRoadLap& Value) = 0;
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    virtual void SetAllowEmpty(bool Value) = 0;
+};
+
+// The public-lighting connection mode (omLgtConnect). The object handed back
+// carries "InventoryNumber" (empty: no device).
+class IOMLgtConnect
+{
+public:
+    virtual ~IOMLgtConnect() = default;
+    virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    // The device the mode starts at (empty: none).
+    virtual void SetInventoryNumber(const QString& Value) = 0;
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    virtual void SetAllowEmpty(bool Value) = 0;
 };

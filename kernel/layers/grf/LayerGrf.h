@@ -578,6 +578,58 @@ private:
     void ReleaseTranLock(const IGrfObjectPtr& Obj, bool AppName);
     void EndTran();
 
+    // --- network connections of the objects in hand and the placing of
+    // their labels (LayerGrfConnect.cpp, LayerGrfLabel.cpp) ---
+public:
+    // Lock the objects in hand and start the connection mode of the street
+    // network, the address points, the road network or the public lighting,
+    // or the label mode, on the last object locked; the completions store
+    // what the user chose in every locked object and release the locks.
+    void StnConnect() override;
+    void AdrConnect() override;
+    void RdnConnect() override;
+    void LgtConnect() override;
+    void PlaceLabel() override;
+    // Ok False: the user cancelled. SrcObj is the object the mode hands back
+    // with the chosen connection or label placement.
+    void StnConnectDone(bool Ok, const IGrfObjectPtr& SrcObj);
+    void AdrConnectDone(bool Ok, const IGrfObjectPtr& SrcObj);
+    void RdnConnectDone(bool Ok, const IGrfObjectPtr& SrcObj);
+    void LgtConnectDone(bool Ok, const IGrfObjectPtr& SrcObj);
+    void PlaceLabelDone(bool Ok, const IGrfObjectPtr& SrcObj);
+    // The last object locked for a connection or label mode.
+    IGrfObjectPtr TranObj;
+    // What differs between the four connections (LayerGrfConnect.cpp).
+    struct TConnectKind;
+
+private:
+    // Asks the application, locks the objects in hand for the connection,
+    // asks Before for the mode's starting value and starts the mode; null
+    // (every lock taken released) when it does not run.
+    std::shared_ptr<IOperatingMode> BeginConnect(const TConnectKind& Kind, const std::function<bool()>& Before);
+    void ConnectDone(const TConnectKind& Kind, bool Ok, const IGrfObjectPtr& SrcObj);
+    // Locks the objects in hand for Action into a new FModeObjects, the last
+    // one in TranObj, after the lock test of a single object; lrError when
+    // that test refused (its warning shown) or nothing could be walked.
+    TReadResult LockModeObjects(TDBAction Action, const QString& Description);
+    // Starts Mode for Action after the breakable modes stopped; null when
+    // it does not run.
+    std::shared_ptr<IOperatingMode> StartModeOnObjects(TDBAction Action, TOperatingModeType Mode);
+    // Releases every lock of FModeObjects and forgets them with TranObj and
+    // TranGrf.
+    void AbandonModeObjects();
+    // Gives Dup to the application for Action and rewrites the object with
+    // it in one transaction of the work database; false, with the message
+    // in the progress and nothing of the step kept, when either failed.
+    // BeforeWrite prepares Dup between the two.
+    bool AdminAndReplace(TDBAction Action, IGrfObjectPtr& Dup, bool RefusalIsError, const QString& WriteError,
+                         const std::function<void(IGrfObject&)>& BeforeWrite);
+    // Releases the lock of one of FModeObjects; a refusal is a progress
+    // warning.
+    void ReleaseModeLock(const IGrfObjectPtr& Obj);
+    // Whether the label mode was started allowing the text to be rewritten.
+    bool FLabelTextAllowed = false;
+
 private:
     // What a creation's label step or an editing holds while its mode runs.
     struct TPendingStep;
