@@ -41,6 +41,7 @@
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
+#include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
@@ -90,6 +91,12 @@ int main(int argc, char** argv)
     RegisterLayerGrfClass();
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
+    // The street connect tool bar, which the street-network layer's
+    // activation asks for beside a graphic-file layer.
+    RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbStnConnect>();
+    });
     RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
         Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
     });

@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/streets/layer/OmStnConnect.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
@@ -291,4 +292,7 @@ int TLayerStn::GetSelectStreetCount()
 void RegisterLayerStnClass()
 {
     RegisterLayerClass(ltStn, [] { return std::make_shared<TLayerStn>(); });
+    // The connect mode that the layer's activation registers with the
+    // dispatcher.
+    RegisterStnConnectModeClass();
 }

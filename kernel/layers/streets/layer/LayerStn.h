@@ -25,6 +25,7 @@
 
 class IObjLine;
 class IObjLineDisplay;
+class IPileElement;
 
 // Creating and editing graphic objects reach the layer's searches through
 // ILayerStnLocation.
@@ -217,6 +218,29 @@ public:
     static const QString StreetLapMissingText;
     static const QString CrossingMissingText;
 
+    // ---- record editing and documents (LayerStnEdit.cpp) ------------------------------
+    // The record dialog of a street, a lap or a crossing, editable when
+    // Edit; true when a confirmed change was written. One edit is one
+    // transaction of the network database: the record, its graphic objects
+    // (label texts, application data) and the matching elements of the pile
+    // are written together or not at all, and a failure shows its error.
+    // A record without a graphic object is written alone.
+    bool EditStreet(int32_t StreetNumber, bool Edit) override;
+    bool EditStreetLap(const TStreetLap& Lap, bool Edit) override;
+    bool EditCrossing(int32_t Crossing, bool Edit) override;
+    // The documents store of the network and the documents linked to one
+    // of its objects, in the link table "StreetNet_Doc".
+    void DocumentsBrw() override;
+    void DocumentsEdit(const TGrfIdt& aIdt, bool aEdit) override;
+
+    // The table of the network's documents.
+    static const QString DocumentTableName;
+    // The errors of a failed edit.
+    static const QString StreetWriteError;
+    static const QString StreetObjectWriteError;
+    static const QString StreetLapWriteError;
+    static const QString CrossingWriteError;
+
     // The levels of the object file.
     static constexpr uint16_t CertificateLevel = 0;
     static constexpr uint16_t StreetLapLevel = 1;
@@ -269,6 +293,21 @@ private:
     // The lap lines of Rect, the best by Better into LResult and LSize;
     // Info the best when the read completed. Raises what a lap's numbers raise.
     bool NearestLap(const TMapRectF& Rect, const TLapMeasure& Better, TStreetLapInfo& Info);
+    // A change of one graphic object of the network: the object as it is
+    // to be stored and what its pile elements (those of its identifier)
+    // become; Change answers whether it changed the element.
+    struct TObjectChange
+    {
+        IGrfObjectPtr Obj;
+        std::function<bool(IPileElement& Element)> Change;
+    };
+    // Writes the record (WriteRecord), then each object and its pile
+    // elements, in one transaction; the first failure shows its error
+    // (RecordError for the record and the transaction, ObjectError for an
+    // object or the pile) and takes everything back.
+    bool WriteEdit(const std::function<bool()>& WriteRecord, const QString& RecordError,
+                   const QList<TObjectChange>& Objects, const QString& ObjectError, TProgressMode Progress,
+                   const QString& ProgressCaption);
     // Adds the pile's table name and its last error to the drawing report.
     void ReportPileError();
     // Whether File is attached and its table exists.
@@ -343,5 +382,6 @@ private:
 };
 using TLayerStnPtr = std::shared_ptr<TLayerStn>;
 
-// Registers the layer's creator for ltStn with the layer manager.
+// Registers the layer's creator for ltStn with the layer manager, and the
+// class of its connect mode by name.
 void RegisterLayerStnClass();

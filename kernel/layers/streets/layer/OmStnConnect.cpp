@@ -1,0 +1,310 @@
+#include "kernel/layers/streets/layer/OmStnConnect.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapOMDTypes.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Polyline.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/SoundMgr.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/layers/streets/cfg/LayerStnCfg.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfRoutines.h"
+
+const QString TOmStnConnect::ClassName = QStringLiteral("TOmStnConnect");
+const QString TOmStnConnect::BreakQuestionKey =
+    QStringLiteral("Tvorba/editace\\Přerušení připojování k úseku liniové sítě");
+const QString TOmStnConnect::BreakQuestionText = QStringLiteral("Přerušit připojování k úseku liniové sítě?");
+const QString TOmStnConnect::CursorName = QStringLiteral("CUR_CROSSSELECT");
+
+namespace {
+
+// The object kind of a crossing's point.
+constexpr uint8_t PointKind = 1;
+
+const QString AdStreetNumber = QStringLiteral("StreetNumber");
+const QString AdCrossing1 = QStringLiteral("Crossing1");
+const QString AdCrossing2 = QStringLiteral("Crossing2");
+const QString AdGid = QStringLiteral("Gid");
+const QString AdMainStreetNumber = QStringLiteral("MainStreetNumber");
+const QString AdCrossingNumber = QStringLiteral("CrossingNumber");
+
+IMapOMDPtr Omd()
+{
+    return Map ? Map->GetOMD() : nullptr;
+}
+
+void Beep(TBeepType Sound)
+{
+    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+        sound->Beep(Sound);
+}
+
+// A decimal number of the application data; false when it is none.
+bool DecimalItem(const IGrfObject& Obj, const QString& Name, int32_t& Value)
+{
+    bool ok = false;
+    Value = Obj.GetAppData(Name).toInt(&ok, 10);
+    if (!ok)
+        Value = 0;
+    return ok;
+}
+
+} // namespace
+
+TOmStnConnect::TOmStnConnect(TOperatingModeType ModeType, TDBAction Action) : TOperatingMode(ModeType, Action) {}
+
+std::shared_ptr<ILayerStn> TOmStnConnect::Stn()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetStn() : nullptr;
+}
+
+bool TOmStnConnect::ReadTarget(const IGrfObject& Target, TStreetLapInfo& Info)
+{
+    Info = TStreetLapInfo();
+    bool ok = true;
+    if (Target.GetKind() == PointKind) {
+        int32_t crossing = 0;
+        // A crossing without a main street belongs to street 0.
+        DecimalItem(Target, AdMainStreetNumber, Info.StreetNumber);
+        ok = DecimalItem(Target, AdCrossingNumber, crossing);
+        Info.StreetLap = TStreetLap{0, crossing};
+    } else {
+        ok = DecimalItem(Target, AdStreetNumber, Info.StreetNumber) &&
+             DecimalItem(Target, AdCrossing1, Info.StreetLap.Crossing1) &&
+             DecimalItem(Target, AdCrossing2, Info.StreetLap.Crossing2);
+    }
+    Info.GID = Target.GetGid();
+    if (ok)
+        return true;
+    LogOnce(QStringLiteral("the object %1 of the street network has numbers that are no numbers and cannot be "
+                           "connected to")
+                .arg(GrfIdtToStr(Target.GetIdt())));
+    Info = TStreetLapInfo();
+    return false;
+}
+
+void TOmStnConnect::LogOnce(const QString& Text)
+{
+    if (FLogged.contains(Text))
+        return;
+    FLogged.insert(Text);
+    WriteLogLineFmt(mtErr, QStringLiteral("TOmStnConnect: %s"), {Text});
+}
+
+void TOmStnConnect::SetGrfObject(const std::shared_ptr<IGrfObject>& Value)
+{
+    FObj = Value ? std::dynamic_pointer_cast<IGrfObject>(Value->Duplicate()) : nullptr;
+    UpdateAbscissa();
+}
+
+void TOmStnConnect::SetTarget(const std::shared_ptr<IGrfObject>& Obj)
+{
+    TStreetLapInfo info;
+    if (Obj && ReadTarget(*Obj, info)) {
+        FTarget = Obj;
+        FTargetInfo = info;
+    } else {
+        FTarget.reset();
+        FTargetInfo = TStreetLapInfo();
+    }
+    UpdateAbscissa();
+}
+
+void TOmStnConnect::UpdateAbscissa()
+{
+    FAbs = TAbscissa{};
+    if (!FObj || !FTarget)
+        return;
+    FAbs.P1 = FObj->GetOrigin();
+    FAbs.P2 = NearestCoordOnLines(FTarget->BasicContour(), FAbs.P1);
+}
+
+void TOmStnConnect::SetStreetLap(const TStreetLap& Value)
+{
+    FoldLap = Value;
+    std::shared_ptr<IGrfObject> target;
+    if (const std::shared_ptr<ILayerStn> stn = Stn()) {
+        if (Value.Crossing1 != 0)
+            stn->StreetLapObj(Value, target);
+        else if (Value.Crossing2 != 0)
+            stn->CrossingObj(Value.Crossing2, target);
+    }
+    SetTarget(target);
+    RedrawModesAndControls();
+}
+
+bool TOmStnConnect::CanAccept()
+{
+    const IMapOMDPtr omd = Omd();
+    return omd && omd->ActiveMode() == omStnConnect && (FTarget || FAllowEmpty);
+}
+
+void TOmStnConnect::Accept()
+{
+    FOk = true;
+    if (!FObj)
+        return;
+    const TStreetLapInfo info = GetLapInfo();
+    FObj->SetAppData(AdStreetNumber, QString::number(info.StreetNumber));
+    FObj->SetAppData(AdCrossing1, QString::number(info.StreetLap.Crossing1));
+    FObj->SetAppData(AdCrossing2, QString::number(info.StreetLap.Crossing2));
+    FObj->SetAppData(AdGid, QString::number(info.GID));
+}
+
+void TOmStnConnect::Clear()
+{
+    SetTarget(nullptr);
+    RedrawModesAndControls();
+}
+
+bool TOmStnConnect::CanFinish()
+{
+    if (FOk || GetStreetLap() == FoldLap)
+        return true;
+    return ShowOptionalQuestion(BreakQuestionKey, BreakQuestionText, true);
+}
+
+void TOmStnConnect::SignalDeactivate(bool Finished)
+{
+    if (Finished && FCallBack)
+        FCallBack(FAction, FOk, FObj);
+}
+
+TMapRectF TOmStnConnect::ActiveRect(float Angle)
+{
+    TMapRectF rect{{}, {}, Angle};
+    bool any = false;
+    for (const std::shared_ptr<IGrfObject>& obj : {FObj, FTarget}) {
+        if (!obj)
+            continue;
+        const TMapRectF r = obj->Rect(Angle);
+        rect = any ? UnionRectF(rect, r) : r;
+        any = true;
+    }
+    return rect;
+}
+
+double TOmStnConnect::Tolerance(const std::shared_ptr<IMapWindow>& MapWin)
+{
+    const IMapOMDPtr omd = Omd();
+    const IMapProjectionPtr projection = MapWin ? MapWin->GetProjection() : nullptr;
+    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (projection ? projection->OnePixelSize() : 0);
+}
+
+void TOmStnConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+{
+    (void)Shift;
+    FMove = TStreetLapInfo();
+    const std::shared_ptr<ILayerStn> stn = Stn();
+    const double tolerance = Tolerance(MapWin);
+    TStreetLapInfo near;
+    const auto found = [&](bool Crossing) {
+        try {
+            return Crossing ? stn->NearCrossing(RP, tolerance, near) : stn->NearStreetLap(RP, tolerance, near);
+        } catch (const std::exception& e) {
+            // A lap line whose numbers are no numbers: nothing is offered.
+            LogOnce(QString::fromUtf8(e.what()));
+            near = TStreetLapInfo();
+            return false;
+        }
+    };
+    QString name;
+    if (stn && FAllowCrossings && found(true)) {
+        FMove = near;
+        stn->CrossingName(FMove.StreetLap.Crossing2, cncBoth, name);
+        SetWindowsCursor(MapCursor(CursorName), false);
+        FHint = QStringLiteral("Vybrat uliční křižovatku ") + name;
+    } else if (stn && found(false)) {
+        FMove = near;
+        stn->StreetLapName(FMove.StreetLap, true, name);
+        SetWindowsCursor(MapCursor(CursorName), false);
+        FHint = QStringLiteral("Vybrat uliční úsek ") + name;
+    } else {
+        SetWindowsCursor(crCross, false);
+        FHint = QStringLiteral("Vybrat uliční úsek ") + (FAllowCrossings ? QStringLiteral("nebo křižovatku") : QString());
+    }
+}
+
+void TOmStnConnect::AcceptAndFinish()
+{
+    Accept();
+    if (const IMapOMDPtr omd = Omd())
+        omd->ModeDeactivate(omStnConnect);
+}
+
+void TOmStnConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+{
+    (void)MapWin, (void)RP;
+    if (Shift) {
+        if (const IMapOMDPtr omd = Omd())
+            omd->ModeDeactivate(omStnConnect);
+        return;
+    }
+    const std::shared_ptr<ILayerStn> stn = Stn();
+    if (FMove.Idt.Kind != 0 && stn) {
+        SetTarget(stn->GetObject(FMove.Idt));
+        Beep(btInsertPoint);
+        const ILayerStnCfgPtr cfg = std::dynamic_pointer_cast<ILayerStnCfg>(stn->GetCfg());
+        if (FTarget && cfg && cfg->GetAutoConnect()) {
+            AcceptAndFinish();
+            return;
+        }
+    } else {
+        Beep(btDeletePoint);
+        if (FAllowEmpty)
+            SetTarget(nullptr);
+    }
+    RedrawModesAndControls();
+}
+
+void TOmStnConnect::PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
+                                           bool Shift)
+{
+    (void)MapWin, (void)RP;
+    if (!Shift)
+        AcceptAndFinish();
+}
+
+void TOmStnConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC)
+{
+    (void)MapWin;
+    if (!FObj)
+        return;
+    if (FTarget) {
+        MC.Pen()->SetDashStyle(dsSolid);
+        MC.Pen()->SetWidth(TMapSize{ConnectWidthPoints, muPoint});
+        MC.Pen()->SetColor(ConnectColor);
+        MC.DrawLine(FAbs.P1, FAbs.P2);
+        MC.Brush()->AssignSolid(ConnectColor);
+        const IMapProjectionPtr projection = MC.Projection();
+        MC.FillCircle(FAbs.P2, projection ? projection->MapSize(ConnectDiscPoints, muPoint) : 0);
+        FTarget->Draw(MC, dmSelect);
+    }
+    // The graphic-file layer's set of edited objects is not offered to the
+    // modes; the object stands for it.
+    if (FAllowModeObjects)
+        FObj->Draw(MC, dmLocated);
+}
+
+void RegisterStnConnectModeClass()
+{
+    RegisterClassCreator(TOmStnConnect::ClassName, [](QVariantMap& Params) {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        if (!omd)
+            return false;
+        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), TOmStnConnect::ClassName,
+                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
+                              return TOperatingMode::Create<TOmStnConnect>(Mode, Action);
+                          });
+        return true;
+    });
+}

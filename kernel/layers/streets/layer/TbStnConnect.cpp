@@ -1,0 +1,290 @@
+#include "kernel/layers/streets/layer/TbStnConnect.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DbActionTable.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/layers/streets/layer/OmStnConnect.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+
+const QString TTbStnConnect::Caption = QStringLiteral("Připojení úseku uliční sítě");
+
+namespace {
+
+// The bound items, in the order of FBoundItems.
+enum : size_t { biConnect, biAccept, biCancel, biClear };
+
+IMapOMDPtr Omd()
+{
+    return Map ? Map->GetOMD() : nullptr;
+}
+
+std::shared_ptr<ILayerStn> Stn()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetStn() : nullptr;
+}
+
+// Whether the application connects objects to the street network at all.
+bool ConnectionOffered()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
+    const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
+    return app && app->ActionExists(dbaStnConnect);
+}
+
+QLabel* NewLabel(QWidget* Owner, const char* Name, const QString& Text)
+{
+    auto* label = new QLabel(Text, Owner);
+    label->setObjectName(QLatin1String(Name));
+    return label;
+}
+
+QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width)
+{
+    auto* edit = new QLineEdit(Owner);
+    edit->setObjectName(QLatin1String(Name));
+    edit->setReadOnly(true);
+    edit->setFixedWidth(Width);
+    return edit;
+}
+
+} // namespace
+
+TTbStnConnect::TTbStnConnect(QWidget* Owner) : TMapToolBar(Owner)
+{
+    QToolBar* bar = ToolBar();
+    StnConnectBtn = NewItem(this, "StnConnectBtn", QStringLiteral("Připojit k úseku uliční sítě"),
+                            QStringLiteral("Připojit k úseku uliční sítě"), -1);
+    A_StreetLapSelect = NewItem(TBActions, "A_StreetLapSelect", QStringLiteral("Úsek ..."),
+                                QStringLiteral("Vyhledat úsek uliční sítě v seznamu"), -1);
+    A_StreetCrossSelect = NewItem(TBActions, "A_StreetCrossSelect", QStringLiteral("Křižovatku ..."),
+                                  QStringLiteral("Vyhledat křižovatku uliční sítě v seznamu"), -1);
+    connect(A_StreetLapSelect, &QAction::triggered, this, [this] { A_StreetLapSelectExecute(); });
+    connect(A_StreetCrossSelect, &QAction::triggered, this, [this] { A_StreetCrossSelectExecute(); });
+    ClearBtn = NewItem(this, "ClearBtn", QStringLiteral("Vymazat připojení k úseku"),
+                       QStringLiteral("Vymazat připojení k úseku"), -1);
+    AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Potvrzení úseku"), QStringLiteral("Potvrzení úseku"), -1);
+    CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit"), -1);
+    FBoundItems = {StnConnectBtn, AcceptBtn, CancelBtn, ClearBtn};
+    // Until an application command is bound, each item does the command's
+    // work itself.
+    connect(StnConnectBtn, &QAction::triggered, this, [this] {
+        if (FBound[biConnect])
+            FBound[biConnect]->trigger();
+    });
+    connect(AcceptBtn, &QAction::triggered, this, [this] {
+        if (FBound[biAccept]) {
+            FBound[biAccept]->trigger();
+        } else if (const IMapOMDPtr omd = Omd(); omd && omd->CanAccept()) {
+            // The dispatcher ends the mode it accepted.
+            omd->Accept();
+        }
+    });
+    connect(CancelBtn, &QAction::triggered, this, [this] {
+        if (FBound[biCancel])
+            FBound[biCancel]->trigger();
+        else if (const IMapOMDPtr omd = Omd())
+            omd->ModeDeactivate(omStnConnect);
+    });
+    connect(ClearBtn, &QAction::triggered, this, [this] {
+        if (FBound[biClear])
+            FBound[biClear]->trigger();
+        else if (const IMapOMDPtr omd = Omd(); omd && omd->CanClear())
+            omd->Clear();
+    });
+
+    UsekLab = NewLabel(bar, "UsekLab", QStringLiteral(" Úsek "));
+    CrossLab = NewLabel(bar, "CrossLab", QStringLiteral(" Křižovatka"));
+    Crossing1Edi = NewEdit(bar, "Crossing1Edi", 60);
+    DotLab = NewLabel(bar, "DotLab", QStringLiteral(" · "));
+    Crossing2Edi = NewEdit(bar, "Crossing2Edi", 60);
+    StreetLab = NewLabel(bar, "StreetLab", QStringLiteral(" Ulice "));
+    LapNameEdi = NewEdit(bar, "LapNameEdi", 160);
+    GIDLab = NewLabel(bar, "GIDLab", QStringLiteral(" GID"));
+    GidEdi = NewEdit(bar, "GidEdi", 110);
+
+    FindMnu = new QMenu(bar);
+    FindMnu->setObjectName(QStringLiteral("FindMnu"));
+    LapMnu = FindMnu->addAction(A_StreetLapSelect->text());
+    LapMnu->setObjectName(QStringLiteral("LapMnu"));
+    CrossMnu = FindMnu->addAction(A_StreetCrossSelect->text());
+    CrossMnu->setObjectName(QStringLiteral("CrossMnu"));
+    // The menu items follow their actions.
+    for (auto [item, action] : {std::pair{LapMnu, A_StreetLapSelect}, std::pair{CrossMnu, A_StreetCrossSelect}}) {
+        item->setToolTip(action->toolTip());
+        item->setStatusTip(action->statusTip());
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+        connect(action, &QAction::changed, item, [item, action] {
+            item->setEnabled(action->isEnabled());
+            item->setVisible(action->isVisible());
+        });
+    }
+    FindBtn = NewItem(this, "FindBtn", QStringLiteral("Vyhledat"), QStringLiteral("Vyhledat v seznamu"), -1);
+    FindBtn->setMenu(FindMnu);
+
+    bar->addAction(StnConnectBtn);
+    bar->addSeparator();
+    for (QWidget* control : QList<QWidget*>{UsekLab, CrossLab, Crossing1Edi, DotLab, Crossing2Edi, StreetLab, LapNameEdi,
+                                            GIDLab, GidEdi})
+        AddControl(control);
+    bar->addAction(FindBtn);
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(FindBtn)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    bar->addAction(ClearBtn);
+    bar->addSeparator();
+    bar->addAction(AcceptBtn);
+    bar->addAction(CancelBtn);
+}
+
+QAction* TTbStnConnect::AddControl(QWidget* Control)
+{
+    QAction* item = ToolBar()->addWidget(Control);
+    FControls.append({Control, item});
+    return item;
+}
+
+bool TTbStnConnect::Shown(QWidget* Control) const
+{
+    for (const auto& [control, item] : FControls)
+        if (control == Control)
+            return item->isVisible();
+    return false;
+}
+
+void TTbStnConnect::SetProperties()
+{
+    TMapToolBar::SetProperties();
+    ToolBar()->setWindowTitle(Caption);
+    SetCurrentDock(1);
+    FDockPos = 3;
+    FDockRow = 0;
+    ImageIndex = Image;
+    DefaultVisible = false;
+    DependentModes = TOperatingModeTypes{omStnConnect};
+}
+
+void TTbStnConnect::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolBar::LoadConfiguration(Cfg, Section);
+    // Top and bottom only: the bar is too wide for the sides.
+    SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
+}
+
+void TTbStnConnect::Bind(size_t Index, const QString& ActionName, const QString& Hint)
+{
+    QAction* item = FBoundItems[Index];
+    FBound[Index] = AppAction(ActionName);
+    if (FBound[Index]) {
+        item->setIcon(FBound[Index]->icon());
+        if (Hint.isEmpty()) {
+            item->setToolTip(FBound[Index]->toolTip());
+            item->setStatusTip(FBound[Index]->statusTip());
+        }
+    }
+    if (!Hint.isEmpty()) {
+        item->setToolTip(Hint);
+        item->setStatusTip(Hint);
+    }
+}
+
+void TTbStnConnect::Activate()
+{
+    TMapToolBar::Activate();
+    Bind(biConnect, DbActionName(dbaStnConnect), QString());
+    Bind(biAccept, QStringLiteral("A_AcceptMode"), QStringLiteral("Potvrzení úseku"));
+    Bind(biCancel, QStringLiteral("A_CancelMode"), QString());
+    Bind(biClear, QStringLiteral("A_ClearMode"), QStringLiteral("Vymazat připojení k úseku"));
+}
+
+std::shared_ptr<TOmStnConnect> TTbStnConnect::Running()
+{
+    const IMapOMDPtr omd = Omd();
+    return omd ? std::dynamic_pointer_cast<TOmStnConnect>(omd->GetRunningMode(omStnConnect)) : nullptr;
+}
+
+void TTbStnConnect::UpdateControls()
+{
+    TMapToolBar::UpdateControls();
+    QToolBar* bar = ToolBar();
+    bar->setUpdatesEnabled(false);
+    const bool offered = ConnectionOffered();
+    Hidden = !offered;
+    if (!offered && ToolVisible())
+        SetToolVisible(false);
+    const IMapOMDPtr omd = Omd();
+    const bool active = omd && omd->ActiveMode() == omStnConnect;
+    const bool editing = active && !IsAppState(asProcess);
+    const std::shared_ptr<TOmStnConnect> mode = Running();
+    for (size_t k : {biAccept, biCancel, biClear}) {
+        const QPointer<QAction>& bound = FBound[k];
+        const bool commandEnabled = bound ? bound->isEnabled() : (k != biAccept || (omd && omd->CanAccept())) &&
+                                                                    (k != biClear || (omd && omd->CanClear()));
+        FBoundItems[k]->setEnabled(commandEnabled && active);
+    }
+    if (FBound[biConnect])
+        StnConnectBtn->setEnabled(FBound[biConnect]->isEnabled());
+    A_StreetLapSelect->setEnabled(editing);
+    A_StreetCrossSelect->setEnabled(editing);
+    A_StreetCrossSelect->setVisible(mode && mode->GetAllowCrossings());
+    for (QLineEdit* edit : {Crossing1Edi, Crossing2Edi, LapNameEdi})
+        edit->setEnabled(editing);
+    const auto show = [this](QWidget* Control, bool Visible) {
+        for (const auto& [control, item] : FControls)
+            if (control == Control)
+                item->setVisible(Visible);
+    };
+    if (mode) {
+        const TStreetLapInfo info = mode->GetLapInfo();
+        const bool lap = info.StreetLap.Crossing1 != 0 || info.StreetLap.Crossing2 == 0;
+        show(UsekLab, lap);
+        show(DotLab, lap);
+        show(Crossing2Edi, lap);
+        show(CrossLab, !lap);
+        Crossing1Edi->setText(QString::number(lap ? info.StreetLap.Crossing1 : info.StreetLap.Crossing2));
+        Crossing2Edi->setText(lap ? QString::number(info.StreetLap.Crossing2) : QString());
+        const std::shared_ptr<ILayerStn> stn = Stn();
+        LapNameEdi->setText(stn ? stn->StreetName(info.StreetNumber, QString()) : QString());
+        show(GIDLab, info.GID != 0);
+        show(GidEdi, info.GID != 0);
+        GidEdi->setText(info.GID != 0 ? FloatToStrGrouped(0, false, double(info.GID)) : QString());
+    } else {
+        for (QLineEdit* edit : {Crossing1Edi, Crossing2Edi, LapNameEdi})
+            edit->clear();
+    }
+    bar->setUpdatesEnabled(true);
+}
+
+void TTbStnConnect::A_StreetLapSelectExecute()
+{
+    const std::shared_ptr<TOmStnConnect> mode = Running();
+    const std::shared_ptr<ILayerStn> stn = Stn();
+    if (!mode || !stn)
+        return;
+    TStreetLap lap = mode->GetStreetLap();
+    if (stn->SelectStreetLap(lap))
+        mode->SetStreetLap(lap);
+}
+
+void TTbStnConnect::A_StreetCrossSelectExecute()
+{
+    const std::shared_ptr<TOmStnConnect> mode = Running();
+    const std::shared_ptr<ILayerStn> stn = Stn();
+    if (!mode || !stn)
+        return;
+    int32_t crossing = mode->GetStreetLap().Crossing2;
+    if (stn->SelectCrossing(crossing))
+        mode->SetStreetLap(TStreetLap{0, crossing});
+}

@@ -1,0 +1,245 @@
+#pragma once
+// The street connect mode at work over the small network of
+// StreetNetWorld.h: the street-network layer logged in over its real
+// tables, the real dispatcher with the mode registered by its class name,
+// a GUI registry over a main window with an offscreen map window looking at
+// the network, sounds and optional questions recorded, and a user's store.
+// Pointer input goes to the dispatcher at map points with the window.
+//
+// Beside the network: lap 30-31 of street 12 ("Školní") with a 64-bit
+// global id, crossing 32 with one, and a lap line 40-41 whose "Crossing1"
+// is "x", each with its record, far from the rest.
+#include "../layer/StnLayerFixture.h"
+#include "../../../display/MeasureWorld.h"
+
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/app/MapWindows.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/SoundMgr.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/display/PaintMgr.h"
+#include "kernel/display/ProcessControl.h"
+#include "kernel/display/ViewControlMgr.h"
+#include "kernel/display/omd/MapOMD.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/layers/streets/layer/OmStnConnect.h"
+#include "kernel/objects/ObjPoint.h"
+
+#include <gtest/gtest.h>
+
+namespace stnconnectworld {
+
+using namespace stnlayertest;
+
+// The recorded sounds and the user's store of the measuring mode's tests.
+using karbo::test::TBeeps;
+using karbo::test::TUserStore;
+
+// What the finishing call received.
+struct TFinished
+{
+    int Calls = 0;
+    TDBAction Action = dbaNone;
+    bool Ok = false;
+    IGrfObjectPtr Obj;
+};
+
+inline constexpr int64_t LapGid = 123456789012;
+inline constexpr int64_t CrossingGid = 9876543210123;
+inline const TStreetLap GidLap{30, 31};
+inline constexpr int32_t GidCrossing = 32;
+inline const TStreetLap DamagedLap{40, 41};
+
+class StnConnectWorld : public StnLayerTest
+{
+protected:
+    // Where the extra objects lie: west of the network.
+    static TMapCoordF Far(double DY, double DX)
+    {
+        return TMapCoordF(TStreetNetWorld::OriginY + DY, TStreetNetWorld::OriginX - 200 + DX);
+    }
+
+    void SetUp() override
+    {
+        StnLayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(AddExtras());
+        AppState = 0;
+        LoadMapCursors();
+        Main = std::make_unique<TMapMainForm>();
+        Gui2 = std::make_shared<TMapGUI>(Main.get());
+        Map->SetGUI(Gui2);
+        Map->SetPaint(Paint);
+        Map->SetOMD(Omd);
+        Map->SetSound(Sound);
+        Map->SetCfg(UserStore);
+        Map->SetProcessControl(std::make_shared<TProcessControlMgr>([] { return int64_t(1); }));
+        Map->SetViewControl(std::make_shared<TViewControlMgr>());
+        Paint->SetBackgroundColor(0xFFFFFFFF);
+        Stn = LogIn();
+        ASSERT_TRUE(Stn);
+        QVariantMap params{{QStringLiteral("Mode"), int(omStnConnect)}};
+        ASSERT_TRUE(RunClassCreator(TOmStnConnect::ClassName, params, QStringLiteral("test")));
+        Windows = std::dynamic_pointer_cast<TMapWindows>(Gui2->GetMapWindows());
+        ASSERT_NE(Windows, nullptr);
+        Window = std::make_unique<TMapWindow>(nullptr, 0);
+        Window->resize(400, 300);
+        Window->show();
+        auto cfg = TMapCfgStorage::Create();
+        cfg->WriteMapCoord(Window->Section(), QStringLiteral("Proj\\Center"),
+                           TMapCoordF(TStreetNetWorld::OriginY + 100, TStreetNetWorld::OriginX - 50));
+        cfg->WriteFloat(Window->Section(), QStringLiteral("Proj\\Scale"), 2000);
+        Window->LoadConfiguration(cfg, true);
+        Windows->SetWindow(0, Window->Intf());
+        Windows->SetActive(0);
+        Presenter = std::make_unique<TMessagePresenterScope>(
+            [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool& Checked) {
+                Asked << Msg;
+                Checked = false;
+                return Answer;
+            });
+        ResetOptionalMsgs();
+    }
+    void TearDown() override
+    {
+        if (Omd)
+            while (Omd->ActiveMode() != omNone && Omd->ModeDeactivate(Omd->ActiveMode())) {
+            }
+        Presenter.reset();
+        if (Windows) {
+            Windows->SetWindow(0, nullptr);
+            Windows->SetWindow(1, nullptr);
+        }
+        AppState = 0;
+        SetAppState(1); // the window of a test is not closed by its user
+        Window.reset();
+        AppState = 0;
+        RegisterClassCreator(TOmStnConnect::ClassName, nullptr);
+        StnLayerTest::TearDown();
+        if (Map) {
+            Map->SetOMD(nullptr);
+            Map->SetSound(nullptr);
+            Map->SetPaint(nullptr);
+        }
+        Gui2.reset();
+        Main.reset();
+    }
+
+    bool AddExtras()
+    {
+        auto lap = TStreetNetWorld::LapLine(30, 12, GidLap, {TDynCoordFArray{Far(0, 0), Far(100, 0)}});
+        lap->SetGid(LapGid);
+        TStreetLapRec lapRec;
+        lapRec.Idt = lap->GetIdt();
+        lapRec.StreetNumber = 12;
+        lapRec.StreetLap = GidLap;
+        auto point = NewMapObject<TObjPoint>();
+        point->SetIdt(TStreetNetWorld::CrossingIdt(GidCrossing));
+        point->SetOrigin(Far(200, 0));
+        point->SetAppData(QStringLiteral("CrossingNumber"), QString::number(GidCrossing));
+        point->SetAppData(QStringLiteral("MainStreetNumber"), QStringLiteral("9"));
+        point->SetGid(CrossingGid);
+        TCrossingRec crossingRec;
+        crossingRec.Idt = point->GetIdt();
+        crossingRec.CrossingNumber = GidCrossing;
+        crossingRec.Name = QStringLiteral("Za Humny");
+        crossingRec.MainStreetNumber = 9;
+        auto damaged = TStreetNetWorld::LapLine(41, 12, DamagedLap, {TDynCoordFArray{Far(0, -100), Far(100, -100)}});
+        damaged->SetAppData(QStringLiteral("Crossing1"), QStringLiteral("x"));
+        TStreetLapRec damagedRec;
+        damagedRec.Idt = damaged->GetIdt();
+        damagedRec.StreetNumber = 12;
+        damagedRec.StreetLap = DamagedLap;
+        return Net.AddObject(lap) && Net.AddLap(lapRec) && Net.AddObject(point) && Net.AddCrossing(crossingRec) &&
+               Net.AddObject(damaged) && Net.AddLap(damagedRec);
+    }
+
+    // The object to connect: a point near the network, connected to lap
+    // 1-2 of Husova.
+    static IGrfObjectPtr Accident()
+    {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetIdt(TGrfIdt::Make(1, 5, 0, 77));
+        point->SetOrigin(TMapCoordF(TStreetNetWorld::OriginY + 40, TStreetNetWorld::OriginX + 20));
+        point->SetAppData(QStringLiteral("StreetNumber"), QStringLiteral("7"));
+        point->SetAppData(QStringLiteral("Crossing1"), QStringLiteral("1"));
+        point->SetAppData(QStringLiteral("Crossing2"), QStringLiteral("2"));
+        point->SetAppData(QStringLiteral("Gid"), QStringLiteral("0"));
+        return point;
+    }
+
+    // Starts the mode as the graphic-file layer does, for the object at
+    // Start, with the flags given.
+    std::shared_ptr<TOmStnConnect> Start(const TStreetLap& StartAt, bool Crossings, bool Empty)
+    {
+        Omd->ModeActivate(omStnConnect, dbaStnConnect);
+        const auto mode = Mode();
+        if (!mode)
+            return nullptr;
+        mode->SetGrfObject(Accident());
+        mode->SetStreetLap(StartAt);
+        mode->SetCallBack([this](TDBAction Action, bool Ok, const IGrfObjectPtr& Obj) {
+            ++Finished.Calls;
+            Finished.Action = Action;
+            Finished.Ok = Ok;
+            Finished.Obj = Obj;
+        });
+        mode->SetAllowCrossings(false);
+        mode->SetAllowModeObjects(true);
+        mode->SetAllowCrossings(Crossings);
+        mode->SetAllowEmpty(false);
+        mode->SetAllowEmpty(Empty);
+        return mode;
+    }
+    std::shared_ptr<TOmStnConnect> Mode() const
+    {
+        return std::dynamic_pointer_cast<TOmStnConnect>(Omd->GetRunningMode(omStnConnect));
+    }
+
+    // Pointer input at a map point through the dispatcher.
+    void MoveTo(const TMapCoordF& P, Qt::KeyboardModifiers Keys = {})
+    {
+        Omd->PointingDeviceMove(Window->Intf(), P, TShiftState{Keys, Qt::NoButton});
+    }
+    void Click(const TMapCoordF& P, Qt::KeyboardModifiers Keys = {})
+    {
+        MoveTo(P, Keys);
+        Omd->PointingDeviceClick(Window->Intf(), P, Qt::LeftButton, TShiftState{Keys, Qt::LeftButton});
+    }
+    void DblClick(const TMapCoordF& P)
+    {
+        Omd->PointingDeviceDblClick(Window->Intf(), P, Qt::LeftButton, TShiftState{{}, Qt::LeftButton});
+    }
+    // The middle of a lap of the network, the place of a crossing, and a
+    // point far from everything.
+    static TMapCoordF LapMiddle(int32_t C1, int32_t C2)
+    {
+        const TMapCoordF a = TStreetNetWorld::At(TStreetNetWorld::CrossingOf(C1));
+        const TMapCoordF b = TStreetNetWorld::At(TStreetNetWorld::CrossingOf(C2));
+        return TMapCoordF((a.Y + b.Y) / 2, (a.X + b.X) / 2);
+    }
+    static TMapCoordF CrossingAt(int32_t C) { return TStreetNetWorld::At(TStreetNetWorld::CrossingOf(C)); }
+    static TMapCoordF Nowhere() { return TMapCoordF(TStreetNetWorld::OriginY + 150, TStreetNetWorld::OriginX + 300); }
+
+    std::shared_ptr<TLayerStn> Stn;
+    std::unique_ptr<TMapMainForm> Main;
+    std::shared_ptr<TMapGUI> Gui2;
+    std::shared_ptr<TMapWindows> Windows;
+    std::unique_ptr<TMapWindow> Window;
+    std::shared_ptr<TPaintMgr> Paint = TPaintMgr::Create(nullptr);
+    std::shared_ptr<TMapOMD> Omd = std::make_shared<TMapOMD>();
+    std::shared_ptr<TBeeps> Sound = std::make_shared<TBeeps>();
+    std::shared_ptr<TUserStore> UserStore = std::make_shared<TUserStore>();
+    std::unique_ptr<TMessagePresenterScope> Presenter;
+    QStringList Asked;
+    bool Answer = true;
+    TFinished Finished;
+};
+
+} // namespace stnconnectworld
