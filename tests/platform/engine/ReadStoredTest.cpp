@@ -1,11 +1,8 @@
 // Batches handed on as the store holds them: every record and field a whole
 // batch with blobs gives, in the same order, by every index, both ways,
 // within a range and in batches of every size; the cursor stands where a
-// whole batch leaves it; linked blobs read as their files, a missing one
-// fails the batch; a batch cut off by its size still hands one record.
+// whole batch leaves it. (Linked blobs and batch sizes: BlobTest.)
 #include "EngineTestSupport.h"
-
-#include <QFile>
 
 namespace readstoredtest {
 
@@ -154,97 +151,6 @@ TEST_P(ReadStoredTest, StandsOnTheLastRecordHandedAndGoesOnFromIt)
 
 INSTANTIATE_TEST_SUITE_P(Batches, ReadStoredTest, ::testing::ValuesIn(StoredCases),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-class ReadStoredBlobs : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        db = OpenDb(dir.path());
-        TnxDictionary d;
-        d.Fields = {Fld("Id", nxtAutoInc), Fld("Data", nxtBlob)};
-        d.Indexes = {Idx("PK", {Key("Id")}, true)};
-        d.DefaultIndex = 1;
-        ASSERT_EQ(db->TableBuild(false, "Docs", "", d), nxOK) << LastEngineMessage().toStdString();
-        cur = OpenCursor(*db, "Docs");
-    }
-    void Add(const TnxValue& data)
-    {
-        TnxValues r{TnxValue(), data};
-        ASSERT_EQ(cur->Insert(r), nxOK) << LastEngineMessage().toStdString();
-    }
-    QString Write(const QString& name, const QByteArray& content)
-    {
-        QFile f(dir.file(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return f.fileName();
-    }
-    // The blobs of one batch from the beginning.
-    TnxResult Batch(int Max, QList<QByteArray>& Blobs, bool& AtEnd, qint64 MaxBytes = 0)
-    {
-        Blobs.clear();
-        cur->SetToBegin();
-        int count = 0;
-        return cur->ReadBatchStored(
-            Max, true,
-            [&](const TnxStoredRow& Row) {
-                int size = 0;
-                const char* p = Row.Bytes(1, size);
-                Blobs << QByteArray(p, size);
-            },
-            count, AtEnd, MaxBytes);
-    }
-
-    karbo::test::TempDir dir;
-    std::shared_ptr<TEngineDatabase> db;
-    std::unique_ptr<TEngineCursor> cur;
-};
-
-TEST_F(ReadStoredBlobs, ALinkedBlobIsHandedAsItsFile)
-{
-    Add(TnxValue::Bytes("vlastní"));
-    Add(TnxValue::Text(Write("linked.bin", "obsah souboru")));
-    Add(TnxValue::Bytes("poslední"));
-    QList<QByteArray> blobs;
-    bool atEnd = false;
-    ASSERT_EQ(Batch(10, blobs, atEnd), nxOK) << LastEngineMessage().toStdString();
-    EXPECT_TRUE(atEnd);
-    EXPECT_EQ(blobs, (QList<QByteArray>{"vlastní", "obsah souboru", "poslední"}));
-}
-
-TEST_F(ReadStoredBlobs, AMissingLinkedFileFailsTheBatch)
-{
-    Add(TnxValue::Bytes("vlastní"));
-    const QString file = Write("gone.bin", "x");
-    Add(TnxValue::Text(file));
-    QFile::remove(file);
-    QList<QByteArray> blobs;
-    bool atEnd = false;
-    EXPECT_EQ(Batch(10, blobs, atEnd), nxeNoSuchFile);
-    EXPECT_TRUE(LastEngineMessage().contains(QStringLiteral("gone.bin")));
-}
-
-TEST_F(ReadStoredBlobs, ABatchEndsAtItsSizeAndHoldsAtLeastOneRecord)
-{
-    for (int i = 0; i < 5; ++i)
-        Add(TnxValue::Bytes(QByteArray(1000, char('a' + i))));
-    QList<QByteArray> blobs;
-    bool atEnd = true;
-    // The limit is reached with the second record, which still belongs.
-    ASSERT_EQ(Batch(10, blobs, atEnd, 1500), nxOK);
-    EXPECT_EQ(blobs.size(), 2);
-    EXPECT_FALSE(atEnd);
-    // Below one record's size the batch holds that one.
-    ASSERT_EQ(Batch(10, blobs, atEnd, 10), nxOK);
-    ASSERT_EQ(blobs.size(), 1);
-    EXPECT_EQ(blobs[0], QByteArray(1000, 'a'));
-    EXPECT_FALSE(atEnd);
-    // Without a limit all five, and the end is told.
-    ASSERT_EQ(Batch(10, blobs, atEnd), nxOK);
-    EXPECT_EQ(blobs.size(), 5);
-    EXPECT_TRUE(atEnd);
-}
 
 } // namespace
 
