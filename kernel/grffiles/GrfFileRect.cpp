@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -62,9 +63,10 @@ double ExpectedRows(const TMapRectF& r, const TMapRectF& extent, int32_t count)
 }
 
 // The stored columns of a graphic file's row as its record: the values the
-// row buffer would hold and RowToRec read, without the buffer. Made once per
-// read from the table's fields, which must be the graphic file's own data
-// fields in their order and types, else the read goes through row buffers.
+// row buffer would hold and RowToRec read, without the buffer or a value
+// for each field, read straight from the store's row. Made once per read
+// from the table's fields, which must be the graphic file's own data fields
+// in their order and types, else the read goes through row buffers.
 class TStoredRec
 {
 public:
@@ -84,32 +86,41 @@ public:
     }
     bool Usable() const { return FUsable; }
 
-    // False for a row that holds fewer fields than the table.
-    bool Make(const TnxValues& Row, TGrfFileRec& Rec) const
+    // Row into Rec, its data into Bytes (whose buffer is reused when no
+    // stream of an earlier row still holds it) and whether it has data into
+    // HasData; false for a row that holds fewer fields than the table.
+    bool Make(const TnxStoredRow& Row, TGrfFileRec& Rec, QByteArray& Bytes, bool& HasData) const
     {
-        if (Row.size() <= FMost)
+        if (Row.FieldCount() <= FMost)
             return false;
-        const auto at = [&](int k) -> const TnxValue& { return Row[FPhy[size_t(k)]]; };
-        const auto time = [&](int k) { return at(k).IsNull() ? 0.0 : at(k).AsFloat(); };
-        Rec.Idt.Kind = uint8_t(at(0).AsInt());
-        Rec.Idt.Level = uint16_t(at(1).AsInt());
-        Rec.Idt.Specif = int32_t(at(2).AsInt());
-        Rec.Idt.Number = int32_t(at(3).AsInt());
-        Rec.Rect.P1.Y = uint32_t(at(4).AsInt());
-        Rec.Rect.P1.X = uint32_t(at(5).AsInt());
-        Rec.Rect.P2.Y = uint32_t(at(6).AsInt());
-        Rec.Rect.P2.X = uint32_t(at(7).AsInt());
+        const auto in = [&](int k) { return Row.Int(FPhy[size_t(k)]); };
+        const auto time = [&](int k) { return Row.IsNull(FPhy[size_t(k)]) ? 0.0 : Row.Float(FPhy[size_t(k)]); };
+        Rec.Idt.Kind = uint8_t(in(0));
+        Rec.Idt.Level = uint16_t(in(1));
+        Rec.Idt.Specif = int32_t(in(2));
+        Rec.Idt.Number = int32_t(in(3));
+        Rec.Rect.P1.Y = uint32_t(in(4));
+        Rec.Rect.P1.X = uint32_t(in(5));
+        Rec.Rect.P2.Y = uint32_t(in(6));
+        Rec.Rect.P2.X = uint32_t(in(7));
         Rec.History.CreationTime = time(8);
-        Rec.History.CreationUser = uint32_t(at(9).AsInt());
+        Rec.History.CreationUser = uint32_t(in(9));
         Rec.History.UpdateTime = time(10);
-        Rec.History.UpdateUser = uint32_t(at(11).AsInt());
+        Rec.History.UpdateUser = uint32_t(in(11));
         Rec.ExpireTime = time(12);
-        Rec.Version = TVersion::FromWord(uint16_t(at(13).AsInt()));
-        Rec.Store1 = int32_t(at(14).AsInt());
-        Rec.Store2 = int32_t(at(15).AsInt());
-        // The object reads a stream of its own over the engine's bytes,
-        // shared, not copied.
-        Rec.Data = at(16).IsBytes() ? NewMemoryIStream(at(16).BytesRef()) : nullptr;
+        Rec.Version = TVersion::FromWord(uint16_t(in(13)));
+        Rec.Store1 = int32_t(in(14));
+        Rec.Store2 = int32_t(in(15));
+        Rec.Data = nullptr;
+        const int data = FPhy[size_t(16)];
+        HasData = !Row.IsNull(data);
+        if (!HasData)
+            return true;
+        int size = 0;
+        const char* p = Row.Bytes(data, size);
+        Bytes.resize(size);
+        if (size > 0)
+            std::memcpy(Bytes.data(), p, size_t(size));
         return true;
     }
 
@@ -313,28 +324,50 @@ private:
         return FStored->Usable() ? table : nullptr;
     }
 
-    // The open read's rows straight from the engine, block by block.
+    // The open read's rows straight from the engine, block by block: each
+    // block's records are taken while the store reads them and handed on
+    // after it, so that no drawing runs inside the store's statement.
     TReadResult ReadStored(TidaNexusTable& Table)
     {
-        TGrfFileRec rec;
+        bool shortRow = false;
+        int count = 0;
+        const auto take = [&](const TnxStoredRow& Row) {
+            const size_t k = size_t(count++);
+            if (k >= FRecs.size()) {
+                FRecs.resize(k + 1);
+                FBytes.resize(k + 1);
+                FHasData.resize(k + 1);
+            }
+            bool hasData = false;
+            if (!FStored->Make(Row, FRecs[k], FBytes[k], hasData))
+                shortRow = true;
+            FHasData[k] = hasData;
+        };
         for (;;) {
-            const std::vector<TnxValues>* rows = nullptr;
-            if (!Table.RecordsReadStored(ReadBlock, FRequest.Direction, rows)) {
+            count = 0;
+            int read = 0;
+            if (!Table.RecordsReadStored(ReadBlock, FRequest.Direction, take, read)) {
                 if (!ReadFailed(FTable))
                     break;
                 WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),
                                 {QStringLiteral("TGrfFile"), FTable.GetLastErrorText(), FTableName});
                 return lrError;
             }
-            if (!rows || rows->empty())
+            if (shortRow) {
+                WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (short row) [%s]"),
+                                {QStringLiteral("TGrfFile"), FTableName});
+                return lrError;
+            }
+            if (read <= 0)
                 break;
-            for (const TnxValues& row : *rows) {
-                if (!FStored->Make(row, rec)) {
-                    WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (short row) [%s]"),
-                                    {QStringLiteral("TGrfFile"), FTableName});
-                    return lrError;
-                }
+            for (int k = 0; k < read; ++k) {
+                TGrfFileRec& rec = FRecs[size_t(k)];
+                // The object reads a stream of its own over the row's bytes,
+                // shared, not copied; dropped after it, so that the next
+                // block refills the same buffer.
+                rec.Data = FHasData[size_t(k)] ? NewMemoryIStream(FBytes[size_t(k)]) : nullptr;
                 (*FRecProc)(rec);
+                rec.Data = nullptr;
                 if (!Step())
                     return lrAbort;
             }
@@ -364,6 +397,11 @@ private:
     const TRecReadProc& FReadProc;
     const TGrfFileRecProc* FRecProc;
     std::optional<TStoredRec> FStored;
+    // The records of the block read last, their data and whether they have
+    // any, reused from block to block.
+    std::vector<TGrfFileRec> FRecs;
+    std::vector<QByteArray> FBytes;
+    std::vector<char> FHasData;
     TidaAreaRead FRequest;
     std::vector<TPair> FPairs;
 };

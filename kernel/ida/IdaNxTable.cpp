@@ -1075,18 +1075,30 @@ bool TidaNexusTable::RecordsReadFields(void* Recs, int RecCount, int& RecRead, c
 }
 
 bool TidaNexusTable::RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
-                                       const std::vector<TnxValues>*& Rows)
+                                       const std::function<void(const TnxStoredRow&)>& Take, int& RecRead)
 {
-    Rows = &FBatchRows;
-    int read = 0;
-    const bool ok = ReadBatch(nullptr, RecCount, read, true, Direction, nullptr);
-    if (!ok)
-        FBatchRows.clear();
-    return ok;
+    return EngineBatch(Direction, RecRead, [&](bool Forward, qint64 CutOff, int& Count, bool& AtEnd) {
+        return FCursor->ReadBatchStored(RecCount, Forward, Take, Count, AtEnd, CutOff);
+    });
 }
 
 bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
                                TidaTableReadingDirection Direction, const QVector<bool>* Only)
+{
+    return EngineBatch(Direction, RecRead, [&](bool Forward, qint64 CutOff, int& Count, bool& AtEnd) {
+        std::vector<TnxValues>& rows = FBatchRows;
+        const TnxResult r = Only ? FCursor->ReadBatchFields(RecCount, Forward, *Only, rows, AtEnd, CutOff)
+                                 : FCursor->ReadBatch(RecCount, Forward, WithBlobs && FHasBlobs, rows, AtEnd, CutOff);
+        // Without records the caller takes the engine's rows themselves.
+        if (r == nxOK && Recs)
+            IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs, Only);
+        Count = static_cast<int>(rows.size());
+        return r;
+    });
+}
+
+bool TidaNexusTable::EngineBatch(TidaTableReadingDirection Direction, int& RecRead,
+                                 const std::function<TnxResult(bool, qint64, int&, bool&)>& Read)
 {
     RecRead = 0;
     if (!CheckOpen())
@@ -1098,22 +1110,17 @@ bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool With
     FLastError = TIdaError();
     const bool forward = Direction == rdForward;
     FStatusPos.BeginBatch(*FCursor, forward);
-    std::vector<TnxValues>& rows = FBatchRows;
     bool atEnd = false;
-    const qint64 cutOff = NexusBatchCutOff(NxDatabase().NexusSession());
-    TnxResult r = Only ? FCursor->ReadBatchFields(RecCount, forward, *Only, rows, atEnd, cutOff)
-                       : FCursor->ReadBatch(RecCount, forward, WithBlobs && FHasBlobs, rows, atEnd, cutOff);
+    int count = 0;
+    const TnxResult r = Read(forward, NexusBatchCutOff(NxDatabase().NexusSession()), count, atEnd);
     if (r == nxeEOF || r == nxeBOF)
         return Fail(forward ? idaTblEof : idaTblBof, r);
     if (r != nxOK)
         return ReadFailure(idaError, r);
-    // Without records the caller takes the engine's rows themselves.
-    if (Recs)
-        IdaRecordsFromEngine(FFields, rows, Recs, GetRecordSize(), WithBlobs, Only);
     if (atEnd)
         FReadRecsStop = true;
     FStatusPos.Direction = Direction;
-    RecRead = static_cast<int>(rows.size());
+    RecRead = count;
     return CheckLastError();
 }
 

@@ -105,17 +105,23 @@ public:
     QString GetXmlNames(int Index) const;
     void SetXmlNames(int Index, const QString& Value);
     TEngineCursor* EngineCursor() { return FCursor.get(); }
-    // The next rows of a batch read, blobs included, as the store gives
-    // them, without record buffers: each row holds the engine's fields in
-    // dictionary order (a field's PhyIndex), valid until the next read.
-    // Answers as RecordsRead.
-    bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction, const std::vector<TnxValues>*& Rows);
+    // The next rows of a batch read, blobs included, each handed to Take as
+    // the store holds it (the engine's fields in dictionary order: a
+    // field's PhyIndex), without record buffers or values between; Take
+    // copies what it keeps and must not use this table. RecRead tells how
+    // many were handed. Answers as RecordsRead.
+    bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
+                           const std::function<void(const TnxStoredRow&)>& Take, int& RecRead);
 
 private:
     // A batch of whole records, or with Only (one flag per engine field) of
     // the flagged fields alone.
     bool ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs, TidaTableReadingDirection Direction,
                    const QVector<bool>* Only);
+    // A batch read through Read (the engine's call, answering its count of
+    // rows and whether they reach the end), with the table's bookkeeping.
+    bool EngineBatch(TidaTableReadingDirection Direction, int& RecRead,
+                     const std::function<TnxResult(bool Forward, qint64 CutOff, int& Count, bool& AtEnd)>& Read);
     void OpenCursor(TnxOpenMode mode, TnxShareMode share, TnxResult& result);
     void LoadTableInfo();
     void SaveTableInfo();

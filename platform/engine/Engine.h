@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <array>
+#include <functional>
 #include <QMutex>
 #include <QSet>
 #include <unordered_map>
@@ -365,6 +366,32 @@ struct TnxCopyField
     int MaxChars = 0;
 };
 
+// One record of a stored batch read (TEngineCursor::ReadBatchStored), its
+// fields by dictionary number read straight from the store: valid only
+// within the call it is handed to.
+class TnxStoredRow
+{
+public:
+    int FieldCount() const { return FFields; }
+    bool IsNull(int field) const { return FS.ColumnIsNull(field); }
+    qint64 Int(int field) const { return FS.ColumnInt(field); }
+    double Float(int field) const { return FS.ColumnFloat(field); }
+    // A blob or text field's bytes without a copy (null, size 0, for NULL);
+    // a blob linked to an outside file gives the file's content.
+    const char* Bytes(int field, int& size) const;
+    qint64 Rid() const { return FS.ColumnInt(FFields); }
+
+private:
+    friend class TEngineCursor;
+    TnxStoredRow(IBackendStatement& s, int fields) : FS(s), FFields(fields) {}
+
+    IBackendStatement& FS;
+    int FFields;
+    // The contents of the linked blobs of the row, by field; Linked flags them.
+    std::vector<QByteArray> FLinked;
+    std::vector<bool> FIsLinked;
+};
+
 class TEngineCursor
 {
 public:
@@ -462,6 +489,13 @@ public:
     // store neither reads nor converts them. The cursor stands where
     // ReadBatch would leave it.
     TnxResult ReadBatchFields(int max, bool forward, const QVector<bool>& fields, std::vector<TnxValues>& recs,
+                              bool& atEnd, qint64 maxBytes = 0);
+    // The same records as ReadBatch with blobs, each handed to Take as the
+    // store holds it while the store's statement stands on it, without
+    // values made for its fields: Take copies what it keeps and must not use
+    // this cursor. Count tells how many were handed; the cursor stands where
+    // ReadBatch would leave it.
+    TnxResult ReadBatchStored(int max, bool forward, const std::function<void(const TnxStoredRow&)>& take, int& count,
                               bool& atEnd, qint64 maxBytes = 0);
 
     TnxResult GetBookmark(QByteArray& bookmark);

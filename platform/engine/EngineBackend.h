@@ -21,7 +21,12 @@ public:
     virtual int ColumnCount() = 0;
     virtual TnxValue Column(int index) = 0;               // 0-based
     virtual qint64 ColumnInt(int index) = 0;
+    virtual double ColumnFloat(int index) = 0;
     virtual bool ColumnIsNull(int index) = 0;
+    virtual bool ColumnIsText(int index) = 0;
+    // The column's bytes as the store holds them, without a copy: valid
+    // until the statement moves on; null with Size 0 for an empty value.
+    virtual const char* ColumnBytes(int index, int& size) = 0;
     virtual QString ColumnName(int index) = 0;
     virtual bool IsReadOnly() = 0;
     virtual void Reset() = 0;

@@ -960,14 +960,20 @@ TBatchBudget::TBatchBudget(const TnxDictionary& dict, qint64 maxBytes) : FDict(d
 
 bool TBatchBudget::Admit(const TnxValues& row)
 {
-    if (FMax > 0 && FUsed >= FMax)
-        return false;
-    if (FMax > 0) {
-        FUsed += FFixed;
+    qint64 blobs = 0;
+    if (FMax > 0)
         for (int i : FBlobs)
             if (i < row.size())
-                FUsed += BlobBytes(FDict.Fields[i], row[i]);
-    }
+                blobs += BlobBytes(FDict.Fields[i], row[i]);
+    return AdmitBytes(blobs);
+}
+
+bool TBatchBudget::AdmitBytes(qint64 blobBytes)
+{
+    if (FMax > 0 && FUsed >= FMax)
+        return false;
+    if (FMax > 0)
+        FUsed += FFixed + blobBytes;
     ++FAdmitted;
     return true;
 }
@@ -1559,6 +1565,92 @@ TnxResult TEngineCursor::ReadBatchFields(int max, bool forward, const QVector<bo
     FReadFields = &fields;
     const auto all = qScopeGuard([this] { FReadFields = nullptr; });
     return ReadBatch(max, forward, false, recs, atEnd, maxBytes);
+}
+
+const char* TnxStoredRow::Bytes(int field, int& size) const
+{
+    if (field >= 0 && size_t(field) < FIsLinked.size() && FIsLinked[size_t(field)]) {
+        const QByteArray& b = FLinked[size_t(field)];
+        size = static_cast<int>(b.size());
+        return b.constData();
+    }
+    return FS.ColumnBytes(field, size);
+}
+
+TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::function<void(const TnxStoredRow&)>& take,
+                                         int& count, bool& atEnd, qint64 maxBytes)
+{
+    count = 0;
+    atEnd = true;
+    if (max <= 0)
+        return nxOK;
+    return Guarded([&] {
+        const TnxDictionary& d = FTable.Dict;
+        const int n = d.Fields.size();
+        std::vector<int> blobs;
+        for (int i = 0; i < n; ++i)
+            if (IsBlobFieldType(d.Fields[i].Type))
+                blobs.push_back(i);
+        TBatchBudget budget(d, maxBytes);
+        // The key of the last record handed, for the cursor to stand on.
+        TnxValues key;
+        qint64 rid = 0;
+        bool more = false;
+        const TPosition from = FPos;
+        const std::vector<TPlanStep>& plan = Plan(from, forward, true, {}, false);
+        for (size_t p = 0; p < plan.size() && !more; ++p) {
+            const TPlanStep& step = plan[p];
+            IBackendStatement& s = *step.Stmt;
+            TStatementUse u(s);
+            // One record more than the batch takes tells whether it reached the end.
+            s.Bind(BindPlanStep(s, step, from.Key, FPlanExtraBinds), TnxValue::Int(max + 1 - count));
+            TnxStoredRow row(s, n);
+            while (s.Step()) {
+                if (count >= max) {
+                    more = true;
+                    break;
+                }
+                qint64 blobBytes = 0;
+                row.FIsLinked.clear();
+                for (const int b : blobs) {
+                    const TnxFieldDesc& f = d.Fields[b];
+                    if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && s.ColumnIsText(b)) {
+                        TnxValue v = s.Column(b);
+                        ResolveBlobLink(f, v);
+                        row.FIsLinked.resize(size_t(n), false);
+                        row.FLinked.resize(size_t(n));
+                        row.FIsLinked[size_t(b)] = true;
+                        row.FLinked[size_t(b)] = v.IsBytes() ? v.BytesRef() : QByteArray();
+                        blobBytes += 4 + row.FLinked[size_t(b)].size();
+                    } else if (!s.ColumnIsNull(b)) {
+                        int size = 0;
+                        s.ColumnBytes(b, size);
+                        blobBytes += 4 + size;
+                    }
+                }
+                if (!budget.AdmitBytes(blobBytes)) {
+                    more = true;
+                    break;
+                }
+                take(row);
+                ++count;
+                key.resize(static_cast<qsizetype>(FKeyCols.size()));
+                rid = s.ColumnInt(n);
+                for (size_t i = 0; i < FKeyCols.size(); ++i) {
+                    const int f = FKeyCols[i].Field;
+                    key[static_cast<qsizetype>(i)] = f >= 0 ? s.Column(f) : TnxValue::Int(rid);
+                }
+            }
+        }
+        if (count == 0)
+            RunOff(forward);
+        atEnd = !more;
+        FPos = TPosition();
+        FPos.Kind = pkKey;
+        FPos.Key = std::move(key);
+        FPos.OnRecord = true;
+        FPos.Rid = rid;
+    });
 }
 
 TnxResult TEngineCursor::GetBookmark(QByteArray& bookmark)

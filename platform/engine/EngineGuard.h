@@ -45,6 +45,8 @@ public:
     // Counts a row just read; false when the batch was full before it, so
     // that the row only tells that more follow.
     bool Admit(const TnxValues& row);
+    // The same for a row whose blobs hold BlobBytes together.
+    bool AdmitBytes(qint64 blobBytes);
     // The rows that belong to the batch (those admitted).
     int Admitted() const { return FAdmitted; }
     bool Limited() const { return FMax > 0; }

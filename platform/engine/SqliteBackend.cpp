@@ -274,7 +274,16 @@ public:
         }
     }
     qint64 ColumnInt(int i) override { return sqlite3_column_int64(FS, i); }
+    double ColumnFloat(int i) override { return sqlite3_column_double(FS, i); }
     bool ColumnIsNull(int i) override { return sqlite3_column_type(FS, i) == SQLITE_NULL; }
+    bool ColumnIsText(int i) override { return sqlite3_column_type(FS, i) == SQLITE_TEXT; }
+    const char* ColumnBytes(int i, int& size) override
+    {
+        // The pointer first, then the size, as SQLite asks.
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(FS, i));
+        size = sqlite3_column_bytes(FS, i);
+        return p;
+    }
     QString ColumnName(int i) override { return QString::fromUtf8(sqlite3_column_name(FS, i)); }
     bool IsReadOnly() override { return sqlite3_stmt_readonly(FS) != 0; }
     void Reset() override

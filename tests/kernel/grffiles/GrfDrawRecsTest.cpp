@@ -130,6 +130,76 @@ TEST_P(GrfDrawRecs, GivesTheRecordsTheRowsOfTheSameReadHold)
     }
 }
 
+// The records of the whole file in drawing order.
+std::vector<std::string> DrawnRecs(const IGrfFilePtr& File)
+{
+    std::vector<std::string> recs;
+    EXPECT_EQ(File->ReadFileRecsRectToDraw({1, 2, 3}, {1, 2, 3}, roLevel, {TMapCoordF(-10, -10), TMapCoordF(200, 200)},
+                                           QString(), TMapSpread{1, 0, 1.5},
+                                           [&](const TGrfFileRec& Rec) { recs.push_back(RecText(Rec)); }),
+              lrOK);
+    return recs;
+}
+
+// A drawing keeps no rows of its own between two reads: what the file's
+// API writes between them, the second read shows.
+TEST_F(GrfDrawRecs, AWriteBetweenTwoReadsIsSeenByTheSecond)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 2500);
+    const std::vector<std::string> before = DrawnRecs(file);
+    ASSERT_EQ(before.size(), 2500u);
+    const auto with = [](const std::vector<std::string>& Recs, const std::string& Prefix) {
+        return std::count_if(Recs.begin(), Recs.end(), [&](const std::string& T) { return T.rfind(Prefix, 0) == 0; });
+    };
+    // The first row read names an object to delete.
+    const std::string first = before.front();
+    const QStringList idt = QString::fromStdString(first.substr(0, first.find(' '))).split(QLatin1Char('/'));
+    ASSERT_EQ(idt.size(), 4);
+    ASSERT_TRUE(file->ObjectDelete(
+        TGrfIdt::Make(uint8_t(idt[0].toUInt()), uint16_t(idt[1].toUInt()), idt[2].toInt(), idt[3].toInt())));
+    ASSERT_TRUE(file->ObjectAdd(Point(2, 777, 0, 50, 50, 3), false));
+    EXPECT_EQ(with(before, "1/2/777/"), 0);
+    const std::vector<std::string> after = DrawnRecs(file);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(with(after, "1/2/777/"), 1);
+    EXPECT_EQ(with(after, idt.join(QLatin1Char('/')).toStdString() + " "), 0);
+}
+
+// A reader that keeps the stream of a record past its call (an object
+// holding its data) keeps that record's bytes, though the read goes on
+// with the next blocks of rows.
+TEST_F(GrfDrawRecs, AStreamKeptPastItsRecordKeepsItsBytes)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 2600);
+    std::vector<std::string> texts;
+    std::vector<IStreamPtr> kept;
+    ASSERT_EQ(file->ReadFileRecsRectToDraw({1, 2, 3}, {1, 2, 3}, roLevel, {TMapCoordF(-10, -10), TMapCoordF(200, 200)},
+                                           QString(), TMapSpread{1, 0, 1.5},
+                                           [&](const TGrfFileRec& Rec) {
+                                               texts.push_back(RecText(Rec));
+                                               kept.push_back(Rec.Data);
+                                           }),
+              lrOK);
+    ASSERT_EQ(kept.size(), 2600u);
+    int withData = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string& t = texts[i];
+        const std::string hex = t.substr(t.rfind(' ') + 1);
+        if (!kept[i]) {
+            EXPECT_EQ(hex, "null") << i;
+            continue;
+        }
+        ++withData;
+        kept[i]->Seek(0, IStream::STREAM_SEEK_SET);
+        EXPECT_EQ(IdaStreamContent(kept[i]).toHex().toStdString(), hex) << i;
+    }
+    EXPECT_GT(withData, 2000);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Views, GrfDrawRecs,
     testing::Values(TView{"Whole", {TMapCoordF(-10, -10), TMapCoordF(200, 200)}, "", false},

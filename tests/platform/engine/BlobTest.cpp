@@ -1,4 +1,5 @@
-// Blobs linked to outside files, and batches cut off by their size.
+// Blobs linked to outside files, and batches cut off by their size, whole
+// and as the store holds them.
 #include "EngineTestSupport.h"
 #include "platform/engine/SqlQuery.h"
 
@@ -40,6 +41,22 @@ protected:
         if (TnxResult e = cur->Next())
             return e;
         return cur->RecordGet(r, withBlobs);
+    }
+
+    // The blobs of one stored batch from the beginning.
+    TnxResult StoredBatch(int Max, QList<QByteArray>& Blobs, bool& AtEnd, qint64 MaxBytes = 0)
+    {
+        Blobs.clear();
+        cur->SetToBegin();
+        int count = 0;
+        return cur->ReadBatchStored(
+            Max, true,
+            [&](const TnxStoredRow& Row) {
+                int size = 0;
+                const char* p = Row.Bytes(1, size);
+                Blobs << QByteArray(p, size);
+            },
+            count, AtEnd, MaxBytes);
     }
 
     karbo::test::TempDir dir;
@@ -181,6 +198,51 @@ INSTANTIATE_TEST_SUITE_P(
                       TBatchCase{Fifteen, 100, 0, true, true, {15}},
                       TBatchCase{Fifteen, 5, 1048576, true, true, {5, 5, 5}},
                       TBatchCase{{2 * 1048576, 10, 10}, 100, 1048576, true, true, {1, 2}}));
+
+TEST_F(BlobTest, AStoredBatchHandsALinkedBlobAsItsFile)
+{
+    Add(TnxValue::Bytes("vlastní"));
+    Add(TnxValue::Text(Write("linked.bin", "obsah souboru")));
+    Add(TnxValue::Bytes("poslední"));
+    QList<QByteArray> blobs;
+    bool atEnd = false;
+    ASSERT_EQ(StoredBatch(10, blobs, atEnd), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(blobs, (QList<QByteArray>{"vlastní", "obsah souboru", "poslední"}));
+}
+
+TEST_F(BlobTest, AStoredBatchFailsOnAMissingLinkedFile)
+{
+    Add(TnxValue::Bytes("vlastní"));
+    const QString file = Write("gone.bin", "x");
+    Add(TnxValue::Text(file));
+    QFile::remove(file);
+    QList<QByteArray> blobs;
+    bool atEnd = false;
+    EXPECT_EQ(StoredBatch(10, blobs, atEnd), nxeNoSuchFile);
+    EXPECT_TRUE(LastEngineMessage().contains(QStringLiteral("gone.bin")));
+}
+
+TEST_F(BlobTest, AStoredBatchEndsAtItsSizeAndHoldsAtLeastOneRecord)
+{
+    for (int i = 0; i < 5; ++i)
+        Add(TnxValue::Bytes(QByteArray(1000, char('a' + i))));
+    QList<QByteArray> blobs;
+    bool atEnd = true;
+    // The limit is reached with the second record, which still belongs.
+    ASSERT_EQ(StoredBatch(10, blobs, atEnd, 1500), nxOK);
+    EXPECT_EQ(blobs.size(), 2);
+    EXPECT_FALSE(atEnd);
+    // Below one record's size the batch holds that one.
+    ASSERT_EQ(StoredBatch(10, blobs, atEnd, 10), nxOK);
+    ASSERT_EQ(blobs.size(), 1);
+    EXPECT_EQ(blobs[0], QByteArray(1000, 'a'));
+    EXPECT_FALSE(atEnd);
+    // Without a limit all five, and the end is told.
+    ASSERT_EQ(StoredBatch(10, blobs, atEnd), nxOK);
+    EXPECT_EQ(blobs.size(), 5);
+    EXPECT_TRUE(atEnd);
+}
 
 } // namespace
 
