@@ -43,6 +43,9 @@
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/modes/EditModeClasses.h"
+#include "kernel/modes/OmGrfSelect.h"
+#include "kernel/modes/TbObjectTool.h"
+#include "kernel/layers/grf/GrfIdentFrame.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -108,6 +111,11 @@ int main(int argc, char** argv)
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditModeClasses();
+    // The graphic selection mode with the object tool bar, and the frame of
+    // graphic objects in the identification tool window.
+    RegisterGrfSelectModeClass();
+    RegisterObjectToolClass();
+    RegisterGrfIdentFrameClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();

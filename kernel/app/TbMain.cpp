@@ -10,23 +10,6 @@ namespace {
 // The bar's image in the tools' menus.
 constexpr int cMainImage = 23;
 
-// The graphic actions before which a group of the table begins: editing of
-// the hand's objects, grouping, information and records, the asset
-// registers, and the application's own actions.
-bool StartsGroup(TDBAction Action)
-{
-    switch (Action) {
-    case dbaCut:
-    case dbaGroup:
-    case dbaInfo:
-    case dbaShowWCEWorking:
-    case dbaApp1:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TTbMain::TTbMain(QWidget* Owner) : TMapToolBar(Owner) {}
@@ -59,7 +42,7 @@ void TTbMain::Activate()
     // for this bar: the separators then stand in a row.
     for (unsigned i = 0; i < DBActionCount; ++i) {
         const auto action = TDBAction(i);
-        if (StartsGroup(action))
+        if (DbActionStartsGroup(action))
             AddSeparator();
         const TDbActionRec& rec = DbActionRec(action);
         if (rec.AddTo.Contains(TDbActionAddType::atMain))

@@ -225,3 +225,17 @@ QString DbActionCaption(TDBAction Action)
 {
     return DbActionRec(Action).Caption;
 }
+
+bool DbActionStartsGroup(TDBAction Action)
+{
+    switch (Action) {
+    case dbaCut:
+    case dbaGroup:
+    case dbaInfo:
+    case dbaShowWCEWorking:
+    case dbaApp1:
+        return true;
+    default:
+        return false;
+    }
+}

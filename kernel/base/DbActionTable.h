@@ -74,3 +74,9 @@ TDbActionRec KernelDbActionRec(TDBAction Action);
 
 QString DbActionName(TDBAction Action);
 QString DbActionCaption(TDBAction Action);
+// Whether a group of the table begins with the action: editing of the
+// hand's objects (dbaCut), grouping (dbaGroup), information and records
+// (dbaInfo), the asset registers (dbaShowWCEWorking) and the application's
+// own actions (dbaApp1). Every place that lists the actions puts a separator
+// before each of these.
+bool DbActionStartsGroup(TDBAction Action);

@@ -64,5 +64,14 @@ public:
         (void)Street;
     }
     virtual void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) { (void)Rights; }
+    // The user's undo and redo of whole steps. An archive that keeps no
+    // steps to take back answers False with empty captions and does nothing.
+    virtual bool CanUndo() { return false; }
+    virtual bool CanRedo() { return false; }
+    virtual void Undo() {}
+    virtual void Redo() {}
+    // What Undo takes back and Redo repeats, for the menu items.
+    virtual QString UndoCaption() { return QString(); }
+    virtual QString RedoCaption() { return QString(); }
 };
 using IArchiveMgrPtr = std::shared_ptr<IArchiveMgr>;
