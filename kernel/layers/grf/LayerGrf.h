@@ -83,6 +83,9 @@ inline const QString SelectWorkName = QStringLiteral("select");
 
 class ILayerGrfCfg;
 struct TDocumentCfg;
+class IObjStyleThemes;
+class IObjLabelThemes;
+class INVObject;
 class TStepGroup;
 struct TGrfAlign;
 class IOperatingMode;
@@ -525,8 +528,11 @@ public:
 private:
     void ConvertObject(const IGrfObjectPtr& O, IMapProjection& Projection);
     // The first object in hand, read, accepted and administered for Action;
-    // null (the reason shown) when it is not to be had.
-    IGrfObjectPtr ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning);
+    // null (the reason shown) when it is not to be had. With LabelsAsShown
+    // the object draws its labels as the active window shows them; without
+    // Administer the application is not given the object.
+    IGrfObjectPtr ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning, bool LabelsAsShown = false,
+                                      bool Administer = true);
 
     // --- transformation and alignment of the objects in hand, release of
     // the locks of a mode's objects (LayerGrfTransform.cpp) ---
@@ -638,6 +644,46 @@ private:
     // The objects of a commit group: selected and drawn when committed,
     // else reported as not stored.
     void PlacedObjects(TDBAction Action, bool Committed, const QList<IGrfObjectPtr>& Objects);
+
+    // --- database records, documents and definition objects of objects
+    // (LayerGrfDbRecords.cpp) ---
+public:
+    // The application shows and edits the record of the first object in
+    // hand; True when the object was written back.
+    bool DbEditation() override;
+    // The application shows the record; nothing is locked or written.
+    void DbShow() override;
+    // The document browsers of the objects in hand, of one object and of
+    // the active file's document store.
+    void DocumentsEdit() override;
+    void DocumentsEdit(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
+    void DocumentsShow() override;
+    void DocumentsShow(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
+    void DocumentsBrw();
+    // The definition objects of the active file and of the styles table;
+    // null when the cache has none.
+    IObjLevelsPtr ActiveLevelObj();
+    IObjPalettePtr ActivePaletteObj();
+    std::shared_ptr<IObjStyleThemes> StyleThemeObj();
+    std::shared_ptr<IObjLabelThemes> LabelThemeObj();
+
+private:
+    // The object's labels drawn exactly when the work file shows labels,
+    // and those of its level, in the active window (none without one).
+    void LabelsAsShown(IGrfObject& Obj);
+    // The writes of a record edit in one transaction of the work database:
+    // the object as the application left it, with Kept its identifier
+    // before; false (the reason shown) when nothing was written.
+    bool WriteEditedObject(const IGrfFilePtr& File, const IGrfObjectPtr& Obj, const TGrfIdt& Kept);
+    // The locked objects of a documents edit given to the application and
+    // released.
+    void DocumentsEditUnlock(const ISelectFilePtr& Locked);
+    // A warning in the progress list while one is open, else in a box.
+    static void ProgressOrWarning(const QString& Text);
+    // A definition object read through the graphic-file cache; null when
+    // it has none.
+    static std::shared_ptr<INVObject> CachedDefinition(const QString& Database, const QString& Table,
+                                                      const QString& Password, uint8_t Kind);
 
 };
 using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
