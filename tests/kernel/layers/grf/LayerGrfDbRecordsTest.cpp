@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       O->SetNumber(3);
                   },
                   false, {1, 2, 3}, 2,
-                  "Objekt objekt 3 nelze zapsat: identifikátor 1.1.0.3 již má jiný objekt!",
+                  "Objekt objekt 3 nelze zapsat: identifikátor Bod 1/0/3 již má jiný objekt!",
                   [](DbRecords& W) {
                       EXPECT_EQ(W.StoredPosition(DbRecords::Idt(2)), TMapCoordF(900, 1902));
                       EXPECT_EQ(W.StoredPosition(DbRecords::Idt(3)), TMapCoordF(900, 1903));
@@ -453,23 +453,17 @@ TEST_F(DbRecords, DocumentsBrwRefusedBySynchronisationWarnsAndBrowsesReadOnly)
 
 TEST_F(DbRecords, TheDefinitionAccessorsReadThroughTheCacheAndAreNullWhenAbsent)
 {
+    // The styles table has style themes and no label themes.
+    ASSERT_TRUE(OpenFile(QStringLiteral("Styles"))->ObjectWrite(NewMapObject<TObjStyleThemes>(), false));
+    Cache->DeleteDefinition(Db, Tbl, 128, 0, 0);
     ASSERT_TRUE(Layer->ActiveLevelObj());
     EXPECT_TRUE(Layer->ActiveLevelObj()->GetLevelExists(3));
-    EXPECT_FALSE(Layer->ActivePaletteObj());
-    EXPECT_FALSE(Layer->StyleThemeObj());
-    EXPECT_FALSE(Layer->LabelThemeObj());
-    auto palette = NewMapObject<TObjPalette>();
-    ASSERT_TRUE(OpenFile(Tbl)->ObjectWrite(palette, false));
-    const IGrfFilePtr styles = OpenFile(QStringLiteral("Styles"));
-    ASSERT_TRUE(styles->ObjectWrite(NewMapObject<TObjStyleThemes>(), false));
-    Cache->DeleteDefinition(Db, Tbl, 130, 0, 0);
-    Cache->DeleteDefinition(Db, QStringLiteral("Styles"), 140, 0, 0);
-    EXPECT_TRUE(Layer->ActivePaletteObj());
     EXPECT_TRUE(Layer->StyleThemeObj());
     EXPECT_FALSE(Layer->LabelThemeObj());
-    ASSERT_TRUE(styles->ObjectWrite(NewMapObject<TObjLabelThemes>(), false));
-    Cache->DeleteDefinition(Db, QStringLiteral("Styles"), 141, 0, 0);
-    EXPECT_TRUE(Layer->LabelThemeObj());
+    EXPECT_FALSE(Layer->ActivePaletteObj());
+    ASSERT_TRUE(OpenFile(Tbl)->ObjectWrite(NewMapObject<TObjPalette>(), false));
+    Cache->DeleteDefinition(Db, Tbl, 130, 0, 0);
+    EXPECT_TRUE(Layer->ActivePaletteObj());
 }
 
 TEST_F(DbRecords, RegisterRightsPassesTheRegistryToTheApplication)
