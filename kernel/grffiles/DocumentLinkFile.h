@@ -20,6 +20,8 @@
 // Document types as a 16-bit mask; all types are 4095.
 using TDocumentTypesMask = uint16_t;
 inline constexpr TDocumentTypesMask AllDocumentTypes = 4095;
+// The document types a browser is asked to show.
+using TDocumentTypes = TDocumentTypesMask;
 
 // What the graphic files read of a linked document.
 struct TDocumentSiteHead
@@ -130,6 +132,19 @@ public:
     // Gives NewIdt a link to every document of OldIdt, which keeps its own;
     // all or none, as MoveDocLinks.
     virtual bool CopyDocLinks(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) { return (void)OldIdt, (void)NewIdt, true; }
+    // Gives the object the documents of the clips (of this or another
+    // store): a link to each (PasteLink) or a copy of each in this store
+    // (PasteCopy), as the user's settings of pasting answer the questions
+    // that come up. lrAbort when the user broke it off, lrError when a clip
+    // could not be pasted (GetLastErrorStr says why): a table without
+    // document stores takes none.
+    virtual TReadResult PasteClips(const TGrfIdt& Idt, const TDocumentClips& Clips, TProgressMode Progress,
+                                   const QString& ProgressCaption, TTriStateCollision PasteLink,
+                                   TTriStateCollision PasteCopy)
+    {
+        (void)Idt, (void)Progress, (void)ProgressCaption, (void)PasteLink, (void)PasteCopy;
+        return Clips.isEmpty() ? lrOK : lrError;
+    }
     // Stores the data of Stream (from its position to its end) as a new
     // document of the type under Topic and Caption, linked to the object,
     // with the two texts and the time. lrAbort when the user broke it off,

@@ -3,6 +3,7 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/base/MapTypes.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +57,13 @@ public:
     // deleted one).
     virtual void MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
                            const QString& ObjectName, const void* OldRec, const void* NewRec) = 0;
+    // Notes in the open step which object of the database it concerned (its
+    // name and rectangle) when the step changed no data of it; an archive
+    // that keeps no such notes ignores it.
+    virtual void MemoryObjInfo(const QString& DatabaseName, const QString& ObjectName, const TMapRectF& Rect)
+    {
+        (void)DatabaseName, (void)ObjectName, (void)Rect;
+    }
     // Names the street (its number, 0 for none) that the open step of the
     // database changed; an archive that keeps no streets ignores it.
     virtual void MemoryStreet(const QString& DatabaseName, int32_t Street)

@@ -43,7 +43,8 @@ public:
     virtual void Info() {}
     virtual void DbShow() {}
     virtual void DbHistory() {}
-    virtual void DbEditation() {}
+    // True when the object was written back.
+    virtual bool DbEditation() { return false; }
     virtual void DocumentsShow() {}
     virtual void DocumentsEdit() {}
     virtual void Situation() {}

@@ -14,6 +14,7 @@
 #include "kernel/base/services/LayerGRFActions.h"
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/layers/LayerGrfFiles.h"
@@ -81,6 +82,10 @@ extern const QString WorkFileSubject;   // "pracovní aplikační soubor"
 inline const QString SelectWorkName = QStringLiteral("select");
 
 class ILayerGrfCfg;
+struct TDocumentCfg;
+class IObjStyleThemes;
+class IObjLabelThemes;
+class INVObject;
 class TStepGroup;
 struct TGrfAlign;
 class IOperatingMode;
@@ -527,8 +532,11 @@ public:
 private:
     void ConvertObject(const IGrfObjectPtr& O, IMapProjection& Projection);
     // The first object in hand, read, accepted and administered for Action;
-    // null (the reason shown) when it is not to be had.
-    IGrfObjectPtr ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning);
+    // null (the reason shown) when it is not to be had. With LabelsAsShown
+    // the object draws its labels as the active window shows them; without
+    // Administer the application is not given the object.
+    IGrfObjectPtr ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning, bool LabelsAsShown = false,
+                                      bool Administer = true);
 
     // --- transformation and alignment of the objects in hand, release of
     // the locks of a mode's objects (LayerGrfTransform.cpp) ---
@@ -574,6 +582,14 @@ private:
     // does not run.
     std::shared_ptr<IOperatingMode> StartTranMode(TDBAction Action, TOperatingModeType Mode,
                                                   const QString& LockReason);
+    // Sets TranCfg (the work table's drawing configuration) and the empty
+    // rectangles, upright in the active window; answers that window's
+    // projection, null without an active window.
+    IMapProjectionPtr BeginTranRects();
+    // Hands TranObjs, TranCfg and TranRect to the running transformation
+    // mode in TranMode with Done as its finishing call; false when the
+    // running mode is of another make.
+    bool AssignTranMode(IOperatingMode& Running, TTranMode TranMode, const TGrfTranCallBack& Done);
     // Writes the collected objects, each transformed by what Tran answers.
     void SaveTranObjects(TDBAction Action, const QString& ArchiveCaption, const QString& ProgressCaption,
                          const std::function<TTransformation(const IGrfObjectPtr&)>& Tran);
@@ -649,6 +665,87 @@ private:
     // Releases the lock that Step took; false (with the error under the
     // object's Name shown) when the lock manager refused.
     static bool ReleaseStepLock(TPendingStep& Step, const QString& Name);
+
+    // --- paste from the clipboard and duplication (LayerGrfPaste.cpp) ---
+public:
+    // Gather the clipboard's objects (as application objects keeping their
+    // levels, or as plain objects of the active level) or the objects in
+    // hand, and let the user place the copies in the transformation mode;
+    // the completions store them.
+    void AppPaste() override;
+    void GrfPaste() override;
+    void Duplicate() override;
+
+private:
+    // The completions that the transformation mode calls once.
+    void AppPasteDone(TDBAction Action, bool Ok, const TTransformation& Tran);
+    void GrfPasteDone(TDBAction Action, bool Ok, const TTransformation& Tran);
+    void DuplicateSave(TDBAction Action, bool Ok, const TTransformation& Tran);
+    // The application's consent for Action, an active window, the work file
+    // held with its links; false (the reason shown) when the operation ends.
+    bool BeginPlacing(TDBAction Action);
+    // BeginPlacing, the levels object of the work file (and for GrfPaste the
+    // active level defined in it), the breakable modes stopped and the
+    // clipboard's objects in Pasted; null (the reason shown) when the paste
+    // ends here.
+    IObjLevelsPtr BeginPaste(TDBAction Action, TMapObjects& Pasted);
+    // The gathering of both pastes, up to the running mode.
+    void GatherPasted(TDBAction Action);
+    // Adds an accepted object to TranObjs and its outline to TranRect.
+    void GatherTranObject(const IGrfObjectPtr& Obj, IMapProjection* Pr);
+    // Starts the transformation mode in its duplicate mode with Done as its
+    // finishing call; false when it does not run.
+    bool StartPlacing(TDBAction Action, const TGrfTranCallBack& Done);
+    // The storing of both pastes and one pasted or duplicated object's step;
+    // false when the object was not stored.
+    void StorePasted(TDBAction Action, const TTransformation& Tran);
+    bool StorePastedObject(TDBAction Action, const IGrfObjectPtr& Obj, const TTransformation& Tran,
+                           const TDocumentCfg& DocCfg, TStepGroup& Group);
+    bool DuplicateObject(const IGrfObjectPtr& Obj, const TTransformation& Tran, TStepGroup& Group);
+    // The objects of a commit group: selected and drawn when committed,
+    // else reported as not stored.
+    void PlacedObjects(TDBAction Action, bool Committed, const QList<IGrfObjectPtr>& Objects);
+
+    // --- database records, documents and definition objects of objects
+    // (LayerGrfDbRecords.cpp) ---
+public:
+    // The application shows and edits the record of the first object in
+    // hand; True when the object was written back.
+    bool DbEditation() override;
+    // The application shows the record; nothing is locked or written.
+    void DbShow() override;
+    // The document browsers of the objects in hand, of one object and of
+    // the active file's document store.
+    void DocumentsEdit() override;
+    void DocumentsEdit(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
+    void DocumentsShow() override;
+    void DocumentsShow(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
+    void DocumentsBrw();
+    // The definition objects of the active file and of the styles table;
+    // null when the cache has none.
+    IObjLevelsPtr ActiveLevelObj();
+    IObjPalettePtr ActivePaletteObj();
+    std::shared_ptr<IObjStyleThemes> StyleThemeObj();
+    std::shared_ptr<IObjLabelThemes> LabelThemeObj();
+
+private:
+    // The object's labels drawn exactly when the work file shows labels,
+    // and those of its level, in the active window (none without one).
+    void LabelsAsShown(IGrfObject& Obj);
+    // The writes of a record edit in one transaction of the work database:
+    // the object as the application left it, with Kept its identifier
+    // before; false (the reason shown) when nothing was written.
+    bool WriteEditedObject(const IGrfFilePtr& File, const IGrfObjectPtr& Obj, const TGrfIdt& Kept);
+    // The locked objects of a documents edit given to the application and
+    // released.
+    void DocumentsEditUnlock(const ISelectFilePtr& Locked);
+    // A warning in the progress list while one is open, else in a box.
+    static void ProgressOrWarning(const QString& Text);
+    // A definition object read through the graphic-file cache; null when
+    // it has none.
+    static std::shared_ptr<INVObject> CachedDefinition(const QString& Database, const QString& Table,
+                                                      const QString& Password, uint8_t Kind);
+
 };
 using TLayerGRFPtr = std::shared_ptr<TLayerGRF>;
 

@@ -176,7 +176,8 @@ void TLayerGRF::ObjectInfo(const IGrfObjectPtr& GrfObj, QStringList& Info)
         GrfObj->Info(Info, true);
 }
 
-IGrfObjectPtr TLayerGRF::ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning)
+IGrfObjectPtr TLayerGRF::ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsWarning, bool LabelsAsShown,
+                                             bool Administer)
 {
     const IGrfFilePtr file = WorkFile(true);
     if (!file)
@@ -190,7 +191,10 @@ IGrfObjectPtr TLayerGRF::ReadFirstWorkObject(TDBAction Action, bool ReadErrorAsW
             MessageErrorFmt(QStringLiteral("%s"), {Html(logText)});
         return nullptr;
     }
-    if (!FAppInterface->AcceptObject(Action, *obj, logText) || !FAppInterface->DbAdmin(Action, obj, logText)) {
+    if (LabelsAsShown)
+        this->LabelsAsShown(*obj);
+    if (!FAppInterface->AcceptObject(Action, *obj, logText) ||
+        (Administer && !FAppInterface->DbAdmin(Action, obj, logText))) {
         WarningText(logText);
         return nullptr;
     }

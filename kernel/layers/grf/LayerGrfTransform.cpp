@@ -132,15 +132,8 @@ std::shared_ptr<IOperatingMode> TLayerGRF::StartTranMode(TDBAction Action, TOper
         }
     }
     TranObjs = std::make_shared<TMapObjects>();
-    TranCfg = TGrfDrawCfg();
-    if (const ILayerConfigPtr cfg = Cfg())
-        cfg->GetDrawCfg(QString(), WorkTable(), TranCfg);
-    const IMapWindowPtr window = ActiveWindow();
-    const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
-    const float angle = pr ? -pr->Rotation() : 0.0f;
-    TranRect = TMapRectF{{}, {}, angle};
-    TranRectFirst = TMapRectF{{}, {}, angle};
-    TranRectLast = TMapRectF{{}, {}, angle};
+    const IMapProjectionPtr pr = BeginTranRects();
+    const float angle = TranRect.Angle;
     const bool singly = TranDrawSingly();
     const TReadResult walked = WorkObjects(
         pmProgress, QStringLiteral("Zamykám objekty"),
@@ -187,21 +180,44 @@ std::shared_ptr<IOperatingMode> TLayerGRF::StartTranMode(TDBAction Action, TOper
     return running;
 }
 
+IMapProjectionPtr TLayerGRF::BeginTranRects()
+{
+    TranCfg = TGrfDrawCfg();
+    if (const ILayerConfigPtr cfg = Cfg())
+        cfg->GetDrawCfg(QString(), WorkTable(), TranCfg);
+    const IMapWindowPtr window = ActiveWindow();
+    const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
+    const float angle = pr ? -pr->Rotation() : 0.0f;
+    TranRect = TMapRectF{{}, {}, angle};
+    TranRectFirst = TMapRectF{{}, {}, angle};
+    TranRectLast = TMapRectF{{}, {}, angle};
+    return pr;
+}
+
+bool TLayerGRF::AssignTranMode(IOperatingMode& Running, TTranMode TranMode, const TGrfTranCallBack& Done)
+{
+    auto* mode = dynamic_cast<IOMGrfTran*>(&Running);
+    if (!mode)
+        return false;
+    mode->SetTranMode(TranMode);
+    mode->SetCallBack(Done);
+    mode->Assign(TranObjs, TranCfg, TranRect);
+    mode->SetAllowAcceptObject(true);
+    return true;
+}
+
 void TLayerGRF::Transformation()
 {
     const std::shared_ptr<IOperatingMode> running = StartTranMode(dbaTran, omGrfTran, QStringLiteral("grafická trasformace"));
     if (!running)
         return;
-    auto* mode = dynamic_cast<IOMGrfTran*>(running.get());
-    if (!mode) {
+    if (!AssignTranMode(*running, tmTransformation,
+                        [this](TDBAction A, bool Ok, const TTransformation& T) { TranSave(A, Ok, T); })) {
         // A mode of another make cannot finish the operation.
         Omd()->ModeDeactivate(omGrfTran);
         TranSave(dbaTran, false, TTransformation());
         return;
     }
-    mode->SetCallBack([this](TDBAction A, bool Ok, const TTransformation& T) { TranSave(A, Ok, T); });
-    mode->Assign(TranObjs, TranCfg, TranRect);
-    mode->SetAllowAcceptObject(true);
     RedrawAllSelect();
 }
 

@@ -158,7 +158,11 @@ public:
     void Info() override { Calls << u("Info"); }
     void DbShow() override { Calls << u("DbShow"); }
     void DbHistory() override { Calls << u("DbHistory"); }
-    void DbEditation() override { Calls << u("DbEditation"); }
+    bool DbEditation() override
+    {
+        Calls << u("DbEditation");
+        return false;
+    }
     void DocumentsShow() override { Calls << u("DocumentsShow"); }
     void DocumentsEdit() override { Calls << u("DocumentsEdit"); }
     void Situation() override { Calls << u("Situation"); }
