@@ -90,10 +90,8 @@ const TActionDef ActionDefs[] = {
      "Definice bodových objektů, uživatelských čar a šraf", 331, 0, nullptr},
     {&M::A_GrfExportToDGN, "A_GrfExportToDGN", cExport, "do souboru DGN ...",
      "Exportovat do souboru DGN (Microstation CAD drawing file)", -1, 0, &M::A_GrfExportToDGNExecute},
-    // Its handler opens the layer's document storage browser, which is not
-    // built yet.
     {&M::A_GrfBrwDocuments, "A_GrfBrwDocuments", cLists, "Dokumentace ...",
-     "Místní úložiště dokumentace grafického souboru", -1, 0, nullptr},
+     "Místní úložiště dokumentace grafického souboru", -1, 0, &M::A_GrfBrwDocumentsExecute},
     {&M::A_GrfExportToGrf, "A_GrfExportToGrf", cExport, "do souboru v interním formátu ...",
      "Export do souboru v interním formátu (pro jiný program Xarn)", -1, 0, &M::A_GrfExportToGrfExecute},
     {&M::A_GrfImportFromDGN, "A_GrfImportFromDGN", cImport, "grafiku ze souboru formátu DGN ...",
@@ -525,6 +523,12 @@ void TLayerGrfActions::A_ShowFileInfoExecute(QObject*)
 {
     if (const TLayerGRFPtr layer = Layer())
         layer->FileInfo(layer->ActiveTableName());
+}
+
+void TLayerGrfActions::A_GrfBrwDocumentsExecute(QObject*)
+{
+    if (const TLayerGRFPtr layer = Layer())
+        layer->DocumentsBrw();
 }
 
 void TLayerGrfActions::A_GrfExportToGrfExecute(QObject*) { OnLayer(&ILayerGRF::ExportToGrf); }

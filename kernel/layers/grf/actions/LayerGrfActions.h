@@ -123,6 +123,7 @@ public:
     void A_GrfSelectByDocLinksExecute(QObject* Sender);
     void A_GrfInfoTableExecute(QObject* Sender);
     void A_ShowFileInfoExecute(QObject* Sender);
+    void A_GrfBrwDocumentsExecute(QObject* Sender);
     void A_GrfExportToGrfExecute(QObject* Sender);
     void A_GrfExportToDGNExecute(QObject* Sender);
     void A_GrfExportToShpExecute(QObject* Sender);

@@ -93,6 +93,7 @@ public:
     void ImportFromGrf() override { Calls << u("layer ImportFromGrf"); }
     void ImportFromShp() override { Calls << u("layer ImportFromShp"); }
     void ImportFromDGN() override { Calls << u("layer ImportFromDGN"); }
+    void DocumentsBrw() override { Calls << u("layer DocumentsBrw"); }
 };
 
 class TGrfLayers : public ILayerMgr
