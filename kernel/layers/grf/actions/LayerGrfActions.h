@@ -11,6 +11,7 @@
 // module frees them with itself. Main thread only.
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/TemplateIntf.h"
 
 #include <QList>
@@ -104,6 +105,16 @@ public:
     TTemplateCfg FSqlQuery;
     bool SqlQueryDefined() const { return !FSqlQuery.Data.isEmpty(); }
 
+    // Places the actions in the main menu and makes the actions of the
+    // application's databases and company code books anew; moves the user
+    // styles into their own table while that table is missing.
+    void SetProperties() override;
+    // Enables the actions by the program's state and the access checks of
+    // the active file, writes the reason of each check into the hints of the
+    // actions that depend on it, shows the database actions by the levels
+    // of the work file and runs a scheduled graphic selection.
+    void UpdateActions() override;
+
     // The SQL query template from Section + "\SqlQuery".
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -132,6 +143,19 @@ public:
     void A_GrfImportFromShpExecute(QObject* Sender);
     void A_GrfImportPointArrayExecute(QObject* Sender);
     void A_PelmoExecute(QObject* Sender);
+    // Clears the schedule and offers the graphic selection over the active
+    // file with the area drawn last.
+    void A_GrfSelectGraphicExecute(QObject* Sender);
+
+    // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
+    // follows its last backslash). A backslash of the reason would move the
+    // split, so it becomes "/".
+    static QString ReasonHint(const QString& Reason, const QString& Hint);
+    // The tag of a submenu of the database actions: Letter and the ELF hash
+    // of the segment's windows-1250 bytes in decimal.
+    static QString SegmentTag(QChar Letter, const QString& Segment);
+    // The table of the user styles in the configuration database.
+    static const QString PrivateStylesTable;
 
     // The key below the module's section that holds the SQL query template.
     static const QString SqlQueryKey;
@@ -149,6 +173,19 @@ private:
         bool CompanyFile = false;
     };
     static TAppFacts AppFacts();
+
+    // The run-time actions of the last SetProperties, freed by the next.
+    void FreeRunTimeActions();
+    // Makes a run-time action owned and listed by the module and registered
+    // with the GUI actions.
+    QAction* AddRunTimeAction(const QString& Name, const QString& Category, const QString& Caption,
+                              const QString& Hint, TShortCut ShortCut);
+    // The database actions of one menu branch into Items.
+    void PlaceDatabaseActions(const IMapMenuItemPtr& Branch, QChar Letter, QList<TGrfDbAction>& Items);
+    void PlaceCompanies(const IMapMenuItemPtr& Tools, double Base);
+    // The menu these actions were placed in last: items without a tag are
+    // added only once to the same menu.
+    std::weak_ptr<IMapMenuItem> FPlacedIn;
 };
 
 // Registers the class name "TLayerGrfActions": the module, made once in the
