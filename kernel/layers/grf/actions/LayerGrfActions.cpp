@@ -4,25 +4,30 @@
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/ElfHash.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CompanyFile.h"
-#include "kernel/definitions/ObjFileAccess.h"
-#include "kernel/base/GrfAppInterfaceIntf.h"
-#include "kernel/base/MapInterface.h"
-#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/controls/ShortCuts.h"
+#include "kernel/definitions/ObjFileAccess.h"
+#include "kernel/definitions/ObjStyles.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <QAction>
+#include <limits>
 
 const QString TLayerGrfActions::SqlQueryKey = QStringLiteral("SqlQuery");
 const QString TLayerGrfActions::ClassName = QStringLiteral("TLayerGrfActions");
 const QString TLayerGrfActions::PrivateStylesTable = QStringLiteral("PrivateStyles");
+std::function<bool(const TGrfIdt&)> TLayerGrfActions::OnStyleCopy;
 
 namespace {
 
@@ -642,6 +647,12 @@ void TLayerGrfActions::PlaceCompanies(const IMapMenuItemPtr& Tools, double Base)
 void TLayerGrfActions::SetProperties()
 {
     FreeRunTimeActions();
+    PlaceInMenu();
+    MoveUserStyles();
+}
+
+void TLayerGrfActions::PlaceInMenu()
+{
     IMapMainMenu* menu = MapMainMenu();
     if (!menu)
         return;
@@ -734,6 +745,99 @@ void TLayerGrfActions::SetProperties()
     PlaceAction(search, A_GrfFindDocument);
     AddSeparator(search);
     PlaceDatabaseActions(search, u'G', FLoc);
+}
+
+// ---- user styles -------------------------------------------------------------------------
+
+namespace {
+
+const QString cStylesTable = QStringLiteral("Styles");
+
+// The style tables of users: kind 132 with a number above 0, in the order
+// of their identifiers.
+QList<IMapObjectPtr> UserStyles(IGrfFile& File)
+{
+    QList<IMapObjectPtr> out;
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int32_t hi = std::numeric_limits<int32_t>::max();
+    File.ReadObjects(pmNone, QString(), TGrfIdt::Make(TObjStyles::Kind, 0, lo, lo),
+                     TGrfIdt::Make(TObjStyles::Kind, 0xFFFF, hi, hi), QString(),
+                     TMapReadProc([&out](const IMapObjectPtr& Obj) {
+                         if (Obj && Obj->GetIdt().Kind == TObjStyles::Kind && Obj->GetIdt().Number > 0)
+                             out << Obj;
+                     }));
+    return out;
+}
+
+IidaDatabasePtr DatabaseOf(const QString& Name)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
+    return session ? session->GetDatabase(Name) : nullptr;
+}
+
+} // namespace
+
+bool TLayerGrfActions::MoveUserStyles()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!ida || !asc)
+        return false;
+    const QString cfgDb = asc->GetCfgDbName();
+    const QString grfDb = asc->GetDbProxy(ltGrf);
+    if (ida->TableExists(ida->GetDefaultSession(), cfgDb, PrivateStylesTable))
+        return true;
+    TIdaError error;
+    const IGrfFilePtr target = TGrfFile::Open(cfgDb, PrivateStylesTable, QString(), true, error);
+    if (!target) {
+        MessageOpenError(QStringLiteral("uživatelské styly"), cfgDb, PrivateStylesTable, error);
+        return false;
+    }
+    TIdaError sourceError;
+    const IGrfFilePtr source = ida->TableExists(ida->GetDefaultSession(), grfDb, cStylesTable)
+                                   ? TGrfFile::Open(grfDb, cStylesTable, QString(), false, sourceError)
+                                   : nullptr;
+    // Without a styles table there is nothing to move: the new table stays.
+    if (!source)
+        return true;
+    const QList<IMapObjectPtr> styles = UserStyles(*source);
+    if (styles.isEmpty())
+        return true;
+
+    const IidaDatabasePtr cfg = DatabaseOf(cfgDb);
+    bool copied = cfg && cfg->TransactionStart(false);
+    for (qsizetype i = 0; copied && i < styles.size(); ++i)
+        copied = (!OnStyleCopy || OnStyleCopy(styles.at(i)->GetIdt())) && target->ObjectInsert(styles.at(i), false);
+    copied = copied && cfg->TransactionCommit();
+    // What was committed is read back: the styles leave "Styles" only when
+    // every one of them arrived.
+    copied = copied && UserStyles(*target).size() == styles.size();
+    if (!copied) {
+        if (cfg && cfg->TransactionInProgress())
+            cfg->TransactionRollback();
+        const QString error = target->GetLastErrorStr();
+        target->Close();
+        // Without the table the next load tries the move again.
+        ida->TableDelete(ida->GetDefaultSession(), cfgDb, PrivateStylesTable);
+        WriteLogLine(mtErr, QStringLiteral("Uživatelské styly nelze přesunout do tabulky %1: %2")
+                                .arg(PrivateStylesTable, error));
+        return false;
+    }
+    const IidaDatabasePtr grf = DatabaseOf(grfDb);
+    bool deleted = grf && grf->TransactionStart(false);
+    for (qsizetype i = 0; deleted && i < styles.size(); ++i)
+        deleted = source->ObjectDelete(styles.at(i)->GetIdt());
+    deleted = deleted && grf->TransactionCommit();
+    if (!deleted) {
+        if (grf && grf->TransactionInProgress())
+            grf->TransactionRollback();
+        // The copies are in their own table already; the originals stay as
+        // well, and the user's styles are read from their own table.
+        WriteLogLine(mtWrn, QStringLiteral("Uživatelské styly zůstaly i v tabulce %1: %2")
+                                .arg(cStylesTable, source->GetLastErrorStr()));
+    }
+    return true;
 }
 
 // ---- enabling ----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class IObjArea;
@@ -156,6 +157,17 @@ public:
     static QString SegmentTag(QChar Letter, const QString& Segment);
     // The table of the user styles in the configuration database.
     static const QString PrivateStylesTable;
+    // Moves the user styles (the style tables of kind 132 with a number
+    // above 0) from "Styles" of the graphic database into "PrivateStyles"
+    // of the configuration database while that table is missing. The copy
+    // is one transaction of the configuration database; the styles leave
+    // "Styles" only after it committed all of them. A failed copy leaves
+    // "Styles" whole and no "PrivateStyles", so the next load tries again.
+    // True when the styles are in their own table.
+    static bool MoveUserStyles();
+    // Called before each style table is written into "PrivateStyles"; false
+    // fails that write. Lets a test make the copy fail half way.
+    static std::function<bool(const TGrfIdt& Idt)> OnStyleCopy;
 
     // The key below the module's section that holds the SQL query template.
     static const QString SqlQueryKey;
@@ -183,6 +195,7 @@ private:
     // The database actions of one menu branch into Items.
     void PlaceDatabaseActions(const IMapMenuItemPtr& Branch, QChar Letter, QList<TGrfDbAction>& Items);
     void PlaceCompanies(const IMapMenuItemPtr& Tools, double Base);
+    void PlaceInMenu();
     // The menu these actions were placed in last: items without a tag are
     // added only once to the same menu.
     std::weak_ptr<IMapMenuItem> FPlacedIn;

@@ -329,7 +329,10 @@ class TActionsAsc : public TLayerAsc
 public:
     QMap<QString, QString> Refusals;
     int ExistsAsked = 0;
+    // The configuration database: the user styles' table lives there.
+    QString CfgDb = Db;
 
+    QString GetCfgDbName() override { return CfgDb; }
     bool SyncTableAccess(const QString& Database_, const QString& Table, bool Control, QString& Msg) override
     {
         const QString key = Table + (Control ? u(" control") : QString());
