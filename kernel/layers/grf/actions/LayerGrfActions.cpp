@@ -532,6 +532,21 @@ QString TLayerGrfActions::ReasonHint(const QString& Reason, const QString& Hint)
     return QStringLiteral("%LOGTEXT:") + reason + QLatin1Char('\\') + plain;
 }
 
+void TLayerGrfActions::SetReasonHint(QAction& Action, const QString& Reason)
+{
+    // Most updates leave the hint as it was: it is compared in place before
+    // a new one is built.
+    static const QString prefix = QStringLiteral("%LOGTEXT:");
+    const QString current = Action.statusTip();
+    const qsizetype cut = current.lastIndexOf(QLatin1Char('\\'));
+    if (cut == prefix.size() + Reason.size() && current.startsWith(prefix) &&
+        QStringView(current).mid(prefix.size(), Reason.size()) == Reason && !Reason.contains(QLatin1Char('\\')))
+        return;
+    const QString hint = ReasonHint(Reason, current);
+    Action.setToolTip(hint);
+    Action.setStatusTip(hint);
+}
+
 QString TLayerGrfActions::SegmentTag(QChar Letter, const QString& Segment)
 {
     return QString(Letter) + QString::number(ElfHash(StrToAnsiBytes(Segment)));
@@ -604,6 +619,7 @@ void TLayerGrfActions::PlaceDatabaseActions(const IMapMenuItemPtr& Branch, QChar
         // Placing again finds the item of the earlier action by its name.
         Place(current, a->objectName())->SetAction(a);
         Items[i].Action = a;
+        Items[i].Level = db.LevelNumber;
     }
 }
 
@@ -860,9 +876,7 @@ void TLayerGrfActions::UpdateActions()
     const auto enable = [](QAction* A, bool Condition) { A->setEnabled(A->isVisible() && Condition); };
     const auto withReason = [&reason](QAction* A, bool Condition) {
         A->setEnabled(A->isVisible() && Condition);
-        const QString hint = ReasonHint(reason, A->statusTip());
-        A->setToolTip(hint);
-        A->setStatusTip(hint);
+        SetReasonHint(*A, reason);
     };
     // Each check starts from an empty reason and leaves its message there.
     const auto tool = [&](int Tool) {
@@ -964,14 +978,12 @@ void TLayerGrfActions::UpdateActions()
     const IObjLevelsPtr levels = layer ? layer->WorkLevelObj() : nullptr;
     const int databases = app ? app->GetDatabaseCount() : 0;
     for (int i = 0; i < databases && i < FBrw.size() && i < FLoc.size(); ++i) {
-        const uint16_t level = app->GetDatabaseRec(i).LevelNumber;
-        const bool inWorkFile = levels && levels->GetLevelExists(level);
         if (QAction* a = FBrw.at(i).Action) {
-            a->setVisible(FBrw.at(i).HasRight && inWorkFile);
+            a->setVisible(FBrw.at(i).HasRight && levels && levels->GetLevelExists(FBrw.at(i).Level));
             enable(a, ready);
         }
         if (QAction* a = FLoc.at(i).Action) {
-            a->setVisible(FLoc.at(i).HasRight && inWorkFile);
+            a->setVisible(FLoc.at(i).HasRight && levels && levels->GetLevelExists(FLoc.at(i).Level));
             enable(a, activeFile);
         }
     }

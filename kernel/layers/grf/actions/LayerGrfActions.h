@@ -95,6 +95,9 @@ public:
     {
         QAction* Action = nullptr;
         bool HasRight = false;
+        // The level of the database, kept from the registry when the action
+        // was made.
+        uint16_t Level = 0;
     };
     // One list action and one search action per application database, in
     // the order of the application's database registry.
@@ -152,6 +155,9 @@ public:
     // follows its last backslash). A backslash of the reason would move the
     // split, so it becomes "/".
     static QString ReasonHint(const QString& Reason, const QString& Hint);
+    // Gives the action the reason hint of its current hint (tool tip and
+    // status tip alike).
+    static void SetReasonHint(QAction& Action, const QString& Reason);
     // The tag of a submenu of the database actions: Letter and the ELF hash
     // of the segment's windows-1250 bytes in decimal.
     static QString SegmentTag(QChar Letter, const QString& Segment);
