@@ -262,6 +262,11 @@ public:
     IDocumentLinkFilePtr TranDoc;
     ISelectFilePtr TranSelect;
     ILinkReminderFilePtr TranLRem;
+    // The work file while pasted or duplicated copies are stored: WorkFile
+    // hands it out instead of opening the file again for each copy's new
+    // identifier. Null otherwise.
+    IGrfFilePtr FStoringFile;
+    QString FStoringTable;
     // The database that TranGrf, TranDoc and TranLRem are opened through:
     // one transaction of it covers an object's step.
     IidaDatabasePtr TranDb;
