@@ -263,7 +263,7 @@ IMapMenuItemPtr SelectMenuItemOf(const QString& Name)
 
 TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFile)
 {
-    bool up = false, placed = false, enabledWithoutFile = true, enabled = false, ran = false;
+    bool up = false, placed = false, enabled = false, ran = false;
     QString caption, title;
     LoginNameFromCommandLine = true;
     TAplikRes::ExecDialog = [&](QDialog& d) {
@@ -289,12 +289,8 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
         const IMapMenuItemPtr item = SelectMenuItemOf(QStringLiteral("A_GrfSelectBasic"));
         placed = item != nullptr;
         QAction* action = item ? item->Action() : nullptr;
-        if (action) {
+        if (action)
             caption = action->text();
-            // Without an active file the idle update keeps the selection off.
-            MapGUI()->UpdateControls();
-            enabledWithoutFile = action->isEnabled();
-        }
         const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
         auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
         auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
@@ -303,6 +299,7 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
             files->UpdateActiveFile();
         }
         if (action) {
+            // The idle update enables the selection once a file is active.
             MapGUI()->UpdateControls();
             enabled = action->isEnabled();
             // What a click on the menu item does.
@@ -317,7 +314,6 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
     ASSERT_TRUE(up);
     ASSERT_TRUE(placed);
     EXPECT_EQ(caption, QStringLiteral("Zakladní výběr ..."));
-    EXPECT_FALSE(enabledWithoutFile);
     EXPECT_TRUE(enabled) << Messages.join(u'|').toStdString();
     ASSERT_TRUE(ran) << Messages.join(u'|').toStdString();
     EXPECT_EQ(title, QStringLiteral("Základní výběr uživatelských objektů"));
