@@ -70,6 +70,20 @@ QStringList Rows(TcrTreeView* Tree)
     return rows;
 }
 
+// The user attaches a new graphic file "MAPA", which becomes the active
+// one; answers the graphic-file layer (null without one).
+ILayerGRFPtr AttachNewFile()
+{
+    const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
+    auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+    auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
+    if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
+        files->FileAdd(true, QStringLiteral("MAPA"), QString());
+        files->UpdateActiveFile();
+    }
+    return grf;
+}
+
 class SelectStartup : public testing::Test
 {
 protected:
@@ -160,13 +174,7 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
         const IMapOMDPtr omd = Map->GetOMD();
         seen.RestingMode = omd ? omd->ActiveMode() : omNone;
         // The user attaches a new graphic file, which becomes the active one.
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
-        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
-        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
-            files->FileAdd(true, QStringLiteral("MAPA"), QString());
-            files->UpdateActiveFile();
-        }
+        const ILayerGRFPtr grf = AttachNewFile();
         seen.ActiveFile = grf && grf->IsActiveFile();
         QVariantMap params;
         RunClassCreator(QStringLiteral("TSelectBasicDlg"), params, QStringLiteral("SelectStartup"));
@@ -219,13 +227,7 @@ TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
         if (!main || !main->LoggedIn() || up)
             return;
         up = true;
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
-        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
-        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
-            files->FileAdd(true, QStringLiteral("MAPA"), QString());
-            files->UpdateActiveFile();
-        }
+        const ILayerGRFPtr grf = AttachNewFile();
         if (grf && grf->IsActiveFile()) {
             QVariantMap params{{QStringLiteral("DatabaseName"), grf->ActiveDatabaseName()},
                                {QStringLiteral("TableName"), grf->ActiveTableName()},
@@ -291,13 +293,7 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
         QAction* action = item ? item->Action() : nullptr;
         if (action)
             caption = action->text();
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
-        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
-        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
-            files->FileAdd(true, QStringLiteral("MAPA"), QString());
-            files->UpdateActiveFile();
-        }
+        AttachNewFile();
         if (action) {
             // The idle update enables the selection once a file is active.
             MapGUI()->UpdateControls();
