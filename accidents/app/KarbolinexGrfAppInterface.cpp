@@ -47,10 +47,6 @@ using namespace karbolinex_pieces;
 
 const QString cActivate = QStringLiteral("TKarbolinexGrfAppInterface.Activate");
 
-// The in-process server's address: a remote one registers the level
-// section a second time.
-const QString cInProcessServer = QStringLiteral("<dll>");
-
 bool DataProviderVariant()
 {
     return AppVarIs(cAppVarDataProvider, QStringLiteral("true"));
@@ -107,7 +103,8 @@ void TKarbolinexGrfAppInterface::Activate()
 
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     RegisterLevelSections({AccidentLevelSection()});
-    if (rzv && asc && asc->ServerAddress() != cInProcessServer)
+    // A remote server registers the level section a second time.
+    if (rzv && asc && !AppServerInProcess())
         RegisterLevelSections({AccidentLevelSection()});
 
     RegisterLevels(AccidentLevels(AccidentLevelSetNow()));

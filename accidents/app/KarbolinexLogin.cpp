@@ -1,5 +1,6 @@
 #include "accidents/app/KarbolinexLogin.h"
 
+#include "accidents/app/KarbolinexActions.h"
 #include "accidents/app/TbNehodaRzv.h"
 
 #include "accidents/app/KarbolinexGrfAppInterface.h"
@@ -53,4 +54,5 @@ void RegisterKarbolinexApp()
     MapInitClass = [] { return std::make_unique<TKarbolinexInit>(); };
     MapLoginClass = [] { return std::make_unique<TKarbolinexLogin>(); };
     TTbNehodaRzv::Register();
+    TKarbolinexActions::Register();
 }

@@ -10,7 +10,10 @@ const QString cAppVarExport = QStringLiteral("export");
 bool AppVarIs(const QString& Name, const QString& Value)
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc && AnsiSameText(asc->GetAppvar(Name), Value);
+    if (!asc || Value.isEmpty())
+        return false;
+    const QString value = asc->GetAppvar(Name);
+    return !value.isEmpty() && AnsiSameText(value, Value);
 }
 
 bool AppVariantZefu()
@@ -26,4 +29,10 @@ bool AppVariantRzv()
 bool AppVariantSlopeExport()
 {
     return AppVarIs(cAppVarExport, QStringLiteral("slope"));
+}
+
+bool AppServerInProcess()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc && AnsiSameText(asc->ServerAddress(), QStringLiteral("<dll>"));
 }

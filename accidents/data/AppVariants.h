@@ -11,7 +11,8 @@ extern const QString cAppVarRzv;    // "rzv"
 extern const QString cAppVarZefu;   // "zefu"
 extern const QString cAppVarExport; // "export"
 
-// True when the variable Name holds Value (case ignored).
+// True when the variable Name holds Value (case ignored); never when
+// either text is empty.
 bool AppVarIs(const QString& Name, const QString& Value);
 // "zefu" = "true": the reduced-network captions and the level set of that variant.
 bool AppVariantZefu();
@@ -19,3 +20,6 @@ bool AppVariantZefu();
 bool AppVariantRzv();
 // "export" = "slope": the slope export of sections.
 bool AppVariantSlopeExport();
+// The application server runs in this process: the client's address is
+// "<dll>" (case ignored).
+bool AppServerInProcess();

@@ -1,0 +1,139 @@
+#pragma once
+// TKarbolinexActions: the accident application's commands. The application
+// interface runs its class creator when it activates; the creator makes one
+// module in the GUI registry, whose activation hangs the commands into the
+// kernel's main menu by the variants of the application variables ("zefu",
+// "rzv", "export" = "slope"). While the program idles the module enables
+// the data commands by the program's state, the active graphic file, the
+// running modes and where the application server runs; the user's rights
+// show or hide them. The rights themselves are registered, with their
+// captions, by the application interface through RegisterRightsCls.
+//
+// The commands mostly open a dialog or browser of another library by class
+// name (kernel/forms/ClassCreators.h), or call an operation of the
+// application interface. A dialog that nobody registered does nothing but
+// one information line in the log.
+//
+// The variants are read afresh in each operation, so a changed variable
+// reaches enabling and rights at the next call and the menus at the next
+// activation. Main thread only.
+#include "accidents/data/ConnectionRec.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/OperatingModes.h"
+
+#include <QString>
+
+class IDaradGrfAppInterface;
+
+class TKarbolinexActions : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    // The module as the GUI registry holds it; RegisterActionModule
+    // registers its actions.
+    explicit TKarbolinexActions(QObject* Owner = nullptr);
+    ~TKarbolinexActions() override;
+
+    // The same actions for a run without a user interface (the batch
+    // export): nothing is registered with the GUI registry, and the module
+    // is not among its modules. Owner frees it; without one, the caller.
+    static TKarbolinexActions* CreateBatch(QObject* Owner);
+
+    // In the order of the module's list.
+    QAction* A_BrwQxuLap = nullptr;
+    QAction* A_ImportIntenzit = nullptr;
+    QAction* A_ImportNehodyPol = nullptr;
+    QAction* A_ImportNehodyRzv = nullptr;
+    QAction* A_BrwPopNeh = nullptr;
+    QAction* A_ExportSlope = nullptr;
+    QAction* A_MakeStnContourLine = nullptr;
+    QAction* A_ImportZefu = nullptr;
+    QAction* A_ExportMSTxt = nullptr;
+    QAction* A_ExportProt = nullptr;
+    QAction* A_SetDb = nullptr;
+    QAction* A_SetProt = nullptr;
+    QAction* A_ExportVIRud = nullptr;
+    QAction* A_ExportToArchive = nullptr;
+    QAction* A_ImportFromArchive = nullptr;
+    QAction* A_BrwAnalUsek = nullptr;
+    QAction* A_BrwAnalUzel = nullptr;
+    QAction* A_BrwAnalNeh = nullptr;
+    QAction* A_MergeAccident = nullptr;
+    QAction* A_BrwAnalNehOut = nullptr;
+
+    // The modes during which the data commands are disabled: the editing,
+    // construction, connecting and printing modes. The view modes, the
+    // contour following, the geodetic tasks, the video, the intersection
+    // test, the street view, the parcel creation and the location setting
+    // leave them alone.
+    static const TOperatingModeTypes BlockingModes;
+
+    // Hangs the commands into the main menu (once per activation). A menu
+    // item that the kernel should have made and did not skips what belongs
+    // under it, with one warning line in the log per missing item.
+    void Activate() override;
+    // Enables the data commands; the imports, the descriptions browser, the
+    // slope export and the ZEFU import are left as the GUI registry set
+    // them.
+    void UpdateActions() override;
+    // Shows each command by its right; commands without a right in the
+    // active variants stay visible.
+    void RefreshRights(const IRightsMgrPtr& Rights) override;
+    // The module's rights with their captions, by the variants; a class
+    // operation, as the application interface calls it without a module.
+    static void RegisterRightsCls(const IRightsRegPtr& Rights);
+
+    // The section under which the application's common settings are stored.
+    static const QString CommonParamSection; // "Layers\GRF\App"
+    // The registered name of the class, and the module's object name.
+    static const QString ClassName;
+
+    // The class creator of the module and the application interface's hook
+    // for the rights; called once at start-up.
+    static void Register();
+
+    // The handlers, each reached through its action's trigger.
+    void A_BrwQxuLapExecute();
+    void A_ImportIntenzitExecute();
+    void A_ImportNehodyPolExecute();
+    void A_ImportNehodyRzvExecute();
+    void A_BrwPopNehExecute();
+    void A_ExportSlopeExecute();
+    void A_MakeStnContourLineExecute();
+    void A_ImportZefuExecute();
+    void A_ExportMSTxtExecute();
+    void A_ExportProtExecute();
+    void A_SetDbExecute();
+    void A_SetProtExecute();
+    // The central and archive transfers of collision places come with
+    // the transfers' own library; their actions run nothing yet.
+    void A_BrwAnalUsekExecute();
+    void A_BrwAnalUzelExecute();
+    void A_BrwAnalNehExecute();
+    void A_MergeAccidentExecute();
+    void A_BrwAnalNehOutExecute();
+
+private:
+    bool FActivated = false;
+};
+
+// The parameters through which the settings dialogs edit their values (in
+// and out): the text output ("TxtOutput" bool, "TxtFileName" text), the
+// accident-database connections ("DbConnects" TConnectionRecs,
+// "ActiveCon" text) and the protocol database ("ProtocolCon"
+// TConnectionRec). The export dialogs take "Database", "Table" and
+// "Password" of the active graphic file.
+namespace karbolinex_params {
+extern const QString TxtOutput;
+extern const QString TxtFileName;
+extern const QString DbConnects;
+extern const QString ActiveCon;
+extern const QString ProtocolCon;
+extern const QString Database;
+extern const QString Table;
+extern const QString Password;
+} // namespace karbolinex_params
+
+Q_DECLARE_METATYPE(TConnectionRec)
