@@ -5,6 +5,8 @@
 // by the module; and the questions an update asks.
 #include "KarbolinexActionsWorld.h"
 
+#include "accidents/data/AppVariants.h"
+
 #include <ostream>
 
 namespace karbolinexactionsenablingtest {
@@ -194,6 +196,72 @@ TEST_F(KarbolinexActionsEnablingEdges, AChangedVariableReachesTheNextUpdate)
     Idle();
     EXPECT_FALSE(Module->A_SetDb->isEnabled());
 }
+
+// ---- the variant test and the server's place ---------------------------------------------
+
+struct TVarCase
+{
+    const char* Name;
+    QMap<QString, QString> Stored;
+    const char* Asked;
+    bool Equal;
+};
+
+void PrintTo(const TVarCase& C, std::ostream* Os) { *Os << C.Name; }
+
+const TVarCase VarCases[] = {
+    {"SameCase", {{u("rzv"), u("true")}}, "true", true},
+    {"OtherCase", {{u("rzv"), u("TRUE")}}, "true", true},
+    {"NameOtherCase", {{u("RZV"), u("True")}}, "true", true},
+    {"Longer", {{u("rzv"), u("truex")}}, "true", false},
+    {"StoredEmpty", {{u("rzv"), u("")}}, "true", false},
+    {"AskedEmpty", {{u("rzv"), u("true")}}, "", false},
+    {"BothEmpty", {{u("rzv"), u("")}}, "", false},
+    {"NotSetAskedEmpty", {}, "", false},
+};
+
+class KarbolinexVariantTest : public KarbolinexActionsWorld, public testing::WithParamInterface<TVarCase>
+{
+};
+
+TEST_P(KarbolinexVariantTest, AVariableMatchesWithoutRegardToCaseAndNeverWhenEmpty)
+{
+    Vars(GetParam().Stored);
+    EXPECT_EQ(AppVarIs(u("rzv"), u(GetParam().Asked)), GetParam().Equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KarbolinexVariantTest, testing::ValuesIn(VarCases),
+                         [](const testing::TestParamInfo<TVarCase>& Info) { return std::string(Info.param.Name); });
+
+struct TAddressCase
+{
+    const char* Name;
+    const char* Address;
+    bool InProcess;
+};
+
+void PrintTo(const TAddressCase& C, std::ostream* Os) { *Os << C.Name; }
+
+const TAddressCase AddressCases[] = {
+    {"Dll", "<dll>", true},
+    {"DllUpper", "<DLL>", true},
+    {"Host", "192.168.1.20", false},
+    {"Empty", "", false},
+    {"DllWithin", "x<dll>", false},
+};
+
+class KarbolinexServerPlace : public KarbolinexActionsWorld, public testing::WithParamInterface<TAddressCase>
+{
+};
+
+TEST_P(KarbolinexServerPlace, TheServerRunsInThisProcessOnlyAtItsOwnAddress)
+{
+    Vars({}, u(GetParam().Address));
+    EXPECT_EQ(AppServerInProcess(), GetParam().InProcess);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, KarbolinexServerPlace, testing::ValuesIn(AddressCases),
+                         [](const testing::TestParamInfo<TAddressCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 
