@@ -2,6 +2,7 @@
 // the start-up, and runs the program's entry.
 #include "DaradSplashForm.h"
 #include "accidents/app/KarbolinexLogin.h"
+#include "accidents/browsers/AnalBrowsers.h"
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv)
     TGrfBrw::Register();
     // The accident application's browser, which it puts in the kernel browser's place.
     TfrmBrGrf::Register();
+    // The analysis browsers that the accident commands open by class name.
+    RegisterAnalBrowsers();
     // The accident application's start-up and login classes.
     RegisterKarbolinexApp();
     // The police accident import, which the application runs by class name.

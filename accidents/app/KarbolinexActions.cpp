@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 const QString TKarbolinexActions::CommonParamSection = QStringLiteral("Layers\\GRF\\App");
@@ -568,59 +569,74 @@ void TKarbolinexActions::A_MakeStnContourLineExecute()
 
 void TKarbolinexActions::A_ExportProtExecute() { ExportDialog("TfrmExportMS", "A_ExportProt"); }
 
-void TKarbolinexActions::A_ExportMSTxtExecute()
+namespace {
+
+// Runs a settings dialog over the values Fill takes from the collision-place
+// settings. When the dialog confirms and Same finds its answer different,
+// Store puts the answer into the settings and they go to every user; a
+// cancelled dialog or an unchanged answer stores nothing.
+void EditRzvParams(const char* Dialog, const char* Handler, const std::function<QVariantMap(const tRzvParam&)>& Fill,
+                   const std::function<bool(const QVariantMap&, const tRzvParam&)>& Same,
+                   const std::function<void(const QVariantMap&, tRzvParam&)>& Store)
 {
     const auto app = DaradApp();
     tRzvParam* p = RzvParams(app);
     if (!p)
         return;
+    QVariantMap params = Fill(*p);
+    if (!RunPiece(Dialog, Handler, params) || Same(params, *p))
+        return;
+    Store(params, *p);
+    app->SetCommonParam(TKarbolinexActions::CommonParamSection);
+}
+
+} // namespace
+
+void TKarbolinexActions::A_ExportMSTxtExecute()
+{
     using namespace karbolinex_params;
-    QVariantMap params{{TxtOutput, p->TxtOutput}, {TxtFileName, p->TxtFileName}};
-    if (!RunPiece("TfrmTextOut", "A_ExportMSTxt", params))
-        return;
-    const bool output = params.value(TxtOutput).toBool();
-    const QString fileName = params.value(TxtFileName).toString();
-    if (output == p->TxtOutput && AnsiSameText(fileName, p->TxtFileName))
-        return;
-    p->TxtOutput = output;
-    p->TxtFileName = fileName;
-    app->SetCommonParam(CommonParamSection);
+    EditRzvParams(
+        "TfrmTextOut", "A_ExportMSTxt",
+        [](const tRzvParam& P) { return QVariantMap{{TxtOutput, P.TxtOutput}, {TxtFileName, P.TxtFileName}}; },
+        // A file name that differs in letter case only names the same file.
+        [](const QVariantMap& A, const tRzvParam& P) {
+            return A.value(TxtOutput).toBool() == P.TxtOutput &&
+                   AnsiSameText(A.value(TxtFileName).toString(), P.TxtFileName);
+        },
+        [](const QVariantMap& A, tRzvParam& P) {
+            P.TxtOutput = A.value(TxtOutput).toBool();
+            P.TxtFileName = A.value(TxtFileName).toString();
+        });
 }
 
 void TKarbolinexActions::A_SetDbExecute()
 {
-    const auto app = DaradApp();
-    tRzvParam* p = RzvParams(app);
-    if (!p)
-        return;
     using namespace karbolinex_params;
-    QVariantMap params{{DbConnects, QVariant::fromValue(p->DbConnects)}, {ActiveCon, p->ActiveCon}};
-    if (!RunPiece("TfrmPristupDb", "A_SetDb", params))
-        return;
-    const TConnectionRecs connects = params.value(DbConnects).value<TConnectionRecs>();
-    const QString active = params.value(ActiveCon).toString();
-    if (SameConnections(connects, p->DbConnects, active, p->ActiveCon))
-        return;
-    p->DbConnects = connects;
-    p->ActiveCon = active;
-    app->SetCommonParam(CommonParamSection);
+    EditRzvParams(
+        "TfrmPristupDb", "A_SetDb",
+        [](const tRzvParam& P) {
+            return QVariantMap{{DbConnects, QVariant::fromValue(P.DbConnects)}, {ActiveCon, P.ActiveCon}};
+        },
+        [](const QVariantMap& A, const tRzvParam& P) {
+            return SameConnections(A.value(DbConnects).value<TConnectionRecs>(), P.DbConnects,
+                                   A.value(ActiveCon).toString(), P.ActiveCon);
+        },
+        [](const QVariantMap& A, tRzvParam& P) {
+            P.DbConnects = A.value(DbConnects).value<TConnectionRecs>();
+            P.ActiveCon = A.value(ActiveCon).toString();
+        });
 }
 
 void TKarbolinexActions::A_SetProtExecute()
 {
-    const auto app = DaradApp();
-    tRzvParam* p = RzvParams(app);
-    if (!p)
-        return;
     using namespace karbolinex_params;
-    QVariantMap params{{ProtocolCon, QVariant::fromValue(p->ProtocolCon)}};
-    if (!RunPiece("TfrmProtDb", "A_SetProt", params))
-        return;
-    const TConnectionRec connection = params.value(ProtocolCon).value<TConnectionRec>();
-    if (SameConnection(connection, p->ProtocolCon))
-        return;
-    p->ProtocolCon = connection;
-    app->SetCommonParam(CommonParamSection);
+    EditRzvParams(
+        "TfrmProtDb", "A_SetProt",
+        [](const tRzvParam& P) { return QVariantMap{{ProtocolCon, QVariant::fromValue(P.ProtocolCon)}}; },
+        [](const QVariantMap& A, const tRzvParam& P) {
+            return SameConnection(A.value(ProtocolCon).value<TConnectionRec>(), P.ProtocolCon);
+        },
+        [](const QVariantMap& A, tRzvParam& P) { P.ProtocolCon = A.value(ProtocolCon).value<TConnectionRec>(); });
 }
 
 void TKarbolinexActions::A_BrwAnalUsekExecute() { RunPiece("TfrmBrwAnalUsek", "A_BrwAnalUsek"); }
