@@ -137,7 +137,7 @@ const TActionDef ActionDefs[] = {
     {&M::A_EditObjStyleThemes, "A_EditObjStyleThemes", cStyles, "Témata stylů ...", "Deklarace témat stylů", 506, 0,
      nullptr},
     {&M::A_GrfBrwSql, "A_GrfBrwSql", cLists, "Sql dotazování ...",
-     "Seznam vyfiltrovaných položek v linkovanýh tabulkách", -1, 0, nullptr},
+     "Seznam vyfiltrovaných položek v linkovanýh tabulkách", -1, 0, &M::A_GrfBrwSqlExecute},
     {&M::A_GrfImportFromGrf, "A_GrfImportFromGrf", cImport, "grafiku ze souboru v interním formátu ...",
      "Import grafiky ze souboru v interním formátu", -1, 0, &M::A_GrfImportFromGrfExecute},
     {&M::A_GrfSelectBySize, "A_GrfSelectBySize", cSelect, "Výběr podle výměry a délky ...",
@@ -754,6 +754,8 @@ void TLayerGrfActions::PlaceInMenu()
         // The stored queries fill this submenu through their own handlers.
         const IMapMenuItemPtr sql = lists->Add(mikItem);
         sql->SetCaption(QStringLiteral("SQL dotazování"));
+        sql->SetOnVisible([this] { return SqlMenuVisible(); });
+        sql->SetOnPopup([this](QMenu* Menu) { SqlMenuPopup(Menu); });
         AddSeparator(lists);
     }
     PlaceDatabaseActions(lists, u'H', FBrw);

@@ -1,8 +1,10 @@
-// The searches and lists of the graphic-file layer's commands: finding the
-// objects of the active file (picked in its browser, selected, linked to
-// documents, or through a record of an application database) and showing
-// them in the active map window, and the lists of the active file, of its
-// locks and of the application databases.
+// The searches, lists and SQL queries of the graphic-file layer's commands:
+// finding the objects of the active file (picked in its browser, selected,
+// linked to documents, or through a record of an application database) and
+// showing them in the active map window; the lists of the active file, of
+// its locks and of the application databases; the user's own SELECT over an
+// application database, run into a temporary table that the result browser
+// shows.
 //
 // The browsers and dialogs are pieces of higher libraries, run by class
 // name so that the commands work as soon as they are there:
@@ -24,10 +26,15 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/Xml.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/ToolScale.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
@@ -37,7 +44,10 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -311,4 +321,302 @@ void TLayerGrfActions::A_GrfBrowserDatabaseExecute(QObject* Sender)
         RunClassCreator(cGrfBrw, params, Caller("A_GrfBrowserDatabaseExecute"));
     }
     RedrawSelect();
+}
+
+// ---- SQL queries ---------------------------------------------------------------------------
+//
+// The query wizard "TfrmSqlWizard" gets and gives back "Access", "Name" and
+// "Data" of the query template. The result browser "TbrwSql" gets
+// "MultiSelect" (rows of graphic objects the user may select),
+// "DataSource" (the result table), "Wizards", "Caption" and "Name".
+
+namespace {
+
+const QString cSystemRow = QStringLiteral("SYSTEM_ROW#");
+const QString cSelectColumn = QStringLiteral("Select");
+const QString cRowIndex = QStringLiteral("Row_Index");
+// The word the query begins with, and the beginning the run gives it.
+constexpr int cSelectWordLength = 6;
+const QString cRowSelect = QStringLiteral("SELECT SYSTEM_ROW#,");
+
+TidaField SystemRowField()
+{
+    return TidaField::Make(cSystemRow, QString(), idaInt32, 0, fmData, QStringLiteral("SYSTEM_ROW"));
+}
+
+TidaField SelectField()
+{
+    return TidaField::Make(cSelectColumn, QString(), idaBoolean, 0, fmData, QStringLiteral("Výběr"));
+}
+
+TWizardField SystemRowWizard()
+{
+    TWizardField w;
+    w.Name = cSystemRow;
+    w.Visible = wvNever;
+    w.LinkIndex = cRowIndex;
+    w.DefaultIndex = true;
+    return w;
+}
+
+TWizardField SelectWizard()
+{
+    TWizardField w;
+    w.Name = cSelectColumn;
+    w.DataType = wtSelect;
+    w.Width = 20;
+    w.Agregation = agCase;
+    w.Position = 1;
+    w.ReadOnly = true;
+    return w;
+}
+
+// An enumeration's value read from a template; one out of its range
+// becomes Default.
+template <class T>
+T EnumOf(const IXmlNode& Node, const QString& Name, int Count, T Default)
+{
+    const qint64 v = Node.ReadInteger(Name, 0, Default);
+    return v >= 0 && v < Count ? T(v) : Default;
+}
+
+TidaField FieldOf(const IXmlNode& Node, int Index)
+{
+    TidaField f;
+    f.Name = Node.ReadUniStr(QStringLiteral("Name"), 0, QStringLiteral("Field") + QString::number(Index));
+    f.OldName = Node.ReadUniStr(QStringLiteral("OldName"), 0, QString());
+    f.DataType = EnumOf(Node, QStringLiteral("DataType"), IdaFieldTypeCount, idaUnknown);
+    f.DataSize = uint16_t(std::clamp<qint64>(Node.ReadInteger(QStringLiteral("DataSize"), 0, 0), 0, 0xFFFF));
+    f.Mode = EnumOf(Node, QStringLiteral("Mode"), fmCalculated + 1, fmData);
+    f.Caption = Node.ReadUniStr(QStringLiteral("Caption"), 0, QString());
+    return f;
+}
+
+TWizardField WizardOf(const IXmlNode& Node, int Index)
+{
+    TWizardField w;
+    w.Name = Node.ReadUniStr(QStringLiteral("Name"), 0, QStringLiteral("Wizard") + QString::number(Index));
+    w.DataType = EnumOf(Node, QStringLiteral("DataType"), WizardDataTypeCount, wtUnchanged);
+    w.Params = Node.ReadUniStr(QStringLiteral("Params"), 0, QString());
+    w.Visible = EnumOf(Node, QStringLiteral("Visible"), wvNever + 1, wvShow);
+    w.LinkIndex = Node.ReadUniStr(QStringLiteral("LinkIndex"), 0, QString());
+    w.DefaultIndex = Node.ReadBoolean(QStringLiteral("DefaultIndex"), 0, false);
+    w.SearchConst = Node.ReadUniStr(QStringLiteral("SearchConst"), 0, QString());
+    w.Width = int32_t(Node.ReadInteger(QStringLiteral("Width"), 0, 0));
+    w.Alignment = EnumOf(Node, QStringLiteral("Alignment"), waCenter + 1, waDefault);
+    w.Agregation = EnumOf(Node, QStringLiteral("Agregation"), agInterval + 1, agList);
+    w.Position = int32_t(Node.ReadInteger(QStringLiteral("Position"), 0, 0));
+    w.ReadOnly = Node.ReadBoolean(QStringLiteral("ReadOnly"), 0, false);
+    w.Find = EnumOf(Node, QStringLiteral("Find"), wfContainText + 1, wfNone);
+    w.Clip = Node.ReadBoolean(QStringLiteral("Clip"), 0, false);
+    w.TablePrefix = Node.ReadUniStr(QStringLiteral("TablePrefix"), 0, QString());
+    return w;
+}
+
+// Rows of graphic objects: the columns after the row number begin with
+// the object's identifier.
+bool IsObjectQuery(const TidaFields& Fields)
+{
+    static const QStringList idt = {QStringLiteral("Kind"), QStringLiteral("Level"), QStringLiteral("Specif"),
+                                    QStringLiteral("Number")};
+    if (Fields.size() <= idt.size())
+        return false;
+    for (int i = 0; i < idt.size(); ++i)
+        if (Fields.at(i + 1).Name.compare(idt.at(i), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+// The texts are the user's and the database's: they are shown as text,
+// never read as markup.
+void QueryError(const QString& Database, const QString& Query, const QString& Error)
+{
+    MessageErrorFmt(QStringLiteral("<B>Chyba při vykonávání SQL dotazu</B><BR>Databáze: <I>%s</I><BR>Dotaz: "
+                                   "<I>%s</I><BR>Popis chyby: <I>%s</I>"),
+                    {Database.toHtmlEscaped(), Query.toHtmlEscaped(), Error.toHtmlEscaped()});
+}
+
+ITemplateMgrPtr Templates()
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    return tools ? tools->GetTemplate() : nullptr;
+}
+
+QFont ControlFont(const QFont& Base)
+{
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    QFont font = Base;
+    font.setPointSize(ToolFontPointSize(cfg ? cfg->GetControlSize() : 100));
+    return font;
+}
+
+} // namespace
+
+void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name)
+{
+    TScreenCursorScope wait(crSQLWait);
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!ida)
+        return;
+    const IXmlNodePtr root = Template ? Template->DocumentElement() : nullptr;
+    if (!root) {
+        QueryError(QString(), QString(), QStringLiteral("Šablona dotazu není čitelná"));
+        return;
+    }
+    // The first six characters stand for the word SELECT.
+    QString query = cRowSelect + root->ReadUniStr(QStringLiteral("Query"), 0, QString()).trimmed().mid(cSelectWordLength);
+    QString database = root->ReadUniStr(QStringLiteral("DatabaseName"), 0, QString());
+    if (database.isEmpty())
+        if (const IAscPtr asc = Map->GetAsc())
+            database = asc->GetDbProxy(ltGrf);
+    const IidaSessionPtr session = ida->SessionOpen(ida->GetDefaultSession());
+    const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
+    if (!db) {
+        QueryError(database, query, session ? session->GetLastErrorText() : ida->GetLastErrorText());
+        return;
+    }
+    const QString passwords = root->ReadUniStr(QStringLiteral("Passwords"), 0, QString());
+
+    TidaFields fields;
+    if (const IXmlNodePtr list = root->Find(QStringLiteral("Fields"))) {
+        fields << SystemRowField();
+        for (int i = 0; i < list->ChildCount(); ++i)
+            fields << FieldOf(*list->GetChildNodes(i), i);
+    } else {
+        // Without declared columns the query runs once to tell them.
+        const IidaQueryPtr probe = db->ExecQuery(passwords, query, cQueryTimeout);
+        if (!probe) {
+            QueryError(database, query, db->GetLastErrorText());
+            return;
+        }
+        for (int i = 0; i < probe->GetFieldCount(); ++i) {
+            TidaField f = probe->GetFields(i);
+            f.Caption = f.Name;
+            fields << f;
+        }
+        probe->Close();
+    }
+    const bool objects = IsObjectQuery(fields);
+    const bool selectAdded =
+        objects && std::none_of(fields.cbegin(), fields.cend(), [](const TidaField& F) { return F.Name == cSelectColumn; });
+    if (selectAdded) {
+        fields.insert(1, SelectField());
+        query = QStringLiteral("SELECT SYSTEM_ROW#, False AS \"Select\",") + query.mid(cRowSelect.size());
+    }
+
+    TWizardFields wizards;
+    if (const IXmlNodePtr list = root->Find(QStringLiteral("Wizards"))) {
+        wizards << SystemRowWizard();
+        if (selectAdded)
+            wizards << SelectWizard();
+        for (int i = 0; i < list->ChildCount(); ++i)
+            wizards << WizardOf(*list->GetChildNodes(i), i);
+    } else {
+        for (const TidaField& f : fields) {
+            TWizardField w;
+            w.Name = f.Name;
+            wizards << (f.Name == cSystemRow ? SystemRowWizard() : f.Name == cSelectColumn ? SelectWizard() : w);
+        }
+    }
+
+    const QString table = db->GetUniqueTableName(QStringLiteral("<Sql"), QStringLiteral(">"));
+    const TidaIndices indices = MakeIdaIndices({TidaIndex::Make(cRowIndex, cSystemRow, cRowIndex, true, true, false, false)});
+    const IidaTablePtr result = db->TableOpen(table, QString(), fields, indices, TidaTableInfo(),
+                                              {ooInMemory, ooCanCreate, ooTemporary}, nullptr, nullptr);
+    if (!result) {
+        MessageOpenError(QStringLiteral("dočasnou tabulku"), database, table, db->GetLastError());
+        return;
+    }
+    const auto closeResult = qScopeGuard([&result] { result->Close(); });
+    const IidaQueryPtr insert =
+        db->ExecQuery(passwords, QStringLiteral("INSERT INTO %1 ").arg(SqlQuotedIdent(table)) + query, cQueryTimeout);
+    if (!insert) {
+        QueryError(database, query, db->GetLastErrorText());
+        return;
+    }
+    insert->Close();
+    QString caption = QStringLiteral("Sql sestava");
+    if (!Name.isEmpty())
+        caption += QStringLiteral(" - ") + Name;
+    QVariantMap params{{QStringLiteral("MultiSelect"), objects},
+                       {QStringLiteral("DataSource"), QVariant::fromValue(IidaDataSourcePtr(result))},
+                       {QStringLiteral("Wizards"), QVariant::fromValue(wizards)},
+                       {QStringLiteral("Caption"), caption},
+                       {QStringLiteral("Name"), QString(QStringLiteral("BrwSql") + Name)}};
+    RunClassCreator(QStringLiteral("TbrwSql"), params, Caller("RunSqlQuery"));
+}
+
+void TLayerGrfActions::A_GrfBrwSqlExecute(QObject*)
+{
+    QVariantMap params{{QStringLiteral("Access"), int(FSqlQuery.Access)},
+                       {QStringLiteral("Name"), FSqlQuery.Name},
+                       {QStringLiteral("Data"), FSqlQuery.Data}};
+    if (!RunClassCreator(QStringLiteral("TfrmSqlWizard"), params, Caller("A_GrfBrwSqlExecute")))
+        return;
+    const int access = params.value(QStringLiteral("Access")).toInt();
+    FSqlQuery.Make(access >= 0 && access < TemplateAccessCount ? TTemplateAccess(access) : tacPrivate,
+                   params.value(QStringLiteral("Name")).toString(), params.value(QStringLiteral("Data")).toString());
+    // A wizard that defined no query leaves nothing to run.
+    if (!SqlQueryDefined())
+        return;
+    RunSqlQuery(TXmlDocument::CreateFromXml(FSqlQuery.Data), FSqlQuery.Name);
+}
+
+bool TLayerGrfActions::SqlMenuVisible() const { return A_GrfBrwSql->isVisible(); }
+
+void TLayerGrfActions::SqlMenuPopup(QMenu* Menu)
+{
+    if (!Menu)
+        return;
+    Menu->clear();
+    const QFont font = ControlFont(Menu->font());
+    if (const ITemplateMgrPtr templates = Templates()) {
+        const std::pair<TTemplateAccess, int> groups[] = {{tacCommon, 127}, {tacPrivate, 126}};
+        for (const auto& [access, image] : groups) {
+            QStringList names;
+            templates->ListNames(tmSqlQuery, QString(), access, names);
+            for (const QString& name : names) {
+                QAction* item = Menu->addAction(name);
+                SetActionImage(item, image);
+                item->setProperty("Tag", int(access == tacCommon));
+                item->setFont(font);
+                connect(item, &QAction::triggered, this, [this, item] { SqlTemplateClick(item); });
+            }
+            Menu->addSeparator();
+        }
+    }
+    // The item runs the wizard under a caption of its own: the action keeps
+    // its caption elsewhere.
+    QString caption = QStringLiteral("Nový dotaz ...");
+    if (SqlQueryDefined())
+        caption = QStringLiteral("Upravit %1 ...")
+                      .arg(FSqlQuery.Name.isEmpty() ? QStringLiteral("uživatelský dotaz")
+                                                    : QStringLiteral("dotaz %1 ").arg(FSqlQuery.Name));
+    QAction* wizard = Menu->addAction(caption);
+    wizard->setObjectName(A_GrfBrwSql->objectName());
+    wizard->setIcon(A_GrfBrwSql->icon());
+    wizard->setEnabled(A_GrfBrwSql->isEnabled());
+    wizard->setFont(font);
+    connect(wizard, &QAction::triggered, A_GrfBrwSql, &QAction::trigger);
+}
+
+void TLayerGrfActions::SqlTemplateClick(QObject* Sender)
+{
+    const QAction* item = qobject_cast<QAction*>(Sender);
+    if (!item)
+        return;
+    const TTemplateAccess access = item->property("Tag").toInt() == 1 ? tacCommon : tacPrivate;
+    const QString name = item->text();
+    const ITemplateMgrPtr templates = Templates();
+    if (!templates) {
+        MessageError(QStringLiteral("Není aktivní modul šablon"));
+        return;
+    }
+    QString data;
+    if (!templates->Read(tmSqlQuery, QString(), access, name, data)) {
+        MessageError(QStringLiteral("Chyba při čtení záznamu šablony"));
+        return;
+    }
+    FSqlQuery.Make(access, name, data);
+    RunSqlQuery(TXmlDocument::CreateFromXml(data), name);
 }
