@@ -91,11 +91,11 @@ const TActionDef ActionDefs[] = {
     {&M::A_EditGrfAttributes, "A_EditGrfAttributes", cActiveFile, "Editace grafických atributů ...",
      "Hromadná editace grafických atributů", 191, Key(Qt::Key_H, scCtrl), nullptr},
     {&M::A_GrfFindObject, "A_GrfFindObject", cFind, "Grafické objekty ...", "Vyhledat grafické objekty", -1,
-     Key(Qt::Key_F2), nullptr},
+     Key(Qt::Key_F2), &M::A_GrfFindObjectExecute},
     {&M::A_EditCodeBook, "A_EditCodeBook", cTools, "Číselníky interních databází ...", "", 164, 0, nullptr},
     {&M::A_ShowFileInfo, "A_ShowFileInfo", cActiveFile, "Informace o souboru", "", 40, 0, &M::A_ShowFileInfoExecute},
     {&M::A_GrfBrwObject, "A_GrfBrwObject", cLists, "Grafické objekty ...", "Seznam grafických objektů", -1, 0,
-     nullptr},
+     &M::A_GrfBrwObjectExecute},
     {&M::A_EditStyleObjPalette, "A_EditStyleObjPalette", cStyles, "Paleta barev ...", "", 123, 0, nullptr},
     {&M::A_EditStyleObjLinkTable, "A_EditStyleObjLinkTable", cStyles, "Definiční soubory ...", "", 454, 0, nullptr},
     {&M::A_GrfInfoTable, "A_GrfInfoTable", cTools, "Aplikační soubory ...", "Tabulka připojených aplikačních  souborů",
@@ -120,7 +120,8 @@ const TActionDef ActionDefs[] = {
      "Hromadná editace položek interních databází", -1, 0, nullptr},
     {&M::A_GrfSelectByGrfAttr, "A_GrfSelectByGrfAttr", cSelect, "Výběr podle grafických atributů ...", "", -1, 0,
      &M::A_GrfSelectByGrfAttrExecute},
-    {&M::A_GrfBrwLock, "A_GrfBrwLock", cLists, "Zámky objektů ...", "Zámky grafických objektů", -1, 0, nullptr},
+    {&M::A_GrfBrwLock, "A_GrfBrwLock", cLists, "Zámky objektů ...", "Zámky grafických objektů", -1, 0,
+     &M::A_GrfBrwLockExecute},
     {&M::A_EditObjLinkDbTable, "A_EditObjLinkDbTable", cActiveFile, "Externí databáze ...", "", 161, 0, nullptr},
     {&M::A_GrfSelectByDocuments, "A_GrfSelectByDocuments", cSelect, "Výběr podle dokumentů ...",
      "Výběr grafických objektů podle dokumentace připojené k místnímu úložišti", -1, 0,
@@ -128,7 +129,7 @@ const TActionDef ActionDefs[] = {
     {&M::A_CrossTest, "A_CrossTest", cActiveFile, "Křížový test ...", "Křížový test grafiky a databází", 336, 0,
      nullptr},
     {&M::A_GrfFindSelected, "A_GrfFindSelected", cFind, "Vybrané objekty ...",
-     "Vyhledat všechny vybrané grafické objekty", -1, 0, nullptr},
+     "Vyhledat všechny vybrané grafické objekty", -1, 0, &M::A_GrfFindSelectedExecute},
     {&M::A_EditObjFileAccess, "A_EditObjFileAccess", cActiveFile, "Přístup k souboru ...",
      "Nastavení přístupových práv k souboru", 128, 0, nullptr},
     {&M::A_FastDelete, "A_FastDelete", cActiveFile, "Rychlé odstranění objektů ...",
@@ -136,7 +137,7 @@ const TActionDef ActionDefs[] = {
     {&M::A_EditObjStyleThemes, "A_EditObjStyleThemes", cStyles, "Témata stylů ...", "Deklarace témat stylů", 506, 0,
      nullptr},
     {&M::A_GrfBrwSql, "A_GrfBrwSql", cLists, "Sql dotazování ...",
-     "Seznam vyfiltrovaných položek v linkovanýh tabulkách", -1, 0, nullptr},
+     "Seznam vyfiltrovaných položek v linkovanýh tabulkách", -1, 0, &M::A_GrfBrwSqlExecute},
     {&M::A_GrfImportFromGrf, "A_GrfImportFromGrf", cImport, "grafiku ze souboru v interním formátu ...",
      "Import grafiky ze souboru v interním formátu", -1, 0, &M::A_GrfImportFromGrfExecute},
     {&M::A_GrfSelectBySize, "A_GrfSelectBySize", cSelect, "Výběr podle výměry a délky ...",
@@ -154,7 +155,7 @@ const TActionDef ActionDefs[] = {
      "\r\nkteré byly dříve nahrány do souboru změn",
      164, 0, nullptr},
     {&M::A_GrfFindDocument, "A_GrfFindDocument", cFind, "Dokumenty ...", "Vyhledat objekty připojené k dokumentům", -1,
-     0, nullptr},
+     0, &M::A_GrfFindDocumentExecute},
     {&M::A_GrfImportPointArray, "A_GrfImportPointArray", cImport, "bodové pole ...", "", -1, 0,
      &M::A_GrfImportPointArrayExecute},
     {&M::A_GrfSelectByDocLinks, "A_GrfSelectByDocLinks", cSelect, "Výběr podle vazeb na dokumentaci ...",
@@ -614,6 +615,9 @@ void TLayerGrfActions::PlaceDatabaseActions(const IMapMenuItemPtr& Branch, QChar
                                              TextToShortCut(db.ShortCut))
                           : AddRunTimeAction(QStringLiteral("L") + level, cDbFindCategory, name + QStringLiteral(" ..."),
                                              QStringLiteral("Vyhledat objekt podle databáze z vrstvy ") + name, 0);
+        connect(a, &QAction::triggered, this, [this, a, list] {
+            list ? A_GrfBrowserDatabaseExecute(a) : A_GrfFindDatabaseExecute(a);
+        });
         // Placing again finds the item of the earlier action by its name.
         Place(current, a->objectName())->SetAction(a);
         Items[i].Action = a;
@@ -748,7 +752,10 @@ void TLayerGrfActions::PlaceInMenu()
         for (QAction* a : {A_GrfBrwObject, A_GrfBrwDocuments, A_GrfBrwLock})
             PlaceAction(lists, a);
         // The stored queries fill this submenu through their own handlers.
-        lists->Add(mikItem)->SetCaption(QStringLiteral("SQL dotazování"));
+        const IMapMenuItemPtr sql = lists->Add(mikItem);
+        sql->SetCaption(QStringLiteral("SQL dotazování"));
+        sql->SetOnVisible([this] { return SqlMenuVisible(); });
+        sql->SetOnPopup([this](QMenu* Menu) { SqlMenuPopup(Menu); });
         AddSeparator(lists);
     }
     PlaceDatabaseActions(lists, u'H', FBrw);

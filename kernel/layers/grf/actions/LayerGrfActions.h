@@ -22,6 +22,8 @@
 
 class IObjArea;
 class IGrfAppInterface;
+class IXmlDocument;
+class QMenu;
 
 class TLayerGrfActions : public TMapActionModule
 {
@@ -151,6 +153,29 @@ public:
     // Clears the schedule and offers the graphic selection over the active
     // file with the area drawn last.
     void A_GrfSelectGraphicExecute(QObject* Sender);
+    // The searches; each makes its action the main menu's active search and
+    // shows what it found in the active map window.
+    void A_GrfFindObjectExecute(QObject* Sender);
+    void A_GrfFindSelectedExecute(QObject* Sender);
+    void A_GrfFindDocumentExecute(QObject* Sender);
+    // The search through the primary database of the level that follows
+    // the first letter of the action's name ("L" + level).
+    void A_GrfFindDatabaseExecute(QObject* Sender);
+    // The lists; each but the database list of another module makes its
+    // action the main menu's active list.
+    void A_GrfBrwObjectExecute(QObject* Sender);
+    void A_GrfBrwLockExecute(QObject* Sender);
+    // The list of the primary database of the level in the action's name
+    // ("B" + level).
+    void A_GrfBrowserDatabaseExecute(QObject* Sender);
+    // The SQL queries: the wizard over the current query, the submenu of the
+    // stored queries, a stored query's item, and the run of a query template
+    // into a temporary table shown in the result browser.
+    void A_GrfBrwSqlExecute(QObject* Sender);
+    bool SqlMenuVisible() const;
+    void SqlMenuPopup(QMenu* Menu);
+    void SqlTemplateClick(QObject* Sender);
+    void RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name);
 
     // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
     // follows its last backslash). A backslash of the reason would move the
