@@ -720,7 +720,7 @@ public:
     void DocumentsEdit(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
     void DocumentsShow() override;
     void DocumentsShow(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
-    void DocumentsBrw() override;
+    void DocumentsBrw();
     // The definition objects of the active file and of the styles table;
     // null when the cache has none.
     IObjLevelsPtr ActiveLevelObj();
