@@ -5,6 +5,7 @@
 // the end callback.
 #include "GrfTranWorld.h"
 
+#include "kernel/base/Geometry.h"
 #include "kernel/base/SnapTypes.h"
 #include "kernel/controls/Resources.h"
 
