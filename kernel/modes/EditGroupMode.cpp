@@ -31,6 +31,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -396,7 +397,7 @@ void TOmEditGroup::MemberInsert(int Pos, const std::shared_ptr<IGrfObject>& Obj)
 
 // ---- drawing order and structure -------------------------------------------------------------
 
-void TOmEditGroup::OrderChanged(const QString& Caption)
+void TOmEditGroup::Recorded(const QString& Caption)
 {
     Memory(Caption);
     UpdateHint();
@@ -440,7 +441,7 @@ void TOmEditGroup::BringToFront()
         group->ObjectBringTo(FSelect[size_t(i)], to);
         FSelect[size_t(i)] = to;
     }
-    OrderChanged(QStringLiteral("přesunout nahoru"));
+    Recorded(QStringLiteral("přesunout nahoru"));
 }
 
 void TOmEditGroup::BringToBottom()
@@ -453,7 +454,7 @@ void TOmEditGroup::BringToBottom()
         group->ObjectBringTo(FSelect[size_t(i)], i);
         FSelect[size_t(i)] = i;
     }
-    OrderChanged(QStringLiteral("přesunout dolu"));
+    Recorded(QStringLiteral("přesunout dolu"));
 }
 
 void TOmEditGroup::BringToUp()
@@ -465,7 +466,7 @@ void TOmEditGroup::BringToUp()
     const int pos = FSelect.front();
     group->ObjectSwap(pos, pos + 1);
     FSelect.front() = pos + 1;
-    OrderChanged(QStringLiteral("přesunout o jeden nahoru"));
+    Recorded(QStringLiteral("přesunout o jeden nahoru"));
 }
 
 void TOmEditGroup::BringToDown()
@@ -476,7 +477,7 @@ void TOmEditGroup::BringToDown()
     const int pos = FSelect.front();
     group->ObjectSwap(pos, pos - 1);
     FSelect.front() = pos - 1;
-    OrderChanged(QStringLiteral("přesunout o jeden dolu"));
+    Recorded(QStringLiteral("přesunout o jeden dolu"));
 }
 
 void TOmEditGroup::DoGroup()
@@ -498,9 +499,7 @@ void TOmEditGroup::DoGroup()
     const int at = FSelect.front();
     group->ObjectInsert(std::dynamic_pointer_cast<IGrfObject>(sub), at);
     FSelect = {at};
-    Memory(QStringLiteral("sloučit do skupiny"));
-    UpdateHint();
-    RedrawModesAndControls();
+    Recorded(QStringLiteral("sloučit do skupiny"));
 }
 
 bool TOmEditGroup::CanUngroup()
@@ -536,9 +535,7 @@ void TOmEditGroup::Ungroup()
                 MemberInsert(pos, inner[k]->DuplicateGrf());
     }
     SortSelect();
-    Memory(QStringLiteral("rozdělit skupiny"));
-    UpdateHint();
-    RedrawModesAndControls();
+    Recorded(QStringLiteral("rozdělit skupiny"));
 }
 
 // ---- the pop-up menu ----------------------------------------------------------------------------
@@ -873,8 +870,8 @@ void TOmEditGroup::DuplicateDone(TDBAction Action, bool Ok, const TTransformatio
             group->ObjectAdd(copy);
             pos = group->GetObjectCount() - 1;
         }
-        Memory(QStringLiteral("duplikace"));
-        UpdateHint();
+        Recorded(QStringLiteral("duplikace"));
+        return;
     }
     RedrawModesAndControls();
 }
@@ -914,12 +911,29 @@ void TOmEditGroup::PasteDone(TDBAction Action, bool Ok, const TTransformation& T
         group->ObjectAdd(copy);
         FSelect.push_back(group->GetObjectCount() - 1);
     }
-    Memory(QStringLiteral("vložit"));
-    UpdateHint();
-    RedrawModesAndControls();
+    Recorded(QStringLiteral("vložit"));
 }
 
 // ---- clipping and conversion -------------------------------------------------------------------
+
+void TOmEditGroup::ForSelectedDown(const QString& Caption, const std::function<bool(int)>& Proc)
+{
+    const auto group = GroupObject();
+    ProgressInit(pmProgress, int(FSelect.size()), Caption, InterruptQuestion);
+    TProgressDoneGuard done;
+    SortSelect();
+    // From the highest position down, so that what Proc removes or inserts
+    // does not move the members still to come.
+    const std::vector<int> selected = FSelect;
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        if (ProgressInterrupted())
+            break;
+        const int pos = *it;
+        if (group && pos >= 0 && pos < group->GetObjectCount() && group->GetObjects()[pos] && !Proc(pos))
+            break;
+        ProgressIncrement(1);
+    }
+}
 
 void TOmEditGroup::Clip()
 {
@@ -999,28 +1013,15 @@ void TOmEditGroup::ClipDone(TDBAction Action, bool Ok, const std::shared_ptr<IGr
     if (std::any_of(FSelect.begin(), FSelect.end(), simpler) &&
         MessageQuestion(QStringLiteral("Zkonvertovat body, oblouky, elipsy, kóty na jednodušší objekty?"))) {
         FSkipConvertMemory = true;
+        const auto reset = qScopeGuard([this] { FSkipConvertMemory = false; });
         Convert();
-        FSkipConvertMemory = false;
     }
     const TLines clip = Area->BasicContour();
-    ProgressInit(pmProgress, int(FSelect.size()), QStringLiteral("Ořez"), InterruptQuestion);
-    {
-        TProgressDoneGuard done;
-        SortSelect();
-        // From the highest position down, so that a removed member does not
-        // move the ones still to come.
-        const std::vector<int> selected = FSelect;
-        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-            if (ProgressInterrupted())
-                break;
-            if (*it >= 0 && *it < group->GetObjectCount())
-                ClipMember(*it, clip);
-            ProgressIncrement(1);
-        }
-    }
-    Memory(QStringLiteral("oříznout"));
-    UpdateHint();
-    RedrawModesAndControls();
+    ForSelectedDown(QStringLiteral("Ořez"), [&](int Pos) {
+        ClipMember(Pos, clip);
+        return true;
+    });
+    Recorded(QStringLiteral("oříznout"));
 }
 
 void TOmEditGroup::Convert()
@@ -1035,30 +1036,18 @@ void TOmEditGroup::Convert()
     const TIdaFullName table = grf ? grf->WorkTable() : TIdaFullName();
     const IObjPalettePtr paletteObj = grf ? grf->WorkPaletteObj() : nullptr;
     const TPalette palette = paletteObj ? paletteObj->GetPalette() : TPalette();
-    ProgressInit(pmProgress, int(FSelect.size()), QStringLiteral("Konverze"), InterruptQuestion);
-    {
-        TProgressDoneGuard done;
-        SortSelect();
-        const std::vector<int> selected = FSelect;
-        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-            if (ProgressInterrupted())
-                break;
-            const int pos = *it;
-            const TGrfObjects members = group->GetObjects();
-            if (pos < 0 || pos >= int(members.size()) || !members[pos])
-                continue;
-            // A fresh canvas for every member: only its own drawing counts.
-            const std::unique_ptr<IMapCanvasGroup> canvas = maker(*pr, table, palette, 0, true, true);
-            if (!canvas)
-                break;
-            members[pos]->Draw(canvas->Canvas(), FCfg, dmNormal);
-            const TGrfObjects parts = canvas->Objects();
-            MemberDelete(pos);
-            for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-                MemberInsert(pos, *part);
-            ProgressIncrement(1);
-        }
-    }
+    ForSelectedDown(QStringLiteral("Konverze"), [&](int Pos) {
+        // A fresh canvas for every member: only its own drawing counts.
+        const std::unique_ptr<IMapCanvasGroup> canvas = maker(*pr, table, palette, 0, true, true);
+        if (!canvas)
+            return false;
+        group->GetObjects()[Pos]->Draw(canvas->Canvas(), FCfg, dmNormal);
+        const TGrfObjects parts = canvas->Objects();
+        MemberDelete(Pos);
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            MemberInsert(Pos, *part);
+        return true;
+    });
     if (!FSkipConvertMemory)
         Memory(QStringLiteral("zkonvertovat"));
     UpdateHint();

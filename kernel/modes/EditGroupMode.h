@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class IObjGroup;
@@ -200,12 +201,16 @@ private:
     void DuplicateDone(TDBAction Action, bool Ok, const TTransformation& Tran);
     void PasteDone(TDBAction Action, bool Ok, const TTransformation& Tran);
     void ClipDone(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Area);
-    // Clips the member at Pos by the areas Clip; false when the member went.
+    // Clips the member at Pos by the areas Clip; a member left with nothing
+    // inside them is removed.
     void ClipMember(int Pos, const TLines& Clip);
     void Toggle(int Pos);
     void SortSelect();
-    // The drawing-order change is recorded, the hint and windows updated.
-    void OrderChanged(const QString& Caption);
+    // The change is recorded as one undo step, the hint and windows updated.
+    void Recorded(const QString& Caption);
+    // Proc for every selected member from the highest position down, under
+    // an interruptible progress of Caption; Proc false stops the run.
+    void ForSelectedDown(const QString& Caption, const std::function<bool(int)>& Proc);
 
     TEGMovingMode FMovingMode = mmNone;
     bool FSkipConvertMemory = false;

@@ -66,6 +66,33 @@ TEST_F(GroupPaint, HiddenMembersShowOnlyTheirOutlineInGrey)
     EXPECT_TRUE(grey);
 }
 
+TEST_F(GroupPaint, ContouredMembersAreDrawnOnePixelWide)
+{
+    // The topmost line 9 pixels wide: as it is, a band across; with the
+    // fixed contour attributes, a line one pixel wide.
+    auto group = FiveLines();
+    std::dynamic_pointer_cast<IObjLine>(group->GetObjects()[4])->SetLineWidth(TMapSize{9, muPixel});
+    auto mode = StartGroup(group);
+    ASSERT_TRUE(mode);
+    const QPoint p = Pixel(TMapCoordF(1080, 2020));
+    // Constant Y runs down the window: across the line is along the row.
+    auto across = [&](const QImage& Image) {
+        int drawn = 0;
+        for (int x = p.x() - 6; x <= p.x() + 6; ++x)
+            drawn += Image.rect().contains(x, p.y()) && Drawn(Image.pixel(x, p.y())) ? 1 : 0;
+        return drawn;
+    };
+    const int basic = across(Paint(mode));
+    Cfg->SetDrawEditedObject(deoContour);
+    const int contour = across(Paint(mode));
+    EXPECT_GE(basic, 8);
+    EXPECT_GE(contour, 1);
+    EXPECT_LE(contour, 3);
+    // The member itself keeps its width: only the painted copy is thin.
+    EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(mode->GroupObject()->GetObjects()[4])->GetLineWidth(),
+              (TMapSize{9, muPixel}));
+}
+
 TEST_F(GroupPaint, AnEmptyGroupPaintsNoFrame)
 {
     Omd->ModeActivate(omEditGroup, dbaCreate);
