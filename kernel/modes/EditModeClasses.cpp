@@ -2,6 +2,7 @@
 
 #include "kernel/modes/EditArcMode.h"
 #include "kernel/modes/EditAreaMode.h"
+#include "kernel/modes/EditGroupMode.h"
 #include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditPointMode.h"
@@ -17,6 +18,7 @@ void RegisterEditModeClasses()
     RegisterEditArcModeClasses();
     RegisterEditTextModeClasses();
     RegisterEditPictureModeClass();
+    RegisterEditGroupModeClass();
     RegisterGrfTranModeClass();
     RegisterGrfTranToolBarClass();
 }
@@ -26,7 +28,7 @@ const QStringList& EditModeClassNames()
     static const QStringList names{QStringLiteral("TOMEditPoint"),     QStringLiteral("TOMEditLine"),
                                    QStringLiteral("TOMEditArea"),      QStringLiteral("TOMEditArc"),
                                    QStringLiteral("TOMEditEllipse"),   QStringLiteral("TOMEditText"),
-                                   QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),
+                                   QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),    QStringLiteral("TOmEditGroup"),
                                    QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran")};
     return names;
 }

@@ -103,19 +103,6 @@ double DirectionOf(const TMapCoordF& V)
     return std::atan2(-V.X, V.Y);
 }
 
-TMCPenData Pen(TMCDashStyle Dash, TMapSize Width, uint32_t Color)
-{
-    TMCPenData pen;
-    pen.DashStyle = Dash;
-    pen.Width = Width;
-    pen.Color = Color;
-    pen.StartCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
-    pen.EndCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
-    pen.StartCapShift = lcsCenter;
-    pen.EndCapShift = lcsCenter;
-    return pen;
-}
-
 TDynCoordFArray Polygon(const std::array<TMapCoordF, 4>& F)
 {
     TDynCoordFArray p(F.begin(), F.end());
@@ -805,7 +792,7 @@ void TOmGrfTran::SnapTo(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoo
 
 void TOmGrfTran::PaintObjects(IMapCanvas& MC, const TTransformation& T, bool Contours)
 {
-    const TMCPenData grey = Pen(dsSolid, TMapSize{1, muPixel}, 0x80808080);
+    const TMCPenData grey = PlainPen(dsSolid, TMapSize{1, muPixel}, 0x80808080);
     const TDrawEditedObject how = Contours ? deoHide : DrawEdited();
     const IMapProjectionPtr pr = MC.Projection();
     for (const std::shared_ptr<IGrfObject>& obj : GrfObjects()) {
@@ -836,7 +823,7 @@ void TOmGrfTran::DrawArrow(IMapCanvas& MC, const TMapCoordF& S, const TMapCoordF
     const TMapCoordF barb1 = CoordFromAbscissa(R, S, 3 * u, u);
     const TMapCoordF barb2 = CoordFromAbscissa(R, S, 3 * u, -u);
     for (const auto& [width, color] : {std::pair{1.8, MC.BkColor()}, std::pair{0.6, ActiveColor(0xFF000000)}}) {
-        MC.Pen()->SetData(Pen(dsSolid, TMapSize{width, muPoint}, color));
+        MC.Pen()->SetData(PlainPen(dsSolid, TMapSize{width, muPoint}, color));
         MC.DrawLine(S, R);
         MC.DrawLine(barb1, R);
         MC.DrawLine(barb2, R);
@@ -869,7 +856,7 @@ void TOmGrfTran::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanv
         return;
     const TSensitivity sens = Sensitivity();
     const std::array<TMapCoordF, 4> f = FramePolygon();
-    MC.Pen()->SetData(Pen(dsSolid, TMapSize{1, muPixel}, 0x80808080));
+    MC.Pen()->SetData(PlainPen(dsSolid, TMapSize{1, muPixel}, 0x80808080));
     if (AboveDrawLimit()) {
         const auto text = NewMapObject<TObjText>();
         text->SetOrigin(FRect.P1);
@@ -883,7 +870,7 @@ void TOmGrfTran::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanv
     } else
         PaintObjects(MC, FTran, FMode == gtMatch);
     const TDynCoordFArray frame = Polygon(f);
-    MC.Pen()->SetData(Pen(dsDash, TMapSize{0.6, muPoint}, ActiveColor(0xFF2F4F4F)));
+    MC.Pen()->SetData(PlainPen(dsDash, TMapSize{0.6, muPoint}, ActiveColor(0xFF2F4F4F)));
     MC.DrawPolygon(frame);
     if (FMode == gtMove) {
         const TPointSize v = VertexMarks[sens];
@@ -907,9 +894,9 @@ void TOmGrfTran::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanv
             both.Product(t);
             PaintObjects(MC, both, false);
             const TDynCoordFArray fitted = TransformCoords(frame, t);
-            MC.Pen()->SetData(Pen(dsSolid, TMapSize{1.8, muPoint}, MC.BkColor()));
+            MC.Pen()->SetData(PlainPen(dsSolid, TMapSize{1.8, muPoint}, MC.BkColor()));
             MC.DrawPolygon(fitted);
-            MC.Pen()->SetData(Pen(dsDash, TMapSize{0.6, muPoint}, ActiveColor(0xFF000000)));
+            MC.Pen()->SetData(PlainPen(dsDash, TMapSize{0.6, muPoint}, ActiveColor(0xFF000000)));
             MC.DrawPolygon(fitted);
         }
         for (size_t k = 0; k < 3; ++k)
