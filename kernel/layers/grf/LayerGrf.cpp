@@ -269,6 +269,8 @@ IGrfFilePtr TLayerGRF::ActiveFile(bool ShowMsg)
 
 IGrfFilePtr TLayerGRF::WorkFile(bool ShowMsg)
 {
+    if (FStoringFile && FStoringTable == WorkTableName())
+        return FStoringFile;
     return OpenFile(WorkTableName(), WorkPassword(), ShowMsg, QStringLiteral("Není vybrán žádný soubor pro práci!"),
                     WorkFileSubject);
 }

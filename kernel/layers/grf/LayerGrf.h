@@ -262,6 +262,11 @@ public:
     IDocumentLinkFilePtr TranDoc;
     ISelectFilePtr TranSelect;
     ILinkReminderFilePtr TranLRem;
+    // The work file while pasted or duplicated copies are stored: WorkFile
+    // hands it out instead of opening the file again for each copy's new
+    // identifier. Null otherwise.
+    IGrfFilePtr FStoringFile;
+    QString FStoringTable;
     // The database that TranGrf, TranDoc and TranLRem are opened through:
     // one transaction of it covers an object's step.
     IidaDatabasePtr TranDb;
@@ -720,7 +725,7 @@ public:
     void DocumentsEdit(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
     void DocumentsShow() override;
     void DocumentsShow(const TGrfIdt& Idt, TDocumentTypes DocumentTypes);
-    void DocumentsBrw();
+    virtual void DocumentsBrw();
     // The definition objects of the active file and of the styles table;
     // null when the cache has none.
     IObjLevelsPtr ActiveLevelObj();

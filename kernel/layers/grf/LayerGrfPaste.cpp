@@ -69,6 +69,20 @@ void ClearOldIdt(IGrfObject& Obj)
     Obj.SetAppData(OldLevelKey, QString());
 }
 
+// While the copies are stored, the work file held for them is the one that
+// WorkFile hands out (the new identifiers are numbered in it): opening the
+// file anew for every copy would cost more than storing the copy.
+[[nodiscard]] auto HoldForStoring(IGrfFilePtr& Held, QString& HeldTable, const IGrfFilePtr& File,
+                                  const QString& Table)
+{
+    Held = File;
+    HeldTable = Table;
+    return qScopeGuard([&Held, &HeldTable] {
+        Held.reset();
+        HeldTable.clear();
+    });
+}
+
 } // namespace
 
 // --- gathering ----------------------------------------------------------------
@@ -320,6 +334,7 @@ void TLayerGRF::StorePasted(TDBAction Action, const TTransformation& Tran)
     if (!TranObjs || !TranGrf)
         return;
     FAppInterface->ActionObjectsSort(TranObjs);
+    const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, Action, QStringLiteral("vložit ze schránky"));
     const int count = TranObjs->GetCount();
     const TDocumentCfg docCfg = DocumentCfg();
@@ -410,6 +425,7 @@ void TLayerGRF::DuplicateSave(TDBAction Action, bool Ok, const TTransformation& 
     if (FSelectFile)
         FSelectFile->Clear();
     FAppInterface->ActionObjectsSort(TranObjs);
+    const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, dbaDuplicate, QStringLiteral("duplikovat"));
     TStepGroup group(TranDb, [this](bool Committed, const QList<IGrfObjectPtr>& Objects) {
         PlacedObjects(dbaDuplicate, Committed, Objects);

@@ -4,8 +4,10 @@
 // registered as the program registers them. Once the main window is up, the
 // operating-modes menu starts with the graphic selection, the map rests in
 // identification while no file is active, and the basic selection dialog,
-// reached by its class name, runs on a graphic file the user attached.
+// reached by its class name and from the selection menu, runs on a graphic
+// file the user attached.
 #include "kernel/app/DisplayPieces.h"
+#include "kernel/app/MapGUI.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
@@ -25,6 +27,7 @@
 #include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "support/ProgramStart.h"
 #include "support/TestSupport.h"
@@ -67,6 +70,20 @@ QStringList Rows(TcrTreeView* Tree)
     return rows;
 }
 
+// The user attaches a new graphic file "MAPA", which becomes the active
+// one; answers the graphic-file layer (null without one).
+ILayerGRFPtr AttachNewFile()
+{
+    const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
+    auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+    auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
+    if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
+        files->FileAdd(true, QStringLiteral("MAPA"), QString());
+        files->UpdateActiveFile();
+    }
+    return grf;
+}
+
 class SelectStartup : public testing::Test
 {
 protected:
@@ -85,12 +102,14 @@ protected:
         RegisterServiceCreator(QStringLiteral("TLayerMgr"),
                                [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
         RegisterLayerGrfClass();
+        RegisterLayerGrfActions();
         RegisterAttributesClasses();
         RegisterIdentModeClass();
     }
     void TearDown() override
     {
         RegisterClassCreator(QStringLiteral("TGrfSelectActions"), {});
+        RegisterClassCreator(QStringLiteral("TLayerGrfActions"), {});
         RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), {});
         RegisterClassCreator(QStringLiteral("TfrmGrfAttributes"), {});
         RegisterClassCreator(QStringLiteral("TGrfAttributeDlg"), {});
@@ -155,13 +174,7 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
         const IMapOMDPtr omd = Map->GetOMD();
         seen.RestingMode = omd ? omd->ActiveMode() : omNone;
         // The user attaches a new graphic file, which becomes the active one.
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
-        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
-        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
-            files->FileAdd(true, QStringLiteral("MAPA"), QString());
-            files->UpdateActiveFile();
-        }
+        const ILayerGRFPtr grf = AttachNewFile();
         seen.ActiveFile = grf && grf->IsActiveFile();
         QVariantMap params;
         RunClassCreator(QStringLiteral("TSelectBasicDlg"), params, QStringLiteral("SelectStartup"));
@@ -214,13 +227,7 @@ TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
         if (!main || !main->LoggedIn() || up)
             return;
         up = true;
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
-        auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
-        if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
-            files->FileAdd(true, QStringLiteral("MAPA"), QString());
-            files->UpdateActiveFile();
-        }
+        const ILayerGRFPtr grf = AttachNewFile();
         if (grf && grf->IsActiveFile()) {
             QVariantMap params{{QStringLiteral("DatabaseName"), grf->ActiveDatabaseName()},
                                {QStringLiteral("TableName"), grf->ActiveTableName()},
@@ -241,6 +248,71 @@ TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
     EXPECT_TRUE(Messages.contains(QStringLiteral("Chcete načíst atributy existujících objektů (0)?")))
         << Messages.join(u'|').toStdString();
     EXPECT_TRUE(performed);
+}
+
+// The item of the selection menu that holds the action named Name; null
+// when the menu does not hold it.
+IMapMenuItemPtr SelectMenuItemOf(const QString& Name)
+{
+    IMapMainMenu* menu = MapMainMenu();
+    const IMapMenuItemPtr select = menu ? menu->GetItem(QStringLiteral("SelectMnu")) : nullptr;
+    for (int i = 0; select && i < select->ItemCount(); ++i)
+        if (const IMapMenuItemPtr item = select->GetItem(i))
+            if (item->Action() && item->Action()->objectName() == Name)
+                return item;
+    return nullptr;
+}
+
+TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFile)
+{
+    bool up = false, placed = false, enabled = false, ran = false;
+    QString caption, title;
+    LoginNameFromCommandLine = true;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d))
+            return AnswerLogin(*login, QString::fromUtf8(cPassword));
+        auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ran = true;
+        dlg->show();
+        QCoreApplication::processEvents();
+        title = dlg->windowTitle();
+        dlg->CancelBtn->click();
+        return dlg->result();
+    };
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TMapMainForm* main = MapMainForm();
+        if (!main || !main->LoggedIn() || up)
+            return;
+        up = true;
+        const IMapMenuItemPtr item = SelectMenuItemOf(QStringLiteral("A_GrfSelectBasic"));
+        placed = item != nullptr;
+        QAction* action = item ? item->Action() : nullptr;
+        if (action)
+            caption = action->text();
+        AttachNewFile();
+        if (action) {
+            // The idle update enables the selection once a file is active.
+            MapGUI()->UpdateControls();
+            enabled = action->isEnabled();
+            // What a click on the menu item does.
+            action->trigger();
+        }
+        main->close();
+    });
+    poll.start();
+    QByteArray program("karbolinex"), name("admin");
+    char* argv[] = {program.data(), name.data(), nullptr};
+    EXPECT_EQ(MapProgramEntry(2, argv), 0);
+    ASSERT_TRUE(up);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(caption, QStringLiteral("Zakladní výběr ..."));
+    EXPECT_TRUE(enabled) << Messages.join(u'|').toStdString();
+    ASSERT_TRUE(ran) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(title, QStringLiteral("Základní výběr uživatelských objektů"));
 }
 
 } // namespace selectstartuptest

@@ -1,19 +1,33 @@
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 
+#include "kernel/app/ShortCutsEdit.h"
+#include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/ElfHash.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/browsers/CompanyFile.h"
 #include "kernel/controls/ShortCuts.h"
+#include "kernel/definitions/ObjFileAccess.h"
+#include "kernel/definitions/ObjStyles.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <QAction>
+#include <limits>
 
 const QString TLayerGrfActions::SqlQueryKey = QStringLiteral("SqlQuery");
 const QString TLayerGrfActions::ClassName = QStringLiteral("TLayerGrfActions");
+const QString TLayerGrfActions::PrivateStylesTable = QStringLiteral("PrivateStyles");
+std::function<bool(const TGrfIdt&)> TLayerGrfActions::OnStyleCopy;
 
 namespace {
 
@@ -474,6 +488,505 @@ void TLayerGrfActions::RefreshRights(const IRightsMgrPtr& Rights)
             d.HasRight = has(LocDbRight);
 }
 
+// ---- menu places and run-time actions ------------------------------------------------
+
+namespace {
+
+const QString cDbListCategory = QStringLiteral("Seznamy\\Aplikační databáze");
+const QString cDbFindCategory = QStringLiteral("Vyhledat\\Aktivní soubor\\Aplikační databáze");
+
+// The child of that tag under Parent, added at Position when it is missing,
+// so that placing the actions again finds the places made before.
+IMapMenuItemPtr Place(const IMapMenuItemPtr& Parent, const QString& Tag, double Position = -1)
+{
+    if (const IMapMenuItemPtr item = Parent->GetItem(Tag))
+        return item;
+    return Parent->Add(mikItem, Tag, Position);
+}
+
+// A submenu of the module's own, emptied when it was made before.
+IMapMenuItemPtr Submenu(const IMapMenuItemPtr& Parent, const QString& Tag, double Position, const QString& Caption)
+{
+    const IMapMenuItemPtr item = Place(Parent, Tag, Position);
+    item->Clear();
+    item->SetCaption(Caption);
+    return item;
+}
+
+void PlaceAction(const IMapMenuItemPtr& Parent, QAction* Action, double Position = -1, const QString& Tag = QString())
+{
+    Parent->Add(mikItem, Tag, Position)->SetAction(Action);
+}
+
+void AddSeparator(const IMapMenuItemPtr& Parent, double Position = -1) { Parent->Add(mikSeparator, QString(), Position); }
+
+} // namespace
+
+QString TLayerGrfActions::ReasonHint(const QString& Reason, const QString& Hint)
+{
+    QString reason = Reason;
+    reason.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString plain = Hint.mid(Hint.lastIndexOf(QLatin1Char('\\')) + 1);
+    return QStringLiteral("%LOGTEXT:") + reason + QLatin1Char('\\') + plain;
+}
+
+void TLayerGrfActions::SetReasonHint(QAction& Action, const QString& Reason)
+{
+    // Most updates leave the hint as it was: it is compared in place before
+    // a new one is built.
+    static const QString prefix = QStringLiteral("%LOGTEXT:");
+    const QString current = Action.statusTip();
+    const qsizetype cut = current.lastIndexOf(QLatin1Char('\\'));
+    if (cut == prefix.size() + Reason.size() && current.startsWith(prefix) &&
+        QStringView(current).mid(prefix.size(), Reason.size()) == Reason && !Reason.contains(QLatin1Char('\\')))
+        return;
+    const QString hint = ReasonHint(Reason, current);
+    Action.setToolTip(hint);
+    Action.setStatusTip(hint);
+}
+
+QString TLayerGrfActions::SegmentTag(QChar Letter, const QString& Segment)
+{
+    return QString(Letter) + QString::number(ElfHash(StrToAnsiBytes(Segment)));
+}
+
+void TLayerGrfActions::FreeRunTimeActions()
+{
+    QList<QAction*> old;
+    for (const TGrfDbAction& d : FBrw + FLoc)
+        if (d.Action)
+            old << d.Action;
+    for (QAction* a : FCompany)
+        if (a)
+            old << a;
+    for (QAction* a : old) {
+        Actions.removeOne(a);
+        // A freed action leaves the GUI actions by itself.
+        delete a;
+    }
+    FBrw.clear();
+    FLoc.clear();
+    FCompany.clear();
+}
+
+QAction* TLayerGrfActions::AddRunTimeAction(const QString& Name, const QString& Category, const QString& Caption,
+                                            const QString& Hint, TShortCut ShortCut)
+{
+    QAction* a = TMapActionModule::AddAction(Name, Category, Caption, Hint, -1, ShortCut);
+    if (IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        if (IMapActions* actions = gui->GetActions())
+            actions->RegisterAction(a);
+    return a;
+}
+
+void TLayerGrfActions::PlaceDatabaseActions(const IMapMenuItemPtr& Branch, QChar Letter, QList<TGrfDbAction>& Items)
+{
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    const int count = app ? app->GetDatabaseCount() : 0;
+    Items = QList<TGrfDbAction>(count);
+    const bool list = Letter == QLatin1Char('H');
+    for (int i = 0; i < count; ++i) {
+        const TGrfAppDatabaseRec db = app->GetDatabaseRec(i);
+        if (db.LevelNumber == 0)
+            continue;
+        QString name = QString::number(db.LevelNumber);
+        if (app->GetLevelIndex(db.LevelNumber) >= 0) {
+            TGrfAppLevelRec level;
+            if (app->GetLevelRec(app->GetLevelIndex(db.LevelNumber), level))
+                name = level.Name;
+        }
+        IMapMenuItemPtr current = Branch;
+        for (int cut = name.indexOf(QLatin1Char('\\')); cut >= 0; cut = name.indexOf(QLatin1Char('\\'))) {
+            const QString segment = name.left(cut);
+            name = name.mid(cut + 1);
+            const QString tag = SegmentTag(Letter, segment);
+            IMapMenuItemPtr next = current->GetItem(tag);
+            if (!next) {
+                next = current->Add(mikItem, tag, -1);
+                next->SetCaption(segment);
+            }
+            current = next;
+        }
+        const QString level = QString::number(db.LevelNumber);
+        QAction* a = list ? AddRunTimeAction(QStringLiteral("B") + level, cDbListCategory, name + QStringLiteral(" ..."),
+                                             QStringLiteral("Seznam objektů podle databáze z vrstvy ") + name,
+                                             TextToShortCut(db.ShortCut))
+                          : AddRunTimeAction(QStringLiteral("L") + level, cDbFindCategory, name + QStringLiteral(" ..."),
+                                             QStringLiteral("Vyhledat objekt podle databáze z vrstvy ") + name, 0);
+        // Placing again finds the item of the earlier action by its name.
+        Place(current, a->objectName())->SetAction(a);
+        Items[i].Action = a;
+        Items[i].Level = db.LevelNumber;
+    }
+}
+
+void TLayerGrfActions::PlaceCompanies(const IMapMenuItemPtr& Tools, double Base)
+{
+    const TAppFacts facts = AppFacts();
+    if (!facts.CompanyFile)
+        return;
+    const int count = facts.App ? facts.App->GetCompanyCount() : 0;
+    const QString tag = QStringLiteral("Companies");
+    const auto make = [this](const TAppCompanyRec& Company, const QString& Category, const QString& Caption,
+                             int Index) {
+        QAction* a = AddRunTimeAction(QStringLiteral("A_Company_") + Company.Name, Category, Caption, QString(), 0);
+        a->setProperty("Tag", Index);
+        return a;
+    };
+    if (count == 1) {
+        const TAppCompanyRec company = facts.App->GetCompany(0);
+        QAction* a = make(company, QString::fromUtf8(cTools),
+                          QStringLiteral("Číselník firem - ") + company.Caption + QStringLiteral(" ..."), 0);
+        IMapMenuItemPtr item = Place(Tools, tag, Base + 0.6);
+        item->Clear();
+        item->SetAction(a);
+        FCompany = {a};
+        return;
+    }
+    const IMapMenuItemPtr submenu = Place(Tools, tag, Base + 0.6);
+    submenu->Clear();
+    if (submenu->Action())
+        submenu->SetAction(nullptr);
+    submenu->SetCaption(QStringLiteral("Číselníky firem"));
+    FCompany = QList<QAction*>(count, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const TAppCompanyRec company = facts.App->GetCompany(i);
+        QAction* a = make(company, QStringLiteral("Nástroje\\Číselníky firem"), company.Caption + QStringLiteral(" ..."), i);
+        PlaceAction(submenu, a);
+        FCompany[i] = a;
+    }
+}
+
+void TLayerGrfActions::SetProperties()
+{
+    FreeRunTimeActions();
+    PlaceInMenu();
+    MoveUserStyles();
+}
+
+void TLayerGrfActions::PlaceInMenu()
+{
+    IMapMainMenu* menu = MapMainMenu();
+    if (!menu)
+        return;
+    const IMapMenuItemPtr select = menu->GetItem(QStringLiteral("SelectMnu"));
+    const IMapMenuItemPtr tools = menu->GetItem(QStringLiteral("ToolsMnu"));
+    const IMapMenuItemPtr lists = menu->GetItem(QStringLiteral("BrowsersMnu"));
+    const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu"));
+    if (!select || !tools || !lists || !find)
+        return;
+    // The items without a tag cannot be found again: they are placed once.
+    const bool first = FPlacedIn.lock() != select;
+    FPlacedIn = select;
+    const double b = LayerMenuPositions[ltGrf];
+
+    if (first) {
+        AddSeparator(select, 10);
+        PlaceAction(select, A_GrfSelectBasic, 11);
+        PlaceAction(select, A_GrfSelectGraphic, 12);
+        PlaceAction(select, A_GrfSelectBySize, 12.5);
+        PlaceAction(select, A_GrfSelectByGrfAttr, 13);
+        PlaceAction(select, A_GrfSelectByPlot, 13.5);
+        PlaceAction(select, A_GrfSelectInternalDb, 14);
+        PlaceAction(select, A_GrfSelectByDocuments, 14.5);
+        PlaceAction(select, A_GrfSelectByDocLinks, 14.6);
+        AddSeparator(select, 20);
+        PlaceAction(select, A_GrfSelectLoad, 21);
+        PlaceAction(select, A_GrfSelectSave, 22);
+        PlaceAction(tools, A_GrfInfoTable, b + 0.1);
+    }
+
+    const IMapMenuItemPtr active = Submenu(tools, QStringLiteral("GrfActiveFile"), b + 0.2, QStringLiteral("Aktivní soubor"));
+    AddSeparator(active);
+    const IMapMenuItemPtr import = Submenu(active, QStringLiteral("GrfImport"), -1, QStringLiteral("Importovat"));
+    const IMapMenuItemPtr exportMenu = Submenu(active, QStringLiteral("GrfExport"), -1, QStringLiteral("Exportovat"));
+    AddSeparator(active);
+    PlaceAction(active, A_EditGrfAttributes);
+    PlaceAction(active, A_GrfUpdateDb, -1, QStringLiteral("GrfUpdateDb"));
+    for (QAction* a : {A_CodeChanges, A_FastDelete, A_CrossTest, A_SyncTest})
+        PlaceAction(active, a);
+    AddSeparator(active);
+    for (QAction* a : {A_EditObjFileAccess, A_EditObjLevels, A_EditObjPalette, A_EditObjLinkTable, A_EditObjLinkDbTable,
+                       A_EditObjLinkDocSite, A_EditDefs, A_ShowFileInfo})
+        PlaceAction(active, a);
+
+    // The import of the application's own files names the application; the
+    // design-time texts are kept so that placing again appends it once.
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString appName = asc ? asc->GetAppName() : QString();
+    for (const TActionDef& d : ActionDefs)
+        if (d.Field == &M::A_GrfImportFromApp) {
+            A_GrfImportFromApp->setText(QString::fromUtf8(d.Caption) + appName);
+            A_GrfImportFromApp->setToolTip(QString::fromUtf8(d.Hint) + appName);
+            A_GrfImportFromApp->setStatusTip(A_GrfImportFromApp->toolTip());
+        }
+    PlaceAction(import, A_GrfImportFromApp);
+    AddSeparator(import);
+    for (QAction* a : {A_GrfImportFromGrf, A_GrfImportFromDGN, A_GrfImportFromShp, A_GrfImportPointArray})
+        PlaceAction(import, a);
+    PlaceAction(exportMenu, A_GrfExportToGrf, -1, QStringLiteral("GrfExportToGrf"));
+    PlaceAction(exportMenu, A_GrfExportToDGN, -1, QStringLiteral("GrfExportToDGN"));
+    PlaceAction(exportMenu, A_GrfExportToShp, -1, QStringLiteral("GrfExportToShp"));
+
+    if (first)
+        AddSeparator(tools, b + 0.9);
+    const IMapMenuItemPtr styles = Submenu(tools, QStringLiteral("GrfStyles"), b + 0.3, QStringLiteral("Styly"));
+    AddSeparator(styles);
+    for (QAction* a : {A_EditObjLabelThemes, A_EditObjStyleThemes, A_EditObjStyles, A_EditStyleObjPalette,
+                       A_EditStyleObjLinkTable, A_EditStyleDefs})
+        PlaceAction(styles, a);
+    if (first) {
+        PlaceAction(tools, A_EditCodeBook, b + 0.5);
+        // The archive's submenu is filled by its own handler when it opens.
+        PlaceAction(tools, A_Pelmo, b + 0.6);
+    }
+    PlaceCompanies(tools, b);
+
+    lists->SetCaption(QStringLiteral("Seznamy"));
+    if (first) {
+        for (QAction* a : {A_GrfBrwObject, A_GrfBrwDocuments, A_GrfBrwLock})
+            PlaceAction(lists, a);
+        // The stored queries fill this submenu through their own handlers.
+        lists->Add(mikItem)->SetCaption(QStringLiteral("SQL dotazování"));
+        AddSeparator(lists);
+    }
+    PlaceDatabaseActions(lists, u'H', FBrw);
+
+    const IMapMenuItemPtr search = Submenu(find, QStringLiteral("GRF"), b, QStringLiteral("Aktivní soubor"));
+    PlaceAction(search, A_GrfFindObject);
+    PlaceAction(search, A_GrfFindSelected);
+    PlaceAction(search, A_GrfFindDocument);
+    AddSeparator(search);
+    PlaceDatabaseActions(search, u'G', FLoc);
+}
+
+// ---- user styles -------------------------------------------------------------------------
+
+namespace {
+
+const QString cStylesTable = QStringLiteral("Styles");
+
+// The style tables of users: kind 132 with a number above 0, in the order
+// of their identifiers.
+QList<IMapObjectPtr> UserStyles(IGrfFile& File)
+{
+    QList<IMapObjectPtr> out;
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int32_t hi = std::numeric_limits<int32_t>::max();
+    File.ReadObjects(pmNone, QString(), TGrfIdt::Make(TObjStyles::Kind, 0, lo, lo),
+                     TGrfIdt::Make(TObjStyles::Kind, 0xFFFF, hi, hi), QString(),
+                     TMapReadProc([&out](const IMapObjectPtr& Obj) {
+                         if (Obj && Obj->GetIdt().Kind == TObjStyles::Kind && Obj->GetIdt().Number > 0)
+                             out << Obj;
+                     }));
+    return out;
+}
+
+IidaDatabasePtr DatabaseOf(const QString& Name)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
+    return session ? session->GetDatabase(Name) : nullptr;
+}
+
+} // namespace
+
+bool TLayerGrfActions::MoveUserStyles()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!ida || !asc)
+        return false;
+    const QString cfgDb = asc->GetCfgDbName();
+    const QString grfDb = asc->GetDbProxy(ltGrf);
+    if (ida->TableExists(ida->GetDefaultSession(), cfgDb, PrivateStylesTable))
+        return true;
+    TIdaError error;
+    const IGrfFilePtr target = TGrfFile::Open(cfgDb, PrivateStylesTable, QString(), true, error);
+    if (!target) {
+        MessageOpenError(QStringLiteral("uživatelské styly"), cfgDb, PrivateStylesTable, error);
+        return false;
+    }
+    TIdaError sourceError;
+    const IGrfFilePtr source = ida->TableExists(ida->GetDefaultSession(), grfDb, cStylesTable)
+                                   ? TGrfFile::Open(grfDb, cStylesTable, QString(), false, sourceError)
+                                   : nullptr;
+    // Without a styles table there is nothing to move: the new table stays.
+    if (!source)
+        return true;
+    const QList<IMapObjectPtr> styles = UserStyles(*source);
+    if (styles.isEmpty())
+        return true;
+
+    const IidaDatabasePtr cfg = DatabaseOf(cfgDb);
+    bool copied = cfg && cfg->TransactionStart(false);
+    for (qsizetype i = 0; copied && i < styles.size(); ++i)
+        copied = (!OnStyleCopy || OnStyleCopy(styles.at(i)->GetIdt())) && target->ObjectInsert(styles.at(i), false);
+    copied = copied && cfg->TransactionCommit();
+    // What was committed is read back: the styles leave "Styles" only when
+    // every one of them arrived.
+    copied = copied && UserStyles(*target).size() == styles.size();
+    if (!copied) {
+        if (cfg && cfg->TransactionInProgress())
+            cfg->TransactionRollback();
+        const QString error = target->GetLastErrorStr();
+        target->Close();
+        // Without the table the next load tries the move again.
+        ida->TableDelete(ida->GetDefaultSession(), cfgDb, PrivateStylesTable);
+        WriteLogLine(mtErr, QStringLiteral("Uživatelské styly nelze přesunout do tabulky %1: %2")
+                                .arg(PrivateStylesTable, error));
+        return false;
+    }
+    const IidaDatabasePtr grf = DatabaseOf(grfDb);
+    bool deleted = grf && grf->TransactionStart(false);
+    for (qsizetype i = 0; deleted && i < styles.size(); ++i)
+        deleted = source->ObjectDelete(styles.at(i)->GetIdt());
+    deleted = deleted && grf->TransactionCommit();
+    if (!deleted) {
+        if (grf && grf->TransactionInProgress())
+            grf->TransactionRollback();
+        // The copies are in their own table already; the originals stay as
+        // well, and the user's styles are read from their own table.
+        WriteLogLine(mtWrn, QStringLiteral("Uživatelské styly zůstaly i v tabulce %1: %2")
+                                .arg(cStylesTable, source->GetLastErrorStr()));
+    }
+    return true;
+}
+
+// ---- enabling ----------------------------------------------------------------------------
+
+void TLayerGrfActions::UpdateActions()
+{
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const bool busy = IsAppState(asProcess);
+    const bool editing = omd && !(omd->RunningModes() * TGrfSelectActions::BlockingModes).IsEmpty();
+    const bool activeFile = !busy && layer && layer->IsActiveFile();
+    const bool ready = activeFile && !editing;
+    const bool free = !busy && !editing;
+    const QString table = layer ? layer->ActiveTableName() : QString();
+    const QString database = layer ? layer->ActiveDatabaseName() : QString();
+    QString reason;
+
+    const auto enable = [](QAction* A, bool Condition) { A->setEnabled(A->isVisible() && Condition); };
+    const auto withReason = [&reason](QAction* A, bool Condition) {
+        A->setEnabled(A->isVisible() && Condition);
+        SetReasonHint(*A, reason);
+    };
+    // Each check starts from an empty reason and leaves its message there.
+    const auto tool = [&](int Tool) {
+        reason.clear();
+        return app && app->FileAccessTool(table, Tool, reason);
+    };
+    const auto anyAction = [&](TDBAction Action) {
+        reason.clear();
+        return app && app->FileAccessAnyAction(table, Action, reason);
+    };
+    const auto accept = [&](TDBAction Action) {
+        reason.clear();
+        return app && app->AcceptAction(Action, reason);
+    };
+    const auto access = [&](const QString& Database, const QString& Table, bool Control) {
+        reason.clear();
+        return asc && asc->SyncTableAccess(Database, Table, Control, reason);
+    };
+    // Whether the active table is synchronised; Known: the server answered.
+    bool syncKnown = false;
+    const auto synchronised = [&]() {
+        reason.clear();
+        bool exists = false;
+        syncKnown = asc && asc->SyncTableExists(database, table, exists, reason);
+        return syncKnown && exists;
+    };
+
+    for (QAction* a : {A_GrfSelectBasic, A_GrfSelectGraphic, A_GrfSelectBySize, A_GrfSelectByPlot,
+                       A_GrfSelectByGrfAttr, A_GrfSelectInternalDb, A_GrfSelectExternalDb, A_GrfSelectByDocuments,
+                       A_GrfSelectByDocLinks, A_GrfSelectLoad})
+        enable(a, ready);
+    enable(A_GrfSelectSave, ready && layer && layer->SelectCount() > 0);
+
+    const bool sync = synchronised();
+    const bool notSynchronised = syncKnown && !sync;
+    withReason(A_FastDelete, ready && notSynchronised && A_FastDelete->isVisible() && tool(fanFastDelete));
+    enable(A_GrfInfoTable, free);
+
+    const std::pair<QAction*, TDBAction> imports[] = {{A_GrfImportFromApp, dbaAppImport},
+                                                      {A_GrfImportFromGrf, dbaGrfImport},
+                                                      {A_GrfImportFromDGN, dbaDgnImport},
+                                                      {A_GrfImportFromShp, dbaShpImport}};
+    for (const auto& [a, action] : imports)
+        withReason(a, a->isVisible() && accept(action));
+    withReason(A_GrfImportPointArray, true);
+    for (QAction* a : {A_GrfExportToGrf, A_GrfExportToDGN, A_GrfExportToShp})
+        enable(a, ready);
+
+    const bool control = access(database, table, true);
+    withReason(A_EditObjFileAccess, ready && control);
+    const bool allowed = access(database, table, false);
+    const std::pair<QAction*, int> tools[] = {{A_EditObjLevels, fanLevels},       {A_EditObjPalette, fanPalette},
+                                              {A_EditObjLinkTable, fanLinkTable}, {A_EditObjLinkDbTable, fanLinkDbTable},
+                                              {A_EditObjLinkDocSite, fanLinkDocSite}, {A_EditDefs, fanDef},
+                                              {A_CrossTest, fanCrossTest}};
+    for (const auto& [a, t] : tools)
+        withReason(a, a->isVisible() && ready && allowed && tool(t));
+    enable(A_ShowFileInfo, ready);
+    withReason(A_EditGrfAttributes, A_EditGrfAttributes->isVisible() && ready && allowed && anyAction(dbaGrfEdit));
+    withReason(A_GrfUpdateDb, A_GrfUpdateDb->isVisible() && ready && allowed && anyAction(dbaDbEdit));
+    withReason(A_CodeChanges, ready && allowed);
+
+    const bool syncNow = synchronised();
+    withReason(A_SyncTest, A_SyncTest->isVisible() && ready && syncNow && tool(fanSyncTest));
+
+    const QString grfDatabase = asc ? asc->GetDbProxy(ltGrf) : QString();
+    const bool stylesAccess = access(grfDatabase, QStringLiteral("Styles"), false);
+    withReason(A_EditObjStyleThemes, free && stylesAccess);
+    withReason(A_EditObjLabelThemes, free && stylesAccess);
+    withReason(A_EditObjStyles, free);
+    for (QAction* a : {A_EditStyleObjPalette, A_EditStyleObjLinkTable, A_EditStyleDefs})
+        withReason(a, free && stylesAccess);
+
+    const IDbToolsMgrPtr dbTools = Map ? Map->GetDbTools() : nullptr;
+    bool codeBook = false;
+    if (A_EditCodeBook->isVisible()) {
+        const ICodeBookMgrPtr books = dbTools ? dbTools->GetCodeBook() : nullptr;
+        codeBook = books && access(books->GetDatabaseName(), books->GetTableName(), false) && free;
+    }
+    withReason(A_EditCodeBook, codeBook);
+    enable(A_Pelmo, free);
+    for (QAction* a : {A_GrfBrwObject, A_GrfBrwDocuments, A_GrfBrwLock, A_GrfBrwSql})
+        enable(a, ready);
+
+    const ICompanyFilePtr companies = dbTools ? dbTools->GetCompanyFile() : nullptr;
+    const bool companyAccess = companies && access(grfDatabase, companies->GetTableName(), false);
+    for (QAction* a : FCompany)
+        if (a)
+            withReason(a, companyAccess);
+
+    enable(A_GrfFindObject, ready);
+    enable(A_GrfFindDocument, ready);
+    const ISelectFilePtr selection = layer ? layer->SelectFile() : nullptr;
+    enable(A_GrfFindSelected, ready && selection && selection->Count() > 0);
+
+    if (FSelectGraphicAutoRun)
+        A_GrfSelectGraphicExecute(A_GrfSelectGraphic);
+
+    const IObjLevelsPtr levels = layer ? layer->WorkLevelObj() : nullptr;
+    const int databases = app ? app->GetDatabaseCount() : 0;
+    for (int i = 0; i < databases && i < FBrw.size() && i < FLoc.size(); ++i) {
+        if (QAction* a = FBrw.at(i).Action) {
+            a->setVisible(FBrw.at(i).HasRight && levels && levels->GetLevelExists(FBrw.at(i).Level));
+            enable(a, ready);
+        }
+        if (QAction* a = FLoc.at(i).Action) {
+            a->setVisible(FLoc.at(i).HasRight && levels && levels->GetLevelExists(FLoc.at(i).Level));
+            enable(a, activeFile);
+        }
+    }
+}
+
 // ---- execution handlers ----------------------------------------------------------------
 
 void TLayerGrfActions::A_GrfSelectBasicExecute(QObject*)
@@ -545,6 +1058,18 @@ void TLayerGrfActions::A_GrfImportPointArrayExecute(QObject*)
     RunDialog(QStringLiteral("TImportGrfFromTxtDlg"), "A_GrfImportPointArrayExecute",
               {{QStringLiteral("aTestovatExistenciPrimarniDB"), true},
                {QStringLiteral("aZakazVrstvySPrimarniDB"), true}});
+}
+
+void TLayerGrfActions::A_GrfSelectGraphicExecute(QObject*)
+{
+    FSelectGraphicAutoRun = false;
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    if (layer && layer->ActiveFile(true)) {
+        QVariantMap params;
+        params.insert(QStringLiteral("Area"), QVariant::fromValue(FSelectGraphicArea));
+        RunDialog(QStringLiteral("TSelectGraphicDlg"), "A_GrfSelectGraphicExecute", params);
+    }
+    FSelectGraphicArea.reset();
 }
 
 // The archive's commands live in the submenu that its menu item opens.

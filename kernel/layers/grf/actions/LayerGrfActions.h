@@ -11,11 +11,13 @@
 // module frees them with itself. Main thread only.
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/TemplateIntf.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class IObjArea;
@@ -93,6 +95,9 @@ public:
     {
         QAction* Action = nullptr;
         bool HasRight = false;
+        // The level of the database, kept from the registry when the action
+        // was made.
+        uint16_t Level = 0;
     };
     // One list action and one search action per application database, in
     // the order of the application's database registry.
@@ -103,6 +108,16 @@ public:
     // The current SQL query template; empty Data: no query was defined.
     TTemplateCfg FSqlQuery;
     bool SqlQueryDefined() const { return !FSqlQuery.Data.isEmpty(); }
+
+    // Places the actions in the main menu and makes the actions of the
+    // application's databases and company code books anew; moves the user
+    // styles into their own table while that table is missing.
+    void SetProperties() override;
+    // Enables the actions by the program's state and the access checks of
+    // the active file, writes the reason of each check into the hints of the
+    // actions that depend on it, shows the database actions by the levels
+    // of the work file and runs a scheduled graphic selection.
+    void UpdateActions() override;
 
     // The SQL query template from Section + "\SqlQuery".
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -133,6 +148,33 @@ public:
     void A_GrfImportFromShpExecute(QObject* Sender);
     void A_GrfImportPointArrayExecute(QObject* Sender);
     void A_PelmoExecute(QObject* Sender);
+    // Clears the schedule and offers the graphic selection over the active
+    // file with the area drawn last.
+    void A_GrfSelectGraphicExecute(QObject* Sender);
+
+    // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
+    // follows its last backslash). A backslash of the reason would move the
+    // split, so it becomes "/".
+    static QString ReasonHint(const QString& Reason, const QString& Hint);
+    // Gives the action the reason hint of its current hint (tool tip and
+    // status tip alike).
+    static void SetReasonHint(QAction& Action, const QString& Reason);
+    // The tag of a submenu of the database actions: Letter and the ELF hash
+    // of the segment's windows-1250 bytes in decimal.
+    static QString SegmentTag(QChar Letter, const QString& Segment);
+    // The table of the user styles in the configuration database.
+    static const QString PrivateStylesTable;
+    // Moves the user styles (the style tables of kind 132 with a number
+    // above 0) from "Styles" of the graphic database into "PrivateStyles"
+    // of the configuration database while that table is missing. The copy
+    // is one transaction of the configuration database; the styles leave
+    // "Styles" only after it committed all of them. A failed copy leaves
+    // "Styles" whole and no "PrivateStyles", so the next load tries again.
+    // True when the styles are in their own table.
+    static bool MoveUserStyles();
+    // Called before each style table is written into "PrivateStyles"; false
+    // fails that write. Lets a test make the copy fail half way.
+    static std::function<bool(const TGrfIdt& Idt)> OnStyleCopy;
 
     // The key below the module's section that holds the SQL query template.
     static const QString SqlQueryKey;
@@ -150,6 +192,20 @@ private:
         bool CompanyFile = false;
     };
     static TAppFacts AppFacts();
+
+    // The run-time actions of the last SetProperties, freed by the next.
+    void FreeRunTimeActions();
+    // Makes a run-time action owned and listed by the module and registered
+    // with the GUI actions.
+    QAction* AddRunTimeAction(const QString& Name, const QString& Category, const QString& Caption,
+                              const QString& Hint, TShortCut ShortCut);
+    // The database actions of one menu branch into Items.
+    void PlaceDatabaseActions(const IMapMenuItemPtr& Branch, QChar Letter, QList<TGrfDbAction>& Items);
+    void PlaceCompanies(const IMapMenuItemPtr& Tools, double Base);
+    void PlaceInMenu();
+    // The menu these actions were placed in last: items without a tag are
+    // added only once to the same menu.
+    std::weak_ptr<IMapMenuItem> FPlacedIn;
 };
 
 // Registers the class name "TLayerGrfActions": the module, made once in the

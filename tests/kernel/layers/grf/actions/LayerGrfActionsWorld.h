@@ -11,6 +11,9 @@
 
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/app/TbMainMenu.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -56,7 +60,8 @@ inline QList<QStringList> ReadTable(const QString& Resource, int Columns)
     return rows;
 }
 
-// The application as the module asks it.
+// The application as the module asks it. The file checks answer from the
+// refusal tables (tool or action -> message) and write down what was asked.
 class TActionsApp : public IGrfAppInterface
 {
 public:
@@ -64,13 +69,74 @@ public:
     int PrimaryDatabases = 1;
     QList<TAppCompanyRec> Companies;
     QSet<int> Refused;
+    // When set, the databases are these records (their count included).
+    QList<TGrfAppDatabaseRec> DatabaseRecs;
+    QList<TGrfAppLevelRec> Levels;
+    QMap<int, QString> RefusedTools;
+    QMap<int, QString> RefusedAnyActions;
+    QMap<int, QString> NotAccepted;
+    QList<int> ToolsAsked;
+    QList<int> AcceptAsked;
+    QStringList TablesAsked;
 
-    int GetDatabaseCount() override { return Databases; }
+    int GetDatabaseCount() override { return DatabaseRecs.isEmpty() ? Databases : int(DatabaseRecs.size()); }
+    TGrfAppDatabaseRec GetDatabaseRec(int Index) override { return DatabaseRecs.value(Index); }
+    int GetLevelCount() override { return int(Levels.size()); }
+    bool GetLevelRec(int Index, TGrfAppLevelRec& Rec) override
+    {
+        if (Index < 0 || Index >= Levels.size())
+            return false;
+        Rec = Levels.at(Index);
+        return true;
+    }
+    int GetLevelIndex(uint16_t Level) override
+    {
+        for (int i = 0; i < Levels.size(); ++i)
+            if (Levels.at(i).Number == Level)
+                return i;
+        return -1;
+    }
+    bool FileAccessTool(const QString& TableName, int Tool, QString& LogText) override
+    {
+        ToolsAsked << Tool;
+        TablesAsked << TableName;
+        LogText = RefusedTools.value(Tool);
+        return !RefusedTools.contains(Tool);
+    }
+    bool FileAccessAnyAction(const QString& TableName, TDBAction Action, QString& LogText) override
+    {
+        TablesAsked << TableName;
+        LogText = RefusedAnyActions.value(int(Action));
+        return !RefusedAnyActions.contains(int(Action));
+    }
+    bool AcceptAction(TDBAction Action, QString& LogText) override
+    {
+        AcceptAsked << int(Action);
+        LogText = NotAccepted.value(int(Action));
+        return !NotAccepted.contains(int(Action));
+    }
     int GetPrimaryDatabaseCount() override { return PrimaryDatabases; }
     int GetCompanyCount() override { return int(Companies.size()); }
     TAppCompanyRec GetCompany(int aIndex) override { return Companies.value(aIndex); }
     bool GetActionPermited(TDBAction Action) override { return !Refused.contains(int(Action)); }
 };
+
+inline TGrfAppDatabaseRec Database(uint16_t Level, const QString& Suffix, const QString& ShortCut = QString())
+{
+    TGrfAppDatabaseRec r;
+    r.LevelNumber = Level;
+    r.SuffixName = Suffix;
+    r.ShortCut = ShortCut;
+    return r;
+}
+
+inline TGrfAppLevelRec LevelRec(uint16_t Number, const QString& Name)
+{
+    TGrfAppLevelRec r;
+    r.Number = Number;
+    r.Name = Name;
+    return r;
+}
 
 inline TAppCompanyRec Company(const QString& Name, const QString& Caption, bool ReadOnly)
 {
@@ -255,6 +321,107 @@ public:
 
 private:
     decltype(THtmlReport::ShowWindow) FPreviousReport;
+};
+
+// The server client with a refusal per table ("table" or "table control")
+// and a count of the synchronisation questions.
+class TActionsAsc : public TLayerAsc
+{
+public:
+    QMap<QString, QString> Refusals;
+    int ExistsAsked = 0;
+    // The configuration database: the user styles' table lives there.
+    QString CfgDb = Db;
+
+    QString GetCfgDbName() override { return CfgDb; }
+    bool SyncTableAccess(const QString& Database_, const QString& Table, bool Control, QString& Msg) override
+    {
+        const QString key = Table + (Control ? u(" control") : QString());
+        AccessAsked << Database_ + QLatin1Char('/') + key;
+        Msg = Refusals.value(key);
+        return !Refusals.contains(key);
+    }
+    bool SyncTableExists(const QString& Database_, const QString& Table, bool& Exists, QString& Error) override
+    {
+        ++ExistsAsked;
+        return TLayerAsc::SyncTableExists(Database_, Table, Exists, Error);
+    }
+};
+
+// A dispatcher whose running modes a test sets.
+class TRunningModes : public IMapOMD
+{
+public:
+    void RefreshCfg() override {}
+    TOperatingModeTypes RunningModes() override { return Running; }
+    TOperatingModeTypes Running;
+};
+
+// The world with the real main menu, the server client and the dispatcher
+// above, activated as the program activates its GUI: the configuration load
+// places the actions, the activation builds the menu and gives the rights.
+class LayerGrfActionsMenuWorld : public LayerGrfActionsWorld
+{
+public:
+    void SetUp() override
+    {
+        LayerGrfActionsWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        ActionsAsc = std::make_shared<TActionsAsc>();
+        ActionsAsc->AppName = u("Karbolinex");
+        Map->SetAsc(ActionsAsc);
+        Modes = std::make_shared<TRunningModes>();
+        Map->SetOMD(Modes);
+        Rights->All = true;
+        Menu = Gui->RegisterToolBar<TTbMainMenu>();
+        ASSERT_TRUE(Menu);
+    }
+    void TearDown() override
+    {
+        Map->SetOMD(nullptr);
+        LayerGrfActionsWorld::TearDown();
+    }
+    // Loads the configuration (placing the actions) and activates the GUI.
+    void Start()
+    {
+        Gui->LoadConfiguration(TMapCfgStorage::Create());
+        // The work file follows the active file from the base entry that
+        // the layer's activation makes.
+        Grf->WorkActivate(SelectWorkName, QString(), QString(), TGrfIdt());
+        Gui->Activate();
+        Idle();
+    }
+    // One idle update of the GUI registry.
+    void Idle()
+    {
+        Gui->RefreshControls();
+        Gui->UpdateControls();
+    }
+    // The children of a menu item, one line each: "position tag caption"
+    // with "-" for a separator and the action's name in braces.
+    static QStringList Children(const IMapMenuItemPtr& Item)
+    {
+        QStringList out;
+        if (!Item)
+            return out;
+        for (int i = 0; i < Item->ItemCount(); ++i) {
+            const IMapMenuItemPtr c = Item->GetItem(i);
+            QString line = QString::number(c->Position()) + QLatin1Char(' ') + c->TagName() + QLatin1Char(' ');
+            if (c->Kind() == mikSeparator)
+                line += u("-");
+            else if (c->Action())
+                line += u("{") + c->Action()->objectName() + u("}");
+            else
+                line += c->Caption();
+            out << line;
+        }
+        return out;
+    }
+
+    std::shared_ptr<TActionsAsc> ActionsAsc;
+    std::shared_ptr<TRunningModes> Modes;
+    TTbMainMenu* Menu = nullptr;
 };
 
 } // namespace grfactions_world
