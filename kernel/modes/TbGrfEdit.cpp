@@ -22,6 +22,7 @@
 #include "kernel/modes/EditGroupMode.h"
 #include "kernel/modes/EditLineMode.h"
 #include "kernel/modes/EditMode.h"
+#include "kernel/modes/EditToolBars.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/ObjPoint.h"
@@ -53,8 +54,6 @@ constexpr int LockedImage = 279;
 constexpr int UnlockedImage = 280;
 // The width of the four list edits.
 constexpr int ListEditWidth = 60;
-// The value an edit showed when the bar last wrote it.
-constexpr const char* ShownProperty = "Shown";
 // The text box's tag: below 1, the next refresh selects the whole text.
 constexpr const char* TagProperty = "Tag";
 
@@ -96,16 +95,6 @@ const TOperatingModeTypes& WorkingModes()
             m.Include(t);
         return m;
     }();
-    return modes;
-}
-
-// The modes that cannot go on below a group transformation or duplication.
-TOperatingModeTypes BreakableModes()
-{
-    TOperatingModeTypes modes;
-    for (const TOperatingModeType mode : {omGrfSelect, omZoom, omMoveView, omRotateView, omScaleView, omSkewView,
-                                          omMeasureDistance, omIdent, omGeodetic, omPrint, omCutOut})
-        modes.Include(mode);
     return modes;
 }
 
@@ -603,25 +592,7 @@ TtbGrfEdit::TtbGrfEdit(QWidget* Owner) : TMapToolBar(Owner)
         edit->setFixedWidth(80);
         edit->SetValue(0.0);
         KUni[size_t(k)] = AddWidget(new QLabel(bar), QByteArray("K" + n + "Uni").constData());
-        // A value counts once it is confirmed (Enter, leaving the edit) or
-        // stepped, and only when it is not the one shown.
-        const auto commit = [this, edit, k] {
-            const double value = edit->AsDouble();
-            if (value == edit->property(ShownProperty).toDouble())
-                return;
-            KEdiValueChange(k, value);
-        };
-        connect(edit, &QLineEdit::editingFinished, this, commit);
-        FCommits.insert(edit, commit);
-        edit->installEventFilter(this);
-        for (TcrInlineEditButton* button : {edit->UpButton(), edit->DownButton()}) {
-            const std::function<void()> step = button->OnClick;
-            button->OnClick = [step, commit] {
-                if (step)
-                    step();
-                commit();
-            };
-        }
+        CommitWhenConfirmed(this, edit, [this, k](double Value) { KEdiValueChange(k, Value); }, FCommits);
         if (k >= 4)
             bar->addSeparator();
     }
@@ -732,16 +703,10 @@ QComboBox* TtbGrfEdit::AddListEdit(const char* Name, const QString& Hint, const 
 
 bool TtbGrfEdit::eventFilter(QObject* Watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        const auto commit = FCommits.constFind(Watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && commit != FCommits.cend()) {
-            (*commit)();
-            // A list edit's own Enter would choose an entry as well.
-            if (qobject_cast<QComboBox*>(Watched) || qobject_cast<QComboBox*>(Watched->parent()))
-                return true;
-        }
-    }
+    // A list edit's own Enter would choose an entry as well.
+    if (CommitOnEnter(FCommits, Watched, e) &&
+        (qobject_cast<QComboBox*>(Watched) || qobject_cast<QComboBox*>(Watched->parent())))
+        return true;
     return TMapToolBar::eventFilter(Watched, e);
 }
 
@@ -999,10 +964,7 @@ void TtbGrfEdit::UpdateControls()
 
     A_GrfDrawObject->setVisible(true);
     A_GrfDrawObject->setEnabled(usable && onTop);
-    const auto cfg = LayerCfg();
-    const TDrawEditedObject look = cfg ? cfg->GetDrawEditedObject() : deoBasic;
-    SetItemImage(A_GrfDrawObject, 639 + int(look));
-    SetHint(A_GrfDrawObject, DrawEditedObjectNames[look]);
+    ShowDrawEditedObject(A_GrfDrawObject);
 
     if (FKind == 0 || onTop)
         SetKind(kind);
@@ -1558,15 +1520,9 @@ void TtbGrfEdit::ShowSizeClick(int Tag)
 
 void TtbGrfEdit::A_GrfDrawObjectExecute()
 {
-    const auto cfg = LayerCfg();
-    if (!cfg)
+    if (!LayerCfg())
         return;
-    cfg->SetDrawEditedObject(NextDrawObjectMode(cfg->GetDrawEditedObject()));
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    if (const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr)
-        for (int id = 0; id < WinIDCount; ++id)
-            if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
-                window->RedrawModes();
+    NextDrawEditedObject();
     UpdateControls();
 }
 
@@ -1621,7 +1577,7 @@ void TtbGrfEdit::A_GrfEditAreaReduceExecute()
 void TtbGrfEdit::GroupTran(bool Duplicate)
 {
     const IMapOMDPtr omd = Omd();
-    if (!omd || !omd->ModesDeactivate(BreakableModes()))
+    if (!omd || !omd->ModesDeactivate(TranBreakableModes()))
         return;
     if (omd->GetIsRunning(omGrfTran)) {
         omd->ModeDeactivate(omGrfTran);

@@ -6,6 +6,8 @@
 // window, makes lines the active kind, starts the selection and then the
 // creation from the object actions: the bar shows itself laid out for lines, and an angle step
 // typed into it reaches the running line mode.
+#include "GrfStartupWorld.h"
+
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -68,49 +70,21 @@ struct TSeen
     QStringList AngleList;
 };
 
-class GrfEditStartup : public testing::Test
+class GrfEditStartup : public grfstartupworld::GrfStartupWorld
 {
 protected:
+    GrfEditStartup() : GrfStartupWorld(cPassword) {}
     void SetUp() override
     {
-        Start.emplace(Dir.path(), QByteArray(cPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
-        RegisterGrfObjectClasses();
-        RegisterDefinitionClasses();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
-        RegisterAttributesClasses();
-        RegisterIdentModeClass();
+        GrfStartupWorld::SetUp();
         RegisterEditModeClasses();
-        RegisterGrfSelectModeClass();
-        RegisterObjectToolClass();
     }
     void TearDown() override
     {
         for (const QString& name : EditModeClassNames())
             RegisterClassCreator(name, {});
-        for (const char* name : {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg",
-                                 "TOMIdent", "TOMGrfSelect", "TTbObjectTool"})
-            RegisterClassCreator(QString::fromLatin1(name), {});
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
+        GrfStartupWorld::TearDown();
     }
-
-    karbo::test::TempDir Dir;
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
 };
 
 // The user attaches a new file MAPA with the level "Osy" (1) as the active
@@ -200,7 +174,7 @@ TEST_F(GrfEditStartup, StartingALineShowsTheBarForLinesAndATypedAngleReachesTheM
         Map->GetOMD()->ModeDeactivate(omEditLine);
         (void)Main;
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
 
     ASSERT_TRUE(run.Up);
     ASSERT_TRUE(seen.FileReady) << Messages.join(u'|').toStdString();
