@@ -121,21 +121,14 @@ TEST_F(GrfEditStartup, StartingALineShowsTheBarForLinesAndATypedAngleReachesTheM
     TSeen seen;
     TProgramRun run;
     run.WhenUp = [&](TMapMainForm& Main) {
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+        TLayerGRF* layer = GrfLayerOfProgram();
         if (!layer)
             return;
         seen.FileReady = AttachFileForLines(*layer);
-        const IMapWindowsPtr windows = Map->GetGUI()->GetMapWindows();
-        IMapWindowPtr win = windows ? windows->GetWindow(0) : nullptr;
-        if (!win && windows)
-            win = windows->Open(0);
-        auto* window = dynamic_cast<TMapWindow*>(win.get());
+        TMapWindow* window = ShowWindow();
         seen.WindowOpen = window != nullptr;
         if (!window)
             return;
-        const TMapRectF rect{{900, 900}, {1100, 1100}, 0};
-        window->LoadConfiguration(TMapCfgStorage::Create(), true, &rect);
         TMapGUI* gui = MapGUI();
         gui->UpdateControls();
         // The user starts the selection from the modes' menu, which ends the

@@ -131,22 +131,14 @@ TEST_F(GrfSelectStartup, AClickOnTheMapSelectsTheLineAndTheObjectToolBarShows)
     TSeen seen;
     TProgramRun run;
     run.WhenUp = [&](TMapMainForm& Main) {
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+        TLayerGRF* layer = GrfLayerOfProgram();
         if (!layer)
             return;
         seen.FileReady = AttachFileWithALine(*layer);
-        const IMapWindowsPtr windows = Map->GetGUI()->GetMapWindows();
-        // The first start opens window 0 by itself; otherwise the user opens it.
-        IMapWindowPtr win = windows ? windows->GetWindow(0) : nullptr;
-        if (!win && windows)
-            win = windows->Open(0);
-        auto* window = dynamic_cast<TMapWindow*>(win.get());
+        TMapWindow* window = ShowWindow();
         seen.WindowOpen = window != nullptr;
         if (!window)
             return;
-        const TMapRectF rect{{900, 900}, {1100, 1100}, 0};
-        window->LoadConfiguration(TMapCfgStorage::Create(), true, &rect);
         window->RedrawMap();
         QCoreApplication::processEvents();
         // The user starts the selection as from the modes' menu.

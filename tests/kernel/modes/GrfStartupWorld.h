@@ -10,8 +10,11 @@
 #include "kernel/app/StartupPieces.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/IdentMode.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
@@ -59,6 +62,27 @@ protected:
         RegisterLayerClass(ltGrf, nullptr);
         RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
         Start.reset();
+    }
+    // The running program's graphic-file layer; null without one.
+    static TLayerGRF* GrfLayerOfProgram()
+    {
+        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
+        return dynamic_cast<TLayerGRF*>(grf.get());
+    }
+    // Map window 0, opened by the user when the first start did not open
+    // it, showing (900, 900) to (1100, 1100); null when it cannot open.
+    static TMapWindow* ShowWindow()
+    {
+        const IMapWindowsPtr windows = Map->GetGUI()->GetMapWindows();
+        IMapWindowPtr win = windows ? windows->GetWindow(0) : nullptr;
+        if (!win && windows)
+            win = windows->Open(0);
+        auto* window = dynamic_cast<TMapWindow*>(win.get());
+        if (window) {
+            const TMapRectF rect{{900, 900}, {1100, 1100}, 0};
+            window->LoadConfiguration(TMapCfgStorage::Create(), true, &rect);
+        }
+        return window;
     }
     // Runs the program with the password until its main window has closed.
     int Run(TProgramRun& Run) { return Run.Run(QString::fromUtf8(FPassword)); }
