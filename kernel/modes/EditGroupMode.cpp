@@ -1,5 +1,6 @@
 #include "kernel/modes/EditGroupMode.h"
 
+#include "kernel/base/AreaOps.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/base/Messages.h"
@@ -19,10 +20,17 @@
 #include "kernel/layers/grf/LayerGrfPending.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/modes/EditModeSupport.h"
+#include "kernel/modes/ObjAttributesDlg.h"
 #include "kernel/objects/MapObjects.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/MapCanvasGroup.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjDimension.h"
 #include "kernel/objects/ObjGroup.h"
+#include "kernel/objects/ObjLine.h"
 
 #include <QImage>
+#include <QMenu>
 
 #include <algorithm>
 #include <cmath>
@@ -41,22 +49,6 @@ std::shared_ptr<ILayerGrfCfg> LayerCfg()
 {
     const ILayerGRFPtr grf = GrfLayer();
     return grf ? std::dynamic_pointer_cast<ILayerGrfCfg>(grf->Cfg()) : nullptr;
-}
-
-TMCPenData SolidPen(TMCDashStyle Dash, TMapSize Width, uint32_t Color)
-{
-    TMCPenData pen;
-    pen.DashStyle = Dash;
-    pen.Width = Width;
-    pen.Color = Color;
-    pen.StartCap = lcNone;
-    pen.EndCap = lcNone;
-    pen.StartCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
-    pen.EndCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
-    pen.StartCapShift = lcsCenter;
-    pen.EndCapShift = lcsCenter;
-    pen.DashCap = dcFlat;
-    return pen;
 }
 
 // The rectangle between two corners at angle 0, P1 the smaller corner.
@@ -82,6 +74,8 @@ IMapCfgStoragePtr UserStorage()
     return cfg ? cfg->GetDyn() : nullptr;
 }
 
+const QString InterruptQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+
 QString NoModeError(uint8_t Kind)
 {
     return QStringLiteral("Tvorba / editace druhu ") + GrfKindCaption(Kind) + QStringLiteral(" není implementována!");
@@ -90,6 +84,8 @@ QString NoModeError(uint8_t Kind)
 } // namespace
 
 TOmEditGroup::TOmEditGroup(TOperatingModeType ModeType, TDBAction Action) : TOMEdit(ModeType, Action) {}
+
+TOmEditGroup::~TOmEditGroup() = default;
 
 void TOmEditGroup::DoOnCreate()
 {
@@ -545,6 +541,43 @@ void TOmEditGroup::Ungroup()
     RedrawModesAndControls();
 }
 
+// ---- the pop-up menu ----------------------------------------------------------------------------
+
+const QStringList& TOmEditGroup::PopupActionNames()
+{
+    // An empty name stands for the separator between the sub-mode actions
+    // and the drawing-order actions.
+    static const QStringList names{QStringLiteral("A_GrfEditGroupCreation"),
+                                   QStringLiteral("A_GrfEditGroupEditation"),
+                                   QStringLiteral("A_GrfEditGroupDuplicate"),
+                                   QStringLiteral("A_GrfEditGroupTransformation"),
+                                   QString(),
+                                   QStringLiteral("A_GrfEditGroupBringToTop"),
+                                   QStringLiteral("A_GrfEditGroupBringToUp"),
+                                   QStringLiteral("A_GrfEditGroupBringToDown"),
+                                   QStringLiteral("A_GrfEditGroupBringToBottom")};
+    return names;
+}
+
+void TOmEditGroup::Popup(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    IMapActions* actions = gui ? gui->GetActions() : nullptr;
+    if (!FPopupMenu)
+        FPopupMenu = std::make_unique<QMenu>();
+    FPopupMenu->clear();
+    for (const QString& name : PopupActionNames()) {
+        if (name.isEmpty()) {
+            FPopupMenu->addSeparator();
+            continue;
+        }
+        QAction* action = actions ? actions->Find(name) : nullptr;
+        if (action && action->isEnabled())
+            FPopupMenu->addAction(action);
+    }
+    FPopupMenu->popup(EditModeSupport::ScreenPoint(MapWin, RP));
+}
+
 // ---- painting -----------------------------------------------------------------------------------
 
 void TOmEditGroup::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC)
@@ -559,7 +592,7 @@ void TOmEditGroup::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCa
     const auto group = GroupObject();
     if (!group)
         return;
-    const TMCPenData grey = SolidPen(dsSolid, TMapSize{1, muPixel}, 0x80808080);
+    const TMCPenData grey = EditModeSupport::PlainPen(dsSolid, TMapSize{1, muPixel}, 0x80808080);
     MC.Pen()->SetData(grey);
     const auto cfg = LayerCfg();
     const TDrawEditedObject how = cfg ? cfg->GetDrawEditedObject() : deoBasic;
@@ -617,7 +650,7 @@ void TOmEditGroup::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCa
     FRect = rect;
     if (first)
         return;
-    MC.Pen()->SetData(SolidPen(dsDash, TMapSize{0.6, muPoint}, ActiveColor(0xFF2F4F4F)));
+    MC.Pen()->SetData(EditModeSupport::PlainPen(dsDash, TMapSize{0.6, muPoint}, ActiveColor(0xFF2F4F4F)));
     const auto corners = MapRectToCoords(FRect);
     MC.DrawPolygon(TDynCoordFArray(corners.begin(), corners.end()));
 }
@@ -883,6 +916,178 @@ void TOmEditGroup::PasteDone(TDBAction Action, bool Ok, const TTransformation& T
     }
     Memory(QStringLiteral("vložit"));
     UpdateHint();
+    RedrawModesAndControls();
+}
+
+// ---- clipping and conversion -------------------------------------------------------------------
+
+void TOmEditGroup::Clip()
+{
+    const auto self = Self();
+    const IMapOMDPtr omd = Dispatcher();
+    if (!self || !omd)
+        return;
+    omd->ModeActivate(omEditArea, dbaNone);
+    const IOperatingModePtr running = omd->RunningActiveMode();
+    auto* area = running.get() != static_cast<const IOperatingMode*>(this) ? dynamic_cast<IOMEdit*>(running.get())
+                                                                            : nullptr;
+    // Only a running area mode hands the area back.
+    if (!area)
+        return;
+    FClipping = true;
+    area->SetAllowEditAttributes(false);
+    area->SetAllowMoreElements(false);
+    area->SetCallBack([self](TDBAction A, bool Ok, const IGrfObjectPtr& O) { self->ClipDone(A, Ok, O); });
+}
+
+void TOmEditGroup::ClipMember(int Pos, const TLines& Clip)
+{
+    const IGrfObjectPtr member = GroupObject()->GetObjects()[Pos];
+    if (!member)
+        return;
+    bool keep = true;
+    switch (member->GetKind()) {
+    case 2:
+        if (const auto line = std::dynamic_pointer_cast<IObjLine>(member)) {
+            const TLines rest = IntersectLinesWithAreas(member->BasicContour(), Clip, iloIntersection);
+            keep = !rest.isEmpty();
+            if (keep)
+                line->SetElements(rest);
+        }
+        break;
+    case 3:
+        if (const auto area = std::dynamic_pointer_cast<IObjArea>(member)) {
+            const TLines rest = IntersectAreas(member->BasicContour(), Clip, iaoIntersection);
+            keep = !rest.isEmpty();
+            if (keep)
+                area->SetElements(rest);
+        }
+        break;
+    case 6:
+        if (const auto dimension = std::dynamic_pointer_cast<IObjDimension>(member))
+            keep = CoordInAreas(dimension->GetPointA(), Clip) && CoordInAreas(dimension->GetPointB(), Clip);
+        break;
+    case 1:
+    case 4:
+    case 7:
+    case 9:
+        keep = CoordInAreas(member->GetOrigin(), Clip);
+        break;
+    default:
+        // Groups, and ellipses that were not converted (they cannot take
+        // the area elements an intersection gives), stay as they are.
+        break;
+    }
+    if (!keep)
+        MemberDelete(Pos);
+}
+
+void TOmEditGroup::ClipDone(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Area)
+{
+    (void)Action;
+    FClipping = false;
+    const auto group = GroupObject();
+    if (!Ok || !Area || !group) {
+        RedrawModesAndControls();
+        return;
+    }
+    const auto simpler = [&group](int Pos) {
+        const TGrfObjects members = group->GetObjects();
+        const uint8_t kind = Pos >= 0 && Pos < int(members.size()) && members[Pos] ? members[Pos]->GetKind() : 0;
+        return kind == 1 || kind == 5 || kind == 6 || kind == 9;
+    };
+    if (std::any_of(FSelect.begin(), FSelect.end(), simpler) &&
+        MessageQuestion(QStringLiteral("Zkonvertovat body, oblouky, elipsy, kóty na jednodušší objekty?"))) {
+        FSkipConvertMemory = true;
+        Convert();
+        FSkipConvertMemory = false;
+    }
+    const TLines clip = Area->BasicContour();
+    ProgressInit(pmProgress, int(FSelect.size()), QStringLiteral("Ořez"), InterruptQuestion);
+    {
+        TProgressDoneGuard done;
+        SortSelect();
+        // From the highest position down, so that a removed member does not
+        // move the ones still to come.
+        const std::vector<int> selected = FSelect;
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+            if (ProgressInterrupted())
+                break;
+            if (*it >= 0 && *it < group->GetObjectCount())
+                ClipMember(*it, clip);
+            ProgressIncrement(1);
+        }
+    }
+    Memory(QStringLiteral("oříznout"));
+    UpdateHint();
+    RedrawModesAndControls();
+}
+
+void TOmEditGroup::Convert()
+{
+    const auto group = GroupObject();
+    const IMapWindowPtr win = ActiveWindow();
+    const IMapProjectionPtr pr = win ? win->GetProjection() : nullptr;
+    const TMapCanvasGroupMaker& maker = MapCanvasGroupMaker();
+    if (!group || !pr || !maker)
+        return;
+    const ILayerGRFPtr grf = GrfLayer();
+    const TIdaFullName table = grf ? grf->WorkTable() : TIdaFullName();
+    const IObjPalettePtr paletteObj = grf ? grf->WorkPaletteObj() : nullptr;
+    const TPalette palette = paletteObj ? paletteObj->GetPalette() : TPalette();
+    ProgressInit(pmProgress, int(FSelect.size()), QStringLiteral("Konverze"), InterruptQuestion);
+    {
+        TProgressDoneGuard done;
+        SortSelect();
+        const std::vector<int> selected = FSelect;
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+            if (ProgressInterrupted())
+                break;
+            const int pos = *it;
+            const TGrfObjects members = group->GetObjects();
+            if (pos < 0 || pos >= int(members.size()) || !members[pos])
+                continue;
+            // A fresh canvas for every member: only its own drawing counts.
+            const std::unique_ptr<IMapCanvasGroup> canvas = maker(*pr, table, palette, 0, true, true);
+            if (!canvas)
+                break;
+            members[pos]->Draw(canvas->Canvas(), FCfg, dmNormal);
+            const TGrfObjects parts = canvas->Objects();
+            MemberDelete(pos);
+            for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+                MemberInsert(pos, *part);
+            ProgressIncrement(1);
+        }
+    }
+    if (!FSkipConvertMemory)
+        Memory(QStringLiteral("zkonvertovat"));
+    UpdateHint();
+    RedrawModesAndControls();
+}
+
+// ---- attributes --------------------------------------------------------------------------------
+
+void TOmEditGroup::Attributes()
+{
+    const auto group = GroupObject();
+    if (!group || FSelect.empty())
+        return;
+    const TGrfObjects members = group->GetObjects();
+    std::vector<int> positions;
+    TGrfObjects copies;
+    for (int pos : FSelect)
+        if (pos >= 0 && pos < int(members.size()) && members[pos]) {
+            positions.push_back(pos);
+            copies << members[pos]->DuplicateGrf();
+        }
+    const ILayerGRFPtr grf = GrfLayer();
+    if (TObjAttributesDlg::Execute(grf ? grf->WorkTable() : TIdaFullName(), copies)) {
+        for (size_t i = 0; i < positions.size(); ++i) {
+            group->ObjectDelete(positions[i]);
+            group->ObjectInsert(copies[qsizetype(i)], positions[i]);
+        }
+        Memory(QStringLiteral("nastavení atributů"));
+    }
     RedrawModesAndControls();
 }
 

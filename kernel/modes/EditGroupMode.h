@@ -12,9 +12,12 @@
 #include "kernel/base/Transformation.h"
 #include "kernel/modes/EditMode.h"
 
+#include <QStringList>
+
 #include <vector>
 
 class IObjGroup;
+class QMenu;
 
 // What the creation and editing tool bar steers in the group mode.
 class IOMEditGroup
@@ -25,6 +28,9 @@ public:
     virtual void Editation() = 0;
     virtual void Transformation() = 0;
     virtual void Duplicate() = 0;
+    virtual void Convert() = 0;
+    virtual void Clip() = 0;
+    virtual void Attributes() = 0;
     virtual void DoGroup() = 0;
     virtual void Ungroup() = 0;
     virtual bool CanUngroup() = 0;
@@ -46,6 +52,7 @@ public:
     enum TEGMovingMode : uint8_t { mmNone, mmIdent };
 
     TOmEditGroup(TOperatingModeType ModeType, TDBAction Action);
+    ~TOmEditGroup() override;
 
     // ---- IOMEditGroup ------------------------------------------------------------------
     // A new member of the active kind through the edit mode of that kind;
@@ -60,6 +67,18 @@ public:
     // Copies of the selected members placed through the transformation
     // mode; the copies become the selection.
     void Duplicate() override;
+    // Replaces every selected member by the plain lines, areas and texts its
+    // drawing in the active map window consists of (dashes and hatches split
+    // into their pieces); they become the selection. Nothing without an
+    // active map window.
+    void Convert() override;
+    // Clips the selected members by an area the user draws in the area edit
+    // mode: what lies outside is cut off or removed.
+    void Clip() override;
+    // The graphic attributes of the selected members in the object-attributes
+    // dialog; the dialog works on copies, which replace the members only when
+    // the user confirmed and every write succeeded.
+    void Attributes() override;
     // Merges the selected members, in ascending order, into a new sub-group
     // at the lowest of their positions, which becomes the selection.
     void DoGroup() override;
@@ -86,6 +105,9 @@ public:
     void PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift) override;
     void PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift) override;
     void WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC) override;
+    // The group actions of the creation and editing tool bar that exist and
+    // are enabled, opened at RP in MapWin.
+    void Popup(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP) override;
     void SignalActivate(bool Started) override;
     void SignalDeactivate(bool Finished) override;
     TMapRectF ActiveRect(float Angle) override;
@@ -129,6 +151,13 @@ public:
     // Whether a sub-mode works on the selected members (they are then not
     // painted here).
     bool InSubMode() const { return FEditation; }
+    // Whether the user draws the clipping area.
+    bool InClipping() const { return FClipping; }
+    // The menu the last Popup opened; null before the first one.
+    QMenu* PopupMenu() const { return FPopupMenu.get(); }
+    // The names of the actions the pop-up menu offers, in their order; an
+    // empty name is the separator.
+    static const QStringList& PopupActionNames();
     // The positions of the members that reach into Rect, topmost first,
     // each tested alone on a cleared canvas of MapWin's size and projection.
     std::vector<int> HitMembers(const std::shared_ptr<IMapWindow>& MapWin, const TMapRectF& Rect);
@@ -170,17 +199,22 @@ private:
     void TransformationDone(TDBAction Action, bool Ok, const TTransformation& Tran);
     void DuplicateDone(TDBAction Action, bool Ok, const TTransformation& Tran);
     void PasteDone(TDBAction Action, bool Ok, const TTransformation& Tran);
+    void ClipDone(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Area);
+    // Clips the member at Pos by the areas Clip; false when the member went.
+    void ClipMember(int Pos, const TLines& Clip);
     void Toggle(int Pos);
     void SortSelect();
     // The drawing-order change is recorded, the hint and windows updated.
     void OrderChanged(const QString& Caption);
 
     TEGMovingMode FMovingMode = mmNone;
+    bool FSkipConvertMemory = false;
     TMapRectF FRect;
     TMapCoordF M1;
     TMapCoordF M2;
     TIdent FIdent;
     std::shared_ptr<IMapObjects> FClipBoard;
+    std::unique_ptr<QMenu> FPopupMenu;
 };
 
 // Registers the mode's class by its name: the call with the parameter "Mode"

@@ -12,6 +12,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/modes/EditModeSupport.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/SoundMgr.h"
 #include "kernel/objects/GrfObject.h"
@@ -424,18 +425,7 @@ void TOMEdit::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas&
         FObj->Draw(MC, FCfg, dmNormal);
         break;
     case deoContour: {
-        TMCPenData pen;
-        pen.DashStyle = dsSolid;
-        pen.Width = TMapSize{1.0, muPixel};
-        pen.Color = 0x80808080;
-        pen.StartCap = lcNone;
-        pen.EndCap = lcNone;
-        pen.StartCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
-        pen.EndCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
-        pen.StartCapShift = lcsCenter;
-        pen.EndCapShift = lcsCenter;
-        pen.DashCap = dcFlat;
-        MC.Pen()->SetData(pen);
+        MC.Pen()->SetData(EditModeSupport::PlainPen(dsSolid, TMapSize{1.0, muPixel}, 0x80808080));
         if (const IMapProjectionPtr pr = MC.Projection())
             MC.DrawLines(FObj->Contour(*pr, FCfg));
         break;

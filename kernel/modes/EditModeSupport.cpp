@@ -41,6 +41,31 @@ std::shared_ptr<IXORCanvas> XorCanvasOf(const std::shared_ptr<IMapWindow>& MapWi
     return window ? window->GetXorCanvas() : nullptr;
 }
 
+TMCPenData PlainPen(TMCDashStyle Dash, TMapSize Width, uint32_t Color)
+{
+    TMCPenData pen;
+    pen.DashStyle = Dash;
+    pen.Width = Width;
+    pen.Color = Color;
+    pen.StartCap = lcNone;
+    pen.EndCap = lcNone;
+    pen.StartCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
+    pen.EndCapZoom = TMCLineCapZoom{lcwStandard, lchStandard};
+    pen.StartCapShift = lcsCenter;
+    pen.EndCapShift = lcsCenter;
+    pen.DashCap = dcFlat;
+    return pen;
+}
+
+QPoint ScreenPoint(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP)
+{
+    const IMapProjectionPtr pr = MapWin ? MapWin->GetProjection() : nullptr;
+    const TPointF client = pr ? pr->TransformR2WF(RP) : TPointF();
+    const QPointF at(client.X, client.Y);
+    auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
+    return window ? window->ClientToScreen(at) : at.toPoint();
+}
+
 int16_t Cursor(const char* Name)
 {
     return MapCursor(QString::fromLatin1(Name));

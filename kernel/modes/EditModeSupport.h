@@ -9,6 +9,7 @@
 #include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/MapTypes.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -42,6 +43,12 @@ bool Exists(const TLines& Elements, int E);
 QString LengthText(double Length);
 // The configured coordinate format; cfJTSKmm without a configuration.
 TCoordFormat CoordFormat();
+// A pen of the given dash, width and colour without line caps and with flat
+// dash ends, as the edit modes draw their outlines and frames.
+TMCPenData PlainPen(TMCDashStyle Dash, TMapSize Width, uint32_t Color);
+// The screen position of the map point RP in MapWin (a pop-up menu opens
+// there); its client position for a window that is not on the screen.
+QPoint ScreenPoint(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP);
 
 // The label font of the show-size setting ShowSize, centred, in the label
 // colour.

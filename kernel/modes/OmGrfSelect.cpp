@@ -368,11 +368,7 @@ void TOMGrfSelect::Popup(const std::shared_ptr<IMapWindow>& MapWin, const TMapCo
     auto* bar = gui ? qobject_cast<TTbObjectTool*>(gui->FindToolBar(TTbObjectTool::staticMetaObject)) : nullptr;
     if (!bar || !MapWin)
         return;
-    const IMapProjectionPtr pr = MapWin->GetProjection();
-    const TPointF client = pr ? pr->TransformR2WF(RP) : TPointF();
-    const QPointF at(client.X, client.Y);
-    auto* window = dynamic_cast<TMapWindow*>(MapWin.get());
-    const QPoint screen = window ? window->ClientToScreen(at) : at.toPoint();
+    const QPoint screen = EditModeSupport::ScreenPoint(MapWin, RP);
     bar->ActionsMenuPopup(screen.x(), screen.y());
 }
 

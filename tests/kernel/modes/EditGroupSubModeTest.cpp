@@ -4,6 +4,7 @@
 // selected members are left to the sub-mode while it runs.
 #include "EditGroupWorld.h"
 
+#include "kernel/display/omd/MapOMD.h"
 #include "kernel/modes/EditLineMode.h"
 
 namespace editgroupsubmodetest {
@@ -166,6 +167,84 @@ TEST_F(GroupSubMode, ACancelledEditingKeepsTheMember)
     EXPECT_FALSE(mode->CanUndo());
     EXPECT_EQ(mode->Selection(), (std::vector<int>{2}));
     EXPECT_GT(DrawnOnTopLine(Paint(mode)), 0);
+}
+
+TEST_F(GroupSubMode, ARefusedSubModeLeavesTheMemberPainted)
+{
+    // A dispatcher that knows only the group mode cannot start the line
+    // mode: the group mode stays on top.
+    Omd = std::make_shared<TMapOMD>();
+    Map->SetOMD(Omd);
+    QVariantMap params{{QStringLiteral("Mode"), int(omEditGroup)}};
+    ASSERT_TRUE(RunClassCreator(QStringLiteral("TOmEditGroup"), params, QStringLiteral("test")));
+    auto mode = StartGroup(SixLines());
+    ASSERT_TRUE(mode);
+    mode->SetSelection({4});
+    TScriptedMessages messages;
+    mode->Editation();
+    EXPECT_EQ(messages.Texts.size(), 1);
+    EXPECT_EQ(Omd->RunningActiveMode(), mode);
+    EXPECT_FALSE(mode->InSubMode());
+    EXPECT_GT(DrawnOnTopLine(Paint(mode)), 0);
+    FileCfg()->SetActiveKind(2);
+    mode->Creatiton();
+    EXPECT_EQ(messages.Texts.size(), 2);
+    EXPECT_EQ(Omd->RunningActiveMode(), mode);
+    EXPECT_FALSE(mode->InSubMode());
+    EXPECT_FALSE(mode->CanUndo());
+}
+
+// A sub-group is edited by a second group mode on top of the first one.
+TEST_F(GroupSubMode, ASubGroupIsEditedByASecondGroupMode)
+{
+    auto mode = StartGroup(Group(100, {Line(1, 1020, 2000, 2040),
+                                       Group(2, {Line(6, 1030, 2000, 2040), Line(7, 1040, 2000, 2040),
+                                                 Line(8, 1050, 2000, 2040)}),
+                                       Line(3, 1060, 2000, 2040)}));
+    ASSERT_TRUE(mode);
+    mode->SetSelection({1});
+    mode->Editation();
+    auto inner = std::dynamic_pointer_cast<TOmEditGroup>(Omd->RunningActiveMode());
+    ASSERT_TRUE(inner);
+    ASSERT_NE(inner, mode);
+    EXPECT_EQ(inner->GetAction(), dbaGrfEdit);
+    EXPECT_TRUE(mode->InSubMode());
+    EXPECT_EQ(Order(inner->GroupObject()), QStringLiteral("6 7 8"));
+    // The inner mode works on its own copy, with the group's table.
+    EXPECT_EQ(inner->GroupObject()->GetObjects()[0]->GetTable().TableName, Layer->ActiveTable().TableName);
+    inner->SetSelection({2, 0});
+    inner->DeleteSelect();
+    EXPECT_EQ(Order(inner->GroupObject()), QStringLiteral("7"));
+    EXPECT_EQ(Order(mode->GroupObject()), QStringLiteral("1 2(6 7 8) 3"));
+    // An edit made inside is undone inside while the inner mode runs.
+    EXPECT_EQ(inner->UndoCaption(), QStringLiteral("vymazat objekty"));
+    inner->Accept();
+    ASSERT_TRUE(Omd->ModeDeactivate(omEditGroup));
+    EXPECT_EQ(Omd->RunningActiveMode(), mode);
+    EXPECT_FALSE(mode->InSubMode());
+    EXPECT_EQ(Order(mode->GroupObject()), QStringLiteral("1 2(7) 3"));
+    // The caption counts the members of the outer group.
+    EXPECT_EQ(mode->UndoCaption(), QStringLiteral("editace objektu Skupina č. 3"));
+    EXPECT_EQ(mode->Selection(), std::vector<int>{1});
+    mode->Undo();
+    EXPECT_EQ(Order(mode->GroupObject()), QStringLiteral("1 2(6 7 8) 3"));
+}
+
+TEST_F(GroupSubMode, ACancelledSubGroupKeepsTheGroup)
+{
+    auto mode = StartGroup(Group(100, {Group(2, {Line(6, 1030, 2000, 2040), Line(7, 1040, 2000, 2040)})}));
+    ASSERT_TRUE(mode);
+    mode->SetSelection({0});
+    mode->Editation();
+    auto inner = std::dynamic_pointer_cast<TOmEditGroup>(Omd->RunningActiveMode());
+    ASSERT_TRUE(inner);
+    ASSERT_NE(inner, mode);
+    inner->SelectAll();
+    inner->DeleteSelect();
+    ASSERT_TRUE(Omd->ModeDeactivate(omEditGroup));
+    EXPECT_EQ(Omd->RunningActiveMode(), mode);
+    EXPECT_EQ(Order(mode->GroupObject()), QStringLiteral("2(6 7)"));
+    EXPECT_FALSE(mode->CanUndo());
 }
 
 } // namespace editgroupsubmodetest
