@@ -452,15 +452,15 @@ TtbGrfEdit::TtbGrfEdit(QWidget* Owner) : TMapToolBar(Owner)
     A_GrfEditGroupDuplicate =
         NewAction("A_GrfEditGroupDuplicate", G, "Duplikace vybraných objektů  skupiny ",
                   "Duplikovat vybrané objekty skupiny", 80, [this] { A_GrfEditGroupDuplicateExecute(); });
-    // The group mode has no conversion, clipping or attribute editing of its
-    // members yet: these three stay disabled (see UpdateKind).
     A_GrfEditGroupConvert = NewAction(
         "A_GrfEditGroupConvert", G,
         "Zkonvertovat vybrané objekty typu bod, oblouk, kóta na elementární objekty - linie, plocha, text", "", 272,
-        [] {});
-    A_GrfEditGroupClip = NewAction("A_GrfEditGroupClip", G, "Ořez vybraných objektů plochou", "", 47, [] {});
+        group(&IOMEditGroup::Convert));
+    A_GrfEditGroupClip =
+        NewAction("A_GrfEditGroupClip", G, "Ořez vybraných objektů plochou", "", 47, group(&IOMEditGroup::Clip));
     A_GrfEditGroupAttributes = NewAction("A_GrfEditGroupAttributes", G, "Editace grafických atributů",
-                                         "Hromadná editace grafických atributů vybraných objektů", 191, [] {});
+                                         "Hromadná editace grafických atributů vybraných objektů", 191,
+                                         group(&IOMEditGroup::Attributes));
     A_GrfEditGroupDoGroup = NewAction("A_GrfEditGroupDoGroup", G, "Sloučit", "Sloučení vybraných objektů do skupiny",
                                       270, group(&IOMEditGroup::DoGroup));
     A_GrfEditGroupUngroup = NewAction("A_GrfEditGroupUngroup", G, "Rozpustit",
@@ -1220,11 +1220,9 @@ void TtbGrfEdit::UpdateKind(bool u, bool t)
         const int work = m ? m->WorkCount() : 0;
         A_GrfEditGroupCreation->setEnabled(e);
         A_GrfEditGroupEditation->setEnabled(e && work == 1);
-        A_GrfEditGroupDuplicate->setEnabled(e && work > 0);
-        A_GrfEditGroupTransformation->setEnabled(e && work > 0);
-        // Not offered by the group mode yet.
-        for (QAction* a : {A_GrfEditGroupConvert, A_GrfEditGroupClip, A_GrfEditGroupAttributes})
-            a->setEnabled(false);
+        for (QAction* a : {A_GrfEditGroupDuplicate, A_GrfEditGroupTransformation, A_GrfEditGroupConvert,
+                           A_GrfEditGroupClip, A_GrfEditGroupAttributes})
+            a->setEnabled(e && work > 0);
         A_GrfEditGroupDoGroup->setEnabled(e && work > 1);
         A_GrfEditGroupUngroup->setEnabled(e && m && m->CanUngroup());
         A_GrfEditGroupBringToTop->setEnabled(e && m && m->CanBringToTop());

@@ -1020,6 +1020,50 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GrfEditBar& t) { t.Omd->ModeActivate(omGrfTran, dbaNone); }, {}, omEditGroup}),
     [](const testing::TestParamInfo<TGroupCase>& i) { return std::string(i.param.Name); });
 
+struct TGroupCommandCase
+{
+    const char* Name;
+    QAction* TtbGrfEdit::*Action;
+    int Work;
+    bool Enabled;
+    const char* Call;
+};
+void PrintTo(const TGroupCommandCase& c, std::ostream* os) { *os << c.Name; }
+
+class GroupCommandTable : public GrfEditBar, public testing::WithParamInterface<TGroupCommandCase>
+{
+};
+
+TEST_P(GroupCommandTable, EnabledByTheSelectionAndRunOnTheGroupMode)
+{
+    const TGroupCommandCase& c = GetParam();
+    Start<TGroupDouble>(omEditGroup, 8)->Work = c.Work;
+    Idle();
+    QAction* a = Bar->*c.Action;
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->isEnabled(), c.Enabled);
+    a->trigger();
+    EXPECT_EQ(Log, c.Enabled ? QStringList{QString::fromLatin1(c.Call)} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TbGrfEdit, GroupCommandTable,
+    testing::Values(
+        TGroupCommandCase{"creation_without_selection", &TtbGrfEdit::A_GrfEditGroupCreation, 0, true, "Creatiton"},
+        TGroupCommandCase{"editation_one", &TtbGrfEdit::A_GrfEditGroupEditation, 1, true, "Editation"},
+        TGroupCommandCase{"editation_two", &TtbGrfEdit::A_GrfEditGroupEditation, 2, false, ""},
+        TGroupCommandCase{"convert_one", &TtbGrfEdit::A_GrfEditGroupConvert, 1, true, "Convert"},
+        TGroupCommandCase{"convert_none", &TtbGrfEdit::A_GrfEditGroupConvert, 0, false, ""},
+        TGroupCommandCase{"clip_two", &TtbGrfEdit::A_GrfEditGroupClip, 2, true, "Clip"},
+        TGroupCommandCase{"attributes_one", &TtbGrfEdit::A_GrfEditGroupAttributes, 1, true, "Attributes"},
+        TGroupCommandCase{"do_group_two", &TtbGrfEdit::A_GrfEditGroupDoGroup, 2, true, "DoGroup"},
+        TGroupCommandCase{"do_group_one", &TtbGrfEdit::A_GrfEditGroupDoGroup, 1, false, ""},
+        TGroupCommandCase{"ungroup_refused", &TtbGrfEdit::A_GrfEditGroupUngroup, 2, false, ""},
+        TGroupCommandCase{"to_top", &TtbGrfEdit::A_GrfEditGroupBringToTop, 2, true, "BringToFront"},
+        TGroupCommandCase{"up_one", &TtbGrfEdit::A_GrfEditGroupBringToUp, 1, true, "BringToUp"},
+        TGroupCommandCase{"down_refused", &TtbGrfEdit::A_GrfEditGroupBringToDown, 1, false, ""}),
+    [](const testing::TestParamInfo<TGroupCommandCase>& i) { return std::string(i.param.Name); });
+
 // ---- the bar on screen ----------------------------------------------------------------------------
 
 TEST_F(GrfEditBar, TheBarRenderedForLinesAndForPoints)

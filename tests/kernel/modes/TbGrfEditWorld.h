@@ -334,6 +334,9 @@ public:
     void Editation() override { Note(QStringLiteral("Editation")); }
     void Transformation() override { Note(QStringLiteral("Transformation")); }
     void Duplicate() override { Note(QStringLiteral("Duplicate")); }
+    void Convert() override { Note(QStringLiteral("Convert")); }
+    void Clip() override { Note(QStringLiteral("Clip")); }
+    void Attributes() override { Note(QStringLiteral("Attributes")); }
     void DoGroup() override { Note(QStringLiteral("DoGroup")); }
     void Ungroup() override { Note(QStringLiteral("Ungroup")); }
     bool CanUngroup() override { return false; }
