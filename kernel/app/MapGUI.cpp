@@ -564,12 +564,17 @@ void TMapGUI::ShareShortCuts()
         const QList<QAction*>& list = it.value();
         if (list.size() < 2)
             continue;
-        QAction* winner = list.first();
+        QAction* winner = nullptr;
         for (QAction* a : list)
-            if (a->isEnabled() && a->isVisible()) {
+            if (a->isEnabled() && a->isVisible() && a->property(KeyPriorityProperty).toBool()) {
                 winner = a;
                 break;
             }
+        for (QAction* a : list)
+            if (!winner && a->isEnabled() && a->isVisible())
+                winner = a;
+        if (!winner)
+            winner = list.first();
         for (QAction* a : list)
             if (a != winner)
                 lost[a] << it.key();

@@ -233,7 +233,8 @@ public:
     // the tools' actions, each in registration order) holds it live; the
     // others hold it back until they win it. Runs after every idle update and
     // after the shortcuts are applied; the assigned keys stay what
-    // DefaultShortCut and the shortcut editor show.
+    // DefaultShortCut and the shortcut editor show. An enabled, visible
+    // action whose KeyPriorityProperty is true goes before all others.
     void ShareShortCuts();
     // The keys the action holds back for another holder now.
     QList<QKeySequence> HeldBackKeys(QAction* Action) const;
@@ -286,3 +287,7 @@ int GuiImageSize(int ControlSize);
 
 // The registry's GUI as the GUI registry; null when none or another kind.
 TMapGUI* MapGUI();
+
+// The dynamic property by which a tool claims its actions' keys while its
+// work is on top (see TMapGUI::ShareShortCuts).
+inline constexpr const char* KeyPriorityProperty = "karboKeyPriority";

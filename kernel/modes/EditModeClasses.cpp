@@ -8,6 +8,7 @@
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/modes/GrfTranMode.h"
+#include "kernel/modes/TbGrfEdit.h"
 #include "kernel/modes/TbGrfTran.h"
 
 void RegisterEditModeClasses()
@@ -21,6 +22,7 @@ void RegisterEditModeClasses()
     RegisterEditGroupModeClass();
     RegisterGrfTranModeClass();
     RegisterGrfTranToolBarClass();
+    RegisterGrfEditToolBarClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -29,6 +31,7 @@ const QStringList& EditModeClassNames()
                                    QStringLiteral("TOMEditArea"),      QStringLiteral("TOMEditArc"),
                                    QStringLiteral("TOMEditEllipse"),   QStringLiteral("TOMEditText"),
                                    QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),    QStringLiteral("TOmEditGroup"),
-                                   QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran")};
+                                   QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran"),       QStringLiteral("TtbGrfEdit"),
+                                   QStringLiteral("TtbGrfEdit.GetMaxResize"), QStringLiteral("TtbGrfEdit.SetMaxResize")};
     return names;
 }

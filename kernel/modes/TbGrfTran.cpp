@@ -12,6 +12,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/modes/EditToolBars.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -38,27 +39,6 @@ std::shared_ptr<ILayerGrfCfg> LayerCfg()
     const ILayerGRFPtr grf = GrfLayer();
     return grf ? std::dynamic_pointer_cast<ILayerGrfCfg>(grf->Cfg()) : nullptr;
 }
-
-// The modes that cannot go on below a transformation.
-TOperatingModeTypes BreakableModes()
-{
-    TOperatingModeTypes modes;
-    for (const TOperatingModeType mode : {omGrfSelect, omZoom, omMoveView, omRotateView, omScaleView, omSkewView,
-                                          omMeasureDistance, omIdent, omGeodetic, omPrint, omCutOut})
-        modes.Include(mode);
-    return modes;
-}
-
-struct TDrawLook
-{
-    int Image;
-    const char* Hint;
-};
-constexpr std::array<TDrawLook, 3> DrawLooks = {
-    TDrawLook{639, "plná kresba"}, TDrawLook{640, "průhledná kresba"}, TDrawLook{641, "kreslit pouze tvar"}};
-
-// The value an edit showed when the bar last wrote it.
-constexpr const char* ShownProperty = "Shown";
 
 void SetHint(QAction* Item, const QString& Hint)
 {
@@ -179,38 +159,13 @@ TcrSpinEdit* TTBGrfTran::AddEdit(const char* Name, const QString& Caption, const
     auto* unit = new QLabel(Unit, bar);
     unit->setObjectName(QString::fromLatin1(UnitName));
     bar->addWidget(unit);
-    // A value counts once it is confirmed (Enter, leaving the edit) or
-    // stepped by an arrow button, and only when it is not the one shown:
-    // leaving an edit the user only looked at changes nothing.
-    const auto commit = [this, edit, Handler] {
-        const double value = edit->AsDouble();
-        if (value == edit->property(ShownProperty).toDouble())
-            return;
-        (this->*Handler)(value);
-    };
-    connect(edit, &QLineEdit::editingFinished, this, commit);
-    // The spin edit passes Enter on to the dialog: it is taken here first.
-    FCommits.insert(edit, commit);
-    edit->installEventFilter(this);
-    for (TcrInlineEditButton* button : {edit->UpButton(), edit->DownButton()}) {
-        const std::function<void()> step = button->OnClick;
-        button->OnClick = [step, commit] {
-            if (step)
-                step();
-            commit();
-        };
-    }
+    CommitWhenConfirmed(this, edit, [this, Handler](double Value) { (this->*Handler)(Value); }, FCommits);
     return edit;
 }
 
 bool TTBGrfTran::eventFilter(QObject* Watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        const auto commit = FCommits.constFind(Watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && commit != FCommits.cend())
-            (*commit)();
-    }
+    CommitOnEnter(FCommits, Watched, e);
     return TMapToolBar::eventFilter(Watched, e);
 }
 
@@ -302,10 +257,7 @@ void TTBGrfTran::UpdateControls()
     if (mode)
         SetItemImage(A_GrfTranLockAspect, mode->GetLockAspect() ? 279 : 280);
     A_GrfTranDrawObject->setEnabled(active);
-    const std::shared_ptr<ILayerGrfCfg> cfg = LayerCfg();
-    const TDrawLook& look = DrawLooks[size_t(cfg ? cfg->GetDrawEditedObject() : deoBasic) % DrawLooks.size()];
-    SetItemImage(A_GrfTranDrawObject, look.Image);
-    SetHint(A_GrfTranDrawObject, QString::fromUtf8(look.Hint));
+    ShowDrawEditedObject(A_GrfTranDrawObject);
 }
 
 // ---- starting and stopping ------------------------------------------------------------------
@@ -313,7 +265,7 @@ void TTBGrfTran::UpdateControls()
 void TTBGrfTran::ToggleMode(bool Duplicate)
 {
     const IMapOMDPtr omd = Omd();
-    if (!omd || !omd->ModesDeactivate(BreakableModes()))
+    if (!omd || !omd->ModesDeactivate(TranBreakableModes()))
         return;
     if (omd->ActiveMode() == omGrfTran) {
         omd->ModeDeactivate(omGrfTran);
@@ -374,15 +326,9 @@ void TTBGrfTran::A_GrfTranMirrorVertExecute()
 
 void TTBGrfTran::A_GrfTranDrawObjectExecute()
 {
-    const std::shared_ptr<ILayerGrfCfg> cfg = LayerCfg();
-    if (!cfg)
+    if (!LayerCfg())
         return;
-    cfg->SetDrawEditedObject(NextDrawObjectMode(cfg->GetDrawEditedObject()));
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    if (const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr)
-        for (int id = 0; id < WinIDCount; ++id)
-            if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
-                window->RedrawModes();
+    NextDrawEditedObject();
     UpdateControls();
 }
 

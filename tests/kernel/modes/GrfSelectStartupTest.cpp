@@ -7,6 +7,8 @@
 // action and clicks the line: the line is selected, the object tool bar is
 // there with the actions of the selected object, and the identification
 // window has the frame of graphic objects.
+#include "GrfStartupWorld.h"
+
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -67,27 +69,13 @@ struct TSeen
     QSize WindowSize;
 };
 
-class GrfSelectStartup : public testing::Test
+class GrfSelectStartup : public grfstartupworld::GrfStartupWorld
 {
 protected:
+    GrfSelectStartup() : GrfStartupWorld(cPassword) {}
     void SetUp() override
     {
-        Start.emplace(Dir.path(), QByteArray(cPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
-        RegisterGrfObjectClasses();
-        RegisterDefinitionClasses();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
-        RegisterAttributesClasses();
-        RegisterIdentModeClass();
-        RegisterGrfSelectModeClass();
-        RegisterObjectToolClass();
+        GrfStartupWorld::SetUp();
         RegisterGrfIdentFrameClass();
         RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
             if (TMapGUI* gui = MapGUI())
@@ -96,22 +84,10 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg",
-                                 "TOMIdent", "TOMGrfSelect", "TTbObjectTool", "TGrfIdentFrame", "TTWIdent"})
+        for (const char* name : {"TGrfIdentFrame", "TTWIdent"})
             RegisterClassCreator(QString::fromLatin1(name), {});
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
+        GrfStartupWorld::TearDown();
     }
-
-    karbo::test::TempDir Dir;
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
 };
 
 // Attaches a new file MAPA holding one line, drawn and identifiable in
@@ -155,22 +131,14 @@ TEST_F(GrfSelectStartup, AClickOnTheMapSelectsTheLineAndTheObjectToolBarShows)
     TSeen seen;
     TProgramRun run;
     run.WhenUp = [&](TMapMainForm& Main) {
-        const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-        auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
+        TLayerGRF* layer = GrfLayerOfProgram();
         if (!layer)
             return;
         seen.FileReady = AttachFileWithALine(*layer);
-        const IMapWindowsPtr windows = Map->GetGUI()->GetMapWindows();
-        // The first start opens window 0 by itself; otherwise the user opens it.
-        IMapWindowPtr win = windows ? windows->GetWindow(0) : nullptr;
-        if (!win && windows)
-            win = windows->Open(0);
-        auto* window = dynamic_cast<TMapWindow*>(win.get());
+        TMapWindow* window = ShowWindow();
         seen.WindowOpen = window != nullptr;
         if (!window)
             return;
-        const TMapRectF rect{{900, 900}, {1100, 1100}, 0};
-        window->LoadConfiguration(TMapCfgStorage::Create(), true, &rect);
         window->RedrawMap();
         QCoreApplication::processEvents();
         // The user starts the selection as from the modes' menu.
@@ -201,7 +169,7 @@ TEST_F(GrfSelectStartup, AClickOnTheMapSelectsTheLineAndTheObjectToolBarShows)
             seen.IdentFrame = qobject_cast<TGrfIdentFrame*>(ident->LayerFrame(ltGrf)) != nullptr;
         (void)Main;
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
 
     ASSERT_TRUE(run.Up);
     ASSERT_TRUE(seen.FileReady) << Messages.join(u'|').toStdString();
