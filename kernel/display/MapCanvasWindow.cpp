@@ -3,6 +3,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/display/HairlineStroke.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TDynCoordIArray ToThousandths(const TDynCoordFArray& Line)
 
 TMapCanvasWindow::TMapCanvasWindow(const TTargetID& TargetId, QImage* Bmp, QImage* Ident,
                                    const TAddQuickProc& AddQuick)
-    : TMapCanvasGdi(Bmp->width(), Bmp->height()), FTargetId(TargetId), FAddQuick(AddQuick)
+    : TMapCanvasGdi(Bmp->width(), Bmp->height()), FTargetId(TargetId), FIdent(Ident), FAddQuick(AddQuick)
 {
     Attach(new QPainter(Bmp), true);
     SetAssocBmp(Bmp);
@@ -148,13 +149,21 @@ void TMapCanvasWindow::SnapPoint(const TMapCoordI& Point)
 void TMapCanvasWindow::StrokeIdent(bool Closed)
 {
     // The pixels and the pen of the stroke just drawn, in the object's colour.
+    const QList<QPoint>& pixels = LastPixels();
+    // A hairline goes straight into the picture, each object's stroke in
+    // its own colour: at full extent the painter's set-up per polyline would
+    // cost more than its pixels.
+    if (!Closed && (FInfoColor >> 24) == 0xFF && HairlineOpen(pixels.constData(), int(pixels.size())) &&
+        HairlineServes(*FIdent, FIdentGraphics, PreparedPen())) {
+        HairlinePolyline(*FIdent, pixels.constData(), int(pixels.size()), FInfoColor);
+        return;
+    }
     QPen pen = PreparedPen();
     pen.setColor(QColor::fromRgba(FInfoColor));
     FIdentGraphics.setPen(pen);
     // Asked for every object: the painter keeps a brush that is none already.
     if (FIdentGraphics.brush().style() != Qt::NoBrush)
         FIdentGraphics.setBrush(Qt::NoBrush);
-    const QList<QPoint>& pixels = LastPixels();
     if (Closed)
         FIdentGraphics.drawPolygon(pixels.constData(), int(pixels.size()));
     else

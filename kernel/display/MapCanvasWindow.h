@@ -106,6 +106,7 @@ private:
     int FRefusedBlocks = 0;
     TTargetID FTargetId;
     uint32_t FInfoColor = clNoColor;
+    QImage* FIdent;
     QPainter FIdentGraphics;
     TAddQuickProc FAddQuick;
     TVertices FVertices;

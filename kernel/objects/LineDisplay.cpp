@@ -7,7 +7,9 @@
 #include "kernel/objects/ObjSectionIO.h"
 #include "kernel/objects/ObjectCast.h"
 
+#include <QVarLengthArray>
 #include <bit>
+#include <cstring>
 
 const std::array<QString, 3> DisplayModeNames = {QStringLiteral("nezobrazovat"), QStringLiteral("standardní"),
                                                  QStringLiteral("uživatelský")};
@@ -181,9 +183,79 @@ void TObjLineDisplay::SaveDisplay(IStream& Data)
     WriteOwnAttribs(W, d.CustomOwnAttribs);
 }
 
+namespace {
+
+// The last line display section read in full on this thread, with the
+// display it was read over and the display it gave. A redraw loads one
+// object after another, and the lines of a map mostly share their display
+// byte for byte.
+struct TDisplaySectionMemo
+{
+    bool Valid = false;
+    TLineDisplay Before;
+    TLineDisplay After;
+    QByteArray Bytes;
+};
+
+TDisplaySectionMemo& DisplayMemo()
+{
+    thread_local TDisplaySectionMemo memo;
+    return memo;
+}
+
+} // namespace
+
 void TObjLineDisplay::LoadDisplay(IStream& Data)
 {
-    TSectionReader R(Data, *this);
+    // Only sections of version 3 on are remembered: older ones name a style
+    // that the object takes as well. The same bytes read over the same
+    // display give the same display, so a section that repeats the last one
+    // is passed over.
+    TDisplaySectionMemo& memo = DisplayMemo();
+    if (!FVersion.IsNull() && memo.Valid && SameLineDisplay(FDisplay, memo.Before)) {
+        const int64_t start = Data.Seek(0, IStream::STREAM_SEEK_CUR);
+        const qsizetype n = memo.Bytes.size();
+        QVarLengthArray<char, 128> bytes(n);
+        if (Data.Read(bytes.data(), n) == n && std::memcmp(bytes.data(), memo.Bytes.constData(), size_t(n)) == 0) {
+            FDisplay = memo.After;
+            return;
+        }
+        Data.Seek(start, IStream::STREAM_SEEK_SET);
+    }
+    if (FVersion.IsNull()) {
+        TSectionReader R(Data, *this);
+        ReadDisplaySection(R);
+        return;
+    }
+    const TLineDisplay before = FDisplay;
+    const int64_t start = Data.Seek(0, IStream::STREAM_SEEK_CUR);
+    int warnings = 0;
+    {
+        TSectionReader R(Data, *this);
+        ReadDisplaySection(R);
+        warnings = R.Warnings();
+    }
+    const int64_t end = Data.Seek(0, IStream::STREAM_SEEK_CUR);
+    const int64_t size = Data.Seek(0, IStream::STREAM_SEEK_END);
+    Data.Seek(start, IStream::STREAM_SEEK_SET);
+    uint8_t version = 0;
+    // A section that logged a value out of range, or that the stream ended
+    // in (its missing values read as zeros), is read again every time.
+    if (warnings == 0 && end < size && end - start <= 1024 && Data.Read(&version, 1) == 1 && version >= 3) {
+        QByteArray bytes(qsizetype(end - start), Qt::Uninitialized);
+        bytes[0] = char(version);
+        if (Data.Read(bytes.data() + 1, end - start - 1) == end - start - 1) {
+            memo.Valid = true;
+            memo.Before = before;
+            memo.After = FDisplay;
+            memo.Bytes = bytes;
+        }
+    }
+    Data.Seek(end, IStream::STREAM_SEEK_SET);
+}
+
+void TObjLineDisplay::ReadDisplaySection(TSectionReader& R)
+{
     const uint8_t version = FVersion.IsNull() ? 0 : R.U8();
     if (version > LineDisplayVersion)
         throw EObjectReadError(QStringLiteral("neznámá verze zobrazovacích atributů (%1)").arg(version));

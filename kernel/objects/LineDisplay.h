@@ -19,6 +19,8 @@ enum TLineLayout : uint8_t { llTrim, llFixed, llStretched };
 extern const std::array<QString, 3> DisplayModeNames;
 extern const std::array<QString, 3> LineLayoutNames;
 
+class TSectionReader;
+
 struct TLineDisplay
 {
     tDisplayMode LineMode = dmStandard;
@@ -168,6 +170,9 @@ public:
     void ChangeDefs(const TChangeDefsCallBack& CallBack, void* Cookie, bool& Abort) override;
 
 protected:
+    // The fields of one display section, after the memo of the last one
+    // that LoadDisplay keeps did not match.
+    void ReadDisplaySection(TSectionReader& R);
     bool ExistDisplay() override;
     void InfoDisplay(QStringList& Info) override;
 

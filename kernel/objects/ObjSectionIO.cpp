@@ -25,6 +25,7 @@ uint8_t TSectionReader::Enum(uint8_t Max, uint8_t Default, const char* Field)
     const uint8_t b = U8();
     if (b <= Max)
         return b;
+    ++FWarnings;
     WriteLogLineFmt(mtWrn, QStringLiteral("%s: value %d of %s is out of range; %d used"),
                     {FOwner.ClassName(), int(b), Field, int(Default)});
     return Default;

@@ -34,6 +34,8 @@ public:
     // An enumeration byte; a value above Max reads as Default with a WRN
     // line naming the field.
     uint8_t Enum(uint8_t Max, uint8_t Default, const char* Field);
+    // How many values were out of range (and logged) so far.
+    int Warnings() const { return FWarnings; }
     // The 8-byte size and the unit byte.
     TMapSize MapSize(const char* Field);
     // The 21 bytes of the packed record.
@@ -61,6 +63,7 @@ private:
     // A value the section ends inside reads as zero.
     TStreamReader FReader;
     const TGrfObject& FOwner;
+    int FWarnings = 0;
 };
 
 // The 9-byte size and the 21-byte own-attribute record as the sections hold

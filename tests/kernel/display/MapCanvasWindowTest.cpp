@@ -8,6 +8,8 @@
 #include "kernel/display/OverlayDoubles.h"
 #include "support/LogCapture.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -430,6 +432,71 @@ TEST(WindowCanvas, WithoutASnapManagerObjectsAreStillIdentified)
     EXPECT_EQ(f.Id(30, 30), 0xFF000001u);
     EXPECT_TRUE(f.Snap->Outlines.empty());
 }
+
+
+struct THairlineCase
+{
+    const char* name;
+    double width;
+    TRenderQuality quality;
+};
+void PrintTo(const THairlineCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowCanvasHairlines : public ::testing::TestWithParam<THairlineCase>
+{
+};
+
+// Crossing lines of three objects: every object's pixels on the
+// identification picture are those of a one-pixel stroke of the painter, in
+// the object's exact colour, the later object over the earlier, whatever
+// the width of a pen of at most a pixel and the quality of the picture.
+TEST_P(WindowCanvasHairlines, EachObjectSetsThePaintersPixelsInItsColour)
+{
+    const THairlineCase& c = GetParam();
+    TWindowFixture f;
+    f.Canvas->SetQuality(c.quality);
+    const QList<QList<QPoint>> lines = {{{5, 5}, {90, 40}, {30, 95}},
+                                        {{50, 2}, {52, 97}},
+                                        {{2, 60}, {40, 58}, {41, 57}, {97, 70}}};
+    for (int i = 0; i < int(lines.size()); ++i) {
+        f.Canvas->ObjectBegin(ltGrf, QStringLiteral("ULICE"), Idt(i + 1), f.At(50, 50));
+        f.Canvas->Pen()->SetColor(Red);
+        f.Canvas->Pen()->SetWidth(TMapSize{c.width, muPixel});
+        TDynCoordFArray line;
+        for (const QPoint& p : lines[i])
+            line.append(f.At(p.x(), p.y()));
+        f.Canvas->DrawLine(line);
+        f.Canvas->ObjectEnd();
+    }
+    f.Finish();
+    QImage expected(f.Ident.size(), f.Ident.format());
+    expected.fill(Transparent);
+    {
+        QPainter p(&expected);
+        for (int i = 0; i < int(lines.size()); ++i) {
+            p.setPen(QPen(QColor::fromRgba(TMapCanvasWindow::IdentColor(i)), 1, Qt::SolidLine, Qt::FlatCap));
+            p.drawPolyline(lines[i].constData(), int(lines[i].size()));
+        }
+    }
+    int differing = 0;
+    std::vector<int> named(lines.size());
+    for (int v = 0; v < 100; ++v)
+        for (int u = 0; u < 100; ++u) {
+            differing += f.Id(u, v) != expected.pixel(u, v);
+            for (int i = 0; i < int(lines.size()); ++i)
+                named[size_t(i)] += f.Id(u, v) == TMapCanvasWindow::IdentColor(i);
+        }
+    EXPECT_EQ(differing, 0);
+    for (int i = 0; i < int(lines.size()); ++i)
+        EXPECT_GT(named[size_t(i)], 50) << "object " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowCanvasHairlines,
+                         ::testing::Values(THairlineCase{"OnePixel", 1, rqStandard},
+                                           THairlineCase{"OnePixelSmoothed", 1, rqBest},
+                                           THairlineCase{"HalfAPixel", 0.5, rqStandard},
+                                           THairlineCase{"TenthOfAPixelSmoothed", 0.1, rqBest}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace
 

@@ -279,6 +279,102 @@ TEST(LineDisplay, AnOutOfRangeEnumerationReadsAsTheDefault)
               QStringList{QStringLiteral("TObjLine: value 40 of LineDashStyle is out of range; 0 used")});
 }
 
+// ---- a section that repeats the one before ----
+
+struct RepeatCase
+{
+    const char* name;
+    QByteArray first;
+    QByteArray second;
+    std::function<void(TObjLine&)> prepare; // the second line before its read
+    std::function<void(TLineDisplay&)> expect; // applied to the default display
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+class LineDisplayRepeated : public ::testing::TestWithParam<RepeatCase>
+{};
+
+// A redraw reads line after line with the same display section: the second
+// line reads what its own bytes and its own display before them give, and
+// its stream stands right after the section.
+TEST_P(LineDisplayRepeated, TheSecondLineReadsItsOwnSection)
+{
+    const RepeatCase& c = GetParam();
+    const QByteArray next = U8(0x5A);
+    auto first = NewLine();
+    LoadDisplayOf(*first, c.first + next);
+    auto second = NewLine();
+    if (c.prepare)
+        c.prepare(*second);
+    second->SetVersion(CurrentObjectVersion);
+    auto stream = NewMemoryIStream(c.second + next);
+    second->LoadDisplay(*stream);
+    TLineDisplay expected = DefaultLineDisplay();
+    c.expect(expected);
+    const TLineDisplay got = second->GetDisplay();
+    EXPECT_TRUE(SameLineDisplay(got, expected))
+        << "mode " << int(got.LineMode) << " colour " << got.LineColor << " number " << got.CustomDefNumber;
+    uint8_t after = 0;
+    ASSERT_EQ(stream->Read(&after, 1), 1);
+    EXPECT_EQ(after, 0x5A);
+}
+
+QByteArray OtherColourV6()
+{
+    QByteArray b = FullDisplayV6();
+    b[12] = char(0x07);
+    return b;
+}
+
+QByteArray StandardV3() { return U8(3) + U8(1) + Standard(1); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineDisplayRepeated,
+    ::testing::Values(
+        RepeatCase{"SameSectionAgain", FullDisplayV6(), FullDisplayV6(), nullptr,
+                   [](TLineDisplay& d) { d = FullDisplay(); }},
+        RepeatCase{"SameLengthOtherColour", FullDisplayV6(), OtherColourV6(), nullptr,
+                   [](TLineDisplay& d) {
+                       d = FullDisplay();
+                       d.LineColor = 0x0107;
+                   }},
+        RepeatCase{"SameSectionOverAnotherDisplay", StandardV3(), StandardV3(),
+                   [](TObjLine& o) { o.SetCustomDefNumber(5); },
+                   [](TLineDisplay& d) {
+                       ExpectStandard(d, TMCDashStyle(1));
+                       d.CustomDefNumber = 5;
+                   }},
+        RepeatCase{"ShorterSectionAfterALongerOne", FullDisplayV6(), StandardV3(), nullptr,
+                   [](TLineDisplay& d) { ExpectStandard(d, TMCDashStyle(1)); }}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST(LineDisplay, AnOutOfRangeValueIsLoggedForEveryLineThatHoldsIt)
+{
+    karbo::test::LogCapture Log;
+    QByteArray bytes = FullDisplayV6();
+    bytes[2] = char(40); // dash style
+    for (int i = 0; i < 3; ++i) {
+        auto o = NewLine();
+        LoadDisplayOf(*o, bytes + U8(0));
+        EXPECT_EQ(o->GetLineDashStyle(), dsSolid);
+    }
+    EXPECT_EQ(Log.Lines(mtWrn).size(), 3);
+}
+
+TEST(LineDisplay, ASectionCutByTheStreamsEndIsNotTakenForTheWholeOne)
+{
+    const QByteArray full = FullDisplayV6();
+    auto cut = NewLine();
+    LoadDisplayOf(*cut, full.left(20));
+    EXPECT_EQ(cut->GetCustomZoomWidth(), 0.0f);
+    auto whole = NewLine();
+    LoadDisplayOf(*whole, full + U8(0));
+    EXPECT_TRUE(SameLineDisplay(whole->GetDisplay(), FullDisplay()));
+    auto cutAgain = NewLine();
+    LoadDisplayOf(*cutAgain, full.left(20));
+    EXPECT_EQ(cutAgain->GetCustomZoomWidth(), 0.0f);
+}
+
 // ---- the default and ExistDisplay ----
 
 TEST(LineDisplay, AClearedLineHasNoDisplaySectionAndAnyChangeMakesOne)
