@@ -651,8 +651,6 @@ bool TEngineCursor::BatchRows(bool forward, bool withBlobs, int most,
     }
     int taken = 0;
     for (; step < plan->size(); ++step, standing = false) {
-        // A read that may stand asks for every row after the key: it goes
-        // on with them in the next batch.
         if (!stamp && taken >= most)
             break;
         const TPlanStep& p = (*plan)[step];
@@ -662,6 +660,8 @@ bool TEngineCursor::BatchRows(bool forward, bool withBlobs, int most,
             if (!stands)
                 s.Reset();
         });
+        // A read that may stand asks for every row after the key (no
+        // limit): it goes on with them in the next batch.
         if (!standing)
             s.Bind(BindPlanStep(s, p, fromKey, FPlanExtraBinds), TnxValue::Int(stamp ? -1 : most - taken));
         for (bool row = standing || s.Step(); row; row = s.Step()) {
@@ -672,15 +672,18 @@ bool TEngineCursor::BatchRows(bool forward, bool withBlobs, int most,
             if (stamp) {
                 stands = true;
                 b.HoldRead(s);
-                FStanding.Stmt = &s;
-                FStanding.Plan = plan;
-                FStanding.Step = step;
-                FStanding.FromKey = std::move(fromKey);
-                FStanding.Stamp = stamp;
-                FStanding.Forward = forward;
-                FStanding.WithBlobs = withBlobs;
-                FStanding.Fields = fields;
-                FStanding.Generation = b.Generation();
+                FStanding = TStanding{.Stmt = &s,
+                                      .Plan = plan,
+                                      .Step = step,
+                                      .FromKey = std::move(fromKey),
+                                      .Stamp = stamp,
+                                      .Forward = forward,
+                                      .WithBlobs = withBlobs,
+                                      .Fields = fields,
+                                      .Generation = b.Generation(),
+                                      .Placed = false,
+                                      .Rid = 0,
+                                      .Key = {}};
             }
             return true;
         }
