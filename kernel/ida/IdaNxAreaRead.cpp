@@ -84,7 +84,23 @@ bool TidaNexusTable::AreaReadOpen(const TidaAreaRead& Read)
         ActivatePrimaryIndex();
     else
         SetActiveIndex(Read.OrderIndex);
-    return AreaReadStart(condition, Read);
+    // The read sees one state of the store from its first batch to its
+    // last: the store's statement then goes on from batch to batch where it
+    // stopped, instead of running the read's query again for each batch
+    // (for a read through the spatial index, all its candidates and their
+    // sort each time). A write in between ends that, and the next batch
+    // asks the store again.
+    FAreaSnapshot = HoldReadSnapshot();
+    if (AreaReadStart(condition, Read))
+        return true;
+    FAreaSnapshot.reset();
+    return false;
+}
+
+void TidaNexusTable::AreaReadClose()
+{
+    TidaTable::AreaReadClose();
+    FAreaSnapshot.reset();
 }
 
 bool TidaNexusTable::SpatialIndexEnsure(const TidaSpatialIndexDesc& Desc)

@@ -78,6 +78,7 @@ public:
     bool FilterApply(const QString& Name, const QString& Definition) override;
     bool FilterRemove(const QString& Name) override;
     bool AreaReadOpen(const TidaAreaRead& Read) override;
+    void AreaReadClose() override;
     bool SpatialIndexEnsure(const TidaSpatialIndexDesc& Desc) override;
     bool SpatialIndexRows(const TidaSpatialIndexDesc& Desc, TidaSpatialIndexRows& Rows) override;
 
@@ -157,6 +158,7 @@ private:
 
     std::unique_ptr<TEngineCursor> FCursor;
     std::vector<TnxValues> FBatchRows; // the rows of the last batch read, reused by the next
+    std::shared_ptr<void> FAreaSnapshot; // the store held still while an area read lasts
     TnxValues FFindKey, FFindRow;      // the key and record of a look-up, reused by the next
     TidaTableInfo FTblInfo;
     bool FHasBlobs = false;

@@ -583,6 +583,7 @@ private:
     std::vector<TSegment> PlanSegments(const TPosition& from, bool forward, bool equalOnly) const;
     void ClearPlans()
     {
+        LetGoStanding();
         FPlans.clear();
         FOncePlan.clear();
         FOncePlanStatements.clear();
@@ -595,6 +596,19 @@ private:
     int AheadIndex(qint64 rid) const;
     void StandOnAhead(int i);
     void StepAhead(bool forward, quint64 stamp);
+    // Hands the rows of a batch read from the cursor's position to Take, in
+    // the cursor's order, until Take leaves one (answers false) or they run
+    // out; true when a row was left. At most Most rows are asked for. While
+    // the store holds still, the statement may stay standing on the row left
+    // (StandingAt, once the cursor stands after the batch), and the next
+    // batch from there goes on with it instead of asking the store again.
+    bool BatchRows(bool forward, bool withBlobs, int most, const std::function<bool(IBackendStatement&)>& take);
+    // The stamp under which a batch read may stay standing; 0: it may not.
+    quint64 StandingStamp();
+    // The cursor stands where the batch that left its statement standing
+    // left it.
+    void StandingAt();
+    void LetGoStanding();
     TnxValues RowFrom(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, qint64& rid);
     void RowInto(IBackendStatement& s, bool withBlobs, const QStringList& blobFields, TnxValues& row, qint64& rid);
     void StandOn(const TnxValues& row, qint64 rid);
@@ -619,6 +633,7 @@ private:
     {
         quint32 Id;
         QString Condition;
+        bool ReachesOut = false; // it reads a table of another store (one in memory)
     };
     std::vector<TFilter> FFilters;
     quint32 FNextFilter = 1;
@@ -661,6 +676,25 @@ private:
         TnxValues GapKey;
     };
     TAhead FAhead;
+    // A batch read whose statement stands on the row after the last one it
+    // handed (BatchRows): valid while the store's stamp is Stamp and the
+    // cursor stands on the record Rid with the key Key where it left it.
+    struct TStanding
+    {
+        IBackendStatement* Stmt = nullptr;
+        const std::vector<TPlanStep>* Plan = nullptr;
+        size_t Step = 0;      // the plan's step that Stmt runs
+        TnxValues FromKey;    // the key the plan's statements were bound with
+        quint64 Stamp = 0;
+        bool Forward = true;
+        bool WithBlobs = false;
+        QVector<bool> Fields; // the fields read (FReadFields); empty: all
+        quint64 Generation = 0;
+        bool Placed = false;  // Rid and Key are set
+        qint64 Rid = 0;
+        TnxValues Key;
+    };
+    TStanding FStanding;
     bool FAheadAllowed = false;   // a table of the store file
     bool FVolatileFilter = false; // a filter whose answer may change by itself (the clock, chance)
     bool FHasBlobFields = false;

@@ -138,6 +138,14 @@ public:
     // says nothing of attached or memory stores; otherwise it belongs to this
     // snapshot alone, in which every store the connection reads holds still.
     virtual quint64 ReadStamp(bool lasting) = 0;
+    // A read statement of the caller left standing on a row between two of
+    // its calls (a batch read that goes on from there later). A standing
+    // read keeps some writes of the connection from running (dropping a
+    // table), so the connection resets it before every write and whenever
+    // the read stamp changes; the caller tells by the stamp that it must ask
+    // again. LetGoRead before the statement is reset or goes otherwise.
+    virtual void HoldRead(IBackendStatement& s) = 0;
+    virtual void LetGoRead(IBackendStatement& s) = 0;
 
     // Schema. An empty schema is the store file itself.
     virtual bool TableExists(const QString& schema, const QString& physicalName) = 0;

@@ -126,6 +126,7 @@ TnxResult TEngineDatabase::CursorOpen(const QString& name, const QString& passwo
 
 TEngineCursor::~TEngineCursor()
 {
+    LetGoStanding();
     if (FId)
         TEngine::Instance().ForgetCursor(FKey, FId);
 }
@@ -479,6 +480,8 @@ QString TEngineCursor::ExtraWhere(TnxValues& binds) const
 const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition& from, bool forward, bool withBlobs,
                                                                  const QStringList& blobFields, bool equalOnly)
 {
+    // A read left standing runs one of the plans' statements.
+    LetGoStanding();
     IBackendConnection& b = FDb->Backend();
     if (FPlanGeneration != b.Generation()) {
         FPlans.clear();
@@ -590,6 +593,102 @@ void TEngineCursor::Fetch(const TPosition& from, bool forward, int max, bool wit
                 return;
         }
     }
+}
+
+quint64 TEngineCursor::StandingStamp()
+{
+    // Statements with a filter are the cursor's own (Plan), so no other
+    // cursor runs them meanwhile. One that reads a store of other
+    // connections (a table in memory) would keep their writers waiting
+    // while it stands.
+    if (!FAheadAllowed || FVolatileFilter || FFilters.empty() ||
+        std::any_of(FFilters.begin(), FFilters.end(), [](const TFilter& f) { return f.ReachesOut; }))
+        return 0;
+    return FDb->Backend().ReadStamp(false);
+}
+
+void TEngineCursor::LetGoStanding()
+{
+    if (!FStanding.Stmt)
+        return;
+    FDb->Backend().LetGoRead(*FStanding.Stmt);
+    FStanding.Stmt->Reset();
+    FStanding = TStanding();
+}
+
+void TEngineCursor::StandingAt()
+{
+    if (!FStanding.Stmt)
+        return;
+    FStanding.Placed = true;
+    FStanding.Rid = FPos.Rid;
+    FStanding.Key = FPos.Key;
+}
+
+bool TEngineCursor::BatchRows(bool forward, bool withBlobs, int most,
+                              const std::function<bool(IBackendStatement&)>& take)
+{
+    IBackendConnection& b = FDb->Backend();
+    const quint64 stamp = StandingStamp();
+    const QVector<bool> fields = FReadFields ? *FReadFields : QVector<bool>();
+    const std::vector<TPlanStep>* plan = nullptr;
+    size_t step = 0;
+    TnxValues fromKey;
+    // The first statement stands on its next row already.
+    bool standing = false;
+    if (FStanding.Stmt && stamp && FStanding.Stamp == stamp && FStanding.Placed && FStanding.Forward == forward &&
+        FStanding.WithBlobs == withBlobs && FStanding.Fields == fields && FStanding.Generation == b.Generation() &&
+        FPos.Kind == pkKey && FPos.OnRecord && FPos.Rid == FStanding.Rid && FPos.Key == FStanding.Key) {
+        plan = FStanding.Plan;
+        step = FStanding.Step;
+        fromKey = std::move(FStanding.FromKey);
+        b.LetGoRead(*FStanding.Stmt);
+        FStanding = TStanding();
+        standing = true;
+    } else {
+        plan = &Plan(FPos, forward, withBlobs, {}, false);
+        fromKey = FPos.Key;
+    }
+    int taken = 0;
+    for (; step < plan->size(); ++step, standing = false) {
+        if (!stamp && taken >= most)
+            break;
+        const TPlanStep& p = (*plan)[step];
+        IBackendStatement& s = *p.Stmt;
+        bool stands = false;
+        const auto reset = qScopeGuard([&] {
+            if (!stands)
+                s.Reset();
+        });
+        // A read that may stand asks for every row after the key (no
+        // limit): it goes on with them in the next batch.
+        if (!standing)
+            s.Bind(BindPlanStep(s, p, fromKey, FPlanExtraBinds), TnxValue::Int(stamp ? -1 : most - taken));
+        for (bool row = standing || s.Step(); row; row = s.Step()) {
+            if (take(s)) {
+                ++taken;
+                continue;
+            }
+            if (stamp) {
+                stands = true;
+                b.HoldRead(s);
+                FStanding = TStanding{.Stmt = &s,
+                                      .Plan = plan,
+                                      .Step = step,
+                                      .FromKey = std::move(fromKey),
+                                      .Stamp = stamp,
+                                      .Forward = forward,
+                                      .WithBlobs = withBlobs,
+                                      .Fields = fields,
+                                      .Generation = b.Generation(),
+                                      .Placed = false,
+                                      .Rid = 0,
+                                      .Key = {}};
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 void TEngineCursor::RunOff(bool forward)
@@ -836,9 +935,14 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
             RaiseEngine(nxeInvalidFilter, condition);
         // Other tables that it reads are held to their passwords; the
         // cursor's own was opened with its password.
-        FDb->CheckUserSqlReach(b.TakeUserSqlReach(), &FTable);
+        const IBackendConnection::TUserSqlReach reach = b.TakeUserSqlReach();
+        FDb->CheckUserSqlReach(reach, &FTable);
+        const bool reachesOut =
+            std::any_of(reach.Tables.begin(), reach.Tables.end(), [](const auto& t) {
+                return t.Schema.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0;
+            });
         id = FNextFilter++;
-        FFilters.push_back({id, sql});
+        FFilters.push_back({id, sql, reachesOut});
         FVolatileFilter = FVolatileFilter || IsVolatileSql(sql);
         ClearPlans();
     });
@@ -1533,20 +1637,34 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
         return nxOK;
     }
     const TnxResult r = Guarded([&] {
-        std::vector<qint64> rids;
-        // One record more than the batch takes tells whether it reached the end.
+        // The rows already in Recs are filled again: a caller that keeps its
+        // vector from batch to batch allocates no row twice.
+        size_t used = 0;
+        qint64 rid = 0;
         TBatchBudget budget(FTable.Dict, maxBytes);
-        Fetch(FPos, forward, max + 1, withBlobs, {}, recs, rids, false, budget.Limited() ? &budget : nullptr);
+        // One record more than the batch takes tells whether it reached the end.
+        const bool more = BatchRows(forward, withBlobs, max + 1, [&](IBackendStatement& s) {
+            if (used >= size_t(max))
+                return false;
+            if (used == recs.size())
+                recs.emplace_back();
+            qint64 rowRid = 0;
+            RowInto(s, withBlobs, {}, recs[used], rowRid);
+            if (budget.Limited() && !budget.Admit(recs[used]))
+                return false;
+            ++used;
+            rid = rowRid;
+            return true;
+        });
+        recs.resize(used);
         if (recs.empty())
             RunOff(forward);
-        const size_t keep = std::min<size_t>(size_t(max), budget.Limited() ? size_t(budget.Admitted()) : recs.size());
-        atEnd = recs.size() <= keep;
-        recs.resize(keep);
-        rids.resize(keep);
+        atEnd = !more;
         if (FReadFields)
-            StandOnPartial(recs.back(), rids.back());
+            StandOnPartial(recs.back(), rid);
         else
-            StandOn(recs.back(), rids.back());
+            StandOn(recs.back(), rid);
+        StandingAt();
     });
     if (r != nxOK)
         recs.clear();
@@ -1595,53 +1713,40 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
         // The key of the last record handed, for the cursor to stand on.
         TnxValues key;
         qint64 rid = 0;
-        bool more = false;
-        const TPosition from = FPos;
-        const std::vector<TPlanStep>& plan = Plan(from, forward, true, {}, false);
-        for (size_t p = 0; p < plan.size() && !more; ++p) {
-            const TPlanStep& step = plan[p];
-            IBackendStatement& s = *step.Stmt;
-            TStatementUse u(s);
-            // One record more than the batch takes tells whether it reached the end.
-            s.Bind(BindPlanStep(s, step, from.Key, FPlanExtraBinds), TnxValue::Int(max + 1 - count));
+        // One record more than the batch takes tells whether it reached the end.
+        const bool more = BatchRows(forward, true, max + 1, [&](IBackendStatement& s) {
+            if (count >= max)
+                return false;
             TnxStoredRow row(s, n);
-            while (s.Step()) {
-                if (count >= max) {
-                    more = true;
-                    break;
-                }
-                qint64 blobBytes = 0;
-                row.FIsLinked.clear();
-                for (const int b : blobs) {
-                    const TnxFieldDesc& f = d.Fields[b];
-                    if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && s.ColumnIsText(b)) {
-                        TnxValue v = s.Column(b);
-                        ResolveBlobLink(f, v);
-                        row.FIsLinked.resize(size_t(n), false);
-                        row.FLinked.resize(size_t(n));
-                        row.FIsLinked[size_t(b)] = true;
-                        row.FLinked[size_t(b)] = v.IsBytes() ? v.BytesRef() : QByteArray();
-                        blobBytes += 4 + row.FLinked[size_t(b)].size();
-                    } else if (!s.ColumnIsNull(b)) {
-                        int size = 0;
-                        s.ColumnBytes(b, size);
-                        blobBytes += 4 + size;
-                    }
-                }
-                if (!budget.AdmitBytes(blobBytes)) {
-                    more = true;
-                    break;
-                }
-                take(row);
-                ++count;
-                key.resize(static_cast<qsizetype>(FKeyCols.size()));
-                rid = s.ColumnInt(n);
-                for (size_t i = 0; i < FKeyCols.size(); ++i) {
-                    const int f = FKeyCols[i].Field;
-                    key[static_cast<qsizetype>(i)] = f >= 0 ? s.Column(f) : TnxValue::Int(rid);
+            qint64 blobBytes = 0;
+            for (const int b : blobs) {
+                const TnxFieldDesc& f = d.Fields[b];
+                if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && s.ColumnIsText(b)) {
+                    TnxValue v = s.Column(b);
+                    ResolveBlobLink(f, v);
+                    row.FIsLinked.resize(size_t(n), false);
+                    row.FLinked.resize(size_t(n));
+                    row.FIsLinked[size_t(b)] = true;
+                    row.FLinked[size_t(b)] = v.IsBytes() ? v.BytesRef() : QByteArray();
+                    blobBytes += 4 + row.FLinked[size_t(b)].size();
+                } else if (!s.ColumnIsNull(b)) {
+                    int size = 0;
+                    s.ColumnBytes(b, size);
+                    blobBytes += 4 + size;
                 }
             }
-        }
+            if (!budget.AdmitBytes(blobBytes))
+                return false;
+            take(row);
+            ++count;
+            key.resize(static_cast<qsizetype>(FKeyCols.size()));
+            rid = s.ColumnInt(n);
+            for (size_t i = 0; i < FKeyCols.size(); ++i) {
+                const int f = FKeyCols[i].Field;
+                key[static_cast<qsizetype>(i)] = f >= 0 ? s.Column(f) : TnxValue::Int(rid);
+            }
+            return true;
+        });
         if (count == 0)
             RunOff(forward);
         atEnd = !more;
@@ -1650,6 +1755,7 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
         FPos.Key = std::move(key);
         FPos.OnRecord = true;
         FPos.Rid = rid;
+        StandingAt();
     });
 }
 

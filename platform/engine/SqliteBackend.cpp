@@ -9,7 +9,10 @@
 #include <QScopeGuard>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
+#include <utility>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -550,6 +553,12 @@ public:
         if (FSnapshots > 0 && --FSnapshots == 0)
             Unpin();
     }
+    void HoldRead(IBackendStatement& s) override
+    {
+        if (std::find(FHeld.begin(), FHeld.end(), &s) == FHeld.end())
+            FHeld.push_back(&s);
+    }
+    void LetGoRead(IBackendStatement& s) override { std::erase(FHeld, &s); }
     quint64 ReadStamp(bool lasting) override
     {
         const bool still = FLevel > 0 ? !sqlite3_get_autocommit(FDb) : FPinned;
@@ -832,6 +841,7 @@ private:
         if (!FPinned)
             return;
         sqlite3_reset(FPin);
+        ResetHeld();
         FPinned = false;
         FLastVersionKnown = true;
         FLastVersion = FPinVersion;
@@ -841,8 +851,15 @@ private:
     // Whatever reads saw may have changed.
     void Touch()
     {
+        ResetHeld();
         ++FEpoch;
         ++FSerial;
+    }
+    // The standing reads end whenever the stamp changes.
+    void ResetHeld()
+    {
+        for (IBackendStatement* s : std::exchange(FHeld, {}))
+            s->Reset();
     }
     void BeforeWrite() override
     {
@@ -859,6 +876,7 @@ private:
             Unpin();
         Touch();
     }
+    std::vector<IBackendStatement*> FHeld; // the reads standing between calls (HoldRead)
     int FSnapshots = 0;            // nesting of BeginReadSnapshot
     sqlite3_stmt* FPin = nullptr;  // the statement that holds a snapshot
     bool FPinned = false;

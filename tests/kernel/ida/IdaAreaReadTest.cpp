@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
 
 namespace idaareareadtest {
 
@@ -51,13 +52,14 @@ TidaAreaPass Pass(qint64 G, qint64 Sub, qint64 X1, qint64 Y1, qint64 X2, qint64 
     return p;
 }
 
-class IdaAreaRead : public IdaCaseFixture<TAreaCase>
+template <class C>
+class IdaAreaReadOf : public IdaCaseFixture<C>
 {
 protected:
     void SetUp() override
     {
-        IdaCaseFixture::SetUp();
-        T = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Boxes"), QString(),
+        IdaCaseFixture<C>::SetUp();
+        T = this->Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Boxes"), QString(),
                            BoxFields, BoxIndices, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
         ASSERT_TRUE(T);
         Desc = {{{QStringLiteral("G"), 65536}, {QStringLiteral("Sub"), 1}},
@@ -74,7 +76,7 @@ protected:
             const qint64 g = i % 5 == 0 ? 2 : 1, sub = i % 7 == 0 ? 2 : 1;
             const qint64 x = rnd.bounded(1000), y = rnd.bounded(100) * 10;
             const TBox b{i + 1, g, sub, x, y, x + rnd.bounded(40), y + rnd.bounded(40)};
-            Rec r(T);
+            typename IdaCaseFixture<C>::Rec r(T);
             const QVariantList values{b.Id, b.G, b.Sub, b.X1, b.Y1, b.X2, b.Y2};
             for (int f = 0; f < values.size(); ++f)
                 T->SetValue(r.data(), f, values[f]);
@@ -85,17 +87,17 @@ protected:
     void TearDown() override
     {
         T.reset();
-        IdaCaseFixture::TearDown();
+        IdaCaseFixture<C>::TearDown();
     }
 
     // The boxes a full look at every box selects, in the index Area's order
     // (group, lower Y, order of writing), or backward.
-    std::vector<int> Expected(const TAreaCase& C) const
+    std::vector<int> Expected(const TAreaCase& A) const
     {
         std::vector<TBox> hits;
         for (const TBox& b : Boxes) {
-            const bool filtered = C.Filter && b.G != 2;
-            if (!filtered && std::any_of(C.Passes.begin(), C.Passes.end(), [&](const TidaAreaPass& p) {
+            const bool filtered = A.Filter && b.G != 2;
+            if (!filtered && std::any_of(A.Passes.begin(), A.Passes.end(), [&](const TidaAreaPass& p) {
                     return b.G == p.Group[0] && b.Sub == p.Group[1] && b.Y2 >= p.Y1 && b.Y1 <= p.Y2 &&
                            b.X2 >= p.X1 && b.X1 <= p.X2;
                 }))
@@ -107,31 +109,35 @@ protected:
         std::vector<int> ids;
         for (const TBox& b : hits)
             ids.push_back(b.Id);
-        if (C.Direction == rdBackward)
+        if (A.Direction == rdBackward)
             std::reverse(ids.begin(), ids.end());
         return ids;
     }
 
-    // The identifiers the read gives, batch by batch.
-    std::vector<int> Read(const TAreaCase& C)
+    // The identifiers the read gives, batch by batch; Between runs after the
+    // first batch.
+    std::vector<int> Read(const TAreaCase& A, const std::function<void()>& Between = {})
     {
         TidaAreaRead read;
         read.Spatial = Desc;
         read.OrderIndex = QStringLiteral("Area");
-        read.Order = C.Order;
-        read.Passes = C.Passes;
-        read.Filter = C.Filter ? QString::fromLatin1(C.Filter) : QString();
-        read.Direction = C.Direction;
+        read.Order = A.Order;
+        read.Passes = A.Passes;
+        read.Filter = A.Filter ? QString::fromLatin1(A.Filter) : QString();
+        read.Direction = A.Direction;
         std::vector<int> ids;
         EXPECT_TRUE(T->AreaReadOpen(read)) << T->GetLastErrorText().toStdString();
         std::vector<char> batch(size_t(T->GetRecordSize()) * 7, 0);
         int count = 0;
-        while (T->RecordsRead(batch.data(), 7, count, false, C.Direction) && count > 0)
+        for (int n = 0; T->RecordsRead(batch.data(), 7, count, false, A.Direction) && count > 0; ++n) {
             for (int i = 0; i < count; ++i) {
                 void* rec = batch.data() + size_t(i) * size_t(T->GetRecordSize());
                 ids.push_back(T->GetTrueValue(rec, 0).toInt());
                 T->RecordNull(rec);
             }
+            if (n == 0 && Between)
+                Between();
+        }
         T->AreaReadClose();
         return ids;
     }
@@ -140,6 +146,8 @@ protected:
     TidaSpatialIndexDesc Desc;
     std::vector<TBox> Boxes;
 };
+
+using IdaAreaRead = IdaAreaReadOf<TAreaCase>;
 
 TEST_P(IdaAreaRead, GivesWhatALookAtEveryRecordSelects)
 {
@@ -181,6 +189,86 @@ INSTANTIATE_TEST_SUITE_P(
             TAreaCase{"storeNarrow", {Pass(2, 1, 200, 200, 400, 400, true, false)}, aoStore, rdForward, nullptr},
             TAreaCase{"storeWalk", {Pass(2, 2, 0, 0, 1040, 1040, false, false)}, aoStore, rdForward, nullptr})),
     IdaCaseName<TAreaCase>);
+
+// A write of the same store between two batches of a read: the rest of the
+// read shows it, as a read started after it would.
+enum TAreaWrite { awDelete, awAdd, awMoveOut };
+
+struct TWriteCase
+{
+    const char* Name;
+    TAreaCase Read;
+    TAreaWrite What;
+};
+
+void PrintTo(const TWriteCase& c, std::ostream* os) { *os << c.Name; }
+
+using IdaAreaReadWrite = IdaAreaReadOf<TWriteCase>;
+
+TEST_P(IdaAreaReadWrite, TheRestOfTheReadShowsAWriteBetweenBatches)
+{
+    const TWriteCase& c = Case();
+    const std::vector<int> before = Expected(c.Read);
+    ASSERT_GT(before.size(), 40u);
+    // The box written lies well after the first batch in the read's order.
+    const int target = before[30];
+    auto box = std::find_if(Boxes.begin(), Boxes.end(), [&](const TBox& b) { return b.Id == target; });
+    ASSERT_NE(box, Boxes.end());
+    IidaTablePtr other = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("Boxes"),
+                                        QString(), BoxFields, BoxIndices, TidaTableInfo(), {}, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    const auto write = [&] {
+        Rec r(other);
+        if (c.What == awAdd) {
+            // Beside the target: the same group and lower edge, written last.
+            TBox b = *box;
+            b.Id = 5000;
+            const QVariantList values{b.Id, b.G, b.Sub, b.X1, b.Y1, b.X2, b.Y2};
+            for (int f = 0; f < values.size(); ++f)
+                other->SetValue(r.data(), f, values[f]);
+            EXPECT_TRUE(other->RecordAdd(r.data())) << other->GetLastErrorText().toStdString();
+            Boxes.push_back(b);
+            return;
+        }
+        ASSERT_TRUE(other->SeekF({target}, true)) << other->GetLastErrorText().toStdString();
+        if (c.What == awDelete) {
+            EXPECT_TRUE(other->RecordDelete()) << other->GetLastErrorText().toStdString();
+            Boxes.erase(box);
+            return;
+        }
+        ASSERT_TRUE(other->RecordRead(r.data(), false));
+        box->X1 = 2000;
+        box->X2 = 2010;
+        other->SetValue(r.data(), 3, box->X1);
+        other->SetValue(r.data(), 5, box->X2);
+        EXPECT_TRUE(other->RecordModify(r.data(), false)) << other->GetLastErrorText().toStdString();
+    };
+    const std::vector<int> got = Read(c.Read, write);
+    const std::vector<int> after = Expected(c.Read);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(got, after);
+    // The next read sees the store as it is now.
+    EXPECT_EQ(Read(c.Read), after);
+}
+
+// The engine's store alone: the memory double keeps no records for two
+// handles of one table written and read by turns.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdaAreaReadWrite,
+    testing::Combine(
+        testing::Values(TIdaDriver::Engine),
+        testing::Values(
+            TWriteCase{"deleteAhead",
+                       {"", {Pass(1, 1, 0, 0, 600, 700, true, true)}, aoIndex, rdForward, nullptr},
+                       awDelete},
+            TWriteCase{"addAhead", {"", {Pass(1, 1, 0, 0, 600, 700, true, true)}, aoIndex, rdForward, nullptr}, awAdd},
+            TWriteCase{"moveOutAhead",
+                       {"", {Pass(1, 1, 0, 0, 600, 700, true, true)}, aoIndex, rdForward, nullptr},
+                       awMoveOut},
+            TWriteCase{"deleteAheadBackward",
+                       {"", {Pass(1, 1, 0, 0, 600, 700, true, true)}, aoIndex, rdBackward, nullptr},
+                       awDelete})),
+    IdaCaseName<TWriteCase>);
 
 } // namespace
 
