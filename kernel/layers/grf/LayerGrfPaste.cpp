@@ -83,6 +83,24 @@ void ClearOldIdt(IGrfObject& Obj)
     });
 }
 
+// The new numbers of the copies, reserved in File for all of them at once:
+// numbering each copy by itself would write the file's identifier lock once
+// per copy. The application still numbers every copy (MakeNewIdt), the
+// kernel's numbering from the reservation; what no copy took goes back when
+// the storing ends.
+[[nodiscard]] auto ReserveNumbers(const IGrfFilePtr& File, const IMapObjects& Objects)
+{
+    TGrfIdts idts;
+    idts.reserve(Objects.GetCount());
+    for (int i = 0; i < Objects.GetCount(); ++i) {
+        const IMapObjectPtr obj = Objects.GetObject(i);
+        if (obj && PlacedKind(obj->GetKind()))
+            idts.append(obj->GetIdt());
+    }
+    File->ReserveIdtNumbers(idts);
+    return qScopeGuard([File] { File->ReleaseIdtNumbers(); });
+}
+
 } // namespace
 
 // --- gathering ----------------------------------------------------------------
@@ -269,6 +287,11 @@ void TLayerGRF::Duplicate()
 
 void TLayerGRF::PlacedObjects(TDBAction Action, bool Committed, const QList<IGrfObjectPtr>& Objects)
 {
+    // The selection of the work file takes the copies' rows under one commit
+    // instead of one each.
+    const bool together = Committed && FSelectFile && TranDb &&
+                          FSelectFile->GetDatabaseName().compare(WorkDatabaseName(), Qt::CaseInsensitive) == 0;
+    TWriteTransaction selecting(together ? TranDb : IidaDatabasePtr());
     for (const IGrfObjectPtr& obj : Objects) {
         if (!Committed) {
             const QString name = Html(ObjectName(obj));
@@ -283,6 +306,8 @@ void TLayerGRF::PlacedObjects(TDBAction Action, bool Committed, const QList<IGrf
         if (Action != dbaDuplicate)
             SetupDrawingForCreation(obj->GetLevel(), obj->GetKind());
     }
+    if (selecting.Started())
+        selecting.Commit();
 }
 
 bool TLayerGRF::StorePastedObject(TDBAction Action, const IGrfObjectPtr& Obj, const TTransformation& Tran,
@@ -336,6 +361,7 @@ void TLayerGRF::StorePasted(TDBAction Action, const TTransformation& Tran)
     FAppInterface->ActionObjectsSort(TranObjs);
     const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, Action, QStringLiteral("vložit ze schránky"));
+    const auto numbers = ReserveNumbers(TranGrf, *TranObjs);
     const int count = TranObjs->GetCount();
     const TDocumentCfg docCfg = DocumentCfg();
     ProgressInit(pmProgress, count, PasteCaption, BreakQuestion);
@@ -427,6 +453,7 @@ void TLayerGRF::DuplicateSave(TDBAction Action, bool Ok, const TTransformation& 
     FAppInterface->ActionObjectsSort(TranObjs);
     const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, dbaDuplicate, QStringLiteral("duplikovat"));
+    const auto numbers = ReserveNumbers(TranGrf, *TranObjs);
     TStepGroup group(TranDb, [this](bool Committed, const QList<IGrfObjectPtr>& Objects) {
         PlacedObjects(dbaDuplicate, Committed, Objects);
     });
