@@ -26,6 +26,9 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+#include <utility>
+
 using namespace grfedit;
 
 namespace {
@@ -86,20 +89,37 @@ void ClearOldIdt(IGrfObject& Obj)
 // The new numbers of the copies, reserved in File for all of them at once:
 // numbering each copy by itself would write the file's identifier lock once
 // per copy. The application still numbers every copy (MakeNewIdt), the
-// kernel's numbering from the reservation; what no copy took goes back when
-// the storing ends.
-[[nodiscard]] auto ReserveNumbers(const IGrfFilePtr& File, const IMapObjects& Objects)
+// kernel's numbering from the reservation. Made and given back inside the
+// groups of steps, it commits with them; a group whose commit failed took
+// the reservation back with it, and the remaining copies are numbered one
+// at a time.
+class TReservedNumbers
 {
-    TGrfIdts idts;
-    idts.reserve(Objects.GetCount());
-    for (int i = 0; i < Objects.GetCount(); ++i) {
-        const IMapObjectPtr obj = Objects.GetObject(i);
-        if (obj && PlacedKind(obj->GetKind()))
-            idts.append(obj->GetIdt());
+public:
+    TReservedNumbers(const IGrfFilePtr& File, const IMapObjects& Objects) : FFile(File)
+    {
+        TGrfIdts idts;
+        idts.reserve(Objects.GetCount());
+        for (int i = 0; i < Objects.GetCount(); ++i) {
+            const IMapObjectPtr obj = Objects.GetObject(i);
+            if (obj && PlacedKind(obj->GetKind()))
+                idts.append(obj->GetIdt());
+        }
+        FFile->ReserveIdtNumbers(idts);
     }
-    File->ReserveIdtNumbers(idts);
-    return qScopeGuard([File] { File->ReleaseIdtNumbers(); });
-}
+    ~TReservedNumbers() { Release(); }
+    TReservedNumbers(const TReservedNumbers&) = delete;
+    TReservedNumbers& operator=(const TReservedNumbers&) = delete;
+    // Gives back what no copy took; once.
+    void Release()
+    {
+        if (const IGrfFilePtr file = std::exchange(FFile, nullptr))
+            file->ReleaseIdtNumbers();
+    }
+
+private:
+    IGrfFilePtr FFile;
+};
 
 } // namespace
 
@@ -361,16 +381,19 @@ void TLayerGRF::StorePasted(TDBAction Action, const TTransformation& Tran)
     FAppInterface->ActionObjectsSort(TranObjs);
     const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, Action, QStringLiteral("vložit ze schránky"));
-    const auto numbers = ReserveNumbers(TranGrf, *TranObjs);
     const int count = TranObjs->GetCount();
     const TDocumentCfg docCfg = DocumentCfg();
     ProgressInit(pmProgress, count, PasteCaption, BreakQuestion);
     TProgressDoneGuard done;
     if (FSelectFile)
         FSelectFile->Clear();
-    TStepGroup group(TranDb, [this, Action](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+    std::optional<TReservedNumbers> numbers;
+    TStepGroup group(TranDb, [this, Action, &numbers](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+        if (!Committed && numbers)
+            numbers->Release();
         PlacedObjects(Action, Committed, Objects);
     });
+    numbers.emplace(TranGrf, *TranObjs);
     for (int i = 0; i < count; ++i) {
         const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(TranObjs->GetObject(i));
         if (obj && PlacedKind(obj->GetKind())) {
@@ -384,6 +407,7 @@ void TLayerGRF::StorePasted(TDBAction Action, const TTransformation& Tran)
     }
     // The last group ends while the progress list can still name what a
     // failed commit kept.
+    numbers->Release();
     group.End();
 }
 
@@ -453,16 +477,21 @@ void TLayerGRF::DuplicateSave(TDBAction Action, bool Ok, const TTransformation& 
     FAppInterface->ActionObjectsSort(TranObjs);
     const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, dbaDuplicate, QStringLiteral("duplikovat"));
-    const auto numbers = ReserveNumbers(TranGrf, *TranObjs);
-    TStepGroup group(TranDb, [this](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+    std::optional<TReservedNumbers> numbers;
+    TStepGroup group(TranDb, [this, &numbers](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+        if (!Committed && numbers)
+            numbers->Release();
         PlacedObjects(dbaDuplicate, Committed, Objects);
     });
+    numbers.emplace(TranGrf, *TranObjs);
     const int count = TranObjs->GetCount();
     int stepped = 0;
     TranObjs->ForObjects(pmProgress, QStringLiteral("Duplikuji objekty"), [&](const IMapObjectPtr& M) {
         const auto last = qScopeGuard([&] {
-            if (++stepped == count)
+            if (++stepped == count) {
+                numbers->Release();
                 group.End();
+            }
         });
         const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(M);
         if (!obj)
@@ -470,5 +499,6 @@ void TLayerGRF::DuplicateSave(TDBAction Action, bool Ok, const TTransformation& 
         group.Next();
         DuplicateObject(obj, Tran, group);
     });
+    numbers->Release();
     group.End();
 }
