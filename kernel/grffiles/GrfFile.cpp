@@ -1,5 +1,6 @@
 #include "kernel/grffiles/GrfFile.h"
 
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -427,6 +428,7 @@ void TGrfFile::TableRestructured(IidaTablePtr&) {}
 
 void TGrfFile::Close()
 {
+    ReleaseIdtNumbers();
     FDocFile.reset();
     if (FTable && FUpdated && FSession) {
         const TidaConnectionType type = FSession->GetConnectionType();
@@ -700,6 +702,7 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
             return fail(FTable->GetLastErrorText());
         if (!transaction.Commit())
             return fail(FTable->GetDatabase()->GetLastErrorText());
+        NoteWrittenNumber(Obj->GetIdt());
         Archive(Obj->GetIdt(), Obj->GetObjectName(), oldRow ? oldRow->Data() : nullptr, newRow.Data());
         return true;
     } catch (const std::exception& e) {
@@ -798,8 +801,68 @@ int32_t TGrfFile::FreeIdtNumber(const TGrfIdt& Idt)
     return NextIdtNumber(Idt, number) ? number : 0;
 }
 
+std::shared_ptr<IObjIdtLock> TGrfFile::IdtLockOf(const TGrfFileRec* Rec)
+{
+    const IObjIdtLockPtr lock = std::dynamic_pointer_cast<IObjIdtLock>(CreateMapObjectByKind(IdtLockKind));
+    if (lock && Rec) {
+        if (Rec->Data)
+            Rec->Data->Seek(0, IStream::STREAM_SEEK_SET);
+        QString reason;
+        if (!lock->LoadFromData(*Rec, reason))
+            lock->Clear();
+    }
+    return lock;
+}
+
+std::shared_ptr<IObjIdtLock> TGrfFile::ReadIdtLock(bool& Existed, TGrfFileRec* Stored)
+{
+    TRow row(FTable);
+    TGrfFileRec key;
+    key.Idt = IdtLockIdt;
+    RecToRow(*FTable, key, row.Data());
+    FTable->ActivatePrimaryIndex();
+    Existed = FTable->RecordFind(row.Data(), true, 0);
+    if (!Existed)
+        return IdtLockOf(nullptr);
+    const TGrfFileRec rec = RowToRec(*FTable, row.Data());
+    if (Stored)
+        *Stored = rec;
+    return IdtLockOf(&rec);
+}
+
+bool TGrfFile::WriteIdtLockRec(const TGrfFileRec& Rec, bool Existed)
+{
+    if (!Rec.Data)
+        return false;
+    Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
+    TRow row(FTable);
+    RecToRow(*FTable, Rec, row.Data());
+    FTable->ActivatePrimaryIndex();
+    return Existed ? FTable->RecordModify(row.Data(), true) : FTable->RecordAdd(row.Data());
+}
+
+bool TGrfFile::WriteIdtLock(IObjIdtLock& Lock, bool Existed, QByteArray* Written)
+{
+    Lock.SetIdt(IdtLockIdt);
+    TGrfFileRec rec;
+    Lock.SaveToData(rec);
+    if (Written && rec.Data) {
+        *Written = IStreamToBytes(rec.Data);
+        rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
+    }
+    return WriteIdtLockRec(rec, Existed);
+}
+
+int64_t TGrfFile::NextUniqueNumber(const IObjIdtLock& Lock, const TGrfIdt& Idt, int32_t Free)
+{
+    const int64_t last = Lock.GetLastUsedNumber(Idt.Kind, Idt.Level, Idt.Specif);
+    return Free < 0 || last + 1 >= Free ? last + 1 : Free;
+}
+
 int32_t TGrfFile::LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
 {
+    if (const int32_t reserved = ReservedIdtNumber(Idt))
+        return reserved;
     // Free number, lock record and its new state in one write transaction:
     // another client waits until this one has stored what it handed out.
     TWriteTransaction transaction(FTable);
@@ -807,46 +870,169 @@ int32_t TGrfFile::LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)
         LogText = QStringLiteral("Objekt nvoIdtLock nejde zapsat");
         return 0;
     }
-    int32_t candidate = 0;
-    NextIdtNumber(Idt, candidate);
-
-    const IObjIdtLockPtr lock = std::dynamic_pointer_cast<IObjIdtLock>(CreateMapObjectByKind(IdtLockKind));
+    const int32_t free = FreeIdtNumber(Idt);
+    bool existed = false;
+    const IObjIdtLockPtr lock = ReadIdtLock(existed);
     if (!lock) {
         LogText = QStringLiteral("Objekt nvoIdtLock nejde založit");
         return 0;
     }
-    TRow row(FTable);
-    TGrfFileRec key;
-    key.Idt = IdtLockIdt;
-    RecToRow(*FTable, key, row.Data());
-    FTable->ActivatePrimaryIndex();
-    const bool existed = FTable->RecordFind(row.Data(), true, 0);
-    if (existed) {
-        QString reason;
-        if (!lock->LoadFromData(RowToRec(*FTable, row.Data()), reason))
-            lock->Clear();
-    }
-    const int64_t last = lock->GetLastUsedNumber(Idt.Kind, Idt.Level, Idt.Specif);
-    const int64_t result = candidate < 0 || last + 1 >= candidate ? last + 1 : candidate;
+    const int64_t result = NextUniqueNumber(*lock, Idt, free);
     if (result > std::numeric_limits<int32_t>::max()) {
         LogText = QStringLiteral("Objekt nvoIdtLock nejde zapsat");
         return 0;
     }
-    lock->SetIdt(IdtLockIdt);
     lock->SetLastUsedNumber(Idt.Kind, Idt.Level, Idt.Specif, uint32_t(result));
-    TGrfFileRec rec;
-    lock->SaveToData(rec);
-    TRow newRow(FTable);
-    RecToRow(*FTable, rec, newRow.Data());
-    const bool written = rec.Data && (existed ? FTable->RecordModify(newRow.Data(), true)
-                                              : FTable->RecordAdd(newRow.Data()));
-    if (!written || !transaction.Commit()) {
+    if (!WriteIdtLock(*lock, existed) || !transaction.Commit()) {
         LogText = existed ? QStringLiteral("Objekt nvoIdtLock nejde zapsat")
                           : QStringLiteral("Objekt nvoIdtLock nejde založit");
         return 0;
     }
     FUpdated = true;
     return int32_t(result);
+}
+
+uint64_t TGrfFile::NumberSeries(const TGrfIdt& Idt)
+{
+    return uint64_t(Idt.Kind) << 48 | uint64_t(Idt.Level) << 32 | uint32_t(Idt.Specif);
+}
+
+void TGrfFile::ReserveIdtNumbers(const TGrfIdts& Idts)
+{
+    ReleaseIdtNumbers();
+    if (Idts.isEmpty())
+        return;
+    // A synchronised table takes its numbers from the application server,
+    // which hands out no blocks to give back.
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    bool synchronised = false;
+    QString error;
+    if (!asc || !asc->SyncTableExists(FDatabaseName, FTableName, synchronised, error) || synchronised)
+        return;
+    const auto work = Work();
+    if (!FTable)
+        return;
+    QList<TGrfIdt> firsts;
+    QHash<uint64_t, int64_t> counts;
+    for (const TGrfIdt& idt : Idts)
+        if (counts[NumberSeries(idt)]++ == 0)
+            firsts.append(idt);
+    try {
+        // Without a reservation every number is taken one at a time: a
+        // failure here changes nothing but the speed.
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            return;
+        QList<int32_t> free;
+        for (const TGrfIdt& idt : firsts)
+            free.append(FreeIdtNumber(idt));
+        TIdtReservation reservation;
+        const IObjIdtLockPtr lock = ReadIdtLock(reservation.Existed, &reservation.Before);
+        if (!lock)
+            return;
+        constexpr int64_t MaxNumber = std::numeric_limits<int32_t>::max();
+        for (int i = 0; i < firsts.size(); ++i) {
+            const TGrfIdt& idt = firsts[i];
+            const uint64_t series = NumberSeries(idt);
+            TIdtBlock block;
+            block.Next = NextUniqueNumber(*lock, idt, free[i]);
+            // Past the greatest number the series is left to the
+            // one-at-a-time numbering, which reports it.
+            if (block.Next > MaxNumber)
+                continue;
+            block.End = std::min(block.Next + counts.value(series) - 1, MaxNumber);
+            block.Handed = lock->GetLastUsedNumber(idt.Kind, idt.Level, idt.Specif);
+            lock->SetLastUsedNumber(idt.Kind, idt.Level, idt.Specif, uint32_t(block.End));
+            reservation.Blocks.insert(series, block);
+        }
+        if (!WriteIdtLock(*lock, reservation.Existed, &reservation.Written) || !transaction.Commit())
+            return;
+        FUpdated = true;
+        FReserved = std::move(reservation);
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TGrfFile.ReserveIdtNumbers: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+int32_t TGrfFile::ReservedIdtNumber(const TGrfIdt& Idt)
+{
+    if (!FReserved)
+        return 0;
+    const uint64_t series = NumberSeries(Idt);
+    const auto it = FReserved->Blocks.find(series);
+    if (it == FReserved->Blocks.end() || it->Next > it->End)
+        return 0;
+    if (!it->Taken)
+        FReserved->TakenOrder.append(series);
+    it->Taken = true;
+    it->Handed = it->Next++;
+    FUpdated = true;
+    return int32_t(it->Handed);
+}
+
+void TGrfFile::NoteWrittenNumber(const TGrfIdt& Idt)
+{
+    if (!FReserved)
+        return;
+    // One at a time the next number follows the file's largest: so does
+    // the reservation, for what this file wrote.
+    const auto it = FReserved->Blocks.find(NumberSeries(Idt));
+    if (it != FReserved->Blocks.end() && Idt.Number >= it->Next)
+        it->Next = int64_t(Idt.Number) + 1;
+}
+
+void TGrfFile::ReleaseIdtNumbers()
+{
+    if (!FReserved)
+        return;
+    const TIdtReservation reservation = std::move(*FReserved);
+    FReserved.reset();
+    const auto work = Work();
+    if (!FTable)
+        return;
+    try {
+        // What is not given back stays unused: numbers are skipped, never
+        // handed out twice.
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            return;
+        bool existed = false;
+        TGrfFileRec stored;
+        IObjIdtLockPtr lock = ReadIdtLock(existed, &stored);
+        if (!lock || !existed)
+            return;
+        const auto lastHanded = [&](uint64_t Series, IObjIdtLock& Lock) {
+            Lock.SetLastUsedNumber(uint8_t(Series >> 48), uint16_t(Series >> 32), int32_t(uint32_t(Series)),
+                                   uint32_t(reservation.Blocks.value(Series).Handed));
+        };
+        bool written = false;
+        if (IStreamToBytes(stored.Data) == reservation.Written) {
+            // Nobody numbered since the reservation: the record as numbering
+            // one at a time leaves it, series first used in the order used.
+            if (reservation.TakenOrder.isEmpty()) {
+                written = reservation.Existed ? WriteIdtLockRec(reservation.Before, true) : FTable->RecordDelete();
+            } else {
+                lock = IdtLockOf(reservation.Existed ? &reservation.Before : nullptr);
+                if (!lock)
+                    return;
+                for (const uint64_t series : reservation.TakenOrder)
+                    lastHanded(series, *lock);
+                written = WriteIdtLock(*lock, true);
+            }
+        } else {
+            // Others numbered too: only the series still at the end of their
+            // reservation go back.
+            for (auto it = reservation.Blocks.cbegin(); it != reservation.Blocks.cend(); ++it)
+                if (lock->GetLastUsedNumber(uint8_t(it.key() >> 48), uint16_t(it.key() >> 32),
+                                            int32_t(uint32_t(it.key()))) == uint32_t(it->End))
+                    lastHanded(it.key(), *lock);
+            written = WriteIdtLock(*lock, true);
+        }
+        if (written)
+            transaction.Commit();
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TGrfFile.ReleaseIdtNumbers: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 int32_t TGrfFile::UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText)

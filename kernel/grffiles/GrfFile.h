@@ -21,6 +21,8 @@
 #include <optional>
 #include <type_traits>
 
+class IObjIdtLock;
+
 // The order of the kind and level pairs of a read by area: levels outer
 // and kinds inner, or kinds outer and levels inner.
 enum TGrfReadingOrder { roLevel, roKind };
@@ -79,6 +81,15 @@ public:
     // A number that no client has been given before; 0 with the reason in
     // LogText when there is none.
     virtual int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) = 0;
+    // Numbers for many new objects at once, one entry of Idts per object
+    // (its kind, level and specif code count): one write of the identifier
+    // lock reserves them, and UniqueIdtNumber then hands them out in turn,
+    // the same numbers it gives one at a time, also past this file's own
+    // writes of other numbers. ReleaseIdtNumbers (also Close) gives back
+    // what was not handed out: later numbers go on where these stopped.
+    // Numbers of a synchronised table are still asked for one at a time.
+    virtual void ReserveIdtNumbers(const TGrfIdts& Idts) { (void)Idts; }
+    virtual void ReleaseIdtNumbers() {}
     // A random unused number, negative when asked; never 0.
     virtual int32_t RandomIdtNumber(const TGrfIdt& Idt, bool Negative) = 0;
     // The rows of the given kinds and levels whose rectangle meets Rect
@@ -264,6 +275,8 @@ public:
     bool ObjectDelete(const TGrfIdt& Idt) override;
     int32_t FreeIdtNumber(const TGrfIdt& Idt) override;
     int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) override;
+    void ReserveIdtNumbers(const TGrfIdts& Idts) override;
+    void ReleaseIdtNumbers() override;
     int32_t RandomIdtNumber(const TGrfIdt& Idt, bool Negative) override;
     TReadResult ReadRecordsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
@@ -436,6 +449,48 @@ private:
     // Forgets what SettleSystemInfo would have made exact.
     void ForgetLooseStatistics();
     int32_t LocalUniqueIdtNumber(const TGrfIdt& Idt, QString& LogText);
+    // The identifier lock of the open table (empty when its record is
+    // missing or unreadable; null when none can be made), whether its record
+    // exists and the record itself when asked.
+    std::shared_ptr<IObjIdtLock> ReadIdtLock(bool& Existed, TGrfFileRec* Stored = nullptr);
+    // A new lock loaded from Rec (empty without Rec or when it does not
+    // load); null when none can be made.
+    static std::shared_ptr<IObjIdtLock> IdtLockOf(const TGrfFileRec* Rec);
+    // Writes the lock's record (added unless it Existed, else over the row
+    // ReadIdtLock found last); Lock's data bytes to Written when asked.
+    bool WriteIdtLockRec(const TGrfFileRec& Rec, bool Existed);
+    bool WriteIdtLock(IObjIdtLock& Lock, bool Existed, QByteArray* Written = nullptr);
+    // The number that one-at-a-time numbering gives the series of Idt's
+    // kind, level and specif code next: after the lock's last and Free,
+    // FreeIdtNumber's answer.
+    static int64_t NextUniqueNumber(const IObjIdtLock& Lock, const TGrfIdt& Idt, int32_t Free);
+    // The numbers reserved by ReserveIdtNumbers, per kind, level and specif
+    // code (NumberSeries): Next to hand out, up to End; Handed the last handed out
+    // (the lock's number before, while none was).
+    struct TIdtBlock
+    {
+        int64_t Next = 0;
+        int64_t End = 0;
+        int64_t Handed = 0;
+        bool Taken = false;
+    };
+    struct TIdtReservation
+    {
+        QHash<uint64_t, TIdtBlock> Blocks;
+        // The keys in the order of their first number handed out.
+        QList<uint64_t> TakenOrder;
+        // The record before the reservation (when it Existed) and the data
+        // that the reservation wrote.
+        TGrfFileRec Before;
+        bool Existed = false;
+        QByteArray Written;
+    };
+    std::optional<TIdtReservation> FReserved;
+    static uint64_t NumberSeries(const TGrfIdt& Idt);
+    // The next reserved number of Idt's key; 0 when there is none.
+    int32_t ReservedIdtNumber(const TGrfIdt& Idt);
+    // A written object's number that the reserved ones must pass.
+    void NoteWrittenNumber(const TGrfIdt& Idt);
     bool ExistsByQuery(const QString& Condition);
     // The object of the row asked for last, built once for all its columns.
     struct TColumnObject

@@ -26,6 +26,9 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+#include <utility>
+
 using namespace grfedit;
 
 namespace {
@@ -82,6 +85,41 @@ void ClearOldIdt(IGrfObject& Obj)
         HeldTable.clear();
     });
 }
+
+// The new numbers of the copies, reserved in File for all of them at once:
+// numbering each copy by itself would write the file's identifier lock once
+// per copy. The application still numbers every copy (MakeNewIdt), the
+// kernel's numbering from the reservation. Made and given back inside the
+// groups of steps, it commits with them; a group whose commit failed took
+// the reservation back with it, and the remaining copies are numbered one
+// at a time.
+class TReservedNumbers
+{
+public:
+    TReservedNumbers(const IGrfFilePtr& File, const IMapObjects& Objects) : FFile(File)
+    {
+        TGrfIdts idts;
+        idts.reserve(Objects.GetCount());
+        for (int i = 0; i < Objects.GetCount(); ++i) {
+            const IMapObjectPtr obj = Objects.GetObject(i);
+            if (obj && PlacedKind(obj->GetKind()))
+                idts.append(obj->GetIdt());
+        }
+        FFile->ReserveIdtNumbers(idts);
+    }
+    ~TReservedNumbers() { Release(); }
+    TReservedNumbers(const TReservedNumbers&) = delete;
+    TReservedNumbers& operator=(const TReservedNumbers&) = delete;
+    // Gives back what no copy took; once.
+    void Release()
+    {
+        if (const IGrfFilePtr file = std::exchange(FFile, nullptr))
+            file->ReleaseIdtNumbers();
+    }
+
+private:
+    IGrfFilePtr FFile;
+};
 
 } // namespace
 
@@ -269,6 +307,11 @@ void TLayerGRF::Duplicate()
 
 void TLayerGRF::PlacedObjects(TDBAction Action, bool Committed, const QList<IGrfObjectPtr>& Objects)
 {
+    // The selection of the work file takes the copies' rows under one commit
+    // instead of one each.
+    const bool together = Committed && FSelectFile && TranDb &&
+                          FSelectFile->GetDatabaseName().compare(WorkDatabaseName(), Qt::CaseInsensitive) == 0;
+    TWriteTransaction selecting(together ? TranDb : IidaDatabasePtr());
     for (const IGrfObjectPtr& obj : Objects) {
         if (!Committed) {
             const QString name = Html(ObjectName(obj));
@@ -283,6 +326,8 @@ void TLayerGRF::PlacedObjects(TDBAction Action, bool Committed, const QList<IGrf
         if (Action != dbaDuplicate)
             SetupDrawingForCreation(obj->GetLevel(), obj->GetKind());
     }
+    if (selecting.Started())
+        selecting.Commit();
 }
 
 bool TLayerGRF::StorePastedObject(TDBAction Action, const IGrfObjectPtr& Obj, const TTransformation& Tran,
@@ -342,9 +387,13 @@ void TLayerGRF::StorePasted(TDBAction Action, const TTransformation& Tran)
     TProgressDoneGuard done;
     if (FSelectFile)
         FSelectFile->Clear();
-    TStepGroup group(TranDb, [this, Action](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+    std::optional<TReservedNumbers> numbers;
+    TStepGroup group(TranDb, [this, Action, &numbers](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+        if (!Committed && numbers)
+            numbers->Release();
         PlacedObjects(Action, Committed, Objects);
     });
+    numbers.emplace(TranGrf, *TranObjs);
     for (int i = 0; i < count; ++i) {
         const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(TranObjs->GetObject(i));
         if (obj && PlacedKind(obj->GetKind())) {
@@ -358,6 +407,7 @@ void TLayerGRF::StorePasted(TDBAction Action, const TTransformation& Tran)
     }
     // The last group ends while the progress list can still name what a
     // failed commit kept.
+    numbers->Release();
     group.End();
 }
 
@@ -427,15 +477,21 @@ void TLayerGRF::DuplicateSave(TDBAction Action, bool Ok, const TTransformation& 
     FAppInterface->ActionObjectsSort(TranObjs);
     const auto storing = HoldForStoring(FStoringFile, FStoringTable, TranGrf, WorkTableName());
     TEditOperation operation(*this, dbaDuplicate, QStringLiteral("duplikovat"));
-    TStepGroup group(TranDb, [this](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+    std::optional<TReservedNumbers> numbers;
+    TStepGroup group(TranDb, [this, &numbers](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+        if (!Committed && numbers)
+            numbers->Release();
         PlacedObjects(dbaDuplicate, Committed, Objects);
     });
+    numbers.emplace(TranGrf, *TranObjs);
     const int count = TranObjs->GetCount();
     int stepped = 0;
     TranObjs->ForObjects(pmProgress, QStringLiteral("Duplikuji objekty"), [&](const IMapObjectPtr& M) {
         const auto last = qScopeGuard([&] {
-            if (++stepped == count)
+            if (++stepped == count) {
+                numbers->Release();
                 group.End();
+            }
         });
         const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(M);
         if (!obj)
@@ -443,5 +499,6 @@ void TLayerGRF::DuplicateSave(TDBAction Action, bool Ok, const TTransformation& 
         group.Next();
         DuplicateObject(obj, Tran, group);
     });
+    numbers->Release();
     group.End();
 }

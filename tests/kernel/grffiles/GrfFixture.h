@@ -10,6 +10,7 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/ObjIdtLock.h"
+#include "kernel/definitions/ObjIdtLockTable.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaStreams.h"
@@ -335,6 +336,43 @@ public:
         for (const TShownMessage& m : Shown)
             out << m.Msg;
         return out;
+    }
+};
+
+// Graphic files numbered by the real identifier lock table, without the
+// application server.
+class IdtLockFixture : public GrfFixture
+{
+public:
+    static inline const TGrfIdt LockIdt = TGrfIdt::Make(IdtLockKind, 0, 0, 0);
+
+    void SetUp() override
+    {
+        GrfFixture::SetUp();
+        RegisterMapObjectClass<TObjIdtLock>(IdtLockKind);
+        Asc->Synchronised = false;
+    }
+    void TearDown() override
+    {
+        // The other tests of this binary count on the fixture's double.
+        RegisterMapObjectClass<TIdtLockDouble>(IdtLockKind);
+        GrfFixture::TearDown();
+    }
+
+    // The lock's entries in their stored order.
+    static TGrfIdts Used(const IGrfFilePtr& File)
+    {
+        auto Lock = NewMapObject<TObjIdtLock>();
+        QString Log;
+        EXPECT_TRUE(File->ObjectRead(LockIdt, Lock, Log)) << Log.toStdString();
+        return Lock->UsedGrfIdts();
+    }
+    static int32_t Next(const IGrfFilePtr& File, const TGrfIdt& Key)
+    {
+        QString Log;
+        const int32_t Number = File->UniqueIdtNumber(Key, Log);
+        EXPECT_TRUE(Log.isEmpty()) << Log.toStdString();
+        return Number;
     }
 };
 

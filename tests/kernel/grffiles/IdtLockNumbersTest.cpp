@@ -3,7 +3,6 @@
 // handed out again, also after the file was closed and opened again.
 #include "GrfFixture.h"
 
-#include "kernel/definitions/ObjIdtLockTable.h"
 #include "kernel/definitions/ObjLinkTable.h"
 
 namespace idtlocknumberstest {
@@ -12,39 +11,7 @@ using namespace grftest;
 
 namespace {
 
-const TGrfIdt LockIdt = TGrfIdt::Make(IdtLockKind, 0, 0, 0);
-
-class IdtLockNumbers : public GrfFixture
-{
-public:
-    void SetUp() override
-    {
-        GrfFixture::SetUp();
-        RegisterMapObjectClass<TObjIdtLock>(IdtLockKind);
-        Asc->Synchronised = false;
-    }
-    void TearDown() override
-    {
-        // The other tests of this binary count on the fixture's double.
-        RegisterMapObjectClass<TIdtLockDouble>(IdtLockKind);
-        GrfFixture::TearDown();
-    }
-
-    static TGrfIdts Used(const IGrfFilePtr& File)
-    {
-        auto Lock = NewMapObject<TObjIdtLock>();
-        QString Log;
-        EXPECT_TRUE(File->ObjectRead(LockIdt, Lock, Log)) << Log.toStdString();
-        return Lock->UsedGrfIdts();
-    }
-    static int32_t Next(const IGrfFilePtr& File, const TGrfIdt& Key)
-    {
-        QString Log;
-        const int32_t Number = File->UniqueIdtNumber(Key, Log);
-        EXPECT_TRUE(Log.isEmpty()) << Log.toStdString();
-        return Number;
-    }
-};
+using IdtLockNumbers = IdtLockFixture;
 
 const TGrfIdt Key = TGrfIdt::Make(1, 5, 0, 0);
 

@@ -6,6 +6,7 @@
 #include "LayerGrfPasteWorld.h"
 
 #include "kernel/base/RotatedRect.h"
+#include "kernel/grffiles/ObjIdtLock.h"
 
 #include <ostream>
 
@@ -194,6 +195,69 @@ TEST_F(Pasting, AppPasteHandsTheAcceptedObjectsToTheModeInItsDuplicateMode)
     EXPECT_FLOAT_EQ(mode->Rect.Angle, 0);
     EXPECT_TRUE(Layer->TranGrf);
 }
+
+// --- numbering ------------------------------------------------------------------
+
+// The copies of objects 1 to 3 of level 1 (the file holds them) get new
+// numbers from the application where it numbers them itself and from the
+// kernel, in the file's identifier lock, for the others: the kernel's
+// numbers follow the file's largest and the lock's last alike.
+struct TNumberingCase
+{
+    const char* Name;
+    QMap<int32_t, int32_t> Own;
+    // The new numbers of the copies of 1, 2 and 3.
+    QList<int32_t> Numbers;
+    // The lock's last number of the series afterwards (0: none handed out),
+    // and the number the kernel gives next.
+    uint32_t Last;
+    int32_t Next;
+};
+
+void PrintTo(const TNumberingCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class NumberedPasting : public Pasting, public testing::WithParamInterface<TNumberingCase>
+{
+public:
+    uint32_t LastNumber()
+    {
+        const auto lock = std::dynamic_pointer_cast<IObjIdtLock>(OpenFile(Tbl)->ObjectRead(TGrfIdt::Make(129, 0, 0, 0)));
+        return lock ? lock->GetLastUsedNumber(1, 1, 0) : 0;
+    }
+};
+
+TEST_P(NumberedPasting, CopiesTakeTheApplicationsNumbersOrTheKernelsNextOnes)
+{
+    const TNumberingCase& c = GetParam();
+    Paste->OwnNumbers = c.Own;
+    ToClipboard({Obj(1, 1, 0, 1, 1000, 2000), Obj(1, 1, 0, 2, 1010, 2000), Obj(1, 1, 0, 3, 1020, 2000)}, true);
+    Layer->AppPaste();
+    ASSERT_TRUE(RunningPlacing()) << All().toStdString();
+    FinishPlacing(true, Move(0, 100));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(StoredPosition(TGrfIdt::Make(1, 1, 0, c.Numbers[i])), TMapCoordF(1000 + 10 * i, 2100))
+            << c.Numbers[i] << ": " << All().toStdString();
+    EXPECT_EQ(SelectedNumbers().size(), 3);
+    // The application was asked for every copy.
+    EXPECT_EQ(Count(QStringLiteral("newidt")), 3);
+    EXPECT_EQ(LastNumber(), c.Last);
+    // Without a number handed out the lock record stays away.
+    EXPECT_EQ(OpenFile(Tbl)->ObjectExists(TGrfIdt::Make(129, 0, 0, 0)), c.Last != 0);
+    QString log;
+    EXPECT_EQ(OpenFile(Tbl)->UniqueIdtNumber(TGrfIdt::Make(1, 1, 0, 0), log), c.Next) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberedPasting,
+    testing::Values(TNumberingCase{"KernelNumbersAll", {}, {4, 5, 6}, 6, 7},
+                    TNumberingCase{"ApplicationNumbersAll", {{1, 40}, {2, 41}, {3, 42}}, {40, 41, 42}, 0, 43},
+                    TNumberingCase{"ApplicationNumberAhead", {{2, 50}}, {4, 50, 51}, 51, 52},
+                    TNumberingCase{"ApplicationNumberNext", {{2, 5}}, {4, 5, 6}, 6, 7},
+                    TNumberingCase{"ApplicationNumberFree", {{1, 9}}, {9, 10, 11}, 11, 12}),
+    [](const testing::TestParamInfo<TNumberingCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(Pasting, AppPasteStoresTheMovedCopiesUnderNewIdentifiersAndSelectsExactlyThem)
 {

@@ -145,6 +145,9 @@ public:
     // Numbers whose new identifier is refused, objects the application does
     // not accept, levels that do not permit editing documents.
     QSet<int32_t> RefuseNumbers;
+    // The new numbers the application gives copies itself, by the number
+    // of the copied object; the others the kernel numbers.
+    QMap<int32_t, int32_t> OwnNumbers;
     QSet<int32_t> RefuseAccept;
     QSet<uint16_t> NoDocumentLevels;
     // The paste actions go to the kernel's own consent (the clipboard test).
@@ -170,6 +173,11 @@ public:
             Calls << QStringLiteral("newidt");
             LogText = NewIdtRefusal;
             return false;
+        }
+        if (OwnNumbers.contains(GrfObj.GetIdt().Number)) {
+            Calls << QStringLiteral("newidt");
+            GrfObj.SetNumber(OwnNumbers.value(GrfObj.GetIdt().Number));
+            return true;
         }
         return TRecordingApp::MakeNewIdt(Action, GrfObj, LogText);
     }
