@@ -202,6 +202,14 @@ bool SyncTableKnown(ILayerGRF& Layer, bool& Exists)
     return false;
 }
 
+// An editor of the active file after its checks; its answer (false also
+// when a check refused).
+bool RunFileEditor(const TFileGuard& Guard, const char* ClassName, const char* Handler)
+{
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    return Allowed(Guard, layer) && RunEditor(ClassName, Handler, ActiveFileParams(*layer));
+}
+
 // A link table editor of the active file.
 void RunLinkTableEditor(const TFileGuard& Guard, const char* LinkType, const char* Handler)
 {
@@ -240,16 +248,12 @@ void RunThemesEditor(const char* ClassName, const char* Handler, void (ILayerGrf
 
 void TLayerGrfActions::A_EditObjFileAccessExecute(QObject*)
 {
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    if (Allowed(FileAccessGuard, layer))
-        RunEditor("TObjFileAccessDlg", "A_EditObjFileAccessExecute", ActiveFileParams(*layer));
+    RunFileEditor(FileAccessGuard, "TObjFileAccessDlg", "A_EditObjFileAccessExecute");
 }
 
 void TLayerGrfActions::A_EditObjLevelsExecute(QObject*)
 {
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    if (!Allowed(LevelsGuard, layer) ||
-        !RunEditor("TObjLevelsDlg", "A_EditObjLevelsExecute", ActiveFileParams(*layer)))
+    if (!RunFileEditor(LevelsGuard, "TObjLevelsDlg", "A_EditObjLevelsExecute"))
         return;
     // New levels change what the active file's display offers.
     if (const std::shared_ptr<ILayerGrfCfg> cfg = GrfAppLayerCfg()) {
@@ -257,7 +261,8 @@ void TLayerGrfActions::A_EditObjLevelsExecute(QObject*)
             fileCfg->Update();
         cfg->UpdateActiveLevel();
     }
-    layer->WorkUpdate();
+    if (const std::shared_ptr<ILayerGRF> layer = GrfLayer())
+        layer->WorkUpdate();
     TTwLayerDisplay::Redefine();
     if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
         update();
@@ -310,16 +315,12 @@ void TLayerGrfActions::A_EditObjLinkDocSiteExecute(QObject*)
 
 void TLayerGrfActions::A_EditDefsExecute(QObject*)
 {
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    if (Allowed(DefsGuard, layer))
-        RunEditor("TDefsDlg", "A_EditDefsExecute", ActiveFileParams(*layer));
+    RunFileEditor(DefsGuard, "TDefsDlg", "A_EditDefsExecute");
 }
 
 void TLayerGrfActions::A_EditGrfAttributesExecute(QObject*)
 {
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    if (Allowed(GrfAttributesGuard, layer))
-        RunEditor("TfrmGrfAttributes", "A_EditGrfAttributesExecute", ActiveFileParams(*layer));
+    RunFileEditor(GrfAttributesGuard, "TfrmGrfAttributes", "A_EditGrfAttributesExecute");
 }
 
 void TLayerGrfActions::A_GrfUpdateDbExecute(QObject*)
