@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class IObjLinkTable;
+
 // Document types as a 16-bit mask; all types are 4095.
 using TDocumentTypesMask = uint16_t;
 inline constexpr TDocumentTypesMask AllDocumentTypes = 4095;
@@ -167,6 +169,12 @@ public:
         (void)Idt, (void)Link, (void)Progress, (void)ProgressText;
         return false;
     }
+    // The list of the link sites (the other stores this file links into) as
+    // a link table object; null from a link file that keeps no such list.
+    virtual std::shared_ptr<IObjLinkTable> ReadLinkTable() { return nullptr; }
+    // Replaces the list of the link sites by Value; false when it could not
+    // (GetLastErrorStr says why). A link file that keeps no list takes none.
+    virtual bool WriteLinkTable(const std::shared_ptr<IObjLinkTable>& Value) { return (void)Value, false; }
     // Why the last operation failed; empty after a success.
     virtual QString GetLastErrorStr() const { return QString(); }
 };

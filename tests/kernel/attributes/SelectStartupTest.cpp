@@ -32,6 +32,8 @@
 #include "support/ProgramStart.h"
 #include "support/TestSupport.h"
 
+#include "StartupWorld.h"
+
 #include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,9 +42,9 @@
 
 namespace selectstartuptest {
 
-namespace {
+using namespace attributes_startup;
 
-const char* const cPassword = "Výběr-správce-91";
+namespace {
 
 // What the running program showed while its main window was up.
 struct TSeen
@@ -70,65 +72,8 @@ QStringList Rows(TcrTreeView* Tree)
     return rows;
 }
 
-// The user attaches a new graphic file "MAPA", which becomes the active
-// one; answers the graphic-file layer (null without one).
-ILayerGRFPtr AttachNewFile()
+class SelectStartup : public StartupWorld
 {
-    const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
-    auto* layer = dynamic_cast<TLayerGRF*>(grf.get());
-    auto* files = layer ? dynamic_cast<ILayerGrfFiles*>(layer->Cfg().get()) : nullptr;
-    if (files && layer->CreateAppFile(QStringLiteral("MAPA"), QString(), {})) {
-        files->FileAdd(true, QStringLiteral("MAPA"), QString());
-        files->UpdateActiveFile();
-    }
-    return grf;
-}
-
-class SelectStartup : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Start.emplace(Dir.path(), QByteArray(cPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        // What the program registers for the graphic-file layer and the
-        // selection, besides the kernel's and the display's pieces.
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
-        RegisterDefinitionClasses();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
-        RegisterLayerGrfActions();
-        RegisterAttributesClasses();
-        RegisterIdentModeClass();
-    }
-    void TearDown() override
-    {
-        RegisterClassCreator(QStringLiteral("TGrfSelectActions"), {});
-        RegisterClassCreator(QStringLiteral("TLayerGrfActions"), {});
-        RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), {});
-        RegisterClassCreator(QStringLiteral("TfrmGrfAttributes"), {});
-        RegisterClassCreator(QStringLiteral("TGrfAttributeDlg"), {});
-        RegisterClassCreator(QStringLiteral("TOMIdent"), {});
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
-    }
-
-    karbo::test::TempDir Dir;
-    // Every message shown, each question answered Yes (the question at the
-    // end among them).
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
 };
 
 } // namespace

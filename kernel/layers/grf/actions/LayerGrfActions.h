@@ -150,6 +150,36 @@ public:
     void A_GrfImportFromShpExecute(QObject* Sender);
     void A_GrfImportPointArrayExecute(QObject* Sender);
     void A_PelmoExecute(QObject* Sender);
+    // The editors and tools of the active file, the styles file and the
+    // code books. A handler that guards a file checks again what enabled
+    // its action (the user's right, the application's file access, the
+    // synchronisation access of the table); the first check that refuses
+    // shows its warning and the handler ends.
+    void A_EditObjFileAccessExecute(QObject* Sender);
+    void A_EditObjLevelsExecute(QObject* Sender);
+    void A_EditObjPaletteExecute(QObject* Sender);
+    void A_EditObjLinkTableExecute(QObject* Sender);
+    void A_EditObjLinkDbTableExecute(QObject* Sender);
+    // Edits the list of the document stores that the active file's
+    // document links reach; the list is written inside one archive step.
+    void A_EditObjLinkDocSiteExecute(QObject* Sender);
+    void A_EditDefsExecute(QObject* Sender);
+    void A_EditGrfAttributesExecute(QObject* Sender);
+    void A_GrfUpdateDbExecute(QObject* Sender);
+    void A_CodeChangesExecute(QObject* Sender);
+    void A_CrossTestExecute(QObject* Sender);
+    void A_SyncTestExecute(QObject* Sender);
+    void A_FastDeleteExecute(QObject* Sender);
+    void A_EditObjStyleThemesExecute(QObject* Sender);
+    void A_EditObjLabelThemesExecute(QObject* Sender);
+    void A_EditObjStylesExecute(QObject* Sender);
+    void A_EditStyleObjPaletteExecute(QObject* Sender);
+    void A_EditStyleObjLinkTableExecute(QObject* Sender);
+    void A_EditStyleDefsExecute(QObject* Sender);
+    void A_EditCodeBookExecute(QObject* Sender);
+    // Every company action: the company code book at the action's "Tag",
+    // editable only when it is not read-only and the user may edit it.
+    void A_EditCompanyExecute(QObject* Sender);
     // Clears the schedule and offers the graphic selection over the active
     // file with the area drawn last.
     void A_GrfSelectGraphicExecute(QObject* Sender);

@@ -95,11 +95,15 @@ TEST_P(LayerGrfActionsCatalogue, RunningTheActionDoesWhatItsRowSays)
     ASSERT_TRUE(a);
     LogCapture log;
     a->trigger();
-    // A row whose handler comes with the file-tool, search and list
-    // commands, and the rows that run nothing, do nothing yet.
+    // A row whose handler comes with the search and list commands, and the
+    // rows that run nothing, do nothing yet; a guarded row stops at the
+    // user's right, which this world grants nobody, with its one warning.
     const QString runs = c.at(6);
     const bool acts = runs.startsWith(QStringLiteral("dialog ")) || runs.startsWith(QStringLiteral("layer "));
     EXPECT_EQ(Observed(log), acts ? QStringList{runs} : QStringList());
+    if (runs.startsWith(QStringLiteral("guarded "))) {
+        EXPECT_EQ(ShownOf(dtWRN).size(), 1) << ShownTexts().join(u("|")).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LayerGrfActionsCatalogue, testing::ValuesIn(CatalogueRows()),
