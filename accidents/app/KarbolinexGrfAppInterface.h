@@ -62,8 +62,15 @@ public:
     virtual void BrowseQxuLap() = 0;
     virtual void QxuLap() = 0;
     virtual void BrowsePopisDarad() = 0;
+    // Replaces the selected nodes and sections by the police accidents
+    // that lie on them; objects of other levels stay selected.
     virtual void QxuSelect() = 0;
+    // The node numbers of the node or section area of the active file that
+    // contains Coord (the area read last when several do); 0 and 0 in none.
+    // Without an active file Red1 and Red2 stay as they were.
+    virtual void FindQxuLoc(const TMapCoordF& Coord, int32_t& Red1, int32_t& Red2) = 0;
     virtual void SetCommonParam(const QString& Section) = 0;
+    // Shows the node of that number on the map; nothing for an unknown one.
     virtual void LokalizaceUzluProFormularProfilu(int32_t Uzel) = 0;
     // The statistic of Kind (0 to 4) as a data source; false with none.
     virtual bool Statistika(int Kind, IidaDataSourcePtr& Result) = 0;
@@ -113,6 +120,11 @@ extern const QString cKarbolinexTemplateName; // "základní sestava"
 
 class ICfgUniFrame;
 
+// The text of one code of a coded accident field ("PricinaNeh", "DenNeh",
+// "MesicNeh", the fields beginning "STAVOSOBY", "STAVCHOD" or "UCASTNIK");
+// empty for a negative code or another field.
+QString SpecialValueText(int Code, const QString& FieldName);
+
 // The names of the intensity classes in the settings, by position.
 QStringList UsekLabelNames();
 // The settings of the RZV data as their keys (connections, the protocol
@@ -154,6 +166,15 @@ public:
     // tool bar, only the sketch of the active accident is drawn and
     // identified on the sketch levels; otherwise no filter.
     QString GetDrawIdentFilter(const QString& aGrfTableName, TWinID aWinID, int aGrfSequenceType) override;
+    // The coded accident fields: the texts of the codes of a value ("1,7"
+    // gives "pondělí, neděle"; a code that is not an integer raises the
+    // conversion error), equality for one code and a list for several,
+    // and the codes the user checks in "TfrmAnalFld" (false with none).
+    QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value) override;
+    QString SpecialFilter(const QString& FieldName, const QString& Params, const QString& TablePrefix,
+                          const QString& Key, const QString& Value) override;
+    bool SelectSpecial(const QString& FieldName, const QString& Params, const QString& Symbol,
+                       QString& Value) override;
 
     // ---- the accident application's operations
     TCfgRec* GetCfg() override { return &FCfg; }
@@ -168,6 +189,7 @@ public:
     void QxuLap() override;
     void BrowsePopisDarad() override;
     void QxuSelect() override;
+    void FindQxuLoc(const TMapCoordF& Coord, int32_t& Red1, int32_t& Red2) override;
     void SetCommonParam(const QString& Section) override;
     void LokalizaceUzluProFormularProfilu(int32_t Uzel) override;
     bool Statistika(int Kind, IidaDataSourcePtr& Result) override;
