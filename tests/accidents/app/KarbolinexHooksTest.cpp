@@ -25,10 +25,12 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "accidents/app/TbNehodaRzv.h"
 #include "tests/accidents/app/AccidentAppWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <ostream>
 
 namespace karbolinexhookstest {
@@ -542,6 +544,73 @@ TEST_F(KarbolinexHooks, SketchObjectWithoutTheToolBarBelongsToNoActiveAccident)
     App->AcceptObject(dbaDelete, *other, text);
     EXPECT_NE(text, u("Objekt zákresu není přiřazen aktivní nehodě!"));
 }
+
+// The GUI with the active-accident tool bar registered.
+class TBarGui : public TGui
+{
+public:
+    QObject* Bar = nullptr;
+    QObject* FindToolBar(const QMetaObject& Class) override
+    {
+        return Bar && Bar->metaObject()->inherits(&Class) ? Bar : nullptr;
+    }
+};
+
+struct TBarCase
+{
+    const char* Name;
+    int32_t Active; // the tool bar's active accident
+    int32_t Specif; // the accident the sketch object belongs to
+    bool Refused;
+};
+
+void PrintTo(const TBarCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class SketchWithTheToolBar : public KarbolinexHooks, public testing::WithParamInterface<TBarCase>
+{
+protected:
+    void SetUp() override
+    {
+        KarbolinexHooks::SetUp();
+        Map->SetGUI(BarGui);
+        Start("rzv");
+        Bar = TMapToolBar::Create<TTbNehodaRzv>(&Window);
+        BarGui->Bar = Bar;
+    }
+    void TearDown() override
+    {
+        BarGui->Bar = nullptr;
+        delete Bar;
+        KarbolinexHooks::TearDown();
+    }
+    std::shared_ptr<TBarGui> BarGui = std::make_shared<TBarGui>();
+    QWidget Window;
+    TTbNehodaRzv* Bar = nullptr;
+};
+
+TEST_P(SketchWithTheToolBar, BelongsOnlyToTheActiveAccident)
+{
+    if (GetParam().Active)
+        Bar->SetActive(GetParam().Active);
+    ASSERT_EQ(Bar->Active(), GetParam().Active);
+    auto sketch = NewMapObject<TObjPoint>();
+    sketch->SetIdt(TGrfIdt::Make(1, 22, GetParam().Specif, 1));
+    QString text;
+    const bool accepted = App->AcceptObject(dbaDelete, *sketch, text);
+    if (GetParam().Refused) {
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(text, u("Objekt zákresu není přiřazen aktivní nehodě!"));
+    } else
+        EXPECT_NE(text, u("Objekt zákresu není přiřazen aktivní nehodě!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accidents, SketchWithTheToolBar,
+                         testing::Values(TBarCase{"own", 5, 5, false}, TBarCase{"other", 5, 6, true},
+                                         TBarCase{"noneActive", 0, 5, true}, TBarCase{"noneOfNone", 0, 0, false}),
+                         [](const testing::TestParamInfo<TBarCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 
