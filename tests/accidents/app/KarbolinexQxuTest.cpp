@@ -6,11 +6,14 @@
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
 #include "accidents/data/DaradDbFile.h"
+#include "accidents/data/NehodaPolDefs.h"
+#include "accidents/data/NehodaPolRecords.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/GrfLayerQuery.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
@@ -19,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <tuple>
 
 namespace karbolinexqxutest {
 
@@ -310,6 +315,117 @@ TEST_F(KarbolinexQxu, SelectWithoutTheDialogIsFalse)
     QString value = u("old");
     EXPECT_FALSE(App->SelectSpecial(u("DenNeh"), QString(), QString(), value));
     EXPECT_EQ(value, u("old"));
+}
+
+// ---- the accidents of selected nodes and sections
+
+// The layer with a real selection set over "MAPA", handing its selected
+// objects to the work.
+class TSelectLayer : public TQxuLayer, public IGrfLayerQuery
+{
+public:
+    ISelectFilePtr Selection;
+    QString GetActiveTableName() override { return Table; }
+    ISelectFilePtr GetSelectFile() override { return Selection; }
+    QString ObjectName(const QString&, const TGrfIdt&) override { return QString(); }
+    TReadResult WorkObjects(TProgressMode, const QString&,
+                            const std::function<void(const std::shared_ptr<IGrfObject>&)>& Proc, bool) override
+    {
+        return Selection->ReadObjects(pmNone, QString(), QString(), Proc);
+    }
+};
+
+class QxuSelect : public KarbolinexQxu
+{
+protected:
+    void SetUp() override
+    {
+        KarbolinexQxu::SetUp();
+        Layers->Grf = Select;
+        Map->SetLayers(Layers);
+        const std::shared_ptr<TSelectFile> set = TSelectFile::Create();
+        set->Assign(Map->GetIda()->GetDefaultSession(), Db, Grf, QString(), true);
+        Select->Selection = set;
+    }
+    // A network object of Level (1 node, 2 section) with its node numbers.
+    TGrfIdt PutNetwork(uint16_t Level, int32_t Number, int32_t Red1, int32_t Red2)
+    {
+        auto p = NewMapObject<TObjPoint>();
+        const TGrfIdt idt = TGrfIdt::Make(1, Level, 0, Number);
+        p->SetIdt(idt);
+        p->SetOrigin(TMapCoordF(Y0 + Number, X0 + Level));
+        p->SetStore1(Red1);
+        p->SetStore2(Red2);
+        Insert(p);
+        return idt;
+    }
+    // Accidents of the numbers with the node numbers of each.
+    void PutAccidents(const QList<std::tuple<int32_t, int32_t, int32_t>>& Accidents)
+    {
+        TIdaError error;
+        const IDbFilePtr f = TDaradDbFile::Open(Db, Grf, Grf + cNehPolSuffix, QString(), tNehodaPolDef::Fields(),
+                                                tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(), cNehodaPolVersion,
+                                                cNehodaPolRecordSize, true, error);
+        ASSERT_TRUE(f) << IdaErrorToStr(error).toStdString();
+        for (const auto& [number, red1, red2] : Accidents) {
+            TNehodaPolRec n;
+            n.Idt = TGrfIdt::Make(1, 10, 0, number);
+            n.Id = u("N%1").arg(number);
+            n.Red1 = red1;
+            n.Red2 = red2;
+            TidaRecordBuffer rec(f->GetDataSource());
+            ASSERT_TRUE(WriteRow(tNehodaPolDef::Fields(), n, rec.Data()));
+            ASSERT_TRUE(f->Write(rec.Data())) << f->GetLastErrorStr().toStdString();
+        }
+        f->Close();
+    }
+    QList<int32_t> Selected(uint16_t Level)
+    {
+        QList<int32_t> numbers;
+        Select->Selection->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) {
+            if (Idt.Level == Level)
+                numbers << Idt.Number;
+        });
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+
+    std::shared_ptr<TSelectLayer> Select = std::make_shared<TSelectLayer>();
+};
+
+TEST_F(QxuSelect, SectionIsReplacedByTheAccidentsWithItsTwoNodes)
+{
+    const TGrfIdt section = PutNetwork(2, 1, 5, 6);
+    const TGrfIdt other = PutNetwork(5, 2, 5, 6);
+    PutNetwork(2, 3, 6, 7);
+    // 11 and 14 lie on the section; 12 has its nodes turned, 13 is in node 6.
+    PutAccidents({{11, 5, 6}, {12, 6, 5}, {13, 0, 6}, {14, 5, 6}, {15, 6, 7}});
+    Select->Selection->Insert(section, 1);
+    Select->Selection->Insert(other, 1);
+    App->QxuSelect();
+    EXPECT_FALSE(Select->Selection->Exists(section));
+    EXPECT_EQ(Selected(10), (QList<int32_t>{11, 14}));
+    EXPECT_TRUE(Select->Selection->Exists(other)) << "an object of another level stays";
+    EXPECT_TRUE(Selected(2).isEmpty());
+}
+
+TEST_F(QxuSelect, NodeIsReplacedByItsAccidents)
+{
+    const TGrfIdt node = PutNetwork(1, 4, 0, 6);
+    PutAccidents({{11, 5, 6}, {13, 0, 6}, {16, 0, 7}});
+    Select->Selection->Insert(node, 1);
+    App->QxuSelect();
+    EXPECT_FALSE(Select->Selection->Exists(node));
+    EXPECT_EQ(Selected(10), (QList<int32_t>{13}));
+}
+
+TEST_F(QxuSelect, SectionWithoutAccidentsLeavesNothingOfTheNetwork)
+{
+    const TGrfIdt section = PutNetwork(2, 1, 8, 9);
+    PutAccidents({{11, 5, 6}});
+    Select->Selection->Insert(section, 1);
+    App->QxuSelect();
+    EXPECT_EQ(Select->Selection->Count(), 0);
 }
 
 } // namespace
