@@ -399,18 +399,6 @@ void TKarbolinexGrfAppInterface::BrowsePopisDarad()
     KARBO_NOT_BUILT("the browser of accident descriptions");
 }
 
-void TKarbolinexGrfAppInterface::QxuSelect()
-{
-    KARBO_NOT_BUILT("the selection of the accidents of sections and nodes");
-}
-
-
-void TKarbolinexGrfAppInterface::LokalizaceUzluProFormularProfilu(int32_t Uzel)
-{
-    (void)Uzel;
-    KARBO_NOT_BUILT("the node localisation of the profile form");
-}
-
 bool TKarbolinexGrfAppInterface::Statistika(int Kind, IidaDataSourcePtr& Result)
 {
     (void)Kind;

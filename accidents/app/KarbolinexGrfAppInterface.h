@@ -62,8 +62,15 @@ public:
     virtual void BrowseQxuLap() = 0;
     virtual void QxuLap() = 0;
     virtual void BrowsePopisDarad() = 0;
+    // Replaces the selected nodes and sections by the police accidents
+    // that lie on them; objects of other levels stay selected.
     virtual void QxuSelect() = 0;
+    // The node numbers of the node or section area of the active file that
+    // contains Coord (the area read last when several do); 0 and 0 in none.
+    // Without an active file Red1 and Red2 stay as they were.
+    virtual void FindQxuLoc(const TMapCoordF& Coord, int32_t& Red1, int32_t& Red2) = 0;
     virtual void SetCommonParam(const QString& Section) = 0;
+    // Shows the node of that number on the map; nothing for an unknown one.
     virtual void LokalizaceUzluProFormularProfilu(int32_t Uzel) = 0;
     // The statistic of Kind (0 to 4) as a data source; false with none.
     virtual bool Statistika(int Kind, IidaDataSourcePtr& Result) = 0;
@@ -113,6 +120,11 @@ extern const QString cKarbolinexTemplateName; // "základní sestava"
 
 class ICfgUniFrame;
 
+// The text of one code of a coded accident field ("PricinaNeh", "DenNeh",
+// "MesicNeh", the fields beginning "STAVOSOBY", "STAVCHOD" or "UCASTNIK");
+// empty for a negative code or another field.
+QString SpecialValueText(int Code, const QString& FieldName);
+
 // The names of the intensity classes in the settings, by position.
 QStringList UsekLabelNames();
 // The settings of the RZV data as their keys (connections, the protocol
@@ -154,6 +166,44 @@ public:
     // tool bar, only the sketch of the active accident is drawn and
     // identified on the sketch levels; otherwise no filter.
     QString GetDrawIdentFilter(const QString& aGrfTableName, TWinID aWinID, int aGrfSequenceType) override;
+    // A collision place in the RZV variant is connected to the street
+    // network first (at once with the automatic connection, else through
+    // the connect mode, whose end stores it when confirmed); every other
+    // object is stored at once. One database update in every case but a
+    // cancelled connection.
+    void BeforeDatabaseUpdate(TDBAction Action, const std::shared_ptr<IGrfObject>& Obj) override;
+    void StnConnectFinished(TDBAction Action, bool Ok, const std::shared_ptr<IGrfObject>& Obj);
+    // A section with the classes of "UsekLabel" is labelled with its
+    // intensities from the section table of its own file ("OA=200, Voz=550"
+    // with sums, "OA=120,80" without); a section without a record with
+    // zeros.
+    void BeforeLabelPaint(IGrfObject& GrfObj, const TGrfDrawCfg& Cfg, QString& Text) override;
+    // Nodes and sections by their level, a police accident by its kind,
+    // character and collision ("10\3\1\2"), a collision place by its
+    // sketch ("11\-1", "11\0"); the label of a node its number, of an
+    // accident its case number (its last four characters in the Zefu
+    // variant), of a collision place its protocol number. DbRec is a row
+    // of the level's table in the table's record layout.
+    QString StyleFromDb(const TGrfIdt& Idt, int32_t Theme, const void* DbRec) override;
+    QString LabelFromDb(const TGrfIdt& Idt, int32_t Theme, const void* DbRec) override;
+    // A sign drawn by the user ("UserDraw" "True" on level 21) keeps its
+    // attributes editable in the creation mode.
+    void ModifyOMGrfCreation(const std::shared_ptr<IMapObject>& Obj, const std::shared_ptr<IOperatingMode>& OM) override;
+    // The file named "Archiv" (any case) refuses every writing action with
+    // "Archiv je určen pouze pro čtení"; a sketch object that is not the
+    // active accident's (none active without the tool bar) is refused with
+    // "Objekt zákresu není přiřazen aktivní nehodě!".
+    bool AcceptAction(TDBAction Action, QString& LogText) override;
+    bool AcceptObject(TDBAction Action, IGrfObject& GrfObj, QString& LogText) override;
+    // The coded accident fields: the texts of the codes of a value ("1,7"
+    // gives "pondělí, neděle"; a code that is not an integer raises the
+    // conversion error), equality for one code and a list for several,
+    // and the codes the user checks in "TfrmAnalFld" (false with none).
+    QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value) override;
+    QString SpecialFilter(const QString& FieldName, const QString& Params, const QString& TablePrefix,
+                          const QString& Key, const QString& Value) override;
+    bool SelectSpecial(const QString& FieldName, const QString& Params, const QString& Symbol,
+                       QString& Value) override;
 
     // ---- the accident application's operations
     TCfgRec* GetCfg() override { return &FCfg; }
@@ -168,6 +218,7 @@ public:
     void QxuLap() override;
     void BrowsePopisDarad() override;
     void QxuSelect() override;
+    void FindQxuLoc(const TMapCoordF& Coord, int32_t& Red1, int32_t& Red2) override;
     void SetCommonParam(const QString& Section) override;
     void LokalizaceUzluProFormularProfilu(int32_t Uzel) override;
     bool Statistika(int Kind, IidaDataSourcePtr& Result) override;
@@ -195,6 +246,8 @@ protected:
     IDaradDbFilePtr FNehTbl;
     IDaradDbFilePtr FUzelTbl;
     IDaradDbFilePtr FLabelFile;
+    // The graphic table whose sections FLabelFile holds.
+    QString FLabelTable;
 
 private:
     // The kernel's entries this object replaced, put back at deactivation.

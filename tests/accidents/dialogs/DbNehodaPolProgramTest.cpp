@@ -6,7 +6,9 @@
 // from the store file through a connection of its own. Then the accident is
 // looked up as its user looks it up: picked in the level's record browser
 // "Db_NehPol", its coded items shown by the texts of their code books, and
-// identified by a click on its point in the map window.
+// identified by a click on its point in the map window. An accident recorded
+// with its kind, character and collision is stored with the style they make
+// and drawn with its identifier as its label.
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
@@ -35,8 +37,10 @@
 #include "kernel/layers/IdentMode.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/ObjPoint.h"
 #include "platform/engine/Engine.h"
+#include "support/ImageWindowCanvas.h"
 
 #include <QDir>
 #include <QLabel>
@@ -102,6 +106,21 @@ QStringList StoredRow(const QString& Folder, const QString& Table, int32_t Numbe
     sqlite3_close(db);
     return row;
 }
+
+// A map canvas that keeps the objects begun on it and the texts drawn.
+class TDrawnCanvas : public karbo::test::TImageWindowCanvas
+{
+public:
+    using TImageWindowCanvas::TImageWindowCanvas;
+    void ObjectBegin(TLayerType, const QString&, const TGrfIdt& Idt, const TMapCoordF&) override { Objects << Idt; }
+    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
+    {
+        Texts << Text;
+        TMapCanvasGdi::DrawString(Pos, Rotation, Proportion, Skew, Text);
+    }
+    QList<TGrfIdt> Objects;
+    QStringList Texts;
+};
 
 // The code-book items the accident is entered with: book, code, text.
 struct TCodeItem
@@ -192,17 +211,20 @@ protected:
         return File->ObjectInsert(point, false) ? point : nullptr;
     }
     // The point's accident entered through the level's dialog: identifier
-    // "KRPA-1/2026", 4.3.2026 17:45, accident kind 4, one killed, main cause
-    // 201. True when the dialog stored it.
-    static bool EnterAccident(const std::shared_ptr<TObjPoint>& Point)
+    // "KRPA-1/2026", 4.3.2026 17:45, and the items (by default accident kind
+    // 4, one killed, main cause 201). True when the dialog stored it.
+    using TItems = QList<std::pair<const char*, double>>;
+    static bool EnterAccident(const std::shared_ptr<TObjPoint>& Point,
+                              const TItems& Items = {{"DruhNehodyEdi", 4.0},
+                                                     {"UsmrcenoEdi", 1.0},
+                                                     {"HlavniPricinyEdi", 201.0}})
     {
-        TAplikRes::ExecDialog = [](QDialog& d) {
+        TAplikRes::ExecDialog = [Items](QDialog& d) {
             auto& dlg = dynamic_cast<TDbNehodaPolDlg&>(d);
             dlg.IdEdi->setText(u("KRPA-1/2026"));
             dlg.CasDateEdi->SetDate(EncodeDate(2026, 3, 4));
             dlg.CasTimeEdi->setText(u("17:45:00"));
-            for (const auto& [name, value] : {std::pair{"DruhNehodyEdi", 4.0}, std::pair{"UsmrcenoEdi", 1.0},
-                                              std::pair{"HlavniPricinyEdi", 201.0}})
+            for (const auto& [name, value] : Items)
                 SetPolItemValue(dlg.findChild<QWidget*>(QString::fromLatin1(name)), value);
             dlg.OKBtn->click();
             return dlg.result();
@@ -367,6 +389,52 @@ TEST_F(DbNehodaPolProgram, TheEnteredAccidentIsFoundInItsBrowserAndByIdentificat
     ASSERT_EQ(identified.size(), 1) << identStatus.toStdString();
     EXPECT_TRUE(identified[0] == idt);
     EXPECT_EQ(identStatus, u(" Objektů: 1 "));
+}
+
+// The accident recorded through its dialog takes its style from its kind,
+// character and collision, and its label from its identifier: the object
+// stored in the active file carries them and its drawing in the map shows
+// the label.
+TEST_F(DbNehodaPolProgram, TheRecordedAccidentIsDrawnWithItsStyleAndLabel)
+{
+    const TGrfIdt idt = TGrfIdt::Make(1, 10, 0, 1);
+    bool created = false, stored = false;
+    QString style, label;
+    QList<TGrfIdt> drawn;
+    QStringList drawnTexts;
+    const bool up = Run([&](TMapMainForm&) {
+        const auto layer = Layer();
+        ASSERT_TRUE(layer);
+        const IGrfFilePtr file = layer->ActiveFile(true);
+        ASSERT_TRUE(file);
+        const auto point = PlacePoint(file, idt, TMapCoordF(1000, 2000));
+        ASSERT_TRUE(point);
+        created = EnterAccident(point, {{"DruhNehodyEdi", 3.0}, {"CharakterEdi", 1.0}, {"DruhSrazkyEdi", 2.0}});
+        // The object as the layer stores it after the dialog.
+        stored = file->ObjectWrite(point, true);
+        const IGrfObjectPtr back = file->ObjectReadGrf(idt);
+        ASSERT_TRUE(back);
+        style = back->GetStyle(0);
+        label = back->GetLabelText(0);
+        // Drawn as the layer draws its objects, labels shown.
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        TDrawnCanvas canvas(&image);
+        TGrfDrawCfg cfg;
+        cfg.Obj.LabelCfg = DefaultLabelDisplay;
+        back->Draw(canvas, cfg, dmNormal);
+        drawn = canvas.Objects;
+        drawnTexts = canvas.Texts;
+        file->Close();
+    });
+    ASSERT_TRUE(up) << Messages.join(u("\n")).toStdString();
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(style, u("10\\3\\1\\2"));
+    EXPECT_EQ(label, u("KRPA-1/2026"));
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_TRUE(drawn[0] == idt);
+    EXPECT_EQ(drawnTexts, QStringList{u("KRPA-1/2026")});
 }
 
 } // namespace
