@@ -7,6 +7,7 @@
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
+#include "accidents/dialogs/VyberZnacekDlg.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv)
     RegisterImportNehodyPol();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
+    // A new sketch object of the sign levels picks its sign in the sign dialog.
+    InstallSketchSign();
     // The record dialog of the police accidents (level 10).
     TDbNehodaPolDlg::Register();
     // The value dialog that the special selection opens for the analysis columns.

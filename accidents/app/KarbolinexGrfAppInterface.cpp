@@ -33,6 +33,7 @@ const QString TfrmExportToShpNeh = QStringLiteral("TfrmExportToShpNeh");
 
 TRegisterRightsCls KarbolinexActionsRegisterRightsCls;
 TMaskCarry KarbolinexMaskCarry;
+TSketchSignPick KarbolinexSketchSign;
 
 const TKarbolinexTemplate KarbolinexTemplates[5] = {{"stat-zakladni", "STAT_ZAKLADNI"},
                                                     {"stat-casova", "STAT_CASOVA"},

@@ -109,6 +109,15 @@ extern TRegisterRightsCls KarbolinexActionsRegisterRightsCls;
 using TMaskCarry = std::function<bool(const std::shared_ptr<IGrfObject>& GrfObj, TStreetLap& Lap)>;
 extern TMaskCarry KarbolinexMaskCarry;
 
+// Picks the sign of a new sketch object of Level (the dialogs' library sets
+// it): Made makes an object of a kind as creation makes it. Gives the object
+// of the chosen sign, Obj itself when the user draws the sign, null when the
+// pick is cancelled. Absent, the object stays as created.
+using TSketchSignPick = std::function<std::shared_ptr<IGrfObject>(
+    const std::shared_ptr<IGrfObject>& Obj, uint16_t Level, int32_t Active,
+    const std::function<std::shared_ptr<IGrfObject>(uint8_t Kind)>& Made)>;
+extern TSketchSignPick KarbolinexSketchSign;
+
 // The report templates that activation registers: group, resource name.
 struct TKarbolinexTemplate
 {
@@ -186,6 +195,11 @@ public:
     // of the level's table in the table's record layout.
     QString StyleFromDb(const TGrfIdt& Idt, int32_t Theme, const void* DbRec) override;
     QString LabelFromDb(const TGrfIdt& Idt, int32_t Theme, const void* DbRec) override;
+    // A sketch object belongs to the active accident of the tool bar
+    // (refused without the bar or without an active accident); its
+    // collision-place point starts at the accident's collision place and a
+    // sign object is picked from the sign list.
+    std::shared_ptr<IGrfObject> ObjectForCreation(TDBAction Action, uint8_t Kind, uint16_t Level) override;
     // A sign drawn by the user ("UserDraw" "True" on level 21) keeps its
     // attributes editable in the creation mode.
     void ModifyOMGrfCreation(const std::shared_ptr<IMapObject>& Obj, const std::shared_ptr<IOperatingMode>& OM) override;

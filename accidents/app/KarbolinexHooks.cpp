@@ -27,6 +27,7 @@
 #include "kernel/layers/grf/LayerGrfPending.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjPoint.h"
 
 namespace {
 
@@ -222,6 +223,47 @@ bool TKarbolinexGrfAppInterface::AcceptAction(TDBAction Action, QString& LogText
         return false;
     }
     return TGrfAppInterface::AcceptAction(Action, LogText);
+}
+
+std::shared_ptr<IGrfObject> TKarbolinexGrfAppInterface::ObjectForCreation(TDBAction Action, uint8_t Kind,
+                                                                           uint16_t Level)
+{
+    const std::shared_ptr<IGrfObject> obj = TGrfAppInterface::ObjectForCreation(Action, Kind, Level);
+    if (!obj || !IsSketchLevel(Level))
+        return obj;
+    const TTbNehodaRzv* bar = ActiveAccidentBar();
+    if (!bar) {
+        MessageError(QStringLiteral("Nenalezen toolbar TTbNehodaRzv"));
+        return nullptr;
+    }
+    const int32_t active = bar->Active();
+    if (active == 0) {
+        MessageWarning(QStringLiteral("Nezadána aktivní nehoda!"));
+        return nullptr;
+    }
+    obj->SetSpecif(active);
+    switch (Level) {
+    case cLevelSketchFirst: {
+        // The collision-place point starts where the accident's collision
+        // place lies.
+        const ILayerGRFPtr layer = GrfLayer();
+        const IGrfFilePtr file = layer ? layer->ActiveFile(true) : nullptr;
+        const IGrfObjectPtr place = file ? file->ObjectReadGrf(TGrfIdt::Make(1, cLevelNehRzv, 0, active)) : nullptr;
+        if (const auto point = std::dynamic_pointer_cast<IObjPoint>(obj); point && place)
+            point->SetOrigin(place->GetOrigin());
+        return obj;
+    }
+    case 21:
+    case 22:
+    case 27:
+        if (!KarbolinexSketchSign)
+            return obj;
+        return KarbolinexSketchSign(obj, Level, active, [this, Action, Level](uint8_t SignKind) {
+            return TGrfAppInterface::ObjectForCreation(Action, SignKind, Level);
+        });
+    default:
+        return obj;
+    }
 }
 
 bool TKarbolinexGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QString& LogText)

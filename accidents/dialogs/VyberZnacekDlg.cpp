@@ -1,6 +1,7 @@
 #include "accidents/dialogs/VyberZnacekDlg.h"
 
 #include "accidents/dialogs/SignStyle.h"
+#include "accidents/app/KarbolinexGrfAppInterface.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
@@ -327,4 +328,37 @@ bool TVyberZnacekDlg::eventFilter(QObject* Watched, QEvent* Event)
         LayoutTiles();
     }
     return TxForm::eventFilter(Watched, Event);
+}
+
+void InstallSketchSign()
+{
+    KarbolinexSketchSign = [](const std::shared_ptr<IGrfObject>& Obj, uint16_t Level, int32_t Active,
+                              const std::function<std::shared_ptr<IGrfObject>(uint8_t Kind)>& Made)
+        -> std::shared_ptr<IGrfObject> {
+        const uint16_t signLevel = Level == 21 ? 5 : Level == 22 ? 3 : 6;
+        TCisZnacekRec sign;
+        switch (TVyberZnacekDlg::Select(signLevel, sign, true, false, true)) {
+        case vzSelect: {
+            // The sign decides the kind: the object is made anew.
+            const std::shared_ptr<IGrfObject> obj = Made(sign.Kind);
+            if (!obj)
+                return nullptr;
+            obj->ClearDescription();
+            StyleObjectBySign(*obj, sign);
+            StyleObjectByState(*obj, 0, false);
+            obj->SetAppData(QStringLiteral("Oznaceni"), sign.Oznaceni);
+            obj->SetAppData(QStringLiteral("Level"), QString::number(Level));
+            obj->SetAppData(QStringLiteral("VlozeneZnacky"), sign.VlozeneZnacky);
+            obj->SetLevel(Level);
+            obj->SetSpecif(Active);
+            obj->StylesClear();
+            return obj;
+        }
+        case vzDirectDraw:
+            Obj->SetAppData(QStringLiteral("UserDraw"), QStringLiteral("True"));
+            return Obj;
+        default:
+            return nullptr;
+        }
+    };
 }

@@ -82,3 +82,7 @@ private:
     int FLabelHeight = 0;
     bool FUpdating = false;
 };
+
+// Lets the accident application pick the sign of a new sketch object of the
+// sign levels through this dialog (21: level 5, 22: level 3, 27: level 6).
+void InstallSketchSign();

@@ -569,12 +569,26 @@ void PrintTo(const TBarCase& Case, std::ostream* Out)
     *Out << Case.Name;
 }
 
-class SketchWithTheToolBar : public KarbolinexHooks, public testing::WithParamInterface<TBarCase>
+// The layer whose active file is "MAPA" of the store.
+class TFileHookLayer : public THookLayer
+{
+public:
+    std::shared_ptr<IGrfFile> ActiveFile(bool) override
+    {
+        TIdaError error;
+        return TGrfFile::Open(Db, Table, QString(), true, error);
+    }
+};
+
+// The interface with the active-accident tool bar in the GUI.
+class AccidentBar : public KarbolinexHooks
 {
 protected:
     void SetUp() override
     {
         KarbolinexHooks::SetUp();
+        Layers->Grf = FileLayer;
+        Map->SetLayers(Layers);
         Map->SetGUI(BarGui);
         Start("rzv");
         Bar = TMapToolBar::Create<TTbNehodaRzv>(&Window);
@@ -582,13 +596,19 @@ protected:
     }
     void TearDown() override
     {
+        KarbolinexSketchSign = nullptr;
         BarGui->Bar = nullptr;
         delete Bar;
         KarbolinexHooks::TearDown();
     }
+    std::shared_ptr<TFileHookLayer> FileLayer = std::make_shared<TFileHookLayer>();
     std::shared_ptr<TBarGui> BarGui = std::make_shared<TBarGui>();
     QWidget Window;
     TTbNehodaRzv* Bar = nullptr;
+};
+
+class SketchWithTheToolBar : public AccidentBar, public testing::WithParamInterface<TBarCase>
+{
 };
 
 TEST_P(SketchWithTheToolBar, BelongsOnlyToTheActiveAccident)
@@ -611,6 +631,73 @@ INSTANTIATE_TEST_SUITE_P(Accidents, SketchWithTheToolBar,
                          testing::Values(TBarCase{"own", 5, 5, false}, TBarCase{"other", 5, 6, true},
                                          TBarCase{"noneActive", 0, 5, true}, TBarCase{"noneOfNone", 0, 0, false}),
                          [](const testing::TestParamInfo<TBarCase>& Info) { return std::string(Info.param.Name); });
+
+// ---- new sketch objects
+
+TEST_F(KarbolinexHooks, SketchCreationWithoutTheToolBarIsRefused)
+{
+    Start("rzv");
+    EXPECT_FALSE(App->ObjectForCreation(dbaCreate, 1, 23));
+    EXPECT_TRUE(Shown.contains(u("Nenalezen toolbar TTbNehodaRzv"))) << Shown.join(u("|")).toStdString();
+    const IGrfObjectPtr other = App->ObjectForCreation(dbaCreate, 1, 12);
+    ASSERT_TRUE(other) << "another level needs no tool bar";
+    EXPECT_EQ(other->GetIdt().Level, 12);
+}
+
+TEST_F(AccidentBar, SketchCreationWithoutAnActiveAccidentIsRefused)
+{
+    EXPECT_FALSE(App->ObjectForCreation(dbaCreate, 1, 23));
+    EXPECT_TRUE(Shown.contains(u("Nezadána aktivní nehoda!"))) << Shown.join(u("|")).toStdString();
+}
+
+TEST_F(AccidentBar, SketchObjectBelongsToTheActiveAccident)
+{
+    Bar->SetActive(5);
+    const IGrfObjectPtr obj = App->ObjectForCreation(dbaCreate, 2, 23);
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->GetIdt().Specif, 5);
+    EXPECT_EQ(obj->GetIdt().Level, 23);
+    EXPECT_EQ(obj->GetKind(), 2);
+}
+
+TEST_F(AccidentBar, CollisionPointStartsAtTheCollisionPlace)
+{
+    auto place = NewMapObject<TObjPoint>();
+    place->SetIdt(TGrfIdt::Make(1, 11, 0, 5));
+    place->SetOrigin(TMapCoordF(1043100, 742200));
+    {
+        const IGrfFilePtr f = FileLayer->ActiveFile(false);
+        ASSERT_TRUE(f && f->ObjectInsert(place, false));
+        f->Close();
+    }
+    Bar->SetActive(5);
+    const auto point = std::dynamic_pointer_cast<IObjPoint>(App->ObjectForCreation(dbaCreate, 1, 20));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->GetOrigin().Y, 1043100);
+    EXPECT_EQ(point->GetOrigin().X, 742200);
+    Bar->SetActive(6);
+    const auto elsewhere = std::dynamic_pointer_cast<IObjPoint>(App->ObjectForCreation(dbaCreate, 1, 20));
+    ASSERT_TRUE(elsewhere) << "an accident without a collision place";
+    EXPECT_NE(elsewhere->GetOrigin().Y, 1043100);
+}
+
+TEST_F(AccidentBar, SignLevelsPickTheirSignThroughTheHook)
+{
+    Bar->SetActive(5);
+    QList<std::pair<uint16_t, int32_t>> asked;
+    KarbolinexSketchSign = [&](const IGrfObjectPtr&, uint16_t Level, int32_t Active,
+                               const std::function<IGrfObjectPtr(uint8_t)>& Made) {
+        asked << std::pair{Level, Active};
+        return Level == 22 ? nullptr : Made(2);
+    };
+    const IGrfObjectPtr sign = App->ObjectForCreation(dbaCreate, 1, 21);
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->GetKind(), 2) << "the sign's kind";
+    EXPECT_FALSE(App->ObjectForCreation(dbaCreate, 1, 22)) << "a cancelled pick";
+    ASSERT_TRUE(App->ObjectForCreation(dbaCreate, 1, 27));
+    ASSERT_TRUE(App->ObjectForCreation(dbaCreate, 1, 23));
+    EXPECT_EQ(asked, (QList<std::pair<uint16_t, int32_t>>{{21, 5}, {22, 5}, {27, 5}}));
+}
 
 } // namespace
 

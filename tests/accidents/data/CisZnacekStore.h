@@ -63,6 +63,18 @@ protected:
         const IidaTablePtr t = db->TableOpen(cCisZnacekTable, QString(), tCisZnacekDef::FieldDef(),
                                              tCisZnacekDef::IndexDef(), info, {}, nullptr, nullptr);
         ASSERT_TRUE(t) << db->GetLastErrorText().toStdString();
+        t->Close();
+        AddSigns(Rows);
+    }
+    // Signs added to the code list.
+    void AddSigns(const std::vector<TCisZnacekRec>& Rows)
+    {
+        const IidaDatabasePtr db = World.Ida->GetSession(World.Session)->DatabaseOpen(Db);
+        ASSERT_TRUE(db);
+        const TidaTableInfo info = TidaTableInfo::Make(ftAppDatabase, cCisZnacekVersion, cCisZnacekRecordSize);
+        const IidaTablePtr t = db->TableOpen(cCisZnacekTable, QString(), tCisZnacekDef::FieldDef(),
+                                             tCisZnacekDef::IndexDef(), info, {}, nullptr, nullptr);
+        ASSERT_TRUE(t) << db->GetLastErrorText().toStdString();
         for (TCisZnacekRec s : Rows) {
             // Every sign carries a sample stream of its own designation.
             s.Data = NewMemoryIStream(s.Oznaceni.toUtf8());

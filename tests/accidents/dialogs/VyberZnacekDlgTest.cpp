@@ -1,6 +1,10 @@
 // The sign dialog offscreen over a real code list of seven signs: its tiles,
 // its filters, its remembered choice and its answers.
 #include "accidents/dialogs/VyberZnacekDlg.h"
+#include "accidents/app/KarbolinexGrfAppInterface.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjectFactory.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "tests/accidents/data/CisZnacekStore.h"
@@ -372,6 +376,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignCount,
                                          TCountCase{"thousands", 1234, 1234, "Počet značek: 1 234 / 1 234"},
                                          TCountCase{"million", 12, 1234567, "Počet značek: 12 / 1 234 567"}),
                          [](const testing::TestParamInfo<TCountCase>& i) { return std::string(i.param.Name); });
+
+// ---- the sign of a new sketch object
+
+class SketchSign : public VyberZnacekDlg
+{
+protected:
+    void SetUp() override
+    {
+        VyberZnacekDlg::SetUp();
+        RegisterGrfObjectClasses();
+        // A horizontal marking line of the sign level of level 22.
+        AddSigns({Sign(3, 2, true, "V2b", "Podélná čára přerušovaná", "V1a", 202)});
+        InstallSketchSign();
+        Obj = Made(1);
+        ASSERT_TRUE(Obj);
+    }
+    void TearDown() override
+    {
+        KarbolinexSketchSign = nullptr;
+        VyberZnacekDlg::TearDown();
+    }
+    static std::shared_ptr<IGrfObject> Made(uint8_t Kind)
+    {
+        return std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Kind));
+    }
+    std::shared_ptr<IGrfObject> Pick()
+    {
+        return KarbolinexSketchSign(Obj, 22, 5, [this](uint8_t Kind) {
+            MadeKinds << Kind;
+            return Made(Kind);
+        });
+    }
+
+    std::shared_ptr<IGrfObject> Obj;
+    QList<uint8_t> MadeKinds;
+};
+
+TEST_F(SketchSign, ChosenSignMakesTheObjectAnew)
+{
+    QString label;
+    Act = [&](TVyberZnacekDlg& d) {
+        FocusTile(d, 0);
+        label = d.PopisLbl->text();
+        return Confirm(d);
+    };
+    const std::shared_ptr<IGrfObject> sign = Pick();
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(label, QStringLiteral("Výběr: V2b: Podélná čára přerušovaná")) << "the signs of level 3";
+    EXPECT_EQ(MadeKinds, QList<uint8_t>{2});
+    EXPECT_NE(sign, Obj);
+    EXPECT_EQ(sign->GetKind(), 2);
+    EXPECT_EQ(sign->GetIdt().Level, 22);
+    EXPECT_EQ(sign->GetIdt().Specif, 5);
+    EXPECT_EQ(sign->GetAppData(QStringLiteral("Oznaceni")), QStringLiteral("V2b"));
+    EXPECT_EQ(sign->GetAppData(QStringLiteral("Level")), QStringLiteral("22"));
+    EXPECT_EQ(sign->GetAppData(QStringLiteral("VlozeneZnacky")), QStringLiteral("V1a"));
+    EXPECT_TRUE(sign->GetStyle(0).isEmpty());
+}
+
+TEST_F(SketchSign, UserDrawingKeepsTheObject)
+{
+    Act = [](TVyberZnacekDlg& d) {
+        d.UserDrawBtn->click();
+        return d.result();
+    };
+    EXPECT_EQ(Pick(), Obj);
+    EXPECT_EQ(Obj->GetAppData(QStringLiteral("UserDraw")), QStringLiteral("True"));
+    EXPECT_TRUE(MadeKinds.isEmpty());
+}
+
+TEST_F(SketchSign, CancelledPickGivesNone)
+{
+    EXPECT_FALSE(Pick());
+    EXPECT_EQ(Shows, 1);
+    EXPECT_TRUE(MadeKinds.isEmpty());
+}
 
 } // namespace
 
