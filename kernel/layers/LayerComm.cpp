@@ -2,13 +2,20 @@
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjText.h"
 #include "kernel/objects/ObjectFactory.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +30,65 @@ void ForEachArea(IGrfFile& GrfFile, uint16_t Level, const TMapRectF& Rect, F&& P
                             TMapSpread(), [&](const IGrfObjectPtr& Area) { Proc(*Area); });
 }
 
+// The intersection of geometry with an area works on points rounded to
+// thousandths; a point farther than this from the rectangle's edge stays
+// inside it after the rounding of both.
+constexpr double kInsideMargin = 0.002;
+// An area of at least this size (a square decimetre) wholly inside keeps far
+// more than kNothing of itself through the rounding of the intersection.
+constexpr double kSureArea = 0.01;
+
+// Whether Coord lies inside the upright rectangle Low-High by more than the
+// margin on every side.
+bool WellInside(const TMapCoordF& Coord, const TMapCoordF& Low, const TMapCoordF& High)
+{
+    return Coord.Y > Low.Y + kInsideMargin && Coord.Y < High.Y - kInsideMargin && Coord.X > Low.X + kInsideMargin &&
+           Coord.X < High.X - kInsideMargin;
+}
+
+// Whether every point of Lines lies well inside Low-High; Longest gets the
+// length of the longest segment between rounded points.
+bool LinesWellInside(const TLines& Lines, const TMapCoordF& Low, const TMapCoordF& High, double& Longest)
+{
+    Longest = 0;
+    for (const TDynCoordFArray& line : Lines)
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (!WellInside(line[i], Low, High))
+                return false;
+            if (i > 0)
+                Longest = std::max(Longest, CoordDistance(RoundCoord(line[i - 1]), RoundCoord(line[i])));
+        }
+    return true;
+}
+
 } // namespace
+
+bool SurelyInRect(IGrfObject& GrfObj, const TMapRectF& Rect)
+{
+    // A turned rectangle is no box of the map's axes: the full test decides.
+    if (!AngleIsNull(Rect.Angle))
+        return false;
+    const TMapCoordF low(std::min(Rect.P1.Y, Rect.P2.Y), std::min(Rect.P1.X, Rect.P2.X));
+    const TMapCoordF high(std::max(Rect.P1.Y, Rect.P2.Y), std::max(Rect.P1.X, Rect.P2.X));
+    // Only the kinds whose share inside is known once they lie wholly
+    // inside; groups, arcs and the rest take the full test.
+    if (dynamic_cast<TObjPoint*>(&GrfObj) || dynamic_cast<TObjText*>(&GrfObj))
+        return WellInside(GrfObj.Rect(0).P1, low, high);
+    double longest = 0;
+    if (auto* line = dynamic_cast<TObjLine*>(&GrfObj)) {
+        // Wholly inside, the share is at least the longest segment's part of
+        // the whole; a line that is all rounding dust takes the full test.
+        if (!LinesWellInside(line->GetElements(), low, high, longest))
+            return false;
+        const double length = line->LineLength();
+        return length > kNothing && longest > 2 * kNothing * length;
+    }
+    if (auto* area = dynamic_cast<tObjArea*>(&GrfObj))
+        // The outline's size still needs its one sweep (rings that cancel
+        // each other have none), but the intersection and its size do not.
+        return LinesWellInside(area->GetElements(), low, high, longest) && area->AreaSize() >= kSureArea;
+    return false;
+}
 
 QString LayerExceptionText(const std::exception& e)
 {
@@ -174,7 +239,7 @@ void TCommExecutive::TreatObject()
             FGrfObj->Draw(*FMapCanvas, FDrawCfg, dmPrint);
         break;
     case twIdent: {
-        bool hit = FGrfObj->InArea(FRectArea) > kNothing;
+        bool hit = SurelyInRect(*FGrfObj, FRect) || FGrfObj->InArea(FRectArea) > kNothing;
         if (!hit && FMapCanvas) {
             FGrfObj->Draw(*FMapCanvas, FDrawCfg, dmIdent);
             hit = FMapCanvas->TestIdent(FRect);

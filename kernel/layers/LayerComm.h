@@ -56,6 +56,12 @@ private:
 };
 using TLayerCommPtr = std::shared_ptr<TLayerComm>;
 
+// Whether an identification over Rect surely counts GrfObj as hit by its
+// geometry, told without intersecting the two: a point or text, or a line or
+// area of some size, lying wholly inside an upright Rect. False says
+// nothing; the full test of the share inside decides then.
+bool SurelyInRect(IGrfObject& GrfObj, const TMapRectF& Rect);
+
 class TCommExecutive;
 // Called for each record instead of the built-in loading: the executive, its
 // target, the record and the executive's reusable object (which the handler
