@@ -92,14 +92,7 @@ protected:
 bool AttachFileForLines(TLayerGRF& Layer)
 {
     auto* cfg = dynamic_cast<TLayerGrfCfg*>(Layer.Cfg().get());
-    const IGrfFilePtr file = Layer.CreateAppFile(QStringLiteral("MAPA"), QString(), {});
-    if (!cfg || !file)
-        return false;
-    auto levels = NewMapObject<TObjLevels>();
-    levels->SetLayerType(ltGrf);
-    levels->SectionAdd(QStringLiteral("Mapa"));
-    levels->AddLevel(1, QStringLiteral("Osy"));
-    if (!file->ObjectWrite(levels, false))
+    if (!cfg || !grfstartupworld::NewFileWithLevelOsy(Layer))
         return false;
     cfg->FileAdd(true, QStringLiteral("MAPA"), QString());
     cfg->UpdateActiveFile();

@@ -95,15 +95,9 @@ protected:
 bool AttachFileWithALine(TLayerGRF& Layer)
 {
     auto* cfg = dynamic_cast<TLayerGrfCfg*>(Layer.Cfg().get());
-    const IGrfFilePtr file = Layer.CreateAppFile(QStringLiteral("MAPA"), QString(), {});
-    if (!cfg || !file)
-        return false;
-    // The line's level, so that the file's display shows it.
-    auto levels = NewMapObject<TObjLevels>();
-    levels->SetLayerType(ltGrf);
-    levels->SectionAdd(QStringLiteral("Mapa"));
-    levels->AddLevel(1, QStringLiteral("Osy"));
-    if (!file->ObjectWrite(levels, false))
+    // The line's level comes with the file, so that the file's display shows it.
+    const IGrfFilePtr file = cfg ? grfstartupworld::NewFileWithLevelOsy(Layer) : nullptr;
+    if (!file)
         return false;
     auto line = NewMapObject<TObjLine>();
     line->SetIdt(LineIdt);

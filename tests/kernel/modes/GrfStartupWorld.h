@@ -12,6 +12,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/ObjLevels.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -29,6 +30,20 @@
 #include <optional>
 
 namespace grfstartupworld {
+
+// A new application file MAPA of the layer with the level "Osy" (1) in
+// its section "Mapa"; null when it cannot be made.
+inline IGrfFilePtr NewFileWithLevelOsy(TLayerGRF& Layer)
+{
+    const IGrfFilePtr file = Layer.CreateAppFile(QStringLiteral("MAPA"), QString(), {});
+    if (!file)
+        return nullptr;
+    auto levels = NewMapObject<TObjLevels>();
+    levels->SetLayerType(ltGrf);
+    levels->SectionAdd(QStringLiteral("Mapa"));
+    levels->AddLevel(1, QStringLiteral("Osy"));
+    return file->ObjectWrite(levels, false) ? file : nullptr;
+}
 
 class GrfStartupWorld : public testing::Test
 {
