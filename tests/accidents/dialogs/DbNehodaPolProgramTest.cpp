@@ -8,14 +8,18 @@
 // "Db_NehPol", its coded items shown by the texts of their code books, and
 // identified by a click on its point in the map window. An accident recorded
 // with its kind, character and collision is stored with the style they make
-// and drawn with its identifier as its label.
+// and drawn with its identifier as its label; on the program's map window its
+// symbol is that of its style in the store's style catalogue, beside it its
+// label.
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/PolItems.h"
 #include "accidents/support/AccidentProgram.h"
+#include "accidents/support/PointStyleStore.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
+#include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/IdentModeIntf.h"
@@ -35,6 +39,7 @@
 #include "kernel/ida/WizardDecode.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/IdentMode.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/objects/GrfDrawCfg.h"
@@ -136,6 +141,38 @@ const TCodeItem CodeItems[] = {
     {"p12", 405, "nepřizpůsobení rychlosti stavu vozovky"},
 };
 
+// Accidents recorded through the dialog and looked at on the map: the items
+// that make each one's style, the style, and the colour the store's style
+// catalogue draws that style's symbol in.
+struct TShownCase
+{
+    const char* Name;
+    const char* Id;
+    QList<std::pair<const char*, double>> Items;
+    const char* Style;
+    uint32_t Colour;
+    TMapCoordF Where;
+};
+const TShownCase ShownCases[] = {
+    {"collision",
+     "KRPA-1/2026",
+     {{"DruhNehodyEdi", 3.0}, {"CharakterEdi", 1.0}, {"DruhSrazkyEdi", 2.0}},
+     "10\\3\\1\\2",
+     0xFFC0208Au,
+     TMapCoordF(745000, 1043000)},
+    {"pedestrian",
+     "KRPA-2/2026",
+     {{"DruhNehodyEdi", 5.0}, {"CharakterEdi", 2.0}, {"DruhSrazkyEdi", 1.0}},
+     "10\\5\\2\\1",
+     0xFF1E78C8u,
+     TMapCoordF(745400, 1043000)},
+};
+// Half the side of each style's square symbol, in pixels.
+constexpr float cSymbolHalf = 6;
+// The scale the map window shows the accidents at (labels are drawn up to
+// 1:10 000).
+constexpr double cShownScale = 500;
+
 class DbNehodaPolProgram : public karbo::test::AccidentProgram
 {
 protected:
@@ -144,8 +181,8 @@ protected:
         AccidentProgram::SetUp();
         // What the executable registers for the level's record dialog, the
         // shown values of coded columns, the browser of graphic objects with
-        // the application's in its place, and identification with its tool
-        // window.
+        // the application's in its place, identification with its tool
+        // window, and the kernel's commands.
         TDbNehodaPolDlg::Register();
         FOldExec = TAplikRes::ExecDialog;
         FOldDecoder = SetWizardDecoder(&DecodeStoredValue);
@@ -168,6 +205,8 @@ protected:
             if (TMapGUI* gui = MapGUI())
                 gui->RegisterToolWindow<TTWIdent>();
         });
+        FOldKernelActions = FindLoginGuiPiece(QStringLiteral("TMapKernelActions"));
+        RegisterKernelActions();
     }
     void TearDown() override
     {
@@ -178,6 +217,7 @@ protected:
         RegisterClassCreator(QStringLiteral("TGrfBrw"), FOldGrfBrw);
         RegisterClassCreator(QStringLiteral("TOMIdent"), FOldIdent);
         RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), FOldTwIdent);
+        RegisterLoginGuiPiece(QStringLiteral("TMapKernelActions"), FOldKernelActions);
         RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), {});
         AccidentProgram::TearDown();
     }
@@ -211,17 +251,18 @@ protected:
         return File->ObjectInsert(point, false) ? point : nullptr;
     }
     // The point's accident entered through the level's dialog: identifier
-    // "KRPA-1/2026", 4.3.2026 17:45, and the items (by default accident kind
-    // 4, one killed, main cause 201). True when the dialog stored it.
+    // Id, 4.3.2026 17:45, and the items (by default accident kind 4, one
+    // killed, main cause 201). True when the dialog stored it.
     using TItems = QList<std::pair<const char*, double>>;
     static bool EnterAccident(const std::shared_ptr<TObjPoint>& Point,
                               const TItems& Items = {{"DruhNehodyEdi", 4.0},
                                                      {"UsmrcenoEdi", 1.0},
-                                                     {"HlavniPricinyEdi", 201.0}})
+                                                     {"HlavniPricinyEdi", 201.0}},
+                              const QString& Id = u("KRPA-1/2026"))
     {
-        TAplikRes::ExecDialog = [Items](QDialog& d) {
+        TAplikRes::ExecDialog = [Items, Id](QDialog& d) {
             auto& dlg = dynamic_cast<TDbNehodaPolDlg&>(d);
-            dlg.IdEdi->setText(u("KRPA-1/2026"));
+            dlg.IdEdi->setText(Id);
             dlg.CasDateEdi->SetDate(EncodeDate(2026, 3, 4));
             dlg.CasTimeEdi->setText(u("17:45:00"));
             for (const auto& [name, value] : Items)
@@ -241,6 +282,7 @@ private:
     TClassCreator FOldGrfBrw;
     TClassCreator FOldIdent;
     TLoginGuiRegistrar FOldTwIdent;
+    TLoginGuiRegistrar FOldKernelActions;
 };
 
 TEST_F(DbNehodaPolProgram, AnAccidentIsEnteredChangedAndStored)
@@ -435,6 +477,137 @@ TEST_F(DbNehodaPolProgram, TheRecordedAccidentIsDrawnWithItsStyleAndLabel)
     ASSERT_EQ(drawn.size(), 1);
     EXPECT_TRUE(drawn[0] == idt);
     EXPECT_EQ(drawnTexts, QStringList{u("KRPA-1/2026")});
+}
+
+// What the map window showed of one accident.
+struct TShown
+{
+    bool Created = false;
+    QString Style;
+    QString Label;
+    // The pixel of the accident's point on the empty map and with the
+    // accident drawn.
+    uint32_t Empty = 0;
+    uint32_t Drawn = 0;
+    TGrfIdt Identified;
+    // The pixels that only the labels change, where they lie, and how many of
+    // them outside the symbol are, with labels off, not as on the empty map.
+    int LabelPixels = 0;
+    QRect LabelBox;
+    int LabelLeftOver = 0;
+    QPoint At;
+};
+
+// The accidents recorded through the dialog and stored by the layer are seen
+// by their user on the program's map window: brought onto each one's place
+// and drawn through the window's redraw, its symbol is the one its style
+// draws, in that style's colour, where the map was empty before; the
+// identification at its pixel names it; its label is drawn beside it and
+// goes when the file's labels are switched off.
+TEST_F(DbNehodaPolProgram, TheRecordedAccidentIsShownOnTheMapWindowWithItsStyleAndLabel)
+{
+    QList<TShown> shown(std::size(ShownCases));
+    QStringList told;
+    const bool up = Run([&](TMapMainForm&) {
+        QList<karbo::test::TPointStyle> styles;
+        for (const TShownCase& c : ShownCases)
+            styles << karbo::test::TPointStyle{u(c.Style), c.Colour};
+        karbo::test::PutPointStyles(styles, cSymbolHalf);
+        // The catalogue came while the program ran (and its first drawing
+        // found no styles table): the administrator empties the cache from
+        // the menu, as after any change of definitions behind its back.
+        auto* kernelActions = dynamic_cast<TMapKernelActions*>(MapGUI()->FindActionModule(u("MapKernelActions")));
+        ASSERT_TRUE(kernelActions);
+        kernelActions->A_GrfCacheEmpty->trigger();
+        const auto layer = Layer();
+        ASSERT_TRUE(layer);
+        const IGrfFilePtr file = layer->ActiveFile(true);
+        ASSERT_TRUE(file);
+        const auto files = std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg());
+        const IGrfFileCfgPtr fileCfg = files ? files->GetActiveFileCfg() : nullptr;
+        ASSERT_TRUE(fileCfg);
+        const IMapWindowPtr window = Map->GetGUI()->GetMapWindows()->GetActiveWindow();
+        auto* widget = dynamic_cast<TMapWindow*>(window.get());
+        ASSERT_TRUE(widget);
+        const IMapProjectionPtr pr = window->GetProjection();
+        const double dpi = Map->GetPaint()->GetMonitorResolution();
+        // The window brought onto the place and drawn again, as a view the
+        // user moves to is; what it then shows.
+        const auto showAt = [&](const TMapCoordF& Where) {
+            pr->SetProjection(dpi, Where, cShownScale, 0);
+            widget->RedrawMap();
+            return widget->CreateCachedBitmap();
+        };
+
+        // Everything said from here on: nothing is expected.
+        const qsizetype said = Messages.size();
+        QList<QImage> empty;
+        for (const TShownCase& c : ShownCases)
+            empty << showAt(c.Where);
+        for (int i = 0; i < int(std::size(ShownCases)); ++i) {
+            const TShownCase& c = ShownCases[i];
+            const TGrfIdt idt = TGrfIdt::Make(1, 10, 0, i + 1);
+            const auto point = PlacePoint(file, idt, c.Where);
+            ASSERT_TRUE(point) << c.Name;
+            // Of the work table, as the layer makes a new object.
+            point->SetTable(layer->WorkTable());
+            shown[i].Created = EnterAccident(point, c.Items, u(c.Id));
+            // Its graphics stored as the layer stores an object it edited.
+            layer->DatabaseUpdate(dbaGrfEdit, true, point);
+            const IGrfObjectPtr back = file->ObjectReadGrf(idt);
+            ASSERT_TRUE(back) << c.Name;
+            shown[i].Style = back->GetStyle(0);
+            shown[i].Label = back->GetLabelText(0);
+        }
+        for (int i = 0; i < int(std::size(ShownCases)); ++i) {
+            const TShownCase& c = ShownCases[i];
+            TShown& s = shown[i];
+            const QImage on = showAt(c.Where);
+            const TPointF at = pr->TransformR2WF(c.Where);
+            s.At = QPoint(qRound(at.X), qRound(at.Y));
+            ASSERT_TRUE(on.rect().contains(s.At)) << c.Name;
+            s.Empty = empty[i].pixel(s.At);
+            s.Drawn = on.pixel(s.At);
+            s.Identified = window->QuickInfo(c.Where, {ltGrf}).Idt;
+            fileCfg->SetLabelDraw(window->GetWinID(), false);
+            const QImage off = showAt(c.Where);
+            fileCfg->SetLabelDraw(window->GetWinID(), true);
+            ASSERT_EQ(off.size(), on.size());
+            // The label may cross the symbol: there the symbol stays.
+            const int h = int(cSymbolHalf) + 1;
+            const QRect symbol(s.At - QPoint(h, h), QSize(2 * h + 1, 2 * h + 1));
+            for (int y = 0; y < on.height(); ++y)
+                for (int x = 0; x < on.width(); ++x)
+                    if (on.pixel(x, y) != off.pixel(x, y)) {
+                        ++s.LabelPixels;
+                        s.LabelBox |= QRect(x, y, 1, 1);
+                        if (!symbol.contains(x, y) && off.pixel(x, y) != empty[i].pixel(x, y))
+                            ++s.LabelLeftOver;
+                    }
+        }
+        file->Close();
+        told = Messages.mid(said);
+    });
+    ASSERT_TRUE(up) << Messages.join(u("\n")).toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u("\n")).toStdString();
+    for (int i = 0; i < int(std::size(ShownCases)); ++i) {
+        const TShownCase& c = ShownCases[i];
+        const TShown& s = shown[i];
+        SCOPED_TRACE(c.Name);
+        EXPECT_TRUE(s.Created);
+        EXPECT_EQ(s.Style, u(c.Style));
+        EXPECT_EQ(s.Label, u(c.Id));
+        EXPECT_NE(s.Drawn, s.Empty) << "nothing drawn at " << s.At.x() << "," << s.At.y();
+        EXPECT_EQ(s.Drawn, c.Colour) << std::hex << s.Drawn;
+        EXPECT_TRUE(s.Identified == TGrfIdt::Make(1, 10, 0, i + 1));
+        // The label: ink that the labels switch, a line of text at the
+        // symbol, over an empty map once they are off.
+        EXPECT_GT(s.LabelPixels, 20);
+        EXPECT_EQ(s.LabelLeftOver, 0);
+        EXPECT_TRUE(QRect(s.At - QPoint(150, 60), QSize(300, 120)).contains(s.LabelBox))
+            << s.LabelBox.x() << "," << s.LabelBox.y() << " " << s.LabelBox.width() << "x" << s.LabelBox.height();
+        EXPECT_GT(s.LabelBox.width(), 3 * s.LabelBox.height());
+    }
 }
 
 } // namespace
