@@ -145,7 +145,7 @@ TEST_F(GrfAttributesStartup, TheToolsMenuOpensTheBatchDialogOnTheActiveFileAndPe
         action->trigger();
         seen.WidthsAfter = Widths(grf);
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
     ASSERT_TRUE(run.Up);
     ASSERT_TRUE(seen.Placed);
     EXPECT_EQ(seen.Submenu, u("Aktivní soubor"));

@@ -109,7 +109,7 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
         QVariantMap params;
         RunClassCreator(QStringLiteral("TSelectBasicDlg"), params, QStringLiteral("SelectStartup"));
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
 
     ASSERT_TRUE(run.Up);
     EXPECT_EQ(seen.FirstModeItem, QStringLiteral("GrfSelectMode"));
@@ -153,7 +153,7 @@ TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
             RunClassCreator(QStringLiteral("TfrmGrfAttributes"), params, QStringLiteral("SelectStartup"));
         }
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
     ASSERT_TRUE(run.Up);
     ASSERT_TRUE(ran) << Messages.join(u'|').toStdString();
     EXPECT_TRUE(title.startsWith(QStringLiteral("Nastavení grafických atributů - "))) << title.toStdString();
@@ -208,7 +208,7 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
             action->trigger();
         }
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
     ASSERT_TRUE(run.Up);
     ASSERT_TRUE(placed);
     EXPECT_EQ(caption, QStringLiteral("Zakladní výběr ..."));

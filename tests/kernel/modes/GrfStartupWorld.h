@@ -1,13 +1,8 @@
 #pragma once
-// The program's entry run in the test's process on a fresh data folder of
-// the embedded server, with the graphic-file layer, the identification and
+// The running program (ProgramWorld.h) with the identification and
 // selection modes and the object tool bar registered as the program
 // registers them; a test adds what else it needs in its SetUp and takes it
-// out in its TearDown. Messages shown are collected and answered yes.
-#include "kernel/app/DisplayPieces.h"
-#include "kernel/app/LoginPieces.h"
-#include "kernel/app/MapInit.h"
-#include "kernel/app/StartupPieces.h"
+// out in its TearDown.
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
@@ -17,17 +12,13 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/IdentMode.h"
-#include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/modes/OmGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
 #include "kernel/objects/GrfObjectClasses.h"
-#include "platform/appserver/AppServerLibrary.h"
-#include "support/ProgramRun.h"
-#include "support/TestSupport.h"
+#include "support/ProgramWorld.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace grfstartupworld {
 
@@ -45,25 +36,16 @@ inline IGrfFilePtr NewFileWithLevelOsy(TLayerGRF& Layer)
     return file->ObjectWrite(levels, false) ? file : nullptr;
 }
 
-class GrfStartupWorld : public testing::Test
+class GrfStartupWorld : public karbo::test::ProgramWorld
 {
 protected:
-    explicit GrfStartupWorld(const char* Password) : FPassword(Password) {}
+    explicit GrfStartupWorld(const char* Password) : ProgramWorld(Password) {}
 
     void SetUp() override
     {
-        Start.emplace(Dir.path(), QByteArray(FPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
+        ProgramWorld::SetUp();
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
         RegisterAttributesClasses();
         RegisterIdentModeClass();
         RegisterGrfSelectModeClass();
@@ -74,9 +56,7 @@ protected:
         for (const char* name : {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg",
                                  "TOMIdent", "TOMGrfSelect", "TTbObjectTool"})
             RegisterClassCreator(QString::fromLatin1(name), {});
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
+        ProgramWorld::TearDown();
     }
     // The running program's graphic-file layer; null without one.
     static TLayerGRF* GrfLayerOfProgram()
@@ -99,20 +79,6 @@ protected:
         }
         return window;
     }
-    // Runs the program with the password until its main window has closed.
-    int Run(TProgramRun& Run) { return Run.Run(QString::fromUtf8(FPassword)); }
-
-    karbo::test::TempDir Dir;
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
-
-private:
-    const char* FPassword;
 };
 
 } // namespace grfstartupworld
