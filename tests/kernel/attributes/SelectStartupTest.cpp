@@ -77,23 +77,18 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
     TSeen seen;
     TProgramRun run;
     // The basic selection looked at, confirmed once and then left.
-    run.Dialog = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    run.Dialog = DialogAnswer<TSelectBasicDlg>([&](TSelectBasicDlg& dlg) {
         seen.DialogRan = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        seen.DialogTitle = dlg->windowTitle();
-        seen.LevelRows = Rows(dlg->LevelTree);
-        seen.UserRows = Rows(dlg->CreationUsersTree);
+        seen.DialogTitle = dlg.windowTitle();
+        seen.LevelRows = Rows(dlg.LevelTree);
+        seen.UserRows = Rows(dlg.CreationUsersTree);
         const qsizetype before = Messages.size();
-        dlg->OkBtn->click();
+        dlg.OkBtn->click();
         seen.MessagesAtOk = Messages.mid(before);
-        seen.DialogAnswered = !dlg->isVisible();
-        dlg->CancelBtn->click();
-        return dlg->result();
-    };
+        seen.DialogAnswered = !dlg.isVisible();
+        dlg.CancelBtn->click();
+        return dlg.result();
+    });
     run.WhenUp = [&](TMapMainForm&) {
         if (IMapMainMenu* menu = MapMainMenu())
             if (const IMapMenuItemPtr modes = menu->GetItem(QStringLiteral("OperatingModesMnu")))
@@ -132,18 +127,13 @@ TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
     bool ran = false, performed = false;
     QString title;
     TProgramRun run;
-    run.Dialog = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TfrmGrfAttributes*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    run.Dialog = DialogAnswer<TfrmGrfAttributes>([&](TfrmGrfAttributes& dlg) {
         ran = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        title = dlg->windowTitle();
-        dlg->sbtPerform->click();
-        performed = dlg->result() == QDialog::Accepted;
-        return dlg->result();
-    };
+        title = dlg.windowTitle();
+        dlg.sbtPerform->click();
+        performed = dlg.result() == QDialog::Accepted;
+        return dlg.result();
+    });
     run.WhenUp = [&](TMapMainForm&) {
         const ILayerGRFPtr grf = AttachNewFile();
         if (grf && grf->IsActiveFile()) {
@@ -182,17 +172,12 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
     bool placed = false, enabled = false, ran = false;
     QString caption, title;
     TProgramRun run;
-    run.Dialog = [&](QDialog& d) {
-        auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    run.Dialog = DialogAnswer<TSelectBasicDlg>([&](TSelectBasicDlg& dlg) {
         ran = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        title = dlg->windowTitle();
-        dlg->CancelBtn->click();
-        return dlg->result();
-    };
+        title = dlg.windowTitle();
+        dlg.CancelBtn->click();
+        return dlg.result();
+    });
     run.WhenUp = [&](TMapMainForm&) {
         const IMapMenuItemPtr item = SelectMenuItemOf(QStringLiteral("A_GrfSelectBasic"));
         placed = item != nullptr;
