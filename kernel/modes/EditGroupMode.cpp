@@ -82,6 +82,19 @@ QString NoModeError(uint8_t Kind)
     return QStringLiteral("Tvorba / editace druhu ") + GrfKindCaption(Kind) + QStringLiteral(" není implementována!");
 }
 
+// The one selected member (Select's only position) swapped with its
+// neighbour Step positions away in Group's drawing order, 1 up or -1 down;
+// the selection follows it. False without a group.
+bool SwapWithNeighbour(const std::shared_ptr<IObjGroup>& Group, std::vector<int>& Select, int Step)
+{
+    if (!Group)
+        return false;
+    const int pos = Select.front();
+    Group->ObjectSwap(pos, pos + Step);
+    Select.front() = pos + Step;
+    return true;
+}
+
 } // namespace
 
 TOmEditGroup::TOmEditGroup(TOperatingModeType ModeType, TDBAction Action) : TOMEdit(ModeType, Action) {}
@@ -459,25 +472,15 @@ void TOmEditGroup::BringToBottom()
 
 void TOmEditGroup::BringToUp()
 {
-    const auto group = GroupObject();
     // The callers ask first; a stray call must not name a position outside.
-    if (!group || !CanBringToUp())
-        return;
-    const int pos = FSelect.front();
-    group->ObjectSwap(pos, pos + 1);
-    FSelect.front() = pos + 1;
-    Recorded(QStringLiteral("přesunout o jeden nahoru"));
+    if (CanBringToUp() && SwapWithNeighbour(GroupObject(), FSelect, 1))
+        Recorded(QStringLiteral("přesunout o jeden nahoru"));
 }
 
 void TOmEditGroup::BringToDown()
 {
-    const auto group = GroupObject();
-    if (!group || !CanBringToDown())
-        return;
-    const int pos = FSelect.front();
-    group->ObjectSwap(pos, pos - 1);
-    FSelect.front() = pos - 1;
-    Recorded(QStringLiteral("přesunout o jeden dolu"));
+    if (CanBringToDown() && SwapWithNeighbour(GroupObject(), FSelect, -1))
+        Recorded(QStringLiteral("přesunout o jeden dolu"));
 }
 
 void TOmEditGroup::DoGroup()

@@ -69,3 +69,18 @@ struct TProgramRun
         return MapProgramEntry(2, argv);
     }
 };
+
+// An answer for TProgramRun::Dialog: each dialog of type D is shown, and
+// Answer(D&) gives the result it ends with; every other dialog is rejected.
+template <class D, class F>
+std::function<int(QDialog&)> DialogAnswer(F Answer)
+{
+    return [Answer](QDialog& d) {
+        auto* dlg = dynamic_cast<D*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->show();
+        QCoreApplication::processEvents();
+        return Answer(*dlg);
+    };
+}

@@ -7,26 +7,10 @@
 #include "accidents/data/AccidentAppDefs.h"
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/RedNetDefs.h"
-#include "kernel/app/DisplayPieces.h"
-#include "kernel/app/MapInit.h"
 #include "kernel/app/MapMainForm.h"
-#include "kernel/app/ProgramEntry.h"
-#include "kernel/app/StartupPieces.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/Messages.h"
-#include "kernel/controls/CrEdits.h"
-#include "kernel/controls/Resources.h"
-#include "kernel/forms/UserLogin.h"
-#include "kernel/layers/LayerMgr.h"
-#include "kernel/layers/grf/LayerGrf.h"
-#include "platform/appserver/AppServerLibrary.h"
-#include "support/EngineSession.h"
-#include "support/ProgramStart.h"
-#include "support/TestSupport.h"
+#include "support/ProgramWorld.h"
 
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace accidentstartuptest {
@@ -49,55 +33,11 @@ struct TSeen
     TDateTime VarsTime = 0;
 };
 
-class AccidentStartup : public testing::Test
+class AccidentStartup : public karbo::test::ProgramWorld
 {
 protected:
-    void SetUp() override
-    {
-        Start.emplace(Dir.path(), QByteArray(cPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
-    }
-    void TearDown() override
-    {
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
-    }
-    // Runs the program's entry, logging in as the administrator; Look runs
-    // once the main window is up and logged in, then the window closes.
-    // False when the window never came up.
-    bool Run(const std::function<void()>& Look)
-    {
-        bool up = false;
-        LoginNameFromCommandLine = true;
-        TAplikRes::ExecDialog = [](QDialog& d) {
-            auto* login = dynamic_cast<TfrmAppLogin*>(&d);
-            return login ? AnswerLogin(*login, QString::fromUtf8(cPassword)) : int(QDialog::Rejected);
-        };
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TMapMainForm* main = MapMainForm();
-            if (!main || !main->LoggedIn() || up)
-                return;
-            up = true;
-            Look();
-            main->close();
-        });
-        poll.start();
-        QByteArray program("karbolinex"), name("admin");
-        char* argv[] = {program.data(), name.data(), nullptr};
-        EXPECT_EQ(MapProgramEntry(2, argv), 0);
-        return up;
-    }
+    AccidentStartup() : ProgramWorld(cPassword) {}
+
     // What the accident definitions say under the running program's variables.
     static void LookAtDefinitions(TSeen& Seen)
     {
@@ -110,27 +50,6 @@ protected:
             if (i.Name == QLatin1String("Red"))
                 Seen.NodeRedCaption = i.Caption;
     }
-
-    // The variable written into the data folder's store before the program
-    // starts, as the administrator's tools will write it.
-    void StoreVar(const QString& Name, const QString& Value)
-    {
-        TidaManager tool;
-        ASSERT_TRUE(AddEngineSession(tool, QStringLiteral("tool")));
-        QString error;
-        ASSERT_TRUE(AppServerProvision(tool, QStringLiteral("tool"), Dir.file(QStringLiteral("data")), {}, error))
-            << error.toStdString();
-        ASSERT_TRUE(AppServerWriteAppVar(tool, QStringLiteral("tool"), Name, Value, error)) << error.toStdString();
-    }
-
-    karbo::test::TempDir Dir;
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
 };
 
 } // namespace
@@ -139,7 +58,7 @@ TEST_F(AccidentStartup, TheRzvVariableOfTheStoreSelectsTheRzvLevelsInTheRunningP
 {
     StoreVar(QStringLiteral("RZV"), QStringLiteral("True"));
     TSeen seen;
-    const bool up = Run([&] {
+    const bool up = Run([&](TMapMainForm&) {
         const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
         seen.LoggedIn = asc && asc->OwnCID() != 0;
         if (asc) {
@@ -149,6 +68,7 @@ TEST_F(AccidentStartup, TheRzvVariableOfTheStoreSelectsTheRzvLevelsInTheRunningP
         }
         LookAtDefinitions(seen);
     });
+    EXPECT_EQ(ExitCode, 0);
     ASSERT_TRUE(up) << Messages.join(u'|').toStdString();
     EXPECT_TRUE(seen.LoggedIn);
     EXPECT_EQ(seen.Rzv, QStringLiteral("True"));
@@ -168,7 +88,9 @@ TEST_F(AccidentStartup, TheRzvVariableOfTheStoreSelectsTheRzvLevelsInTheRunningP
 TEST_F(AccidentStartup, WithoutVariablesTheProgramRunsTheQxuVariant)
 {
     TSeen seen;
-    ASSERT_TRUE(Run([&] { LookAtDefinitions(seen); })) << Messages.join(u'|').toStdString();
+    const bool up = Run([&](TMapMainForm&) { LookAtDefinitions(seen); });
+    EXPECT_EQ(ExitCode, 0);
+    ASSERT_TRUE(up) << Messages.join(u'|').toStdString();
     EXPECT_EQ(seen.Set, alsC);
     EXPECT_EQ(seen.LevelCount, 6);
     EXPECT_EQ(seen.SectionRed1Caption, QStringLiteral("Uzel QXU 1"));

@@ -111,20 +111,15 @@ TEST_F(GrfAttributesStartup, TheToolsMenuOpensTheBatchDialogOnTheActiveFileAndPe
 {
     TSeen seen;
     TProgramRun run;
-    run.Dialog = [&seen](QDialog& d) {
-        auto* dlg = dynamic_cast<TfrmGrfAttributes*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    run.Dialog = DialogAnswer<TfrmGrfAttributes>([&seen](TfrmGrfAttributes& dlg) {
         seen.DialogRan = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        seen.DialogTable = dlg->windowTitle();
-        TGrfAttributesFrame& f = *dlg->GrfAttributesFrame;
+        seen.DialogTable = dlg.windowTitle();
+        TGrfAttributesFrame& f = *dlg.GrfAttributesFrame;
         f.StoreEditedValue(f.FindAttrNode(2, akLineWidth), u("2 m"));
-        dlg->sbtPerform->click();
-        seen.Performed = dlg->result() == QDialog::Accepted;
-        return dlg->result();
-    };
+        dlg.sbtPerform->click();
+        seen.Performed = dlg.result() == QDialog::Accepted;
+        return dlg.result();
+    });
     run.WhenUp = [&seen](TMapMainForm&) {
         const ILayerGRFPtr grf = AttachNewFile(FillLines);
         // The user picks the new file as the active one.
@@ -145,7 +140,7 @@ TEST_F(GrfAttributesStartup, TheToolsMenuOpensTheBatchDialogOnTheActiveFileAndPe
         action->trigger();
         seen.WidthsAfter = Widths(grf);
     };
-    EXPECT_EQ(run.Run(QString::fromUtf8(cPassword)), 0);
+    EXPECT_EQ(Run(run), 0);
     ASSERT_TRUE(run.Up);
     ASSERT_TRUE(seen.Placed);
     EXPECT_EQ(seen.Submenu, u("Aktivní soubor"));

@@ -10,26 +10,22 @@
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapMainForm.h"
-#include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/attributes/SelectBasic.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
-#include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTreeView.h"
-#include "kernel/controls/Resources.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/ClassCreators.h"
-#include "kernel/forms/UserLogin.h"
 #include "kernel/layers/IdentMode.h"
 #include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "platform/appserver/AppServerLibrary.h"
-#include "support/ProgramStart.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include "StartupWorld.h"
@@ -37,7 +33,6 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace selectstartuptest {
@@ -49,7 +44,6 @@ namespace {
 // What the running program showed while its main window was up.
 struct TSeen
 {
-    bool Up = false;
     TOperatingModeType RestingMode = omNone;
     QString FirstModeItem;
     QString FirstModeAction;
@@ -81,35 +75,21 @@ class SelectStartup : public StartupWorld
 TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByItsClassName)
 {
     TSeen seen;
-    LoginNameFromCommandLine = true;
-    // The modal dialogs' seam: the login is answered with the password, the
-    // basic selection looked at, confirmed once and then left.
-    TAplikRes::ExecDialog = [&](QDialog& d) {
-        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d))
-            return AnswerLogin(*login, QString::fromUtf8(cPassword));
-        auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    TProgramRun run;
+    // The basic selection looked at, confirmed once and then left.
+    run.Dialog = DialogAnswer<TSelectBasicDlg>([&](TSelectBasicDlg& dlg) {
         seen.DialogRan = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        seen.DialogTitle = dlg->windowTitle();
-        seen.LevelRows = Rows(dlg->LevelTree);
-        seen.UserRows = Rows(dlg->CreationUsersTree);
+        seen.DialogTitle = dlg.windowTitle();
+        seen.LevelRows = Rows(dlg.LevelTree);
+        seen.UserRows = Rows(dlg.CreationUsersTree);
         const qsizetype before = Messages.size();
-        dlg->OkBtn->click();
+        dlg.OkBtn->click();
         seen.MessagesAtOk = Messages.mid(before);
-        seen.DialogAnswered = !dlg->isVisible();
-        dlg->CancelBtn->click();
-        return dlg->result();
-    };
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        TMapMainForm* main = MapMainForm();
-        if (!main || !main->LoggedIn() || seen.Up)
-            return;
-        seen.Up = true;
+        seen.DialogAnswered = !dlg.isVisible();
+        dlg.CancelBtn->click();
+        return dlg.result();
+    });
+    run.WhenUp = [&](TMapMainForm&) {
         if (IMapMainMenu* menu = MapMainMenu())
             if (const IMapMenuItemPtr modes = menu->GetItem(QStringLiteral("OperatingModesMnu")))
                 if (const IMapMenuItemPtr first = modes->GetItem(0)) {
@@ -123,14 +103,10 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
         seen.ActiveFile = grf && grf->IsActiveFile();
         QVariantMap params;
         RunClassCreator(QStringLiteral("TSelectBasicDlg"), params, QStringLiteral("SelectStartup"));
-        main->close();
-    });
-    poll.start();
-    QByteArray program("karbolinex"), name("admin");
-    char* argv[] = {program.data(), name.data(), nullptr};
-    EXPECT_EQ(MapProgramEntry(2, argv), 0);
+    };
+    EXPECT_EQ(Run(run), 0);
 
-    ASSERT_TRUE(seen.Up);
+    ASSERT_TRUE(run.Up);
     EXPECT_EQ(seen.FirstModeItem, QStringLiteral("GrfSelectMode"));
     EXPECT_EQ(seen.FirstModeAction, QStringLiteral("A_GrfSelectMode"));
     // Without an active file the map rests in identification.
@@ -148,30 +124,17 @@ TEST_F(SelectStartup, TheModesMenuStartsWithTheSelectionAndTheBasicDialogRunsByI
 
 TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
 {
-    bool up = false, ran = false, performed = false;
-    QString title, status;
-    LoginNameFromCommandLine = true;
-    TAplikRes::ExecDialog = [&](QDialog& d) {
-        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d))
-            return AnswerLogin(*login, QString::fromUtf8(cPassword));
-        auto* dlg = dynamic_cast<TfrmGrfAttributes*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    bool ran = false, performed = false;
+    QString title;
+    TProgramRun run;
+    run.Dialog = DialogAnswer<TfrmGrfAttributes>([&](TfrmGrfAttributes& dlg) {
         ran = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        title = dlg->windowTitle();
-        dlg->sbtPerform->click();
-        performed = dlg->result() == QDialog::Accepted;
-        return dlg->result();
-    };
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        TMapMainForm* main = MapMainForm();
-        if (!main || !main->LoggedIn() || up)
-            return;
-        up = true;
+        title = dlg.windowTitle();
+        dlg.sbtPerform->click();
+        performed = dlg.result() == QDialog::Accepted;
+        return dlg.result();
+    });
+    run.WhenUp = [&](TMapMainForm&) {
         const ILayerGRFPtr grf = AttachNewFile();
         if (grf && grf->IsActiveFile()) {
             QVariantMap params{{QStringLiteral("DatabaseName"), grf->ActiveDatabaseName()},
@@ -179,13 +142,9 @@ TEST_F(SelectStartup, TheAttributeDialogRunsByItsClassNameOnTheActiveFile)
                                {QStringLiteral("Password"), grf->ActivePassword()}};
             RunClassCreator(QStringLiteral("TfrmGrfAttributes"), params, QStringLiteral("SelectStartup"));
         }
-        main->close();
-    });
-    poll.start();
-    QByteArray program("karbolinex"), name("admin");
-    char* argv[] = {program.data(), name.data(), nullptr};
-    EXPECT_EQ(MapProgramEntry(2, argv), 0);
-    ASSERT_TRUE(up);
+    };
+    EXPECT_EQ(Run(run), 0);
+    ASSERT_TRUE(run.Up);
     ASSERT_TRUE(ran) << Messages.join(u'|').toStdString();
     EXPECT_TRUE(title.startsWith(QStringLiteral("Nastavení grafických atributů - "))) << title.toStdString();
     // The new file holds no objects: the question counts none, and the run
@@ -210,29 +169,16 @@ IMapMenuItemPtr SelectMenuItemOf(const QString& Name)
 
 TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFile)
 {
-    bool up = false, placed = false, enabled = false, ran = false;
+    bool placed = false, enabled = false, ran = false;
     QString caption, title;
-    LoginNameFromCommandLine = true;
-    TAplikRes::ExecDialog = [&](QDialog& d) {
-        if (auto* login = dynamic_cast<TfrmAppLogin*>(&d))
-            return AnswerLogin(*login, QString::fromUtf8(cPassword));
-        auto* dlg = dynamic_cast<TSelectBasicDlg*>(&d);
-        if (!dlg)
-            return int(QDialog::Rejected);
+    TProgramRun run;
+    run.Dialog = DialogAnswer<TSelectBasicDlg>([&](TSelectBasicDlg& dlg) {
         ran = true;
-        dlg->show();
-        QCoreApplication::processEvents();
-        title = dlg->windowTitle();
-        dlg->CancelBtn->click();
-        return dlg->result();
-    };
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        TMapMainForm* main = MapMainForm();
-        if (!main || !main->LoggedIn() || up)
-            return;
-        up = true;
+        title = dlg.windowTitle();
+        dlg.CancelBtn->click();
+        return dlg.result();
+    });
+    run.WhenUp = [&](TMapMainForm&) {
         const IMapMenuItemPtr item = SelectMenuItemOf(QStringLiteral("A_GrfSelectBasic"));
         placed = item != nullptr;
         QAction* action = item ? item->Action() : nullptr;
@@ -246,13 +192,9 @@ TEST_F(SelectStartup, TheSelectionMenusBasicSelectionOpensTheDialogOnTheActiveFi
             // What a click on the menu item does.
             action->trigger();
         }
-        main->close();
-    });
-    poll.start();
-    QByteArray program("karbolinex"), name("admin");
-    char* argv[] = {program.data(), name.data(), nullptr};
-    EXPECT_EQ(MapProgramEntry(2, argv), 0);
-    ASSERT_TRUE(up);
+    };
+    EXPECT_EQ(Run(run), 0);
+    ASSERT_TRUE(run.Up);
     ASSERT_TRUE(placed);
     EXPECT_EQ(caption, QStringLiteral("Zakladní výběr ..."));
     EXPECT_TRUE(enabled) << Messages.join(u'|').toStdString();

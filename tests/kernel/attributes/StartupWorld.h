@@ -1,31 +1,22 @@
 #pragma once
-// The running program for the selection and attribute tests: the program's
-// entry in this process on a fresh data folder of the embedded server,
-// logged in as the administrator, with the graphic-file layer, its
-// commands, the selection's and the attribute dialogs' classes registered
-// as the program registers them; every message shown is kept and every
-// question answered Yes. AttachNewFile is the user attaching a new graphic
-// file, which becomes the active one.
-#include "kernel/app/DisplayPieces.h"
-#include "kernel/app/StartupPieces.h"
+// The running program for the selection and attribute tests
+// (ProgramWorld.h), with the graphic-file layer's commands, the selection's
+// and the attribute dialogs' classes registered as the program registers
+// them. AttachNewFile is the user attaching a new graphic file, which
+// becomes the active one.
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/Messages.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/IdentMode.h"
 #include "kernel/layers/LayerGrfFiles.h"
-#include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
-#include "platform/appserver/AppServerLibrary.h"
-#include "support/ProgramStart.h"
-#include "support/TestSupport.h"
+#include "support/ProgramWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace attributes_startup {
 
@@ -49,24 +40,17 @@ inline ILayerGRFPtr AttachNewFile(const std::function<void(IGrfFile&)>& Fill = {
     return grf;
 }
 
-class StartupWorld : public testing::Test
+class StartupWorld : public karbo::test::ProgramWorld
 {
 protected:
+    StartupWorld() : ProgramWorld(cPassword) {}
+
     void SetUp() override
     {
-        Start.emplace(Dir.path(), QByteArray(cPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        // What the program registers for the graphic-file layer and the
-        // selection, besides the kernel's and the display's pieces.
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
+        ProgramWorld::SetUp();
+        // What the program registers for the selection and the attribute
+        // dialogs, besides the graphic-file layer.
         RegisterDefinitionClasses();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
         RegisterLayerGrfActions();
         RegisterAttributesClasses();
         RegisterIdentModeClass();
@@ -76,20 +60,8 @@ protected:
         for (const char* name : {"TGrfSelectActions", "TLayerGrfActions", "TSelectBasicDlg", "TfrmGrfAttributes",
                                  "TGrfAttributeDlg", "TOMIdent"})
             RegisterClassCreator(QString::fromLatin1(name), {});
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
+        ProgramWorld::TearDown();
     }
-
-    karbo::test::TempDir Dir;
-    // Every message shown, each question answered Yes.
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
 };
 
 } // namespace attributes_startup

@@ -91,19 +91,12 @@ protected:
 // file, with level 1 and lines as what is created.
 bool AttachFileForLines(TLayerGRF& Layer)
 {
-    auto* cfg = dynamic_cast<TLayerGrfCfg*>(Layer.Cfg().get());
-    if (!cfg || !grfstartupworld::NewFileWithLevelOsy(Layer))
-        return false;
-    cfg->FileAdd(true, QStringLiteral("MAPA"), QString());
-    cfg->UpdateActiveFile();
-    cfg->SetActiveFileIndex(cfg->GetFileIndex(QStringLiteral("MAPA")));
-    cfg->SetDraw(0, true);
-    const IGrfFileCfgPtr fileCfg = cfg->GetActiveFileCfg();
+    const IGrfFileCfgPtr fileCfg = grfstartupworld::AttachActiveFile(Layer, false);
     if (!fileCfg)
         return false;
-    fileCfg->SetDraw(0, true);
     fileCfg->SetActiveLevel(1);
     fileCfg->SetActiveKind(2);
+    auto* cfg = dynamic_cast<TLayerGrfCfg*>(Layer.Cfg().get());
     return Layer.IsActiveFile() && cfg->GetActiveKind() == 2;
 }
 
@@ -114,13 +107,7 @@ TEST_F(GrfEditStartup, StartingALineShowsTheBarForLinesAndATypedAngleReachesTheM
     TSeen seen;
     TProgramRun run;
     run.WhenUp = [&](TMapMainForm& Main) {
-        TLayerGRF* layer = GrfLayerOfProgram();
-        if (!layer)
-            return;
-        seen.FileReady = AttachFileForLines(*layer);
-        TMapWindow* window = ShowWindow();
-        seen.WindowOpen = window != nullptr;
-        if (!window)
+        if (!AttachAndShow(AttachFileForLines, seen.FileReady, seen.WindowOpen))
             return;
         TMapGUI* gui = MapGUI();
         gui->UpdateControls();

@@ -94,28 +94,15 @@ protected:
 // window 0, as the active file.
 bool AttachFileWithALine(TLayerGRF& Layer)
 {
-    auto* cfg = dynamic_cast<TLayerGrfCfg*>(Layer.Cfg().get());
     // The line's level comes with the file, so that the file's display shows it.
-    const IGrfFilePtr file = cfg ? grfstartupworld::NewFileWithLevelOsy(Layer) : nullptr;
-    if (!file)
-        return false;
-    auto line = NewMapObject<TObjLine>();
-    line->SetIdt(LineIdt);
-    line->ElementAdd(TDynCoordFArray{TMapCoordF(1000, 920), TMapCoordF(1000, 980)});
-    line->SetLineWidth({5, muPixel});
-    if (!file->ObjectInsert(line, false))
-        return false;
-    cfg->FileAdd(true, QStringLiteral("MAPA"), QString());
-    cfg->UpdateActiveFile();
-    cfg->SetDraw(0, true);
-    cfg->SetIdent(0, true);
-    const IGrfFileCfgPtr fileCfg = cfg->GetFileCfg(cfg->GetFileIndex(QStringLiteral("MAPA")));
-    if (!fileCfg)
-        return false;
-    fileCfg->SetDraw(0, true);
-    fileCfg->SetIdent(0, true);
-    cfg->SetActiveFileIndex(cfg->GetFileIndex(QStringLiteral("MAPA")));
-    return Layer.IsActiveFile();
+    const IGrfFileCfgPtr fileCfg = grfstartupworld::AttachActiveFile(Layer, true, [](IGrfFile& File) {
+        auto line = NewMapObject<TObjLine>();
+        line->SetIdt(LineIdt);
+        line->ElementAdd(TDynCoordFArray{TMapCoordF(1000, 920), TMapCoordF(1000, 980)});
+        line->SetLineWidth({5, muPixel});
+        return File.ObjectInsert(line, false);
+    });
+    return fileCfg && Layer.IsActiveFile();
 }
 
 } // namespace
@@ -125,14 +112,10 @@ TEST_F(GrfSelectStartup, AClickOnTheMapSelectsTheLineAndTheObjectToolBarShows)
     TSeen seen;
     TProgramRun run;
     run.WhenUp = [&](TMapMainForm& Main) {
-        TLayerGRF* layer = GrfLayerOfProgram();
-        if (!layer)
-            return;
-        seen.FileReady = AttachFileWithALine(*layer);
-        TMapWindow* window = ShowWindow();
-        seen.WindowOpen = window != nullptr;
+        TMapWindow* window = AttachAndShow(AttachFileWithALine, seen.FileReady, seen.WindowOpen);
         if (!window)
             return;
+        TLayerGRF* layer = GrfLayerOfProgram();
         window->RedrawMap();
         QCoreApplication::processEvents();
         // The user starts the selection as from the modes' menu.

@@ -1,13 +1,8 @@
 #pragma once
-// The program's entry run in the test's process on a fresh data folder of
-// the embedded server, with the graphic-file layer, the identification and
+// The running program (ProgramWorld.h) with the identification and
 // selection modes and the object tool bar registered as the program
 // registers them; a test adds what else it needs in its SetUp and takes it
-// out in its TearDown. Messages shown are collected and answered yes.
-#include "kernel/app/DisplayPieces.h"
-#include "kernel/app/LoginPieces.h"
-#include "kernel/app/MapInit.h"
-#include "kernel/app/StartupPieces.h"
+// out in its TearDown.
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
@@ -17,17 +12,15 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/IdentMode.h"
-#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/modes/OmGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
 #include "kernel/objects/GrfObjectClasses.h"
-#include "platform/appserver/AppServerLibrary.h"
-#include "support/ProgramRun.h"
-#include "support/TestSupport.h"
+#include "support/ProgramWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace grfstartupworld {
 
@@ -45,25 +38,42 @@ inline IGrfFilePtr NewFileWithLevelOsy(TLayerGRF& Layer)
     return file->ObjectWrite(levels, false) ? file : nullptr;
 }
 
-class GrfStartupWorld : public testing::Test
+// The user attaches the new file MAPA (NewFileWithLevelOsy) as the active
+// file, drawn in window 0 and, with Ident, identifiable there; Fill, when
+// given, puts objects into it first. The file's settings; null when the
+// file cannot be made, filled or attached.
+inline IGrfFileCfgPtr AttachActiveFile(TLayerGRF& Layer, bool Ident, const std::function<bool(IGrfFile&)>& Fill = {})
+{
+    auto* cfg = dynamic_cast<TLayerGrfCfg*>(Layer.Cfg().get());
+    const IGrfFilePtr file = cfg ? NewFileWithLevelOsy(Layer) : nullptr;
+    if (!file || (Fill && !Fill(*file)))
+        return nullptr;
+    cfg->FileAdd(true, QStringLiteral("MAPA"), QString());
+    cfg->UpdateActiveFile();
+    const int index = cfg->GetFileIndex(QStringLiteral("MAPA"));
+    cfg->SetActiveFileIndex(index);
+    cfg->SetDraw(0, true);
+    if (Ident)
+        cfg->SetIdent(0, true);
+    const IGrfFileCfgPtr fileCfg = cfg->GetFileCfg(index);
+    if (!fileCfg)
+        return nullptr;
+    fileCfg->SetDraw(0, true);
+    if (Ident)
+        fileCfg->SetIdent(0, true);
+    return fileCfg;
+}
+
+class GrfStartupWorld : public karbo::test::ProgramWorld
 {
 protected:
-    explicit GrfStartupWorld(const char* Password) : FPassword(Password) {}
+    explicit GrfStartupWorld(const char* Password) : ProgramWorld(Password) {}
 
     void SetUp() override
     {
-        Start.emplace(Dir.path(), QByteArray(FPassword));
-        StartupHooks.InstallServer = [this](bool) {
-            AppServerConfigure(Dir.file(QStringLiteral("data")), [](const QString&, const QString&) {});
-            InstallAppServerLibrary();
-        };
-        RegisterKernelStartupPieces();
-        RegisterDisplayStartupPieces();
+        ProgramWorld::SetUp();
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"),
-                               [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
-        RegisterLayerGrfClass();
         RegisterAttributesClasses();
         RegisterIdentModeClass();
         RegisterGrfSelectModeClass();
@@ -74,15 +84,28 @@ protected:
         for (const char* name : {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg",
                                  "TOMIdent", "TOMGrfSelect", "TTbObjectTool"})
             RegisterClassCreator(QString::fromLatin1(name), {});
-        RegisterLayerClass(ltGrf, nullptr);
-        RegisterServiceCreator(QStringLiteral("TLayerMgr"), {});
-        Start.reset();
+        ProgramWorld::TearDown();
     }
     // The running program's graphic-file layer; null without one.
     static TLayerGRF* GrfLayerOfProgram()
     {
         const ILayerGRFPtr grf = Map->GetLayers() ? Map->GetLayers()->GetGrf() : nullptr;
         return dynamic_cast<TLayerGRF*>(grf.get());
+    }
+    // Once the main window is up, the user attaches a file to the program's
+    // graphic-file layer through Attach and opens map window 0 over it
+    // (ShowWindow); FileReady is what Attach answered, WindowOpen whether
+    // the window opened. The window; null without it or without the layer.
+    static TMapWindow* AttachAndShow(const std::function<bool(TLayerGRF&)>& Attach, bool& FileReady,
+                                     bool& WindowOpen)
+    {
+        TLayerGRF* layer = GrfLayerOfProgram();
+        if (!layer)
+            return nullptr;
+        FileReady = Attach(*layer);
+        TMapWindow* window = ShowWindow();
+        WindowOpen = window != nullptr;
+        return window;
     }
     // Map window 0, opened by the user when the first start did not open
     // it, showing (900, 900) to (1100, 1100); null when it cannot open.
@@ -99,20 +122,6 @@ protected:
         }
         return window;
     }
-    // Runs the program with the password until its main window has closed.
-    int Run(TProgramRun& Run) { return Run.Run(QString::fromUtf8(FPassword)); }
-
-    karbo::test::TempDir Dir;
-    QStringList Messages;
-    TMessagePresenterScope Presenter{
-        [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
-            Messages << Msg;
-            return true;
-        }};
-    std::optional<TProgramStartScope> Start;
-
-private:
-    const char* FPassword;
 };
 
 } // namespace grfstartupworld
