@@ -133,6 +133,15 @@ private:
     bool FUsable = false;
 };
 
+// A pair whose rows in the area are expected to be at least this share of
+// the table's rows is read by a plain scan of the store, a smaller one
+// through the spatial index. Measured on a file of 250 000 short lines (all
+// columns of each row fetched): the spatial index costs as much as the scan
+// at about 5 % of the file's rows and up to four times as much above it
+// (at 1 %, a quarter of the scan); a walk along the order index, which looks
+// every row up on its own, costs more than either at every share.
+constexpr double ScanShare = 0.05;
+
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
 // The rows such a read holds at most; a spot more crowded than that is read
@@ -175,8 +184,11 @@ public:
         TidaAreaPass pass{{Kind, Level}, Thousandths(R.P1.X), Thousandths(R.P1.Y), Thousandths(R.P2.X),
                           Thousandths(R.P2.Y)};
         const bool meets = Meets(R, extent);
-        pass.Narrow = meets && GrfRectCoversLittle(R, extent);
-        pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());
+        // The statistics tell how many rows the area may hold; whichever way
+        // the store goes, the rows are the same.
+        const double expected = meets ? ExpectedRows(R, extent, count) : 0;
+        pass.Most = meets && count > 0 && expected >= ScanShare * std::max(1, FInfo.GetGlobalCount());
+        pass.Narrow = meets && !pass.Most;
         FPairs.push_back({Kind, Level, R, meets, pass});
     }
 
