@@ -133,14 +133,21 @@ private:
     bool FUsable = false;
 };
 
-// A pair whose rows in the area are expected to be at least this share of
-// the table's rows is read by a plain scan of the store, a smaller one
-// through the spatial index. Measured on a file of 250 000 short lines (all
-// columns of each row fetched): the spatial index costs as much as the scan
-// at about 5 % of the file's rows and up to four times as much above it
-// (at 1 %, a quarter of the scan); a walk along the order index, which looks
-// every row up on its own, costs more than either at every share.
-constexpr double ScanShare = 0.05;
+// What a drawing read of a pair costs each way, in microseconds per row,
+// measured on a file of 250 000 short lines with every column of a row
+// fetched. A plain scan passes every row of the file and fetches the pair's
+// rows in the area; the spatial index gives every row of the file in the
+// area as a candidate, whatever its pair, and looks the pair's rows up; a
+// walk along the order index passes every row of the pair and looks up those
+// in the area. For one pair holding the whole file the spatial index costs
+// as much as the scan at about 5 % of the extent, and the walk more than
+// either from a few hundred rows in the area.
+constexpr double ScanPerFileRow = 0.09;
+constexpr double ScanPerRow = 0.45;
+constexpr double SpatialPerCandidate = 1.6;
+constexpr double SpatialPerRow = 0.8;
+constexpr double WalkPerPairRow = 0.7;
+constexpr double WalkPerRow = 4.4;
 
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
@@ -162,6 +169,8 @@ public:
         uint16_t Level;
         TMapRectF R;
         bool Meets;
+        // The area covers little of the pair's extent.
+        bool Little;
         TidaAreaPass Pass;
     };
 
@@ -184,12 +193,24 @@ public:
         TidaAreaPass pass{{Kind, Level}, Thousandths(R.P1.X), Thousandths(R.P1.Y), Thousandths(R.P2.X),
                           Thousandths(R.P2.Y)};
         const bool meets = Meets(R, extent);
-        // The statistics tell how many rows the area may hold; whichever way
-        // the store goes, the rows are the same.
-        const double expected = meets ? ExpectedRows(R, extent, count) : 0;
-        pass.Most = meets && count > 0 && expected >= ScanShare * std::max(1, FInfo.GetGlobalCount());
-        pass.Narrow = meets && !pass.Most;
-        FPairs.push_back({Kind, Level, R, meets, pass});
+        const bool little = meets && GrfRectCoversLittle(R, extent);
+        if (FRequest.Order == aoStore && meets) {
+            // The statistics tell how many rows the area may hold, of the
+            // pair and of the whole file; the cheapest way is taken. The rows
+            // are the same whichever way the store goes.
+            const int32_t all = FInfo.GetGlobalCount();
+            const double rows = ExpectedRows(R, extent, count);
+            const double candidates = ExpectedRows(R, FInfo.GetGlobalRect(), all);
+            const double scan = ScanPerFileRow * all + ScanPerRow * rows;
+            const double spatial = SpatialPerCandidate * candidates + SpatialPerRow * rows;
+            const double walk = WalkPerPairRow * count + WalkPerRow * rows;
+            pass.Most = scan < spatial && scan < walk;
+            pass.Narrow = !pass.Most && spatial < walk;
+        } else {
+            pass.Narrow = little;
+            pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());
+        }
+        FPairs.push_back({Kind, Level, R, meets, little, pass});
     }
 
     // A small read over several pairs (an identification, a pick) takes all
@@ -202,7 +223,7 @@ public:
         double expected = 0;
         for (const TPair& p : FPairs)
             if (p.Meets) {
-                if (!p.Pass.Narrow)
+                if (!p.Little)
                     return false;
                 ++meeting;
                 expected += ExpectedRows(p.R, FInfo.GetObjRect(p.Kind, p.Level), FInfo.GetObjCount(p.Kind, p.Level));
@@ -218,9 +239,12 @@ public:
     {
         TidaAreaRead read = FRequest;
         read.Order = aoIndex;
+        // All of them through the spatial index.
         for (const TPair& p : FPairs)
-            if (p.Meets)
+            if (p.Meets) {
                 read.Passes.push_back(p.Pass);
+                read.Passes.back().Narrow = true;
+            }
         const auto close = qScopeGuard([&] { FTable.AreaReadClose(); });
         if (!FTable.AreaReadOpen(read)) {
             Result = lrError;

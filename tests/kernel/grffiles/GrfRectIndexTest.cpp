@@ -445,8 +445,9 @@ TEST_F(GrfRectRead, ReadsToDrawAPairThatHoldsMostOfTheFileByAScan)
 }
 
 // A view of the file filled with or without one crowded pair: the draw read
-// takes each pair by a plain scan or through the spatial index, by the
-// share of the file's rows the pair is expected to hold in the view.
+// takes each pair by a plain scan, through the spatial index or along the
+// order index, whichever the rows the pair and the file are expected to
+// hold in the view make cheapest.
 struct TDrawReadCase
 {
     const char* Name;
