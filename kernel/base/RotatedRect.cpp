@@ -150,8 +150,26 @@ TMapRectI UnionRectI(const TMapRectI& r1, const TMapRectI& r2)
 TMapRectF CoordsRect(const TDynCoordFArray& line, float angle)
 {
     TMapRectF r = MakeRectF(TMapCoordF(), angle);
-    for (const TMapCoordF& p : line)
-        r = ExtendRectByCoord(r, p);
+    if (!AngleIsNull(angle)) {
+        for (const TMapCoordF& p : line)
+            r = ExtendRectByCoord(r, p);
+        return r;
+    }
+    // Unturned, as nearly every rectangle asked for while drawing: the least
+    // and the greatest of the points that are not null, as extending the
+    // rectangle point by point gives them.
+    bool any = false;
+    for (const TMapCoordF& p : line) {
+        if (p.IsNull())
+            continue;
+        if (!any) {
+            r.P1 = r.P2 = p;
+            any = true;
+            continue;
+        }
+        r.P1 = {std::min(r.P1.Y, p.Y), std::min(r.P1.X, p.X)};
+        r.P2 = {std::max(r.P2.Y, p.Y), std::max(r.P2.X, p.X)};
+    }
     return r;
 }
 

@@ -344,21 +344,16 @@ bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
     if (!Closed && FBatchStrokes && Smooth() && Batchable()) {
         const QList<QPointF>& pts = ToPixelsF(Line);
         FLCFromF = true;
-        if (Joinable(pts)) {
-            if (!FStrokes.isEmpty() && FStrokesPen != FPenVersion)
-                FlushStrokes();
-            if (FStrokes.isEmpty()) {
-                FGraphics->setPen(FGPPen);
-                FGraphics->setBrush(Qt::NoBrush);
-                FStrokesPen = FPenVersion;
-            }
-            FStrokes.moveTo(pts[0]);
-            for (qsizetype i = 1; i < pts.size(); ++i)
-                FStrokes.lineTo(pts[i]);
-            if (FStrokes.elementCount() >= StrokesMost)
-                FlushStrokes();
-            return true;
+        // The painter keeps the pen of the run: it is set again only when
+        // the pen changed or something else used the painter in between.
+        if (!FStrokesRun || FStrokesPen != FPenVersion) {
+            FGraphics->setPen(FGPPen);
+            FGraphics->setBrush(Qt::NoBrush);
+            FStrokesPen = FPenVersion;
+            FStrokesRun = true;
         }
+        FGraphics->drawPolyline(pts.constData(), int(pts.size()));
+        return true;
     }
     QPainter* g = Gr();
     g->setPen(FGPPen);
@@ -383,19 +378,15 @@ bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
 void TMapCanvasGdi::SetBatchStrokes(bool Value)
 {
     FlushStrokes();
-    // Only a raster painter of the canvas's own joins strokes: a caller's
-    // painter may draw between the canvas's calls, and a printer or PDF
-    // keeps each object a figure of its own.
+    // Only a raster painter of the canvas's own keeps a run's pen: a
+    // caller's painter may be set up otherwise between the canvas's calls.
     FBatchStrokes = Value && FGraphics && FFreeGraphics && FGraphics->paintEngine() &&
                     FGraphics->paintEngine()->type() == QPaintEngine::Raster;
 }
 
 void TMapCanvasGdi::FlushStrokes() const
 {
-    if (FStrokes.isEmpty())
-        return;
-    FGraphics->drawPath(FStrokes);
-    FStrokes.clear();
+    FStrokesRun = false;
 }
 
 QPainter* TMapCanvasGdi::Gr() const
@@ -406,23 +397,10 @@ QPainter* TMapCanvasGdi::Gr() const
 
 bool TMapCanvasGdi::Batchable() const
 {
-    // A solid smoothed pen of at most one pixel is stroked line by line
-    // whether the lines come one by one or as the figures of one path, pixel
-    // for pixel the same (unsmoothed, the painter places the whole pixels of
-    // a polyline otherwise than those of a path); a wider pen fills the outline of the whole path at once,
-    // which would blend the crossings of two objects only once.
+    // A solid smoothed pen of at most one pixel, drawn as it is: the thin
+    // lines of a map.
     return FGPPen.style() == Qt::SolidLine && FGPPen.widthF() <= 1 && FGraphics->worldTransform().isIdentity() &&
            FGraphics->compositionMode() == QPainter::CompositionMode_SourceOver;
-}
-
-bool TMapCanvasGdi::Joinable(const QList<QPointF>& Pts)
-{
-    // A path drops a point that repeats the one before it, where a
-    // polyline keeps it: such lines are drawn alone.
-    for (qsizetype i = 1; i < Pts.size(); ++i)
-        if (Pts[i] == Pts[i - 1])
-            return false;
-    return true;
 }
 
 void TMapCanvasGdi::DrawLine(const TDynCoordFArray& Line)
@@ -627,7 +605,7 @@ void TMapCanvasGdi::DrawString(const TMapCoordF& Pos, float Rotation, float Prop
 void TMapCanvasGdi::DrawStringLine(const TMapCoordF& P, const QString& Text, float Rotation, float Proportion,
                                    float Skew)
 {
-    PaintStringLine(FGraphics, P, Text, Rotation, Proportion, Skew, nullptr);
+    PaintStringLine(Gr(), P, Text, Rotation, Proportion, Skew, nullptr);
 }
 
 void TMapCanvasGdi::PaintStringLine(QPainter* Painter, const TMapCoordF& P, const QString& Text, float Rotation,

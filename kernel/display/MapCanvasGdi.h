@@ -82,13 +82,13 @@ public:
     // The painter, with every stroke the canvas holds drawn.
     QPainter* Painter() const { return Gr(); }
 
-    // Consecutive thin solid smoothed polylines of one pen are kept and drawn as one
-    // path (when the pen, anything else drawn, the clip or the painter
-    // changes, at FlushStrokes and at the end): a map of many small lines
-    // then costs one painter call per style run instead of one per line. For
-    // a canvas over its own raster painter only; the picture is the same.
+    // Consecutive thin solid smoothed polylines of one pen are drawn as a
+    // run: the painter is set up for the run's pen once (again when the pen,
+    // anything else drawn, the clip or the painter changes, and after
+    // FlushStrokes), not for every line of a map of many small lines. For a
+    // canvas over its own raster painter only; the picture is the same.
     void SetBatchStrokes(bool Value);
-    // Draws the strokes held.
+    // Ends the run of strokes: the next one sets the painter up again.
     void FlushStrokes() const;
 
     // The image with the colour matrix and gamma of a picture drawing applied:
@@ -162,12 +162,11 @@ private:
         QImage Image;
     };
 
-    // The painter for any drawing but a joined stroke: the strokes held
-    // are drawn first, so that the picture keeps the order of the calls.
+    // The painter for any drawing but a stroke of the run: the run ends,
+    // as the caller may set the painter up otherwise.
     QPainter* Gr() const;
-    // The prepared pen strokes the same line by line as in one path.
+    // The prepared pen is one that a run of strokes keeps.
     bool Batchable() const;
-    static bool Joinable(const QList<QPointF>& Pts);
 
     // Fills the pixels of Area with Color, alpha included, within the clip.
     void FillPixels(const QRect& Area, uint32_t Color);
@@ -191,11 +190,11 @@ private:
     // FLC is yet to be rounded from FLCF (the last stroke went unrounded).
     mutable bool FLCFromF = false;
     QList<TClipEntry> FClip;
-    // The polylines joined and not yet drawn, and the pen they are drawn with.
+    // Whether strokes go in runs, whether the painter holds the pen of one
+    // now, and the version of that pen.
     bool FBatchStrokes = false;
-    mutable QPainterPath FStrokes;
+    mutable bool FStrokesRun = false;
     quint64 FPenVersion = 0;
     quint64 FStrokesPen = 0;
-    static constexpr int StrokesMost = 4096;
     TAdjustedCache FAdjusted;
 };

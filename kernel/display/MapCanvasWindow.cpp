@@ -177,7 +177,9 @@ void TMapCanvasWindow::DrawLine(const TDynCoordFArray& Line)
         return;
     if (Identifies()) {
         StrokeIdent(false);
-        DrawCapsOn(&FIdentGraphics, QColor::fromRgba(FInfoColor), Line);
+        // The colour is made only for a pen with caps: most lines have none.
+        if (HasCaps())
+            DrawCapsOn(&FIdentGraphics, QColor::fromRgba(FInfoColor), Line);
     }
     if (Snaps()) {
         if (FIntLine)

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <ctime>
+
 namespace {
 
 constexpr int64_t NanosPerSecond = 1000000000;
@@ -25,6 +27,16 @@ int64_t MonotonicNanos()
     return timer.nsecsElapsed() + 1;
 }
 
+// The monotonic clock to a tick of the system's timer (a few milliseconds),
+// read at a fraction of the cost of the exact one: enough to space the
+// display's updates, which are asked for with every object drawn.
+int64_t CoarseNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return int64_t(t.tv_sec) * NanosPerSecond + t.tv_nsec + 1;
+}
+
 QString Html(int Decimals, double Value)
 {
     return FloatToStrGrouped(Decimals, false, Value).replace(QLatin1Char(' '), QStringLiteral("&nbsp"));
@@ -32,7 +44,10 @@ QString Html(int Decimals, double Value)
 
 } // namespace
 
-TProcessControlMgr::TProcessControlMgr(TClock Clock) : FClock(Clock ? std::move(Clock) : TClock(&MonotonicNanos)) {}
+TProcessControlMgr::TProcessControlMgr(TClock Clock)
+    : FClock(Clock ? Clock : TClock(&MonotonicNanos)), FUpdateClock(Clock ? std::move(Clock) : TClock(&CoarseNanos))
+{
+}
 
 int32_t TProcessControlMgr::GetTotalCount()
 {
@@ -103,7 +118,7 @@ void TProcessControlMgr::Stop()
 
 void TProcessControlMgr::UpdateDisplay(bool Force)
 {
-    if (!Force && FUpdated && FClock() - FLastUpdate < UpdateInterval)
+    if (!Force && FUpdated && FUpdateClock() - FLastUpdate < UpdateInterval)
         return;
     if (FOnUpdate)
         FOnUpdate(FAbort);
@@ -112,7 +127,7 @@ void TProcessControlMgr::UpdateDisplay(bool Force)
     // The progress window's commands ("Přerušit") run here during a process.
     QCoreApplication::processEvents();
     // Counted from the end of this update, however long it took.
-    FLastUpdate = FClock();
+    FLastUpdate = FUpdateClock();
     FUpdated = true;
 }
 

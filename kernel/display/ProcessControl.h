@@ -65,6 +65,9 @@ private:
     void UpdateDisplay(bool Force);
 
     TClock FClock;
+    // The clock that spaces the display's updates: the machine's coarse
+    // one, or the clock given.
+    TClock FUpdateClock;
     QString FTitle;
     QList<TProcessLayerRec> FLayers;
     QString FLayerName;

@@ -133,6 +133,22 @@ private:
     bool FUsable = false;
 };
 
+// What a drawing read of a pair costs each way, in microseconds per row,
+// measured on a file of 250 000 short lines with every column of a row
+// fetched. A plain scan passes every row of the file and fetches the pair's
+// rows in the area; the spatial index gives every row of the file in the
+// area as a candidate, whatever its pair, and looks the pair's rows up; a
+// walk along the order index passes every row of the pair and looks up those
+// in the area. For one pair holding the whole file the spatial index costs
+// as much as the scan at about 5 % of the extent, and the walk more than
+// either from a few hundred rows in the area.
+constexpr double ScanPerFileRow = 0.09;
+constexpr double ScanPerRow = 0.45;
+constexpr double SpatialPerCandidate = 1.6;
+constexpr double SpatialPerRow = 0.8;
+constexpr double WalkPerPairRow = 0.7;
+constexpr double WalkPerRow = 4.4;
+
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
 // The rows such a read holds at most; a spot more crowded than that is read
@@ -153,6 +169,8 @@ public:
         uint16_t Level;
         TMapRectF R;
         bool Meets;
+        // The area covers little of the pair's extent.
+        bool Little;
         TidaAreaPass Pass;
     };
 
@@ -175,9 +193,24 @@ public:
         TidaAreaPass pass{{Kind, Level}, Thousandths(R.P1.X), Thousandths(R.P1.Y), Thousandths(R.P2.X),
                           Thousandths(R.P2.Y)};
         const bool meets = Meets(R, extent);
-        pass.Narrow = meets && GrfRectCoversLittle(R, extent);
-        pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());
-        FPairs.push_back({Kind, Level, R, meets, pass});
+        const bool little = meets && GrfRectCoversLittle(R, extent);
+        if (FRequest.Order == aoStore && meets) {
+            // The statistics tell how many rows the area may hold, of the
+            // pair and of the whole file; the cheapest way is taken. The rows
+            // are the same whichever way the store goes.
+            const int32_t all = FInfo.GetGlobalCount();
+            const double rows = ExpectedRows(R, extent, count);
+            const double candidates = ExpectedRows(R, FInfo.GetGlobalRect(), all);
+            const double scan = ScanPerFileRow * all + ScanPerRow * rows;
+            const double spatial = SpatialPerCandidate * candidates + SpatialPerRow * rows;
+            const double walk = WalkPerPairRow * count + WalkPerRow * rows;
+            pass.Most = scan < spatial && scan < walk;
+            pass.Narrow = !pass.Most && spatial < walk;
+        } else {
+            pass.Narrow = little;
+            pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());
+        }
+        FPairs.push_back({Kind, Level, R, meets, little, pass});
     }
 
     // A small read over several pairs (an identification, a pick) takes all
@@ -190,7 +223,7 @@ public:
         double expected = 0;
         for (const TPair& p : FPairs)
             if (p.Meets) {
-                if (!p.Pass.Narrow)
+                if (!p.Little)
                     return false;
                 ++meeting;
                 expected += ExpectedRows(p.R, FInfo.GetObjRect(p.Kind, p.Level), FInfo.GetObjCount(p.Kind, p.Level));
@@ -206,9 +239,12 @@ public:
     {
         TidaAreaRead read = FRequest;
         read.Order = aoIndex;
+        // All of them through the spatial index.
         for (const TPair& p : FPairs)
-            if (p.Meets)
+            if (p.Meets) {
                 read.Passes.push_back(p.Pass);
+                read.Passes.back().Narrow = true;
+            }
         const auto close = qScopeGuard([&] { FTable.AreaReadClose(); });
         if (!FTable.AreaReadOpen(read)) {
             Result = lrError;

@@ -39,9 +39,9 @@ struct TidaAreaPass
     // The area covers little of the group's records: candidates from the
     // spatial index cost less than a walk through the group.
     bool Narrow = false;
-    // The group holds most of the table's records: when the order is free,
-    // a plain scan of the store costs less than a walk along an index that
-    // looks every record up on its own.
+    // The group's records in the area are a large share of the table's:
+    // when the order is free, a plain scan of the store costs less than a
+    // walk along an index that looks every record up on its own.
     bool Most = false;
 };
 

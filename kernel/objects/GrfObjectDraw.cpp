@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -37,9 +38,30 @@ QString WindowTableName(TLayerType Layer, const QString& SharingName, const TIda
         Front = SharingName;
     else if (Layer == ltSap)
         Front = Table.DatabaseName;
-    if (Front.isEmpty() || Table.TableName.isEmpty())
-        return Front + Table.TableName;
+    // Every object drawn asks: the names are shared, not put together anew,
+    // where one of them is all there is.
+    if (Front.isEmpty())
+        return Table.TableName;
+    if (Table.TableName.isEmpty())
+        return Front;
     return Front + QLatin1Char('\\') + Table.TableName;
+}
+
+// The window interface of a canvas. A redraw asks for it with every object
+// on one canvas: the cast is made again only for another canvas, or another
+// kind of canvas made where a freed one stood.
+IMapCanvasWindow* WindowOf(IMapCanvas& MC)
+{
+    thread_local const IMapCanvas* canvas = nullptr;
+    thread_local const std::type_info* type = nullptr;
+    thread_local IMapCanvasWindow* window = nullptr;
+    const std::type_info& t = typeid(MC);
+    if (&MC != canvas || &t != type) {
+        canvas = &MC;
+        type = &t;
+        window = dynamic_cast<IMapCanvasWindow*>(&MC);
+    }
+    return window;
 }
 
 // An outline canvas over a copy of Projection with the body drawn on it.
@@ -134,7 +156,7 @@ void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
         if (!Highlight || !Highlight->GetUse())
             Mode = dmNormal;
     }
-    IMapCanvasWindow* Window = FDefinition == gdObject ? dynamic_cast<IMapCanvasWindow*>(&MC) : nullptr;
+    IMapCanvasWindow* Window = FDefinition == gdObject ? WindowOf(MC) : nullptr;
     bool Bracket = false;
     if (Window && (Mode == dmNormal || Mode == dmErase)) {
         const QString TableName = WindowTableName(GetLayerType(), GetSharingName(), GetTable());
@@ -395,7 +417,16 @@ void TGrfObject::HighlightBrush(IMCBrush& Brush, TDrawMode Mode)
 
 TMapRectF TGrfObject::DrawClipRect(const IMapCanvas& MC)
 {
-    return ScaleRectF(MC.Projection()->BoundingRect(), 2);
+    // Asked for every object drawn, over a view that changes seldom: the
+    // rectangle is worked out again only for another view.
+    thread_local TMapRectF view, clip = ScaleRectF(view, 2);
+    const TMapRectF bounds = MC.Projection()->BoundingRect();
+    if (bounds.P1.Y != view.P1.Y || bounds.P1.X != view.P1.X || bounds.P2.Y != view.P2.Y ||
+        bounds.P2.X != view.P2.X || bounds.Angle != view.Angle) {
+        view = bounds;
+        clip = ScaleRectF(view, 2);
+    }
+    return clip;
 }
 
 QString TGrfObject::CoordText(const TMapCoordF& Coord) const

@@ -1,6 +1,6 @@
-// A canvas that joins thin strokes into one path paints the picture that a
-// canvas drawing every line at once paints, pixel for pixel, whatever comes
-// between the lines; and the view's bounding rectangle follows every change
+// A canvas that draws thin strokes in runs of one pen paints the picture
+// that a canvas drawing every line on its own paints, pixel for pixel,
+// whatever comes between the lines; and the view's bounding rectangle follows every change
 // of the view.
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapProjection.h"

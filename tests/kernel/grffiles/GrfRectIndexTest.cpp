@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <ostream>
+#include <tuple>
 
 namespace grfrectindextest {
 
@@ -440,6 +443,127 @@ TEST_F(GrfRectRead, ReadsToDrawAPairThatHoldsMostOfTheFileByAScan)
     ExpectDrawRead(file, TMapRectF{TMapCoordF(10, 20), TMapCoordF(90, 70)}, "most of the extent");
     ExpectDrawRead(file, TMapRectF{TMapCoordF(40, 40), TMapCoordF(45, 48)}, "small view");
 }
+
+// A view of the file filled with or without one crowded pair: the draw read
+// takes each pair by a plain scan, through the spatial index or along the
+// order index, whichever the rows the pair and the file are expected to
+// hold in the view make cheapest.
+struct TDrawReadCase
+{
+    const char* Name;
+    bool Crowded;
+    TMapRectF View;
+};
+
+void PrintTo(const TDrawReadCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class GrfDrawRead : public GrfRectRead, public testing::WithParamInterface<TDrawReadCase>
+{
+protected:
+    using TIdt = std::tuple<int, int, int32_t>;
+
+    // Adds a point of level 1 around (Y, X) through the file's own writes,
+    // which number it.
+    void AddPoint(const IGrfFilePtr& File, double Y, double X)
+    {
+        const std::shared_ptr<TTestPoint> point = Point(1, 0, 0, Y, X, 1);
+        ASSERT_TRUE(File->ObjectAdd(point, false));
+        const auto stored = [](double V) { return qint64(std::llround(V * 1000)); };
+        Placed.push_back({1, 1, point->GetIdt().Number, stored(Y - 1), stored(X - 1), stored(Y + 1), stored(X + 1)});
+    }
+    // Both reads to draw (rows, and records straight from the store's rows)
+    // give the rows that meet the view, pair after pair in level order; each
+    // record is the row's own.
+    void ExpectViewRead(const IGrfFilePtr& File, const TMapRectF& R, const char* Name)
+    {
+        SCOPED_TRACE(Name);
+        const TGrfKinds kinds{1, 2, 3};
+        const QList<uint16_t> levels{1, 2, 3};
+        const TMapSpread spread{1, 0, 1.5};
+        std::map<TIdt, TPlaced> placed;
+        std::vector<TIdt> expected;
+        for (const TPlaced& p : Placed) {
+            placed[{p.Kind, p.Level, p.Number}] = p;
+            if (p.Kind != 0 && PlacedMeets(p, R, spread))
+                expected.emplace_back(p.Kind, p.Level, p.Number);
+        }
+        const auto pairOf = [&](const TIdt& I) {
+            return int(levels.indexOf(uint16_t(std::get<1>(I)))) * 3 + int(kinds.indexOf(uint8_t(std::get<0>(I))));
+        };
+        const auto inPairOrder = [&](const std::vector<TIdt>& Got) {
+            for (size_t i = 1; i < Got.size(); ++i)
+                if (pairOf(Got[i - 1]) > pairOf(Got[i]))
+                    return false;
+            return true;
+        };
+        std::sort(expected.begin(), expected.end());
+        ASSERT_FALSE(expected.empty());
+
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
+        std::vector<TIdt> rows;
+        ASSERT_EQ(File->ReadRecordsRectToDraw(kinds, levels, roLevel, R, QString(), spread, [&](void* Row) {
+            const TGrfIdt idt = TGrfFile::RowToRec(*table, Row).Idt;
+            rows.emplace_back(idt.Kind, idt.Level, idt.Number);
+        }),
+                  lrOK);
+        EXPECT_TRUE(inPairOrder(rows));
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, expected);
+
+        std::vector<TIdt> recs;
+        ASSERT_EQ(File->ReadFileRecsRectToDraw(kinds, levels, roLevel, R, QString(), spread,
+                                               [&](const TGrfFileRec& Rec) {
+                                                   const TIdt idt{Rec.Idt.Kind, Rec.Idt.Level, Rec.Idt.Number};
+                                                   const TPlaced& p = placed[idt];
+                                                   EXPECT_EQ(qint64(Rec.Rect.P1.Y), p.Y1);
+                                                   EXPECT_EQ(qint64(Rec.Rect.P1.X), p.X1);
+                                                   EXPECT_EQ(qint64(Rec.Rect.P2.Y), p.Y2);
+                                                   EXPECT_EQ(qint64(Rec.Rect.P2.X), p.X2);
+                                                   recs.push_back(idt);
+                                               }),
+                  lrOK);
+        EXPECT_TRUE(inPairOrder(recs));
+        std::sort(recs.begin(), recs.end());
+        EXPECT_EQ(recs, expected);
+    }
+};
+
+TEST_P(GrfDrawRead, TheReadToDrawGivesTheRowsOfTheIndexReadAndSeesTheNextWrite)
+{
+    const TDrawReadCase& c = GetParam();
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 3000, c.Crowded);
+    IGrfFilePtr second = OpenFile();
+    ASSERT_TRUE(second);
+    ExpectViewRead(file, c.View, "as filled");
+
+    // A point added inside the view, one far outside it, and a row of the
+    // view deleted, all through the file's writes.
+    AddPoint(file, (c.View.P1.Y + c.View.P2.Y) / 2, (c.View.P1.X + c.View.P2.X) / 2);
+    AddPoint(file, 900, 900);
+    const TMapSpread spread{1, 0, 1.5};
+    const auto gone = std::find_if(Placed.begin(), Placed.end(), [&](const TPlaced& p) {
+        return p.Kind == 2 && p.Level == 1 && PlacedMeets(p, c.View, spread);
+    });
+    ASSERT_NE(gone, Placed.end());
+    ASSERT_TRUE(file->ObjectDelete(TGrfIdt::Make(gone->Kind, gone->Level, 0, gone->Number)));
+    gone->Kind = 0;
+    ExpectViewRead(file, c.View, "after the writes");
+    ExpectViewRead(second, c.View, "after the writes, another reader");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, GrfDrawRead,
+    testing::Values(TDrawReadCase{"WholeSpread", false, TMapRectF{TMapCoordF(-10, -10), TMapCoordF(200, 200)}},
+                    TDrawReadCase{"WholeCrowded", true, TMapRectF{TMapCoordF(-10, -10), TMapCoordF(200, 200)}},
+                    TDrawReadCase{"TenthCrowded", true, TMapRectF{TMapCoordF(30, 30), TMapCoordF(62, 62)}},
+                    TDrawReadCase{"QuarterSpread", false, TMapRectF{TMapCoordF(25, 25), TMapCoordF(75, 75)}},
+                    TDrawReadCase{"StreetCrowded", true, TMapRectF{TMapCoordF(40, 40), TMapCoordF(45, 48)}}),
+    [](const testing::TestParamInfo<TDrawReadCase>& Info) { return Info.param.Name; });
 
 } // namespace
 
