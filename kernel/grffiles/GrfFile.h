@@ -399,7 +399,8 @@ private:
     // Loads an object of the row's kind; null (reported) when it does not load.
     IMapObjectPtr LoadRow(IidaDataSource& Source, const void* Row);
     bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);
-    // The reads by area of both orders (GrfFileRect.cpp).
+    // The reads by area of both orders (GrfFileRect.cpp); Shared, for an
+    // identification, reads the pairs through one search where it can.
     TReadResult ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                            const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                            const QString& Filter, const TMapSpread& Spread, TidaTableReadingDirection Direction,
