@@ -930,6 +930,18 @@ TPixelSpans QuadPixelSpans(const std::array<QPoint, 4>& Corners, const QSize& Si
     return spans;
 }
 
+// Whether a pixel of Line from First to Last is not wholly transparent.
+// The row is folded whole with one or, which the compiler makes into wide
+// steps, instead of a test and a branch for every pixel: a hit test over a
+// large rectangle mostly reads clear rows.
+bool AnyOpaque(const QRgb* Line, int First, int Last)
+{
+    QRgb any = 0;
+    for (int x = First; x <= Last; ++x)
+        any |= Line[x];
+    return qAlpha(any) != 0;
+}
+
 } // namespace
 
 bool TMapCanvasGdi::TestIdent(const TMapRectF& Rect)
@@ -953,12 +965,13 @@ bool TMapCanvasGdi::TestIdent(const TMapRectF& Rect)
     bool found = false;
     for (qsizetype row = 0; row < spans.Columns.size() && !found; ++row) {
         const int y = spans.Top + int(row);
-        const QRgb* line = direct ? reinterpret_cast<const QRgb*>(FAssocBmp->constScanLine(y)) : nullptr;
-        for (int x = spans.Columns[row].first; x <= spans.Columns[row].second; ++x)
-            if (qAlpha(direct ? line[x] : FAssocBmp->pixel(x, y)) != 0) {
-                found = true;
-                break;
-            }
+        const auto [first, last] = spans.Columns[row];
+        if (direct) {
+            found = AnyOpaque(reinterpret_cast<const QRgb*>(FAssocBmp->constScanLine(y)), first, last);
+            continue;
+        }
+        for (int x = first; x <= last && !found; ++x)
+            found = qAlpha(FAssocBmp->pixel(x, y)) != 0;
     }
     // Only what a later test of the rectangle reads needs clearing; clearing
     // the whole image for every hit costs the most of an identification

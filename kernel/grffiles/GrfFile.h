@@ -113,6 +113,14 @@ public:
                                                TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                                const QString& Filter, const TMapSpread& Spread,
                                                const TGrfFileRecProc& RecProc) = 0;
+    // The rows ReadRecordsRect gives, in its order, as records for an
+    // identification: the pairs meeting Rect are read through one search of
+    // the store shared by them and each pair's rows handed on in its turn,
+    // where a read of each pair would search the store again for every pair.
+    virtual TReadResult ReadIdentRecsRect(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                          TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
+                                          const TMapSpread& Spread, TidaTableReadingDirection Direction,
+                                          const TGrfFileRecProc& RecProc) = 0;
     // The same forward, as graphic objects; rows of other kinds are skipped.
     virtual TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption,
                                         const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
@@ -288,6 +296,9 @@ public:
     TReadResult ReadFileRecsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
                                        TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
                                        const TMapSpread& Spread, const TGrfFileRecProc& RecProc) override;
+    TReadResult ReadIdentRecsRect(const TGrfKinds& Kinds, const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder,
+                                  const TMapRectF& Rect, const QString& Filter, const TMapSpread& Spread,
+                                  TidaTableReadingDirection Direction, const TGrfFileRecProc& RecProc) override;
     TReadResult ReadObjectsRect(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                 const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                 const QString& Filter, const TMapSpread& Spread,
@@ -388,12 +399,13 @@ private:
     // Loads an object of the row's kind; null (reported) when it does not load.
     IMapObjectPtr LoadRow(IidaDataSource& Source, const void* Row);
     bool DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, const QString& Filter);
-    // The reads by area of both orders (GrfFileRect.cpp).
+    // The reads by area of both orders (GrfFileRect.cpp); Shared, for an
+    // identification, reads the pairs through one search where it can.
     TReadResult ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                            const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                            const QString& Filter, const TMapSpread& Spread, TidaTableReadingDirection Direction,
                            TidaAreaOrder Order, const TRecReadProc& ReadProc,
-                           const TGrfFileRecProc* RecProc = nullptr);
+                           const TGrfFileRecProc* RecProc = nullptr, bool Shared = false);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.

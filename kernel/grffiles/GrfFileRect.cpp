@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -149,6 +150,10 @@ constexpr double SpatialPerRow = 0.8;
 constexpr double WalkPerPairRow = 0.7;
 constexpr double WalkPerRow = 4.4;
 
+// The rows an identification holds at most to read all its pairs through
+// one search; a wider one reads pair by pair.
+constexpr size_t SharedRows = 250000;
+
 // Reads expected to stay this small take all their pairs in one statement.
 constexpr double FewRows = 200;
 // The rows such a read holds at most; a spot more crowded than that is read
@@ -277,6 +282,111 @@ public:
                 }
             if (Result == lrOK && !Step())
                 Result = lrAbort;
+        }
+        return true;
+    }
+
+    // The meeting pairs through one read of the store's own rows, each held
+    // until its pair's turn: the one search of the spatial index serves all
+    // of them, where a read of each pair would search it again and pass over
+    // the other pairs' entries there. The store gives the rows in its
+    // cheapest order; each pair's are then put in the order of the index
+    // Rect (the rectangle's lower Y, then the record key, in Direction), as
+    // a read of the pair alone gives them, without the store sorting the
+    // rows whole. False, nothing handed on, where the store cannot give its
+    // stored columns, or where the pairs' statistics expect more than Most
+    // rows or more than Most come (the reads pair by pair take over then,
+    // holding nothing).
+    bool ReadShared(TReadResult& Result, size_t Most)
+    {
+        TidaAreaRead read = FRequest;
+        read.Order = aoStore;
+        double expected = 0;
+        for (const TPair& p : FPairs)
+            if (p.Meets) {
+                read.Passes.push_back(p.Pass);
+                expected += ExpectedRows(p.R, FInfo.GetObjRect(p.Kind, p.Level), FInfo.GetObjCount(p.Kind, p.Level));
+            }
+        if (read.Passes.empty() || expected > double(Most))
+            return false;
+        TidaNexusTable* stored = StoredSource();
+        if (!stored)
+            return false;
+        const auto close = qScopeGuard([&] { FTable.AreaReadClose(); });
+        if (!FTable.AreaReadOpen(read)) {
+            Result = lrError;
+            return true;
+        }
+        struct THeld
+        {
+            TGrfFileRec Rec;
+            QByteArray Bytes;
+            qint64 Rid = 0;
+            bool HasData = false;
+        };
+        std::vector<THeld> held;
+        bool shortRow = false, over = false;
+        const auto take = [&](const TnxStoredRow& Row) {
+            if (held.size() >= Most) {
+                over = true;
+                return;
+            }
+            THeld& h = held.emplace_back();
+            h.Rid = Row.Rid();
+            if (!FStored->Make(Row, h.Rec, h.Bytes, h.HasData))
+                shortRow = true;
+        };
+        for (;;) {
+            int count = 0;
+            if (!stored->RecordsReadStored(ReadBlock, FRequest.Direction, take, count)) {
+                if (!ReadFailed(FTable))
+                    break;
+                WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),
+                                {QStringLiteral("TGrfFile"), FTable.GetLastErrorText(), FTableName});
+                Result = lrError;
+                return true;
+            }
+            if (shortRow) {
+                WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (short row) [%s]"),
+                                {QStringLiteral("TGrfFile"), FTableName});
+                Result = lrError;
+                return true;
+            }
+            if (over)
+                return false;
+            if (count <= 0)
+                break;
+        }
+        // The rows of each pair, in the index's order.
+        std::unordered_map<uint32_t, std::vector<uint32_t>> rowsOf;
+        const auto key = [](uint8_t Kind, uint16_t Level) { return uint32_t(Kind) << 16 | Level; };
+        for (size_t k = 0; k < held.size(); ++k)
+            rowsOf[key(held[k].Rec.Idt.Kind, held[k].Rec.Idt.Level)].push_back(uint32_t(k));
+        const bool forward = FRequest.Direction == rdForward;
+        for (auto& [pair, rows] : rowsOf)
+            std::sort(rows.begin(), rows.end(), [&](uint32_t a, uint32_t b) {
+                const THeld& x = held[forward ? a : b];
+                const THeld& y = held[forward ? b : a];
+                return x.Rec.Rect.P1.Y != y.Rec.Rect.P1.Y ? x.Rec.Rect.P1.Y < y.Rec.Rect.P1.Y : x.Rid < y.Rid;
+            });
+        Result = lrOK;
+        for (const TPair& p : FPairs) {
+            if (p.Meets)
+                if (const auto it = rowsOf.find(key(p.Kind, p.Level)); it != rowsOf.end())
+                    for (const uint32_t k : it->second) {
+                        THeld& h = held[k];
+                        h.Rec.Data = h.HasData ? NewMemoryIStream(h.Bytes) : nullptr;
+                        (*FRecProc)(h.Rec);
+                        h.Rec.Data = nullptr;
+                        if (!Step()) {
+                            Result = lrAbort;
+                            return true;
+                        }
+                    }
+            if (!Step()) {
+                Result = lrAbort;
+                return true;
+            }
         }
         return true;
     }
@@ -471,11 +581,20 @@ TReadResult TGrfFile::ReadFileRecsRectToDraw(const TGrfKinds& Kinds, const QList
                       TRecReadProc(), &RecProc);
 }
 
+TReadResult TGrfFile::ReadIdentRecsRect(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
+                                        TGrfReadingOrder ReadingOrder, const TMapRectF& Rect, const QString& Filter,
+                                        const TMapSpread& Spread, TidaTableReadingDirection Direction,
+                                        const TGrfFileRecProc& RecProc)
+{
+    return ReadByArea(pmNone, QString(), Kinds, Levels, ReadingOrder, Rect, Filter, Spread, Direction, aoIndex,
+                      TRecReadProc(), &RecProc, true);
+}
+
 TReadResult TGrfFile::ReadByArea(TProgressMode Progress, const QString& ProgressCaption, const TGrfKinds& Kinds,
                                  const QList<uint16_t>& Levels, TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                  const QString& Filter, const TMapSpread& Spread,
                                  TidaTableReadingDirection Direction, TidaAreaOrder Order,
-                                 const TRecReadProc& ReadProc, const TGrfFileRecProc* RecProc)
+                                 const TRecReadProc& ReadProc, const TGrfFileRecProc* RecProc, bool Shared)
 {
     const IGrfSystemInfoPtr info = GetSystemInfo();
     if (!info)
@@ -502,6 +621,8 @@ TReadResult TGrfFile::ReadByArea(TProgressMode Progress, const QString& Progress
                 reader.AddPair(kind, level, InflateRectF(Rect, spread, spread));
             }
         TReadResult r = lrOK;
+        if (Shared && Progress == pmNone && RecProc && reader.ReadShared(r, SharedRows))
+            return r;
         if (Progress == pmNone && reader.FewAcrossPairs() && reader.ReadTogether(r))
             return r;
         return reader.ReadByPairs(Progress, ReadingOrder);

@@ -61,6 +61,70 @@ bool LinesWellInside(const TLines& Lines, const TMapCoordF& Low, const TMapCoord
     return true;
 }
 
+// The rings of at most this many points are tried as simple figures.
+constexpr qsizetype kSimpleRingMost = 16;
+
+// Twice the signed size of the triangle A, B, C: positive when C lies left
+// of A-B, zero on its line.
+double Turn(const TMapCoordF& A, const TMapCoordF& B, const TMapCoordF& C)
+{
+    return (B.X - A.X) * (C.Y - A.Y) - (B.Y - A.Y) * (C.X - A.X);
+}
+
+// Whether the segments A-B and C-D have any point in common, ends included.
+bool SegmentsMeet(const TMapCoordF& A, const TMapCoordF& B, const TMapCoordF& C, const TMapCoordF& D)
+{
+    const double d1 = Turn(C, D, A), d2 = Turn(C, D, B), d3 = Turn(A, B, C), d4 = Turn(A, B, D);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    const auto on = [](const TMapCoordF& P, const TMapCoordF& Q, const TMapCoordF& R) {
+        return std::min(P.X, Q.X) <= R.X && R.X <= std::max(P.X, Q.X) && std::min(P.Y, Q.Y) <= R.Y &&
+               R.Y <= std::max(P.Y, Q.Y);
+    };
+    return (d1 == 0 && on(C, D, A)) || (d2 == 0 && on(C, D, B)) || (d3 == 0 && on(A, B, C)) ||
+           (d4 == 0 && on(A, B, D));
+}
+
+// The size of a ring of a few points that neither crosses nor touches
+// itself, taken on its points rounded as the sweep rounds them: then its
+// outline's signed sum is the size the sweep finds. -1 for any other ring
+// (the sweep decides then).
+double SimpleRingSize(const TDynCoordFArray& Ring)
+{
+    TDynCoordFArray p;
+    p.reserve(Ring.size());
+    for (const TMapCoordF& c : Ring)
+        p.append(RoundCoord(c));
+    // The closing point repeats the first.
+    if (p.size() > 1 && p.first() == p.last())
+        p.removeLast();
+    const qsizetype n = p.size();
+    if (n < 3 || n > kSimpleRingMost)
+        return -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const TMapCoordF &a = p[i], &b = p[(i + 1) % n];
+        if (a == b)
+            return -1;
+        // An edge turning straight back along the one before it.
+        const TMapCoordF& before = p[(i + n - 1) % n];
+        if (Turn(before, a, b) == 0 && (a.X - before.X) * (b.X - a.X) + (a.Y - before.Y) * (b.Y - a.Y) <= 0)
+            return -1;
+        // Edges that are not neighbours meet nowhere.
+        for (qsizetype j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            if (SegmentsMeet(a, b, p[j], p[(j + 1) % n]))
+                return -1;
+        }
+    }
+    double twice = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const TMapCoordF &a = p[i], &b = p[(i + 1) % n];
+        twice += (a.X - b.X) * (a.Y + b.Y);
+    }
+    return std::abs(twice) / 2;
+}
+
 } // namespace
 
 bool SurelyInRect(IGrfObject& GrfObj, const TMapRectF& Rect)
@@ -83,10 +147,17 @@ bool SurelyInRect(IGrfObject& GrfObj, const TMapRectF& Rect)
         const double length = line->LineLength();
         return length > kNothing && longest > 2 * kNothing * length;
     }
-    if (auto* area = dynamic_cast<tObjArea*>(&GrfObj))
+    if (auto* area = dynamic_cast<tObjArea*>(&GrfObj)) {
         // The outline's size still needs its one sweep (rings that cancel
-        // each other have none), but the intersection and its size do not.
-        return LinesWellInside(area->GetElements(), low, high, longest) && area->AreaSize() >= kSureArea;
+        // each other have none), but the intersection and its size do not;
+        // a single simple ring well above the size shows it without one.
+        const TLines& rings = area->GetElements();
+        if (!LinesWellInside(rings, low, high, longest))
+            return false;
+        if (rings.size() == 1 && SimpleRingSize(rings.first()) >= 2 * kSureArea)
+            return true;
+        return area->AreaSize() >= kSureArea;
+    }
     return false;
 }
 

@@ -164,6 +164,9 @@ TReadResult TLayerGRF::ReadFile(TGrfExecutive& Executive, ILayerGrfCfg& Cfg, int
         Sequence == stDraw && Direction == rdForward
             ? reader->ReadFileRecsRectToDraw(kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter, spread,
                                              [&Executive](const TGrfFileRec& Rec) { Executive.RecExecute(Rec); })
+        : Sequence == stIdent
+            ? reader->ReadIdentRecsRect(kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter, spread, Direction,
+                                        [&Executive](const TGrfFileRec& Rec) { Executive.RecExecute(Rec); })
             : reader->ReadRecordsRect(pmNone, QString(), kinds, levels, FileCfg->GetReadingOrder(), ReadRect, filter,
                                       spread, Direction, Executive.RowReader(*source));
     if (result == lrError)

@@ -28,6 +28,7 @@
 #include <QMap>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 
 namespace grftest {
@@ -233,6 +234,35 @@ inline bool PlacedMeets(const TPlacedRow& P, const TMapRectF& R, const TMapSprea
     const auto stored = [](double V) { return qint64(std::nearbyint(V * 1000)); };
     return P.Y2 >= stored(R.P1.Y - s) && P.Y1 <= stored(R.P2.Y + s) && P.X2 >= stored(R.P1.X - s) &&
            P.X1 <= stored(R.P2.X + s);
+}
+
+// Every field of a record as text, the object's bytes in hex.
+inline std::string RecText(const TGrfFileRec& R)
+{
+    QByteArray data = "null";
+    if (R.Data) {
+        R.Data->Seek(0, IStream::STREAM_SEEK_SET);
+        data = IdaStreamContent(R.Data).toHex();
+    }
+    return QStringLiteral("%1/%2/%3/%4 [%5 %6 %7 %8] %9 %10 %11 %12 %13 v%14 %15 %16 %17")
+        .arg(R.Idt.Kind)
+        .arg(R.Idt.Level)
+        .arg(R.Idt.Specif)
+        .arg(R.Idt.Number)
+        .arg(uint32_t(R.Rect.P1.Y))
+        .arg(uint32_t(R.Rect.P1.X))
+        .arg(uint32_t(R.Rect.P2.Y))
+        .arg(uint32_t(R.Rect.P2.X))
+        .arg(R.History.CreationTime, 0, 'g', 17)
+        .arg(R.History.CreationUser)
+        .arg(R.History.UpdateTime, 0, 'g', 17)
+        .arg(R.History.UpdateUser)
+        .arg(R.ExpireTime, 0, 'g', 17)
+        .arg(R.Version.ToWord())
+        .arg(R.Store1)
+        .arg(R.Store2)
+        .arg(QString::fromLatin1(data))
+        .toStdString();
 }
 
 class GrfFixture : public testing::Test

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace surelyinrecttest {
@@ -140,6 +141,70 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"TextOnCorner", [] { return Text(100, 100); }, false, true},
         TCase{"TextOutside", [] { return Text(70, 130); }, false, false},
         TCase{"GroupInside", [] { return Group(Line({TMapCoordF(10, 10), TMapCoordF(50, 60)})); }, false, true}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
+// Areas wholly inside the search rectangle: the quick answer is the one
+// the size of the whole outline gives, however the rings run.
+struct TRingCase
+{
+    const char* Name;
+    TLines Rings;
+};
+void PrintTo(const TRingCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class QuickAreaHit : public ::testing::TestWithParam<TRingCase>
+{
+};
+
+TEST_P(QuickAreaHit, QuickAnswerIsTheOneOfTheOutlinesSize)
+{
+    const IGrfObjectPtr obj = Area(GetParam().Rings);
+    auto* area = dynamic_cast<tObjArea*>(obj.get());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(SurelyInRect(*obj, Search), area->AreaSize() >= 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rings, QuickAreaHit,
+    ::testing::Values(
+        TRingCase{"Square", {Square(10, 10, 20)}},
+        TRingCase{"SquareOpen", {{TMapCoordF(10, 10), TMapCoordF(10, 30), TMapCoordF(30, 30), TMapCoordF(30, 10)}}},
+        TRingCase{"Triangle", {{TMapCoordF(10, 10), TMapCoordF(40, 20), TMapCoordF(15, 50), TMapCoordF(10, 10)}}},
+        TRingCase{"JustAboveTheSize", {Square(40, 40, 0.11)}},
+        TRingCase{"JustBelowTheSize", {Square(40, 40, 0.09)}},
+        TRingCase{"TwiceTheSize", {Square(40, 40, 0.15)}},
+        // Crossing itself: the lobes turn opposite ways.
+        TRingCase{"BowTie", {{TMapCoordF(10, 10), TMapCoordF(30, 30), TMapCoordF(30, 10), TMapCoordF(10, 30),
+                              TMapCoordF(10, 10)}}},
+        TRingCase{"BowTieLopsided", {{TMapCoordF(10, 10), TMapCoordF(60, 60), TMapCoordF(60, 10),
+                                      TMapCoordF(10, 10.2), TMapCoordF(10, 10)}}},
+        // Round the same square twice.
+        TRingCase{"TwiceAround", {{TMapCoordF(10, 10), TMapCoordF(10, 30), TMapCoordF(30, 30), TMapCoordF(30, 10),
+                                   TMapCoordF(10, 10), TMapCoordF(10, 30), TMapCoordF(30, 30), TMapCoordF(30, 10),
+                                   TMapCoordF(10, 10)}}},
+        // Out along a line and back again: no size at all.
+        TRingCase{"SpikeOnly", {{TMapCoordF(10, 10), TMapCoordF(50, 50), TMapCoordF(10, 10)}}},
+        TRingCase{"SquareWithSpike", {{TMapCoordF(10, 10), TMapCoordF(10, 30), TMapCoordF(30, 30),
+                                       TMapCoordF(60, 60), TMapCoordF(30, 30), TMapCoordF(30, 10),
+                                       TMapCoordF(10, 10)}}},
+        // Two squares touching at a corner, as one ring.
+        TRingCase{"TouchingCorner", {{TMapCoordF(10, 10), TMapCoordF(10, 20), TMapCoordF(20, 20),
+                                      TMapCoordF(30, 20), TMapCoordF(30, 30), TMapCoordF(20, 30),
+                                      TMapCoordF(20, 20), TMapCoordF(20, 10), TMapCoordF(10, 10)}}},
+        TRingCase{"RepeatedPoint", {{TMapCoordF(10, 10), TMapCoordF(10, 30), TMapCoordF(10, 30),
+                                     TMapCoordF(30, 30), TMapCoordF(30, 10), TMapCoordF(10, 10)}}},
+        TRingCase{"WithHole", {Square(10, 10, 50), Square(20, 20, 10)}},
+        TRingCase{"HoleFillingIt", {Square(10, 10, 20), Square(10, 10, 20)}},
+        TRingCase{"ManyPoints",
+                  {[] {
+                      TDynCoordFArray ring;
+                      for (int i = 0; i < 40; ++i)
+                          ring.append(TMapCoordF(50 + 20 * std::sin(i * M_PI / 20), 50 + 20 * std::cos(i * M_PI / 20)));
+                      ring.append(ring.first());
+                      return ring;
+                  }()}},
+        TRingCase{"ThinSliver", {{TMapCoordF(10, 10), TMapCoordF(10, 90), TMapCoordF(10.0002, 50),
+                                  TMapCoordF(10, 10)}}}),
     [](const auto& I) { return std::string(I.param.Name); });
 
 } // namespace
