@@ -176,7 +176,7 @@ void tObjArea::LoadDescription(IStream& Data)
     const uint8_t version = FVersion.IsNull() ? 0 : R.U8();
     if (version > AreaDescriptionVersion)
         throw EObjectReadError(QStringLiteral("neznámá verze popisu tvaru (%1)").arg(version));
-    FDescription = ReadElementList(R, version == 0);
+    ReadElements(R, version == 0);
 }
 
 void tObjArea::SaveDescription(const IXmlNodePtr& ObjNode)

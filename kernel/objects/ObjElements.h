@@ -7,6 +7,7 @@
 #include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjSectionIO.h"
 
 template <typename Base, typename Intf>
 class TObjElements : public Base, public virtual Intf
@@ -15,6 +16,11 @@ public:
     void ClearDescription() override
     {
         Base::ClearDescription();
+        // The elements are kept aside for their storage: an object loaded
+        // again and again (a redraw loads every row into one object) decodes
+        // the next description into it instead of allocating anew.
+        if (FSpareElements.isEmpty())
+            FDescription.swap(FSpareElements);
         FDescription.clear();
     }
 
@@ -143,9 +149,28 @@ protected:
                         {this->ClassName(), ElmInd});
     }
 
+    // The stored element list as the description. Into an empty description
+    // (a cleared object, as every record load starts) it is decoded in the
+    // storage kept aside, and a failed read leaves it empty; a description
+    // that holds elements is replaced only by a list read whole.
+    void ReadElements(TSectionReader& R, bool SkipBytePerElement)
+    {
+        if (FDescription.isEmpty()) {
+            ReadElementList(R, SkipBytePerElement, FDescription, FSpareElements);
+            return;
+        }
+        TLines read, none;
+        ReadElementList(R, SkipBytePerElement, read, none);
+        FDescription = std::move(read);
+    }
+
     TLines FDescription;
 
 private:
+    // The elements of the description cleared last, whose point storage the
+    // next read takes; empty once read.
+    TLines FSpareElements;
+
     TDynCoordFArray Checked(const char* Operation, int ElmInd) const
     {
         if (!ElementOk(ElmInd)) {

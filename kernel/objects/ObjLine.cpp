@@ -224,7 +224,7 @@ void TObjLine::LoadDescription(IStream& Data)
     const uint8_t version = FVersion.IsNull() ? 0 : R.U8();
     if (version > LineDescriptionVersion)
         throw EObjectReadError(QStringLiteral("neznámá verze popisu tvaru (%1)").arg(version));
-    FDescription = ReadElementList(R, version == 0);
+    ReadElements(R, version == 0);
     if (version < 2)
         return;
     FTrafficDirection = TTrafficDirection(R.Enum(tdBackward, tdTwoWay, "TrafficDirection"));

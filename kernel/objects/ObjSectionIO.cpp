@@ -146,20 +146,32 @@ constexpr int64_t MinElementSize = 2;
 constexpr int64_t PointSize = 8;
 } // namespace
 
-TLines ReadElementList(TSectionReader& R, bool SkipBytePerElement)
+void ReadElementList(TSectionReader& R, bool SkipBytePerElement, TLines& Into, TLines& Spare)
 {
-    TLines elements;
-    const int n = R.Count(R.U16(), MinElementSize + (SkipBytePerElement ? 1 : 0));
-    elements.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        if (SkipBytePerElement)
-            R.Skip(1);
-        const int m = R.Count(R.U16(), PointSize);
-        TDynCoordFArray e;
-        R.Coords(m, e);
-        elements.append(e);
+    Into.clear();
+    try {
+        const int n = R.Count(R.U16(), MinElementSize + (SkipBytePerElement ? 1 : 0));
+        Into.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (SkipBytePerElement)
+                R.Skip(1);
+            const int m = R.Count(R.U16(), PointSize);
+            TDynCoordFArray e;
+            if (i < Spare.size()) {
+                // Cleared in place, its capacity stays (a list shared with
+                // a copy made elsewhere is detached instead, the copy kept).
+                e.swap(Spare[i]);
+                e.clear();
+            }
+            R.Coords(m, e);
+            Into.append(std::move(e));
+        }
+    } catch (...) {
+        Into.clear();
+        Spare.clear();
+        throw;
     }
-    return elements;
+    Spare.clear();
 }
 
 void CheckStorableElements(const TLines& Lines, const QString& ClassName)

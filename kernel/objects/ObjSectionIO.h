@@ -75,8 +75,12 @@ void WriteOwnAttribs(TStreamWriter& W, const TOwnAttribs& Attribs);
 
 // The stored list: a 16-bit element count, per element (after one skipped
 // byte in the oldest form) a 16-bit point count and the points. Counts are
-// checked against the bytes left.
-TLines ReadElementList(TSectionReader& R, bool SkipBytePerElement);
+// checked against the bytes left. The list replaces Into; the point storage
+// of Spare's elements is taken for the new elements before anything else is
+// allocated (an object loaded again and again, as in a redraw, decodes into
+// the storage of the object before), and Spare is left empty. A failed read
+// leaves Into empty.
+void ReadElementList(TSectionReader& R, bool SkipBytePerElement, TLines& Into, TLines& Spare);
 // More than 65,535 elements or points in one element raise EObjectWriteError
 // naming the class, before anything is written.
 void CheckStorableElements(const TLines& Lines, const QString& ClassName);
