@@ -647,10 +647,13 @@ TEST_P(ListTable, TheTypedTextSetsTheRuleAndJoinsTheList)
         Start<TLineDouble>(omEditLine, 2);
     else
         Start<TAreaDouble>(omEditArea, 3);
+    // Called through std::invoke: GCC's alignment check, built without
+    // optimisation, takes the member function's address for the fixture when
+    // the call stands in a range-for.
     for (const QString& t : c.Before)
-        (Bar->*c.Accept)(t);
+        std::invoke(c.Accept, *Bar, t);
     Log.clear();
-    EXPECT_EQ((Bar->*c.Accept)(QString::fromUtf8(c.Text)), c.Accepted);
+    EXPECT_EQ(std::invoke(c.Accept, *Bar, QString::fromUtf8(c.Text)), c.Accepted);
     EXPECT_EQ(Log, *c.Call ? QStringList{QString::fromUtf8(c.Call)} : QStringList());
     EXPECT_EQ(Items(Bar->*c.Edit), c.List);
 }
