@@ -38,6 +38,17 @@
 
 namespace {
 
+// The group's members at the selected places, for a transformation of them.
+std::shared_ptr<TMapObjects> SelectedMembers(IObjGroup& Group, const std::vector<int>& Select)
+{
+    auto objects = std::make_shared<TMapObjects>();
+    const TGrfObjects members = Group.GetObjects();
+    for (int pos : Select)
+        if (pos >= 0 && pos < int(members.size()) && members[pos])
+            objects->Add(members[pos]);
+    return objects;
+}
+
 constexpr double Epsilon = 0.0001;
 constexpr uint8_t GroupKind = 8;
 
@@ -822,11 +833,7 @@ void TOmEditGroup::Transformation()
     const auto group = GroupObject();
     if (!group || FSelect.empty())
         return;
-    auto objects = std::make_shared<TMapObjects>();
-    const TGrfObjects members = group->GetObjects();
-    for (int pos : FSelect)
-        if (pos >= 0 && pos < int(members.size()) && members[pos])
-            objects->Add(members[pos]);
+    const auto objects = SelectedMembers(*group, FSelect);
     if (StartTran(dbaTran, false, objects, &TOmEditGroup::TransformationDone))
         FEditation = true;
 }
@@ -851,11 +858,7 @@ void TOmEditGroup::Duplicate()
     const auto group = GroupObject();
     if (!group || FSelect.empty())
         return;
-    auto objects = std::make_shared<TMapObjects>();
-    const TGrfObjects members = group->GetObjects();
-    for (int pos : FSelect)
-        if (pos >= 0 && pos < int(members.size()) && members[pos])
-            objects->Add(members[pos]);
+    const auto objects = SelectedMembers(*group, FSelect);
     // The originals stay painted: they stay where they are.
     StartTran(dbaDuplicate, true, objects, &TOmEditGroup::DuplicateDone);
 }
