@@ -6,6 +6,7 @@
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/PictureCodec.h"
 #include "kernel/display/CanvasGeometry.h"
+#include "kernel/display/StrokeWorker.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -179,6 +180,7 @@ TMapCanvasGdi::~TMapCanvasGdi()
 {
     if (FGraphics)
         FlushStrokes();
+    FStrokeWorker.reset();
     if (FFreeGraphics && FGraphics) {
         FGraphics->end();
         delete FGraphics;
@@ -188,6 +190,7 @@ TMapCanvasGdi::~TMapCanvasGdi()
 void TMapCanvasGdi::Attach(QPainter* Painter, bool Owned)
 {
     FlushStrokes();
+    FStrokeWorker.reset();
     FGraphics = Painter;
     FFreeGraphics = Owned;
     FGraphics->setRenderHint(QPainter::Antialiasing, false);
@@ -341,9 +344,15 @@ bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
     if (Line.size() < 2)
         return false;
     PreparePen();
-    if (!Closed && FBatchStrokes && Smooth() && Batchable()) {
+    if (!Closed && FBatchStrokes && Batchable() && PainterTakesRuns()) {
         const QList<QPointF>& pts = ToPixelsF(Line);
         FLCFromF = true;
+        if (FDeferStrokes) {
+            if (!FStrokeWorker || !FStrokeWorker->Serves(*FGraphics))
+                FStrokeWorker = std::make_unique<TStrokeWorker>(*FGraphics, FStrokeRunSize);
+            FStrokeWorker->Add(pts.constData(), int(pts.size()), FGPPen, FPenVersion);
+            return true;
+        }
         // The painter keeps the pen of the run: it is set again only when
         // the pen changed or something else used the painter in between.
         if (!FStrokesRun || FStrokesPen != FPenVersion) {
@@ -382,11 +391,36 @@ void TMapCanvasGdi::SetBatchStrokes(bool Value)
     // caller's painter may be set up otherwise between the canvas's calls.
     FBatchStrokes = Value && FGraphics && FFreeGraphics && FGraphics->paintEngine() &&
                     FGraphics->paintEngine()->type() == QPaintEngine::Raster;
+    // Only an image may be painted away from the user interface's thread.
+    FDeferStrokes = FBatchStrokes && FGraphics->device() && FGraphics->device()->devType() == QInternal::Image;
+}
+
+void TMapCanvasGdi::SetStrokeRunSize(int Value)
+{
+    FlushStrokes();
+    FStrokeWorker.reset();
+    FStrokeRunSize = std::max(Value, 1);
 }
 
 void TMapCanvasGdi::FlushStrokes() const
 {
+    if (FStrokeWorker)
+        FStrokeWorker->Drain();
     FStrokesRun = false;
+    FPainterRuns = -1;
+}
+
+int TMapCanvasGdi::StrokeRunsHanded() const
+{
+    return FStrokeWorker ? FStrokeWorker->RunsHanded() : 0;
+}
+
+bool TMapCanvasGdi::PainterTakesRuns() const
+{
+    if (FPainterRuns < 0)
+        FPainterRuns = FGraphics->testRenderHint(QPainter::Antialiasing) && FGraphics->worldTransform().isIdentity() &&
+                       FGraphics->compositionMode() == QPainter::CompositionMode_SourceOver;
+    return FPainterRuns > 0;
 }
 
 QPainter* TMapCanvasGdi::Gr() const
@@ -397,10 +431,8 @@ QPainter* TMapCanvasGdi::Gr() const
 
 bool TMapCanvasGdi::Batchable() const
 {
-    // A solid smoothed pen of at most one pixel, drawn as it is: the thin
-    // lines of a map.
-    return FGPPen.style() == Qt::SolidLine && FGPPen.widthF() <= 1 && FGraphics->worldTransform().isIdentity() &&
-           FGraphics->compositionMode() == QPainter::CompositionMode_SourceOver;
+    // A solid pen of at most one pixel: the thin lines of a map.
+    return FGPPen.style() == Qt::SolidLine && FGPPen.widthF() <= 1;
 }
 
 void TMapCanvasGdi::DrawLine(const TDynCoordFArray& Line)

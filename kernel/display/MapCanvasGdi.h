@@ -16,10 +16,12 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <memory>
 #include <utility>
 
 class QPaintDevice;
 class QPainter;
+class TStrokeWorker;
 
 class TMapCanvasGdi : public TMapCanvas
 {
@@ -86,10 +88,18 @@ public:
     // run: the painter is set up for the run's pen once (again when the pen,
     // anything else drawn, the clip or the painter changes, and after
     // FlushStrokes), not for every line of a map of many small lines. For a
-    // canvas over its own raster painter only; the picture is the same.
+    // canvas over its own raster painter only; the picture is the same. On
+    // an image, long runs are rasterised on a thread of their own while the
+    // caller goes on (TStrokeWorker); whatever else uses the painter or the
+    // image waits for them first.
     void SetBatchStrokes(bool Value);
-    // Ends the run of strokes: the next one sets the painter up again.
+    // How many strokes make a run that goes to the drawing thread.
+    void SetStrokeRunSize(int Value);
+    // Ends the run of strokes, every held stroke drawn: the next one sets
+    // the painter up again.
     void FlushStrokes() const;
+    // Runs of strokes handed to the drawing thread so far.
+    int StrokeRunsHanded() const;
 
     // The image with the colour matrix and gamma of a picture drawing applied:
     // MonoColor $FFFFFFFF keeps the colours, any other tints a grey image.
@@ -167,6 +177,10 @@ private:
     QPainter* Gr() const;
     // The prepared pen is one that a run of strokes keeps.
     bool Batchable() const;
+    // The painter draws runs of strokes as it is set up now: smoothed, in
+    // the plain composition and without a transformation. Read from the
+    // painter only while no stroke is out on the drawing thread.
+    bool PainterTakesRuns() const;
 
     // Fills the pixels of Area with Color, alpha included, within the clip.
     void FillPixels(const QRect& Area, uint32_t Color);
@@ -193,6 +207,12 @@ private:
     // Whether strokes go in runs, whether the painter holds the pen of one
     // now, and the version of that pen.
     bool FBatchStrokes = false;
+    // Runs go to the drawing thread (a painter over an image).
+    bool FDeferStrokes = false;
+    int FStrokeRunSize = 2048;
+    mutable std::unique_ptr<TStrokeWorker> FStrokeWorker;
+    // PainterTakesRuns as last read from the painter; -1 unread.
+    mutable int FPainterRuns = -1;
     mutable bool FStrokesRun = false;
     quint64 FPenVersion = 0;
     quint64 FStrokesPen = 0;

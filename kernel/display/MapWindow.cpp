@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -316,6 +317,8 @@ void TMapWindow::DrawMapOnce()
         SetupCanvas(*canvas, true);
         canvas->SetBatchStrokes(true);
         canvas->Clear();
+        FDrawingCanvas = canvas.get();
+        const auto drawn = qScopeGuard([this] { FDrawingCanvas = nullptr; });
         if (paint && FPr->Assigned())
             paint->DrawMap(FWinID, *canvas);
         if (pc)
@@ -510,6 +513,8 @@ void TMapWindow::paintEvent(QPaintEvent*)
         QPainter p(this);
         const IPaintMgrPtr paint = Paint();
         const QRectF target(0, 0, width(), height());
+        if (FDrawingCanvas)
+            FDrawingCanvas->FlushStrokes();
         const QImage& shown = !FPreview.isNull() ? FPreview
                               : !FCacheBmp.isNull() ? FCacheBmp
                               : !FSelectBmp.isNull() ? FSelectBmp

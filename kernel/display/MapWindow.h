@@ -32,6 +32,7 @@
 #include <vector>
 
 class IMapCanvas;
+class TMapCanvasGdi;
 class IXORCanvas;
 class QSettings;
 
@@ -255,6 +256,9 @@ private:
     IMapProjectionPtr FPr;
     QImage FMapBmp;
     QImage FIdentBmp;
+    // The canvas drawing FMapBmp during a redraw: its strokes still out on
+    // the drawing thread are drawn before the window shows the picture.
+    TMapCanvasGdi* FDrawingCanvas = nullptr;
     QImage FSelectBmp;
     QImage FCacheBmp;
     std::vector<TMapViewRec> FMemory;

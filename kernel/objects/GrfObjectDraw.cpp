@@ -159,7 +159,7 @@ void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
     IMapCanvasWindow* Window = FDefinition == gdObject ? WindowOf(MC) : nullptr;
     bool Bracket = false;
     if (Window && (Mode == dmNormal || Mode == dmErase)) {
-        const QString TableName = WindowTableName(GetLayerType(), GetSharingName(), GetTable());
+        const QString TableName = WindowTableName(FLayerType, FSharingName, FTable);
         if (Mode == dmNormal)
             Window->ObjectBegin(GetLayerType(), TableName, GetIdt(), GetOrigin());
         else
@@ -384,9 +384,10 @@ TMapSize TGrfObject::ObjSize(const IMapCanvas&, const TGrfDrawCfg& Cfg, TObjSize
 
 IHighLightedCfgPtr TGrfObject::HighlightCfg(TDrawMode Mode)
 {
-    const IPaintMgrPtr Paint = Map ? Map->GetPaint() : nullptr;
-    if (!Paint)
+    // Every object drawn asks, mostly in a mode without a highlight.
+    if (!IsHighlightMode(Mode) || !Map || !Map->GetPaint())
         return nullptr;
+    IPaintMgr* Paint = Map->GetPaint().get();
     switch (Mode) {
     case dmIdent:
         return Paint->DisplayIdent();

@@ -69,14 +69,19 @@ void AssignPlainPen(IMCPen& Pen, TMCDashStyle Dash, const TMapSize& Width, uint3
 void TObjLine::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
 {
     try {
-        TLines Lines = FDescription;
+        // Only the part near the view reaches the canvas; a line wholly
+        // inside is drawn as it is, without a copy of its description (a
+        // redraw draws every line of the view).
+        TLines Clipped;
+        const TLines* Drawn = &FDescription;
         if (MC.PaintsPixels() && (FDefinition == gdObject || FDefinition == gdGroup || FDefinition == gdLineDef)) {
-            // Only the part near the view reaches the canvas; a line wholly
-            // inside is drawn as it is.
             const TMapRectF Clip = DrawClipRect(MC);
-            if (!RectInRect(Rect(0), Clip))
-                Lines = ClipLinesToRect(FDescription, Clip);
+            if (!RectInRect(Rect(0), Clip)) {
+                Clipped = ClipLinesToRect(FDescription, Clip);
+                Drawn = &Clipped;
+            }
         }
+        const TLines& Lines = *Drawn;
         if (Lines.isEmpty())
             return;
         TLineDisplay Disp = FDisplay;

@@ -24,6 +24,9 @@ struct TStrokesCase
     TRenderQuality Quality;
     // Lines of half-pixel steps (to the nearest pixel when not smoothed).
     bool Fine;
+    // Strokes per run handed to the drawing thread; 0 leaves the canvas's
+    // own size, which this scene never fills.
+    int RunSize = 0;
 };
 
 void PrintTo(const TStrokesCase& C, std::ostream* Os)
@@ -95,7 +98,14 @@ TEST_P(StrokesJoined, ThePictureIsTheSameAsLineByLine)
     {
         const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&joined);
         canvas->SetBatchStrokes(true);
+        if (GetParam().RunSize > 0)
+            canvas->SetStrokeRunSize(GetParam().RunSize);
         DrawScene(*canvas, GetParam());
+        // Smoothed runs of the small size go to the thread, many times.
+        if (GetParam().RunSize > 0 && GetParam().Quality == rqBest)
+            EXPECT_GT(canvas->StrokeRunsHanded(), 50);
+        else
+            EXPECT_EQ(canvas->StrokeRunsHanded(), 0);
     }
     int painted = 0, differing = 0;
     for (int y = 0; y < Side; ++y)
@@ -111,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrokesJoined,
                          ::testing::Values(TStrokesCase{"Smooth", rqBest, true},
                                            TStrokesCase{"SmoothWholePixels", rqBest, false},
                                            TStrokesCase{"Plain", rqStandard, true},
-                                           TStrokesCase{"PlainWholePixels", rqStandard, false}),
+                                           TStrokesCase{"PlainWholePixels", rqStandard, false},
+                                           TStrokesCase{"SmoothOnTheDrawingThread", rqBest, true, 7},
+                                           TStrokesCase{"SmoothOneByOneOnTheThread", rqBest, true, 1},
+                                           TStrokesCase{"PlainWithASmallRunSize", rqStandard, true, 7}),
                          [](const ::testing::TestParamInfo<TStrokesCase>& Info) { return Info.param.Name; });
 
 TEST(HeldStrokes, HeldStrokesAreDrawnWhenFlushedAndWhenTheCanvasEnds)
@@ -128,6 +141,34 @@ TEST(HeldStrokes, HeldStrokesAreDrawnWhenFlushedAndWhenTheCanvasEnds)
         canvas->DrawLine(TDynCoordFArray{TMapCoordF(5, 5), TMapCoordF(-5, 5)});
     }
     EXPECT_EQ(image.pixel(10, 14), 0xFF000000u);
+}
+
+TEST(HeldStrokes, StrokesOnTheDrawingThreadAreInThePictureBeforeItIsReadOrDrawnOver)
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0xFFFFFFFF);
+    const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&image);
+    canvas->Projection()->SetProjection(0.0254, TMapCoordF{0, 0}, 1, 0);
+    canvas->SetQuality(rqBest);
+    canvas->SetBatchStrokes(true);
+    canvas->SetStrokeRunSize(2);
+    for (int k = 0; k < 5; ++k)
+        canvas->DrawLine(TDynCoordFArray{TMapCoordF(8, -8.5 + 4 * k), TMapCoordF(-8, -8.5 + 4 * k)});
+    EXPECT_EQ(canvas->StrokeRunsHanded(), 2);
+    // The hit test reads the picture: every line is in it, the fifth too,
+    // which was never handed to the thread.
+    EXPECT_TRUE(canvas->TestIdent(TMapRectF{TMapCoordF(-1, 6.5), TMapCoordF(1, 8.5), 0}));
+    // Drawing over the lines waits for them: the fill stays on top.
+    canvas->DrawLine(TDynCoordFArray{TMapCoordF(8, -4.5), TMapCoordF(-8, -4.5)});
+    canvas->DrawLine(TDynCoordFArray{TMapCoordF(8, -0.5), TMapCoordF(-8, -0.5)});
+    canvas->Brush()->SetFgColor(0xFFFFFFFF);
+    canvas->FillPolygons(TLines{{TMapCoordF(-10, -10), TMapCoordF(10, -10), TMapCoordF(10, 1), TMapCoordF(-10, 1),
+                                 TMapCoordF(-10, -10)}});
+    canvas->FlushStrokes();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(image.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+        }
 }
 
 TEST(HeldStrokes, ACanvasOverACallersPainterDrawsEveryLineAtOnce)

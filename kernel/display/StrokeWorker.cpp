@@ -1,0 +1,104 @@
+#include "kernel/display/StrokeWorker.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+void TStrokeWorker::TRun::Clear()
+{
+    Points.clear();
+    Counts.clear();
+    Pens.clear();
+}
+
+TStrokeWorker::TStrokeWorker(QPainter& Painter, int RunSize) : FPainter(Painter), FRunSize(std::max(RunSize, 1)) {}
+
+TStrokeWorker::~TStrokeWorker()
+{
+    Drain();
+    if (FThread.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+    }
+}
+
+void TStrokeWorker::Add(const QPointF* Points, int Count, const QPen& Pen, quint64 PenVersion)
+{
+    if (Count <= 0)
+        return;
+    // Every run starts with its pen, so that a run drawn on its own needs
+    // nothing of the one before.
+    if (FFilling.Counts.empty() || PenVersion != FLastPen)
+        FFilling.Pens.emplace_back(int(FFilling.Counts.size()), Pen);
+    FLastPen = PenVersion;
+    FFilling.Points.insert(FFilling.Points.end(), Points, Points + Count);
+    FFilling.Counts.push_back(Count);
+    if (int(FFilling.Counts.size()) >= FRunSize)
+        Hand();
+}
+
+void TStrokeWorker::Drain()
+{
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        WaitIdle(lock);
+    }
+    // What is gathered since goes after the thread's runs, on this thread.
+    if (!FFilling.Counts.empty()) {
+        Draw(FFilling);
+        FFilling.Clear();
+    }
+}
+
+void TStrokeWorker::Draw(const TRun& Run)
+{
+    FPainter.setBrush(Qt::NoBrush);
+    size_t pen = 0;
+    const QPointF* p = Run.Points.data();
+    for (size_t i = 0; i < Run.Counts.size(); ++i) {
+        if (pen < Run.Pens.size() && size_t(Run.Pens[pen].first) == i)
+            FPainter.setPen(Run.Pens[pen++].second);
+        FPainter.drawPolyline(p, Run.Counts[i]);
+        p += Run.Counts[i];
+    }
+}
+
+void TStrokeWorker::WaitIdle(std::unique_lock<std::mutex>& Lock)
+{
+    FChanged.wait(Lock, [this] { return !FBusy; });
+}
+
+void TStrokeWorker::Hand()
+{
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        WaitIdle(lock);
+        std::swap(FFilling, FDrawing);
+        FBusy = true;
+    }
+    FFilling.Clear();
+    ++FRunsHanded;
+    if (!FThread.joinable())
+        FThread = std::thread([this] { Loop(); });
+    FChanged.notify_all();
+}
+
+void TStrokeWorker::Loop()
+{
+    std::unique_lock<std::mutex> lock(FMutex);
+    for (;;) {
+        FChanged.wait(lock, [this] { return FBusy || FStop; });
+        if (!FBusy)
+            return;
+        lock.unlock();
+        Draw(FDrawing);
+        lock.lock();
+        FBusy = false;
+        FChanged.notify_all();
+    }
+}

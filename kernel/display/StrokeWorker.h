@@ -1,0 +1,71 @@
+#pragma once
+// TStrokeWorker: draws long runs of thin polylines onto a raster painter on a
+// thread of its own, so that a map of many small lines is read, loaded and
+// laid out on the caller's thread while the lines before are rasterised.
+//
+// Polylines are drawn exactly as the caller would draw them one by one with
+// their pens, in the order added. They are gathered; a run reaching RunSize
+// polylines is handed to the thread, while the caller gathers the next. Drain
+// hands on nothing short: what it finds gathered it draws itself, after the
+// thread has finished, so that a caller who alternates lines with other
+// drawing never waits for a thread to wake. Between Drain and the next Add
+// the painter is the caller's alone; while runs are out, the caller must
+// neither use the painter nor read or change its device.
+#include <QPen>
+#include <QPointF>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QPainter;
+
+class TStrokeWorker
+{
+public:
+    TStrokeWorker(QPainter& Painter, int RunSize);
+    // Drains, then ends the thread.
+    ~TStrokeWorker();
+    TStrokeWorker(const TStrokeWorker&) = delete;
+    TStrokeWorker& operator=(const TStrokeWorker&) = delete;
+
+    // One polyline of Count points with Pen; PenVersion tells pens apart
+    // (the same version is the same pen).
+    void Add(const QPointF* Points, int Count, const QPen& Pen, quint64 PenVersion);
+    // Every polyline added is drawn when it returns.
+    void Drain();
+    // Whether it draws with Painter.
+    bool Serves(const QPainter& Painter) const { return &FPainter == &Painter; }
+    // Polylines gathered and not drawn, and runs handed to the thread so far.
+    int Gathered() const { return int(FFilling.Counts.size()); }
+    int RunsHanded() const { return FRunsHanded; }
+
+private:
+    struct TRun
+    {
+        std::vector<QPointF> Points;
+        std::vector<int> Counts;
+        // The pen from the polyline of that index on.
+        std::vector<std::pair<int, QPen>> Pens;
+        void Clear();
+    };
+
+    // Draws Run with the painter, on whichever thread calls it.
+    void Draw(const TRun& Run);
+    // Waits until the thread holds no run.
+    void WaitIdle(std::unique_lock<std::mutex>& Lock);
+    void Hand();
+    void Loop();
+
+    QPainter& FPainter;
+    int FRunSize;
+    TRun FFilling;
+    TRun FDrawing;
+    quint64 FLastPen = 0;
+    int FRunsHanded = 0;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FBusy = false;
+    bool FStop = false;
+    std::thread FThread;
+};
