@@ -341,6 +341,7 @@ void TMapCanvasGdi::FillPixels(const QRect& Area, uint32_t Color)
 
 bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
 {
+    FLastStrokeHeld = false;
     if (Line.size() < 2)
         return false;
     PreparePen();
@@ -351,6 +352,7 @@ bool TMapCanvasGdi::StrokePixels(const TDynCoordFArray& Line, bool Closed)
             if (!FStrokeWorker || !FStrokeWorker->Serves(*FGraphics))
                 FStrokeWorker = std::make_unique<TStrokeWorker>(*FGraphics, FStrokeRunSize);
             FStrokeWorker->Add(pts.constData(), int(pts.size()), FGPPen, FPenVersion);
+            FLastStrokeHeld = true;
             return true;
         }
         // The painter keeps the pen of the run: it is set again only when
@@ -408,6 +410,12 @@ void TMapCanvasGdi::FlushStrokes() const
         FStrokeWorker->Drain();
     FStrokesRun = false;
     FPainterRuns = -1;
+    FLastStrokeHeld = false;
+}
+
+bool TMapCanvasGdi::DeferHairline(QImage& Image, uint32_t Color)
+{
+    return FLastStrokeHeld && FStrokeWorker && FStrokeWorker->AddHairline(Image, Color);
 }
 
 int TMapCanvasGdi::StrokeRunsHanded() const

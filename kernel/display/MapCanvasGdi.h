@@ -145,6 +145,10 @@ protected:
     void SetAssocBmp(QImage* Bitmap) { FAssocBmp = Bitmap; }
     // The Qt pen of the last stroke and the pixels of the last polyline.
     const QPen& PreparedPen() const { return FGPPen; }
+    // The last stroke, when it is held for the drawing thread, goes as a
+    // hairline in Color onto Image there too (HairlinePolyline at whole
+    // pixels); false, nothing held, when it is not.
+    bool DeferHairline(QImage& Image, uint32_t Color);
     const QList<QPoint>& LastPixels() const;
     // The line caps of Line drawn with Painter in Color.
     void DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line);
@@ -211,6 +215,8 @@ private:
     bool FDeferStrokes = false;
     int FStrokeRunSize = 2048;
     mutable std::unique_ptr<TStrokeWorker> FStrokeWorker;
+    // The last stroke is held for the drawing thread.
+    mutable bool FLastStrokeHeld = false;
     // PainterTakesRuns as last read from the painter; -1 unread.
     mutable int FPainterRuns = -1;
     mutable bool FStrokesRun = false;

@@ -37,6 +37,8 @@ TMapCanvasWindow::TMapCanvasWindow(const TTargetID& TargetId, QImage* Bmp, QImag
 
 TMapCanvasWindow::~TMapCanvasWindow()
 {
+    // Hairlines held for the drawing thread go into the picture first.
+    FlushStrokes();
     if (FIdentGraphics.isActive())
         FIdentGraphics.end();
 }
@@ -155,11 +157,16 @@ void TMapCanvasWindow::StrokeIdent(bool Closed)
     // cost more than its pixels.
     if (!Closed && (FInfoColor >> 24) == 0xFF && HairlineOpen(pixels.constData(), int(pixels.size())) &&
         HairlineServes(*FIdent, FIdentGraphics, PreparedPen())) {
+        // With the stroke on the drawing thread, there.
+        if (DeferHairline(*FIdent, FInfoColor))
+            return;
+        FlushStrokes();
         HairlinePolyline(*FIdent, pixels.constData(), int(pixels.size()), FInfoColor);
         return;
     }
     QPen pen = PreparedPen();
     pen.setColor(QColor::fromRgba(FInfoColor));
+    IdentPainter();
     FIdentGraphics.setPen(pen);
     // Asked for every object: the painter keeps a brush that is none already.
     if (FIdentGraphics.brush().style() != Qt::NoBrush)
@@ -179,7 +186,7 @@ void TMapCanvasWindow::DrawLine(const TDynCoordFArray& Line)
         StrokeIdent(false);
         // The colour is made only for a pen with caps: most lines have none.
         if (HasCaps())
-            DrawCapsOn(&FIdentGraphics, QColor::fromRgba(FInfoColor), Line);
+            DrawCapsOn(&IdentPainter(), QColor::fromRgba(FInfoColor), Line);
     }
     if (Snaps()) {
         if (FIntLine)
@@ -216,7 +223,7 @@ void TMapCanvasWindow::FillPolygons(const TLines& Lines)
     if (!FBegin)
         return;
     if (Identifies()) {
-        QPainter* own = SwapGraphics(&FIdentGraphics);
+        QPainter* own = SwapGraphics(&IdentPainter());
         FillJoined(Lines, FInfoColor);
         SwapGraphics(own);
     }
@@ -234,7 +241,7 @@ void TMapCanvasWindow::DrawStringLine(const TMapCoordF& P, const QString& Text, 
     TMapCanvasGdi::DrawStringLine(P, Text, Rotation, Proportion, Skew);
     if (Identifies()) {
         const QColor color = QColor::fromRgba(FInfoColor);
-        PaintStringLine(&FIdentGraphics, P, Text, Rotation, Proportion, Skew, &color);
+        PaintStringLine(&IdentPainter(), P, Text, Rotation, Proportion, Skew, &color);
     }
 }
 
@@ -255,6 +262,7 @@ void TMapCanvasWindow::DrawImagePoints(const QImage& Image, const QPointF& P1, c
         return;
     if (Identifies()) {
         const QPointF corners[4] = {P1, P2, P2 + P3 - P1, P3};
+        IdentPainter();
         FIdentGraphics.setPen(Qt::NoPen);
         FIdentGraphics.setBrush(QColor::fromRgba(FInfoColor));
         FIdentGraphics.drawPolygon(corners, 4);

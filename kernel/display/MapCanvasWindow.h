@@ -93,6 +93,13 @@ private:
     bool Identifies() const { return FBegin && FInfoColor != clNoColor; }
     // Repeats the last stroke on the identification picture.
     void StrokeIdent(bool Closed);
+    // The painter of the identification picture, once the hairlines held
+    // for the drawing thread are in it.
+    QPainter& IdentPainter()
+    {
+        FlushStrokes();
+        return FIdentGraphics;
+    }
     // Outlines and vertex marks of the current object are kept.
     bool Snaps() const;
     void AddOutline(const TDynCoordIArray& Line, bool Closed);

@@ -631,6 +631,9 @@ TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Laye
     TSnapInfo result;
     if (!FPr->Assigned() || FIdentBmp.isNull())
         return result;
+    // A pointer moved while the map is drawn reads what is drawn so far.
+    if (FDrawingCanvas)
+        FDrawingCanvas->FlushStrokes();
     const TPointF pf = FPr->TransformR2WF(Coord);
     const QPoint d = Offsets();
     const int x = int(std::lround(pf.X)) - d.x(), y = int(std::lround(pf.Y)) - d.y();

@@ -1,5 +1,7 @@
 #include "kernel/display/StrokeWorker.h"
 
+#include "kernel/display/HairlineStroke.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -10,6 +12,7 @@ void TStrokeWorker::TRun::Clear()
     Points.clear();
     Counts.clear();
     Pens.clear();
+    Hairlines.clear();
 }
 
 TStrokeWorker::TStrokeWorker(QPainter& Painter, int RunSize) : FPainter(Painter), FRunSize(std::max(RunSize, 1)) {}
@@ -31,6 +34,10 @@ void TStrokeWorker::Add(const QPointF* Points, int Count, const QPen& Pen, quint
 {
     if (Count <= 0)
         return;
+    // A full run is handed on before the next polyline, not after the last,
+    // so that a hairline can still join the polyline added last.
+    if (int(FFilling.Counts.size()) >= FRunSize)
+        Hand();
     // Every run starts with its pen, so that a run drawn on its own needs
     // nothing of the one before.
     if (FFilling.Counts.empty() || PenVersion != FLastPen)
@@ -38,8 +45,15 @@ void TStrokeWorker::Add(const QPointF* Points, int Count, const QPen& Pen, quint
     FLastPen = PenVersion;
     FFilling.Points.insert(FFilling.Points.end(), Points, Points + Count);
     FFilling.Counts.push_back(Count);
-    if (int(FFilling.Counts.size()) >= FRunSize)
-        Hand();
+}
+
+bool TStrokeWorker::AddHairline(QImage& Image, uint32_t Color)
+{
+    if (FFilling.Counts.empty())
+        return false;
+    FHairlineImage = &Image;
+    FFilling.Hairlines.emplace_back(int(FFilling.Counts.size()) - 1, Color);
+    return true;
 }
 
 void TStrokeWorker::Drain()
@@ -59,12 +73,26 @@ void TStrokeWorker::Draw(const TRun& Run)
 {
     FPainter.setBrush(Qt::NoBrush);
     size_t pen = 0;
-    const QPointF* p = Run.Points.data();
+    std::vector<size_t> starts;
+    if (!Run.Hairlines.empty())
+        starts.reserve(Run.Counts.size());
+    size_t at = 0;
     for (size_t i = 0; i < Run.Counts.size(); ++i) {
         if (pen < Run.Pens.size() && size_t(Run.Pens[pen].first) == i)
             FPainter.setPen(Run.Pens[pen++].second);
-        FPainter.drawPolyline(p, Run.Counts[i]);
-        p += Run.Counts[i];
+        FPainter.drawPolyline(Run.Points.data() + at, Run.Counts[i]);
+        if (!Run.Hairlines.empty())
+            starts.push_back(at);
+        at += size_t(Run.Counts[i]);
+    }
+    // The hairlines go onto their own image, which nothing above touched.
+    std::vector<QPoint> pixels;
+    for (const auto& [index, color] : Run.Hairlines) {
+        const QPointF* p = Run.Points.data() + starts[size_t(index)];
+        pixels.resize(size_t(Run.Counts[size_t(index)]));
+        for (size_t k = 0; k < pixels.size(); ++k)
+            pixels[k] = p[k].toPoint();
+        HairlinePolyline(*FHairlineImage, pixels.data(), int(pixels.size()), color);
     }
 }
 

@@ -4,13 +4,16 @@
 // laid out on the caller's thread while the lines before are rasterised.
 //
 // Polylines are drawn exactly as the caller would draw them one by one with
-// their pens, in the order added. They are gathered; a run reaching RunSize
+// their pens, in the order added; a polyline may also go as a hairline of one
+// colour, at whole pixels, onto a second image (the identification picture),
+// those hairlines too in the order added. They are gathered; a run reaching RunSize
 // polylines is handed to the thread, while the caller gathers the next. Drain
 // hands on nothing short: what it finds gathered it draws itself, after the
 // thread has finished, so that a caller who alternates lines with other
 // drawing never waits for a thread to wake. Between Drain and the next Add
 // the painter is the caller's alone; while runs are out, the caller must
 // neither use the painter nor read or change its device.
+#include <QImage>
 #include <QPen>
 #include <QPointF>
 #include <condition_variable>
@@ -32,6 +35,11 @@ public:
     // One polyline of Count points with Pen; PenVersion tells pens apart
     // (the same version is the same pen).
     void Add(const QPointF* Points, int Count, const QPen& Pen, quint64 PenVersion);
+    // The polyline added last goes as a hairline in Color onto Image too
+    // (HairlinePolyline over its points rounded to whole pixels). Image must
+    // be the same for every hairline of the worker.
+    // False, nothing added, when the polyline added last is drawn already.
+    bool AddHairline(QImage& Image, uint32_t Color);
     // Every polyline added is drawn when it returns.
     void Drain();
     // Whether it draws with Painter.
@@ -47,6 +55,8 @@ private:
         std::vector<int> Counts;
         // The pen from the polyline of that index on.
         std::vector<std::pair<int, QPen>> Pens;
+        // Polylines that go onto the hairline image too, with their colours.
+        std::vector<std::pair<int, uint32_t>> Hairlines;
         void Clear();
     };
 
@@ -58,6 +68,7 @@ private:
     void Loop();
 
     QPainter& FPainter;
+    QImage* FHairlineImage = nullptr;
     int FRunSize;
     TRun FFilling;
     TRun FDrawing;

@@ -498,6 +498,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowCanvasHairlines,
                                            THairlineCase{"TenthOfAPixelSmoothed", 0.1, rqBest}),
                          [](const auto& Info) { return std::string(Info.param.name); });
 
+// A map window's many small lines, with filled areas and texts between
+// them: drawn with the strokes on the drawing thread in short runs, both
+// pictures come out as drawn at once, the identification picture exactly.
+TEST(WindowCanvas, TheDrawingThreadGivesBothPicturesAsDrawnAtOnce)
+{
+    const auto draw = [](TWindowFixture& F, bool Thread) {
+        F.Canvas->SetQuality(rqBest);
+        if (Thread) {
+            F.Canvas->SetBatchStrokes(true);
+            F.Canvas->SetStrokeRunSize(3);
+        }
+        uint32_t seed = 7;
+        const auto next = [&seed](int Limit) {
+            seed = seed * 1103515245u + 12345u;
+            return double((seed >> 8) % uint32_t(Limit * 10)) / 10;
+        };
+        for (int i = 0; i < 300; ++i) {
+            F.Canvas->ObjectBegin(ltGrf, QStringLiteral("ULICE"), Idt(i + 1), F.At(50, 50));
+            if (i % 37 == 36) {
+                F.FillSquare(next(80), next(80), 20 + next(80), 20 + next(80), 0x80208040);
+            } else if (i % 53 == 52) {
+                F.Canvas->Font()->SetFillingColor(Red);
+                F.Canvas->DrawStringLine(F.At(next(60), next(90)), QStringLiteral("Ulice"), 0, 1, 0);
+            } else {
+                F.Canvas->Pen()->SetColor(i % 2 ? 0xC0203080 : 0x80802010);
+                F.Canvas->Pen()->SetWidth(TMapSize{i % 11 == 10 ? 3.0 : 1.0, muPixel});
+                TDynCoordFArray line{F.At(next(100), next(100))};
+                for (int k = 0; k < 1 + i % 4; ++k)
+                    line.append(F.At(next(100), next(100)));
+                F.Canvas->DrawLine(line);
+            }
+            F.Canvas->ObjectEnd();
+        }
+        if (Thread) {
+            EXPECT_GT(F.Canvas->StrokeRunsHanded(), 20);
+        }
+        F.Finish();
+    };
+    TWindowFixture at, threaded;
+    draw(at, false);
+    draw(threaded, true);
+    int shown = 0, named = 0, painted = 0, objects = 0;
+    std::vector<bool> seen(301, false);
+    for (int v = 0; v < 100; ++v)
+        for (int u = 0; u < 100; ++u) {
+            shown += at.Shown(u, v) != threaded.Shown(u, v);
+            named += at.Id(u, v) != threaded.Id(u, v);
+            painted += at.Shown(u, v) != Transparent;
+            const uint32_t id = at.Id(u, v) & 0xFFFFFF;
+            if (id >= 1 && id <= 300 && !seen[id]) {
+                seen[id] = true;
+                ++objects;
+            }
+        }
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(named, 0);
+    EXPECT_GT(painted, 2000);
+    EXPECT_GT(objects, 100);
+}
+
 } // namespace
 
 } // namespace mapcanvaswindowtest
