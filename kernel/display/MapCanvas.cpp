@@ -74,9 +74,16 @@ TMapCanvas::TMapCanvas(int ClientWidth, int ClientHeight)
       FBrush(std::make_unique<TMCBrush>(this)),
       FFont(std::make_unique<TMCFont>(this))
 {
+    FOwnPr = dynamic_cast<const TMapProjection*>(FPr.get());
 }
 
 TMapCanvas::~TMapCanvas() = default;
+
+void TMapCanvas::SetProjectionObject(const IMapProjectionPtr& Projection)
+{
+    FPr = Projection;
+    FOwnPr = dynamic_cast<const TMapProjection*>(FPr.get());
+}
 
 bool TMapCanvas::TestIdent(const TMapRectF&)
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TMapCanvas;
+class TMapProjection;
 
 // The style objects keep plain records; their writers only store, and the
 // concrete canvas applies the values at its next drawing call.
@@ -208,7 +209,10 @@ protected:
 
     // Replaces the canvas's own projection (a canvas over a foreign painter
     // that draws in the owner's view).
-    void SetProjectionObject(const IMapProjectionPtr& Projection) { FPr = Projection; }
+    void SetProjectionObject(const IMapProjectionPtr& Projection);
+    // The projection when it is the program's own, whose transformation a
+    // canvas may apply inline to every point; null for any other.
+    const TMapProjection* OwnProjection() const { return FOwnPr; }
 
 private:
     template <class T>
@@ -232,6 +236,7 @@ private:
     double FPointZoom = 1.0;
     TRenderQuality FQuality = rqStandard;
     IMapProjectionPtr FPr;
+    const TMapProjection* FOwnPr = nullptr;
     std::unique_ptr<TMCPen> FPen;
     std::unique_ptr<TMCBrush> FBrush;
     std::unique_ptr<TMCFont> FFont;

@@ -6,6 +6,7 @@
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/PictureCodec.h"
 #include "kernel/display/CanvasGeometry.h"
+#include "kernel/display/MapProjection.h"
 #include "kernel/display/StrokeWorker.h"
 
 #include <QFontMetricsF>
@@ -255,9 +256,19 @@ const QList<QPoint>& TMapCanvasGdi::ToPixels(const TDynCoordFArray& Line)
 
 const QList<QPointF>& TMapCanvasGdi::ToPixelsF(const TDynCoordFArray& Line)
 {
-    const IMapProjection& pr = *Projection();
     FLCF.resize(Line.size());
     QPointF* out = FLCF.data();
+    // The program's own projection turns the points inline, to the same
+    // pixels as through its interface.
+    if (const TMapProjection* own = OwnProjection()) {
+        for (const TMapCoordF& p : Line) {
+            double u, v;
+            own->MapToWindow(p, u, v);
+            *out++ = QPointF(static_cast<float>(u), static_cast<float>(v));
+        }
+        return FLCF;
+    }
+    const IMapProjection& pr = *Projection();
     for (const TMapCoordF& p : Line)
         *out++ = PixelF(pr, p);
     return FLCF;

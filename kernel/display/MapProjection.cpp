@@ -124,14 +124,6 @@ void TMapProjection::SetProjection(const IMapProjection& Projection)
     SetProjection(Projection.ClientDpi(), Projection.Center(), Projection.Scale(), Projection.Rotation());
 }
 
-void TMapProjection::MapToWindow(const TMapCoordF& P, double& U, double& V) const
-{
-    const double dY = P.Y - FCenter.Y;
-    const double dX = P.X - FCenter.X;
-    U = FclW / 2.0 - 0.5 - (FkC * dY + FkS * dX) * Fkx;
-    V = FclH / 2.0 - 0.5 - (FkS * dY - FkC * dX) * Fky;
-}
-
 TPointF TMapProjection::TransformR2WF(const TMapCoordF& P) const
 {
     double u, v;

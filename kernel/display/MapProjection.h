@@ -67,8 +67,17 @@ public:
 
     std::shared_ptr<IXmlDocument> SaveAsXML() const override;
 
+    // The point's window pixel, unrounded: what TransformR2WF gives, for a
+    // canvas that turns every point of a map without a virtual call each.
+    void MapToWindow(const TMapCoordF& P, double& U, double& V) const
+    {
+        const double dY = P.Y - FCenter.Y;
+        const double dX = P.X - FCenter.X;
+        U = FclW / 2.0 - 0.5 - (FkC * dY + FkS * dX) * Fkx;
+        V = FclH / 2.0 - 0.5 - (FkS * dY - FkC * dX) * Fky;
+    }
+
 private:
-    void MapToWindow(const TMapCoordF& P, double& U, double& V) const;
     void WindowToMap(double U, double V, TMapCoordF& Result) const;
 
     int FclW = 0;
