@@ -399,6 +399,7 @@ void TMapWindow::RedrawModes()
     FPreview = QImage();
     if (FMapBmp.isNull())
         return;
+    SettleDrawing();
     const IPaintMgrPtr paint = Paint();
     const QPoint d = Offsets();
     KeepPicture(image, ClientPixels());
@@ -513,8 +514,7 @@ void TMapWindow::paintEvent(QPaintEvent*)
         QPainter p(this);
         const IPaintMgrPtr paint = Paint();
         const QRectF target(0, 0, width(), height());
-        if (FDrawingCanvas)
-            FDrawingCanvas->FlushStrokes();
+        SettleDrawing();
         const QImage& shown = !FPreview.isNull() ? FPreview
                               : !FCacheBmp.isNull() ? FCacheBmp
                               : !FSelectBmp.isNull() ? FSelectBmp
@@ -554,6 +554,7 @@ void TMapWindow::DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLaye
 {
     if (FMapBmp.isNull() || FIdentBmp.isNull() || !Draw)
         return;
+    SettleDrawing();
     {
         std::shared_ptr<TMapCanvasGdi> canvas;
         if (Canvas == ocPlain)
@@ -590,6 +591,12 @@ void TMapWindow::DrawObject(const TObjectDraw& Draw, TObjectCanvas Canvas, TLaye
         RedrawSelect();
         FocusWindow();
     }
+}
+
+void TMapWindow::SettleDrawing() const
+{
+    if (FDrawingCanvas)
+        FDrawingCanvas->FlushStrokes();
 }
 
 std::shared_ptr<IXORCanvas> TMapWindow::GetXorCanvas()
@@ -632,8 +639,7 @@ TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Laye
     if (!FPr->Assigned() || FIdentBmp.isNull())
         return result;
     // A pointer moved while the map is drawn reads what is drawn so far.
-    if (FDrawingCanvas)
-        FDrawingCanvas->FlushStrokes();
+    SettleDrawing();
     const TPointF pf = FPr->TransformR2WF(Coord);
     const QPoint d = Offsets();
     const int x = int(std::lround(pf.X)) - d.x(), y = int(std::lround(pf.Y)) - d.y();

@@ -229,6 +229,8 @@ private:
     TMapCoordF ToMap(const QPointF& LogicalPos) const;
     QPoint Offsets() const;
     void DrawMapOnce();
+    // Every stroke of a redraw under way is in FMapBmp and FIdentBmp.
+    void SettleDrawing() const;
     void ApplyResize();
     void StartAutoRefresh(int MsRate);
     void StopRefresh();
@@ -257,7 +259,8 @@ private:
     QImage FMapBmp;
     QImage FIdentBmp;
     // The canvas drawing FMapBmp during a redraw: its strokes still out on
-    // the drawing thread are drawn before the window shows the picture.
+    // the drawing thread are drawn before the window shows the picture or
+    // anything else reads or draws on it (SettleDrawing).
     TMapCanvasGdi* FDrawingCanvas = nullptr;
     QImage FSelectBmp;
     QImage FCacheBmp;
