@@ -300,6 +300,8 @@ void TMapWindow::DrawMapOnce()
     FCacheBmp = QImage();
     FPreview = QImage();
     FQuickTable.clear();
+    FQuickNames.clear();
+    FQuickLastName = -1;
     FQuickCount = 0;
 
     const QSize client = ClientPixels();
@@ -627,10 +629,27 @@ int TMapWindow::AddQuick(const TSnapInfo& Info)
 {
     if (FQuickCount >= QuickTableMax)
         return -1;
-    if (FQuickCount >= int(FQuickTable.size()))
-        FQuickTable.resize(size_t(std::clamp(int(FQuickTable.size()) * 2, 10, QuickTableMax)));
-    FQuickTable[size_t(FQuickCount)] = Info;
+    // The name of the entry before, most often the very same text.
+    int& name = FQuickLastName;
+    const auto same = [&Info](const QString& Name) {
+        return (Name.constData() == Info.TableName.constData() && Name.size() == Info.TableName.size()) ||
+               Name == Info.TableName;
+    };
+    if (name < 0 || !same(FQuickNames[name])) {
+        name = int(FQuickNames.indexOf(Info.TableName));
+        if (name < 0) {
+            FQuickNames.append(Info.TableName);
+            name = int(FQuickNames.size()) - 1;
+        }
+    }
+    FQuickTable.push_back({Info.Layer, name, Info.Idt, Info.Origin});
     return FQuickCount++;
+}
+
+TSnapInfo TMapWindow::QuickEntry(int Index) const
+{
+    const TQuickEntry& e = FQuickTable[size_t(Index)];
+    return TSnapInfo{e.Layer, FQuickNames[e.Name], e.Idt, e.Origin};
 }
 
 TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Layers)
@@ -659,9 +678,9 @@ TSnapInfo TMapWindow::QuickInfo(const TMapCoordF& Coord, const TLayerArray& Laye
             // No layer can make this pixel win: its entry is not looked at.
             if (found && distance - lastLayerBonus >= best)
                 continue;
-            const TSnapInfo& info = FQuickTable[size_t(c - 1)];
-            if (info.Layer == ltNone)
+            if (FQuickTable[size_t(c - 1)].Layer == ltNone)
                 continue;
+            const TSnapInfo info = QuickEntry(c - 1);
             const auto at = std::find(Layers.begin(), Layers.end(), info.Layer);
             if (at == Layers.end())
                 continue;

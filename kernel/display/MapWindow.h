@@ -160,7 +160,7 @@ public:
     const QImage& IdentBmp() const { return FIdentBmp; }
     const QImage& SelectBmp() const { return FSelectBmp; }
     int QuickCount() const { return FQuickCount; }
-    const TSnapInfo& QuickEntry(int Index) const { return FQuickTable[size_t(Index)]; }
+    TSnapInfo QuickEntry(int Index) const;
     // Appends a copy of Info to the quick table: its index, or -1 once the
     // table is full.
     int AddQuick(const TSnapInfo& Info);
@@ -266,7 +266,19 @@ private:
     QImage FCacheBmp;
     std::vector<TMapViewRec> FMemory;
     int FIndex = -1;
-    std::vector<TSnapInfo> FQuickTable;
+    // The quick table: an entry per object drawn, its table's name kept once
+    // among the names of the drawing (a redraw enters every object of the
+    // view, nearly all of one or a few tables).
+    struct TQuickEntry
+    {
+        TLayerType Layer;
+        int Name;
+        TGrfIdt Idt;
+        TMapCoordF Origin;
+    };
+    std::vector<TQuickEntry> FQuickTable;
+    QStringList FQuickNames;
+    int FQuickLastName = -1;
     int FQuickCount = 0;
 
     QTimer FRefreshTimer;

@@ -242,6 +242,34 @@ TEST(MapWindowQuickInfo, TheSquareFollowsTheSensitivity)
     EXPECT_EQ(f.Window->QuickInfo(f.At(96, 100.5), {ltGrf}).Idt.Number, 1);
 }
 
+TEST(MapWindowQuickInfo, EntriesOfTablesDrawnInTurnKeepTheirOwnNames)
+{
+    TMapWindowFixture f;
+    const QString mapa = u("Mapa");
+    const QList<TSnapInfo> added = {
+        {ltGrf, mapa, {2, 1, 0, 11}, TMapCoordF(1, 2)},     {ltGrf, mapa, {2, 1, 0, 12}, TMapCoordF(3, 4)},
+        {ltSgf, u("Síť"), {1, 3, 0, 13}, TMapCoordF(5, 6)}, {ltGrf, u("Mapa"), {2, 1, 0, 14}, TMapCoordF(7, 8)},
+        {ltGrf, u("Ulice"), {2, 2, 0, 15}, {}},              {ltSgf, u("Síť"), {1, 3, 0, 16}, {}},
+        {ltGrf, QString(), {2, 1, 0, 17}, {}},                {ltGrf, mapa, {2, 1, 0, 18}, {}}};
+    for (int i = 0; i < int(added.size()); ++i)
+        ASSERT_EQ(f.Window->AddQuick(added[i]), i);
+    for (int i = 0; i < int(added.size()); ++i) {
+        const TSnapInfo e = f.Window->QuickEntry(i);
+        EXPECT_EQ(e.Layer, added[i].Layer) << i;
+        EXPECT_EQ(e.TableName, added[i].TableName) << i;
+        EXPECT_EQ(e.Idt.Number, added[i].Idt.Number) << i;
+        EXPECT_EQ(e.Idt.Level, added[i].Idt.Level) << i;
+        EXPECT_EQ(e.Origin.Y, added[i].Origin.Y) << i;
+        EXPECT_EQ(e.Origin.X, added[i].Origin.X) << i;
+    }
+    // A redraw starts the table anew, names included.
+    f.Add(f.Rect(ltGrf, u("Jiná"), 9, 10, 10, 50, 50, Red));
+    f.Window->RedrawMap();
+    ASSERT_EQ(f.Window->QuickCount(), 1);
+    EXPECT_EQ(f.Window->QuickEntry(0).TableName, u("Jiná"));
+    EXPECT_EQ(f.Window->QuickEntry(0).Idt.Number, 9);
+}
+
 TEST(MapWindowQuickInfo, TheTableRefusesTheMillionAndFirstObject)
 {
     TMapWindowFixture f;
