@@ -429,6 +429,11 @@ bool TMapCanvasGdi::DeferHairline(QImage& Image, uint32_t Color)
     return FLastStrokeHeld && FStrokeWorker && FStrokeWorker->AddHairline(Image, Color);
 }
 
+bool TMapCanvasGdi::DeferPixelStroke(QPainter& Painter, const QPen& Pen)
+{
+    return FLastStrokeHeld && FStrokeWorker && FStrokeWorker->AddPixelStroke(Painter, Pen);
+}
+
 int TMapCanvasGdi::StrokeRunsHanded() const
 {
     return FStrokeWorker ? FStrokeWorker->RunsHanded() : 0;

@@ -149,6 +149,8 @@ protected:
     // hairline in Color onto Image there too (HairlinePolyline at whole
     // pixels); false, nothing held, when it is not.
     bool DeferHairline(QImage& Image, uint32_t Color);
+    // The same through Painter with Pen, at whole pixels (LastPixels).
+    bool DeferPixelStroke(QPainter& Painter, const QPen& Pen);
     const QList<QPoint>& LastPixels() const;
     // The line caps of Line drawn with Painter in Color.
     void DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line);

@@ -166,6 +166,11 @@ void TMapCanvasWindow::StrokeIdent(bool Closed)
     }
     QPen pen = PreparedPen();
     pen.setColor(QColor::fromRgba(FInfoColor));
+    // A line held for the drawing thread goes there as it is (one that
+    // comes back to its first pixel, a line of less than a pixel), so that
+    // it does not call the thread's runs back to this one.
+    if (!Closed && DeferPixelStroke(FIdentGraphics, pen))
+        return;
     IdentPainter();
     FIdentGraphics.setPen(pen);
     // Asked for every object: the painter keeps a brush that is none already.

@@ -12,7 +12,7 @@ void TStrokeWorker::TRun::Clear()
     Points.clear();
     Counts.clear();
     Pens.clear();
-    Hairlines.clear();
+    Seconds.clear();
 }
 
 TStrokeWorker::TStrokeWorker(QPainter& Painter, int RunSize) : FPainter(Painter), FRunSize(std::max(RunSize, 1)) {}
@@ -52,7 +52,15 @@ bool TStrokeWorker::AddHairline(QImage& Image, uint32_t Color)
     if (FFilling.Counts.empty())
         return false;
     FHairlineImage = &Image;
-    FFilling.Hairlines.emplace_back(int(FFilling.Counts.size()) - 1, Color);
+    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, Color, nullptr, QPen()});
+    return true;
+}
+
+bool TStrokeWorker::AddPixelStroke(QPainter& Painter, const QPen& Pen)
+{
+    if (FFilling.Counts.empty())
+        return false;
+    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, 0, &Painter, Pen});
     return true;
 }
 
@@ -74,25 +82,32 @@ void TStrokeWorker::Draw(const TRun& Run)
     FPainter.setBrush(Qt::NoBrush);
     size_t pen = 0;
     std::vector<size_t> starts;
-    if (!Run.Hairlines.empty())
+    if (!Run.Seconds.empty())
         starts.reserve(Run.Counts.size());
     size_t at = 0;
     for (size_t i = 0; i < Run.Counts.size(); ++i) {
         if (pen < Run.Pens.size() && size_t(Run.Pens[pen].first) == i)
             FPainter.setPen(Run.Pens[pen++].second);
         FPainter.drawPolyline(Run.Points.data() + at, Run.Counts[i]);
-        if (!Run.Hairlines.empty())
+        if (!Run.Seconds.empty())
             starts.push_back(at);
         at += size_t(Run.Counts[i]);
     }
-    // The hairlines go onto their own image, which nothing above touched.
+    // The second image's strokes go onto it, which nothing above touched.
     std::vector<QPoint> pixels;
-    for (const auto& [index, color] : Run.Hairlines) {
-        const QPointF* p = Run.Points.data() + starts[size_t(index)];
-        pixels.resize(size_t(Run.Counts[size_t(index)]));
+    for (const TRun::TSecond& s : Run.Seconds) {
+        const QPointF* p = Run.Points.data() + starts[size_t(s.Index)];
+        pixels.resize(size_t(Run.Counts[size_t(s.Index)]));
         for (size_t k = 0; k < pixels.size(); ++k)
             pixels[k] = p[k].toPoint();
-        HairlinePolyline(*FHairlineImage, pixels.data(), int(pixels.size()), color);
+        if (!s.Painter) {
+            HairlinePolyline(*FHairlineImage, pixels.data(), int(pixels.size()), s.Color);
+            continue;
+        }
+        s.Painter->setPen(s.Pen);
+        if (s.Painter->brush().style() != Qt::NoBrush)
+            s.Painter->setBrush(Qt::NoBrush);
+        s.Painter->drawPolyline(pixels.data(), int(pixels.size()));
     }
 }
 

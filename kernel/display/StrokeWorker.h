@@ -40,6 +40,10 @@ public:
     // be the same for every hairline of the worker.
     // False, nothing added, when the polyline added last is drawn already.
     bool AddHairline(QImage& Image, uint32_t Color);
+    // The polyline added last goes, at whole pixels, with Pen through
+    // Painter too (a painter over the hairline image), in turn with the
+    // hairlines; false as above.
+    bool AddPixelStroke(QPainter& Painter, const QPen& Pen);
     // Every polyline added is drawn when it returns.
     void Drain();
     // Whether it draws with Painter.
@@ -55,8 +59,16 @@ private:
         std::vector<int> Counts;
         // The pen from the polyline of that index on.
         std::vector<std::pair<int, QPen>> Pens;
-        // Polylines that go onto the hairline image too, with their colours.
-        std::vector<std::pair<int, uint32_t>> Hairlines;
+        // Polylines that go onto the hairline image too: as hairlines of
+        // their colours, or through the second painter with their pens.
+        struct TSecond
+        {
+            int Index;
+            uint32_t Color;
+            QPainter* Painter;
+            QPen Pen;
+        };
+        std::vector<TSecond> Seconds;
         void Clear();
     };
 

@@ -524,9 +524,18 @@ TEST(WindowCanvas, TheDrawingThreadGivesBothPicturesAsDrawnAtOnce)
             } else {
                 F.Canvas->Pen()->SetColor(i % 2 ? 0xC0203080 : 0x80802010);
                 F.Canvas->Pen()->SetWidth(TMapSize{i % 11 == 10 ? 3.0 : 1.0, muPixel});
-                TDynCoordFArray line{F.At(next(100), next(100))};
-                for (int k = 0; k < 1 + i % 4; ++k)
-                    line.append(F.At(next(100), next(100)));
+                const double u = next(100), v = next(100);
+                TDynCoordFArray line{F.At(u, v)};
+                if (i % 13 == 12) {
+                    // Shorter than a pixel.
+                    line.append(F.At(u + 0.2, v + 0.1));
+                } else {
+                    for (int k = 0; k < 1 + i % 4; ++k)
+                        line.append(F.At(next(100), next(100)));
+                    // Back to where it started.
+                    if (i % 7 == 6)
+                        line.append(line.first());
+                }
                 F.Canvas->DrawLine(line);
             }
             F.Canvas->ObjectEnd();
