@@ -75,12 +75,19 @@ std::shared_ptr<ILayerComm> TLayerMgr::GetLayer(TLayerType Layer)
 void TLayerMgr::SetLayer(TLayerType Layer, const std::shared_ptr<ILayerComm>& Value)
 {
     if (Layer < LayerTypeCount)
-        FLayers[Layer] = Value;
+        Put(Layer, Value);
+}
+
+void TLayerMgr::Put(int Layer, const std::shared_ptr<ILayerComm>& Value)
+{
+    FLayers[size_t(Layer)] = Value;
+    if (Layer == ltGrf)
+        FGrf = std::dynamic_pointer_cast<ILayerGRF>(Value);
 }
 
 std::shared_ptr<ILayerGRF> TLayerMgr::GetGrf()
 {
-    return std::dynamic_pointer_cast<ILayerGRF>(FLayers[ltGrf]);
+    return FGrf;
 }
 
 std::shared_ptr<ILayerStn> TLayerMgr::GetStn()
@@ -162,7 +169,7 @@ void TLayerMgr::CreateLayers(const TLayerSet& ValidLayers, const std::shared_ptr
                 layer->SetCfg(shared ? shared : layer->CreateLayerConfig());
                 FLayerSet.Include(type);
             }
-            FLayers[type] = layer;
+            Put(type, layer);
         } catch (const std::exception& e) {
             WriteLogLineFmt(mtErr, QStringLiteral("Layer init failed (%s, %s)"),
                             {LayerTypeSigns[type], LayerExceptionText(e)});
@@ -178,7 +185,7 @@ void TLayerMgr::FreeLayers()
             continue;
         try {
             FLayers[i]->Deactivate();
-            FLayers[i].reset();
+            Put(i, nullptr);
         } catch (const std::exception& e) {
             WriteLogLineFmt(mtErr, QStringLiteral("Layer done failed (%s, %s)"),
                             {LayerTypeSigns[i], LayerExceptionText(e)});

@@ -60,7 +60,13 @@ private:
     // a number that names no window.
     TLayerArray* DrawOrderOf(TWinID WinID, const char* Caller);
 
+    // Sets a layer of FLayers, keeping FGrf in step.
+    void Put(int Layer, const std::shared_ptr<ILayerComm>& Value);
+
     std::array<std::shared_ptr<ILayerComm>, LayerTypeCount> FLayers;
+    // The graphic-file layer's own interface, cast once: every object
+    // drawn with a label asks for it.
+    std::shared_ptr<ILayerGRF> FGrf;
     TLayerSet FLayerSet;
     std::array<TLayerArray, WinIDCount> FDrawOrder;
     std::shared_ptr<IldItem> FDisplaySettings;

@@ -388,14 +388,24 @@ TEST_F(LayerGrf, TheLayerManagerMakesTheLayerWithItsConfigurationAndActivatesIt)
     TLayerSet layers;
     layers.Include(ltGrf);
     mgr->CreateLayers(layers, nullptr);
-    const ILayerGRFPtr grf = mgr->GetGrf();
+    ILayerGRFPtr grf = mgr->GetGrf();
     ASSERT_TRUE(grf);
     EXPECT_TRUE(std::dynamic_pointer_cast<TFilesCfg>(grf->Cfg()));
     EXPECT_EQ(grf->GetLayerType(), ltGrf);
     mgr->InitLayers();
     EXPECT_EQ(RunNames(), QStringList{u("TLayerGrfActions")});
+    // The layer's own interface follows the layer set in its slot.
+    mgr->SetLayer(ltGrf, nullptr);
+    EXPECT_EQ(mgr->GetGrf(), nullptr);
+    mgr->SetLayer(ltGrf, grf);
+    EXPECT_EQ(mgr->GetGrf(), grf);
     mgr->FreeLayers();
     EXPECT_TRUE(std::dynamic_pointer_cast<TFilesCfg>(grf->Cfg())->Deactivated);
+    EXPECT_EQ(mgr->GetGrf(), nullptr);
+    // The manager keeps nothing of the freed layer.
+    const std::weak_ptr<ILayerGRF> freed = grf;
+    grf.reset();
+    EXPECT_TRUE(freed.expired());
 }
 
 } // namespace
