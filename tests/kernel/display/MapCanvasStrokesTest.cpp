@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 namespace mapcanvasstrokestest {
 
@@ -127,13 +128,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrokesJoined,
                                            TStrokesCase{"PlainWithASmallRunSize", rqStandard, true, 7}),
                          [](const ::testing::TestParamInfo<TStrokesCase>& Info) { return Info.param.Name; });
 
+// A white image of 20 × 20 pixels and a canvas over it that holds its thin
+// strokes, a map unit to a pixel.
+struct THeldCanvas
+{
+    QImage Image{20, 20, QImage::Format_ARGB32_Premultiplied};
+    TMapCanvasGdi::Ptr Canvas;
+    THeldCanvas()
+    {
+        Image.fill(0xFFFFFFFF);
+        Canvas = TMapCanvasGdi::CreateFromImage(&Image);
+        Canvas->Projection()->SetProjection(0.0254, TMapCoordF{0, 0}, 1, 0);
+    }
+};
+
 TEST(HeldStrokes, HeldStrokesAreDrawnWhenFlushedAndWhenTheCanvasEnds)
 {
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0xFFFFFFFF);
+    THeldCanvas held;
+    QImage& image = held.Image;
     {
-        const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&image);
-        canvas->Projection()->SetProjection(0.0254, TMapCoordF{0, 0}, 1, 0);
+        const TMapCanvasGdi::Ptr canvas = std::exchange(held.Canvas, nullptr);
         canvas->SetBatchStrokes(true);
         canvas->DrawLine(TDynCoordFArray{TMapCoordF(5, -5), TMapCoordF(-5, -5)});
         canvas->FlushStrokes();
@@ -145,10 +159,9 @@ TEST(HeldStrokes, HeldStrokesAreDrawnWhenFlushedAndWhenTheCanvasEnds)
 
 TEST(HeldStrokes, StrokesOnTheDrawingThreadAreInThePictureBeforeItIsReadOrDrawnOver)
 {
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0xFFFFFFFF);
-    const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&image);
-    canvas->Projection()->SetProjection(0.0254, TMapCoordF{0, 0}, 1, 0);
+    THeldCanvas held;
+    const QImage& image = held.Image;
+    const TMapCanvasGdi::Ptr& canvas = held.Canvas;
     canvas->SetQuality(rqBest);
     canvas->SetBatchStrokes(true);
     canvas->SetStrokeRunSize(2);
