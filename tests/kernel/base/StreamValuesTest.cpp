@@ -2,6 +2,7 @@
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/StreamAdapters.h"
+#include "support/PlainStream.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,147 @@ TEST(StreamValues, TextFormsReadTheirCountsAndCodePages)
     EXPECT_EQ(r.AnsiText32(), QStringLiteral("a\rb") + QChar(0));
     EXPECT_EQ(r.Utf16Text(), QStringLiteral("Žá"));
     EXPECT_EQ(r.Left(), 0);
+}
+
+// ---- a stream in memory read in place ------------------------------------------------------
+
+// What one read gave: its value's bytes (or that it raised), the position
+// and the bytes left afterwards.
+struct TOutcome
+{
+    bool Raised = false;
+    QByteArray Value;
+    int64_t Position = 0;
+    int64_t Left = 0;
+    bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Os, const TOutcome& O)
+{
+    return Os << (O.Raised ? "raised" : O.Value.toHex().constData()) << " at " << O.Position << " left " << O.Left;
+}
+
+template <typename T>
+QByteArray Raw(T V)
+{
+    return QByteArray(reinterpret_cast<const char*>(&V), sizeof(V));
+}
+
+struct InPlaceCase
+{
+    const char* Name;
+    std::function<QByteArray(TStreamReader&)> Read;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class StreamInPlace : public testing::TestWithParam<InPlaceCase>
+{
+};
+
+// Every read of a stream in memory gives what the same read gives through
+// the stream's calls: the same value, the same failure where the data ends
+// inside it in each choice, the same position and bytes left, from every
+// starting position (past the end too) over data of every length.
+TEST_P(StreamInPlace, GivesWhatTheStreamsCallsGive)
+{
+    const InPlaceCase& c = GetParam();
+    QByteArray all;
+    for (int i = 0; i < 12; ++i)
+        all += char(0x11 * (i + 1));
+    for (const TEndOfData choice : {TEndOfData::Raise, TEndOfData::Zero, TEndOfData::ZeroFill})
+        for (int size = 0; size <= all.size(); ++size)
+            for (int start = 0; start <= size + 2; ++start) {
+                const QByteArray data = all.left(size);
+                const auto run = [&](IStream& S) {
+                    S.Seek(start, IStream::STREAM_SEEK_SET);
+                    TStreamReader r(S, shortRead, choice);
+                    TOutcome o;
+                    try {
+                        o.Value = c.Read(r);
+                    } catch (const TShortRead&) {
+                        o.Raised = true;
+                    }
+                    o.Position = S.Seek(0, IStream::STREAM_SEEK_CUR);
+                    o.Left = r.Left();
+                    return o;
+                };
+                TMemoryIStream memory(data);
+                karbo::test::TPlainStream plain(data);
+                ASSERT_EQ(memory.AsMemory(), &memory);
+                ASSERT_EQ(plain.AsMemory(), nullptr);
+                EXPECT_EQ(run(memory), run(plain))
+                    << "choice " << int(choice) << ", " << size << " bytes, from " << start;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, StreamInPlace,
+    testing::Values(InPlaceCase{"u8", [](TStreamReader& r) { return Raw(r.U8()); }},
+                    InPlaceCase{"u16", [](TStreamReader& r) { return Raw(r.U16()); }},
+                    InPlaceCase{"u32", [](TStreamReader& r) { return Raw(r.U32()); }},
+                    InPlaceCase{"i32", [](TStreamReader& r) { return Raw(r.I32()); }},
+                    InPlaceCase{"i64", [](TStreamReader& r) { return Raw(r.I64()); }},
+                    InPlaceCase{"f32", [](TStreamReader& r) { return Raw(r.F32()); }},
+                    InPlaceCase{"f64", [](TStreamReader& r) { return Raw(r.F64()); }},
+                    InPlaceCase{"bytes_into",
+                                [](TStreamReader& r) -> QByteArray {
+                                    QByteArray b(5, '\x7f');
+                                    const bool whole = r.Bytes(b.data(), 5);
+                                    return b + char(whole);
+                                }},
+                    InPlaceCase{"bytes_counted", [](TStreamReader& r) { return r.Bytes(4); }},
+                    InPlaceCase{"skip_within",
+                                [](TStreamReader& r) {
+                                    r.Skip(3);
+                                    return Raw(r.U8());
+                                }},
+                    InPlaceCase{"skip_beyond",
+                                [](TStreamReader& r) {
+                                    r.Skip(100);
+                                    return Raw(r.Left());
+                                }},
+                    InPlaceCase{"skip_negative",
+                                [](TStreamReader& r) {
+                                    r.Skip(-2);
+                                    return Raw(r.U16());
+                                }},
+                    InPlaceCase{"text8", [](TStreamReader& r) { return r.AnsiText8().toUtf8(); }},
+                    InPlaceCase{"utf16", [](TStreamReader& r) { return r.Utf16(2).toUtf8(); }},
+                    InPlaceCase{"values_in_a_row",
+                                [](TStreamReader& r) {
+                                    QByteArray b = Raw(r.U8());
+                                    b += Raw(r.U16());
+                                    b += Raw(r.U32());
+                                    b += Raw(r.F32());
+                                    return b;
+                                }}));
+
+// Take gives the bytes in place only where the stream is in memory and
+// holds all of them; nothing is read otherwise.
+TEST(StreamValues, TakeGivesBytesInPlaceOnlyWhenAllAreThere)
+{
+    const QByteArray data("abcdef", 6);
+    TMemoryIStream memory(data);
+    TStreamReader r(memory, shortRead);
+    const char* p = r.Take(4);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(QByteArray(p, 4), QByteArray("abcd"));
+    EXPECT_EQ(p, memory.Data().constData());
+    EXPECT_EQ(memory.Position(), 4);
+    EXPECT_EQ(r.Take(3), nullptr);
+    EXPECT_EQ(memory.Position(), 4);
+    EXPECT_EQ(r.Take(-1), nullptr);
+    EXPECT_EQ(memory.Position(), 4);
+    ASSERT_NE(r.Take(2), nullptr);
+    EXPECT_EQ(r.Left(), 0);
+    EXPECT_NE(r.Take(0), nullptr);
+
+    karbo::test::TPlainStream plain(data);
+    TStreamReader q(plain, shortRead);
+    EXPECT_EQ(q.Take(1), nullptr);
+    EXPECT_EQ(plain.Seek(0, IStream::STREAM_SEEK_CUR), 0);
+    EXPECT_EQ(q.U8(), 'a');
 }
 
 } // namespace
