@@ -72,9 +72,46 @@ public:
     // Passes over Count bytes (at least 0, at most what is left).
     void Pass(int64_t Count) { FPosition += std::clamp<int64_t>(Count, 0, Left()); }
 
+    // Trades the stream's bytes for Other's and goes to the start: a stream
+    // handed out for one buffer after another without being made anew.
+    void SwapData(QByteArray& Other)
+    {
+        FData.swap(Other);
+        FPosition = 0;
+    }
+
 private:
     QByteArray FData;
     int64_t FPosition = 0;
+};
+
+// One memory stream lent out over one buffer after another, as a read hands
+// its records on: the stream lent before serves again when nobody kept it,
+// else a new one is made, so that a stream somebody holds never changes.
+class TMemoryIStreamLender
+{
+public:
+    // A stream at position 0 holding Bytes' buffer, which Bytes gives up
+    // until Return.
+    const std::shared_ptr<TMemoryIStream>& Lend(QByteArray& Bytes)
+    {
+        if (!FStream || FStream.use_count() != 1)
+            FStream = std::make_shared<TMemoryIStream>();
+        FStream->SwapData(Bytes);
+        return FStream;
+    }
+    // Gives the buffer back into Bytes once the stream is no longer held
+    // elsewhere; a stream still held keeps it, and Bytes holds none of it.
+    void Return(QByteArray& Bytes)
+    {
+        if (FStream && FStream.use_count() == 1)
+            FStream->SwapData(Bytes);
+        else
+            FStream.reset();
+    }
+
+private:
+    std::shared_ptr<TMemoryIStream> FStream;
 };
 
 // A new memory stream holding Data, positioned at 0.

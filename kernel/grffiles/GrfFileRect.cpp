@@ -375,9 +375,7 @@ public:
                 if (const auto it = rowsOf.find(key(p.Kind, p.Level)); it != rowsOf.end())
                     for (const uint32_t k : it->second) {
                         THeld& h = held[k];
-                        h.Rec.Data = h.HasData ? NewMemoryIStream(h.Bytes) : nullptr;
-                        (*FRecProc)(h.Rec);
-                        h.Rec.Data = nullptr;
+                        Hand(h.Rec, h.Bytes, h.HasData);
                         if (!Step()) {
                             Result = lrAbort;
                             return true;
@@ -507,18 +505,25 @@ private:
             if (read <= 0)
                 break;
             for (int k = 0; k < read; ++k) {
-                TGrfFileRec& rec = FRecs[size_t(k)];
-                // The object reads a stream of its own over the row's bytes,
-                // shared, not copied; dropped after it, so that the next
-                // block refills the same buffer.
-                rec.Data = FHasData[size_t(k)] ? NewMemoryIStream(FBytes[size_t(k)]) : nullptr;
-                (*FRecProc)(rec);
-                rec.Data = nullptr;
+                Hand(FRecs[size_t(k)], FBytes[size_t(k)], FHasData[size_t(k)] != 0);
                 if (!Step())
                     return lrAbort;
             }
         }
         return lrOK;
+    }
+
+    // Hands a record made from a stored row on, its data (when it has any)
+    // in a stream over Bytes. The stream of the record before serves again
+    // when nobody kept it; Bytes has its buffer back afterwards unless the
+    // stream was kept, so that the next block refills the same buffer.
+    void Hand(TGrfFileRec& Rec, QByteArray& Bytes, bool HasData)
+    {
+        Rec.Data = HasData ? FLender.Lend(Bytes) : nullptr;
+        (*FRecProc)(Rec);
+        Rec.Data = nullptr;
+        if (HasData)
+            FLender.Return(Bytes);
     }
 
     // Hands a row on and counts it; false when the run was interrupted.
@@ -548,6 +553,7 @@ private:
     std::vector<TGrfFileRec> FRecs;
     std::vector<QByteArray> FBytes;
     std::vector<char> FHasData;
+    TMemoryIStreamLender FLender;
     TidaAreaRead FRequest;
     std::vector<TPair> FPairs;
 };

@@ -349,6 +349,92 @@ TEST(StreamValues, TakeGivesBytesInPlaceOnlyWhenAllAreThere)
     EXPECT_EQ(q.U8(), 'a');
 }
 
+// ---- one memory stream lent over buffer after buffer ----------------------------------------
+
+TEST(MemoryStreamLender, LendsTheBufferAndGivesItBackUncopied)
+{
+    TMemoryIStreamLender lender;
+    QByteArray bytes("first", 5);
+    const char* buffer = bytes.constData();
+    std::shared_ptr<TMemoryIStream> s = lender.Lend(bytes);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(s->Data(), QByteArray("first"));
+    EXPECT_EQ(s->Data().constData(), buffer);
+    EXPECT_EQ(s->Position(), 0);
+    char c[3];
+    EXPECT_EQ(s->Read(c, 3), 3);
+    s.reset();
+    lender.Return(bytes);
+    EXPECT_EQ(bytes, QByteArray("first"));
+    EXPECT_EQ(bytes.constData(), buffer);
+}
+
+TEST(MemoryStreamLender, ServesTheSameStreamAgainFromTheStart)
+{
+    TMemoryIStreamLender lender;
+    QByteArray a("abc", 3), b("wxyz", 4);
+    std::shared_ptr<TMemoryIStream> s = lender.Lend(a);
+    const TMemoryIStream* first = s.get();
+    char c[2];
+    EXPECT_EQ(s->Read(c, 2), 2);
+    s.reset();
+    lender.Return(a);
+    s = lender.Lend(b);
+    EXPECT_EQ(s.get(), first);
+    EXPECT_EQ(s->Position(), 0);
+    EXPECT_EQ(s->Data(), QByteArray("wxyz"));
+    s.reset();
+    lender.Return(b);
+    EXPECT_EQ(a, QByteArray("abc"));
+    EXPECT_EQ(b, QByteArray("wxyz"));
+}
+
+// A stream somebody keeps past the next buffer is never changed: it keeps
+// its bytes and position, the next buffer gets a stream of its own, and
+// the kept buffer is not given back.
+TEST(MemoryStreamLender, AStreamKeptAcrossTheNextBufferStaysAsItWas)
+{
+    TMemoryIStreamLender lender;
+    QByteArray a("kept", 4), b("next", 4), c("more", 4);
+    IStreamPtr kept = lender.Lend(a);
+    char one;
+    EXPECT_EQ(kept->Read(&one, 1), 1);
+    lender.Return(a);
+    EXPECT_TRUE(a.isEmpty()) << "the kept stream holds the buffer";
+    std::shared_ptr<TMemoryIStream> s = lender.Lend(b);
+    EXPECT_NE(s.get(), kept.get());
+    EXPECT_EQ(s->Data(), QByteArray("next"));
+    s.reset();
+    lender.Return(b);
+    EXPECT_EQ(b, QByteArray("next"));
+    // The kept stream goes on where its holder left it.
+    char rest[3];
+    EXPECT_EQ(kept->Read(rest, 3), 3);
+    EXPECT_EQ(QByteArray(rest, 3), QByteArray("ept"));
+    kept.reset();
+    s = lender.Lend(c);
+    EXPECT_EQ(s->Data(), QByteArray("more"));
+    EXPECT_EQ(s->Position(), 0);
+}
+
+// An empty or null buffer lends an empty stream: a read of it ends at once.
+TEST(MemoryStreamLender, AnEmptyOrNullBufferLendsAnEmptyStream)
+{
+    TMemoryIStreamLender lender;
+    for (QByteArray bytes : {QByteArray(), QByteArray("")}) {
+        std::shared_ptr<TMemoryIStream> s = lender.Lend(bytes);
+        char c;
+        EXPECT_EQ(s->Read(&c, 1), 0);
+        TStreamReader r(*s, shortRead, TEndOfData::Zero);
+        EXPECT_EQ(r.U32(), 0u);
+        EXPECT_EQ(r.Left(), 0);
+        s.reset();
+        lender.Return(bytes);
+        EXPECT_TRUE(bytes.isEmpty());
+    }
+}
+
 } // namespace
 
 } // namespace streamvaluestest
