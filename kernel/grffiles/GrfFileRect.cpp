@@ -83,6 +83,8 @@ public:
             FPhy[size_t(k)] = f.PhyIndex;
             FMost = std::max(FMost, f.PhyIndex);
         }
+        for (size_t i = 0; i < IntFields.size(); ++i)
+            FIntPhy[i] = FPhy[size_t(IntFields[i])];
         FUsable = true;
     }
     bool Usable() const { return FUsable; }
@@ -94,24 +96,27 @@ public:
     {
         if (Row.FieldCount() <= FMost)
             return false;
-        const auto in = [&](int k) { return Row.Int(FPhy[size_t(k)]); };
-        const auto time = [&](int k) { return Row.IsNull(FPhy[size_t(k)]) ? 0.0 : Row.Float(FPhy[size_t(k)]); };
-        Rec.Idt.Kind = uint8_t(in(0));
-        Rec.Idt.Level = uint16_t(in(1));
-        Rec.Idt.Specif = int32_t(in(2));
-        Rec.Idt.Number = int32_t(in(3));
-        Rec.Rect.P1.Y = uint32_t(in(4));
-        Rec.Rect.P1.X = uint32_t(in(5));
-        Rec.Rect.P2.Y = uint32_t(in(6));
-        Rec.Rect.P2.X = uint32_t(in(7));
+        // The whole numbers in one call, in the order of IntFields.
+        std::array<qint64, IntFields.size()> in;
+        Row.Ints(FIntPhy.data(), int(in.size()), in.data());
+        // A time not set (NULL) reads as 0, as the row buffer holds it.
+        const auto time = [&](int k) { return Row.Float(FPhy[size_t(k)]); };
+        Rec.Idt.Kind = uint8_t(in[0]);
+        Rec.Idt.Level = uint16_t(in[1]);
+        Rec.Idt.Specif = int32_t(in[2]);
+        Rec.Idt.Number = int32_t(in[3]);
+        Rec.Rect.P1.Y = uint32_t(in[4]);
+        Rec.Rect.P1.X = uint32_t(in[5]);
+        Rec.Rect.P2.Y = uint32_t(in[6]);
+        Rec.Rect.P2.X = uint32_t(in[7]);
         Rec.History.CreationTime = time(8);
-        Rec.History.CreationUser = uint32_t(in(9));
+        Rec.History.CreationUser = uint32_t(in[8]);
         Rec.History.UpdateTime = time(10);
-        Rec.History.UpdateUser = uint32_t(in(11));
+        Rec.History.UpdateUser = uint32_t(in[9]);
         Rec.ExpireTime = time(12);
-        Rec.Version = TVersion::FromWord(uint16_t(in(13)));
-        Rec.Store1 = int32_t(in(14));
-        Rec.Store2 = int32_t(in(15));
+        Rec.Version = TVersion::FromWord(uint16_t(in[10]));
+        Rec.Store1 = int32_t(in[11]);
+        Rec.Store2 = int32_t(in[12]);
         Rec.Data = nullptr;
         const int data = FPhy[size_t(16)];
         HasData = !Row.IsNull(data);
@@ -129,7 +134,10 @@ private:
     // Kind, Level, Specif, Number, the rectangle, the history, ExpireTime,
     // Version, Store1, Store2 and Data.
     static constexpr int Count = 17;
+    // The fields read as whole numbers: all but the three times and Data.
+    static constexpr std::array<int, 13> IntFields{0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 14, 15};
     std::array<int, Count> FPhy{};
+    std::array<int, IntFields.size()> FIntPhy{};
     int FMost = 0;
     bool FUsable = false;
 };
