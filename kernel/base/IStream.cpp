@@ -3,15 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-int64_t TMemoryIStream::Read(void* Buffer, int64_t Count)
-{
-    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(Count, FData.size() - FPosition));
-    if (n > 0)
-        std::memcpy(Buffer, FData.constData() + FPosition, size_t(n));
-    FPosition += n;
-    return n;
-}
-
 int64_t TMemoryIStream::Write(const void* Buffer, int64_t Count)
 {
     if (Count <= 0)

@@ -18,6 +18,8 @@ void TStreamReader::fail() const
 
 int64_t TStreamReader::Left() const
 {
+    if (FMemory)
+        return FMemory->Left();
     const int64_t pos = FStream.Seek(0, IStream::STREAM_SEEK_CUR);
     const int64_t end = FStream.Seek(0, IStream::STREAM_SEEK_END);
     FStream.Seek(pos, IStream::STREAM_SEEK_SET);
@@ -32,7 +34,7 @@ bool TStreamReader::Bytes(void* Dest, int64_t Count)
         return true;
     // A stream reads short only at its end, so what it did not give is
     // what the stream lacks.
-    const int64_t read = std::max<int64_t>(0, FStream.Read(Dest, Count));
+    const int64_t read = std::max<int64_t>(0, FMemory ? FMemory->ReadHere(Dest, Count) : FStream.Read(Dest, Count));
     if (read == Count)
         return true;
     switch (FEndOfData) {
@@ -60,50 +62,12 @@ QByteArray TStreamReader::Bytes(int64_t Count)
 void TStreamReader::Skip(int64_t Count)
 {
     const int64_t n = std::min(Count, Left());
-    if (n > 0)
+    if (n <= 0)
+        return;
+    if (FMemory)
+        FMemory->Pass(n);
+    else
         FStream.Seek(n, IStream::STREAM_SEEK_CUR);
-}
-
-uint8_t TStreamReader::U8()
-{
-    uint8_t v;
-    Bytes(&v, 1);
-    return v;
-}
-
-uint16_t TStreamReader::U16()
-{
-    uchar b[2];
-    Bytes(b, 2);
-    return qFromLittleEndian<uint16_t>(b);
-}
-
-uint32_t TStreamReader::U32()
-{
-    uchar b[4];
-    Bytes(b, 4);
-    return qFromLittleEndian<uint32_t>(b);
-}
-
-int64_t TStreamReader::I64()
-{
-    uchar b[8];
-    Bytes(b, 8);
-    return qFromLittleEndian<int64_t>(b);
-}
-
-float TStreamReader::F32()
-{
-    uchar b[4];
-    Bytes(b, 4);
-    return qFromLittleEndian<float>(b);
-}
-
-double TStreamReader::F64()
-{
-    uchar b[8];
-    Bytes(b, 8);
-    return qFromLittleEndian<double>(b);
 }
 
 QString TStreamReader::Ansi(int64_t Count)

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <cstdint>
 
 // What a read does where the stream ends inside a value.
@@ -31,7 +32,7 @@ class TStreamReader
 public:
     using TFailure = void (*)();
     TStreamReader(IStream& Stream, TFailure ShortRead, TEndOfData EndOfData = TEndOfData::Raise)
-        : FStream(Stream), FShortRead(ShortRead), FEndOfData(EndOfData)
+        : FStream(Stream), FMemory(Stream.AsMemory()), FShortRead(ShortRead), FEndOfData(EndOfData)
     {
     }
 
@@ -46,13 +47,17 @@ public:
     QByteArray Bytes(int64_t Count);
     // Passes over Count bytes, or what is left when that is less.
     void Skip(int64_t Count);
-    uint8_t U8();
-    uint16_t U16();
-    uint32_t U32();
+    uint8_t U8() { return Value<uint8_t>(); }
+    uint16_t U16() { return Value<uint16_t>(); }
+    uint32_t U32() { return Value<uint32_t>(); }
     int32_t I32() { return int32_t(U32()); }
-    int64_t I64();
-    float F32();
-    double F64();
+    int64_t I64() { return Value<int64_t>(); }
+    float F32() { return Value<float>(); }
+    double F64() { return Value<double>(); }
+    // The next Count bytes in place, passed over, when the stream is in
+    // memory and holds them all; else null, nothing read (Bytes then reads
+    // them as chosen).
+    const char* Take(int64_t Count) { return FMemory ? FMemory->Take(Count) : nullptr; }
 
     // ---- texts ----
     // Count bytes in the system ANSI code page; every NUL byte but the last
@@ -70,10 +75,22 @@ public:
     QString Utf16Text() { return Utf16(I32()); }
 
 private:
-    // Reads Size bytes of one value into Dest, as the choice says.
-    void Value(unsigned char* Dest, int Size);
+    // One little-endian value; where the stream ends inside it, as the
+    // choice says. A stream in memory that holds it gives it in place.
+    template <typename T>
+    T Value()
+    {
+        if (FMemory)
+            if (const char* p = FMemory->Take(sizeof(T)))
+                return qFromLittleEndian<T>(p);
+        uchar b[sizeof(T)];
+        Bytes(b, sizeof(T));
+        return qFromLittleEndian<T>(b);
+    }
     [[noreturn]] void fail() const;
     IStream& FStream;
+    // The same stream when it is in memory: read without a virtual call.
+    TMemoryIStream* FMemory;
     TFailure FShortRead;
     TEndOfData FEndOfData;
 };

@@ -83,6 +83,8 @@ public:
             FPhy[size_t(k)] = f.PhyIndex;
             FMost = std::max(FMost, f.PhyIndex);
         }
+        for (size_t i = 0; i < IntFields.size(); ++i)
+            FIntPhy[i] = FPhy[size_t(IntFields[i])];
         FUsable = true;
     }
     bool Usable() const { return FUsable; }
@@ -94,24 +96,27 @@ public:
     {
         if (Row.FieldCount() <= FMost)
             return false;
-        const auto in = [&](int k) { return Row.Int(FPhy[size_t(k)]); };
-        const auto time = [&](int k) { return Row.IsNull(FPhy[size_t(k)]) ? 0.0 : Row.Float(FPhy[size_t(k)]); };
-        Rec.Idt.Kind = uint8_t(in(0));
-        Rec.Idt.Level = uint16_t(in(1));
-        Rec.Idt.Specif = int32_t(in(2));
-        Rec.Idt.Number = int32_t(in(3));
-        Rec.Rect.P1.Y = uint32_t(in(4));
-        Rec.Rect.P1.X = uint32_t(in(5));
-        Rec.Rect.P2.Y = uint32_t(in(6));
-        Rec.Rect.P2.X = uint32_t(in(7));
+        // The whole numbers in one call, in the order of IntFields.
+        std::array<qint64, IntFields.size()> in;
+        Row.Ints(FIntPhy.data(), int(in.size()), in.data());
+        // A time not set (NULL) reads as 0, as the row buffer holds it.
+        const auto time = [&](int k) { return Row.Float(FPhy[size_t(k)]); };
+        Rec.Idt.Kind = uint8_t(in[0]);
+        Rec.Idt.Level = uint16_t(in[1]);
+        Rec.Idt.Specif = int32_t(in[2]);
+        Rec.Idt.Number = int32_t(in[3]);
+        Rec.Rect.P1.Y = uint32_t(in[4]);
+        Rec.Rect.P1.X = uint32_t(in[5]);
+        Rec.Rect.P2.Y = uint32_t(in[6]);
+        Rec.Rect.P2.X = uint32_t(in[7]);
         Rec.History.CreationTime = time(8);
-        Rec.History.CreationUser = uint32_t(in(9));
+        Rec.History.CreationUser = uint32_t(in[8]);
         Rec.History.UpdateTime = time(10);
-        Rec.History.UpdateUser = uint32_t(in(11));
+        Rec.History.UpdateUser = uint32_t(in[9]);
         Rec.ExpireTime = time(12);
-        Rec.Version = TVersion::FromWord(uint16_t(in(13)));
-        Rec.Store1 = int32_t(in(14));
-        Rec.Store2 = int32_t(in(15));
+        Rec.Version = TVersion::FromWord(uint16_t(in[10]));
+        Rec.Store1 = int32_t(in[11]);
+        Rec.Store2 = int32_t(in[12]);
         Rec.Data = nullptr;
         const int data = FPhy[size_t(16)];
         HasData = !Row.IsNull(data);
@@ -129,7 +134,10 @@ private:
     // Kind, Level, Specif, Number, the rectangle, the history, ExpireTime,
     // Version, Store1, Store2 and Data.
     static constexpr int Count = 17;
+    // The fields read as whole numbers: all but the three times and Data.
+    static constexpr std::array<int, 13> IntFields{0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 14, 15};
     std::array<int, Count> FPhy{};
+    std::array<int, IntFields.size()> FIntPhy{};
     int FMost = 0;
     bool FUsable = false;
 };
@@ -375,9 +383,7 @@ public:
                 if (const auto it = rowsOf.find(key(p.Kind, p.Level)); it != rowsOf.end())
                     for (const uint32_t k : it->second) {
                         THeld& h = held[k];
-                        h.Rec.Data = h.HasData ? NewMemoryIStream(h.Bytes) : nullptr;
-                        (*FRecProc)(h.Rec);
-                        h.Rec.Data = nullptr;
+                        Hand(h.Rec, h.Bytes, h.HasData);
                         if (!Step()) {
                             Result = lrAbort;
                             return true;
@@ -507,18 +513,25 @@ private:
             if (read <= 0)
                 break;
             for (int k = 0; k < read; ++k) {
-                TGrfFileRec& rec = FRecs[size_t(k)];
-                // The object reads a stream of its own over the row's bytes,
-                // shared, not copied; dropped after it, so that the next
-                // block refills the same buffer.
-                rec.Data = FHasData[size_t(k)] ? NewMemoryIStream(FBytes[size_t(k)]) : nullptr;
-                (*FRecProc)(rec);
-                rec.Data = nullptr;
+                Hand(FRecs[size_t(k)], FBytes[size_t(k)], FHasData[size_t(k)] != 0);
                 if (!Step())
                     return lrAbort;
             }
         }
         return lrOK;
+    }
+
+    // Hands a record made from a stored row on, its data (when it has any)
+    // in a stream over Bytes. The stream of the record before serves again
+    // when nobody kept it; Bytes has its buffer back afterwards unless the
+    // stream was kept, so that the next block refills the same buffer.
+    void Hand(TGrfFileRec& Rec, QByteArray& Bytes, bool HasData)
+    {
+        Rec.Data = HasData ? FLender.Lend(Bytes) : nullptr;
+        (*FRecProc)(Rec);
+        Rec.Data = nullptr;
+        if (HasData)
+            FLender.Return(Bytes);
     }
 
     // Hands a row on and counts it; false when the run was interrupted.
@@ -548,6 +561,7 @@ private:
     std::vector<TGrfFileRec> FRecs;
     std::vector<QByteArray> FBytes;
     std::vector<char> FHasData;
+    TMemoryIStreamLender FLender;
     TidaAreaRead FRequest;
     std::vector<TPair> FPairs;
 };

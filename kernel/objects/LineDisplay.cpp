@@ -213,14 +213,26 @@ void TObjLineDisplay::LoadDisplay(IStream& Data)
     // is passed over.
     TDisplaySectionMemo& memo = DisplayMemo();
     if (!FVersion.IsNull() && memo.Valid && SameLineDisplay(FDisplay, memo.Before)) {
-        const int64_t start = Data.Seek(0, IStream::STREAM_SEEK_CUR);
         const qsizetype n = memo.Bytes.size();
-        QVarLengthArray<char, 128> bytes(n);
-        if (Data.Read(bytes.data(), n) == n && std::memcmp(bytes.data(), memo.Bytes.constData(), size_t(n)) == 0) {
-            FDisplay = memo.After;
-            return;
+        // A stream in memory is compared in place.
+        if (TMemoryIStream* memory = Data.AsMemory()) {
+            const int64_t start = memory->Position();
+            const char* here = memory->Take(n);
+            if (here && std::memcmp(here, memo.Bytes.constData(), size_t(n)) == 0) {
+                FDisplay = memo.After;
+                return;
+            }
+            memory->Seek(start, IStream::STREAM_SEEK_SET);
+        } else {
+            const int64_t start = Data.Seek(0, IStream::STREAM_SEEK_CUR);
+            QVarLengthArray<char, 128> bytes(n);
+            if (Data.Read(bytes.data(), n) == n &&
+                std::memcmp(bytes.data(), memo.Bytes.constData(), size_t(n)) == 0) {
+                FDisplay = memo.After;
+                return;
+            }
+            Data.Seek(start, IStream::STREAM_SEEK_SET);
         }
-        Data.Seek(start, IStream::STREAM_SEEK_SET);
     }
     if (FVersion.IsNull()) {
         TSectionReader R(Data, *this);

@@ -96,10 +96,15 @@ void TSectionReader::Coords(int Count, TDynCoordFArray& Out)
     Out.reserve(Out.size() + Count);
     for (int done = 0; done < Count;) {
         const int n = std::min(Block, Count - done);
-        FReader.Bytes(bytes, int64_t(n) * 8);
+        // A stream in memory gives the points in place, without a copy.
+        const uchar* p = reinterpret_cast<const uchar*>(FReader.Take(int64_t(n) * 8));
+        if (!p) {
+            FReader.Bytes(bytes, int64_t(n) * 8);
+            p = bytes;
+        }
         for (int i = 0; i < n; ++i) {
-            const uint32_t y = qFromLittleEndian<uint32_t>(bytes + i * 8);
-            const uint32_t x = qFromLittleEndian<uint32_t>(bytes + i * 8 + 4);
+            const uint32_t y = qFromLittleEndian<uint32_t>(p + i * 8);
+            const uint32_t x = qFromLittleEndian<uint32_t>(p + i * 8 + 4);
             Out.append(TMapCoordF(y / divisor, x / divisor));
         }
         done += n;

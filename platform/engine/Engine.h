@@ -373,8 +373,16 @@ class TnxStoredRow
 {
 public:
     int FieldCount() const { return FFields; }
-    bool IsNull(int field) const { return FS.ColumnIsNull(field); }
+    bool IsNull(int field) const
+    {
+        if (const TBlobSeen* b = Seen(field))
+            return b->Null;
+        return FS.ColumnIsNull(field);
+    }
+    // A NULL field reads as 0 in Int, Ints and Float.
     qint64 Int(int field) const { return FS.ColumnInt(field); }
+    // Int of Count fields at once, into Out.
+    void Ints(const int* fields, int count, qint64* out) const { FS.ColumnInts(fields, count, out); }
     double Float(int field) const { return FS.ColumnFloat(field); }
     // A blob or text field's bytes without a copy (null, size 0, for NULL);
     // a blob linked to an outside file gives the file's content.
@@ -385,11 +393,30 @@ private:
     friend class TEngineCursor;
     TnxStoredRow(IBackendStatement& s, int fields) : FS(s), FFields(fields) {}
 
+    // A blob field of the row that the batch has looked at already (for its
+    // size): what the store gave, so that the reader does not ask again.
+    struct TBlobSeen
+    {
+        int Field;
+        bool Null;
+        const char* Data;
+        int Size;
+    };
+    const TBlobSeen* Seen(int field) const
+    {
+        for (int i = 0; i < FSeenCount; ++i)
+            if (FSeen[i].Field == field)
+                return &FSeen[i];
+        return nullptr;
+    }
+
     IBackendStatement& FS;
     int FFields;
     // The contents of the linked blobs of the row, by field; Linked flags them.
     std::vector<QByteArray> FLinked;
     std::vector<bool> FIsLinked;
+    const TBlobSeen* FSeen = nullptr;
+    int FSeenCount = 0;
 };
 
 class TEngineCursor

@@ -21,6 +21,8 @@ public:
     virtual int ColumnCount() = 0;
     virtual TnxValue Column(int index) = 0;               // 0-based
     virtual qint64 ColumnInt(int index) = 0;
+    // ColumnInt of Count columns at once, into Out.
+    virtual void ColumnInts(const int* index, int count, qint64* out) = 0;
     virtual double ColumnFloat(int index) = 0;
     virtual bool ColumnIsNull(int index) = 0;
     virtual bool ColumnIsText(int index) = 0;

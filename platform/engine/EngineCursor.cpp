@@ -1692,6 +1692,10 @@ const char* TnxStoredRow::Bytes(int field, int& size) const
         size = static_cast<int>(b.size());
         return b.constData();
     }
+    if (const TBlobSeen* b = Seen(field)) {
+        size = b->Size;
+        return b->Data;
+    }
     return FS.ColumnBytes(field, size);
 }
 
@@ -1713,11 +1717,16 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
         // The key of the last record handed, for the cursor to stand on.
         TnxValues key;
         qint64 rid = 0;
+        // The blobs of the row as looked at for the budget, for the row to
+        // give without asking the store again.
+        std::vector<TnxStoredRow::TBlobSeen> seen;
+        seen.reserve(blobs.size());
         // One record more than the batch takes tells whether it reached the end.
         const bool more = BatchRows(forward, true, max + 1, [&](IBackendStatement& s) {
             if (count >= max)
                 return false;
             TnxStoredRow row(s, n);
+            seen.clear();
             qint64 blobBytes = 0;
             for (const int b : blobs) {
                 const TnxFieldDesc& f = d.Fields[b];
@@ -1729,12 +1738,17 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
                     row.FIsLinked[size_t(b)] = true;
                     row.FLinked[size_t(b)] = v.IsBytes() ? v.BytesRef() : QByteArray();
                     blobBytes += 4 + row.FLinked[size_t(b)].size();
-                } else if (!s.ColumnIsNull(b)) {
+                } else if (s.ColumnIsNull(b)) {
+                    seen.push_back({b, true, nullptr, 0});
+                } else {
                     int size = 0;
-                    s.ColumnBytes(b, size);
+                    const char* p = s.ColumnBytes(b, size);
+                    seen.push_back({b, false, p, size});
                     blobBytes += 4 + size;
                 }
             }
+            row.FSeen = seen.data();
+            row.FSeenCount = static_cast<int>(seen.size());
             if (!budget.AdmitBytes(blobBytes))
                 return false;
             take(row);

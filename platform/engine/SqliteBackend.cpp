@@ -277,6 +277,11 @@ public:
         }
     }
     qint64 ColumnInt(int i) override { return sqlite3_column_int64(FS, i); }
+    void ColumnInts(const int* index, int count, qint64* out) override
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = sqlite3_column_int64(FS, index[k]);
+    }
     double ColumnFloat(int i) override { return sqlite3_column_double(FS, i); }
     bool ColumnIsNull(int i) override { return sqlite3_column_type(FS, i) == SQLITE_NULL; }
     bool ColumnIsText(int i) override { return sqlite3_column_type(FS, i) == SQLITE_TEXT; }

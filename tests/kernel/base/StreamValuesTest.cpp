@@ -2,6 +2,7 @@
 
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/StreamAdapters.h"
+#include "support/PlainStream.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,233 @@ TEST(StreamValues, TextFormsReadTheirCountsAndCodePages)
     EXPECT_EQ(r.AnsiText32(), QStringLiteral("a\rb") + QChar(0));
     EXPECT_EQ(r.Utf16Text(), QStringLiteral("Žá"));
     EXPECT_EQ(r.Left(), 0);
+}
+
+// ---- a stream in memory read in place ------------------------------------------------------
+
+// What one read gave: its value's bytes (or that it raised), the position
+// and the bytes left afterwards.
+struct TOutcome
+{
+    bool Raised = false;
+    QByteArray Value;
+    int64_t Position = 0;
+    int64_t Left = 0;
+    bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Os, const TOutcome& O)
+{
+    return Os << (O.Raised ? "raised" : O.Value.toHex().constData()) << " at " << O.Position << " left " << O.Left;
+}
+
+template <typename T>
+QByteArray Raw(T V)
+{
+    return QByteArray(reinterpret_cast<const char*>(&V), sizeof(V));
+}
+
+struct InPlaceCase
+{
+    const char* Name;
+    std::function<QByteArray(TStreamReader&)> Read;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class StreamInPlace : public testing::TestWithParam<InPlaceCase>
+{
+};
+
+// Every read of a stream in memory gives what the same read gives through
+// the stream's calls: the same value, the same failure where the data ends
+// inside it in each choice, the same position and bytes left, from every
+// starting position (past the end too) over data of every length.
+TEST_P(StreamInPlace, GivesWhatTheStreamsCallsGive)
+{
+    const InPlaceCase& c = GetParam();
+    QByteArray all;
+    for (int i = 0; i < 12; ++i)
+        all += char(0x11 * (i + 1));
+    for (const TEndOfData choice : {TEndOfData::Raise, TEndOfData::Zero, TEndOfData::ZeroFill})
+        for (int size = 0; size <= all.size(); ++size)
+            for (int start = 0; start <= size + 2; ++start) {
+                const QByteArray data = all.left(size);
+                const auto run = [&](IStream& S) {
+                    S.Seek(start, IStream::STREAM_SEEK_SET);
+                    TStreamReader r(S, shortRead, choice);
+                    TOutcome o;
+                    try {
+                        o.Value = c.Read(r);
+                    } catch (const TShortRead&) {
+                        o.Raised = true;
+                    }
+                    o.Position = S.Seek(0, IStream::STREAM_SEEK_CUR);
+                    o.Left = r.Left();
+                    return o;
+                };
+                TMemoryIStream memory(data);
+                karbo::test::TPlainStream plain(data);
+                ASSERT_EQ(memory.AsMemory(), &memory);
+                ASSERT_EQ(plain.AsMemory(), nullptr);
+                EXPECT_EQ(run(memory), run(plain))
+                    << "choice " << int(choice) << ", " << size << " bytes, from " << start;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, StreamInPlace,
+    testing::Values(InPlaceCase{"u8", [](TStreamReader& r) { return Raw(r.U8()); }},
+                    InPlaceCase{"u16", [](TStreamReader& r) { return Raw(r.U16()); }},
+                    InPlaceCase{"u32", [](TStreamReader& r) { return Raw(r.U32()); }},
+                    InPlaceCase{"i32", [](TStreamReader& r) { return Raw(r.I32()); }},
+                    InPlaceCase{"i64", [](TStreamReader& r) { return Raw(r.I64()); }},
+                    InPlaceCase{"f32", [](TStreamReader& r) { return Raw(r.F32()); }},
+                    InPlaceCase{"f64", [](TStreamReader& r) { return Raw(r.F64()); }},
+                    InPlaceCase{"bytes_into",
+                                [](TStreamReader& r) -> QByteArray {
+                                    QByteArray b(5, '\x7f');
+                                    const bool whole = r.Bytes(b.data(), 5);
+                                    return b + char(whole);
+                                }},
+                    InPlaceCase{"bytes_counted", [](TStreamReader& r) { return r.Bytes(4); }},
+                    InPlaceCase{"skip_within",
+                                [](TStreamReader& r) {
+                                    r.Skip(3);
+                                    return Raw(r.U8());
+                                }},
+                    InPlaceCase{"skip_beyond",
+                                [](TStreamReader& r) {
+                                    r.Skip(100);
+                                    return Raw(r.Left());
+                                }},
+                    InPlaceCase{"skip_negative",
+                                [](TStreamReader& r) {
+                                    r.Skip(-2);
+                                    return Raw(r.U16());
+                                }},
+                    InPlaceCase{"text8", [](TStreamReader& r) { return r.AnsiText8().toUtf8(); }},
+                    InPlaceCase{"utf16", [](TStreamReader& r) { return r.Utf16(2).toUtf8(); }},
+                    InPlaceCase{"values_in_a_row",
+                                [](TStreamReader& r) {
+                                    QByteArray b = Raw(r.U8());
+                                    b += Raw(r.U16());
+                                    b += Raw(r.U32());
+                                    b += Raw(r.F32());
+                                    return b;
+                                }}));
+
+// Take gives the bytes in place only where the stream is in memory and
+// holds all of them; nothing is read otherwise.
+TEST(StreamValues, TakeGivesBytesInPlaceOnlyWhenAllAreThere)
+{
+    const QByteArray data("abcdef", 6);
+    TMemoryIStream memory(data);
+    TStreamReader r(memory, shortRead);
+    const char* p = r.Take(4);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(QByteArray(p, 4), QByteArray("abcd"));
+    EXPECT_EQ(p, memory.Data().constData());
+    EXPECT_EQ(memory.Position(), 4);
+    EXPECT_EQ(r.Take(3), nullptr);
+    EXPECT_EQ(memory.Position(), 4);
+    EXPECT_EQ(r.Take(-1), nullptr);
+    EXPECT_EQ(memory.Position(), 4);
+    ASSERT_NE(r.Take(2), nullptr);
+    EXPECT_EQ(r.Left(), 0);
+    EXPECT_NE(r.Take(0), nullptr);
+
+    karbo::test::TPlainStream plain(data);
+    TStreamReader q(plain, shortRead);
+    EXPECT_EQ(q.Take(1), nullptr);
+    EXPECT_EQ(plain.Seek(0, IStream::STREAM_SEEK_CUR), 0);
+    EXPECT_EQ(q.U8(), 'a');
+}
+
+// ---- one memory stream lent over buffer after buffer ----------------------------------------
+
+TEST(MemoryStreamLender, LendsTheBufferAndGivesItBackUncopied)
+{
+    TMemoryIStreamLender lender;
+    QByteArray bytes("first", 5);
+    const char* buffer = bytes.constData();
+    std::shared_ptr<TMemoryIStream> s = lender.Lend(bytes);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(s->Data(), QByteArray("first"));
+    EXPECT_EQ(s->Data().constData(), buffer);
+    EXPECT_EQ(s->Position(), 0);
+    char c[3];
+    EXPECT_EQ(s->Read(c, 3), 3);
+    s.reset();
+    lender.Return(bytes);
+    EXPECT_EQ(bytes, QByteArray("first"));
+    EXPECT_EQ(bytes.constData(), buffer);
+}
+
+TEST(MemoryStreamLender, ServesTheSameStreamAgainFromTheStart)
+{
+    TMemoryIStreamLender lender;
+    QByteArray a("abc", 3), b("wxyz", 4);
+    std::shared_ptr<TMemoryIStream> s = lender.Lend(a);
+    const TMemoryIStream* first = s.get();
+    char c[2];
+    EXPECT_EQ(s->Read(c, 2), 2);
+    s.reset();
+    lender.Return(a);
+    s = lender.Lend(b);
+    EXPECT_EQ(s.get(), first);
+    EXPECT_EQ(s->Position(), 0);
+    EXPECT_EQ(s->Data(), QByteArray("wxyz"));
+    s.reset();
+    lender.Return(b);
+    EXPECT_EQ(a, QByteArray("abc"));
+    EXPECT_EQ(b, QByteArray("wxyz"));
+}
+
+// A stream somebody keeps past the next buffer is never changed: it keeps
+// its bytes and position, the next buffer gets a stream of its own, and
+// the kept buffer is not given back.
+TEST(MemoryStreamLender, AStreamKeptAcrossTheNextBufferStaysAsItWas)
+{
+    TMemoryIStreamLender lender;
+    QByteArray a("kept", 4), b("next", 4), c("more", 4);
+    IStreamPtr kept = lender.Lend(a);
+    char one;
+    EXPECT_EQ(kept->Read(&one, 1), 1);
+    lender.Return(a);
+    EXPECT_TRUE(a.isEmpty()) << "the kept stream holds the buffer";
+    std::shared_ptr<TMemoryIStream> s = lender.Lend(b);
+    EXPECT_NE(s.get(), kept.get());
+    EXPECT_EQ(s->Data(), QByteArray("next"));
+    s.reset();
+    lender.Return(b);
+    EXPECT_EQ(b, QByteArray("next"));
+    // The kept stream goes on where its holder left it.
+    char rest[3];
+    EXPECT_EQ(kept->Read(rest, 3), 3);
+    EXPECT_EQ(QByteArray(rest, 3), QByteArray("ept"));
+    kept.reset();
+    s = lender.Lend(c);
+    EXPECT_EQ(s->Data(), QByteArray("more"));
+    EXPECT_EQ(s->Position(), 0);
+}
+
+// An empty or null buffer lends an empty stream: a read of it ends at once.
+TEST(MemoryStreamLender, AnEmptyOrNullBufferLendsAnEmptyStream)
+{
+    TMemoryIStreamLender lender;
+    for (QByteArray bytes : {QByteArray(), QByteArray("")}) {
+        std::shared_ptr<TMemoryIStream> s = lender.Lend(bytes);
+        char c;
+        EXPECT_EQ(s->Read(&c, 1), 0);
+        TStreamReader r(*s, shortRead, TEndOfData::Zero);
+        EXPECT_EQ(r.U32(), 0u);
+        EXPECT_EQ(r.Left(), 0);
+        s.reset();
+        lender.Return(bytes);
+        EXPECT_TRUE(bytes.isEmpty());
+    }
 }
 
 } // namespace

@@ -171,6 +171,71 @@ TEST_F(GrfDrawRecs, AStreamKeptPastItsRecordKeepsItsBytes)
     EXPECT_GT(withData, 2000);
 }
 
+// Readers that hold a record's stream until the next record, keep some for
+// good, leave others part read or write into them: every record's stream
+// still starts at 0 over its own bytes, the records are those the row
+// buffers give, and each held stream keeps its record's bytes.
+TEST_F(GrfDrawRecs, EveryRecordsStreamIsItsOwnWhatEverTheReaderDidWithTheOneBefore)
+{
+    IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Fill(file, 2600);
+    const TMapRectF whole{TMapCoordF(-10, -10), TMapCoordF(200, 200)};
+    const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    ASSERT_TRUE(table);
+    std::vector<std::string> fromRows;
+    ASSERT_EQ(file->ReadRecordsRectToDraw({1, 2, 3}, {1, 2, 3}, roLevel, whole, QString(), TMapSpread{1, 0, 1.5},
+                                          [&](void* Row) { fromRows.push_back(RecText(TGrfFile::RowToRec(*table, Row))); }),
+              lrOK);
+    ASSERT_EQ(fromRows.size(), 2600u);
+
+    std::vector<std::string> texts;
+    int notAtStart = 0, changedWhileHeld = 0;
+    IStreamPtr held;
+    QByteArray heldBytes;
+    std::vector<std::pair<IStreamPtr, QByteArray>> kept;
+    ASSERT_EQ(file->ReadFileRecsRectToDraw(
+                  {1, 2, 3}, {1, 2, 3}, roLevel, whole, QString(), TMapSpread{1, 0, 1.5},
+                  [&](const TGrfFileRec& Rec) {
+                      const size_t i = texts.size();
+                      if (held) {
+                          changedWhileHeld += IdaStreamContent(held) != heldBytes;
+                          held.reset();
+                      }
+                      if (Rec.Data && Rec.Data->Seek(0, IStream::STREAM_SEEK_CUR) != 0)
+                          ++notAtStart;
+                      texts.push_back(RecText(Rec));
+                      if (!Rec.Data)
+                          return;
+                      const QByteArray bytes = IdaStreamContent(Rec.Data);
+                      if (i % 3 == 0) {
+                          held = Rec.Data;
+                          heldBytes = bytes;
+                      }
+                      if (i % 7 == 0)
+                          kept.emplace_back(Rec.Data, bytes);
+                      if (i % 5 == 1) {
+                          char c[3];
+                          Rec.Data->Seek(0, IStream::STREAM_SEEK_SET);
+                          Rec.Data->Read(c, 3);
+                      }
+                      // A stream nobody holds afterwards, written into.
+                      if (i % 5 == 2 && i % 3 != 0 && i % 7 != 0) {
+                          Rec.Data->Seek(0, IStream::STREAM_SEEK_END);
+                          Rec.Data->Write("written", 7);
+                      }
+                  }),
+              lrOK);
+    EXPECT_EQ(texts, fromRows);
+    EXPECT_EQ(notAtStart, 0);
+    EXPECT_EQ(changedWhileHeld, 0);
+    ASSERT_GT(kept.size(), 300u);
+    int keptChanged = 0;
+    for (const auto& [stream, bytes] : kept)
+        keptChanged += IdaStreamContent(stream) != bytes;
+    EXPECT_EQ(keptChanged, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Views, GrfDrawRecs,
     testing::Values(TView{"Whole", {TMapCoordF(-10, -10), TMapCoordF(200, 200)}, "", false},

@@ -8,6 +8,7 @@
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/objects/PileElement.h"
 #include "support/LogCapture.h"
+#include "support/PlainStream.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,54 @@ TEST(ObjLineDescription, WholeObjectRoundTripThroughTheRecord)
     EXPECT_EQ(back->GetElements(), o->GetElements());
     EXPECT_EQ(back->GetLineColor(), 7);
     EXPECT_EQ(back->GetStationing(), o->GetStationing());
+}
+
+// A redraw loads record after record into one line, from streams in
+// memory that it reads in place. For every cut of a stored line (styles,
+// display, description), loaded in turn into one line from memory and into
+// another through a stream's own calls, both give the same answer, error
+// text, elements and display.
+TEST(ObjLineDescription, ALineReadInPlaceIsTheLineReadThroughTheStream)
+{
+    auto o = TwoElements();
+    o->SetLineColor(7);
+    o->SetLineWidth({1.5, muPixel});
+    o->SetTrafficDirection(tdBackward);
+    o->SetStationing(TStationing{true, 100, 250});
+    TGrfFileRec rec;
+    o->SaveToData(rec);
+    const QByteArray stored = RecData(rec);
+    ASSERT_GT(stored.size(), 60);
+    auto inPlace = NewLine();
+    auto throughCalls = NewLine();
+    int loaded = 0;
+    for (int cut = stored.size(); cut >= 0; --cut) {
+        SCOPED_TRACE(cut);
+        const QByteArray bytes = stored.left(cut);
+        const auto load = [&](TObjLine& Line, const IStreamPtr& Data) {
+            TGrfFileRec r = rec;
+            r.Data = Data;
+            QString log;
+            const bool ok = Line.LoadFromData(r, log);
+            return std::make_pair(ok, log);
+        };
+        const auto a = load(*inPlace, NewMemoryIStream(bytes));
+        const auto b = load(*throughCalls, std::make_shared<karbo::test::TPlainStream>(bytes));
+        EXPECT_EQ(a.first, b.first);
+        EXPECT_EQ(a.second, b.second);
+        EXPECT_EQ(inPlace->GetElements(), throughCalls->GetElements());
+        EXPECT_TRUE(SameLineDisplay(inPlace->GetDisplay(), throughCalls->GetDisplay()));
+        EXPECT_EQ(inPlace->GetTrafficDirection(), throughCalls->GetTrafficDirection());
+        EXPECT_EQ(inPlace->GetStationing(), throughCalls->GetStationing());
+        loaded += a.first;
+    }
+    EXPECT_GT(loaded, 0);
+    QString log;
+    rec.Data = NewMemoryIStream(stored);
+    ASSERT_TRUE(inPlace->LoadFromData(rec, log)) << log.toStdString();
+    EXPECT_EQ(inPlace->GetElements(), o->GetElements());
+    EXPECT_EQ(inPlace->GetLineColor(), 7);
+    EXPECT_EQ(inPlace->GetStationing(), o->GetStationing());
 }
 
 // ---- XML ----

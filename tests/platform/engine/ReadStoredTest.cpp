@@ -149,6 +149,46 @@ TEST_P(ReadStoredTest, StandsOnTheLastRecordHandedAndGoesOnFromIt)
     EXPECT_EQ(here, whole[size_t(c.Batch)]);
 }
 
+// A reader takes a number not set as 0 without asking whether it is set,
+// and several numbers at once as it takes them one by one.
+TEST_P(ReadStoredTest, ANumberNotSetReadsAsZeroAndNumbersAtOnceAsOneByOne)
+{
+    const TStoredCase& c = GetParam();
+    TnxValues r{TnxValue(), TnxValue::Text(QStringLiteral("Skupina 2")), TnxValue(), TnxValue(),
+                TnxValue::Bytes(QByteArray("x", 1))};
+    ASSERT_EQ(cur->Insert(r), nxOK) << LastEngineMessage().toStdString();
+    c.Forward ? cur->SetToBegin() : cur->SetToEnd();
+    int nullNums = 0, nullWeights = 0, wrong = 0, rows = 0;
+    for (int guard = 0; guard < 200; ++guard) {
+        int count = 0;
+        bool atEnd = false;
+        const TnxResult res = cur->ReadBatchStored(
+            c.Batch, c.Forward,
+            [&](const TnxStoredRow& Row) {
+                ++rows;
+                const int fields[] = {fNum, fId, fNum};
+                qint64 atOnce[] = {-7, -7, -7};
+                Row.Ints(fields, 3, atOnce);
+                wrong += atOnce[0] != Row.Int(fNum) || atOnce[1] != Row.Int(fId) || atOnce[2] != atOnce[0];
+                if (Row.IsNull(fNum)) {
+                    ++nullNums;
+                    wrong += Row.Int(fNum) != 0 || Row.Float(fNum) != 0.0;
+                }
+                if (Row.IsNull(fWeight)) {
+                    ++nullWeights;
+                    wrong += Row.Float(fWeight) != 0.0 || Row.Int(fWeight) != 0;
+                }
+            },
+            count, atEnd);
+        if (res != nxOK)
+            break;
+    }
+    EXPECT_EQ(rows, c.Range ? 16 : 62);
+    EXPECT_GT(nullNums, 1);
+    EXPECT_EQ(nullWeights, 1);
+    EXPECT_EQ(wrong, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Batches, ReadStoredTest, ::testing::ValuesIn(StoredCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
