@@ -33,8 +33,10 @@ namespace {
 // program keeps settings (the list of temporary tables to delete after a
 // crash among them) in the user's configuration folder, and tests running
 // in parallel, or beside the user's own program, must neither read nor
-// change each other's. The cache folder stays the user's, so that font and
-// shader caches are not rebuilt for every test.
+// change each other's. Its temporary files too: the program writes them
+// under fixed names (a report's page is named after its title), and two
+// shards of one executable run side by side. The cache folder stays the
+// user's, so that font and shader caches are not rebuilt for every test.
 void UseOwnHome(const karbo::test::TempDir& Home)
 {
     if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
@@ -48,6 +50,7 @@ void UseOwnHome(const karbo::test::TempDir& Home)
     set("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
     set("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
     set("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    set("TMPDIR", QStringLiteral("tmp"));
 }
 
 #ifdef KARBO_TEST_GUI

@@ -1,6 +1,7 @@
-// Where a test process keeps what the program stores in the user's folders:
-// in a home of its own inside the temporary folder, so that tests running in
-// parallel, and the user's own program, never see each other's settings.
+// Where a test process keeps what the program stores in the user's folders
+// and its temporary files: in a home of its own made as a temporary folder,
+// so that tests running in parallel, and the user's own program, never see
+// each other's settings or files.
 #include "kernel/base/UserSettings.h"
 
 #include <QDir>
@@ -20,10 +21,15 @@ bool Inside(const QString& Path, const QString& Folder)
     return !Folder.isEmpty() && Canonical(Path).startsWith(Canonical(Folder) + QLatin1Char('/'));
 }
 
-TEST(TestHome, TheHomeIsATemporaryFolderOfThisProcess)
+TEST(TestHome, TheHomeIsATemporaryFolderOfThisProcessAndHoldsItsTemporaryFiles)
 {
     const QString home = QDir::homePath();
-    EXPECT_TRUE(Inside(home, QDir::tempPath())) << home.toStdString();
+    // Both lie in one temporary folder made for the process, so that no two
+    // processes share either.
+    const QString own = QFileInfo(home).absolutePath();
+    EXPECT_TRUE(Inside(home, own)) << home.toStdString();
+    EXPECT_TRUE(Inside(QDir::tempPath(), own)) << QDir::tempPath().toStdString();
+    EXPECT_TRUE(QFileInfo(QDir::tempPath()).isDir());
     for (const auto Location : {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation}) {
         const QString dir = QStandardPaths::writableLocation(Location);
         EXPECT_TRUE(Inside(dir, home)) << dir.toStdString();
