@@ -22,7 +22,15 @@ using TTestApplication = QCoreApplication;
 #if defined(__SANITIZE_ADDRESS__)
 // Under the sanitizers (KARBO_SANITIZE) every leak fails the test, and an
 // undefined operation stops it with the place where it happened.
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+// GCC 12's runtime takes a block of a plugin's thread-local storage that
+// malloc happened to place 16 bytes past a page boundary for the header of
+// an old glibc and reads its bounds from the bytes before it: the leak check
+// at the process's end then crashes in its own tracer, after every case has
+// passed. So the runtime leaves __tls_get_addr alone.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0";
+}
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 #endif
 
