@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 class TMemoryIStream;
 
@@ -108,6 +109,19 @@ public:
             FStream->SwapData(Bytes);
         else
             FStream.reset();
+    }
+    // Lend and Return through a slot the stream is moved into and back out
+    // of, which takes no reference to it: with a second thread running
+    // every reference counts atomically, and a read lends a stream per row.
+    void LendInto(QByteArray& Bytes, IStreamPtr& Slot)
+    {
+        Lend(Bytes);
+        Slot = std::move(FStream);
+    }
+    void ReturnFrom(QByteArray& Bytes, IStreamPtr& Slot)
+    {
+        FStream = std::static_pointer_cast<TMemoryIStream>(std::move(Slot));
+        Return(Bytes);
     }
 
 private:

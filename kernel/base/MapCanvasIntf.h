@@ -121,7 +121,8 @@ class IMapCanvas
 public:
     virtual ~IMapCanvas() = default;
 
-    virtual IMapProjectionPtr Projection() const = 0;
+    // The canvas's own projection, which lives as long as the canvas.
+    virtual const IMapProjectionPtr& Projection() const = 0;
     virtual IMCFont* Font() const = 0;
     virtual IMCBrush* Brush() const = 0;
     virtual IMCPen* Pen() const = 0;

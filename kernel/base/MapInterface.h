@@ -14,6 +14,14 @@
 #include <cstdint>
 #include <memory>
 
+// Flags of Holds and CheckMapInterfaces: the services a caller is about to use.
+enum : uint8_t {
+    cmiAsc = 1,
+    cmiIda = 2,
+    cmiPaint = 4,
+    cmiGRFCache = 8,
+};
+
 class IMapInterface
 {
 public:
@@ -59,6 +67,15 @@ public:
     virtual IAscPtr GetAsc() const = 0;
     virtual void SetAsc(const IAscPtr& Value) = 0;
 
+    // Whether the services named by Flags (cmiAsc, cmiIda, cmiPaint,
+    // cmiGRFCache) are all set, without handing out references to them: a
+    // redraw asks for every object it draws.
+    virtual bool Holds(uint8_t Flags) const
+    {
+        return (!(Flags & cmiIda) || GetIda()) && (!(Flags & cmiAsc) || GetAsc()) &&
+               (!(Flags & cmiPaint) || GetPaint()) && (!(Flags & cmiGRFCache) || GetGRFCache());
+    }
+
     // Releases every service but the view control, which goes with the
     // registry itself, so that it is the last service to end.
     virtual void FreeInterfaces() = 0;
@@ -90,14 +107,6 @@ extern uint8_t AppState;
 bool IsAppState(int Flag);
 void SetAppState(int Flag);
 void ResetAppState(int Flag);
-
-// Flags of CheckMapInterfaces: the services a caller is about to use.
-enum : uint8_t {
-    cmiAsc = 1,
-    cmiIda = 2,
-    cmiPaint = 4,
-    cmiGRFCache = 8,
-};
 
 // True when the thread's registry exists and holds the services named by
 // Flags. Checks the registry, then Ida, Asc, Paint and GRFCache; at the first

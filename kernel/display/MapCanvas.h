@@ -127,7 +127,7 @@ public:
     TMapCanvas(const TMapCanvas&) = delete;
     TMapCanvas& operator=(const TMapCanvas&) = delete;
 
-    IMapProjectionPtr Projection() const override { return FPr; }
+    const IMapProjectionPtr& Projection() const override { return FPr; }
     IMCFont* Font() const override { return FFont.get(); }
     IMCBrush* Brush() const override { return FBrush.get(); }
     IMCPen* Pen() const override { return FPen.get(); }

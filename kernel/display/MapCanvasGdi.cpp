@@ -6,6 +6,7 @@
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/PictureCodec.h"
 #include "kernel/display/CanvasGeometry.h"
+#include "kernel/display/HairlineStroke.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/StrokeWorker.h"
 
@@ -288,6 +289,13 @@ const QList<QPoint>& TMapCanvasGdi::LastPixels() const
         FLCFromF = false;
     }
     return FLC;
+}
+
+bool TMapCanvasGdi::LastPixelsOpen() const
+{
+    if (!FLCFromF)
+        return HairlineOpen(FLC.constData(), int(FLC.size()));
+    return FLCF.size() >= 2 && FLCF.front().toPoint() != FLCF.back().toPoint();
 }
 
 void TMapCanvasGdi::PreparePen()

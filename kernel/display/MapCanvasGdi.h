@@ -152,6 +152,11 @@ protected:
     // The same through Painter with Pen, at whole pixels (LastPixels).
     bool DeferPixelStroke(QPainter& Painter, const QPen& Pen);
     const QList<QPoint>& LastPixels() const;
+    // HairlineOpen of LastPixels, without turning every point of a line
+    // drawn at fractions of a pixel into whole ones.
+    bool LastPixelsOpen() const;
+    // Tells the Qt pens of two strokes apart: the same number, the same pen.
+    quint64 PenVersion() const { return FPenVersion; }
     // The line caps of Line drawn with Painter in Color.
     void DrawCapsOn(QPainter* Painter, const QColor& Color, const TDynCoordFArray& Line);
     // Fills the rings joined into one outline, alternately, with Color.

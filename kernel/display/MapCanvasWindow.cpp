@@ -9,8 +9,6 @@ namespace {
 
 constexpr uint32_t OpaqueBlack = 0xFF000000;
 
-ISnapMgrPtr SnapMgr() { return Map ? Map->GetSnap() : nullptr; }
-
 TDynCoordIArray ToThousandths(const TDynCoordFArray& Line)
 {
     TDynCoordIArray r;
@@ -71,7 +69,7 @@ void TMapCanvasWindow::ObjectBegin(TLayerType Layer, const QString& TableName, c
             FInfoColor = IdentColor(index);
     }
     if (FTargetId.Target == twPaint)
-        if (const ISnapMgrPtr snap = SnapMgr())
+        if (const ISnapMgrPtr& snap = Snap())
             snap->ObjectAdd(FTargetId.WinID, info);
 }
 
@@ -80,7 +78,7 @@ void TMapCanvasWindow::ObjectErase(TLayerType Layer, const QString& TableName, c
     FBegin = true;
     FInfoColor = OpaqueBlack;
     if (FTargetId.Target == twPaint)
-        if (const ISnapMgrPtr snap = SnapMgr())
+        if (const ISnapMgrPtr& snap = Snap())
             snap->ObjectDelete(FTargetId.WinID, TSnapInfo{Layer, TableName, Idt, {}});
 }
 
@@ -108,11 +106,20 @@ void TMapCanvasWindow::VerticesBegin(TPointType Symbol, TPointSize Size, uint32_
     FVertices = {true, Symbol, Size, Color};
 }
 
+const ISnapMgrPtr& TMapCanvasWindow::Snap() const
+{
+    if (!FSnapAsked) {
+        FSnap = Map ? Map->GetSnap() : nullptr;
+        FSnapAsked = true;
+    }
+    return FSnap;
+}
+
 bool TMapCanvasWindow::Snaps() const
 {
     if (!FBegin || FTargetId.Target != twPaint)
         return false;
-    const ISnapMgrPtr snap = SnapMgr();
+    const ISnapMgrPtr& snap = Snap();
     if (!snap)
         return false;
     for (int i = 1; i <= FDefCount; ++i)
@@ -123,7 +130,7 @@ bool TMapCanvasWindow::Snaps() const
 
 void TMapCanvasWindow::AddOutline(const TDynCoordIArray& Line, bool Closed)
 {
-    if (const ISnapMgrPtr snap = SnapMgr())
+    if (const ISnapMgrPtr& snap = Snap())
         snap->OutlineAdd(FTargetId.WinID, Line, Closed);
 }
 
@@ -148,22 +155,31 @@ void TMapCanvasWindow::SnapPoint(const TMapCoordI& Point)
 
 // ---- drawing ------------------------------------------------------------------------
 
+bool TMapCanvasWindow::HairlineTakesPen()
+{
+    if (FHairlinePen != PenVersion()) {
+        FHairlineTakes = HairlineServes(*FIdent, FIdentGraphics, PreparedPen());
+        FHairlinePen = PenVersion();
+    }
+    return FHairlineTakes;
+}
+
 void TMapCanvasWindow::StrokeIdent(bool Closed)
 {
-    // The pixels and the pen of the stroke just drawn, in the object's colour.
-    const QList<QPoint>& pixels = LastPixels();
     // A hairline goes straight into the picture, each object's stroke in
     // its own colour: at full extent the painter's set-up per polyline would
     // cost more than its pixels.
-    if (!Closed && (FInfoColor >> 24) == 0xFF && HairlineOpen(pixels.constData(), int(pixels.size())) &&
-        HairlineServes(*FIdent, FIdentGraphics, PreparedPen())) {
+    if (!Closed && (FInfoColor >> 24) == 0xFF && LastPixelsOpen() && HairlineTakesPen()) {
         // With the stroke on the drawing thread, there.
         if (DeferHairline(*FIdent, FInfoColor))
             return;
         FlushStrokes();
+        const QList<QPoint>& pixels = LastPixels();
         HairlinePolyline(*FIdent, pixels.constData(), int(pixels.size()), FInfoColor);
         return;
     }
+    // The pixels and the pen of the stroke just drawn, in the object's colour.
+    const QList<QPoint>& pixels = LastPixels();
     QPen pen = PreparedPen();
     pen.setColor(QColor::fromRgba(FInfoColor));
     // A line held for the drawing thread goes there as it is (one that

@@ -15,12 +15,14 @@
 // one drawing pass, and both pictures must outlive it.
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/SnapTypes.h"
+#include "kernel/base/services/SnapMgr.h"
 #include "kernel/display/MapCanvasGdi.h"
 
 #include <QPainter>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Appends a copy of Info to the window's quick table; the entry's index, or
 // a negative number when it adds none.
@@ -98,8 +100,17 @@ private:
     QPainter& IdentPainter()
     {
         FlushStrokes();
+        FHairlinePen.reset();
         return FIdentGraphics;
     }
+    // Whether the identification picture takes the last stroke as a
+    // hairline (HairlineServes), asked again only when the pen changed or
+    // the painter was used: a map of thin lines would ask the painter its
+    // whole state for every line.
+    bool HairlineTakesPen();
+    // The registry's snap manager, asked for once: a canvas lasts one
+    // drawing, and every object drawn wants it twice.
+    const ISnapMgrPtr& Snap() const;
     // Outlines and vertex marks of the current object are kept.
     bool Snaps() const;
     void AddOutline(const TDynCoordIArray& Line, bool Closed);
@@ -115,7 +126,12 @@ private:
     uint32_t FInfoColor = clNoColor;
     QImage* FIdent;
     QPainter FIdentGraphics;
+    // The pen (PenVersion) HairlineTakesPen answered for, and its answer.
+    std::optional<quint64> FHairlinePen;
+    bool FHairlineTakes = false;
     TAddQuickProc FAddQuick;
+    mutable ISnapMgrPtr FSnap;
+    mutable bool FSnapAsked = false;
     TVertices FVertices;
     // The integer polyline being drawn, handed to the snap manager as it came.
     const TDynCoordIArray* FIntLine = nullptr;

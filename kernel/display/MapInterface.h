@@ -54,6 +54,12 @@ public:
     IAscPtr GetAsc() const override { return FASC; }
     void SetAsc(const IAscPtr& Value) override { Replace(FASC, Value); }
 
+    bool Holds(uint8_t Flags) const override
+    {
+        return (!(Flags & cmiIda) || FIDA) && (!(Flags & cmiAsc) || FASC) && (!(Flags & cmiPaint) || FPaint) &&
+               (!(Flags & cmiGRFCache) || FGRFCache);
+    }
+
     void FreeInterfaces() override;
     void RefreshCfg() override;
 

@@ -13,6 +13,7 @@ void TStrokeWorker::TRun::Clear()
     Counts.clear();
     Pens.clear();
     Seconds.clear();
+    PixelPens.clear();
 }
 
 TStrokeWorker::TStrokeWorker(QPainter& Painter, int RunSize) : FPainter(Painter), FRunSize(std::max(RunSize, 1)) {}
@@ -52,7 +53,7 @@ bool TStrokeWorker::AddHairline(QImage& Image, uint32_t Color)
     if (FFilling.Counts.empty())
         return false;
     FHairlineImage = &Image;
-    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, Color, nullptr, QPen()});
+    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, Color, nullptr, -1});
     return true;
 }
 
@@ -60,7 +61,8 @@ bool TStrokeWorker::AddPixelStroke(QPainter& Painter, const QPen& Pen)
 {
     if (FFilling.Counts.empty())
         return false;
-    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, 0, &Painter, Pen});
+    FFilling.Seconds.push_back({int(FFilling.Counts.size()) - 1, 0, &Painter, int(FFilling.PixelPens.size())});
+    FFilling.PixelPens.push_back(Pen);
     return true;
 }
 
@@ -104,7 +106,7 @@ void TStrokeWorker::Draw(const TRun& Run)
             HairlinePolyline(*FHairlineImage, pixels.data(), int(pixels.size()), s.Color);
             continue;
         }
-        s.Painter->setPen(s.Pen);
+        s.Painter->setPen(Run.PixelPens[size_t(s.Pen)]);
         if (s.Painter->brush().style() != Qt::NoBrush)
             s.Painter->setBrush(Qt::NoBrush);
         s.Painter->drawPolyline(pixels.data(), int(pixels.size()));

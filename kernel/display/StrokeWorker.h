@@ -60,15 +60,19 @@ private:
         // The pen from the polyline of that index on.
         std::vector<std::pair<int, QPen>> Pens;
         // Polylines that go onto the hairline image too: as hairlines of
-        // their colours, or through the second painter with their pens.
+        // their colours, or through the second painter with the pen of
+        // PixelPens at Pen. A pen in every entry would be made and freed for
+        // every hairline too (nearly every line of a map), each time
+        // counting a reference to Qt's one shared default pen.
         struct TSecond
         {
             int Index;
             uint32_t Color;
             QPainter* Painter;
-            QPen Pen;
+            int Pen;
         };
         std::vector<TSecond> Seconds;
+        std::vector<QPen> PixelPens;
         void Clear();
     };
 

@@ -527,11 +527,12 @@ private:
     // stream was kept, so that the next block refills the same buffer.
     void Hand(TGrfFileRec& Rec, QByteArray& Bytes, bool HasData)
     {
-        Rec.Data = HasData ? FLender.Lend(Bytes) : nullptr;
-        (*FRecProc)(Rec);
-        Rec.Data = nullptr;
+        Rec.Data.reset();
         if (HasData)
-            FLender.Return(Bytes);
+            FLender.LendInto(Bytes, Rec.Data);
+        (*FRecProc)(Rec);
+        if (HasData)
+            FLender.ReturnFrom(Bytes, Rec.Data);
     }
 
     // Hands a row on and counts it; false when the run was interrupted.

@@ -290,9 +290,15 @@ void TCommExecutive::RecExecute(const TGrfFileRec& Data)
         WriteLogLineFmt(mtErr, QStringLiteral("TDrawExcecutive.InternalTreatProc: Object drawing failed (%s, %s)"),
                         {FGrfObj ? GrfKindNames[FGrfObj->GetKind()] : GrfKindNames[Data.Idt.Kind], LayerExceptionText(e)});
     }
-    if (const IProcessControlMgrPtr process = Map ? Map->GetProcessControl() : nullptr) {
-        process->Increment(1);
-        if (process->GetAbort())
+    // Asked for once per read, which lasts no longer than the process it
+    // counts in: every row drawn passes here.
+    if (!FProcessAsked) {
+        FProcess = Map ? Map->GetProcessControl() : nullptr;
+        FProcessAsked = true;
+    }
+    if (FProcess) {
+        FProcess->Increment(1);
+        if (FProcess->GetAbort())
             ProgressInterrupt();
     }
 }

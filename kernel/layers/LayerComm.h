@@ -128,4 +128,7 @@ private:
     QString FText;
     int32_t FFindCount = 0;
     TGrfDrawCfg FDrawCfg;
+    // The registry's process control, asked for at the first record.
+    IProcessControlMgrPtr FProcess;
+    bool FProcessAsked = false;
 };

@@ -148,7 +148,7 @@ void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
     // A redraw draws every object of the view: the caller's name for the log
     // is put together only when an interface is missing.
     constexpr uint8_t Needed = cmiIda | cmiPaint | cmiGRFCache;
-    if (!(Map && Map->GetIda() && Map->GetPaint() && Map->GetGRFCache()) &&
+    if (!(Map && Map->Holds(Needed)) &&
         !CheckMapInterfaces(ClassName() + QStringLiteral(".Draw"), Needed))
         return;
     if (IsHighlightMode(Mode)) {

@@ -212,26 +212,33 @@ TReadResult TLayerGRF::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data,
                            IGrfObjectPtr& Obj)
 {
-    Obj.reset();
+    // Obj keeps the object of the record before until this record is known
+    // to load: every row drawn passes here, and the next record of the kind
+    // gets the same object without a new reference to it.
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
     // Every row drawn passes here: the file's name is asked for only where
     // it is compared or reported.
     const auto tableName = [&] { return fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName; };
     if (FJustEditedCount > 0 && IsJustEditedObject(Data.Idt) &&
-        tableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0)
+        tableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0) {
+        Obj.reset();
         return;
+    }
     if (const ISelectFilePtr& mask = Executive.MaskFile()) {
         const bool masked = fileCfg && fileCfg->GetDrawMasked();
         if (mask->Exists(Data.Idt))
             Executive.SetMonostyleUse(masked ? false : Executive.MonostyleUse());
-        else if (!masked)
+        else if (!masked) {
+            Obj.reset();
             return;
-        else
+        } else
             Executive.SetMonostyleUse(true);
     }
     // A kind byte outside 1 to 9 has no object slot: the record is reported
     // and skipped.
-    Obj = Executive.GetObj(Data.Idt.Kind);
+    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
+    if (Obj != slot)
+        Obj = slot;
     if (!Obj) {
         DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
                       QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
@@ -246,10 +253,9 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     const TWinID winId = TargetId.WinID;
     bool label = false;
     if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapProjectionPtr projection =
-            Executive.MapCanvas() ? Executive.MapCanvas()->Projection() : IMapProjectionPtr();
-        label = !Executive.MapCanvas() ||
-                (projection && InScaleRange(fileCfg->GetLabelScaleRange(), projection->Scale()));
+        const IMapCanvas* canvas = Executive.MapCanvas();
+        label = !canvas || (canvas->Projection() &&
+                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
     }
     Obj->SetLabelDraw(label);
     if (Data.Idt.Kind == LineKind)

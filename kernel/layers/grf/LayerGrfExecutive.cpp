@@ -2,10 +2,11 @@
 
 #include "kernel/objects/ObjectFactory.h"
 
-IGrfObjectPtr TGrfExecutive::GetObj(uint8_t Kind)
+const IGrfObjectPtr& TGrfExecutive::GetObj(uint8_t Kind)
 {
+    static const IGrfObjectPtr None;
     if (Kind < 1 || Kind > 9)
-        return nullptr;
+        return None;
     IGrfObjectPtr& obj = FObj[Kind - 1];
     if (!obj) {
         try {

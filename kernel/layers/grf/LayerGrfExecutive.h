@@ -16,7 +16,7 @@ public:
 
     // The reusable object of a kind 1 to 9; null for another kind or a kind
     // the factory cannot make.
-    IGrfObjectPtr GetObj(uint8_t Kind);
+    const IGrfObjectPtr& GetObj(uint8_t Kind);
 
     // The display configuration of the file being read.
     const IGrfFileCfgPtr& Cfg() const { return FCfg; }

@@ -390,6 +390,34 @@ TEST(MemoryStreamLender, ServesTheSameStreamAgainFromTheStart)
     EXPECT_EQ(b, QByteArray("wxyz"));
 }
 
+// Lent through a slot, the same: the buffer comes back uncopied unless the
+// stream was kept, and a kept stream keeps it.
+TEST(MemoryStreamLender, ASlotLentIntoAndReturnedFromGivesTheBufferBackUnlessKept)
+{
+    TMemoryIStreamLender lender;
+    QByteArray a("slot", 4), b("kept", 4);
+    const char* buffer = a.constData();
+    IStreamPtr slot;
+    lender.LendInto(a, slot);
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(a.isEmpty());
+    EXPECT_EQ(slot.use_count(), 1);
+    char c[4];
+    EXPECT_EQ(slot->Read(c, 4), 4);
+    lender.ReturnFrom(a, slot);
+    EXPECT_FALSE(slot);
+    EXPECT_EQ(a, QByteArray("slot"));
+    EXPECT_EQ(a.constData(), buffer);
+
+    lender.LendInto(b, slot);
+    EXPECT_EQ(slot->Seek(0, IStream::STREAM_SEEK_CUR), 0);
+    const IStreamPtr kept = slot;
+    lender.ReturnFrom(b, slot);
+    EXPECT_TRUE(b.isEmpty()) << "the kept stream holds the buffer";
+    EXPECT_EQ(kept->Read(c, 4), 4);
+    EXPECT_EQ(QByteArray(c, 4), QByteArray("kept"));
+}
+
 // A stream somebody keeps past the next buffer is never changed: it keeps
 // its bytes and position, the next buffer gets a stream of its own, and
 // the kept buffer is not given back.

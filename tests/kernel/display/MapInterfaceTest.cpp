@@ -3,6 +3,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/server/StandInServer.h"
 #include "kernel/users/StandInUsers.h"
+#include "support/EmptyRegistry.h"
 #include "support/LogCapture.h"
 #include "support/StandInGrfCache.h"
 
@@ -318,6 +319,20 @@ class CheckMapInterfacesTable : public ::testing::TestWithParam<CheckCase>
 {
 };
 
+// A registry that answers Holds through its getters alone, those of Inner.
+class TGetterRegistry : public TEmptyRegistry
+{
+public:
+    explicit TGetterRegistry(const IMapInterface& Inner) : FInner(Inner) {}
+    std::shared_ptr<IidaManager> GetIda() const override { return FInner.GetIda(); }
+    IAscPtr GetAsc() const override { return FInner.GetAsc(); }
+    IPaintMgrPtr GetPaint() const override { return FInner.GetPaint(); }
+    IGRFCachePtr GetGRFCache() const override { return FInner.GetGRFCache(); }
+
+private:
+    const IMapInterface& FInner;
+};
+
 TEST_P(CheckMapInterfacesTable, ChecksInOrderAndLogsTheFirstMissing)
 {
     const CheckCase& c = GetParam();
@@ -328,6 +343,12 @@ TEST_P(CheckMapInterfacesTable, ChecksInOrderAndLogsTheFirstMissing)
         FillSlots(*Map, log, c.present);
     }
     const bool ok = CheckMapInterfaces(QStringLiteral("TGrfFile.Open"), c.flags);
+    if (c.registry) {
+        // The registry's own answer and the one through its getters agree
+        // with the check, and log nothing.
+        EXPECT_EQ(Map->Holds(c.flags), c.line == nullptr);
+        EXPECT_EQ(TGetterRegistry(*Map).Holds(c.flags), c.line == nullptr);
+    }
     Map.reset();
 
     EXPECT_EQ(ok, c.line == nullptr);
