@@ -1,0 +1,169 @@
+#include "app/ProgramPieces.h"
+#include "app/DaradSplashForm.h"
+#include "accidents/app/KarbolinexLogin.h"
+#include "accidents/browsers/AnalBrowsers.h"
+#include "accidents/browsers/BrGrf.h"
+#include "accidents/dialogs/AnalFld.h"
+#include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/MaskDlg.h"
+#include "accidents/dialogs/VyberZnacekDlg.h"
+#include "accidents/import/ImportNehodyPol.h"
+#include "kernel/app/DisplayPieces.h"
+#include "kernel/app/LoginPieces.h"
+#include "kernel/app/MapGUI.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/app/MapInit.h"
+#include "kernel/app/MapKernelActions.h"
+#include "kernel/app/MapLogin.h"
+#include "kernel/app/ProgramEntry.h"
+#include "kernel/app/StartupPieces.h"
+#include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/browsers/WizardDecoder.h"
+#include "kernel/browsers/gui/BrwCompanyFile.h"
+#include "kernel/browsers/gui/CrCodeBook.h"
+#include "kernel/browsers/grf/GrfBrw.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/controls/AniMessageDlg.h"
+#include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/editor/ObjDefDlg.h"
+#include "kernel/definitions/gui/DefsDlg.h"
+#include "kernel/display/group/MapCanvasGroup.h"
+#include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/exchange/import/ImportGrfToGrfDlg.h"
+#include "kernel/exchange/shp/ExportToShpDlg.h"
+#include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
+#include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/forms/PileAttrDlg.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
+#include "kernel/layers/IdentMode.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/grf/actions/LayerGrfActions.h"
+#include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/layers/streets/layer/LayerStn.h"
+#include "kernel/layers/streets/layer/TbStnConnect.h"
+#include "kernel/modes/EditModeClasses.h"
+#include "kernel/modes/OmGrfSelect.h"
+#include "kernel/modes/TbObjectTool.h"
+#include "kernel/layers/grf/GrfIdentFrame.h"
+#include "kernel/users/gui/Restructure2_7.h"
+#include "kernel/users/gui/UsersBrowser.h"
+#include "platform/appserver/AppServerLibrary.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// The administrator's first password, drawn at random, goes to the person at
+// the terminal and, with a window system, to a dialog; never to the log.
+void AnnounceAdminPassword(const QString& LoginName, const QString& Password, bool Dialog)
+{
+    const QString text = AdminPasswordNotice(LoginName, Password);
+    std::fprintf(stderr, "karbolinex: %s\n", text.toLocal8Bit().constData());
+    if (Dialog) {
+        bool checked = false;
+        PresentMessage(dtINF, maLeft, QStringLiteral("Karbolinex"), text, 0, false, false, checked);
+    }
+}
+
+} // namespace
+
+void RegisterProgramPieces()
+{
+    // The server inside the program, for the address "<dll>".
+    StartupHooks.InstallServer = [](bool Dialog) {
+        AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
+                           [Dialog](const QString& Login, const QString& Pwd) {
+                               AnnounceAdminPassword(Login, Pwd, Dialog);
+                           });
+        InstallAppServerLibrary();
+    };
+    StartupHooks.Setup = [](QString& Error) {
+        AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
+                           [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
+        return AppServerSetup(Error);
+    };
+    RegisterKernelStartupPieces();
+    RegisterDisplayStartupPieces();
+    RegisterGrfObjectClasses();
+    RegisterMapCanvasGroup();
+    RegisterDefinitionClasses();
+    RegisterServiceCreator(QStringLiteral("TLayerMgr"),
+                           [](IMapInterface& Registry) { Registry.SetLayers(std::make_shared<TLayerMgr>()); });
+    RegisterLayerGrfClass();
+    RegisterLayerGrfActions();
+    RegisterLayerStnClass();
+    // The street connect tool bar, which the street-network layer's
+    // activation asks for beside a graphic-file layer.
+    RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbStnConnect>();
+    });
+    RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
+        Registry.SetLocalization(std::make_shared<TLocalizationMgr>());
+    });
+    // The selection dialogs and the graphic selection mode's actions.
+    RegisterAttributesClasses();
+    // dBase tables (export of browsers, attribute tables of shapefiles).
+    TidaDBFSession::RegisterDriver();
+    // Identification: its mode, and its tool window in the GUI registry.
+    RegisterIdentModeClass();
+    // The edit modes, made by the dispatcher when the graphic-file layer runs them.
+    RegisterEditModeClasses();
+    // The graphic selection mode with the object tool bar, and the frame of
+    // graphic objects in the identification tool window.
+    RegisterGrfSelectModeClass();
+    RegisterObjectToolClass();
+    RegisterGrfIdentFrameClass();
+    RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolWindow<TTWIdent>();
+    });
+    InstallCfgDialog();
+    // The kernel's own commands in the main menu.
+    RegisterKernelActions();
+    // The uniform displays of pile elements: their stored form and their dialog.
+    InstallPileAttrServices();
+    // The value-entry dialog's code-book rows.
+    RegisterCodeBookPicker();
+    // Display values of code books, companies, users and layers in every
+    // table; the company browser as the deletion confirmation's selection.
+    InstallWizardDecoder();
+    InstallCompanyBrowser();
+    InstallRestructure2_7Dialog();
+    InstallUsersBrowser();
+    // The definitions manager and import, run by class name.
+    TDefsDlg::Register();
+    // The definition editor that the definitions manager opens by class name.
+    TObjDefDlg::Register();
+    // Every file attaches the link table of its documents.
+    TDocumentLinkTable::Install();
+    // The shapefile export that the graphic-file layer opens by class name.
+    TfrmExportToShp::Register();
+    // The import from another graphic file into the active file.
+    TfrmImportGrfToGrf::Register();
+    // The shapefile import into the active file.
+    TfrmImportShpToGrf::Register();
+    // The browser of graphic objects that the graphic-file layer opens by class name.
+    TGrfBrw::Register();
+    // The accident application's browser, which it puts in the kernel browser's place.
+    TfrmBrGrf::Register();
+    // The analysis browsers that the accident commands open by class name.
+    RegisterAnalBrowsers();
+    // The accident application's start-up and login classes.
+    RegisterKarbolinexApp();
+    // The police accident import, which the application runs by class name.
+    RegisterImportNehodyPol();
+    // The street connection reads the carried lap through the record dialogs.
+    InstallMaskCarry();
+    // A new sketch object of the sign levels picks its sign in the sign dialog.
+    InstallSketchSign();
+    // The record dialog of the police accidents (level 10).
+    TDbNehodaPolDlg::Register();
+    // The value dialog that the special selection opens for the analysis columns.
+    TfrmAnalFld::Register();
+    MapAppName = QStringLiteral("Karbolinex");
+    SplashFormClass = [] { return new TDaradSplashForm; };
+}
