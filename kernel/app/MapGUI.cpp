@@ -315,6 +315,7 @@ void TMapGUI::LoadConfiguration(const IMapCfgStoragePtr& Cfg)
     const IMapCfgStoragePtr desktop = dyn ? dyn : Cfg;
     for (TMapToolBar* bar : ToolBars())
         bar->LoadConfiguration(desktop, cToolBarsSection + bar->objectName());
+    TMapToolBar::ArrangeDocked(ToolBars());
     for (TMapToolWindow* win : ToolWindows())
         win->LoadConfiguration(desktop, cToolWinsSection + win->objectName());
     SetLockTools(Cfg->ReadBoolean(QStringLiteral("Docks\\Map"), QStringLiteral("LockTools"), false));
@@ -328,6 +329,7 @@ void TMapGUI::SaveConfiguration(const IMapCfgStoragePtr& Cfg)
         return;
     if (FMapWindows)
         FMapWindows->SaveConfiguration(Cfg);
+    TMapToolBar::NoteDockPlaces(ToolBars());
     for (TMapToolBar* bar : ToolBars())
         bar->SaveConfiguration(Cfg, cToolBarsSection + bar->objectName());
     for (TMapToolWindow* win : ToolWindows())

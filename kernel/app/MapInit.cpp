@@ -16,9 +16,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+#include <QDialog>
+#include <QEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <ctime>
@@ -58,6 +61,34 @@ std::unique_ptr<TAplikRes> gAplikRes;
 // The main window; freed by step 7.
 std::unique_ptr<TMapMainForm> gMainWindow;
 
+// The start-up form stays on top of the program's windows, and so would cover
+// the login dialog and every message of the start-up: it steps back for
+// good as soon as a dialog or any other modal window is shown.
+class TSplashStepsBack : public QObject
+{
+public:
+    explicit TSplashStepsBack(QWidget* Splash) : QObject(Splash), FSplash(Splash) { qApp->installEventFilter(this); }
+    ~TSplashStepsBack() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && Watched != FSplash && Watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(Watched);
+            if (w->isWindow() && (qobject_cast<QDialog*>(w) || w->isModal()) && FSplash)
+                FSplash->hide();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FSplash;
+};
+
 } // namespace
 
 void RegisterServiceCreator(const QString& ClassName, const TServiceCreator& Creator)
@@ -69,16 +100,16 @@ TServiceCreator FindServiceCreator(const QString& ClassName) { return Creators()
 
 QString DefaultLogFileName()
 {
-    const QString name = GetExeFileName() + QStringLiteral(".log");
-    if (QFileInfo(GetExeDir()).isWritable())
-        return GetExeDir() + name;
-    // The XDG state folder ($XDG_STATE_HOME, else ~/.local/state).
+    // The account's own state folder ($XDG_STATE_HOME, else ~/.local/state),
+    // never beside the executable: the log names files, users and servers,
+    // and the executable's folder is shared by every account of the machine.
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty())
         state = QDir::homePath() + QStringLiteral("/.local/state");
     const QString dir = state + QLatin1Char('/') + GetExeFileName();
     QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir + QLatin1Char('/') + GetExeFileName() + QStringLiteral(".log");
 }
 
 QString StartupLogFileName;
@@ -155,6 +186,7 @@ void TMapInit::ShowSplash(const std::function<QWidget*()>& Factory)
     if (!splash)
         return;
     splash->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    new TSplashStepsBack(splash);
     splash->show();
     FSplash = splash;
     QCoreApplication::processEvents();

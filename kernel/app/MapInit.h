@@ -92,8 +92,8 @@ extern TStartupHooks StartupHooks;
 // The fonts that the dialogs are drawn with.
 extern const QString cStartupFonts; // "Tahoma,Verdana"
 
-// The program's default log file: beside the executable when that folder is
-// writable, else in the user's state folder.
+// The program's default log file, in the account's own state folder (only its
+// owner may enter it); the folder is made when missing.
 QString DefaultLogFileName();
 // The log file that the start-up sets; DefaultLogFileName when empty.
 extern QString StartupLogFileName;

@@ -246,9 +246,14 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
     connect(A_Cascade, &QAction::triggered, this, windows(&IMapWindows::ArrangeCascade));
     connect(A_TileV, &QAction::triggered, this, windows(&IMapWindows::ArrangeTileVertical));
     connect(A_TileH, &QAction::triggered, this, windows(&IMapWindows::ArrangeTileHorizontal));
+    // The close logs out, which frees the menus and tool bars, and with them
+    // the one whose click is still being handled: it runs once the command
+    // has returned.
     connect(A_Exit, &QAction::triggered, this, [] {
-        if (TMapMainForm* main = MapMainForm())
-            main->close();
+        QTimer::singleShot(0, qApp, [] {
+            if (TMapMainForm* main = MapMainForm())
+                main->close();
+        });
     });
     connect(A_RestoreMessages, &QAction::triggered, this, [this] { RestoreMessagesExecute(); });
     connect(A_OptionalMessages, &QAction::triggered, this, [] { TfrmOptionalMsg::Execute(); });

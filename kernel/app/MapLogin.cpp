@@ -288,7 +288,7 @@ void TMapLogin::Init_User()
     TMsgType stateType = TMsgType(3);
     bool changePassword = false;
     uint32_t userId = 0;
-    for (;;) {
+    for (bool typed = false;; typed = true) {
         QString stateMsg;
         const bool accepted = Map->GetAsc()->Login(rec.LoginName, rec.Password, rec.NewPassword, userId, stateType,
                                                    stateMsg, changePassword);
@@ -296,6 +296,12 @@ void TMapLogin::Init_User()
         Wipe(rec.NewPassword);
         if (accepted)
             break;
+        // The first try goes without a password, for an account without one;
+        // its refusal is no answer to anything the user typed.
+        if (!typed && !changePassword) {
+            stateMsg.clear();
+            stateType = mtInf;
+        }
         if (!TfrmAppLogin::Execute(rec, stateType, stateMsg, true, changePassword)) {
             Wipe(rec.Password);
             Wipe(rec.NewPassword);

@@ -13,13 +13,16 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -82,6 +85,22 @@ int RunSetup(int argc, char** argv)
 // SIGTERM reaches the main thread through a socket pair: the handler only
 // writes a byte.
 int gSignalFds[2] = {-1, -1};
+
+// Qt's own dialogs and buttons speak the program's language: its Czech
+// translations, once per application object.
+void InstallQtTranslations()
+{
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return;
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        installed = translator;
+    else
+        delete translator;
+}
 
 void OnSigTerm(int)
 {
@@ -244,6 +263,10 @@ int MapProgramEntry(int argc, char** argv)
     if (!qApp)
         ownApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Xarn"));
+    // Until the login names the application, its messages carry the program's name.
+    if (!MapAppName.isEmpty())
+        QApplication::setApplicationDisplayName(MapAppName);
+    InstallQtTranslations();
     InstallMessageDialog();
     // Hints with pictures for the program's own application only.
     if (ownApp)

@@ -59,8 +59,9 @@ void WriteLogLine(TMsgType Kind, const QString& Text)
         line += "\r\n";
         // Appending never truncates; a missing file is created. One write per
         // line keeps lines of several threads from interleaving.
+        // A log made here is its owner's alone; one made elsewhere keeps its rights.
         QFile f(fileName);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner))
             return;
         f.write(line);
         f.close();

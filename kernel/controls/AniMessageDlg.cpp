@@ -321,7 +321,7 @@ bool TAniDialog::Execute(TAniDialogType Kind, const QString& Caption, const QStr
     FDisableNoWhenChecked = DisableNoWhenChecked;
     FModalResult = mrNone;
     chbShowNext->setVisible(ShowCheckBox);
-    setWindowTitle(QStringLiteral("  ") + (Caption.isEmpty() ? DefaultCaption(Kind) : Caption));
+    setWindowTitle(Caption.isEmpty() ? DefaultCaption(Kind) : Caption);
 
     OKBtn->setFocus();
     FNotebook->setCurrentIndex(0);

@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -246,6 +250,74 @@ void TMapToolBar::SetCurrentDock(int Dock)
 }
 
 QWidget* TMapToolBar::FloatingWidget() const { return FToolBar; }
+
+namespace {
+
+bool Horizontal(Qt::ToolBarArea Area) { return Area == Qt::TopToolBarArea || Area == Qt::BottomToolBarArea; }
+
+} // namespace
+
+void TMapToolBar::ArrangeDocked(const QList<TMapToolBar*>& Bars)
+{
+    struct TPlace
+    {
+        TMapToolBar* Bar;
+        int Dock, Row, Pos, Index;
+    };
+    std::vector<TPlace> places;
+    QMainWindow* main = nullptr;
+    for (int i = 0; i < Bars.size(); ++i) {
+        TMapToolBar* b = Bars.at(i);
+        const int dock = b && b->FToolBar ? b->CurrentDock() : -1;
+        if (dock < 0)
+            continue;
+        main = MainWindowOf(b->FOwner);
+        places.push_back({b, dock, b->FDockRow, b->FDockPos, i});
+    }
+    if (!main || places.size() < 2)
+        return;
+    std::stable_sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+        return std::tie(a.Dock, a.Row, a.Pos, a.Index) < std::tie(b.Dock, b.Row, b.Pos, b.Index);
+    });
+    // Taken out and put back in order: a dock lays its bars out in the
+    // order they were added, a break starting each further row.
+    std::vector<bool> shown;
+    for (const TPlace& p : places) {
+        shown.push_back(!p.Bar->FToolBar->isHidden());
+        main->removeToolBar(p.Bar->FToolBar);
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        const TPlace& p = places[i];
+        const auto area = Qt::ToolBarArea(DockAreaBit(p.Dock));
+        if (i > 0 && places[i - 1].Dock == p.Dock && places[i - 1].Row != p.Row)
+            main->addToolBarBreak(area);
+        main->addToolBar(area, p.Bar->FToolBar);
+        p.Bar->FToolBar->setVisible(shown[i]);
+    }
+}
+
+void TMapToolBar::NoteDockPlaces(const QList<TMapToolBar*>& Bars)
+{
+    QMainWindow* main = nullptr;
+    // The lines of each dock, by their offset across the dock.
+    std::map<int, std::set<int>> lines;
+    std::vector<TMapToolBar*> docked;
+    for (TMapToolBar* b : Bars) {
+        if (!b || !b->FToolBar || b->CurrentDock() < 0)
+            continue;
+        main = MainWindowOf(b->FOwner);
+        const QRect g = b->FToolBar->geometry();
+        lines[b->CurrentDock()].insert(Horizontal(main->toolBarArea(b->FToolBar)) ? g.y() : g.x());
+        docked.push_back(b);
+    }
+    for (TMapToolBar* b : docked) {
+        const QRect g = b->FToolBar->geometry();
+        const bool horizontal = Horizontal(main->toolBarArea(b->FToolBar));
+        const std::set<int>& l = lines[b->CurrentDock()];
+        b->FDockRow = int(std::distance(l.begin(), l.find(horizontal ? g.y() : g.x())));
+        b->FDockPos = horizontal ? g.x() : g.y();
+    }
+}
 
 void TMapToolBar::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {

@@ -69,6 +69,14 @@ public:
     virtual void DoOnCreate() { CurrentControlSize = 100; }
     virtual void DoOnDestroy() {}
 
+    // The docked bars put in their places: in each dock by their rows, and
+    // in a row by their positions, whatever order they were made or loaded
+    // in. Floating bars stay where they are.
+    static void ArrangeDocked(const QList<TMapToolBar*>& Bars);
+    // Notes each docked bar's row in its dock and its offset along the row
+    // as they are on screen, for the configuration to keep.
+    static void NoteDockPlaces(const QList<TMapToolBar*>& Bars);
+
     void SetCfgFrame(const QString& Value) override;
     void UpdateControls() override;
     void RefreshRights(const IRightsMgrPtr& Rights) override;

@@ -396,6 +396,13 @@ QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
             .Wide(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"))
             .Byte(1)
             .Data();
+    if (!newPassword.isEmpty()) {
+        const QString broken =
+            NewPasswordRuleBroken(newPassword, rec.Get(QStringLiteral("ForcedPasswordLength")).toInt(),
+                                  rec.Get(QStringLiteral("HPassword")).toString());
+        if (!broken.isEmpty())
+            return TAscWriter().UInt32(0).Byte(mtWrn).Wide(broken).Byte(1).Data();
+    }
     const double now = Now();
     if (!newPassword.isEmpty()) {
         rec.Set(QStringLiteral("HPassword"), PasswordHashMake(newPassword));

@@ -139,7 +139,10 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
     n.Set(QStringLiteral("HPassword"), PasswordHashMake(Password));
     n.Set(QStringLiteral("LastName"), QStringLiteral("Správce"));
     n.Set(QStringLiteral("Administrator"), true);
-    n.Set(QStringLiteral("ChangePassword"), Random);
+    // A first password, drawn or taken from the environment, is known outside
+    // the account (a terminal, a script, a process list): it opens the account
+    // once, together with the administrator's own new password.
+    n.Set(QStringLiteral("ChangePassword"), true);
     n.Set(QStringLiteral("MapPlatforms"), 3);
     n.Set(QStringLiteral("CreationDate"), Time);
     n.Set(QStringLiteral("LastUpdate"), Time);
@@ -329,8 +332,8 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
     bool random = false;
     if (!ProvisionCfg(*cfg, password, random, Error))
         return false;
-    if (random && !password.isEmpty() && Notifier)
-        Notifier(cAdminLoginName, password);
+    if (!password.isEmpty() && Notifier)
+        Notifier(cAdminLoginName, random ? password : QString());
     password.fill(QLatin1Char('\0'));
     return true;
 }
@@ -391,4 +394,15 @@ bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QStrin
         Error = t->GetLastErrorText();
     t->Close();
     return written;
+}
+
+QString NewPasswordRuleBroken(const QString& NewPassword, int MinLength, const QString& CurrentHash)
+{
+    if (NewPassword.isEmpty())
+        return QStringLiteral("Nové heslo musí být vyplněno");
+    if (NewPassword.size() < MinLength)
+        return QStringLiteral("Nové heslo je příliš krátké, nejmenší povolená délka je %1").arg(MinLength);
+    if (!CurrentHash.isEmpty() && PasswordHashCheck(NewPassword, CurrentHash))
+        return QStringLiteral("Nové heslo se nesmí shodovat s původním");
+    return QString();
 }

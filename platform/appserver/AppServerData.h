@@ -23,8 +23,10 @@ extern const QString cAppServerDefaultAppTable; // "Nehody"
 // notifier once, with a change demanded at the first login.
 extern const char* const cAdminPasswordEnv; // "KARBOLINEX_ADMIN_PASSWORD"
 
-// Receives the administrator's first password when it was drawn at random;
-// called once, after the password is stored. Never log what it gets.
+// Receives the administrator's first password once, after it is stored: the
+// password drawn at random, or an empty text when it came from the
+// environment (the person who set it knows it; it is never repeated). Never
+// log what it gets.
 using TAdminPasswordNotifier = std::function<void(const QString& LoginName, const QString& Password)>;
 
 // The program's data folder when the connection file names none: "karbolinex"
@@ -57,3 +59,10 @@ bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList&
 // empty value removes it. False with Error when it cannot be written.
 bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,
                           QString& Error);
+
+// The rules a new password of an account must obey, whether it is set at a
+// login that demands it or changed later: not empty, at least the account's
+// "ForcedPasswordLength" characters, and not the password it replaces
+// (CurrentHash, the stored form). Empty when the password passes; else the
+// user's message.
+QString NewPasswordRuleBroken(const QString& NewPassword, int MinLength, const QString& CurrentHash);

@@ -91,6 +91,10 @@ bool AppServerSetup(QString& Error)
 
 QString AdminPasswordNotice(const QString& LoginName, const QString& Password)
 {
+    if (Password.isEmpty())
+        return QStringLiteral("Účet %1 má první heslo z proměnné prostředí %2.\nPři prvním přihlášení je nutné heslo "
+                              "změnit.")
+            .arg(LoginName, QString::fromLatin1(cAdminPasswordEnv));
     return QStringLiteral("Účet %1 má první heslo %2.\nPři prvním přihlášení je nutné heslo změnit.")
         .arg(LoginName, Password);
 }

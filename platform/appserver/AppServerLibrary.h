@@ -20,5 +20,6 @@ bool AppServerRunning();
 // created and provisioned, then the server ends. False with Error.
 bool AppServerSetup(QString& Error);
 // The text that hands the administrator's first password to the person who
-// installs the program.
+// installs the program; without a password, the text that names the
+// environment variable it came from.
 QString AdminPasswordNotice(const QString& LoginName, const QString& Password);

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -78,12 +79,37 @@ private:
     } FSaved;
 };
 
-// The login dialog answered with Password and confirmed, as a person would;
-// the dialog's result (rejected when the login kept it open).
+// The password that a test's installation with the first password First has
+// after its first login: the server demands a new one then.
+inline QString ChangedFirstPassword(const QString& First) { return First + QStringLiteral("-2"); }
+
+// The passwords changed at a first login, by the installation (its
+// connection file) and the password the test gives.
+inline QHash<QString, QString>& ChangedPasswords()
+{
+    static QHash<QString, QString> changed;
+    return changed;
+}
+
+// The login dialog answered as a person would: Password typed and confirmed.
+// When the dialog asks for a new password (the first login of an
+// installation), ChangedFirstPassword(Password) is given, and every later
+// dialog of that installation is answered with it in Password's place. The
+// dialog's result (rejected when the login kept it open).
 inline int AnswerLogin(TfrmAppLogin& Login, const QString& Password)
 {
     Login.show();
-    Login.edtPassword->setText(Password);
+    QCoreApplication::processEvents();
+    const QString key = ConnectionFileOverride + QLatin1Char('\n') + Password;
+    if (Login.pnlNewPassword && Login.pnlNewPassword->isVisible()) {
+        const QString changed = ChangedFirstPassword(Password);
+        Login.edtPassword->setText(Password);
+        Login.edtNewPassword->setText(changed);
+        Login.edtConfirmNewPassword->setText(changed);
+        ChangedPasswords().insert(key, changed);
+    } else {
+        Login.edtPassword->setText(ChangedPasswords().value(key, Password));
+    }
     Login.sbtOK->click();
     if (Login.isVisible())
         Login.reject();

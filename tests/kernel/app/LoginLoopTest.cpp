@@ -101,11 +101,12 @@ TEST_F(LoginLoop, TheFirstAttemptUsesTheCommandLineNameAndTheRetryPasses)
     TLoopOnly login;
     login.Init_User();
     // The silent first attempt as ADMIN without a password was refused, so
-    // the dialog opened with that name and the server's reason.
+    // the dialog opened with that name, and without an error: the user has
+    // typed nothing yet.
     ASSERT_EQ(Dialogs.size(), 2u);
     EXPECT_EQ(Dialogs[0].LoginName, QStringLiteral("ADMIN"));
     EXPECT_TRUE(Dialogs[0].Password.isEmpty());
-    EXPECT_FALSE(Dialogs[0].Status.isEmpty());
+    EXPECT_TRUE(Dialogs[0].Status.isEmpty()) << Dialogs[0].Status.toStdString();
     // The wrong password was refused with a text of the server, and the
     // dialog does not bring the password back.
     EXPECT_FALSE(Dialogs[1].Status.isEmpty());

@@ -3,12 +3,16 @@
 #include "kernel/app/MapInit.h"
 #include "kernel/app/SplashApp.h"
 
+#include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -97,7 +101,66 @@ private:
     QString FSavedLog;
 };
 
+// The main-window step shows a dialog, as the login does, and notes whether
+// the start-up form was still on screen while it was up.
+bool SplashVisibleUnderDialog = true;
+class TDialogInStartUp : public TRecordingInit
+{
+protected:
+    void Init_MainForm() override
+    {
+        QDialog dialog;
+        dialog.setModal(true);
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            SplashVisibleUnderDialog = Splash() && Splash()->isVisible();
+            dialog.reject();
+        });
+        dialog.exec();
+        // Nothing brings the form back over the windows after the dialog.
+        if (Splash() && Splash()->isVisible())
+            SplashVisibleUnderDialog = true;
+    }
+};
+
 } // namespace
+
+TEST_F(MapInitSteps, TheStartUpFormStepsBackBeforeTheFirstDialogAndStaysBack)
+{
+    MapInitClass = [] { return std::make_unique<TDialogInStartUp>(); };
+    SplashVisibleUnderDialog = true;
+    QWidget* shownBefore = nullptr;
+    SplashFormClass = [&shownBefore] {
+        auto* w = new QLabel(QStringLiteral("úvodní okno"));
+        shownBefore = w;
+        return w;
+    };
+    TMapInit::MapInitialization();
+    ASSERT_NE(shownBefore, nullptr);
+    EXPECT_FALSE(SplashVisibleUnderDialog);
+}
+
+TEST(DefaultLog, TheLogIsKeptInTheAccountsOwnStateFolderForItsOwnerAlone)
+{
+    karbo::test::TempDir dir;
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", dir.path().toLocal8Bit());
+    const QString name = DefaultLogFileName();
+    qputenv("XDG_STATE_HOME", saved);
+    EXPECT_TRUE(name.startsWith(dir.path() + QLatin1Char('/'))) << name.toStdString();
+    EXPECT_FALSE(name.startsWith(QCoreApplication::applicationDirPath() + QLatin1Char('/')));
+    const QFileInfo folder(QFileInfo(name).path());
+    EXPECT_TRUE(folder.isDir());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(folder.permissions() & others, QFile::Permissions());
+    SetLogFileName(name);
+    WriteLogLine(mtInf, QStringLiteral("první řádek"));
+    SetLogFileName(QString());
+    const QFileInfo file(name);
+    ASSERT_TRUE(file.exists());
+    EXPECT_EQ(file.permissions() & others, QFile::Permissions());
+    EXPECT_TRUE(file.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner));
+}
 
 TEST_F(MapInitSteps, TheStartUpRunsItsSixStepsWithTheStartingFlagAndSplashOverTheLastThree)
 {

@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -170,8 +171,9 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     const TRun first = Run();
     EXPECT_EQ(first.Code, 0);
     // The silent attempt as ADMIN without a password was refused; the dialog
-    // came with that name and the password got in.
-    EXPECT_EQ(first.DialogNames, QStringList{QStringLiteral("ADMIN")});
+    // came with that name, and the first password got in together with a
+    // new one, which the dialog asked for next.
+    EXPECT_EQ(first.DialogNames, QStringList({QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}));
     EXPECT_TRUE(first.Shown);
     EXPECT_EQ(first.Title, QStringLiteral("Karbolinex"));
     EXPECT_EQ(first.User.toUpper(), QStringLiteral("ADMIN"));
@@ -186,8 +188,9 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
         TSingleInstance probe;
         EXPECT_TRUE(probe.Acquire());
     }
-    // The password came from the environment: nothing was drawn.
-    EXPECT_EQ(Provisioned, 0);
+    // The password came from the environment: nothing was drawn, and the
+    // first start named where it came from, once.
+    EXPECT_EQ(Provisioned, 1);
     EXPECT_TRUE(QFileInfo::exists(Dir.file(QStringLiteral("data"))));
 
     // The user's configuration was loaded at the login and its desktop
@@ -206,10 +209,10 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     const TRun second = Run();
     EXPECT_EQ(second.Code, 0);
     EXPECT_EQ(second.DesktopMark, QStringLiteral("seen"));
-    EXPECT_EQ(second.DialogNames, QStringList{QStringLiteral("ADMIN")});
+    EXPECT_EQ(second.DialogNames, QStringList{QStringLiteral("ADMIN")}) << "the new password is not asked again";
     EXPECT_EQ(second.User, first.User);
     EXPECT_TRUE(second.LoggedOutAtClose);
-    EXPECT_EQ(Provisioned, 0);
+    EXPECT_EQ(Provisioned, 1);
     // No password reached the log.
     QFile log(StartupLogFileName);
     if (log.open(QIODevice::ReadOnly)) {
@@ -246,7 +249,8 @@ TEST_F(ProgramEntry, AWindowClosedBeforeTheLoginEndsTheProgramWithoutALogin)
     // The next run logs in and ends in order.
     const TRun next = Run();
     EXPECT_EQ(next.Code, 0);
-    EXPECT_EQ(next.DialogNames, QStringList{QStringLiteral("ADMIN")});
+    // The first login of the installation: the dialog asks for a new password too.
+    EXPECT_EQ(next.DialogNames, QStringList({QStringLiteral("ADMIN"), QStringLiteral("ADMIN")}));
     EXPECT_TRUE(next.Shown);
     EXPECT_TRUE(next.LoggedOutAtClose);
 }
@@ -628,6 +632,39 @@ TEST_F(ProgramEntry, TheKernelsCommandsStandInTheMainMenuAfterTheLoginAndTheMeas
     EXPECT_EQ(arrange, QStringList({"na sebe", "pod sebe", "vedle sebe"}));
     EXPECT_TRUE(lockCommand);
     EXPECT_EQ(clearAll, QStringLiteral("Vymazat vše"));
+}
+
+} // namespace programentrytest
+
+namespace programentrytest {
+
+TEST_F(ProgramEntry, TheToolBarsKeepTheirPlacesFromOneLoginToTheNext)
+{
+    // Each shown tool bar by its title: its dock and its place in the window.
+    QStringList places;
+    WhenUp = [&] {
+        places.clear();
+        TMapMainForm* main = MapMainForm();
+        ASSERT_NE(main, nullptr);
+        QCoreApplication::processEvents();
+        for (QToolBar* bar : main->findChildren<QToolBar*>())
+            if (bar->isVisible() && !bar->isWindow())
+                places << QStringLiteral("%1 @%2 (%3,%4)")
+                              .arg(bar->windowTitle())
+                              .arg(int(main->toolBarArea(bar)))
+                              .arg(bar->geometry().x())
+                              .arg(bar->geometry().y());
+        places.sort();
+    };
+    ASSERT_EQ(Run().Code, 0);
+    const QStringList first = places;
+    ASSERT_FALSE(first.isEmpty());
+    // The main menu heads the top dock, the other bars of its dock after it.
+    EXPECT_TRUE(first.contains(QStringLiteral("Hlavní nabídka @4 (0,0)"))) << first.join(u'|').toStdString();
+    ASSERT_EQ(Run().Code, 0);
+    EXPECT_EQ(places, first);
+    ASSERT_EQ(Run().Code, 0);
+    EXPECT_EQ(places, first);
 }
 
 } // namespace programentrytest

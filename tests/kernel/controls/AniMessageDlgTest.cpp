@@ -115,7 +115,7 @@ TEST_P(AniDialogButtons, KindDecidesButtonsAndCaption)
     EXPECT_TRUE(show(c.kind, u("Zpráva")));
     ASSERT_EQ(seen.size(), 1u);
     const Seen& s = seen[0];
-    EXPECT_EQ(s.title, u("  ") + u(c.caption));
+    EXPECT_EQ(s.title, u(c.caption));
     EXPECT_TRUE(s.okVisible);
     EXPECT_EQ(s.okText, u(c.ok));
     EXPECT_TRUE(s.okDefault);
@@ -298,8 +298,8 @@ TEST_F(AniDialogTest, MessageRoutinesShowThroughTheDialog)
     EXPECT_FALSE(yes);
     SetMessagePresenter(nullptr);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].title, u("  ") + ApplicationTitle() + u(" - Chyba"));
-    EXPECT_EQ(seen[1].title, u("  ") + ApplicationTitle() + u(" - Potvrzení"));
+    EXPECT_EQ(seen[0].title, ApplicationTitle() + u(" - Chyba"));
+    EXPECT_EQ(seen[1].title, ApplicationTitle() + u(" - Potvrzení"));
 }
 
 TEST_F(AniDialogTest, SoundOfTheDialog)

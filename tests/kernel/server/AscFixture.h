@@ -11,6 +11,9 @@
 
 namespace asctest {
 
+// The administrator's first password, set in the environment, and the one
+// the fixture changes it to at the first login (the server demands a change).
+inline const char* const cFirstAdminPassword = "První heslo 0";
 inline const char* const cAdminPassword = "Správné heslo 1";
 
 class AscFixture : public testing::Test
@@ -20,7 +23,7 @@ protected:
     {
         TidaNexusSession::RegisterDriver();
         if (SetPasswordEnv)
-            qputenv(cAdminPasswordEnv, cAdminPassword);
+            qputenv(cAdminPasswordEnv, cFirstAdminPassword);
         else
             qunsetenv(cAdminPasswordEnv);
         AppServerConfigure(Dir.file(QStringLiteral("data")),
@@ -49,6 +52,10 @@ protected:
                                            QStringLiteral("Karbolinex"), QStringLiteral("Karbolinex"),
                                            QStringLiteral("127.0.0.1"), error);
             EXPECT_TRUE(ok) << error.toStdString();
+            if (ok && SetPasswordEnv && ChangeFirstPassword) {
+                ChangeFirstPassword = false;
+                ChangeFirstAdminPassword(*e.Asc);
+            }
         }
         return *e.Asc;
     }
@@ -67,12 +74,30 @@ protected:
         return ok ? id : 0;
     }
 
+    // The first login of the installation, which gives the administrator
+    // cAdminPassword in place of the first password.
+    static void ChangeFirstAdminPassword(TAsc& Asc)
+    {
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        QString msg;
+        bool change = false;
+        const bool ok = Asc.Login(QStringLiteral("ADMIN"), QString::fromUtf8(cFirstAdminPassword),
+                                  QString::fromUtf8(cAdminPassword), id, type, msg, change);
+        EXPECT_TRUE(ok) << msg.toStdString();
+        if (ok)
+            Asc.Logout();
+    }
+
     struct TClientEntry
     {
         std::shared_ptr<TidaManager> Ida;
         TAscPtr Asc;
     };
     bool SetPasswordEnv = true;
+    // Whether the first connected client changes the first password (set
+    // false by tests of the first login itself).
+    bool ChangeFirstPassword = true;
     karbo::test::TempDir Dir;
     std::vector<TClientEntry> Clients;
     QStringList Notified;

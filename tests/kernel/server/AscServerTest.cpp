@@ -146,7 +146,7 @@ TEST_F(AscServer, LoginGivesTheUsersNumberAndRefusesAlike)
     const TLoginAnswer ok = LoginAs(asc, QStringLiteral("admin"), QString::fromUtf8(cAdminPassword));
     EXPECT_TRUE(ok.Ok) << ok.StateMsg.toStdString();
     EXPECT_NE(ok.UserId, 0u);
-    EXPECT_FALSE(ok.ChangePassword) << "a password from the environment is not to be changed";
+    EXPECT_FALSE(ok.ChangePassword) << "the first password was changed at the first login";
     asc.UpdateClients();
     ASSERT_EQ(asc.ClientDataTable().size(), 1);
     EXPECT_EQ(uint32_t(asc.ClientDataTable()[0].UserID), ok.UserId);
@@ -164,6 +164,35 @@ TEST_F(AscServer, LoginGivesTheUsersNumberAndRefusesAlike)
         << "two wrong tries count, an empty password does not";
     EXPECT_TRUE(LoginAs(asc, QStringLiteral("ADMIN"), QString::fromUtf8(cAdminPassword)).Ok);
     EXPECT_EQ(UserField(Ida(0), asc.GetCfgDbName(), QStringLiteral("ADMIN"), QStringLiteral("WrongLoginCount")).toInt(), 0);
+}
+
+class AscFirstLogin : public AscFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChangeFirstPassword = false;
+        AscFixture::SetUp();
+    }
+};
+
+TEST_F(AscFirstLogin, APasswordFromTheEnvironmentMustBeChangedToOneThatObeysTheRules)
+{
+    TAsc& asc = NewClient();
+    const QString first = QString::fromUtf8(cFirstAdminPassword);
+    const TLoginAnswer demand = LoginAs(asc, QStringLiteral("ADMIN"), first);
+    EXPECT_FALSE(demand.Ok);
+    EXPECT_TRUE(demand.ChangePassword) << "a password from the environment is known outside the account";
+    // The same password again is no change: refused, and still demanded.
+    const TLoginAnswer same = LoginAs(asc, QStringLiteral("ADMIN"), first, first);
+    EXPECT_FALSE(same.Ok);
+    EXPECT_TRUE(same.ChangePassword);
+    EXPECT_EQ(same.StateMsg, QStringLiteral("Nové heslo se nesmí shodovat s původním"));
+    const TLoginAnswer changed = LoginAs(asc, QStringLiteral("ADMIN"), first, QStringLiteral("Druhé heslo 2"));
+    EXPECT_TRUE(changed.Ok) << changed.StateMsg.toStdString();
+    asc.Logout();
+    EXPECT_FALSE(LoginAs(asc, QStringLiteral("ADMIN"), first).Ok);
+    EXPECT_TRUE(LoginAs(asc, QStringLiteral("ADMIN"), QStringLiteral("Druhé heslo 2")).Ok);
 }
 
 class AscRandomPassword : public AscFixture

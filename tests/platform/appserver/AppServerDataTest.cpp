@@ -62,7 +62,8 @@ TEST_F(Provisioning, CreatesOwnerOnlyFoldersTablesGroupsAndTheAdministrator)
     const uint32_t admin = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "UserID").toUInt();
     ASSERT_NE(admin, 0u);
     EXPECT_TRUE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "Administrator").toBool());
-    EXPECT_FALSE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "ChangePassword").toBool());
+    // A password from the environment is known outside the account too.
+    EXPECT_TRUE(Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "ChangePassword").toBool());
     const uint32_t admins = MakeGroupID(cAppServerOwner, cAppServerAppName, QStringLiteral("Správci"));
     EXPECT_TRUE(Lookup(cMembershipTable, "MembershipUser", {admin, admins}, "UserID").isValid());
     // Empty stored right sets: the system groups and the administrator hold
@@ -73,7 +74,8 @@ TEST_F(Provisioning, CreatesOwnerOnlyFoldersTablesGroupsAndTheAdministrator)
     const QString hash = Lookup(cUsersTable, "LoginName", {QStringLiteral("ADMIN")}, "HPassword").toString();
     EXPECT_TRUE(hash.startsWith(QStringLiteral("pbkdf2-sha256$"))) << hash.toStdString();
     EXPECT_TRUE(PasswordHashCheck(QStringLiteral("Pevné-heslo-9"), hash));
-    EXPECT_TRUE(Notified.isEmpty()) << "a password from the environment is not announced";
+    // The person at the screen learns where the first password came from, never the password.
+    EXPECT_EQ(Notified, QStringList{QStringLiteral("ADMIN=")}) << "a password from the environment is not repeated";
     EXPECT_FALSE(FolderHolds(DataPath(), QStringLiteral("Pevné-heslo-9")));
 }
 
@@ -242,5 +244,45 @@ TEST(DataPath, TheConnectionFileNamesTheDataFolder)
     f.close();
     EXPECT_EQ(AppServerDataPath(dir.file("karbolinex.asc")), QStringLiteral("/srv/karbolinex/data"));
 }
+
+
+namespace {
+
+struct TPasswordRuleCase
+{
+    const char* Name;
+    const char* NewPassword;
+    int MinLength;
+    const char* Current;
+    const char* Broken;
+};
+
+void PrintTo(const TPasswordRuleCase& c, std::ostream* os) { *os << c.Name; }
+
+class NewPasswordRules : public testing::TestWithParam<TPasswordRuleCase>
+{};
+
+} // namespace
+
+TEST_P(NewPasswordRules, ANewPasswordIsRefusedWithItsReasonOrPasses)
+{
+    const TPasswordRuleCase& c = GetParam();
+    const QString current = QString::fromUtf8(c.Current);
+    const QString hash = current.isEmpty() ? QString() : PasswordHashMake(current);
+    EXPECT_EQ(NewPasswordRuleBroken(QString::fromUtf8(c.NewPassword), c.MinLength, hash), QString::fromUtf8(c.Broken));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewPasswordRules,
+    testing::Values(
+        TPasswordRuleCase{"Empty", "", 0, "staré", "Nové heslo musí být vyplněno"},
+        TPasswordRuleCase{"ShorterThanTheAccountDemands", "krátké7", 8, "staré",
+                          "Nové heslo je příliš krátké, nejmenší povolená délka je 8"},
+        TPasswordRuleCase{"ExactlyTheLengthDemanded", "přesně8z", 8, "staré", ""},
+        TPasswordRuleCase{"TheSameAsTheOldOne", "staré heslo", 0, "staré heslo", "Nové heslo se nesmí shodovat s původním"},
+        TPasswordRuleCase{"DiffersOnlyInCase", "Staré heslo", 0, "staré heslo", ""},
+        TPasswordRuleCase{"NoLengthDemanded", "x", 0, "staré", ""},
+        TPasswordRuleCase{"AnAccountWithoutAPassword", "nové", 0, "", ""}),
+    [](const testing::TestParamInfo<TPasswordRuleCase>& i) { return std::string(i.param.Name); });
 
 } // namespace appserverdatatest
