@@ -131,12 +131,16 @@ void TKarbolinexGrfAppInterface::Activate()
         FOldCrossTest = FindClassCreator(CrossTestDlgClass);
         FEntriesSet = true;
     }
-    RegisterClassCreator(GrfBrwClass, [](QVariantMap& Params) {
-        return RunClassCreator(TfrmBrGrf, Params, QStringLiteral("GrfBrwClass"));
-    });
-    RegisterClassCreator(CrossTestDlgClass, [](QVariantMap& Params) {
-        return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
-    });
+    // Only where the application has its own: an entry that led nowhere
+    // would keep its command enabled and doing nothing.
+    if (IsClassRegistered(TfrmBrGrf))
+        RegisterClassCreator(GrfBrwClass, [](QVariantMap& Params) {
+            return RunClassCreator(TfrmBrGrf, Params, QStringLiteral("GrfBrwClass"));
+        });
+    if (IsClassRegistered(TfrmCrossTest))
+        RegisterClassCreator(CrossTestDlgClass, [](QVariantMap& Params) {
+            return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
+        });
 
     // The shapefile export of the accident data replaces the kernel's.
     if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
