@@ -146,6 +146,12 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     argv.push_back(nullptr);
     const int code = MapProgramEntry(int(args.size()), argv.data());
     tick.stop();
+    // The program may end before the driver's next look: what the script
+    // waited for (the window closed) is looked at once more.
+    if (FFailures.isEmpty() && FWaiting && FSuspended && FWaiting->Ready(FWaiting->Found)) {
+        FWaiting = nullptr;
+        std::exchange(FSuspended, {}).resume();
+    }
     Running = nullptr;
     if (FFailures.isEmpty() && !FScript->Handle().done())
         FFailures << QStringLiteral("the program ended while the journey waited for %1")

@@ -204,6 +204,7 @@ const std::pair<TField, const char*> ActionPieces[] = {
     {&M::A_GrfBrwLock, "TLockBrw"},
     {&M::A_GrfBrwSql, "TfrmSqlWizard"},
     {&M::A_GrfFindDocument, "TBrwDocumentSite"},
+    {&M::A_GrfBrwDocuments, "TBrwDocumentSite"},
 };
 
 // ---- rights -------------------------------------------------------------------
@@ -457,6 +458,8 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
         else if (d.Field != &M::A_GrfSelectExternalDb)
             MarkNotBuilt(a);
     }
+    // The documentation archive's commands are not in this program yet.
+    MarkNotBuilt(A_Pelmo);
     for (const auto& [field, className] : ActionPieces)
         RequireClass(this->*field, QString::fromLatin1(className));
 }
