@@ -131,15 +131,20 @@ void TKarbolinexGrfAppInterface::Activate()
         FOldCrossTest = FindClassCreator(CrossTestDlgClass);
         FEntriesSet = true;
     }
-    RegisterClassCreator(GrfBrwClass, [](QVariantMap& Params) {
-        return RunClassCreator(TfrmBrGrf, Params, QStringLiteral("GrfBrwClass"));
-    });
-    RegisterClassCreator(CrossTestDlgClass, [](QVariantMap& Params) {
-        return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
-    });
+    // Only where the application has its own: an entry that led nowhere
+    // would keep its command enabled and doing nothing.
+    if (IsClassRegistered(TfrmBrGrf))
+        RegisterClassCreator(GrfBrwClass, [](QVariantMap& Params) {
+            return RunClassCreator(TfrmBrGrf, Params, QStringLiteral("GrfBrwClass"));
+        });
+    if (IsClassRegistered(TfrmCrossTest))
+        RegisterClassCreator(CrossTestDlgClass, [](QVariantMap& Params) {
+            return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
+        });
 
-    // The shapefile export of the accident data replaces the kernel's.
-    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+    // The shapefile export of the accident data replaces the kernel's, once
+    // it is in the program.
+    if (const IMapGUIPtr gui = IsClassRegistered(TfrmExportToShpNeh) && Map ? Map->GetGUI() : nullptr)
         if (IMapActions* actions = gui->GetActions())
             if (QAction* action = actions->Find(QStringLiteral("A_GrfExportToShp"))) {
                 QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -170,6 +171,54 @@ void TMapActionModule::RegisterActions()
         return;
     for (QAction* a : Actions)
         gui->Actions().RegisterAction(a);
+}
+
+void TMapActionModule::RequireClass(QAction* Action, const QString& ClassName)
+{
+    RequirePiece(Action, [ClassName] { return IsClassRegistered(ClassName); }, MissingClassReason(ClassName));
+}
+
+void TMapActionModule::RequirePiece(QAction* Action, std::function<bool()> Available, const QString& Reason)
+{
+    if (Action)
+        FRequiredPieces.append({Action, std::move(Available), Reason});
+}
+
+void TMapActionModule::MarkNotBuilt(QAction* Action)
+{
+    RequirePiece(Action, [] { return false; }, QStringLiteral("Tato funkce v programu zatím chybí"));
+}
+
+void TMapActionModule::DisableMissingPieces()
+{
+    for (const TRequiredPiece& p : FRequiredPieces)
+        if (p.Action && !p.Available()) {
+            p.Action->setEnabled(false);
+            SetReasonHint(*p.Action, p.Reason);
+        }
+}
+
+QString TMapActionModule::ReasonHint(const QString& Reason, const QString& Hint)
+{
+    QString reason = Reason;
+    reason.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString plain = Hint.mid(Hint.lastIndexOf(QLatin1Char('\\')) + 1);
+    return QStringLiteral("%LOGTEXT:") + reason + QLatin1Char('\\') + plain;
+}
+
+void TMapActionModule::SetReasonHint(QAction& Action, const QString& Reason)
+{
+    // Most updates leave the hint as it was: it is compared in place before
+    // a new one is built.
+    static const QString prefix = QStringLiteral("%LOGTEXT:");
+    const QString current = Action.statusTip();
+    const qsizetype cut = current.lastIndexOf(QLatin1Char('\\'));
+    if (cut == prefix.size() + Reason.size() && current.startsWith(prefix) &&
+        QStringView(current).mid(prefix.size(), Reason.size()) == Reason && !Reason.contains(QLatin1Char('\\')))
+        return;
+    const QString hint = ReasonHint(Reason, current);
+    Action.setToolTip(hint);
+    Action.setStatusTip(hint);
 }
 
 // ---- TMapGUI ------------------------------------------------------------------
@@ -515,6 +564,7 @@ void TMapGUI::UpdateControls()
             for (QAction* a : m->Actions)
                 a->setEnabled(enabled && a->isVisible());
             m->UpdateActions();
+            m->DisableMissingPieces();
         });
     }
     for (TMapToolBar* bar : ToolBars())

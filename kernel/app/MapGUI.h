@@ -98,6 +98,36 @@ public:
     // Registers every action of Actions with the registry's GUI, in order;
     // the registry's GUI must be installed before a module is made.
     void RegisterActions();
+
+    // The action runs the piece registered under ClassName (ClassCreators):
+    // while no piece has that name the action stays disabled, whatever
+    // UpdateActions decided, and its hint says why.
+    void RequireClass(QAction* Action, const QString& ClassName);
+    // The same for any piece: the action stays disabled with Reason in its
+    // hint while Available says no.
+    void RequirePiece(QAction* Action, std::function<bool()> Available, const QString& Reason);
+    // An action whose command this program does not have yet.
+    void MarkNotBuilt(QAction* Action);
+    // Disables the actions whose piece is missing; the GUI calls it after
+    // each UpdateActions.
+    void DisableMissingPieces();
+
+    // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
+    // follows its last backslash). A backslash of the reason would move the
+    // split, so it becomes "/".
+    static QString ReasonHint(const QString& Reason, const QString& Hint);
+    // Gives the action the reason hint of its current hint (tool tip and
+    // status tip alike).
+    static void SetReasonHint(QAction& Action, const QString& Reason);
+
+private:
+    struct TRequiredPiece
+    {
+        QPointer<QAction> Action;
+        std::function<bool()> Available;
+        QString Reason;
+    };
+    QList<TRequiredPiece> FRequiredPieces;
 };
 
 class TMapGUI : public QObject, public IMapGUI, public IMapMainMenuSource

@@ -634,6 +634,8 @@ void TMapKernelActions::GrfCacheEmptyExecute()
     if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr) {
         cache->EmptyCache();
         cache->EmptyFiles();
+        // Nothing on the screen changes: the user is told it was done.
+        MessageInfo(QStringLiteral("Vyrovnávací paměť byla vyprázdněna."));
     }
 }
 

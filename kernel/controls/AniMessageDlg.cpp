@@ -357,6 +357,8 @@ bool TAniDialog::Execute(TAniDialogType Kind, const QString& Caption, const QStr
     OKBtn->setDefault(true);
     updateCancelEnabled();
     layoutText();
+    // The text is painted; screen readers (and the user journeys) read it here.
+    PaintBox->setAccessibleDescription(Msg);
 
     if (FFrameCount > 0)
         FAnimationTimer.start();

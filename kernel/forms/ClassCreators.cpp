@@ -29,6 +29,16 @@ TClassCreator FindClassCreator(const QString& ClassName)
     return it == Creators().end() ? TClassCreator() : it->second;
 }
 
+bool IsClassRegistered(const QString& ClassName)
+{
+    return Creators().count(ClassName) > 0;
+}
+
+QString MissingClassReason(const QString& ClassName)
+{
+    return QStringLiteral("Tato funkce v programu zatím chybí (%1)").arg(ClassName);
+}
+
 void ClearClassCreators()
 {
     Creators().clear();

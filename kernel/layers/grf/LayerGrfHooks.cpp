@@ -121,20 +121,26 @@ void TLayerGRF::ExternalDbPopup(QMenu* Menu)
     if (!Menu)
         return;
     Menu->clear();
-    const IGrfFilePtr file = WorkFile(true);
-    if (!file)
-        return;
-    QString logText;
-    const IGrfObjectPtr obj = file->ObjectReadGrf(WorkFirstIdt(), logText);
-    if (!obj) {
-        // The reason stands in the menu, in red, where the links would be.
+    // A reason stands in the menu, in red, where the links would be: a menu
+    // that opens never answers with a dialog.
+    const auto reason = [Menu](const QString& Text) {
         auto* item = new QWidgetAction(Menu);
         item->setObjectName(QStringLiteral("ExternalDbError"));
-        item->setText(logText);
-        auto* label = new QLabel(logText, Menu);
+        item->setText(Text);
+        auto* label = new QLabel(Text, Menu);
         label->setStyleSheet(QStringLiteral("QLabel { color: red; padding: 2px 8px; }"));
         item->setDefaultWidget(label);
         Menu->addAction(item);
+    };
+    const IGrfFilePtr file = WorkFile(false);
+    if (!file) {
+        reason(QStringLiteral("Není vybrán žádný soubor pro práci"));
+        return;
+    }
+    QString logText;
+    const IGrfObjectPtr obj = file->ObjectReadGrf(WorkFirstIdt(), logText);
+    if (!obj) {
+        reason(logText);
         return;
     }
     for (int i = 0; i < obj->GetTableExtDbCount(); ++i) {

@@ -6,8 +6,10 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -238,5 +240,55 @@ TEST_F(GuiRegistry, TheAutomaticLockRunsTheProgramLockOfTheRegistry)
     TMapMainForm::LockAction();
     EXPECT_EQ(programLocks, 1);
 }
+
+// A command whose piece is missing is disabled, whatever its module's update
+// decided, and its hint says why; with its piece it is left as the update
+// had it.
+struct TPieceCase
+{
+    const char* name;
+    bool NotBuilt;   // no piece at all, rather than a class name
+    bool Registered; // the class name has a piece
+    bool Enabled;
+    const char* Hint;
+};
+void PrintTo(const TPieceCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingPiece : public GuiRegistry, public testing::WithParamInterface<TPieceCase>
+{
+};
+
+TEST_P(MissingPiece, TheCommandIsEnabledOnlyWithItsPieceAndOtherwiseSaysWhy)
+{
+    const TPieceCase& c = GetParam();
+    const QString name = QStringLiteral("TTestSaveDlg");
+    QAction* save = A->Actions[0];
+    save->setToolTip(QStringLiteral("Uloží mapu"));
+    save->setStatusTip(QStringLiteral("Uloží mapu"));
+    if (c.NotBuilt)
+        A->MarkNotBuilt(save);
+    else
+        A->RequireClass(save, name);
+    if (c.Registered)
+        RegisterClassCreator(name, [](QVariantMap&) { return true; });
+    // The registry answers before any menu or update asks.
+    EXPECT_EQ(IsClassRegistered(name), c.Registered);
+    Gui->Activate();
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    RegisterClassCreator(name, {});
+    EXPECT_EQ(save->isEnabled(), c.Enabled);
+    EXPECT_EQ(save->toolTip(), QString::fromUtf8(c.Hint));
+    EXPECT_EQ(save->statusTip(), QString::fromUtf8(c.Hint));
+    EXPECT_TRUE(A->Actions[1]->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GuiRegistry, MissingPiece,
+    testing::Values(TPieceCase{"Registered", false, true, true, "Uloží mapu"},
+                    TPieceCase{"ClassMissing", false, false, false,
+                               "%LOGTEXT:Tato funkce v programu zatím chybí (TTestSaveDlg)\\Uloží mapu"},
+                    TPieceCase{"NotBuilt", true, false, false, "%LOGTEXT:Tato funkce v programu zatím chybí\\Uloží mapu"}),
+    karbo::test::CaseName());
 
 #include "MapGUITest.moc"

@@ -163,6 +163,50 @@ const TActionDef ActionDefs[] = {
      0, &M::A_GrfSelectByDocLinksExecute},
 };
 
+// The piece each action opens, by the class name it runs: without the
+// piece the action is disabled with the reason in its hint.
+const std::pair<TField, const char*> ActionPieces[] = {
+    {&M::A_GrfSelectBasic, "TSelectBasicDlg"},
+    {&M::A_GrfSelectGraphic, "TSelectGraphicDlg"},
+    {&M::A_GrfSelectBySize, "TSelectBySizeDlg"},
+    {&M::A_GrfSelectByGrfAttr, "TfrmSelectByGrfAttr"},
+    {&M::A_GrfSelectByPlot, "TSelectByPlotDlg"},
+    {&M::A_GrfSelectInternalDb, "TSelectInternalDbDlg"},
+    {&M::A_GrfSelectByDocuments, "TSelectByDocuments"},
+    {&M::A_GrfSelectByDocLinks, "TSelectByDocLinks"},
+    {&M::A_GrfImportPointArray, "TImportGrfFromTxtDlg"},
+    {&M::A_GrfExportToGrf, "TfrmExportToGrf"},
+    {&M::A_GrfExportToDGN, "TfrmExportToDGN"},
+    {&M::A_GrfImportFromDGN, "TfrmImportDgnToGrf"},
+    {&M::A_GrfImportFromGrf, "TfrmImportGrfToGrf"},
+    {&M::A_GrfImportFromApp, "TfrmImportApp"},
+    {&M::A_GrfImportFromShp, "TfrmImportShpToGrf"},
+    {&M::A_EditObjFileAccess, "TObjFileAccessDlg"},
+    {&M::A_EditObjLevels, "TObjLevelsDlg"},
+    {&M::A_EditObjPalette, "TfrmObjPalette"},
+    {&M::A_EditObjLinkTable, "TfrmObjLinkTable"},
+    {&M::A_EditObjLinkDbTable, "TfrmObjLinkTable"},
+    {&M::A_EditObjLinkDocSite, "TfrmObjLinkTable"},
+    {&M::A_EditDefs, "TDefsDlg"},
+    {&M::A_EditGrfAttributes, "TfrmGrfAttributes"},
+    {&M::A_GrfUpdateDb, "TDbUpdateDlg"},
+    {&M::A_CrossTest, "TCrossTestDlg"},
+    {&M::A_SyncTest, "TSyncTestDlg"},
+    {&M::A_FastDelete, "TFastDeleteDlg"},
+    {&M::A_EditObjStyleThemes, "TObjStyleThemesDlg"},
+    {&M::A_EditObjLabelThemes, "TObjLabelThemesDlg"},
+    {&M::A_EditObjStyles, "TfrmObjStyles"},
+    {&M::A_EditStyleObjPalette, "TfrmObjPalette"},
+    {&M::A_EditStyleObjLinkTable, "TfrmObjLinkTable"},
+    {&M::A_EditStyleDefs, "TDefsDlg"},
+    {&M::A_EditCodeBook, "TCodeBookBrw"},
+    {&M::A_GrfBrwObject, "TGrfBrw"},
+    {&M::A_GrfBrwLock, "TLockBrw"},
+    {&M::A_GrfBrwSql, "TfrmSqlWizard"},
+    {&M::A_GrfFindDocument, "TBrwDocumentSite"},
+    {&M::A_GrfBrwDocuments, "TBrwDocumentSite"},
+};
+
 // ---- rights -------------------------------------------------------------------
 
 // When a right is registered.
@@ -411,7 +455,13 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
         this->*d.Field = a;
         if (d.Execute)
             connect(a, &QAction::triggered, this, [this, a, Execute = d.Execute] { (this->*Execute)(a); });
+        else if (d.Field != &M::A_GrfSelectExternalDb)
+            MarkNotBuilt(a);
     }
+    // The documentation archive's commands are not in this program yet.
+    MarkNotBuilt(A_Pelmo);
+    for (const auto& [field, className] : ActionPieces)
+        RequireClass(this->*field, QString::fromLatin1(className));
 }
 
 TLayerGrfActions::~TLayerGrfActions() = default;
@@ -522,29 +572,6 @@ void PlaceAction(const IMapMenuItemPtr& Parent, QAction* Action, double Position
 void AddSeparator(const IMapMenuItemPtr& Parent, double Position = -1) { Parent->Add(mikSeparator, QString(), Position); }
 
 } // namespace
-
-QString TLayerGrfActions::ReasonHint(const QString& Reason, const QString& Hint)
-{
-    QString reason = Reason;
-    reason.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString plain = Hint.mid(Hint.lastIndexOf(QLatin1Char('\\')) + 1);
-    return QStringLiteral("%LOGTEXT:") + reason + QLatin1Char('\\') + plain;
-}
-
-void TLayerGrfActions::SetReasonHint(QAction& Action, const QString& Reason)
-{
-    // Most updates leave the hint as it was: it is compared in place before
-    // a new one is built.
-    static const QString prefix = QStringLiteral("%LOGTEXT:");
-    const QString current = Action.statusTip();
-    const qsizetype cut = current.lastIndexOf(QLatin1Char('\\'));
-    if (cut == prefix.size() + Reason.size() && current.startsWith(prefix) &&
-        QStringView(current).mid(prefix.size(), Reason.size()) == Reason && !Reason.contains(QLatin1Char('\\')))
-        return;
-    const QString hint = ReasonHint(Reason, current);
-    Action.setToolTip(hint);
-    Action.setStatusTip(hint);
-}
 
 QString TLayerGrfActions::SegmentTag(QChar Letter, const QString& Segment)
 {

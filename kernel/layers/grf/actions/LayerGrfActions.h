@@ -207,13 +207,6 @@ public:
     void SqlTemplateClick(QObject* Sender);
     void RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name);
 
-    // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
-    // follows its last backslash). A backslash of the reason would move the
-    // split, so it becomes "/".
-    static QString ReasonHint(const QString& Reason, const QString& Hint);
-    // Gives the action the reason hint of its current hint (tool tip and
-    // status tip alike).
-    static void SetReasonHint(QAction& Action, const QString& Reason);
     // The tag of a submenu of the database actions: Letter and the ELF hash
     // of the segment's windows-1250 bytes in decimal.
     static QString SegmentTag(QChar Letter, const QString& Segment);

@@ -1,0 +1,571 @@
+#include "journeys/Journey.h"
+
+#include "app/ProgramPieces.h"
+#include "kernel/app/MapMainForm.h"
+#include "kernel/app/ProgramEntry.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/controls/AniMessageDlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QWidgetAction>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace journey {
+
+const QString TJourney::FirstPassword = QStringLiteral("Prvni-Heslo-2026");
+
+namespace {
+
+// How often the driver looks at the screen.
+constexpr int cTickMs = 10;
+// How long the driver tries to end the program after a failure.
+constexpr int cAbandonMs = 60000;
+
+TJourney* Running = nullptr;
+
+QString Quoted(const QString& Text) { return QStringLiteral("„") + Text + QStringLiteral("“"); }
+
+QList<QWidget*> ShownTopLevels()
+{
+    QList<QWidget*> result;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        result << modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !result.contains(w) && !(w->windowType() == Qt::Popup) &&
+            !(w->windowType() == Qt::ToolTip))
+            result << w;
+    return result;
+}
+
+QMenuBar* MainMenuBar()
+{
+    TMapMainForm* main = MapMainForm();
+    return main ? main->findChild<QMenuBar*>(QStringLiteral("MainMenuBar")) : nullptr;
+}
+
+QAction* ShownItem(const QList<QAction*>& Actions, const QString& Caption)
+{
+    for (QAction* a : Actions)
+        if (a->isVisible() && !a->isSeparator() && TJourney::Plain(a->text()) == Caption)
+            return a;
+    return nullptr;
+}
+
+// Opens a menu as it opens under a person's click: its items are built.
+void OpenMenu(QMenu* Menu, const QPoint& At)
+{
+    if (!Menu->isVisible())
+        Menu->popup(At);
+}
+
+void CloseMenus()
+{
+    for (int i = 0; i < 20 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    if (QMenuBar* bar = MainMenuBar())
+        bar->setActiveAction(nullptr);
+}
+
+void CollectPaths(QMenu* Menu, const QStringList& Above, QList<QStringList>& Paths)
+{
+    OpenMenu(Menu, QPoint(0, 0));
+    for (QAction* a : Menu->actions()) {
+        // A widget in a menu (a reason shown in red) is no command.
+        if (!a->isVisible() || a->isSeparator() || qobject_cast<QWidgetAction*>(a))
+            continue;
+        const QStringList path = Above + QStringList{TJourney::Plain(a->text())};
+        if (a->menu())
+            CollectPaths(a->menu(), path, Paths);
+        else
+            Paths << path;
+    }
+}
+
+} // namespace
+
+void TWait::await_suspend(std::coroutine_handle<> H)
+{
+    Journey.FWaiting = this;
+    Journey.FSuspended = H;
+    Journey.FWaitClock.start();
+}
+
+QWidget* TWait::await_resume() const
+{
+    if (!Journey.FFailures.isEmpty())
+        throw TJourneyFailure{};
+    return Found;
+}
+
+TJourney::TJourney()
+{
+    // The program's pieces register once per process, as in the executable.
+    static const bool registered = [] {
+        RegisterProgramPieces();
+        return true;
+    }();
+    (void)registered;
+    FStart.emplace(FDir.path(), FirstPassword.toUtf8());
+}
+
+TJourney::~TJourney() { FStart.reset(); }
+
+int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QStringList& Arguments)
+{
+    FFailures.clear();
+    FStarted = false;
+    FDoneClock.invalidate();
+    FAbandonStep.invalidate();
+    FScript.emplace(Script(*this));
+    Running = this;
+    QTimer tick;
+    tick.setInterval(cTickMs);
+    QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
+    tick.start();
+    QList<QByteArray> args{QByteArrayLiteral("karbolinex")};
+    for (const QString& a : Arguments)
+        args << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int code = MapProgramEntry(int(args.size()), argv.data());
+    tick.stop();
+    // The program may end before the driver's next look: what the script
+    // waited for (the window closed) is looked at once more.
+    if (FFailures.isEmpty() && FWaiting && FSuspended && FWaiting->Ready(FWaiting->Found)) {
+        FWaiting = nullptr;
+        std::exchange(FSuspended, {}).resume();
+    }
+    Running = nullptr;
+    if (FFailures.isEmpty() && !FScript->Handle().done())
+        FFailures << QStringLiteral("the program ended while the journey waited for %1")
+                         .arg(FWaiting ? FWaiting->What : QStringLiteral("its start"));
+    for (const QString& f : FFailures)
+        ADD_FAILURE() << f.toStdString();
+    FWaiting = nullptr;
+    FSuspended = {};
+    FScript.reset();
+    return code;
+}
+
+void TJourney::Tick()
+{
+    if (const QString log = LogFileName(); !log.isEmpty())
+        FLogFile = log;
+    if (!FStarted) {
+        FStarted = true;
+        FScript->Handle().resume();
+    } else if (!FFailures.isEmpty() && !FScript->Handle().done()) {
+        // A posted action failed: the waiting script hears it.
+        FWaiting = nullptr;
+        if (FSuspended)
+            std::exchange(FSuspended, {}).resume();
+    } else if (FWaiting && FSuspended) {
+        TWait& wait = *FWaiting;
+        if (wait.Ready(wait.Found)) {
+            FWaiting = nullptr;
+            std::exchange(FSuspended, {}).resume();
+        } else if (FWaitClock.elapsed() > wait.TimeoutMs) {
+            Fail(QStringLiteral("waited %1 ms for %2\n%3").arg(wait.TimeoutMs).arg(wait.What, Screen()));
+            FWaiting = nullptr;
+            std::exchange(FSuspended, {}).resume();
+        }
+    }
+    if (FScript->Handle().done() && FScript->Handle().promise().Error) {
+        try {
+            std::rethrow_exception(std::exchange(FScript->Handle().promise().Error, {}));
+        } catch (const TJourneyFailure&) {
+        } catch (const std::exception& e) {
+            Fail(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            Fail(QStringLiteral("the journey's script threw"));
+        }
+    }
+    if (FScript->Handle().done() && FFailures.isEmpty()) {
+        // The script is through: the program ends on its own, or fails.
+        if (!FDoneClock.isValid())
+            FDoneClock.start();
+        else if (FDoneClock.elapsed() > DefaultTimeoutMs)
+            Fail(QStringLiteral("the program did not end after the journey\n%1").arg(Screen()));
+    }
+    if (!FFailures.isEmpty() && FScript->Handle().done())
+        Abandon();
+}
+
+void TJourney::Fail(const QString& Text)
+{
+    if (FFailures.isEmpty())
+        FAbandonClock.start();
+    FFailures << Text;
+    std::fprintf(stderr, "journey: %s\n", Text.toLocal8Bit().constData());
+}
+
+void TJourney::Abandon()
+{
+    if (FAbandonClock.elapsed() > cAbandonMs) {
+        std::fprintf(stderr, "journey: the program could not be ended\n%s\n%s\n",
+                     FFailures.join(u'\n').toLocal8Bit().constData(), Screen().toLocal8Bit().constData());
+        std::_Exit(1);
+    }
+    // Posted, as a person's actions are: a question that the close asks
+    // runs its own loop, and the driver's next look must not wait for it.
+    // One step every tenth of a second, as the last one may still run.
+    if (FAbandonStep.isValid() && FAbandonStep.elapsed() < 100)
+        return;
+    FAbandonStep.start();
+    Post([] {
+        static bool closing = false;
+        if (QApplication::activePopupWidget()) {
+            CloseMenus();
+        } else if (auto* message = qobject_cast<TAniDialog*>(QApplication::activeModalWidget())) {
+            // The question whether to end the program is answered yes.
+            if (MessageText(message).contains(QStringLiteral("Ukončit program")))
+                message->OKBtn->click();
+            else
+                static_cast<QDialog*>(message)->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        } else if (TMapMainForm* main = MapMainForm(); main && main->isVisible() && !closing) {
+            closing = true;
+            main->close();
+            closing = false;
+        }
+    });
+}
+
+void TJourney::Post(std::function<void()> Action)
+{
+    QTimer::singleShot(0, qApp, std::move(Action));
+}
+
+TWait TJourney::Until(const QString& What, std::function<QWidget*()> Ready, int TimeoutMs)
+{
+    return TWait{*this, What,
+                 [Ready = std::move(Ready)](QPointer<QWidget>& Found) {
+                     Found = Ready();
+                     return !Found.isNull();
+                 },
+                 TimeoutMs, {}};
+}
+
+TWait TJourney::UntilTrue(const QString& What, std::function<bool()> Ready, int TimeoutMs)
+{
+    return TWait{*this, What, [Ready = std::move(Ready)](QPointer<QWidget>&) { return Ready(); }, TimeoutMs, {}};
+}
+
+TWait TJourney::Window(const QString& Title, int TimeoutMs)
+{
+    return Until(QStringLiteral("the window %1").arg(Quoted(Title)), [Title] { return ShownWindow(Title); },
+                 TimeoutMs);
+}
+
+TWait TJourney::Message(const QString& Text, int TimeoutMs)
+{
+    return Until(
+        QStringLiteral("the message %1").arg(Quoted(Text)),
+        [Text]() -> QWidget* {
+            for (QWidget* w : ShownTopLevels())
+                if (MessageText(w).contains(Text))
+                    return w;
+            return nullptr;
+        },
+        TimeoutMs);
+}
+
+TWait TJourney::Gone(const QString& Title, int TimeoutMs)
+{
+    return UntilTrue(QStringLiteral("the window %1 to close").arg(Quoted(Title)),
+                     [Title] { return !ShownWindow(Title); }, TimeoutMs);
+}
+
+TWait TJourney::Pause(int Ms)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return UntilTrue(QStringLiteral("a pause"), [clock, Ms] { return clock->elapsed() >= Ms; }, Ms + 10000);
+}
+
+TMapMainForm* TJourney::MainWindow()
+{
+    TMapMainForm* main = MapMainForm();
+    return main && main->isVisible() && main->LoggedIn() ? main : nullptr;
+}
+
+QWidget* TJourney::ShownWindow(const QString& Title)
+{
+    for (QWidget* w : ShownTopLevels())
+        if (w->windowTitle().contains(Title))
+            return w;
+    return nullptr;
+}
+
+QWidget* TJourney::FrontWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return MapMainForm();
+}
+
+QString TJourney::MessageText(const QWidget* Window)
+{
+    if (const auto* message = qobject_cast<const TAniDialog*>(Window))
+        return QTextDocumentFragment::fromHtml(message->PaintBox->accessibleDescription()).toPlainText();
+    if (const auto* box = qobject_cast<const QMessageBox*>(Window))
+        return box->text();
+    return {};
+}
+
+QString TJourney::Plain(const QString& Caption)
+{
+    QString text = Caption;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
+
+QWidget* TJourney::Control(const QWidget* Window, const QString& CaptionOrName)
+{
+    if (!Window)
+        return nullptr;
+    QWidget* byName = nullptr;
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto* b = qobject_cast<QAbstractButton*>(w); b && Plain(b->text()) == CaptionOrName)
+            return w;
+        if (!byName && w->objectName() == CaptionOrName)
+            byName = w;
+    }
+    return byName;
+}
+
+QString TJourney::Screen()
+{
+    QStringList lines{QStringLiteral("On screen:")};
+    for (QWidget* w : ShownTopLevels()) {
+        QString line = QStringLiteral("  %1%2 %3")
+                           .arg(w == QApplication::activeModalWidget() ? QStringLiteral("[modal] ") : QString(),
+                                QString::fromLatin1(w->metaObject()->className()), Quoted(w->windowTitle()));
+        if (const QString text = MessageText(w); !text.isEmpty())
+            line += QStringLiteral(": ") + text.simplified();
+        lines << line;
+        if (auto* main = qobject_cast<TMapMainForm*>(w))
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                lines << QStringLiteral("    window %1").arg(Quoted(sub->windowTitle()));
+    }
+    if (QWidget* popup = QApplication::activePopupWidget())
+        lines << QStringLiteral("  open menu %1").arg(Quoted(popup->windowTitle()));
+    if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr; omd && !omd->RunningModesStr().isEmpty())
+        lines << QStringLiteral("  running modes: %1").arg(omd->RunningModesStr());
+    return lines.join(u'\n');
+}
+
+QStringList TJourney::LogLines() const
+{
+    QFile f(FLogFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
+{
+    QPointer<QWidget> window(Window);
+    Post([this, window, Edit, Text] {
+        auto* edit = qobject_cast<QLineEdit*>(Control(window, Edit));
+        if (!edit) {
+            Fail(QStringLiteral("no edit %1 to type into\n%2").arg(Quoted(Edit), Screen()));
+            return;
+        }
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, Text);
+    });
+}
+
+void TJourney::Click(QWidget* Window, const QString& Control)
+{
+    QPointer<QWidget> window(Window);
+    Post([this, window, Control] {
+        QWidget* w = TJourney::Control(window, Control);
+        if (!w) {
+            Fail(QStringLiteral("no control %1 to click\n%2").arg(Quoted(Control), Screen()));
+            return;
+        }
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    });
+}
+
+void TJourney::Click(QWidget* Widget)
+{
+    QPointer<QWidget> widget(Widget);
+    Post([widget] {
+        if (widget)
+            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    });
+}
+
+void TJourney::Key(QWidget* Widget, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    QPointer<QWidget> widget(Widget);
+    const bool front = !Widget;
+    Post([widget, front, Key, Modifiers] {
+        QWidget* target = front ? FrontWindow() : widget.data();
+        if (target)
+            QTest::keyClick(target, Key, Modifiers);
+    });
+}
+
+QAction* TJourney::MenuItem(const QStringList& Path)
+{
+    QMenuBar* bar = MainMenuBar();
+    if (!bar || Path.isEmpty())
+        return nullptr;
+    QAction* item = ShownItem(bar->actions(), Path.first());
+    for (int i = 1; item && i < Path.size(); ++i) {
+        if (!item->menu())
+            return nullptr;
+        OpenMenu(item->menu(), QPoint(0, 0));
+        item = ShownItem(item->menu()->actions(), Path.at(i));
+    }
+    CloseMenus();
+    return item;
+}
+
+QList<QStringList> TJourney::MenuPaths()
+{
+    QList<QStringList> paths;
+    if (QMenuBar* bar = MainMenuBar())
+        for (QAction* top : bar->actions())
+            if (top->isVisible() && top->menu())
+                CollectPaths(top->menu(), {Plain(top->text())}, paths);
+    CloseMenus();
+    return paths;
+}
+
+void TJourney::ChooseMenu(const QStringList& Path)
+{
+    Post([this, Path] {
+        QMenuBar* bar = MainMenuBar();
+        QAction* item = bar ? ShownItem(bar->actions(), Path.value(0)) : nullptr;
+        QMenu* menu = nullptr;
+        if (item && item->menu()) {
+            bar->setActiveAction(item);
+            menu = item->menu();
+            OpenMenu(menu, bar->mapToGlobal(bar->actionGeometry(item).bottomLeft()));
+        }
+        for (int i = 1; menu && i < Path.size(); ++i) {
+            item = ShownItem(menu->actions(), Path.at(i));
+            if (!item)
+                break;
+            menu->setActiveAction(item);
+            if (i + 1 < Path.size()) {
+                if (!item->menu()) {
+                    item = nullptr;
+                    break;
+                }
+                OpenMenu(item->menu(), menu->mapToGlobal(menu->actionGeometry(item).topRight()));
+                menu = item->menu();
+            }
+        }
+        if (!menu || !item || item->menu() || !item->isEnabled()) {
+            Fail(QStringLiteral("the menu item %1 is %2\n%3")
+                     .arg(Quoted(Path.join(QStringLiteral(" → "))),
+                          item && !item->isEnabled() ? QStringLiteral("disabled") : QStringLiteral("not there"),
+                          Screen()));
+            CloseMenus();
+            return;
+        }
+        // Return on the chosen item closes the menus and runs it.
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+TScript TJourney::LogIn(QString Password, QString NewPassword)
+{
+    auto loginShown = Window(QStringLiteral("Přihlášení uživatele"));
+    QWidget* login = co_await loginShown;
+    if (auto* name = qobject_cast<QLineEdit*>(Control(login, QStringLiteral("edtLoginName")));
+        name && name->text().isEmpty())
+        Type(login, QStringLiteral("edtLoginName"), QStringLiteral("ADMIN"));
+    Type(login, QStringLiteral("edtPassword"), Password);
+    Click(login, QStringLiteral("OK"));
+    // The main window comes up; before it the program may ask for a new
+    // password, and on a fresh installation it offers what it needs (its
+    // application's file): a person agrees with each offer.
+    bool passwordChanged = false;
+    for (;;) {
+        auto nextShown = Until(QStringLiteral("the main window, a message or the password change"),
+                                       []() -> QWidget* {
+                                           if (QWidget* main = MainWindow())
+                                               return main;
+                                           for (QWidget* w : ShownTopLevels())
+                                               if (!MessageText(w).isEmpty())
+                                                   return w;
+                                           return ShownWindow(QStringLiteral("Změna hesla"));
+                                       });
+        QWidget* next = co_await nextShown;
+        if (next == MainWindow())
+            break;
+        if (const QString text = MessageText(next); !text.isEmpty()) {
+            LoginMessages << text;
+            QPointer<QWidget> message(next);
+            if (auto* ani = qobject_cast<TAniDialog*>(next))
+                Click(ani->OKBtn);
+            else
+                Key(next, Qt::Key_Return);
+            auto messageClosed = UntilTrue(QStringLiteral("the message %1 to close").arg(Quoted(text)),
+                               [message] { return !message || !message->isVisible(); });
+            co_await messageClosed;
+            continue;
+        }
+        if (passwordChanged)
+            Fail(QStringLiteral("the program asked for a new password twice\n%1").arg(Screen()));
+        passwordChanged = true;
+        QPointer<QWidget> change(next);
+        if (auto* old = qobject_cast<QLineEdit*>(Control(next, QStringLiteral("edtPassword")));
+            old && old->text().isEmpty() && !old->isReadOnly())
+            Type(next, QStringLiteral("edtPassword"), Password);
+        Type(next, QStringLiteral("edtNewPassword"), NewPassword);
+        Type(next, QStringLiteral("edtConfirmNewPassword"), NewPassword);
+        Click(next, QStringLiteral("OK"));
+        auto changeClosed = UntilTrue(QStringLiteral("the password change to close"),
+                           [change] { return !change || !change->isVisible(); });
+        co_await changeClosed;
+    }
+}
+
+TScript TJourney::CloseProgram()
+{
+    QPointer<QWidget> main(MainWindow());
+    Post([main] {
+        if (main)
+            main->close();
+    });
+    auto questionShown = Message(QStringLiteral("Ukončit program?"));
+    QWidget* question = co_await questionShown;
+    Click(question, QStringLiteral("Ano"));
+    auto mainClosed = UntilTrue(QStringLiteral("the main window to close"), [main] { return !main || !main->isVisible(); });
+    co_await mainClosed;
+}
+
+} // namespace journey

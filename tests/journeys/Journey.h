@@ -1,0 +1,228 @@
+#pragma once
+// The user journeys' driver. The program's entry runs in the test's process
+// on a fresh installation of its own (data, settings, log, the
+// administrator's first password from the environment), its modal dialogs
+// through their real exec path, while a script acts as a person at the
+// screen: it waits for what a person would see (a window by its title, a
+// control by its caption or name, a message's text) and types, clicks,
+// picks menu items by their captions and presses keys.
+//
+// A script is a coroutine (TScript). Each wait suspends it; a timer that
+// polls every 10 ms resumes it once what it waits for is on screen, in
+// whichever event loop the program is in at that moment (a dialog's own
+// included). So every action is posted: it runs after the script has
+// suspended, and a dialog it opens runs its loop while the script goes on.
+// Every wait has a time limit; when it passes, the journey fails with what
+// was on screen, and the driver ends the program by cancelling its dialogs
+// and closing its window.
+//
+// A script names each wait before it awaits it (auto shown = Window(...);
+// co_await shown;): GCC 12 destroys the temporaries of a co_await
+// expression twice, which frees a text or a guarded pointer too early.
+#include "kernel/controls/CrEdits.h"
+#include "support/ProgramStart.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TMapMainForm;
+
+namespace journey {
+
+// A failed wait: what the script waited for and what was on screen.
+struct TJourneyFailure
+{
+    QString Text;
+};
+
+// A journey's script, or a step of one that a script awaits.
+class [[nodiscard]] TScript
+{
+public:
+    struct promise_type
+    {
+        std::coroutine_handle<> Continuation;
+        std::exception_ptr Error;
+        TScript get_return_object() { return TScript(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct TFinal
+        {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> H) noexcept
+            {
+                const std::coroutine_handle<> next = H.promise().Continuation;
+                return next ? next : std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        TFinal final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { Error = std::current_exception(); }
+    };
+
+    explicit TScript(std::coroutine_handle<promise_type> H) : FHandle(H) {}
+    TScript(TScript&& Other) noexcept : FHandle(std::exchange(Other.FHandle, {})) {}
+    TScript& operator=(TScript&&) = delete;
+    ~TScript()
+    {
+        if (FHandle)
+            FHandle.destroy();
+    }
+
+    // Awaited by another script: runs to its end, then the awaiting one goes on.
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> Awaiting) noexcept
+    {
+        FHandle.promise().Continuation = Awaiting;
+        return FHandle;
+    }
+    void await_resume() const
+    {
+        if (FHandle.promise().Error)
+            std::rethrow_exception(FHandle.promise().Error);
+    }
+
+    std::coroutine_handle<promise_type> Handle() const { return FHandle; }
+
+private:
+    std::coroutine_handle<promise_type> FHandle;
+};
+
+class TJourney;
+
+// A wait for what a person would see; co_await gives the widget it found
+// (null when the wait was for a state rather than a window).
+struct [[nodiscard]] TWait
+{
+    TJourney& Journey;
+    QString What;
+    // True once the wait is over; may set the widget found.
+    std::function<bool(QPointer<QWidget>& Found)> Ready;
+    int TimeoutMs;
+    QPointer<QWidget> Found;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> H);
+    QWidget* await_resume() const;
+};
+
+class TJourney
+{
+public:
+    // How long a wait lasts before the journey fails.
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    TJourney();
+    ~TJourney();
+    TJourney(const TJourney&) = delete;
+    TJourney& operator=(const TJourney&) = delete;
+
+    // A file of this journey's installation folder.
+    QString File(const QString& Name) const { return FStart->File(Name); }
+
+    // Runs the program's entry with Arguments after the program's name while
+    // the script acts; the entry's exit code. A failed or unfinished script
+    // fails the test with what was on screen.
+    int Run(const std::function<TScript(TJourney&)>& Script, const QStringList& Arguments = {});
+
+    // ---- waiting: each gives what it waited for, or fails the journey.
+    // Until Ready gives a widget; What names it in a failure.
+    TWait Until(const QString& What, std::function<QWidget*()> Ready, int TimeoutMs = DefaultTimeoutMs);
+    // Until Ready holds.
+    TWait UntilTrue(const QString& What, std::function<bool()> Ready, int TimeoutMs = DefaultTimeoutMs);
+    // A shown window whose title contains Title.
+    TWait Window(const QString& Title, int TimeoutMs = DefaultTimeoutMs);
+    // A shown message dialog whose text contains Text.
+    TWait Message(const QString& Text, int TimeoutMs = DefaultTimeoutMs);
+    // Until no shown window's title contains Title.
+    TWait Gone(const QString& Title, int TimeoutMs = DefaultTimeoutMs);
+    // Lets the program run its queued work and timers for a while.
+    TWait Pause(int Ms);
+
+    // ---- what is on screen now
+    // The main window, once it is shown and a user is logged in.
+    static TMapMainForm* MainWindow();
+    // The shown top-level window whose title contains Title; the modal one first.
+    static QWidget* ShownWindow(const QString& Title);
+    // The window in front of the others for a person's keys and clicks:
+    // the modal dialog, else the main window.
+    static QWidget* FrontWindow();
+    // The text of a message dialog as a person reads it; empty for any other window.
+    static QString MessageText(const QWidget* Window);
+    // A control of Window by its caption (buttons, check boxes, labels'
+    // buddies are not followed) or its object name.
+    static QWidget* Control(const QWidget* Window, const QString& CaptionOrName);
+    // A caption as a person reads it: no mnemonic marks, no padding.
+    static QString Plain(const QString& Caption);
+    // Every shown window, its title, its message and the running modes.
+    static QString Screen();
+    // The lines of the program's log so far.
+    QStringList LogLines() const;
+
+    // ---- acting, as a person would; each runs after the script suspends.
+    // Selects the text of the edit (found by Control) and types Text.
+    void Type(QWidget* Window, const QString& Edit, const QString& Text);
+    // Clicks the control (found by Control) with the left mouse button.
+    void Click(QWidget* Window, const QString& Control);
+    void Click(QWidget* Widget);
+    // Presses a key on the widget (the front window when null).
+    void Key(QWidget* Widget, Qt::Key Key, Qt::KeyboardModifiers Modifiers = {});
+    // Opens the main menu's menus along the caption path and chooses the
+    // last item with the keyboard. Fails the journey when an item is not
+    // there, is hidden or disabled.
+    void ChooseMenu(const QStringList& Path);
+    // The menu item at the caption path (captions as Plain gives them);
+    // opening each menu on the way, as a person does, builds its items.
+    static QAction* MenuItem(const QStringList& Path);
+    // Every item of the main menu with its caption path: each menu is
+    // opened once to build its items, and closed.
+    static QList<QStringList> MenuPaths();
+
+    // ---- steps
+    // Answers the login dialog with the password and, when the program asks
+    // for a new password, gives NewPassword; a message shown before the main
+    // window is confirmed (its text goes to LoginMessages), as a person on a
+    // fresh installation agrees to what the program offers. Ends when the
+    // main window is up with a user logged in.
+    TScript LogIn(QString Password, QString NewPassword = QStringLiteral("Nove-Heslo-2026"));
+    // Closes the main window by its frame and confirms the end.
+    TScript CloseProgram();
+
+    // The messages that LogIn confirmed, in order.
+    QStringList LoginMessages;
+
+    // The password the journey's installation starts with.
+    static const QString FirstPassword;
+
+private:
+    friend struct TWait;
+    void Tick();
+    void Post(std::function<void()> Action);
+    // Cancels what is open and closes the main window, after a failure.
+    void Abandon();
+    void Fail(const QString& Text);
+
+    karbo::test::TempDir FDir;
+    std::optional<TProgramStartScope> FStart;
+    TWait* FWaiting = nullptr;
+    std::coroutine_handle<> FSuspended;
+    QElapsedTimer FWaitClock;
+    std::optional<TScript> FScript;
+    bool FStarted = false;
+    QStringList FFailures;
+    QElapsedTimer FAbandonClock;
+    QElapsedTimer FDoneClock;
+    QElapsedTimer FAbandonStep;
+    QString FLogFile;
+};
+
+} // namespace journey
