@@ -10,6 +10,7 @@
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/exchange/ExportController.h"
 #include "kernel/forms/ClassCreators.h"
@@ -28,6 +29,8 @@
 #include <limits>
 
 const QString TImportNehodyPol::ClassName = QStringLiteral("TImportNehodyPol");
+const QString TImportNehodyPol::RightName = QStringLiteral("Tools\\Grf\\Import\\NehodyPol");
+const QString TImportNehodyPol::MsgNoRight = QStringLiteral("Nemáte oprávnění importovat nehody z policejního prezidia!");
 const QString TImportNehodyPol::MsgUnsupported = QStringLiteral("Nepodporovaný formát vstupního souboru !");
 const QString TImportNehodyPol::MsgOpenSingle = QStringLiteral("Chyba při otevření souboru ");
 const QString TImportNehodyPol::MsgOpenTable = QStringLiteral("Chyba otevření souboru: %s (%s)");
@@ -545,6 +548,13 @@ void TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
 void RegisterImportNehodyPol()
 {
     RegisterClassCreator(TImportNehodyPol::ClassName, [](QVariantMap& Params) {
+        // Whoever asks by the class name needs the right the menu asks for.
+        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+        const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+        if (!rights || !rights->HasRight(TImportNehodyPol::RightName)) {
+            MessageWarning(TImportNehodyPol::MsgNoRight);
+            return false;
+        }
         auto controller = std::make_shared<TImportNehodyPol>(ltGrf);
         controller->SetSourceFileName(Params.value(QStringLiteral("SourceFileName")).toString());
         controller->SetChodciFile(Params.value(QStringLiteral("ChodFile")).toString());

@@ -71,6 +71,9 @@ class TImportNehodyPol : public TImportController, public virtual IImportNehodyP
 {
 public:
     static const QString ClassName;          // "TImportNehodyPol"
+    // The right to import police accidents, asked also of a run by class name.
+    static const QString RightName;          // "Tools\\Grf\\Import\\NehodyPol"
+    static const QString MsgNoRight;         // "Nemáte oprávnění importovat nehody z policejního prezidia!"
     static const QString MsgUnsupported;     // "Nepodporovaný formát vstupního souboru !"
     static const QString MsgOpenSingle;      // "Chyba při otevření souboru "
     static const QString MsgOpenTable;       // "Chyba otevření souboru: %s (%s)"

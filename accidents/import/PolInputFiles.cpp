@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <limits>
+#include <new>
 
 const QString cPolErrOpen = QStringLiteral("Chyba otevření souboru: ");
 const QString cPolErrFormat = QStringLiteral("Chybný formát vstupního souboru !");
@@ -34,6 +35,23 @@ const QString msgMissingColumn = QStringLiteral("Chybí položka \"%s\"");
 const QString msgDuplicate = QStringLiteral("Záznam %s je uveden podruhé (poprvé na %s)");
 const QString msgBadDate = QStringLiteral("Neplatné datum \"%s\" v položce \"%s\"");
 const QString msgBadAmount = QStringLiteral("Hodnota \"%s\" položky \"%s\" se nevejde do rozsahu čísla");
+const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posledním sloupcem (%d), který vstupní "
+                                             "soubor může mít");
+const QString msgRowBeyond = QStringLiteral("Řádek s indexem %s leží za posledním řádkem (%d), který vstupní "
+                                            "soubor může mít");
+const QString msgNoMemory = QStringLiteral("Soubor je příliš velký, jeho obsah se nevejde do paměti");
+
+// The XML spreadsheet is the format of a spreadsheet program whose sheets
+// have 256 columns; the widest police file has well under a hundred. A
+// cell may name its column (ss:Index) and the row is filled with empty
+// cells up to it, so a column beyond this bound, which no police file
+// uses, is an input error rather than a row grown from a few bytes of the
+// file to any size.
+constexpr int cMaxXmlColumn = 256;
+// A row may name its number as well; it only counts the rows for messages,
+// and is bounded by the rows of today's spreadsheet sheets so that the
+// count stays a number.
+constexpr int cMaxXmlRow = 1048576;
 
 const QString colId = QStringLiteral("p1");
 const QString colDate = QStringLiteral("p2a");
@@ -42,6 +60,32 @@ const QString colVehicle = QStringLiteral("id_vozidla");
 TPolInputError errorAt(const QString& FileName, const QString& Where, const QString& What)
 {
     return {What + Format(cPolErrAt, {FileName, Where})};
+}
+
+// Decimal digits (with a sign) that no 64-bit number holds.
+bool tooLongNumber(const QString& Text)
+{
+    qsizetype from = Text.startsWith(u'-') || Text.startsWith(u'+') ? 1 : 0;
+    if (from >= Text.size())
+        return false;
+    for (qsizetype i = from; i < Text.size(); ++i)
+        if (!Text[i].isDigit() || Text[i].unicode() > '9')
+            return false;
+    return StrToInt64DefDec(Text, 0) == 0 && StrToInt64DefDec(Text, 1) == 1;
+}
+
+// Runs a reader; a file too big for the memory is refused as an input error
+// like any other, the grid left empty.
+template <typename F>
+bool guardedRead(const QString& FileName, TPolGrid& Grid, TPolInputError& Error, F&& Read)
+{
+    try {
+        return Read();
+    } catch (const std::bad_alloc&) {
+        Grid = TPolGrid();
+        Error = {msgNoMemory + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
+        return false;
+    }
 }
 
 QString lineWhere(int Line)
@@ -277,7 +321,9 @@ std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form)
 
 // ---------------------------------------------------------------- readers
 
-bool ReadPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
+namespace {
+
+bool readPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
 {
     Grid = TPolGrid();
     QList<QByteArray> lines;
@@ -306,7 +352,7 @@ bool ReadPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Er
     return true;
 }
 
-bool ReadPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
+bool readPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
 {
     Grid = TPolGrid();
     QList<QByteArray> lines;
@@ -336,7 +382,7 @@ bool ReadPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& 
     return true;
 }
 
-bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TPolInputError& Error)
+bool readPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TPolInputError& Error)
 {
     Grid = TPolGrid();
     Grid.Xml = true;
@@ -367,8 +413,17 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
         if (!row || localName(row->Name()).compare(QStringLiteral("Row"), Qt::CaseInsensitive) != 0)
             continue;
         // A Row may skip empty rows before it; the count follows it.
-        const int rowIndex = StrToIntDefDec(spreadsheetAttribute(row, QStringLiteral("Index")).toString(), 0);
-        rowNumber = rowIndex > rowNumber ? rowIndex : rowNumber + 1;
+        const QString rowText = spreadsheetAttribute(row, QStringLiteral("Index")).toString();
+        const int64_t rowIndex = tooLongNumber(rowText.trimmed()) ? std::numeric_limits<int64_t>::max()
+                                                                   : StrToInt64DefDec(rowText.trimmed(), 0);
+        const int64_t nextRow = rowIndex > rowNumber ? rowIndex : int64_t(rowNumber) + 1;
+        if (nextRow > cMaxXmlRow) {
+            Error = errorAt(FileName, QStringLiteral("za řádkem tabulky ") + QString::number(rowNumber),
+                            Format(msgRowBeyond, {rowText.isEmpty() ? QString::number(nextRow) : rowText, cMaxXmlRow}));
+            Grid = TPolGrid();
+            return false;
+        }
+        rowNumber = int(nextRow);
         QStringList cells;
         for (int c = 0; c < row->ChildCount(); ++c) {
             const IXmlNodePtr cell = row->GetChildNodes(c);
@@ -376,7 +431,22 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
                 continue;
             // ss:Index names the cell's column from 1; cells before it that
             // the row leaves out are empty.
-            const int index = StrToIntDefDec(spreadsheetAttribute(cell, QStringLiteral("Index")).toString(), 0);
+            const QString indexText = spreadsheetAttribute(cell, QStringLiteral("Index")).toString();
+            int index = 0;
+            if (!indexText.isEmpty()) {
+                // A number beyond any column, however written, is the same fault.
+                const QString digits = indexText.trimmed();
+                const int64_t wide = StrToInt64DefDec(digits, 0);
+                if (wide > cMaxXmlColumn || tooLongNumber(digits)) {
+                    Error = errorAt(FileName,
+                                    QStringLiteral("řádek tabulky ") + QString::number(rowNumber) +
+                                        QStringLiteral(", sloupec ") + QString::number(cells.size() + 1),
+                                    Format(msgCellBeyond, {indexText, cMaxXmlColumn}));
+                    Grid = TPolGrid();
+                    return false;
+                }
+                index = int(wide);
+            }
             while (index > 0 && cells.size() < index - 1)
                 cells << QString();
             QString value;
@@ -392,7 +462,26 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
     return true;
 }
 
+} // namespace
+
+bool ReadPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
+{
+    return guardedRead(FileName, Grid, Error, [&] { return readPolTextGrid(FileName, Grid, Error); });
+}
+
+bool ReadPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
+{
+    return guardedRead(FileName, Grid, Error, [&] { return readPolSingleFile(FileName, Grid, Error); });
+}
+
+bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TPolInputError& Error)
+{
+    TableNodes = 0;
+    return guardedRead(FileName, Grid, Error, [&] { return readPolXmlGrid(FileName, Grid, TableNodes, Error); });
+}
+
 // ---------------------------------------------------------------- checks
+
 
 bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
 {
@@ -442,11 +531,14 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             }
         }
         for (const auto& [column, name] : amounts) {
+            // The value is stored as hundredths in 32 bits: it is compared
+            // with the bounds before it is multiplied, and digits beyond any
+            // 64-bit number are out of range too.
+            constexpr int64_t maxAmount = std::numeric_limits<int32_t>::max() / 100;
+            constexpr int64_t minAmount = std::numeric_limits<int32_t>::min() / 100;
             const QString text = Grid.Cell(r, column).trimmed();
             const int64_t value = StrToInt64DefDec(text, 0);
-            const int64_t stored = value * 100;
-            if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min() ||
-                stored > std::numeric_limits<int32_t>::max() || stored < std::numeric_limits<int32_t>::min()) {
+            if (value > maxAmount || value < minAmount || tooLongNumber(text)) {
                 Error = errorAt(FileName, Grid.Where(r), Format(msgBadAmount, {text, name}));
                 return false;
             }

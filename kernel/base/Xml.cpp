@@ -203,18 +203,30 @@ bool isXmlName(const QString& Name)
     return !other.hasError();
 }
 
+// Readers that know namespaces (most of them) take a name with a colon only
+// as a prefix and a local name, neither of them empty: "xmlns:", ":a" or
+// "a:b:c" would make the document unreadable to them.
+bool isQualifiedName(const QString& Name)
+{
+    const qsizetype colon = Name.indexOf(u':');
+    if (colon < 0)
+        return true;
+    return colon > 0 && colon + 1 < Name.size() && Name.indexOf(u':', colon + 1) < 0 &&
+           isXmlName(Name.mid(colon + 1));
+}
+
 // A document that no reader loads is never written: a name that is not an
 // XML name is refused where it is given. Elements may stay unnamed (they are
 // then left out when written); attributes may not.
 void checkElementName(const QString& Name)
 {
-    if (!Name.isEmpty() && !isXmlName(Name))
+    if (!Name.isEmpty() && !(isXmlName(Name) && isQualifiedName(Name)))
         throw EArgumentException(QStringLiteral("\"%1\" is not an XML element name").arg(Name));
 }
 
 void checkAttributeName(const QString& Name)
 {
-    if (!isXmlName(Name))
+    if (!isXmlName(Name) || !isQualifiedName(Name))
         throw EArgumentException(QStringLiteral("\"%1\" is not an XML attribute name").arg(Name));
 }
 
@@ -1206,9 +1218,16 @@ QByteArray TXmlDocument::SaveToBytes() const
 {
     QString decl = QStringLiteral("<?xml");
     for (const auto& attr : FAttributes) {
-        // The body is always written in UTF-8, whatever the loaded text named.
-        const QString value = SameText(attr.first, QStringLiteral("encoding")) ? QStringLiteral("UTF-8")
-                                                                                    : variantToText(attr.second);
+        // The body is always written in UTF-8, whatever the loaded text
+        // named, and as XML 1.0 (which 1.1 also reads): a declaration naming
+        // another encoding or a version that no reader knows would make
+        // readers refuse or misread it.
+        QString value = variantToText(attr.second);
+        if (SameText(attr.first, QStringLiteral("encoding")))
+            value = QStringLiteral("UTF-8");
+        else if (SameText(attr.first, QStringLiteral("version")) && value != QLatin1String("1.0") &&
+                 value != QLatin1String("1.1"))
+            value = QStringLiteral("1.0");
         decl += QLatin1Char(' ') + attr.first + QStringLiteral("=\"") + encodeXmlText(value) + QLatin1Char('"');
     }
     decl += QStringLiteral("?>\r\n");

@@ -354,6 +354,60 @@ QString ReplaceAllIgnoringCase(QString Text, const QString& What, const QString&
     return Text.replace(What, With, Qt::CaseInsensitive);
 }
 
+// A condition's predicate with its placeholders filled in one pass from left
+// to right, so that nothing put in is read again: outside quotes "%FDS%"
+// becomes the field reference and "%VDS%" the value as it stands (numbers,
+// lists that are literals already). Inside a quoted text the user's own
+// words may hold anything, "%FDS%" included, and stay as they are; only
+// a predicate that never took its value there (ValueInTexts: it is still the
+// catalogue's) gets the value in its text literal, apostrophes doubled.
+QString FillPlaceholders(const QString& Filter, const QString& Field, const QString& Value, bool ValueInTexts)
+{
+    const QStringView s(Filter);
+    QString out;
+    out.reserve(Filter.size() + Field.size() + Value.size());
+    auto at = [&](qsizetype i, const QString& what) {
+        return s.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    };
+    QChar quote;
+    for (qsizetype i = 0; i < s.size();) {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                // A doubled quote stays inside.
+                if (i + 1 < s.size() && s[i + 1] == quote) {
+                    out += c;
+                    out += c;
+                    i += 2;
+                    continue;
+                }
+                quote = QChar();
+            } else if (quote == u'\'' && ValueInTexts && at(i, VDS)) {
+                out += SqlEscapeStr(Value);
+                i += VDS.size();
+                continue;
+            }
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (at(i, FDS)) {
+            out += Field;
+            i += FDS.size();
+            continue;
+        } else if (at(i, VDS)) {
+            out += Value;
+            i += VDS.size();
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- building
@@ -958,8 +1012,8 @@ QString TFilterTree::BuildFilterText() const
         ActiveConditions(field, conds);
         QStringList pieces;
         for (const TFilterNode* c : conds) {
-            QString p = ReplaceAllIgnoringCase(c->Data.Filter, FDS, FieldReference(field.Data.FieldIndex));
-            p = ReplaceAllIgnoringCase(p, VDS, c->Data.Value);
+            const QString p = FillPlaceholders(c->Data.Filter, FieldReference(field.Data.FieldIndex), c->Data.Value,
+                                               c->Data.Filter == c->Template);
             pieces << u'(' + p + u')';
         }
         const QString part =
@@ -1034,22 +1088,6 @@ TDateTime WorkDay(TDateTime Start, int64_t n, int StepOverBack, int StepOverForw
     return d;
 }
 
-// Replaces the first call of Name (with its "(") in S by the literal of the
-// moment Moment(argument). False when S holds no such call.
-bool ReplaceDateFunction(QString& S, const QString& Name, const std::function<TDateTime(const QString&)>& Moment)
-{
-    const int p = S.indexOf(Name, 0, Qt::CaseInsensitive);
-    if (p < 0)
-        return false;
-    const int argStart = p + int(Name.size());
-    const int q = S.indexOf(u')', argStart);
-    if (q < 0)
-        throw EFilterError(QStringLiteral("Chybná funkce data ve filtru: chybí \")\" za %1").arg(S.mid(p)));
-    const QString arg = S.mid(argStart, q - argStart);
-    S = S.left(p) + DateTimeToSqlStr(Moment(arg)) + S.mid(q + 1);
-    return true;
-}
-
 // A coordinate × 1000 as the stored rectangles hold it: unsigned 32 bits,
 // halves to even, clamped at both ends.
 QString RectNumber(double Coord)
@@ -1064,44 +1102,104 @@ QString RectNumber(double Coord)
     return QString::number(uint32_t(v));
 }
 
-void ReplaceRect(QString& S, const QString& Prefix, const TMapRectF* Rect, bool KeepWithout)
+// The characters of one word of a filter text (a name, a number, a keyword).
+bool IsWordChar(QChar c)
 {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The end of the quoted literal or name that begins at From (its quote
+// character), a doubled quote inside it included; the end of the text when
+// it is not closed.
+qsizetype QuotedEnd(QStringView S, qsizetype From)
+{
+    const QChar quote = S[From];
+    qsizetype i = From + 1;
+    while (i < S.size()) {
+        if (S[i] == quote) {
+            if (i + 1 < S.size() && S[i + 1] == quote) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return S.size();
+}
+
+enum class TDateFunction { None, Day, DayNight, WorkDay, WorkDayNight };
+
+TDateFunction DateFunctionOf(QStringView Word)
+{
+    auto is = [&](const char* name) { return Word.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0; };
+    if (is("CurrentDay"))
+        return TDateFunction::Day;
+    if (is("CurrentDayNight"))
+        return TDateFunction::DayNight;
+    if (is("CurrentWorkDay"))
+        return TDateFunction::WorkDay;
+    if (is("CurrentWorkDayNight"))
+        return TDateFunction::WorkDayNight;
+    return TDateFunction::None;
+}
+
+// The moment of a date function called with the argument Arg (blank: 0).
+TDateTime DateFunctionMoment(TDateFunction F, const QString& Call, QStringView Arg)
+{
+    const QString arg = Arg.trimmed().toString();
+    const TDateTime today = std::trunc(Now());
+    if (F == TDateFunction::Day || F == TDateFunction::DayNight) {
+        double n = 0;
+        if (!arg.isEmpty()) {
+            n = StrToFloatDefDot(arg, 0);
+            if (n != StrToFloatDefDot(arg, 1) || !std::isfinite(n) || std::fabs(n) > 3.0e6)
+                throw EFilterError(QStringLiteral("Chybná funkce data ve filtru: \"%1\" nemá za argument počet dnů")
+                                       .arg(Call));
+        }
+        return today + (F == TDateFunction::DayNight ? 1 : 0) + n;
+    }
+    int64_t n = 0;
+    if (!arg.isEmpty()) {
+        n = StrToInt64DefDec(arg, 0);
+        // Beyond some thousands of years the days cannot be counted one by one.
+        if (n != StrToInt64DefDec(arg, 1) || n > 1000000 || n < -1000000)
+            throw EFilterError(
+                QStringLiteral("Chybná funkce data ve filtru: \"%1\" nemá za argument počet pracovních dnů").arg(Call));
+    }
+    // Friday (6) steps forward to Monday, Monday (2) back to Friday. The
+    // night that ends a day is the next day's 00:00: Tuesday (3) steps back
+    // to Saturday, Saturday (7) forward to Tuesday.
+    return F == TDateFunction::WorkDay ? WorkDay(today, n, 2, 6) : WorkDay(today + 1, n, 3, 7);
+}
+
+// The number a rectangle variable stands for; false when Word is none.
+// Rect is null when there is no rectangle: the active window's variables
+// become 0 then, the working rectangle's stay as written.
+bool RectVariable(QStringView Word, const QString& Prefix, const TMapRectF* Rect, bool KeepWithout, QString& Number)
+{
+    if (Word.size() != Prefix.size() + 2 || !Word.startsWith(Prefix, Qt::CaseInsensitive))
+        return false;
+    const QStringView suffix = Word.mid(Prefix.size());
     const std::pair<const char*, double> names[] = {{"Y1", Rect ? Rect->P1.Y : 0},
                                                      {"X1", Rect ? Rect->P1.X : 0},
                                                      {"Y2", Rect ? Rect->P2.Y : 0},
                                                      {"X2", Rect ? Rect->P2.X : 0}};
-    if (!Rect && KeepWithout)
-        return;
-    for (const auto& [suffix, coord] : names)
-        S.replace(Prefix + QString::fromLatin1(suffix), Rect ? RectNumber(coord) : QStringLiteral("0"),
-                  Qt::CaseInsensitive);
+    for (const auto& [name, coord] : names) {
+        if (suffix.compare(QLatin1StringView(name), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!Rect && KeepWithout)
+            return false;
+        Number = Rect ? RectNumber(coord) : QStringLiteral("0");
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 QString TFilterWizard::FilterPrecompile(const QString& Filter)
 {
-    QString s = Filter;
-    auto day = [](const QString& arg) { return StrToFloatDefDot(arg.trimmed(), 0); };
-    auto workDays = [](const QString& arg) { return StrToInt64DefDec(arg.trimmed(), 0); };
-    for (;;) {
-        bool changed = false;
-        changed |= ReplaceDateFunction(s, QStringLiteral("CURRENTDAY("),
-                                       [&](const QString& a) { return std::trunc(Now()) + day(a); });
-        changed |= ReplaceDateFunction(s, QStringLiteral("CURRENTDAYNIGHT("),
-                                       [&](const QString& a) { return std::trunc(Now()) + 1 + day(a); });
-        // Friday (6) steps forward to Monday, Monday (2) back to Friday.
-        changed |= ReplaceDateFunction(s, QStringLiteral("CURRENTWORKDAY("), [&](const QString& a) {
-            return WorkDay(std::trunc(Now()), workDays(a), 2, 6);
-        });
-        // The night that ends a day is the next day's 00:00: Tuesday (3) steps
-        // back to Saturday, Saturday (7) forward to Tuesday.
-        changed |= ReplaceDateFunction(s, QStringLiteral("CURRENTWORKDAYNIGHT("), [&](const QString& a) {
-            return WorkDay(std::trunc(Now()) + 1, workDays(a), 3, 7);
-        });
-        if (!changed)
-            break;
-    }
     const IMapInterfacePtr map = Map;
     const IMapGUIPtr gui = map ? map->GetGUI() : nullptr;
     const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
@@ -1110,14 +1208,62 @@ QString TFilterWizard::FilterPrecompile(const QString& Filter)
     TMapRectF activeRect;
     if (view)
         activeRect = view->BoundingRect();
-    ReplaceRect(s, QStringLiteral("ACTIVERECT"), view ? &activeRect : nullptr, false);
     const IAscPtr asc = map ? map->GetAsc() : nullptr;
     TMapRectF working;
     if (asc)
         working = asc->GetWorkingRect();
-    // Without the application server there is no working rectangle to put in.
-    ReplaceRect(s, QStringLiteral("WORKINGRECT"), asc ? &working : nullptr, true);
-    return s;
+    const QString activePrefix = QStringLiteral("ActiveRect");
+    const QString workingPrefix = QStringLiteral("WorkingRect");
+
+    // One pass from left to right: what the user quoted (texts in '', names
+    // in "") passes as it stands, the variables are whole words, and what
+    // replaced them is never read again. Every other character, a NUL
+    // included, is copied.
+    const QStringView s(Filter);
+    QString out;
+    out.reserve(Filter.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = QuotedEnd(s, i);
+            out += s.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (!IsWordChar(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < s.size() && IsWordChar(s[end]))
+            ++end;
+        const QStringView word = s.mid(i, end - i);
+        const TDateFunction function = DateFunctionOf(word);
+        QString number;
+        if (function != TDateFunction::None && end < s.size() && s[end] == u'(') {
+            // The argument is a number: it ends at the first ")", before
+            // any quote or other parenthesis.
+            qsizetype close = end + 1;
+            while (close < s.size() && s[close] != u')' && s[close] != u'(' && s[close] != u'\'' && s[close] != u'"')
+                ++close;
+            if (close >= s.size() || s[close] != u')')
+                throw EFilterError(QStringLiteral("Chybná funkce data ve filtru: chybí \")\" za %1")
+                                       .arg(s.mid(i).toString()));
+            const QString call = s.mid(i, close + 1 - i).toString();
+            out += DateTimeToSqlStr(DateFunctionMoment(function, call, s.mid(end + 1, close - end - 1)));
+            i = close + 1;
+        } else if (RectVariable(word, activePrefix, view ? &activeRect : nullptr, false, number) ||
+                   RectVariable(word, workingPrefix, asc ? &working : nullptr, true, number)) {
+            out += number;
+            i = end;
+        } else {
+            out += word;
+            i = end;
+        }
+    }
+    return out;
 }
 
 bool TFilterWizard::FilterPrecompile(const QString& Filter, QString& Result, QString& Error)

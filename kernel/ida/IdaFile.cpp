@@ -524,9 +524,11 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
                 ApplyOrFail(*FTable, FTable->FilterApply(filterName, condition));
                 filtered = true;
             };
-            // The text the user typed reaches the condition only as a quoted literal.
-            auto like = [&](const QString& pattern) {
-                filter(w.Name + QStringLiteral(" like ") + SqlQuotedStr(pattern) + QStringLiteral(" ignore case"));
+            // The text the user typed reaches the condition only as a quoted
+            // literal, and its "%" and "_" only as themselves: an equal text
+            // "%" finds the records that hold "%", not every record.
+            auto like = [&](const QString& before, const QString& after) {
+                filter(SqlLikeNoCase(w.Name, before + SqlLikeLiteral(Text) + after));
             };
             switch (w.Find) {
             case wfNone:
@@ -545,17 +547,17 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
                 if (!w.LinkIndex.isEmpty())
                     range(Text, Text);
                 else
-                    like(Text);
+                    like(QString(), QString());
                 break;
             case wfStartText:
                 // No index range: in Czech order the texts that begin with "C"
                 // are not one run ("ch" sorts after "h"), and a bound such as
                 // Text + "ŽŽŽ" misses texts going on with a character sorting
                 // after it.
-                like(Text + u'%');
+                like(QString(), QStringLiteral("%"));
                 break;
             case wfContainText:
-                like(u'%' + Text + u'%');
+                like(QStringLiteral("%"), QStringLiteral("%"));
                 break;
             }
             FTable->First();

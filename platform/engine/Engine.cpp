@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
 
@@ -854,6 +855,21 @@ void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach&
             CheckPassword(t, QString());
         }
     }
+}
+
+std::unique_ptr<IBackendStatement> TEngineDatabase::PrepareUserSqlChecked(const QString& sql,
+                                                                         IBackendConnection::TUserSqlReach& reach,
+                                                                         const TTableEntry* opened)
+{
+    reach = {};
+    FConn->TakeUserSqlReach();
+    std::unique_ptr<IBackendStatement> st;
+    {
+        const auto take = qScopeGuard([&] { reach = FConn->TakeUserSqlReach(); });
+        st = FConn->PrepareUserSql(sql);
+    }
+    CheckUserSqlReach(reach, opened);
+    return st;
 }
 
 namespace {

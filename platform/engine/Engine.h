@@ -262,6 +262,16 @@ public:
     // a table whose own password the caller was given. A name the store gave
     // without its schema is held to every store that has such a table.
     void CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened = nullptr);
+    // The one gate of every statement and condition that user text reaches:
+    // Sql prepared under the rules of user-written SQL (within a
+    // TUserSqlScope as it stands, otherwise switched on for the preparation
+    // alone), and what it reaches held to the passwords (CheckUserSqlReach,
+    // Opened excepted). What the store noted is taken on every path, a
+    // failed preparation included, so that none of it is left to pass for
+    // already seen in the next statement. Reach receives what was noted.
+    std::unique_ptr<IBackendStatement> PrepareUserSqlChecked(const QString& sql,
+                                                             IBackendConnection::TUserSqlReach& reach,
+                                                             const TTableEntry* opened = nullptr);
     TTableLockKey LockKey(const TTableEntry& t) const;
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>

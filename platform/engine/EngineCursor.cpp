@@ -930,13 +930,13 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
         const QString sql = EngineFilterSql(condition);
         IBackendConnection& b = FDb->Backend();
         // A condition that a user may have written reads the data only.
-        auto s = b.PrepareUserSql(QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(FPhysical, sql) + b.Limit(0));
-        if (!s->IsReadOnly())
-            RaiseEngine(nxeInvalidFilter, condition);
         // Other tables that it reads are held to their passwords; the
         // cursor's own was opened with its password.
-        const IBackendConnection::TUserSqlReach reach = b.TakeUserSqlReach();
-        FDb->CheckUserSqlReach(reach, &FTable);
+        IBackendConnection::TUserSqlReach reach;
+        auto s = FDb->PrepareUserSqlChecked(QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(FPhysical, sql) + b.Limit(0),
+                                            reach, &FTable);
+        if (!s->IsReadOnly())
+            RaiseEngine(nxeInvalidFilter, condition);
         const bool reachesOut =
             std::any_of(reach.Tables.begin(), reach.Tables.end(), [](const auto& t) {
                 return t.Schema.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0;

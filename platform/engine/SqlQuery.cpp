@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -345,10 +346,17 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             if (!b.StoreSchemas().contains(schema, Qt::CaseInsensitive))
                 b.AttachMemoryStore(schema, canonical.isEmpty() ? file : canonical);
         }
+        // Prepared here to learn its form; what it reaches is held to the
+        // passwords when it runs, which may bring passwords of their own.
         TUserSqlScope user(b);
-        auto st = b.PrepareOnce(q->FSql);
+        IBackendConnection::TUserSqlReach reach;
+        std::unique_ptr<IBackendStatement> st;
+        {
+            const auto take = qScopeGuard([&] { reach = b.TakeUserSqlReach(); });
+            st = b.PrepareOnce(q->FSql);
+        }
         q->FYieldsRows = st->ColumnCount() > 0;
-        q->FMakesView = !b.TakeUserSqlReach().ViewsMade.isEmpty();
+        q->FMakesView = !reach.ViewsMade.isEmpty();
         out = std::move(q);
     });
 }
@@ -549,12 +557,7 @@ void TEngineSqlQuery::NumberAutoInc(const TAutoIncTarget& target)
 std::unique_ptr<IBackendStatement> TEngineSqlQuery::PrepareChecked(const QString& sql,
                                                                   IBackendConnection::TUserSqlReach& reach)
 {
-    IBackendConnection& b = FDb->Backend();
-    b.TakeUserSqlReach();
-    auto st = b.PrepareOnce(sql);
-    reach = b.TakeUserSqlReach();
-    FDb->CheckUserSqlReach(reach);
-    return st;
+    return FDb->PrepareUserSqlChecked(sql, reach);
 }
 
 void TEngineSqlQuery::CheckView(const IBackendConnection::TUserSqlReach::TName& view)
@@ -758,9 +761,12 @@ TnxResult TEngineSqlQuery::AddFilter(const QString& condition, quint32& id)
         if (!FResult)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
         const QString sql = EngineFilterSql(condition);
-        TUserSqlScope user(FDb->Backend());
-        auto s = FDb->Backend().PrepareOnce(QStringLiteral("SELECT 1 FROM ") + FResult->Table +
-                                            QStringLiteral(" WHERE (") + sql + u')' + FDb->Backend().Limit(0));
+        // A condition on the result may read other tables as a cursor's
+        // filter may: held to their passwords the same way.
+        IBackendConnection::TUserSqlReach reach;
+        auto s = FDb->PrepareUserSqlChecked(QStringLiteral("SELECT 1 FROM ") + FResult->Table + QStringLiteral(" WHERE (") +
+                                                sql + u')' + FDb->Backend().Limit(0),
+                                            reach);
         if (!s->IsReadOnly())
             RaiseEngine(nxeInvalidFilter, condition);
         id = FNextFilter++;

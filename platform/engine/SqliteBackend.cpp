@@ -155,6 +155,14 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
         return tableOps;
     case SQLITE_ALTER_TABLE: // a1 is the schema here
         return a1 && sqlite3_stricmp(a1, "temp") == 0 ? QString() : tableOps;
+    case SQLITE_REINDEX:
+        return tableOps;
+    case SQLITE_CREATE_VIEW:
+        // A lasting view would be read later by others, with their
+        // passwords; a temporary one lives with the connection that made it
+        // and is checked when made.
+        return QStringLiteral("dotaz nesmí zakládat trvalé pohledy (%1), jen dočasné (CREATE TEMP VIEW)")
+            .arg(QString::fromUtf8(a1));
     case SQLITE_CREATE_TRIGGER:
     case SQLITE_CREATE_TEMP_TRIGGER:
         // A trigger would run in every later write of its table, whoever
@@ -473,6 +481,10 @@ public:
     }
     std::unique_ptr<IBackendStatement> PrepareOnce(const QString& sql) override
     {
+        // SQLite reads a statement only up to a NUL: the text after it would
+        // be dropped unseen. Values with a NUL are bound, never written in.
+        if (sql.contains(QChar(0)))
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("NUL character in the statement"));
         sqlite3_stmt* s = nullptr;
         const void* tail = nullptr;
         int rc = sqlite3_prepare16_v3(FDb, sql.utf16(), static_cast<int>(sql.size() * 2),
@@ -779,8 +791,10 @@ public:
 
     void SetUserSql(bool on) override
     {
-        if (on && !FUserSql)
-            FReach = {};
+        // Every switch on starts a new account of what user SQL reaches:
+        // the names and the memory of names already noted go together.
+        if (on)
+            ResetReach();
         FUserSql = on;
         sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, on ? 0 : 1, nullptr);
     }
@@ -790,9 +804,13 @@ public:
         // triggers), and switching it makes SQLite prepare every statement of
         // the connection again: the authorizer tells whether any such code
         // was compiled, and only then is the text prepared again distrusted.
+        // Already under the rules (SetUserSql): prepared as it is, and what
+        // it reaches is added to the account the caller keeps.
+        if (FUserSql)
+            return PrepareOnce(sql);
         FUserSql = true;
         FStoredCodeSeen = false;
-        FReach = {};
+        ResetReach();
         std::unique_ptr<IBackendStatement> s;
         {
             const auto back = qScopeGuard([this] { FUserSql = false; });
@@ -812,6 +830,11 @@ public:
         std::swap(r, FReach);
         FReachSeen.clear();
         return r;
+    }
+    void ResetReach()
+    {
+        FReach = {};
+        FReachSeen.clear();
     }
 
 private:

@@ -290,6 +290,8 @@ void TImportGrfToGrfController::Import()
     }
 
     FDestCount = 0;
+    // The free numbering is for those who may number freely, whoever set it.
+    FNewIdtMethod = PermittedNewIdtMethod(FNewIdtMethod);
     FNewNumbers = TNewIdtNumbers(FNewIdtMethod);
     // Everything the run writes into the active database lasts only when
     // the source was read to its end or the user stopped it.

@@ -1,5 +1,8 @@
 #include "kernel/exchange/import/ImportTypes.h"
 
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
 
@@ -14,6 +17,27 @@ quint64 NumberSeriesKey(const TGrfIdt& Idt)
 }
 
 } // namespace
+
+const QStringList& NewIdtFreeRightPath()
+{
+    static const QStringList path{QStringLiteral("Tools"), QStringLiteral("Grf"), QStringLiteral("ActiveFile"),
+                                  QStringLiteral("Import"), QStringLiteral("AddNewIdt")};
+    return path;
+}
+
+bool MayNumberFreely()
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(NewIdtFreeRightPath());
+}
+
+TNewIdtMethod PermittedNewIdtMethod(TNewIdtMethod Method)
+{
+    if (Method > nimFree || (Method == nimFree && !MayNumberFreely()))
+        return nimUnique;
+    return Method;
+}
 
 int32_t TNewIdtNumbers::Next(IGrfFile& Dest, const TGrfIdt& Idt, QString& LogText)
 {

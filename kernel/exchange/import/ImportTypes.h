@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -20,6 +21,16 @@ class IDbFile;
 // server), a random negative number not used in the file, or the next free
 // number in order.
 enum TNewIdtMethod : uint8_t { nimUnique, nimRandom, nimFree };
+
+// The right that lets a user number imported objects freely (nimFree):
+// "Tools", "Grf", "ActiveFile", "Import", "AddNewIdt".
+const QStringList& NewIdtFreeRightPath();
+// Whether the logged-in user holds NewIdtFreeRightPath.
+bool MayNumberFreely();
+// The method an import run uses for Method: nimFree only for a user who may
+// number freely, nimUnique in its place otherwise (as the wizards offer the
+// choice), whoever set the method.
+TNewIdtMethod PermittedNewIdtMethod(TNewIdtMethod Method);
 
 // A new number for Idt (its kind, level and specif) in Dest by Method; 0
 // when none could be given, with the reason in LogText for nimUnique (the

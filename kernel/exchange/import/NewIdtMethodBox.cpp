@@ -8,9 +8,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-const QStringList TNewIdtMethodBox::FreeRightPath{QStringLiteral("Tools"), QStringLiteral("Grf"),
-                                                  QStringLiteral("ActiveFile"), QStringLiteral("Import"),
-                                                  QStringLiteral("AddNewIdt")};
+const QStringList TNewIdtMethodBox::FreeRightPath = NewIdtFreeRightPath();
 
 TNewIdtMethodBox::TNewIdtMethodBox(QWidget* Parent, const QString& Caption)
 {
@@ -43,9 +41,7 @@ TNewIdtMethodBox::TNewIdtMethodBox(QWidget* Parent, const QString& Caption)
 
 bool TNewIdtMethodBox::MayNumberFreely()
 {
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-    return rights && rights->HasRight(FreeRightPath);
+    return ::MayNumberFreely();
 }
 
 void TNewIdtMethodBox::Load(TNewIdtMethod Method)

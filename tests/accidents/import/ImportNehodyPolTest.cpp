@@ -219,6 +219,59 @@ const TBadCase badCases[] = {
      "nehody.csv", "Neplatné datum \"31.2.2024\"", "řádek 5"},
     {"AmountBeyond32Bits", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;30000000\n", nullptr, nullptr, nullptr,
      "nehody.csv", "Hodnota \"30000000\" položky \"p14\"", "řádek 5"},
+    // Amounts are stored as hundredths in 32 bits: tested before they are
+    // multiplied, up to the ends of 64 bits and beyond.
+    {"AmountOneAboveTheLargest", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;21474837\n", nullptr, nullptr,
+     nullptr, "nehody.csv", "Hodnota \"21474837\" položky \"p14\"", "řádek 5"},
+    {"AmountOneBelowTheSmallest", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;-21474837\n", nullptr, nullptr,
+     nullptr, "nehody.csv", "Hodnota \"-21474837\" položky \"p14\"", "řádek 5"},
+    {"AmountNear64BitsTop", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;9200000000000000000\n", nullptr,
+     nullptr, nullptr, "nehody.csv", "Hodnota \"9200000000000000000\" položky \"p14\"", "řádek 5"},
+    {"AmountNear64BitsBottom", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;-9200000000000000000\n", nullptr,
+     nullptr, nullptr, "nehody.csv", "Hodnota \"-9200000000000000000\" položky \"p14\"", "řádek 5"},
+    {"AmountLargest64Bits", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;9223372036854775807\n", nullptr,
+     nullptr, nullptr, "nehody.csv", "Hodnota \"9223372036854775807\" položky \"p14\"", "řádek 5"},
+    {"AmountSmallest64Bits", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;-9223372036854775808\n", nullptr,
+     nullptr, nullptr, "nehody.csv", "Hodnota \"-9223372036854775808\" položky \"p14\"", "řádek 5"},
+    {"AmountBeyond64Bits", TRoad::Text, PREAMBLE "p1;p2a;p14\nA5;1.2.2024;99999999999999999999\n", nullptr,
+     nullptr, nullptr, "nehody.csv", "Hodnota \"99999999999999999999\" položky \"p14\"", "řádek 5"},
+    {"SingleP53Near64Bits", TRoad::Single, "p1;p2a;p53\nA5;1.2.2024;-9200000000000000000\n", nullptr, nullptr,
+     nullptr, "nehody.csv", "Hodnota \"-9200000000000000000\" položky \"p53\"", "řádek 2"},
+    {"VehicleP53Near64Bits", TRoad::Text, ACC_OK, nullptr,
+     PREAMBLE "p1;id_vozidla;p44;p53\nA5;1;1;9200000000000000000\n", nullptr, "vozidla.csv",
+     "Hodnota \"9200000000000000000\" položky \"p53\"", "řádek 5"},
+    // A cell may name its column; one beyond any column of the spreadsheet
+    // is an input error before a row is filled up to it.
+    {"XmlCellIndexOfTwoHundredMillion", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n" XML_ROWS
+              "<Row><Cell><Data>A6</Data></Cell><Cell ss:Index=\"200000000\"><Data>x</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Buňka s indexem 200000000 leží za posledním sloupcem (256)",
+     "řádek tabulky 3, sloupec 2"},
+    {"XmlCellIndexOfTheLargest32Bits", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell ss:Index=\"2147483647\"><Data>p1</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Buňka s indexem 2147483647", "řádek tabulky 1, sloupec 1"},
+    {"XmlCellIndexBeyond64Bits", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n" XML_ROWS
+              "<Row><Cell ss:Index=\"99999999999999999999\"><Data>A6</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Buňka s indexem 99999999999999999999", "řádek tabulky 3, sloupec 1"},
+    {"XmlCellIndexOneBeyondTheSheet", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n" XML_ROWS
+              "<Row><Cell><Data>A6</Data></Cell><Cell ss:Index=\"257\"><Data>x</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Buňka s indexem 257", "řádek tabulky 3, sloupec 2"},
+    {"DetailXmlCellIndexOfTwoHundredMillion", TRoad::Xml, XML_OK,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell><Data>p1</Data></Cell><Cell><Data>p29</Data></Cell>"
+              "</Row>\n<Row><Cell><Data>A5</Data></Cell><Cell ss:Index=\"200000000\"><Data>1</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, "chodci.xml", "Buňka s indexem 200000000", "řádek tabulky 2, sloupec 2"},
+    {"XmlRowIndexAtTheLargest32Bits", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n" XML_ROWS
+              "<Row ss:Index=\"2147483647\"><Cell><Data>A6</Data></Cell></Row>\n"
+              "<Row><Cell><Data>A7</Data></Cell></Row>\n</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Řádek s indexem 2147483647", "za řádkem tabulky 2"},
 };
 
 class PolImportRefused : public PolImport, public testing::WithParamInterface<TBadCase>
@@ -495,14 +548,51 @@ TEST_F(PolImport, AWorkingFileOtherThanTheActiveOneIsRefusedBeforeAnyWrite)
     EXPECT_FALSE(import->Completed());
 }
 
-TEST_F(PolImport, RunsByItsClassName)
+// Run by its class name, past the menu that asks for the right, the import
+// asks for the right itself: without it a warning and nothing imported.
+struct TClassRightCase
 {
-    RegisterImportNehodyPol();
-    QVariantMap params{{u("SourceFileName"), SingleFile({{u("K1"), u("1.1.2024")}})}, {u("ClearDb"), false}};
-    EXPECT_TRUE(RunClassCreator(TImportNehodyPol::ClassName, params, u("test")));
-    RegisterClassCreator(TImportNehodyPol::ClassName, {});
-    EXPECT_EQ(AccidentIds(), QStringList{u("K1")});
+    const char* Name;
+    bool Registered;         // the right is known
+    TSystemGroup Group;      // the group that holds it
+    bool Imports;
+};
+
+void PrintTo(const TClassRightCase& c, std::ostream* os)
+{
+    *os << c.Name;
 }
+
+class PolImportByClassName : public PolImport, public testing::WithParamInterface<TClassRightCase>
+{
+};
+
+TEST_P(PolImportByClassName, RunsOnlyWithTheImportRight)
+{
+    const TClassRightCase& c = GetParam();
+    if (c.Registered)
+        World.SysAdmin->RightsReg()->RegisterRight(
+            {u("Tools"), u("Grf"), u("Import"), u("NehodyPol")}, c.Group,
+            {u("Nástroje"), u("Aplikační soubory"), u("Import"), u("Nehody z policejního prezidia")});
+    const QStringList before = AccidentIds();
+    RegisterImportNehodyPol();
+    const auto unregister = qScopeGuard([] { RegisterClassCreator(TImportNehodyPol::ClassName, {}); });
+    QVariantMap params{{u("SourceFileName"), SingleFile({{u("K1"), u("1.1.2024")}})}, {u("ClearDb"), false}};
+    EXPECT_EQ(RunClassCreator(TImportNehodyPol::ClassName, params, u("test")), c.Imports);
+    if (c.Imports) {
+        EXPECT_EQ(AccidentIds(), before + QStringList{u("K1")});
+        return;
+    }
+    EXPECT_EQ(AccidentIds(), before);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Shown[0], u("W: ") + TImportNehodyPol::MsgNoRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportByClassName,
+                         testing::Values(TClassRightCase{"Granted", true, sgUsers, true},
+                                         TClassRightCase{"HeldByAdministratorsOnly", true, sgAdministrators, false},
+                                         TClassRightCase{"NeverRegistered", false, sgUsers, false}),
+                         [](const testing::TestParamInfo<TClassRightCase>& i) { return std::string(i.param.Name); });
 
 // ---- the closing report
 

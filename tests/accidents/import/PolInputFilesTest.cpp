@@ -120,6 +120,104 @@ TEST_F(PolInputFiles, XmlCellsKeepTheirColumnsByIndexAndByEmptyCells)
     EXPECT_EQ(grid.Cell(1, columns.ColumnIndex(u("p5a"))), QString());
 }
 
+// A cell that names its column (ss:Index) up to the last column of a sheet
+// is placed there, the cells before it empty; one beyond is an input error
+// naming the file, the row and the column, and the grid stays empty.
+struct XmlIndexCase
+{
+    const char* Name;
+    const char* Index; // the second cell's ss:Index
+    int Cells;         // the length of the data row; 0: refused
+};
+void PrintTo(const XmlIndexCase& c, std::ostream* os) { *os << c.Name; }
+
+class PolXmlCellIndex : public PolInputFiles, public testing::WithParamInterface<XmlIndexCase>
+{
+};
+
+TEST_P(PolXmlCellIndex, PlacesTheCellOrRefusesTheFile)
+{
+    const XmlIndexCase& c = GetParam();
+    const QString path = Write(
+        u("n.xml"), QByteArray("<?xml version=\"1.0\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:"
+                               "spreadsheet\"><Worksheet><Table ss:ExpandedColumnCount=\"2\">\n"
+                               "<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell></Row>\n"
+                               "<Row><Cell><Data>A1</Data></Cell><Cell ss:Index=\"") +
+                        c.Index + "\"><Data>x</Data></Cell></Row>\n</Table></Worksheet></Workbook>\n");
+    TPolGrid grid;
+    int nodes = 0;
+    TPolInputError error;
+    const bool read = ReadPolXmlGrid(path, grid, nodes, error);
+    if (c.Cells > 0) {
+        ASSERT_TRUE(read) << error.Message.toStdString();
+        ASSERT_EQ(grid.Count(), 2);
+        EXPECT_EQ(grid.Rows[1].size(), c.Cells);
+        EXPECT_EQ(grid.Rows[1].last(), u("x"));
+        return;
+    }
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(grid.IsEmpty());
+    EXPECT_TRUE(error.Message.contains(u("Buňka s indexem ") + u(c.Index))) << error.Message.toStdString();
+    EXPECT_TRUE(error.Message.contains(path)) << error.Message.toStdString();
+    EXPECT_TRUE(error.Message.contains(u("řádek tabulky 2, sloupec 2"))) << error.Message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Police, PolXmlCellIndex,
+    testing::Values(XmlIndexCase{"Next", "2", 2}, XmlIndexCase{"Third", "3", 3},
+                    XmlIndexCase{"LastColumnOfASheet", "256", 256}, XmlIndexCase{"Zero", "0", 2},
+                    XmlIndexCase{"Negative", "-5", 2}, XmlIndexCase{"NoNumber", "abc", 2},
+                    XmlIndexCase{"OneBeyondTheSheet", "257", 0}, XmlIndexCase{"TwoHundredMillion", "200000000", 0},
+                    XmlIndexCase{"Largest32Bits", "2147483647", 0}, XmlIndexCase{"Beyond32Bits", "4294967297", 0},
+                    XmlIndexCase{"Largest64Bits", "9223372036854775807", 0},
+                    XmlIndexCase{"Beyond64Bits", "18446744073709551617", 0}),
+    [](const testing::TestParamInfo<XmlIndexCase>& i) { return std::string(i.param.Name); });
+
+// Amounts are stored as hundredths in 32 bits: the check compares them with
+// the bounds before any multiplication, whatever their size.
+struct AmountCase
+{
+    const char* Name;
+    const char* Amount;
+    bool Accepted;
+};
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.Name; }
+
+class PolAmount : public testing::TestWithParam<AmountCase>
+{
+};
+
+TEST_P(PolAmount, IsCheckedBeforeItIsMultiplied)
+{
+    const AmountCase& c = GetParam();
+    for (const TPolInput input : {TPolInput::Accidents, TPolInput::Single}) {
+        TPolGrid grid;
+        grid.Rows = {{u("p1"), u("p2a"), u("p14"), u("p53")}, {u("A1"), u("1.2.2024"), u(c.Amount), u("0")}};
+        grid.Lines = {4, 5};
+        TPolInputError error;
+        EXPECT_EQ(CheckPolGrid(u("n.csv"), grid, input, error), c.Accepted) << error.Message.toStdString();
+        if (!c.Accepted) {
+            EXPECT_TRUE(error.Message.contains(u("Hodnota \"") + u(c.Amount) + u("\" položky \"p14\"")))
+                << error.Message.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Police, PolAmount,
+    testing::Values(AmountCase{"Zero", "0", true}, AmountCase{"Empty", "", true},
+                    AmountCase{"Largest", "21474836", true}, AmountCase{"Smallest", "-21474836", true},
+                    AmountCase{"OneAboveTheLargest", "21474837", false},
+                    AmountCase{"OneBelowTheSmallest", "-21474837", false},
+                    AmountCase{"Largest32Bits", "2147483647", false},
+                    AmountCase{"Near64BitsTop", "9200000000000000000", false},
+                    AmountCase{"Near64BitsBottom", "-9200000000000000000", false},
+                    AmountCase{"Largest64Bits", "9223372036854775807", false},
+                    AmountCase{"Smallest64Bits", "-9223372036854775808", false},
+                    AmountCase{"Beyond64Bits", "99999999999999999999", false},
+                    AmountCase{"Beyond64BitsNegative", "-99999999999999999999", false}),
+    [](const testing::TestParamInfo<AmountCase>& i) { return std::string(i.param.Name); });
+
 TEST_F(PolInputFiles, DetailRowsAreFoundByAccidentWithoutLimitAndWithoutRegardToCase)
 {
     TPolGrid grid;

@@ -849,7 +849,15 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileName{"CombiningMarkInside", QStringLiteral("e") + QChar(0x301), true},
                     // XML 1.0 allows it since its fifth edition; readers of the
                     // older rules (Qt's) refuse it.
-                    HostileName{"BeyondTheBasicPlane", chars({0xD835, 0xDC9C}) + QStringLiteral("x"), false}),
+                    HostileName{"BeyondTheBasicPlane", chars({0xD835, 0xDC9C}) + QStringLiteral("x"), false},
+                    // Readers that know namespaces take a colon only between
+                    // a prefix and a local name.
+                    HostileName{"NamespacePrefixAlone", QStringLiteral("xmlns:"), false},
+                    HostileName{"PrefixWithoutLocalName", QStringLiteral("a:"), false},
+                    HostileName{"ColonFirst", QStringLiteral(":a"), false},
+                    HostileName{"ColonAlone", QStringLiteral(":"), false},
+                    HostileName{"TwoColons", QStringLiteral("a:b:c"), false},
+                    HostileName{"LocalNameOfADigit", QStringLiteral("a:1"), false}),
     [](const testing::TestParamInfo<HostileName>& i) { return std::string(i.param.Name); });
 
 namespace {
@@ -891,6 +899,43 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileText{"EntityLookalikes", QStringLiteral("&#1; &#65534; &lt;")},
                     HostileText{"NoBreakSpaceAndBlanks", QStringLiteral("  a") + QChar(0xA0) + QStringLiteral("b  ")}),
     [](const testing::TestParamInfo<HostileText>& i) { return std::string(i.param.Name); });
+
+// The body is written as XML 1.0, so a declaration naming a version that no
+// reader knows says 1.0 instead: any reader takes the document. (A loaded 1.1
+// keeps its version: see DeclarationAttributesAreKept.)
+struct DeclaredVersion
+{
+    const char* Name;
+    const char* Version;
+};
+void PrintTo(const DeclaredVersion& c, std::ostream* os) { *os << c.Name; }
+
+class XmlDeclaredVersion : public testing::TestWithParam<DeclaredVersion>
+{
+};
+
+TEST_P(XmlDeclaredVersion, IsWrittenAsTheVersionOfTheBody)
+{
+    const auto doc = TXmlDocument::Create(QStringLiteral("R"));
+    doc->SetAttributes(QStringLiteral("version"), QString::fromUtf8(GetParam().Version));
+    doc->DocumentElement()->WriteStr(QStringLiteral("C"), QStringLiteral("obsah"));
+    const QByteArray bytes = saved(doc);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\"?>")) << bytes.constData();
+    EXPECT_EQ(otherReaderError(bytes), QString()) << bytes.constData();
+    const auto back = parse(bytes);
+    ASSERT_TRUE(back->DocumentElement());
+    EXPECT_EQ(back->DocumentElement()->ReadStr(QStringLiteral("C"), 0, QString()), QStringLiteral("obsah"));
+    // A document read with another version is written as 1.0 too.
+    const auto read = parse(QByteArray("<?xml version=\"") + GetParam().Version + "\"?><R><C>x</C></R>");
+    ASSERT_TRUE(read->DocumentElement());
+    EXPECT_EQ(otherReaderError(saved(read)), QString()) << saved(read).constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(, XmlDeclaredVersion,
+                         testing::Values(DeclaredVersion{"TwoPointZero", "2.0"}, DeclaredVersion{"OnePointTwo", "1.2"},
+                                         DeclaredVersion{"Empty", ""}, DeclaredVersion{"Word", "nová"},
+                                         DeclaredVersion{"OnePointZero", "1.0"}),
+                         [](const testing::TestParamInfo<DeclaredVersion>& i) { return std::string(i.param.Name); });
 
 // ---- nothing of a tree is lost, however it is built -----------------------------------
 

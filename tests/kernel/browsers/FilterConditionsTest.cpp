@@ -743,6 +743,138 @@ TEST_F(FilterApplied, TypedTextsStayLiteralsAndStatementsAreRefused)
     EXPECT_EQ(Table->GetRecordCount(), 3);
 }
 
+// What the user typed as a value, hand-typed in quotes, put in by the quick
+// filter or entered in the wizard, passes the precompiler as it stands and
+// selects exactly its record, however much it looks like the precompiler's
+// variables, functions or the wizard's placeholders.
+struct QuotedCase
+{
+    const char* Name;
+    const char* Text;
+};
+void PrintTo(const QuotedCase& c, std::ostream* os) { *os << c.Name; }
+
+class FilterQuotedText : public FilterApplied, public testing::WithParamInterface<QuotedCase>
+{
+};
+
+TEST_P(FilterQuotedText, SurvivesThePrecompilerAndSelectsItsRecord)
+{
+    const QString text = QString::fromUtf8(GetParam().Text);
+    TScopedTimeZone zone("Europe/Prague");
+    TScopedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0), QTimeZone("Europe/Prague")));
+    Add(1, text, 0, 0);
+    Add(2, QStringLiteral("jiný"), 0, 0);
+    Add(3, QStringLiteral("ActiveRect"), 0, 0);
+
+    // Typed by hand, also with a date function of its own after the text.
+    const QString typed = QStringLiteral("Name = ") + SqlQuotedStr(text);
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(typed), typed);
+    EXPECT_EQ(Passing(typed), (std::set<int>{1}));
+    const QString withCall = QStringLiteral("(Name = ") + SqlQuotedStr(text) + QStringLiteral(") OR (Kdy >= CurrentDay(0))");
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(withCall),
+              QStringLiteral("(Name = ") + SqlQuotedStr(text) +
+                  QStringLiteral(") OR (Kdy >= TIMESTAMP '2026-12-14 00:00:00')"));
+    EXPECT_EQ(Passing(withCall), (std::set<int>{1}));
+    // As the quick filter puts it: the text inside a pattern.
+    const QString quick = QStringLiteral("Name like '%") + SqlEscapeStr(text) + QStringLiteral("%' ignore case");
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(quick), quick);
+    EXPECT_EQ(Passing(quick), (std::set<int>{1}));
+    // Entered in the wizard.
+    const QString wizard = Condition("Name", "Equal", [&](TFilterNode& n) { Tree.EnterText(n, text); });
+    EXPECT_TRUE(wizard.contains(SqlEscapeStr(text))) << wizard.toStdString();
+    EXPECT_EQ(TFilterWizard::FilterPrecompile(wizard), wizard);
+    EXPECT_EQ(Passing(wizard), (std::set<int>{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterQuotedText,
+    testing::Values(QuotedCase{"ActiveRectVariable", "ActiveRectY1"},
+                    QuotedCase{"RectVariablesInASentence", "activerectx2 a WorkingRectY1"},
+                    QuotedCase{"DateFunction", "CurrentDay(0)"},
+                    QuotedCase{"WorkDayFunction", "CurrentWorkDayNight(-1)"},
+                    QuotedCase{"UnclosedDateFunction", "CurrentDay("},
+                    QuotedCase{"DateFunctionWithApostrophe", "O'Brien CurrentDay(1)"},
+                    QuotedCase{"FieldPlaceholder", "%FDS%"},
+                    QuotedCase{"ValuePlaceholder", "%VDS%"},
+                    QuotedCase{"BothPlaceholders", "x%VDS%'%FDS%"},
+                    QuotedCase{"QuotedName", "\"ActiveRectY1\""}),
+    [](const testing::TestParamInfo<QuotedCase>& i) { return std::string(i.param.Name); });
+
+// Outside quotes the variables are whole words; a date function takes a
+// number and ends at its own ")"; a NUL ends nothing.
+struct PrecompileWordCase
+{
+    const char* Name;
+    std::u16string_view Filter;
+    std::u16string_view Expected; // empty: refused
+};
+void PrintTo(const PrecompileWordCase& c, std::ostream* os) { *os << c.Name; }
+
+class FilterPrecompileWords : public testing::TestWithParam<PrecompileWordCase>
+{
+};
+
+TEST_P(FilterPrecompileWords, ReplacesWholeWordsOutsideQuotes)
+{
+    const PrecompileWordCase& c = GetParam();
+    TScopedTimeZone zone("Europe/Prague");
+    TScopedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0), QTimeZone("Europe/Prague")));
+    const QString filter = QString::fromUtf16(c.Filter.data(), qsizetype(c.Filter.size()));
+    QString result, error;
+    if (c.Expected.empty()) {
+        EXPECT_FALSE(TFilterWizard::FilterPrecompile(filter, result, error)) << result.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Chybná funkce data ve filtru"))) << error.toStdString();
+        EXPECT_TRUE(result.isEmpty());
+        return;
+    }
+    ASSERT_TRUE(TFilterWizard::FilterPrecompile(filter, result, error)) << error.toStdString();
+    EXPECT_EQ(result, QString::fromUtf16(c.Expected.data(), qsizetype(c.Expected.size())));
+}
+
+using namespace std::literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterPrecompileWords,
+    testing::Values(
+        PrecompileWordCase{"WholeWord", u"A>ActiveRectY1"sv, u"A>0"sv},
+        PrecompileWordCase{"LongerWord", u"A>ActiveRectY1b OR B>MyActiveRectY1"sv,
+                           u"A>ActiveRectY1b OR B>MyActiveRectY1"sv},
+        PrecompileWordCase{"QuotedName", u"\"ActiveRectY1\">ActiveRectY1"sv, u"\"ActiveRectY1\">0"sv},
+        PrecompileWordCase{"DoubledApostrophe", u"N='it''s ActiveRectX1' AND X>ActiveRectX1"sv,
+                           u"N='it''s ActiveRectX1' AND X>0"sv},
+        PrecompileWordCase{"FunctionWithBlanks", u"D>=CurrentDay( -1 )"sv, u"D>=TIMESTAMP '2026-12-13 00:00:00'"sv},
+        PrecompileWordCase{"FunctionWithoutArgument", u"D>=CurrentDay()"sv, u"D>=TIMESTAMP '2026-12-14 00:00:00'"sv},
+        PrecompileWordCase{"FunctionNameLonger", u"D>=MyCurrentDay(1)"sv, u"D>=MyCurrentDay(1)"sv},
+        PrecompileWordCase{"NulBeforeAFunction", u"N='a\0b' OR D>=CurrentDay(0)"sv,
+                           u"N='a\0b' OR D>=TIMESTAMP '2026-12-14 00:00:00'"sv},
+        PrecompileWordCase{"NulOutsideQuotes", u"A=1\0 OR X>ActiveRectX1"sv, u"A=1\0 OR X>0"sv},
+        PrecompileWordCase{"FunctionSwallowingAnotherCondition", u"(D>=CurrentDay( AND (N=1)"sv, u""sv},
+        PrecompileWordCase{"FunctionUpToAnotherParenthesis", u"(D>=CurrentDay( AND N=1)"sv, u""sv},
+        PrecompileWordCase{"FunctionUpToAQuote", u"D>=CurrentDay(N='x)')"sv, u""sv},
+        PrecompileWordCase{"FunctionWithAWord", u"D>=CurrentWorkDay(abc)"sv, u""sv},
+        PrecompileWordCase{"WorkDayOfAFraction", u"D>=CurrentWorkDay(1.5)"sv, u""sv},
+        PrecompileWordCase{"UnclosedAtTheEnd", u"D>=CurrentDayNight(1"sv, u""sv}),
+    [](const testing::TestParamInfo<PrecompileWordCase>& i) { return std::string(i.param.Name); });
+
+// A condition with a NUL is applied whole or refused whole, never cut at it.
+TEST_F(FilterApplied, ANulInAConditionCutsNothingOff)
+{
+    Add(1, QStringLiteral("a"), 0, 0);
+    Add(2, QStringLiteral("b"), 0, 0);
+    const QString nul(QChar(0));
+    for (const QString& condition : QStringList{QStringLiteral("Id = 1 OR Name = 'x") + nul + QStringLiteral("y'"),
+                                                QStringLiteral("Id = 1") + nul + QStringLiteral(" OR Id = 2"),
+                                                QStringLiteral("Id = 1 ") + nul}) {
+        SCOPED_TRACE(condition.toStdString());
+        const QString precompiled = TFilterWizard::FilterPrecompile(condition);
+        EXPECT_EQ(precompiled, condition);
+        EXPECT_FALSE(Table->FilterApply(QStringLiteral("Nul"), precompiled)) << "applied as if cut at the NUL";
+        Table->FilterRemove(QStringLiteral("Nul"));
+        EXPECT_EQ(Table->GetRecordCount(), 2);
+    }
+}
+
 } // namespace
 
 } // namespace filterconditionstest

@@ -169,6 +169,8 @@ protected:
     void SetUp() override
     {
         ImportWorld::SetUp();
+        // The runs here may number freely unless a test says otherwise.
+        GrantFreeNumbering(true);
         ASSERT_TRUE(CreateDatabase(SrcDb));
         RegisterGrfObjectClasses();
         RegisterDefinitionClasses();

@@ -312,10 +312,7 @@ TEST_F(GrfToGrfDlg, TheMenusFollowTheChecksAndChangeTheSelectedDestinations)
 TEST_F(GrfToGrfDlg, TheFreeNumberMethodNeedsItsRight)
 {
     for (const bool granted : {false, true}) {
-        if (granted)
-            SysAdmin->RightsReg()->RegisterRight(
-                {u("Tools"), u("Grf"), u("ActiveFile"), u("Import"), u("AddNewIdt")}, sgUsers,
-                {u("Nástroje"), u("Grafika"), u("Aktivní soubor"), u("Import"), u("Nový identifikátor")});
+        GrantFreeNumbering(granted);
         auto d = Dialog();
         d->Controller()->SetNewIdtMethod(nimFree);
         d->Controller()->SetGlobalCollisionDef(gcsSkipAll);

@@ -254,6 +254,21 @@ void PrintTo(const TFreeNumberCase& c, std::ostream* os) { *os << c.Name; }
 class GrfToGrfFreeNumbers : public GrfToGrf, public testing::WithParamInterface<TFreeNumberCase>
 {};
 
+// The free numbering is for those who may number freely, however the run
+// was started: without the right the objects are numbered uniquely.
+TEST_F(GrfToGrf, FreeNumberingWithoutItsRightNumbersUniquely)
+{
+    GrantFreeNumbering(false);
+    AddToSource({Line(5, 11, 2), Line(5, 12, 2)});
+    const auto controller = Controller();
+    controller->SetSelectedLevels({5});
+    controller->SetNewIdtMethod(nimFree);
+    controller->Import();
+    EXPECT_EQ(controller->GetNewIdtMethod(), nimUnique);
+    EXPECT_EQ(controller->DestCount(), 2);
+    EXPECT_TRUE(Errors().isEmpty()) << Progress->Lines.join(u("\n")).toStdString();
+}
+
 // Where a line of level 7 ends: 400 + its source number.
 double lineEnd(const IGrfObjectPtr& Object)
 {

@@ -261,10 +261,7 @@ class ShpImportDlgRight : public ShpImportDlg, public testing::WithParamInterfac
 TEST_P(ShpImportDlgRight, TheFreeNumberMethodNeedsItsRight)
 {
     const TRightCase& c = GetParam();
-    if (c.Granted)
-        SysAdmin->RightsReg()->RegisterRight(TNewIdtMethodBox::FreeRightPath, sgUsers,
-                                             {u("Nástroje"), u("Grafika"), u("Aktivní soubor"), u("Import"),
-                                              u("Nový identifikátor")});
+    GrantFreeNumbering(c.Granted);
     auto d = Dialog(PointFile());
     d->Controller()->SetNewIdtMethod(nimFree);
     ASSERT_TRUE(Load(*d, 2));

@@ -248,6 +248,72 @@ TEST_F(ShpImport, TheHooksSeeTheNumberingMethodAndTheRunIsOneAction)
     EXPECT_EQ(Archive->Depth(), 0);
 }
 
+// ---- rights, asked by the run itself ---------------------------------------------------
+
+// The wizard offers only the levels open to the import and the free
+// numbering only to those who may number freely; a run started past the
+// wizard asks the same.
+struct TRunRightCase
+{
+    const char* Name;
+    bool MayNumberFreely;
+    TNewIdtMethod Method;
+    uint16_t ActionRefused; // a level the application refuses the action on (0: none)
+    uint16_t AccessRefused; // a level whose file access it refuses (0: none)
+    // What the hooks see of the method ("Store2/NewIdtMethod"); empty: nothing imported.
+    const char* Seen;
+    const char* Warning; // the warning shown (empty: none)
+};
+void PrintTo(const TRunRightCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportRights : public ShpImport, public testing::WithParamInterface<TRunRightCase>
+{};
+
+TEST_P(ShpImportRights, HoldForWhoeverRunsTheImport)
+{
+    const TRunRightCase& c = GetParam();
+    GrantFreeNumbering(c.MayNumberFreely);
+    if (c.ActionRefused)
+        Hooks->ActionRefused << c.ActionRefused;
+    if (c.AccessRefused)
+        Hooks->AccessRefused << c.AccessRefused;
+    const QString file = Shp(u("body"));
+    WriteShp(file, SHPT_POINT, {{{}, {At(0, 0)}}});
+    const TFileState before = ActiveState();
+    const qsizetype steps = Archive->Steps().size();
+    const auto controller = Controller(file, 1, c.Method);
+    controller->Import();
+    const QStringList warnings = Shown.filter(u("W: "));
+    if (!*c.Seen) {
+        EXPECT_EQ(ActiveState(), before);
+        EXPECT_EQ(controller->DestCount(), 0);
+        EXPECT_TRUE(Hooks->SeenByDbAdmin.isEmpty());
+        EXPECT_EQ(ArchivedObjectsSince(int(steps)), 0);
+        ASSERT_EQ(warnings.size(), 1) << AllShown().toStdString();
+        EXPECT_EQ(warnings[0], u("W: ") + u(c.Warning)) << AllShown().toStdString();
+        EXPECT_TRUE(Shown.filter(u("I: ")).isEmpty()) << "no report of a run that did not run";
+        return;
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << AllShown().toStdString();
+    EXPECT_EQ(controller->DestCount(), 1);
+    EXPECT_EQ(Hooks->SeenByDbAdmin, QStringList{u(c.Seen)});
+    ASSERT_EQ(Imported().size(), 1);
+    EXPECT_NE(Imported()[0]->GetNumber(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpImportRights,
+    testing::Values(
+        TRunRightCase{"freeWithTheRight", true, nimFree, 0, 0, "2/2", ""},
+        TRunRightCase{"freeWithoutTheRightNumbersUniquely", false, nimFree, 0, 0, "0/0", ""},
+        TRunRightCase{"randomWithoutTheRight", false, nimRandom, 0, 0, "1/1", ""},
+        TRunRightCase{"anotherLevelRefused", true, nimUnique, 2, 4, "0/0", ""},
+        TRunRightCase{"levelRefusedTheAction", true, nimUnique, 1, 0, "",
+                      "Nemáte oprávnění importovat do hladiny 1 aktivního souboru Aktivni!"},
+        TRunRightCase{"levelRefusedTheFileAccess", true, nimFree, 0, 1, "",
+                      "Nemáte oprávnění importovat do hladiny 1 aktivního souboru Aktivni!<BR>Soubor nelze měnit."}),
+    [](const testing::TestParamInfo<TRunRightCase>& i) { return std::string(i.param.Name); });
+
 // ---- numbering ------------------------------------------------------------------------
 
 struct TNumberCase

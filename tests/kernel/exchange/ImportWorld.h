@@ -226,6 +226,14 @@ protected:
         TTestController::End = reNormal;
         TTestController::ArchivedInRun = 0;
     }
+    // The right to number imported objects freely: held by the logged-in
+    // user (a user) or by administrators only.
+    void GrantFreeNumbering(bool Granted)
+    {
+        SysAdmin->RightsReg()->RegisterRight(
+            {u("Tools"), u("Grf"), u("ActiveFile"), u("Import"), u("AddNewIdt")}, Granted ? sgUsers : sgAdministrators,
+            {u("Nástroje"), u("Grafika"), u("Aktivní soubor"), u("Import"), u("Nový identifikátor")});
+    }
     void TearDown() override
     {
         TInputEditDlg::OnShownForTest = nullptr;

@@ -147,6 +147,8 @@ protected:
     void SetUp() override
     {
         ImportWorld::SetUp();
+        // The runs here may number freely unless a test says otherwise.
+        GrantFreeNumbering(true);
         RegisterGrfObjectClasses();
         // The identifier lock that the unique numbering keeps.
         RegisterDefinitionClasses();

@@ -527,6 +527,57 @@ TEST_F(IdaFile, FindTextSearchesEachMarkedColumn)
     }
 }
 
+// The text searched for is a text, not a pattern: its "%" and "_" match
+// only themselves, whichever way the column is searched.
+struct WildcardSearch
+{
+    const char* Name;
+    const char* Text;
+    TWizardFind Find;
+    QStringList Found;
+};
+void PrintTo(const WildcardSearch& c, std::ostream* os) { *os << c.Name; }
+
+class IdaFileWildcardSearch : public IdaFile, public testing::WithParamInterface<WildcardSearch>
+{
+};
+
+TEST_P(IdaFileWildcardSearch, FindsOnlyWhatHoldsTheCharacters)
+{
+    const WildcardSearch& c = GetParam();
+    auto f = OpenFile();
+    FillPeople(f);
+    Write(f, 7, QStringLiteral("100%"));
+    Write(f, 8, QStringLiteral("a_b"));
+    Write(f, 9, QStringLiteral("axb"));
+    Write(f, 10, QStringLiteral("x\\y"));
+    TWizardField w;
+    w.Name = QStringLiteral("Name");
+    w.Find = c.Find;
+    QStringList names;
+    EXPECT_EQ(f->FindText(QString::fromUtf8(c.Text), {w}, 20, false, Collect(f, names)), lrOK);
+    names.sort();
+    EXPECT_EQ(names, c.Found);
+    EXPECT_EQ(f->GetDataSource()->GetFilterCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , IdaFileWildcardSearch,
+    testing::Values(WildcardSearch{"EqualPercent", "%", wfEqualText, {}},
+                    WildcardSearch{"EqualUnderscore", "_", wfEqualText, {}},
+                    WildcardSearch{"EqualWithPercent", "100%", wfEqualText, {"100%"}},
+                    WildcardSearch{"EqualWithUnderscore", "a_b", wfEqualText, {"a_b"}},
+                    WildcardSearch{"EqualIgnoresCase", "A_B", wfEqualText, {"a_b"}},
+                    WildcardSearch{"EqualWithBackslash", "x\\y", wfEqualText, {"x\\y"}},
+                    WildcardSearch{"StartPercent", "%", wfStartText, {}},
+                    WildcardSearch{"StartWithPercent", "100%", wfStartText, {"100%"}},
+                    WildcardSearch{"StartUnderscore", "_", wfStartText, {}},
+                    WildcardSearch{"ContainPercent", "%", wfContainText, {"100%"}},
+                    WildcardSearch{"ContainUnderscore", "_", wfContainText, {"a_b"}},
+                    WildcardSearch{"ContainBackslash", "\\", wfContainText, {"x\\y"}},
+                    WildcardSearch{"ContainPlain", "b", wfContainText, {QString::fromUtf8("Bára"), "O'Brien", "a_b", "axb"}}),
+    [](const testing::TestParamInfo<WildcardSearch>& i) { return std::string(i.param.Name); });
+
 // A beginning searched through an index finds every text that starts with
 // it, also where the index's Czech order splits them or they go on with a
 // character sorting after "Ž".

@@ -411,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Join", "SELECT p.Name FROM People p JOIN [Secret] s ON s.Name = p.Name", 10015, true},
         HostileCase{"With", "WITH s AS (SELECT Name FROM [Secret]) SELECT Name FROM s", 10015, true},
         HostileCase{"Union", "SELECT Name FROM People UNION SELECT Name FROM 'Secret'", 10015, true},
-        HostileCase{"View", "CREATE VIEW Leak AS SELECT Name FROM [Secret]", 10015, true},
+        // A lasting view would be read later by others: refused like a trigger.
+        HostileCase{"View", "CREATE VIEW Leak AS SELECT Name FROM [Secret]", 12293, false},
         HostileCase{"TempView", "CREATE TEMP VIEW Leak AS SELECT Name FROM (Secret)", 10015, true},
         HostileCase{"Trigger",
                     "CREATE TRIGGER Leak AFTER INSERT ON People BEGIN "

@@ -1,6 +1,7 @@
 #include "platform/engine/SqlQuery.h"
 
 #include "EngineTestSupport.h"
+#include "support/StoreFile.h"
 
 #include <sqlite3.h>
 
@@ -346,12 +347,15 @@ TEST_F(SpatialIndex, FiltersReadTheIndexButNotThroughAUsersView)
     EXPECT_EQ(ids(), std::vector<qint64>{1});
     ASSERT_EQ(C->RemoveFilter(0), nxOK);
 
-    run("CREATE VIEW \"Far\" AS SELECT \"Id\" FROM \"T\" WHERE \"X1\" > 50");
+    run("CREATE TEMP VIEW \"Far\" AS SELECT \"Id\" FROM \"T\" WHERE \"X1\" > 50");
     ASSERT_EQ(C->AddFilter("\"Id\" IN (SELECT \"Id\" FROM \"Far\")", id), nxOK) << LastEngineMessage().toStdString();
     EXPECT_EQ(ids(), std::vector<qint64>{2});
     ASSERT_EQ(C->RemoveFilter(0), nxOK);
 
-    run("CREATE VIEW \"Near\" AS SELECT id FROM \"nx$s1\" WHERE x1 < -2147483000");
+    // User SQL makes no lasting view; one that came into the store from
+    // outside is stored code all the same.
+    karbo::test::StoreFileExec(Dir.path(), QStringLiteral("CREATE VIEW \"Near\" AS SELECT id FROM \"nx$s1\" "
+                                                          "WHERE x1 < -2147483000"));
     EXPECT_NE(C->AddFilter("\"nx$rid\" IN (SELECT id FROM \"Near\")", id), nxOK);
     EXPECT_EQ(ids(), (std::vector<qint64>{1, 2}));
     // The refusal leaves the engine's own writes of the index working.

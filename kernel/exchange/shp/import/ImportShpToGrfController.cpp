@@ -32,6 +32,8 @@ const QString TImportShpToGrfController::MsgBadRecord =
     QStringLiteral("<B>Nekorektní entita!</B><BR>Číslo entity: <I>%d</I><BR>Soubor: <I>%s</I>");
 const QString TImportShpToGrfController::SourceSubject = QStringLiteral("soubor formátu shapefile");
 const QString TImportShpToGrfController::AppDataNewIdtMethod = QStringLiteral("NewIdtMethod");
+const QString TImportShpToGrfController::MsgLevelRefused =
+    QStringLiteral("Nemáte oprávnění importovat do hladiny %d aktivního souboru %s!");
 
 namespace {
 
@@ -172,6 +174,21 @@ IGrfObjectPtr TImportShpToGrfController::TemplateOfKind(uint8_t Kind) const
     return nullptr;
 }
 
+bool TImportShpToGrfController::LevelPermitted(const QString& Table) const
+{
+    const auto layer = grfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    if (!app)
+        return true;
+    QString logText;
+    if (app->GetActionLevelPermited(dbaShpImport, FGrfLevel) &&
+        app->FileAccessAction(Table, FGrfLevel, dbaShpImport, logText))
+        return true;
+    MessageWarning(Format(MsgLevelRefused, {int(FGrfLevel), Table}) +
+                   (logText.isEmpty() ? QString() : QStringLiteral("<BR>") + logText));
+    return false;
+}
+
 IShpFilePtr TImportShpToGrfController::OpenSource() const
 {
     TIdaError error;
@@ -204,6 +221,12 @@ void TImportShpToGrfController::Import()
     FDestFile = layer ? layer->ActiveFile(true) : nullptr;
     if (!FDestFile)
         return;
+    // The rights the wizard offers its choices by hold for whoever runs the
+    // import: the level must be open to the import for this user, and the
+    // free numbering is for those who may number freely.
+    if (!LevelPermitted(FDestFile->GetTableName()))
+        return;
+    FNewIdtMethod = PermittedNewIdtMethod(FNewIdtMethod);
     FSourceFile = OpenSource();
     if (!FSourceFile)
         return;

@@ -62,6 +62,8 @@ public:
     static const QString SourceSubject; // "soubor formátu shapefile"
     // The application data through which the hooks learn the numbering.
     static const QString AppDataNewIdtMethod; // "NewIdtMethod"
+    // The import refused on a level the user may not import into.
+    static const QString MsgLevelRefused; // "Nemáte oprávnění importovat do hladiny %d aktivního souboru %s!"
 
     // Creates the point, line and area templates by kind (the object
     // classes must be registered).
@@ -85,6 +87,9 @@ public:
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
+    // Whether the application lets this user import into the level on the
+    // active table Table; the warning is shown when not.
+    bool LevelPermitted(const QString& Table) const;
     // The source opened read-only with the coordinate type and unit set
     // now; null with the error shown when it cannot be.
     IShpFilePtr OpenSource() const;
