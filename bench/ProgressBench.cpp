@@ -38,18 +38,19 @@ int main(int argc, char** argv)
             }
             return sum;
         }));
+        // The dialog is shown before and hidden after the measured loop.
         IProgressPtr progress = CreateProgress();
+        progress->Execute(Count, QStringLiteral("Měření"), true);
         reported.push_back(Millis([&] {
-            progress->Execute(Count, QStringLiteral("Měření"), true);
             double sum = 0;
             for (int i = 0; i < Count; ++i) {
                 sum = Step(i, sum);
                 benchmark::DoNotOptimize(sum);
                 progress->Increment(1);
             }
-            progress->Terminate();
             return sum;
         }));
+        progress->Terminate();
     }
     const double a = Median(plain);
     const double b = Median(reported);

@@ -250,6 +250,9 @@ void TfrmProgress::showRun()
     FProgressState |= psProcessed;
     // The first repaint comes with the first increment.
     IntervalElapsed(-1);
+    FCheckStride = 1;
+    FCallsSinceCheck = 0;
+    FLastCheck = CurrentMSecs();
     QCoreApplication::processEvents();
 }
 
@@ -294,7 +297,7 @@ void TfrmProgress::Increment(int Step)
     FValue += Step;
     if (FProgressState & psMultiple) {
         FSubValue += Step;
-        const bool repaint = IntervalElapsed(100);
+        const bool repaint = repaintDue();
         if (repaint)
             repaintMultiple(Step);
         if (FSubValue >= gmtSubMeter->MaxValue() && FStepIndex >= FStepCount) {
@@ -313,7 +316,7 @@ void TfrmProgress::Increment(int Step)
             FLeftToRight = !FLeftToRight;
             FStepIndex %= 100;
         }
-        if (IntervalElapsed(100)) {
+        if (repaintDue()) {
             repaintUnknown();
             QCoreApplication::processEvents();
         }
@@ -325,7 +328,7 @@ void TfrmProgress::Increment(int Step)
                         QStringLiteral("Metod: %s.Increment, Msg: Value out of range Caption: %s MaxValue: %d, Value: %d"),
                         {QStringLiteral("TfrmProgress"), windowTitle(), gmtMeter->MaxValue(), gmtMeter->Value()});
     }
-    const bool repaint = IntervalElapsed(100);
+    const bool repaint = repaintDue();
     if (repaint)
         repaintCounted();
     if (FValue >= gmtMeter->MaxValue()) {
@@ -334,6 +337,25 @@ void TfrmProgress::Increment(int Step)
     } else if (repaint) {
         QCoreApplication::processEvents();
     }
+}
+
+bool TfrmProgress::repaintDue()
+{
+    // Reading the clock costs more than a fast step of the caller's loop:
+    // while the steps come faster than one a millisecond, the shared throttle
+    // is asked only every few steps (at most every 16th), so that such loops
+    // pay little for their reports; slower steps ask every time.
+    if (++FCallsSinceCheck < FCheckStride)
+        return false;
+    FCallsSinceCheck = 0;
+    const qint64 now = CurrentMSecs();
+    const qint64 since = now - FLastCheck;
+    FLastCheck = now;
+    if (since == 0)
+        FCheckStride = std::min(FCheckStride * 2, 16);
+    else
+        FCheckStride = 1;
+    return IntervalElapsed(100);
 }
 
 void TfrmProgress::IncrementMultiple(int Step)

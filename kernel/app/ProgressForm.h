@@ -106,6 +106,9 @@ private:
     void showRun();
     void hideRun();
     void finish();
+    // Whether this report repaints: the shared 100 ms throttle, asked at
+    // most every few reports while they come very fast.
+    bool repaintDue();
     void repaintMultiple(int Step);
     void repaintUnknown();
     void repaintCounted();
@@ -132,4 +135,7 @@ private:
     int FLogHeight = 0;
     int FModalResult = 0;
     QEventLoop* FWaitLoop = nullptr;
+    int FCheckStride = 1;
+    int FCallsSinceCheck = 0;
+    qint64 FLastCheck = 0;
 };
