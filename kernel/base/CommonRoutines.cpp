@@ -574,7 +574,9 @@ bool IntervalElapsed(int Milliseconds)
     static std::atomic<qint64> last{std::numeric_limits<qint64>::min()};
     const qint64 now = CurrentMSecs();
     const qint64 before = last.load();
-    if (before != std::numeric_limits<qint64>::min() && now - before <= Milliseconds)
+    // A clock set back counts as elapsed: otherwise nothing would pass until
+    // the clock caught up with the last time again.
+    if (before != std::numeric_limits<qint64>::min() && now >= before && now - before <= Milliseconds)
         return false;
     last.store(now);
     return true;

@@ -37,6 +37,9 @@ public:
             Painter->setPen(opt.palette.color(QPalette::Text));
             FTree->Guarded([&] { FTree->DoPaintText(node, *Painter, FTree->TreeColumn(Index.column()), ttNormal); });
             opt.font = Painter->font();
+            // The row under the pointer shows its text underlined.
+            if (node == FTree->HotNode() && FTree->TreeOptions().PaintOptions().Contains(toHotTrack))
+                opt.font.setUnderline(true);
             opt.fontMetrics = QFontMetrics(opt.font);
             const QColor text = Painter->pen().color();
             opt.palette.setColor(QPalette::Text, text);
@@ -731,6 +734,10 @@ TCustomVirtualStringTree::TCustomVirtualStringTree(QWidget* Parent)
         });
     });
     header()->viewport()->installEventFilter(this);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& Selected) { Guarded([&] { constrainSelection(Selected); }); });
+    FExpandTimer.setSingleShot(true);
+    connect(&FExpandTimer, &QTimer::timeout, this, [this] { Guarded([&] { autoExpand(); }); });
     ApplyOptions();
     ApplyHeaderOptions();
 }
@@ -857,7 +864,13 @@ void TCustomVirtualStringTree::ApplyOptions()
     setAnimated(FOptions->AnimationOptions().Contains(toAnimatedToggle));
     setSelectionMode(FOptions->SelectionOptions().Contains(toMultiSelect) ? QAbstractItemView::ExtendedSelection
                                                                           : QAbstractItemView::SingleSelection);
-    setUniformRowHeights(!FOptions->MiscOptions().Contains(toVariableNodeHeight));
+    // A row whose height the user drags needs rows of their own heights.
+    setUniformRowHeights(!FOptions->MiscOptions().Contains(toVariableNodeHeight) &&
+                         !FOptions->MiscOptions().Contains(toNodeHeightResize));
+    if (FOptions->PaintOptions().Contains(toHotTrack) || FOptions->MiscOptions().Contains(toNodeHeightResize))
+        viewport()->setMouseTracking(true);
+    if (!FOptions->PaintOptions().Contains(toHotTrack))
+        FHotNode = nullptr;
     setExpandsOnDoubleClick(FOptions->MiscOptions().Contains(toToggleOnDblClick));
     viewport()->update();
 }
@@ -1033,6 +1046,23 @@ void TCustomVirtualStringTree::freeNode(PVirtualNode Node)
 {
     for (auto& c : Node->Children)
         freeNode(c.get());
+    // No pointer of the drag, the hot row or the selection outlives its node.
+    if (FDragNode == Node || FDropTarget == Node) {
+        FDragging = false;
+        FDragNode = nullptr;
+        FDropTarget = nullptr;
+        FDropAccepted = false;
+    }
+    if (FExpandCandidate == Node) {
+        FExpandCandidate = nullptr;
+        FExpandTimer.stop();
+    }
+    if (FHotNode == Node)
+        FHotNode = nullptr;
+    if (FResizeNode == Node)
+        FResizeNode = nullptr;
+    if (FSelectionAnchor == Node)
+        FSelectionAnchor = nullptr;
     NodeFreeing(Node);
     if (OnFreeNode)
         OnFreeNode(this, Node);
@@ -1985,6 +2015,8 @@ void TCustomVirtualStringTree::keyPressEvent(QKeyEvent* Event)
                                                                                 : csCheckedNormal);
             return;
         }
+        ++FUserSelecting;
+        const auto done = qScopeGuard([this] { --FUserSelecting; });
         QTreeView::keyPressEvent(Event);
     });
 }
@@ -1995,10 +2027,30 @@ void TCustomVirtualStringTree::mousePressEvent(QMouseEvent* Event)
         HandleMouseDown(Event);
         if (FEditLink)
             EndEditNode();
-        const QModelIndex hit = indexAt(Event->position().toPoint());
+        const QPoint pos = Event->position().toPoint();
+        FDragging = false;
+        FDragNode = nullptr;
+        FResizeNode = nullptr;
+        if (Event->button() == Qt::LeftButton && FOptions->MiscOptions().Contains(toNodeHeightResize)) {
+            // A press on a row's lower edge takes hold of its height.
+            if (PVirtualNode edge = NodeAtLowerEdge(pos)) {
+                FResizeNode = edge;
+                FResizeStartY = pos.y();
+                FResizeStartHeight = DoMeasureItem(edge);
+                Event->accept();
+                return;
+            }
+        }
+        const QModelIndex hit = indexAt(pos);
         PVirtualNode node = NodeOf(hit);
+        if (node && Event->button() == Qt::LeftButton && DoDragAllowed(node, pos)) {
+            FDragNode = node;
+            FDragStart = pos;
+        }
         const bool again = node && node == FocusedNode() && TreeColumn(hit.column()) == FFocusedColumn &&
                            Event->button() == Qt::LeftButton;
+        ++FUserSelecting;
+        const auto done = qScopeGuard([this] { --FUserSelecting; });
         QTreeView::mousePressEvent(Event);
         if (again && FOptions->MiscOptions().Contains(toEditOnClick))
             EditNode(node, FFocusedColumn);
@@ -2008,6 +2060,17 @@ void TCustomVirtualStringTree::mousePressEvent(QMouseEvent* Event)
 void TCustomVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* Event)
 {
     Guarded([&] {
+        if (Event->button() == Qt::LeftButton && FOptions->MiscOptions().Contains(toNodeHeightDblClickResize)) {
+            // A double click on a row's lower edge gives the default height back.
+            if (PVirtualNode edge = NodeAtLowerEdge(Event->position().toPoint())) {
+                FResizeNode = nullptr;
+                SetNodeHeight(edge, 0);
+                Event->accept();
+                return;
+            }
+        }
+        ++FUserSelecting;
+        const auto done = qScopeGuard([this] { --FUserSelecting; });
         QTreeView::mouseDoubleClickEvent(Event);
         const QModelIndex hit = indexAt(Event->position().toPoint());
         if (PVirtualNode node = NodeOf(hit); node && FOptions->MiscOptions().Contains(toEditOnDblClick))
@@ -2015,15 +2078,335 @@ void TCustomVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* Event)
     });
 }
 
+void TCustomVirtualStringTree::mouseMoveEvent(QMouseEvent* Event)
+{
+    Guarded([&] {
+        const QPoint pos = Event->position().toPoint();
+        if (FResizeNode) {
+            if (Event->buttons() & Qt::LeftButton)
+                SetNodeHeight(FResizeNode, qMax(1, FResizeStartHeight + pos.y() - FResizeStartY));
+            Event->accept();
+            return;
+        }
+        if (FDragNode && (Event->buttons() & Qt::LeftButton) && !FDragging &&
+            (pos - FDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+            FDragging = true;
+            // The press's own selection ends here: the release is the drop's.
+            setState(NoState);
+        }
+        if (FDragging) {
+            updateDrop(pos);
+            Event->accept();
+            return;
+        }
+        if (FOptions->PaintOptions().Contains(toHotTrack))
+            setHotNode(NodeOf(indexAt(pos)));
+        if (FOptions->MiscOptions().Contains(toNodeHeightResize) && Event->buttons() == Qt::NoButton) {
+            if (NodeAtLowerEdge(pos))
+                viewport()->setCursor(Qt::SizeVerCursor);
+            else
+                viewport()->unsetCursor();
+        }
+        ++FUserSelecting;
+        const auto done = qScopeGuard([this] { --FUserSelecting; });
+        QTreeView::mouseMoveEvent(Event);
+    });
+}
+
+void TCustomVirtualStringTree::mouseReleaseEvent(QMouseEvent* Event)
+{
+    Guarded([&] {
+        if (FResizeNode) {
+            FResizeNode = nullptr;
+            Event->accept();
+            return;
+        }
+        if (FDragging) {
+            const QPoint pos = Event->position().toPoint();
+            updateDrop(pos);
+            const PVirtualNode target = FDropTarget;
+            const TDropMode mode = FDropMode;
+            const bool accepted = FDropAccepted;
+            endDrag();
+            setState(NoState);
+            if (target && accepted)
+                DoDragDrop(target, mode);
+            Event->accept();
+            return;
+        }
+        FDragNode = nullptr;
+        ++FUserSelecting;
+        const auto done = qScopeGuard([this] { --FUserSelecting; });
+        QTreeView::mouseReleaseEvent(Event);
+    });
+}
+
+bool TCustomVirtualStringTree::viewportEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::Leave)
+        setHotNode(nullptr);
+    return QTreeView::viewportEvent(Event);
+}
+
+void TCustomVirtualStringTree::selectAll()
+{
+    ++FUserSelecting;
+    const auto done = qScopeGuard([this] { --FUserSelecting; });
+    QTreeView::selectAll();
+}
+
+// --- dragging inside the tree -----------------------------------------------------------
+
+bool TCustomVirtualStringTree::DoDragAllowed(PVirtualNode Node, const QPoint&)
+{
+    return Node && OnDragAllowed && OnDragAllowed(this, Node);
+}
+
+bool TCustomVirtualStringTree::DoDragOver(QObject* Source, PVirtualNode Target, TDropMode Mode)
+{
+    // Only the tree's own rows are dragged here; a descendant that takes
+    // drags of other widgets says so by overriding this.
+    if (Source != this)
+        return false;
+    return Target && OnDragOver && OnDragOver(this, Source, Target, Mode);
+}
+
+void TCustomVirtualStringTree::DoDragDrop(PVirtualNode Target, TDropMode Mode)
+{
+    if (OnDragDrop)
+        OnDragDrop(this, Target, Mode);
+}
+
+TDropMode TCustomVirtualStringTree::DropModeAt(PVirtualNode Target, const QPoint& Pos) const
+{
+    if (!Target)
+        return dmNowhere;
+    const QRect r = visualRect(IndexOf(Target, 0));
+    if (!r.isValid())
+        return dmNowhere;
+    if (Pos.y() < r.top() + r.height() / 4)
+        return dmAbove;
+    if (Pos.y() >= r.bottom() - r.height() / 4)
+        return dmBelow;
+    return dmOnNode;
+}
+
+void TCustomVirtualStringTree::updateDrop(const QPoint& Pos)
+{
+    PVirtualNode target = NodeOf(indexAt(Pos));
+    const TDropMode mode = DropModeAt(target, Pos);
+    const bool accepted = target && DoDragOver(this, target, mode);
+    if (target != FDropTarget || mode != FDropMode || accepted != FDropAccepted) {
+        FDropTarget = target;
+        FDropMode = mode;
+        FDropAccepted = accepted;
+        viewport()->update();
+    }
+    viewport()->setCursor(accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    // A collapsed row with children opens when the pointer rests on it.
+    const bool expandable = target && FOptions->AutoOptions().Contains(toAutoDropExpand) && !Expanded(target) &&
+                            HasChildren(target);
+    if (!expandable) {
+        FExpandCandidate = nullptr;
+        FExpandTimer.stop();
+    } else if (target != FExpandCandidate) {
+        FExpandCandidate = target;
+        FExpandTimer.start(FAutoExpandDelay);
+    }
+}
+
+void TCustomVirtualStringTree::autoExpand()
+{
+    if (FDragging && FExpandCandidate && FExpandCandidate == FDropTarget)
+        SetExpanded(FExpandCandidate, true);
+    FExpandCandidate = nullptr;
+}
+
+void TCustomVirtualStringTree::endDrag()
+{
+    FDragging = false;
+    FDragNode = nullptr;
+    FDropTarget = nullptr;
+    FDropMode = dmNowhere;
+    FDropAccepted = false;
+    FExpandCandidate = nullptr;
+    FExpandTimer.stop();
+    viewport()->unsetCursor();
+    viewport()->update();
+}
+
+// --- row heights, hot row, grid lines -------------------------------------------------------
+
+void TCustomVirtualStringTree::updateNodeRow(PVirtualNode Node)
+{
+    if (!Node || Node == FRoot.get())
+        return;
+    const QRect r = visualRect(IndexOf(Node, 0));
+    if (r.isValid())
+        viewport()->update(QRect(0, r.top(), viewport()->width(), r.height()));
+}
+
+void TCustomVirtualStringTree::setHotNode(PVirtualNode Node)
+{
+    if (Node == FHotNode)
+        return;
+    updateNodeRow(FHotNode);
+    FHotNode = Node;
+    updateNodeRow(FHotNode);
+}
+
+void TCustomVirtualStringTree::SetNodeHeight(PVirtualNode Node, int Value)
+{
+    if (!Node || Node == FRoot.get())
+        return;
+    Node->NodeHeight = qMax(0, Value);
+    const QModelIndex first = IndexOf(Node, 0);
+    const QModelIndex last = IndexOf(Node, FModel->columnCount() - 1);
+    if (first.isValid())
+        Q_EMIT FModel->dataChanged(first, last, {Qt::SizeHintRole});
+    viewport()->update();
+}
+
+PVirtualNode TCustomVirtualStringTree::NodeAtLowerEdge(const QPoint& Pos) const
+{
+    constexpr int Grip = 2;
+    for (const int dy : {0, -(Grip + 1)}) {
+        PVirtualNode node = NodeOf(indexAt(QPoint(Pos.x(), Pos.y() + dy)));
+        if (!node)
+            continue;
+        const QRect r = visualRect(IndexOf(node, 0));
+        if (r.isValid() && Pos.y() >= r.bottom() - Grip && Pos.y() <= r.bottom() + Grip)
+            return node;
+    }
+    return nullptr;
+}
+
+void TCustomVirtualStringTree::SetGridLineColor(TColor Value)
+{
+    FGridLineColor = Value;
+    viewport()->update();
+}
+
 void TCustomVirtualStringTree::paintEvent(QPaintEvent* Event)
 {
-    Guarded([&] { QTreeView::paintEvent(Event); });
+    Guarded([&] {
+        QTreeView::paintEvent(Event);
+        paintGridAndDropMark();
+    });
+}
+
+void TCustomVirtualStringTree::paintGridAndDropMark()
+{
+    const TVTPaintOptions paint = FOptions->PaintOptions();
+    QPainter p(viewport());
+    if (paint.Contains(toShowVertGridLines) && paint.Contains(toFullVertGridLines)) {
+        // The column borders run over the whole height, below the rows too.
+        p.setPen(TColorToQColor(FGridLineColor));
+        const QHeaderView* h = header();
+        for (int v = 0; v < h->count(); ++v) {
+            const int section = h->logicalIndex(v);
+            if (h->isSectionHidden(section))
+                continue;
+            const int x = h->sectionViewportPosition(section) + h->sectionSize(section) - 1;
+            p.drawLine(x, 0, x, viewport()->height() - 1);
+        }
+    }
+    if (FDragging && FDropTarget && FDropAccepted && paint.Contains(toShowDropmark)) {
+        const QRect r = visualRect(IndexOf(FDropTarget, 0));
+        if (r.isValid()) {
+            const QRect row(0, r.top(), viewport()->width(), r.height());
+            const QColor mark = palette().color(QPalette::Highlight);
+            switch (FDropMode) {
+            case dmAbove:
+                p.fillRect(QRect(row.left(), row.top(), row.width(), 2), mark);
+                break;
+            case dmBelow:
+                p.fillRect(QRect(row.left(), row.bottom() - 1, row.width(), 2), mark);
+                break;
+            case dmOnNode:
+                p.setPen(mark);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(row.adjusted(0, 0, -1, -1));
+                break;
+            case dmNowhere:
+                break;
+            }
+        }
+    }
+}
+
+// --- selection constraints ---------------------------------------------------------------
+
+bool TCustomVirtualStringTree::SelectableWith(PVirtualNode Node, PVirtualNode Anchor) const
+{
+    if (!Node || !Anchor)
+        return true;
+    const TVTSelectionOptions o = FOptions->SelectionOptions();
+    if (o.Contains(toLevelSelectConstraint) && GetNodeLevel(Node) != GetNodeLevel(Anchor))
+        return false;
+    if (o.Contains(toSiblingSelectConstraint) && Node->Parent != Anchor->Parent)
+        return false;
+    return true;
+}
+
+void TCustomVirtualStringTree::constrainSelection(const QItemSelection& Added)
+{
+    const TVTSelectionOptions o = FOptions->SelectionOptions();
+    if (!o.Contains(toLevelSelectConstraint) && !o.Contains(toSiblingSelectConstraint))
+        return;
+    std::vector<PVirtualNode> added;
+    for (const QModelIndex& i : Added.indexes())
+        if (PVirtualNode n = NodeOf(i); n && (added.empty() || added.back() != n) &&
+                                        std::find(added.begin(), added.end(), n) == added.end())
+            added.push_back(n);
+    if (FSelectionAnchor && !Selected(FSelectionAnchor))
+        FSelectionAnchor = nullptr;
+    if (added.empty())
+        return;
+    if (!FSelectionAnchor) {
+        // The user's click or range starts at its first row; code that
+        // selects starts at the row it selected last.
+        FSelectionAnchor = FUserSelecting > 0 ? added.front() : added.back();
+    } else if (FUserSelecting == 0 && !SelectableWith(added.back(), FSelectionAnchor)) {
+        // Code that selects a row of another group starts the selection anew.
+        FSelectionAnchor = added.back();
+    }
+    QItemSelection other;
+    const int lastColumn = qMax(0, FModel->columnCount() - 1);
+    for (const PVirtualNode n : GetSortedSelection(false))
+        if (!SelectableWith(n, FSelectionAnchor))
+            other.select(IndexOf(n, 0), IndexOf(n, lastColumn));
+    if (!other.isEmpty())
+        selectionModel()->select(other, QItemSelectionModel::Deselect);
 }
 
 void TCustomVirtualStringTree::drawRow(QPainter* Painter, const QStyleOptionViewItem& Option,
                                        const QModelIndex& Index) const
 {
     QTreeView::drawRow(Painter, Option, Index);
+    const TVTPaintOptions paint = FOptions->PaintOptions();
+    const bool horz = paint.Contains(toShowHorzGridLines);
+    const bool vert = paint.Contains(toShowVertGridLines) && !paint.Contains(toFullVertGridLines);
+    if (horz || vert) {
+        Painter->save();
+        Painter->setPen(TColorToQColor(FGridLineColor));
+        const QHeaderView* h = header();
+        const int y0 = Option.rect.top();
+        const int y1 = Option.rect.bottom();
+        if (horz) {
+            const int right = qMin(viewport()->width(), h->length() - h->offset()) - 1;
+            Painter->drawLine(-h->offset(), y1, right, y1);
+        }
+        if (vert)
+            for (int v = 0; v < h->count(); ++v) {
+                const int section = h->logicalIndex(v);
+                if (h->isSectionHidden(section))
+                    continue;
+                const int x = h->sectionViewportPosition(section) + h->sectionSize(section) - 1;
+                Painter->drawLine(x, y0, x, y1);
+            }
+        Painter->restore();
+    }
     PVirtualNode node = NodeOf(Index);
     if (!node || !OnAfterItemPaint)
         return;

@@ -594,6 +594,51 @@ public:
     // The cell in viewport coordinates.
     QRect GetDisplayRect(PVirtualNode Node, int Column) const;
 
+    // --- dragging inside the tree, row heights, hot row ------------------------
+    // A drag starts with a press on a row that OnDragAllowed lets go and a
+    // move beyond the drag distance; while it lasts, the row under the
+    // pointer and the drop mode of the pointer's place in it go to
+    // OnDragOver, and the release over an accepted row goes to OnDragDrop.
+    // Source is the widget the drag came from (the tree itself here).
+    using TDragAllowedEvent = std::function<bool(TCustomVirtualStringTree* Sender, PVirtualNode Node)>;
+    using TDragOverEvent = std::function<bool(TCustomVirtualStringTree* Sender, QObject* Source,
+                                              PVirtualNode Target, TDropMode Mode)>;
+    using TDragDropEvent =
+        std::function<void(TCustomVirtualStringTree* Sender, PVirtualNode Target, TDropMode Mode)>;
+    TDragAllowedEvent OnDragAllowed;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    // The drop mode of a viewport point over Target's row: the upper quarter
+    // above, the lower quarter below, between them onto the row.
+    TDropMode DropModeAt(PVirtualNode Target, const QPoint& Pos) const;
+    bool IsDragging() const { return FDragging; }
+    // The row under the pointer while dragging, its mode and whether the
+    // drop there is accepted.
+    PVirtualNode DropTargetNode() const { return FDropTarget; }
+    TDropMode DropMode() const { return FDropMode; }
+    bool DropAccepted() const { return FDropAccepted; }
+    // How long the pointer rests on a collapsed row before toAutoDropExpand
+    // opens it, in milliseconds.
+    int AutoExpandDelay() const { return FAutoExpandDelay; }
+    void SetAutoExpandDelay(int Value) { FAutoExpandDelay = qMax(0, Value); }
+    // The row under the pointer while toHotTrack is set.
+    PVirtualNode HotNode() const { return FHotNode; }
+    // The node's own row height (0: the default) and a change of it that the
+    // view lays out at once.
+    int NodeHeight(PVirtualNode Node) const { return Node ? Node->NodeHeight : 0; }
+    void SetNodeHeight(PVirtualNode Node, int Value);
+    // The node whose row's lower edge lies within a few pixels of a viewport
+    // point; null when none.
+    PVirtualNode NodeAtLowerEdge(const QPoint& Pos) const;
+    TColor GridLineColor() const { return FGridLineColor; }
+    void SetGridLineColor(TColor Value);
+    // Whether Node may stay selected beside Anchor under the level and
+    // sibling constraints.
+    bool SelectableWith(PVirtualNode Node, PVirtualNode Anchor) const;
+    // The first node of the current selection, which the constraints keep to.
+    PVirtualNode SelectionAnchor() const { return FSelectionAnchor; }
+    void selectAll() override;
+
     // --- parts and properties ------------------------------------------------
     TVTHeader& Header() { return *FHeader; }
     const TVTHeader& Header() const { return *FHeader; }
@@ -705,11 +750,21 @@ protected:
     // Shows the exception as the standard error message, once, from the loop.
     void HandleHookException(std::exception_ptr Error) noexcept;
 
+    // The drag's hooks: whether a press at Pos on Node may start a drag,
+    // whether Source's drag may drop at Target in Mode (another widget's
+    // drag is refused unless a descendant accepts it) and the drop itself.
+    virtual bool DoDragAllowed(PVirtualNode Node, const QPoint& Pos);
+    virtual bool DoDragOver(QObject* Source, PVirtualNode Target, TDropMode Mode);
+    virtual void DoDragDrop(PVirtualNode Target, TDropMode Mode);
+
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
@@ -730,6 +785,13 @@ private:
     void moveOne(PVirtualNode Source, PVirtualNode Parent, int Row);
     void sortChildren(PVirtualNode Node, int Column, TSortDirection Direction, bool Recursive);
     void showPendingError();
+    void updateDrop(const QPoint& Pos);
+    void endDrag();
+    void autoExpand();
+    void setHotNode(PVirtualNode Node);
+    void updateNodeRow(PVirtualNode Node);
+    void constrainSelection(const QItemSelection& Added);
+    void paintGridAndDropMark();
 
     std::unique_ptr<TVirtualNode> FRoot;
     TVirtualTreeModel* FModel = nullptr;
@@ -751,6 +813,27 @@ private:
     int FEditColumn = -1;
     QString FPendingError;
     bool FErrorQueued = false;
+    // Dragging.
+    PVirtualNode FDragNode = nullptr;
+    QPoint FDragStart;
+    bool FDragging = false;
+    PVirtualNode FDropTarget = nullptr;
+    TDropMode FDropMode = dmNowhere;
+    bool FDropAccepted = false;
+    QTimer FExpandTimer;
+    PVirtualNode FExpandCandidate = nullptr;
+    int FAutoExpandDelay = 700;
+    // Hot tracking, row heights, grid lines.
+    PVirtualNode FHotNode = nullptr;
+    PVirtualNode FResizeNode = nullptr;
+    int FResizeStartY = 0;
+    int FResizeStartHeight = 0;
+    TColor FGridLineColor = clGray;
+    // Selection constraints: the node the selection keeps to, and whether
+    // the selection changing now is the user's own (a click, a key, select
+    // all) rather than set by code.
+    PVirtualNode FSelectionAnchor = nullptr;
+    int FUserSelecting = 0;
 };
 
 // The model that shows the tree's nodes to Qt. One per tree.

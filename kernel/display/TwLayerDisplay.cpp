@@ -139,8 +139,6 @@ TldTreeView::TldTreeView(QWidget* Parent) : TcrTreeView(Parent)
 {
     setItemDelegate(new TldDelegate(this, itemDelegate()));
     viewport()->setMouseTracking(true);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& Selected) { keepOneLevel(Selected); });
 }
 
 QIcon TldTreeView::ImageIcon(int Index) const
@@ -189,93 +187,11 @@ TldTreeView::THitPart TldTreeView::GetHitInfo(const QPoint& Pos, PVirtualNode& N
     return hpItem;
 }
 
-TDropMode TldTreeView::DropModeAt(PVirtualNode Target, const QPoint& Pos)
+bool TldTreeView::DoDragAllowed(PVirtualNode Node, const QPoint& Pos)
 {
-    if (!Target)
-        return dmNowhere;
-    const QRect r = visualRect(IndexOf(Target, ColText));
-    if (!r.isValid())
-        return dmNowhere;
-    if (Pos.y() < r.top() + r.height() / 4)
-        return dmAbove;
-    if (Pos.y() >= r.bottom() - r.height() / 4)
-        return dmBelow;
-    return dmOnNode;
-}
-
-bool TldTreeView::viewportEvent(QEvent* Event)
-{
-    // The drag among siblings is the tree's own: a press on a selected row
-    // that may move, a move beyond the drag distance, and the release over
-    // the target.
-    switch (Event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        FDragging = false;
-        FDragNode = nullptr;
-        if (mouse->button() == Qt::LeftButton) {
-            PVirtualNode node = nullptr;
-            int column = -1;
-            const THitPart hit = GetHitInfo(mouse->position().toPoint(), node, column);
-            if (hit == hpItem && OnDragAllowed && Guarded(false, [&] { return OnDragAllowed(node); })) {
-                FDragNode = node;
-                FDragStart = mouse->position().toPoint();
-            }
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        if (FDragNode && (mouse->buttons() & Qt::LeftButton) &&
-            (mouse->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance())
-            FDragging = true;
-        if (FDragging) {
-            PVirtualNode target = NodeOf(indexAt(mouse->position().toPoint()));
-            const bool accept = target && OnDragOver && Guarded(false, [&] { return OnDragOver(target); });
-            viewport()->setCursor(accept ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        const bool dragging = FDragging;
-        FDragging = false;
-        FDragNode = nullptr;
-        if (dragging) {
-            viewport()->unsetCursor();
-            // The view's own press ends here too: the release is the drop's.
-            setState(NoState);
-            const QPoint pos = mouse->position().toPoint();
-            PVirtualNode target = NodeOf(indexAt(pos));
-            if (target && OnDragOver && OnDragDrop && Guarded(false, [&] { return OnDragOver(target); })) {
-                const TDropMode mode = DropModeAt(target, pos);
-                Guarded([&] { OnDragDrop(target, mode); });
-            }
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return TcrTreeView::viewportEvent(Event);
-}
-
-void TldTreeView::keepOneLevel(const QItemSelection& Selected)
-{
-    if (Selected.isEmpty() || !TreeOptions().SelectionOptions().Contains(toLevelSelectConstraint))
-        return;
-    const PVirtualNode newest = NodeOf(Selected.indexes().constLast());
-    if (!newest)
-        return;
-    const int level = GetNodeLevel(newest);
-    QItemSelection other;
-    for (const PVirtualNode n : GetSortedSelection(false))
-        if (GetNodeLevel(n) != level)
-            other.select(IndexOf(n, 0), IndexOf(n, qMax(0, Header().Columns().Count() - 1)));
-    if (!other.isEmpty())
-        selectionModel()->select(other, QItemSelectionModel::Deselect);
+    PVirtualNode hitNode = nullptr;
+    int column = -1;
+    return GetHitInfo(Pos, hitNode, column) == hpItem && hitNode == Node && TcrTreeView::DoDragAllowed(Node, Pos);
 }
 
 // ---- the window -------------------------------------------------------------------
@@ -420,9 +336,13 @@ void TTwLayerDisplay::DoOnCreate()
         if (const IldItemPtr item = ItemOf(Node))
             Name = item->Name() + QLatin1Char('\\') + VarToStr(item->Tag());
     };
-    vstLayers->OnDragAllowed = [this](PVirtualNode Node) { return DragAllowed(Node); };
-    vstLayers->OnDragOver = [this](PVirtualNode Target) { return DragOver(Target); };
-    vstLayers->OnDragDrop = [this](PVirtualNode Target, TDropMode Mode) { DragDrop(Target, Mode); };
+    vstLayers->OnDragAllowed = [this](TCustomVirtualStringTree*, PVirtualNode Node) { return DragAllowed(Node); };
+    vstLayers->OnDragOver = [this](TCustomVirtualStringTree*, QObject*, PVirtualNode Target, TDropMode) {
+        return DragOver(Target);
+    };
+    vstLayers->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode Mode) {
+        DragDrop(Target, Mode);
+    };
     vstLayers->viewport()->installEventFilter(this);
     vstLayers->installEventFilter(this);
     vstLayers->setContextMenuPolicy(Qt::DefaultContextMenu);

@@ -35,33 +35,17 @@ public:
     // The pictures of the two switches of a row (Slot 0 drawing, 1
     // identification); −1 takes no room.
     std::function<int(PVirtualNode Node, int Slot)> OnGetStateImage;
-    // Whether a row may be dragged, whether the focused row may be dropped
-    // at Target, and the drop itself (Mode dmAbove, dmOnNode or dmBelow).
-    std::function<bool(PVirtualNode Node)> OnDragAllowed;
-    std::function<bool(PVirtualNode Target)> OnDragOver;
-    std::function<void(PVirtualNode Target, TDropMode Mode)> OnDragDrop;
-
     // The row, the tree column and the part under a viewport point.
     THitPart GetHitInfo(const QPoint& Pos, PVirtualNode& Node, int& Column);
     // The rectangle of a switch picture of a row in viewport coordinates;
     // empty when the row shows none.
     QRect StateImageRect(PVirtualNode Node, int Slot);
-    // The drop mode of a viewport point over Target: the upper quarter
-    // above, the lower quarter below, between them onto the row.
-    TDropMode DropModeAt(PVirtualNode Target, const QPoint& Pos);
     // The picture of image Index of the tree's list; null when it has none.
     QIcon ImageIcon(int Index) const;
 
 protected:
-    bool viewportEvent(QEvent* Event) override;
-
-private:
-    // Rows of another level than the newest selected one are deselected.
-    void keepOneLevel(const QItemSelection& Selected);
-
-    PVirtualNode FDragNode = nullptr;
-    QPoint FDragStart;
-    bool FDragging = false;
+    // A drag starts on the row itself, not on its switches.
+    bool DoDragAllowed(PVirtualNode Node, const QPoint& Pos) override;
 };
 
 class TTwLayerDisplay : public TMapToolWindow

@@ -1,6 +1,7 @@
 // The tree's per-node height hook and its after-cell-paint hook, seen as a
 // user sees them: rows laid out by the view at the heights the hook gives,
 // and cells rendered into an image with what the hook painted over them.
+#include "kernel/base/Messages.h"
 #include "kernel/controls/CrTreeView.h"
 #include "support/TestSupport.h"
 #include "TreeTestSupport.h"
