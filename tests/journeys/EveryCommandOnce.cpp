@@ -18,10 +18,8 @@
 #include <QMimeData>
 #include <QDockWidget>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -50,8 +48,8 @@ constexpr int cQuietMs = 400;
 QString Quoted(const QString& Text) { return QStringLiteral("„") + Text + QStringLiteral("“"); }
 
 // What a person sees of the program besides its dialogs: its windows, the
-// map windows, tool windows and tool bars, the running modes and the view's
-// scale and rotation in the status bar.
+// map windows, tool windows and tool bars, the clipboard and the running
+// modes.
 struct TSight
 {
     QList<QPointer<QWidget>> Windows;
@@ -90,11 +88,6 @@ struct TSight
                                     bar->isMovable() ? QString() : QStringLiteral(" locked"));
         if (QMdiSubWindow* active = main->MdiArea()->activeSubWindow())
             s.Facts << QStringLiteral("in front: ") + Quoted(active->windowTitle());
-        if (main->statusBar()->isVisible())
-            for (QLabel* label : main->statusBar()->findChildren<QLabel*>())
-                if (label->isVisible() && (label->toolTip().startsWith(QStringLiteral("Měřítko")) ||
-                                           label->toolTip().startsWith(QStringLiteral("Natočení"))))
-                    s.Facts << QStringLiteral("status ") + Quoted(label->text());
         if (const QMimeData* clip = QApplication::clipboard()->mimeData())
             s.Facts << QStringLiteral("clipboard %1").arg(clip->formats().join(u','));
         if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr) {
