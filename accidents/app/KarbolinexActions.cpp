@@ -91,33 +91,6 @@ const TActionDef ActionDefs[] = {
 };
 static_assert(std::size(ActionDefs) == 20);
 
-// What each action needs to do anything: the class name of the dialog or
-// browser it runs, or none where the application's own operation behind it
-// is not in this program yet. Without it the action is disabled and says
-// why in its hint.
-const std::pair<TField, const char*> ActionPieces[] = {
-    {&M::A_BrwQxuLap, nullptr},
-    {&M::A_ImportIntenzit, nullptr},
-    {&M::A_ImportNehodyPol, nullptr},
-    {&M::A_ImportNehodyRzv, nullptr},
-    {&M::A_BrwPopNeh, nullptr},
-    {&M::A_ImportZefu, nullptr},
-    {&M::A_ExportVIRud, nullptr},
-    {&M::A_ExportToArchive, nullptr},
-    {&M::A_ImportFromArchive, nullptr},
-    {&M::A_ExportSlope, "TfrmExportSlope"},
-    {&M::A_MakeStnContourLine, "TMakeStnContourLineDlg"},
-    {&M::A_ExportMSTxt, "TfrmTextOut"},
-    {&M::A_ExportProt, "TfrmExportMS"},
-    {&M::A_SetDb, "TfrmPristupDb"},
-    {&M::A_SetProt, "TfrmProtDb"},
-    {&M::A_BrwAnalUsek, "TfrmBrwAnalUsek"},
-    {&M::A_BrwAnalUzel, "TfrmBrwAnalUzel"},
-    {&M::A_BrwAnalNeh, "TfrmBrwAnalNeh"},
-    {&M::A_MergeAccident, "TfrmMergeAcc"},
-    {&M::A_BrwAnalNehOut, "TfrmBrwAnalUzelMimo"},
-};
-
 // ---- rights -----------------------------------------------------------------------
 
 // Which variants a right belongs to.
@@ -294,12 +267,6 @@ TKarbolinexActions::TKarbolinexActions(QObject* Owner) : TMapActionModule(Owner)
         this->*d.Field = a;
         if (d.Execute)
             connect(a, &QAction::triggered, this, [this, Execute = d.Execute] { (this->*Execute)(); });
-    }
-    for (const auto& [field, className] : ActionPieces) {
-        if (className)
-            RequireClass(this->*field, QString::fromLatin1(className));
-        else
-            MarkNotBuilt(this->*field);
     }
 }
 

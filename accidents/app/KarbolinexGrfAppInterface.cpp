@@ -142,9 +142,8 @@ void TKarbolinexGrfAppInterface::Activate()
             return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
         });
 
-    // The shapefile export of the accident data replaces the kernel's, once
-    // it is in the program.
-    if (const IMapGUIPtr gui = IsClassRegistered(TfrmExportToShpNeh) && Map ? Map->GetGUI() : nullptr)
+    // The shapefile export of the accident data replaces the kernel's.
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
         if (IMapActions* actions = gui->GetActions())
             if (QAction* action = actions->Find(QStringLiteral("A_GrfExportToShp"))) {
                 QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);

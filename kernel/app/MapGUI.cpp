@@ -184,9 +184,11 @@ void TMapActionModule::RequirePiece(QAction* Action, std::function<bool()> Avail
         FRequiredPieces.append({Action, std::move(Available), Reason});
 }
 
+const QString TMapActionModule::NotBuiltReason = QStringLiteral("Tato funkce v programu zatím chybí");
+
 void TMapActionModule::MarkNotBuilt(QAction* Action)
 {
-    RequirePiece(Action, [] { return false; }, QStringLiteral("Tato funkce v programu zatím chybí"));
+    RequirePiece(Action, [] { return false; }, NotBuiltReason);
 }
 
 void TMapActionModule::DisableMissingPieces()

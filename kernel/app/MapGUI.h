@@ -108,6 +108,8 @@ public:
     void RequirePiece(QAction* Action, std::function<bool()> Available, const QString& Reason);
     // An action whose command this program does not have yet.
     void MarkNotBuilt(QAction* Action);
+    // The reason such an action gives.
+    static const QString NotBuiltReason;
     // Disables the actions whose piece is missing; the GUI calls it after
     // each UpdateActions.
     void DisableMissingPieces();

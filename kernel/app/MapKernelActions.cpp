@@ -267,6 +267,8 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
     connect(A_GrfCacheEmpty, &QAction::triggered, this, [this] { GrfCacheEmptyExecute(); });
     connect(A_GrfCacheInfo, &QAction::triggered, this, [this] { GrfCacheInfoExecute(); });
     connect(actStreetViewAccess, &QAction::triggered, this, [this] { StreetViewAccessExecute(); });
+    // The statistics come with a piece that gives their file.
+    RequirePiece(actStreetViewAccess, [] { return bool(StreetViewAccessFile); }, NotBuiltReason);
     connect(A_ClipboardClear, &QAction::triggered, this, [this] { ClipboardClearExecute(); });
     connect(A_SystemLock, &QAction::triggered, this, [this] { SystemLockExecute(); });
     connect(A_Logout, &QAction::triggered, this, [this] { LogoutExecute(); });

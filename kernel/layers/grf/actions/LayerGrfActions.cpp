@@ -466,6 +466,15 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
 
 TLayerGrfActions::~TLayerGrfActions() = default;
 
+QStringList TLayerGrfActions::RequiredClasses()
+{
+    QStringList names;
+    for (const auto& [field, className] : ActionPieces)
+        if (!names.contains(QString::fromLatin1(className)))
+            names << QString::fromLatin1(className);
+    return names;
+}
+
 void TLayerGrfActions::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     FSqlQuery = TTemplateDlg::LoadCfg(Cfg, Section + QLatin1Char('\\') + SqlQueryKey, tmSqlQuery, QString());

@@ -224,6 +224,10 @@ public:
     // fails that write. Lets a test make the copy fail half way.
     static std::function<bool(const TGrfIdt& Idt)> OnStyleCopy;
 
+    // The class names of the dialogs and browsers that the actions open;
+    // an action whose class nobody registered stays disabled.
+    static QStringList RequiredClasses();
+
     // The key below the module's section that holds the SQL query template.
     static const QString SqlQueryKey;
     // The registered name of the module's class.

@@ -75,10 +75,11 @@ TEST_P(LayerGrfActionsStates, EnabledByTheProgramsState)
 
 const TGroupCase GroupCases[] = {
     {"Selections",
-     {u("A_GrfSelectBasic"), u("A_GrfSelectGraphic"), u("A_GrfSelectBySize"), u("A_GrfSelectByPlot"),
-      u("A_GrfSelectByGrfAttr"), u("A_GrfSelectInternalDb"), u("A_GrfSelectByDocuments"), u("A_GrfSelectByDocLinks"),
-      u("A_GrfSelectLoad")},
+     {u("A_GrfSelectBasic"), u("A_GrfSelectBySize"), u("A_GrfSelectByPlot"), u("A_GrfSelectByGrfAttr"),
+      u("A_GrfSelectInternalDb"), u("A_GrfSelectByDocuments"), u("A_GrfSelectByDocLinks")},
      "1000"},
+    // Commands whose work is not in the program yet stay disabled in every state.
+    {"NotBuilt", {u("A_GrfSelectGraphic"), u("A_GrfSelectLoad"), u("A_Pelmo")}, "0000"},
     {"FileTable", {u("A_GrfInfoTable")}, "1100"},
     {"Imports",
      {u("A_GrfImportFromApp"), u("A_GrfImportFromGrf"), u("A_GrfImportFromDGN"), u("A_GrfImportFromShp"),
@@ -94,7 +95,7 @@ const TGroupCase GroupCases[] = {
      {u("A_EditObjStyleThemes"), u("A_EditObjLabelThemes"), u("A_EditObjStyles"), u("A_EditStyleObjPalette"),
       u("A_EditStyleObjLinkTable"), u("A_EditStyleDefs")},
      "1100"},
-    {"CodeBooksAndArchive", {u("A_EditCodeBook"), u("A_Pelmo")}, "1100"},
+    {"CodeBooks", {u("A_EditCodeBook")}, "1100"},
     {"Companies", {u("A_Company_FIRMY"), u("A_Company_DODAV")}, "1111"},
     {"Lists", {u("A_GrfBrwObject"), u("A_GrfBrwDocuments"), u("A_GrfBrwLock"), u("A_GrfBrwSql"), u("B1")}, "1000"},
     {"Searches", {u("A_GrfFindObject"), u("A_GrfFindDocument")}, "1000"},

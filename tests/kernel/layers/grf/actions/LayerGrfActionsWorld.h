@@ -245,6 +245,14 @@ public:
             Reports << Title;
         };
         LayerGrfToolBarHooks().ActiveLevelUpdateData = [this] { ++LevelUpdates; };
+        // The dialogs that the commands open belong to other libraries: here
+        // they are there (and answer nothing), so that the commands' state
+        // follows the program's state alone. A test registers its own.
+        for (const QString& name : TLayerGrfActions::RequiredClasses())
+            if (!IsClassRegistered(name)) {
+                RegisterClassCreator(name, [](QVariantMap&) { return false; });
+                FStandIns << name;
+            }
         RegisterLayerGrfActions();
         QVariantMap params;
         ASSERT_TRUE(RunClassCreator(u("TLayerGrfActions"), params, u("test")));
@@ -254,6 +262,8 @@ public:
     void TearDown() override
     {
         RegisterClassCreator(u("TLayerGrfActions"), nullptr);
+        for (const QString& name : std::exchange(FStandIns, {}))
+            RegisterClassCreator(name, nullptr);
         LayerGrfToolBarHooks() = TLayerGrfToolBarHooks();
         THtmlReport::ShowWindow = FPreviousReport;
         Map->SetGUI(nullptr);
@@ -321,6 +331,8 @@ public:
 
 private:
     decltype(THtmlReport::ShowWindow) FPreviousReport;
+    // The dialogs' class names that this world registered.
+    QStringList FStandIns;
 };
 
 // The server client with a refusal per table ("table" or "table control")
