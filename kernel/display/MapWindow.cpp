@@ -8,6 +8,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/Sjtsk.h"
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/base/gui/ScreenCursor.h"
@@ -35,6 +36,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPanGesture>
 #include <QPinchGesture>
@@ -179,6 +181,8 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
     FHintTimer.setInterval(100);
     connect(&FHintTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.HintTimerTimer", [this] { HintTimerTimer(); }); });
     FHintTimer.start();
+    if (qApp)
+        qApp->installEventFilter(this);
     if (const IMapGUIPtr gui = Gui())
         if (IMapMainForm* form = gui->GetMainForm())
             if (QWidget* client = form->Control())
@@ -187,6 +191,8 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
 
 TMapWindow::~TMapWindow()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     delete FHintWindow.data();
     if (!IsAppState(asClosing) && Map)
         if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
@@ -787,7 +793,11 @@ void TMapWindow::LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProject
         if (IsZero(center) || !(scale > 0) || !std::isfinite(scale)) {
             const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
             if (asc) {
-                const TMapRectF w = asc->GetWorkingRect();
+                // An application that names no territory of its own gets the
+                // whole country, never one metre about the grid's origin.
+                TMapRectF w = asc->GetWorkingRect();
+                if (w.P1.Y == w.P2.Y || w.P1.X == w.P2.X)
+                    w = SjtskCountryRect;
                 const TMapCoordF mid{(w.P1.Y + w.P2.Y) / 2, (w.P1.X + w.P2.X) / 2};
                 const double hy = std::abs(w.P2.Y - w.P1.Y) * 1.05 / 2, hx = std::abs(w.P2.X - w.P1.X) * 1.05 / 2;
                 TMapRectF r;
@@ -1352,6 +1362,21 @@ void TMapWindow::leaveEvent(QEvent* Event)
             omd->PointingDeviceLeave(FSelf);
     });
     QWidget::leaveEvent(Event);
+}
+
+bool TMapWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Hide && Watched->isWidgetType() && isVisible()) {
+        const auto* popup = static_cast<QWidget*>(Watched);
+        if (popup->isWindow() && (popup->windowType() == Qt::Popup || popup->windowType() == Qt::ToolTip) &&
+            popup->window() != window()) {
+            const QPoint origin = mapToGlobal(QPoint(0, 0));
+            const QRect covered = popup->frameGeometry().intersected(QRect(origin, size()));
+            if (!covered.isEmpty())
+                update(covered.translated(-origin));
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 bool TMapWindow::event(QEvent* Event)

@@ -626,7 +626,12 @@ QList<TMeasureLabel> TOmMeasureDistance::Labels(const TDynCoordFArray& Points, d
             const double offset = (TextWidth(totalText) / 2 + LabelMarginPixels) * PixelSize;
             const bool positive = i + 2 < n && AngleOf3Points(a, b, Points[i + 2], true) >= pi;
             const TMapCoordF at = CoordFromAbscissa(a, b, length, positive ? offset : -offset);
-            labels << TMeasureLabel{totalText, at, float(direction + pi), color, true, i};
+            // Across the segment's end, turned half round where it would
+            // read upside down in the window.
+            const double across = direction + pi;
+            const double onWindow = NormalizeAngle(across + ViewRotation);
+            const double upright = onWindow >= pi / 2 && onWindow < 3 * pi / 2 ? across + pi : across;
+            labels << TMeasureLabel{totalText, at, float(NormalizeAngle(upright)), color, true, i};
         }
     }
     return labels;

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPaintEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QResizeEvent>
@@ -402,6 +404,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapWindowOpens,
                                            TOpenCase{"Stored", "2000", true, false}),
                          [](const auto& Info) { return std::string(Info.param.name); });
 
+// An application server that names no territory (an older one) still
+// gives a first view of the country, not one metre about the grid's origin.
+TEST(MapWindowOpensWithoutWorkingRect, OnTheWholeCountry)
+{
+    TMapWindowFixture f;
+    f.Asc->Working = TMapRectF();
+    TMapWindow w(nullptr, 1);
+    w.resize(400, 400);
+    w.LoadConfiguration(TMapCfgStorage::Create(), true);
+    const IMapProjectionPtr p = w.GetProjection();
+    EXPECT_NEAR(p->Center().Y, 670000, 1e-3);
+    EXPECT_NEAR(p->Center().X, 1080000, 1e-3);
+    // 480 km enlarged by 5 % fits the 400 pixels.
+    EXPECT_NEAR(p->ViewWidth(), 504000, 1);
+    SetAppState(1);
+}
+
 TEST(MapWindowLife, ClosingDuringAProcessIsRefusedWithABeep)
 {
     TMapWindowFixture f;
@@ -688,6 +707,65 @@ TEST(MapWindowPointer, ClientPointsOnTheScreen)
     EXPECT_EQ(inner.ClientToScreen(QPointF(10, 20)), origin + QPoint(40, 60));
     SetAppState(1);
 }
+
+// Records the regions that the window was asked to paint.
+class TPaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(Event)->region();
+        return false;
+    }
+    QRegion Painted;
+};
+
+struct TPopupCase
+{
+    const char* name;
+    // Where the menu opens, from the window's top left corner.
+    QPoint at;
+    bool over;
+};
+void PrintTo(const TPopupCase& c, std::ostream* os) { *os << c.name; }
+
+class MapWindowPopup : public ::testing::TestWithParam<TPopupCase>
+{
+};
+
+// A menu closed over the map leaves the window to paint its place again
+// from its picture; one closed beside the window costs it nothing.
+TEST_P(MapWindowPopup, TheWindowPaintsOverWhereAMenuClosed)
+{
+    const TPopupCase& c = GetParam();
+    TMapWindowFixture f;
+    QCoreApplication::processEvents();
+    QMenu menu;
+    menu.addAction(u("Zobrazit nástroje"));
+    menu.addAction(u("Vlastnosti ..."));
+    menu.popup(f.Window->mapToGlobal(c.at));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu.isVisible());
+    const QPoint origin = f.Window->mapToGlobal(QPoint(0, 0));
+    const QRect covered = menu.frameGeometry().translated(-origin).intersected(f.Window->rect());
+    ASSERT_EQ(covered.isEmpty(), !c.over);
+    TPaintRecorder recorder;
+    f.Window->installEventFilter(&recorder);
+    menu.hide();
+    QCoreApplication::processEvents();
+    f.Window->removeEventFilter(&recorder);
+    if (c.over)
+        EXPECT_TRUE((QRegion(covered) - recorder.Painted).isEmpty());
+    else
+        EXPECT_TRUE(recorder.Painted.isEmpty());
+    SetAppState(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapWindowPopup,
+                         ::testing::Values(TPopupCase{"OverTheMap", QPoint(100, 80), true},
+                                           TPopupCase{"BesideTheWindow", QPoint(900, 0), false}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace
 
