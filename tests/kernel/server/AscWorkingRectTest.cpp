@@ -6,7 +6,6 @@
 #include "kernel/base/Sjtsk.h"
 #include "kernel/users/TableRecord.h"
 #include "platform/appserver/AppServerWorkingRect.h"
-#include "support/EngineSession.h"
 
 #include <ostream>
 
@@ -34,20 +33,13 @@ void PrintTo(const TRectCase& Case, std::ostream* Os)
 class AscWorkingRect : public AscFixture, public testing::WithParamInterface<TRectCase>
 {
 protected:
-    // The server's values as an administrator's tool reaches them: a
-    // database manager of its own on the same folder.
+    // The server's values as an administrator's tool reaches them.
     IidaTablePtr Values()
     {
-        if (!Store) {
-            Store = std::make_shared<TidaManager>();
-            QString error;
-            if (!AddEngineSession(*Store, QStringLiteral("tool"))
-                || !AppServerProvision(*Store, QStringLiteral("tool"), Dir.file(QStringLiteral("data")), {}, error)) {
-                ADD_FAILURE() << error.toStdString();
-                return nullptr;
-            }
-        }
-        IidaTablePtr t = Store->TableOpen(QStringLiteral("tool"), cAppServerAppDb, QStringLiteral("KeyValues"),
+        const std::shared_ptr<TidaManager> store = ToolStore();
+        if (!store)
+            return nullptr;
+        IidaTablePtr t = store->TableOpen(QStringLiteral("tool"), cAppServerAppDb, QStringLiteral("KeyValues"),
                                           QString());
         if (t)
             t->SetActiveIndex(QStringLiteral("Name"));
@@ -80,8 +72,6 @@ protected:
         t->Close();
         return written;
     }
-
-    std::shared_ptr<TidaManager> Store;
 };
 
 TEST_P(AscWorkingRect, TheRecordCarriesTheFoldersRectangle)
