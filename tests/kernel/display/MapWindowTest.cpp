@@ -8,7 +8,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -724,7 +724,7 @@ public:
 struct TPopupCase
 {
     const char* name;
-    // Where the menu opens, from the window's top left corner.
+    // Where the pop-up opens, from the window's top left corner.
     QPoint at;
     bool over;
 };
@@ -734,25 +734,28 @@ class MapWindowPopup : public ::testing::TestWithParam<TPopupCase>
 {
 };
 
-// A menu closed over the map leaves the window to paint its place again
-// from its picture; one closed beside the window costs it nothing.
-TEST_P(MapWindowPopup, TheWindowPaintsOverWhereAMenuClosed)
+// A pop-up closed over the map leaves the window to paint its place again
+// from its picture; one closed beside the window costs it nothing. A tip
+// stands for every pop-up here: it takes no focus, so nothing else makes
+// the window paint.
+TEST_P(MapWindowPopup, TheWindowPaintsOverWhereAPopupClosed)
 {
     const TPopupCase& c = GetParam();
     TMapWindowFixture f;
+    f.Window->move(0, 0);
     QCoreApplication::processEvents();
-    QMenu menu;
-    menu.addAction(u("Zobrazit nástroje"));
-    menu.addAction(u("Vlastnosti ..."));
-    menu.popup(f.Window->mapToGlobal(c.at));
+    QLabel popup(u("Zobrazit nástroje"), nullptr, Qt::ToolTip);
+    popup.resize(160, 60);
+    popup.move(f.Window->mapToGlobal(c.at));
+    popup.show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(menu.isVisible());
+    ASSERT_TRUE(popup.isVisible());
     const QPoint origin = f.Window->mapToGlobal(QPoint(0, 0));
-    const QRect covered = menu.frameGeometry().translated(-origin).intersected(f.Window->rect());
+    const QRect covered = popup.frameGeometry().translated(-origin).intersected(f.Window->rect());
     ASSERT_EQ(covered.isEmpty(), !c.over);
     TPaintRecorder recorder;
     f.Window->installEventFilter(&recorder);
-    menu.hide();
+    popup.hide();
     QCoreApplication::processEvents();
     f.Window->removeEventFilter(&recorder);
     if (c.over)
@@ -764,7 +767,7 @@ TEST_P(MapWindowPopup, TheWindowPaintsOverWhereAMenuClosed)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapWindowPopup,
                          ::testing::Values(TPopupCase{"OverTheMap", QPoint(100, 80), true},
-                                           TPopupCase{"BesideTheWindow", QPoint(900, 0), false}),
+                                           TPopupCase{"BesideTheWindow", QPoint(500, 350), false}),
                          [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace
