@@ -8,7 +8,6 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/Sjtsk.h"
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/base/gui/ScreenCursor.h"
@@ -793,11 +792,7 @@ void TMapWindow::LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProject
         if (IsZero(center) || !(scale > 0) || !std::isfinite(scale)) {
             const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
             if (asc) {
-                // An application that names no territory of its own gets the
-                // whole country, never one metre about the grid's origin.
-                TMapRectF w = asc->GetWorkingRect();
-                if (w.P1.Y == w.P2.Y || w.P1.X == w.P2.X)
-                    w = SjtskCountryRect;
+                const TMapRectF w = asc->GetWorkingRect();
                 const TMapCoordF mid{(w.P1.Y + w.P2.Y) / 2, (w.P1.X + w.P2.X) / 2};
                 const double hy = std::abs(w.P2.Y - w.P1.Y) * 1.05 / 2, hx = std::abs(w.P2.X - w.P1.X) * 1.05 / 2;
                 TMapRectF r;

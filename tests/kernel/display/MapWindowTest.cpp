@@ -404,23 +404,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapWindowOpens,
                                            TOpenCase{"Stored", "2000", true, false}),
                          [](const auto& Info) { return std::string(Info.param.name); });
 
-// An application server that names no territory (an older one) still
-// gives a first view of the country, not one metre about the grid's origin.
-TEST(MapWindowOpensWithoutWorkingRect, OnTheWholeCountry)
-{
-    TMapWindowFixture f;
-    f.Asc->Working = TMapRectF();
-    TMapWindow w(nullptr, 1);
-    w.resize(400, 400);
-    w.LoadConfiguration(TMapCfgStorage::Create(), true);
-    const IMapProjectionPtr p = w.GetProjection();
-    EXPECT_NEAR(p->Center().Y, 670000, 1e-3);
-    EXPECT_NEAR(p->Center().X, 1080000, 1e-3);
-    // 480 km enlarged by 5 % fits the 400 pixels.
-    EXPECT_NEAR(p->ViewWidth(), 504000, 1);
-    SetAppState(1);
-}
-
 TEST(MapWindowLife, ClosingDuringAProcessIsRefusedWithABeep)
 {
     TMapWindowFixture f;
