@@ -5,6 +5,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/CfgStorage.h"
@@ -47,6 +48,7 @@ const QString cText = QStringLiteral("Text");
 } // namespace
 
 const QString TTbFind::EmptyTextWarning = QStringLiteral("Není zadán text pro vyhledávání!");
+const QString TTbFind::NotFoundText = QStringLiteral("Hledaný text „%1“ nebyl v mapových vrstvách nalezen.");
 
 TTbFind::TTbFind(QWidget* Owner) : TMapToolBar(Owner)
 {
@@ -157,13 +159,23 @@ void TTbFind::A_FindExecute()
         history.removeAt(MaxHistory);
     SetHistory(history);
 
+    // A point of the national grid or of WGS84 is shown at once; the view
+    // modes may stay.
+    if (const ILocalizationMgrPtr localization = Map ? Map->GetLocalization() : nullptr)
+        if (localization->LocateText(text))
+            return;
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     if (!omd || !omd->ModesDeactivate(ViewModes()))
         return;
     if (omd->ActiveMode() != omIdent)
         omd->ModeActivate(omIdent, dbaNone);
-    if (auto* ident = dynamic_cast<IOMIdent*>(omd->GetRunningMode(omIdent).get()))
-        ident->FindText(text);
+    auto* ident = dynamic_cast<IOMIdent*>(omd->GetRunningMode(omIdent).get());
+    if (!ident)
+        return;
+    ident->FindText(text);
+    // An empty list alone would look like a search that did not run.
+    if (ident->ObjCount() == 0)
+        MessageInfo(NotFoundText.arg(text));
 }
 
 void TTbFind::TextEdiAcceptText() { A_FindExecute(); }

@@ -24,6 +24,8 @@ public:
     static constexpr int MaxHistory = 20;
     // The warning when there is nothing to search.
     static const QString EmptyTextWarning;
+    // The message when the search found nothing ("%1": the text).
+    static const QString NotFoundText;
 
     QAction* A_Find = nullptr;
     QLabel* TBXLabelItem1 = nullptr;
@@ -43,10 +45,12 @@ public:
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
-    // Searches the edit box's text: the history takes it first, the view
-    // modes end, and the identification mode searches it. An empty text
-    // warns; a mode that refuses to end stops the search (the history has
-    // already taken the text).
+    // Searches the edit box's text: the history takes it first; a point of
+    // the national grid or of WGS84 is shown by the location search; any
+    // other text ends the view modes and the identification mode searches
+    // it, saying so when it finds nothing. An empty text warns; a mode that
+    // refuses to end stops the search (the history has already taken the
+    // text).
     void A_FindExecute();
     // Enter in the edit box: the typed text is searched as it stands.
     void TextEdiAcceptText();

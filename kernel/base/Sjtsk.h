@@ -19,6 +19,11 @@ struct TGeodetic
     double Height = 0;
 };
 
+// The whole Czech Republic in the grid, positive metres: Y 430 000 to
+// 910 000, X 930 000 to 1 230 000 (the country with a few kilometres to
+// spare). The territory of an application that names none of its own.
+inline constexpr TMapRectF SjtskCountryRect{TMapCoordF(430000, 930000), TMapCoordF(910000, 1230000), 0};
+
 // False and the null coordinate outside 40..60 degrees latitude and 5..25
 // degrees longitude, or when a step fails.
 bool Wgs84ToJtsk(TMapCoordF& p, double latitude, double longitude);

@@ -334,6 +334,23 @@ bool TokenExists(const QString& Token, const QString& S, const QString& Sep)
     return false;
 }
 
+QString CzechPluralForm(int64_t Count, const QString& One, const QString& Few, const QString& Many)
+{
+    // The magnitude without the sign; the lowest value has no positive twin
+    // and is many anyway.
+    const uint64_t n = Count < 0 ? uint64_t(0) - uint64_t(Count) : uint64_t(Count);
+    if (n == 1)
+        return One;
+    if (n >= 2 && n <= 4)
+        return Few;
+    return Many;
+}
+
+QString CzechCount(int64_t Count, const QString& One, const QString& Few, const QString& Many)
+{
+    return QString::number(Count) + QLatin1Char(' ') + CzechPluralForm(Count, One, Few, Many);
+}
+
 QString CurrencyToWords(bool WithSpaces, double Amount)
 {
     if (std::isnan(Amount))

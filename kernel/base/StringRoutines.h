@@ -52,6 +52,12 @@ QStringList CommaTextToList(const QString& Text);
 // a value that is not a number.
 QString CurrencyToWords(bool WithSpaces, double Amount);
 
+// The form of a Czech noun that follows a count: One after 1, Few after 2 to
+// 4, Many after 0 and after 5 and more; the sign does not count.
+QString CzechPluralForm(int64_t Count, const QString& One, const QString& Few, const QString& Many);
+// The count and that form after a blank: "1 soubor", "3 soubory", "5 souborů".
+QString CzechCount(int64_t Count, const QString& One, const QString& Few, const QString& Many);
+
 // The 8-bit Czech code pages that ConvertCodePage knows, by their numbers.
 enum TCzechCodePage {
     cpKamenicky = 0,      // KEYBCS2

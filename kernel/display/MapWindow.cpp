@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPanGesture>
 #include <QPinchGesture>
@@ -179,6 +180,8 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
     FHintTimer.setInterval(100);
     connect(&FHintTimer, &QTimer::timeout, this, [this] { Guarded("TMapWindow.HintTimerTimer", [this] { HintTimerTimer(); }); });
     FHintTimer.start();
+    if (qApp)
+        qApp->installEventFilter(this);
     if (const IMapGUIPtr gui = Gui())
         if (IMapMainForm* form = gui->GetMainForm())
             if (QWidget* client = form->Control())
@@ -187,6 +190,8 @@ TMapWindow::TMapWindow(QWidget* Parent, TWinID WinID)
 
 TMapWindow::~TMapWindow()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     delete FHintWindow.data();
     if (!IsAppState(asClosing) && Map)
         if (const ICfgMgrPtr cfgMgr = Map->GetCfg())
@@ -1352,6 +1357,21 @@ void TMapWindow::leaveEvent(QEvent* Event)
             omd->PointingDeviceLeave(FSelf);
     });
     QWidget::leaveEvent(Event);
+}
+
+bool TMapWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Hide && Watched->isWidgetType() && isVisible()) {
+        const auto* popup = static_cast<QWidget*>(Watched);
+        if (popup->isWindow() && (popup->windowType() == Qt::Popup || popup->windowType() == Qt::ToolTip) &&
+            popup->window() != window()) {
+            const QPoint origin = mapToGlobal(QPoint(0, 0));
+            const QRect covered = popup->frameGeometry().intersected(QRect(origin, size()));
+            if (!covered.isEmpty())
+                update(covered.translated(-origin));
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 bool TMapWindow::event(QEvent* Event)

@@ -218,6 +218,11 @@ protected:
     void leaveEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     bool event(QEvent* Event) override;
+    // A pop-up (a menu, a list, a tip) that closes over the window has its
+    // place painted again from the window's picture: a window system that
+    // does not tell the window what was uncovered would keep the pop-up's
+    // pixels on the map.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QWidget* Frame() const;

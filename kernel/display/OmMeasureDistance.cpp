@@ -83,6 +83,9 @@ double Direction(const TMapCoordF& A, const TMapCoordF& B)
     return NormalizeAngle(std::atan2(B.Y - A.Y, B.X - A.X));
 }
 
+// Radians within which a label counts as standing on end.
+constexpr double UprightSlack = 1e-3;
+
 QString LengthText(double Length)
 {
     return FloatToStrGrouped(1, true, Length) + QStringLiteral(" m");
@@ -626,7 +629,15 @@ QList<TMeasureLabel> TOmMeasureDistance::Labels(const TDynCoordFArray& Points, d
             const double offset = (TextWidth(totalText) / 2 + LabelMarginPixels) * PixelSize;
             const bool positive = i + 2 < n && AngleOf3Points(a, b, Points[i + 2], true) >= pi;
             const TMapCoordF at = CoordFromAbscissa(a, b, length, positive ? offset : -offset);
-            labels << TMeasureLabel{totalText, at, float(direction + pi), color, true, i};
+            // Across the segment's end, turned half round where it would
+            // read upside down in the window; a label standing on end reads
+            // from the bottom up, also where rounding leaves it a hair short
+            // of standing.
+            const double across = direction + pi;
+            const double onWindow = NormalizeAngle(across + ViewRotation);
+            const bool downward = onWindow > pi / 2 - UprightSlack && onWindow < 3 * pi / 2 - UprightSlack;
+            const double upright = downward ? across + pi : across;
+            labels << TMeasureLabel{totalText, at, float(NormalizeAngle(upright)), color, true, i};
         }
     }
     return labels;

@@ -9,8 +9,10 @@
 #include "kernel/server/Asc.h"
 #include "kernel/server/AscWire.h"
 #include "kernel/base/PasswordHash.h"
+#include "kernel/base/Sjtsk.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
+#include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/engine/Engine.h"
 
 #include <QFileInfo>
@@ -34,6 +36,7 @@ const QString cKeyValuesTable = QStringLiteral("KeyValues");
 const QString cInstallationKey = QStringLiteral("$installation");
 const QString cEnrollKey = QStringLiteral("$enrolled");
 const QString cDefaultAppTableKey = QStringLiteral("$default-app-table");
+const QString cWorkingRectKey = QStringLiteral("$working-rect");
 
 std::mutex UserInfoSyncLock;
 TUserInfoSyncHandler UserInfoSync;
@@ -140,6 +143,19 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
             return nullptr;
         }
     }
+    // A folder without its working rectangle gets the whole country; one it
+    // keeps is never written over, and one that cannot be read leaves the
+    // whole country in the record and the stored text as it is.
+    s->FWorkingRect = SjtskCountryRect;
+    const QString working = s->KeyValue(cWorkingRectKey);
+    if (working.isEmpty()) {
+        QString cause;
+        if (!s->SetKeyValue(cWorkingRectKey, WorkingRectToText(s->FWorkingRect), &cause)) {
+            Error = QStringLiteral("Úložiště hodnot serveru nelze zapsat: ") + cause;
+            return nullptr;
+        }
+    } else if (!WorkingRectFromText(working, s->FWorkingRect))
+        WriteLogLine(mtErr, QStringLiteral("Pracovní výřez aplikace nelze přečíst: ") + working);
     return s;
 }
 
@@ -331,6 +347,7 @@ QByteArray TAppServer::DoAppSettings() const
     app.AppOwner = cAppServerOwner;
     app.AppOwnerName = cAppServerAppName;
     app.CfgDbName = cAppServerCfgDb;
+    app.WorkingRect = FWorkingRect;
     for (int t = ltNone + 1; t < LayerTypeCount; ++t)
         app.DbProxy[size_t(t)] = cAppServerAppDb;
     app.DbProxy[ltGrf] = cAppServerGrfDb;

@@ -90,5 +90,7 @@ private:
     // The graphic file that the application offers to users without one,
     // kept among its values.
     QString FDefaultAppTable;
+    // The territory of the application, kept among its values.
+    TMapRectF FWorkingRect;
 };
 using TAppServerPtr = std::shared_ptr<TAppServer>;

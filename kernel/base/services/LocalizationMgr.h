@@ -48,6 +48,13 @@ public:
     // Ask the user for a point of the national grid, or of WGS84, and show it.
     virtual void LocateJtsk() {}
     virtual void LocateWgs84() {}
+    // Shows the point of the national grid or of WGS84 that Text names;
+    // false when Text names no point (and is to be searched as a text).
+    virtual bool LocateText(const QString& Text)
+    {
+        (void)Text;
+        return false;
+    }
     // The objects of the layers of window WinID whose texts match; never
     // null from a manager that searches.
     virtual std::shared_ptr<IMapObjects> FindText(TWinID WinID, const QString& Text)

@@ -14,6 +14,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/StoredPassword.h"
+#include "kernel/base/StringRoutines.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/MapGUI.h"
@@ -576,7 +577,8 @@ void TGrfInfoDlg::UpdateControls()
                       (e->Tool == fanNone || (app && app->FileAccessTool(selected.first(), e->Tool, log))));
     }
     EditMnu->setEnabled(anyVisible);
-    StatusBar->showMessage(QStringLiteral(" ") + QString::number(count) + QStringLiteral(" souborů"));
+    StatusBar->showMessage(QStringLiteral(" ") +
+                           CzechCount(count, QStringLiteral("soubor"), QStringLiteral("soubory"), QStringLiteral("souborů")));
 }
 
 // --- the tree's handlers -------------------------------------------------------------

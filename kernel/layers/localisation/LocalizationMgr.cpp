@@ -18,6 +18,10 @@
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjLine.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
 const std::array<QString, lmAll + 1> LocalizationMemoryNames = {
     QStringLiteral("žádné"), QStringLiteral("poslední"), QStringLiteral("z poslední vrstvy"),
     QStringLiteral("všechny")};
@@ -135,6 +139,47 @@ public:
 private:
     IProcessControlMgrPtr FProcess;
 };
+
+// The label of the cross at a point of the national grid, and the
+// caption of its view.
+QString JtskLabel(const TMapCoordF& P)
+{
+    return QStringLiteral("Y: ") + FloatToStr(P.Y) + QStringLiteral(" m\rX: ") + FloatToStr(P.X) +
+           QStringLiteral(" m");
+}
+
+QString JtskCaption(const TMapCoordF& P)
+{
+    return QStringLiteral("souřadnici ") + FormatCoord(P, cfJTSKmm, CoordPattern);
+}
+
+// The label of the cross at a WGS84 point as the user wrote it, and the
+// caption of its view.
+QString WgsLabel(const QString& Latitude, const QString& Longitude)
+{
+    return Latitude + QStringLiteral(" s.š.\r") + Longitude + QStringLiteral(" v.d.");
+}
+
+QString WgsCaption(const TMapCoordF& P)
+{
+    return QStringLiteral("souřadnici ") + FormatCoord(P, cfWGSsec, CoordPattern);
+}
+
+// One coordinate of a typed point as the pattern of ReadTypedPoint took it,
+// without blanks: a number with a decimal point or comma, or degrees with
+// "°" (minutes and seconds after it). Empty when it gives no number.
+std::optional<double> TypedNumber(const QString& Token, bool& Degrees, bool& Fraction)
+{
+    Degrees = Token.contains(QChar(0x00B0));
+    Fraction = Degrees || Token.contains(QLatin1Char('.')) || Token.contains(QLatin1Char(','));
+    double value = 0;
+    bool ok = true;
+    if (Degrees)
+        value = StrToDegrees(Token);
+    else
+        value = QString(Token).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
 
 } // namespace
 
@@ -310,15 +355,12 @@ void TLocalizationMgr::LocateJtsk()
         if (!dlg.Execute(QStringLiteral("Najdi souřadnici JTSK")))
             return;
     }
-    const QString label = QStringLiteral("Y: ") + FloatToStr(p.Y) + QStringLiteral(" m\rX: ") + FloatToStr(p.X) +
-                          QStringLiteral(" m");
-    const auto marker = NewMarker(p, label);
+    const auto marker = NewMarker(p, JtskLabel(p));
     if (!CoordInRect(p, working)) {
         MessageWarningFmt(QStringLiteral("%s"), {OutsideText});
         return;
     }
-    Localize(QStringLiteral("souřadnici ") + FormatCoord(p, cfJTSKmm, CoordPattern),
-             std::dynamic_pointer_cast<IGrfObject>(marker));
+    Localize(JtskCaption(p), std::dynamic_pointer_cast<IGrfObject>(marker));
     if (store) {
         store->WriteFloat(CoordSection, QStringLiteral("Y"), p.Y);
         store->WriteFloat(CoordSection, QStringLiteral("X"), p.X);
@@ -359,11 +401,81 @@ void TLocalizationMgr::LocateWgs84()
             MessageWarningFmt(QStringLiteral("%s"), {OutsideText});
             continue;
         }
-        const QString label = latitude + QStringLiteral(" s.š.\r") + longitude + QStringLiteral(" v.d.");
-        Localize(QStringLiteral("souřadnici ") + FormatCoord(p, cfWGSsec, CoordPattern),
-                 std::dynamic_pointer_cast<IGrfObject>(NewMarker(p, label)));
+        Localize(WgsCaption(p), std::dynamic_pointer_cast<IGrfObject>(NewMarker(p, WgsLabel(latitude, longitude))));
         return;
     }
+}
+
+std::optional<TTypedPoint> TLocalizationMgr::ReadTypedPoint(const QString& Text)
+{
+    // Two coordinates, each a number or degrees with minutes and seconds
+    // (blanks allowed after their signs), each perhaps with its hemisphere
+    // letter or Czech abbreviation, apart by blanks, a comma or a semicolon.
+    // Numbers are taken whole: a number never splits into two coordinates.
+    static const QRegularExpression point([] {
+        const QString number = QStringLiteral(R"([+-]?\d++(?:[.,]\d++)?+)");
+        const QString part = QStringLiteral(R"(\d++(?:[.,]\d++)?+)");
+        const QString coord = QStringLiteral("(") + number + QStringLiteral(R"((?:\s*°(?:\s*)") + part +
+                              QStringLiteral(R"(\s*'(?:\s*)") + part + QStringLiteral(R"(\s*(?:''|"))?)?)?))");
+        const QString hemisphere = QStringLiteral(R"((?:\s*(?:[NSEW]\b|s\.\s*š\.|v\.\s*d\.))?)");
+        const QString apart = QStringLiteral(R"((?:\s*[,;]\s*|\s+|(?<=['"])))");
+        return QRegularExpression(QStringLiteral(R"(^\s*)") + coord + hemisphere + apart + coord + hemisphere +
+                                      QStringLiteral(R"(\s*$)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }());
+    // Two whole numbers apart by a comma alone: the comma is no decimal one.
+    static const QRegularExpression wholePair(QStringLiteral(R"(^\s*([+-]?\d+),([+-]?\d+)\s*$)"));
+    const QRegularExpressionMatch pair = wholePair.match(Text);
+    const QRegularExpressionMatch match =
+        point.match(pair.hasMatch() ? pair.captured(1) + QLatin1Char(' ') + pair.captured(2) : Text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QStringList tokens{match.captured(1), match.captured(2)};
+    for (QString& t : tokens)
+        t.remove(QRegularExpression(QStringLiteral(R"(\s)")));
+    bool degreesA = false, degreesB = false, fractionA = false, fractionB = false;
+    const std::optional<double> a = TypedNumber(tokens[0], degreesA, fractionA);
+    const std::optional<double> b = TypedNumber(tokens[1], degreesB, fractionB);
+    if (!a || !b)
+        return std::nullopt;
+
+    // The national grid in metres, with or without its minus signs, Y
+    // first or X first: in the country's grid Y is always the smaller.
+    constexpr double GridLeast = 100000;
+    if (!degreesA && !degreesB && std::abs(*a) >= GridLeast && std::abs(*b) >= GridLeast) {
+        const double y = std::min(std::abs(*a), std::abs(*b));
+        const double x = std::max(std::abs(*a), std::abs(*b));
+        const TMapCoordF p(y, x);
+        return TTypedPoint{p, JtskLabel(p), JtskCaption(p)};
+    }
+    // Latitude and longitude; two whole numbers are a search, not degrees.
+    if (!fractionA && !fractionB)
+        return std::nullopt;
+    const auto latitudeFirst = [](double Latitude, double Longitude) {
+        return Latitude >= 40 && Latitude <= 60 && Longitude >= 5 && Longitude <= 25;
+    };
+    const bool swapped = !latitudeFirst(*a, *b) && latitudeFirst(*b, *a);
+    const double latitude = swapped ? *b : *a;
+    const double longitude = swapped ? *a : *b;
+    TMapCoordF p;
+    if (!Wgs84ToJtsk(p, latitude, longitude))
+        return std::nullopt;
+    return TTypedPoint{p, WgsLabel(tokens[swapped ? 1 : 0], tokens[swapped ? 0 : 1]), WgsCaption(p)};
+}
+
+bool TLocalizationMgr::LocateText(const QString& Text)
+{
+    const std::optional<TTypedPoint> point = ReadTypedPoint(Text);
+    if (!point)
+        return false;
+    // Without a working rectangle no point lies outside it.
+    const TMapRectF working = WorkingRect();
+    if (!RectFIsNull(working) && !CoordInRect(point->Point, working)) {
+        MessageWarningFmt(QStringLiteral("%s"), {OutsideText});
+        return true;
+    }
+    Localize(point->Caption, std::dynamic_pointer_cast<IGrfObject>(NewMarker(point->Point, point->Label)));
+    return true;
 }
 
 std::shared_ptr<IMapObjects> TLocalizationMgr::FindText(TWinID WinID, const QString& Text)

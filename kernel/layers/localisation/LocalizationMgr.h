@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ICfgUniFrame;
 class IGrfObject;
@@ -39,6 +40,14 @@ extern const std::array<QString, lmAll + 1> LocalizationMemoryNames;
 // The layer types whose layers search texts, in layer-type order: the only
 // ones offered in the settings and asked by FindText.
 extern const std::array<TLayerType, 14> TextSearchLayers;
+
+// A point typed as text, the cross's label and the caption of its view.
+struct TTypedPoint
+{
+    TMapCoordF Point;
+    QString Label;
+    QString Caption;
+};
 
 class TLocalizationMgr : public ILocalizationMgr, public ILocalizationSearch, public ILocalizationDraw
 {
@@ -76,6 +85,16 @@ public:
     // grid search ends, the WGS84 one asks again.
     void LocateJtsk() override;
     void LocateWgs84() override;
+    // A point of the national grid ("743000 1043000": Y and X in metres, in
+    // either order, with or without minus signs, a decimal comma or point)
+    // or of WGS84 ("50,0875 14,4213", "50°5'15'' 14°25'16''", latitude
+    // first or last) typed as one text; empty for any other text. Two whole
+    // numbers below the grid's are no point: they are searched as text.
+    static std::optional<TTypedPoint> ReadTypedPoint(const QString& Text);
+    // Shows the point Text names in the active map window under its cross,
+    // or warns that it lies outside the working rectangle; false when Text
+    // names no point.
+    bool LocateText(const QString& Text) override;
     // The layers of the window's drawing order from the topmost down, those
     // not chosen in "FindLayer…" skipped, until one answers lrAbort. An
     // error of a layer is shown and what was found before it is returned.

@@ -53,6 +53,10 @@ TEST_F(LineStartup, ALineIsEditedUndoneRedoneAndStored)
         const IMapOMDPtr omd = Map->GetOMD();
         const IMapWindowPtr win = Map->GetGUI()->GetMapWindows()->GetActiveWindow();
         ASSERT_TRUE(win);
+        // A new installation shows the whole country: the window is brought
+        // close to the object, as the user zooms in before dragging a point.
+        if (const IMapProjectionPtr pr = win->GetProjection())
+            pr->SetProjection(pr->ClientDpi(), TMapCoordF(1020, 2020), 100, 0);
         // Picked by the graphic selection, as the user picks it.
         const IOperatingModePtr running = EditPicked(idt);
         auto* mode = dynamic_cast<TOMEditLine*>(running.get());

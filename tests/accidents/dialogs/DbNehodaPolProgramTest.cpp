@@ -394,6 +394,11 @@ TEST_F(DbNehodaPolProgram, TheEnteredAccidentIsFoundInItsBrowserAndByIdentificat
         // point's pixel.
         const IGrfObjectPtr found = file->ObjectReadGrf(idt);
         ASSERT_TRUE(found);
+        // A new installation shows the whole country, and a search keeps
+        // the scale it finds: the user has zoomed in before.
+        if (const IMapWindowPtr first = Map->GetGUI()->GetMapWindows()->GetActiveWindow())
+            if (const IMapProjectionPtr pr = first->GetProjection())
+                pr->SetProjection(pr->ClientDpi(), where, 500, 0);
         Map->GetLocalization()->Localize(found);
         const IMapWindowPtr window = Map->GetGUI()->GetMapWindows()->GetActiveWindow();
         auto* widget = dynamic_cast<TMapWindow*>(window.get());

@@ -10,6 +10,7 @@
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/layers/IdentMode.h"
 #include "kernel/objects/MapObjects.h"
+#include "kernel/objects/ObjLine.h"
 #include "support/ShownMessages.h"
 
 #include "MainToolBarsFixture.h"
@@ -40,10 +41,23 @@ public:
     std::shared_ptr<IMapObjects> FindText(TWinID WinID, const QString& Text) override
     {
         Searched << QStringLiteral("%1:%2").arg(int(WinID)).arg(Text);
-        return std::make_shared<TMapObjects>();
+        auto found = std::make_shared<TMapObjects>();
+        if (Known.contains(Text))
+            found->Add(NewMapObject<TObjLine>());
+        return found;
     }
     void Localize(const std::shared_ptr<IMapObject>&) override {}
+    bool LocateText(const QString& Text) override
+    {
+        Located << Text;
+        return Points.contains(Text);
+    }
     QStringList Searched;
+    // Every text offered as a point, and those taken as one.
+    QStringList Located;
+    QStringList Points;
+    // The texts the layers know.
+    QStringList Known;
 };
 
 class TWindow : public IMapWindow
@@ -223,6 +237,57 @@ TEST_P(FindToolBarCases, KeepsTheHistorySearchesThroughTheIdentificationAndWaits
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindToolBarCases, testing::ValuesIn(cFindCases),
                          [](const testing::TestParamInfo<TFindCase>& Info) { return std::string(Info.param.Name); });
+
+struct TTypedCase
+{
+    const char* Name;
+    QString Typed;
+    // The location search takes the text as a point.
+    bool Point;
+    // The layers know the text.
+    bool Known;
+    QStringList Searched;
+    bool NotFound;
+    TOperatingModeType Active;
+};
+
+void PrintTo(const TTypedCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+class FindToolBarTyped : public FindToolBar, public testing::WithParamInterface<TTypedCase>
+{
+};
+
+// A typed point goes to the location search, which shows it; any other
+// text goes to the identification, and one that finds nothing says so.
+TEST_P(FindToolBarTyped, APointIsShownATextSearchedAndNothingFoundSaidSo)
+{
+    const TTypedCase& c = GetParam();
+    if (c.Point)
+        Search->Points << c.Typed;
+    if (c.Known)
+        Search->Known << c.Typed;
+    TTbFind* bar = StartBar(TMapCfgStorage::Create());
+    ASSERT_NE(bar, nullptr);
+    Omd->ModeActivate(omMoveView, dbaNone);
+    bar->SetText(c.Typed);
+    bar->BtnGeodetic2->click();
+    EXPECT_EQ(Search->Located, QStringList{c.Typed});
+    EXPECT_EQ(Search->Searched, c.Searched);
+    EXPECT_EQ(bar->History(), QStringList{c.Typed});
+    const QString notFound = TTbFind::NotFoundText.arg(c.Typed);
+    EXPECT_EQ(Messages.Texts.contains(notFound), c.NotFound) << Messages.Texts.join(u'|').toStdString();
+    if (!c.NotFound) {
+        EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'|').toStdString();
+    }
+    EXPECT_EQ(Omd->ActiveMode(), c.Active);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindToolBarTyped,
+    testing::Values(TTypedCase{"Point", "743000 1043000", true, false, {}, false, omMoveView},
+                    TTypedCase{"Found", "Husova", false, true, {"2:Husova"}, false, omIdent},
+                    TTypedCase{"NothingFound", "Nádražní", false, false, {"2:Nádražní"}, true, omIdent}),
+    [](const testing::TestParamInfo<TTypedCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FindToolBar, TheHistoryAndTheTypedTextComeBackAtTheNextLogin)
 {

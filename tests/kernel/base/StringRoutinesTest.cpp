@@ -141,6 +141,40 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{-1000000000000.0, true, "Částka musí být větší než mínus jeden bilión."},
         WordsCase{std::numeric_limits<double>::infinity(), true, "Částka musí být menší než jeden bilión."}));
 
+struct PluralCase
+{
+    const char* name;
+    int64_t count;
+    const char* text;
+};
+
+void PrintTo(const PluralCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CzechCountOfFiles : public ::testing::TestWithParam<PluralCase>
+{
+};
+
+TEST_P(CzechCountOfFiles, TakesTheNounsFormForTheCount)
+{
+    const PluralCase& c = GetParam();
+    EXPECT_EQ(CzechCount(c.count, QStringLiteral("soubor"), QStringLiteral("soubory"), QString::fromUtf8("souborů")),
+              QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CzechCountOfFiles,
+                         ::testing::Values(PluralCase{"Zero", 0, "0 souborů"}, PluralCase{"One", 1, "1 soubor"},
+                                           PluralCase{"Two", 2, "2 soubory"}, PluralCase{"Four", 4, "4 soubory"},
+                                           PluralCase{"Five", 5, "5 souborů"}, PluralCase{"Eleven", 11, "11 souborů"},
+                                           PluralCase{"TwentyOne", 21, "21 souborů"},
+                                           PluralCase{"TwentyTwo", 22, "22 souborů"},
+                                           PluralCase{"MinusOne", -1, "-1 soubor"},
+                                           PluralCase{"MinusThree", -3, "-3 soubory"},
+                                           PluralCase{"Lowest", std::numeric_limits<int64_t>::min(),
+                                                      "-9223372036854775808 souborů"}));
+
 TEST(AmountInWords, NotANumberIsAClearError)
 {
     EXPECT_THROW(CurrencyToWords(true, std::nan("")), EConvertError);

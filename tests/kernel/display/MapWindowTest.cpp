@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QResizeEvent>
@@ -688,6 +690,68 @@ TEST(MapWindowPointer, ClientPointsOnTheScreen)
     EXPECT_EQ(inner.ClientToScreen(QPointF(10, 20)), origin + QPoint(40, 60));
     SetAppState(1);
 }
+
+// Records the regions that the window was asked to paint.
+class TPaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(Event)->region();
+        return false;
+    }
+    QRegion Painted;
+};
+
+struct TPopupCase
+{
+    const char* name;
+    // Where the pop-up opens, from the window's top left corner.
+    QPoint at;
+    bool over;
+};
+void PrintTo(const TPopupCase& c, std::ostream* os) { *os << c.name; }
+
+class MapWindowPopup : public ::testing::TestWithParam<TPopupCase>
+{
+};
+
+// A pop-up closed over the map leaves the window to paint its place again
+// from its picture; one closed beside the window costs it nothing. A tip
+// stands for every pop-up here: it takes no focus, so nothing else makes
+// the window paint.
+TEST_P(MapWindowPopup, TheWindowPaintsOverWhereAPopupClosed)
+{
+    const TPopupCase& c = GetParam();
+    TMapWindowFixture f;
+    f.Window->move(0, 0);
+    QCoreApplication::processEvents();
+    QLabel popup(u("Zobrazit nástroje"), nullptr, Qt::ToolTip);
+    popup.resize(160, 60);
+    popup.move(f.Window->mapToGlobal(c.at));
+    popup.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(popup.isVisible());
+    const QPoint origin = f.Window->mapToGlobal(QPoint(0, 0));
+    const QRect covered = popup.frameGeometry().translated(-origin).intersected(f.Window->rect());
+    ASSERT_EQ(covered.isEmpty(), !c.over);
+    TPaintRecorder recorder;
+    f.Window->installEventFilter(&recorder);
+    popup.hide();
+    QCoreApplication::processEvents();
+    f.Window->removeEventFilter(&recorder);
+    if (c.over)
+        EXPECT_TRUE((QRegion(covered) - recorder.Painted).isEmpty());
+    else
+        EXPECT_TRUE(recorder.Painted.isEmpty());
+    SetAppState(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapWindowPopup,
+                         ::testing::Values(TPopupCase{"OverTheMap", QPoint(100, 80), true},
+                                           TPopupCase{"BesideTheWindow", QPoint(500, 350), false}),
+                         [](const auto& Info) { return std::string(Info.param.name); });
 
 } // namespace
 

@@ -6,8 +6,12 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Polyline.h"
+#include "kernel/display/MapCanvasGdi.h"
+#include "kernel/display/MapProjection.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -372,6 +376,86 @@ TEST(MeasureLabelTexts, LengthsAndTotalsWithOneDecimalGroupedAndLastTotalRed)
     EXPECT_TRUE(labels[3].Total);
     EXPECT_EQ(labels[3].Color, TOmMeasureDistance::LastLabelColor);
 }
+
+// ---- the running total reads upright ----------------------------------------------------------
+
+struct TUprightCase
+{
+    const char* Name;
+    // The measured segment on the window, in pixels from its start.
+    double Dx, Dy;
+    float ViewRotation;
+};
+
+void PrintTo(const TUprightCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class MeasureTotalUpright : public ::testing::TestWithParam<TUprightCase>
+{
+protected:
+    // The centre of the pixels that Text paints at Pos and Angle, as the
+    // mode paints its labels.
+    static QPointF InkCentre(const TMapCoordF& Pos, float Angle, float ViewRotation, const QString& Text)
+    {
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            const auto canvas = TMapCanvasGdi::CreateFromImage(&image);
+            canvas->Projection()->SetProjection(0.0254, {0, 0}, 1, ViewRotation);
+            canvas->Font()->Assign(QStringLiteral("Tahoma"), TMapSize{40, muMeter}, TMapFontStyles(),
+                                   TJustification{jhCenter, jvCenter}, 0xFF000000);
+            canvas->DrawString(Pos, Angle, 1, 0, Text);
+        }
+        double x = 0, y = 0;
+        int n = 0;
+        for (int v = 0; v < image.height(); ++v)
+            for (int u = 0; u < image.width(); ++u)
+                if (qGray(image.pixel(u, v)) < 128) {
+                    x += u;
+                    y += v;
+                    ++n;
+                }
+        return n ? QPointF(x / n, y / n) : QPointF(-1, -1);
+    }
+};
+
+TEST_P(MeasureTotalUpright, TheTotalIsNeverDrawnUpsideDown)
+{
+    const TUprightCase& c = GetParam();
+    // One map metre per pixel; the segment starts at the window's centre.
+    const auto projection = TMapProjection::Create(400, 400);
+    projection->SetProjection(0.0254, {0, 0}, 1, c.ViewRotation);
+    const auto at = [&](double U, double V) { return projection->TransformWF2R(TPointF{float(U), float(V)}); };
+    const TDynCoordFArray points{at(200, 200), at(200 + c.Dx, 200 + c.Dy)};
+    const QList<TMeasureLabel> labels = TOmMeasureDistance::Labels(
+        points, projection->OnePixelSize(), projection->Rotation(), [](const QString&) { return 40.0; });
+    const auto total = std::find_if(labels.begin(), labels.end(), [](const TMeasureLabel& l) { return l.Total; });
+    ASSERT_NE(total, labels.end());
+    // A mark over the line and one under it: from the second to the first
+    // points the text's up.
+    const QPointF over = InkCentre(total->Pos, total->Angle, c.ViewRotation, QString(QChar(0x00AF)));
+    const QPointF under = InkCentre(total->Pos, total->Angle, c.ViewRotation, QStringLiteral("_"));
+    ASSERT_GE(over.x(), 0);
+    ASSERT_GE(under.x(), 0);
+    const QPointF up = over - under;
+    ASSERT_GT(std::hypot(up.x(), up.y()), 10) << "the marks lie apart";
+    // Upright: its up points up the window; a text standing on end reads
+    // from the bottom up, its up to the left.
+    const bool upright = up.y() < -3 || (std::abs(up.y()) <= 3 && up.x() < 0);
+    EXPECT_TRUE(upright) << "up (" << up.x() << ", " << up.y() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureTotalUpright,
+                         ::testing::Values(TUprightCase{"Right", 150, 0, 0}, TUprightCase{"Left", -150, 0, 0},
+                                           TUprightCase{"Down", 0, 150, 0}, TUprightCase{"Up", 0, -150, 0},
+                                           TUprightCase{"DownRight", 110, 100, 0},
+                                           TUprightCase{"DownLeft", -110, 100, 0},
+                                           TUprightCase{"UpLeft", -110, -100, 0},
+                                           TUprightCase{"DownTurnedView", 0, 150, float(M_PI / 3)},
+                                           TUprightCase{"RightTurnedView", 150, 0, float(M_PI / 3)},
+                                           TUprightCase{"UpTurnedBack", 0, -150, float(-2 * M_PI / 3)}));
 
 // The pixels of the overlay that are text of a colour, strongly red or
 // dark, away from the marks of the points.

@@ -15,19 +15,12 @@ using namespace asctest;
 class AscAppVars : public AscFixture
 {
 protected:
-    // The data folder's store as an administrator's tool reaches it: a
-    // database manager of its own on the same folder.
+    // Written as an administrator's tool writes it.
     bool SetVar(const QString& Name, const QString& Value)
     {
-        if (!Store) {
-            Store = std::make_shared<TidaManager>();
-            QString error;
-            if (!AddEngineSession(*Store, QStringLiteral("tool"))
-                || !AppServerProvision(*Store, QStringLiteral("tool"), Dir.file(QStringLiteral("data")), {}, error)) {
-                ADD_FAILURE() << error.toStdString();
-                return false;
-            }
-        }
+        Store = ToolStore();
+        if (!Store)
+            return false;
         QString error;
         const bool ok = AppServerWriteAppVar(*Store, QStringLiteral("tool"), Name, Value, error);
         EXPECT_TRUE(ok) << error.toStdString();

@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/Asc.h"
 #include "platform/appserver/AppServerLibrary.h"
+#include "support/EngineSession.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,24 @@ protected:
             Asc.Logout();
     }
 
+    // The data folder's store as an administrator's tool reaches it: a
+    // database manager of its own on the same folder, session "tool"; null
+    // (with the failure added) when the folder cannot be opened.
+    std::shared_ptr<TidaManager> ToolStore()
+    {
+        if (!FToolStore) {
+            auto store = std::make_shared<TidaManager>();
+            QString error;
+            if (!AddEngineSession(*store, QStringLiteral("tool"))
+                || !AppServerProvision(*store, QStringLiteral("tool"), Dir.file(QStringLiteral("data")), {}, error)) {
+                ADD_FAILURE() << error.toStdString();
+                return nullptr;
+            }
+            FToolStore = store;
+        }
+        return FToolStore;
+    }
+
     struct TClientEntry
     {
         std::shared_ptr<TidaManager> Ida;
@@ -101,6 +120,9 @@ protected:
     karbo::test::TempDir Dir;
     std::vector<TClientEntry> Clients;
     QStringList Notified;
+
+private:
+    std::shared_ptr<TidaManager> FToolStore;
 };
 
 } // namespace asctest

@@ -255,7 +255,8 @@ public:
     TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
     // One pass over the pile's elements of Levels in the window's rectangle,
     // each prepared for the canvas and handed to Proc; PassPalette (when
-    // given) receives the pile's palette before the first element.
+    // given) receives the pile's palette before the first element. A network
+    // without its pile table (none imported yet) has nothing to read: lrOK.
     TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc,
                       const QList<uint16_t>& Levels, TPalette* PassPalette = nullptr);
     // The pile levels that window WinID shows at Scale, in the order 1, 3, 4.
@@ -310,6 +311,10 @@ private:
                    const QString& ProgressCaption);
     // Adds the pile's table name and its last error to the drawing report.
     void ReportPileError();
+    // Whether the pile's table is there to be read: a table made after the
+    // activation (the network's first import) is attached here, so that it
+    // draws without a new login.
+    bool PileTableThere();
     // Whether File is attached and its table exists.
     template <class TFile>
     static bool Usable(const std::shared_ptr<TFile>& File)

@@ -18,6 +18,8 @@
 #include "kernel/definitions/StreetLapRoutines.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/grffiles/PileFile.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/PilePoint.h"
 
 #include <QScopeGuard>
@@ -386,6 +388,8 @@ TReadResult TLayerStn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
 {
     if (!FPileFile)
         return lrError;
+    if (!PileTableThere())
+        return lrOK;
     const IMapProjectionPtr projection = MapCanvas.Projection();
     if (!projection)
         return lrError;
@@ -407,4 +411,20 @@ void TLayerStn::ReportPileError()
     if (report)
         report->Add(PileTableName + QStringLiteral(": ") +
                     (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
+}
+
+bool TLayerStn::PileTableThere()
+{
+    if (FPileFile->GetTableExists())
+        return true;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const QString session = FPileFile->GetSessionName();
+    // Without a session the read fails and the report says why.
+    if (!ida || session.isEmpty())
+        return true;
+    if (!ida->TableExists(session, FPileFile->GetDatabaseName(), PileTableName))
+        return false;
+    CloseAndNil(FPileFile);
+    FPileFile = TPileFile::Attach(ida->GetSession(session), NetDatabase(), PileTableName, QString(), false);
+    return FPileFile != nullptr;
 }

@@ -109,7 +109,7 @@ TEST_F(GrfAttachedFilesDlg, EachRowShowsItsStateAndTheStatisticsOfAFileThatOpene
     EXPECT_EQ(Dlg->FindNode(u("ROADS"))->checkState(0), Qt::Checked);
     EXPECT_EQ(Dlg->FindNode(u("GHOST"))->checkState(0), Qt::Unchecked);
     Dlg->UpdateControls();
-    EXPECT_EQ(Dlg->StatusBar->currentMessage(), u(" 4 souborů"));
+    EXPECT_EQ(Dlg->StatusBar->currentMessage(), u(" 4 soubory"));
 }
 
 TEST_F(GrfAttachedFilesDlg, ObjectsNewerThanTheProgramTurnTheVersionsRed)
@@ -195,7 +195,7 @@ TEST_F(GrfAttachedFilesDlg, DetachingAPasswordedFileAsksFirstAndNeverDeletesTheT
                                             "ZTÁTĚ VŠECH DAT v souboru bez možnosti obnovení!")});
     EXPECT_EQ(Attached(), (QStringList{u("GHOST::off"), u("LOCKED:tajne:on"), u("WRONG:špatné:on")}));
     EXPECT_EQ(Order(), (QStringList{u("GHOST"), u("LOCKED"), u("WRONG")}));
-    EXPECT_EQ(Dlg->StatusBar->currentMessage(), u(" 3 souborů"));
+    EXPECT_EQ(Dlg->StatusBar->currentMessage(), u(" 3 soubory"));
     EXPECT_TRUE(Tables().contains(u("ROADS")));
     Answer = true;
     Select({u("LOCKED")});

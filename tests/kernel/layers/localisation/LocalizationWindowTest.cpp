@@ -8,9 +8,12 @@
 #include "kernel/display/MapWindowFixture.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/objects/ObjLine.h"
+#include "support/ShownMessages.h"
 #include "support/StandInGrfCache.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace localizationwindowtest {
 
@@ -88,6 +91,83 @@ TEST(LocalizationWindow, RememberedObjectsAreDrawnOverTheMapByTheWindow)
         marked = shown.pixel(int(mid.X), int(mid.Y) + dv) != White;
     EXPECT_TRUE(marked);
 }
+
+// ---- points typed as text --------------------------------------------------------------------
+
+struct TTypedCase
+{
+    const char* Name;
+    const char* Text;
+    // Taken as a point, and shown (not refused as outside the territory).
+    bool Point;
+    bool Shown;
+    TMapCoordF Expected;
+    double Tolerance;
+};
+
+void PrintTo(const TTypedCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+class LocalizationTypedPoint : public testing::TestWithParam<TTypedCase>
+{
+};
+
+// Prague's centre in S-JTSK, as the office's key converts 50.087465 N,
+// 14.421254 E; the grid points below lie on it.
+const TMapCoordF Prague{742809.6271, 1043012.9084};
+const TMapCoordF Grid{743000, 1043000};
+
+TEST_P(LocalizationTypedPoint, ThePointIsShownUnderItsCrossOrRefused)
+{
+    const TTypedCase& c = GetParam();
+    TLocalizationWindowFixture f;
+    f.Asc->Working = {TMapCoordF(430000, 930000), TMapCoordF(910000, 1230000), 0};
+    TShownMessages shown;
+    const size_t views = f.Window->Views().size();
+    EXPECT_EQ(f.Mgr->LocateText(QString::fromUtf8(c.Text)), c.Point);
+    const IMapProjectionPtr pr = f.Window->GetProjection();
+    if (!c.Shown) {
+        EXPECT_NEAR(pr->Center().Y, Home.Y, 1e-3);
+        EXPECT_NEAR(pr->Center().X, Home.X, 1e-3);
+        EXPECT_EQ(f.Window->Views().size(), views);
+        EXPECT_EQ(shown.Texts, c.Point ? QStringList{u("Souřadnice jsou mimo pracovní výřez")} : QStringList());
+        return;
+    }
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+    // The cross stands on the point: its first stroke runs through it.
+    const auto cross = std::dynamic_pointer_cast<IObjLine>(f.Mgr->GetLastObj());
+    ASSERT_NE(cross, nullptr);
+    const TDynCoordFArray stroke = cross->GetElement(0);
+    ASSERT_EQ(stroke.size(), 2);
+    EXPECT_NEAR(stroke[0].Y, c.Expected.Y, c.Tolerance);
+    EXPECT_NEAR((stroke[0].X + stroke[1].X) / 2, c.Expected.X, c.Tolerance);
+    // The view is on it, close enough to see the street, not the country.
+    EXPECT_NEAR(pr->Center().Y, stroke[0].Y, 50);
+    EXPECT_NEAR(pr->Center().X, (stroke[0].X + stroke[1].X) / 2, 50);
+    EXPECT_LT(pr->ViewWidth(), 500);
+    ASSERT_GT(f.Window->Views().size(), views);
+    EXPECT_TRUE(f.Window->Views().back().Caption.startsWith(u("vyhledat souřadnici ")))
+        << f.Window->Views().back().Caption.toStdString();
+    EXPECT_TRUE(f.Window->Flashing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalizationTypedPoint,
+    testing::Values(TTypedCase{"GridYThenX", "743000 1043000", true, true, Grid, 0.01},
+                    TTypedCase{"GridNegativeXFirst", "-1043000 -743000", true, true, Grid, 0.01},
+                    TTypedCase{"GridDecimalsAndSemicolon", "743000,5; 1043000.25", true, true,
+                               TMapCoordF(743000.5, 1043000.25), 0.01},
+                    TTypedCase{"GridComma", "743000,1043000", true, true, Grid, 0.01},
+                    TTypedCase{"WgsDecimalPoint", "50.087465 14.421254", true, true, Prague, 2},
+                    TTypedCase{"WgsDecimalCommaLongitudeFirst", "14,421254, 50,087465", true, true, Prague, 2},
+                    TTypedCase{"WgsDegreesCzech", "50°5'14,874'' s.š. 14°25'16,5144'' v.d.", true, true, Prague, 2},
+                    TTypedCase{"WgsDegreesWithBlanks", "50° 5' 14.874\" N, 14° 25' 16.5144\" E", true, true,
+                               Prague, 2},
+                    TTypedCase{"GridOutsideTheTerritory", "300000 1100000", true, false, {}, 0},
+                    TTypedCase{"WgsOutsideTheTerritory", "48.2082 16.3738", true, false, {}, 0},
+                    TTypedCase{"StreetAndNumber", "Husova 12", false, false, {}, 0},
+                    TTypedCase{"TwoWholeNumbers", "12 34", false, false, {}, 0},
+                    TTypedCase{"OneNumber", "743000", false, false, {}, 0},
+                    TTypedCase{"ThreeNumbers", "743000 1043000 250", false, false, {}, 0}));
 
 } // namespace
 

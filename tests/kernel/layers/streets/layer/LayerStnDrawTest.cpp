@@ -465,23 +465,45 @@ TEST_F(StnDrawNoOwnLabels, APileWithoutOwnLabelsNeverReadsThem)
 struct TFailCase
 {
     const char* Name;
+    // The pile table is there, under a password the layer does not know.
+    bool Locked;
     TTarget Target;
+    TReadResult Result;
     bool Reported;
 };
 
 class StnUnreadablePile : public StnDraw, public testing::WithParamInterface<TFailCase>
 {
 protected:
-    bool AddNetwork() override { return StnDraw::AddNetwork() && Net.DropPile(); }
+    bool AddNetwork() override
+    {
+        if (!StnDraw::AddNetwork() || !Net.DropPile())
+            return false;
+        if (!GetParam().Locked)
+            return true;
+        TIdaError error;
+        const IPileFilePtr locked = TPileFile::Open(Net.World.Ida->GetSession(Net.World.Session),
+                                                    TStreetNetWorld::Db, TStreetNetWorld::PileTable,
+                                                    u("cizí heslo"), true, error);
+        if (!locked)
+            return false;
+        locked->Close();
+        return true;
+    }
 };
 
-TEST_P(StnUnreadablePile, AMissingPileGivesAnErrorAndItsReportLine)
+// A network not imported yet has no pile: the window shows no network and
+// nothing wrong. A pile that is there and cannot be read says so in the
+// window's report.
+TEST_P(StnUnreadablePile, OnlyAPileThatIsThereAndUnreadableIsReported)
 {
     const TFailCase& c = GetParam();
-    EXPECT_EQ(DrawAt(1000, c.Target), lrError);
+    EXPECT_EQ(DrawAt(1000, c.Target), c.Result);
+    EXPECT_TRUE(Canvas->Lines.isEmpty());
+    EXPECT_TRUE(Canvas->Strings.isEmpty());
     const QStringList rows = Paint->Report->Rows();
     if (!c.Reported) {
-        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_TRUE(rows.isEmpty()) << rows.join(u'|').toStdString();
         return;
     }
     ASSERT_EQ(rows.size(), 1);
@@ -490,8 +512,29 @@ TEST_P(StnUnreadablePile, AMissingPileGivesAnErrorAndItsReportLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StnUnreadablePile,
-                         testing::Values(TFailCase{"Window", twPaint, true}, TFailCase{"Print", twPrint, false}),
+                         testing::Values(TFailCase{"MissingWindow", false, twPaint, lrOK, false},
+                                         TFailCase{"MissingPrint", false, twPrint, lrOK, false},
+                                         TFailCase{"LockedWindow", true, twPaint, lrError, true},
+                                         TFailCase{"LockedPrint", true, twPrint, lrError, false}),
                          CaseName<TFailCase>);
+
+class StnPileAfterLogin : public StnDraw
+{
+protected:
+    bool AddNetwork() override { return StnDraw::AddNetwork() && Net.DropPile(); }
+};
+
+// The pile that the network's first import makes while the user works is
+// drawn at the next redraw, without a new login.
+TEST_F(StnPileAfterLogin, APileMadeAfterTheLoginIsDrawn)
+{
+    ASSERT_EQ(DrawAt(1000), lrOK);
+    EXPECT_FALSE(LineOf(Class4Lap));
+    ASSERT_TRUE(StnDraw::AddNetwork());
+    ASSERT_EQ(DrawAt(1000), lrOK);
+    EXPECT_TRUE(LineOf(Class4Lap));
+    EXPECT_TRUE(Paint->Report->Rows().isEmpty());
+}
 
 TEST_F(StnDraw, AnAbortThroughProcessControlEndsTheDrawing)
 {
