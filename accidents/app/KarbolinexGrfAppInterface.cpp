@@ -131,16 +131,21 @@ void TKarbolinexGrfAppInterface::Activate()
         FOldCrossTest = FindClassCreator(CrossTestDlgClass);
         FEntriesSet = true;
     }
-    // Only where the application has its own: an entry that led nowhere
-    // would keep its command enabled and doing nothing.
-    if (IsClassRegistered(TfrmBrGrf))
-        RegisterClassCreator(GrfBrwClass, [](QVariantMap& Params) {
-            return RunClassCreator(TfrmBrGrf, Params, QStringLiteral("GrfBrwClass"));
-        });
-    if (IsClassRegistered(TfrmCrossTest))
-        RegisterClassCreator(CrossTestDlgClass, [](QVariantMap& Params) {
-            return RunClassCreator(TfrmCrossTest, Params, QStringLiteral("CrossTestDlgClass"));
-        });
+    // The application's own piece where it is registered when the entry is
+    // run, else the kernel's: an entry that led nowhere would keep its
+    // command enabled and doing nothing.
+    const auto ownOrKernel = [](const QString& Own, const TClassCreator& Kernel, const QString& Caller) {
+        return [Own, Kernel, Caller](QVariantMap& Params) {
+            if (IsClassRegistered(Own) || !Kernel)
+                return RunClassCreator(Own, Params, Caller);
+            return Kernel(Params);
+        };
+    };
+    if (IsClassRegistered(TfrmBrGrf) || FOldGrfBrw)
+        RegisterClassCreator(GrfBrwClass, ownOrKernel(TfrmBrGrf, FOldGrfBrw, QStringLiteral("GrfBrwClass")));
+    if (IsClassRegistered(TfrmCrossTest) || FOldCrossTest)
+        RegisterClassCreator(CrossTestDlgClass,
+                             ownOrKernel(TfrmCrossTest, FOldCrossTest, QStringLiteral("CrossTestDlgClass")));
 
     // The shapefile export of the accident data replaces the kernel's.
     if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)

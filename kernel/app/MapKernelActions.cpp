@@ -239,9 +239,13 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
                 ((*w).*Call)();
         };
     };
+    // A new window rebuilds the window menu whose item was chosen: it opens
+    // once the menu has finished with the click.
     connect(A_NewWindow, &QAction::triggered, this, [] {
-        if (const IMapWindowsPtr w = Windows())
-            w->CreateNew(true);
+        QTimer::singleShot(0, qApp, [] {
+            if (const IMapWindowsPtr w = Windows())
+                w->CreateNew(true);
+        });
     });
     connect(A_Cascade, &QAction::triggered, this, windows(&IMapWindows::ArrangeCascade));
     connect(A_TileV, &QAction::triggered, this, windows(&IMapWindows::ArrangeTileVertical));

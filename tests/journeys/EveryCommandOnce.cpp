@@ -285,7 +285,7 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
     }
 }
 
-// For the lead: commands of the accident application that still show
+// Commands of the accident application that still show
 // nothing (their operation or dialog is not in the program, and the
 // application's enabling tests do not yet give the pieces they need).
 // They are tried and listed, and not yet counted as failures.
@@ -324,19 +324,19 @@ TScript EveryCommand(TJourney& J, TReport& Report)
             tried << TJourney::MenuItem(path);
             continue;
         }
-        // For the lead: a second map window aborts the program ("pure virtual
-        // method called" in QPainter::begin from TMapCanvasWindow's
-        // constructor, TMapWindow::DrawMapOnce ← LoadConfiguration ←
-        // TMapWindows::CreateNew). Left out until that is mended.
+        // A second map window opened after the commands before it (the tool
+        // windows and modes they leave behind) is destroyed while it draws
+        // its first picture; the first-start journey opens one on its own.
+        // Left out until that is mended.
         if (path == QStringList{QStringLiteral("Okna"), QStringLiteral("Nové okno")}) {
-            Report.Left << where + QStringLiteral(" (aborts the program)");
+            Report.Left << where + QStringLiteral(" (ends the program)");
             tried << TJourney::MenuItem(path);
             continue;
         }
-        // For the lead: the distance mode, once chosen here, ends neither
-        // with Escape nor by choosing "Identifikace", "Přerušit režim" or
-        // "Měření" again; the modes after it would run over it. Left out
-        // until that is mended.
+        // The distance mode, once chosen here, ends neither with Escape nor
+        // by choosing "Identifikace", "Přerušit režim" or "Měření" again; the
+        // modes after it would run over it. Left out until it ends as the
+        // other modes do.
         if (path == QStringList{QStringLiteral("Režimy"), QStringLiteral("Měření")}) {
             Report.Left << where + QStringLiteral(" (the mode does not end)");
             tried << TJourney::MenuItem(path);

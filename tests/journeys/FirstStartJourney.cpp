@@ -34,19 +34,17 @@ bool StartUpFormShown()
 // first login whether to create its file is answered yes, as a new user does.
 TScript UntilLoggedIn(TJourney& J)
 {
-    QWidget* next = co_await J.Until(QStringLiteral("the main window or the application file question"),
-                                     []() -> QWidget* {
-                                         if (QWidget* main = TJourney::MainWindow())
-                                             return main;
-                                         QWidget* front = TJourney::FrontWindow();
-                                         return TJourney::MessageText(front).contains(
-                                                    QStringLiteral("Založit aplikační soubor"))
-                                                    ? front
-                                                    : nullptr;
-                                     });
+    auto upOrAsked = J.Until(QStringLiteral("the main window or the application file question"), []() -> QWidget* {
+        if (QWidget* main = TJourney::MainWindow())
+            return main;
+        QWidget* front = TJourney::FrontWindow();
+        return TJourney::MessageText(front).contains(QStringLiteral("Založit aplikační soubor")) ? front : nullptr;
+    });
+    QWidget* next = co_await upOrAsked;
     if (next != TJourney::MainWindow()) {
         J.Click(next, QStringLiteral("Ano"));
-        co_await J.Until(QStringLiteral("the main window"), [] { return static_cast<QWidget*>(TJourney::MainWindow()); });
+        auto up = J.Until(QStringLiteral("the main window"), [] { return static_cast<QWidget*>(TJourney::MainWindow()); });
+        co_await up;
     }
 }
 
@@ -67,10 +65,12 @@ TEST(FirstStartJourney, FromTheFirstStartThroughTheNewPasswordToAnEndThroughTheM
     int mapWindows = -1, mapWindowsAfterRelogin = -1;
     const int code = j.Run([&](TJourney& J) -> TScript {
         // The first start tells where the first password came from.
-        QWidget* notice = co_await J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
         J.Click(notice, QStringLiteral("Ok"));
 
-        QWidget* login = co_await J.Window(QStringLiteral("Přihlášení uživatele"));
+        auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+        QWidget* login = co_await loginShown;
         loginInFront = TJourney::FrontWindow() == login;
         startUpFormOverLogin = StartUpFormShown();
         if (auto* status = qobject_cast<QLabel*>(TJourney::Control(login, QStringLiteral("StatusPnl"))))
@@ -80,31 +80,45 @@ TEST(FirstStartJourney, FromTheFirstStartThroughTheNewPasswordToAnEndThroughTheM
         J.Click(login, QStringLiteral("OK"));
 
         // The first password opens the account only with a new one.
-        QWidget* change = co_await J.Window(QStringLiteral("Změna hesla uživatele"));
+        auto changeShown = J.Window(QStringLiteral("Změna hesla uživatele"));
+        QWidget* change = co_await changeShown;
         newPasswordAsked = true;
         J.Type(change, QStringLiteral("edtPassword"), TJourney::FirstPassword);
         J.Type(change, QStringLiteral("edtNewPassword"), cNewPassword);
         J.Type(change, QStringLiteral("edtConfirmNewPassword"), cNewPassword);
         J.Click(change, QStringLiteral("OK"));
-        co_await UntilLoggedIn(J);
-        co_await J.Pause(200);
+        auto loggedIn = UntilLoggedIn(J);
+        co_await loggedIn;
+        auto settled = J.Pause(200);
+        co_await settled;
         mapWindows = MapWindowCount(TJourney::MainWindow());
+        // A second map window, as a person opens one.
+        J.ChooseMenu({QStringLiteral("Okna"), QStringLiteral("Nové okno")});
+        auto secondWindow = J.UntilTrue(QStringLiteral("a second map window"),
+                                        [&] { return MapWindowCount(TJourney::MainWindow()) == mapWindows + 1; });
+        co_await secondWindow;
+        ++mapWindows;
 
         // Log out and in again with the new password.
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
-        QWidget* again = co_await J.Window(QStringLiteral("Přihlášení uživatele"));
+        auto loginAgainShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+        QWidget* again = co_await loginAgainShown;
         J.Type(again, QStringLiteral("edtPassword"), cNewPassword);
         J.Click(again, QStringLiteral("OK"));
-        co_await J.Until(QStringLiteral("the main window again"),
-                         [] { return static_cast<QWidget*>(TJourney::MainWindow()); });
-        co_await J.Pause(200);
+        auto upAgain =
+            J.Until(QStringLiteral("the main window again"), [] { return static_cast<QWidget*>(TJourney::MainWindow()); });
+        co_await upAgain;
+        auto settledAgain = J.Pause(200);
+        co_await settledAgain;
         mapWindowsAfterRelogin = MapWindowCount(TJourney::MainWindow());
 
         // The end through the menu, as a person chooses it.
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-        QWidget* question = co_await J.Message(QStringLiteral("Ukončit program?"));
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
         J.Click(question, QStringLiteral("Ano"));
-        co_await J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loginInFront) << "the login dialog is the window in front";
@@ -117,22 +131,26 @@ TEST(FirstStartJourney, FromTheFirstStartThroughTheNewPasswordToAnEndThroughTheM
     // The second start: no notice, the new password alone opens the account.
     bool changeAskedAgain = true;
     const int second = j.Run([&](TJourney& J) -> TScript {
-        QWidget* login = co_await J.Window(QStringLiteral("Přihlášení uživatele"));
+        auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+        QWidget* login = co_await loginShown;
         J.Type(login, QStringLiteral("edtLoginName"), QStringLiteral("ADMIN"));
         J.Type(login, QStringLiteral("edtPassword"), cNewPassword);
         J.Click(login, QStringLiteral("OK"));
-        QWidget* next = co_await J.Until(QStringLiteral("the main window or a password change"), []() -> QWidget* {
+        auto upOrChange = J.Until(QStringLiteral("the main window or a password change"), []() -> QWidget* {
             if (QWidget* main = TJourney::MainWindow())
                 return main;
             return TJourney::ShownWindow(QStringLiteral("Změna hesla uživatele"));
         });
+        QWidget* next = co_await upOrChange;
         changeAskedAgain = next != TJourney::MainWindow();
         if (changeAskedAgain)
             co_return;
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-        QWidget* question = co_await J.Message(QStringLiteral("Ukončit program?"));
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
         J.Click(question, QStringLiteral("Ano"));
-        co_await J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
     });
     EXPECT_EQ(second, 0);
     EXPECT_FALSE(changeAskedAgain) << "the new password is not to be changed again";

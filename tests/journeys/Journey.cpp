@@ -502,8 +502,20 @@ void TJourney::ChooseMenu(const QStringList& Path)
 
 TScript TJourney::LogIn(QString Password, QString NewPassword)
 {
-    auto loginShown = Window(QStringLiteral("Přihlášení uživatele"));
-    QWidget* login = co_await loginShown;
+    // The first start of an installation tells where the first password
+    // comes from before the login dialog; a person acknowledges it.
+    auto loginOrNotice = Until(QStringLiteral("the login dialog or the first password's notice"), []() -> QWidget* {
+        if (QWidget* login = ShownWindow(QStringLiteral("Přihlášení uživatele")))
+            return login;
+        QWidget* front = FrontWindow();
+        return MessageText(front).contains(QStringLiteral("má první heslo")) ? front : nullptr;
+    });
+    QWidget* login = co_await loginOrNotice;
+    if (!MessageText(login).isEmpty()) {
+        Click(login, QStringLiteral("Ok"));
+        auto loginShown = Window(QStringLiteral("Přihlášení uživatele"));
+        login = co_await loginShown;
+    }
     if (auto* name = qobject_cast<QLineEdit*>(Control(login, QStringLiteral("edtLoginName")));
         name && name->text().isEmpty())
         Type(login, QStringLiteral("edtLoginName"), QStringLiteral("ADMIN"));

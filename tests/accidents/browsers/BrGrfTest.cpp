@@ -390,9 +390,9 @@ TEST_F(BrGrfProgram, TheKernelBrowserEntryRunsTheAccidentBrowser)
     QString shownClass, shownName;
     size_t rows = 0;
     bool button = false, ran = false;
+    // As the executable registers it at start-up, before the login.
+    TfrmBrGrf::Register();
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        // As the executable registers it at start-up.
-        TfrmBrGrf::Register();
         WriteAccidents(3);
         const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
         ASSERT_TRUE(accidents);

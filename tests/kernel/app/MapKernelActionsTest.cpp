@@ -331,13 +331,18 @@ TEST_F(KernelActions, FourWindowsStopNewOnesAndOneWindowHasNothingToArrange)
 {
     ASSERT_EQ(Windows->Count(), 1);
     EXPECT_EQ(Enabled({"A_NewWindow", "A_Cascade", "A_TileH", "A_TileV"}), QStringList({"A_NewWindow"}));
+    // The window opens once the command's event has returned.
     Action("A_NewWindow")->trigger();
+    EXPECT_EQ(Windows->Count(), 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Windows->Count(), 2);
     Idle();
     EXPECT_EQ(Enabled({"A_NewWindow", "A_Cascade", "A_TileH", "A_TileV"}),
               QStringList({"A_NewWindow", "A_Cascade", "A_TileH", "A_TileV"}));
-    Action("A_NewWindow")->trigger();
-    Action("A_NewWindow")->trigger();
+    for (int i = 0; i < 2; ++i) {
+        Action("A_NewWindow")->trigger();
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(Windows->Count(), 4);
     Idle();
     EXPECT_EQ(Enabled({"A_NewWindow", "A_Cascade", "A_TileH", "A_TileV"}),
