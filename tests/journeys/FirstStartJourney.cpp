@@ -48,6 +48,17 @@ TScript UntilLoggedIn(TJourney& J)
     }
 }
 
+// The end through the menu, as a person chooses it, confirmed.
+TScript EndThroughTheMenu(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+    auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+    QWidget* question = co_await questionShown;
+    J.Click(question, QStringLiteral("Ano"));
+    auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+    co_await ended;
+}
+
 int MapWindowCount(TMapMainForm* Main)
 {
     int n = 0;
@@ -112,13 +123,8 @@ TEST(FirstStartJourney, FromTheFirstStartThroughTheNewPasswordToAnEndThroughTheM
         co_await settledAgain;
         mapWindowsAfterRelogin = MapWindowCount(TJourney::MainWindow());
 
-        // The end through the menu, as a person chooses it.
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
-        QWidget* question = co_await questionShown;
-        J.Click(question, QStringLiteral("Ano"));
-        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
-        co_await ended;
+        auto endedThroughMenu = EndThroughTheMenu(J);
+        co_await endedThroughMenu;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loginInFront) << "the login dialog is the window in front";
@@ -145,12 +151,8 @@ TEST(FirstStartJourney, FromTheFirstStartThroughTheNewPasswordToAnEndThroughTheM
         changeAskedAgain = next != TJourney::MainWindow();
         if (changeAskedAgain)
             co_return;
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
-        QWidget* question = co_await questionShown;
-        J.Click(question, QStringLiteral("Ano"));
-        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
-        co_await ended;
+        auto endedThroughMenu = EndThroughTheMenu(J);
+        co_await endedThroughMenu;
     });
     EXPECT_EQ(second, 0);
     EXPECT_FALSE(changeAskedAgain) << "the new password is not to be changed again";
