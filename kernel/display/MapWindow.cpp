@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QCoreApplication>
@@ -267,6 +269,10 @@ void TMapWindow::RedrawMap()
         throw;
     }
     FDrawing = false;
+    if (FCloseWhenDrawn) {
+        CloseIfAsked();
+        return;
+    }
     if (FResizePending) {
         FResizePending = false;
         ApplyResize();
@@ -770,6 +776,11 @@ void TMapWindow::ViewTo(int Index)
 void TMapWindow::LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProjection,
                                    const TMapRectF* InitRect)
 {
+    ++FLoading;
+    const auto loaded = qScopeGuard([this] {
+        --FLoading;
+        CloseIfAsked();
+    });
     QCoreApplication::processEvents();
     const QSize client = ClientPixels();
     FPr->SetClientWidth(client.width());
@@ -890,8 +901,26 @@ void TMapWindow::MaximiseIfOnly()
         sub->showMaximized();
 }
 
+void TMapWindow::CloseIfAsked()
+{
+    if (!FCloseWhenDrawn || FDrawing || FLoading > 0)
+        return;
+    FCloseWhenDrawn = false;
+    // Closed from a queued call: the caller of the redraw or of the loading
+    // still uses the window when it returns.
+    QTimer::singleShot(0, Frame(), [frame = QPointer<QWidget>(Frame())] {
+        if (frame)
+            frame->close();
+    });
+}
+
 void TMapWindow::closeEvent(QCloseEvent* Event)
 {
+    if (FDrawing || FLoading > 0) {
+        Event->ignore();
+        FCloseWhenDrawn = true;
+        return;
+    }
     if (IsAppState(asProcess)) {
         Event->ignore();
         if (Map)

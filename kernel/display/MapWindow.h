@@ -217,6 +217,7 @@ protected:
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void CloseIfAsked();
     bool event(QEvent* Event) override;
     // A pop-up (a menu, a list, a tip) that closes over the window has its
     // place painted again from the window's picture: a window system that
@@ -299,6 +300,10 @@ private:
     bool FDrawing = false;
     bool FRedrawAgain = false;
     bool FResizePending = false;
+    // A close asked for while a redraw or the loading of the view lets the
+    // message loop run: the window is still in use, so it closes after.
+    bool FCloseWhenDrawn = false;
+    int FLoading = 0;
     int FRedrawCount = 0;
 
     TMapCoordF FClickCoord;

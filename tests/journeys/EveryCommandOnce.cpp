@@ -324,15 +324,6 @@ TScript EveryCommand(TJourney& J, TReport& Report)
             tried << TJourney::MenuItem(path);
             continue;
         }
-        // A second map window opened after the commands before it (the tool
-        // windows and modes they leave behind) is destroyed while it draws
-        // its first picture; the first-start journey opens one on its own.
-        // Left out until that is mended.
-        if (path == QStringList{QStringLiteral("Okna"), QStringLiteral("Nové okno")}) {
-            Report.Left << where + QStringLiteral(" (ends the program)");
-            tried << TJourney::MenuItem(path);
-            continue;
-        }
         // The distance mode, once chosen here, ends neither with Escape nor
         // by choosing "Identifikace", "Přerušit režim" or "Měření" again; the
         // modes after it would run over it. Left out until it ends as the
