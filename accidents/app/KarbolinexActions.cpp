@@ -268,6 +268,22 @@ TKarbolinexActions::TKarbolinexActions(QObject* Owner) : TMapActionModule(Owner)
         if (d.Execute)
             connect(a, &QAction::triggered, this, [this, Execute = d.Execute] { (this->*Execute)(); });
     }
+    // Commands that open a dialog or browser of another library by its class
+    // name stay disabled, with the reason in their hint, while the program
+    // has no such class.
+    const std::pair<QAction* M::*, const char*> pieces[] = {
+        {&M::A_ExportSlope, "TfrmExportSlope"},       {&M::A_MakeStnContourLine, "TMakeStnContourLineDlg"},
+        {&M::A_ExportProt, "TfrmExportMS"},           {&M::A_ExportMSTxt, "TfrmTextOut"},
+        {&M::A_SetDb, "TfrmPristupDb"},               {&M::A_SetProt, "TfrmProtDb"},
+        {&M::A_BrwAnalUsek, "TfrmBrwAnalUsek"},       {&M::A_BrwAnalUzel, "TfrmBrwAnalUzel"},
+        {&M::A_BrwAnalNeh, "TfrmBrwAnalNeh"},         {&M::A_BrwAnalNehOut, "TfrmBrwAnalUzelMimo"},
+        {&M::A_MergeAccident, "TfrmMergeAcc"},
+    };
+    for (const auto& [field, className] : pieces)
+        RequireClass(this->*field, QString::fromLatin1(className));
+    // The network connections and the RZV import are not in the program yet.
+    MarkNotBuilt(A_BrwQxuLap);
+    MarkNotBuilt(A_ImportNehodyRzv);
 }
 
 TKarbolinexActions::~TKarbolinexActions() = default;

@@ -292,13 +292,10 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
 bool KnownDead(const QString& Where)
 {
     static const QStringList known = {
-        QStringLiteral("Seznamy → Úseky QXU ..."),
         QStringLiteral("Seznamy → Nehody → Popis darad RZV ..."),
-        QStringLiteral("Nástroje → Spojit nehody do aktivního souboru ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Exportovat → do souboru shapefile ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru dopravních intenzit ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru z policejního prezidia ..."),
-        QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru z oddělení dopravních darad ..."),
     };
     return known.contains(Where);
 }
@@ -321,15 +318,6 @@ TScript EveryCommand(TJourney& J, TReport& Report)
         const QString where = path.join(QStringLiteral(" → "));
         if (EndsSession(path)) {
             Report.Left << where;
-            tried << TJourney::MenuItem(path);
-            continue;
-        }
-        // The distance mode, once chosen here, ends neither with Escape nor
-        // by choosing "Identifikace", "Přerušit režim" or "Měření" again; the
-        // modes after it would run over it. Left out until it ends as the
-        // other modes do.
-        if (path == QStringList{QStringLiteral("Režimy"), QStringLiteral("Měření")}) {
-            Report.Left << where + QStringLiteral(" (the mode does not end)");
             tried << TJourney::MenuItem(path);
             continue;
         }

@@ -430,8 +430,16 @@ void TJourney::Key(QWidget* Widget, Qt::Key Key, Qt::KeyboardModifiers Modifiers
     const bool front = !Widget;
     Post([widget, front, Key, Modifiers] {
         QWidget* target = front ? FrontWindow() : widget.data();
-        if (target)
-            QTest::keyClick(target, Key, Modifiers);
+        if (!target)
+            return;
+        // A person types into the window in front; without a window manager
+        // nothing makes it active, and the window's shortcuts would not hear
+        // the key.
+        if (QApplication::activeWindow() != target->window()) {
+            target->window()->activateWindow();
+            QApplication::setActiveWindow(target->window());
+        }
+        QTest::keyClick(target, Key, Modifiers);
     });
 }
 

@@ -23,8 +23,11 @@ struct TEnablingCase
     const char* Table; // the active file; empty: none
     const char* Address;
     QList<TOperatingModeType> Running;
-    QStringList Disabled; // every other command is enabled
+    QStringList Disabled; // every other command, but those not in the program yet, is enabled
 };
+
+// Commands whose work the program does not have yet: disabled in every state.
+const QStringList cNotBuilt = {u("A_BrwQxuLap"), u("A_ImportNehodyRzv")};
 
 void PrintTo(const TEnablingCase& C, std::ostream* Os) { *Os << C.Name; }
 
@@ -94,6 +97,9 @@ TEST_P(KarbolinexActionsEnabling, TheDataCommandsFollowTheProgramsState)
         if (!a->isEnabled())
             disabled << a->objectName();
     QStringList expected = c.Disabled;
+    for (const QString& name : cNotBuilt)
+        if (!expected.contains(name))
+            expected << name;
     // In the module's order.
     std::sort(expected.begin(), expected.end(),
               [](const QString& A, const QString& B) { return cAll.indexOf(A) < cAll.indexOf(B); });
@@ -151,9 +157,11 @@ TEST_F(KarbolinexActionsEnablingEdges, TheSixCommandsWithoutConditionsStayEnable
     Layers->Grf->Table = u("Archiv");
     Modes->Running.Include(omEditArea);
     Idle();
-    for (QAction* a : {Module->A_ImportIntenzit, Module->A_ImportNehodyPol, Module->A_ImportNehodyRzv,
-                       Module->A_BrwPopNeh, Module->A_ExportSlope, Module->A_ImportZefu})
+    for (QAction* a : {Module->A_ImportIntenzit, Module->A_ImportNehodyPol, Module->A_BrwPopNeh,
+                       Module->A_ExportSlope, Module->A_ImportZefu})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    // Only the work that the program does not have yet keeps one disabled.
+    EXPECT_FALSE(Module->A_ImportNehodyRzv->isEnabled());
     // The module alone does not touch them either: disabled by hand they stay so.
     for (QAction* a : Module->Actions)
         a->setEnabled(false);

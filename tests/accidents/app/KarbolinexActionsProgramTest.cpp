@@ -163,13 +163,15 @@ INSTANTIATE_TEST_SUITE_P(Karbolinex, KarbolinexActionsUser, testing::ValuesIn(Pr
 
 using KarbolinexActionsUserRights = KarbolinexActionsProgram;
 
-TEST_F(KarbolinexActionsUserRights, ACommandWithoutItsRightIsHiddenAndOneWithoutItsDialogOnlyLogs)
+TEST_F(KarbolinexActionsUserRights, ACommandWithoutItsRightIsHiddenAndOneWithoutItsDialogIsDisabled)
 {
     bool visibleBefore = false;
     bool visibleAfter = true;
     bool browserVisible = false;
     QStringList infoLines;
     QStringList shownByMerge;
+    bool mergeEnabled = true;
+    QString mergeHint;
     const bool up = Run([&](TMapMainForm&) {
         TMapGUI* gui = MapGUI();
         ASSERT_TRUE(gui);
@@ -177,12 +179,15 @@ TEST_F(KarbolinexActionsUserRights, ACommandWithoutItsRightIsHiddenAndOneWithout
         ASSERT_TRUE(module);
         visibleBefore = module->A_MergeAccident->isVisible();
 
-        // The merge dialog is nobody's yet: one information line, no message.
+        // The merge dialog is nobody's yet: the command is disabled with the
+        // reason in its hint, and choosing it anyway does nothing.
         const qsizetype shown = Messages.size();
         {
             karbo::test::LogCapture log;
             gui->RefreshControls();
             gui->UpdateControls();
+            mergeEnabled = module->A_MergeAccident->isEnabled();
+            mergeHint = module->A_MergeAccident->toolTip();
             module->A_MergeAccident->trigger();
             infoLines = log.Lines(mtInf).filter(u("TfrmMergeAcc"));
         }
@@ -202,7 +207,9 @@ TEST_F(KarbolinexActionsUserRights, ACommandWithoutItsRightIsHiddenAndOneWithout
     });
     ASSERT_TRUE(up) << Messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(visibleBefore);
-    EXPECT_EQ(infoLines.size(), 1) << infoLines.join(u("|")).toStdString();
+    EXPECT_FALSE(mergeEnabled);
+    EXPECT_TRUE(mergeHint.contains(u("Tato funkce v programu zatím chybí (TfrmMergeAcc)"))) << mergeHint.toStdString();
+    EXPECT_TRUE(infoLines.isEmpty()) << infoLines.join(u("|")).toStdString();
     EXPECT_TRUE(shownByMerge.isEmpty()) << shownByMerge.join(u("|")).toStdString();
     EXPECT_FALSE(visibleAfter);
     EXPECT_TRUE(browserVisible);

@@ -286,10 +286,8 @@ struct TOpenCase
 void PrintTo(const TOpenCase& C, std::ostream* Os) { *Os << C.Name; }
 
 const TOpenCase OperationCases[] = {
-    {"BrwQxuLap", "A_BrwQxuLap", "app BrowseQxuLap"},
     {"ImportIntenzit", "A_ImportIntenzit", "app ImportIntenzity"},
     {"ImportNehodyPol", "A_ImportNehodyPol", "app ImportNehodyPol"},
-    {"ImportNehodyRzv", "A_ImportNehodyRzv", "app ImportNehodyRzv"},
     {"BrwPopNeh", "A_BrwPopNeh", "app BrowsePopisDarad"},
     {"ImportZefu", "A_ImportZefu", "app ImportZefu"},
 };
@@ -344,21 +342,45 @@ INSTANTIATE_TEST_SUITE_P(Operations, KarbolinexActionsOpen, testing::ValuesIn(Op
 INSTANTIATE_TEST_SUITE_P(Pieces, KarbolinexActionsOpen, testing::ValuesIn(PieceCases),
                          [](const testing::TestParamInfo<TOpenCase>& Info) { return std::string(Info.param.Name); });
 
+// Commands whose work the program does not have yet: disabled with the
+// reason in their hint, and the application is never asked.
+TEST_F(KarbolinexActionsRun, TheCommandsWithoutTheirWorkAreDisabledAndAskNothing)
+{
+    auto app = std::make_shared<TOperationsApp>();
+    Layers->Grf->SetApp(app);
+    ASSERT_TRUE(Start());
+    Idle();
+    for (const char* name : {"A_BrwQxuLap", "A_ImportNehodyRzv"}) {
+        QAction* action = Action(u(name));
+        ASSERT_TRUE(action) << name;
+        EXPECT_FALSE(action->isEnabled()) << name;
+        EXPECT_TRUE(action->toolTip().contains(TMapActionModule::NotBuiltReason)) << name;
+        action->trigger();
+    }
+    EXPECT_TRUE(app->Calls.isEmpty()) << app->Calls.join(u("|")).toStdString();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
+}
+
 class KarbolinexActionsAbsentPiece : public KarbolinexActionsWorld, public testing::WithParamInterface<TOpenCase>
 {
 };
 
-TEST_P(KarbolinexActionsAbsentPiece, AnAbsentPieceGivesOneInformationLineAndNothingElse)
+TEST_P(KarbolinexActionsAbsentPiece, AnAbsentPieceDisablesItsCommandWithTheReasonInItsHint)
 {
     const TOpenCase& c = GetParam();
     const QString className = u(c.Opens).section(u(" "), 0, 0);
+    RegisterClassCreator(className, {});
     auto app = std::make_shared<TOperationsApp>();
     Layers->Grf->SetApp(app);
     ASSERT_TRUE(Start());
+    Idle();
+    QAction* action = Action(u(c.Action));
+    ASSERT_TRUE(action);
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_TRUE(action->toolTip().contains(MissingClassReason(className))) << action->toolTip().toStdString();
     LogCapture log;
-    Action(u(c.Action))->trigger();
-    EXPECT_EQ(log.Lines(mtInf).filter(u("není k dispozici")).size(), 1) << log.Lines(mtInf).join(u("|")).toStdString();
-    EXPECT_TRUE(log.Lines(mtInf).filter(className).size() == 1);
+    action->trigger();
+    EXPECT_TRUE(log.Lines(mtInf).filter(u("není k dispozici")).isEmpty());
     EXPECT_TRUE(app->Calls.isEmpty());
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
 }

@@ -12,6 +12,7 @@
 // written down; the running modes are the test's.
 #include "accidents/app/KarbolinexActions.h"
 #include "kernel/app/TbMainMenu.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/base/services/MapOMD.h"
 #include "support/LogCapture.h"
 #include "support/SysAdminDouble.h"
@@ -99,6 +100,14 @@ inline const QStringList cRzvRights = {
 };
 inline const QStringList cMergeRights = {u("Tools\\MergeAccident;2;Nástroje\\Spojení darad")};
 
+// The dialogs and browsers of other libraries that the commands open by
+// class name; the world has each of them, as the program does once it is
+// whole, unless a test takes one away.
+inline const QStringList cPieceClasses = {
+    u("TfrmExportSlope"), u("TMakeStnContourLineDlg"), u("TfrmExportMS"),    u("TfrmTextOut"),
+    u("TfrmPristupDb"),   u("TfrmProtDb"),             u("TfrmBrwAnalUsek"), u("TfrmBrwAnalUzel"),
+    u("TfrmBrwAnalNeh"),  u("TfrmBrwAnalUzelMimo"),    u("TfrmMergeAcc")};
+
 class KarbolinexActionsWorld : public AccidentAppWorld
 {
 protected:
@@ -121,9 +130,16 @@ protected:
         Menu = RealGui->RegisterToolBar<TTbMainMenu>();
         ASSERT_TRUE(Menu);
         TKarbolinexActions::Register();
+        for (const QString& name : cPieceClasses)
+            if (!IsClassRegistered(name)) {
+                RegisterClassCreator(name, [](QVariantMap&) { return true; });
+                FStandIns << name;
+            }
     }
     void TearDown() override
     {
+        for (const QString& name : FStandIns)
+            RegisterClassCreator(name, {});
         AppState = 0;
         RegisterClassCreator(TKarbolinexActions::ClassName, {});
         KarbolinexActionsRegisterRightsCls = nullptr;
@@ -223,6 +239,8 @@ protected:
     TKarbolinexActions* Module = nullptr;
     // The number of children of the top menus before the module came.
     QMap<QString, int> Before;
+    // The piece classes this world registered, taken away at its end.
+    QStringList FStandIns;
 };
 
 } // namespace karbolinexactions_world
