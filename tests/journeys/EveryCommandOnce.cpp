@@ -110,7 +110,15 @@ struct TTried
     QString Where;
     QStringList Did;
     bool Dead = false;
+    // Lines the command wrote to the log about a piece the program lacks.
+    QStringList Missing;
 };
+
+// The log's lines about a missing piece written since Count lines.
+QStringList MissingSince(const TJourney& J, qsizetype Count)
+{
+    return J.LogLines().mid(Count).filter(QStringLiteral("není k dispozici"));
+}
 
 struct TReport
 {
@@ -330,14 +338,16 @@ TScript EveryCommand(TJourney& J, TReport& Report)
             Report.Disabled << where + QStringLiteral(" — ") + item->toolTip().section(u'\\', 0, 0);
             continue;
         }
-        TTried t{where, {}};
+        TTried t{where, {}, false, {}};
         const bool checked = item->isChecked();
         const TSight before = TSight::Now();
+        const qsizetype logged = J.LogLines().size();
         J.ChooseMenu(path);
         std::fprintf(stderr, "trying %s\n", where.toUtf8().constData());
         auto menuAnswered = Answer(J, item, checked, before, t.Did, where, [&J, path] { J.ChooseMenu(path); }, Report);
         co_await menuAnswered;
         t.Dead = t.Did.isEmpty();
+        t.Missing = MissingSince(J, logged);
         Report.Tried << t;
     }
 
@@ -355,14 +365,16 @@ TScript EveryCommand(TJourney& J, TReport& Report)
                 Report.Disabled << where + QStringLiteral(" — ") + action->toolTip().section(u'\\', 0, 0);
                 continue;
             }
-            TTried t{where, {}};
+            TTried t{where, {}, false, {}};
             const TSight before = TSight::Now();
+            const qsizetype logged = J.LogLines().size();
             std::fprintf(stderr, "trying %s\n", where.toUtf8().constData());
             J.Click(button);
             auto buttonAnswered = Answer(J, action, action->isChecked(), before, t.Did, where, [&J, button] { J.Click(button); },
                             Report);
             co_await buttonAnswered;
             t.Dead = t.Did.isEmpty();
+            t.Missing = MissingSince(J, logged);
             Report.Tried << t;
         }
 
@@ -398,10 +410,11 @@ TEST(EveryCommandOnce, EveryEnabledItemShowsWhatItDid)
     EXPECT_FALSE(report.Tried.isEmpty());
     for (const TTried& t : report.Tried) {
         EXPECT_TRUE(KnownDead(t.Where) || !t.Dead) << t.Where.toStdString() << " showed nothing";
+        // A command that reaches for a piece the program lacks should have
+        // been disabled with its reason instead.
+        EXPECT_TRUE(KnownDead(t.Where) || t.Missing.isEmpty())
+            << t.Where.toStdString() << " logged: " << t.Missing.join(QStringLiteral(" | ")).toStdString();
     }
-    std::printf("The log has %d lines.\n", int(journey.LogLines().size()));
-    for (const QString& line : journey.LogLines())
-        EXPECT_FALSE(line.contains(QStringLiteral("není k dispozici"))) << line.toStdString();
 }
 
 } // namespace everycommandonce

@@ -3,6 +3,7 @@
 #include "app/ProgramPieces.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/MapOMD.h"
@@ -384,7 +385,8 @@ QStringList TJourney::LogLines() const
     QFile f(FLogFile);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // The log is written in the system's ANSI code page, line by line with CR LF.
+    return AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
