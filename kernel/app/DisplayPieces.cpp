@@ -22,6 +22,7 @@
 #include "kernel/display/StatusBarMgr.h"
 #include "kernel/display/TbViewManager.h"
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/display/TwPreview.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
@@ -46,6 +47,10 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTwPreview"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolWindow<TTwPreview>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTbMainMenu"), [] {
         if (TMapGUI* gui = MapGUI())

@@ -11,6 +11,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/display/TwPreview.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
 #include "kernel/forms/ToolScale.h"
@@ -505,6 +506,7 @@ void TMapGUI::Activate()
         const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
         FMapWindows->LoadConfiguration(dyn);
     }
+    TTwPreview::Redraw();
 }
 
 IMapMainMenu* TMapGUI::MainMenu() const

@@ -6,6 +6,7 @@
 #include "kernel/base/UserSettings.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/display/TwPreview.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
@@ -106,6 +107,7 @@ void TMapWindows::SetWindow(TWinID WinID, const IMapWindowPtr& Window)
     }
     FWin[n] = Window;
     TMapToolBar::UpdateControlls<TTBWinSwitch>();
+    TTwPreview::Update();
 }
 
 IMapWindowPtr TMapWindows::GetActiveWindow() const { return GetWindow(FActive); }
@@ -273,4 +275,5 @@ void TMapWindows::SetActive(TWinID WinID)
         return;
     FActive = n;
     TTwLayerDisplay::SetWinId(n);
+    TTwPreview::Update();
 }

@@ -18,6 +18,7 @@
 #include "kernel/display/MapCanvasWindow.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/NavigationMgr.h"
+#include "kernel/display/TwPreview.h"
 #include "kernel/display/XorCanvas.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -277,6 +278,7 @@ void TMapWindow::RedrawMap()
         FResizePending = false;
         ApplyResize();
     }
+    TTwPreview::Update();
 }
 
 void TMapWindow::DrawMapOnce()
