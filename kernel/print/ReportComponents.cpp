@@ -137,20 +137,32 @@ bool isStream(const QVariant& v)
     return v.canConvert<IStreamPtr>() && v.typeId() == qMetaTypeId<IStreamPtr>();
 }
 
-// The text of a value handed to a component: dates and times through the
-// date-to-text routines (a zero date or a midnight time left out), other
-// values as the run time writes them, Null as empty text.
+// A date-time as the platform writes a date value: without a zero date
+// part, and without a midnight time part.
+QString dateTimeText(TDateTime Value)
+{
+    const bool noDate = std::trunc(Value) == 0;
+    const bool midnight = TimeOf(Value) == 0;
+    if (noDate && !midnight)
+        return TimeToStr(Value);
+    if (midnight)
+        return DateToStr(Value);
+    return DateTimeToStr(Value);
+}
+
+// The text of a value handed to a component: dates and times as above,
+// other values as the run time writes them, Null as empty text.
 QString valueToText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return DateTimeToStr(QDateToDateTime(v.toDate()));
+        return dateTimeText(QDateToDateTime(v.toDate()));
     case QMetaType::QTime:
-        return DateTimeToStr(QTimeToDateTime(v.toTime()));
+        return dateTimeText(QTimeToDateTime(v.toTime()));
     case QMetaType::QDateTime:
-        return DateTimeToStr(QDateTimeToDateTime(v.toDateTime()));
+        return dateTimeText(QDateTimeToDateTime(v.toDateTime()));
     default:
         break;
     }
