@@ -296,7 +296,7 @@ void TrCustomBranch::ComponentsPasteFromClipboard(const IXmlNodePtr& Element, in
 
 void TrCustomBranch::SaveToXML(const IXmlNodePtr& Element)
 {
-    auto desc = [](TMilimeters Mm) { return FloatToStrGrouped(2, false, Mm) + QStringLiteral(" mm"); };
+    auto desc = [](TMilimeters Mm) -> QString { return FloatToStrGrouped(2, false, Mm) + QStringLiteral(" mm"); };
     IXmlNodePtr size = Element->Write(QStringLiteral("size"), QVariant(), QStringLiteral("velikost"));
     size->WriteStr(QStringLiteral("width"), FloatToStrDot(8, PixelsToMm(width(), FDpi.X)), QStringLiteral("šířka"),
                    desc(FMmData.Width));

@@ -304,11 +304,11 @@ struct EdgeCase
 };
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
-class EdgeCases : public testing::TestWithParam<EdgeCase>
+class ComponentEdgeCases : public testing::TestWithParam<EdgeCase>
 {
 };
 
-TEST_P(EdgeCases, Hold)
+TEST_P(ComponentEdgeCases, Hold)
 {
     GetParam().Run();
 }
@@ -458,7 +458,7 @@ const EdgeCase cEdgeCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Components, EdgeCases, testing::ValuesIn(cEdgeCases), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Components, ComponentEdgeCases, testing::ValuesIn(cEdgeCases), testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------
 // Geometry
