@@ -270,6 +270,22 @@ TEST(CustomReport, ACanvasAnchoredAllRoundGrowsWithThePaper)
     EXPECT_EQ(buffer.pos(), 10);
 }
 
+TEST(CustomReport, TheSheetIsSizedByThePaperAndTheZoomAndShownAfterTheLastUpdate)
+{
+    Sheet s;
+    const double dpi = s.Report.logicalDpiX();
+    s.Report.SetZoom(1.0f);
+    EXPECT_EQ(s.Report.width(), MmToPixels(dpi, 210));
+    s.Report.SetZoom(0.5f);
+    EXPECT_EQ(s.Report.width(), RoundEven(MmToPixels(dpi, 210) * 0.5));
+    s.Report.BeginUpdate();
+    s.Report.BeginUpdate();
+    s.Report.EndUpdate();
+    EXPECT_FALSE(s.Report.isVisible());
+    s.Report.EndUpdate();
+    EXPECT_TRUE(s.Report.isVisible());
+}
+
 // ---------------------------------------------------------------------------
 // Paper and printer
 

@@ -145,7 +145,11 @@ const EdgeCase cEdgeCases[] = {
          TrCustomComponent* b = s.Add(rctCaption, {20, 60, 50, 15});
          TrCustomComponent* c = s.Add(rctCaption, {300, 300, 50, 15});
          c->SetSelected(true);
-         Drag(s.Branch, {10, 10}, {100, 100}, Qt::ShiftModifier);
+         Press(s.Branch, {100, 100}, Qt::ShiftModifier);
+         MoveHeld(s.Branch, {10, 10}, Qt::ShiftModifier);
+         EXPECT_EQ(s.Branch->BandRect(), QRect(10, 10, 90, 90));
+         Release(s.Branch, {10, 10}, Qt::ShiftModifier);
+         EXPECT_TRUE(s.Branch->BandRect().isNull());
          EXPECT_TRUE(a->Selected());
          EXPECT_TRUE(b->Selected());
          EXPECT_TRUE(c->Selected());

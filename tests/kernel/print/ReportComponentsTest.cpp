@@ -694,6 +694,61 @@ TEST_P(Drawing, WithoutAPenTheDesignSurfaceShowsADashedGreyOutlineAndOutputShows
 INSTANTIATE_TEST_SUITE_P(Components, Drawing, testing::Values(DpiCase{"At96", 96}, DpiCase{"At300", 300}),
                          testing::PrintToStringParamName());
 
+TEST(ReportComponents, ADatabasePictureIsDrawnFittedInsteadOfText)
+{
+    auto c = Make(rctDbData);
+    c->SetProperties(pkWidth, 30);
+    c->SetProperties(pkHeight, 10);
+    auto* data = static_cast<TrDbData*>(c.get());
+    QImage image = WhiteImage(c->width(), c->height(), 96);
+    {
+        // Without the event nothing at all is drawn, not even in design.
+        QPainter p(&image);
+        c->PrintTo(&p, rpmWizard);
+    }
+    EXPECT_EQ(CountPixels(image, image.rect(), [](const QColor& q) { return !IsWhite(q); }), 0);
+    data->OnGetDbData = [](TrCustomComponent*, QVariant& v) { v = QVariant::fromValue(PictureStream()); };
+    {
+        QPainter p(&image);
+        c->PrintTo(&p, rpmPreview);
+    }
+    const int fitted = RoundEven(double(c->height()) / 2 * 3);
+    const QColor red = image.pixelColor(fitted / 6, c->height() / 4);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+    EXPECT_TRUE(IsWhite(image.pixelColor(fitted + 3, c->height() / 2)));
+    EXPECT_EQ(data->Text(), QString());
+}
+
+TEST(ReportComponents, AutoSizedDataFitsItsValueBeforeDrawing)
+{
+    auto c = Make(rctSysData);
+    auto* sys = static_cast<TrSysData*>(c.get());
+    c->SetProperties(pkAutoSize, true);
+    QString value = QStringLiteral("1");
+    sys->OnGetSysData = [&](TrCustomComponent*, QVariant& v) { v = value; };
+    sys->UpdateData();
+    const int narrow = c->width();
+    value = QStringLiteral("Jméno aktivního uživatele");
+    sys->UpdateData();
+    EXPECT_GT(c->width(), narrow);
+    EXPECT_EQ(sys->Text(), value);
+}
+
+TEST(ReportComponents, AGrabSquareColourEqualToTheBackgroundTakesTheConflictColour)
+{
+    auto c = Make(rctCaption);
+    c->SetConflictColor(0xFF0000FFu);  // blue
+    c->SetDiamondColor(0x00FF00);       // green as a control colour
+    c->SetBackgroundColor(0xFF00FF00u); // green as ARGB
+    EXPECT_EQ(c->DiamondColor(), 0xFF0000); // blue as a control colour
+    c->SetBackgroundColor(0xFFFFFFFFu);
+    EXPECT_EQ(c->DiamondColor(), 0xFF0000);
+    auto unset = Make(rctCaption);
+    unset->SetBackgroundColor(0xFF000000u);
+    EXPECT_EQ(unset->DiamondColor(), -1);
+}
+
 // ---------------------------------------------------------------------------
 // On the design surface
 
