@@ -100,10 +100,7 @@ void GetPrinterDevMode(TrPrinterSettings& Record)
     const QPageLayout layout = printer->pageLayout();
     const QPageSize page = layout.pageSize();
     Record.DeviceName = printer->printerName();
-    Record.PaperSize = PaperUser;
-    for (const TPaperEntry& e : cPapers)
-        if (page.id() == e.Id)
-            Record.PaperSize = e.Code;
+    Record.PaperSize = PageSizeToPaperCode(page.id());
     // The paper in portrait, tenths of a millimetre.
     QSizeF mm = page.size(QPageSize::Millimeter);
     if (mm.width() > mm.height())
@@ -112,6 +109,22 @@ void GetPrinterDevMode(TrPrinterSettings& Record)
     Record.PaperLength = RoundEven(mm.height() * 10);
     Record.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
     Record.Resolution = printer->resolution();
+}
+
+QPageSize::PageSizeId PaperCodeToPageSize(int Code)
+{
+    for (const TPaperEntry& e : cPapers)
+        if (e.Code == Code)
+            return e.Id;
+    return QPageSize::Custom;
+}
+
+int PageSizeToPaperCode(QPageSize::PageSizeId Id)
+{
+    for (const TPaperEntry& e : cPapers)
+        if (e.Id == Id)
+            return e.Code;
+    return PaperUser;
 }
 
 void FillPaperSizes(QStringList& List)

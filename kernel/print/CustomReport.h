@@ -12,6 +12,7 @@
 #include "kernel/print/ReportBranches.h"
 
 #include <QList>
+#include <QPageSize>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -75,6 +76,10 @@ void FillPaperSizes(QStringList& List);
 QString GetPaperSizeName(int Code);
 // Portrait millimetres of the code; Width and Height unchanged for other codes.
 void GetPaperSizeMm(int Code, int& Width, int& Height);
+// The page size of a paper code and the code of a page size: Custom for
+// the user-defined code and unknown codes, PaperUser for sizes off the list.
+QPageSize::PageSizeId PaperCodeToPageSize(int Code);
+int PageSizeToPaperCode(QPageSize::PageSizeId Id);
 
 using TReportComponentDrawEvent =
     std::function<void(TcrCustomReport* Report, TrCustomBranch* Branch, TrCustomComponent* Component, const void* Rec)>;

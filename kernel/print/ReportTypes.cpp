@@ -1,12 +1,13 @@
 #include "kernel/print/ReportTypes.h"
 
+#include "kernel/base/Rounding.h"
+
 #include <cmath>
 #include <limits>
 
 int RoundEven(double Value)
 {
-    // nearbyint rounds in the default mode, to nearest with ties to even.
-    const double r = std::nearbyint(Value);
+    const double r = RoundDecimalsHalfEven(Value, 0);
     if (!(r > double(std::numeric_limits<int>::min()) && r < double(std::numeric_limits<int>::max())))
         return 0;
     return int(r);

@@ -295,6 +295,7 @@ struct PaperCase
     int Code;
     const char* Name;
     int Width, Height;
+    QPageSize::PageSizeId Id;
 };
 void PrintTo(const PaperCase& c, std::ostream* os) { *os << c.name; }
 
@@ -310,15 +311,35 @@ TEST_P(Papers, HaveTheirNameAndPortraitSize)
     GetPaperSizeMm(c.Code, w, h);
     EXPECT_EQ(w, c.Width);
     EXPECT_EQ(h, c.Height);
+    EXPECT_EQ(PaperCodeToPageSize(c.Code), c.Id);
+    if (c.Id != QPageSize::Custom) {
+        EXPECT_EQ(PageSizeToPaperCode(c.Id), c.Code);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, Papers,
-                         testing::Values(PaperCase{"A2", 66, "A2", 420, 594}, PaperCase{"A3", 8, "A3", 297, 420},
-                                         PaperCase{"A4", 9, "A4", 210, 297}, PaperCase{"A5", 11, "A5", 148, 210},
-                                         PaperCase{"A6", 70, "A6", 105, 148},
-                                         PaperCase{"User", 256, "Uživatelský", -1, -1},
-                                         PaperCase{"Letter", 1, "", -1, -1}, PaperCase{"Five", 5, "", -1, -1}),
+                         testing::Values(PaperCase{"A2", 66, "A2", 420, 594, QPageSize::A2},
+                                         PaperCase{"A3", 8, "A3", 297, 420, QPageSize::A3},
+                                         PaperCase{"A4", 9, "A4", 210, 297, QPageSize::A4},
+                                         PaperCase{"A5", 11, "A5", 148, 210, QPageSize::A5},
+                                         PaperCase{"A6", 70, "A6", 105, 148, QPageSize::A6},
+                                         PaperCase{"User", 256, "Uživatelský", -1, -1, QPageSize::Custom},
+                                         PaperCase{"Letter", 1, "", -1, -1, QPageSize::Custom},
+                                         PaperCase{"Five", 5, "", -1, -1, QPageSize::Custom}),
                          testing::PrintToStringParamName());
+
+TEST(CustomReport, APaperOffTheListIsUserDefined)
+{
+    TPinnedPrinter printer(QPageSize::Letter);
+    TrPrinterSettings d;
+    GetPrinterDevMode(d);
+    EXPECT_EQ(d.PaperSize, PaperUser);
+    EXPECT_EQ(d.PaperWidth, 2159);
+    EXPECT_EQ(d.PaperLength, 2794);
+    SetReportPrinter(nullptr);
+    GetPrinterDevMode(d);
+    EXPECT_EQ(d.PaperSize, 0); // no printer at all: nothing
+}
 
 TEST(CustomReport, ThePaperListComesInItsOrder)
 {
