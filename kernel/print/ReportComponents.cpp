@@ -110,6 +110,18 @@ QVariant childInt(const IXmlNodePtr& Node, const QString& Name)
     return int(StrToInt64DefDec(t.toString().trimmed(), 0));
 }
 
+// A choice given as a whole number, false when it lies outside First..Last:
+// a template from elsewhere may hold any number, and a choice that does not
+// exist changes nothing rather than ending the reading of the template.
+bool choice(const QVariant& v, qint64 First, qint64 Last, qint64& Out)
+{
+    const qint64 n = VarToInt64(v);
+    if (n < First || n > Last)
+        return false;
+    Out = n;
+    return true;
+}
+
 bool isNumeric(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -637,15 +649,25 @@ void TrCustomCaption::SetProperties(TPropertyKind Kind, const QVariant& Value)
 {
     if (VarIsEmpty(Value))
         return;
+    qint64 n = 0;
     switch (Kind) {
     case pkAutoSize: FAutoSize = VarToBool(Value); break;
-    case pkAlignment: FAlignment = int(VarToInt64(Value, 0, 2, "Alignment")); break;
+    case pkAlignment:
+        if (choice(Value, 0, 2, n))
+            FAlignment = int(n);
+        break;
     case pkBrushDraw: FBrushData.Draw = VarToBool(Value); break;
     case pkBrushColor: FBrushData.Color = uint32_t(VarToInt64(Value)); break;
-    case pkBrushStyle: FBrushData.Style = TrHatchStyle(VarToInt64(Value, 0, HatchStyleCount - 1, "Byte")); break;
+    case pkBrushStyle:
+        if (choice(Value, 0, HatchStyleCount - 1, n))
+            FBrushData.Style = TrHatchStyle(n);
+        break;
     case pkFontColor: FFontData.Color = uint32_t(VarToInt64(Value)); break;
     case pkFontName: FFontData.Name = VarToStr(Value); break;
-    case pkFontStyle: FFontData.Style = ByteToFontStyles(uint8_t(VarToInt64(Value, 0, 255, "Byte"))); break;
+    case pkFontStyle:
+        if (choice(Value, 0, 255, n))
+            FFontData.Style = ByteToFontStyles(uint8_t(n));
+        break;
     case pkFontSize: FFontData.Size = VarToFloat(Value); break;
     default: TrCustomComponent::SetProperties(Kind, Value); break;
     }
@@ -933,8 +955,8 @@ QVariant TrSysData::GetProperties(TPropertyKind Kind)
 void TrSysData::SetProperties(TPropertyKind Kind, const QVariant& Value)
 {
     if (Kind == pkSysDataType) {
-        if (!VarIsEmpty(Value)) {
-            FDataType = TSysDataType(VarToInt64(Value, sdtDate, sdtActiveUserName, "Byte"));
+        if (qint64 n = 0; !VarIsEmpty(Value) && choice(Value, sdtDate, sdtActiveUserName, n)) {
+            FDataType = TSysDataType(n);
             update();
         }
         return;

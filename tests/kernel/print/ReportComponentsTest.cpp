@@ -275,6 +275,48 @@ TEST(ReportComponents, MissingElementsKeepValuesButMissingNumbersOfAGivenGroupAr
     EXPECT_EQ(c->ComponentName(), QStringLiteral("Popiska 1"));
 }
 
+TEST(ReportComponents, ChoicesThatDoNotExistInATemplateChangeNothing)
+{
+    auto doc = TXmlDocument::CreateFromXml(QStringLiteral(
+        "<component><alignment>7</alignment><brush><style>54</style></brush>"
+        "<data_type>6</data_type><caption>Dál se čte</caption></component>"));
+    auto c = Make(rctSysData);
+    c->SetProperties(pkAlignment, 2);
+    c->SetProperties(pkBrushStyle, rhsCross);
+    c->SetProperties(pkSysDataType, sdtAppName);
+    c->LoadFromXML(doc->DocumentElement(), 4);
+    EXPECT_EQ(c->GetProperties(pkAlignment), QVariant(2));
+    EXPECT_EQ(c->GetProperties(pkBrushStyle), QVariant(int(rhsCross)));
+    EXPECT_EQ(c->GetProperties(pkSysDataType), QVariant(int(sdtAppName)));
+    c->SetProperties(pkFontStyle, 256);
+    c->SetProperties(pkAlignment, -1);
+    EXPECT_EQ(c->GetProperties(pkFontStyle), QVariant(0));
+    EXPECT_EQ(c->GetProperties(pkAlignment), QVariant(2));
+    // The last style of all still counts.
+    c->SetProperties(pkBrushStyle, rhsSolidDiamond);
+    EXPECT_EQ(c->GetProperties(pkBrushStyle), QVariant(int(rhsSolidDiamond)));
+}
+
+TEST(ReportComponents, ATemplateWithoutPrintableWidthLeavesAFloatingComponentInPlace)
+{
+    TPinnedPrinter printer(QPageSize::A3);
+    TcrCustomReport report;
+    report.SetDpi({96, 96});
+    TrTemplateProperties t = report.TemplateProperties();
+    t.Width = 20;
+    t.Height = 20;
+    t.Orientation = 1;
+    t.Margins = {10, 10, 10, 10};
+    report.SetTemplateProperties(t);
+    TrCustomComponent* c = report.BranchAdd(rbtDetail)->ComponentAdd(rctCaption);
+    c->SetProperties(pkLeft, 5);
+    c->SetProperties(pkTop, 6);
+    c->SetProperties(pkAnchorsLeft, false);
+    c->SetProperties(pkAnchorsTop, false);
+    c->UpdateAnchors(100, 100);
+    EXPECT_EQ(c->pos(), QPoint(MmToPixels(96, 5), MmToPixels(96, 6)));
+}
+
 TEST(ReportComponents, APictureThatDoesNotDecodeIsEmptyAndAMissingDataElementClearsIt)
 {
     auto c = Make(rctPicture);
