@@ -315,6 +315,43 @@ TEST(DgnComplexElement, ExtractComponentHandsItOver)
     EXPECT_EQ(c.GetComponent(5), nullptr);
 }
 
+TEST(DgnComplexElement, TransformationReachesEveryComponent)
+{
+    tDgnSettings s;
+    tDgnUnits u;
+    u.UorPerSub = 1;
+    u.SubPerMaster = 1;
+    u.NameOfMaster = QStringLiteral("m");
+    s.SetUnits(u);
+    TComponents c;
+    for (int i = 0; i < 2; ++i) {
+        auto e = std::make_unique<tDgnEllipse2d>();
+        e->SetSettings(&s);
+        auto ellipse = NewMapObject<tObjEllipse>();
+        ellipse->SetLockAxes(false);
+        ellipse->SetOrigin({10.0 * i, 20.0});
+        ellipse->SetAxisA(1.0);
+        ellipse->SetAxisB(2.0);
+        ASSERT_TRUE(e->LoadGrfObject(ellipse));
+        c.AddComponent(std::move(e));
+    }
+    tDgnTrans t;
+    t.VlozeniMatice(MakeCellMatrix(0, 2, 3, 0), {0, 0});
+    c.MakeTransformace(t);
+    for (int i = 0; i < 2; ++i) {
+        auto* e = dynamic_cast<tDgnEllipse2d*>(c.GetComponent(i));
+        ASSERT_TRUE(e);
+        EXPECT_DOUBLE_EQ(e->Origin().X, 2 * 10.0 * i);
+        EXPECT_DOUBLE_EQ(e->Origin().Y, 3 * 20.0);
+        // The decomposition's factors: FKoefX is the matrix's second
+        // diagonal value and scales the primary axis, FKoefY the first.
+        EXPECT_DOUBLE_EQ(t.FKoefX, 3.0);
+        EXPECT_DOUBLE_EQ(t.FKoefY, 2.0);
+        EXPECT_DOUBLE_EQ(e->Primary(), 3 * 2.0);
+        EXPECT_DOUBLE_EQ(e->Secondary(), 2 * 1.0);
+    }
+}
+
 // ---- names ----
 
 struct TNameCase

@@ -393,6 +393,54 @@ TEST(DgnTurnedCell, ComponentsTurnWithTheCell)
     EXPECT_EQ(e.Rotation(), before + 90 * 360000);
 }
 
+TEST(DgnArcPile, OneArcWithTheElementsAngles)
+{
+    tDgnSettings s = millimetres();
+    const tDgnElementPtr e = reread(arcBytes, &s);
+    const TPileElements pile = as<tDgnArc2d>(e)->ConvertPile();
+    ASSERT_EQ(pile.size(), 1);
+    EXPECT_EQ(pile[0]->GetKind(), pkArc);
+    EXPECT_EQ(pile[0]->GetDgnKind(), 16);
+    EXPECT_EQ(pile[0]->GetLevel(), 3);
+    auto arc = std::dynamic_pointer_cast<IPileArc>(pile[0]);
+    ASSERT_TRUE(arc);
+    EXPECT_NEAR(arc->GetStartAngle(), 0.0, 1e-4);
+    EXPECT_NEAR(arc->GetEndAngle(), M_PI / 2, 1e-4);
+    EXPECT_EQ(arc->GetColor(), 1);
+}
+
+TEST(DgnTextPile, OneTextAtTheConvertedPlace)
+{
+    tDgnSettings s = millimetres();
+    tDgnText2d t;
+    t.SetSettings(&s);
+    auto source = text(QStringLiteral("Most"));
+    ASSERT_TRUE(t.LoadGrfObject(source));
+    const tDgnElementPtr back = reread(saved(t), &s);
+    auto* element = as<tDgnText2d>(back);
+    const TPileElements pile = element->ConvertPile();
+    ASSERT_EQ(pile.size(), 1);
+    EXPECT_EQ(pile[0]->GetKind(), pkText);
+    EXPECT_EQ(pile[0]->GetDgnKind(), 17);
+    auto obj = std::dynamic_pointer_cast<TObjText>(element->Convert2000());
+    ASSERT_TRUE(obj);
+    EXPECT_NEAR(pile[0]->GetOrigin().Y, obj->GetDescription().Origin.Y, 0.001);
+    EXPECT_NEAR(pile[0]->GetOrigin().X, obj->GetDescription().Origin.X, 0.001);
+}
+
+TEST(DgnTextTransform, OriginMovesAndRotationFollowsTheCell)
+{
+    tDgnSettings s = millimetres();
+    const tDgnElementPtr e = reread(textABC, &s);
+    auto* t = as<tDgnText2d>(e);
+    tDgnTrans shift;
+    shift.Shift_SharedCell({500, 600});
+    t->MakeTransformace(shift);
+    EXPECT_EQ(t->Origin(), (tDgnPoint2d{1500, -1400}));
+    EXPECT_EQ(t->Rotation(), 90 * 360000);
+    EXPECT_EQ(t->ElementHdr().Range, (tDgnRange{500, 600, 0, 500, 600, 0}));
+}
+
 // ---- random bodies ----
 
 class DgnRandomBodies : public ::testing::TestWithParam<int>
