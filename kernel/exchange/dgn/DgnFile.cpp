@@ -307,29 +307,34 @@ tDgnRange PointsRange(const tDgnPoints& Points)
     return r;
 }
 
+namespace {
+
+// N bytes at Pos decoded, Pos moved past them; 0 when fewer remain.
+template <int N, class F>
+auto readFixed(const tDgnData& Data, int& Pos, F Decode) -> decltype(Decode(Data.constData()))
+{
+    if (!enough(Data, Pos, N))
+        return {};
+    const auto v = Decode(Data.constData() + Pos);
+    Pos += N;
+    return v;
+}
+
+} // namespace
+
 uint8_t ReadDgnByte(const tDgnData& Data, int& Pos)
 {
-    if (!enough(Data, Pos, 1))
-        return 0;
-    return uint8_t(Data[Pos++]);
+    return readFixed<1>(Data, Pos, [](const char* p) { return uint8_t(p[0]); });
 }
 
 uint16_t ReadDgnWord(const tDgnData& Data, int& Pos)
 {
-    if (!enough(Data, Pos, 2))
-        return 0;
-    const uint16_t w = wordAt(Data.constData() + Pos);
-    Pos += 2;
-    return w;
+    return readFixed<2>(Data, Pos, [](const char* p) { return wordAt(p); });
 }
 
 int32_t ReadDgnInt32(const tDgnData& Data, int& Pos)
 {
-    if (!enough(Data, Pos, 4))
-        return 0;
-    const int32_t v = DgnRawToInt32(Data.constData() + Pos, false);
-    Pos += 4;
-    return v;
+    return readFixed<4>(Data, Pos, [](const char* p) { return DgnRawToInt32(p, false); });
 }
 
 tDgnPoint2d ReadDgnPoint(const tDgnData& Data, int& Pos)
@@ -342,11 +347,7 @@ tDgnPoint2d ReadDgnPoint(const tDgnData& Data, int& Pos)
 
 double ReadDgnDouble(const tDgnData& Data, int& Pos)
 {
-    if (!enough(Data, Pos, 8))
-        return 0;
-    const double d = VaxToDouble(Data.constData() + Pos);
-    Pos += 8;
-    return d;
+    return readFixed<8>(Data, Pos, [](const char* p) { return VaxToDouble(p); });
 }
 
 tDgnDoublePoint2d ReadDgnDoublePoint(const tDgnData& Data, int& Pos)

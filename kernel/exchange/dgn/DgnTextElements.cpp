@@ -208,9 +208,9 @@ void tDgnText2d::MakeTransformace(const tDgnTrans& aTrans)
     fRotation += tDgnSettings::ConvertFromAngle(aTrans.FAngle);
 }
 
-// ---- ellipse ----------------------------------------------------------------
+// ---- what ellipses and arcs share ----------------------------------------
 
-void tDgnEllipse2d::ReadBody(const tDgnData& Data, int& Pos)
+void tDgnArcShape2d::readShape(const tDgnData& Data, int& Pos)
 {
     fPrimary = ReadDgnDouble(Data, Pos);
     fSecondary = ReadDgnDouble(Data, Pos);
@@ -218,11 +218,72 @@ void tDgnEllipse2d::ReadBody(const tDgnData& Data, int& Pos)
     fOrigin = ReadDgnDoublePoint(Data, Pos);
 }
 
+QByteArray tDgnArcShape2d::shapeRaw() const
+{
+    return vax(fPrimary) + vax(fSecondary) + int32Raw(fRotation) + vax(fOrigin.X) + vax(fOrigin.Y);
+}
+
+void tDgnArcShape2d::loadShape(const IObjArcShape& Shape)
+{
+    const tDgnSettings& s = settings();
+    fPrimary = s.ConvertFromMapDist(Shape.GetAxisB());
+    fSecondary = s.ConvertFromMapDist(Shape.GetAxisA());
+    fRotation = s.ConvertFromMapAngle(Shape.GetRotation());
+    fOrigin = s.ConvertFromMapCoordD(Shape.GetArcDescription().Origin);
+}
+
+void tDgnArcShape2d::shapeTo(IObjArcShape& Shape) const
+{
+    const tDgnSettings& s = settings();
+    Shape.SetOrigin(s.ConvertToMapCoord(fOrigin));
+    Shape.SetLockAxes(false);
+    Shape.SetAxisB(s.ConvertToMapDist(fPrimary));
+    Shape.SetAxisA(s.ConvertToMapDist(fSecondary));
+    Shape.SetRotation(s.ConvertToMapAngle(fRotation));
+}
+
+void tDgnArcShape2d::pileDraw(IPileDraw& Element) const
+{
+    Element.SetLevel(fElementHdr.Level);
+    Element.SetDgnKind(GetElementType());
+    Element.SetDashStyle(GetGrfLineStyle(fDisplayHdr.LineStyle));
+    Element.SetWidth(GetGrfLineWidth(fDisplayHdr.LineWidth));
+    Element.SetColor(fDisplayHdr.Color);
+}
+
+std::shared_ptr<TPileArc> tDgnArcShape2d::pileArc() const
+{
+    const tDgnSettings& s = settings();
+    auto a = std::make_shared<TPileArc>();
+    pileDraw(*a);
+    a->SetOrigin(s.ConvertToMapCoord(fOrigin));
+    a->SetAxisB(s.ConvertToMapDist(fPrimary));
+    a->SetAxisA(s.ConvertToMapDist(fSecondary));
+    a->SetRotation(s.ConvertToMapAngle(fRotation));
+    return a;
+}
+
+void tDgnArcShape2d::MakeTransformace(const tDgnTrans& aTrans)
+{
+    tDgnDisplayElement::MakeTransformace(aTrans);
+    if (fElementHdr.Deleted)
+        return;
+    aTrans.New_Point2D(fOrigin.X, fOrigin.Y);
+    fPrimary = aTrans.New_OsaX(fPrimary);
+    fSecondary = aTrans.New_OsaY(fSecondary);
+    fRotation += tDgnSettings::ConvertFromAngle(aTrans.FAngle);
+}
+
+// ---- ellipse ----------------------------------------------------------------
+
+void tDgnEllipse2d::ReadBody(const tDgnData& Data, int& Pos)
+{
+    readShape(Data, Pos);
+}
+
 bool tDgnEllipse2d::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
 {
-    const QByteArray body =
-        vax(fPrimary) + vax(fSecondary) + int32Raw(fRotation) + vax(fOrigin.X) + vax(fOrigin.Y);
-    return saveElement(aSaveData, Error, 34, 20, {body}, DgnErrNoASaveData);
+    return saveElement(aSaveData, Error, 34, 20, {shapeRaw()}, DgnErrNoASaveData);
 }
 
 bool tDgnEllipse2d::LoadGrfObject(const IGrfObjectPtr& aGrfObject)
@@ -230,12 +291,8 @@ bool tDgnEllipse2d::LoadGrfObject(const IGrfObjectPtr& aGrfObject)
     auto e = std::dynamic_pointer_cast<IObjEllipse>(aGrfObject);
     if (!e)
         return false;
-    const tDgnSettings& s = settings();
     clearForLoad();
-    fPrimary = s.ConvertFromMapDist(e->GetAxisB());
-    fSecondary = s.ConvertFromMapDist(e->GetAxisA());
-    fRotation = s.ConvertFromMapAngle(e->GetRotation());
-    fOrigin = s.ConvertFromMapCoordD(e->GetArcDescription().Origin);
+    loadShape(*e);
     SetRangeFromRect(e->Rect(0));
     if (e->GetFillingMode() == dmStandard) {
         FLinkAttrs |= laFill;
@@ -257,7 +314,6 @@ bool tDgnEllipse2d::LoadGrfObject(const IGrfObjectPtr& aGrfObject, int)
 
 IGrfObjectPtr tDgnEllipse2d::Convert2000()
 {
-    const tDgnSettings& s = settings();
     auto e = NewMapObject<tObjEllipse>();
     e->SetLevel(fElementHdr.Level);
     e->SetOutlineDashStyle(GetGrfLineStyle(fDisplayHdr.LineStyle));
@@ -267,11 +323,7 @@ IGrfObjectPtr tDgnEllipse2d::Convert2000()
         e->SetFillingMode(dmStandard);
         e->SetFillingFgColor(fAttributes->FillColor());
     }
-    e->SetOrigin(s.ConvertToMapCoord(fOrigin));
-    e->SetLockAxes(false);
-    e->SetAxisB(s.ConvertToMapDist(fPrimary));
-    e->SetAxisA(s.ConvertToMapDist(fSecondary));
-    e->SetRotation(s.ConvertToMapAngle(fRotation));
+    shapeTo(*e);
     e->SetStartAngle(0);
     e->SetEndAngle(2 * M_PI);
     return e;
@@ -281,31 +333,18 @@ TPileElements tDgnEllipse2d::ConvertPile()
 {
     const tDgnSettings& s = settings();
     const double primary = s.ConvertToMapDist(fPrimary), secondary = s.ConvertToMapDist(fSecondary);
-    const TMapCoordF centre = s.ConvertToMapCoord(fOrigin);
     std::shared_ptr<IPileArea> area;
     TPileElements out;
-    auto attributes = [&](IPileDraw& d) {
-        d.SetLevel(fElementHdr.Level);
-        d.SetDgnKind(GetElementType());
-        d.SetDashStyle(GetGrfLineStyle(fDisplayHdr.LineStyle));
-        d.SetWidth(GetGrfLineWidth(fDisplayHdr.LineWidth));
-        d.SetColor(fDisplayHdr.Color);
-    };
     if (std::fabs(primary - secondary) < circleTolerance) {
         auto c = std::make_shared<TPileCircle>();
-        attributes(*c);
-        c->SetOrigin(centre);
+        pileDraw(*c);
+        c->SetOrigin(s.ConvertToMapCoord(fOrigin));
         c->SetRadius(primary);
         if (fAttributes->FillArea())
             area = c->AsArea();
         out.append(c);
     } else {
-        auto a = std::make_shared<TPileArc>();
-        attributes(*a);
-        a->SetOrigin(centre);
-        a->SetAxisB(primary);
-        a->SetAxisA(secondary);
-        a->SetRotation(s.ConvertToMapAngle(fRotation));
+        auto a = pileArc();
         a->SetStartAngle(0);
         a->SetEndAngle(2 * M_PI);
         if (fAttributes->FillArea())
@@ -319,33 +358,18 @@ TPileElements tDgnEllipse2d::ConvertPile()
     return out;
 }
 
-void tDgnEllipse2d::MakeTransformace(const tDgnTrans& aTrans)
-{
-    tDgnDisplayElement::MakeTransformace(aTrans);
-    if (fElementHdr.Deleted)
-        return;
-    aTrans.New_Point2D(fOrigin.X, fOrigin.Y);
-    fPrimary = aTrans.New_OsaX(fPrimary);
-    fSecondary = aTrans.New_OsaY(fSecondary);
-    fRotation += tDgnSettings::ConvertFromAngle(aTrans.FAngle);
-}
-
 // ---- arc --------------------------------------------------------------------
 
 void tDgnArc2d::ReadBody(const tDgnData& Data, int& Pos)
 {
     fStartAngle = ReadDgnInt32(Data, Pos);
     fSweepAngle = ReadDgnInt32(Data, Pos);
-    fPrimary = ReadDgnDouble(Data, Pos);
-    fSecondary = ReadDgnDouble(Data, Pos);
-    fRotation = ReadDgnInt32(Data, Pos);
-    fOrigin = ReadDgnDoublePoint(Data, Pos);
+    readShape(Data, Pos);
 }
 
 bool tDgnArc2d::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
 {
-    const QByteArray body = int32Raw(fStartAngle) + int32Raw(fSweepAngle) + vax(fPrimary) + vax(fSecondary) +
-                            int32Raw(fRotation) + vax(fOrigin.X) + vax(fOrigin.Y);
+    const QByteArray body = int32Raw(fStartAngle) + int32Raw(fSweepAngle) + shapeRaw();
     return saveElement(aSaveData, Error, 38, 24, {body}, DgnErrNoASaveData);
 }
 
@@ -354,16 +378,12 @@ bool tDgnArc2d::LoadGrfObject(const IGrfObjectPtr& aGrfObject)
     auto a = std::dynamic_pointer_cast<IObjArc>(aGrfObject);
     if (!a)
         return false;
-    const tDgnSettings& s = settings();
     clearForLoad();
     const double start = a->GetStartAngle(), end = a->GetEndAngle();
     const double sweep = start < end ? end - start : end + 2 * M_PI - start;
     fStartAngle = int32_t(DgnRound(NormalizeAngle(3 * M_PI / 2 - end) * 180 / M_PI * DgnAngleUnitsPerDegree));
     fSweepAngle = int32_t(DgnRound(sweep * DgnAngleUnitsPerDegree * 180 / M_PI));
-    fPrimary = s.ConvertFromMapDist(a->GetAxisB());
-    fSecondary = s.ConvertFromMapDist(a->GetAxisA());
-    fRotation = s.ConvertFromMapAngle(a->GetRotation());
-    fOrigin = s.ConvertFromMapCoordD(a->GetArcDescription().Origin);
+    loadShape(*a);
     SetRangeFromRect(a->Rect(0));
     InitDisplayHdr();
     fDisplayHdr.AttributesExists = FLinkAttrs != 0;
@@ -393,17 +413,12 @@ void tDgnArc2d::MapAngles(double& StartAngle, double& EndAngle) const
 
 IGrfObjectPtr tDgnArc2d::Convert2000()
 {
-    const tDgnSettings& s = settings();
     auto a = NewMapObject<tObjArc>();
     a->SetLevel(fElementHdr.Level);
     a->SetLineDashStyle(GetGrfLineStyle(fDisplayHdr.LineStyle));
     a->SetLineWidth(GetGrfLineWidth(fDisplayHdr.LineWidth));
     a->SetLineColor(fDisplayHdr.Color);
-    a->SetOrigin(s.ConvertToMapCoord(fOrigin));
-    a->SetLockAxes(false);
-    a->SetAxisB(s.ConvertToMapDist(fPrimary));
-    a->SetAxisA(s.ConvertToMapDist(fSecondary));
-    a->SetRotation(s.ConvertToMapAngle(fRotation));
+    shapeTo(*a);
     double start = 0, end = 0;
     MapAngles(start, end);
     a->SetStartAngle(start);
@@ -413,31 +428,10 @@ IGrfObjectPtr tDgnArc2d::Convert2000()
 
 TPileElements tDgnArc2d::ConvertPile()
 {
-    const tDgnSettings& s = settings();
-    auto a = std::make_shared<TPileArc>();
-    a->SetLevel(fElementHdr.Level);
-    a->SetDgnKind(GetElementType());
-    a->SetDashStyle(GetGrfLineStyle(fDisplayHdr.LineStyle));
-    a->SetWidth(GetGrfLineWidth(fDisplayHdr.LineWidth));
-    a->SetColor(fDisplayHdr.Color);
-    a->SetOrigin(s.ConvertToMapCoord(fOrigin));
-    a->SetAxisB(s.ConvertToMapDist(fPrimary));
-    a->SetAxisA(s.ConvertToMapDist(fSecondary));
-    a->SetRotation(s.ConvertToMapAngle(fRotation));
+    auto a = pileArc();
     double start = 0, end = 0;
     MapAngles(start, end);
     a->SetStartAngle(start);
     a->SetEndAngle(end);
     return {a};
-}
-
-void tDgnArc2d::MakeTransformace(const tDgnTrans& aTrans)
-{
-    tDgnDisplayElement::MakeTransformace(aTrans);
-    if (fElementHdr.Deleted)
-        return;
-    aTrans.New_Point2D(fOrigin.X, fOrigin.Y);
-    fPrimary = aTrans.New_OsaX(fPrimary);
-    fSecondary = aTrans.New_OsaY(fSecondary);
-    fRotation += tDgnSettings::ConvertFromAngle(aTrans.FAngle);
 }

@@ -58,7 +58,41 @@ private:
     tDgnFont fFontTxt = dfSTANDARD;
 };
 
-class tDgnEllipse2d : public tDgnDisplayElement
+class IObjArcShape;
+class IPileDraw;
+class TPileArc;
+
+// What ellipses and arcs share: the two axes (primary along the element's
+// x), the rotation and the centre, the way they turn with a cell, and their
+// kernel and pile counterparts.
+class tDgnArcShape2d : public tDgnDisplayElement
+{
+public:
+    void MakeTransformace(const tDgnTrans& aTrans) override;
+
+    const tDgnDoublePoint2d& Origin() const { return fOrigin; }
+    double Primary() const { return fPrimary; }
+    double Secondary() const { return fSecondary; }
+    int32_t Rotation() const { return fRotation; }
+
+protected:
+    // Primary, secondary, rotation, centre: the tail of both bodies.
+    void readShape(const tDgnData& Data, int& Pos);
+    QByteArray shapeRaw() const;
+    void loadShape(const IObjArcShape& Shape);
+    void shapeTo(IObjArcShape& Shape) const;
+    // Level, type, style, weight and colour of a pile element.
+    void pileDraw(IPileDraw& Element) const;
+    // A pile arc of the shape, its angles still to be set.
+    std::shared_ptr<TPileArc> pileArc() const;
+
+    double fPrimary = 0;
+    double fSecondary = 0;
+    int32_t fRotation = 0;
+    tDgnDoublePoint2d fOrigin;
+};
+
+class tDgnEllipse2d : public tDgnArcShape2d
 {
 public:
     tDgnEllipse2d() { SetElementType(15); }
@@ -69,21 +103,9 @@ public:
     bool LoadGrfObject(const IGrfObjectPtr& aGrfObject) override;
     bool LoadGrfObject(const IGrfObjectPtr& aGrfObject, int IndElm) override;
     TPileElements ConvertPile() override;
-    void MakeTransformace(const tDgnTrans& aTrans) override;
-
-    const tDgnDoublePoint2d& Origin() const { return fOrigin; }
-    double Primary() const { return fPrimary; }
-    double Secondary() const { return fSecondary; }
-    int32_t Rotation() const { return fRotation; }
-
-private:
-    double fPrimary = 0;
-    double fSecondary = 0;
-    int32_t fRotation = 0;
-    tDgnDoublePoint2d fOrigin;
 };
 
-class tDgnArc2d : public tDgnDisplayElement
+class tDgnArc2d : public tDgnArcShape2d
 {
 public:
     tDgnArc2d() { SetElementType(16); }
@@ -94,23 +116,14 @@ public:
     bool LoadGrfObject(const IGrfObjectPtr& aGrfObject) override;
     bool LoadGrfObject(const IGrfObjectPtr& aGrfObject, int IndElm) override;
     TPileElements ConvertPile() override;
-    void MakeTransformace(const tDgnTrans& aTrans) override;
 
     // The map angles (start, end) of the arc.
     void MapAngles(double& StartAngle, double& EndAngle) const;
 
-    const tDgnDoublePoint2d& Origin() const { return fOrigin; }
     int32_t StartAngle() const { return fStartAngle; }
     int32_t SweepAngle() const { return fSweepAngle; }
-    double Primary() const { return fPrimary; }
-    double Secondary() const { return fSecondary; }
-    int32_t Rotation() const { return fRotation; }
 
 private:
     int32_t fStartAngle = 0;
     int32_t fSweepAngle = 0;
-    double fPrimary = 0;
-    double fSecondary = 0;
-    int32_t fRotation = 0;
-    tDgnDoublePoint2d fOrigin;
 };
