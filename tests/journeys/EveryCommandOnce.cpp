@@ -42,7 +42,10 @@ bool EndsSession(const QStringList& Path)
     return false;
 }
 
-// How long a command that shows nothing at once is given.
+// How long a command that shows nothing at once is given: the first answer
+// may be slow on a busy machine (a dialog made for the first time), what
+// follows it comes at once.
+constexpr int cFirstQuietMs = 2500;
 constexpr int cQuietMs = 400;
 
 QString Quoted(const QString& Text) { return QStringLiteral("„") + Text + QStringLiteral("“"); }
@@ -141,9 +144,11 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
         QElapsedTimer quiet;
         quiet.start();
         const int opened = Report.Opened.size();
+        const int patience = round == 0 ? cFirstQuietMs : cQuietMs;
         auto answered = J.UntilTrue(QStringLiteral("the command's answer"), [&] {
+            const bool itemChanged = item && (item->isChecked() != Checked || item->icon().cacheKey() != Icon);
             return QApplication::activeModalWidget() || TSight::Now().Facts != Before.Facts ||
-                   Report.Opened.size() != opened || quiet.elapsed() > cQuietMs;
+                   Report.Opened.size() != opened || itemChanged || quiet.elapsed() > patience;
         });
         co_await answered;
         if (Report.Opened.size() != opened)

@@ -472,9 +472,11 @@ QList<QStringList> TJourney::MenuPaths()
     return paths;
 }
 
-void TJourney::ChooseMenu(const QStringList& Path)
+void TJourney::ChooseMenu(const QStringList& Path) { Post([this, Path] { ChooseMenuNow(Path, 0); }); }
+
+void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
 {
-    Post([this, Path] {
+    {
         QMenuBar* bar = MainMenuBar();
         QAction* item = bar ? ShownItem(bar->actions(), Path.value(0)) : nullptr;
         QMenu* menu = nullptr;
@@ -497,6 +499,13 @@ void TJourney::ChooseMenu(const QStringList& Path)
                 menu = item->menu();
             }
         }
+        // An item is disabled while the program works (a map window draws):
+        // a person waits a moment and chooses it again.
+        if (menu && item && !item->menu() && !item->isEnabled() && Waited < cMenuPatience) {
+            CloseMenus();
+            QTimer::singleShot(cMenuRetry, [this, Path, Waited] { ChooseMenuNow(Path, Waited + cMenuRetry); });
+            return;
+        }
         if (!menu || !item || item->menu() || !item->isEnabled()) {
             Fail(QStringLiteral("the menu item %1 is %2\n%3")
                      .arg(Quoted(Path.join(QStringLiteral(" → "))),
@@ -507,7 +516,7 @@ void TJourney::ChooseMenu(const QStringList& Path)
         }
         // Return on the chosen item closes the menus and runs it.
         QTest::keyClick(menu, Qt::Key_Return);
-    });
+    }
 }
 
 TScript TJourney::LogIn(QString Password, QString NewPassword)

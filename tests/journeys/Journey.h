@@ -207,6 +207,11 @@ private:
     friend struct TWait;
     void Tick();
     void Post(std::function<void()> Action);
+    // Opens the menus to Path's item and chooses it; a disabled item is
+    // tried again for a while, as a person waits for the program.
+    void ChooseMenuNow(const QStringList& Path, int Waited);
+    static constexpr int cMenuRetry = 100;
+    static constexpr int cMenuPatience = 5000;
     // Cancels what is open and closes the main window, after a failure.
     void Abandon();
     void Fail(const QString& Text);
