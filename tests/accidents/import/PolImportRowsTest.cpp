@@ -488,6 +488,116 @@ TEST_F(PolImportRows, ARefusedAccidentTakesItsDetailsBack)
     }
 }
 
+// ---- point objects
+
+// The accident application's answers on labels and styles, from the record
+// it is handed.
+class TLabellingApp : public TAccidentApp
+{
+public:
+    QString StyleFromDb(const TGrfIdt& Idt, int32_t Theme, const void* DbRec) override
+    {
+        TNehodaPolRec r;
+        return ReadRow(tNehodaPolDef::Fields(), DbRec, r) ? u("styl ") + QString::number(Idt.Level) + u("/") +
+                                                               QString::number(Theme) + u("/") +
+                                                               QString::number(r.DruhNehody)
+                                                         : QString();
+    }
+    QString LabelFromDb(const TGrfIdt&, int32_t Theme, const void* DbRec) override
+    {
+        TNehodaPolRec r;
+        return ReadRow(tNehodaPolDef::Fields(), DbRec, r) ? u("popis ") + QString::number(Theme) + u("/") + r.Id
+                                                         : QString();
+    }
+};
+
+struct TPointCase
+{
+    const char* Name;
+    bool Single;
+    const char* Label;
+    const char* Style;
+    const char* AppData;
+};
+
+void PrintTo(const TPointCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TPointCase pointCases[] = {
+    {"SingleFileLabelsWithTheIdentifier", true, "G1", "10\\6\\9\\7", ""},
+    {"DetailFilesAskTheApplication", false, "popis 0/G1", "styl 10/0/6", "G1"},
+};
+
+class PolImportPoints : public PolImportRows, public testing::WithParamInterface<TPointCase>
+{
+};
+
+TEST_P(PolImportPoints, CarryIdentifierOriginLabelAndStyle)
+{
+    const TPointCase& c = GetParam();
+    SetZefu(!c.Single);
+    Layers->Grf->App = std::make_shared<TLabellingApp>();
+    const TCells row = c.Single ? TCells{{u("p1"), u("G1")}, {u("p6"), u("6")}, {u("p7"), u("7")}, {u("p9"), u("9")},
+                                         {u("x"), u("-1500,5")}, {u("y"), u("2500")}}
+                                : TCells{{u("p1"), u("G1")}, {u("p6"), u("6")}, {u("p7"), u("7")}, {u("p9"), u("9")},
+                                         {u("f"), u("1500.5")}, {u("g"), u("2500")}};
+    const auto import = Import(TextFile(u("nehody.csv"), {row}, !c.Single));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    const TNehodaPolRec r = Accident(u("G1"));
+    ASSERT_EQ(r.Id, u("G1"));
+    const IGrfFilePtr grf = OpenGrf();
+    ASSERT_TRUE(grf);
+    const IGrfObjectPtr g = grf->ObjectReadGrf(r.Idt);
+    grf->Close();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetIdt(), TGrfIdt::Make(1, 10, 0, 1));
+    EXPECT_DOUBLE_EQ(g->GetOrigin().X, 1500.5);
+    EXPECT_DOUBLE_EQ(g->GetOrigin().Y, 2500);
+    EXPECT_EQ(g->GetLabelText(0), u(c.Label));
+    EXPECT_EQ(g->GetStyle(0), u(c.Style));
+    EXPECT_EQ(g->GetAppData(u("Id_Nehody")), u(c.AppData));
+    EXPECT_TRUE(r.GrfObj);
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportPoints, testing::ValuesIn(pointCases),
+                         [](const testing::TestParamInfo<TPointCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(PolImportRows, AnExistingPointIsReplacedAndCounted)
+{
+    FillStore();
+    SetZefu(true);
+    const auto import = Import(TextFile(u("nehody.csv"), {{{u("p1"), u("A1")}, {u("f"), u("3000")}, {u("g"), u("4000")}}}, true));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 0, 1, 0, 1}));
+    EXPECT_TRUE(AccidentPoints().contains(u("1 3000,4000"))) << AccidentPoints().join(u'|').toStdString();
+}
+
+TEST_F(PolImportRows, APointTheFileRefusesIsAWarningAndTheRecordIsWritten)
+{
+    SetZefu(true);
+    OpenGrf()->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA\" WHEN NEW.\"Level\" = 10 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    const auto import = Import(TextFile(u("nehody.csv"), {{{u("p1"), u("O1")}, {u("f"), u("3000")}, {u("g"), u("4000")}}}, true));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(AccidentIds(), QStringList{u("O1")});
+    EXPECT_TRUE(AccidentPoints().isEmpty());
+    const QStringList warnings = Lines(iconWarning);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'|').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(u("Objekt "))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(u(" nejde zapsat"))) << warnings[0].toStdString();
+    EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 1, 0, 1, 0}));
+}
+
 // ---- the territory
 
 struct TTerritoryCase
