@@ -386,7 +386,10 @@ void TKarbolinexGrfAppInterface::ImportIntenzity()
 
 void TKarbolinexGrfAppInterface::ImportNehodyPol()
 {
-    KARBO_NOT_BUILT("the import of police accidents");
+    // The police import's wizard, registered by the import's library.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TImportNehodyPolDlg"), params,
+                    QStringLiteral("TKarbolinexGrfAppInterface.ImportNehodyPol"));
 }
 
 void TKarbolinexGrfAppInterface::ImportNehodyRzv()

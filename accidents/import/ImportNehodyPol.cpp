@@ -1,5 +1,7 @@
 #include "accidents/import/ImportNehodyPol.h"
 
+#include "accidents/import/ImportNehodyPolDlg.h"
+
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/import/PolConversion.h"
@@ -879,6 +881,7 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
 
 void RegisterImportNehodyPol()
 {
+    TImportNehodyPolDlg::Register();
     RegisterClassCreator(TImportNehodyPol::ClassName, [](QVariantMap& Params) {
         // Whoever asks by the class name needs the right the menu asks for.
         const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;

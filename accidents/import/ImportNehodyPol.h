@@ -243,7 +243,8 @@ private:
     void DetailNotNumbered(const QString& Kind, const TPolGrid& Grid, int Row);
 };
 
-// Registers the controller under its class name: the parameters
+// Registers the controller and its wizard (TImportNehodyPolDlg) under their
+// class names. The controller's parameters
 // "SourceFileName", "ChodFile", "VozFile", "NaslFile" (texts), "Skip",
 // "Uzemi", "ClearDb" (booleans) and "ImpFormat" (a number) set it up, the
 // run shows its progress, and the answer is whether it completed.
