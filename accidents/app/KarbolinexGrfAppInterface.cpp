@@ -381,7 +381,10 @@ void TKarbolinexGrfAppInterface::FindNearUsek(const TDynCoordFArray& Area, int32
 
 void TKarbolinexGrfAppInterface::ImportIntenzity()
 {
-    KARBO_NOT_BUILT("the import of traffic intensities");
+    // The intensity import's wizard, registered by the import's library.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TImportIntenzityDlg"), params,
+                    QStringLiteral("TKarbolinexGrfAppInterface.ImportIntenzity"));
 }
 
 void TKarbolinexGrfAppInterface::ImportNehodyPol()
