@@ -598,6 +598,40 @@ TEST_F(PolImportRows, APointTheFileRefusesIsAWarningAndTheRecordIsWritten)
     EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 1, 0, 1, 0}));
 }
 
+TEST_F(PolImportRows, APlacedAccidentWithoutCadastreLiesOutsideTheTownUnlessP5aSays)
+{
+    SetZefu(true);
+    const auto import = Import(TextFile(u("nehody.csv"),
+                                        {{{u("p1"), u("K1")}, {u("f"), u("3000")}, {u("g"), u("4000")}}}, true));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Accident(u("K1")).Lokalita, 2);
+    EXPECT_EQ(Accident(u("K1")).Cadaster, 0);
+
+    Layers->Cad = std::make_shared<TFixedCadasters>();
+    Layers->Cad->Answer = 44;
+    const auto second = Import(TextFile(u("nehody2.csv"),
+                                        {{{u("p1"), u("K2")}, {u("f"), u("3000")}, {u("g"), u("4000")}},
+                                         {{u("p1"), u("K3")}, {u("f"), u("3000")}, {u("g"), u("4000")}}},
+                                        true));
+    second->SetUzemi(true);
+    second->PerformProcessing(pmProgress);
+    ASSERT_TRUE(second->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Accident(u("K2")).Cadaster, 44);
+    EXPECT_EQ(Accident(u("K2")).Lokalita, 0);
+
+    // A grid with "p5a" has the last word for an accident on no node.
+    Layers->Cad.reset();
+    const auto third = Import(TextFile(u("nehody3.csv"),
+                                       {{{u("p1"), u("K4")}, {u("p5a"), u("1")}, {u("f"), u("3000")}, {u("g"), u("4000")}}},
+                                       true));
+    third->SetUzemi(true);
+    third->PerformProcessing(pmProgress);
+    ASSERT_TRUE(third->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Accident(u("K4")).Lokalita, 1);
+}
+
 // ---- the territory
 
 struct TTerritoryCase
