@@ -11,7 +11,7 @@
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/import/ImportNehodyPol.h"
-#include "BenchDatabase.h"
+#include "GrfBenchStore.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "ImportBenchLayer.h"
@@ -134,32 +134,31 @@ TFiles generate(const QString& Folder, int Accidents)
 
 struct TStore
 {
-    QTemporaryDir Dir;
-    std::shared_ptr<TidaManager> Ida;
+    grfbench::TStore Base{Db};
     std::shared_ptr<TLayers> Layers = std::make_shared<TLayers>();
+    QString Folder() const { return Base.Dir.path(); }
 
     bool Open()
     {
-        Ida = NewBenchDatabase(Session, Db, Dir.path());
-        if (!Ida)
-            return false;
-        Ida->SetDefaultSession(Session);
-        Map->SetIda(Ida);
         Map->SetLayers(Layers);
-        TIdaError error;
-        Layers->Grf->File = TGrfFile::Open(Db, Grf, QString(), true, error);
+        Layers->Grf->File = Base.Open(Grf);
         // The tables the baseline writes into, as the engine makes them.
+        TIdaError error;
         const IDbFilePtr acc = TDaradDbFile::Open(Db, Grf, Grf + cNehPolSuffix, QString(), tNehodaPolDef::Fields(),
                                                   tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(),
                                                   cNehodaPolVersion, cNehodaPolRecordSize, true, error);
-        if (!Layers->Grf->File || !acc)
+        if (!acc) {
+            std::fprintf(stderr, "cannot open the accidents: %s\n", qPrintable(IdaErrorToStr(error)));
             return false;
+        }
         acc->Close();
         for (const tSouboryPol k : {spChodci, spVozidla, spNasledky})
-            if (const INehodaPolPtr t = TNehodaPol::Open(k, true, error))
+            if (const INehodaPolPtr t = TNehodaPol::Open(k, true, error)) {
                 t->Close();
-            else
+            } else {
+                std::fprintf(stderr, "cannot open a detail table: %s\n", qPrintable(IdaErrorToStr(error)));
                 return false;
+            }
         return true;
     }
     void Close()
@@ -168,8 +167,6 @@ struct TStore
             Layers->Grf->File->Close();
         Layers->Grf->File.reset();
         Map->SetLayers(nullptr);
-        Map->SetIda(nullptr);
-        Ida.reset();
     }
 };
 
@@ -309,6 +306,8 @@ double controllerRun(const TFiles& F, bool Single)
         return c->Counts().NewRecords;
     });
     const bool ok = c->Completed();
+    if (!ok)
+        std::fprintf(stderr, "the import did not complete\n");
     store.Close();
     return ok ? ms : -1;
 }
@@ -318,7 +317,7 @@ double rawRun(const TFiles& F, bool Single)
     TStore store;
     if (!store.Open())
         return -1;
-    const QString folder = store.Dir.path();
+    const QString folder = store.Folder();
     if (store.Layers->Grf->File)
         store.Layers->Grf->File->Close();
     const double ms = Millis([&] { return Single ? rawSingleRun(folder, F) : rawDetailRun(folder, F); });
@@ -332,12 +331,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QuietMode = true;
-    Map = TMapInterface::Create();
     TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
     QTemporaryDir files;
     const TFiles small = generate(files.path() + QStringLiteral("/10k"), 10000);
     const TFiles large = generate(files.path() + QStringLiteral("/100k"), 100000);
-    (void)small;
+    // "small": only the detail road of 10 000 accidents, for a profiler.
+    if (argc > 1 && QByteArray(argv[1]) == "small") {
+        std::printf("detail files, 10000 accidents: import %9.1f ms\n", controllerRun(small, false));
+        return 0;
+    }
 
     const double detail = controllerRun(large, false);
     const double detailRaw = rawRun(large, false);
@@ -354,6 +356,5 @@ int main(int argc, char** argv)
                 single / singleRaw);
     std::printf("detail files: 10000 accidents %9.1f ms, 100000 accidents %9.1f ms (x%.1f)\n", detailSmall, detail,
                 detail / detailSmall);
-    Map.reset();
     return 0;
 }
