@@ -17,7 +17,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
-#include "platform/engine/EngineTypes.h"
+#include "accidents/import/ImportStoreFailure.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QFile>
@@ -53,25 +53,6 @@ class EStoreFailed : public Exception
 public:
     using Exception::Exception;
 };
-
-bool storeFailure(int32_t DbResult)
-{
-    switch (DbResult) {
-    case nxeDiskFull:
-    case nxeIoError:
-    case nxeCorruptFile:
-    case nxeReadOnly:
-    case nxeTimeout:
-    case nxeRecordLocked:
-    case nxeTableLocked:
-    case nxeNoTransaction:
-    case nxeTransactionCorrupted:
-    case nxeAborted:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A whole number of a field; 0 when it is none.
 int32_t number(const QByteArray& Field)
@@ -272,7 +253,7 @@ void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
         if (!WriteRow(tUsekDef::UsekFieldDef(), rec, buffer.Data()))
             throw Exception(QStringLiteral("záznam nelze sestavit"));
         if (!FUsek->Write(buffer.Data())) {
-            if (storeFailure(FUsek->GetLastError().DbResult))
+            if (IsStoreFailure(FUsek->GetLastError().DbResult))
                 failStore(FUsek);
             throw Exception(FUsek->GetLastErrorStr());
         }

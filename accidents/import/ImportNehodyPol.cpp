@@ -27,7 +27,7 @@
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/base/RotatedRect.h"
-#include "platform/engine/EngineTypes.h"
+#include "accidents/import/ImportStoreFailure.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -87,27 +87,6 @@ struct TDetailKind
 };
 const TDetailKind clearOrder[] = {{spNasledky, &cNehNaslSuffix}, {spChodci, &cNehChodSuffix}, {spVozidla, &cNehVozSuffix}};
 const TDetailKind openOrder[] = {{spChodci, &cNehChodSuffix}, {spVozidla, &cNehVozSuffix}, {spNasledky, &cNehNaslSuffix}};
-
-// Results of the store by which a write failed for a reason that is no
-// refusal of the record: the store itself cannot go on with the run.
-bool storeFailure(int32_t DbResult)
-{
-    switch (DbResult) {
-    case nxeDiskFull:
-    case nxeIoError:
-    case nxeCorruptFile:
-    case nxeReadOnly:
-    case nxeTimeout:
-    case nxeRecordLocked:
-    case nxeTableLocked:
-    case nxeNoTransaction:
-    case nxeTransactionCorrupted:
-    case nxeAborted:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Opens and closes the run's undo block when the archive service exists.
 class TArchiveBlock
@@ -747,7 +726,7 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
     if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true))
         return;
     const TIdaError error = FActiveFile->GetLastError();
-    if (storeFailure(error.DbResult))
+    if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FActiveFile->GetTableName(), FActiveFile->GetLastErrorStr()});
     const QString name = layer ? layer->ObjectName(*G) : GrfIdtToStr(R.Idt);
     ProgressWarning(msgObject + name + (replace ? msgNoRecordRewrite : msgNoRecordWrite));
@@ -769,7 +748,7 @@ void TImportNehodyPol::ReplaceOldDetails(tSouboryPol Kind)
 void TImportNehodyPol::DetailWriteFailed(const INehodaPolPtr& Table, const QString& Text)
 {
     const TIdaError error = Table->GetLastError();
-    if (storeFailure(error.DbResult))
+    if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {Table->GetTableName(), Table->GetLastErrorStr()});
     ProgressWarning(Text);
 }
@@ -871,7 +850,7 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
     if (WriteRow(tNehodaPolDef::Fields(), R, buffer.Data()) && FDb->Write(buffer.Data()))
         return true;
     const TIdaError error = FDb->GetLastError();
-    if (storeFailure(error.DbResult))
+    if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
     ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(R.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
     return false;
