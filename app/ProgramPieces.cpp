@@ -7,6 +7,7 @@
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
+#include "accidents/import/ImportIntenzity.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
@@ -156,6 +157,8 @@ void RegisterProgramPieces()
     RegisterKarbolinexApp();
     // The police accident import, which the application runs by class name.
     RegisterImportNehodyPol();
+    // The traffic-intensity import, which the application runs by class name.
+    RegisterImportIntenzity();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
     // A new sketch object of the sign levels picks its sign in the sign dialog.

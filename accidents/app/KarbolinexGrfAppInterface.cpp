@@ -381,12 +381,18 @@ void TKarbolinexGrfAppInterface::FindNearUsek(const TDynCoordFArray& Area, int32
 
 void TKarbolinexGrfAppInterface::ImportIntenzity()
 {
-    KARBO_NOT_BUILT("the import of traffic intensities");
+    // The intensity import's wizard, registered by the import's library.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TImportIntenzityDlg"), params,
+                    QStringLiteral("TKarbolinexGrfAppInterface.ImportIntenzity"));
 }
 
 void TKarbolinexGrfAppInterface::ImportNehodyPol()
 {
-    KARBO_NOT_BUILT("the import of police accidents");
+    // The police import's wizard, registered by the import's library.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TImportNehodyPolDlg"), params,
+                    QStringLiteral("TKarbolinexGrfAppInterface.ImportNehodyPol"));
 }
 
 void TKarbolinexGrfAppInterface::ImportNehodyRzv()

@@ -1,7 +1,11 @@
 #include "accidents/import/ImportNehodyPol.h"
 
+#include "accidents/import/ImportNehodyPolDlg.h"
+
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/NehodaPolDefs.h"
+#include "accidents/import/PolConversion.h"
+#include "accidents/import/PolLocalisation.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -20,12 +24,16 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfRoutines.h"
-#include "platform/engine/EngineTypes.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "kernel/base/RotatedRect.h"
+#include "accidents/import/ImportStoreFailure.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 const QString TImportNehodyPol::ClassName = QStringLiteral("TImportNehodyPol");
@@ -79,27 +87,6 @@ struct TDetailKind
 };
 const TDetailKind clearOrder[] = {{spNasledky, &cNehNaslSuffix}, {spChodci, &cNehChodSuffix}, {spVozidla, &cNehVozSuffix}};
 const TDetailKind openOrder[] = {{spChodci, &cNehChodSuffix}, {spVozidla, &cNehVozSuffix}, {spNasledky, &cNehNaslSuffix}};
-
-// Results of the store by which a write failed for a reason that is no
-// refusal of the record: the store itself cannot go on with the run.
-bool storeFailure(int32_t DbResult)
-{
-    switch (DbResult) {
-    case nxeDiskFull:
-    case nxeIoError:
-    case nxeCorruptFile:
-    case nxeReadOnly:
-    case nxeTimeout:
-    case nxeRecordLocked:
-    case nxeTableLocked:
-    case nxeNoTransaction:
-    case nxeTransactionCorrupted:
-    case nxeAborted:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Opens and closes the run's undo block when the archive service exists.
 class TArchiveBlock
@@ -313,6 +300,9 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     FChodIndex = TPolDetailIndex(FDataChod);
     FVozIndex = TPolDetailIndex(FDataVoz);
     FNaslIndex = TPolDetailIndex(FDataNasl);
+    FChodColumns = TPolColumns(FDataChod.Header());
+    FVozColumns = TPolColumns(FDataVoz.Header());
+    FNaslColumns = TPolColumns(FDataNasl.Header());
 
     const IGrfAppInterfacePtr app = layer->GetApp();
     FDb = app ? std::dynamic_pointer_cast<IDaradDbFile>(app->PrimaryActiveDatabase(AccidentLevel, true, true))
@@ -324,6 +314,10 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     FServerTime = asc ? asc->ServerTime() : Now();
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     FUser = admin ? admin->ActiveUser() : 0;
+    FWorkingRect = asc ? asc->GetWorkingRect() : TMapRectF();
+    // The configuration lives in a database of its own: read before the run
+    // holds the transaction of the active file's database.
+    FLocDist = Road == TRoad::Single ? 0 : LocalizeDistance();
 
     ProgressInit(pmProgress, std::max(FData.Count() - 1, 0), ProgressCaption, ProgressQuestion);
     TProgressDoneGuard done;
@@ -489,6 +483,107 @@ QString TImportNehodyPol::FieldValue(int Row, const QString& Name)
     return FData.Cell(Row, column).trimmed();
 }
 
+namespace {
+
+// The whole-number items of the accident that both roads read.
+struct TAccidentItem
+{
+    const char* Column;
+    int16_t TNehodaPolRec::*Field;
+};
+const TAccidentItem accidentItems[] = {
+    {"p6", &TNehodaPolRec::DruhNehody},
+    {"p7", &TNehodaPolRec::DruhSrazky},
+    {"p8", &TNehodaPolRec::DruhPrekazky},
+    {"p9", &TNehodaPolRec::Charakter},
+    {"p10", &TNehodaPolRec::Zavineni},
+    {"p11", &TNehodaPolRec::Alkohol},
+    {"p12", &TNehodaPolRec::HlavniPriciny},
+    {"p13a", &TNehodaPolRec::Usmrceno},
+    {"p13b", &TNehodaPolRec::TezceZraneno},
+    {"p13c", &TNehodaPolRec::LehceZraneno},
+    {"p15", &TNehodaPolRec::DruhPovrchu},
+    {"p16", &TNehodaPolRec::StavPovrchu},
+    {"p17", &TNehodaPolRec::StavKomunikace},
+    {"p18", &TNehodaPolRec::PovetrnostniPodminky},
+    {"p19", &TNehodaPolRec::Viditelnost},
+    {"p20", &TNehodaPolRec::RozhledovePomery},
+    {"p21", &TNehodaPolRec::DeleniKomunikace},
+    {"p22", &TNehodaPolRec::SituovaniNehody},
+    {"p23", &TNehodaPolRec::RizeniProvozu},
+    {"p24", &TNehodaPolRec::MistniUprava},
+    {"p27", &TNehodaPolRec::SpecifickaMista},
+    {"p28", &TNehodaPolRec::SmerovePomery},
+    {"p34", &TNehodaPolRec::PocetVozidel},
+    {"p35", &TNehodaPolRec::MistoNehody},
+    {"p36", &TNehodaPolRec::DruhKomunikace},
+};
+
+// The whole-number items of a vehicle: the single file's accident row
+// carries one, the vehicles file one per row.
+struct TVehicleItem
+{
+    const char* Column;
+    int16_t TDataVozidlo::*Field;
+};
+const TVehicleItem vehicleItems[] = {
+    {"p44", &TDataVozidlo::DruhVozidla},
+    {"p45a", &TDataVozidlo::VyrobniZnacka},
+    {"p48a", &TDataVozidlo::Charakteristika},
+    {"p49", &TDataVozidlo::Smyk},
+    {"p50a", &TDataVozidlo::PoNehode},
+    {"p50b", &TDataVozidlo::UnikHmot},
+    {"p51", &TDataVozidlo::ZpusobVyprosteni},
+    {"p52", &TDataVozidlo::SmerJizdy},
+    {"p55a", &TDataVozidlo::KategorieRidice},
+    {"p57", &TDataVozidlo::StavRidice},
+    {"p58", &TDataVozidlo::VnejsiOvlivneni},
+};
+
+// The personal items of a pedestrian ("p33") or of a person in a vehicle
+// ("p59"), by the letter after the prefix.
+void readPerson(TOsobaNeh& O, const std::function<QString(const QString&)>& Value, const QString& Prefix)
+{
+    O.Pohlavi = ParseInt16(Value(Prefix + QLatin1Char('c')));
+    O.RokNarozeni = PolYear(Value(Prefix + QLatin1Char('d')), true);
+    O.StatniPrislus = ParseInt16(Value(Prefix + QLatin1Char('e')));
+    O.PoskytnutiPomoci = ParseInt16(Value(Prefix + QLatin1Char('f')));
+    O.Nasledky = ParseInt16(Value(Prefix + QLatin1Char('g')));
+}
+
+void readVehicle(TDataVozidlo& V, const std::function<QString(const QString&)>& Value)
+{
+    for (const TVehicleItem& item : vehicleItems)
+        V.*item.Field = ParseInt16(Value(QString::fromLatin1(item.Column)));
+    V.RokVyroby = PolYear(Value(QStringLiteral("p47")), false);
+    V.SkodaNaVozidle = ParseHundredths(Value(QStringLiteral("p53")));
+}
+
+// A cell of a detail grid by its column's name; empty when the grid has no
+// such column.
+QString detailValue(const TPolGrid& Grid, const TPolColumns& Columns, int Row, const QString& Name)
+{
+    return Grid.Cell(Row, Columns.ColumnIndex(Name)).trimmed();
+}
+
+const QString colTime = QStringLiteral("p2b");
+const QString colSingleTime = QString::fromUtf8("čas");
+const QString colVehicleId = QStringLiteral("id_vozidla");
+const QString colLocality = QStringLiteral("p5a");
+
+const QString msgChodWrite = QStringLiteral("Chyba zápisu záznamu CHODCI: ");
+const QString msgVozWrite = QStringLiteral("Chyba zápisu záznamu VOZIDLA: ");
+const QString msgNaslWrite = QString::fromUtf8("Chyba zápisu záznamu NÁSLEDKY: ");
+const QString msgNoCoordinates = QString::fromUtf8("Nehoda %s nemá souřadnice ani není zařazena k úzlu či úseku");
+const QString msgNotNumbered =
+    QString::fromUtf8("Záznam %s nehody %s (%s) nedostal vlastní číslo a nebyl zapsán");
+const QString msgObject = QStringLiteral("Objekt ");
+
+// The largest number a detail record can carry.
+constexpr int32_t cMaxDetailNumber = 255;
+
+} // namespace
+
 void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateForm)
 {
     G.reset();
@@ -516,12 +611,229 @@ void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateFor
         const int32_t inTable = FDb->FreeIdtNumber();
         R.Idt = TGrfIdt::Make(1, AccidentLevel, 0, std::max(inFile, inTable));
     }
-    // The check pass refused every date that is no date.
-    R.Cas = ParsePolDate(FieldValue(Row, colDate), DateForm).value_or(0);
-    WriteAccident(exists, stored);
+    ReadItems(Row, DateForm);
+
+    if (FSingleFile) {
+        const TMapCoordF p(std::fabs(ParseFloat(FieldValue(Row, QStringLiteral("y")))),
+                           std::fabs(ParseFloat(FieldValue(Row, QStringLiteral("x")))));
+        if (!PolNoPoint(p)) {
+            // An accident outside the territory is neither written nor counted.
+            if (!FUzemi && !InTerritory(p))
+                return;
+            PlaceAccident(p, true);
+        }
+        WriteAccident(exists, stored);
+        return;
+    }
+
+    const TMapCoordF p = PolDetailPoint([&](const char* c) { return FieldValue(Row, QString::fromLatin1(c)); },
+                                        [&](const char* c) { return FColumns.Has(QString::fromLatin1(c)); });
+    // The details go first, whether the accident itself is written or not.
+    if (FDetail[spChodci])
+        ImportChodci();
+    if (FDetail[spNasledky])
+        ImportNasledky();
+    if (FDetail[spVozidla])
+        ImportVozidla();
+    bool write = true;
+    if (PolNoPoint(p)) {
+        if (R.Red1 == 0 && R.Red2 == 0)
+            ProgressInfo(Format(msgNoCoordinates, {R.Id}));
+    } else if (FUzemi || InTerritory(p)) {
+        PlaceAccident(p, false);
+    } else {
+        write = false;
+    }
+    ApplyLocalityRule(R, FColumns.Has(colLocality), ParseInt16(FieldValue(Row, colLocality)));
+    if (write && !WriteAccident(exists, stored))
+        // A record that is not there keeps no details either.
+        for (const tSouboryPol kind : {spVozidla, spNasledky, spChodci})
+            if (FDetail[kind])
+                FDetail[kind]->DeleteDN(kind, R.Id);
 }
 
-void TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
+void TImportNehodyPol::ReadItems(int Row, TPolDateForm DateForm)
+{
+    const auto value = [&](const QString& Name) { return FieldValue(Row, Name); };
+    // The check pass refused every date that is no date.
+    R.Cas = ParsePolDate(value(colDate), DateForm).value_or(0);
+    if (FSingleFile) {
+        R.Cas = SingleFileTime(R.Cas, value(colSingleTime));
+    } else {
+        ParseTime(value(colTime), R.Cas, R.CasPresnost);
+        R.KodObce = ParseInt(value(QStringLiteral("p5b")));
+    }
+    for (const TAccidentItem& item : accidentItems)
+        R.*item.Field = ParseInt16(value(QString::fromLatin1(item.Column)));
+    R.CelkovaSkoda = ParseHundredths(value(QStringLiteral("p14")));
+    R.DruhKrizKomunikace = ParseInt16(value(QStringLiteral("p39")));
+    if (FSingleFile) {
+        readVehicle(R.Vozidlo, value);
+        return;
+    }
+    R.CisloKomunikace = ParseInt16(value(QStringLiteral("p37")));
+    R.KilometrNehody = float(ParseFloat(value(QStringLiteral("p38"))));
+    R.Red1 = ParseInt(value(QStringLiteral("p40")));
+    R.Red2 = ParseInt(value(QStringLiteral("p41")));
+    ApplyNodeRule(R);
+}
+
+bool TImportNehodyPol::InTerritory(const TMapCoordF& P) const
+{
+    return CoordInRect(P, FWorkingRect);
+}
+
+void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    auto point = NewMapObject<TObjPoint>();
+    point->SetLayerType(ltGrf);
+    point->SetIdt(R.Idt);
+    point->SetOrigin(P);
+    if (layer)
+        point->SetTable(layer->ActiveTable());
+    G = point;
+
+    if (Single)
+        FindSingleLocalisation(R, P, *FActiveFile);
+    else
+        FindLocalisation(R, P, *FActiveFile, FLocDist);
+    LocateInLayers(R, G);
+    R.GrfObj = true;
+    if (!Single && R.Cadaster == 0)
+        R.Lokalita = 2;
+
+    if (Single) {
+        G->SetLabelText(0, R.Id);
+        G->SetStyle(0, QString::number(R.Idt.Level) + QLatin1Char('\\') + QString::number(R.DruhNehody) +
+                           QLatin1Char('\\') + QString::number(R.Charakter) + QLatin1Char('\\') +
+                           QString::number(R.DruhSrazky));
+    } else {
+        const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+        TidaRecordBuffer buffer(FDb->GetDataSource());
+        if (app && WriteRow(tNehodaPolDef::Fields(), R, buffer.Data())) {
+            G->SetLabelText(0, app->LabelFromDb(R.Idt, 0, buffer.Data()));
+            G->SetStyle(0, app->StyleFromDb(R.Idt, 0, buffer.Data()));
+        }
+        G->SetAppData(QStringLiteral("Id_Nehody"), R.Id);
+    }
+
+    const bool replace = FActiveFile->ObjectExists(R.Idt);
+    if (replace)
+        ++FCounts.OverwrittenObjects;
+    else
+        ++FCounts.NewObjects;
+    if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true))
+        return;
+    const TIdaError error = FActiveFile->GetLastError();
+    if (IsStoreFailure(error.DbResult))
+        throw EMsg(MsgStoreFailed, {FActiveFile->GetTableName(), FActiveFile->GetLastErrorStr()});
+    const QString name = layer ? layer->ObjectName(*G) : GrfIdtToStr(R.Idt);
+    ProgressWarning(msgObject + name + (replace ? msgNoRecordRewrite : msgNoRecordWrite));
+}
+
+// ---------------------------------------------------------------- details
+
+void TImportNehodyPol::ReplaceOldDetails(tSouboryPol Kind)
+{
+    if (FClearDb)
+        return;
+    const QString key = R.Id.toCaseFolded();
+    if (FDelDN[Kind].contains(key))
+        return;
+    FDetail[Kind]->DeleteDN(Kind, R.Id);
+    FDelDN[Kind].insert(key);
+}
+
+void TImportNehodyPol::DetailWriteFailed(const INehodaPolPtr& Table, const QString& Text)
+{
+    const TIdaError error = Table->GetLastError();
+    if (IsStoreFailure(error.DbResult))
+        throw EMsg(MsgStoreFailed, {Table->GetTableName(), Table->GetLastErrorStr()});
+    ProgressWarning(Text);
+}
+
+void TImportNehodyPol::DetailNotNumbered(const QString& Kind, const TPolGrid& Grid, int Row)
+{
+    ProgressWarning(Format(msgNotNumbered, {Kind, R.Id, Grid.Where(Row)}));
+}
+
+void TImportNehodyPol::ImportChodci()
+{
+    const INehodaPolPtr& table = FDetail[spChodci];
+    for (const int row : FChodIndex.FindDetailRows(R.Id)) {
+        TChodciNeh c;
+        c.Id = R.Id;
+        ReplaceOldDetails(spChodci);
+        c.Id_Chod = table->GetFreeId(spChodci, R.Id, 0);
+        if (c.Id_Chod == 0) {
+            DetailNotNumbered(QStringLiteral("CHODCI"), FDataChod, row);
+            continue;
+        }
+        const auto value = [&](const QString& Name) { return detailValue(FDataChod, FChodColumns, row, Name); };
+        c.KategorieChod = ParseInt16(value(QStringLiteral("p29")));
+        c.StavChodce = ParseInt16(value(QStringLiteral("p30")));
+        c.ChovaniChodce = ParseInt16(value(QStringLiteral("p31")));
+        c.SituaceNeh = ParseInt16(value(QStringLiteral("p32")));
+        readPerson(c.Osoba, value, QStringLiteral("p33"));
+        if (!table->WriteRec(c))
+            DetailWriteFailed(table, msgChodWrite + R.Id + QLatin1Char('/') + QString::number(c.Id_Chod));
+    }
+}
+
+void TImportNehodyPol::ImportVozidla()
+{
+    const INehodaPolPtr& table = FDetail[spVozidla];
+    for (const int row : FVozIndex.FindDetailRows(R.Id)) {
+        TVozidloNeh v;
+        v.Id = R.Id;
+        ReplaceOldDetails(spVozidla);
+        const auto value = [&](const QString& Name) { return detailValue(FDataVoz, FVozColumns, row, Name); };
+        const int32_t number = ParseInt(value(colVehicleId));
+        if (number == 0)
+            continue;
+        if (number < 0 || number > cMaxDetailNumber) {
+            DetailNotNumbered(QStringLiteral("VOZIDLA"), FDataVoz, row);
+            continue;
+        }
+        v.ID_Vozidla = uint8_t(number);
+        readVehicle(v.DataVozidlo, value);
+        if (!table->WriteRec(v))
+            DetailWriteFailed(table, msgVozWrite + R.Id + QLatin1Char('/') + QString::number(v.ID_Vozidla));
+    }
+}
+
+void TImportNehodyPol::ImportNasledky()
+{
+    const INehodaPolPtr& table = FDetail[spNasledky];
+    for (const int row : FNaslIndex.FindDetailRows(R.Id)) {
+        TNasledkyNeh n;
+        const auto value = [&](const QString& Name) { return detailValue(FDataNasl, FNaslColumns, row, Name); };
+        const int32_t vehicle = ParseInt(value(colVehicleId));
+        if (vehicle == 0)
+            continue;
+        if (vehicle < 0 || vehicle > cMaxDetailNumber) {
+            DetailNotNumbered(QString::fromUtf8("NÁSLEDKY"), FDataNasl, row);
+            continue;
+        }
+        n.ID_Vozidla = uint8_t(vehicle);
+        n.Id = R.Id;
+        ReplaceOldDetails(spNasledky);
+        n.ID_Nasl = table->GetFreeId(spNasledky, R.Id, n.ID_Vozidla);
+        if (n.ID_Nasl == 0) {
+            DetailNotNumbered(QString::fromUtf8("NÁSLEDKY"), FDataNasl, row);
+            continue;
+        }
+        n.OznacOsoby = ParseInt16(value(QStringLiteral("p59a")));
+        n.BlizsiOznacOsoby = ParseInt16(value(QStringLiteral("p59b")));
+        readPerson(n.Osoba, value, QStringLiteral("p59"));
+        if (!table->WriteRec(n))
+            DetailWriteFailed(table, msgNaslWrite + R.Id + QLatin1Char('/') + QString::number(n.ID_Vozidla) +
+                                         QLatin1Char('/') + QString::number(n.ID_Nasl));
+    }
+}
+
+bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
 {
     R.History.UpdateTime = FServerTime;
     R.History.UpdateUser = FUser;
@@ -536,17 +848,19 @@ void TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
     }
     TidaRecordBuffer buffer(FDb->GetDataSource());
     if (WriteRow(tNehodaPolDef::Fields(), R, buffer.Data()) && FDb->Write(buffer.Data()))
-        return;
+        return true;
     const TIdaError error = FDb->GetLastError();
-    if (storeFailure(error.DbResult))
+    if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
     ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(R.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
+    return false;
 }
 
 // ---------------------------------------------------------------- registration
 
 void RegisterImportNehodyPol()
 {
+    TImportNehodyPolDlg::Register();
     RegisterClassCreator(TImportNehodyPol::ClassName, [](QVariantMap& Params) {
         // Whoever asks by the class name needs the right the menu asks for.
         const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;

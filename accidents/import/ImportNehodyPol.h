@@ -20,10 +20,14 @@
 // the accident table after the active file, so a run whose working file is
 // not the active file is refused before it writes.
 //
-// The conversion of a row is kept to the accident's identifier and date
-// here (ImportAccidentRow); its full item map, the details and the
-// localisation plug into the same entry points. Main thread only, inside the
-// modal dialog or the action that runs it.
+// A row becomes the accident record by the item map of PolConversion.h; in
+// the detail-file roads its pedestrians, consequences and vehicles are
+// written first, replacing what an earlier run stored for the accident. An
+// accident with coordinates is written only inside the application's working
+// rectangle (or with the territory option), then localised on the reduced
+// network (PolLocalisation.h) and given its point object on level 10; one
+// without coordinates is written without a point. Main thread only, inside
+// the modal dialog or the action that runs it.
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolRecords.h"
@@ -159,9 +163,21 @@ protected:
     // column is warned about once per run.
     QString FieldValue(int Row, const QString& Name);
     // Writes R: counts it as new or overwritten and stamps its history. A
-    // record that the table refuses is a warning; a failure of the store
-    // raises (MsgStoreFailed).
-    void WriteAccident(bool Existed, const THistoryRec& Stored);
+    // record that the table refuses is a warning and false; a failure of the
+    // store raises (MsgStoreFailed).
+    bool WriteAccident(bool Existed, const THistoryRec& Stored);
+    // The items of the current row into R: the date and time, the item map
+    // of the road, and in the detail-file roads the node rule.
+    void ReadItems(int Row, TPolDateForm DateForm);
+    // The detail records of R from the rows of the detail grids.
+    void ImportChodci();
+    void ImportVozidla();
+    void ImportNasledky();
+    // Whether a point lies in the territory the import takes.
+    bool InTerritory(const TMapCoordF& P) const;
+    // The point object G of the accident at P, localised (Single: the single
+    // file's way) and written before the record; the counts of objects.
+    void PlaceAccident(const TMapCoordF& P, bool Single);
 
     // The point object of the current row (the localisation's); the record.
     std::shared_ptr<IGrfObject> G;
@@ -192,6 +208,13 @@ protected:
     TPolDetailIndex FChodIndex;
     TPolDetailIndex FVozIndex;
     TPolDetailIndex FNaslIndex;
+    TPolColumns FChodColumns;
+    TPolColumns FVozColumns;
+    TPolColumns FNaslColumns;
+    // The working rectangle of the application and the search distance for
+    // the nearest node, read once per run.
+    TMapRectF FWorkingRect;
+    int32_t FLocDist = 0;
     TPolImportCounts FCounts;
     TDateTime FServerTime = 0;
     uint32_t FUser = 0;
@@ -211,9 +234,17 @@ private:
     // Every accident row of FData, each named by its line in the file
     // (FileLines) or by its position plus one.
     void ImportRows(bool FileLines, TPolDateForm DateForm);
+    // Deletes the stored details of R of a kind once per run and accident.
+    void ReplaceOldDetails(tSouboryPol Kind);
+    // A detail record that its table refused: a warning, or the run rolled
+    // back when the store itself failed.
+    void DetailWriteFailed(const INehodaPolPtr& Table, const QString& Text);
+    // A detail row that gets no number of its own.
+    void DetailNotNumbered(const QString& Kind, const TPolGrid& Grid, int Row);
 };
 
-// Registers the controller under its class name: the parameters
+// Registers the controller and its wizard (TImportNehodyPolDlg) under their
+// class names. The controller's parameters
 // "SourceFileName", "ChodFile", "VozFile", "NaslFile" (texts), "Skip",
 // "Uzemi", "ClearDb" (booleans) and "ImpFormat" (a number) set it up, the
 // run shows its progress, and the answer is whether it completed.

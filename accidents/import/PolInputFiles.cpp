@@ -1,5 +1,7 @@
 #include "accidents/import/PolInputFiles.h"
 
+#include "accidents/import/PolConversion.h"
+
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
@@ -309,10 +311,8 @@ std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form)
     const int day = StrToIntDefDec(parts[0].trimmed(), 0);
     const int month = StrToIntDefDec(parts[1].trimmed(), 0);
     int year = StrToIntDefDec(parts[2].trimmed(), 0);
-    if (year >= 0 && year < 100 && parts[2].trimmed().size() <= 2) {
-        const int century = YearOf(Date()) % 100;
-        year += year > century ? 1900 : 2000;
-    }
+    if (year >= 0 && year < 100 && parts[2].trimmed().size() <= 2)
+        year = TwoDigitYear(year);
     TDateTime value = 0;
     if (!TryEncodeDate(year, month, day, value))
         return std::nullopt;

@@ -307,8 +307,6 @@ bool KnownDead(const QString& Where)
     static const QStringList known = {
         QStringLiteral("Seznamy → Nehody → Popis darad RZV ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Exportovat → do souboru shapefile ..."),
-        QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru dopravních intenzit ..."),
-        QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru z policejního prezidia ..."),
     };
     return known.contains(Where);
 }

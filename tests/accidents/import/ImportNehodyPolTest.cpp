@@ -461,8 +461,13 @@ TEST_F(PolImport, AMissingColumnOfTheSingleFileIsWarnedAboutOncePerRun)
 {
     const QString file = WriteFile(u("nehody.csv"), "p1;p14\nE1;1\nE2;2\nE3;3\n");
     Import(file)->PerformProcessing(pmProgress);
-    EXPECT_EQ(Progress->Lines.filter(iconWarning).size(), 1) << Progress->Lines.join(u'|').toStdString();
-    EXPECT_TRUE(Progress->Lines.contains(iconWarning + u("Položka p2a není nalezena")));
+    // Every item the file lacks is warned about once, however many rows.
+    const QStringList warnings = Progress->Lines.filter(iconWarning);
+    EXPECT_EQ(QSet<QString>(warnings.cbegin(), warnings.cend()).size(), warnings.size())
+        << warnings.join(u'|').toStdString();
+    EXPECT_TRUE(warnings.contains(iconWarning + u("Položka p2a není nalezena")));
+    EXPECT_FALSE(warnings.contains(iconWarning + u("Položka p14 není nalezena")));
+    EXPECT_FALSE(warnings.contains(iconWarning + u("Položka p1 není nalezena")));
     EXPECT_EQ(AccidentIds().size(), 3);
 }
 
@@ -509,7 +514,7 @@ TEST_F(PolImport, ARecordTheTableRefusesIsAWarningAndTheRunGoesOn)
     EXPECT_TRUE(import->Completed());
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
     EXPECT_EQ(AccidentIds(), (QStringList{u("R1"), u("R3")}));
-    EXPECT_EQ(Progress->Lines.filter(iconWarning),
+    EXPECT_EQ(Progress->Lines.filter(iconWarning + u("Záznam ")),
               QStringList{iconWarning + u("Záznam ") + GrfIdtToStr(TGrfIdt::Make(1, 10, 0, 2)) + u(" nejde zapsat")});
     // A record is counted when it is about to be written.
     EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 3")});

@@ -15,6 +15,8 @@
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
@@ -96,12 +98,63 @@ public:
     }
 };
 
+// The street network, districts and cadastral areas with fixed answers, for
+// the accidents that the import places on the map.
+class TFixedStreets : public ILayerStn
+{
+public:
+    TStreetLapInfo Answer;
+    bool FindLocation(const std::shared_ptr<IGrfObject>&, bool Crossings, TStreetLapInfo& Info) override
+    {
+        Info = Crossings ? Answer : TStreetLapInfo();
+        return Crossings;
+    }
+};
+class TFixedDistricts : public ILayerDst
+{
+public:
+    int32_t Answer = 0;
+    QString GetName(int32_t, const QString& Default) override { return Default; }
+    bool MultiSelect(QList<uint32_t>&) override { return false; }
+    QString GetWardName(int16_t, const QString& Default) override { return Default; }
+    bool MultiSelectWard(QList<int16_t>&) override { return false; }
+    int32_t Locate(const std::shared_ptr<IGrfObject>&, double Share) override { return Share == 0.5 ? Answer : -1; }
+};
+class TFixedCadasters : public ILayerCad
+{
+public:
+    int32_t Answer = 0;
+    QString GetName(int32_t, const QString& Default) override { return Default; }
+    bool MultiSelect(QList<uint32_t>&) override { return false; }
+    int32_t GetNumber(const QString&) override { return 0; }
+    bool Select(int32_t&) override { return false; }
+    bool ExistsDataFile() override { return true; }
+    int32_t Locate(const std::shared_ptr<IGrfObject>&, double Share) override { return Share == 0.5 ? Answer : -1; }
+};
+
 class TPolLayers : public ILayerMgr
 {
 public:
     std::shared_ptr<TPolLayer> Grf = std::make_shared<TPolLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
+    // Null: the layer does not exist.
+    std::shared_ptr<TFixedStreets> Stn;
+    std::shared_ptr<TFixedDistricts> Dst;
+    std::shared_ptr<TFixedCadasters> Cad;
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override
+    {
+        switch (Layer) {
+        case ltGrf:
+            return Grf;
+        case ltDst:
+            return Dst;
+        case ltCad:
+            return Cad;
+        default:
+            return nullptr;
+        }
+    }
     std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+    std::shared_ptr<ILayerStn> GetStn() override { return Stn; }
 };
 
 // Every table of a store file, row by row: its name, then each row's values

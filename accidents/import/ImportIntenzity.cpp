@@ -1,0 +1,391 @@
+#include "accidents/import/ImportIntenzity.h"
+
+#include "accidents/data/RedNetDefs.h"
+#include "accidents/data/RedNetRecords.h"
+#include "accidents/import/ImportIntenzityDlg.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Rounding.h"
+#include "kernel/base/StringRoutines.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "accidents/import/ImportStoreFailure.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+const QString TImportIntenzity::ClassName = QStringLiteral("TImportIntenzity");
+const QString TImportIntenzity::ProgressCaption = QStringLiteral("Import dopravních intenzit");
+const QString TImportIntenzity::MsgOpenFile = QStringLiteral("Chyba při otevření souboru ");
+const QString TImportIntenzity::MsgClearSections = QStringLiteral("Chyba při vykonávání vyprazdňovacího dotazu uzlů");
+const QString TImportIntenzity::MsgClearNodes =
+    QStringLiteral("Chyba při vykonávání vyprazdňovacího dotazu křižovatek");
+const QString TImportIntenzity::MsgConversion = QStringLiteral("Chyba při konverzi úseku ");
+const QString TImportIntenzity::MsgShortLine = QStringLiteral("Řádek %d neobsahuje čísla obou uzlů úseku");
+const QString TImportIntenzity::MsgStoreFailed =
+    QStringLiteral("<B>Zápis do databáze se nezdařil, import intenzit byl vrácen!</B><BR>Tabulka: <I>%s</I><BR>"
+                   "Popis chyby: <I>%s</I>");
+const QString TImportIntenzity::RepNotFound = QStringLiteral("Nenalezené úseky: ");
+const QString TImportIntenzity::RepWritten = QStringLiteral("Zapsané úseky: ");
+const QString TImportIntenzity::NodePass = QStringLiteral("Zpracování intenzit uzlů, směr: ");
+
+namespace {
+
+const QString progressQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+constexpr int cClearTimeout = 60000;
+// The levels of the nodes and the sections of the reduced network.
+constexpr uint16_t cLevelNodes = 1;
+constexpr uint16_t cLevelSections = 2;
+
+// Raised out of a run whose store failed, so that its transaction rolls back.
+class EStoreFailed : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A whole number of a field; 0 when it is none.
+int32_t number(const QByteArray& Field)
+{
+    return StrToIntDefDec(QString::fromLatin1(Field).trimmed(), 0);
+}
+
+QString text(const QByteArray& Field, bool Cp852)
+{
+    return AnsiToWideStr(Cp852 ? ConvertCodePage(Field, cpPcLatin2, cpWin1250) : Field).trimmed();
+}
+
+int32_t perMille(int32_t Of, int32_t Value)
+{
+    return int32_t(RoundDecimalsHalfEven(double(Of) * Value / 1000, 0));
+}
+
+void derive(TIntenzitaRec& R)
+{
+    R.Values[iLnv] = R.Values[iPomala] - R.Values[iTnv] - R.Values[iBus];
+    R.Values[iVoz] = R.Values[iOsobni] + R.Values[iPomala] + R.Values[iTramMhd] + R.Values[iBusMhd];
+}
+
+IidaDatabasePtr databaseOf(const IDaradDbFilePtr& File)
+{
+    const IidaTablePtr table = File ? std::dynamic_pointer_cast<IidaTable>(File->GetDataSource()) : nullptr;
+    return table ? table->GetDatabase() : nullptr;
+}
+
+void failStore(const IDaradDbFilePtr& File)
+{
+    throw EStoreFailed(Format(TImportIntenzity::MsgStoreFailed, {File->GetTableName(), File->GetLastErrorStr()}));
+}
+
+} // namespace
+
+TImportIntenzity::TImportIntenzity(TLayerType aLayerType) : TImportController(aLayerType) {}
+
+QString TImportIntenzity::ClearSectionsSql(const QString& Table, bool Ulice, bool Zacatek, bool Konec, TDateTime Time,
+                                           uint32_t User)
+{
+    QString sql = QStringLiteral("UPDATE ") + SqlQuotedIdent(Table) + QStringLiteral(" SET");
+    if (Ulice)
+        sql += QStringLiteral(" Ulice='', ");
+    if (Zacatek)
+        sql += QStringLiteral(" Zacatek='', ");
+    if (Konec)
+        sql += QStringLiteral(" Konec='', ");
+    sql += QStringLiteral(" Osobni1=0, Pomala1=0, Tnv1=0, Bus1=0, Lnv1=0, TramMhd1=0, BusMhd1=0, Celkem1=0, "
+                          "Osobni2=0, Pomala2=0, Tnv2=0, Bus2=0, Lnv2=0, TramMhd2=0, BusMhd2=0, Celkem2=0, ");
+    return sql + QStringLiteral("UpdateTime=") + DateTimeToSqlStr(Time) + QStringLiteral(", UpdateUser=") +
+           QString::number(User);
+}
+
+QString TImportIntenzity::ClearNodesSql(const QString& Table, TDateTime Time, uint32_t User)
+{
+    return QStringLiteral("UPDATE ") + SqlQuotedIdent(Table) +
+           QStringLiteral(" SET Osobni=0, Pomala=0, Tnv=0, Bus=0, Lnv=0, TramMhd=0, BusMhd=0, Celkem=0, "
+                          "UpdateTime=") +
+           DateTimeToSqlStr(Time) + QStringLiteral(", UpdateUser=") + QString::number(User);
+}
+
+void TImportIntenzity::PerformProcessing_Internal()
+{
+    FCounts = TIntenzityCounts();
+    FCompleted = false;
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString database = asc ? asc->GetDbProxy(ltGrf) : QString();
+    const QString active = layer ? layer->ActiveTableName() : QString();
+    FUsek = app ? std::dynamic_pointer_cast<IDaradDbFile>(app->PrimaryActiveDatabase(cLevelSections, false, false))
+                : nullptr;
+    if (!FUsek) {
+        MessageOpenError(QStringLiteral("seznam úseků"), database, active + cUsekSuffix, TIdaError());
+        return;
+    }
+    FUzel = app ? std::dynamic_pointer_cast<IDaradDbFile>(app->PrimaryActiveDatabase(cLevelNodes, false, false))
+                : nullptr;
+    if (!FUzel) {
+        MessageOpenError(QStringLiteral("seznam uzlů"), database, active + cUzelSuffix, TIdaError());
+        FUsek.reset();
+        return;
+    }
+    const auto release = qScopeGuard([this] {
+        FUsek.reset();
+        FUzel.reset();
+    });
+
+    // The whole file first: a file that cannot be read changes nothing.
+    QList<QByteArray> lines;
+    {
+        QFile file(FSourceFileName);
+        if (FSourceFileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            MessageError(MsgOpenFile + FSourceFileName);
+            return;
+        }
+        const QByteArray all = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            MessageError(MsgOpenFile + FSourceFileName);
+            return;
+        }
+        lines = all.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QByteArray& l : lines)
+            if (l.endsWith('\r'))
+                l.chop(1);
+    }
+    FDelimited = QFileInfo(FSourceFileName).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+    FServerTime = asc ? asc->ServerTime() : Now();
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    FUser = admin ? admin->ActiveUser() : 0;
+
+    const IidaDatabasePtr db = databaseOf(FUsek);
+    const int sections = std::max(FUsek->RecordCount(), 0);
+    ProgressInit(pmProgress, int(lines.size()) + 2 * sections, ProgressCaption, progressQuestion);
+    TProgressDoneGuard done;
+    bool interrupted = false;
+    try {
+        TWriteTransaction transaction(db);
+        if (!transaction.Started())
+            throw EStoreFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db ? db->GetLastErrorText() : QString()}));
+        if (FEmpty && !db->ExecQuery(QString(),
+                                     ClearSectionsSql(FUsek->GetTableName(), FUlice, FZacatek, FKonec, FServerTime, FUser),
+                                     cClearTimeout))
+            MessageError(MsgClearSections);
+        if (!db->ExecQuery(QString(), ClearNodesSql(FUzel->GetTableName(), FServerTime, FUser), cClearTimeout))
+            MessageError(MsgClearNodes);
+
+        for (int i = 0; i < lines.size(); ++i) {
+            if (ProgressInterrupted()) {
+                interrupted = true;
+                break;
+            }
+            ProgressIncrement(1);
+            ImportLine(i + 1, lines[i]);
+        }
+        if (FCounts.NotFound > 0)
+            ProgressInfo(RepNotFound + QString::number(FCounts.NotFound));
+        if (FCounts.Written > 0)
+            ProgressInfo(RepWritten + QString::number(FCounts.Written));
+        if (!interrupted) {
+            SumNodes(true);
+            if (!ProgressInterrupted())
+                SumNodes(false);
+        }
+        interrupted = interrupted || ProgressInterrupted();
+        if (interrupted) {
+            ProgressInfo(QStringLiteral("Přerušeno uživatelem"));
+            ProgressInfo(QStringLiteral("Nic nebylo importováno."));
+            return;
+        }
+        if (!transaction.Commit())
+            throw EStoreFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db->GetLastErrorText()}));
+    } catch (const EStoreFailed& e) {
+        FCounts = TIntenzityCounts();
+        MessageError(e.Message());
+        ProgressError(e.Message());
+        ProgressInfo(QStringLiteral("Nic nebylo importováno."));
+        return;
+    }
+    FCompleted = true;
+}
+
+void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
+{
+    if (Bytes.trimmed().isEmpty())
+        return;
+    QList<QByteArray> fields;
+    int32_t a = 0;
+    int32_t b = 0;
+    if (FDelimited) {
+        fields = Bytes.split(';');
+        if (fields.size() < 2) {
+            ++FCounts.NotConverted;
+            ProgressWarning(Format(MsgShortLine, {Line}));
+            return;
+        }
+        a = number(fields[0]);
+        b = number(fields[1]);
+    } else {
+        a = number(Bytes.left(6));
+        b = number(Bytes.mid(6, 6));
+    }
+    TUsekRec rec;
+    bool forward = true;
+    if (!FindSection(a, b, rec, forward))
+        return;
+    try {
+        if (FDelimited)
+            ImportDelimited(fields, rec, forward);
+        else
+            ImportFixed(Bytes, rec, forward);
+        rec.History.UpdateTime = FServerTime;
+        rec.History.UpdateUser = FUser;
+        TidaRecordBuffer buffer(FUsek->GetDataSource());
+        if (!WriteRow(tUsekDef::UsekFieldDef(), rec, buffer.Data()))
+            throw Exception(QStringLiteral("záznam nelze sestavit"));
+        if (!FUsek->Write(buffer.Data())) {
+            if (IsStoreFailure(FUsek->GetLastError().DbResult))
+                failStore(FUsek);
+            throw Exception(FUsek->GetLastErrorStr());
+        }
+        ++FCounts.Written;
+    } catch (const EStoreFailed&) {
+        throw;
+    } catch (const Exception&) {
+        ++FCounts.NotConverted;
+        ProgressInfo(MsgConversion + QString::number(a) + QLatin1Char('-') + QString::number(b));
+    }
+}
+
+bool TImportIntenzity::FindSection(int32_t A, int32_t B, TUsekRec& Rec, bool& Forward)
+{
+    if (A == 0 || B == 0)
+        return false;
+    Rec = FUsek->Usek(A, B);
+    if (Rec.Idt != TGrfIdt()) {
+        Forward = true;
+        return true;
+    }
+    Rec = FUsek->Usek(B, A);
+    if (Rec.Idt != TGrfIdt()) {
+        Forward = false;
+        return true;
+    }
+    ++FCounts.NotFound;
+    ProgressInfo(QStringLiteral("Úsek ") + QString::number(B) + QLatin1Char('-') + QString::number(A) +
+                 QStringLiteral(" nenalezen"));
+    return false;
+}
+
+void TImportIntenzity::ImportDelimited(const QList<QByteArray>& Fields, TUsekRec& Rec, bool Forward)
+{
+    const auto has = [&](int I) { return I >= 0 && I < Fields.size(); };
+    if (Forward) {
+        if (FUlice && has(2))
+            Rec.Ulice = text(Fields[2], false);
+        if (FZacatek && has(3))
+            Rec.Zacatek = text(Fields[3], false);
+        if (FKonec && has(4))
+            Rec.Konec = text(Fields[4], false);
+        if (FDelka && has(5))
+            Rec.Length = number(Fields[5]);
+    }
+    TIntenzitaRec& dir = Forward ? Rec.Tam : Rec.Zpet;
+    const std::pair<int, TIntenzitaType> counts[] = {{6, iOsobni}, {7, iPomala}, {9, iBusMhd}, {11, iTramMhd}};
+    for (const auto& [field, type] : counts)
+        if (has(field))
+            dir.Values[type] = number(Fields[field]);
+    if (FVozTam > 0 && has(FVozTam - 1))
+        Rec.Tam.Values[iVoz] = number(Fields[FVozTam - 1]);
+    if (FVozZpet > 0 && has(FVozZpet - 1))
+        Rec.Zpet.Values[iVoz] = number(Fields[FVozZpet - 1]);
+}
+
+void TImportIntenzity::ImportFixed(QByteArray Line, TUsekRec& Rec, bool Forward)
+{
+    const auto cut = [&](int Width) {
+        const QByteArray field = Line.left(Width);
+        Line.remove(0, std::min<qsizetype>(Width, Line.size()));
+        return field;
+    };
+    cut(6);
+    cut(6);
+    const QString ulice = text(cut(13), true);
+    const QString zacatek = text(cut(13), true);
+    const QString konec = text(cut(13), true);
+    cut(6);
+    const auto block = [&](TIntenzitaRec& R) {
+        R.Values[iOsobni] = number(cut(6));
+        R.Values[iPomala] = number(cut(6));
+        R.Values[iTnv] = perMille(R.Values[iPomala], number(cut(6)));
+        R.Values[iBus] = perMille(R.Values[iPomala], number(cut(6)));
+        R.Values[iTramMhd] = number(cut(6));
+        R.Values[iBusMhd] = number(cut(6));
+        derive(R);
+    };
+    TIntenzitaRec first;
+    TIntenzitaRec second;
+    block(first);
+    cut(6);
+    block(second);
+    Rec.Tam = Forward ? first : second;
+    Rec.Zpet = Forward ? second : first;
+    if (FUlice)
+        Rec.Ulice = ulice;
+    if (FZacatek)
+        Rec.Zacatek = zacatek;
+    if (FKonec)
+        Rec.Konec = konec;
+}
+
+void TImportIntenzity::SumNodes(bool Forward)
+{
+    ProgressInfo(NodePass + (Forward ? QStringLiteral("TAM") : QStringLiteral("ZPĚT")));
+    // The traffic entering each node: forward through the sections that end
+    // in it, backward through those that start in it.
+    QMap<int32_t, TIntenzitaRec> sums;
+    const TReadResult read =
+        FUsek->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Buffer) {
+            TUsekRec r;
+            if (!ReadRow(tUsekDef::UsekFieldDef(), Buffer, r))
+                return;
+            ProgressIncrement(1);
+            TIntenzitaRec& sum = sums[Forward ? r.Red2 : r.Red1];
+            const TIntenzitaRec& add = Forward ? r.Tam : r.Zpet;
+            for (int i = 0; i < IntenzitaTypeCount; ++i)
+                sum.Values[i] += add.Values[i];
+        });
+    if (read == lrError)
+        failStore(FUsek);
+    if (ProgressInterrupted())
+        return;
+    for (auto i = sums.cbegin(); i != sums.cend(); ++i) {
+        if (i.key() == 0)
+            continue;
+        const TUzelRec found = FUzel->Uzel(i.key());
+        if (found.Idt == TGrfIdt())
+            continue;
+        TidaRecordBuffer buffer(FUzel->GetDataSource());
+        TUzelRec node;
+        if (!FUzel->Read(found.Idt, buffer.Data(), true) || !ReadRow(tUzelDef::UzelFieldDef(), buffer.Data(), node))
+            failStore(FUzel);
+        for (int t = 0; t < IntenzitaTypeCount; ++t)
+            node.Intenzit.Values[t] += i.value().Values[t];
+        if (!WriteRow(tUzelDef::UzelFieldDef(), node, buffer.Data()) || !FUzel->Write(buffer.Data()))
+            failStore(FUzel);
+    }
+}
+
+void RegisterImportIntenzity()
+{
+    TImportIntenzityDlg::Register();
+}
