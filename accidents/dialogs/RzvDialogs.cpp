@@ -1,0 +1,8 @@
+#include "accidents/dialogs/RzvDialogs.h"
+
+#include "accidents/dialogs/PristupDb.h"
+
+void RegisterRzvDialogs()
+{
+    TfrmPristupDb::Register();
+}
