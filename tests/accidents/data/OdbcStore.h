@@ -23,9 +23,17 @@ namespace karbo::test::odbc {
 // The data source's name: letter case matters to it here.
 inline const QString cDsn = QStringLiteral("ProtokolyPraha");
 
+// The temporary folder the process started with: tests that run the program
+// give every test a temporary folder of its own and remove it afterwards,
+// and the data sources must outlive them.
+inline const QString cStartTemp = [] {
+    const QByteArray t = qgetenv("TMPDIR");
+    return t.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(t);
+}();
+
 struct TOdbcEnv
 {
-    QTemporaryDir Dir;
+    QTemporaryDir Dir{cStartTemp + QStringLiteral("/karbolinex-odbc-XXXXXX")};
     QString Driver; // empty when the driver is not installed
     QString DbPath;
     QString FileDsn;
