@@ -4,6 +4,7 @@
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
+#include "accidents/dialogs/DialogParts.h"
 #include "accidents/dialogs/NasledkyPolDlg.h"
 #include "accidents/dialogs/PolItems.h"
 #include "accidents/dialogs/VozidloPolDlg.h"
@@ -131,26 +132,6 @@ ILayerMgrPtr Layers()
     return Map ? Map->GetLayers() : nullptr;
 }
 
-QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name)
-{
-    auto* edit = new QLineEdit(Parent);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QWidget* Pair(QWidget* Parent, std::initializer_list<QWidget*> Widgets)
-{
-    auto* row = new QWidget(Parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : Widgets) {
-        w->setParent(row);
-        layout->addWidget(w);
-    }
-    return row;
-}
-
 // A list of the form: columns that can be resized and moved, one row
 // focused and selected at a time.
 TcrTreeView* NewList(QWidget* Parent, const char* Name, const QStringList& Captions)
@@ -246,15 +227,15 @@ void TDbNehodaPolDlg::BuildPages()
         forms[i] = new QFormLayout(pages[i]);
 
     QFormLayout* main = forms[pMain];
-    DistrictEdi = ReadOnlyEdit(MainSth, "DistrictEdi");
+    DistrictEdi = NewReadOnlyEdit(MainSth, "DistrictEdi");
     main->addRow(QStringLiteral("Městská část"), DistrictEdi);
-    CadasterEdi = ReadOnlyEdit(MainSth, "CadasterEdi");
+    CadasterEdi = NewReadOnlyEdit(MainSth, "CadasterEdi");
     main->addRow(QStringLiteral("Katastr"), CadasterEdi);
-    StreetEdi = ReadOnlyEdit(MainSth, "StreetEdi");
+    StreetEdi = NewReadOnlyEdit(MainSth, "StreetEdi");
     main->addRow(QStringLiteral("Ulice"), StreetEdi);
-    Lap1Edi = ReadOnlyEdit(MainSth, "Lap1Edi");
-    Lap2Edi = ReadOnlyEdit(MainSth, "Lap2Edi");
-    main->addRow(QStringLiteral("Úsek"), Pair(MainSth, {Lap1Edi, Lap2Edi}));
+    Lap1Edi = NewReadOnlyEdit(MainSth, "Lap1Edi");
+    Lap2Edi = NewReadOnlyEdit(MainSth, "Lap2Edi");
+    main->addRow(QStringLiteral("Úsek"), NewWidgetRow(MainSth, {Lap1Edi, Lap2Edi}));
 
     const auto nodeEdit = [this](const char* Name, QToolButton*& Button) {
         auto* edit = new QLineEdit(MainSth);
@@ -273,7 +254,7 @@ void TDbNehodaPolDlg::BuildPages()
     connect(btnRedLap, &QPushButton::clicked, this, [this] { btnRedLapClick(); });
     QxuLbl = new QLabel(QStringLiteral("Čísla uzlů redukované sítě"), MainSth);
     QxuLbl->setObjectName(QStringLiteral("QxuLbl"));
-    main->addRow(QxuLbl, Pair(MainSth, {Qxu1Edi, Qxu1EdiBtn, Qxu2Edi, Qxu2EdiBtn, btnRedLap}));
+    main->addRow(QxuLbl, NewWidgetRow(MainSth, {Qxu1Edi, Qxu1EdiBtn, Qxu2Edi, Qxu2EdiBtn, btnRedLap}));
     main->addRow(QString(), new QLabel(QStringLiteral("(0 v prvním uzlu = křižovatka)"), MainSth));
 
     IdEdi = new QLineEdit(MainSth);
@@ -284,7 +265,7 @@ void TDbNehodaPolDlg::BuildPages()
     CasDateEdi->setObjectName(QStringLiteral("CasDateEdi"));
     CasTimeEdi = new TcrTimeEdit(MainSth);
     CasTimeEdi->setObjectName(QStringLiteral("CasTimeEdi"));
-    main->addRow(QStringLiteral("2-Datum a čas"), Pair(MainSth, {CasDateEdi, CasTimeEdi}));
+    main->addRow(QStringLiteral("2-Datum a čas"), NewWidgetRow(MainSth, {CasDateEdi, CasTimeEdi}));
 
     const auto add = [this, &forms](TPage Page, const char* Name, const char* Caption, const char* Book,
                                     int Decimals, double Min, double Max, const char* Unit) {

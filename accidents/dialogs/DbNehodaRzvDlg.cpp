@@ -5,6 +5,7 @@
 #include "accidents/data/ConnectionRec.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/Zakres.h"
+#include "accidents/dialogs/DialogParts.h"
 #include "accidents/dialogs/PopisDarad.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/DateTime.h"
@@ -57,32 +58,6 @@ std::shared_ptr<ILayerStn> Streets()
 {
     const ILayerMgrPtr layers = Layers();
     return layers ? layers->GetStn() : nullptr;
-}
-
-IidaSessionPtr DefaultSession()
-{
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    return ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-}
-
-QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name)
-{
-    auto* e = new QLineEdit(Parent);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->setReadOnly(true);
-    return e;
-}
-
-QWidget* Row(QWidget* Parent, std::initializer_list<QWidget*> Widgets)
-{
-    auto* row = new QWidget(Parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : Widgets) {
-        w->setParent(row);
-        layout->addWidget(w);
-    }
-    return row;
 }
 
 QToolButton* EditButton(QWidget* Parent, const char* Name)
@@ -166,32 +141,32 @@ TDbNehodaRZVDlg::TDbNehodaRZVDlg(QWidget* Owner) : TMaskDlg(cLevel, Owner)
     btnRedLap = new QPushButton(QStringLiteral("..."), MainSth);
     btnRedLap->setObjectName(QStringLiteral("btnRedLap"));
     btnRedLap->setToolTip(QStringLiteral("Volba úseku redukované sítě"));
-    main->addRow(lblQxu, Row(MainSth, {Qxu1Edi, Qxu1EdiBtn, Qxu2Edi, Qxu2EdiBtn, btnRedLap}));
+    main->addRow(lblQxu, NewWidgetRow(MainSth, {Qxu1Edi, Qxu1EdiBtn, Qxu2Edi, Qxu2EdiBtn, btnRedLap}));
     main->addRow(QString(), new QLabel(QStringLiteral("(0 v prvním uzlu = křižovatka)"), MainSth));
-    DistrictEdi = ReadOnlyEdit(MainSth, "DistrictEdi");
+    DistrictEdi = NewReadOnlyEdit(MainSth, "DistrictEdi");
     main->addRow(QStringLiteral("Městská část"), DistrictEdi);
-    CadasterEdi = ReadOnlyEdit(MainSth, "CadasterEdi");
+    CadasterEdi = NewReadOnlyEdit(MainSth, "CadasterEdi");
     main->addRow(QStringLiteral("Katastr"), CadasterEdi);
     lblUsek = new QLabel(QStringLiteral("Úsek"), MainSth);
     lblUsek->setObjectName(QStringLiteral("lblUsek"));
-    Lap1Edi = ReadOnlyEdit(MainSth, "Lap1Edi");
-    Lap2Edi = ReadOnlyEdit(MainSth, "Lap2Edi");
-    main->addRow(lblUsek, Row(MainSth, {Lap1Edi, Lap2Edi}));
-    StreetEdi = ReadOnlyEdit(MainSth, "StreetEdi");
+    Lap1Edi = NewReadOnlyEdit(MainSth, "Lap1Edi");
+    Lap2Edi = NewReadOnlyEdit(MainSth, "Lap2Edi");
+    main->addRow(lblUsek, NewWidgetRow(MainSth, {Lap1Edi, Lap2Edi}));
+    StreetEdi = NewReadOnlyEdit(MainSth, "StreetEdi");
     btnUsek = new QPushButton(QStringLiteral("..."), MainSth);
     btnUsek->setObjectName(QStringLiteral("btnUsek"));
     btnUsek->setToolTip(QStringLiteral("Volba uličního úseku"));
-    main->addRow(QStringLiteral("Ulice"), Row(MainSth, {StreetEdi, btnUsek}));
-    edtCJ = ReadOnlyEdit(MainSth, "edtCJ");
+    main->addRow(QStringLiteral("Ulice"), NewWidgetRow(MainSth, {StreetEdi, btnUsek}));
+    edtCJ = NewReadOnlyEdit(MainSth, "edtCJ");
     edtCJBtn = EditButton(MainSth, "edtCJBtn");
-    main->addRow(QStringLiteral("Číslo jednací :"), Row(MainSth, {edtCJ, edtCJBtn}));
-    edtPorCis = ReadOnlyEdit(MainSth, "edtPorCis");
+    main->addRow(QStringLiteral("Číslo jednací :"), NewWidgetRow(MainSth, {edtCJ, edtCJBtn}));
+    edtPorCis = NewReadOnlyEdit(MainSth, "edtPorCis");
     main->addRow(QStringLiteral("Poř.č.:"), edtPorCis);
-    edtStavPo = ReadOnlyEdit(MainSth, "edtStavPo");
+    edtStavPo = NewReadOnlyEdit(MainSth, "edtStavPo");
     main->addRow(QStringLiteral("Stav povrchu :"), edtStavPo);
-    edtPovrch = ReadOnlyEdit(MainSth, "edtPovrch");
+    edtPovrch = NewReadOnlyEdit(MainSth, "edtPovrch");
     main->addRow(QStringLiteral("Povrch vozovky :"), edtPovrch);
-    edtDatum = ReadOnlyEdit(MainSth, "edtDatum");
+    edtDatum = NewReadOnlyEdit(MainSth, "edtDatum");
     main->addRow(QStringLiteral("Datum nehody :"), edtDatum);
 
     sbxData2 = new QWidget(PageControl);
@@ -199,7 +174,7 @@ TDbNehodaRZVDlg::TDbNehodaRZVDlg(QWidget* Owner) : TMaskDlg(cLevel, Owner)
     PageControl->insertTab(1, sbxData2, QStringLiteral("Data 2"));
     auto* data2 = new QFormLayout(sbxData2);
     const auto text = [&](const char* Name, const char* Caption) {
-        QLineEdit* e = ReadOnlyEdit(sbxData2, Name);
+        QLineEdit* e = NewReadOnlyEdit(sbxData2, Name);
         data2->addRow(QString::fromUtf8(Caption), e);
         return e;
     };
@@ -316,7 +291,7 @@ void TDbNehodaRZVDlg::FormShow()
     DbRzv.reset();
     if (FDial) {
         TIdaError error;
-        DbPop = layer ? TNehodaPopis::Open(DefaultSession(), database, table + cPopRzvSuffix, false, error) : nullptr;
+        DbPop = layer ? TNehodaPopis::Open(DefaultIdaSession(), database, table + cPopRzvSuffix, false, error) : nullptr;
         sbtPopis->setVisible(true);
         sbtPopis->setEnabled(DbPop && DbPop->AccidentExists(D.IdNeh));
     } else {
@@ -325,7 +300,7 @@ void TDbNehodaRZVDlg::FormShow()
     const bool show = FAction == matShow;
     if (!show && layer) {
         TIdaError error;
-        DbRzv = TNehodaRZV::Open(DefaultSession(), database, table + cNehRzvSuffix, false, error);
+        DbRzv = TNehodaRZV::Open(DefaultIdaSession(), database, table + cNehRzvSuffix, false, error);
     }
 
     const ILayerMgrPtr layers = Layers();

@@ -2,6 +2,7 @@
 
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/RedNetRecords.h"
+#include "accidents/dialogs/DialogParts.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -51,14 +52,6 @@ std::shared_ptr<IDaradDbFile> MsDb(bool Active, bool CanCreate)
                                                           : app->PrimaryWorkDatabase(cMsLevel, CanCreate, true));
 }
 
-QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name)
-{
-    auto* e = new QLineEdit(Parent);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->setReadOnly(true);
-    return e;
-}
-
 QPlainTextEdit* ReadOnlyMemo(QWidget* Parent, const char* Name)
 {
     auto* m = new QPlainTextEdit(Parent);
@@ -72,12 +65,6 @@ QGroupBox* GroupBox(QWidget* Parent, const char* Name, const QString& Caption)
     auto* g = new QGroupBox(Caption, Parent);
     g->setObjectName(QString::fromLatin1(Name));
     return g;
-}
-
-IidaSessionPtr DefaultSession()
-{
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    return ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
 }
 
 } // namespace
@@ -105,9 +92,9 @@ TfrmPopNeh::TfrmPopNeh(QWidget* Owner) : TxForm(Owner)
     auto* pnlId = new QWidget(MainSth);
     pnlId->setObjectName(QStringLiteral("pnlId"));
     auto* id = new QFormLayout(pnlId);
-    edtIdNeh = ReadOnlyEdit(pnlId, "edtIdNeh");
+    edtIdNeh = NewReadOnlyEdit(pnlId, "edtIdNeh");
     id->addRow(QStringLiteral("Číslo jednací :"), edtIdNeh);
-    edtDatum = ReadOnlyEdit(pnlId, "edtDatum");
+    edtDatum = NewReadOnlyEdit(pnlId, "edtDatum");
     id->addRow(QStringLiteral("Datum a čas nehody :"), edtDatum);
     main->addWidget(pnlId);
     QGroupBox* pnlMisto = GroupBox(MainSth, "pnlMisto", QStringLiteral("Místo nehody"));
@@ -134,7 +121,7 @@ TfrmPopNeh::TfrmPopNeh(QWidget* Owner) : TxForm(Owner)
     auto* vozidlo = new QFormLayout(pnlVoz);
     memTyp = ReadOnlyMemo(pnlVoz, "memTyp");
     vozidlo->addRow(QStringLiteral("Typ :"), memTyp);
-    edtReg = ReadOnlyEdit(pnlVoz, "edtReg");
+    edtReg = NewReadOnlyEdit(pnlVoz, "edtReg");
     vozidlo->addRow(QStringLiteral("Registrační značka ( SPZ ) :"), edtReg);
     voz->addWidget(pnlVoz);
     auto* pnlRid = new QWidget(sbxVoz);
@@ -146,7 +133,7 @@ TfrmPopNeh::TfrmPopNeh(QWidget* Owner) : TxForm(Owner)
     ridic->addRow(QStringLiteral("Adresa\nřidiče :"), memAdr);
     memVla = ReadOnlyMemo(pnlRid, "memVla");
     ridic->addRow(QStringLiteral("Vlastník:"), memVla);
-    edtVztah = ReadOnlyEdit(pnlRid, "edtVztah");
+    edtVztah = NewReadOnlyEdit(pnlRid, "edtVztah");
     ridic->addRow(QStringLiteral("Vztah k vozidlu :"), edtVztah);
     voz->addWidget(pnlRid);
 
@@ -257,7 +244,7 @@ void TfrmBrwPopNeh::Browse()
     if (!layer)
         return;
     TIdaError error;
-    const INehodaPopisPtr table = TNehodaPopis::Open(DefaultSession(), layer->ActiveDatabaseName(),
+    const INehodaPopisPtr table = TNehodaPopis::Open(DefaultIdaSession(), layer->ActiveDatabaseName(),
                                                      layer->ActiveTableName() + cPopRzvSuffix, true, error);
     if (!table) {
         MessageOpenTableError(layer->ActiveDatabaseName(), layer->ActiveTableName() + cPopRzvSuffix, error);

@@ -31,6 +31,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "support/StandInWorld.h"
+#include "tests/accidents/dialogs/LevelDatabases.h"
 #include "tests/kernel/browsers/gui/BrowserFormSupport.h"
 #include "support/TestSupport.h"
 #include "tests/accidents/data/AccidentDoubles.h"
@@ -88,25 +89,9 @@ public:
     }
     std::shared_ptr<IDbFile> PrimaryWorkDatabase(uint16_t Level, bool CanCreate, bool) override
     {
-        if (Missing.contains(Level))
+        if (Missing.contains(Level) || Level == 10)
             return nullptr;
-        TIdaError error;
-        switch (Level) {
-        case 1:
-            return TDaradDbFile::Open(cDb, cGrf, cGrf + cUzelSuffix, QString(), tUzelDef::UzelFieldDef(),
-                                      tUzelDef::UzelIndexDef(), tUzelDef::UzelWizardDef(), cUzelVersion,
-                                      cUzelRecordSize, true, error);
-        case 2:
-            return TDaradDbFile::Open(cDb, cGrf, cGrf + cUsekSuffix, QString(), tUsekDef::UsekFieldDef(),
-                                      tUsekDef::UsekIndexDef(), tUsekDef::UsekWizardDef(), cUsekVersion,
-                                      cUsekRecordSize, true, error);
-        case 11:
-            return TDaradDbFile::Open(cDb, cGrf, cGrf + cNehRzvSuffix, QString(), tNehodaRzvDef::Fields(),
-                                      tNehodaRzvDef::Indices(), tNehodaRzvDef::Wizards(), cNehodaRzvVersion,
-                                      cNehodaRzvRecordSize, CanCreate, error);
-        default:
-            return nullptr;
-        }
+        return karbo::test::OpenLevelDatabase(cDb, cGrf, Level, CanCreate);
     }
     std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t Level, bool CanCreate, bool ShowMsg) override
     {

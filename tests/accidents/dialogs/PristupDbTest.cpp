@@ -433,7 +433,11 @@ TEST_F(ConnectionTest, EmptyStringIsNotTested)
 
 // ---------------------------------------------------------------- by class name
 
-TEST_F(TDialogs, ClassNamesAnswerThroughTheirParameters)
+class ConnectionClassNames : public TDialogs
+{
+};
+
+TEST_F(ConnectionClassNames, AnswerThroughTheirParameters)
 {
     TfrmPristupDb::Register();
     using namespace karbolinex_params;
