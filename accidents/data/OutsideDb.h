@@ -42,7 +42,9 @@ public:
     // The whole table: its column names and every row as texts (a null as
     // an empty text, a date as "yyyy-mm-dd hh:nn:ss"). The name is quoted
     // as an identifier, never spliced into SQL as it is. False with
-    // LastError.
+    // LastError. The statement passes the driver manager in the process's
+    // character set: under the C locale a table name beyond ASCII does not
+    // reach the driver intact (the values read are not affected).
     bool ReadTable(const QString& Table, QStringList& Fields, QList<QStringList>& Rows);
 
 private:

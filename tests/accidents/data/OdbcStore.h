@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace karbo::test::odbc {
 
@@ -61,8 +62,9 @@ inline bool WriteText(const QString& Path, const QString& Text)
 
 inline TOdbcEnv& Env()
 {
-    static TOdbcEnv* env = [] {
-        auto* e = new TOdbcEnv;
+    // Removed with its files when the process ends.
+    static const std::unique_ptr<TOdbcEnv> env = [] {
+        auto e = std::make_unique<TOdbcEnv>();
         e->Driver = FindSqliteOdbcDriver();
         e->DbPath = e->Dir.filePath(QStringLiteral("Protokoly.db"));
         e->FileDsn = e->Dir.filePath(QStringLiteral("Protokoly.dsn"));

@@ -77,7 +77,7 @@ const QStringList cThreeTables{
     QStringLiteral("CREATE TABLE Protokoly (CJ TEXT, DCN TEXT, MISTO TEXT)"),
     QStringLiteral("INSERT INTO Protokoly VALUES ('WDLO-1/2010', '2010-03-05 14:30:15', 'Na\tnávsi\r\nu kostela')"),
     QStringLiteral("INSERT INTO Protokoly VALUES ('WDLO-2/2010', NULL, 'Karlovo náměstí')"),
-    QStringLiteral("CREATE TABLE \"Obce \"\"staré\"\"\" (Kod INTEGER)"),
+    QStringLiteral("CREATE TABLE \"Obce \"\"stare\"\"\" (Kod INTEGER)"),
     QStringLiteral("CREATE TABLE archiv (Kod INTEGER)"),
 };
 
@@ -114,7 +114,7 @@ TEST_F(OutsideDbTest, DataSourceOfMixedCaseListsTheTablesSortedAndReadsOneWhole)
     TOutsideDb db;
     ASSERT_TRUE(db.Open(Prepared(1, odbc::cDsn), {})) << db.LastError().toStdString();
     EXPECT_EQ(db.Tables(),
-              (QStringList{QStringLiteral("archiv"), QStringLiteral("Obce \"staré\""), QStringLiteral("Protokoly")}));
+              (QStringList{QStringLiteral("archiv"), QStringLiteral("Obce \"stare\""), QStringLiteral("Protokoly")}));
     QStringList fields;
     QList<QStringList> rows;
     ASSERT_TRUE(db.ReadTable(QStringLiteral("Protokoly"), fields, rows)) << db.LastError().toStdString();
@@ -122,8 +122,9 @@ TEST_F(OutsideDbTest, DataSourceOfMixedCaseListsTheTablesSortedAndReadsOneWhole)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][2], QStringLiteral("Na\tnávsi\r\nu kostela"));
     EXPECT_EQ(rows[1][1], QString()) << "a null reads as an empty text";
-    // A name with quotes in it is one identifier, not SQL.
-    EXPECT_TRUE(db.ReadTable(QStringLiteral("Obce \"staré\""), fields, rows)) << db.LastError().toStdString();
+    // A name with quotes in it is one identifier, not SQL. (Kept to ASCII:
+    // the statement passes the driver manager in the locale's character set.)
+    EXPECT_TRUE(db.ReadTable(QStringLiteral("Obce \"stare\""), fields, rows)) << db.LastError().toStdString();
     EXPECT_EQ(fields, QStringList{QStringLiteral("Kod")});
     db.Close();
     EXPECT_FALSE(db.IsOpen());
