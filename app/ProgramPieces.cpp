@@ -6,6 +6,7 @@
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
+#include "accidents/dialogs/RzvDialogs.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
 #include "accidents/import/ImportIntenzity.h"
 #include "accidents/import/ImportNehodyPol.h"
@@ -165,6 +166,8 @@ void RegisterProgramPieces()
     InstallSketchSign();
     // The record dialog of the police accidents (level 10).
     TDbNehodaPolDlg::Register();
+    // The collision places from police protocols and the outside databases.
+    RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.
     TfrmAnalFld::Register();
     MapAppName = QStringLiteral("Karbolinex");

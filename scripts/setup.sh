@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin
   xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev
+  libqt6sql6-odbc unixodbc libsqliteodbc
 )
 
 missing=()

@@ -132,17 +132,44 @@ bool SameConnections(const TConnectionRecs& ConnectionsA, const TConnectionRecs&
     return true;
 }
 
+QString OdbcValue(const QString& Value)
+{
+    if (!Value.contains(QLatin1Char(';')) && !Value.contains(QLatin1Char('{')) && !Value.contains(QLatin1Char('}')))
+        return Value;
+    QString braced = Value;
+    braced.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return QLatin1Char('{') + braced + QLatin1Char('}');
+}
+
 QString BuildConnectionString(const TConnectionRec& Connection)
 {
-    QString s = AnsiUpperCase(TrimControls(Connection.ConStr));
+    QString s = TrimControls(Connection.ConStr);
     s.remove(QLatin1Char('\r'));
     s.remove(QLatin1Char('\n'));
-    for (const auto& [placeholder, value] :
-         {std::pair{&cConHost, &Connection.Host}, std::pair{&cConUser, &Connection.User},
-          std::pair{&cConPass, &Connection.Pass}})
-        if (s.contains(*placeholder))
-            s.replace(*placeholder, *value);
-    return s;
+    // One pass over the template, so that a value that happens to hold a
+    // placeholder's text is never filled in turn.
+    const std::array<std::pair<const QString*, QString>, 3> fills{{
+        {&cConHost, OdbcValue(Connection.Host)},
+        {&cConUser, OdbcValue(Connection.User)},
+        {&cConPass, OdbcValue(Connection.Pass)},
+    }};
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        bool filled = false;
+        if (s[i] == QLatin1Char('%'))
+            for (const auto& [placeholder, value] : fills)
+                if (QStringView(s).mid(i, placeholder->size()).compare(*placeholder, Qt::CaseInsensitive) == 0) {
+                    out += value;
+                    i += placeholder->size();
+                    filled = true;
+                    break;
+                }
+        if (!filled)
+            out += s[i++];
+    }
+    return out;
 }
 
 TDateTime ParseDateTimeStr(const QString& Text, QChar Separator)

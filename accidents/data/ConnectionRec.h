@@ -65,9 +65,16 @@ bool SameConnection(const TConnectionRec& A, const TConnectionRec& B);
 // Whether two settings (the lists with their active names) are the same.
 bool SameConnections(const TConnectionRecs& ConnectionsA, const TConnectionRecs& ConnectionsB,
                      const QString& ActiveA, const QString& ActiveB);
-// The template trimmed, upper-cased and without line breaks, with the host,
-// user and password put in as they are (their case kept).
+// The template without blanks and control characters at its ends and
+// without line breaks, its letter case kept (data-source names and file
+// paths tell case apart here), with "%HOST%", "%USER%" and "%PASS%" found
+// in any letter case and filled with the host, user and password as they
+// are. "%DB%" stays. A value holding ";", "{" or "}" goes in braced by
+// OdbcValue, so that it cannot add attributes to the string.
 QString BuildConnectionString(const TConnectionRec& Connection);
+// A value of a connection string: as it is, or in braces with every "}"
+// doubled when it holds ";", "{" or "}".
+QString OdbcValue(const QString& Value);
 
 // A protocol's date with an optional time after a blank ("2010-03-05 14:30:15"
 // with "-": year first; "05.03.2010" with any other separator: day first);

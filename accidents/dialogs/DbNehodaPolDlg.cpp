@@ -4,6 +4,7 @@
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
+#include "accidents/dialogs/DialogParts.h"
 #include "accidents/dialogs/NasledkyPolDlg.h"
 #include "accidents/dialogs/PolItems.h"
 #include "accidents/dialogs/VozidloPolDlg.h"
@@ -131,34 +132,6 @@ ILayerMgrPtr Layers()
     return Map ? Map->GetLayers() : nullptr;
 }
 
-// A node number as typed: anything that is not an integer counts as 0.
-int32_t NodeNumber(const QLineEdit* Edit)
-{
-    bool ok = false;
-    const int32_t n = Edit->text().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
-QLineEdit* ReadOnlyEdit(QWidget* Parent, const char* Name)
-{
-    auto* edit = new QLineEdit(Parent);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QWidget* Pair(QWidget* Parent, std::initializer_list<QWidget*> Widgets)
-{
-    auto* row = new QWidget(Parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : Widgets) {
-        w->setParent(row);
-        layout->addWidget(w);
-    }
-    return row;
-}
-
 // A list of the form: columns that can be resized and moved, one row
 // focused and selected at a time.
 TcrTreeView* NewList(QWidget* Parent, const char* Name, const QStringList& Captions)
@@ -254,15 +227,15 @@ void TDbNehodaPolDlg::BuildPages()
         forms[i] = new QFormLayout(pages[i]);
 
     QFormLayout* main = forms[pMain];
-    DistrictEdi = ReadOnlyEdit(MainSth, "DistrictEdi");
+    DistrictEdi = NewReadOnlyEdit(MainSth, "DistrictEdi");
     main->addRow(QStringLiteral("Městská část"), DistrictEdi);
-    CadasterEdi = ReadOnlyEdit(MainSth, "CadasterEdi");
+    CadasterEdi = NewReadOnlyEdit(MainSth, "CadasterEdi");
     main->addRow(QStringLiteral("Katastr"), CadasterEdi);
-    StreetEdi = ReadOnlyEdit(MainSth, "StreetEdi");
+    StreetEdi = NewReadOnlyEdit(MainSth, "StreetEdi");
     main->addRow(QStringLiteral("Ulice"), StreetEdi);
-    Lap1Edi = ReadOnlyEdit(MainSth, "Lap1Edi");
-    Lap2Edi = ReadOnlyEdit(MainSth, "Lap2Edi");
-    main->addRow(QStringLiteral("Úsek"), Pair(MainSth, {Lap1Edi, Lap2Edi}));
+    Lap1Edi = NewReadOnlyEdit(MainSth, "Lap1Edi");
+    Lap2Edi = NewReadOnlyEdit(MainSth, "Lap2Edi");
+    main->addRow(QStringLiteral("Úsek"), NewWidgetRow(MainSth, {Lap1Edi, Lap2Edi}));
 
     const auto nodeEdit = [this](const char* Name, QToolButton*& Button) {
         auto* edit = new QLineEdit(MainSth);
@@ -281,7 +254,7 @@ void TDbNehodaPolDlg::BuildPages()
     connect(btnRedLap, &QPushButton::clicked, this, [this] { btnRedLapClick(); });
     QxuLbl = new QLabel(QStringLiteral("Čísla uzlů redukované sítě"), MainSth);
     QxuLbl->setObjectName(QStringLiteral("QxuLbl"));
-    main->addRow(QxuLbl, Pair(MainSth, {Qxu1Edi, Qxu1EdiBtn, Qxu2Edi, Qxu2EdiBtn, btnRedLap}));
+    main->addRow(QxuLbl, NewWidgetRow(MainSth, {Qxu1Edi, Qxu1EdiBtn, Qxu2Edi, Qxu2EdiBtn, btnRedLap}));
     main->addRow(QString(), new QLabel(QStringLiteral("(0 v prvním uzlu = křižovatka)"), MainSth));
 
     IdEdi = new QLineEdit(MainSth);
@@ -292,7 +265,7 @@ void TDbNehodaPolDlg::BuildPages()
     CasDateEdi->setObjectName(QStringLiteral("CasDateEdi"));
     CasTimeEdi = new TcrTimeEdit(MainSth);
     CasTimeEdi->setObjectName(QStringLiteral("CasTimeEdi"));
-    main->addRow(QStringLiteral("2-Datum a čas"), Pair(MainSth, {CasDateEdi, CasTimeEdi}));
+    main->addRow(QStringLiteral("2-Datum a čas"), NewWidgetRow(MainSth, {CasDateEdi, CasTimeEdi}));
 
     const auto add = [this, &forms](TPage Page, const char* Name, const char* Caption, const char* Book,
                                     int Decimals, double Min, double Max, const char* Unit) {
@@ -630,43 +603,18 @@ void TDbNehodaPolDlg::btnInfoNaslClick()
         MessageInfo(QStringLiteral("Záznam není vybrán."));
 }
 
-QVariantList TDbNehodaPolDlg::PickFromLevel(uint16_t Level, const QStringList& Fields)
-{
-    const IGrfAppInterfacePtr app = App();
-    const IDbFilePtr db = app ? app->PrimaryActiveDatabase(Level, false, true) : nullptr;
-    if (!db)
-        return {};
-    const IidaDataSourcePtr source = db->GetDataSource();
-    const int index = app->GetPrimaryDatabaseIndex(Level);
-    QVariantList values;
-    if (source && index >= 0) {
-        const TGrfAppDatabaseRec reg = app->GetDatabaseRec(index);
-        TidaRecordBuffer rec(source);
-        void* data = rec.Data();
-        QVariantMap params{{QStringLiteral("Select"), true},
-                           {QStringLiteral("DataSource"), QVariant::fromValue(source)},
-                           {QStringLiteral("Wizards"), QVariant::fromValue(reg.WizardDef)},
-                           {QStringLiteral("Name"), QString(QStringLiteral("Db") + reg.SuffixName)},
-                           {QStringLiteral("Caption"), app->GetLevel(Level).Name},
-                           {QStringLiteral("Rec"), QVariant::fromValue(data)}};
-        if (RunClassCreator(karbolinex_pieces::GrfBrwClass, params, QStringLiteral("TDbNehodaPolDlg.QxuSelect")))
-            for (const QString& field : Fields)
-                values << rec.Get(field);
-    }
-    db->Close();
-    return values;
-}
-
 void TDbNehodaPolDlg::Qxu1EdiButtonClick(QLineEdit* Edit)
 {
-    const QVariantList picked = PickFromLevel(cUzelLevel, {QStringLiteral("Red")});
+    const QVariantList picked =
+        PickFromLevel(cUzelLevel, {QStringLiteral("Red")}, QStringLiteral("TDbNehodaPolDlg.QxuSelect"));
     if (!picked.isEmpty())
         Edit->setText(Number(picked[0].toLongLong()));
 }
 
 void TDbNehodaPolDlg::btnRedLapClick()
 {
-    const QVariantList picked = PickFromLevel(cUsekLevel, {QStringLiteral("Red1"), QStringLiteral("Red2")});
+    const QVariantList picked = PickFromLevel(cUsekLevel, {QStringLiteral("Red1"), QStringLiteral("Red2")},
+                                              QStringLiteral("TDbNehodaPolDlg.QxuSelect"));
     if (picked.size() < 2)
         return;
     Qxu1Edi->setText(Number(picked[0].toLongLong()));
@@ -680,31 +628,12 @@ double TDbNehodaPolDlg::TimeValue() const
 
 bool TDbNehodaPolDlg::CheckNodes()
 {
-    const int32_t qxu1 = NodeNumber(Qxu1Edi);
-    const int32_t qxu2 = NodeNumber(Qxu2Edi);
-    if (qxu1 == 0 && qxu2 == 0)
-        return true;
-    const auto nodeCheck = [this](int32_t Qxu, QWidget* Focus) {
-        const IDaradDbFilePtr nodes = LevelDb(cUzelLevel, false);
-        // The database's opening has told the user why it is missing; the
-        // dialog stays open with nothing taken over.
-        if (!nodes)
-            return KeepOpen(), false;
-        if (!nodes->UzelExists(Qxu))
-            return CheckFailed(QStringLiteral("Uzel redukované sítě nenalezen!"), Focus), false;
-        return true;
-    };
-    if (qxu1 == 0)
-        return nodeCheck(qxu2, Qxu2Edi);
+    // In the "zefu" installation a first node alone on a road that is no
+    // local or special one is a node of its own, not half a section.
     const int64_t druh = DruhKomunikaceEdi ? DruhKomunikaceEdi->Code() : 0;
-    if (FZefu && druh != 4 && druh != 5 && qxu1 > 0 && qxu2 == 0)
-        return nodeCheck(qxu1, Qxu1Edi);
-    const IDaradDbFilePtr sections = LevelDb(cUsekLevel, false);
-    if (!sections)
-        return KeepOpen(), false;
-    if (!sections->UsekExists(qxu1, qxu2))
-        return CheckFailed(QStringLiteral("Úsek redukované sítě nenalezen!"), Qxu1Edi), false;
-    return true;
+    return CheckRedNodes(Qxu1Edi, Qxu2Edi, [this, druh](int32_t Qxu1, int32_t Qxu2) {
+        return FZefu && druh != 4 && druh != 5 && Qxu1 > 0 && Qxu2 == 0;
+    });
 }
 
 void TDbNehodaPolDlg::OKBtnClick()

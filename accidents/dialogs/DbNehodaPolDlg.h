@@ -117,9 +117,6 @@ private:
     void ShowPerson(const TOsobaNeh* Osoba);
     // The node check of step 4 of OK; false when the dialog stays open.
     bool CheckNodes();
-    // The selecting browser of the level's primary active database; the
-    // chosen record's Fields, or an empty list.
-    QVariantList PickFromLevel(uint16_t Level, const QStringList& Fields);
     void LoadWidths();
     void FormClose();
     // The text of the time edit as a time of day; 0 for an empty one.

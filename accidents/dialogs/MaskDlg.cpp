@@ -11,6 +11,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -110,6 +111,71 @@ std::shared_ptr<IDaradDbFile> TMaskDlg::LevelDb(uint16_t Level, bool CanCreate)
 {
     const IGrfAppInterfacePtr app = App();
     return app ? std::dynamic_pointer_cast<IDaradDbFile>(app->PrimaryWorkDatabase(Level, CanCreate, true)) : nullptr;
+}
+
+int32_t TMaskDlg::NodeNumber(const QLineEdit* Edit)
+{
+    bool ok = false;
+    const int32_t n = Edit->text().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QVariantList TMaskDlg::PickFromLevel(uint16_t Level, const QStringList& Fields, const QString& Caller)
+{
+    const IGrfAppInterfacePtr app = App();
+    const IDbFilePtr db = app ? app->PrimaryActiveDatabase(Level, false, true) : nullptr;
+    if (!db)
+        return {};
+    const IidaDataSourcePtr source = db->GetDataSource();
+    const int index = app->GetPrimaryDatabaseIndex(Level);
+    QVariantList values;
+    if (source && index >= 0) {
+        const TGrfAppDatabaseRec reg = app->GetDatabaseRec(index);
+        TidaRecordBuffer rec(source);
+        void* data = rec.Data();
+        QVariantMap params{{QStringLiteral("Select"), true},
+                           {QStringLiteral("DataSource"), QVariant::fromValue(source)},
+                           {QStringLiteral("Wizards"), QVariant::fromValue(reg.WizardDef)},
+                           {QStringLiteral("Name"), QString(QStringLiteral("Db") + reg.SuffixName)},
+                           {QStringLiteral("Caption"), app->GetLevel(Level).Name},
+                           {QStringLiteral("Rec"), QVariant::fromValue(data)}};
+        if (RunClassCreator(karbolinex_pieces::GrfBrwClass, params, Caller))
+            for (const QString& field : Fields)
+                values << rec.Get(field);
+    }
+    db->Close();
+    return values;
+}
+
+bool TMaskDlg::CheckRedNodes(QLineEdit* Qxu1, QLineEdit* Qxu2,
+                             const std::function<bool(int32_t Qxu1, int32_t Qxu2)>& NodeOnly)
+{
+    constexpr uint16_t cUzelLevel = 1;
+    constexpr uint16_t cUsekLevel = 2;
+    const int32_t qxu1 = NodeNumber(Qxu1);
+    const int32_t qxu2 = NodeNumber(Qxu2);
+    if (qxu1 == 0 && qxu2 == 0)
+        return true;
+    const auto nodeCheck = [this](int32_t Qxu, QWidget* Focus) {
+        const IDaradDbFilePtr nodes = LevelDb(cUzelLevel, false);
+        // The database's opening has told the user why it is missing; the
+        // dialog stays open with nothing taken over.
+        if (!nodes)
+            return KeepOpen(), false;
+        if (!nodes->UzelExists(Qxu))
+            return CheckFailed(QStringLiteral("Uzel redukované sítě nenalezen!"), Focus), false;
+        return true;
+    };
+    if (qxu1 == 0)
+        return nodeCheck(qxu2, Qxu2);
+    if (NodeOnly && NodeOnly(qxu1, qxu2))
+        return nodeCheck(qxu1, Qxu1);
+    const IDaradDbFilePtr sections = LevelDb(cUsekLevel, false);
+    if (!sections)
+        return KeepOpen(), false;
+    if (!sections->UsekExists(qxu1, qxu2))
+        return CheckFailed(QStringLiteral("Úsek redukované sítě nenalezen!"), Qxu1), false;
+    return true;
 }
 
 bool TMaskDlg::ReadData(const TGrfIdt& Idt)

@@ -116,6 +116,19 @@ protected:
     // CanCreate allows it.
     static std::shared_ptr<IDaradDbFile> LevelDb(uint16_t Level, bool CanCreate);
 
+    // A node number as typed: anything that is not an integer counts as 0.
+    static int32_t NodeNumber(const QLineEdit* Edit);
+    // The selecting browser of the level's primary active database; the
+    // chosen record's Fields, or an empty list.
+    static QVariantList PickFromLevel(uint16_t Level, const QStringList& Fields, const QString& Caller);
+    // The reduced-network check of OK on two node edits: nothing to check
+    // for two zeros; a first node 0 names a node (the second), any other
+    // pair a section, unless NodeOnly says the first node stands alone.
+    // False when the dialog stays open: the check failed, or the node or
+    // section database could not be had (its opening told the user why).
+    bool CheckRedNodes(QLineEdit* Qxu1, QLineEdit* Qxu2,
+                       const std::function<bool(int32_t Qxu1, int32_t Qxu2)>& NodeOnly = {});
+
     void BeforeExecute() override;
 
     uint8_t FAction = matShow;

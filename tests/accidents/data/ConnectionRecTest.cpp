@@ -95,6 +95,8 @@ struct TBuildCase
     int Sample; // the built-in template, or -1 for Template
     const char* Template;
     const char* Expected;
+    const char* Host = "SrvPraha\\Sql";
+    const char* Pass = "TaJnE";
 };
 
 void PrintTo(const TBuildCase& c, std::ostream* os)
@@ -106,13 +108,13 @@ class ConnectionString : public testing::TestWithParam<TBuildCase>
 {
 };
 
-TEST_P(ConnectionString, UpperCasesTheTemplateAndKeepsTheValues)
+TEST_P(ConnectionString, KeepsTheTemplateAsTypedAndFillsTheValues)
 {
     const TBuildCase& c = GetParam();
     const QString tpl = c.Sample >= 0 ? ConnStrSample(c.Sample) : QString::fromUtf8(c.Template);
     const TConnectionRec con = TConnectionRec::Create(QStringLiteral("Policie"), tpl, QStringLiteral("DbNeh"),
-                                                      QStringLiteral("Tab"), QStringLiteral("SrvPraha\\Sql"),
-                                                      QStringLiteral("Novák"), QStringLiteral("TaJnE"));
+                                                      QStringLiteral("Tab"), QString::fromUtf8(c.Host),
+                                                      QStringLiteral("Novák"), QString::fromUtf8(c.Pass));
     EXPECT_EQ(BuildConnectionString(con), QString::fromUtf8(c.Expected));
 }
 
@@ -120,17 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionString,
     testing::Values(
         TBuildCase{"SqlOleDb", 0, "",
-                   "PROVIDER=SQLOLEDB.1;INTEGRATED SECURITY=SSPI;PERSIST SECURITY INFO=FALSE;USER ID=Novák;"
-                   "PASSWORD=TaJnE;DATA SOURCE=SrvPraha\\Sql;"},
-        TBuildCase{"MsDaSqlDsn", 1, "", "PROVIDER=MSDASQL.1;PERSIST SECURITY INFO=FALSE;DATA SOURCE=SrvPraha\\Sql;"},
+                   "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;User ID=Novák;"
+                   "Password=TaJnE;Data Source=SrvPraha\\Sql;"},
+        TBuildCase{"MsDaSqlDsn", 1, "", "Provider=MSDASQL.1;Persist Security Info=False;Data Source=SrvPraha\\Sql;"},
         TBuildCase{"FileDsn", 2, "", "FILE NAME=SrvPraha\\Sql;"},
         TBuildCase{"MsAccess", 3, "",
-                   "PROVIDER=MSDASQL.1;PERSIST SECURITY INFO=FALSE;EXTENDED PROPERTIES=\"DSN=MS ACCESS DATABASE;"
-                   "DBQ=SrvPraha\\Sql;DEFAULTDIR=;DRIVERID=25;FIL=MS ACCESS;MAXBUFFERSIZE=2048;PAGETIMEOUT=5;"
-                   "UID=ADMIN;\""},
+                   "Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DSN=MS Access Database;"
+                   "DBQ=SrvPraha\\Sql;DefaultDir=;DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;"
+                   "UID=admin;\""},
         TBuildCase{"LineBreaksAndBlanksGo", -1, " \t Data Source=%host%\r\n;User=%USER%;\n ",
-                   "DATA SOURCE=SrvPraha\\Sql;USER=Novák;"},
-        TBuildCase{"DbLeftAlone", -1, "Initial Catalog=%DB%;Pwd=%PASS%", "INITIAL CATALOG=%DB%;PWD=TaJnE"}),
+                   "Data Source=SrvPraha\\Sql;User=Novák;"},
+        TBuildCase{"DbLeftAlone", -1, "Initial Catalog=%DB%;Pwd=%PASS%", "Initial Catalog=%DB%;Pwd=TaJnE"},
+        TBuildCase{"MixedCaseDsnKept", -1, "Provider=MSDASQL.1;Data Source=ProtokolyPraha;Pwd=%Pass%",
+                   "Provider=MSDASQL.1;Data Source=ProtokolyPraha;Pwd=TaJnE"},
+        TBuildCase{"FilePathKept", 2, "", "FILE NAME=/home/Novak/Protokoly.dsn;", "/home/Novak/Protokoly.dsn"},
+        TBuildCase{"SemicolonBraced", -1, "Pwd=%PASS%;Uid=%user%", "Pwd={a;b}}c};Uid=Novák", "x", "a;b}c"},
+        TBuildCase{"OpeningBraceBraced", -1, "Pwd=%PASS%", "Pwd={{x}", "x", "{x"},
+        TBuildCase{"ValueNotFilledAgain", -1, "Data Source=%HOST%;Pwd=%PASS%", "Data Source=%PASS%;Pwd=TaJnE",
+                   "%PASS%"}),
     [](const testing::TestParamInfo<TBuildCase>& i) { return std::string(i.param.Name); });
 
 TEST(ConnectionSamples, FourNamedTemplatesAndNothingBeyond)

@@ -36,6 +36,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjPoint.h"
 #include "support/StandInWorld.h"
+#include "tests/accidents/dialogs/LevelDatabases.h"
 #include "tests/accidents/data/AccidentDoubles.h"
 #include "tests/accidents/data/NehodaPolSamples.h"
 
@@ -85,25 +86,9 @@ public:
     std::shared_ptr<IDbFile> PrimaryWorkDatabase(uint16_t Level, bool CanCreate, bool ShowMsg) override
     {
         (void)ShowMsg;
-        if (Missing.contains(Level))
+        if (Missing.contains(Level) || Level == 11)
             return nullptr;
-        TIdaError error;
-        switch (Level) {
-        case 1:
-            return TDaradDbFile::Open(cDb, cGrf, cGrf + cUzelSuffix, QString(), tUzelDef::UzelFieldDef(),
-                                      tUzelDef::UzelIndexDef(), tUzelDef::UzelWizardDef(), cUzelVersion,
-                                      cUzelRecordSize, true, error);
-        case 2:
-            return TDaradDbFile::Open(cDb, cGrf, cGrf + cUsekSuffix, QString(), tUsekDef::UsekFieldDef(),
-                                      tUsekDef::UsekIndexDef(), tUsekDef::UsekWizardDef(), cUsekVersion,
-                                      cUsekRecordSize, true, error);
-        case 10:
-            return TDaradDbFile::Open(cDb, cGrf, cGrf + cNehPolSuffix, QString(), tNehodaPolDef::Fields(),
-                                      tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(), cNehodaPolVersion,
-                                      cNehodaPolRecordSize, CanCreate, error);
-        default:
-            return nullptr;
-        }
+        return karbo::test::OpenLevelDatabase(cDb, cGrf, Level, CanCreate);
     }
     std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t Level, bool CanCreate, bool ShowMsg) override
     {
