@@ -412,7 +412,8 @@ void TKarbolinexGrfAppInterface::QxuLap()
 
 void TKarbolinexGrfAppInterface::BrowsePopisDarad()
 {
-    KARBO_NOT_BUILT("the browser of accident descriptions");
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TfrmBrwPopNeh"), params, QStringLiteral("TKarbolinexGrfAppInterface.BrowsePopisDarad"));
 }
 
 bool TKarbolinexGrfAppInterface::Statistika(int Kind, IidaDataSourcePtr& Result)

@@ -305,7 +305,6 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
 bool KnownDead(const QString& Where)
 {
     static const QStringList known = {
-        QStringLiteral("Seznamy → Nehody → Popis darad RZV ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Exportovat → do souboru shapefile ..."),
     };
     return known.contains(Where);
