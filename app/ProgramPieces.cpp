@@ -7,6 +7,7 @@
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
+#include "accidents/export/AccidentExports.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/LoginPieces.h"
@@ -164,6 +165,9 @@ void RegisterProgramPieces()
     TDbNehodaPolDlg::Register();
     // The value dialog that the special selection opens for the analysis columns.
     TfrmAnalFld::Register();
+    // The slope export, the text output's settings and the shapefile export
+    // by levels that the accident commands open by class name.
+    RegisterAccidentExports();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }
