@@ -5,6 +5,7 @@
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
 #include "accidents/export/AccidentExports.h"
@@ -168,6 +169,8 @@ void RegisterProgramPieces()
     // The slope export, the text output's settings and the shapefile export
     // by levels that the accident commands open by class name.
     RegisterAccidentExports();
+    // The sections' height profiles from the contour lines, run by class name.
+    TMakeStnContourLineDlg::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }

@@ -37,6 +37,7 @@ class TSlopeLayer : public TLayer
 {
 public:
     ISelectFilePtr Selection;
+    bool HasWorkFile = true;
     IGrfFilePtr OpenFile()
     {
         TIdaError error;
@@ -44,13 +45,13 @@ public:
     }
     bool IsActiveFile() override { return true; }
     std::shared_ptr<IGrfFile> ActiveFile(bool) override { return OpenFile(); }
-    std::shared_ptr<IGrfFile> WorkFile(bool) override { return OpenFile(); }
+    std::shared_ptr<IGrfFile> WorkFile(bool) override { return HasWorkFile ? OpenFile() : nullptr; }
     std::shared_ptr<ISelectFile> SelectFile() override { return Selection; }
 };
 
 class SlopeWorld : public AccidentAppWorld
 {
-protected:
+public:
     void SetUp() override
     {
         AccidentAppWorld::SetUp();
