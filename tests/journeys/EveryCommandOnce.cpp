@@ -295,7 +295,6 @@ bool KnownDead(const QString& Where)
         QStringLiteral("Seznamy → Úseky QXU ..."),
         QStringLiteral("Seznamy → Nehody → Popis darad RZV ..."),
         QStringLiteral("Nástroje → Spojit nehody do aktivního souboru ..."),
-        QStringLiteral("Nástroje → Aktivní soubor → Exportovat → do souboru shapefile ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru dopravních intenzit ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru z policejního prezidia ..."),
         QStringLiteral("Nástroje → Aktivní soubor → Importovat → ze souboru z oddělení dopravních darad ..."),

@@ -8,6 +8,7 @@
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/data/NehodaPolRecords.h"
 #include "kernel/base/services/LayerBackground.h"
+#include "kernel/exchange/Processing.h"
 #include "kernel/exchange/shp/ExportShpController.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "tests/kernel/exchange/ShpGdal.h"
@@ -542,6 +543,27 @@ TEST_F(ShpHooks, StatisticsFollowTheWorkFile)
     c->SetExportByLevels(true);
     ASSERT_TRUE(c->PerformProcessing());
     EXPECT_EQ(Rows(u("druhy_point_1"))[1][u("PocetDarad")].toInt(), 1);
+}
+
+// The export only reads the file: an archive is exported like any other
+// file, and what the application does refuse (here: no map window to work
+// in) is shown as a warning and opens no dialog.
+TEST_F(ShpHooks, ARefusedExportShowsItsReasonAndOpensNoDialog)
+{
+    int dialogs = 0;
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+        ++dialogs;
+        Form.sbtCancel->click();
+    };
+    Layer->Table = u("Archiv");
+    ASSERT_TRUE(Layer->OpenFile());
+    App->ExportToShpExecute();
+    TfrmProcessing::OnShownForTest = nullptr;
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(Shown, QStringList{u("Není k dispozici mapové okno!")});
+    QString reason;
+    EXPECT_FALSE(App->AcceptAction(dbaShpExport, reason));
+    EXPECT_NE(reason, u("Archiv je určen pouze pro čtení"));
 }
 
 } // namespace
