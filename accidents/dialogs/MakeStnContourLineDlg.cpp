@@ -254,6 +254,9 @@ void TMakeStnContourLineDlg::ReadContours(const TMapRectF& Rect,
 
 void TMakeStnContourLineDlg::CyklusZpracovaniUseku()
 {
+    // Run without the dialog's button, the run still has its window.
+    if (!FProgress)
+        FProgress = MakeProgress();
     NLap = 0;
     ZLap = 0;
     FInterrupted = false;
