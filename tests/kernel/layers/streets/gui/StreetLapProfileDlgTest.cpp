@@ -26,7 +26,9 @@ namespace {
 QString u(const char* Text) { return QString::fromUtf8(Text); }
 
 const QString Session = QStringLiteral("Profiles");
-const QString Db = QStringLiteral("StreetNet");
+// A name of its own: the engine's database names are the process's, and
+// other tests of the process name theirs.
+const QString Db = QStringLiteral("ProfileNet");
 
 tPointContourLineRec Pt(uint16_t Shift, uint16_t Altitude)
 {
@@ -95,6 +97,9 @@ protected:
         FPresenter.reset();
         TAplikRes::ExecDialog = FOldExec;
         Map = FSavedMap;
+        // The name goes with the folder, which the temporary folder removes.
+        if (const IidaSessionPtr s = Ida->SessionOpen(Session))
+            s->DatabaseDelete(Db);
         Ida.reset();
     }
     void Put(int32_t C1, int32_t C2, uint16_t Min, uint16_t Max, const tPointContourLine& Profile)
