@@ -5,9 +5,11 @@
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/RzvDialogs.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
+#include "accidents/export/AccidentExports.h"
 #include "accidents/import/ImportIntenzity.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
@@ -170,6 +172,11 @@ void RegisterProgramPieces()
     RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.
     TfrmAnalFld::Register();
+    // The slope export, the text output's settings and the shapefile export
+    // by levels that the accident commands open by class name.
+    RegisterAccidentExports();
+    // The sections' height profiles from the contour lines, run by class name.
+    TMakeStnContourLineDlg::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }

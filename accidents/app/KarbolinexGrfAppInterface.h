@@ -243,6 +243,22 @@ public:
     // acceptance, then the accident export dialog.
     void ExportToShpExecute();
 
+    // ---- the attribute columns of exported shapefiles (KarbolinexShpExport.h)
+    TidaFields ExportShpDbDefFields(int aShpKind, uint16_t aLevel, bool aExportByLevels) override;
+    // Fills the columns of a node, section or localisation area of its own
+    // level; other objects write nothing. Always true.
+    bool ExportShpDbAddData(int aShpKind, const std::shared_ptr<IGrfObject>& aGrfObject, bool aExportByLevels,
+                            const std::shared_ptr<IidaDataSource>& aDataSource,
+                            const std::shared_ptr<IDbFile>& aSourceDbFile, void* aRec) override;
+    // Names a section after the street-network laps between the crossings
+    // of its nodes: the main street and the streets meeting it at either
+    // end. False (all three empty) outside a shapefile export, when a node
+    // has no crossing or without the street-network layer.
+    bool SectionStreetNames(int32_t Node1, int32_t Node2, QString& Street, QString& Start, QString& End);
+    // The police-accident table of the work file, opened at the first
+    // question and again after a change of the work file; null without one.
+    IDaradDbFilePtr AccidentTable();
+
     // What the running object holds.
     const IidaTablePtr& Qxu() const { return FQxu; }
     const IDaradDbFilePtr& UzelTbl() const { return FUzelTbl; }
@@ -258,6 +274,8 @@ protected:
     int32_t FFindRed2 = 0;
     IidaTablePtr FQxu;
     IDaradDbFilePtr FNehTbl;
+    // The work file FNehTbl belongs to ("database/table").
+    QString FNehTblName;
     IDaradDbFilePtr FUzelTbl;
     IDaradDbFilePtr FLabelFile;
     // The graphic table whose sections FLabelFile holds.

@@ -298,17 +298,6 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
     }
 }
 
-// Commands of the accident application that still show
-// nothing (their operation or dialog is not in the program, and the
-// application's enabling tests do not yet give the pieces they need).
-// They are tried and listed, and not yet counted as failures.
-bool KnownDead(const QString& Where)
-{
-    static const QStringList known = {
-        QStringLiteral("Nástroje → Aktivní soubor → Exportovat → do souboru shapefile ..."),
-    };
-    return known.contains(Where);
-}
 
 TScript EveryCommand(TJourney& J, TReport& Report)
 {
@@ -402,7 +391,7 @@ TEST(EveryCommandOnce, EveryEnabledItemShowsWhatItDid)
                 int(report.Tried.size()), int(report.Disabled.size()), int(report.Left.size()));
     for (const TTried& t : report.Tried)
         std::printf("  %s: %s\n", t.Where.toUtf8().constData(),
-                    t.Dead ? (KnownDead(t.Where) ? "NOTHING (known, accident application)" : "NOTHING")
+                    t.Dead ? "NOTHING"
                            : t.Did.join(QStringLiteral("; ")).toUtf8().constData());
     for (const QString& d : report.Disabled)
         std::printf("  disabled: %s\n", d.toUtf8().constData());
@@ -411,10 +400,10 @@ TEST(EveryCommandOnce, EveryEnabledItemShowsWhatItDid)
 
     EXPECT_FALSE(report.Tried.isEmpty());
     for (const TTried& t : report.Tried) {
-        EXPECT_TRUE(KnownDead(t.Where) || !t.Dead) << t.Where.toStdString() << " showed nothing";
+        EXPECT_FALSE(t.Dead) << t.Where.toStdString() << " showed nothing";
         // A command that reaches for a piece the program lacks should have
         // been disabled with its reason instead.
-        EXPECT_TRUE(KnownDead(t.Where) || t.Missing.isEmpty())
+        EXPECT_TRUE(t.Missing.isEmpty())
             << t.Where.toStdString() << " logged: " << t.Missing.join(QStringLiteral(" | ")).toStdString();
     }
 }

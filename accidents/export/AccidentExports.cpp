@@ -1,0 +1,12 @@
+#include "accidents/export/AccidentExports.h"
+
+#include "accidents/export/ExportSlopeDlg.h"
+#include "accidents/export/ExportToShpNehDlg.h"
+#include "accidents/export/TextOutDlg.h"
+
+void RegisterAccidentExports()
+{
+    TfrmExportSlope::Register();
+    TfrmTextOut::Register();
+    TfrmExportToShpNeh::Register();
+}

@@ -1,0 +1,30 @@
+#include "accidents/export/ExportToShpNehDlg.h"
+
+#include "kernel/controls/CrEdits.h"
+#include "kernel/exchange/ExchangeDialogs.h"
+
+namespace {
+
+const QString ClassName = QStringLiteral("TfrmExportToShpNeh");
+
+} // namespace
+
+TfrmExportToShpNeh::TfrmExportToShpNeh(QWidget* Owner) : TfrmExportToShp(Owner)
+{
+    setObjectName(ClassName);
+    // Read-only: it shows the rule, neither mouse nor keyboard changes it.
+    chbExportByLevels->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chbExportByLevels->setFocusPolicy(Qt::NoFocus);
+    chbExportByLevels->setProperty("readOnly", true);
+}
+
+void TfrmExportToShpNeh::Register() { RegisterExportDialog<TfrmExportToShpNeh>(ClassName); }
+
+void TfrmExportToShpNeh::Unregister() { RegisterExchangeDialog(ClassName, nullptr); }
+
+bool TfrmExportToShpNeh::LoadOptions(int PageIndex, bool& SkipPage)
+{
+    if (const IExportShpControllerPtr c = ShpController())
+        c->SetExportByLevels(true);
+    return TfrmExportToShp::LoadOptions(PageIndex, SkipPage);
+}

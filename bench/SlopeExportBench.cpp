@@ -1,0 +1,119 @@
+// The section slope export: 20 000 sections with their slope rows exported
+// to dBase and to CSV, against writing the same rows with shapelib's DBF API
+// and with a plain file write, in the same run. Prints the ratios (the
+// export's reads of the records, the graphic objects and the slope table are
+// what it adds to the bare writes).
+#include "AccidentNetBench.h"
+#include "BenchTiming.h"
+#include "accidents/export/ExportSlopeController.h"
+#include "kernel/base/AnsiText.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <shapefil.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Sections = 20000;
+constexpr int Rounds = 3;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    accidentbench::TNet net(Sections, false);
+    TidaDBFSession::RegisterDriver();
+    TIdaError e;
+    const IStnContourLineFilePtr slopes =
+        TStnContourLineFile::Open(Map->GetIda()->GetDefaultSession(), accidentbench::Db, e, {ooCanCreate}, QString(),
+                                  0, StnContourLineTableName);
+    if (!slopes) {
+        std::fprintf(stderr, "slope table: %s\n", qPrintable(IdaErrorToStr(e)));
+        return 1;
+    }
+    std::vector<QVariantList> rows;
+    const TSlopeColumns columns = TExportSlopeController::Columns();
+    const IidaDatabasePtr slopeDb = std::dynamic_pointer_cast<IidaTable>(slopes->GetDataSource())->GetDatabase();
+    slopeDb->TransactionStart(false);
+    for (int i = 0; i < Sections; ++i) {
+        tStnContourLineRec r;
+        r.StreetLap = TStreetLap{2 * i + 1, 2 * i + 2};
+        r.MinAltitude = uint16_t(200 + i % 30);
+        r.MaxAltitude = uint16_t(210 + i % 40);
+        r.MaxGradient = uint8_t(i % 9);
+        r.Slope = float(i % 13) / 4;
+        r.Length3D = 100.5;
+        r.Profile = slopes->SetProfile({});
+        slopes->AddRec(r);
+        TUsekRec s;
+        s.Red1 = r.StreetLap.Crossing1;
+        s.Red2 = r.StreetLap.Crossing2;
+        s.Ulice = QStringLiteral("Ulice %1").arg(i / 20);
+        rows.push_back(TExportSlopeController::RowValues(columns, s, r, accidentbench::SectionLength));
+    }
+    slopeDb->TransactionCommit();
+    QTemporaryDir out;
+    std::vector<double> dbf, csv, shapelib, plain;
+    for (int round = 0; round < Rounds; ++round) {
+        dbf.push_back(Millis([&] {
+            TExportSlopeController c(accidentbench::Db, accidentbench::Grf, QString());
+            c.SetDestFileName(out.filePath(QStringLiteral("slope.dbf")));
+            return c.PerformProcessing();
+        }));
+        csv.push_back(Millis([&] {
+            TExportSlopeController c(accidentbench::Db, accidentbench::Grf, QString());
+            c.SetDestFileName(out.filePath(QStringLiteral("slope.csv")));
+            return c.PerformProcessing();
+        }));
+        shapelib.push_back(Millis([&] {
+            DBFHandle h = DBFCreate(QFile::encodeName(out.filePath(QStringLiteral("raw.dbf"))).constData());
+            for (const TSlopeColumn& c : columns) {
+                const QByteArray name = c.Name.left(10).toLatin1();
+                if (c.Type == idaAnsiString)
+                    DBFAddField(h, name.constData(), FTString, 40, 0);
+                else if (c.Type == idaDouble || c.Type == idaSingle)
+                    DBFAddField(h, name.constData(), FTDouble, 24, 15);
+                else
+                    DBFAddField(h, name.constData(), FTInteger, 11, 0);
+            }
+            int n = 0;
+            for (const QVariantList& row : rows) {
+                for (int f = 0; f < row.size(); ++f) {
+                    const TidaFieldType t = columns[f].Type;
+                    if (t == idaAnsiString)
+                        DBFWriteStringAttribute(h, n, f, AnsiEncode(row[f].toString()).constData());
+                    else if (t == idaDouble || t == idaSingle)
+                        DBFWriteDoubleAttribute(h, n, f, row[f].toDouble());
+                    else
+                        DBFWriteIntegerAttribute(h, n, f, row[f].toInt());
+                }
+                ++n;
+            }
+            DBFClose(h);
+            return n;
+        }));
+        plain.push_back(Millis([&] {
+            QFile f(out.filePath(QStringLiteral("raw.csv")));
+            f.open(QIODevice::WriteOnly);
+            f.write(AnsiEncode(TExportSlopeController::CsvHeader(columns)) + "\r\n");
+            for (const QVariantList& row : rows) {
+                QStringList texts;
+                for (const QVariant& v : row)
+                    texts << TExportSlopeController::CsvValue(v);
+                f.write(AnsiEncode(texts.join(QLatin1Char(';'))) + "\r\n");
+            }
+            return f.size();
+        }));
+    }
+    const double d = Median(dbf), c = Median(csv), s = Median(shapelib), p = Median(plain);
+    std::printf("sections %d\n", Sections);
+    std::printf("export to dBase %.1f ms, shapelib DBF writes %.1f ms, ratio %.2f\n", d, s, s > 0 ? d / s : 0.0);
+    std::printf("export to CSV %.1f ms, plain file writes %.1f ms, ratio %.2f\n", c, p, p > 0 ? c / p : 0.0);
+    return 0;
+}
