@@ -45,6 +45,7 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/layers/mapbase/LayerDig.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/modes/EditModeClasses.h"
@@ -99,6 +100,7 @@ void RegisterProgramPieces()
     RegisterLayerGrfClass();
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
+    RegisterLayerDigClass();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

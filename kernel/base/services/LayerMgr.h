@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerCadastre.h"
 #include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMapBase.h"
 
 #include <QString>
 #include <memory>
@@ -47,6 +48,7 @@ public:
     // The background, thematic and parcel layers: the layer of that type when
     // it offers the interface; null when absent.
     virtual std::shared_ptr<ILayerDst> GetDst() { return std::dynamic_pointer_cast<ILayerDst>(GetLayer(ltDst)); }
+    virtual std::shared_ptr<ILayerDIG> GetDig() { return std::dynamic_pointer_cast<ILayerDIG>(GetLayer(ltDig)); }
     virtual std::shared_ptr<ILayerCad> GetCad() { return std::dynamic_pointer_cast<ILayerCad>(GetLayer(ltCad)); }
     virtual std::shared_ptr<ILayerReg> GetReg() { return std::dynamic_pointer_cast<ILayerReg>(GetLayer(ltReg)); }
     virtual std::shared_ptr<ILayerTws> GetTws() { return std::dynamic_pointer_cast<ILayerTws>(GetLayer(ltTws)); }

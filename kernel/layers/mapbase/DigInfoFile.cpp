@@ -1,0 +1,225 @@
+#include "kernel/layers/mapbase/DigInfoFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <numeric>
+
+const QString TDigInfoFile::TableName = QStringLiteral("DigInfo");
+const QString TDigInfoFile::ClearedWarning =
+    QStringLiteral("Došlo k restruktualizaci tabulky připojených mapových podkladů.<Br>"
+                   "Tabulka bude vymazána proveďte její přenačtení.");
+
+namespace {
+
+const QString IndexTableName = QStringLiteral("TableName");
+
+enum TDigInfoColumn { dcTableName, dcId, dcUse, dcRectY1, dcRectX1, dcRectY2, dcRectX2, dcKinds, dcLevels, dcCount };
+
+void RowToRecord(IidaDataSource& T, const TDigInfoRow& Row, void* Rec)
+{
+    T.SetValue(Rec, dcTableName, Row.TableName);
+    T.SetValue(Rec, dcId, uint(Row.Id));
+    T.SetValue(Rec, dcUse, Row.Use);
+    T.SetValue(Rec, dcRectY1, Row.RectY1);
+    T.SetValue(Rec, dcRectX1, Row.RectX1);
+    T.SetValue(Rec, dcRectY2, Row.RectY2);
+    T.SetValue(Rec, dcRectX2, Row.RectX2);
+    T.SetValue(Rec, dcKinds, Row.Kinds);
+    T.SetValue(Rec, dcLevels, Row.Levels);
+    T.SetValue(Rec, dcCount, qlonglong(Row.Count));
+}
+
+TDigInfoRow RecordToRow(IidaDataSource& T, void* Rec)
+{
+    TDigInfoRow r;
+    r.TableName = T.GetTrueValue(Rec, dcTableName).toString();
+    r.Id = uint16_t(T.GetTrueValue(Rec, dcId).toUInt());
+    r.Use = T.GetTrueValue(Rec, dcUse).toBool();
+    r.RectY1 = T.GetTrueValue(Rec, dcRectY1).toUInt();
+    r.RectX1 = T.GetTrueValue(Rec, dcRectX1).toUInt();
+    r.RectY2 = T.GetTrueValue(Rec, dcRectY2).toUInt();
+    r.RectX2 = T.GetTrueValue(Rec, dcRectX2).toUInt();
+    r.Kinds = T.GetTrueValue(Rec, dcKinds).toString();
+    r.Levels = T.GetTrueValue(Rec, dcLevels).toString();
+    r.Count = T.GetTrueValue(Rec, dcCount).toLongLong();
+    return r;
+}
+
+} // namespace
+
+const TidaFields& TDigInfoFile::Fields()
+{
+    static const TidaFields f = MakeIdaFields({
+        TidaField::Make("TableName", "", idaAnsiString, MaxTableNameLength, fmData, ""),
+        TidaField::Make("Id", "", idaWord16, 0, fmData, ""),
+        TidaField::Make("Use", "", idaBoolean, 0, fmData, ""),
+        TidaField::Make("RectY1", "", idaWord32, 0, fmData, ""),
+        TidaField::Make("RectX1", "", idaWord32, 0, fmData, ""),
+        TidaField::Make("RectY2", "", idaWord32, 0, fmData, ""),
+        TidaField::Make("RectX2", "", idaWord32, 0, fmData, ""),
+        TidaField::Make("Kinds", "", idaAnsiText, 0, fmData, ""),
+        TidaField::Make("Levels", "", idaAnsiText, 0, fmData, ""),
+        TidaField::Make("Count", "", idaInt64, 0, fmData, ""),
+    });
+    return f;
+}
+
+const TidaIndices& TDigInfoFile::Indices()
+{
+    static const TidaIndices i = MakeIdaIndices({
+        TidaIndex::Make(IndexTableName, "TableName", "", true, true, false, false),
+    });
+    return i;
+}
+
+TidaTableInfo TDigInfoFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftDigInfo, TableVersion, TableRecordSize, Owner, AppName);
+}
+
+std::shared_ptr<TDigInfoFile> TDigInfoFile::Open(TIdaError& Error)
+{
+    if (!CheckMapInterfaces(QStringLiteral("TDigInfoFile.Open"), cmiAsc | cmiIda)) {
+        Error = TIdaError(idaNotImplemented);
+        return nullptr;
+    }
+    const IAscPtr asc = Map->GetAsc();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    auto file = TIdaFile::Open<TDigInfoFile>(
+        ida->GetSession(ida->GetDefaultSession()), asc->GetCfgDbName(), TableName, QString(), Fields(), Indices(),
+        TableInfo(asc->GetAppOwner(), asc->GetAppName()),
+        IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields,
+                        ooTestIndices}),
+        Error);
+    if (file && !file->FTable) {
+        Error = file->GetOpenResult();
+        return nullptr;
+    }
+    return file;
+}
+
+IidaTablePtr TDigInfoFile::Table()
+{
+    return FTable;
+}
+
+void TDigInfoFile::TableRestructured(IidaTablePtr& Table)
+{
+    const TVersion before = Table->GetAuthenticVersion();
+    if (before < TVersion::Make(2, 3)) {
+        MessageWarning(ClearedWarning);
+        if (!Table->Clear()) {
+            WriteLogLineFmt(mtErr, QStringLiteral("TDigInfoFile: the rows of %s cannot be deleted: %s"),
+                            {TableName, Table->GetLastErrorText()});
+            KeepRepairPending();
+            return;
+        }
+    }
+    if (before < TVersion::Make(2, 4) && !AssignDistinctIds(Table)) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TDigInfoFile: the identifiers of %s cannot be written: %s"),
+                        {TableName, Table->GetLastErrorText()});
+        KeepRepairPending();
+    }
+}
+
+bool TDigInfoFile::AssignDistinctIds(const IidaTablePtr& Table)
+{
+    // The identifiers key the files in every user's configuration, so two
+    // rows must never share one: they are drawn without repetition.
+    std::vector<uint16_t> free(65535);
+    std::iota(free.begin(), free.end(), uint16_t(0));
+    QRandomGenerator* random = QRandomGenerator::global();
+    size_t left = free.size();
+    Table->SetActiveIndex(IndexTableName);
+    if (Table->GetRecordCount() == 0)
+        return true;
+    TWriteTransaction transaction(Table);
+    if (!transaction.Started())
+        return false;
+    TidaRecordBuffer rec(Table);
+    for (bool more = Table->First(); more; more = Table->Next()) {
+        if (!Table->RecordRead(rec.Data(), true))
+            return false;
+        if (left == 0)
+            return false;
+        const size_t pick = size_t(random->bounded(quint32(left)));
+        const uint16_t id = free[pick];
+        free[pick] = free[--left];
+        Table->SetValue(rec.Data(), dcId, uint(id));
+        if (!Table->RecordModify(rec.Data(), true))
+            return false;
+        Table->RecordNull(rec.Data());
+    }
+    return transaction.Commit();
+}
+
+bool TDigInfoFile::ReadAll(TDigInfoRows& Rows)
+{
+    Rows.clear();
+    if (!FTable)
+        return false;
+    // The whole table in index order: a range up to some "last" name would
+    // leave out every name that sorts after it.
+    FTable->RangeClear();
+    FTable->SetActiveIndex(IndexTableName);
+    TidaRecordBuffer rec(FTable);
+    for (bool more = FTable->First(); more; more = FTable->Next()) {
+        if (!FTable->RecordRead(rec.Data(), true))
+            return false;
+        Rows << RecordToRow(*FTable, rec.Data());
+        FTable->RecordNull(rec.Data());
+    }
+    return true;
+}
+
+bool TDigInfoFile::WriteRow(const TDigInfoRow& Row)
+{
+    if (!FTable)
+        return false;
+    if (Row.TableName.size() > MaxTableNameLength) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TDigInfoFile: the table name %s is longer than %d characters"),
+                        {Row.TableName, MaxTableNameLength});
+        return false;
+    }
+    TidaRecordBuffer rec(FTable);
+    RowToRecord(*FTable, Row, rec.Data());
+    return FTable->RecordWrite(rec.Data());
+}
+
+bool TDigInfoFile::DeleteRow(const QString& aTableName)
+{
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexTableName);
+    TidaRecordBuffer rec(FTable);
+    if (!FTable->RecordFindF({aTableName}, rec.Data(), false))
+        return false;
+    return FTable->RecordDelete();
+}
+
+QList<uint16_t> TDigInfoFile::ParseLevels(const QString& Text, const QString& aTableName)
+{
+    QList<uint16_t> levels;
+    for (const QString& part : Text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        bool ok = false;
+        const uint value = trimmed.toUInt(&ok);
+        if (!ok || value > 65535) {
+            WriteLogLineFmt(mtWrn, QStringLiteral("TDigInfoFile: %s: the level \"%s\" is not a level number"),
+                            {aTableName, trimmed});
+            continue;
+        }
+        levels << uint16_t(value);
+    }
+    return levels;
+}

@@ -1,0 +1,490 @@
+#include "kernel/layers/mapbase/LayerDigCfg.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/PileAttrIntf.h"
+#include "kernel/base/WindowChecks.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/browsers/CodeFile.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/objects/PileTypes.h"
+
+#include <algorithm>
+
+const QString TLayerDigCfg::CodeTableName = QStringLiteral("DigCodeFile");
+const QString TLayerDigCfg::LevelsCodeName = QStringLiteral("DigLevels");
+const QString TLayerDigCfg::GroupsCodeName = QStringLiteral("DigGroups");
+const TWindowCheck TLayerDigCfg::AllWindows = {true, true, true, true};
+
+namespace {
+
+const QString VerticesSub = QStringLiteral("Vertices");
+const QString MonostyleSub = QStringLiteral("Monostyle");
+const QString FilesSub = QStringLiteral("Files");
+const QString TypesSub = QStringLiteral("Types");
+const QString LevelsSub = QStringLiteral("Levels");
+const QString LevelStyleSub = QStringLiteral("LevelStyle");
+const QString StylePrefix = QStringLiteral("Style");
+const QString DrawKey = QStringLiteral("Draw");
+const QString IdentKey = QStringLiteral("Ident");
+
+QString sub(const QString& Section, const QString& Sub)
+{
+    return Section + QLatin1Char('\\') + Sub;
+}
+
+bool validWindow(TWinID WinID)
+{
+    return WinID < WinIDCount;
+}
+
+// The two window-flag lists of a sub-section, sorted by Id.
+struct TCheckLists
+{
+    TWindowCheckArray Draw, Ident;
+};
+
+TCheckLists readChecks(const IMapCfgStorage& Cfg, const QString& Section)
+{
+    TCheckLists lists;
+    StrToWindowChecks(Cfg.ReadString(Section, DrawKey, QString()), true, lists.Draw);
+    StrToWindowChecks(Cfg.ReadString(Section, IdentKey, QString()), true, lists.Ident);
+    return lists;
+}
+
+template <class TEntry>
+void writeChecks(IMapCfgStorage& Cfg, const QString& Section, const QList<TEntry>& Entries)
+{
+    TWindowCheckArray draw, ident;
+    for (const TEntry& e : Entries) {
+        draw << TWindowCheckRec{e.Id, e.Draw};
+        ident << TWindowCheckRec{e.Id, e.Ident};
+    }
+    Cfg.WriteString(Section, DrawKey, WindowChecksToStr(draw));
+    Cfg.WriteString(Section, IdentKey, WindowChecksToStr(ident));
+}
+
+TPileAttr makeLevelStyleDefault()
+{
+    TPileAttr a;
+    a.LineStyle = dsSolid;
+    a.LineWidth = {0.2, muPoint};
+    a.LineColor = 8;
+    a.LineOpacity = 255;
+    a.FillingUse = false;
+    a.FillingStyle = hsSolid;
+    a.FillingSize = {6, muPoint};
+    a.FillingAngle = 0;
+    a.FillingFgColor = 8;
+    a.FillingFgOpacity = 64;
+    a.FillingBgColor = 8;
+    a.FillingBgOpacity = 0;
+    a.TextZoom = 1.0f;
+    a.TextColor = 8;
+    a.TextOpacity = 255;
+    return a;
+}
+
+TDigCfgRec makeDefaults()
+{
+    TDigCfgRec r;
+    r.ScaleRange = {0, 8000};
+    r.Draw = TLayerDigCfg::AllWindows;
+    r.Ident = {false, false, false, false};
+    r.Vertices.Draw = {false, false, false, false};
+    r.Vertices.ScaleRange = {0, 500};
+    r.Vertices.Symbol = ptFullCircle;
+    r.Vertices.Size = ps3;
+    r.Vertices.Color = 15;
+    r.Vertices.Opacity = 255;
+    r.RenderQuality = lrqCommon;
+    for (TDigCfgType& t : r.Types)
+        t = {TLayerDigCfg::AllWindows, TLayerDigCfg::AllWindows};
+    return r;
+}
+
+// The part of a full name after its last "\" (all of it without one), and
+// the part before it (empty without one).
+QString lastPart(const QString& Name)
+{
+    const qsizetype at = Name.lastIndexOf(QLatin1Char('\\'));
+    return at < 0 ? Name : Name.mid(at + 1);
+}
+QString pathPart(const QString& Name)
+{
+    const qsizetype at = Name.lastIndexOf(QLatin1Char('\\'));
+    return at < 0 ? QString() : Name.left(at);
+}
+
+} // namespace
+
+const TDigCfgRec& TLayerDigCfg::Defaults()
+{
+    static const TDigCfgRec d = makeDefaults();
+    return d;
+}
+
+const TPileAttr& TLayerDigCfg::LevelStyleDefault()
+{
+    static const TPileAttr d = makeLevelStyleDefault();
+    return d;
+}
+
+const THighLightedCfgRec& TLayerDigCfg::MonoStyleDefault()
+{
+    static const THighLightedCfgRec d{false, dsSolid, TMapSize{0.2, muPoint}, 0x80808080u, 0x40808080u};
+    return d;
+}
+
+TLayerDigCfg::TLayerDigCfg() : TLayerConfig(ltDig), FCfg(Defaults()) {}
+
+void TLayerDigCfg::DoOnCreate()
+{
+    FMonoStyle = THighLightedCfg::Create(MonoStyleDefault());
+}
+
+std::shared_ptr<ILayerDIG> TLayerDigCfg::DigLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetDig() : nullptr;
+}
+
+// ---- per window ------------------------------------------------------------------
+
+bool TLayerDigCfg::GetDraw(TWinID WinID)
+{
+    return validWindow(WinID) && FCfg.Draw[size_t(WinID)];
+}
+
+void TLayerDigCfg::SetDraw(TWinID WinID, bool Value)
+{
+    if (validWindow(WinID))
+        FCfg.Draw[size_t(WinID)] = Value;
+}
+
+bool TLayerDigCfg::GetIdent(TWinID WinID)
+{
+    return validWindow(WinID) && FCfg.Ident[size_t(WinID)];
+}
+
+void TLayerDigCfg::SetIdent(TWinID WinID, bool Value)
+{
+    if (validWindow(WinID))
+        FCfg.Ident[size_t(WinID)] = Value;
+}
+
+bool TLayerDigCfg::GetTypeDraw(TPileType Type, TWinID WinID)
+{
+    return Type <= ptText && validWindow(WinID) && FCfg.Types[Type].Draw[size_t(WinID)];
+}
+
+bool TLayerDigCfg::GetTypeIdent(TPileType Type, TWinID WinID)
+{
+    return Type <= ptText && validWindow(WinID) && FCfg.Types[Type].Ident[size_t(WinID)];
+}
+
+int TLayerDigCfg::LevelIndex(int32_t Id) const
+{
+    const auto it = std::lower_bound(FCfg.Levels.cbegin(), FCfg.Levels.cend(), Id,
+                                     [](const TDigCfgLevel& L, int32_t V) { return L.Id < V; });
+    return it != FCfg.Levels.cend() && it->Id == Id ? int(it - FCfg.Levels.cbegin()) : -1;
+}
+
+bool TLayerDigCfg::LevelFlag(int32_t Level, TWinID WinID, bool Ident, int Depth)
+{
+    const int i = LevelIndex(Level);
+    if (i < 0)
+        return true;
+    if (!validWindow(WinID))
+        return false;
+    const TDigCfgLevel& entry = FCfg.Levels[i];
+    const bool own = (Ident ? entry.Ident : entry.Draw)[size_t(WinID)];
+    // A group cannot hold itself; the depth bound keeps a damaged code list
+    // (a name path running in a circle cannot arise from names, but a
+    // parent equal to the entry can) from recursing without end.
+    if (entry.Parent == GroupOffset || entry.Parent == entry.Id || Depth > int(FCfg.Levels.size()))
+        return own;
+    return own && LevelFlag(entry.Parent, WinID, Ident, Depth + 1);
+}
+
+bool TLayerDigCfg::GetLevelDraw(int32_t Level, TWinID WinID)
+{
+    return LevelFlag(Level, WinID, false, 0);
+}
+
+bool TLayerDigCfg::GetLevelIdent(int32_t Level, TWinID WinID)
+{
+    return LevelFlag(Level, WinID, true, 0);
+}
+
+TPileAttr TLayerDigCfg::GetLevelStyle(uint16_t Level)
+{
+    const int i = LevelIndex(Level);
+    if (i < 0 || i >= FCfg.LevelCount || i >= FCfg.LevelStyle.size())
+        return TPileAttr{};
+    return FCfg.LevelStyle[i];
+}
+
+int TLayerDigCfg::GetFileIndex(const QString& TableName)
+{
+    const ILayerDIGPtr layer = DigLayer();
+    if (!layer)
+        return -1;
+    const int n = layer->InfoCount();
+    for (int i = 0; i < n; ++i)
+        if (SameText(layer->GetInfo(i).TableName, TableName))
+            return i;
+    return -1;
+}
+
+bool TLayerDigCfg::GetFileDraw(int Index, TWinID WinID)
+{
+    return Index >= 0 && Index < FCfg.Files.size() && validWindow(WinID) && FCfg.Files[Index].Draw[size_t(WinID)];
+}
+
+bool TLayerDigCfg::GetFileIdent(int Index, TWinID WinID)
+{
+    return Index >= 0 && Index < FCfg.Files.size() && validWindow(WinID) && FCfg.Files[Index].Ident[size_t(WinID)];
+}
+
+// ---- names and sequences -----------------------------------------------------------
+
+QString TLayerDigCfg::LevelName(uint16_t Level, const QString& Default, const QString& Separator, bool LongName,
+                                bool WithNumber)
+{
+    const int i = LevelIndex(Level);
+    QString name;
+    if (i < 0 || i >= FCfg.LevelCount)
+        name = Default;
+    else
+        name = LongName ? FCfg.Levels[i].Name : lastPart(FCfg.Levels[i].Name);
+    if (WithNumber)
+        name = FloatToStrGrouped(0, false, Level) + QLatin1Char(' ') + name;
+    if (Separator != QStringLiteral("\\"))
+        name.replace(QLatin1Char('\\'), Separator);
+    return name;
+}
+
+int TLayerDigCfg::GroupNumber(const QString& GroupName)
+{
+    for (int i = FCfg.LevelCount; i < FCfg.Levels.size(); ++i)
+        if (AnsiSameText(FCfg.Levels[i].Name, GroupName))
+            return i;
+    return -1;
+}
+
+bool TLayerDigCfg::HierarchyLess(uint16_t A, uint16_t B)
+{
+    const int ia = LevelIndex(A);
+    const int ib = LevelIndex(B);
+    QString a = ia >= 0 && ia < FCfg.LevelCount ? FCfg.Levels[ia].Name : QString();
+    QString b = ib >= 0 && ib < FCfg.LevelCount ? FCfg.Levels[ib].Name : QString();
+    QString pathA, pathB;
+    const QChar sep = QLatin1Char('\\');
+    for (;;) {
+        const bool deepA = a.contains(sep);
+        const bool deepB = b.contains(sep);
+        if (deepA != deepB)
+            return deepA;
+        if (!deepA)
+            return A < B;
+        const qsizetype atA = a.indexOf(sep);
+        const qsizetype atB = b.indexOf(sep);
+        pathA = pathA.isEmpty() ? a.left(atA) : pathA + sep + a.left(atA);
+        pathB = pathB.isEmpty() ? b.left(atB) : pathB + sep + b.left(atB);
+        a = a.mid(atA + 1);
+        b = b.mid(atB + 1);
+        const int ga = GroupNumber(pathA);
+        const int gb = GroupNumber(pathB);
+        if (ga != gb)
+            return ga < gb;
+    }
+}
+
+QList<uint16_t> TLayerDigCfg::SortedLevels()
+{
+    const ILayerDIGPtr layer = DigLayer();
+    QList<uint16_t> levels = layer ? layer->Levels() : QList<uint16_t>();
+    std::stable_sort(levels.begin(), levels.end(), [this](uint16_t A, uint16_t B) { return HierarchyLess(A, B); });
+    return levels;
+}
+
+QList<uint16_t> TLayerDigCfg::GetLevelDrawSequence(TWinID WinID)
+{
+    QList<uint16_t> result;
+    for (uint16_t level : SortedLevels())
+        if (GetLevelDraw(level, WinID))
+            result << level;
+    return result;
+}
+
+QList<uint16_t> TLayerDigCfg::GetLevelIdentSequence(TWinID WinID)
+{
+    QList<uint16_t> sorted = SortedLevels();
+    std::reverse(sorted.begin(), sorted.end());
+    QList<uint16_t> result;
+    for (uint16_t level : sorted)
+        if (GetLevelIdent(level, WinID))
+            result << level;
+    return result;
+}
+
+QList<uint8_t> TLayerDigCfg::GetKindDrawSequence(TWinID WinID)
+{
+    const ILayerDIGPtr layer = DigLayer();
+    QList<uint8_t> result;
+    if (!layer)
+        return result;
+    for (uint8_t kind : layer->Kinds())
+        if (kind < PileKindCount && GetTypeDraw(PileKindTypes[kind], WinID))
+            result << kind;
+    return result;
+}
+
+QList<uint8_t> TLayerDigCfg::GetKindIdentSequence(TWinID WinID)
+{
+    const ILayerDIGPtr layer = DigLayer();
+    QList<uint8_t> result;
+    if (!layer)
+        return result;
+    const QList<uint8_t> kinds = layer->Kinds();
+    for (auto it = kinds.crbegin(); it != kinds.crend(); ++it)
+        if (*it < PileKindCount && GetTypeIdent(PileKindTypes[*it], WinID))
+            result << *it;
+    return result;
+}
+
+// ---- loading and saving ------------------------------------------------------------
+
+void TLayerDigCfg::LoadLevels()
+{
+    FCfg.Levels.clear();
+    FCfg.LevelCount = 0;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc)
+        return;
+    TIdaError error;
+    const ICodeFilePtr codes = TCodeFile::Open(ftDigCodeFile, asc->GetDbProxy(ltDig), CodeTableName, false, error);
+    if (!codes)
+        return;
+    TCodeFileRecs levels, groups;
+    codes->ReadAll(LevelsCodeName, levels);
+    codes->ReadAll(GroupsCodeName, groups);
+    codes->Close();
+    // Lookups by Id are binary searches, whatever order the lists came in.
+    const auto byNumber = [](const TCodeFileRec& A, const TCodeFileRec& B) { return A.Number < B.Number; };
+    std::sort(levels.begin(), levels.end(), byNumber);
+    std::sort(groups.begin(), groups.end(), byNumber);
+    for (const TCodeFileRec& r : levels)
+        FCfg.Levels << TDigCfgLevel{r.Number, r.Name, GroupOffset, AllWindows, AllWindows};
+    FCfg.LevelCount = int32_t(levels.size());
+    for (const TCodeFileRec& r : groups)
+        FCfg.Levels << TDigCfgLevel{r.Number + GroupOffset, r.Name, GroupOffset, AllWindows, AllWindows};
+    for (TDigCfgLevel& entry : FCfg.Levels) {
+        const QString path = pathPart(entry.Name);
+        if (path.isEmpty())
+            continue;
+        for (const TCodeFileRec& g : groups)
+            if (AnsiSameText(g.Name, path)) {
+                entry.Parent = g.Number + GroupOffset;
+                break;
+            }
+    }
+}
+
+void TLayerDigCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const IMapCfgStorage& c = *Cfg;
+    const TDigCfgRec& d = Defaults();
+    FCfg.ScaleRange = c.ReadMapScaleRange(Section, QStringLiteral("ScaleRange"), d.ScaleRange);
+    FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
+    FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
+    const QString vertices = sub(Section, VerticesSub);
+    FCfg.Vertices.Draw = CfgKeyTable::Read(c, vertices, DrawKey, d.Vertices.Draw);
+    FCfg.Vertices.ScaleRange = c.ReadMapScaleRange(vertices, QStringLiteral("ScaleRange"), d.Vertices.ScaleRange);
+    const uint8_t symbol = c.ReadByte(vertices, QStringLiteral("Symbol"), d.Vertices.Symbol);
+    FCfg.Vertices.Symbol = symbol <= ptFullCircle ? TPointType(symbol) : d.Vertices.Symbol;
+    const uint8_t size = c.ReadByte(vertices, QStringLiteral("Size"), d.Vertices.Size);
+    FCfg.Vertices.Size = size <= ps19 ? TPointSize(size) : d.Vertices.Size;
+    FCfg.Vertices.Color = TPaletteColor(c.ReadInteger(vertices, QStringLiteral("Color"), d.Vertices.Color));
+    FCfg.Vertices.Opacity = c.ReadByte(vertices, QStringLiteral("Opacity"), d.Vertices.Opacity);
+    if (FMonoStyle)
+        FMonoStyle->LoadConfiguration(Cfg, sub(Section, MonostyleSub));
+    const uint8_t quality = c.ReadByte(Section, QStringLiteral("RenderQuality"), d.RenderQuality);
+    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
+
+    const TCheckLists files = readChecks(c, sub(Section, FilesSub));
+    FCfg.Files.clear();
+    if (const ILayerDIGPtr layer = DigLayer()) {
+        const int n = layer->InfoCount();
+        for (int i = 0; i < n; ++i) {
+            const TDigInfo info = layer->GetInfo(i);
+            FCfg.Files << TDigCfgFile{info.Id, info.TableName, FindWindowCheck(files.Draw, info.Id, true),
+                                      FindWindowCheck(files.Ident, info.Id, true)};
+        }
+    }
+
+    const TCheckLists types = readChecks(c, sub(Section, TypesSub));
+    for (int t = 0; t < int(FCfg.Types.size()); ++t)
+        FCfg.Types[size_t(t)] = {FindWindowCheck(types.Draw, t, true), FindWindowCheck(types.Ident, t, true)};
+
+    LoadLevels();
+    const TCheckLists levels = readChecks(c, sub(Section, LevelsSub));
+    for (TDigCfgLevel& entry : FCfg.Levels) {
+        entry.Draw = FindWindowCheck(levels.Draw, entry.Id, true);
+        entry.Ident = FindWindowCheck(levels.Ident, entry.Id, true);
+    }
+
+    const QString styles = sub(Section, LevelStyleSub);
+    FCfg.LevelStyle.clear();
+    for (int i = 0; i < FCfg.LevelCount; ++i) {
+        TPileAttr style = LevelStyleDefault();
+        if (PileAttrServices)
+            PileAttrServices->ReadPileAttrFromCfg(Cfg, styles, StylePrefix + QString::number(FCfg.Levels[i].Id),
+                                                  style, LevelStyleDefault());
+        FCfg.LevelStyle << style;
+    }
+}
+
+void TLayerDigCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    IMapCfgStorage& c = *Cfg;
+    c.WriteMapScaleRange(Section, QStringLiteral("ScaleRange"), FCfg.ScaleRange);
+    CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
+    CfgKeyTable::Write(c, Section, IdentKey, FCfg.Ident);
+    const QString vertices = sub(Section, VerticesSub);
+    CfgKeyTable::Write(c, vertices, DrawKey, FCfg.Vertices.Draw);
+    c.WriteMapScaleRange(vertices, QStringLiteral("ScaleRange"), FCfg.Vertices.ScaleRange);
+    c.WriteByte(vertices, QStringLiteral("Symbol"), uint8_t(FCfg.Vertices.Symbol));
+    c.WriteByte(vertices, QStringLiteral("Size"), uint8_t(FCfg.Vertices.Size));
+    c.WriteColor(vertices, QStringLiteral("Color"), FCfg.Vertices.Color);
+    c.WriteByte(vertices, QStringLiteral("Opacity"), FCfg.Vertices.Opacity);
+    if (FMonoStyle)
+        FMonoStyle->SaveConfiguration(Cfg, sub(Section, MonostyleSub));
+    c.WriteByte(Section, QStringLiteral("RenderQuality"), uint8_t(FCfg.RenderQuality));
+    writeChecks(c, sub(Section, FilesSub), FCfg.Files);
+    QList<TDigCfgLevel> types;
+    for (int t = 0; t < int(FCfg.Types.size()); ++t)
+        types << TDigCfgLevel{t, QString(), 0, FCfg.Types[size_t(t)].Draw, FCfg.Types[size_t(t)].Ident};
+    writeChecks(c, sub(Section, TypesSub), types);
+    writeChecks(c, sub(Section, LevelsSub), FCfg.Levels);
+    const QString styles = sub(Section, LevelStyleSub);
+    if (PileAttrServices)
+        for (int i = 0; i < FCfg.LevelCount && i < FCfg.LevelStyle.size(); ++i)
+            PileAttrServices->WritePileAttrToCfg(Cfg, styles, StylePrefix + QString::number(FCfg.Levels[i].Id),
+                                                 FCfg.LevelStyle[i]);
+}
+
+void TLayerDigCfg::Update()
+{
+    const IMapCfgStoragePtr store = TMapCfgStorage::Create();
+    const QString section = QStringLiteral("root");
+    SaveConfiguration(store, section);
+    LoadConfiguration(store, section);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// TLayerDigCfg: the configuration of the map base. Per map window it says
+// whether the layer, each attached file, each level and level group, each
+// element type and the vertex marks are drawn and identified; it keeps the
+// scale range, the render quality, the uniform ("mono") style that replaces
+// every colour, and a drawing style per level. It also orders the levels and
+// kinds for drawing and identification and names the levels.
+//
+// Levels and groups come from the code lists "DigLevels" and "DigGroups" of
+// the table "DigCodeFile" in the map-base database; files from the layer's
+// list of attached files. Flags of files, levels and groups are keyed by
+// their identifiers, so they survive changes of both lists. Main thread only.
+#include "kernel/base/services/LayerMapBase.h"
+#include "kernel/display/LayerDisplayItem.h"
+#include "kernel/forms/HighLightedCfg.h"
+#include "kernel/forms/layer/LayerConfig.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+
+class ICfgUniFrame;
+class ICfgDrawIdentTreeFrame;
+class ICfgAttrListFrame;
+
+struct TDigCfgFile
+{
+    int32_t Id = 0;
+    QString Name;
+    TWindowCheck Draw{};
+    TWindowCheck Ident{};
+};
+
+struct TDigCfgLevel
+{
+    int32_t Id = 0;
+    // The full name: the groups and the level joined by "\".
+    QString Name;
+    int32_t Parent = 0;
+    TWindowCheck Draw{};
+    TWindowCheck Ident{};
+};
+
+struct TDigCfgType
+{
+    TWindowCheck Draw{};
+    TWindowCheck Ident{};
+};
+
+struct TDigCfgRec
+{
+    TMapScaleRange ScaleRange;
+    TWindowCheck Draw{};
+    TWindowCheck Ident{};
+    TPileVerticesCfg Vertices;
+    TLayerRenderQuality RenderQuality = lrqCommon;
+    QList<TDigCfgFile> Files;
+    int32_t LevelCount = 0;
+    // The levels ascending by number, then the groups ascending.
+    QList<TDigCfgLevel> Levels;
+    std::array<TDigCfgType, 3> Types{};
+    // Parallel to the first LevelCount entries of Levels.
+    QList<TPileAttr> LevelStyle;
+};
+
+class TLayerDigCfg : public TLayerConfig,
+                     public virtual ILayerDigCfg,
+                     public std::enable_shared_from_this<TLayerDigCfg>
+{
+public:
+    // The identifiers of groups are their numbers plus this; it also stands
+    // for the top of the hierarchy as a parent.
+    static constexpr int32_t GroupOffset = 100000;
+    static const QString CodeTableName;  // "DigCodeFile"
+    static const QString LevelsCodeName; // "DigLevels"
+    static const QString GroupsCodeName; // "DigGroups"
+
+    static const TDigCfgRec& Defaults();
+    static const TPileAttr& LevelStyleDefault();
+    static const THighLightedCfgRec& MonoStyleDefault();
+    static const TWindowCheck AllWindows;
+
+    // ---- TLayerConfig -----------------------------------------------------
+    bool GetDraw(TWinID WinID) override;
+    void SetDraw(TWinID WinID, bool Value) override;
+    bool GetIdent(TWinID WinID) override;
+    void SetIdent(TWinID WinID, bool Value) override;
+    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                               const QString& Description) override;
+    void WDADefine(const std::shared_ptr<IldItem>& RootItem) override;
+
+    // ---- ILayerDigCfg -----------------------------------------------------
+    bool GetTypeDraw(TPileType Type, TWinID WinID) override;
+    bool GetTypeIdent(TPileType Type, TWinID WinID) override;
+    bool GetLevelDraw(int32_t Level, TWinID WinID) override;
+    bool GetLevelIdent(int32_t Level, TWinID WinID) override;
+    TPileAttr GetLevelStyle(uint16_t Level) override;
+    TMapScaleRange GetScaleRange() override { return FCfg.ScaleRange; }
+    TPileVerticesCfg GetVertices() override { return FCfg.Vertices; }
+    int GetFileIndex(const QString& TableName) override;
+    bool GetFileDraw(int Index, TWinID WinID) override;
+    bool GetFileIdent(int Index, TWinID WinID) override;
+    std::shared_ptr<IHighLightedCfg> MonoStyle() override { return FMonoStyle; }
+    QList<uint16_t> GetLevelDrawSequence(TWinID WinID) override;
+    QList<uint16_t> GetLevelIdentSequence(TWinID WinID) override;
+    QList<uint8_t> GetKindDrawSequence(TWinID WinID) override;
+    QList<uint8_t> GetKindIdentSequence(TWinID WinID) override;
+    QString LevelName(uint16_t Level, const QString& Default, const QString& Separator, bool LongName,
+                      bool WithNumber) override;
+    int GroupNumber(const QString& GroupName) override;
+    void Update() override;
+
+    // The record as it is (for the pages, the display branch and tests).
+    const TDigCfgRec& Rec() const { return FCfg; }
+    TDigCfgRec& Rec() { return FCfg; }
+    // The position of the level or group entry of that identifier; -1.
+    int LevelIndex(int32_t Id) const;
+
+    // The display branch's flags by item (see WDADefine).
+    bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
+    void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    // Groups (tag at least GroupOffset) first, then ascending tag.
+    static int OnWdaCompare(const IldItemPtr& Item1, const IldItemPtr& Item2);
+
+    // The pages, filled when the user opens them.
+    void ConfigurationActivated(ICfgUniFrame& Frame);
+    void VerticesConfigurationActivated(ICfgUniFrame& Frame);
+    void FilesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame);
+    void LevelsConfigurationActivated(ICfgDrawIdentTreeFrame& Frame);
+    void TypesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame);
+    void LevelStyleConfigurationActivated(ICfgAttrListFrame& Frame);
+
+protected:
+    TLayerDigCfg();
+    friend class TLayerConfig;
+    void DoOnCreate() override;
+
+private:
+    // The map-base layer that the layer manager holds; null without one.
+    static std::shared_ptr<ILayerDIG> DigLayer();
+    // Reads the levels and groups of the code lists into FCfg.Levels.
+    void LoadLevels();
+    bool LevelFlag(int32_t Level, TWinID WinID, bool Ident, int Depth);
+    // Whether level A is drawn before level B.
+    bool HierarchyLess(uint16_t A, uint16_t B);
+    QList<uint16_t> SortedLevels();
+
+    TDigCfgRec FCfg;
+    std::shared_ptr<THighLightedCfg> FMonoStyle;
+};
