@@ -169,6 +169,13 @@ IStreamPtr NewStream(const QByteArray& Bytes)
     return s;
 }
 
+// A 64-bit count and that many bytes as a stream at its start; none for 0.
+IStreamPtr DownloadedBytes(TAscReader& r)
+{
+    const int64_t count = r.Int64();
+    return count > 0 ? NewStream(r.Bytes(count)) : nullptr;
+}
+
 } // namespace
 
 void SetAscServerLibrary(const TAscServerLibrary& Lib)
@@ -802,43 +809,53 @@ bool TAsc::PluginMessage(const QUuid& PluginId, int32_t ActionId, const IStreamP
     }
 }
 
-bool TAsc::SyncUserInfoUpdate(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Error)
+template <typename TRead>
+bool TAsc::Quiet(uint32_t MsgID, const QByteArray& Data, QString& Error, TRead Read)
 {
-    Error.clear();
-    if (!HasSession()) {
-        Error = cNoSession;
+    auto reply = Request(MsgID, Data, Error);
+    if (!reply)
         return false;
-    }
-    const QString caption = (size_t(Action) < std::size(cActionCaptions) ? cActionCaptions[Action] : QString())
-                            + QLatin1Char(' ')
-                            + (size_t(Kind) < std::size(cKindCaptions) ? cKindCaptions[Kind] : QString());
-    TAscWriter w;
-    w.Wide(caption).UInt32(1).Byte(Action).Byte(Kind).UInt32(ID);
-    QString err;
-    auto reply = Request(rqSyncUserInfoUpdate, w.Data(), err);
-    if (!reply) {
-        Error = err;
-        return false;
-    }
     try {
         TAscReader r(*reply);
-        const bool ok = r.Byte() != 0;
-        Error = r.Ansi();
-        return ok;
+        Read(r);
+        return true;
     } catch (const Exception& e) {
         Error = e.Message();
         return false;
     }
 }
 
-bool TAsc::SyncSendMsg(const TCardinalDynArray& RecipeServers, const TCardinalDynArray& RecipeUsers,
-                       const QString& Msg, QString& Error)
+bool TAsc::SyncResultAndText(uint32_t MsgID, const QByteArray& Data, QString& Error)
 {
     Error.clear();
     if (!HasSession()) {
         Error = cNoSession;
         return false;
     }
+    bool ok = false;
+    QString text;
+    if (!Quiet(MsgID, Data, Error, [&](TAscReader& r) {
+            ok = r.Byte() != 0;
+            text = r.Ansi();
+        }))
+        return false;
+    Error = text;
+    return ok;
+}
+
+bool TAsc::SyncUserInfoUpdate(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Error)
+{
+    const QString caption = (size_t(Action) < std::size(cActionCaptions) ? cActionCaptions[Action] : QString())
+                            + QLatin1Char(' ')
+                            + (size_t(Kind) < std::size(cKindCaptions) ? cKindCaptions[Kind] : QString());
+    TAscWriter w;
+    w.Wide(caption).UInt32(1).Byte(Action).Byte(Kind).UInt32(ID);
+    return SyncResultAndText(rqSyncUserInfoUpdate, w.Data(), Error);
+}
+
+bool TAsc::SyncSendMsg(const TCardinalDynArray& RecipeServers, const TCardinalDynArray& RecipeUsers,
+                       const QString& Msg, QString& Error)
+{
     TAscWriter w;
     w.UInt32(uint32_t(RecipeServers.size()));
     for (uint32_t id : RecipeServers)
@@ -847,87 +864,63 @@ bool TAsc::SyncSendMsg(const TCardinalDynArray& RecipeServers, const TCardinalDy
     for (uint32_t id : RecipeUsers)
         w.UInt32(id);
     w.Ansi(Msg);
-    QString err;
-    auto reply = Request(rqSyncSendMsg, w.Data(), err);
-    if (!reply) {
-        Error = err;
-        return false;
-    }
-    try {
-        TAscReader r(*reply);
-        const bool ok = r.Byte() != 0;
-        Error = r.Ansi();
-        return ok;
-    } catch (const Exception& e) {
-        Error = e.Message();
-        return false;
-    }
+    return SyncResultAndText(rqSyncSendMsg, w.Data(), Error);
 }
 
-namespace {
-
-// The reply of the two table downloads: result, bytes, kind and text.
-bool ReadDownload(TAscReader& r, IStreamPtr& Data, TMsgType& MsgType, QString& Msg)
+bool TAsc::SyncArchiveUpdate(const QString& DatabaseName, uint32_t GroupId, QString& Error)
 {
-    const bool ok = r.Byte() != 0;
-    const int64_t count = r.Int64();
-    IStreamPtr data = count > 0 ? NewStream(r.Bytes(count)) : nullptr;
-    MsgType = TMsgType(r.Byte());
-    Msg = r.Ansi();
-    Data = data;
+    return SyncResultAndText(rqSyncArchiveUpdate, TAscWriter().Ansi(DatabaseName).UInt32(GroupId).Data(), Error);
+}
+
+template <typename TRead>
+std::optional<bool> TAsc::SyncWithKind(uint32_t MsgID, const QByteArray& Data, const QString& NoSession,
+                                       TMsgType& MsgType, QString& Msg, TRead Read)
+{
+    Msg.clear();
+    if (!HasSession()) {
+        MsgType = mtErr;
+        Msg = NoSession;
+        return std::nullopt;
+    }
+    bool ok = false;
+    TMsgType type = mtErr;
+    QString text;
+    QString err;
+    if (!Quiet(MsgID, Data, err, [&](TAscReader& r) {
+            ok = r.Byte() != 0;
+            Read(r);
+            type = TMsgType(r.Byte());
+            text = r.Ansi();
+        })) {
+        MsgType = mtErr;
+        Msg = err;
+        return std::nullopt;
+    }
+    MsgType = type;
+    Msg = text;
     return ok;
 }
-
-} // namespace
 
 bool TAsc::SyncDownloadTableHead(const QString& TableName, IStreamPtr& Data, TMsgType& MsgType, QString& Msg)
 {
     Data.reset();
-    Msg.clear();
-    if (!HasSession()) {
-        MsgType = mtErr;
-        Msg = cNoSessionSyncInfo;
-        return false;
-    }
-    QString err;
-    auto reply = Request(rqSyncDownloadTableHead, TAscWriter().Ansi(TableName).Data(), err);
-    try {
-        if (reply) {
-            TAscReader r(*reply);
-            return ReadDownload(r, Data, MsgType, Msg);
-        }
-    } catch (const Exception& e) {
-        err = e.Message();
-    }
-    Data.reset();
-    MsgType = mtErr;
-    Msg = err;
-    return false;
+    IStreamPtr data;
+    const auto ok = SyncWithKind(rqSyncDownloadTableHead, TAscWriter().Ansi(TableName).Data(), cNoSessionSyncInfo,
+                                 MsgType, Msg, [&](TAscReader& r) { data = DownloadedBytes(r); });
+    if (ok)
+        Data = data;
+    return ok.value_or(false);
 }
 
 bool TAsc::SyncDownloadTableRecs(IStreamPtr& Data, TMsgType& MsgType, QString& Msg)
 {
     Data.reset();
-    Msg.clear();
-    if (!HasSession()) {
-        MsgType = mtErr;
-        Msg = cNoSession;
-        return false;
-    }
-    QString err;
-    auto reply = Request(rqSyncDownloadTableRecs, {}, err);
-    try {
-        if (reply) {
-            TAscReader r(*reply);
-            return ReadDownload(r, Data, MsgType, Msg);
-        }
-    } catch (const Exception& e) {
-        err = e.Message();
-    }
-    Data.reset();
-    MsgType = mtErr;
-    Msg = err;
-    return false;
+    IStreamPtr data;
+    const auto ok = SyncWithKind(rqSyncDownloadTableRecs, {}, cNoSession, MsgType, Msg,
+                                 [&](TAscReader& r) { data = DownloadedBytes(r); });
+    if (ok)
+        Data = data;
+    return ok.value_or(false);
 }
 
 bool TAsc::SyncDbHistory(const QList<TGrfIdt>& Idts, const QString& TableName, TArchiveDbHistoryRecs& History,
@@ -935,6 +928,7 @@ bool TAsc::SyncDbHistory(const QList<TGrfIdt>& Idts, const QString& TableName, T
 {
     History.clear();
     Msg.clear();
+    // Without a session the kind of the message is left to the caller.
     if (!HasSession())
         return false;
     TAscWriter w;
@@ -942,116 +936,51 @@ bool TAsc::SyncDbHistory(const QList<TGrfIdt>& Idts, const QString& TableName, T
     for (const TGrfIdt& idt : Idts)
         w.Byte(idt.Kind).Word(idt.Level).UInt32(uint32_t(idt.Specif)).UInt32(uint32_t(idt.Number));
     w.Ansi(TableName);
-    QString err;
-    auto reply = Request(rqSyncDbHistory, w.Data(), err);
-    try {
-        if (reply) {
-            TAscReader r(*reply);
-            const bool ok = r.Byte() != 0;
-            TArchiveDbHistoryRecs history;
-            ReadArchiveDbHistoryRecs(r.Stream(), history);
-            MsgType = TMsgType(r.Byte());
-            Msg = r.Ansi();
-            History = history;
-            return ok;
-        }
-    } catch (const Exception& e) {
-        err = e.Message();
-    }
-    MsgType = mtErr;
-    Msg = err;
-    return false;
-}
-
-bool TAsc::SyncArchiveUpdate(const QString& DatabaseName, uint32_t GroupId, QString& Error)
-{
-    Error.clear();
-    if (!HasSession()) {
-        Error = cNoSession;
-        return false;
-    }
-    QString err;
-    auto reply = Request(rqSyncArchiveUpdate, TAscWriter().Ansi(DatabaseName).UInt32(GroupId).Data(), err);
-    try {
-        if (reply) {
-            TAscReader r(*reply);
-            const bool ok = r.Byte() != 0;
-            Error = r.Ansi();
-            return ok;
-        }
-    } catch (const Exception& e) {
-        err = e.Message();
-    }
-    Error = err;
-    return false;
+    TArchiveDbHistoryRecs history;
+    const auto ok = SyncWithKind(rqSyncDbHistory, w.Data(), cNoSession, MsgType, Msg,
+                                 [&](TAscReader& r) { ReadArchiveDbHistoryRecs(r.Stream(), history); });
+    if (ok)
+        History = history;
+    return ok.value_or(false);
 }
 
 bool TAsc::SyncUniqueNumber(const QString& DatabaseName, const QString& Key, int32_t Min, int32_t Count,
                             int32_t& Number, TMsgType& MsgType, QString& Msg)
 {
-    Msg.clear();
-    if (!HasSession()) {
-        MsgType = mtErr;
-        Msg = cNoSession;
-        return false;
-    }
     TAscWriter w;
     w.Ansi(DatabaseName).Ansi(Key).UInt32(uint32_t(Min)).UInt32(uint32_t(Count));
-    QString err;
-    auto reply = Request(rqSyncUniqueNumber, w.Data(), err);
-    try {
-        if (reply) {
-            TAscReader r(*reply);
-            const bool ok = r.Byte() != 0;
-            const int32_t number = int32_t(r.UInt32());
-            MsgType = TMsgType(r.Byte());
-            Msg = r.Ansi();
-            Number = number;
-            return ok;
-        }
-    } catch (const Exception& e) {
-        err = e.Message();
-    }
-    MsgType = mtErr;
-    Msg = err;
-    return false;
+    int32_t number = Number;
+    const auto ok = SyncWithKind(rqSyncUniqueNumber, w.Data(), cNoSession, MsgType, Msg,
+                                 [&](TAscReader& r) { number = int32_t(r.UInt32()); });
+    if (ok)
+        Number = number;
+    return ok.value_or(false);
 }
 
 bool TAsc::SyncDownloadDocPart(const QString& DatabaseName, const QString& TableName, int32_t DocId, int32_t Part,
                                TMsgType& MsgType, QString& Msg)
 {
-    Msg.clear();
-    if (!HasSession()) {
-        MsgType = mtErr;
-        Msg = cNoSession;
-        return false;
-    }
     TAscWriter w;
     w.Ansi(DatabaseName).Ansi(TableName).UInt32(uint32_t(DocId)).UInt32(uint32_t(Part));
-    QString err;
-    auto reply = Request(rqSyncDownloadDocPart, w.Data(), err);
-    try {
-        if (reply) {
-            TAscReader r(*reply);
-            const bool ok = r.Byte() != 0;
-            MsgType = TMsgType(r.Byte());
-            Msg = r.Ansi();
-            return ok;
-        }
-    } catch (const Exception& e) {
-        err = e.Message();
-    }
-    MsgType = mtErr;
-    Msg = err;
-    return false;
+    return SyncWithKind(rqSyncDownloadDocPart, w.Data(), cNoSession, MsgType, Msg, [](TAscReader&) {})
+        .value_or(false);
 }
 
 TSyncInfoState TAsc::SyncInfo(const QString& DatabaseName, TSyncProjectState& State, QString& StateMsg,
                               TSyncProjectTables& Tables, TSyncOnlineInfo& OnlineInfo, TSyncProjectStat& Statistics)
 {
-    StateMsg.clear();
-    Tables.clear();
-    OnlineInfo.clear();
+    TSyncCacheEntry e;
+    const TSyncInfoState result = SyncState(DatabaseName, e);
+    State = e.State;
+    StateMsg = e.StateMsg;
+    Tables = e.Tables;
+    OnlineInfo = e.OnlineInfo;
+    Statistics = e.Statistics;
+    return result;
+}
+
+TSyncInfoState TAsc::SyncState(const QString& DatabaseName, TSyncCacheEntry& Answer)
+{
     const TDateTime now = Now();
     // Answers older than a second are asked again.
     for (size_t i = FSyncInfo.size(); i-- > 0;)
@@ -1060,11 +989,7 @@ TSyncInfoState TAsc::SyncInfo(const QString& DatabaseName, TSyncProjectState& St
             FSyncInfo.pop_back();
         }
     const auto give = [&](const TSyncCacheEntry& e) {
-        State = e.State;
-        StateMsg = e.StateMsg;
-        Tables = e.Tables;
-        OnlineInfo = e.OnlineInfo;
-        Statistics = e.Statistics;
+        Answer = e;
         return e.Result;
     };
     for (const TSyncCacheEntry& e : FSyncInfo)
@@ -1109,17 +1034,14 @@ bool TAsc::SyncTableExists(const QString& DatabaseName, const QString& TableName
 {
     Exists = false;
     Error.clear();
-    TSyncProjectState state;
-    QString msg;
-    TSyncProjectTables tables;
-    TSyncOnlineInfo online;
-    TSyncProjectStat stat;
-    switch (SyncInfo(DatabaseName, state, msg, tables, online, stat)) {
+    TSyncCacheEntry e;
+    const QString& msg = e.StateMsg;
+    switch (SyncState(DatabaseName, e)) {
     case sisError:
         Error = QStringLiteral("Synchronizace: ") + msg;
         return false;
     case sisProjectOk:
-        for (const TSyncProjectTable& t : tables)
+        for (const TSyncProjectTable& t : e.Tables)
             if (AnsiSameText(t.Name, TableName))
                 Exists = true;
         return true;
@@ -1132,12 +1054,10 @@ bool TAsc::SyncTableExists(const QString& DatabaseName, const QString& TableName
 bool TAsc::SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg)
 {
     Msg.clear();
-    TSyncProjectState state;
-    QString stateMsg;
-    TSyncProjectTables tables;
-    TSyncOnlineInfo online;
-    TSyncProjectStat stat;
-    switch (SyncInfo(DatabaseName, state, stateMsg, tables, online, stat)) {
+    TSyncCacheEntry e;
+    const QString& stateMsg = e.StateMsg;
+    const TSyncProjectState& state = e.State;
+    switch (SyncState(DatabaseName, e)) {
     case sisError:
         Msg = QStringLiteral("Synchronizace: ") + stateMsg;
         return false;
@@ -1147,7 +1067,7 @@ bool TAsc::SyncTableAccess(const QString& DatabaseName, const QString& TableName
         break;
     }
     const TSyncProjectTable* table = nullptr;
-    for (const TSyncProjectTable& t : tables)
+    for (const TSyncProjectTable& t : e.Tables)
         if (AnsiSameText(t.Name, TableName)) {
             table = &t;
             break;
@@ -1163,7 +1083,7 @@ bool TAsc::SyncTableAccess(const QString& DatabaseName, const QString& TableName
         return false;
     }
     if (state == psRun || (FSyncKeyMode == smOffline && state != psStop)) {
-        if (Now() <= stat.LastSyncTime + 4)
+        if (Now() <= e.Statistics.LastSyncTime + 4)
             return true;
         Msg = state == psRun ? QStringLiteral("Probíhá synchronizace dat")
                              : QStringLiteral("Příliš dlouho bez spojení. Proveďte synchronizaci dat");
@@ -1177,21 +1097,18 @@ bool TAsc::SyncServerExists(const QString& DatabaseName, uint32_t ServerId, bool
 {
     Exists = false;
     Error.clear();
-    TSyncProjectState state;
-    QString msg;
-    TSyncProjectTables tables;
-    TSyncOnlineInfo online;
-    TSyncProjectStat stat;
-    switch (SyncInfo(DatabaseName, state, msg, tables, online, stat)) {
+    TSyncCacheEntry e;
+    const QString& msg = e.StateMsg;
+    switch (SyncState(DatabaseName, e)) {
     case sisError:
         Error = QStringLiteral("Synchronizace: ") + msg;
         return false;
     case sisProjectOk:
-        if (state != psRun) {
+        if (e.State != psRun) {
             Error = QStringLiteral("Synchronizace: ") + msg;
             return false;
         }
-        Exists = online.contains(TSyncOnlinePair(0, ServerId));
+        Exists = e.OnlineInfo.contains(TSyncOnlinePair(0, ServerId));
         return true;
     case sisProjectNotFound:
         return true;

@@ -161,6 +161,18 @@ private:
     // failure too. False on failure and without a session.
     template <typename TRead>
     bool Shown(const QString& Operation, uint32_t MsgID, const QByteArray& Data, TRead Read);
+    // A request whose failure comes back as text (the layer's, or that of
+    // a reply that ends early) in Error; nothing is shown.
+    template <typename TRead>
+    bool Quiet(uint32_t MsgID, const QByteArray& Data, QString& Error, TRead Read);
+    // A synchronisation request answered by a result byte and a byte text.
+    bool SyncResultAndText(uint32_t MsgID, const QByteArray& Data, QString& Error);
+    // A synchronisation request answered by a result byte, what Read takes,
+    // the kind of the message and its text; nothing when the request failed
+    // (MsgType and Msg then say why).
+    template <typename TRead>
+    std::optional<bool> SyncWithKind(uint32_t MsgID, const QByteArray& Data, const QString& NoSession,
+                                     TMsgType& MsgType, QString& Msg, TRead Read);
     void ReleaseLibrary();
 
     IidaManagerPtr FIda;
@@ -200,6 +212,8 @@ private:
         TSyncProjectStat Statistics;
     };
     std::vector<TSyncCacheEntry> FSyncInfo;
+    // The project state of a database, from the cache or the server.
+    TSyncInfoState SyncState(const QString& DatabaseName, TSyncCacheEntry& Answer);
 };
 using TAscPtr = std::shared_ptr<TAsc>;
 

@@ -612,10 +612,8 @@ bool TAppServer::SetKeyValue(const QString& Key, const QString& Value, QString* 
     return written;
 }
 
-bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error)
+bool TAppServer::TableExists(const QString& Database, const QString& Table, QString& Error)
 {
-    // The store keeps the time of every table's last committed write,
-    // whichever process wrote it (TEngineDatabase::TableChangeTime).
     const IidaSessionPtr session = FIda->GetSession(FSession);
     const IidaDatabasePtr db = session && session->DatabaseExists(Database) ? session->DatabaseOpen(Database) : nullptr;
     if (!db) {
@@ -626,6 +624,16 @@ bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateT
         Error = QStringLiteral("Tabulka %1 v databázi %2 neexistuje").arg(Table, Database);
         return false;
     }
+    return true;
+}
+
+bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error)
+{
+    // The store keeps the time of every table's last committed write,
+    // whichever process wrote it (TEngineDatabase::TableChangeTime).
+    if (!TableExists(Database, Table, Error))
+        return false;
+    const IidaSessionPtr session = FIda->GetSession(FSession);
     QStringList info;
     session->DatabaseInfo(Database, info);
     QString folder;
@@ -645,15 +653,10 @@ bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateT
 
 bool TAppServer::TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error)
 {
-    const IidaSessionPtr session = FIda->GetSession(FSession);
-    const IidaDatabasePtr db = session && session->DatabaseExists(Database) ? session->DatabaseOpen(Database) : nullptr;
-    if (!db) {
-        Error = QStringLiteral("Databáze %1 neexistuje").arg(Database);
-        return false;
-    }
-    IidaTablePtr t = Table.isEmpty() || !db->TableExists(Table) ? nullptr : OpenTable(Database, Table);
+    IidaTablePtr t = TableExists(Database, Table, Error) ? OpenTable(Database, Table) : nullptr;
     if (!t) {
-        Error = QStringLiteral("Tabulka %1 v databázi %2 neexistuje").arg(Table, Database);
+        if (Error.isEmpty())
+            Error = FIda->GetLastErrorText();
         return false;
     }
     // The bytes of the table's records as the engine lays them out.

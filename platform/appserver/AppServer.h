@@ -79,6 +79,8 @@ private:
     // The size of a table of one of the server's databases in bytes; false
     // with Error when the database or the table does not exist.
     bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error);
+    // False with Error when the database or the table does not exist.
+    bool TableExists(const QString& Database, const QString& Table, QString& Error);
     // When a table of one of the server's databases was last changed; false
     // with Error when the database or the table does not exist.
     bool TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error);

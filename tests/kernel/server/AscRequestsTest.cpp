@@ -48,15 +48,6 @@ QString Num(double Value)
     return QString::number(Value, 'f', 6);
 }
 
-QString StreamText(const IStreamPtr& S)
-{
-    if (!S)
-        return QStringLiteral("none");
-    QByteArray b(int(S->Seek(0, IStream::STREAM_SEEK_END)), '\0');
-    S->Seek(0, IStream::STREAM_SEEK_SET);
-    S->Read(b.data(), b.size());
-    return QString::fromLatin1(b);
-}
 
 struct TOpCase
 {

@@ -127,6 +127,17 @@ private:
     };
 };
 
+// The bytes of a stream as Latin-1 text; "none" for no stream.
+inline QString StreamText(const IStreamPtr& S)
+{
+    if (!S)
+        return QStringLiteral("none");
+    QByteArray b(qsizetype(S->Seek(0, IStream::STREAM_SEEK_END)), '\0');
+    S->Seek(0, IStream::STREAM_SEEK_SET);
+    S->Read(b.data(), b.size());
+    return QString::fromLatin1(b);
+}
+
 // Installs a scripted server as the in-process library for the life of the
 // object and gives a client of a database manager of its own.
 class TScriptWorld

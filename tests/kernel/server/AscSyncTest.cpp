@@ -298,15 +298,6 @@ void PrintTo(const TSyncOpCase& Case, std::ostream* Os)
     *Os << Case.Name;
 }
 
-QString StreamText(const IStreamPtr& S)
-{
-    if (!S)
-        return QStringLiteral("none");
-    QByteArray b(int(S->Seek(0, IStream::STREAM_SEEK_END)), '\0');
-    S->Seek(0, IStream::STREAM_SEEK_SET);
-    S->Read(b.data(), b.size());
-    return QString::fromLatin1(b);
-}
 
 QString HistoryText(const TArchiveDbHistoryRecs& H)
 {
