@@ -99,11 +99,11 @@ bool LibraryAcquire(QString& Host, TVersion& ServerVersion, QString& Error)
         }
         if (!l.Installed->Init()) {
             // Start-up reports Connect's text: a server that cannot start
-            // must say so, never cancel the start silently.
-            const QString why = l.Installed->LastError ? l.Installed->LastError() : QString();
-            Error = QStringLiteral("Aplikační server nelze spustit");
-            if (!why.isEmpty())
-                Error += QStringLiteral(": ") + why;
+            // says why, or at least that it could not, and never cancels
+            // the start silently.
+            Error = l.Installed->LastError ? l.Installed->LastError() : QString();
+            if (Error.isEmpty())
+                Error = QStringLiteral("Aplikační server nelze spustit");
             return false;
         }
         l.Loaded = l.Installed;

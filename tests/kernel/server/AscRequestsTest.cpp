@@ -405,7 +405,7 @@ TEST(AscEdges, ALibraryOfAnotherVersionOrThatCannotStartFailsWithItsText)
     lib.LastError = [] { return QStringLiteral("data nelze otevřít"); };
     SetAscServerLibrary(lib);
     EXPECT_FALSE(w.Connect(&error));
-    EXPECT_EQ(error, QStringLiteral("Aplikační server nelze spustit: data nelze otevřít"));
+    EXPECT_EQ(error, QStringLiteral("data nelze otevřít"));
     lib.LastError = nullptr;
     SetAscServerLibrary(lib);
     EXPECT_FALSE(w.Connect(&error));
