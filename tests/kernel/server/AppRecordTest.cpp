@@ -4,9 +4,12 @@
 // changes.
 #include "kernel/server/AppRecord.h"
 
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Xml.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QTimeZone>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -209,6 +212,8 @@ TEST(AppRecord, OnlyTheKindsAndModulesWithADatabaseAreWritten)
 
 TEST(AppRecord, AFixedRecordIsSavedAsStored)
 {
+    // Times are written with the offset of their zone.
+    const QTimeZone zone = SetTimeZone(QTimeZone::utc());
     TApplicationData rec;
     rec.SetAppVersion(avkAsc, TVersion::Make(4, 9));
     rec.SetAppVersionTest(avkApp, false);
@@ -226,11 +231,13 @@ TEST(AppRecord, AFixedRecordIsSavedAsStored)
                                                                                   {-550000, -1150000}, 0}));
     rec.SetAppVarLines({QStringLiteral("rzv=TRUE"), QStringLiteral("MgrDoc=Doc")});
     rec.SetEnrollDate(45000.5);
-    QString text;
-    Saved(rec)->SaveToXml(text);
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    Saved(rec)->SaveToStream(saved);
+    SetTimeZone(zone);
     QFile expected(QStringLiteral(":/server/app-record.xml"));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text, QString::fromUtf8(expected.readAll()));
+    EXPECT_EQ(QString::fromUtf8(saved.data()), QString::fromUtf8(expected.readAll()));
 }
 
 TEST(AppRecord, ReadersOnOtherThreadsSeeOnlyWholeValues)
