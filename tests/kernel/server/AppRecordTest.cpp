@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                        r.SetOwner(Owner(17, QStringLiteral("Město Ústí"), QStringLiteral("Ústí nad Labem"),
                                         TMapRectF{{-1000.5, -2000.25}, {-900, -1900}, 0}));
                    },
-                   [](const TApplicationData& r) {
+                   [](const TApplicationData& r) -> QString {
                        const TAppOwnerData o = r.Owner();
                        return QStringLiteral("%1|%2|%3|").arg(o.Id).arg(o.Name, o.Locality) + RectText(o.WorkingRect);
                    }},

@@ -98,7 +98,7 @@ const std::vector<TOpCase>& OpCases()
          QStringLiteral("s"), QStringLiteral("PluginStatistics: "), QString(), QString()},
         {"PluginMessageXml", 4132, Hex(cPluginHex + "03000000" "00000000"),
          Hex("00") + AnsiHex("<PluginMessage><a>1</a></PluginMessage>"),
-         [](TAsc& a) {
+         [](TAsc& a) -> QString {
              IXmlDocumentPtr reply;
              const int r = a.PluginMessage(cPlugin, 3, IXmlDocumentPtr(), reply);
              QString content = QStringLiteral("none");
@@ -110,7 +110,7 @@ const std::vector<TOpCase>& OpCases()
          QStringLiteral("0;1|"), QStringLiteral("PluginMessage: "), QStringLiteral("3;|%e"), QStringLiteral("2;none")},
         {"PluginMessageStream", 4133, Hex(cPluginHex + "04000000" "0300000000000000" "78797a"),
          Hex("00" "0200000000000000" "6f6b"),
-         [](TAsc& a) {
+         [](TAsc& a) -> QString {
              IStreamPtr reply;
              QString msg;
              const bool ok =
