@@ -183,11 +183,26 @@ TEST_P(AscRequest, WithoutASessionNothingIsSentOrShown)
     EXPECT_TRUE(shown.Texts.isEmpty());
 }
 
-TEST_P(AscRequest, AReplyThatEndsEarlyFailsWithoutACrash)
+INSTANTIATE_TEST_SUITE_P(Operations, AscRequest, testing::ValuesIn(OpCases()),
+                         [](const testing::TestParamInfo<TOpCase>& I) { return std::string(I.param.Name); });
+
+// The operations whose reply is read, each with its reply one byte short.
+std::vector<TOpCase> ReadingCases()
+{
+    std::vector<TOpCase> cases;
+    for (const TOpCase& c : OpCases())
+        if (!c.Reply.isEmpty())
+            cases.push_back(c);
+    return cases;
+}
+
+class AscTruncatedReply : public AscRequest
+{
+};
+
+TEST_P(AscTruncatedReply, FailsWithoutACrash)
 {
     const TOpCase& c = GetParam();
-    if (c.Reply.isEmpty())
-        GTEST_SKIP() << "the reply is not read";
     ASSERT_TRUE(World.Connect());
     World.Server->Queue(c.MsgID, TAnswer::Bytes(c.Reply.left(c.Reply.size() - 1)));
     TShownMessages shown;
@@ -201,7 +216,7 @@ TEST_P(AscRequest, AReplyThatEndsEarlyFailsWithoutACrash)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, AscRequest, testing::ValuesIn(OpCases()),
+INSTANTIATE_TEST_SUITE_P(Operations, AscTruncatedReply, testing::ValuesIn(ReadingCases()),
                          [](const testing::TestParamInfo<TOpCase>& I) { return std::string(I.param.Name); });
 
 // ---------------------------------------------------------------- client table
