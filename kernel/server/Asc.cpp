@@ -405,20 +405,11 @@ template <typename TRead>
 bool TAsc::Shown(const QString& Operation, uint32_t MsgID, const QByteArray& Data, TRead Read)
 {
     QString err;
-    auto reply = Request(MsgID, Data, err);
-    if (!reply) {
-        if (!err.isEmpty())
-            MessageError(Operation + QStringLiteral(": ") + err);
-        return false;
-    }
-    try {
-        TAscReader r(*reply);
-        Read(r);
+    if (Quiet(MsgID, Data, err, Read))
         return true;
-    } catch (const Exception& e) {
-        MessageError(Operation + QStringLiteral(": ") + e.Message());
-        return false;
-    }
+    if (!err.isEmpty())
+        MessageError(Operation + QStringLiteral(": ") + err);
+    return false;
 }
 
 bool TAsc::Connect(TAppPlatform AppPlatform, const QString& AppSessionName, const QString& LocSessionName,
