@@ -81,3 +81,11 @@ namespace {
 // The stream shares the message's bytes (Qt's implicit sharing): nothing is
 // copied.
 TAscReader::TAscReader(const QByteArray& Data) : FData(Data), FReader(FData, &MessageEndsEarly) {}
+
+uint32_t TAscReader::Count(int64_t MinSize)
+{
+    const uint32_t n = UInt32();
+    if (int64_t(n) * MinSize > FReader.Left())
+        MessageEndsEarly();
+    return n;
+}

@@ -52,6 +52,14 @@ public:
     // A zero byte before the last byte reads as a carriage return.
     QString Ansi() { return FReader.Ansi(int64_t(FReader.U32())); }
     bool AtEnd() const { return FReader.Left() == 0; }
+    int64_t Left() const { return FReader.Left(); }
+    // A 32-bit count of records of at least MinSize bytes each; a count that
+    // the rest cannot hold raises before anything is allocated for it.
+    uint32_t Count(int64_t MinSize);
+    // Count bytes; a count beyond the rest raises before allocating.
+    QByteArray Bytes(int64_t Count) { return FReader.Bytes(Count); }
+    // The stream at the reader's position, for the readers of whole records.
+    IStream& Stream() { return FData; }
 
 private:
     TMemoryIStream FData;

@@ -37,6 +37,8 @@ const QString cInstallationKey = QStringLiteral("$installation");
 const QString cEnrollKey = QStringLiteral("$enrolled");
 const QString cDefaultAppTableKey = QStringLiteral("$default-app-table");
 const QString cWorkingRectKey = QStringLiteral("$working-rect");
+// What the synchronisation requests answer: this server keeps no project.
+const QString cNoSyncProject = QStringLiteral("Server nemá synchronizační projekt");
 
 std::mutex UserInfoSyncLock;
 TUserInfoSyncHandler UserInfoSync;
@@ -173,7 +175,27 @@ IidaRequestConnectionPtr TAppServer::OpenConnection(TIdaError& Error)
 void TAppServer::Drop(int Conn)
 {
     QMutexLocker lock(&FLock);
-    FClients.erase(Conn);
+    const auto it = FClients.find(Conn);
+    if (it == FClients.end())
+        return;
+    const bool wasConnected = it->second.Connected;
+    FClients.erase(it);
+    if (wasConnected)
+        NotifyClientsChanged(Conn);
+}
+
+void TAppServer::NotifyClientsChanged(int Conn)
+{
+    for (auto& c : FClients)
+        if (c.first != Conn && c.second.Connected)
+            c.second.Queue << TMessage{mtUpdateClients, QString(), 0};
+}
+
+QString TAppServer::AppDbProxy(TLayerType Layer) const
+{
+    if (Layer == ltNone || Layer == ltSgf || Layer == ltWms || Layer == ltSap)
+        return {};
+    return Layer == ltGrf ? cAppServerGrfDb : cAppServerAppDb;
 }
 
 int TAppServer::ClientCount() const
@@ -209,6 +231,8 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
         switch (MsgID) {
         case 4104:
             Reply = DoConnect(client, Request);
+            if (client.Connected)
+                NotifyClientsChanged(Conn);
             return true;
         case 4102:
             Reply = DoAppSettings();
@@ -223,6 +247,7 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
             return true;
         case 4098:
             client = TClient();
+            NotifyClientsChanged(Conn);
             return true;
         case 4117:
             Reply = DoClients();
@@ -265,8 +290,73 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
             }
             return true;
         }
+        case 4116: {
+            TAscReader r(Request);
+            const QString database = r.Ansi();
+            const QString table = r.Ansi();
+            int64_t size = 0;
+            QString why;
+            if (!TableSize(database, table, size, why)) {
+                Error = TIdaError(idaError, 0, why);
+                return false;
+            }
+            Reply = TAscWriter().Int64(size).Data();
+            return true;
+        }
+        case 4128: // PluginInfo: no plugins here
+        case 4130: // PluginList
+        case 4131: // PluginStatistics
+            Reply = TAscWriter().Ansi(QString()).Data();
+            return true;
+        case 4129: // PluginExists
+            Reply = TAscWriter().Byte(0).Data();
+            return true;
+        case 4132:
+            Reply = TAscWriter().Byte(mrFailedNotExists).Ansi(QStringLiteral("<PluginMessage/>")).Data();
+            return true;
+        case 4133:
+            Reply = TAscWriter().Byte(mrFailedNotExists).Int64(0).Data();
+            return true;
+        case 4176:
+            Reply = TAscWriter().Ansi(QStringLiteral("Aktualizace programu se na tomto serveru nenabízejí")).Data();
+            return true;
+        case 4195: {
+            TAscReader r(Request);
+            const QString app = r.Ansi();
+            const uint8_t layer = r.Byte();
+            Reply = TAscWriter()
+                        .Ansi(app.compare(cAppServerAppName, Qt::CaseInsensitive) == 0 && layer < LayerTypeCount
+                                  ? AppDbProxy(TLayerType(layer))
+                                  : QString())
+                        .Data();
+            return true;
+        }
+        case 4196:
+            Reply = TAscWriter().Ansi(cAppServerAppName).Data();
+            return true;
+        case 4164: // SyncDownloadTableHead
+        case 4165: // SyncDownloadTableRecs
+            Reply = TAscWriter().Byte(0).Int64(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
+            return true;
+        case 4166: // SyncSendMsg
+            Reply = TAscWriter().Byte(0).Ansi(cNoSyncProject).Data();
+            return true;
+        case 4168: // SyncDbHistory
+            Reply = TAscWriter().Byte(0).UInt32(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
+            return true;
+        case 4208: // SyncDownloadDocPart
+            Reply = TAscWriter().Byte(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
+            return true;
+        case 4209: // SyncArchiveUpdate: nothing to pass on, so nothing to refuse
+            Reply = TAscWriter().Byte(1).Ansi(QString()).Data();
+            return true;
+        case 4211: // SyncUniqueNumber
+            Reply = TAscWriter().Byte(0).UInt32(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
+            return true;
         case 4169: {
             TAscReader r(Request);
+            r.Wide(); // the caption, for the server's log
+            r.UInt32();
             const auto action = TSyncTableAction(r.Byte());
             const auto kind = TUserInfoKind(r.Byte());
             const uint32_t id = r.UInt32();
@@ -277,14 +367,19 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
             }
             QString msg;
             const bool ok = !handler || handler(action, kind, id, msg);
-            Reply = TAscWriter().Byte(ok ? 1 : 0).Wide(msg).Data();
+            Reply = TAscWriter().Byte(ok ? 1 : 0).Ansi(msg).Data();
             return true;
         }
         case 4213: {
             // No database of this server takes part in a synchronisation.
             TAscReader r(Request);
             r.Ansi();
-            Reply = TAscWriter().Byte(0).Ansi(QString()).Data();
+            TAscWriter w;
+            w.Byte(0).Ansi(cNoSyncProject).Byte(psStop).UInt32(0).UInt32(0);
+            for (int i = 0; i < 7; ++i)
+                w.UInt32(0);
+            w.Int64(0).Int64(0).Double(0).Double(0).Double(0);
+            Reply = w.Data();
             return true;
         }
         default:
@@ -341,25 +436,33 @@ QByteArray TAppServer::DoConnect(TClient& Client, const QByteArray& Request)
 QByteArray TAppServer::DoAppSettings() const
 {
     TApplicationData app;
-    app.AppTitle = cAppServerAppName;
-    app.WndTitle = cAppServerAppName;
-    app.DefaultAppTableName = FDefaultAppTable;
-    app.AppOwner = cAppServerOwner;
-    app.AppOwnerName = cAppServerAppName;
-    app.CfgDbName = cAppServerCfgDb;
-    app.WorkingRect = FWorkingRect;
+    app.SetAppTitle(cAppServerAppName);
+    app.SetWndTitle(cAppServerAppName);
+    app.SetDefaultAppTableName(FDefaultAppTable);
+    TAppOwnerData owner;
+    owner.Id = cAppServerOwner;
+    owner.Name = cAppServerAppName;
+    owner.WorkingRect = FWorkingRect;
+    app.SetOwner(owner);
+    app.SetCfgDbName(cAppServerCfgDb);
     for (int t = ltNone + 1; t < LayerTypeCount; ++t)
-        app.DbProxy[size_t(t)] = cAppServerAppDb;
-    app.DbProxy[ltGrf] = cAppServerGrfDb;
+        app.SetDbProxy(TLayerType(t), AppDbProxy(TLayerType(t)));
+    for (int k = 0; k < AppVersionKindCount; ++k) {
+        app.SetAppVersion(TAppVersionKind(k), AscClientVersion);
+        app.SetAppVersionTest(TAppVersionKind(k), false);
+        app.SetAppVersionAutoUpdate(TAppVersionKind(k), false);
+    }
     // Variables that cannot be read are missing from the record, and every
     // test of one fails; the log says why.
-    if (QString why; !AppServerReadAppVars(*FIda, FSession, app.AppVars, why))
+    QStringList vars;
+    if (QString why; !AppServerReadAppVars(*FIda, FSession, vars, why))
         WriteLogLine(mtErr, QStringLiteral("Proměnné aplikace nelze načíst: ") + why);
+    app.SetAppVarLines(vars);
     // The shared user information lives beside the users and groups.
-    app.ModuleProxy.insert(amCommonUserInfo, cAppServerCfgDb);
-    app.EnrollDate = FEnrollDate;
+    app.SetAppModuleProxy(amCommonUserInfo, cAppServerCfgDb);
+    app.SetEnrollDate(FEnrollDate);
     IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("application"));
-    app.SaveToXml(doc->DocumentElement());
+    app.SaveToXml(FInstallationId, doc->DocumentElement());
     QString text;
     doc->SaveToXml(text);
     return text.toUtf8();
@@ -509,10 +612,8 @@ bool TAppServer::SetKeyValue(const QString& Key, const QString& Value, QString* 
     return written;
 }
 
-bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error)
+bool TAppServer::TableExists(const QString& Database, const QString& Table, QString& Error)
 {
-    // The store keeps the time of every table's last committed write,
-    // whichever process wrote it (TEngineDatabase::TableChangeTime).
     const IidaSessionPtr session = FIda->GetSession(FSession);
     const IidaDatabasePtr db = session && session->DatabaseExists(Database) ? session->DatabaseOpen(Database) : nullptr;
     if (!db) {
@@ -523,6 +624,16 @@ bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateT
         Error = QStringLiteral("Tabulka %1 v databázi %2 neexistuje").arg(Table, Database);
         return false;
     }
+    return true;
+}
+
+bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error)
+{
+    // The store keeps the time of every table's last committed write,
+    // whichever process wrote it (TEngineDatabase::TableChangeTime).
+    if (!TableExists(Database, Table, Error))
+        return false;
+    const IidaSessionPtr session = FIda->GetSession(FSession);
     QStringList info;
     session->DatabaseInfo(Database, info);
     QString folder;
@@ -537,5 +648,18 @@ bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateT
         return false;
     }
     Time = QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
+    return true;
+}
+
+bool TAppServer::TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error)
+{
+    IidaTablePtr t = TableExists(Database, Table, Error) ? OpenTable(Database, Table) : nullptr;
+    if (!t) {
+        if (Error.isEmpty())
+            Error = FIda->GetLastErrorText();
+        return false;
+    }
+    // The bytes of the table's records as the engine lays them out.
+    Size = int64_t(t->GetRecordCount()) * int64_t(t->GetRecordSize());
     return true;
 }

@@ -72,6 +72,15 @@ private:
     // False when the value could not be written; Cause, when given, gets why.
     bool SetKeyValue(const QString& Key, const QString& Value, QString* Cause = nullptr);
     IidaTablePtr OpenTable(const QString& Database, const QString& Table);
+    // Tells every other connected client that the client table changed.
+    void NotifyClientsChanged(int Conn);
+    // The database of a layer kind in the server's one application.
+    QString AppDbProxy(TLayerType Layer) const;
+    // The size of a table of one of the server's databases in bytes; false
+    // with Error when the database or the table does not exist.
+    bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error);
+    // False with Error when the database or the table does not exist.
+    bool TableExists(const QString& Database, const QString& Table, QString& Error);
     // When a table of one of the server's databases was last changed; false
     // with Error when the database or the table does not exist.
     bool TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error);

@@ -301,7 +301,12 @@ TEST_F(AscServer, NoProjectMeansFreeAccess)
 {
     TAsc& asc = NewClient();
     QString msg;
-    EXPECT_EQ(asc.SyncInfo(cAppServerGrfDb, msg), sisProjectNotFound);
+    TSyncProjectState state = psRun;
+    TSyncProjectTables tables;
+    TSyncOnlineInfo online;
+    TSyncProjectStat stat;
+    EXPECT_EQ(asc.SyncInfo(cAppServerGrfDb, state, msg, tables, online, stat), sisProjectNotFound);
+    EXPECT_TRUE(tables.isEmpty());
     EXPECT_TRUE(asc.SyncTableAccess(cAppServerGrfDb, QStringLiteral("T"), true, msg));
     EXPECT_TRUE(msg.isEmpty());
     // Nor is any table synchronised, and the server numbers no keys.

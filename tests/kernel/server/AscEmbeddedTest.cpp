@@ -1,0 +1,159 @@
+// Two clients of two registries against the server inside the program on
+// real store files: the client table, tables' times and sizes, the
+// application's list and databases, messages between the sessions and the
+// record the server sends.
+#include "AscFixture.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/base/PasswordHash.h"
+#include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersTables.h"
+#include "platform/appserver/AppServerData.h"
+
+namespace ascembeddedtest {
+
+using namespace asctest;
+
+namespace {
+
+const char* const cEvaPassword = "Heslo Evy 3";
+
+class AscEmbedded : public AscFixture
+{
+protected:
+    // A second user, written through the first client's session.
+    uint32_t AddEva(TAsc& Asc, IidaManager& Ida)
+    {
+        IidaTablePtr t = Ida.TableOpen(QStringLiteral("applic"), Asc.GetCfgDbName(), cUsersTable, QString());
+        EXPECT_TRUE(t);
+        if (!t)
+            return 0;
+        TTableRecord n(t);
+        n.Set(QStringLiteral("UserID"), 900);
+        n.Set(QStringLiteral("LoginName"), QStringLiteral("EVA"));
+        n.Set(QStringLiteral("HPassword"), PasswordHashMake(QString::fromUtf8(cEvaPassword)));
+        n.Set(QStringLiteral("MapPlatforms"), 3);
+        EXPECT_TRUE(t->RecordAdd(n.Data())) << t->GetLastErrorText().toStdString();
+        return 900;
+    }
+    static uint32_t Login(TAsc& Asc, const QString& Name, const QString& Password)
+    {
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        QString msg;
+        bool change = false;
+        EXPECT_TRUE(Asc.Login(Name, Password, QString(), id, type, msg, change)) << msg.toStdString();
+        return id;
+    }
+};
+
+TEST_F(AscEmbedded, TwoClientsSeeEachOtherAndLeaveCleanly)
+{
+    TAsc& a = NewClient();
+    const uint32_t admin = LoginAdmin(a);
+    const uint32_t eva = AddEva(a, Ida(0));
+    TAsc& b = NewClient();
+    EXPECT_EQ(Login(b, QStringLiteral("EVA"), QString::fromUtf8(cEvaPassword)), eva);
+    a.UpdateClients();
+    b.UpdateClients();
+    for (TAsc* c : {&a, &b}) {
+        ASSERT_EQ(c->ClientDataTable().size(), 2);
+        EXPECT_EQ(c->ClientInfo(a.OwnCID()).UserID, int32_t(admin));
+        EXPECT_EQ(c->ClientInfo(b.OwnCID()).UserName, QStringLiteral("EVA"));
+    }
+    EXPECT_EQ(a.FindClient(eva).CID, b.OwnCID());
+    EXPECT_EQ(b.FindClient(admin).CID, a.OwnCID());
+    EXPECT_EQ(b.ClientInfo(a.OwnCID()).AppName, QStringLiteral("Karbolinex"));
+
+    b.Logout();
+    a.UpdateClients();
+    EXPECT_EQ(a.FindClient(eva).CID, 0) << "a logged-out session has no user";
+    b.Disconnect();
+    EXPECT_EQ(b.OwnCID(), 0);
+    EXPECT_EQ(b.ServerId(), 0u);
+    EXPECT_TRUE(b.ServerName().isEmpty());
+    EXPECT_FALSE(Ida(1).SessionExists(QStringLiteral("applic")));
+    a.UpdateClients();
+    EXPECT_EQ(a.ClientDataTable().size(), 1);
+    a.Disconnect();
+    EXPECT_FALSE(Ida(0).SessionExists(QStringLiteral("applic")));
+    EXPECT_EQ(AscServerLibraryUseCount(), 0);
+}
+
+TEST_F(AscEmbedded, ASecondClientsArrivalReachesTheFirstAtItsNextTick)
+{
+    TAsc& a = NewClient();
+    ASSERT_EQ(a.ClientDataTable().size(), 1);
+    TAsc& b = NewClient();
+    EXPECT_EQ(a.ClientDataTable().size(), 1) << "nothing changes before the poll";
+    a.PollMessages();
+    EXPECT_EQ(a.ClientDataTable().size(), 2);
+    b.Disconnect();
+    a.PollMessages();
+    EXPECT_EQ(a.ClientDataTable().size(), 1);
+}
+
+TEST_F(AscEmbedded, TimeAndSizeOfATableJustWritten)
+{
+    TAsc& a = NewClient();
+    const TDateTime before = a.ServerTime();
+    EXPECT_GT(before, 0);
+    a.SetKeyValue(QStringLiteral("klic"), QString(200, QLatin1Char('x')));
+    const TDateTime written = a.GetTableTime(cAppServerAppDb, QStringLiteral("KeyValues"));
+    EXPECT_GT(written, 0);
+    EXPECT_LE(written, a.ServerTime() + 1.0 / SecsPerDay);
+    EXPECT_GT(a.GetTableSize(cAppServerAppDb, QStringLiteral("KeyValues")), 0);
+}
+
+TEST_F(AscEmbedded, TheOneApplicationAndItsDatabases)
+{
+    TAsc& a = NewClient();
+    EXPECT_EQ(a.AppList(), cAppServerAppName);
+    EXPECT_EQ(a.AppDbProxy(cAppServerAppName, ltGrf), cAppServerGrfDb);
+    EXPECT_EQ(a.AppDbProxy(cAppServerAppName, ltGrf), a.GetDbProxy(ltGrf));
+    EXPECT_TRUE(a.AppDbProxy(QStringLiteral("Jina"), ltGrf).isEmpty());
+    EXPECT_EQ(a.AppTitle(), cAppServerAppName);
+    EXPECT_EQ(a.WndTitle(), cAppServerAppName);
+    EXPECT_EQ(a.GetCfgDbName(), cAppServerCfgDb);
+    EXPECT_TRUE(a.GetAppvar(QStringLiteral("neznama")).isEmpty());
+    EXPECT_TRUE(a.PluginList().isEmpty());
+    EXPECT_FALSE(a.PluginExists(QUuid::createUuid()));
+    IXmlDocumentPtr reply;
+    EXPECT_EQ(a.PluginMessage(QUuid::createUuid(), 1, IXmlDocumentPtr(), reply), mrFailedNotExists);
+    EXPECT_FALSE(a.UpdateVersion().isEmpty());
+    const auto record = a.AppRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetAppVersion(avkAsc).ToString(), QStringLiteral("4.9"));
+    EXPECT_EQ(record->ServerIdText(), a.GetServerInstallationId());
+}
+
+TEST_F(AscEmbedded, AMessageOfTheOwnSessionCarriesTheOwnUserAsSender)
+{
+    TAsc& a = NewClient();
+    const uint32_t admin = LoginAdmin(a);
+    QStringList got;
+    a.SetReceiveMessage(mtDialog, [&](uint32_t Sender, const QString& Msg) { got << QString::number(Sender) + ':' + Msg; });
+    a.PostMessage(a.OwnCID(), mtDialog, QStringLiteral("Zpráva"));
+    a.PollMessages();
+    EXPECT_EQ(got, QStringList{QString::number(admin) + QStringLiteral(":Zpráva")});
+}
+
+TEST_F(AscEmbedded, TheServerHasNoSynchronisationProject)
+{
+    TAsc& a = NewClient();
+    QString error;
+    EXPECT_TRUE(a.SyncArchiveUpdate(cAppServerGrfDb, 1, error)) << error.toStdString();
+    bool exists = true;
+    EXPECT_TRUE(a.SyncServerExists(cAppServerGrfDb, 1, exists, error));
+    EXPECT_FALSE(exists);
+    TMsgType type = mtInf;
+    QString msg;
+    EXPECT_FALSE(a.SyncDownloadDocPart(cAppServerGrfDb, QStringLiteral("T"), 1, 1, type, msg));
+    EXPECT_EQ(type, mtErr);
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_TRUE(a.SyncUserInfoUpdate(taAdd, uikGroup, 3, error)) << error.toStdString();
+}
+
+} // namespace
+
+} // namespace ascembeddedtest
