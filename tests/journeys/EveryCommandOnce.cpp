@@ -197,12 +197,25 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
                 w->close();
                 acted = true;
             }
+        QList<QPointer<QMdiSubWindow>> closedMaps;
         for (const QPointer<QMdiSubWindow>& sub : now.MapWindows)
             if (sub && !Before.MapWindows.contains(sub)) {
                 Did << QStringLiteral("map window ") + Quoted(sub->windowTitle());
                 sub->close();
+                closedMaps << sub;
                 acted = true;
             }
+        if (!closedMaps.isEmpty()) {
+            // A map window that is still busy with its first picture closes
+            // when it is done: the next command finds it gone.
+            auto mapsGone = J.UntilTrue(QStringLiteral("the new map window to close"), [&closedMaps] {
+                for (const QPointer<QMdiSubWindow>& sub : closedMaps)
+                    if (sub && sub->isVisible())
+                        return false;
+                return true;
+            });
+            co_await mapsGone;
+        }
         for (const QPointer<QDockWidget>& dock : now.ToolWindows)
             if (dock && !Before.ToolWindows.contains(dock)) {
                 Did << QStringLiteral("tool window ") + Quoted(dock->windowTitle());
