@@ -234,7 +234,9 @@ void tDgnCellHdr2d::SetCellName(const QString& Name)
 
 int tDgnCellHdr2d::ComponentsSize() const
 {
-    return (int(fWords) - int(fElementHdr.Words) + 19) * 2;
+    // The words in description count from element byte 38: the header's
+    // own words after that byte are W + 2 - 19, the rest are components.
+    return (int(fWords) - int(fElementHdr.Words) + 17) * 2;
 }
 
 void tDgnCellHdr2d::ReadBody(const tDgnData& Data, int& Pos)
