@@ -166,7 +166,9 @@ bool tDgnDbLink::openLinkTable(const IGrfObjectPtr& GrfObj, const QString& Name)
     if (TblDBF && TblDBF->GetName().compare(Name, Qt::CaseInsensitive) == 0)
         return true;
     try {
-        if (FDatabase->TableExists(Name) && FTblNames.contains(key)) {
+        // A table this export made goes on under the name it was made with,
+        // whatever the case of the name asked for now.
+        if (FTblNames.contains(key) && FDatabase->TableExists(FTblNames[key].first)) {
             if (TblDBF)
                 TblDBF->Close();
             TblDBF = FDatabase->TableOpen(FTblNames[key].first, QString(), {}, {}, TidaTableInfo(), {}, nullptr,
