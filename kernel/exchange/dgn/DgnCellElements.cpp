@@ -119,6 +119,29 @@ struct tMeasure
     }
 };
 
+// Header, display header (only the attribute index and the given
+// properties and colour) and body of the table elements, which span the
+// whole design plane.
+bool saveTableElement(tDgnElement& E, const tSaveDgnData& aSaveData, QString& Error, uint8_t Level, uint16_t Words,
+                      bool ZUnused, const tDisplayHdr& Display, const QByteArray& Body)
+{
+    Error = DgnErrWrite;
+    if (!aSaveData) {
+        Error = DgnErrNoSaveData;
+        return false;
+    }
+    tElementHdr h = E.ElementHdr();
+    h.Level = Level;
+    h.Complex = false;
+    h.Words = Words;
+    h.Range = FullDgnRange(true);
+    if (ZUnused)
+        h.Range.zHigh = -1;
+    tDisplayHdr d = Display;
+    d.AttributeIndex = int16_t(Words - 14);
+    return E.MakeSaveData(aSaveData, EncodeElementHdr(h)) && E.MakeSaveData(aSaveData, EncodeDisplayHdr(d) + Body);
+}
+
 bool isDrawableComponent(int Kind)
 {
     switch (Kind) {
@@ -661,26 +684,13 @@ static_assert(sizeof(tDGNPalette) == 768, "the colour table holds 256 RGB triple
 
 bool tDgnColorPalette::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
 {
-    Error = DgnErrWrite;
-    if (!aSaveData) {
-        Error = DgnErrNoSaveData;
-        return false;
-    }
-    tElementHdr h = fElementHdr;
-    h.Kind = 5;
-    h.Level = 1;
-    h.Words = 434;
-    h.Range = FullDgnRange(true);
-    h.Range.zLow = 0;
-    h.Range.zHigh = -1;
     tDisplayHdr d;
-    d.AttributeIndex = 420;
     d.Modified = true; // properties 0x0400
     d.Color = 1;       // symbology 0x0100
-    QByteArray body = EncodeDisplayHdr(d) + wordRaw(0);
+    QByteArray body = wordRaw(0);
     body += QByteArray(reinterpret_cast<const char*>(FDGNPalette.data()), 768);
     body += QByteArray(66, '\0');
-    return MakeSaveData(aSaveData, EncodeElementHdr(h)) && MakeSaveData(aSaveData, body);
+    return saveTableElement(*this, aSaveData, Error, 1, 434, true, d, body);
 }
 
 INVObjectPtr tDgnColorPalette::ConvertNV2000()
@@ -784,16 +794,7 @@ bool tDgnLevelName::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
     }
     for (int first = 0; first < GrfLevels.size(); first += 8) {
         const int n = std::min<int>(8, int(GrfLevels.size()) - first);
-        tElementHdr h = fElementHdr;
-        h.Kind = 66;
-        h.Level = 6;
-        h.Words = 435;
-        h.Range = FullDgnRange(true);
-        h.Range.zLow = 0;
-        h.Range.zHigh = -1;
-        tDisplayHdr d;
-        d.AttributeIndex = 421;
-        QByteArray body = EncodeDisplayHdr(d) + wordRaw(0) + wordRaw(0) + wordRaw(uint16_t(n));
+        QByteArray body = wordRaw(0) + wordRaw(0) + wordRaw(uint16_t(n));
         for (int i = 0; i < 8; ++i) {
             QByteArray rec(104, '\0');
             if (i < n) {
@@ -807,7 +808,7 @@ bool tDgnLevelName::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
             }
             body += rec;
         }
-        if (!MakeSaveData(aSaveData, EncodeElementHdr(h)) || !MakeSaveData(aSaveData, body))
+        if (!saveTableElement(*this, aSaveData, Error, 6, 435, true, tDisplayHdr(), body))
             return false;
     }
     return true;
@@ -847,21 +848,7 @@ void tDgnHeader::SetSubDirDb(const QString& Value)
 
 bool tDgnHeader::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
 {
-    Error = DgnErrWrite;
-    if (!aSaveData) {
-        Error = DgnErrNoSaveData;
-        return false;
-    }
-    tElementHdr h = fElementHdr;
-    h.Kind = 66;
-    h.Level = 10;
-    h.Complex = false;
-    h.Words = 254;
-    h.Range = FullDgnRange(true);
-    tDisplayHdr d;
-    d.AttributeIndex = 240;
-    QByteArray body = EncodeDisplayHdr(d);
-    body += QByteArray(reinterpret_cast<const char*>(StartAppCmd.data()), 256);
-    body += QByteArray(220, '\0');
-    return MakeSaveData(aSaveData, EncodeElementHdr(h)) && MakeSaveData(aSaveData, body);
+    const QByteArray body =
+        QByteArray(reinterpret_cast<const char*>(StartAppCmd.data()), 256) + QByteArray(220, '\0');
+    return saveTableElement(*this, aSaveData, Error, 10, 254, false, tDisplayHdr(), body);
 }

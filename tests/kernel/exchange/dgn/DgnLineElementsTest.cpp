@@ -6,6 +6,7 @@
 // chains, and files on disk read back by GDAL.
 #include "DgnTestFiles.h"
 
+#include "kernel/base/Log.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/exchange/dgn/DgnLineElements.h"
 #include "kernel/exchange/dgn/DgnTextElements.h"
@@ -198,6 +199,18 @@ TEST(DgnMultiLineBytes, VerticesAfterTheProfilesLittleEndian)
     QString error;
     TMemoryDgn mem;
     EXPECT_FALSE(m->SaveToFile(mem.Save(), error)) << "read only";
+    // As a map line: dash and colour, never the weight.
+    QByteArray styled = body;
+    styled[6] = char(3 * 8 + 4);
+    styled[7] = char(12);
+    const tDgnElementPtr se = DgnCreateElement(h, styled, &s);
+    auto line = std::dynamic_pointer_cast<TObjLine>(as<tDgnMultiLine2d>(se)->Convert2000());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetLineDashStyle(), dsDashDot);
+    EXPECT_EQ(line->GetLineColor(), 12);
+    EXPECT_EQ(line->GetLineWidth().Size, DefaultLineDisplay().LineWidth.Size);
+    EXPECT_EQ(line->GetLineOpacity(), 255);
+    EXPECT_EQ(line->GetElementCoords(0).size(), 3);
 }
 
 TEST(DgnMultiLineBytes, CutShortReadsNoVertexPastTheEnd)
@@ -279,6 +292,46 @@ TEST(DgnComplexChain, WordsInDescriptionRewrittenAfterTheComponents)
         EXPECT_NEAR(got[i].Y, want[i].Y, 0.001);
         EXPECT_NEAR(got[i].X, want[i].X, 0.001);
     }
+}
+
+TEST(DgnComplexChain, HeaderCarriesTheLinkagesItsComponentsNone)
+{
+    tDgnSettings s = Millimetres();
+    tDgnComplexChains2d chain;
+    chain.SetSettings(&s);
+    chain.SetLevel(2);
+    ASSERT_TRUE(chain.LoadGrfObject(lineOf(150)));
+    tDbLinkParam p;
+    p.MsTypEntit = 4;
+    p.MsFeature = 0;
+    p.EntNum = 13;
+    p.MsLink = 0x00012345;
+    chain.SetDbLinkParam(p);
+    TMemoryDgn m;
+    m.Wire(chain);
+    QString error;
+    ASSERT_TRUE(chain.SaveToFile(m.Save(), error)) << error.toStdString();
+    const QList<QByteArray> elements = Elements(m.Data);
+    ASSERT_EQ(elements.size(), 3);
+    const QByteArray& head = elements[0];
+    ASSERT_EQ(head.size(), 48 + 40 - 16) << "feature and database linkages, 12 words";
+    EXPECT_EQ(head.mid(0, 4).toHex(' '), QByteArray("02 0c 22 00")) << "W 22 + 12";
+    EXPECT_EQ(head.mid(30, 2).toHex(' '), QByteArray("04 00")) << "A stays 4";
+    EXPECT_EQ(head.mid(48).toHex(' '),
+              QByteArray("03 10 25 47 04 00 00 00 07 90 71 19 81 0f 0d 00 45 23 01 00 00 00 00 00"));
+    EXPECT_EQ(uint8_t(head[36]) | uint8_t(head[37]) << 8, (m.Data.size() - 38) / 2);
+    for (int i = 1; i < 3; ++i) {
+        const tDgnElementPtr c = Reread(elements[i], &s);
+        ASSERT_TRUE(as<tDgnLineString2d>(c));
+        EXPECT_FALSE(as<tDgnLineString2d>(c)->DisplayHdr().AttributesExists);
+        EXPECT_FALSE(as<tDgnLineString2d>(c)->LinkDataBase());
+    }
+    const tDgnElementPtr back = Reread(head, &s);
+    ASSERT_TRUE(as<tDgnComplexChains2d>(back));
+    const TDataBase* db = as<tDgnComplexChains2d>(back)->LinkDataBase();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->IDDataBase[0].Entity, 13);
+    EXPECT_EQ(db->IDDataBase[0].Link, 0x00012345);
 }
 
 TEST(DgnComplexChain, MissingCallbacksAreNamed)
@@ -561,13 +614,22 @@ INSTANTIATE_TEST_SUITE_P(
         TArcCase{"apart", {{50000, 50000}, {60000, 60000}}, false, false}),
     [](const testing::TestParamInfo<TArcCase>& i) { return std::string(i.param.name); });
 
-TEST(DgnArcComponentEdges, UndecodableComponentIsDroppedAndTheChainGoesOn)
+TEST(DgnArcComponentEdges, UndecodableComponentIsDroppedWithAWarningAndTheChainGoesOn)
 {
+    QTemporaryDir dir;
+    const QString oldLog = LogFileName();
+    SetLogFileName(dir.filePath(QStringLiteral("karbolinex.log")));
     tDgnSettings s = Millimetres();
     tDgnComplexChains2d chain;
     // Without settings the arc cannot be placed: dropped, with a log line.
-    chain.AddElmLine(hdr(16, 38), arcBody(0, 0, 0));
+    tElementHdr arc = hdr(16, 38);
+    arc.FileOffset = 4242;
+    chain.AddElmLine(arc, arcBody(0, 0, 0));
+    SetLogFileName(oldLog);
     EXPECT_TRUE(chain.ElmLines().isEmpty());
+    const QString log = QString::fromLocal8Bit(ReadAll(dir.filePath(QStringLiteral("karbolinex.log"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("WRN"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("4242"))) << log.toStdString();
     chain.SetSettings(&s);
     chain.AddElmLine(hdr(4, 25), lineStringBody({{0, 0}, {10, 10}}));
     chain.AddElmLine(hdr(17, 30), QByteArray(60, '\0'));
