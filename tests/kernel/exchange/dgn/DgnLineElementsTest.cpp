@@ -655,6 +655,29 @@ TEST(DgnCurveComponent, InterpolatedAndBackInUnitsOfResolution)
     EXPECT_NEAR(got.first().Y, 301000, 1);
 }
 
+TEST(DgnTransform, RangeAndEveryVertexOfEveryComponentMove)
+{
+    tDgnSettings s = Millimetres();
+    tDgnTrans t;
+    t.Shift_SharedCell({100, -50});
+    tDgnLineString2d ls;
+    ls.SetPoints({{0, 0}, {10, 20}});
+    ls.ElementHdrRef().Range = PointsRange(ls.Points());
+    ls.MakeTransformace(t);
+    EXPECT_EQ(ls.Points(), (tDgnPoints{{100, -50}, {110, -30}}));
+    EXPECT_EQ(ls.ElementHdr().Range.xLow, 100);
+    EXPECT_EQ(ls.ElementHdr().Range.yHigh, -30);
+    tDgnComplexChains2d chain;
+    chain.SetElmLines({{{0, 0}, {1, 1}}, {{1, 1}, {2, 5}}});
+    chain.MakeTransformace(t);
+    EXPECT_EQ(chain.ElmLines()[1].last(), (tDgnPoint2d{102, -45}));
+    tDgnLine2d deleted;
+    deleted.SetPoints({0, 0}, {1, 1});
+    deleted.ElementHdrRef().Deleted = true;
+    deleted.MakeTransformace(t);
+    EXPECT_EQ(deleted.P2(), (tDgnPoint2d{1, 1})) << "a deleted element stays";
+}
+
 // ---- map objects to elements and back ----
 
 TEST(DgnRoundTrip, MapLineAndAreaKeepEveryVertexWithinOneUnit)
