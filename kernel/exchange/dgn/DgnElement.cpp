@@ -1,5 +1,7 @@
 #include "kernel/exchange/dgn/DgnElement.h"
 
+#include "kernel/exchange/dgn/DgnCellElements.h"
+#include "kernel/exchange/dgn/DgnLineElements.h"
 #include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfObject.h"
@@ -505,11 +507,29 @@ bool tTcb::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
 
 tDgnElementFactory DgnElementClass(int Type, int Level, bool ThreeD)
 {
-    (void)Level;
     if (ThreeD)
         return nullptr;
     switch (Type) {
+    case 2:
+    case 34: return [] { return tDgnElementPtr(new tDgnCellHdr2d); };
+    case 3: return [] { return tDgnElementPtr(new tDgnLine2d); };
+    case 4: return [] { return tDgnElementPtr(new tDgnLineString2d); };
+    case 5:
+        if (Level != 1)
+            return nullptr;
+        return [] { return tDgnElementPtr(new tDgnColorPalette); };
+    case 6: return [] { return tDgnElementPtr(new tDgnShape2d); };
     case 9: return [] { return tDgnElementPtr(new tTcb); };
+    case 11: return [] { return tDgnElementPtr(new tDgnCurve2d); };
+    case 12: return [] { return tDgnElementPtr(new tDgnComplexChains2d); };
+    case 14: return [] { return tDgnElementPtr(new tDgnComplexShapes2d); };
+    case 21: return [] { return tDgnElementPtr(new tDgnBSpLine2d); };
+    case 35: return [] { return tDgnElementPtr(new tDgnCell2d); };
+    case 36: return [] { return tDgnElementPtr(new tDgnMultiLine2d); };
+    case 66:
+        if (Level != 6)
+            return nullptr;
+        return [] { return tDgnElementPtr(new tDgnLevelName); };
     case 15: return [] { return tDgnElementPtr(new tDgnEllipse2d); };
     case 16: return [] { return tDgnElementPtr(new tDgnArc2d); };
     case 17: return [] { return tDgnElementPtr(new tDgnText2d); };

@@ -1,0 +1,88 @@
+#pragma once
+// The database side of a design-file export with database linkage: every
+// linked element carries an MSLINK that points to a record of a dBase link
+// table, and the catalogue MSCATLOG.DBF lists the link tables with their
+// entity numbers. The tables go into the design file's folder through a
+// temporary dBase database of the session of type stBDE.
+//
+// Only MSCATLOG.DBF and the link tables this export names are created or
+// replaced in that folder: a database of that name left from an earlier run
+// is only unregistered, and a table name that is no plain dBase name (a path,
+// "..") is refused, the object then getting no linkage.
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/IdaDefs.h"
+#include "kernel/exchange/dgn/DgnElement.h"
+
+#include <QMap>
+
+class IidaManager;
+class IidaSession;
+class IidaDatabase;
+class IidaTable;
+using IidaTablePtr = std::shared_ptr<IidaTable>;
+
+// Fills the application's fields of a link record (table, object, record).
+using TAddDbData = std::function<void(const IidaTablePtr& Tbl, const IGrfObjectPtr& GrfObj, void* Rec)>;
+
+inline const QString DgnMsCatlogTable = QStringLiteral("MSCATLOG.DBF");
+
+// The catalogue's and the link tables' fields and indexes as declared.
+TidaFields DgnMsCatlogFields();
+TidaIndices DgnMsCatlogIndices();
+TidaFields DgnLinkTableFields();
+TidaIndices DgnLinkTableIndices();
+// A name a link table may have: a plain file name of the database's folder.
+bool DgnPlainTableName(const QString& Name);
+
+class tDgnDbLink
+{
+public:
+    // DgnFileName places the tables; ProgramName names the database
+    // ("TMP_" and the program's file name without extension when empty).
+    tDgnDbLink(std::shared_ptr<IidaManager> Ida, const QString& DgnFileName, const QString& ProgramName = QString());
+    ~tDgnDbLink();
+    tDgnDbLink(const tDgnDbLink&) = delete;
+    tDgnDbLink& operator=(const tDgnDbLink&) = delete;
+
+    bool MakeDbLink() const { return FMakeDbLink; }
+    // Switched on the first time, the session, the database and the
+    // catalogue are prepared; when that fails the flag stays off and
+    // ErrMsg says why. Switched off, only the flag is cleared.
+    void SetMakeDbLink(bool Value);
+    const QString& ErrMsg() const { return FErrMsg; }
+    const QString& DbName() const { return FDbName; }
+    const QString& SessionName() const { return BDESess; }
+
+    // Linkage for one object before its element is written: False when the
+    // object gets none. Otherwise Param holds the element's linkage and,
+    // for an object not on level 0, its record is in the link table.
+    bool LinkObject(const IGrfObjectPtr& GrfObj, tDbLinkParam& Param);
+
+    bool MakeIdxFile = false;
+    TGetTblName GetTblName;
+    TAddStructTbl AddStructTbl;
+    TAddDbData AddDbData;
+    TGetEntityNum GetMapID;
+    TGetEntityNum EntityNum;
+    TMSCatlog MSCatlog;
+
+private:
+    bool prepare();
+    bool openLinkTable(const IGrfObjectPtr& GrfObj, const QString& Name);
+    bool writeLinkRecord(const IGrfObjectPtr& GrfObj, int32_t MsLink);
+
+    std::shared_ptr<IidaManager> FIda;
+    QString FDgnFileName;
+    QString FProgramName;
+    bool FMakeDbLink = false;
+    bool FPrepared = false;
+    QString BDESess;
+    QString FDbName;
+    QString FErrMsg;
+    std::shared_ptr<IidaDatabase> FDatabase;
+    IidaTablePtr TblMsc;
+    IidaTablePtr TblDBF;
+    // Link tables made in this file by upper-cased name: name and counter.
+    QMap<QString, QPair<QString, int32_t>> FTblNames;
+    int32_t FIdEntity = 0;
+};
