@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,6 +145,49 @@ QList<QPair<QVariant, QString>> Choices(TPropertyKind Kind, const QStringList& F
     }
     return list;
 }
+
+// A sample of a pen style (a line) or a hatch style (a framed patch) in
+// Rect, over Background.
+void DrawStyleSample(QPainter& Canvas, const QRect& Rect, TPropertyKind Kind, int Value, const QColor& Background)
+{
+    Canvas.save();
+    if (Kind == pkPenStyle) {
+        static const Qt::PenStyle styles[5] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                               Qt::DashDotDotLine};
+        Canvas.fillRect(Rect, Background);
+        Canvas.setPen(QPen(Qt::black, 1, styles[std::clamp(Value, 0, 4)]));
+        Canvas.drawLine(Rect.left(), Rect.center().y(), Rect.right(), Rect.center().y());
+    } else {
+        const uint8_t* rows = HatchPattern(TrHatchStyle(std::clamp(Value, 0, HatchStyleCount - 1)));
+        QImage pattern(8, 8, QImage::Format_ARGB32);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pattern.setPixel(x, y, (rows[y] & (0x80 >> x)) ? 0xFF000000 : 0xFFFFFFFF);
+        Canvas.setPen(Qt::black);
+        Canvas.setBrush(QBrush(pattern));
+        Canvas.drawRect(Rect.adjusted(0, 2, -1, -3));
+    }
+    Canvas.restore();
+}
+
+// The items of the pen-style and hatch-style lists: the number and its sample.
+class TStyleItemDelegate : public QStyledItemDelegate
+{
+public:
+    TStyleItemDelegate(TPropertyKind Kind, QObject* Parent) : QStyledItemDelegate(Parent), FKind(Kind) {}
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyleOptionViewItem option(Option);
+        initStyleOption(&option, Index);
+        option.text = option.text.section(QLatin1Char('='), 1);
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &option, Painter, option.widget);
+        DrawStyleSample(*Painter, Option.rect.adjusted(24, 1, -2, -1), FKind, Index.row(),
+                        Option.palette.color(QPalette::Base));
+    }
+
+private:
+    TPropertyKind FKind;
+};
 
 void DrawCheck(QPainter& Canvas, const QRect& Cell, bool Checked, QWidget* Widget)
 {
@@ -429,25 +474,9 @@ void TfrmPrintWizard::PaintValueCell(QPainter& Canvas, PVirtualNode Node, const 
         Canvas.setPen(Qt::black);
         Canvas.setBrush(TColorToQColor(c));
         Canvas.drawRect(swatch.adjusted(0, 0, -1, -1));
-    } else if (d->Kind == pkPenStyle) {
-        static const Qt::PenStyle styles[5] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                               Qt::DashDotDotLine};
-        const int style = int(std::clamp<qint64>(VarToInt64(d->Value), 0, 4));
-        const QRect sample = Rect.adjusted(20, 0, -2, 0);
-        Canvas.fillRect(sample, trvPropertyManager->palette().color(QPalette::Base));
-        Canvas.setPen(QPen(Qt::black, 1, styles[style]));
-        Canvas.drawLine(sample.left(), sample.center().y(), sample.right(), sample.center().y());
-    } else if (d->Kind == pkBrushStyle) {
-        const auto style = TrHatchStyle(std::clamp<qint64>(VarToInt64(d->Value), 0, HatchStyleCount - 1));
-        QImage pattern(8, 8, QImage::Format_ARGB32);
-        const uint8_t* rows = HatchPattern(style);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                pattern.setPixel(x, y, (rows[y] & (0x80 >> x)) ? 0xFF000000 : 0xFFFFFFFF);
-        const QRect sample = Rect.adjusted(20, 2, -2, -2);
-        Canvas.setPen(Qt::black);
-        Canvas.setBrush(QBrush(pattern));
-        Canvas.drawRect(sample.adjusted(0, 0, -1, -1));
+    } else if (d->Kind == pkPenStyle || d->Kind == pkBrushStyle) {
+        DrawStyleSample(Canvas, Rect.adjusted(20, 0, -2, 0), d->Kind, int(VarToInt64(d->Value)),
+                        trvPropertyManager->palette().color(QPalette::Base));
     }
     Canvas.restore();
 }
@@ -524,6 +553,8 @@ IVTEditLinkPtr TfrmPrintWizard::CreateEditor(PVirtualNode Node, int Column)
             // editor finds the cell's text among them.
             for (const auto& [value, text] : Choices(property, FFieldNames, FCanvasNames))
                 combo->addItem(text + QLatin1Char('=') + text, value);
+            if (property == pkPenStyle || property == pkBrushStyle)
+                combo->view()->setItemDelegate(new TStyleItemDelegate(property, combo));
             if (property == pkFontName) {
                 const int height = combo->fontMetrics().height() + 2;
                 combo->setStyleSheet(QStringLiteral("QAbstractItemView::item { min-height: %1px; }").arg(height));

@@ -408,12 +408,14 @@ void TcrWizardReport::LayoutBranches()
     const int w = std::max(0, width() - left - MmToPixels(dpi.X, m.Right));
     const int h = std::max(0, height() - top - MmToPixels(dpi.Y, m.Bottom));
     const bool fullPage = TemplateProperties().TemplateType == rttFullPage;
+    FLayingOut = true;
     int y = top;
     for (TrCustomBranch* b : Branches()) {
         const int bh = fullPage ? h : b->height();
         b->setGeometry(left, y, w, bh);
         y += bh;
     }
+    FLayingOut = false;
 }
 
 void TcrWizardReport::PrepareSheet()
@@ -521,6 +523,11 @@ bool TcrWizardReport::eventFilter(QObject* Watched, QEvent* Event)
         // are once polished (shown).
         if (auto* c = dynamic_cast<TrCustomComponent*>(static_cast<QChildEvent*>(Event)->child()))
             c->installEventFilter(this);
+    } else if (Event->type() == QEvent::Resize && !FLayingOut &&
+               TemplateProperties().TemplateType != rttFullPage && Branches().contains(dynamic_cast<TrCustomBranch*>(Watched))) {
+        // A branch of a column or row template dragged higher or lower by
+        // its splitter: the branches below it follow.
+        LayoutBranches();
     } else if (Event->type() == QEvent::MouseButtonPress) {
         // A plain click on a component of the selection keeps the selection
         // (a drag moves all of it) and makes that component the one the

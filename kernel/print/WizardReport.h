@@ -118,6 +118,7 @@ private:
     // removal leaves no dangling active component.
     QPointer<TrCustomComponent> FActiveComponent;
     bool FChanged = false;
+    bool FLayingOut = false;
     QStringList FCanvasNames;
     bool FGridUse = true;
     uint16_t FGridSize = 10;

@@ -106,6 +106,31 @@ TEST(WizardReport, SheetHasTheTemplatesPaperAndTheBranchFillsItInsideTheMargins)
     EXPECT_EQ(s.Report->PaperWidth(), 0);
 }
 
+TEST(WizardReport, BranchesOfAColumnTemplateStackAndFollowASplitterDrag)
+{
+    Sheet s;
+    TrTemplateProperties t = s.Report->TemplateProperties();
+    t.TemplateType = rttColumn;
+    t.Margins = {10, 10, 10, 10};
+    s.Report->SetTemplateProperties(t);
+    s.Report->LoadBlankTemplate();
+    s.Report->SetTemplateProperties(t);
+    TrCustomBranch* detail = s.Detail();
+    detail->resize(detail->width(), 100);
+    TrCustomBranch* footer = s.Report->BranchAdd(rbtPageFooter);
+    footer->resize(footer->width(), 40);
+    const int top = MmToPixels(s.Report->Dpi().Y, 10);
+    EXPECT_EQ(detail->y(), top);
+    EXPECT_EQ(footer->y(), top + 100);
+    EXPECT_EQ(footer->x(), MmToPixels(s.Report->Dpi().X, 10));
+    // The splitter along the detail's lower edge dragged 30 pixels down.
+    ASSERT_TRUE(detail->Resizeable());
+    const QPoint grip = detail->SplitterRect().center();
+    Drag(detail, grip, grip + QPoint(0, 30));
+    EXPECT_EQ(detail->height(), 130);
+    EXPECT_EQ(footer->y(), top + 130);
+}
+
 TEST(WizardReport, CreateTemplateGivesOneCanvasAnchoredOnAllSidesFillingTheMargins)
 {
     TPinnedPrinter printer(QPageSize::A4, QPageLayout::Portrait, QMarginsF(5, 6, 7, 8));
