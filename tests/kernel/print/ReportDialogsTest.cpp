@@ -8,9 +8,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/ida/IdaSession.h"
+#include "PeopleTable.h"
 #include "kernel/print/WizardReport.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -440,52 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Field wizard, and the wizard report's sheet over a real table
 
-// A table of the real engine in a temporary folder with two records.
-struct People
-{
-    karbo::test::TempDir Dir;
-    std::shared_ptr<TidaManager> Mgr = std::make_shared<TidaManager>();
-    IidaTablePtr Table;
-    People()
-    {
-        TidaNexusSession::RegisterDriver();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("dialogs");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        EXPECT_TRUE(Mgr->SessionAdd(cfg));
-        EXPECT_TRUE(Mgr->SessionOpen(cfg.Name)->DatabaseCreate(QStringLiteral("data"), {Dir.path()}));
-        const TidaFields fields = MakeIdaFields({
-            TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
-            TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
-        });
-        const TidaIndices indices =
-            MakeIdaIndices({TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false)});
-        Table = Mgr->TableOpen(cfg.Name, QStringLiteral("data"), QStringLiteral("People"), QString(), fields, indices,
-                               TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
-        EXPECT_NE(Table, nullptr);
-        if (!Table)
-            return;
-        std::vector<char> rec(size_t(Table->GetRecordSize()), 0);
-        for (auto [id, name] : {std::pair{1, "Novák"}, std::pair{2, "Dvořáková"}}) {
-            Table->SetValue(rec.data(), QStringLiteral("Id"), id);
-            Table->SetValue(rec.data(), QStringLiteral("Name"), QString::fromUtf8(name));
-            EXPECT_TRUE(Table->RecordAdd(rec.data()));
-            Table->RecordNull(rec.data());
-        }
-    }
-    ~People()
-    {
-        Table.reset();
-        if (IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("dialogs")))
-            s->DatabaseDelete(QStringLiteral("data"));
-        Mgr.reset();
-    }
-};
-
 TEST(PrintFieldWizard, GivesAllFieldsAndTheLayoutOfTheRadioButton)
 {
-    People people;
+    TPeopleTable people(QStringLiteral("dialogs"));
     for (bool row : {true, false}) {
         TfrmPrintFieldWizard::OnShownForTest = [row](TfrmPrintFieldWizard& d) {
             if (row)
@@ -496,7 +451,7 @@ TEST(PrintFieldWizard, GivesAllFieldsAndTheLayoutOfTheRadioButton)
         TidaFields fields;
         ASSERT_TRUE(TfrmPrintFieldWizard::Execute(people.Table, type, fields));
         EXPECT_EQ(type, row ? rttRow : rttColumn);
-        ASSERT_EQ(fields.size(), 2);
+        ASSERT_EQ(fields.size(), 3);
         EXPECT_EQ(fields.at(1).Name, QStringLiteral("Name"));
     }
     TfrmPrintFieldWizard::OnShownForTest = [](TfrmPrintFieldWizard& d) { d.btnCancel->click(); };
@@ -509,7 +464,7 @@ TEST(PrintFieldWizard, GivesAllFieldsAndTheLayoutOfTheRadioButton)
 
 TEST(WizardReportSheet, ShownSheetReadsTheLastRecordAndCountsThePages)
 {
-    People people;
+    TPeopleTable people(QStringLiteral("dialogs"), {{1, QStringLiteral("Novák")}, {2, QStringLiteral("Dvořáková")}});
     TPinnedPrinter printer;
     TcrWizardReport report;
     report.SetDataSource(people.Table);

@@ -12,9 +12,7 @@
 #include "kernel/print/ReportDialogs.h"
 #include "kernel/base/FloatPicture.h"
 #include "kernel/base/UserSettings.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/ida/IdaSession.h"
+#include "kernel/print/PeopleTable.h"
 #include "support/ScriptedMessages.h"
 #include "support/TemplateWorld.h"
 #include "support/TestSupport.h"
@@ -844,49 +842,16 @@ TEST_F(PrintWizardTest, ChoiceAcceptedInTheListIsAppliedToEverySelected)
     });
 }
 
-// A table of the real engine with captioned fields, the wizard's data source.
-struct People
-{
-    karbo::test::TempDir Dir;
-    std::shared_ptr<TidaManager> Mgr = std::make_shared<TidaManager>();
-    IidaTablePtr Table;
-    People()
-    {
-        TidaNexusSession::RegisterDriver();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("wizard");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        EXPECT_TRUE(Mgr->SessionAdd(cfg));
-        EXPECT_TRUE(Mgr->SessionOpen(cfg.Name)->DatabaseCreate(QStringLiteral("data"), {Dir.path()}));
-        const TidaFields fields = MakeIdaFields({
-            TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
-            TidaField::Make("Note", "", idaUniString, 40, fmData, ""),
-        });
-        const TidaIndices indices =
-            MakeIdaIndices({TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false)});
-        Table = Mgr->TableOpen(cfg.Name, QStringLiteral("data"), QStringLiteral("People"), QString(), fields, indices,
-                               TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
-        EXPECT_NE(Table, nullptr);
-    }
-    ~People()
-    {
-        Table.reset();
-        if (IidaSessionPtr s = Mgr->SessionOpen(QStringLiteral("wizard")))
-            s->DatabaseDelete(QStringLiteral("data"));
-        Mgr.reset();
-    }
-};
-
 TEST_F(PrintWizardTest, FieldListOffersTheDataSourcesFieldsByCaption)
 {
-    People people;
+    TPeopleTable people(QStringLiteral("wizard"));
     ASSERT_NE(people.Table, nullptr);
     TTemplateCfg t = NewTemplate();
     TScriptedMessages answers;
     answers.Script = {'N'};
     TfrmPrintWizard::OnShownForTest = [](TfrmPrintWizard& w) {
-        EXPECT_EQ(w.FieldNames(), (QStringList{QStringLiteral("Id=Číslo"), QStringLiteral("Note=Note")}));
+        EXPECT_EQ(w.FieldNames(), (QStringList{QStringLiteral("Id=Číslo"), QStringLiteral("Name=Jméno"),
+                                               QStringLiteral("Note=Note")}));
         auto* data = static_cast<TrDbData*>(Add(w, rctDbData, QRect(10, 10, 150, 20)));
         data->SetProperties(pkDbFieldName, QStringLiteral("Id"));
         Pick(data, smSelect);
@@ -896,9 +861,9 @@ TEST_F(PrintWizardTest, FieldListOffersTheDataSourcesFieldsByCaption)
         ASSERT_TRUE(tree->EditNode(node, 1));
         auto* combo = tree->viewport()->findChild<QComboBox*>();
         ASSERT_NE(combo, nullptr);
-        ASSERT_EQ(combo->count(), 2);
+        ASSERT_EQ(combo->count(), 3);
         EXPECT_EQ(combo->currentIndex(), 0);
-        combo->setCurrentIndex(1);
+        combo->setCurrentIndex(2);
         ASSERT_TRUE(tree->EndEditNode());
         EXPECT_EQ(data->FieldName(), QStringLiteral("Note"));
         w.CancelBtn->click();
