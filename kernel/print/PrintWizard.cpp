@@ -781,6 +781,10 @@ bool TfrmPrintWizard::eventFilter(QObject* Watched, QEvent* Event)
         if (auto* button = qobject_cast<QToolButton*>(Watched); button && button->parent() == tlbComponentPalette)
             FPermanentInsert = static_cast<QMouseEvent*>(Event)->modifiers() & Qt::ShiftModifier;
         break;
+    case QEvent::MouseButtonDblClick:
+        if (Watched == trvPropertyManager->viewport() && TreeDoubleClick(static_cast<QMouseEvent*>(Event)))
+            return true;
+        break;
     case QEvent::StatusTip:
         // The bars' main window would show hints in a status line of its own.
         if (Watched == pnlDesigner) {

@@ -160,6 +160,7 @@ private:
     void CreatePropertyTree();
     void HookPropertyTree();
     bool TreeMousePress(QMouseEvent* Event);
+    bool TreeDoubleClick(QMouseEvent* Event);
     void ComponentCreated(TrCustomBranch* Branch, TrCustomComponent* Component);
     void ComponentChanged();
     bool KeyboardMove(QKeyEvent* Key);

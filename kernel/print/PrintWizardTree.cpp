@@ -275,6 +275,19 @@ void TfrmPrintWizard::HookPropertyTree()
     };
     tree.OnFreeNode = [](TCustomVirtualStringTree*, PVirtualNode Node) { Node->Data.reset(); };
     tree.viewport()->installEventFilter(this);
+    // Opening or closing a group opens the editor again on the focused node
+    // while it can still be seen.
+    const auto reopen = [this] {
+        TcrTreeView& t = *trvPropertyManager;
+        PVirtualNode focused = t.FocusedNode();
+        if (FRebuilding || !focused || t.IsEditing() || EditorKind(focused) < 0 || !t.FullyVisible(focused))
+            return;
+        t.SetFocusedColumn(colValue);
+        t.EditNode(focused, colValue);
+    };
+    connect(&tree, &QTreeView::expanded, this, reopen);
+    connect(&tree, &QTreeView::collapsed, this, reopen);
+    tree.SetFocusedColumn(colValue);
 }
 
 // --- rebuilding -----------------------------------------------------------------------------
@@ -657,6 +670,20 @@ bool TfrmPrintWizard::TreeMousePress(QMouseEvent* Event)
     if (!d || !(d->Bit >= 0 || IsBoolean(d->Kind)))
         return false;
     ToggleNodeValue(node);
+    return true;
+}
+
+bool TfrmPrintWizard::TreeDoubleClick(QMouseEvent* Event)
+{
+    // A double click goes to the value, and edits it when its row is shown.
+    TcrTreeView& tree = *trvPropertyManager;
+    PVirtualNode node = tree.NodeOf(tree.indexAt(Event->position().toPoint()));
+    if (!node || EditorKind(node) < 0)
+        return false;
+    tree.SetFocusedColumn(colValue);
+    const bool shown = node->Parent == tree.RootNode() || tree.Expanded(node->Parent);
+    if (shown && !tree.IsEditing())
+        tree.EditNode(node, colValue);
     return true;
 }
 

@@ -131,6 +131,28 @@ TEST(WizardReport, BranchesOfAColumnTemplateStackAndFollowASplitterDrag)
     EXPECT_EQ(footer->y(), top + 130);
 }
 
+TEST(WizardReport, SheetMarksThePrintableAreaWithASilverDashedFrame)
+{
+    TPinnedPrinter printer(QPageSize::A4, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10));
+    TcrWizardReport report;
+    report.LoadBlankTemplate();
+    TrTemplateProperties t = report.TemplateProperties();
+    t.Margins = {0, 0, 0, 0};
+    report.SetTemplateProperties(t);
+    report.Branches().first()->hide();
+    QImage image(report.size(), QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    report.render(&image);
+    const TrDpi dpi = report.Dpi();
+    const int x = MmToPixels(dpi.X, report.PrinterProperties().Offset.Left);
+    const int y = MmToPixels(dpi.Y, report.PrinterProperties().Offset.Top);
+    const auto silver = [](const QColor& c) { return c == QColor(0xC0, 0xC0, 0xC0); };
+    // Dashes along the left edge of the printable area, none beside it.
+    EXPECT_GT(CountPixels(image, QRect(x, y, 1, 200), silver), 50);
+    EXPECT_LT(CountPixels(image, QRect(x, y, 1, 200), silver), 200);
+    EXPECT_EQ(CountPixels(image, QRect(x + 3, y + 3, 1, 200), silver), 0);
+}
+
 TEST(WizardReport, CreateTemplateGivesOneCanvasAnchoredOnAllSidesFillingTheMargins)
 {
     TPinnedPrinter printer(QPageSize::A4, QPageLayout::Portrait, QMarginsF(5, 6, 7, 8));

@@ -18,6 +18,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QBuffer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -869,6 +870,62 @@ TEST_F(PrintWizardTest, FieldListOffersTheDataSourcesFieldsByCaption)
         w.CancelBtn->click();
     };
     TfrmPrintWizard::Execute(Group, t, people.Table, nullptr, nullptr);
+}
+
+TEST_F(PrintWizardTest, PictureEditorsButtonTakesThePictureOfTheDialog)
+{
+    karbo::test::TempDir dir;
+    const QString file = dir.path() + QStringLiteral("/logo.png");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PngBytes());
+    }
+    const auto oldChoose = TfrmOpenPicture::ChooseFile;
+    TfrmOpenPicture::ChooseFile = [file](const QString&) { return file; };
+    TfrmOpenPicture::OnShownForTest = [](TfrmOpenPicture& d) {
+        d.btnInsert->click();
+        d.btnOK->click();
+    };
+    TTemplateCfg t = NewTemplate();
+    Run(t, [](TfrmPrintWizard& w) {
+        auto* picture = static_cast<TrPicture*>(Add(w, rctPicture, QRect(10, 10, 100, 100)));
+        Pick(picture, smSelect);
+        TcrTreeView* tree = w.trvPropertyManager;
+        const PVirtualNode node = w.FindPropertyNode(pkPictureData);
+        EXPECT_EQ(w.ValueText(node), QStringLiteral("<Prázdný>"));
+        ASSERT_TRUE(tree->EditNode(node, 1));
+        auto* edit = tree->viewport()->findChild<TcrVTComboEdit*>();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(bool(edit->OnButtonClick));
+        edit->OnButtonClick(edit);
+        ASSERT_TRUE(tree->EndEditNode());
+        EXPECT_FALSE(picture->Picture()->IsEmpty());
+        EXPECT_EQ(w.ValueText(w.FindPropertyNode(pkPictureData)), QStringLiteral("<PNG>"));
+    });
+    TfrmOpenPicture::OnShownForTest = nullptr;
+    TfrmOpenPicture::ChooseFile = oldChoose;
+}
+
+TEST_F(PrintWizardTest, DoubleClickEditsTheValueOfAShownRow)
+{
+    TTemplateCfg t = NewTemplate();
+    Run(t, [](TfrmPrintWizard& w) {
+        auto* caption = static_cast<TrCaption*>(Add(w, rctCaption, QRect(10, 10, 100, 20)));
+        Pick(caption, smSelect);
+        TcrTreeView* tree = w.trvPropertyManager;
+        const PVirtualNode node = w.FindPropertyNode(pkCaption);
+        ASSERT_EQ(node->Parent, tree->RootNode());
+        const QRect cell = tree->GetDisplayRect(node, 0);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        EXPECT_EQ(tree->FocusedColumn(), 1);
+        ASSERT_TRUE(tree->IsEditing());
+        auto* edit = tree->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("Mapa místa nehody"));
+        ASSERT_TRUE(tree->EndEditNode());
+        EXPECT_EQ(caption->Text(), QStringLiteral("Mapa místa nehody"));
+    });
 }
 
 TEST_F(PrintWizardTest, TemplatePropertiesAndAboutOpenFromTheMenus)
