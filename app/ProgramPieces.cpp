@@ -5,6 +5,7 @@
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/DbRedNetDlgs.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/RzvDialogs.h"
@@ -170,6 +171,8 @@ void RegisterProgramPieces()
     InstallSketchSign();
     // The record dialog of the police accidents (level 10).
     TDbNehodaPolDlg::Register();
+    // The record dialogs of the reduced network's nodes, sections and areas (levels 1-4).
+    RegisterRedNetDlgs();
     // The collision places from police protocols and the outside databases.
     RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.
