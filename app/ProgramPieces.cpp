@@ -6,6 +6,7 @@
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/DbRedNetDlgs.h"
+#include "accidents/dialogs/QxuLapBrw.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/RzvDialogs.h"
@@ -173,6 +174,8 @@ void RegisterProgramPieces()
     TDbNehodaPolDlg::Register();
     // The record dialogs of the reduced network's nodes, sections and areas (levels 1-4).
     RegisterRedNetDlgs();
+    // The browser of the street laps linked to the reduced sections.
+    TQxuLapBrw::Register();
     // The collision places from police protocols and the outside databases.
     RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.

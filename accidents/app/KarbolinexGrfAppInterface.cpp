@@ -402,7 +402,9 @@ void TKarbolinexGrfAppInterface::ImportNehodyRzv()
 
 void TKarbolinexGrfAppInterface::BrowseQxuLap()
 {
-    KARBO_NOT_BUILT("the browser of the network connections");
+    // The link table's browser, registered by the dialogs' library.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TQxuLapBrw"), params, QStringLiteral("TKarbolinexGrfAppInterface.BrowseQxuLap"));
 }
 
 void TKarbolinexGrfAppInterface::QxuLap()
