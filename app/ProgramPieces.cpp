@@ -7,6 +7,7 @@
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/DbRedNetDlgs.h"
 #include "accidents/dialogs/QxuLapBrw.h"
+#include "accidents/app/OmQxuLap.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/RzvDialogs.h"
@@ -176,6 +177,8 @@ void RegisterProgramPieces()
     RegisterRedNetDlgs();
     // The browser of the street laps linked to the reduced sections.
     TQxuLapBrw::Register();
+    // The mode that links street laps to a reduced section, started by the application.
+    RegisterQxuLapModeClass();
     // The collision places from police protocols and the outside databases.
     RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.

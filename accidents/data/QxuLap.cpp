@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 using namespace tabdef;
@@ -102,18 +103,19 @@ bool TQxuLapFile::ReplaceLaps(int32_t Red1, int32_t Red2, const TQxuLapRecs& Lap
     const auto work = Work();
     if (!FTable)
         return false;
+    const TQxuLapRecs old = LapsOf(Red1, Red2) + LapsOf(Red2, Red1);
     const IidaDatabasePtr db = FTable->GetDatabase();
     const bool own = db && !db->TransactionInProgress();
     if (own && !db->TransactionStart(false))
         return false;
     bool ok = DeleteSection(Red1, Red2) && DeleteSection(Red2, Red1);
+    std::deque<TidaRecordBuffer> added;
     for (const TQxuLapRec& lap : Laps) {
         if (!ok)
             break;
-        TQxuLapRec rec = lap;
-        rec.Red1 = Red1;
-        rec.Red2 = Red2;
-        ok = apptable::AddArchived(FTable, FFields, rec, TGrfIdt());
+        const TQxuLapRec rec{Red1, Red2, lap.Lap};
+        added.emplace_back(FTable);
+        ok = WriteRow(FFields, rec, added.back().Data()) && FTable->RecordAdd(added.back().Data());
     }
     FTable->SetActiveIndex(cLapIndex);
     if (own) {
@@ -122,5 +124,16 @@ bool TQxuLapFile::ReplaceLaps(int32_t Red1, int32_t Red2, const TQxuLapRecs& Lap
         else
             db->TransactionRollback();
     }
-    return ok;
+    if (!ok)
+        return false;
+    // The archive hears of the change once it is in the table: the old rows
+    // as deleted, the new ones as added.
+    for (const TQxuLapRec& rec : old) {
+        TidaRecordBuffer row(FTable);
+        if (WriteRow(FFields, rec, row.Data()))
+            ArchiveMemoryDb(FTable, TGrfIdt(), row.Data(), nullptr);
+    }
+    for (TidaRecordBuffer& row : added)
+        ArchiveMemoryDb(FTable, TGrfIdt(), nullptr, row.Data());
+    return true;
 }
