@@ -8,6 +8,7 @@
 #include "accidents/dialogs/DbRedNetDlgs.h"
 #include "accidents/dialogs/QxuLapBrw.h"
 #include "accidents/app/OmQxuLap.h"
+#include "accidents/app/TwQxuLap.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/RzvDialogs.h"
@@ -179,6 +180,8 @@ void RegisterProgramPieces()
     TQxuLapBrw::Register();
     // The mode that links street laps to a reduced section, started by the application.
     RegisterQxuLapModeClass();
+    // Its tool window, which the GUI registry creates when the application asks for it.
+    RegisterQxuLapToolWindowClass();
     // The collision places from police protocols and the outside databases.
     RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.

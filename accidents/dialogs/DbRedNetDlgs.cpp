@@ -186,6 +186,20 @@ void CarryNonZero(int32_t& Field, int32_t Value)
 
 } // namespace
 
+template <class TRec>
+bool TRedNetMaskDlg<TRec>::CheckNodePair(QLineEdit* Number1, QLineEdit* Number2, int32_t& Red1, int32_t& Red2)
+{
+    Red1 = NodeNumber(Number1);
+    Red2 = NodeNumber(Number2);
+    if (Red1 == 0)
+        return CheckFailed(cNodeRequired, Number1), false;
+    if (Red2 == 0)
+        return CheckFailed(cNodeRequired, Number2), false;
+    if (Red1 == Red2)
+        return CheckFailed(cNodesEqual, Number2), false;
+    return true;
+}
+
 QString IntenzitaPercent(int32_t Value, int32_t Base)
 {
     if (Base <= 0)
@@ -205,7 +219,7 @@ QStringList UsekNehodyLines(const TSumNehRec& Sums)
 
 // ---------------------------------------------------------------- node
 
-TDbUzelDlg::TDbUzelDlg(QWidget* Owner) : TMaskDlg(cLevel, Owner)
+TDbUzelDlg::TDbUzelDlg(QWidget* Owner) : TRedNetMaskDlg(cLevel, Owner)
 {
     setObjectName(QStringLiteral("DbUzelDlg"));
     setWindowTitle(QStringLiteral("Uzel liniové sítě QXU"));
@@ -370,7 +384,7 @@ TcrEdit* StreetEdit(QWidget* Parent, const char* Name)
 
 } // namespace
 
-TDbUsekDlg::TDbUsekDlg(QWidget* Owner) : TMaskDlg(cLevel, Owner)
+TDbUsekDlg::TDbUsekDlg(QWidget* Owner) : TRedNetMaskDlg(cLevel, Owner)
 {
     setObjectName(QStringLiteral("DbUsekDlg"));
     setWindowTitle(QStringLiteral("Úsek liniové sítě QXU"));
@@ -504,14 +518,9 @@ void TDbUsekDlg::ProfilBtnClick()
 
 void TDbUsekDlg::OKBtnClick()
 {
-    const int32_t red1 = NodeNumber(Number1Edi);
-    const int32_t red2 = NodeNumber(Number2Edi);
-    if (red1 == 0)
-        return CheckFailed(cNodeRequired, Number1Edi);
-    if (red2 == 0)
-        return CheckFailed(cNodeRequired, Number2Edi);
-    if (red1 == red2)
-        return CheckFailed(cNodesEqual, Number2Edi);
+    int32_t red1 = 0, red2 = 0;
+    if (!CheckNodePair(Number1Edi, Number2Edi, red1, red2))
+        return;
     const std::pair<TcrEdit*, const char*> texts[] = {{UliceEdi, "Ulice není uvedena !"},
                                                       {ZacatekEdi, "Začátek úseku není uveden !"},
                                                       {KonecEdi, "Konec úseku není uveden !"}};
@@ -549,7 +558,7 @@ void TDbUsekDlg::OKBtnClick()
 
 // ---------------------------------------------------------------- node area
 
-TDbUzelLokDlg::TDbUzelLokDlg(QWidget* Owner) : TMaskDlg(cLevel, Owner)
+TDbUzelLokDlg::TDbUzelLokDlg(QWidget* Owner) : TRedNetMaskDlg(cLevel, Owner)
 {
     setObjectName(QStringLiteral("DbUzelLokDlg"));
     setWindowTitle(QStringLiteral("Lokalizační plocha uzlu QXU"));
@@ -602,7 +611,7 @@ void TDbUzelLokDlg::OKBtnClick()
 
 // ---------------------------------------------------------------- section area
 
-TDbUsekLokDlg::TDbUsekLokDlg(QWidget* Owner) : TMaskDlg(cLevel, Owner)
+TDbUsekLokDlg::TDbUsekLokDlg(QWidget* Owner) : TRedNetMaskDlg(cLevel, Owner)
 {
     setObjectName(QStringLiteral("DbUsekLokDlg"));
     setWindowTitle(QStringLiteral("Lokalizační plocha úseku QXU"));
@@ -638,14 +647,9 @@ void TDbUsekLokDlg::FormShow()
 
 void TDbUsekLokDlg::OKBtnClick()
 {
-    const int32_t red1 = NodeNumber(Number1Edi);
-    const int32_t red2 = NodeNumber(Number2Edi);
-    if (red1 == 0)
-        return CheckFailed(cNodeRequired, Number1Edi);
-    if (red2 == 0)
-        return CheckFailed(cNodeRequired, Number2Edi);
-    if (red1 == red2)
-        return CheckFailed(cNodesEqual, Number2Edi);
+    int32_t red1 = 0, red2 = 0;
+    if (!CheckNodePair(Number1Edi, Number2Edi, red1, red2))
+        return;
     // One direction only: the area of the reversed section is another one.
     if (FDb && FDb->TestDuplicityQXUUsek(red1, red2, D.Idt.Number))
         return CheckFailed(QStringLiteral("Loklalizační plocha tohoto úseku redukované sítě je již definována!"),

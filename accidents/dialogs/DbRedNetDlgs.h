@@ -30,7 +30,28 @@ QStringList UsekNehodyLines(const TSumNehRec& Sums);
 // empty for a base of 0 or less.
 QString IntenzitaPercent(int32_t Value, int32_t Base);
 
-class TDbUzelDlg : public TMaskDlg
+// The record dialog of a reduced-network level over its record type: the
+// record kept in D and handed to the base value by value.
+template <class TRec>
+class TRedNetMaskDlg : public TMaskDlg
+{
+public:
+    using TMaskDlg::TMaskDlg;
+    const TRec& Data() const { return D; }
+
+protected:
+    TGrfIdt& DataIdt() override { return D.Idt; }
+    THistoryRec& DataHistory() override { return D.History; }
+    QString& DataComment() override { return D.Comment; }
+    QVariantList DataValues() const override { return D.Values(); }
+    bool SetDataValues(const QVariantList& Values) override { return D.SetValues(Values); }
+    // Both node edits filled and different; false after the warning.
+    bool CheckNodePair(QLineEdit* Number1, QLineEdit* Number2, int32_t& Red1, int32_t& Red2);
+
+    TRec D;
+};
+
+class TDbUzelDlg : public TRedNetMaskDlg<TUzelRec>
 {
     Q_OBJECT
 
@@ -40,7 +61,6 @@ public:
 
     void SetCarry(const TCarryRec& Carry) override;
     void GetCarry(TCarryRec& Carry) override;
-    const TUzelRec& Data() const { return D; }
     // Lists the accident figures; runs each time the page is shown.
     void NehodyShtShow();
 
@@ -55,16 +75,8 @@ public:
     QPlainTextEdit* NehodyEdi;
 
 protected:
-    TGrfIdt& DataIdt() override { return D.Idt; }
-    THistoryRec& DataHistory() override { return D.History; }
-    QString& DataComment() override { return D.Comment; }
-    QVariantList DataValues() const override { return D.Values(); }
-    bool SetDataValues(const QVariantList& Values) override { return D.SetValues(Values); }
     void FormShow() override;
     void OKBtnClick() override;
-
-private:
-    TUzelRec D;
 };
 
 // The numbers and percent labels of one direction's intensities.
@@ -76,7 +88,7 @@ struct TIntenzitaControls
     QLineEdit* Uzel2;
 };
 
-class TDbUsekDlg : public TMaskDlg
+class TDbUsekDlg : public TRedNetMaskDlg<TUsekRec>
 {
     Q_OBJECT
 
@@ -86,7 +98,6 @@ public:
 
     void SetCarry(const TCarryRec& Carry) override;
     void GetCarry(TCarryRec& Carry) override;
-    const TUsekRec& Data() const { return D; }
     void NehodyShtShow();
     // The street buttons: the picked street's name into the edit of the tag
     // (1 Ulice, 2 Začátek, 3 Konec).
@@ -115,19 +126,11 @@ public:
     QToolButton* ProfilBtn;
 
 protected:
-    TGrfIdt& DataIdt() override { return D.Idt; }
-    THistoryRec& DataHistory() override { return D.History; }
-    QString& DataComment() override { return D.Comment; }
-    QVariantList DataValues() const override { return D.Values(); }
-    bool SetDataValues(const QVariantList& Values) override { return D.SetValues(Values); }
     void FormShow() override;
     void OKBtnClick() override;
-
-private:
-    TUsekRec D;
 };
 
-class TDbUzelLokDlg : public TMaskDlg
+class TDbUzelLokDlg : public TRedNetMaskDlg<TUzelLokRec>
 {
     Q_OBJECT
 
@@ -137,25 +140,16 @@ public:
 
     void SetCarry(const TCarryRec& Carry) override;
     void GetCarry(TCarryRec& Carry) override;
-    const TUzelLokRec& Data() const { return D; }
 
     QLabel* lblUzel;
     TcrEdit* NumberEdi;
 
 protected:
-    TGrfIdt& DataIdt() override { return D.Idt; }
-    THistoryRec& DataHistory() override { return D.History; }
-    QString& DataComment() override { return D.Comment; }
-    QVariantList DataValues() const override { return D.Values(); }
-    bool SetDataValues(const QVariantList& Values) override { return D.SetValues(Values); }
     void FormShow() override;
     void OKBtnClick() override;
-
-private:
-    TUzelLokRec D;
 };
 
-class TDbUsekLokDlg : public TMaskDlg
+class TDbUsekLokDlg : public TRedNetMaskDlg<TUsekLokRec>
 {
     Q_OBJECT
 
@@ -165,21 +159,12 @@ public:
 
     void SetCarry(const TCarryRec& Carry) override;
     void GetCarry(TCarryRec& Carry) override;
-    const TUsekLokRec& Data() const { return D; }
 
     QLabel* lblUzel;
     TcrEdit* Number1Edi;
     TcrEdit* Number2Edi;
 
 protected:
-    TGrfIdt& DataIdt() override { return D.Idt; }
-    THistoryRec& DataHistory() override { return D.History; }
-    QString& DataComment() override { return D.Comment; }
-    QVariantList DataValues() const override { return D.Values(); }
-    bool SetDataValues(const QVariantList& Values) override { return D.SetValues(Values); }
     void FormShow() override;
     void OKBtnClick() override;
-
-private:
-    TUsekLokRec D;
 };

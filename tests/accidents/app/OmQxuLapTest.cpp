@@ -6,6 +6,7 @@
 // lock manager, and messages and questions answered by the presenter.
 #include "accidents/app/KarbolinexGrfAppInterface.h"
 #include "accidents/app/OmQxuLap.h"
+#include "accidents/app/TwQxuLap.h"
 #include "accidents/data/QxuLap.h"
 #include "accidents/data/RedNetRecords.h"
 #include "kernel/base/MapInterface.h"
@@ -16,7 +17,9 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/display/omd/MapOMD.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -25,7 +28,12 @@
 #include "support/StandInWorld.h"
 #include "tests/accidents/data/AccidentDoubles.h"
 
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
 #include <QMap>
+#include <QToolButton>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace omqxulaptest {
@@ -57,6 +65,14 @@ class TStreets : public ILayerStn
 {
 public:
     QList<TStreetLap> Laps;
+    // The lap the user picks from the list; none: the pick is cancelled.
+    std::optional<TStreetLap> Picked;
+    bool SelectStreetLap(TStreetLap& Lap) override
+    {
+        if (Picked)
+            Lap = *Picked;
+        return Picked.has_value();
+    }
     bool StreetLapObj(const TStreetLap& Lap, std::shared_ptr<IGrfObject>& Obj) override
     {
         Obj = Laps.contains(Lap) ? LapLine(Lap) : nullptr;
@@ -475,6 +491,141 @@ TEST_F(OmQxuLapTest, ARefusedLockStartsNothing)
     Layers->Grf->App->QxuLap();
     EXPECT_EQ(Omd->ActiveMode(), omNone);
     EXPECT_TRUE(Shown.isEmpty());
+}
+
+// ---------------------------------------------------------------- the tool window
+
+class TwQxuLapTest : public OmQxuLapTest
+{
+protected:
+    void SetUp() override
+    {
+        OmQxuLapTest::SetUp();
+        ResetAppState(asProcess);
+        Window = TMapToolWindow::Create<TTWQxuLap>(&Main);
+    }
+    void TearDown() override
+    {
+        OmQxuLapTest::TearDown();
+        delete Window;
+        ResetAppState(asProcess);
+    }
+    QStringList Rows()
+    {
+        QStringList rows;
+        for (PVirtualNode n = Window->Tree->GetFirst(); n; n = Window->Tree->GetNextSibling(n))
+            rows << Window->Tree->Text(n, 0) + (n == Window->Tree->FocusedNode() ? u(" *") : QString());
+        return rows;
+    }
+    QString Enabled()
+    {
+        QString s;
+        for (QAction* a : {Window->A_QxuLapInsert, Window->A_QxuLapDelete, Window->A_QxuLapInfo,
+                           Window->A_QxuLapAccept, Window->A_QxuLapReject})
+            s += a->isEnabled() ? u("1") : u("0");
+        return s;
+    }
+
+    QMainWindow Main;
+    TTWQxuLap* Window = nullptr;
+};
+
+TEST_F(TwQxuLapTest, ItsCaptionCommandsAndMode)
+{
+    Window->SetProperties();
+    EXPECT_EQ(Window->ToolWin()->windowTitle(), u("Připojení k uliční síti"));
+    EXPECT_FALSE(Window->DefaultVisible);
+    EXPECT_EQ(Window->DependentModes, TOperatingModeTypes{omQxuLap});
+    EXPECT_EQ(Window->A_QxuLapInsert->text(), u("Přidat nový úsek ul. sítě"));
+    EXPECT_EQ(Window->A_QxuLapDelete->toolTip(), u("Vyjmout úsek ul. sítě"));
+    EXPECT_EQ(Window->A_QxuLapInfo->toolTip(), u("Seznam připojených úseků"));
+    EXPECT_EQ(Window->A_QxuLapAccept->toolTip(), u("Potvrdit obsah chráničky"));
+    EXPECT_EQ(Window->A_QxuLapReject->toolTip(), u("Odmítnout obsah chráničky"));
+    EXPECT_EQ(Window->OkBtn->defaultAction(), Window->A_QxuLapAccept);
+    EXPECT_EQ(Window->CancelBtn->defaultAction(), Window->A_QxuLapReject);
+}
+
+// Each click's change shows in the list with the last row selected.
+TEST_F(TwQxuLapTest, TheListFollowsTheModeWithTheLastRowSelected)
+{
+    const auto mode = Start();
+    ASSERT_TRUE(mode);
+    mode->PointingDeviceClick(nullptr, TMapCoordF(103, 5), false);
+    EXPECT_EQ(Rows(), QStringList{u("103 - 104 *")});
+    mode->PointingDeviceClick(nullptr, TMapCoordF(101, 5), false);
+    EXPECT_EQ(Rows(), (QStringList{u("103 - 104"), u("101 - 102 *")}));
+    mode->PointingDeviceClick(nullptr, TMapCoordF(103, 5), false);
+    EXPECT_EQ(Rows(), QStringList{u("101 - 102 *")});
+    mode->Accept();
+    Window->UpdateList();
+    EXPECT_TRUE(Rows().isEmpty()) << "no rows without the mode";
+}
+
+TEST_F(TwQxuLapTest, CommandsFollowTheModeTheProcessAndTheRows)
+{
+    Window->UpdateControls();
+    EXPECT_EQ(Enabled(), u("00000")) << "without the mode";
+    const auto mode = Start();
+    ASSERT_TRUE(mode);
+    Window->UpdateControls();
+    EXPECT_EQ(Enabled(), u("10011")) << "no rows";
+    mode->AddLap({101, 102});
+    EXPECT_EQ(Enabled(), u("11111"));
+    SetAppState(asProcess);
+    Window->UpdateControls();
+    EXPECT_EQ(Enabled(), u("00000")) << "while a process runs";
+}
+
+TEST_F(TwQxuLapTest, InsertAddsThePickedLapAndDeleteTakesTheSelectedOneOut)
+{
+    const auto mode = Start({Link(0, 0, 101, 102)});
+    ASSERT_TRUE(mode);
+    Layers->Streets->Picked.reset();
+    Window->A_QxuLapInsert->trigger();
+    EXPECT_EQ(mode->GetQxuLaps().size(), 1) << "a cancelled pick adds nothing";
+    Layers->Streets->Picked = TStreetLap{105, 106};
+    Window->A_QxuLapInsert->trigger();
+    EXPECT_EQ(Rows(), (QStringList{u("101 - 102"), u("105 - 106 *")}));
+    Window->Tree->SetFocusedNode(Window->Tree->GetFirst());
+    Window->A_QxuLapDelete->trigger();
+    EXPECT_EQ(Laps(mode->GetQxuLaps()), QStringList{u("3-7:105-106")});
+}
+
+TEST_F(TwQxuLapTest, TheReportNamesTheSectionAndListsTheLaps)
+{
+    const auto mode = Start({Link(0, 0, 101, 102), Link(0, 0, 105, 106)});
+    ASSERT_TRUE(mode);
+    QString title, page;
+    const auto old = THtmlReport::ShowWindow;
+    THtmlReport::ShowWindow = [&](const QString& Title, const QString& FileName, const QStringList&) {
+        title = Title;
+        QFile f(FileName);
+        if (f.open(QIODevice::ReadOnly))
+            page = QString::fromLatin1(f.readAll());
+    };
+    Window->A_QxuLapInfo->trigger();
+    THtmlReport::ShowWindow = old;
+    EXPECT_EQ(title, u("Úseky pro 3 - 7"));
+    const QByteArray heading = THtmlReport::EncodePage(u("<h1>Úseky sil. sítě definující úsek redukované sítě 3 - 7</h1>"));
+    EXPECT_TRUE(page.contains(QString::fromLatin1(heading))) << page.toStdString();
+    EXPECT_TRUE(page.contains(u("101 - 102")));
+    EXPECT_TRUE(page.contains(u("105 - 106")));
+}
+
+TEST_F(TwQxuLapTest, TheButtonsAcceptAndReject)
+{
+    auto mode = Start({Link(0, 0, 101, 102)});
+    ASSERT_TRUE(mode);
+    Window->UpdateControls();
+    Window->OkBtn->click();
+    EXPECT_EQ(Calls, QStringList{u("ok 3-7 1")});
+    mode = Start();
+    ASSERT_TRUE(mode);
+    Window->UpdateControls();
+    Answer = true;
+    Window->CancelBtn->click();
+    EXPECT_EQ(Calls, (QStringList{u("ok 3-7 1"), u("no 3-7 0")}));
+    EXPECT_EQ(Shown, QStringList{u("Přerušit napojení na uliční síť?")});
 }
 
 } // namespace
