@@ -378,21 +378,6 @@ void TKarbolinexGrfAppInterface::ExportToShpExecute()
 // come with the application's later pieces; until then they answer as the
 // kernel's neutral interface does.
 
-int32_t TKarbolinexGrfAppInterface::FindNearUzel(const TMapCoordF& Coord)
-{
-    (void)Coord;
-    KARBO_NOT_BUILT("the nearest node of the reduced network");
-    return 0;
-}
-
-void TKarbolinexGrfAppInterface::FindNearUsek(const TDynCoordFArray& Area, int32_t& Red1, int32_t& Red2)
-{
-    (void)Area;
-    KARBO_NOT_BUILT("the longest section of the reduced network in an area");
-    Red1 = 0;
-    Red2 = 0;
-}
-
 void TKarbolinexGrfAppInterface::ImportIntenzity()
 {
     // The intensity import's wizard, registered by the import's library.

@@ -25,6 +25,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 #include "support/StandInWorld.h"
 #include "tests/accidents/data/AccidentDoubles.h"
 
@@ -491,6 +492,77 @@ TEST_F(OmQxuLapTest, ARefusedLockStartsNothing)
     Layers->Grf->App->QxuLap();
     EXPECT_EQ(Omd->ActiveMode(), omNone);
     EXPECT_TRUE(Shown.isEmpty());
+}
+
+// ---------------------------------------------------------------- the nearest node and section
+
+class NearNetworkTest : public OmQxuLapTest
+{
+protected:
+    void PutObject(const std::shared_ptr<IGrfObject>& Obj)
+    {
+        TIdaError error;
+        const IGrfFilePtr f = TGrfFile::Open(cDb, cGrf, QString(), true, error);
+        ASSERT_TRUE(f && f->ObjectInsert(Obj, false));
+        f->Close();
+    }
+    void PutNode(int32_t Number, int32_t Red, const TMapCoordF& At)
+    {
+        auto p = NewMapObject<TObjPoint>();
+        p->SetIdt(TGrfIdt::Make(1, 1, 0, Number));
+        p->SetOrigin(At);
+        p->SetStore2(Red);
+        PutObject(p);
+    }
+    void PutLine(int32_t Number, int32_t Red1, int32_t Red2, const TDynCoordFArray& Points)
+    {
+        auto l = NewMapObject<TObjLine>();
+        l->SetIdt(TGrfIdt::Make(2, 2, 0, Number));
+        l->SetElements(TLines{Points});
+        l->SetStore1(Red1);
+        l->SetStore2(Red2);
+        PutObject(l);
+    }
+    TKarbolinexGrfAppInterface& App() { return *Layers->Grf->App; }
+};
+
+TEST_F(NearNetworkTest, TheNearestNodeWithinFiftyMetres)
+{
+    const TMapCoordF at(1000, 1000);
+    PutNode(1, 11, TMapCoordF(1010, 1000));
+    PutNode(2, 12, TMapCoordF(1000, 1010));
+    // Of two at 10 m the one the file delivers first.
+    TIdaError error;
+    const IGrfFilePtr f = TGrfFile::Open(cDb, cGrf, QString(), true, error);
+    ASSERT_TRUE(f);
+    QList<int32_t> delivered;
+    f->ReadObjectsRect(pmNone, QString(), TGrfKinds{1}, QList<uint16_t>{1}, roLevel,
+                       TMapRectF{TMapCoordF(950, 950), TMapCoordF(1050, 1050), 0}, QString(), TMapSpread(),
+                       [&](const IGrfObjectPtr& Obj) { delivered << Obj->GetStore2(); });
+    f->Close();
+    ASSERT_EQ(delivered.size(), 2);
+    EXPECT_EQ(App().FindNearUzel(at), delivered.first());
+    EXPECT_EQ(App().FindNearUzel(TMapCoordF(1010, 1000)), 11) << "a node right at the point";
+    PutNode(3, 13, TMapCoordF(2049.9, 2000));
+    PutNode(4, 14, TMapCoordF(3050, 3000));
+    EXPECT_EQ(App().FindNearUzel(TMapCoordF(2000, 2000)), 13);
+    EXPECT_EQ(App().FindNearUzel(TMapCoordF(3000, 3000)), 0) << "50 m is too far";
+}
+
+TEST_F(NearNetworkTest, TheSectionLongestInsideTheArea)
+{
+    // The area is the square 100..200; one section runs 30 m inside, the other 45 m.
+    PutLine(1, 3, 7, {TMapCoordF(150, 80), TMapCoordF(150, 130)});
+    PutLine(2, 5, 9, {TMapCoordF(120, 155), TMapCoordF(120, 240)});
+    PutLine(3, 8, 8, {TMapCoordF(500, 500), TMapCoordF(600, 500)});
+    int32_t red1 = -1, red2 = -1;
+    App().FindNearUsek({TMapCoordF(100, 100), TMapCoordF(100, 200), TMapCoordF(200, 200), TMapCoordF(200, 100)}, red1,
+                       red2);
+    EXPECT_EQ(red1, 5);
+    EXPECT_EQ(red2, 9);
+    App().FindNearUsek({TMapCoordF(300, 300), TMapCoordF(300, 310), TMapCoordF(310, 310)}, red1, red2);
+    EXPECT_EQ(red1, 0) << "no section inside";
+    EXPECT_EQ(red2, 0);
 }
 
 // ---------------------------------------------------------------- the tool window
