@@ -5,6 +5,10 @@
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/AnalFld.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
+#include "accidents/dialogs/DbRedNetDlgs.h"
+#include "accidents/dialogs/QxuLapBrw.h"
+#include "accidents/app/OmQxuLap.h"
+#include "accidents/app/TwQxuLap.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/RzvDialogs.h"
@@ -170,6 +174,14 @@ void RegisterProgramPieces()
     InstallSketchSign();
     // The record dialog of the police accidents (level 10).
     TDbNehodaPolDlg::Register();
+    // The record dialogs of the reduced network's nodes, sections and areas (levels 1-4).
+    RegisterRedNetDlgs();
+    // The browser of the street laps linked to the reduced sections.
+    TQxuLapBrw::Register();
+    // The mode that links street laps to a reduced section, started by the application.
+    RegisterQxuLapModeClass();
+    // Its tool window, which the GUI registry creates when the application asks for it.
+    RegisterQxuLapToolWindowClass();
     // The collision places from police protocols and the outside databases.
     RegisterRzvDialogs();
     // The value dialog that the special selection opens for the analysis columns.

@@ -281,8 +281,9 @@ TKarbolinexActions::TKarbolinexActions(QObject* Owner) : TMapActionModule(Owner)
     };
     for (const auto& [field, className] : pieces)
         RequireClass(this->*field, QString::fromLatin1(className));
-    // The network connections and the RZV import are not in the program yet.
-    MarkNotBuilt(A_BrwQxuLap);
+    // The application opens the link table's browser by its class name.
+    RequireClass(A_BrwQxuLap, QStringLiteral("TQxuLapBrw"));
+    // The RZV import is not in the program yet.
     MarkNotBuilt(A_ImportNehodyRzv);
 }
 

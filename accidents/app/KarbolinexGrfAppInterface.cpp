@@ -1,5 +1,16 @@
 #include "accidents/app/KarbolinexGrfAppInterface.h"
 
+#include "accidents/app/OmQxuLap.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/LockMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/objects/ObjLine.h"
+
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/NehodaRzv.h"
 #include "accidents/data/RedNetDefs.h"
@@ -116,7 +127,7 @@ void TKarbolinexGrfAppInterface::Activate()
     RegisterCodeFixItems(AccidentCodeFixItems());
 
     RunPiece(TTWQxuLap);
-    RunPiece(TOmQxuLap, {{QStringLiteral("Mode"), int(omQxuLap)}});
+    RunPiece(karbolinex_pieces::TOmQxuLap, {{QStringLiteral("Mode"), int(omQxuLap)}});
     RegisterActions(AccidentDbActions());
     RunPiece(TKarbolinexActions);
     if (rzv)
@@ -228,6 +239,9 @@ void TKarbolinexGrfAppInterface::Deactivate()
     if (const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr)
         tools->SetCodeBook(nullptr);
     FQxu.reset();
+    if (FQxuFile)
+        FQxuFile->Close();
+    FQxuFile.reset();
     if (FEntriesSet) {
         RegisterClassCreator(GrfBrwClass, FOldGrfBrw);
         RegisterClassCreator(CrossTestDlgClass, FOldCrossTest);
@@ -364,21 +378,6 @@ void TKarbolinexGrfAppInterface::ExportToShpExecute()
 // come with the application's later pieces; until then they answer as the
 // kernel's neutral interface does.
 
-int32_t TKarbolinexGrfAppInterface::FindNearUzel(const TMapCoordF& Coord)
-{
-    (void)Coord;
-    KARBO_NOT_BUILT("the nearest node of the reduced network");
-    return 0;
-}
-
-void TKarbolinexGrfAppInterface::FindNearUsek(const TDynCoordFArray& Area, int32_t& Red1, int32_t& Red2)
-{
-    (void)Area;
-    KARBO_NOT_BUILT("the longest section of the reduced network in an area");
-    Red1 = 0;
-    Red2 = 0;
-}
-
 void TKarbolinexGrfAppInterface::ImportIntenzity()
 {
     // The intensity import's wizard, registered by the import's library.
@@ -402,12 +401,116 @@ void TKarbolinexGrfAppInterface::ImportNehodyRzv()
 
 void TKarbolinexGrfAppInterface::BrowseQxuLap()
 {
-    KARBO_NOT_BUILT("the browser of the network connections");
+    // The link table's browser, registered by the dialogs' library.
+    QVariantMap params;
+    RunClassCreator(QStringLiteral("TQxuLapBrw"), params, QStringLiteral("TKarbolinexGrfAppInterface.BrowseQxuLap"));
 }
+
+namespace {
+
+const QString cQxuLockCaption = QStringLiteral("Připojení k uliční síti");
+
+ILockMgrPtr Locks()
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    return tools ? tools->GetLock() : nullptr;
+}
+
+bool IgnoreOwnLock(const ILayerGRFPtr& Layer)
+{
+    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(Layer->GetCfg());
+    return cfg && cfg->GetIgnoreOwnLock();
+}
+
+} // namespace
 
 void TKarbolinexGrfAppInterface::QxuLap()
 {
-    KARBO_NOT_BUILT("the connection of a section to the street network");
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer && layer->IsActiveFile() ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return;
+    const TGrfIdt idt = layer->WorkFirstIdt();
+    const QString database = layer->ActiveDatabaseName();
+    const QString table = layer->ActiveTableName();
+    const ILockMgrPtr locks = Locks();
+    if (locks && !locks->Acquire(database, table, idt, cQxuLockCaption, IgnoreOwnLock(layer)))
+        return;
+    // Every way that does not start the mode gives the lock back: the mode's
+    // end would otherwise never release it.
+    const auto unlock = [&] {
+        if (locks)
+            locks->Release(database, table, idt);
+    };
+    const auto line = std::dynamic_pointer_cast<IObjLine>(file->ObjectRead(idt));
+    const auto grf = std::dynamic_pointer_cast<IGrfObject>(line);
+    if (!grf) {
+        MessageError(QStringLiteral("Objekt ") + layer->ObjectName(table, idt) + QStringLiteral(" nejde načíst!"));
+        return unlock();
+    }
+    if (!OpenQxuTable())
+        return unlock();
+    const int32_t red1 = grf->GetStore1();
+    const int32_t red2 = grf->GetStore2();
+    TQxuLapRecs laps = FQxuFile->LapsOf(red1, red2);
+    // Links stored the other way round belong to the same section.
+    for (const TQxuLapRec& reversed : FQxuFile->LapsOf(red2, red1))
+        laps << TQxuLapRec{red1, red2, reversed.Lap};
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (omd)
+        omd->ModeActivate(omQxuLap, dbaApp1);
+    const auto mode = std::dynamic_pointer_cast<IOMQxuLap>(omd ? omd->GetRunningMode(omQxuLap) : nullptr);
+    if (!mode)
+        return unlock();
+    mode->SetLine(line);
+    const std::weak_ptr<TGrfAppInterface> self = weak_from_this();
+    mode->SetCallBack([self](bool Ok, const std::shared_ptr<IObjLine>& Obj, const TQxuLapRecs& Laps) {
+        if (const auto app = std::dynamic_pointer_cast<TKarbolinexGrfAppInterface>(self.lock()))
+            app->QxuLapFinished(Ok, Obj, Laps);
+    });
+    mode->SetQxuLaps(laps);
+}
+
+bool TKarbolinexGrfAppInterface::OpenQxuTable()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer)
+        return false;
+    const QString database = layer->ActiveDatabaseName();
+    const QString table = layer->ActiveTableName() + cQxuSuffix;
+    if (FQxuFile && FQxuFile->GetDatabaseName() == database && FQxuFile->GetTableName() == table)
+        return true;
+    if (FQxuFile)
+        FQxuFile->Close();
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    TIdaError error;
+    FQxuFile = ida ? TQxuLapFile::Open(ida->GetSession(ida->GetDefaultSession()), database, table, true, error)
+                   : nullptr;
+    if (!FQxuFile)
+        MessageOpenError(QStringLiteral("soubor s definicí redukovaných úseků "), database, table, error);
+    return FQxuFile != nullptr;
+}
+
+void TKarbolinexGrfAppInterface::QxuLapFinished(bool Ok, const std::shared_ptr<IObjLine>& Obj,
+                                                const TQxuLapRecs& Laps)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto grf = std::dynamic_pointer_cast<IGrfObject>(Obj);
+    if (!layer || !layer->IsActiveFile() || !grf)
+        return;
+    if (const ILockMgrPtr locks = Locks())
+        locks->Release(layer->ActiveDatabaseName(), layer->ActiveTableName(), grf->GetIdt());
+    if (!Ok)
+        return;
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    if (archive)
+        archive->MemoryBegin(QStringLiteral("změna napojení úseku redukované sítě k uliční síti"),
+                             {layer->ActiveDatabaseName()}, admin ? admin->ActiveUser() : 0, Now());
+    if (OpenQxuTable() && !FQxuFile->ReplaceLaps(grf->GetStore1(), grf->GetStore2(), Laps))
+        MessageError(QStringLiteral("Chyba při zápisu úseků"));
+    if (archive)
+        archive->MemoryEnd();
 }
 
 void TKarbolinexGrfAppInterface::BrowsePopisDarad()

@@ -24,11 +24,14 @@
 #include "accidents/data/ConnectionRec.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPolDefs.h"
+#include "accidents/data/QxuLap.h"
 #include "kernel/base/Set.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 
 #include <functional>
+
+class IObjLine;
 
 using TIntenzitaSet = TSet<TIntenzitaType>;
 
@@ -261,6 +264,14 @@ public:
 
     // What the running object holds.
     const IidaTablePtr& Qxu() const { return FQxu; }
+    // The link table of the active graphic file, kept open while it stays
+    // the active one; false after the open error's message.
+    bool OpenQxuTable();
+    const IQxuLapFilePtr& QxuFile() const { return FQxuFile; }
+    // The end of the linking mode: the lock of the line given back and,
+    // when accepted, the section's links (both ways) replaced by Laps in
+    // one transaction; a failed write keeps the old links and says so.
+    void QxuLapFinished(bool Ok, const std::shared_ptr<IObjLine>& Obj, const TQxuLapRecs& Laps);
     const IDaradDbFilePtr& UzelTbl() const { return FUzelTbl; }
 
 protected:
@@ -273,6 +284,7 @@ protected:
     int32_t FFindRed1 = 0;
     int32_t FFindRed2 = 0;
     IidaTablePtr FQxu;
+    IQxuLapFilePtr FQxuFile;
     IDaradDbFilePtr FNehTbl;
     // The work file FNehTbl belongs to ("database/table").
     QString FNehTblName;

@@ -19,6 +19,11 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/base/Polyline.h"
+#include "kernel/base/SweepLine.h"
+
+#include <cmath>
 
 namespace {
 
@@ -125,6 +130,74 @@ bool TKarbolinexGrfAppInterface::SelectSpecial(const QString& FieldName, const Q
         numbers << QString::number(uint8_t(c));
     Value = numbers.join(u',');
     return true;
+}
+
+namespace {
+
+constexpr uint16_t cLevelUzel = 1;
+constexpr uint16_t cLevelUsek = 2;
+// How far a node may lie from the point it is looked for at, in metres.
+constexpr double cNearUzelDist = 50.0;
+
+} // namespace
+
+int32_t TKarbolinexGrfAppInterface::FindNearUzel(const TMapCoordF& Coord)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer && layer->IsActiveFile() ? layer->ActiveFile(true) : nullptr;
+    if (!file)
+        return 0;
+    FFindCoord = Coord;
+    FFindNumber = 0;
+    FFindDist = cNearUzelDist;
+    const TMapRectF square{TMapCoordF(Coord.Y - cNearUzelDist, Coord.X - cNearUzelDist),
+                           TMapCoordF(Coord.Y + cNearUzelDist, Coord.X + cNearUzelDist), 0};
+    file->ReadObjectsRect(pmNone, QString(), TGrfKinds{1}, QList<uint16_t>{cLevelUzel}, roLevel, square, QString(),
+                          TMapSpread(), [this](const IGrfObjectPtr& Obj) {
+                              const TMapCoordF p = Obj->GetOrigin();
+                              double d = std::hypot(p.Y - FFindCoord.Y, p.X - FFindCoord.X);
+                              if (d < 0.0001)
+                                  d = 0;
+                              // A tie keeps the node delivered first.
+                              if (d < FFindDist) {
+                                  FFindNumber = Obj->GetStore2();
+                                  FFindDist = d;
+                              }
+                          });
+    return FFindNumber;
+}
+
+void TKarbolinexGrfAppInterface::FindNearUsek(const TDynCoordFArray& Area, int32_t& Red1, int32_t& Red2)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer && layer->IsActiveFile() ? layer->ActiveFile(true) : nullptr;
+    if (!file || Area.isEmpty())
+        return;
+    FFindArea = Area;
+    FFindRed1 = 0;
+    FFindRed2 = 0;
+    FFindSize = 0;
+    TMapRectF bounds{Area.first(), Area.first(), 0};
+    for (const TMapCoordF& p : Area) {
+        bounds.P1 = TMapCoordF(std::min(bounds.P1.Y, p.Y), std::min(bounds.P1.X, p.X));
+        bounds.P2 = TMapCoordF(std::max(bounds.P2.Y, p.Y), std::max(bounds.P2.X, p.X));
+    }
+    file->ReadObjectsRect(pmNone, QString(), TGrfKinds{2}, QList<uint16_t>{cLevelUsek}, roLevel, bounds, QString(),
+                          TMapSpread(), [this](const IGrfObjectPtr& Obj) {
+                              const auto line = std::dynamic_pointer_cast<IObjLine>(Obj);
+                              if (!line)
+                                  return;
+                              const double inside = LinesLength(
+                                  IntersectLinesWithAreas(line->GetElements(), TLines{FFindArea}, iloIntersection));
+                              // The longest part inside wins; a tie keeps the first.
+                              if (inside > FFindSize) {
+                                  FFindRed1 = Obj->GetStore1();
+                                  FFindRed2 = Obj->GetStore2();
+                                  FFindSize = inside;
+                              }
+                          });
+    Red1 = FFindRed1;
+    Red2 = FFindRed2;
 }
 
 void TKarbolinexGrfAppInterface::FindQxuLoc(const TMapCoordF& Coord, int32_t& Red1, int32_t& Red2)

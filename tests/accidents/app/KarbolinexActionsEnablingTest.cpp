@@ -27,7 +27,7 @@ struct TEnablingCase
 };
 
 // Commands whose work the program does not have yet: disabled in every state.
-const QStringList cNotBuilt = {u("A_BrwQxuLap"), u("A_ImportNehodyRzv")};
+const QStringList cNotBuilt = {u("A_ImportNehodyRzv")};
 
 void PrintTo(const TEnablingCase& C, std::ostream* Os) { *Os << C.Name; }
 

@@ -290,6 +290,7 @@ const TOpenCase OperationCases[] = {
     {"ImportNehodyPol", "A_ImportNehodyPol", "app ImportNehodyPol"},
     {"BrwPopNeh", "A_BrwPopNeh", "app BrowsePopisDarad"},
     {"ImportZefu", "A_ImportZefu", "app ImportZefu"},
+    {"BrwQxuLap", "A_BrwQxuLap", "app BrowseQxuLap"},
 };
 
 const TOpenCase PieceCases[] = {
@@ -350,7 +351,7 @@ TEST_F(KarbolinexActionsRun, TheCommandsWithoutTheirWorkAreDisabledAndAskNothing
     Layers->Grf->SetApp(app);
     ASSERT_TRUE(Start());
     Idle();
-    for (const char* name : {"A_BrwQxuLap", "A_ImportNehodyRzv"}) {
+    for (const char* name : {"A_ImportNehodyRzv"}) {
         QAction* action = Action(u(name));
         ASSERT_TRUE(action) << name;
         EXPECT_FALSE(action->isEnabled()) << name;

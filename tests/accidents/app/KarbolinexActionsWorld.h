@@ -106,7 +106,7 @@ inline const QStringList cMergeRights = {u("Tools\\MergeAccident;2;Nástroje\\Sp
 inline const QStringList cPieceClasses = {
     u("TfrmExportSlope"), u("TMakeStnContourLineDlg"), u("TfrmExportMS"),    u("TfrmTextOut"),
     u("TfrmPristupDb"),   u("TfrmProtDb"),             u("TfrmBrwAnalUsek"), u("TfrmBrwAnalUzel"),
-    u("TfrmBrwAnalNeh"),  u("TfrmBrwAnalUzelMimo"),    u("TfrmMergeAcc")};
+    u("TfrmBrwAnalNeh"),  u("TfrmBrwAnalUzelMimo"),    u("TfrmMergeAcc"),    u("TQxuLapBrw")};
 
 class KarbolinexActionsWorld : public AccidentAppWorld
 {

@@ -31,6 +31,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "support/StandInWorld.h"
+#include "tests/accidents/dialogs/AreaNameDoubles.h"
 #include "tests/accidents/dialogs/LevelDatabases.h"
 #include "tests/kernel/browsers/gui/BrowserFormSupport.h"
 #include "support/TestSupport.h"
@@ -148,29 +149,16 @@ public:
     using ILayerGRF::ObjectName;
 };
 
-class TDistricts : public ILayerDst
+class TDistricts : public karbo::test::TNamedDistricts
 {
 public:
-    QString GetName(int32_t Number, const QString& Default) override
-    {
-        return Number == 16 ? u("Praha 16") : Number == 3 ? u("Praha 3") : Default;
-    }
-    bool MultiSelect(QList<uint32_t>&) override { return false; }
-    QString GetWardName(int16_t, const QString& Default) override { return Default; }
-    bool MultiSelectWard(QList<int16_t>&) override { return false; }
+    TDistricts() : TNamedDistricts({{16, u("Praha 16")}, {3, u("Praha 3")}}) {}
 };
 
-class TCadasters : public ILayerCad
+class TCadasters : public karbo::test::TNamedCadasters
 {
 public:
-    QString GetName(int32_t Number, const QString& Default) override
-    {
-        return Number == 17 ? u("Radotín") : Number == 4 ? u("Žižkov") : Default;
-    }
-    bool MultiSelect(QList<uint32_t>&) override { return false; }
-    int32_t GetNumber(const QString&) override { return 0; }
-    bool Select(int32_t&) override { return false; }
-    bool ExistsDataFile() override { return true; }
+    TCadasters() : TNamedCadasters({{17, u("Radotín")}, {4, u("Žižkov")}}) {}
 };
 
 // A street network of one lap 100-200 of street 15, drawn from (0, 0) to

@@ -1,6 +1,7 @@
 #pragma once
 // The accident databases of the record dialogs' tests on the store of the
-// stand-in world: the node (1) and section (2) tables, always made when
+// stand-in world: the node (1), section (2) and localisation-area (3, 4)
+// tables, always made when
 // missing, and the police accidents (10) and collision places (11), made
 // only when CanCreate allows it.
 #include "accidents/data/DaradDbFile.h"
@@ -26,6 +27,14 @@ inline std::shared_ptr<IDbFile> OpenLevelDatabase(const QString& Db, const QStri
         return TDaradDbFile::Open(Db, Grf, Grf + cUsekSuffix, QString(), tUsekDef::UsekFieldDef(),
                                   tUsekDef::UsekIndexDef(), tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize,
                                   true, error);
+    case 3:
+        return TDaradDbFile::Open(Db, Grf, Grf + cUzelLokSuffix, QString(), tUzelLokDef::UzelFieldDef(),
+                                  tUzelLokDef::UzelIndexDef(), tUzelLokDef::UzelWizardDef(), cUzelLokVersion,
+                                  cUzelLokRecordSize, true, error);
+    case 4:
+        return TDaradDbFile::Open(Db, Grf, Grf + cUsekLokSuffix, QString(), tUsekLokDef::UsekFieldDef(),
+                                  tUsekLokDef::UsekIndexDef(), tUsekLokDef::UsekWizardDef(), cUsekLokVersion,
+                                  cUsekLokRecordSize, true, error);
     case 10:
         return TDaradDbFile::Open(Db, Grf, Grf + cNehPolSuffix, QString(), tNehodaPolDef::Fields(),
                                   tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(), cNehodaPolVersion,

@@ -14,6 +14,7 @@
 #include "tests/accidents/data/OdbcStore.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
