@@ -500,13 +500,10 @@ TEST_P(GrfFileNegative, IsRefusedNamingTheObjectAndTheCoordinate)
     EXPECT_TRUE(lines[0].contains(QString::fromLatin1(c.Shown))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Idt: ") + GrfIdtToStr(p->GetIdt()) + u']')) << lines[0].toStdString();
     // The reason stays the file's last error, for the message that tells
-    // the user; the next write that succeeds forgets it.
+    // the user.
     EXPECT_TRUE(file->GetLastErrorStr().contains(QString::fromLatin1(c.Shown))) << file->GetLastErrorStr().toStdString();
     EXPECT_TRUE(file->GetLastErrorStr().startsWith(QStringLiteral("objekt se zápornou souřadnicí nelze uložit")))
         << file->GetLastErrorStr().toStdString();
-    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 3, 700, 700), false));
-    EXPECT_FALSE(file->GetLastErrorStr().contains(QString::fromLatin1(c.Shown)));
-    ASSERT_TRUE(file->ObjectDelete(TGrfIdt::Make(1, 1, 0, 3)));
     // Nothing of the write stays: the rows, the object already there, the
     // statistics and the archive are as before.
     EXPECT_EQ(file->RecordCount(), 1);
@@ -515,6 +512,9 @@ TEST_P(GrfFileNegative, IsRefusedNamingTheObjectAndTheCoordinate)
     EXPECT_EQ(back->Position, TMapCoordF(500, 500));
     EXPECT_EQ(file->GetSystemInfo()->GetObjCount(1, 1), counted);
     EXPECT_TRUE(Archive->Objs.isEmpty());
+    // The next write that succeeds forgets it.
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 3, 700, 700), false));
+    EXPECT_FALSE(file->GetLastErrorStr().contains(QString::fromLatin1(c.Shown)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
