@@ -7,6 +7,8 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
 
+#include <cstdio>
+
 namespace grfbench {
 
 // The active file of the graphic-file layer: the round's destination.
@@ -37,7 +39,12 @@ class TQuietProgress : public TProgressPresenter
     public:
         void ProgressInit(TProgressMode, int, const QString&, const QString&) override {}
         void ProgressDone() override {}
-        void ProgressMessage(const QString&) override { ++Messages; }
+        void ProgressMessage(const QString& Text) override
+        {
+            // The first few tell a failed run why.
+            if (++Messages <= 3 && qEnvironmentVariableIsSet("GRFBENCH_SHOW_PROGRESS"))
+                std::fprintf(stderr, "%s\n", qPrintable(Text));
+        }
         bool ProgressMessagesExists() const override { return Messages > 0; }
         void ProgressMessagesClear() override { Messages = 0; }
         void ProgressIncrement(int) override {}

@@ -21,6 +21,7 @@
 // picture and the floor's differ.
 #include "BenchTiming.h"
 #include "GrfBenchObjects.h"
+#include "ShpBenchLines.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapWindow.h"
@@ -67,8 +68,24 @@ struct TLineStore : grfbench::TStore
         RegisterGrfObjectClasses();
         IGrfFilePtr file = Open(Table);
         grfbench::WriteLevelsAndPalette(file, LineLevel);
-        QRandomGenerator rnd(89);
-        Fill(file, Objects, [&](int I) { return grfbench::MakeStreetLine(I, Side, rnd); });
+        if (qEnvironmentVariableIsSet("GRFBENCH_BY_SHP_IMPORT")) {
+            // The same lines, brought in from a shapefile through the
+            // import: the redraw right after an import.
+            const QString shp = Dir.filePath(QStringLiteral("ulice.shp"));
+            QElapsedTimer clock;
+            clock.start();
+            const int written = grfbench::WriteStreetShapefile(shp, Objects, Side, 89)
+                                    ? grfbench::ImportStreetShapefile(shp, file, Db, LineLevel)
+                                    : -1;
+            if (written != Objects) {
+                std::fprintf(stderr, "the shapefile import wrote %d of %d lines\n", written, Objects);
+                std::exit(1);
+            }
+            std::printf("the lines imported from a shapefile in %.0f ms\n", double(clock.elapsed()));
+        } else {
+            QRandomGenerator rnd(89);
+            Fill(file, Objects, [&](int I) { return grfbench::MakeStreetLine(I, Side, rnd); });
+        }
         file->Close();
     }
 };

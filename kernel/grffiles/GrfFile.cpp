@@ -78,6 +78,13 @@ QString RectRefusal(const TMapRectI& Rect)
     return QString();
 }
 
+// A failure's reason as the user reads it: a store that reports no error
+// of its own ("bez chyby") gives no reason.
+QString Reason(const QString& Text)
+{
+    return Text.isEmpty() || Text == IdaErrorToStr(TIdaError()) ? QStringLiteral("neznámá chyba") : Text;
+}
+
 QString VersionText(TVersion V) { return QString::number(V.Major) + u'.' + QString::number(V.Minor); }
 
 } // namespace
@@ -638,23 +645,34 @@ void TGrfFile::Archive(const TGrfIdt& Idt, const QString& ObjectName, const void
 bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated)
 {
     static const char* const Names[] = {"TGrfFile.ObjectAdd", "TGrfFile.ObjectInsert", "TGrfFile.ObjectReplace"};
-    if (Kind != wkAdd && (!Obj || Obj->GetIdt().IsNull()))
+    FWriteFailure.clear();
+    const QString noIdentity = QStringLiteral("objekt nemá identifikátor");
+    if (!Obj) {
+        FWriteFailure = QStringLiteral("žádný objekt k zápisu");
         return false;
-    if (!Obj)
+    }
+    if (Kind != wkAdd && Obj->GetIdt().IsNull()) {
+        FWriteFailure = noIdentity;
         return false;
+    }
     const auto work = Work();
-    if (!FTable)
+    if (!FTable) {
+        FWriteFailure = QStringLiteral("soubor není otevřen");
         return false;
+    }
     if (Updated)
         Stamp(*Obj, Kind != wkReplace);
-    if (Obj->GetIdt().IsNull())
+    if (Obj->GetIdt().IsNull()) {
+        FWriteFailure = noIdentity;
         return false;
+    }
 
     FUpdated = true;
-    QString failure;
+    // The reason stays the file's last error, for whoever tells the user.
     auto fail = [&](const QString& Text) {
+        FWriteFailure = Reason(Text);
         WriteLogLineFmt(mtErr, QString::fromLatin1(Names[Kind]) + QStringLiteral(": %s [Table: %s Idt: %s]"),
-                        {Text, FTableName, GrfIdtToStr(Obj->GetIdt())});
+                        {FWriteFailure, FTableName, GrfIdtToStr(Obj->GetIdt())});
         return false;
     };
     try {
@@ -682,7 +700,9 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
         if (Kind == wkReplace) {
             oldRow = std::make_unique<TRow>(FTable);
             RecToRow(*FTable, rec, oldRow->Data());
-            written = FTable->RecordFind(oldRow->Data(), true, 0) && FTable->RecordModify(newRow.Data(), true);
+            if (!FTable->RecordFind(oldRow->Data(), true, 0))
+                return fail(QStringLiteral("objekt v souboru není"));
+            written = FTable->RecordModify(newRow.Data(), true);
             if (written)
                 oldRec = RowToRec(*FTable, oldRow->Data());
         } else {
@@ -710,6 +730,11 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
     }
 }
 
+QString TGrfFile::GetLastErrorStr() const
+{
+    return FWriteFailure.isEmpty() ? TIdaFile::GetLastErrorStr() : FWriteFailure;
+}
+
 bool TGrfFile::ObjectAdd(const IMapObjectPtr& Obj, bool Updated) { return WriteObject(wkAdd, Obj, Updated); }
 bool TGrfFile::ObjectInsert(const IMapObjectPtr& Obj, bool Updated) { return WriteObject(wkInsert, Obj, Updated); }
 bool TGrfFile::ObjectReplace(const IMapObjectPtr& Obj, bool Updated)
@@ -726,13 +751,17 @@ bool TGrfFile::ObjectWrite(const IMapObjectPtr& Obj, bool Updated)
 
 bool TGrfFile::ObjectDelete(const TGrfIdt& Idt)
 {
+    FWriteFailure.clear();
     const auto work = Work();
-    if (!FTable)
+    if (!FTable) {
+        FWriteFailure = QStringLiteral("soubor není otevřen");
         return false;
+    }
     FUpdated = true;
     auto fail = [&](const QString& Text) {
+        FWriteFailure = Reason(Text);
         WriteLogLineFmt(mtErr, QStringLiteral("TGrfFile.ObjectDelete: %s [table: %s Idt: %s]"),
-                        {Text, FTableName, GrfIdtToStr(Idt)});
+                        {FWriteFailure, FTableName, GrfIdtToStr(Idt)});
         return false;
     };
     try {
@@ -744,7 +773,9 @@ bool TGrfFile::ObjectDelete(const TGrfIdt& Idt)
         key.Idt = Idt;
         RecToRow(*FTable, key, oldRow.Data());
         FTable->ActivatePrimaryIndex();
-        if (!FTable->RecordFind(oldRow.Data(), true, 0) || !FTable->RecordDelete())
+        if (!FTable->RecordFind(oldRow.Data(), true, 0))
+            return fail(QStringLiteral("objekt v souboru není"));
+        if (!FTable->RecordDelete())
             return fail(FTable->GetLastErrorText());
         const TGrfFileRec oldRec = RowToRec(*FTable, oldRow.Data());
         if (CountedInSystemInfo(oldRec) && !UpdateStoredSystemInfo(utDelete, oldRec))

@@ -365,6 +365,10 @@ public:
     static QStringList WarnedVersionFiles();
     static void ClearWarnedVersionFiles();
 
+    // The reason the last write or deletion failed, until the next one
+    // begins; otherwise the table's own last error.
+    QString GetLastErrorStr() const override;
+
 protected:
     void AfterOpen() override;
     bool BeforeRestructure(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
@@ -381,6 +385,8 @@ protected:
     TDateTime FSysReaded = 0;
     bool FUpdated = false;
     IDocumentLinkFilePtr FDocFile;
+    // Why the last write or deletion failed; empty after one that succeeded.
+    QString FWriteFailure;
 
 private:
     enum TWriteKind { wkAdd, wkInsert, wkReplace };

@@ -49,8 +49,10 @@ TOMIdent::TOMIdent(TOperatingModeType ModeType, TDBAction Action)
 void TOMIdent::DoOnCreate()
 {
     FList = std::make_shared<TMapObjects>();
+    // Nothing identified yet: the work is the active file, whichever it
+    // becomes while the mode runs.
     if (const ILayerGRFPtr grf = GrfLayer())
-        grf->WorkActivate(IdentWorkName, grf->WorkTableName(), grf->WorkPassword(), TGrfIdt());
+        grf->WorkActivate(IdentWorkName, QString(), QString(), TGrfIdt());
     FHint = IdentModeHint;
 }
 

@@ -8,6 +8,9 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/AniMessageDlg.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/MapProjectionIntf.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QWheelEvent>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -472,6 +476,90 @@ QList<QStringList> TJourney::MenuPaths()
     return paths;
 }
 
+void TJourney::ChooseWindowMenu(QWidget* Window, const QStringList& Path)
+{
+    QPointer<QWidget> window(Window);
+    Post([this, window, Path] {
+        QMenuBar* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+        QAction* item = bar && !Path.isEmpty() ? ShownItem(bar->actions(), Path.first()) : nullptr;
+        for (int i = 1; item && i < Path.size(); ++i) {
+            if (!item->menu()) {
+                item = nullptr;
+                break;
+            }
+            Q_EMIT item->menu()->aboutToShow();
+            item = ShownItem(item->menu()->actions(), Path.at(i));
+        }
+        if (!item || !item->isEnabled()) {
+            Fail(QStringLiteral("the window's menu item %1 is %2\n%3")
+                     .arg(Quoted(Path.join(QStringLiteral(" → "))),
+                          item ? QStringLiteral("disabled: ") + item->toolTip() : QStringLiteral("not there"), Screen()));
+            return;
+        }
+        item->trigger();
+    });
+}
+
+TMapWindow* TJourney::ActiveMapWindow()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    return windows ? dynamic_cast<TMapWindow*>(windows->GetActiveWindow().get()) : nullptr;
+}
+
+QPoint TJourney::MapPixel(const TMapCoordF& P)
+{
+    TMapWindow* window = ActiveMapWindow();
+    return window ? window->GetProjection()->TransformR2W(P) : QPoint();
+}
+
+void TJourney::MapClick(const TMapCoordF& P, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
+{
+    Post([this, P, Button, Modifiers] {
+        TMapWindow* window = ActiveMapWindow();
+        if (!window) {
+            Fail(QStringLiteral("no map window to click\n") + Screen());
+            return;
+        }
+        QTest::mouseClick(window, Button, Modifiers, MapPixel(P));
+    });
+}
+
+void TJourney::MapDrag(const TMapCoordF& From, const TMapCoordF& To, Qt::KeyboardModifiers Modifiers)
+{
+    Post([this, From, To, Modifiers] {
+        TMapWindow* window = ActiveMapWindow();
+        if (!window) {
+            Fail(QStringLiteral("no map window to drag in\n") + Screen());
+            return;
+        }
+        const QPoint from = MapPixel(From), to = MapPixel(To);
+        QTest::mousePress(window, Qt::LeftButton, Modifiers, from);
+        constexpr int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + (to - from) * i / steps;
+            QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Modifiers);
+            QApplication::sendEvent(window, &move);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Modifiers, to);
+    });
+}
+
+void TJourney::MapWheel(const TMapCoordF& P, int Steps)
+{
+    Post([this, P, Steps] {
+        TMapWindow* window = ActiveMapWindow();
+        if (!window) {
+            Fail(QStringLiteral("no map window to turn the wheel over\n") + Screen());
+            return;
+        }
+        const QPointF at = MapPixel(P);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * Steps), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &wheel);
+    });
+}
+
 void TJourney::ChooseMenu(const QStringList& Path) { Post([this, Path] { ChooseMenuNow(Path, 0); }); }
 
 void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
@@ -509,7 +597,8 @@ void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
         if (!menu || !item || item->menu() || !item->isEnabled()) {
             Fail(QStringLiteral("the menu item %1 is %2\n%3")
                      .arg(Quoted(Path.join(QStringLiteral(" → "))),
-                          item && !item->isEnabled() ? QStringLiteral("disabled") : QStringLiteral("not there"),
+                          item && !item->isEnabled() ? QStringLiteral("disabled (%1)").arg(item->toolTip())
+                                                     : QStringLiteral("not there"),
                           Screen()));
             CloseMenus();
             return;

@@ -36,6 +36,8 @@ class QAction;
 class QMenu;
 class QWidget;
 class TMapMainForm;
+class TMapWindow;
+struct TMapCoordF;
 
 namespace journey {
 
@@ -186,6 +188,24 @@ public:
     // Every item of the main menu with its caption path: each menu is
     // opened once to build its items, and closed.
     static QList<QStringList> MenuPaths();
+    // Chooses the item at the caption path of a window's own menu bar (a
+    // dialog with menus). Fails the journey when it is missing or disabled.
+    void ChooseWindowMenu(QWidget* Window, const QStringList& Path);
+
+    // ---- the map window in front
+    // The map window that is active, null when none is open.
+    static TMapWindow* ActiveMapWindow();
+    // The pixel of the active map window where its projection puts P.
+    static QPoint MapPixel(const TMapCoordF& P);
+    // Clicks the active map window at the pixel of P.
+    void MapClick(const TMapCoordF& P, Qt::MouseButton Button = Qt::LeftButton,
+                  Qt::KeyboardModifiers Modifiers = {});
+    // Presses the left button at From, moves in steps to To and releases
+    // it there, as a person drags.
+    void MapDrag(const TMapCoordF& From, const TMapCoordF& To, Qt::KeyboardModifiers Modifiers = {});
+    // Turns the mouse wheel over the pixel of P by Steps notches (forward
+    // when positive).
+    void MapWheel(const TMapCoordF& P, int Steps);
 
     // ---- steps
     // Answers the login dialog with the password and, when the program asks

@@ -2,7 +2,11 @@
 // in hand. The base entry "select" follows the selection set of the active
 // file: it is refilled before each read when the active file changed, the set
 // was changed since (its stamp advanced) or a refill was asked for. A named
-// entry describes one object of a table that a running operation works on.
+// entry describes one object of a table that a running operation works on;
+// one begun with neither a table nor an object follows the active file, so
+// that a mode with nothing in hand yet (the identification) never hides the
+// file the user made active. Every read, the table's name included, sees
+// the entry refreshed.
 #include "kernel/layers/grf/LayerGrf.h"
 
 #include "kernel/base/MapInterface.h"
@@ -63,6 +67,7 @@ void TLayerGRF::WorkActivate(const QString& WorkName, const QString& TableName, 
     rec.Password = Password;
     rec.FirstIdt = Idt;
     rec.LastUpdated = 0;
+    rec.FollowsActive = WorkName != SelectWorkName && TableName.isEmpty() && IsZero(Idt);
     rec.Levels.clear();
     rec.Kinds = TDroKinds();
     rec.Count = 0;
@@ -108,8 +113,13 @@ void TLayerGRF::WorkUpdate()
 void TLayerGRF::WorkSelectUpdate()
 {
     TWorkRec* top = Top();
-    if (!top || top->Name != SelectWorkName)
+    if (!top)
         return;
+    if (top->Name != SelectWorkName) {
+        if (top->FollowsActive)
+            FollowActiveFile(*top);
+        return;
+    }
     if (!IsActiveFile()) {
         const QString name = top->Name;
         *top = TWorkRec();
@@ -133,6 +143,17 @@ void TLayerGRF::WorkSelectUpdate()
     top->Kinds = select->GetIncludedKinds();
     top->LastUpdated = select->LastUpdated();
     FillDefinitions(*top);
+}
+
+void TLayerGRF::FollowActiveFile(TWorkRec& Rec)
+{
+    const QString active = IsActiveFile() ? ActiveTableName() : QString();
+    if (Rec.TableName == active)
+        return;
+    Rec.TableName = active;
+    ILayerGrfFiles* files = Files();
+    Rec.Password = files && !active.isEmpty() ? files->FilePassword(active) : QString();
+    FillDefinitions(Rec);
 }
 
 int TLayerGRF::WorkCount()
@@ -173,6 +194,7 @@ IObjPalettePtr TLayerGRF::WorkPaletteObj()
 
 QString TLayerGRF::WorkTableName()
 {
+    WorkSelectUpdate();
     return FWork.isEmpty() ? QString() : FWork.last().TableName;
 }
 
@@ -201,11 +223,13 @@ TIdaFullName TLayerGRF::WorkTable()
 
 bool TLayerGRF::IsWorkFile()
 {
+    WorkSelectUpdate();
     return !FWork.isEmpty() && !FWork.last().TableName.isEmpty();
 }
 
 bool TLayerGRF::WorkFileIsActive()
 {
+    WorkSelectUpdate();
     return IsActiveFile() && !FWork.isEmpty() && FWork.last().TableName == ActiveTableName();
 }
 

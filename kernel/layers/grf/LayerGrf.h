@@ -42,6 +42,9 @@ struct TWorkRec
     IObjPalettePtr PaletteObj;
     TDateTime LastUpdated = 0;
     bool ForceUpdate = false;
+    // A named entry begun without a table and without an object (a mode
+    // that has nothing in hand yet) works on whichever file is active.
+    bool FollowsActive = false;
 };
 using TWorkArray = QList<TWorkRec>;
 
@@ -398,6 +401,8 @@ private:
     TWorkRec* Top();
     // Refreshes the "select" entry when it is on top.
     void WorkSelectUpdate();
+    // A named entry that follows the active file takes its name and password.
+    void FollowActiveFile(TWorkRec& Rec);
     static void FillDefinitions(TWorkRec& Rec);
     // Runs a dialog of the active file after the application prepared its
     // action.

@@ -654,4 +654,70 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{-740000, -1045000}, {-740000, -1044900}, {-739900, -1044900}, {-740000, -1045000}}}}),
     [](const testing::TestParamInfo<TOgrCase>& i) { return std::string(i.param.Name); });
 
+
+// ---- a file in a form the graphic file cannot store ---------------------------------------
+
+struct TOutOfRangeCase
+{
+    const char* Name;
+    // The records, in map coordinates, and the coordinate type they are written in.
+    QList<TShape> Shapes;
+    TCoordType Coord;
+    // The form the message names.
+    const char* Expected;
+};
+void PrintTo(const TOutOfRangeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpImportOutOfRange : public ShpImport, public testing::WithParamInterface<TOutOfRangeCase>
+{};
+
+// Refused whole before anything is written, with the form the file should
+// have: no object written one by one, no write failing one by one.
+TEST_P(ShpImportOutOfRange, IsRefusedBeforeAnythingIsWritten)
+{
+    const TOutOfRangeCase& c = GetParam();
+    ASSERT_TRUE(Layer->File->ObjectWrite(grftogrftest::Existing(2, 1), true));
+    const QString file = Shp(u("kladne"));
+    WriteShp(file, SHPT_POINT, c.Shapes, c.Coord);
+    const TFileState before = ActiveState();
+    const int archived = int(Archive->Steps().size());
+    const auto controller = Controller(file, 2);
+    controller->SetCoordType(c.Coord);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    EXPECT_EQ(ActiveState(), before);
+    EXPECT_EQ(ArchivedObjectsSince(archived), 0);
+    EXPECT_TRUE(Progress->Lines.isEmpty()) << AllShown().toStdString();
+    ASSERT_EQ(Shown.size(), 1) << AllShown().toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Soubor nelze importovat!</B>"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(u(c.Expected))) << Shown[0].toStdString();
+}
+
+// A map point whose file coordinates come out positive in the east-north form.
+TMapCoordF Positive(double dY) { return TMapCoordF(-740000.5 - dY, -1045000.25); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpImportOutOfRange,
+    testing::Values(
+        TOutOfRangeCase{"positiveEastNorth", {{{}, {Positive(0)}}, {{}, {Positive(5)}}}, ctJTSK, "EPSG:5514"},
+        TOutOfRangeCase{"oneStrayRecordAmongGoodOnes",
+                        {{{}, {At(0, 0)}}, {{}, {At(1, 1)}}, {{}, {Positive(0)}}, {{}, {At(2, 2)}}},
+                        ctJTSK,
+                        "EPSG:5514"},
+        TOutOfRangeCase{"smallPositiveNumbers", {{{}, {TMapCoordF(-5000, -5000)}}}, ctJTSK, "EPSG:5514"}),
+    [](const testing::TestParamInfo<TOutOfRangeCase>& i) { return std::string(i.param.Name); });
+
+TEST(ShpImportExtent, TheEastNorthFormOfTheGridIsAccepted)
+{
+    // The national grid's usual extent, both coordinates negative.
+    const TShpRect grid{{-905000, -1230000}, {-430000, -935000}};
+    EXPECT_TRUE(TImportShpToGrfController::ExtentRefusal(grid, ctJTSK, uomtMetre).isEmpty());
+    EXPECT_EQ(TImportShpToGrfController::ExtentRefusal(TShpRect{{-905000, -1230000}, {10, -935000}}, ctJTSK, uomtMetre),
+              u("X -905000.000 až 10.000, Y -1230000.000 až -935000.000"));
+    // Degrees outside the conversion's reach.
+    EXPECT_FALSE(TImportShpToGrfController::ExtentRefusal(TShpRect{{-100, 10}, {-90, 20}}, ctWGS, uomtMetre).isEmpty());
+    EXPECT_TRUE(TImportShpToGrfController::ExtentRefusal(TShpRect{{14, 49}, {15, 50}}, ctWGS, uomtMetre).isEmpty());
+}
+
 } // namespace ImportShpToGrfTest

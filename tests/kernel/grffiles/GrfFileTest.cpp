@@ -339,6 +339,12 @@ TEST_F(GrfFile, ChangesAreArchivedWithTheirRowsAndFailuresAreLoggedOnly)
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" [Table: Mapa Idt: ") + GrfIdtToStr(TGrfIdt::Make(1, 2, 0, 8)) + u']'));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("TGrfFile.ObjectDelete: ")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" [table: Mapa Idt: ") + GrfIdtToStr(TGrfIdt::Make(1, 2, 0, 9)) + u']'));
+    // Each failure is the file's last error, never the idle "bez chyby".
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("bez chyby"))) << line.toStdString();
+    EXPECT_FALSE(file->GetLastErrorStr().isEmpty());
+    EXPECT_NE(file->GetLastErrorStr(), QStringLiteral("bez chyby"));
+    EXPECT_TRUE(lines[2].contains(file->GetLastErrorStr())) << lines[2].toStdString();
     // Without an archive nothing is recorded and the writes still work.
     Map->SetArchive(nullptr);
     EXPECT_TRUE(file->ObjectDelete(q->GetIdt()));
@@ -493,6 +499,11 @@ TEST_P(GrfFileNegative, IsRefusedNamingTheObjectAndTheCoordinate)
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QString::fromLatin1(c.Shown))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Idt: ") + GrfIdtToStr(p->GetIdt()) + u']')) << lines[0].toStdString();
+    // The reason stays the file's last error, for the message that tells
+    // the user.
+    EXPECT_TRUE(file->GetLastErrorStr().contains(QString::fromLatin1(c.Shown))) << file->GetLastErrorStr().toStdString();
+    EXPECT_TRUE(file->GetLastErrorStr().startsWith(QStringLiteral("objekt se zápornou souřadnicí nelze uložit")))
+        << file->GetLastErrorStr().toStdString();
     // Nothing of the write stays: the rows, the object already there, the
     // statistics and the archive are as before.
     EXPECT_EQ(file->RecordCount(), 1);
@@ -501,6 +512,9 @@ TEST_P(GrfFileNegative, IsRefusedNamingTheObjectAndTheCoordinate)
     EXPECT_EQ(back->Position, TMapCoordF(500, 500));
     EXPECT_EQ(file->GetSystemInfo()->GetObjCount(1, 1), counted);
     EXPECT_TRUE(Archive->Objs.isEmpty());
+    // The next write that succeeds forgets it.
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 3, 700, 700), false));
+    EXPECT_FALSE(file->GetLastErrorStr().contains(QString::fromLatin1(c.Shown)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

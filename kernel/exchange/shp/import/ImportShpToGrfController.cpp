@@ -25,6 +25,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <cmath>
 
 const QString TImportShpToGrfController::ArchiveCaption = QStringLiteral("Import grafiky z Shp");
 const QString TImportShpToGrfController::ProgressCaption = QStringLiteral("Průběh operace");
@@ -35,10 +36,15 @@ const QString TImportShpToGrfController::AppDataNewIdtMethod = QStringLiteral("N
 const QString TImportShpToGrfController::MsgLevelRefused =
     QStringLiteral("Nemáte oprávnění importovat do hladiny %d aktivního souboru %s!");
 
+const QString TImportShpToGrfController::MsgOutOfRange =
+    QStringLiteral("<B>Soubor nelze importovat!</B><BR>Soubor: <I>%s</I><BR>Rozsah souřadnic souboru: <I>%s</I><BR>"
+                   "Takové souřadnice nelze převést do kladných souřadnic S-JTSK, které grafický soubor ukládá. "
+                   "Nebylo nic zapsáno.<BR>Očekává se: <I>%s</I>");
+
 namespace {
 
 const QString msgWriteFailed = QStringLiteral("<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>"
-                                              "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+                                              "Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 
 const QString keySourceFileName = QStringLiteral("SourceFileName");
 const QString keyGrfLevel = QStringLiteral("GrfLevel");
@@ -166,6 +172,21 @@ TImportShpToGrfController::TImportShpToGrfController()
 
 TImportShpToGrfController::~TImportShpToGrfController() = default;
 
+QString TImportShpToGrfController::ExtentRefusal(const TShpRect& Rect, TCoordType CoordType, TUnitOfMeasureType UoM)
+{
+    const auto text = [](double V) { return QString::number(V, 'f', 3); };
+    const QString extent = QStringLiteral("X %1 až %2, Y %3 až %4")
+                               .arg(text(Rect.Pmin.X), text(Rect.Pmax.X), text(Rect.Pmin.Y), text(Rect.Pmax.Y));
+    for (const double x : {Rect.Pmin.X, Rect.Pmax.X})
+        for (const double y : {Rect.Pmin.Y, Rect.Pmax.Y}) {
+            TMapCoordF p;
+            if (!std::isfinite(x) || !std::isfinite(y) || !ShpToMapCoord(TShpCoord{x, y}, CoordType, UoM, p) ||
+                p.X < 0 || p.Y < 0)
+                return extent;
+        }
+    return QString();
+}
+
 IGrfObjectPtr TImportShpToGrfController::TemplateOfKind(uint8_t Kind) const
 {
     for (int i = 0; i < 3; ++i)
@@ -230,6 +251,19 @@ void TImportShpToGrfController::Import()
     FSourceFile = OpenSource();
     if (!FSourceFile)
         return;
+    // A file in a form the graphic file cannot store is refused whole,
+    // before anything is written, not object by object.
+    if (const QString refusal = ExtentRefusal(FSourceFile->GetFileHdr().Rect, FCoordType, FUoM);
+        !refusal.isEmpty()) {
+        MessageError(Format(MsgOutOfRange, {FSourceFile->GetFileName(), refusal,
+                                            FCoordType == ctWGS
+                                                ? QStringLiteral("zeměpisné souřadnice WGS84 (zeměpisná délka jako X, "
+                                                                 "šířka jako Y) v rozsahu 40° až 60° s. š. a 5° až 25° v. d.")
+                                                : QStringLiteral("S-JTSK ve tvaru východ-sever, obě souřadnice záporné "
+                                                                 "(EPSG:5514, „S-JTSK / Krovak East North“)")}));
+        FLastResult = lrError;
+        return;
+    }
 
     FDestCount = 0;
     FDestUser = admin ? admin->ActiveUser() : 0;
@@ -314,8 +348,8 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     if (FDestFile->ObjectWrite(obj, true))
         ++FDestCount;
     else
-        ProgressError(Format(msgWriteFailed,
-                             {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        ProgressError(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                              FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}));
 }
 
 void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

@@ -64,6 +64,13 @@ public:
     static const QString AppDataNewIdtMethod; // "NewIdtMethod"
     // The import refused on a level the user may not import into.
     static const QString MsgLevelRefused; // "Nemáte oprávnění importovat do hladiny %d aktivního souboru %s!"
+    // A source whose extent does not convert to the positive S-JTSK that
+    // graphic files store: the file, its extent and the form expected.
+    static const QString MsgOutOfRange;
+
+    // Why the source's extent (Rect, in the file's coordinates) cannot be
+    // stored with this coordinate type and unit; empty when it can.
+    static QString ExtentRefusal(const TShpRect& Rect, TCoordType CoordType, TUnitOfMeasureType UoM);
 
     // Creates the point, line and area templates by kind (the object
     // classes must be registered).

@@ -137,6 +137,42 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(t.Layer->WorkCount(), 0);
                       EXPECT_EQ(t.Layer->WorkTableName(), Tbl);
                   }},
+        TWorkCase{"file_made_active_after_the_base_entry_is_the_work_file",
+                  [](LayerGrfWork& t) {
+                      // The base entry came with no active file; the user
+                      // makes one active later.
+                      t.Files->Active = -1;
+                      EXPECT_FALSE(t.Layer->IsWorkFile());
+                      t.Files->Active = 0;
+                      EXPECT_TRUE(t.Layer->IsWorkFile());
+                      EXPECT_EQ(t.Layer->WorkTableName(), Tbl);
+                      EXPECT_TRUE(t.Layer->WorkFileIsActive());
+                  }},
+        TWorkCase{"named_entry_without_table_or_object_follows_the_active_file",
+                  [](LayerGrfWork& t) {
+                      t.Attach(u("ROADS"), 2);
+                      t.Files->List[1].Password = u("tajne");
+                      t.Files->Active = -1;
+                      t.Layer->WorkActivate(u("ident"), QString(), QString(), TGrfIdt());
+                      EXPECT_FALSE(t.Layer->IsWorkFile());
+                      t.Files->Active = 1;
+                      EXPECT_TRUE(t.Layer->IsWorkFile());
+                      EXPECT_EQ(t.Layer->WorkTableName(), u("ROADS"));
+                      EXPECT_EQ(t.Layer->WorkPassword(), u("tajne"));
+                      EXPECT_TRUE(t.Layer->WorkFileIsActive());
+                      EXPECT_EQ(t.Layer->WorkCount(), 0);
+                      t.Files->Active = 0;
+                      EXPECT_EQ(t.Layer->WorkTableName(), Tbl);
+                      // An object in hand names its own table, whatever is active.
+                      t.Layer->WorkActivate(u("ident"), u("ROADS"), u("tajne"), P(3));
+                      EXPECT_EQ(t.Layer->WorkTableName(), u("ROADS"));
+                      EXPECT_FALSE(t.Layer->WorkFileIsActive());
+                      EXPECT_EQ(t.Layer->WorkCount(), 1);
+                      // Let go of the object again: back to the active file.
+                      t.Layer->WorkActivate(u("ident"), QString(), QString(), TGrfIdt());
+                      EXPECT_EQ(t.Layer->WorkTableName(), Tbl);
+                      EXPECT_EQ(t.Layer->WorkCount(), 0);
+                  }},
         TWorkCase{"update_forces_a_refill",
                   [](LayerGrfWork& t) {
                       t.Select()->Insert(P(4), 1);

@@ -1,0 +1,442 @@
+// A user brings vector data in from shapefiles and takes it out again: a
+// graphic file created and made active as a person does it, shapefiles that
+// GDAL wrote from small GeoJSON of the test's own (points, lines, a line of
+// two parts, an area with a hole, Czech names in windows-1250 with a code
+// page file) imported through the import dialog, the same lines with
+// positive numbers refused whole, and the export through its dialog read
+// back by GDAL with the geometries that came in.
+#include "journeys/Journey.h"
+
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/layers/LayerGrfFiles.h"
+#include "kernel/grffiles/GrfFileCfg.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace shapefileinandoutjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// The data lie around Y 740 000, X 1 045 000 of the national grid; the
+// shapefiles hold them in the east-north form of other GIS programs
+// (EPSG:5514): east = -Y, north = -X.
+constexpr double cY0 = 740000, cX0 = 1045000;
+
+QString GeoJsonPoint(double Y, double X)
+{
+    return QStringLiteral("[%1,%2]").arg(-Y, 0, 'f', 2).arg(-X, 0, 'f', 2);
+}
+
+// The features of the test's own, in the east-north form; Sign -1 flips
+// them into positive numbers, the form the graphic file cannot take.
+QByteArray GeoJson(const QString& Features)
+{
+    return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + Features + QStringLiteral("]}")).toUtf8();
+}
+
+QString Feature(const QString& Name, const QString& Type, const QString& Coordinates)
+{
+    return QStringLiteral("{\"type\":\"Feature\",\"properties\":{\"NAZEV\":\"%1\"},\"geometry\":{\"type\":\"%2\","
+                          "\"coordinates\":%3}}")
+        .arg(Name, Type, Coordinates);
+}
+
+QString Ring(const QList<std::pair<double, double>>& Points)
+{
+    QStringList p;
+    for (const auto& [y, x] : Points)
+        p << GeoJsonPoint(y, x);
+    return u'[' + p.join(u',') + u']';
+}
+
+struct TRunResult
+{
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+
+TRunResult RunTool(const QString& Program, const QStringList& Args)
+{
+    TRunResult r;
+    QProcess p;
+    p.start(Program, Args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+        return r;
+    r.Code = p.exitCode();
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Writes the GeoJSON and lets ogr2ogr make a shapefile of it in windows-1250.
+bool MakeShapefile(const QString& Dir, const QString& Name, const QByteArray& Json, QString& Error)
+{
+    const QString json = Dir + u'/' + Name + QStringLiteral(".geojson");
+    QFile f(json);
+    if (!f.open(QIODevice::WriteOnly) || f.write(Json) != Json.size())
+        return Error = QStringLiteral("cannot write ") + json, false;
+    f.close();
+    const TRunResult r = RunTool(QStringLiteral("ogr2ogr"),
+                                 {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), Dir + u'/' + Name + QStringLiteral(".shp"),
+                                  json, QStringLiteral("-lco"), QStringLiteral("ENCODING=CP1250")});
+    if (r.Code != 0)
+        return Error = QStringLiteral("ogr2ogr: ") + r.Err, false;
+    return true;
+}
+
+// The geometry lines of ogrinfo -al's answer.
+QStringList Geometries(const QString& OgrInfo)
+{
+    QStringList g;
+    for (const QString& line : OgrInfo.split(u'\n'))
+        for (const char* type : {"  POINT ", "  LINESTRING ", "  MULTILINESTRING ", "  POLYGON ", "  MULTIPOLYGON "})
+            if (line.startsWith(QLatin1String(type)))
+                g << line.trimmed();
+    return g;
+}
+
+ILayerGRFPtr GrfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+// What the journey saw, checked when the program has ended.
+struct TSeen
+{
+    QStringList Notes;
+    QStringList ImportMessages;
+    QString RefusalMessage;
+    int ObjectsAfterImport = -1;
+    int ObjectsAfterRefusal = -1;
+    bool LevelGiven = false;
+    QStringList ExportMessages;
+};
+
+void Note(TSeen& S, const QString& Text)
+{
+    S.Notes << Text;
+    std::fprintf(stderr, "journey: %s\n", Text.toUtf8().constData());
+}
+
+int ActiveObjectCount()
+{
+    const auto layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return -1;
+    int n = 0;
+    file->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
+    return n;
+}
+
+// Goes through a wizard of the import and export dialogs as a person does:
+// on each page the edits named in Typed (object name, text) get their text
+// once they show, then "Další" or "Dokončit"; each message shown on the way
+// is read (into Messages) and confirmed. Ends when the wizard has closed.
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages)
+{
+    auto shown = J.Window(Title);
+    QWidget* wizard = co_await shown;
+    QPointer<QWidget> guard(wizard);
+    QStringList typedDone;
+    for (int step = 0; step < 30 && guard && guard->isVisible(); ++step) {
+        for (const auto& [name, text] : Typed) {
+            QWidget* edit = TJourney::Control(guard, name);
+            if (edit && edit->isVisible() && !typedDone.contains(name)) {
+                J.Type(guard, name, text);
+                typedDone << name;
+            }
+        }
+        auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(guard, QStringLiteral("sbtNext")));
+        const QString caption = next ? TJourney::Plain(next->text()) : QString();
+        auto* pages = guard->findChild<TcrCustomPageControl*>();
+        const int page = pages ? pages->ActivePageIndex() : -1;
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or message"), [&] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && front != guard && !TJourney::MessageText(front).isEmpty())
+                return true;
+            if (!guard || !guard->isVisible())
+                return true;
+            return (pages && pages->ActivePageIndex() != page) ||
+                   (next && TJourney::Plain(next->text()) != caption);
+        }, 600000);
+        co_await moved;
+        // Messages, one after another, until the wizard shows again or is gone.
+        for (;;) {
+            auto settledPage = J.Pause(100);
+            co_await settledPage;
+            QWidget* front = QApplication::activeModalWidget();
+            if (!front || front == guard)
+                break;
+            const QString text = TJourney::MessageText(front);
+            if (text.isEmpty())
+                break;
+            if (Messages)
+                *Messages << text;
+            QPointer<QWidget> m(front);
+            J.Key(front, Qt::Key_Return);
+            auto gone = J.UntilTrue(QStringLiteral("the message to close"), [m] { return !m || !m->isVisible(); });
+            co_await gone;
+        }
+    }
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+}
+
+TScript ImportShapefile(TJourney& J, QString File, QString* Message)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  QStringLiteral("grafiku ze souboru formátu Shapefile ...")});
+    QStringList messages;
+    auto wizard = RunWizard(J, QStringLiteral("Import ze Shapefile do aktivního souboru"),
+                            {{QStringLiteral("cbeSourceFileName"), File}}, &messages);
+    co_await wizard;
+    *Message = messages.join(QStringLiteral(" | "));
+}
+
+
+// The application's own levels permit no import; a file of one's own gets
+// a level of its own with the levels editor, which the program does not
+// have yet: the journey gives the active file level 100 as the editor would
+// (written into the file's level table, the graphic-file cache emptied).
+bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return false;
+    const IObjLevelsPtr levels = layer->WorkLevelObj();
+    const auto object = std::dynamic_pointer_cast<IMapObject>(levels);
+    if (!levels || !object || !levels->AddLevel(Number, Name) || !file->ObjectWrite(object, false))
+        return false;
+    if (const IGRFCachePtr cache = Map->GetGRFCache())
+        cache->Clear();
+    layer->WorkUpdate();
+    return true;
+}
+
+// The tree of the tool window "Zobrazení a identifikace".
+TldTreeView* DisplayTree()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
+}
+
+// The row of the display tree whose text starts with Text, under the row
+// Under when given; its parents are opened as a person opens them.
+PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text, PVirtualNode Under = nullptr)
+{
+    if (!Tree)
+        return nullptr;
+    for (PVirtualNode n = Under ? Tree->GetFirstChild(Under) : Tree->GetFirst(); n; n = Tree->GetNext(n)) {
+        if (Under && Tree->GetNodeLevel(n) <= Tree->GetNodeLevel(Under))
+            break;
+        if (Tree->Text(n, 0).startsWith(Text)) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks the active marker (the tree's second column) of a row, as a person
+// does to make a file, level or kind the active one.
+void ClickActive(QString Text, QString Under)
+{
+    QTimer::singleShot(0, qApp, [Text, Under] {
+        TldTreeView* tree = DisplayTree();
+        PVirtualNode parent = Under.isEmpty() ? nullptr : TreeRow(tree, Under);
+        if (parent)
+            tree->SetExpanded(parent, true);
+        PVirtualNode row = TreeRow(tree, Text, parent);
+        if (!row)
+            return;
+        tree->ScrollIntoView(row);
+        const QRect cell = tree->GetDisplayRect(row, 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    });
+}
+
+TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto settled = J.Pause(300);
+    co_await settled;
+
+    // 1. A graphic file of one's own, made active.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
+    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    QWidget* files = co_await filesShown;
+    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
+    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
+    QWidget* create = co_await createShown;
+    // The file gets the application's levels, every section of them.
+    for (QCheckBox* box : create->findChildren<QCheckBox*>())
+        if (!box->isChecked())
+            J.Click(box);
+    J.Type(create, QStringLiteral("Edi0"), QStringLiteral("SILNICE"));
+    J.Click(create, QStringLiteral("OkBtn"));
+    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
+    co_await createGone;
+    auto created = J.Pause(300);
+    co_await created;
+    J.Key(files, Qt::Key_Escape);
+    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    co_await filesGone;
+    ClickActive(QStringLiteral("SILNICE"), QString());
+    auto activeNow = J.UntilTrue(QStringLiteral("SILNICE to be the active file"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(QStringLiteral("SILNICE"), Qt::CaseInsensitive) == 0;
+    }, 5000);
+    co_await activeNow;
+    S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
+
+    // Imports write: they start from the selection mode.
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
+    auto selecting = J.UntilTrue(QStringLiteral("the selection mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr() == QStringLiteral("Výběr");
+    }, 5000);
+    co_await selecting;
+
+    // 2. The shapefiles in; the same data with positive numbers refused.
+    for (const QString& name : {QStringLiteral("body"), QStringLiteral("linie"), QStringLiteral("plochy")}) {
+        QString message;
+        auto imported = ImportShapefile(J, DataDir + u'/' + name + QStringLiteral(".shp"), &message);
+        co_await imported;
+        Note(S, name + QStringLiteral(": ") + message);
+        S.ImportMessages << message;
+    }
+    S.ObjectsAfterImport = ActiveObjectCount();
+    {
+        QString message;
+        auto refused = ImportShapefile(J, DataDir + QStringLiteral("/kladne.shp"), &message);
+        co_await refused;
+        S.RefusalMessage = message;
+        Note(S, QStringLiteral("positive: ") + message);
+    }
+    S.ObjectsAfterRefusal = ActiveObjectCount();
+
+    // 6. Out again through the export dialog.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                  QStringLiteral("do souboru shapefile ...")});
+    auto exported = RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),
+                              {{QStringLiteral("cbeDestFileName"), ExportDir + QStringLiteral("/silnice")}},
+                              &S.ExportMessages);
+    co_await exported;
+    Note(S, QStringLiteral("export: ") + S.ExportMessages.join(QStringLiteral(" | ")));
+
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
+{
+    TJourney journey;
+    const QString data = journey.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QString error;
+    const QString points = Feature(QStringLiteral("Křižovatka č. 1"), QStringLiteral("Point"), GeoJsonPoint(cY0 + 100, cX0 + 100)) +
+                           u',' +
+                           Feature(QStringLiteral("Přechod u školy ř ž ů"), QStringLiteral("Point"), GeoJsonPoint(cY0 + 300, cX0 + 150));
+    const QString lines =
+        Feature(QStringLiteral("Silnice č. 2"), QStringLiteral("LineString"),
+                Ring({{cY0 + 50, cX0 + 50}, {cY0 + 250, cX0 + 60}, {cY0 + 400, cX0 + 200}})) +
+        u',' +
+        Feature(QStringLiteral("Dvě části ů"), QStringLiteral("MultiLineString"),
+                u'[' + Ring({{cY0 + 50, cX0 + 300}, {cY0 + 150, cX0 + 320}}) + u',' +
+                    Ring({{cY0 + 200, cX0 + 330}, {cY0 + 350, cX0 + 360}}) + u']');
+    const QString areas = Feature(
+        QStringLiteral("Náměstí s kašnou"), QStringLiteral("Polygon"),
+        u'[' + Ring({{cY0 + 100, cX0 + 400}, {cY0 + 100, cX0 + 480}, {cY0 + 300, cX0 + 480}, {cY0 + 300, cX0 + 400}, {cY0 + 100, cX0 + 400}}) +
+            u',' +
+            Ring({{cY0 + 150, cX0 + 420}, {cY0 + 250, cX0 + 420}, {cY0 + 250, cX0 + 460}, {cY0 + 150, cX0 + 460}, {cY0 + 150, cX0 + 420}}) +
+            u']');
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("body"), GeoJson(points), error)) << error.toStdString();
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("linie"), GeoJson(lines), error)) << error.toStdString();
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("plochy"), GeoJson(areas), error)) << error.toStdString();
+    // The same lines as positive numbers: what the graphic file cannot hold.
+    QString positive = lines;
+    positive.replace(QStringLiteral("[-"), QStringLiteral("["));
+    positive.replace(QStringLiteral(",-"), QStringLiteral(","));
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("kladne"), GeoJson(positive), error)) << error.toStdString();
+
+    const QString exportDir = journey.File(QStringLiteral("vystup"));
+    ASSERT_TRUE(QDir().mkpath(exportDir));
+    TSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return Road(J, seen, data, exportDir); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.LevelGiven);
+    ASSERT_EQ(seen.ImportMessages.size(), 3);
+    for (const QString& m : seen.ImportMessages)
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Import úspěšně dokončen."))) << m.toStdString();
+    EXPECT_EQ(seen.ObjectsAfterImport, 5);
+    EXPECT_TRUE(seen.RefusalMessage.contains(QStringLiteral("Soubor nelze importovat!"))) << seen.RefusalMessage.toStdString();
+    EXPECT_TRUE(seen.RefusalMessage.contains(QStringLiteral("EPSG:5514"))) << seen.RefusalMessage.toStdString();
+    EXPECT_EQ(seen.ObjectsAfterRefusal, seen.ObjectsAfterImport) << "the refused file wrote nothing";
+
+    EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
+
+    // GDAL reads what the export wrote, without a warning or an error, with
+    // the geometries that came in (GDAL writes both in the same text) and
+    // the code page beside each table.
+    const QStringList written = QDir(exportDir).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{QStringLiteral("silnice_point_100.shp"), QStringLiteral("silnice_polygon_100.shp"),
+                                    QStringLiteral("silnice_polyline_100.shp")}));
+    QStringList out;
+    for (const QString& f : written) {
+        const TRunResult info = RunTool(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), exportDir + u'/' + f});
+        EXPECT_EQ(info.Code, 0) << info.Err.toStdString();
+        const QString all = info.Out + info.Err;
+        EXPECT_FALSE(all.contains(QStringLiteral("Warning"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("ERROR"))) << all.toStdString();
+        EXPECT_TRUE(QFile::exists(exportDir + u'/' + QFileInfo(f).completeBaseName() + QStringLiteral(".cpg"))) << f.toStdString();
+        out << Geometries(info.Out);
+    }
+    QStringList in;
+    for (const QString& f : {QStringLiteral("body"), QStringLiteral("linie"), QStringLiteral("plochy")})
+        in << Geometries(RunTool(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), data + u'/' + f + QStringLiteral(".shp")}).Out);
+    in.sort();
+    out.sort();
+    EXPECT_EQ(in.size(), 5);
+    EXPECT_EQ(out, in);
+}
+
+} // namespace shapefileinandoutjourney
