@@ -15,11 +15,13 @@
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/OmMeasureDistance.h"
 #include "kernel/display/OmCutOut.h"
+#include "kernel/display/OmViewModes.h"
 #include "kernel/display/TbCutOut.h"
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
 #include "kernel/display/TbSnap.h"
 #include "kernel/display/StatusBarMgr.h"
+#include "kernel/display/TbView.h"
 #include "kernel/display/TbViewManager.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwPreview.h"
@@ -78,6 +80,7 @@ void RegisterDisplayStartupPieces()
             gui->RegisterToolBar<TtbMeasureDistance>();
     });
     RegisterCutOutModeClass();
+    RegisterViewModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TtbCutOut"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TtbCutOut>();
@@ -92,6 +95,10 @@ void RegisterDisplayStartupPieces()
     });
     // The status bar names saved views through their tool bar.
     TStatusBarMgr::ViewManagerClass = &TTBViewManager::staticMetaObject;
+    RegisterLoginGuiPiece(QStringLiteral("TTBView"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTBView>();
+    });
     RegisterLoginGuiPiece(QStringLiteral("TTBViewManager"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TTBViewManager>();

@@ -44,6 +44,16 @@ public:
     virtual void RedrawModes() = 0;
     // Records the current view in the view memory under Caption and icon.
     virtual void Memory(const QString& Caption, int IconIndex, TWindowZoom Zoom) = 0;
+    // The view memory around the current view: steps back and forward, the
+    // caption and icon of the step Index (negative back, positive forward),
+    // the step back to the view before the last marked zoom (0 when none),
+    // and going Index steps (redrawn). A window without memory has none.
+    virtual int PrevCount() const { return 0; }
+    virtual int NextCount() const { return 0; }
+    virtual QString ViewCaption(int Index) const { return (void)Index, QString(); }
+    virtual int ViewIconIndex(int Index) const { return (void)Index, -1; }
+    virtual int LastZoomIndex() const { return 0; }
+    virtual void ViewTo(int Index) { (void)Index; }
     // Gives the window the input focus.
     virtual void FocusWindow() {}
     // The object drawn under the map point Coord by one of the layers of

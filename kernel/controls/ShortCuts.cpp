@@ -34,9 +34,30 @@ uint8_t VkOf(Qt::Key Key)
 {
     if ((Key >= Qt::Key_0 && Key <= Qt::Key_9) || (Key >= Qt::Key_A && Key <= Qt::Key_Z))
         return uint8_t(Key);
-    // The first code of a key wins: the keypad's minus before the main one.
+    // The main keyboard's code before the keypad's; a key that only the
+    // keypad has (plus, asterisk) keeps the keypad's code.
+    uint8_t keypad = 0;
     for (const auto& [vk, key] : cKeys)
-        if (key == Key)
+        if (key == Key) {
+            if (vk < 0x6A || vk > 0x6F)
+                return vk;
+            if (!keypad)
+                keypad = vk;
+        }
+    return keypad;
+}
+
+// The numeric keypad's codes: their keys come with the keypad modifier, as
+// the keypad sends them, so that they do not fire on the main keyboard's.
+bool IsKeypadVk(uint8_t Vk)
+{
+    return Vk >= 0x6A && Vk <= 0x6F;
+}
+
+uint8_t KeypadVkOf(Qt::Key Key)
+{
+    for (const auto& [vk, key] : cKeys)
+        if (key == Key && IsKeypadVk(vk))
             return vk;
     return 0;
 }
@@ -49,6 +70,8 @@ QKeySequence ShortCutToKeySequence(TShortCut ShortCut)
     if (key == Qt::Key_unknown)
         return QKeySequence();
     Qt::KeyboardModifiers mods;
+    if (IsKeypadVk(uint8_t(ShortCut & 0xFF)))
+        mods |= Qt::KeypadModifier;
     if (ShortCut & scShift)
         mods |= Qt::ShiftModifier;
     if (ShortCut & scCtrl)
@@ -63,7 +86,8 @@ TShortCut KeySequenceToShortCut(const QKeySequence& Sequence)
     if (Sequence.isEmpty())
         return 0;
     const QKeyCombination c = Sequence[0];
-    const uint8_t vk = VkOf(c.key());
+    const uint8_t keypad = c.keyboardModifiers() & Qt::KeypadModifier ? KeypadVkOf(c.key()) : 0;
+    const uint8_t vk = keypad ? keypad : VkOf(c.key());
     if (vk == 0)
         return 0;
     TShortCut result = vk;

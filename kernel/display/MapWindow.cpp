@@ -1,5 +1,6 @@
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/WheelZoom.h"
+#include "kernel/display/OmViewModes.h"
 
 #include "kernel/base/CoordText.h"
 #include "kernel/base/DisplayTexts.h"
@@ -1049,24 +1050,29 @@ void TMapWindow::SetHint(const TMapCoordF& P)
     setStatusTip(FHintText);
 }
 
-TMapCoordF TMapWindow::LockToAxes(const TMapCoordF& From, TMapCoordF P) const
+TMapCoordF LockToViewAxes(const IMapProjection& Pr, const TMapCoordF& From, TMapCoordF P, double Tolerance)
 {
-    const IMapOMDPtr omd = Omd();
-    const double tol = SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * FPr->OnePixelSize() * 2;
     // The screen's axes on the map, exactly as the projection turns them.
-    const TMapCoordF o = FPr->TransformWF2R(TPointF{0, 0});
+    const TMapCoordF o = Pr.TransformWF2R(TPointF{0, 0});
     for (const TPointF& axis : {TPointF{1000, 0}, TPointF{0, 1000}}) {
-        const TMapCoordF a = FPr->TransformWF2R(axis) - o;
+        const TMapCoordF a = Pr.TransformWF2R(axis) - o;
         const double len = std::hypot(a.Y, a.X);
         if (len <= 0)
             continue;
         const TMapCoordF u = Scaled(a, 1 / len);
         const TMapCoordF v = P - From;
         const TMapCoordF q = From + Scaled(u, v.Y * u.Y + v.X * u.X);
-        if (Length(P - q) < tol)
+        if (Length(P - q) < Tolerance)
             P = q;
     }
     return P;
+}
+
+TMapCoordF TMapWindow::LockToAxes(const TMapCoordF& From, TMapCoordF P) const
+{
+    const IMapOMDPtr omd = Omd();
+    const double tol = SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * FPr->OnePixelSize() * 2;
+    return LockToViewAxes(*FPr, From, P, tol);
 }
 
 void TMapWindow::PointerDown(const QPointF& Pos, Qt::MouseButton Button, const TShiftState& Shift, bool Double)
@@ -1334,12 +1340,17 @@ void TMapWindow::wheelEvent(QWheelEvent* Event)
         return;
     // While the hint shows several pictures the wheel pages them instead.
     const bool page = FHintWindow && FHint.Docs.size() >= 2 && !FWheel;
+    // The tilted view takes the wheel as its enlargement.
+    const IMapOMDPtr omd = Omd();
+    const auto skew = std::dynamic_pointer_cast<IOMSkewView>(omd ? omd->RunningActiveMode() : nullptr);
     // Touchpads send parts of a step: they are summed to whole steps.
     FWheelDelta += Event->angleDelta().y();
     while (FWheelDelta >= 120) {
         FWheelDelta -= 120;
         if (page)
             HintPage(-1);
+        else if (skew)
+            skew->WheelUp();
         else
             WheelStep(Event->position(), true);
     }
@@ -1347,6 +1358,8 @@ void TMapWindow::wheelEvent(QWheelEvent* Event)
         FWheelDelta += 120;
         if (page)
             HintPage(1);
+        else if (skew)
+            skew->WheelDown();
         else
             WheelStep(Event->position(), false);
     }

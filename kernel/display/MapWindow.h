@@ -40,6 +40,10 @@ class QSettings;
 // by less than Tolerance of that standard scale; else Scale unchanged.
 double RoundToStandardScale(double Tolerance, double Scale);
 
+// P held to the screen's horizontal, then vertical axis through From (as Pr
+// turns them) when it lies within Tolerance map units of it.
+TMapCoordF LockToViewAxes(const IMapProjection& Pr, const TMapCoordF& From, TMapCoordF P, double Tolerance);
+
 // One remembered view.
 struct TMapViewRec
 {
@@ -120,13 +124,13 @@ public:
     // area is maximised.
     void RestorePlacement();
 
-    int PrevCount() const { return FIndex; }
-    int NextCount() const { return int(FMemory.size()) - FIndex - 1; }
-    QString ViewCaption(int Index) const;
+    int PrevCount() const override { return FIndex; }
+    int NextCount() const override { return int(FMemory.size()) - FIndex - 1; }
+    QString ViewCaption(int Index) const override;
     IPicturePtr ViewPicture(int Index) const;
-    int ViewIconIndex(int Index) const;
-    int LastZoomIndex() const;
-    void ViewTo(int Index);
+    int ViewIconIndex(int Index) const override;
+    int LastZoomIndex() const override;
+    void ViewTo(int Index) override;
     const std::vector<TMapViewRec>& Views() const { return FMemory; }
 
     // Draws one object into the map picture without drawing the layers;

@@ -7,6 +7,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
+#include "kernel/display/MenuEdit.h"
 #include "kernel/display/OmCutOut.h"
 
 #include <QAction>
@@ -36,30 +37,6 @@ void Beep(TBeepType Type)
         sound->Beep(Type);
 }
 
-// An edit of a drop-down menu: Enter ends the typing here and goes no
-// further, where the menu would take it for a click on its current item.
-class TMenuEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        QLineEdit::keyPressEvent(e);
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-            e->accept();
-    }
-};
-
-// Puts Menu under the bar's button of Action.
-void DropDown(QToolBar* Bar, QAction* Action, QMenu* Menu)
-{
-    Action->setMenu(Menu);
-    if (auto* button = qobject_cast<QToolButton*>(Bar->widgetForAction(Action)))
-        button->setPopupMode(QToolButton::InstantPopup);
-}
-
 } // namespace
 
 const QString TtbCutOut::Category = QStringLiteral("Režimy\\Výřez");
@@ -83,7 +60,7 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
         });
         ScaleItems[i] = a;
     }
-    TBEditItem1 = AddEdit(mnScale, "TBEditItem1", QString(), ScaleEdit);
+    TBEditItem1 = AddMenuEdit(mnScale, "TBEditItem1", QString(), ScaleEdit);
     connect(ScaleEdit, &QLineEdit::editingFinished, this, [this] { ScaleEditAccept(); });
 
     A_CutOutRotation = NewItem(TBActions, "A_CutOutRotation", QStringLiteral("Natočení  výřezu"), QString(), 27);
@@ -104,7 +81,7 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
         R[size_t(i)] = a;
     }
     TBEditItem2 =
-        AddEdit(TBSubmenuItem1, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
+        AddMenuEdit(TBSubmenuItem1, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
     connect(RotationEdit, &QLineEdit::editingFinished, this, [this] { RotationEditAccept(); });
     FRotationText = RotationText(0);
     RotationEdit->setText(FRotationText);
@@ -142,33 +119,13 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     });
 
     ToolBar()->addAction(A_CutOutScale);
-    DropDown(ToolBar(), A_CutOutScale, mnScale);
+    DropDownMenu(ToolBar(), A_CutOutScale, mnScale);
     ToolBar()->addAction(A_CutOutRotation);
-    DropDown(ToolBar(), A_CutOutRotation, TBSubmenuItem1);
+    DropDownMenu(ToolBar(), A_CutOutRotation, TBSubmenuItem1);
     ToolBar()->addSeparator();
     ToolBar()->addAction(ClearBtn);
     ToolBar()->addAction(AcceptBtn);
     ToolBar()->addAction(CancelBtn);
-}
-
-QWidgetAction* TtbCutOut::AddEdit(QMenu* Menu, const char* Name, const QString& Hint, QLineEdit*& Edit)
-{
-    Menu->addSeparator();
-    auto* item = new QWidgetAction(Menu);
-    item->setObjectName(QString::fromLatin1(Name));
-    item->setText(QStringLiteral("Vlastní"));
-    item->setToolTip(Hint);
-    auto* box = new QWidget(Menu);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Vlastní"), box));
-    Edit = new TMenuEdit(box);
-    Edit->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Edit"));
-    Edit->setToolTip(Hint);
-    layout->addWidget(Edit);
-    item->setDefaultWidget(box);
-    Menu->addAction(item);
-    return item;
 }
 
 void TtbCutOut::SetProperties()

@@ -66,8 +66,6 @@ private:
     static std::shared_ptr<TOmCutOut> Running();
     // The cut-out mode when it is on top.
     static std::shared_ptr<TOmCutOut> OnTop();
-    // A line edit with its caption in a widget action of Menu.
-    QWidgetAction* AddEdit(QMenu* Menu, const char* Name, const QString& Hint, QLineEdit*& Edit);
     // The rotation edit's text for Angle in the bar's format.
     QString RotationText(double Angle) const;
 

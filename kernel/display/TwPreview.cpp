@@ -284,7 +284,7 @@ void TTwPreview::PaintPaint()
     }
     painter.drawImage(0, 0, FBmp);
     PaintFrames(painter);
-    if (FDown && FRect.left() != 0) {
+    if (FDown) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

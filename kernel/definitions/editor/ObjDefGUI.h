@@ -87,13 +87,13 @@ public:
     void Resize(int Width, int Height);
 
     // ---- view memory ----
-    int PrevCount() const { return FIndex; }
-    int NextCount() const { return int(FMemory.size()) - FIndex - 1; }
-    QString ViewCaption(int Index) const;
-    int ViewIconIndex(int Index) const;
+    int PrevCount() const override { return FIndex; }
+    int NextCount() const override { return int(FMemory.size()) - FIndex - 1; }
+    QString ViewCaption(int Index) const override;
+    int ViewIconIndex(int Index) const override;
     // The entry a step of Index leads to.
-    int LastZoomIndex() const;
-    void ViewTo(int Index);
+    int LastZoomIndex() const override;
+    void ViewTo(int Index) override;
     const std::vector<TObjDefViewRec>& Views() const { return FMemory; }
     void ClearMemory()
     {

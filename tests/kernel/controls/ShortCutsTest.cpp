@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TShortCutCase{"AltCtrlDelete", 0xC02E, QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_Delete)},
                     TShortCutCase{"Digit7", 0x0037, QKeySequence(Qt::Key_7)},
                     TShortCutCase{"Escape", 0x001B, QKeySequence(Qt::Key_Escape)},
-                    TShortCutCase{"None", 0, QKeySequence()}),
+                    TShortCutCase{"None", 0, QKeySequence()},
+                    TShortCutCase{"CtrlKeypadPlus", 0x406B,
+                                  QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
+                    TShortCutCase{"KeypadMinus", 0x006D, QKeySequence(QKeyCombination(Qt::KeypadModifier, Qt::Key_Minus))},
+                    TShortCutCase{"MainMinus", 0x00BD, QKeySequence(Qt::Key_Minus)}),
     [](const testing::TestParamInfo<TShortCutCase>& i) { return std::string(i.param.Name); });
 
 TEST(ShortCutsEdges, AKeyCodeWithoutAKeyGivesNoSequence)

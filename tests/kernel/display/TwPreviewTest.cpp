@@ -167,6 +167,22 @@ TEST_F(TwPreview, ADragGivesTheActiveWindowTheRectangleAndALineStillGivesAView)
     EXPECT_EQ(window->Memories.size(), 2);
 }
 
+TEST_F(TwPreview, ARubberRectangleStartedInTheFirstColumnIsShown)
+{
+    auto window = Registry.Windows().Place(1);
+    Registry.Windows().Active = window;
+    QTest::mousePress(Window->Paint, Qt::LeftButton, {}, QPoint(0, 20));
+    QTest::mouseMove(Window->Paint, QPoint(80, 60));
+    const QImage shown = Window->Paint->grab().toImage();
+    QTest::mouseRelease(Window->Paint, Qt::LeftButton, {}, QPoint(80, 60));
+    // The dotted bottom edge of the band runs along row 60.
+    int dark = 0;
+    for (int x = 0; x <= 80; ++x)
+        if (qGray(shown.pixel(x, 60)) < 60)
+            ++dark;
+    EXPECT_GT(dark, 10);
+}
+
 TEST_F(TwPreview, WithoutAnActiveWindowAClickChangesNothing)
 {
     auto window = Registry.Windows().Place(0);
