@@ -13,6 +13,7 @@
 #include "kernel/controls/Tones.h"
 #include "kernel/display/LocationMgr.h"
 #include "kernel/display/MenuEdit.h"
+#include "kernel/display/TbViewManager.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -214,8 +215,10 @@ TTBView::TTBView(QWidget* Owner) : TMapToolBar(Owner)
     connect(A_LocationDraw, &QAction::triggered, this, [this] { A_LocationDrawExecute(); });
     connect(A_LocationAutoFollow, &QAction::triggered, this, [this] { A_LocationAutoFollowExecute(); });
     connect(A_ViewMgr, &QAction::triggered, this, [] {
-        if (QAction* manager = AppAction(QStringLiteral("A_ViewManager")))
-            manager->trigger();
+        const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+        if (auto* manager = gui ? dynamic_cast<TMapGUITool*>(gui->FindToolBar(TTBViewManager::staticMetaObject))
+                                : nullptr)
+            manager->SetToolVisible(!manager->ToolVisible());
     });
 
     tbiScale = new QMenu(ToolBar());
