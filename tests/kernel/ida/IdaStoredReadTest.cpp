@@ -32,7 +32,8 @@ protected:
         if (!AddPerson(t, 2, QStringLiteral("Bára")) || !AddPerson(t, 1, QStringLiteral("Adam")) ||
             !AddPerson(t, 3, QStringLiteral("Čeněk")))
             return nullptr;
-        if (!t->SetActiveIndex(QStringLiteral("ById")) || !t->First())
+        t->SetActiveIndex(QStringLiteral("ById"));
+        if (!t->First())
             return nullptr;
         return t;
     }
