@@ -1,6 +1,6 @@
 #include "app/ProgramPieces.h"
 #include "app/DaradSplashForm.h"
-#include "accidents/app/KarbolinexLogin.h"
+#include "app/KarbolinexLogin.h"
 #include "accidents/browsers/AnalBrowsers.h"
 #include "accidents/browsers/BrGrf.h"
 #include "accidents/dialogs/AnalFld.h"

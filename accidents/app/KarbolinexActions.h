@@ -18,8 +18,7 @@
 // reaches enabling and rights at the next call and the menus at the next
 // activation. Main thread only.
 #include "accidents/data/ConnectionRec.h"
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/OperatingModes.h"
 
 #include <QString>

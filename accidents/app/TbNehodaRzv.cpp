@@ -1,8 +1,7 @@
 #include "accidents/app/TbNehodaRzv.h"
 
 #include "accidents/data/DaradDbFile.h"
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"

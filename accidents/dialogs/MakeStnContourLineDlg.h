@@ -10,7 +10,7 @@
 //
 // Registered by class name "TMakeStnContourLineDlg", which the accident
 // commands run. Main thread only.
-#include "kernel/app/ProgressService.h"
+#include "kernel/gui/ProgressService.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/layers/streets/StnContourLineFile.h"
 

@@ -2,6 +2,7 @@
 
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapLogin.h"
+#include "kernel/app/MapWindows.h"
 #include "kernel/app/ToolHint.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
@@ -228,6 +229,8 @@ QMenu* TMapMainForm::createPopupMenu()
     gui->CreateMenuVisibilityItems(menu);
     return menu;
 }
+
+std::shared_ptr<IMapWindows> TMapMainForm::MakeMapWindows() { return std::make_shared<TMapWindows>(FMdiArea); }
 
 int TMapMainForm::ClientAreaHeight() const { return FMdiArea->viewport()->height(); }
 int TMapMainForm::ClientAreaWidth() const { return FMdiArea->viewport()->width(); }

@@ -7,6 +7,7 @@
 //
 // Main thread only. Exactly one exists while the program runs (MapMainForm).
 #include "kernel/base/MapServices.h"
+#include "kernel/gui/MainFrame.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -24,10 +25,7 @@ class QTimer;
 class TStatusBarMgr;
 class TToolHintWindow;
 
-// The edges of the main window that tool bars dock at.
-enum TDockPosition { dkpTop, dkpBottom, dkpLeft, dkpRight };
-
-class TMapMainForm : public QMainWindow, public IMapMainForm
+class TMapMainForm : public QMainWindow, public IMapMainFrame
 {
     Q_OBJECT
 
@@ -38,6 +36,8 @@ public:
     QMainWindow* GetForm() override { return this; }
     // The window itself: the owner of the tool bars and tool windows.
     QWidget* Control() override { return this; }
+    // The map windows' list over the client area.
+    std::shared_ptr<IMapWindows> MakeMapWindows() override;
 
     // Shows the window maximised and runs the login; raises what the login
     // raises.
@@ -76,10 +76,10 @@ public:
 
     // The docks' menu of the tools is offered only while no tracked long
     // process runs.
-    void UpdateControls();
+    void UpdateControls() override;
     bool ToolMenuEnabled() const { return FToolMenuEnabled; }
     // Takes over the user's control size.
-    void RefreshCfg();
+    void RefreshCfg() override;
     // The status bar's menu and its "Vlastnosti" item, which opens the
     // configuration editor at the status bar's page.
     QMenu* StatusBarMnu() const { return FStatusBarMnu; }

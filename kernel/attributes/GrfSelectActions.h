@@ -5,8 +5,7 @@
 // identification (without one) whenever no mode is active and no tracked
 // process runs. The mode itself is registered by its own library under
 // omGrfSelect. Main thread only.
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 
 class TGrfSelectActions : public TMapActionModule
 {

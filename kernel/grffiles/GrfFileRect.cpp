@@ -8,7 +8,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfRows.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
-#include "kernel/ida/IdaNxTable.h"
+#include "kernel/ida/IdaStoredRow.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
 
@@ -92,7 +92,7 @@ public:
     // Row into Rec, its data into Bytes (whose buffer is reused when no
     // stream of an earlier row still holds it) and whether it has data into
     // HasData; false for a row that holds fewer fields than the table.
-    bool Make(const TnxStoredRow& Row, TGrfFileRec& Rec, QByteArray& Bytes, bool& HasData) const
+    bool Make(const IidaStoredRow& Row, TGrfFileRec& Rec, QByteArray& Bytes, bool& HasData) const
     {
         if (Row.FieldCount() <= FMost)
             return false;
@@ -317,8 +317,7 @@ public:
             }
         if (read.Passes.empty() || expected > double(Most))
             return false;
-        TidaNexusTable* stored = StoredSource();
-        if (!stored)
+        if (!StoredSource())
             return false;
         const auto close = qScopeGuard([&] { FTable.AreaReadClose(); });
         if (!FTable.AreaReadOpen(read)) {
@@ -334,7 +333,7 @@ public:
         };
         std::vector<THeld> held;
         bool shortRow = false, over = false;
-        const auto take = [&](const TnxStoredRow& Row) {
+        const auto take = [&](const IidaStoredRow& Row) {
             if (held.size() >= Most) {
                 over = true;
                 return;
@@ -346,7 +345,7 @@ public:
         };
         for (;;) {
             int count = 0;
-            if (!stored->RecordsReadStored(ReadBlock, FRequest.Direction, take, count)) {
+            if (!FTable.RecordsReadStored(ReadBlock, FRequest.Direction, take, count)) {
                 if (!ReadFailed(FTable))
                     break;
                 WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),
@@ -428,8 +427,8 @@ private:
                 return lrError;
             ProgressInit(Progress, Progress == pmProgress ? FTable.GetRecordCount() : 0, Caption, AbortQuestion);
             const auto done = qScopeGuard([] { ProgressDone(); });
-            if (TidaNexusTable* stored = StoredSource())
-                return ReadStored(*stored);
+            if (StoredSource())
+                return ReadStored();
             const int size = FTable.GetRecordSize();
             std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
             int count = 0;
@@ -460,30 +459,26 @@ private:
         }
     }
 
-    // The engine's table when the rows go on as records and its stored
-    // columns can make them; null for a read through row buffers.
-    TidaNexusTable* StoredSource()
+    // Whether the rows go on as records, the table reads its stored rows
+    // and their columns can make the records; false for a read through row
+    // buffers.
+    bool StoredSource()
     {
-        if (!FRecProc)
-            return nullptr;
-        auto* table = dynamic_cast<TidaNexusTable*>(&FTable);
-        // A field the table hides from its readers is read as the buffers
-        // give it.
-        if (!table || !table->ConcealedFields().isEmpty())
-            return nullptr;
+        if (!FRecProc || !FTable.CanReadStored())
+            return false;
         if (!FStored)
-            FStored.emplace(table->GetFieldsInfo());
-        return FStored->Usable() ? table : nullptr;
+            FStored.emplace(FTable.GetFieldsInfo());
+        return FStored->Usable();
     }
 
-    // The open read's rows straight from the engine, block by block: each
+    // The open read's rows straight from the store, block by block: each
     // block's records are taken while the store reads them and handed on
     // after it, so that no drawing runs inside the store's statement.
-    TReadResult ReadStored(TidaNexusTable& Table)
+    TReadResult ReadStored()
     {
         bool shortRow = false;
         int count = 0;
-        const auto take = [&](const TnxStoredRow& Row) {
+        const auto take = [&](const IidaStoredRow& Row) {
             const size_t k = size_t(count++);
             if (k >= FRecs.size()) {
                 FRecs.resize(k + 1);
@@ -498,7 +493,7 @@ private:
         for (;;) {
             count = 0;
             int read = 0;
-            if (!Table.RecordsReadStored(ReadBlock, FRequest.Direction, take, read)) {
+            if (!FTable.RecordsReadStored(ReadBlock, FRequest.Direction, take, read)) {
                 if (!ReadFailed(FTable))
                     break;
                 WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),

@@ -17,11 +17,13 @@
 #include <QIODevice>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class IXmlDocument;
 using IXmlDocumentPtr = std::shared_ptr<IXmlDocument>;
 class TidaDataSet;
+class IidaStoredRow;
 
 class IidaManager;
 class IidaSession;
@@ -211,6 +213,28 @@ public:
     virtual bool SpatialIndexEnsure(const TidaSpatialIndexDesc& Desc) = 0;
     // The spatial index's rows; false when the store keeps none.
     virtual bool SpatialIndexRows(const TidaSpatialIndexDesc& Desc, TidaSpatialIndexRows& Rows) = 0;
+
+    // The stored-row read, the fast path of the readers that make their own
+    // objects from a row's columns: a driver whose store can hand its rows
+    // as it holds them says so here, and then gives the open read's next
+    // rows through RecordsReadStored. Every other driver answers false, and
+    // its readers read through RecordsRead's record buffers. False too while
+    // the table hides fields from its readers (they would see them here).
+    virtual bool CanReadStored() { return false; }
+    // The next rows of the open read (a batch read, an area read), blobs
+    // included, each handed to Take as IidaStoredRow while the store reads
+    // it; Take copies what it keeps and must not use this table. RecRead
+    // tells how many were handed. Answers as RecordsRead; a table that
+    // cannot read so (CanReadStored false) answers false with nothing read.
+    virtual bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
+                                   const std::function<void(const IidaStoredRow&)>& Take, int& RecRead)
+    {
+        (void)RecCount;
+        (void)Direction;
+        (void)Take;
+        RecRead = 0;
+        return false;
+    }
 };
 
 // The result of one SQL statement: a read-only data source.

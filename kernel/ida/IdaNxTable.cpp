@@ -1,4 +1,6 @@
 #include "kernel/ida/IdaNxTable.h"
+
+#include "kernel/ida/IdaStoredRow.h"
 #include "kernel/ida/IdaLinkStream.h"
 #include "kernel/ida/IdaStreams.h"
 
@@ -1080,6 +1082,36 @@ bool TidaNexusTable::RecordsReadStored(int RecCount, TidaTableReadingDirection D
     return EngineBatch(Direction, RecRead, [&](bool Forward, qint64 CutOff, int& Count, bool& AtEnd) {
         return FCursor->ReadBatchStored(RecCount, Forward, Take, Count, AtEnd, CutOff);
     });
+}
+
+namespace {
+
+// An engine row as the database layer hands stored rows on.
+class TStoredRowView final : public IidaStoredRow
+{
+public:
+    explicit TStoredRowView(const TnxStoredRow& Row) : FRow(Row) {}
+    int FieldCount() const override { return FRow.FieldCount(); }
+    bool IsNull(int Field) const override { return FRow.IsNull(Field); }
+    qint64 Int(int Field) const override { return FRow.Int(Field); }
+    void Ints(const int* Fields, int Count, qint64* Out) const override { FRow.Ints(Fields, Count, Out); }
+    double Float(int Field) const override { return FRow.Float(Field); }
+    const char* Bytes(int Field, int& Size) const override { return FRow.Bytes(Field, Size); }
+    qint64 Rid() const override { return FRow.Rid(); }
+
+private:
+    const TnxStoredRow& FRow;
+};
+
+} // namespace
+
+bool TidaNexusTable::CanReadStored() { return ConcealedFields().isEmpty(); }
+
+bool TidaNexusTable::RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
+                                       const std::function<void(const IidaStoredRow&)>& Take, int& RecRead)
+{
+    return RecordsReadStored(
+        RecCount, Direction, [&Take](const TnxStoredRow& Row) { Take(TStoredRowView(Row)); }, RecRead);
 }
 
 bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs,

@@ -113,6 +113,11 @@ public:
     // many were handed. Answers as RecordsRead.
     bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
                            const std::function<void(const TnxStoredRow&)>& Take, int& RecRead);
+    // The same through the database layer's table: the engine reads every
+    // row so, unless the table hides fields from its readers.
+    bool CanReadStored() override;
+    bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
+                           const std::function<void(const IidaStoredRow&)>& Take, int& RecRead) override;
 
 private:
     // A batch of whole records, or with Only (one flag per engine field) of

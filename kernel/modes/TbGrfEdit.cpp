@@ -1,7 +1,7 @@
 #include "kernel/modes/TbGrfEdit.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
+#include "kernel/gui/MainFrame.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DbActionTable.h"
 #include "kernel/base/Format.h"
@@ -30,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "kernel/modes/TbGrfTran.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
+#include "kernel/gui/MainFrame.h"
 #include "kernel/base/DbActionTable.h"
 #include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/base/MapInterface.h"

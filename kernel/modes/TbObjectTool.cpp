@@ -1,7 +1,6 @@
 #include "kernel/modes/TbObjectTool.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/DbActionTable.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"

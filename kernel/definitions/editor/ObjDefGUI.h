@@ -12,8 +12,7 @@
 // the log as an error and answer empty: they are called by kernel modes in
 // the middle of their work, where a modal box would stop the editor. Main
 // thread only.
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/MapWindowsIntf.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 // of the active file, and the logout lets the interface go. Also the
 // start-up wiring and the login's steps on their own.
 #include "accidents/app/KarbolinexGrfAppInterface.h"
-#include "accidents/app/KarbolinexLogin.h"
+#include "app/KarbolinexLogin.h"
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/support/AccidentProgram.h"
 #include "kernel/base/services/SysAdminMgr.h"

@@ -13,7 +13,7 @@
 // Every message is collected in Messages (each question answered Yes).
 // Header only: the including test binary links the application, the
 // kernel's start-up, layer and edit-mode libraries and the embedded server.
-#include "accidents/app/KarbolinexLogin.h"
+#include "app/KarbolinexLogin.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/OperatingModeIntf.h"

@@ -1,6 +1,6 @@
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 
-#include "kernel/app/ShortCutsEdit.h"
+#include "kernel/gui/ShortCutsEdit.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/ElfHash.h"

@@ -9,8 +9,7 @@
 //
 // Every action is owned by the module and sits in its action list; the
 // module frees them with itself. Main thread only.
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/TemplateIntf.h"
 

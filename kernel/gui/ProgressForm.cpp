@@ -1,6 +1,6 @@
-#include "kernel/app/ProgressForm.h"
+#include "kernel/gui/ProgressForm.h"
 
-#include "kernel/app/RtfText.h"
+#include "kernel/gui/RtfText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/IniFile.h"

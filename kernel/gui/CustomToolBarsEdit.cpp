@@ -1,8 +1,7 @@
-#include "kernel/app/CustomToolBarsEdit.h"
+#include "kernel/gui/CustomToolBarsEdit.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
-#include "kernel/app/TbCustom.h"
+#include "kernel/gui/MapGUI.h"
+#include "kernel/gui/TbCustom.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"

@@ -1,6 +1,6 @@
-#include "kernel/app/ProgressService.h"
+#include "kernel/gui/ProgressService.h"
 
-#include "kernel/app/ProgressForm.h"
+#include "kernel/gui/ProgressForm.h"
 
 // The dialog has no owner: it lives exactly as long as the service.
 TProgress::TProgress() : FDialog(std::make_unique<TfrmProgress>()) {}

@@ -1,7 +1,6 @@
-#include "kernel/app/ActionTree.h"
+#include "kernel/gui/ActionTree.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/Resources.h"
 

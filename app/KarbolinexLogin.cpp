@@ -1,4 +1,4 @@
-#include "accidents/app/KarbolinexLogin.h"
+#include "app/KarbolinexLogin.h"
 
 #include "accidents/app/KarbolinexActions.h"
 #include "accidents/app/TbNehodaRzv.h"

@@ -1,14 +1,12 @@
-#include "kernel/app/MapGUI.h"
+#include "kernel/gui/MapGUI.h"
 
-#include "kernel/app/CustomToolBarsEdit.h"
-#include "kernel/app/MapMainForm.h"
-#include "kernel/app/MapWindows.h"
-#include "kernel/app/ShortCutsEdit.h"
-#include "kernel/app/TbMainMenu.h"
-#include "kernel/app/TbCustom.h"
+#include "kernel/gui/CustomToolBarsEdit.h"
+#include "kernel/gui/ShortCutsEdit.h"
+#include "kernel/gui/TbCustom.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/display/TwPreview.h"
@@ -228,12 +226,13 @@ void TMapActionModule::SetReasonHint(QAction& Action, const QString& Reason)
 
 TMapGUI* MapGUI() { return Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr; }
 
-TMapGUI::TMapGUI(TMapMainForm* MainForm)
-    : FMapWindows(std::make_shared<TMapWindows>(MainForm ? MainForm->MdiArea() : nullptr)), FMainForm(MainForm)
+TMapGUI::TMapGUI(IMapMainFrame* MainForm) : FMainFrame(MainForm), FMainWidget(MainForm ? MainForm->Control() : nullptr)
 {
+    if (MainForm)
+        FMapWindows = MainForm->MakeMapWindows();
     // The window does not lay its docks out again until the activation.
-    if (FMainForm)
-        FMainForm->setUpdatesEnabled(false);
+    if (FMainWidget)
+        FMainWidget->setUpdatesEnabled(false);
 }
 
 TMapGUI::~TMapGUI()
@@ -251,11 +250,11 @@ TMapGUI::~TMapGUI()
         disconnect(m, nullptr, this, nullptr);
         delete m;
     }
-    if (FMainForm)
-        FMainForm->setUpdatesEnabled(true);
+    if (FMainWidget)
+        FMainWidget->setUpdatesEnabled(true);
 }
 
-IMapMainForm* TMapGUI::GetMainForm() { return FMainForm.data(); }
+IMapMainForm* TMapGUI::GetMainForm() { return MainForm(); }
 
 void TMapGUI::CloseMapWindows()
 {
@@ -306,7 +305,7 @@ Tool* MadeTool(const QMetaObject& Class, const std::function<Tool*(QWidget*)>& M
 
 } // namespace
 
-QWidget* TMapGUI::ToolOwner() const { return FMainForm ? FMainForm->Control() : nullptr; }
+QWidget* TMapGUI::ToolOwner() const { return MainForm() ? FMainFrame->Control() : nullptr; }
 
 QObject* TMapGUI::RegisterToolBar(const QMetaObject& Class, const std::function<TMapToolBar*(QWidget*)>& Make)
 {
@@ -412,7 +411,7 @@ void TMapGUI::BuildCustomToolBars()
         return;
     }
     const IXmlNodePtr root = doc.DocumentElement();
-    QWidget* owner = FMainForm ? FMainForm->Control() : nullptr;
+    QWidget* owner = MainForm() ? FMainFrame->Control() : nullptr;
     for (int i = 0; i < root->ChildCount(); ++i) {
         const IXmlNodePtr node = root->GetChildNodes(i);
         if (!node || node->Name().compare(QStringLiteral("Toolbar"), Qt::CaseInsensitive) != 0)
@@ -499,8 +498,8 @@ void TMapGUI::Activate()
     FActivated = true;
     RefreshRights();
     RefreshCfg();
-    if (FMainForm)
-        FMainForm->setUpdatesEnabled(true);
+    if (FMainWidget)
+        FMainWidget->setUpdatesEnabled(true);
     // The windows open when the program last ended open again.
     if (FMapWindows) {
         const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
@@ -512,7 +511,7 @@ void TMapGUI::Activate()
 IMapMainMenu* TMapGUI::MainMenu() const
 {
     for (TMapToolBar* bar : ToolBars())
-        if (auto* menu = qobject_cast<TTbMainMenu*>(bar))
+        if (auto* menu = dynamic_cast<IMapMainMenu*>(bar))
             return menu;
     return nullptr;
 }
@@ -583,8 +582,8 @@ void TMapGUI::UpdateControls()
                 host->setEnabled(enabled);
             win->UpdateControls();
         });
-    if (FMainForm)
-        Guarded(QStringLiteral("FMapMainForm"), [this] { FMainForm->UpdateControls(); });
+    if (IMapMainFrame* frame = MainForm())
+        Guarded(QStringLiteral("FMapMainForm"), [frame] { frame->UpdateControls(); });
     if (FMapWindows)
         Guarded(QStringLiteral("FMapWindows"), [this] { FMapWindows->UpdateControls(); });
     ShareShortCuts();
@@ -662,8 +661,8 @@ void TMapGUI::RefreshRights()
         WithinUpdate(bar->ToolBar(), [&] { bar->RefreshRights(rights); });
     for (TMapToolWindow* win : ToolWindows())
         WithinUpdate(win->ToolWin(), [&] { win->RefreshRights(rights); });
-    if (FMainForm)
-        FMainForm->RefreshCfg();
+    if (IMapMainFrame* frame = MainForm())
+        frame->RefreshCfg();
     if (FMapWindows)
         FMapWindows->RefreshCfg();
 }
@@ -678,8 +677,8 @@ void TMapGUI::RefreshCfg()
         WithinUpdate(bar->ToolBar(), [&] { bar->RefreshCfg(); });
     for (TMapToolWindow* win : ToolWindows())
         WithinUpdate(win->ToolWin(), [&] { win->RefreshCfg(); });
-    if (FMainForm)
-        FMainForm->RefreshCfg();
+    if (IMapMainFrame* frame = MainForm())
+        frame->RefreshCfg();
     if (FMapWindows)
         FMapWindows->RefreshCfg();
 }
@@ -888,12 +887,12 @@ void TMapGUI::SetLockTools(bool Value)
 
 void TMapGUI::ApplyLockTools()
 {
-    if (!FMainForm)
+    if (!FMainWidget)
         return;
     // Locked tools stay where they are; they can still be closed.
-    for (QToolBar* bar : FMainForm->findChildren<QToolBar*>())
+    for (QToolBar* bar : FMainWidget->findChildren<QToolBar*>())
         bar->setMovable(!FLockTools);
-    for (QDockWidget* dock : FMainForm->findChildren<QDockWidget*>()) {
+    for (QDockWidget* dock : FMainWidget->findChildren<QDockWidget*>()) {
         QDockWidget::DockWidgetFeatures features = dock->features() | QDockWidget::DockWidgetClosable;
         const QDockWidget::DockWidgetFeatures moving = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
         dock->setFeatures(FLockTools ? features & ~moving : features | moving);

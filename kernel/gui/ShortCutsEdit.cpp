@@ -1,7 +1,6 @@
-#include "kernel/app/ShortCutsEdit.h"
+#include "kernel/gui/ShortCutsEdit.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Xml.h"
 #include "kernel/forms/InputEditDlg.h"

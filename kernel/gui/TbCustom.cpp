@@ -1,4 +1,4 @@
-#include "kernel/app/TbCustom.h"
+#include "kernel/gui/TbCustom.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/controls/Resources.h"

@@ -1,4 +1,4 @@
-#include "kernel/app/RtfText.h"
+#include "kernel/gui/RtfText.h"
 
 #include <QColor>
 #include <QMap>
