@@ -1,8 +1,7 @@
 #include "accidents/app/TwQxuLap.h"
 
 #include "accidents/app/OmQxuLap.h"
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
