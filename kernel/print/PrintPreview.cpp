@@ -48,10 +48,10 @@ void StepProgress(TcrPreviewReport*, bool& Aborted)
     Aborted = ProgressInterrupted();
 }
 
-QString SubSection(const QString& Section)
-{
-    return Section + QStringLiteral("\\Report");
-}
+// The keys of the view kept beside the window's placement.
+const QString cZoomKey = QStringLiteral("Report\\Zoom");
+const QString cHorzKey = QStringLiteral("Report\\HorzPosition");
+const QString cVertKey = QStringLiteral("Report\\VertPosition");
 
 } // namespace
 
@@ -187,19 +187,19 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* Owner) : TxForm(Owner)
     }
 
     FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString zoom = Ini.ReadString(SubSection(Section), QStringLiteral("Zoom"), QString());
+        const QString zoom = Ini.ReadString(Section, cZoomKey, QString());
         const int index = cbiZoom->findText(zoom.endsWith(QLatin1Char('%')) ? zoom : zoom + QLatin1Char('%'));
         if (index >= 0)
             cbiZoom->setCurrentIndex(index);
         QScrollBar* h = sbxReport->horizontalScrollBar();
         QScrollBar* v = sbxReport->verticalScrollBar();
-        h->setValue(Ini.ReadInteger(SubSection(Section), QStringLiteral("HorzPosition"), h->value()));
-        v->setValue(Ini.ReadInteger(SubSection(Section), QStringLiteral("VertPosition"), v->value()));
+        h->setValue(Ini.ReadInteger(Section, cHorzKey, h->value()));
+        v->setValue(Ini.ReadInteger(Section, cVertKey, v->value()));
     };
     FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        Ini.WriteString(SubSection(Section), QStringLiteral("Zoom"), QString::number(ZoomPercent()));
-        Ini.WriteInteger(SubSection(Section), QStringLiteral("HorzPosition"), sbxReport->horizontalScrollBar()->value());
-        Ini.WriteInteger(SubSection(Section), QStringLiteral("VertPosition"), sbxReport->verticalScrollBar()->value());
+        Ini.WriteString(Section, cZoomKey, QString::number(ZoomPercent()));
+        Ini.WriteInteger(Section, cHorzKey, sbxReport->horizontalScrollBar()->value());
+        Ini.WriteInteger(Section, cVertKey, sbxReport->verticalScrollBar()->value());
     };
     UpdatePageControls();
 }

@@ -239,9 +239,9 @@ TEST(PrintPreview, ThePlacementKeysRoundTrip)
         form->ReportBox()->verticalScrollBar()->setValue(340);
         form->FormStorage.OnSavePlacement(ini, u("frmPrintPreview"));
     }
-    EXPECT_EQ(ini.ReadString(u("frmPrintPreview\\Report"), u("Zoom"), QString()), u("250"));
-    EXPECT_EQ(ini.ReadInteger(u("frmPrintPreview\\Report"), u("HorzPosition"), 0), 120);
-    EXPECT_EQ(ini.ReadInteger(u("frmPrintPreview\\Report"), u("VertPosition"), 0), 340);
+    EXPECT_EQ(ini.ReadString(u("frmPrintPreview"), u("Report\\Zoom"), QString()), u("250"));
+    EXPECT_EQ(ini.ReadInteger(u("frmPrintPreview"), u("Report\\HorzPosition"), 0), 120);
+    EXPECT_EQ(ini.ReadInteger(u("frmPrintPreview"), u("Report\\VertPosition"), 0), 340);
     const auto again = w.Open();
     again->FormStorage.OnRestorePlacement(ini, u("frmPrintPreview"));
     EXPECT_EQ(again->ZoomPercent(), 250);

@@ -1,20 +1,21 @@
 #pragma once
 // A data source for report output: a table of the real engine in a temporary
 // folder with a name and a number per record, filled with as many records as
-// a test asks; and the poppler tools that read back a written PDF.
+// a test asks.
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaSession.h"
+#include "support/PdfTools.h"
 #include "support/TestSupport.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace printtest {
+
+using namespace karbo::test;
 
 class TReportSource
 {
@@ -61,35 +62,5 @@ public:
     std::shared_ptr<TidaManager> Mgr = std::make_shared<TidaManager>();
     IidaTablePtr Table;
 };
-
-// The standard output of a poppler tool run on File; fails the test when
-// the tool cannot run.
-inline QString Poppler(const QString& Tool, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Tool, Args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << Tool.toStdString() << " (poppler-utils, installed by scripts/setup.sh) did not run";
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-inline int PdfPages(const QString& File)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Poppler(QStringLiteral("pdfinfo"), {File}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// The text of each page of a PDF, in order.
-inline QStringList PdfPageTexts(const QString& File)
-{
-    QStringList pages = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 } // namespace printtest
