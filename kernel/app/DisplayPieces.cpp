@@ -28,6 +28,7 @@
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
+#include "kernel/print/PrintMgr.h"
 
 void RegisterDisplayStartupPieces()
 {
@@ -46,6 +47,8 @@ void RegisterDisplayStartupPieces()
                            [](IMapInterface& Registry) { Registry.SetSound(std::make_shared<TSoundMgr>()); });
     RegisterServiceCreator(QStringLiteral("TSnapMgr"),
                            [](IMapInterface& Registry) { Registry.SetSnap(std::make_shared<TSnapMgr>()); });
+    RegisterServiceCreator(QStringLiteral("TPrintMgr"),
+                           [](IMapInterface& Registry) { Registry.SetPrint(std::make_shared<TPrintMgr>()); });
     RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwProcessControl>();

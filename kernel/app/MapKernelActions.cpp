@@ -3,7 +3,7 @@
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
-#include "kernel/app/MapWindowPicture.h"
+#include "kernel/base/gui/PictureFiles.h"
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"

@@ -2,8 +2,9 @@
 // The print manager's settings of how a map is drawn for paper: what a
 // drawing made for print (a printed page, a situation picture) gives its
 // canvas before the layers draw. The print manager offers them through
-// IPrintSettings; until it keeps settings of its own, every caller gets the
-// factory values below. Header only; main thread (it reads the registry).
+// IPrintSettings from the user's print configuration; without a print
+// manager every caller gets the factory values below. Header only; main
+// thread (it reads the registry).
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/MapInterface.h"
 
@@ -24,6 +25,13 @@ struct TPrintSettings
     double PointZoom = 1.0;
     bool operator==(const TPrintSettings&) const = default;
 };
+
+// The part of a print configuration that a drawing for paper gives its canvas.
+inline TPrintSettings PrintSettingsOf(const TPrintCfgRec& Cfg)
+{
+    return {Cfg.BackgroundColor, Cfg.ErrorColor,    Cfg.ConflictColor, Cfg.ResolveConflict, Cfg.Saturated,
+            Cfg.Monochrome,      Cfg.RenderQuality, Cfg.PixelZoom,     Cfg.PointZoom};
+}
 
 // Implemented by a print manager that keeps the user's print settings.
 class IPrintSettings

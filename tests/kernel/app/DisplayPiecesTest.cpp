@@ -16,6 +16,7 @@
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
+#include "kernel/print/PrintMgr.h"
 #include "kernel/display/omd/MapOMD.h"
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
@@ -28,7 +29,8 @@ namespace displaypiecestest {
 
 namespace {
 
-const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr", "TSoundMgr", "TSnapMgr"};
+const char* const Services[] = {"TIdentMgr", "TPaintMgr", "TProcessControlMgr", "TViewControlMgr", "TSoundMgr", "TSnapMgr",
+                                "TPrintMgr"};
 
 class DisplayPieces : public ::testing::Test
 {
@@ -77,6 +79,8 @@ TEST_F(DisplayPieces, TheStartUpCreatesTheFiveServicesByName)
     EXPECT_NE(std::dynamic_pointer_cast<TViewControlMgr>(Map->GetViewControl()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TSoundMgr>(Map->GetSound()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TSnapMgr>(Map->GetSnap()), nullptr);
+    // The situation pictures read the user's print settings of this manager.
+    EXPECT_NE(std::dynamic_pointer_cast<IPrintSettings>(Map->GetPrint()), nullptr);
 }
 
 TEST_F(DisplayPieces, TheLoginPutsTheProgressWindowIntoTheGuiRegistry)

@@ -8,7 +8,7 @@
 #include "GuiRegistryFixture.h"
 
 #include "kernel/app/LoginPieces.h"
-#include "kernel/app/MapWindowPicture.h"
+#include "kernel/base/gui/PictureFiles.h"
 #include "kernel/app/MapWindows.h"
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/base/MapInterface.h"

@@ -1,4 +1,4 @@
-#include "kernel/app/MapWindowPicture.h"
+#include "kernel/base/gui/PictureFiles.h"
 
 #include "kernel/base/gui/PictureCodec.h"
 
@@ -81,34 +81,71 @@ bool WriteFile(const QString& FileName, const QByteArray& Data, QString& Error)
 
 bool WritePdf(const QImage& Bitmap, const QString& FileName, QString& Error)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Error = file.errorString();
+    TPdfPictureWriter pdf(FileName, Bitmap.size());
+    if (!pdf.Open(Error))
+        return false;
+    pdf.AddPage(Bitmap);
+    return pdf.Commit(Error);
+}
+
+} // namespace
+
+TPdfPictureWriter::TPdfPictureWriter(const QString& FileName, const QSize& PagePixels)
+    : FFile(FileName), FSize(PagePixels)
+{
+}
+
+TPdfPictureWriter::~TPdfPictureWriter()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    FPdf.reset();
+    FFile.cancelWriting();
+}
+
+bool TPdfPictureWriter::Open(QString& Error)
+{
+    if (!FFile.open(QIODevice::WriteOnly)) {
+        Error = FFile.errorString();
         return false;
     }
-    {
-        // One point per pixel: the page has the bitmap's size.
-        QPdfWriter pdf(&file);
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QSizeF(Bitmap.size()), QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            Error = QStringLiteral("PDF");
-            file.cancelWriting();
-            return false;
-        }
-        painter.drawImage(QRect(QPoint(0, 0), Bitmap.size()), Bitmap);
-        painter.end();
-    }
-    if (!file.commit()) {
-        Error = file.errorString();
+    // One point per pixel: every page has the pictures' size.
+    FPdf = std::make_unique<QPdfWriter>(&FFile);
+    FPdf->setResolution(72);
+    FPdf->setPageSize(QPageSize(QSizeF(FSize), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    FPdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!FPainter.begin(FPdf.get())) {
+        Error = QStringLiteral("PDF");
+        FFile.cancelWriting();
         return false;
     }
     return true;
 }
 
-} // namespace
+void TPdfPictureWriter::AddPage(const QImage& Picture)
+{
+    if (!FPainter.isActive())
+        return;
+    if (!FEmpty)
+        FPdf->newPage();
+    FEmpty = false;
+    FPainter.drawImage(QRect(QPoint(0, 0), FSize), Picture);
+}
+
+bool TPdfPictureWriter::Commit(QString& Error)
+{
+    if (!FPainter.isActive()) {
+        Error = QStringLiteral("PDF");
+        return false;
+    }
+    FPainter.end();
+    FPdf.reset();
+    if (!FFile.commit()) {
+        Error = FFile.errorString();
+        return false;
+    }
+    return true;
+}
 
 TMapPictureKind MapPictureKind(const QString& FileName, TImagePictureType& Type)
 {
