@@ -208,7 +208,8 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     // The main menu came up with the settings the registry and the GUI
     // settings put there; the tools' submenu offers the tools, not the menu.
     EXPECT_TRUE(first.Menus.contains(QStringLiteral("N&astavení"))) << first.Menus.join(u'|').toStdString();
-    EXPECT_EQ(first.Settings, QStringList({"Konfigurace ...", "Zobrazit nástroje", "-", "Vlastní nástrojové panely", "Horké klávesy", "-",
+    EXPECT_EQ(first.Settings, QStringList({"Konfigurace ...", "Zobrazit nástroje", "-", "Vlastní nástrojové panely", "Horké klávesy",
+                                           "Nastavení Google API Key ...", "-",
                                            "Nastavení uložených pohledů ..."}));
     EXPECT_EQ(first.Tools.value(first.Tools.size() - 1), QStringLiteral("Uzamknout panely nástrojů"));
     EXPECT_FALSE(first.Tools.contains(QStringLiteral("Hlavní nabídka")));
