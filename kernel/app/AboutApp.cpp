@@ -86,7 +86,11 @@ TfrmAboutApp::TfrmAboutApp(QWidget* Owner) : TxForm(Owner)
     lblAppName->setObjectName(QStringLiteral("lblAppName"));
     lblAppName->setAlignment(Qt::AlignCenter);
     QFont big = lblAppName->font();
-    big.setPointSize(big.pointSize() * 2);
+    // The font may be sized in pixels (no point size): double whichever it has.
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 2);
+    else if (big.pixelSize() > 0)
+        big.setPixelSize(big.pixelSize() * 2);
     big.setBold(true);
     lblAppName->setFont(big);
     const auto label = [this](const char* Name) {
