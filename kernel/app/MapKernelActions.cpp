@@ -1,5 +1,6 @@
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/CfgActions.h"
+#include "kernel/app/AscActions.h"
 #include "kernel/app/AboutApp.h"
 #include "kernel/app/NewsDlg.h"
 
@@ -794,6 +795,7 @@ void TMapKernelActions::AboutAppExecute()
 void RegisterKernelActions()
 {
     RegisterCfgActions();
+    RegisterAscActions();
     RegisterLoginGuiPiece(QStringLiteral("TMapKernelActions"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterActionModule<TMapKernelActions>();
