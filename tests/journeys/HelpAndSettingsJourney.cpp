@@ -1,8 +1,9 @@
-// A user looks at what the program is and what is new in it, and opens the
-// own configuration by its key: the about dialog from the help menu with the
-// program's engine and the server's application, the news as their report,
-// and F10 for the configuration dialog, each closed again; then the end
-// through the menu.
+// A user looks at what the program is and what is new in it, opens the own
+// configuration by its key and, as the administrator, the server's sessions
+// and modules: the about dialog from the help menu with the program's engine
+// and connection, the news as their report, F10 for the configuration
+// dialog, the sessions and the modules from the system menu, each closed
+// again; then the end.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -36,6 +37,7 @@ TEST(HelpAndSettingsJourney, AboutNewsAndTheConfigurationAreShownAndClosed)
     QString appName;
     QStringList aboutLines;
     bool newsShown = false, cfgShown = false;
+    QString sessionsStatus, modulesStatus;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -71,6 +73,26 @@ TEST(HelpAndSettingsJourney, AboutNewsAndTheConfigurationAreShownAndClosed)
         auto cfgGone = J.Gone(QStringLiteral("Nastavení uživatele"));
         co_await cfgGone;
 
+        // The administrator looks at the sessions of the server: this
+        // program's own one is there.
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Aktivní relace ...")});
+        auto sessionsShown = J.Window(QStringLiteral("Aktivní relace"));
+        QWidget* sessions = co_await sessionsShown;
+        if (auto* status = qobject_cast<QLabel*>(TJourney::Control(sessions, QStringLiteral("stbClients"))))
+            sessionsStatus = status->text();
+        J.Click(sessions, QStringLiteral("Zavřít"));
+        auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
+        co_await sessionsGone;
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Moduly serveru ...")});
+        auto modulesShown = J.Window(QStringLiteral("Moduly serveru"));
+        QWidget* modules = co_await modulesShown;
+        if (auto* status = qobject_cast<QLabel*>(TJourney::Control(modules, QStringLiteral("StatusBar"))))
+            modulesStatus = status->text();
+        J.Click(modules, QStringLiteral("Zavřít"));
+        auto modulesGone = J.Gone(QStringLiteral("Moduly serveru"));
+        co_await modulesGone;
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -82,6 +104,9 @@ TEST(HelpAndSettingsJourney, AboutNewsAndTheConfigurationAreShownAndClosed)
         << aboutLines.join(u'\n').toStdString();
     EXPECT_TRUE(newsShown);
     EXPECT_TRUE(cfgShown);
+    // The embedded server knows this one session and has no plug-ins.
+    EXPECT_EQ(sessionsStatus, QStringLiteral(" Počet aktivních relací : 1"));
+    EXPECT_EQ(modulesStatus, QStringLiteral(" Počet modulů: 0"));
 }
 
 } // namespace helpandsettingsjourney
