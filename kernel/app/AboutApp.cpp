@@ -11,6 +11,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SoundMgr.h"
+#include "platform/engine/EngineVersion.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -26,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <malloc.h>
-#include <sqlite3.h>
 #include <sys/sysinfo.h>
 
 const QString TfrmAboutApp::HomePage = QStringLiteral("https://karbolinex.example.org");
@@ -178,7 +178,7 @@ QList<TAboutNode> TfrmAboutApp::Nodes()
     t.Add(1, QStringLiteral("Aplikační rozhraní"),
           QStringLiteral("ver. %1.%2").arg(cAppInterfaceMajor).arg(cAppInterfaceMinor));
     t.Add(1, QStringLiteral("Databázové rozhraní"),
-          QStringLiteral("SQLite: ") + QString::fromLatin1(sqlite3_libversion()));
+          SqliteBackendVersion());
     t.Add(1, QStringLiteral("Grafický objekt"), QStringLiteral("ver. %1.%2").arg(cGrfObjectMajor).arg(cGrfObjectMinor));
     t.Add(1, QStringLiteral("Platforma"), QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::currentCpuArchitecture());
     t.Add(1, QStringLiteral("Varianta sest."), QStringLiteral("Finální"));
