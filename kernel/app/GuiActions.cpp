@@ -3,12 +3,16 @@
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
 
 #include <QAction>
 
 const QStringList TGuiActions::CustomToolBarsRight = {QStringLiteral("Settings"), QStringLiteral("CustomToolBars"),
                                                       QStringLiteral("Edit")};
+const QString TGuiActions::ApiKeyDialogClass = QStringLiteral("TfrmStreetViewApiKey");
 const QStringList TGuiActions::ShortCutsRight = {QStringLiteral("Settings"), QStringLiteral("ShortCuts"),
                                                  QStringLiteral("Edit")};
 
@@ -27,6 +31,9 @@ TGuiActions::TGuiActions(QObject* Owner) : TMapActionModule(Owner)
     SetActionImage(A_CustomToolBarsEdit, 523);
     A_ShortCuts = AddAction(QStringLiteral("A_ShortCuts"), QStringLiteral("Horké klávesy"));
     SetActionImage(A_ShortCuts, 532);
+    actStreetViewApiKey = AddAction(QStringLiteral("actStreetViewApiKey"), QStringLiteral("Nastavení Google API Key ..."));
+    SetActionImage(actStreetViewApiKey, 616);
+    actStreetViewApiKey->setVisible(false);
     for (QAction* a : Actions)
         a->setProperty("Category", cCategory);
     // The editors belong to the registry that runs this module.
@@ -37,6 +44,11 @@ TGuiActions::TGuiActions(QObject* Owner) : TMapActionModule(Owner)
     connect(A_ShortCuts, &QAction::triggered, this, [] {
         if (TMapGUI* gui = MapGUI())
             gui->ShortCutsEdit();
+    });
+    // The dialog asks for the key and stores it; this module never reads it.
+    connect(actStreetViewApiKey, &QAction::triggered, this, [] {
+        QVariantMap params;
+        RunClassCreator(ApiKeyDialogClass, params, QStringLiteral("TGuiActions"));
     });
 }
 
@@ -49,6 +61,7 @@ void TGuiActions::Activate()
     settings->Add(mikSeparator);
     settings->Add(mikItem)->SetAction(A_CustomToolBarsEdit);
     settings->Add(mikItem)->SetAction(A_ShortCuts);
+    settings->Add(mikItem)->SetAction(actStreetViewApiKey);
     settings->Add(mikSeparator);
 }
 
@@ -66,6 +79,9 @@ void TGuiActions::RefreshRights(const IRightsMgrPtr& Rights)
 {
     A_CustomToolBarsEdit->setVisible(Rights && Rights->HasRight(CustomToolBarsRight));
     A_ShortCuts->setVisible(Rights && Rights->HasRight(ShortCutsRight));
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    actStreetViewApiKey->setVisible(admin && admin->GetActiveUserRec().Common.Properties.Administrator &&
+                                    IsClassRegistered(ApiKeyDialogClass));
 }
 
 void TGuiActions::UpdateActions()
@@ -73,4 +89,7 @@ void TGuiActions::UpdateActions()
     const bool free = !IsAppState(asProcess);
     for (QAction* a : Actions)
         a->setEnabled(free && a->isVisible());
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (omd && omd->RunningModes().Contains(omStreetView))
+        actStreetViewApiKey->setEnabled(false);
 }

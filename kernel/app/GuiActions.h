@@ -1,7 +1,8 @@
 #pragma once
 // The settings commands of the user interface itself: the editors of the
 // custom tool bars and of the keyboard shortcuts, each guarded by a right
-// of its own and idle while a tracked long process runs.
+// of its own, and the web-map key for administrators, all idle while a
+// tracked long process runs.
 #include "kernel/app/MapGUI.h"
 
 class TGuiActions : public TMapActionModule
@@ -13,6 +14,11 @@ public:
 
     QAction* A_CustomToolBarsEdit = nullptr;
     QAction* A_ShortCuts = nullptr;
+    // The web-map key dialog: an administrator's, while the Street View
+    // piece has registered its dialog, and not while the Street View mode
+    // runs.
+    QAction* actStreetViewApiKey = nullptr;
+    static const QString ApiKeyDialogClass;
 
     // Puts the commands into the main menu's settings menu, after its
     // positioned items, between two separators.

@@ -1,4 +1,8 @@
 #include "kernel/app/MapKernelActions.h"
+#include "kernel/app/CfgActions.h"
+#include "kernel/app/AscActions.h"
+#include "kernel/app/AboutApp.h"
+#include "kernel/app/NewsDlg.h"
 
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapLogin.h"
@@ -780,22 +784,18 @@ void TMapKernelActions::LogoutExecute()
 
 void TMapKernelActions::NewsExecute()
 {
-    // The news are the program's tips, listed whole.
-    TToolHintsDlg dialog;
-    dialog.FillTree();
-    dialog.ReportBtnClick();
+    TNewsDlg::Execute(true);
 }
 
 void TMapKernelActions::AboutAppExecute()
 {
-    bool checked = false;
-    PresentMessage(dtINF, maCenter, QStringLiteral("O aplikaci"),
-                   QStringLiteral("%1\n%2").arg(ApplicationTitle(), QCoreApplication::applicationVersion()), 0, false,
-                   false, checked);
+    TfrmAboutApp::Execute();
 }
 
 void RegisterKernelActions()
 {
+    RegisterCfgActions();
+    RegisterAscActions();
     RegisterLoginGuiPiece(QStringLiteral("TMapKernelActions"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterActionModule<TMapKernelActions>();

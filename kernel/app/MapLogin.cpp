@@ -1,6 +1,7 @@
 #include "kernel/app/MapLogin.h"
 
 #include "kernel/app/LoginPieces.h"
+#include "kernel/app/SyncStartDlg.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -312,10 +313,10 @@ void TMapLogin::Init_User()
         Map->GetSysAdmin()->Activate(userId);
 }
 
-// The synchronisation check at login needs the server's synchronisation
-// statistics, which the embedded server does not keep; without them the
-// check has nothing to ask.
-void TMapLogin::Init_SyncCheck() {}
+void TMapLogin::Init_SyncCheck()
+{
+    TSyncStartDlg::Execute();
+}
 
 void TMapLogin::Init_Layers()
 {

@@ -402,6 +402,13 @@ void TCustomToolBarsEdi::InsertNew(TBarItem* Node)
     Focus(Node);
 }
 
+std::function<int()> TCustomToolBarsEdi::NewBarNumber = [] {
+    // A fresh generator per name, so that two bars made in one second
+    // still differ.
+    QRandomGenerator random(QRandomGenerator::system()->generate());
+    return int(random.bounded(2147483647));
+};
+
 void TCustomToolBarsEdi::AddToolbarClick()
 {
     QString caption = QStringLiteral("Nový panel");
@@ -410,10 +417,19 @@ void TCustomToolBarsEdi::AddToolbarClick()
         return;
     auto* node = new TBarItem(bikToolbar);
     node->Caption = caption;
-    // A fresh generator per name, so that two bars made in one second
-    // still differ.
-    QRandomGenerator random(QRandomGenerator::system()->generate());
-    node->Name = QStringLiteral("TB") + QString::number(random.bounded(2147483647));
+    // The name is drawn again while a bar of this template has it; a
+    // generator that keeps repeating itself ends in counting upwards.
+    const auto taken = [this](const QString& Name) {
+        for (int i = 0; i < ToolBarTree->topLevelItemCount(); ++i)
+            if (const auto* bar = dynamic_cast<const TBarItem*>(ToolBarTree->topLevelItem(i));
+                bar && bar->Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    int number = NewBarNumber ? NewBarNumber() : 0;
+    for (int tries = 0; taken(QStringLiteral("TB") + QString::number(number)); ++tries)
+        number = tries < 100 && NewBarNumber ? NewBarNumber() : number + 1;
+    node->Name = QStringLiteral("TB") + QString::number(number);
     node->ImageIndex = CustomToolBarImage;
     node->Refresh();
     ToolBarTree->addTopLevelItem(node);

@@ -54,6 +54,8 @@ public:
 
     // The commands, on the focused node of the tool-bar tree.
     void AddToolbarClick();
+    // The number of a new bar's name "TB" + number; tests pin it.
+    static std::function<int()> NewBarNumber;
     void AddSubmenuClick();
     void AddSeparatorClick();
     void AddLabelClick();

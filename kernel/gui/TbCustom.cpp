@@ -1,5 +1,7 @@
 #include "kernel/gui/TbCustom.h"
 
+#include "kernel/base/Log.h"
+
 #include "kernel/base/MapInterface.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ToolScale.h"
@@ -97,6 +99,8 @@ void TTbCustom::CreateActions(const IXmlNodePtr& Xml)
     ToolBar()->setWindowTitle(Xml ? CustomBarAttribute(Xml, QStringLiteral("Caption"), QStringLiteral("Nový panel"))
                                   : QStringLiteral("Nový panel"));
     ImageIndex = Xml ? CustomBarImageAttribute(Xml, CustomToolBarImage) : CustomToolBarImage;
+    FDepthCut = false;
+    FCountCut = false;
     if (Xml)
         BuildItems(Xml, nullptr);
     AddSeparator();
@@ -126,13 +130,29 @@ void TTbCustom::AddItem(QAction* Item, QMenu* Menu)
     }
 }
 
-void TTbCustom::BuildItems(const IXmlNodePtr& Xml, QMenu* Menu)
+void TTbCustom::BuildItems(const IXmlNodePtr& Xml, QMenu* Menu, int Depth)
 {
     for (int i = 0; i < Xml->ChildCount(); ++i) {
         const IXmlNodePtr child = Xml->GetChildNodes(i);
         if (!child)
             continue;
         const QString kind = child->Name();
+        const bool known = kind == QLatin1String("submenu") || kind == QLatin1String("action") ||
+                           kind == QLatin1String("separator") || kind == QLatin1String("text");
+        if (known && FItems.size() >= MaxItems) {
+            if (!FCountCut)
+                WriteLogLineFmt(mtWrn, QStringLiteral("%s: více než %d položek panelu %s, zbytek vynechán"),
+                                {QStringLiteral("TTbCustom"), MaxItems, objectName()});
+            FCountCut = true;
+            return;
+        }
+        if (kind == QLatin1String("submenu") && Depth >= MaxDepth) {
+            if (!FDepthCut)
+                WriteLogLineFmt(mtWrn, QStringLiteral("%s: vnoření podnabídek panelu %s hlubší než %d vynecháno"),
+                                {QStringLiteral("TTbCustom"), objectName(), MaxDepth});
+            FDepthCut = true;
+            continue;
+        }
         if (kind == QLatin1String("submenu")) {
             auto* sub = new QMenu(CustomBarAttribute(child, QStringLiteral("Caption"), QString()), ToolBar());
             QAction* item = sub->menuAction();
@@ -141,7 +161,7 @@ void TTbCustom::BuildItems(const IXmlNodePtr& Xml, QMenu* Menu)
             sub->setToolTipsVisible(true);
             AddItem(item, Menu);
             FItems.append({ikSubmenu, item, nullptr});
-            BuildItems(child, sub);
+            BuildItems(child, sub, Depth + 1);
         } else if (kind == QLatin1String("action")) {
             auto* item = new QAction(this);
             QAction* target = RegisteredAction(CustomBarAttribute(child, QStringLiteral("Name"), QString()));

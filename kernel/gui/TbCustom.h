@@ -78,9 +78,17 @@ public:
     };
     const QList<TItem>& Items() const { return FItems; }
 
+    // A template may be common to all users, so it is not trusted: deeper
+    // submenus and further items are left out, with one warning each.
+    static constexpr int MaxDepth = 16;
+    static constexpr int MaxItems = 1000;
+
 private:
-    // Builds the children of Xml into the bar (Menu null) or into Menu.
-    void BuildItems(const IXmlNodePtr& Xml, QMenu* Menu);
+    // Builds the children of Xml into the bar (Menu null) or into Menu,
+    // Depth submenus deep.
+    void BuildItems(const IXmlNodePtr& Xml, QMenu* Menu, int Depth = 0);
+    bool FDepthCut = false;
+    bool FCountCut = false;
     void AddItem(QAction* Item, QMenu* Menu);
     // Runs the registered settings action when there is one.
     static void RunSettings();

@@ -1,5 +1,6 @@
 // The SQLite store of the engine layer.
 #include "platform/engine/EngineBackend.h"
+#include "platform/engine/EngineVersion.h"
 #include "platform/engine/SqlFunctions.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -1033,4 +1034,9 @@ bool IsStoreReservedName(const QString& name)
 std::unique_ptr<IBackendConnection> OpenSqliteBackend(const QString& path, const TBackendOptions& options)
 {
     return std::make_unique<TSqliteConnection>(path, options);
+}
+
+QString SqliteBackendVersion()
+{
+    return QStringLiteral("SQLite: ") + QString::fromLatin1(sqlite3_libversion());
 }

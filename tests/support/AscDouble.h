@@ -79,6 +79,24 @@ public:
         return true;
     }
     TSyncKeyMode GetSyncKeyMode() override { return KeyMode; }
+    // The synchronisation project of a database: its state, the time of the
+    // last synchronisation (0: never), its message and how often it was asked.
+    TSyncInfoState SyncState = sisProjectNotFound;
+    TDateTime LastSyncTime = 0;
+    QString SyncStateMsg;
+    int SyncInfoAsked = 0;
+    TSyncInfoState SyncInfo(const QString&, TSyncProjectState& State, QString& StateMsg, TSyncProjectTables& Tables,
+                            TSyncOnlineInfo& OnlineInfo, TSyncProjectStat& Statistics) override
+    {
+        ++SyncInfoAsked;
+        State = SyncState == sisProjectOk ? psRun : psError;
+        StateMsg = SyncStateMsg;
+        Tables.clear();
+        OnlineInfo.clear();
+        Statistics = {};
+        Statistics.LastSyncTime = LastSyncTime;
+        return SyncState;
+    }
     TMapRectF GetWorkingRect() override { return Working; }
     bool Connect(TAppPlatform, const QString&, const QString&, const QString&, uint16_t, const QString&,
                  const QString&, const QString&, QString&) override

@@ -221,6 +221,23 @@ TEST_F(CustomToolBarsEditor, ANewBarGetsADefaultCaptionAndAName)
     EXPECT_EQ(Edi->FocusedNode(), Edi->ToolBarNodes()[1]);
 }
 
+TEST_F(CustomToolBarsEditor, NewBarNamesStayUniqueWhenTheDrawRepeatsItself)
+{
+    TInputEditDlg::OnShownForTest = [](TInputEditDlg& d) { d.OkBtn()->click(); };
+    QList<int> draws = {42, 42, 42, 7};
+    const auto saved = std::exchange(TCustomToolBarsEdi::NewBarNumber, [&draws] { return draws.takeFirst(); });
+    Edi->AddToolbarClick();
+    Edi->AddToolbarClick();
+    TCustomToolBarsEdi::NewBarNumber = [] { return 42; };
+    Edi->AddToolbarClick();
+    TCustomToolBarsEdi::NewBarNumber = saved;
+    ASSERT_EQ(Edi->ToolBarNodes().size(), 3);
+    EXPECT_EQ(Edi->ToolBarNodes()[0]->Name, u("TB42"));
+    EXPECT_EQ(Edi->ToolBarNodes()[1]->Name, u("TB7"));
+    // A draw that never gives anything new ends in the next free number.
+    EXPECT_EQ(Edi->ToolBarNodes()[2]->Name, u("TB43"));
+}
+
 TEST_F(CustomToolBarsEditor, RemovingABarIsConfirmedAndTheNextNodeTakesTheFocus)
 {
     Edi->LoadTemplateData(cText);

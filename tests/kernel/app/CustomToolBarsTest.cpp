@@ -290,4 +290,38 @@ TEST_F(CustomToolBars, TheStoredShortCutTemplateAppliesAtActivationAndIsKeptAgai
     EXPECT_EQ(TTemplateDlg::LoadCfg(saved, QStringLiteral("ShortCuts"), tmShortCuts, {}), t);
 }
 
+TEST_F(CustomToolBars, AHostileTemplateIsBuiltWithinItsLimits)
+{
+    // A common template is anybody's text: submenus 100 deep, 10,000
+    // buttons, an element nobody knows and numbers that are none.
+    QString xml = QStringLiteral("<CustomToolbars><toolbar Name=\"TB5\" ImageIndex=\"x1\"><bogus/>");
+    for (int i = 0; i < 100; ++i)
+        xml += QStringLiteral("<submenu Caption=\"S\" ImageIndex=\"-x\">");
+    for (int i = 0; i < 100; ++i)
+        xml += QStringLiteral("</submenu>");
+    for (int i = 0; i < 10000; ++i)
+        xml += QStringLiteral("<action Name=\"A_Print\" ImageIndex=\"zz\"/>");
+    xml += QStringLiteral("</toolbar></CustomToolbars>");
+    karbo::test::LogCapture log;
+    StoreBars(xml);
+    Gui->LoadConfiguration(Desktop);
+    Gui->Activate();
+    const QList<TTbCustom*> custom = CustomBars();
+    ASSERT_EQ(custom.size(), 1);
+    const QList<TTbCustom::TItem>& items = custom[0]->Items();
+    EXPECT_EQ(items.size(), TTbCustom::MaxItems);
+    int submenus = 0;
+    for (const TTbCustom::TItem& item : items) {
+        if (item.Kind == TTbCustom::ikSubmenu)
+            ++submenus;
+        // A bad number is no image.
+        EXPECT_FALSE(item.Item->property("ImageIndex").isValid());
+        EXPECT_TRUE(item.Item->icon().isNull());
+    }
+    EXPECT_EQ(submenus, TTbCustom::MaxDepth);
+    EXPECT_EQ(custom[0]->ImageIndex, CustomToolBarImage);
+    const QStringList warnings = log.Lines(mtWrn);
+    EXPECT_EQ(warnings.size(), 2) << warnings.join('\n').toStdString();
+}
+
 #include "CustomToolBarsTest.moc"

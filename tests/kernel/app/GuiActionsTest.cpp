@@ -11,6 +11,11 @@
 #include "kernel/display/MapInterface.h"
 
 #include "GuiRegistryFixture.h"
+#include "kernel/app/TbMainMenu.h"
+#include "kernel/base/MapMenuIntf.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/forms/ClassCreators.h"
+#include "support/SysAdminDouble.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -113,6 +118,120 @@ TEST_F(GuiActions, TheyAreSettingsActionsWithTheirImagesAndTheirEditorsFindThem)
     EXPECT_EQ(Module->A_ShortCuts->property("ImageIndex").toInt(), 532);
     for (QAction* a : Module->Actions)
         EXPECT_EQ(a->property("Category").toString(), QStringLiteral("Nastavení"));
+}
+
+namespace {
+
+// Who is logged in: an administrator or not.
+class TAdmin : public karbo::test::TSysAdminDouble
+{
+public:
+    bool Administrator = false;
+    TUserRec GetActiveUserRec() override
+    {
+        TUserRec r;
+        r.Common.Properties.Administrator = Administrator;
+        return r;
+    }
+};
+
+class TRunningModes : public IMapOMD
+{
+public:
+    void RefreshCfg() override {}
+    TOperatingModeTypes Running;
+    TOperatingModeTypes RunningModes() override { return Running; }
+};
+
+class GuiActionsApiKey : public GuiActions
+{
+protected:
+    void SetUp() override
+    {
+        GuiActions::SetUp();
+        Map->SetSysAdmin(Admin);
+        Map->SetOMD(Modes);
+        RegisterClassCreator(TGuiActions::ApiKeyDialogClass, [this](QVariantMap&) {
+            ++DialogRuns;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        RegisterClassCreator(TGuiActions::ApiKeyDialogClass, {});
+        GuiActions::TearDown();
+    }
+    void Refresh(const QStringList& Granted)
+    {
+        auto rights = std::make_shared<TGranted>();
+        rights->Granted = Granted;
+        Module->RefreshRights(rights);
+        Module->UpdateActions();
+    }
+    std::shared_ptr<TAdmin> Admin = std::make_shared<TAdmin>();
+    std::shared_ptr<TRunningModes> Modes = std::make_shared<TRunningModes>();
+    int DialogRuns = 0;
+};
+
+const QStringList cBothEditors = {QStringLiteral("Settings\\CustomToolBars\\Edit"),
+                                  QStringLiteral("Settings\\ShortCuts\\Edit")};
+
+} // namespace
+
+TEST_F(GuiActionsApiKey, AnAdministratorWithoutTheEditorRightsSeesOnlyTheKeyItem)
+{
+    Admin->Administrator = true;
+    Refresh({});
+    EXPECT_FALSE(Module->A_CustomToolBarsEdit->isVisible());
+    EXPECT_FALSE(Module->A_ShortCuts->isVisible());
+    EXPECT_TRUE(Module->actStreetViewApiKey->isVisible());
+    EXPECT_TRUE(Module->actStreetViewApiKey->isEnabled());
+    EXPECT_EQ(Module->actStreetViewApiKey->text(), QStringLiteral("Nastavení Google API Key ..."));
+    EXPECT_EQ(Module->actStreetViewApiKey->property("ImageIndex").toInt(), 616);
+    Module->actStreetViewApiKey->trigger();
+    EXPECT_EQ(DialogRuns, 1);
+    // Without the Street View piece's dialog there is no key item.
+    RegisterClassCreator(TGuiActions::ApiKeyDialogClass, {});
+    Refresh({});
+    EXPECT_FALSE(Module->actStreetViewApiKey->isVisible());
+}
+
+TEST_F(GuiActionsApiKey, APlainUserNeverSeesIt)
+{
+    Admin->Administrator = false;
+    Refresh(cBothEditors);
+    EXPECT_TRUE(Module->A_ShortCuts->isVisible());
+    EXPECT_FALSE(Module->actStreetViewApiKey->isVisible());
+    EXPECT_FALSE(Module->actStreetViewApiKey->isEnabled());
+}
+
+TEST_F(GuiActionsApiKey, ABusyProgramDisablesAllThreeTheStreetViewModeOnlyTheKey)
+{
+    Admin->Administrator = true;
+    Refresh(cBothEditors);
+    SetAppState(asProcess);
+    Module->UpdateActions();
+    for (QAction* a : {Module->A_CustomToolBarsEdit, Module->A_ShortCuts, Module->actStreetViewApiKey})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    ResetAppState(asProcess);
+    Modes->Running.Include(omStreetView);
+    Module->UpdateActions();
+    EXPECT_TRUE(Module->A_CustomToolBarsEdit->isEnabled());
+    EXPECT_TRUE(Module->A_ShortCuts->isEnabled());
+    EXPECT_FALSE(Module->actStreetViewApiKey->isEnabled());
+}
+
+TEST_F(GuiActionsApiKey, TheKeyItemFollowsTheShortcutItemBeforeTheClosingSeparator)
+{
+    Gui->RegisterToolBar<TTbMainMenu>();
+    Module->Activate();
+    const IMapMenuItemPtr settings = Gui->MainMenu()->GetItem(QStringLiteral("SettingsMnu"));
+    ASSERT_NE(settings, nullptr);
+    const int n = settings->ItemCount();
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(settings->GetItem(n - 3)->Action(), Module->A_ShortCuts);
+    EXPECT_EQ(settings->GetItem(n - 2)->Action(), Module->actStreetViewApiKey);
+    EXPECT_EQ(settings->GetItem(n - 1)->Kind(), mikSeparator);
 }
 
 TEST(GuiActionsLogin, TheLoginPieceRegistersTheModule)

@@ -1,6 +1,7 @@
 // The program's entry end to end in this process: the embedded server on a
 // fresh folder, the login answered in the dialog, the main window with the
 // server's title, and the ordered end when the window closes.
+#include "kernel/app/CfgActions.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/app/GuiActions.h"
 #include "kernel/app/MapGUI.h"
@@ -105,6 +106,9 @@ protected:
         // The display's services and the GUI pieces (the main menu among
         // them), as the program registers them.
         RegisterDisplayStartupPieces();
+        // The settings menu's configuration command, as the kernel's
+        // actions bring it.
+        RegisterCfgActions();
     }
     void TearDown() override { Start.reset(); }
 
@@ -123,7 +127,11 @@ protected:
                 for (QAction* a : bar->actions())
                     if (a->text() == QStringLiteral("N&astavení") && a->menu()) {
                         run.Settings = Entries(a->menu(), true);
-                        if (QMenu* tools = a->menu()->actions().value(0)->menu()) {
+                        QMenu* tools = nullptr;
+                        for (QAction* item : a->menu()->actions())
+                            if (item->text() == QStringLiteral("Zobrazit nástroje"))
+                                tools = item->menu();
+                        if (tools) {
                             Q_EMIT tools->aboutToShow();
                             run.Tools = Entries(tools);
                         }
@@ -200,7 +208,8 @@ TEST_F(ProgramEntry, StartsLogsInShowsTheMainWindowAndEndsInOrderTwice)
     // The main menu came up with the settings the registry and the GUI
     // settings put there; the tools' submenu offers the tools, not the menu.
     EXPECT_TRUE(first.Menus.contains(QStringLiteral("N&astavení"))) << first.Menus.join(u'|').toStdString();
-    EXPECT_EQ(first.Settings, QStringList({"Zobrazit nástroje", "-", "Vlastní nástrojové panely", "Horké klávesy", "-",
+    EXPECT_EQ(first.Settings, QStringList({"Konfigurace ...", "Zobrazit nástroje", "-", "Vlastní nástrojové panely", "Horké klávesy",
+                                           "Nastavení Google API Key ...", "-",
                                            "Nastavení uložených pohledů ..."}));
     EXPECT_EQ(first.Tools.value(first.Tools.size() - 1), QStringLiteral("Uzamknout panely nástrojů"));
     EXPECT_FALSE(first.Tools.contains(QStringLiteral("Hlavní nabídka")));

@@ -7,6 +7,7 @@
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/GradientMeter.h"
 #include "kernel/controls/Resources.h"
 #include "support/TestSupport.h"
