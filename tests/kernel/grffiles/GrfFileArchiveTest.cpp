@@ -3,7 +3,6 @@
 #include "GrfFixture.h"
 
 #include "kernel/base/services/ArchiveMemory.h"
-#include "kernel/objects/GrfRoutines.h"
 #include "kernel/server/ArchiveMgr.h"
 
 namespace grffilearchivetest {
@@ -44,7 +43,8 @@ TEST_F(GrfFileArchive, ObjectWritesInOneBlockBecomeOneArchivedAction)
     // The bounds hold the object before and after the move, in thousandths.
     EXPECT_EQ(act.Rect.P1.Y, 999000u);
     EXPECT_EQ(act.Rect.P2.X, 2101000u);
-    EXPECT_EQ(act.ObjectName, GrfIdtToStr(TGrfIdt::Make(1, 2, 0, 1)));
+    // Two changes of map objects (the insert and the replace) are counted.
+    EXPECT_EQ(act.ObjectName, QStringLiteral("2 obj."));
     QList<TArchiveState> states;
     recs->ReadActionRecs(pmNone, QString(), 1, rdForward, [&](const TArchiveDbRec& R) {
         EXPECT_TRUE(R.GrfObject);
