@@ -5,6 +5,7 @@
 #include "kernel/forms/cfgmgr/CfgMgr.h"
 #include "kernel/grffiles/GrfCache.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/server/ArchiveMgr.h"
 #include "kernel/server/Asc.h"
 #include "kernel/server/LockMgr.h"
 #include "kernel/users/SysAdminMgr.h"
@@ -34,4 +35,8 @@ void RegisterKernelStartupPieces()
         makers.Lock = [] { return std::make_shared<TLockMgr>(); };
         Registry.SetDbTools(std::make_shared<TDbToolsMgr>(makers));
     });
+    // The archive of changes: every operation's writes become archived
+    // actions and undo steps.
+    RegisterServiceCreator(QStringLiteral("TArchiveMgr"),
+                           [](IMapInterface& Registry) { Registry.SetArchive(std::make_shared<TArchiveMgr>()); });
 }

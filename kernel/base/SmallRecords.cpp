@@ -33,21 +33,38 @@ TDrawEditedObject NextDrawObjectMode(TDrawEditedObject Mode)
     }
 }
 
+namespace {
+
+template <typename TTo, typename TFrom>
+void CopyArchiveActFields(const TFrom& From, TTo& To)
+{
+    To.GroupId = From.GroupId;
+    To.OriginalServerId = From.OriginalServerId;
+    To.OriginalId = decltype(To.OriginalId)(From.OriginalId);
+    To.User = From.User;
+    To.GrfTableName = From.GrfTableName;
+    To.GroupName = From.GroupName;
+    To.ObjectName = From.ObjectName;
+    To.Street = From.Street;
+    To.UpdateTime = From.UpdateTime;
+    To.Rect = From.Rect;
+    To.GrfCount = From.GrfCount;
+    To.DbCount = From.DbCount;
+}
+
+} // namespace
+
 TArchiveActRec4 ArchiveActToV4(const TArchiveActRec& Act)
 {
     TArchiveActRec4 r;
-    r.GroupId = Act.GroupId;
-    r.OriginalServerId = Act.OriginalServerId;
-    r.OriginalId = int32_t(Act.OriginalId);
-    r.User = Act.User;
-    r.GrfTableName = Act.GrfTableName;
-    r.GroupName = Act.GroupName;
-    r.ObjectName = Act.ObjectName;
-    r.Street = Act.Street;
-    r.UpdateTime = Act.UpdateTime;
-    r.Rect = Act.Rect;
-    r.GrfCount = Act.GrfCount;
-    r.DbCount = Act.DbCount;
+    CopyArchiveActFields(Act, r);
+    return r;
+}
+
+TArchiveActRec ArchiveActRec4ToActRec(const TArchiveActRec4& Act)
+{
+    TArchiveActRec r;
+    CopyArchiveActFields(Act, r);
     return r;
 }
 

@@ -154,17 +154,19 @@ enum TDrawEditedObject : uint8_t { deoBasic, deoContour, deoHide };
 TDrawEditedObject NextDrawObjectMode(TDrawEditedObject Mode);
 
 // The fields both forms of an archive action share; only the sign of
-// OriginalId differs.
+// OriginalId differs. User is the user's identifier, GrfTableName the
+// graphic file touched, GroupName the operation's caption and ObjectName the
+// changed object's name or a summary of the counts.
 template <typename TOriginalId>
 struct TArchiveActFields
 {
     int32_t GroupId = 0;
     uint32_t OriginalServerId = 0;
     TOriginalId OriginalId = 0;
-    int32_t User = 0;
-    int32_t GrfTableName = 0;
-    int32_t GroupName = 0;
-    int32_t ObjectName = 0;
+    uint32_t User = 0;
+    QString GrfTableName;
+    QString GroupName;
+    QString ObjectName;
     int32_t Street = 0;
     double UpdateTime = 0;
     TMapRectI Rect;
@@ -177,7 +179,8 @@ struct TArchiveActRec4 : TArchiveActFields<int32_t>
 {
 };
 
-// An archive action in its current form.
+// An archive action in its current form. Lock is non-zero while the action
+// is being recorded.
 struct TArchiveActRec : TArchiveActFields<uint32_t>
 {
     QString DeviceId;
@@ -185,3 +188,5 @@ struct TArchiveActRec : TArchiveActFields<uint32_t>
 };
 // The common fields; DeviceId and Lock are dropped.
 TArchiveActRec4 ArchiveActToV4(const TArchiveActRec& Act);
+// The common fields; DeviceId empty and Lock 0.
+TArchiveActRec ArchiveActRec4ToActRec(const TArchiveActRec4& Act);

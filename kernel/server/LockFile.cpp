@@ -59,6 +59,39 @@ const TidaIndices& TLockFile::Indices()
     return i;
 }
 
+const TWizardFields& TLockFile::Wizards()
+{
+    const auto w = [](const char* Name, TWizardDataType Type, TWizardVisible Visible, int Width,
+                      TWizardAlignment Align, TAgregationType Agregation, int Position = 0, bool ReadOnly = false,
+                      const char* LinkIndex = "") {
+        TWizardField f;
+        f.Name = QString::fromLatin1(Name);
+        f.DataType = Type;
+        f.Visible = Visible;
+        f.Width = Width;
+        f.Alignment = Align;
+        f.Agregation = Agregation;
+        f.Position = Position;
+        f.ReadOnly = ReadOnly;
+        f.LinkIndex = QString::fromLatin1(LinkIndex);
+        return f;
+    };
+    static const TWizardFields fields = {
+        w("TableName", wtUnchanged, wvNever, 0, waDefault, agList),
+        w("Kind", wtGrfKind, wvHide, 0, waLeftJustify, agCase),
+        w("Level", wtGrfLevel, wvHide, 120, waLeftJustify, agCase),
+        w("Specif", wtGrfSpecif, wvHide, 0, waDefault, agList),
+        w("Number", wtGrfNumber, wvHide, 0, waDefault, agList, 0, false, "Idt"),
+        w("LockUser", wtCreationUser, wvShow, 0, waDefault, agCase),
+        w("LockTime", wtCreationTime, wvShow, 0, waDefault, agInterval),
+        w("ExpireTime", wtUnchanged, wvShow, 0, waDefault, agList),
+        w("Description", wtUnchanged, wvShow, 0, waDefault, agCase),
+        w("Select", wtSelect, wvShow, 20, waDefault, agCase, 1, true),
+        w("ObjName", wtUnchanged, wvShow, 150, waDefault, agList, 2, true),
+    };
+    return fields;
+}
+
 TidaTableInfo TLockFile::TableInfo(uint32_t Owner, const QString& AppName)
 {
     return TidaTableInfo::Make(ftLock, TVersion::Make(1, 3), 39, Owner, AppName);
@@ -184,8 +217,12 @@ bool TLockFile::Clear(const QString& TableName, const TGrfIdt& MinIdt, const TGr
 
 bool TLockFile::ClearExpired()
 {
+    // The server's clock: a lock that the server still counts as valid
+    // stays, however the machine's own clock stands.
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const TDateTime now = asc ? asc->ServerTime() : Now();
     QList<TLockRec> keys;
-    if (!ReadRange(IndexExpireTime, {0.0}, {Now()}, keys))
+    if (!ReadRange(IndexExpireTime, {0.0}, {now}, keys))
         return false;
     const auto work = Work();
     if (!FTable)
@@ -193,4 +230,39 @@ bool TLockFile::ClearExpired()
     const bool ok = DeleteKeys(keys);
     FTable->SetActiveIndex(IndexIdt);
     return ok;
+}
+
+bool TLockFile::WriteIfFree(const TLockRec& Rec, TDateTime Now,
+                            const std::function<bool(const TLockRec& Held)>& MayReplace,
+                            std::optional<TLockRec>& Holder)
+{
+    Holder.reset();
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    const IidaDatabasePtr db = FTable->GetDatabase();
+    // The test and the write in one transaction of the store, which lets
+    // one writer in at a time: no other taker comes between them.
+    if (!db || !db->TransactionStart(false))
+        return false;
+    TidaRecordBuffer old(FTable);
+    const bool exists = FindKey(IndexIdt, KeyOf(Rec.TableName, Rec.Idt), old.Data());
+    if (exists) {
+        const TLockRec held = RecordToRec(old.Data());
+        if (held.ExpireTime > Now && !(MayReplace && MayReplace(held))) {
+            Holder = held;
+            db->TransactionRollback();
+            return false;
+        }
+    }
+    TidaRecordBuffer rec(FTable);
+    RecToRecord(Rec, rec.Data());
+    const bool written = exists ? FTable->RecordModify(rec.Data(), false) : FTable->RecordAdd(rec.Data());
+    if (written && db->TransactionCommit()) {
+        Archive(Rec.Idt, exists ? old.Data() : nullptr, rec.Data());
+        return true;
+    }
+    if (db->TransactionInProgress())
+        db->TransactionRollback();
+    return false;
 }

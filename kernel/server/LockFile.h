@@ -8,6 +8,9 @@
 #include "kernel/base/LockTypes.h"
 #include "kernel/ida/IdaKeyedFile.h"
 
+#include <functional>
+#include <optional>
+
 extern const QString cLocksTable; // "Locks"
 
 class ILockFile : public virtual IidaFile
@@ -26,8 +29,15 @@ public:
     // (TableName, MaxIdt), the identifiers compared field by field in key
     // order; all of them or none.
     virtual bool Clear(const QString& TableName, const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) = 0;
-    // Deletes every lock that expired by now (local time).
+    // Deletes every lock that expired by now, by the application server's
+    // clock (the machine's own without a server client).
     virtual bool ClearExpired() = 0;
+    // Writes Rec unless another lock of its key is in force at Now that
+    // MayReplace does not allow replacing, in one transaction. False when
+    // one is: Holder receives it (empty when the write itself failed).
+    virtual bool WriteIfFree(const TLockRec& Rec, TDateTime Now,
+                             const std::function<bool(const TLockRec& Held)>& MayReplace,
+                             std::optional<TLockRec>& Holder) = 0;
 };
 using ILockFilePtr = std::shared_ptr<ILockFile>;
 
@@ -48,12 +58,16 @@ public:
     static const TidaFields& Fields();
     static const TidaIndices& Indices();
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    // The columns of the lock browser.
+    static const TWizardFields& Wizards();
 
     bool Read(const QString& TableName, const TGrfIdt& Idt, TLockRec& Rec) override;
     bool Write(const TLockRec& Rec) override;
     bool Delete(const QString& TableName, const TGrfIdt& Idt) override;
     bool Clear(const QString& TableName, const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) override;
     bool ClearExpired() override;
+    bool WriteIfFree(const TLockRec& Rec, TDateTime Now, const std::function<bool(const TLockRec& Held)>& MayReplace,
+                     std::optional<TLockRec>& Holder) override;
 
 private:
     void RecToRecord(const TLockRec& Rec, void* Record) const;

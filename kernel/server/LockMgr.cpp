@@ -40,6 +40,17 @@ public:
         return rec;
     }
     bool Put(const TLockRec& Lock) override { return SameText(Lock.DatabaseName, FDatabaseName) && FFile->Write(Lock); }
+    bool PutIfFree(const TLockRec& Lock, TDateTime Now, const TMayReplace& MayReplace,
+                   std::optional<TLockRec>& Holder) override
+    {
+        Holder.reset();
+        if (!SameText(Lock.DatabaseName, FDatabaseName) || !FFile->WriteIfFree(Lock, Now, MayReplace, Holder)) {
+            if (Holder)
+                Holder->DatabaseName = Lock.DatabaseName;
+            return false;
+        }
+        return true;
+    }
     bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override
     {
         return SameText(DatabaseName, FDatabaseName) && FFile->Delete(TableName, Idt);
@@ -100,6 +111,25 @@ bool TLockTable::Put(const TLockRec& Lock)
         FLocks[i] = Lock;
     else
         FLocks.append(Lock);
+    return true;
+}
+
+bool TLockTable::PutIfFree(const TLockRec& Lock, TDateTime Now, const TMayReplace& MayReplace,
+                           std::optional<TLockRec>& Holder)
+{
+    Holder.reset();
+    QMutexLocker lock(&FLock);
+    const int i = IndexOf(Lock.DatabaseName, Lock.TableName, Lock.Idt);
+    if (i < 0) {
+        FLocks.append(Lock);
+        return true;
+    }
+    const TLockRec& held = FLocks.at(i);
+    if (held.ExpireTime > Now && !(MayReplace && MayReplace(held))) {
+        Holder = held;
+        return false;
+    }
+    FLocks[i] = Lock;
     return true;
 }
 
@@ -211,6 +241,12 @@ QString TLockMgr::userName(uint32_t UserID) const
     return sysAdmin ? sysAdmin->GetUserName(UserID) : QString::number(UserID);
 }
 
+TDateTime TLockMgr::serverNow() const
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->ServerTime() : Now();
+}
+
 bool TLockMgr::IsOwn(const TLockRec& Lock) const
 {
     return Lock.LockUser == activeUser() && Lock.Owner == owner();
@@ -225,6 +261,15 @@ QString TLockMgr::HolderText(const TLockRec& Lock) const
     return text;
 }
 
+QString TLockMgr::RefusalText(const TLockRec& Lock, bool Temporary) const
+{
+    if (Temporary)
+        return QStringLiteral("dočasně ") + HolderText(Lock);
+    return (Lock.ExpireTime > cEndlessAfter ? QStringLiteral("trvale")
+                                            : QStringLiteral("do ") + DateTimeToStr(Lock.ExpireTime)) +
+           QLatin1Char(' ') + HolderText(Lock);
+}
+
 TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                          TLockRec& Rec)
 {
@@ -232,7 +277,7 @@ TLockType TLockMgr::Info(const QString& DatabaseName, const QString& TableName, 
     // a look at each store and without reading the clock.
     if (!FTable->MayHold(DatabaseName, TableName) && (!FPermanent || !FPermanent->MayHold(DatabaseName, TableName)))
         return ltUnlocked;
-    const TDateTime now = Now();
+    const TDateTime now = serverNow();
     if (const auto lock = FTable->Find(DatabaseName, TableName, Idt, now)) {
         Rec = *lock;
         return ltTemporary;
@@ -256,14 +301,12 @@ bool TLockMgr::Unlocked(const QString& DatabaseName, const QString& TableName, c
         // One's own temporary lock never stands in one's way.
         if (IsOwn(lock))
             return true;
-        FLastMsg = QStringLiteral("dočasně ") + HolderText(lock);
+        FLastMsg = RefusalText(lock, true);
         return false;
     case ltPermanent:
         if (IgnoreOwnLock && lock.LockUser == activeUser())
             return true;
-        FLastMsg = (lock.ExpireTime > cEndlessAfter ? QStringLiteral("trvale")
-                                                    : QStringLiteral("do ") + DateTimeToStr(lock.ExpireTime)) +
-                   QLatin1Char(' ') + HolderText(lock);
+        FLastMsg = RefusalText(lock, false);
         return false;
     }
     return true;
@@ -274,12 +317,25 @@ bool TLockMgr::Acquire(const QString& DatabaseName, const QString& TableName, co
 {
     if (!Unlocked(DatabaseName, TableName, Idt, IgnoreOwnLock))
         return false;
-    // The user's own permanent lock, ignored above, already keeps others out.
-    if (!Unlocked(DatabaseName, TableName, Idt, false))
+    // The user's own permanent lock, ignored above, already keeps others
+    // out. Only that lock is let through here: a lock that another user took
+    // since the test above is the write's to refuse.
+    if (TLockRec own; IgnoreOwnLock && Info(DatabaseName, TableName, Idt, own) == ltPermanent &&
+                      own.LockUser == activeUser()) {
+        FLastMsg = RefusalText(own, false);
         return true;
-    const TDateTime now = Now();
-    const bool written = FTable->Put(
-        TLockRec{DatabaseName, TableName, Idt, activeUser(), owner(), now, now + cTemporaryLock, Description});
+    }
+    // The test above and the write are apart: the write itself takes the
+    // lock only while no other user's lock has come in between.
+    const TDateTime now = serverNow();
+    std::optional<TLockRec> holder;
+    const bool written = FTable->PutIfFree(
+        TLockRec{DatabaseName, TableName, Idt, activeUser(), owner(), now, now + cTemporaryLock, Description}, now,
+        [this](const TLockRec& Held) { return IsOwn(Held); }, holder);
+    if (holder) {
+        FLastMsg = RefusalText(*holder, true);
+        return false;
+    }
     FLastMsg = written ? QStringLiteral("zamknuto Ok") : QStringLiteral("chyba při zápisu zámku");
     return written;
 }
@@ -321,9 +377,17 @@ bool TLockMgr::AcquirePermanent(const QString& DatabaseName, const QString& Tabl
         FLastMsg = QStringLiteral("chyba při zápisu trvalého zámku");
         return false;
     }
-    // A permanent lock is the user's, whichever session took it.
-    const bool written =
-        FPermanent->Put(TLockRec{DatabaseName, TableName, Idt, LockUser, 0, Now(), ExpireTime, Description});
+    // A permanent lock is the user's, whichever session took it; the write
+    // replaces only an expired lock or the taker's own.
+    const TDateTime now = serverNow();
+    std::optional<TLockRec> holder;
+    const bool written = FPermanent->PutIfFree(
+        TLockRec{DatabaseName, TableName, Idt, LockUser, 0, now, ExpireTime, Description}, now,
+        [LockUser](const TLockRec& Held) { return Held.LockUser == LockUser; }, holder);
+    if (holder) {
+        FLastMsg = RefusalText(*holder, false);
+        return false;
+    }
     FLastMsg = written ? QStringLiteral("zamknuto Ok") : QStringLiteral("chyba při zápisu trvalého zámku");
     return written;
 }

@@ -27,6 +27,14 @@ public:
                                          TDateTime Now) = 0;
     // Adds the lock, or replaces the lock of the same record.
     virtual bool Put(const TLockRec& Lock) = 0;
+    // Whether a lock in force may be replaced by the caller's (its own).
+    using TMayReplace = std::function<bool(const TLockRec& Held)>;
+    // Adds the lock, or replaces one of the same record that expired by Now
+    // or that MayReplace allows, in one step that no other taker can come
+    // between. False when another lock is in force: Holder receives it
+    // (and stays empty when the write itself failed).
+    virtual bool PutIfFree(const TLockRec& Lock, TDateTime Now, const TMayReplace& MayReplace,
+                           std::optional<TLockRec>& Holder) = 0;
     virtual bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) = 0;
     // Drops every lock of the table whose identifier lies from MinIdt to
     // MaxIdt, compared field by field in key order.
@@ -52,6 +60,8 @@ public:
     std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                                  TDateTime Now) override;
     bool Put(const TLockRec& Lock) override;
+    bool PutIfFree(const TLockRec& Lock, TDateTime Now, const TMayReplace& MayReplace,
+                   std::optional<TLockRec>& Holder) override;
     bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override;
     bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
                const TGrfIdt& MaxIdt) override;
@@ -112,6 +122,11 @@ private:
     // How a refusal names the holder: " uzamčeno uživatelem " ... with the
     // time and the reason.
     QString HolderText(const TLockRec& Lock) const;
+    // The refusal of a lock in force, as Unlocked words it.
+    QString RefusalText(const TLockRec& Lock, bool Temporary) const;
+    // The application server's time, which decides every expiry; the
+    // machine's own clock only without a server client.
+    TDateTime serverNow() const;
     uint32_t activeUser() const;
     int32_t owner() const;
     QString userName(uint32_t UserID) const;

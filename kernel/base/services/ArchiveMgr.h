@@ -23,6 +23,12 @@ public:
     virtual ~IArchiveMgr() = default;
     // Attach to and detach from the logged-in user.
     virtual void Activate() {}
+    // An activation for a program without login (an import run): the
+    // session, application name and owner are the caller's; no undo steps.
+    virtual void ActivateForImport(const QString& SessionName, const QString& AppName, uint32_t AppOwner)
+    {
+        (void)SessionName, (void)AppName, (void)AppOwner;
+    }
     virtual void Deactivate() {}
     // Its settings in the section "Environment\Archive" of the user's
     // configuration, and its page of the configuration dialog.
@@ -81,5 +87,11 @@ public:
     // What Undo takes back and Redo repeats, for the menu items.
     virtual QString UndoCaption() { return QString(); }
     virtual QString RedoCaption() { return QString(); }
+    // Empties the archive tables of the database through that session.
+    virtual void ClearAllTables(const QString& SessionName, const QString& DatabaseName, const QString& AppName,
+                                uint32_t AppOwner)
+    {
+        (void)SessionName, (void)DatabaseName, (void)AppName, (void)AppOwner;
+    }
 };
 using IArchiveMgrPtr = std::shared_ptr<IArchiveMgr>;

@@ -63,18 +63,37 @@ TEST(SmallRecords, TargetDrawModeAndArchive)
     TArchiveActRec a;
     a.GroupId = -4;
     a.OriginalId = 99;
+    a.User = 0xFFFFFFF0u;
+    a.GrfTableName = QStringLiteral("Grf_Lv1");
+    a.GroupName = QStringLiteral("posun objektů");
+    a.ObjectName = QStringLiteral("3 obj., 2 zázn.");
     a.Street = 12;
     a.UpdateTime = 44000.5;
     a.Rect.P2.X = 7;
     a.DbCount = 3;
     a.DeviceId = QStringLiteral("pc");
+    a.Lock = 44000.25;
     const TArchiveActRec4 v4 = ArchiveActToV4(a);
     EXPECT_EQ(v4.GroupId, -4);
     EXPECT_EQ(v4.OriginalId, 99);
+    EXPECT_EQ(v4.User, 0xFFFFFFF0u);
+    EXPECT_EQ(v4.GrfTableName, a.GrfTableName);
+    EXPECT_EQ(v4.GroupName, a.GroupName);
+    EXPECT_EQ(v4.ObjectName, a.ObjectName);
     EXPECT_EQ(v4.Street, 12);
     EXPECT_EQ(v4.UpdateTime, 44000.5);
     EXPECT_EQ(v4.Rect.P2.X, 7);
     EXPECT_EQ(v4.DbCount, 3);
+    // Back from the older form: the two fields it cannot hold come back empty.
+    const TArchiveActRec back = ArchiveActRec4ToActRec(v4);
+    EXPECT_EQ(back.User, a.User);
+    EXPECT_EQ(back.GroupName, a.GroupName);
+    EXPECT_EQ(back.ObjectName, a.ObjectName);
+    EXPECT_EQ(back.GrfTableName, a.GrfTableName);
+    EXPECT_EQ(back.OriginalId, 99u);
+    EXPECT_EQ(back.Rect.P2.X, 7u);
+    EXPECT_TRUE(back.DeviceId.isEmpty());
+    EXPECT_EQ(back.Lock, 0);
 }
 
 TEST(SmallRecords, AttributeSettersLeaveTheUseFlags)
