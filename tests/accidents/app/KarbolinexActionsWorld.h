@@ -11,6 +11,7 @@
 // user's rights are granted by name (or all) and every question for one is
 // written down; the running modes are the test's.
 #include "accidents/app/KarbolinexActions.h"
+#include "kernel/app/MapMainForm.h"
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/base/services/MapOMD.h"
