@@ -9,7 +9,6 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/Sjtsk.h"
 #include "kernel/base/Transformation.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/base/gui/ScreenCursor.h"
@@ -807,12 +806,7 @@ void TMapWindow::LoadConfiguration(const IMapCfgStoragePtr& Cfg, bool SetProject
         if (IsZero(center) || !(scale > 0) || !std::isfinite(scale)) {
             const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
             if (asc) {
-                // An application that names no territory of its own works
-                // in the whole country: a view around [0, 0] would show
-                // nothing a graphic file can hold.
-                TMapRectF w = asc->GetWorkingRect();
-                if (IsZero(w.P1) && IsZero(w.P2))
-                    w = SjtskCountryRect;
+                const TMapRectF w = asc->GetWorkingRect();
                 const TMapCoordF mid{(w.P1.Y + w.P2.Y) / 2, (w.P1.X + w.P2.X) / 2};
                 const double hy = std::abs(w.P2.Y - w.P1.Y) * 1.05 / 2, hx = std::abs(w.P2.X - w.P1.X) * 1.05 / 2;
                 TMapRectF r;

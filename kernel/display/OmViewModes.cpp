@@ -112,6 +112,10 @@ void SetView(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& Center
     pr->SetProjection(MonitorDpi(), Center, Scale, Rotation);
     MapWin->RedrawMap();
     MapWin->Memory(Caption, Icon, Zoom);
+    // The controls updated while the map was drawn saw the drawing's
+    // process and greyed themselves.
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
 }
 
 void StretchPreview(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& Move, double Rotation, double Zoom)

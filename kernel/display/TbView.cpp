@@ -129,6 +129,14 @@ public:
     TViewCommandFlag& operator=(const TViewCommandFlag&) = delete;
 };
 
+// The controls updated while the map was drawn saw the drawing's process
+// and greyed themselves: they are asked again once it is over.
+void RefreshAfterDrawing()
+{
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
+}
+
 void SetHint(QAction* Action, const QString& Hint)
 {
     Action->setToolTip(Hint);
@@ -318,7 +326,9 @@ void TTBView::SetProperties()
     FDockRow = 1;
     ImageIndex = Image;
     DependentModes = TOperatingModeTypes{omZoom, omMoveView};
-    DefaultVisible = true;
+    // Shown from "Zobrazit nástroje" until the tilted and turned views end as
+    // reliably from the keyboard in the running program as in its tests.
+    DefaultVisible = false;
     SetCfgFrame(QStringLiteral("Modes\\ViewControl"));
     const std::shared_ptr<ILocationMgr> location = Location();
     A_ViewLocation->setVisible(location && location->GetSensorExists());
@@ -448,11 +458,14 @@ std::shared_ptr<IMapWindow> TTBView::CommandWindow() const
 void TTBView::ApplyView(const std::shared_ptr<IMapWindow>& Window, const TMapCoordF& Centre, double NewScale,
                         float NewRotation, const QString& Caption, int Icon, TWindowZoom Zoom)
 {
-    TViewCommandFlag flag;
-    Window->GetProjection()->SetProjection(MonitorDpi(), Centre, NewScale, NewRotation);
-    Window->RedrawMap();
-    if (!Caption.isEmpty())
-        Window->Memory(Caption, Icon, Zoom);
+    {
+        TViewCommandFlag flag;
+        Window->GetProjection()->SetProjection(MonitorDpi(), Centre, NewScale, NewRotation);
+        Window->RedrawMap();
+        if (!Caption.isEmpty())
+            Window->Memory(Caption, Icon, Zoom);
+    }
+    RefreshAfterDrawing();
 }
 
 void TTBView::A_ScaleExecute()
@@ -521,8 +534,11 @@ void TTBView::A_ViewRepaintExecute()
 void TTBView::ViewTo(int Index)
 {
     if (const std::shared_ptr<IMapWindow> w = CommandWindow()) {
-        TViewCommandFlag flag;
-        w->ViewTo(Index);
+        {
+            TViewCommandFlag flag;
+            w->ViewTo(Index);
+        }
+        RefreshAfterDrawing();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/MapOMD.h"
 
@@ -89,8 +90,18 @@ struct TSight
                 s.Facts << QStringLiteral("tool bar %1%2")
                                .arg(Quoted(bar->windowTitle()),
                                     bar->isMovable() ? QString() : QStringLiteral(" locked"));
-        if (QMdiSubWindow* active = main->MdiArea()->activeSubWindow())
+        if (QMdiSubWindow* active = main->MdiArea()->activeSubWindow()) {
             s.Facts << QStringLiteral("in front: ") + Quoted(active->windowTitle());
+            // The view of the window in front: where it looks, at what scale
+            // and turned how far.
+            if (auto* map = active->findChild<TMapWindow*>())
+                if (const IMapProjectionPtr pr = map->GetProjection())
+                    s.Facts << QStringLiteral("view [%1, %2] 1:%3 %4 rad")
+                                   .arg(pr->Center().Y, 0, 'f', 1)
+                                   .arg(pr->Center().X, 0, 'f', 1)
+                                   .arg(pr->Scale(), 0, 'f', 1)
+                                   .arg(pr->Rotation(), 0, 'f', 4);
+        }
         if (const QMimeData* clip = QApplication::clipboard()->mimeData())
             s.Facts << QStringLiteral("clipboard %1").arg(clip->formats().join(u','));
         if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr) {

@@ -487,14 +487,15 @@ TEST_F(MainMenuTest, ActivationPutsTheToolsSubmenuAndTheGuiSettingsIntoTheSettin
         tools->ToolBar()->setWindowTitle(QStringLiteral("Měření"));
     });
     const IMapMenuItemPtr settings = Menu->GetItem(QStringLiteral("SettingsMnu"));
-    ASSERT_EQ(settings->ItemCount(), 5);
+    // The web-map key's item is there too, hidden without an administrator.
+    ASSERT_EQ(settings->ItemCount(), 6);
     const IMapMenuItemPtr visibility = settings->GetItem(QStringLiteral("visibility"));
     ASSERT_TRUE(visibility);
     EXPECT_EQ(visibility->Position(), 0.0);
     EXPECT_EQ(visibility->Caption(), QStringLiteral("Zobrazit nástroje"));
     QMenu* menu = TopMenu(QStringLiteral("SettingsMnu"));
     EXPECT_EQ(Entries(menu, true), QStringList({"Zobrazit nástroje", "-", "Vlastní nástrojové panely",
-                                                 "Horké klávesy", "-"}));
+                                                 "Horké klávesy", "Nastavení Google API Key ...", "-"}));
     EXPECT_TRUE(menu->menuAction()->isVisible());
     // The tools' submenu lists the tools the user may close, not the menu.
     QMenu* shown = visibility->TBItem()->menu();

@@ -273,6 +273,21 @@ TEST_F(ViewToolBar, AModeActionStopsTheOtherViewModesAndTogglesItsOwn)
     EXPECT_TRUE(Bar->actStreetView->toolTip().startsWith(QStringLiteral("%LOGTEXT:")));
 }
 
+TEST_F(ViewToolBar, EachModeActionStartsItsModeAndAClickAgainEndsIt)
+{
+    for (auto [action, kind] : {std::pair{Bar->A_Zoom, omZoom}, std::pair{Bar->A_Move, omMoveView},
+                                std::pair{Bar->A_ScaleMode, omScaleView}, std::pair{Bar->A_RotationMode, omRotateView},
+                                std::pair{Bar->A_SkewMode, omSkewView}}) {
+        Idle();
+        action->trigger();
+        EXPECT_EQ(Omd->ActiveMode(), kind) << action->objectName().toStdString();
+        Window->RedrawModes();
+        Idle();
+        action->trigger();
+        EXPECT_NE(Omd->ActiveMode(), kind) << action->objectName().toStdString();
+    }
+}
+
 TEST_F(ViewToolBar, TheChosenScaleAndRotationAreKept)
 {
     auto cfg = TMapCfgStorage::Create();

@@ -49,7 +49,8 @@ TEST_F(IdentMode, StartsThroughTheDispatcherWithItsWorkEntryCursorAndHint)
 {
     auto mode = Start();
     ASSERT_TRUE(mode);
-    EXPECT_EQ(Layers->Grf->Work, QStringList{u("on ident WORK wpw 0/0/0/0")});
+    // The entry names no file of its own: it follows the active one.
+    EXPECT_EQ(Layers->Grf->Work, QStringList{u("on ident   0/0/0/0")});
     ASSERT_FALSE(Gui->Windows->Cursors.isEmpty());
     EXPECT_NE(MapCursor(u("CUR_CROSSIDENT")), 0);
     EXPECT_EQ(Gui->Windows->Cursors.last(), MapCursor(u("CUR_CROSSIDENT")));
@@ -58,7 +59,7 @@ TEST_F(IdentMode, StartsThroughTheDispatcherWithItsWorkEntryCursorAndHint)
 
     ASSERT_TRUE(Omd->ModeDeactivate(omIdent));
     // The entry lives as long as the mode object.
-    EXPECT_EQ(Layers->Grf->Work.last(), u("on ident WORK wpw 0/0/0/0"));
+    EXPECT_EQ(Layers->Grf->Work.last(), u("on ident   0/0/0/0"));
     mode.reset();
     EXPECT_EQ(Layers->Grf->Work.last(), u("off ident"));
 }
