@@ -16,11 +16,11 @@ void TMenuEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
 }
 
-void DropDownMenu(QToolBar* Bar, QAction* Action, QMenu* Menu)
+void DropDownMenu(QToolBar* Bar, QAction* Action, QMenu* Menu, bool Split)
 {
     Action->setMenu(Menu);
     if (auto* button = qobject_cast<QToolButton*>(Bar->widgetForAction(Action)))
-        button->setPopupMode(QToolButton::InstantPopup);
+        button->setPopupMode(Split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
 }
 
 QWidgetAction* AddMenuEdit(QMenu* Menu, const char* Name, const QString& Hint, QLineEdit*& Edit)

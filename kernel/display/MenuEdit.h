@@ -20,8 +20,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// Puts Menu under the bar's button of Action, opened by a click on it.
-void DropDownMenu(QToolBar* Bar, QAction* Action, QMenu* Menu);
+// Puts Menu under the bar's button of Action, opened by a click on it; with
+// Split the button's face runs Action's own command and only its arrow
+// opens the menu.
+void DropDownMenu(QToolBar* Bar, QAction* Action, QMenu* Menu, bool Split = false);
 
 // A separator, then a "Vlastní" line edit with its caption as an item of
 // Menu named Name; Edit gets the edit (named Name + "Edit").

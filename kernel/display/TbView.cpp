@@ -276,10 +276,11 @@ TTBView::TTBView(QWidget* Owner) : TMapToolBar(Owner)
     for (QAction* a : {A_Zoom, A_ZoomIn, A_ZoomOut, A_ZoomManualDestination, A_ScaleMode})
         bar->addAction(a);
     bar->addAction(A_Scale);
-    DropDownMenu(bar, A_Scale, tbiScale);
+    // The face applies the chosen scale again; the arrow offers the others.
+    DropDownMenu(bar, A_Scale, tbiScale, true);
     bar->addAction(A_RotationMode);
     bar->addAction(A_Rotation);
-    DropDownMenu(bar, A_Rotation, tbiRotation);
+    DropDownMenu(bar, A_Rotation, tbiRotation, true);
     bar->addSeparator();
     for (auto [action, menu] : {std::pair{A_ViewPrev, ViewPrevMnu}, std::pair{A_ViewNext, ViewNextMnu},
                                 std::pair{A_ViewLocation, LocationMnu}}) {
@@ -326,9 +327,7 @@ void TTBView::SetProperties()
     FDockRow = 1;
     ImageIndex = Image;
     DependentModes = TOperatingModeTypes{omZoom, omMoveView};
-    // Shown from "Zobrazit nástroje" until the tilted and turned views end as
-    // reliably from the keyboard in the running program as in its tests.
-    DefaultVisible = false;
+    DefaultVisible = true;
     SetCfgFrame(QStringLiteral("Modes\\ViewControl"));
     const std::shared_ptr<ILocationMgr> location = Location();
     A_ViewLocation->setVisible(location && location->GetSensorExists());

@@ -61,6 +61,10 @@ struct TSight
     QList<QPointer<QDockWidget>> ToolWindows;
     QString Modes;
     QStringList Facts;
+    // How often the window in front has drawn its map: a command that only
+    // draws it again (a repaint, the view it already shows) is seen by the
+    // map being drawn.
+    int Redraws = 0;
 
     static TSight Now()
     {
@@ -94,13 +98,15 @@ struct TSight
             s.Facts << QStringLiteral("in front: ") + Quoted(active->windowTitle());
             // The view of the window in front: where it looks, at what scale
             // and turned how far.
-            if (auto* map = active->findChild<TMapWindow*>())
+            if (auto* map = active->findChild<TMapWindow*>()) {
+                s.Redraws = map->RedrawCount();
                 if (const IMapProjectionPtr pr = map->GetProjection())
                     s.Facts << QStringLiteral("view [%1, %2] 1:%3 %4 rad")
                                    .arg(pr->Center().Y, 0, 'f', 1)
                                    .arg(pr->Center().X, 0, 'f', 1)
                                    .arg(pr->Scale(), 0, 'f', 1)
                                    .arg(pr->Rotation(), 0, 'f', 4);
+            }
         }
         if (const QMimeData* clip = QApplication::clipboard()->mimeData())
             s.Facts << QStringLiteral("clipboard %1").arg(clip->formats().join(u','));
@@ -158,7 +164,8 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
         const int patience = round == 0 ? cFirstQuietMs : cQuietMs;
         auto answered = J.UntilTrue(QStringLiteral("the command's answer"), [&] {
             const bool itemChanged = item && (item->isChecked() != Checked || item->icon().cacheKey() != Icon);
-            return QApplication::activeModalWidget() || TSight::Now().Facts != Before.Facts ||
+            const TSight seen = TSight::Now();
+            return QApplication::activeModalWidget() || seen.Facts != Before.Facts || seen.Redraws != Before.Redraws ||
                    Report.Opened.size() != opened || itemChanged || quiet.elapsed() > patience;
         });
         co_await answered;
@@ -199,6 +206,8 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
             if (Did.isEmpty() && active && Where.startsWith(QStringLiteral("Okna → ")) &&
                 Where.endsWith(active->windowTitle()))
                 Did << QStringLiteral("in front: ") + Quoted(active->windowTitle());
+            if (Did.isEmpty() && now.Redraws != Before.Redraws)
+                Did << QStringLiteral("the map drawn again");
             break;
         }
         bool acted = false;
@@ -323,6 +332,15 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
 }
 
 
+// The map has been drawn and the commands have taken their state again.
+TScript MapDrawn(TJourney& J)
+{
+    auto idle = J.UntilTrue(QStringLiteral("the map to be drawn"), [] { return !IsAppState(asProcess); });
+    co_await idle;
+    auto updated = J.Pause(20);
+    co_await updated;
+}
+
 TScript EveryCommand(TJourney& J, TReport& Report)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
@@ -353,6 +371,10 @@ TScript EveryCommand(TJourney& J, TReport& Report)
             Report.Disabled << where + QStringLiteral(" — ") + item->toolTip().section(u'\\', 0, 0);
             continue;
         }
+        // A person waits for the map to be drawn before the next command:
+        // while it draws, the commands that need the view are greyed.
+        auto drawn = MapDrawn(J);
+        co_await drawn;
         TTried t{where, {}, false, {}};
         const bool checked = item->isChecked();
         const TSight before = TSight::Now();
@@ -374,6 +396,8 @@ TScript EveryCommand(TJourney& J, TReport& Report)
             if (!bar->isVisible() || !button->isVisible() || !action || tried.contains(action))
                 continue;
             tried << action;
+            auto drawn = MapDrawn(J);
+            co_await drawn;
             const QString where = QStringLiteral("tool bar %1 → %2")
                                       .arg(Quoted(bar->windowTitle()), Quoted(TJourney::Plain(action->text())));
             if (!action->isEnabled()) {

@@ -13,7 +13,10 @@
 #include "kernel/display/TbView.h"
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -73,6 +76,27 @@ TEST_F(ViewToolBar, AChosenScaleIsSetAndRemembered)
     EXPECT_DOUBLE_EQ(Pr()->Scale(), 5000);
     EXPECT_EQ(LastView().Caption, u("měřítko  ") + ScaleToStr(5000));
     EXPECT_EQ(LastView().IconIndex, 0);
+}
+
+// The scale and rotation buttons carry their lists on an arrow: a click on
+// the face applies the value shown and opens nothing that would hold the
+// keyboard (a menu left open kept Escape from ending the next mode).
+TEST_F(ViewToolBar, TheFaceOfTheScaleAndRotationButtonsAppliesTheirValue)
+{
+    Bar->ToolBar()->show();
+    Bar->SetScale(10000);
+    Bar->SetRotation(float(Pi / 2));
+    Idle();
+    for (QAction* action : {Bar->A_Scale, Bar->A_Rotation}) {
+        auto* button = qobject_cast<QToolButton*>(Bar->ToolBar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup) << action->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << action->objectName().toStdString();
+        Idle();
+    }
+    EXPECT_DOUBLE_EQ(Pr()->Scale(), 10000);
+    EXPECT_NEAR(Pr()->Rotation(), Pi / 2, 1e-6);
 }
 
 TEST_F(ViewToolBar, ATypedScaleIsHeldInTheZoomRangeAndTextIsRefused)
