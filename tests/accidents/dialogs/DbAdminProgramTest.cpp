@@ -10,6 +10,9 @@
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/data/NehodaPolRecords.h"
+#include "accidents/data/NehodaRzv.h"
+#include "accidents/data/RedNetRecords.h"
+#include "accidents/data/Zakres.h"
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/support/AccidentProgram.h"
 #include "accidents/support/StoredRows.h"
@@ -20,6 +23,8 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +161,84 @@ TEST_F(DbAdminProgram, ADrawnPoliceAccidentIsRecordedWithItsPointAndDeletedWithI
     EXPECT_EQ(storedRow, (QStringList{u("KRPA-9/2026"), u("1")}));
     EXPECT_FALSE(pointLeft);
     EXPECT_TRUE(afterDelete.isEmpty()) << afterDelete.join(u("|")).toStdString();
+}
+
+// In the RZV variant a collision place deleted by its user takes its sketch
+// along: the sketch objects leave the file and their records the sketch
+// table; another accident's sketch stays.
+TEST_F(DbAdminProgram, ADeletedCollisionPlaceTakesItsSketchAlong)
+{
+    StoreVar(u("rzv"), u("true"));
+    QStringList left;
+    int recordsLeft = -1;
+    bool placeLeft = true;
+    const bool up = Run([&](TMapMainForm&) {
+        const auto layer = Layer();
+        ASSERT_TRUE(layer);
+        const IGrfFilePtr file = layer->ActiveFile(true);
+        ASSERT_TRUE(file);
+        IZakresFilePtr sketches;
+        ASSERT_TRUE(TZakresFile::Open(QString(), layer->ActiveDatabaseName(), layer->ActiveTableName() + cZakresSuffix,
+                                      layer->ActivePassword(), true, false, sketches));
+        const IDbFilePtr places = layer->App()->PrimaryActiveDatabase(11, true, true);
+        ASSERT_TRUE(places);
+        for (int32_t n : {1, 2}) {
+            auto place = NewMapObject<TObjPoint>();
+            place->SetIdt(TGrfIdt::Make(1, 11, 0, n));
+            place->SetOrigin(TMapCoordF(745000 + 100 * n, 1043000));
+            place->SetStyle(0, u("11\\-1"));
+            ASSERT_TRUE(file->ObjectInsert(place, false));
+            TNehodaRzvRec rec;
+            rec.Idt = place->GetIdt();
+            rec.IdNeh = u("RZV-%1").arg(n);
+            rec.Zakres = true;
+            TidaRecordBuffer row(places->GetDataSource());
+            ASSERT_TRUE(WriteRow(tNehodaRzvDef::Fields(), rec, row.Data()));
+            ASSERT_TRUE(places->Write(row.Data()));
+        }
+        places->Close();
+        // Two sketch objects of the first accident, one of the second.
+        const QList<TGrfIdt> sketch = {TGrfIdt::Make(2, 20, 1, 1), TGrfIdt::Make(2, 23, 1, 2), TGrfIdt::Make(2, 20, 2, 3)};
+        for (const TGrfIdt& idt : sketch) {
+            auto line = NewMapObject<TObjLine>();
+            line->SetIdt(idt);
+            line->SetElements({TDynCoordFArray{TMapCoordF(745000, 1043000), TMapCoordF(745010, 1043000 + idt.Number)}});
+            ASSERT_TRUE(file->ObjectInsert(line, false));
+            TZakresRec z;
+            z.Idt = idt;
+            z.Id = idt.Number;
+            ASSERT_TRUE(sketches->Add(z));
+        }
+        sketches->Close();
+        file->Close();
+
+        layer->WorkActivate(SelectWorkName, layer->ActiveTableName(), layer->ActivePassword(), TGrfIdt());
+        layer->SelectFile()->Make({TGrfIdt::Make(1, 11, 0, 1)});
+        layer->Delete();
+
+        const IGrfFilePtr after = layer->ActiveFile(true);
+        ASSERT_TRUE(after);
+        placeLeft = after->ObjectExists(TGrfIdt::Make(1, 11, 0, 1));
+        after->ReadObjects(pmNone, QString(), [&left](const IGrfObjectPtr& Obj) {
+            if (Obj->GetIdt().Level >= 20)
+                left << QStringLiteral("%1/%2/%3").arg(Obj->GetIdt().Level).arg(Obj->GetIdt().Specif).arg(Obj->GetIdt().Number);
+        });
+        after->Close();
+        IZakresFilePtr table;
+        ASSERT_TRUE(TZakresFile::Open(QString(), layer->ActiveDatabaseName(), layer->ActiveTableName() + cZakresSuffix,
+                                      layer->ActivePassword(), false, false, table));
+        recordsLeft = 0;
+        for (const TGrfIdt& idt : sketch) {
+            TZakresRec z;
+            if (table->Read(idt, z))
+                ++recordsLeft;
+        }
+        table->Close();
+    });
+    ASSERT_TRUE(up) << Messages.join(u("\n")).toStdString();
+    EXPECT_FALSE(placeLeft) << Messages.join(u("\n")).toStdString();
+    EXPECT_EQ(left, QStringList{u("20/2/3")});
+    EXPECT_EQ(recordsLeft, 1);
 }
 
 } // namespace
