@@ -396,7 +396,13 @@ void TKarbolinexGrfAppInterface::ImportNehodyPol()
 
 void TKarbolinexGrfAppInterface::ImportNehodyRzv()
 {
-    KARBO_NOT_BUILT("the import of RZV collision places");
+    // The RZV import's wizard, registered by its library; it imports into
+    // the active graphic file.
+    const ILayerGRFPtr layer = GrfLayer();
+    QVariantMap params{{QStringLiteral("Database"), layer ? layer->ActiveDatabaseName() : QString()},
+                       {QStringLiteral("Table"), layer ? layer->ActiveTableName() : QString()}};
+    RunClassCreator(QStringLiteral("TImportNehodyRZVDlg"), params,
+                    QStringLiteral("TKarbolinexGrfAppInterface.ImportNehodyRzv"));
 }
 
 void TKarbolinexGrfAppInterface::BrowseQxuLap()

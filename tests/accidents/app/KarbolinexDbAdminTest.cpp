@@ -809,6 +809,21 @@ TEST_F(KarbolinexDbAdmin, AConfirmedSectionLiesOnItsNodes)
     EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(obj)->GetElementLastCoord(0), TMapCoordF(1, 1));
 }
 
+// The RZV import's wizard imports into the active file.
+TEST_F(KarbolinexDbAdmin, TheRzvImportOpensItsWizardOnTheActiveFile)
+{
+    Start("rzv");
+    QVariantMap asked;
+    RegisterClassCreator(u("TImportNehodyRZVDlg"), [&asked](QVariantMap& Params) {
+        asked = Params;
+        return true;
+    });
+    App->ImportNehodyRzv();
+    RegisterClassCreator(u("TImportNehodyRZVDlg"), nullptr);
+    EXPECT_EQ(asked.value(u("Database")).toString(), Db);
+    EXPECT_EQ(asked.value(u("Table")).toString(), Grf);
+}
+
 // A fresh file has no node or section table yet: nothing to snap, nothing said.
 TEST_F(KarbolinexDbAdmin, SnappingInAFileWithoutTheNetworkTablesSaysNothing)
 {
