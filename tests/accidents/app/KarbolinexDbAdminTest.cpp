@@ -7,6 +7,7 @@
 // transaction is played by a write transaction of the work database that the
 // test commits or rolls back.
 #include "accidents/app/KarbolinexGrfAppInterface.h"
+#include "accidents/app/TbNehodaRzv.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/data/NehodaPolRecords.h"
@@ -28,6 +29,7 @@
 #include "tests/accidents/app/AccidentAppWorld.h"
 #include "tests/kernel/layers/streets/gui/AreaLayerDoubles.h"
 
+#include <QMainWindow>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -807,6 +809,40 @@ TEST_F(KarbolinexDbAdmin, AConfirmedSectionLiesOnItsNodes)
     std::dynamic_pointer_cast<IObjLine>(obj)->SetCoord(0, 2, TMapCoordF(1, 1));
     App->SnapSectionsToNode(obj);
     EXPECT_EQ(std::dynamic_pointer_cast<IObjLine>(obj)->GetElementLastCoord(0), TMapCoordF(1, 1));
+}
+
+// The GUI registry with the active accident's tool bar.
+class TBarGui : public TGui
+{
+public:
+    QObject* Bar = nullptr;
+    QObject* FindToolBar(const QMetaObject& Class) override
+    {
+        return Bar && Bar->metaObject()->inherits(&Class) ? Bar : nullptr;
+    }
+};
+
+TEST_F(KarbolinexDbAdmin, ANewCollisionPlaceBecomesTheActiveAccidentWhenTheUserAgrees)
+{
+    Start("rzv");
+    QMainWindow window;
+    auto gui = std::make_shared<TBarGui>();
+    auto* bar = TMapToolBar::Create<TTbNehodaRzv>(&window);
+    gui->Bar = bar;
+    Map->SetGUI(gui);
+    IGrfObjectPtr place = Point(TGrfIdt::Make(1, 11, 0, 8), Y0, X0);
+    ASSERT_TRUE(Admin(dbaCreate, place));
+    EXPECT_TRUE(Shown.contains(u("Nastavit novou nehodu jako aktivní?"))) << Shown.join(u("|")).toStdString();
+    EXPECT_EQ(bar->Active(), 8);
+    // A refused record asks nothing.
+    Shown.clear();
+    DialogAnswer = false;
+    IGrfObjectPtr other = Point(TGrfIdt::Make(1, 11, 0, 9), Y0, X0);
+    EXPECT_FALSE(Admin(dbaCreate, other));
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
+    EXPECT_EQ(bar->Active(), 8);
+    Map->SetGUI(Gui);
+    delete bar;
 }
 
 // The RZV import's wizard imports into the active file.
