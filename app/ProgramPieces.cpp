@@ -170,6 +170,8 @@ void RegisterProgramPieces()
     RegisterImportIntenzity();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
+    // The database administration runs the record and sketch dialogs.
+    InstallRecordDialogRuns();
     // A new sketch object of the sign levels picks its sign in the sign dialog.
     InstallSketchSign();
     // The record dialog of the police accidents (level 10).

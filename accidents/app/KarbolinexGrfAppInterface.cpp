@@ -69,20 +69,6 @@ void RunPiece(const QString& ClassName, QVariantMap Params = {})
     RunClassCreator(ClassName, Params, cActivate);
 }
 
-// The short name of a level in the active file's level table; the
-// registered level's when the file has none or lacks the level.
-QString ActiveLevelShortName(IGrfAppInterface& App, uint16_t Level)
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    if (layer && layer->IsActiveFile())
-        if (const auto levels = std::dynamic_pointer_cast<IObjLevels>(
-                GrfAppCachedDefinition(layer->ActiveDatabaseName(), layer->ActiveTableName(),
-                                       layer->ActivePassword(), TObjLevels::Kind, 0, 0));
-            levels && levels->GetLevelExists(Level))
-            return levels->GetLevelShortName(Level, QString(), false);
-    return App.GetLevelShortName(Level);
-}
-
 // The record dialog's levels: nodes, sections, both localisation areas,
 // police accidents and collision places.
 bool HasMaskDlg(uint16_t Level)
@@ -101,6 +87,20 @@ bool HasMaskDlg(uint16_t Level)
 }
 
 } // namespace
+
+// The short name of a level in the active file's level table; the
+// registered level's when the file has none or lacks the level.
+QString KarbolinexLevelShortName(IGrfAppInterface& App, uint16_t Level)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (layer && layer->IsActiveFile())
+        if (const auto levels = std::dynamic_pointer_cast<IObjLevels>(
+                GrfAppCachedDefinition(layer->ActiveDatabaseName(), layer->ActiveTableName(),
+                                       layer->ActivePassword(), TObjLevels::Kind, 0, 0));
+            levels && levels->GetLevelExists(Level))
+            return levels->GetLevelShortName(Level, QString(), false);
+    return App.GetLevelShortName(Level);
+}
 
 TKarbolinexGrfAppInterface::TKarbolinexGrfAppInterface() = default;
 
@@ -327,7 +327,7 @@ void TKarbolinexGrfAppInterface::DoRegisterStyles()
     RegisterStyles(0, 3, none, none, none, 3);
     RegisterStyles(0, 4, none, none, none, 3);
     if (!zefu) {
-        const QString level11 = ActiveLevelShortName(*this, 11);
+        const QString level11 = KarbolinexLevelShortName(*this, 11);
         RegisterStyle(0, QStringLiteral("11\\0"), level11 + QStringLiteral("\\bez zákresu"), 1);
         RegisterStyle(0, QStringLiteral("11\\-1"), level11 + QStringLiteral("\\se zákresem"), 1);
     }
@@ -396,7 +396,13 @@ void TKarbolinexGrfAppInterface::ImportNehodyPol()
 
 void TKarbolinexGrfAppInterface::ImportNehodyRzv()
 {
-    KARBO_NOT_BUILT("the import of RZV collision places");
+    // The RZV import's wizard, registered by its library; it imports into
+    // the active graphic file.
+    const ILayerGRFPtr layer = GrfLayer();
+    QVariantMap params{{QStringLiteral("Database"), layer ? layer->ActiveDatabaseName() : QString()},
+                       {QStringLiteral("Table"), layer ? layer->ActiveTableName() : QString()}};
+    RunClassCreator(QStringLiteral("TImportNehodyRZVDlg"), params,
+                    QStringLiteral("TKarbolinexGrfAppInterface.ImportNehodyRzv"));
 }
 
 void TKarbolinexGrfAppInterface::BrowseQxuLap()

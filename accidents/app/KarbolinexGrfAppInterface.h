@@ -21,6 +21,7 @@
 // their libraries; one not registered yet gives one information line and is
 // skipped. Main thread only, like the layer that holds it.
 #include "accidents/data/AccidentAppDefs.h"
+#include "accidents/data/CarryRec.h"
 #include "accidents/data/ConnectionRec.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPolDefs.h"
@@ -30,6 +31,7 @@
 #include "kernel/layers/grf/GrfAppInterface.h"
 
 #include <functional>
+#include <optional>
 
 class IObjLine;
 
@@ -121,6 +123,18 @@ using TSketchSignPick = std::function<std::shared_ptr<IGrfObject>(
     const std::function<std::shared_ptr<IGrfObject>(uint8_t Kind)>& Made)>;
 extern TSketchSignPick KarbolinexSketchSign;
 
+// Runs the record dialog of Level for an object with the dialog action and
+// the carried values (the dialogs' library sets it): no value when the level
+// has no dialog, else whether the record was written.
+using TRecordDialogRun = std::function<std::optional<bool>(uint16_t Level, uint8_t Action,
+                                                           const std::shared_ptr<IGrfObject>& Obj,
+                                                           const TCarryRec& Carry)>;
+extern TRecordDialogRun KarbolinexRecordDialog;
+// Runs the sketch dialog for a sketch object (the dialogs' library sets it);
+// whether its record was written. Absent: false.
+using TSketchDialogRun = std::function<bool(uint8_t Action, const std::shared_ptr<IGrfObject>& Obj)>;
+extern TSketchDialogRun KarbolinexSketchDialog;
+
 // The report templates that activation registers: group, resource name.
 struct TKarbolinexTemplate
 {
@@ -136,6 +150,10 @@ class ICfgUniFrame;
 // "MesicNeh", the fields beginning "STAVOSOBY", "STAVCHOD" or "UCASTNIK");
 // empty for a negative code or another field.
 QString SpecialValueText(int Code, const QString& FieldName);
+
+// The short name of a level in the active file's level table; the
+// registered level's when the file has none or lacks the level.
+QString KarbolinexLevelShortName(IGrfAppInterface& App, uint16_t Level);
 
 // The names of the intensity classes in the settings, by position.
 QStringList UsekLabelNames();
@@ -221,6 +239,31 @@ public:
                           const QString& Key, const QString& Value) override;
     bool SelectSpecial(const QString& FieldName, const QString& Params, const QString& Symbol,
                        QString& Value) override;
+
+    // ---- the database administration (KarbolinexDbAdmin.cpp)
+    // A drawn object's name for lists and logs: the short name of its level
+    // and what identifies it there (a node's number, a section's nodes, an
+    // accident's label, a sketch object's number, description and
+    // accident); any other object the kernel's name.
+    QString ObjectName(const std::shared_ptr<IMapObject>& MapObject) override;
+    // Keeps the accident database in step with the drawing: the values the
+    // object's position implies handed to the level's record dialog,
+    // dependent records removed with an object, the sketch flag and style of
+    // a collision place kept, sections snapped onto their nodes. Runs inside
+    // the layer's transaction of the work database: every write here goes or
+    // stays with the object.
+    bool DbAdmin(TDBAction Action, std::shared_ptr<IGrfObject>& GrfObj, QString& LogText) override;
+    // Offers the police accidents that have no map object yet; Idt takes
+    // the picked one's identifier and stays as it is when none is picked.
+    void PickPoliceAccident(TGrfIdt& Idt);
+    // After a node is confirmed the ends of its sections move onto it; after
+    // a section is confirmed its ends move onto its nodes. Other levels:
+    // nothing.
+    void SnapSectionsToNode(const std::shared_ptr<IGrfObject>& Obj);
+    // Moves the start (or the end) of the section of Usek in File to Coord
+    // and repaints it; nothing when the section has no object.
+    void MoveSectionEnd(const std::shared_ptr<IGrfFile>& File, const TUsekRec& Usek, const TMapCoordF& Coord,
+                        bool Start);
 
     // ---- the accident application's operations
     TCfgRec* GetCfg() override { return &FCfg; }

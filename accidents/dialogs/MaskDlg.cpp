@@ -1,5 +1,7 @@
 #include "accidents/dialogs/MaskDlg.h"
 
+#include "accidents/dialogs/ZakresDlg.h"
+
 #include "accidents/app/KarbolinexGrfAppInterface.h"
 #include "accidents/data/AppVariants.h"
 #include "accidents/data/DaradDbFile.h"
@@ -339,5 +341,19 @@ void InstallMaskCarry()
         dialog->Carry(GrfObj->GetIdt(), carry);
         Lap = carry.Lap;
         return true;
+    };
+}
+
+void InstallRecordDialogRuns()
+{
+    KarbolinexRecordDialog = [](uint16_t Level, uint8_t Action, const std::shared_ptr<IGrfObject>& Obj,
+                                const TCarryRec& Carry) -> std::optional<bool> {
+        const TMaskDlgPtr dialog = MaskDlgForLevel(Level);
+        if (!dialog)
+            return std::nullopt;
+        return dialog->Execute(Action, Obj, Carry);
+    };
+    KarbolinexSketchDialog = [](uint8_t Action, const std::shared_ptr<IGrfObject>& Obj) {
+        return TZakresDlg::Execute(Action, Obj);
     };
 }

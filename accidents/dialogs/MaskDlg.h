@@ -12,6 +12,7 @@
 // TCarryRec carries location values from one record to the next;
 // MaskDlgForLevel picks the dialog of a level from the table the dialogs
 // register into. Dialogs run modally through TAplikRes::ExecDialog.
+#include "accidents/data/CarryRec.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/SmallRecords.h"
@@ -31,20 +32,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
-
-// The location values carried between records; all 0 is the empty one.
-struct TCarryRec
-{
-    int32_t Length = 0;
-    int32_t District = 0;
-    int32_t Cadaster = 0;
-    TStreetLap Lap;
-    int32_t Street = 0;
-    int32_t Red1 = 0;
-    int32_t Red2 = 0;
-
-    bool operator==(const TCarryRec&) const = default;
-};
 
 // The actions are TMaskActionType's matShow, matEdit and matCreate, and
 // matCarry (4): edit without showing the dialog, the record read, the carry
@@ -155,3 +142,6 @@ TMaskDlgPtr MaskDlgForLevel(uint16_t Level);
 // Lets the application interface read the carried street lap of an object
 // through its level's dialog.
 void InstallMaskCarry();
+// Lets the application interface's database administration run the record
+// dialog of a level and the sketch dialog.
+void InstallRecordDialogRuns();
