@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -86,6 +87,23 @@ public:
     // and the sensor's size is known.
     void Calc35Equiv();
 
+    // --- edits of the EXIF segment, through the EXIF library, each value
+    // written in its tag's own type and size; the list is read again after.
+    // The new width and height into the width and height tags, when both
+    // were above 0 and either differs.
+    bool AdjExifSize(int NewHeight, int NewWidth);
+    // The named entry's value when its type has 2 or 4 bytes a component.
+    bool WriteThruInt(const QString& Name, uint32_t Value);
+    // The named entry's stored bytes (S of them, S >= 2) become the first
+    // S - 1 bytes of Value (zeros past its end) and a zero byte: the value
+    // never grows.
+    bool WriteThruString(const QString& Name, const QByteArray& Value);
+    bool SetExifComment(const QString& Text);
+    // The three dates that are present, as "yyyy:mm:dd hh:nn:ss".
+    bool OverwriteDateTime(TDateTime Value);
+    bool AdjDateTime(int Days, int Hours, int Mins, int Secs);
+    bool removeThumbnail();
+
     // One tag read from a directory: Kind 1 main, EXIF or interoperability,
     // 2 GPS. Decodes it, keeps what the fields need and lists it.
     void AddTag(int Kind, uint16_t Tag, uint16_t Format, uint32_t Count, const QByteArray& Raw);
@@ -155,6 +173,35 @@ public:
     QStringList MetaDataToXML() const;
     QString toString() const { return ExifObj ? ExifObj->toString() : QString(); }
     QString toLongString() const;
+    bool ReadExifInfo(const QString& FileName) { return ProcessFile(FileName) && HasMetaData(); }
+
+    // --- writing
+    // The start of a JPEG file: start of image, the EXIF segment (else the
+    // JFIF header, else a default 300 dpi JFIF header), IPTC and comment.
+    QByteArray SaveExif() const;
+    // Encoded (a JPEG) behind these metadata, without the encoder's own
+    // leading JFIF header, EXIF, IPTC and comment segments (each only in
+    // that order); the EXIF width and height made the image's own when
+    // AdjustSize. Empty when Encoded is no JPEG.
+    QByteArray JpegWithMetadata(const QByteArray& Encoded, bool AdjustSize);
+    // Image encoded as JPEG with these metadata into FileName, which is
+    // replaced only when everything was written.
+    bool WriteEXIFJpeg(const QImage& Image, const QString& FileName, bool AdjustSize);
+    // With the metadata of SourceName (FileName's own when empty); without
+    // metadata the image is saved as it is.
+    bool WriteEXIFJpeg(const QImage& Image, const QString& FileName, const QString& SourceName, bool AdjustSize);
+    // The file's picture written again with its metadata, sizes adjusted.
+    bool WriteEXIFJpeg(const QString& FileName);
+    // The APP13 or comment segment set to Payload, in a new slot when none.
+    void MakeIPTCSegment(const QByteArray& Payload);
+    void MakeCommentSegment(const QString& Text);
+    // The comment segment from its second byte on.
+    QByteArray GetCommentSegment() const;
+
+    // Decodes the EXIF segment, lets Edit change it and writes it back in
+    // place, then reads it again; false when any step fails (nothing then
+    // changes).
+    bool EditExif(const std::function<bool(void* ExifData, int ByteOrder)>& Edit);
 
     QList<tSection> sections;
     int ExifSegment = -1;
@@ -175,3 +222,7 @@ protected:
     // Decodes TIFF-structured data (from its byte-order mark on).
     void DecodeTiff(const QByteArray& Tiff);
 };
+
+// Registers the writer behind the picture class's metadata seam, so that a
+// resized JPEG keeps its source's metadata with its new width and height.
+void RegisterPhotoMetadataWriter();
