@@ -1,4 +1,5 @@
 #include "kernel/documents/metadata/ExifReader.h"
+#include "kernel/documents/metadata/Iptc.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -487,7 +488,34 @@ void TimgData::reset()
     FileSize = 0;
     ErrStr.clear();
     ExifObj.reset();
+    IptcObj.reset();
     MotorolaOrder = false;
+}
+
+void TimgData::CreateIPTCObj()
+{
+    MakeIPTCSegment(QByteArray());
+    IptcObj = std::make_unique<TIPTCdata>(this);
+}
+
+bool TimgData::FillInIptc()
+{
+    if (IPTCSegment < 0) {
+        CreateIPTCObj();
+        return false;
+    }
+    if (!IptcObj)
+        IptcObj = std::make_unique<TIPTCdata>(this);
+    IptcObj->ParseIPTCArray();
+    return IptcObj->HasData();
+}
+
+QStringList TimgData::ReadIPTCStrings(const QString& FileName)
+{
+    ProcessFile(FileName);
+    if (IPTCSegment < 0)
+        return {};
+    return TIPTCdata(this).ParseIPTCStrings(sections[IPTCSegment].data);
 }
 
 void TimgData::SetFileInfo(const QString& FileName)
@@ -605,8 +633,10 @@ bool TimgData::ReadJpegSections(QIODevice& Stream)
             ProcessEXIF(s.data);
             break;
         case 0xED:
-            if (IPTCSegment < 0)
+            if (IPTCSegment < 0) {
                 IPTCSegment = index;
+                IptcObj = std::make_unique<TIPTCdata>(this);
+            }
             seenMetadata = true;
             break;
         case 0xFE:
@@ -738,6 +768,8 @@ QStringList TimgData::MetaDataToXML() const
                     QStringLiteral("   </OSdata>")};
     if (ExifObj)
         xml << ExifObj->EXIFArrayToXML();
+    if (IptcObj)
+        xml << IptcObj->IPTCArrayToXML();
     xml << QStringLiteral("</dImageFile>");
     return xml;
 }

@@ -20,6 +20,7 @@
 
 class QIODevice;
 class TimgData;
+class TIPTCdata;
 
 // The byte order of the data being read and the values in it.
 class tEndInd
@@ -215,6 +216,16 @@ public:
     qint64 FileSize = 0;
     QString ErrStr;
     std::unique_ptr<TImageInfo> ExifObj;
+    // Made for the first APP13 segment, parsed only on request.
+    std::unique_ptr<TIPTCdata> IptcObj;
+
+    // An empty IPTC segment and datasets object.
+    void CreateIPTCObj();
+    // The IPTC segment's datasets parsed (an empty object made without
+    // one); true when there are any.
+    bool FillInIptc();
+    // The file read and its IPTC datasets as lines; none without them.
+    QStringList ReadIPTCStrings(const QString& FileName);
 
 protected:
     // Checks the APP1 segment's header and decodes its EXIF data.
