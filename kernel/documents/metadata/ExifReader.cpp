@@ -1,5 +1,6 @@
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/documents/metadata/Iptc.h"
+#include "kernel/documents/metadata/MakerNotes.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -705,7 +706,8 @@ void TimgData::DecodeTiff(const QByteArray& Tiff)
         else if (group == "Image" || group == "Photo" || group == "Iop" || group.rfind("SubImage", 0) == 0 ||
                  group == "Image2" || group == "Image3")
             kind = 1;
-        if (kind == 0)
+        // The maker note is taken from the data itself below, decoded or not.
+        if (kind == 0 || (kind == 1 && d.tag() == 0x927C))
             continue;
         int type = int(d.typeId());
         // The library's own type for directory pointers is a LONG in the file.
@@ -725,6 +727,13 @@ void TimgData::DecodeTiff(const QByteArray& Tiff)
             ExifObj->Thumbnail = QByteArray(reinterpret_cast<const char*>(buf.pData_), buf.size_);
     } catch (...) {
         // A thumbnail that cannot be read is no thumbnail.
+    }
+    QByteArray note;
+    uint32_t noteOffset = 0, count = 0;
+    uint16_t format = 0;
+    if (FindMakerNote(Tiff, note, noteOffset, format, count)) {
+        ExifObj->AddTag(1, 0x927C, format, count, note);
+        ExifObj->msAvailable = ReadMakerNote(*ExifObj, note, noteOffset);
     }
     ExifObj->Calc35Equiv();
 }
