@@ -448,10 +448,14 @@ TEST(ExifReader, MutatedPicturesAnswerWithoutCrashing)
                 {ii.Rational(0x829D, 28, 10), ii.Undefined(0x9286, QByteArray("ASCII\0\0\0text", 12))},
                 {ii.Rationals(0x02, {{50, 1}, {5, 1}, {1, 1}})}, ThumbJpeg()),
         mm.Tiff({mm.Ascii(0x010F, "Maker"), mm.Bytes(0x9C9B, Utf16Le("Nazev"))}, {mm.Short(0x9209, 25)},
-                {mm.Rationals(0x07, {{1, 1}, {2, 1}, {3, 1}})}, {}, 40)};
+                {mm.Rationals(0x07, {{1, 1}, {2, 1}, {3, 1}})}, {}, 40),
+        // A maker note whose directory and offsets the mutations reach.
+        ii.Tiff({ii.Ascii(0x010F, "OLYMPUS")},
+                {ii.Undefined(0x927C, QByteArray("OLYMP\0\1\0\2\0\x02\x02\3\0\1\0\0\0\1\0\0\0"
+                                                 "\x07\x02\2\0\x10\0\0\0\x60\0\0\0\0\0\0\0", 38))})};
     int answered = 0;
     for (int round = 0; round < 2000; ++round) {
-        const QByteArray& base = tiffs[round % 2];
+        const QByteArray& base = tiffs[round % 3];
         QByteArray tiff = base;
         switch (random() % 4) {
         case 0: // cut anywhere
