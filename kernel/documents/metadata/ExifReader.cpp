@@ -1,6 +1,7 @@
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/documents/metadata/Iptc.h"
 #include "kernel/documents/metadata/MakerNotes.h"
+#include "kernel/documents/metadata/MetadataText.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -36,16 +37,6 @@ void MuteLibrary()
     std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
 }
 
-// At most 50 characters, control characters shown as dots.
-QString MakePrintable(const QString& Text)
-{
-    QString s = Text.left(50);
-    for (QChar& c : s)
-        if (c.unicode() < 32)
-            c = u'.';
-    return s;
-}
-
 bool IsBlankOrControl(QChar C) { return C.unicode() <= 32; }
 
 QString TrimBlanksAndControls(const QString& Text)
@@ -56,25 +47,6 @@ QString TrimBlanksAndControls(const QString& Text)
     while (to > from && IsBlankOrControl(Text[to - 1]))
         --to;
     return Text.mid(from, to - from);
-}
-
-// Text for XML character data: the markup characters escaped and the
-// characters that XML does not allow shown as dots.
-QString XmlText(const QString& Text)
-{
-    QString s;
-    s.reserve(Text.size());
-    for (const QChar c : Text) {
-        switch (c.unicode()) {
-        case '&': s += QStringLiteral("&amp;"); break;
-        case '<': s += QStringLiteral("&lt;"); break;
-        case '>': s += QStringLiteral("&gt;"); break;
-        case '"': s += QStringLiteral("&quot;"); break;
-        default:
-            s += c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r' ? QChar(u'.') : c;
-        }
-    }
-    return s;
 }
 
 // A tag name as an element name: characters that names cannot hold (such
@@ -89,17 +61,6 @@ QString XmlName(const QString& Name)
             s[i] = u'_';
     }
     return s.isEmpty() ? QStringLiteral("_") : s;
-}
-
-// CDATA content: a "]]>" inside is split over two sections.
-QString CData(const QString& Text)
-{
-    QString s = Text;
-    s.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
-    for (QChar& c : s)
-        if (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r')
-            c = u'.';
-    return QStringLiteral("<![CDATA[") + s + QStringLiteral("]]>");
 }
 
 QByteArray JpegBetween(const QByteArray& Data)
@@ -142,13 +103,7 @@ QByteArray tEndInd::Put32s(uint32_t Value) const
 
 TImageInfo::TImageInfo(TimgData* Parent, int BuildList) : parent(Parent), BuildList(BuildList) {}
 
-int TImageInfo::LookupTag(const QString& Name) const
-{
-    for (int i = 0; i < FITagArray.size(); ++i)
-        if (FITagArray[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TImageInfo::LookupTag(const QString& Name) const { return IndexOf(FITagArray, &TTagEntry::Name, Name); }
 
 QString TImageInfo::LookupTagVal(const QString& Name) const
 {
@@ -162,13 +117,7 @@ int TImageInfo::LookupTagInt(const QString& Name) const
     return i < 0 ? -1 : FITagArray[i].Data.trimmed().toInt();
 }
 
-int TImageInfo::LookupTagByDesc(const QString& Desc) const
-{
-    for (int i = 0; i < FITagArray.size(); ++i)
-        if (FITagArray[i].Desc.compare(Desc, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TImageInfo::LookupTagByDesc(const QString& Desc) const { return IndexOf(FITagArray, &TTagEntry::Desc, Desc); }
 
 TTagEntry TImageInfo::GetTagByName(const QString& Name) const
 {
@@ -400,16 +349,7 @@ void TImageInfo::Calc35Equiv()
 
 TDateTime TImageInfo::ExifDateToDateTime(const QString& Text)
 {
-    if (Text.size() < 19)
-        return 0;
-    bool ok[6];
-    const int y = Text.mid(0, 4).toInt(&ok[0]), mo = Text.mid(5, 2).toInt(&ok[1]), d = Text.mid(8, 2).toInt(&ok[2]);
-    const int h = Text.mid(11, 2).toInt(&ok[3]), mi = Text.mid(14, 2).toInt(&ok[4]), s = Text.mid(17, 2).toInt(&ok[5]);
-    for (bool b : ok)
-        if (!b)
-            return 0;
-    TDateTime result = 0;
-    return TryEncodeDateTime(y, mo, d, h, mi, s, 0, result) ? result : 0;
+    return MetadataDigitsToDateTime(Text, {0, 5, 8, 11, 14, 17});
 }
 
 TDateTime TImageInfo::GetImgDateTime() const
@@ -467,7 +407,7 @@ QStringList TImageInfo::EXIFArrayToXML() const
     for (const TTagEntry& e : FITagArray) {
         const QString name = XmlName(e.Name);
         xml << QStringLiteral("   <") + name + u'>';
-        xml << QStringLiteral("      ") + (e.Tag == 105 || e.Tag == 120 ? CData(e.Data) : XmlText(e.Data));
+        xml << QStringLiteral("      ") + (e.Tag == 105 || e.Tag == 120 ? MetadataCData(e.Data) : MetadataXmlText(e.Data));
         xml << QStringLiteral("   </") + name + u'>';
     }
     xml << QStringLiteral("   </EXIFdata>");
@@ -539,44 +479,41 @@ bool TimgData::ProcessFile(const QString& FileName)
     const bool tiff = ext == u"tif" || ext == u"tiff" || ext == u"nef";
     if (!jpeg && !tiff)
         return false;
-    bool ok = false;
-    try {
-        QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        if (jpeg)
-            ok = ReadJpegSections(file);
-        else {
-            TiffFmt = true;
-            ok = ReadTiffSections(file.readAll());
-            TiffFmt = false;
-        }
-    } catch (...) {
-        TiffFmt = false;
-        ErrStr = IllegalExif;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    }
-    if (ok && ErrStr == NotExif)
-        ErrStr = NoError;
-    return ok;
+    return Guarded([&] { return jpeg ? ReadJpegSections(file) : ReadTiffBlock(file.readAll()); });
 }
 
 bool TimgData::ProcessBytes(TImagePictureType ImageType, const QByteArray& Data)
 {
     reset();
     ErrStr = NotExif;
+    return Guarded([&] {
+        if (ImageType == itTiff)
+            return ReadTiffBlock(Data);
+        if (ImageType != itJpeg)
+            return false;
+        QBuffer buffer;
+        buffer.setData(Data);
+        buffer.open(QIODevice::ReadOnly);
+        return ReadJpegSections(buffer);
+    });
+}
+
+bool TimgData::ReadTiffBlock(const QByteArray& Data)
+{
+    TiffFmt = true;
+    const bool ok = ReadTiffSections(Data);
+    TiffFmt = false;
+    return ok;
+}
+
+bool TimgData::Guarded(const std::function<bool()>& Read)
+{
     bool ok = false;
     try {
-        if (ImageType == itJpeg) {
-            QBuffer buffer;
-            buffer.setData(Data);
-            buffer.open(QIODevice::ReadOnly);
-            ok = ReadJpegSections(buffer);
-        } else if (ImageType == itTiff) {
-            TiffFmt = true;
-            ok = ReadTiffSections(Data);
-            TiffFmt = false;
-        }
+        ok = Read();
     } catch (...) {
         TiffFmt = false;
         ErrStr = IllegalExif;
@@ -770,10 +707,10 @@ QStringList TimgData::MetaDataToXML() const
     if (Filename.isEmpty() || !info.isFile())
         return {};
     QStringList xml{QStringLiteral("<dImageFile>"), QStringLiteral("   <OSdata>"),
-                    QStringLiteral("      <name> ") + XmlText(info.fileName()) + QStringLiteral(" </name>"),
-                    QStringLiteral("      <path> ") + XmlText(info.absolutePath()) + QStringLiteral(" </path>"),
+                    QStringLiteral("      <name> ") + MetadataXmlText(info.fileName()) + QStringLiteral(" </name>"),
+                    QStringLiteral("      <path> ") + MetadataXmlText(info.absolutePath()) + QStringLiteral(" </path>"),
                     QStringLiteral("      <size> ") + QString::number(FileSize) + QStringLiteral(" </size>"),
-                    QStringLiteral("      <date> ") + XmlText(DateTimeToStr(FileDateTime)) + QStringLiteral(" </date>"),
+                    QStringLiteral("      <date> ") + MetadataXmlText(DateTimeToStr(FileDateTime)) + QStringLiteral(" </date>"),
                     QStringLiteral("   </OSdata>")};
     if (ExifObj)
         xml << ExifObj->EXIFArrayToXML();

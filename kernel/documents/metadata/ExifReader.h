@@ -232,6 +232,10 @@ protected:
     void ProcessEXIF(const QByteArray& Segment);
     // Decodes TIFF-structured data (from its byte-order mark on).
     void DecodeTiff(const QByteArray& Tiff);
+    bool ReadTiffBlock(const QByteArray& Data);
+    // Read's result; any exception in it is "Illegal Exif construction",
+    // and a read that found metadata without an error is "<none>".
+    bool Guarded(const std::function<bool()>& Read);
 };
 
 // Registers the writer behind the picture class's metadata seam, so that a

@@ -67,3 +67,13 @@ QString FormatShutterSpeed(const QString& Text);
 QString FormatFlash(const QString& Text);
 QString SkipCharCode(const QString& Text);
 QString FormatXPText(const QString& Text);
+
+// Index of the first entry whose Field equals Text without regard to case;
+// -1 for none.
+inline int IndexOf(const QList<TTagEntry>& List, QString TTagEntry::*Field, const QString& Text)
+{
+    for (int i = 0; i < List.size(); ++i)
+        if ((List[i].*Field).compare(Text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}

@@ -1,5 +1,6 @@
 #include "kernel/documents/metadata/Iptc.h"
 #include "kernel/documents/metadata/ExifReader.h"
+#include "kernel/documents/metadata/MetadataText.h"
 
 #include "kernel/base/AnsiText.h"
 
@@ -125,21 +126,6 @@ bool EntryOf(uint8_t Record, uint8_t Dataset, const QByteArray& Data, TTagEntry&
     E.Size = 64;
     E.Data = AnsiDecode(Data);
     return true;
-}
-
-QString XmlText(const QString& Text)
-{
-    QString s;
-    for (const QChar c : Text) {
-        switch (c.unicode()) {
-        case '&': s += QStringLiteral("&amp;"); break;
-        case '<': s += QStringLiteral("&lt;"); break;
-        case '>': s += QStringLiteral("&gt;"); break;
-        case '"': s += QStringLiteral("&quot;"); break;
-        default: s += c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r' ? QChar(u'.') : c;
-        }
-    }
-    return s;
 }
 
 QByteArray Be16(int V) { return QByteArray(1, char((V >> 8) & 0xFF)) + char(V & 0xFF); }
@@ -272,30 +258,11 @@ QStringList TIPTCdata::ParseIPTCStrings(const QByteArray& Block) const
     return lines;
 }
 
-int TIPTCdata::LookupTag(const QString& Name) const
-{
-    for (int i = 0; i < fITagArray.size(); ++i)
-        if (fITagArray[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TIPTCdata::LookupTag(const QString& Name) const { return IndexOf(fITagArray, &TTagEntry::Name, Name); }
 
-int TIPTCdata::LookupTagByDesc(const QString& Desc) const
-{
-    for (int i = 0; i < fITagArray.size(); ++i)
-        if (fITagArray[i].Desc.compare(Desc, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TIPTCdata::LookupTagByDesc(const QString& Desc) const { return IndexOf(fITagArray, &TTagEntry::Desc, Desc); }
 
-int TIPTCdata::LookupTagDefn(const QString& Name)
-{
-    const QList<TTagEntry>& table = IptcTagTable();
-    for (int i = 0; i < table.size(); ++i)
-        if (table[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TIPTCdata::LookupTagDefn(const QString& Name) { return IndexOf(IptcTagTable(), &TTagEntry::Name, Name); }
 
 QString TIPTCdata::GetTag(const QString& Name, const QString& Default) const
 {
@@ -403,16 +370,7 @@ QStringList TIPTCdata::IPTCArrayToXML() const
     QStringList xml{QStringLiteral("   <ITPCdata>")};
     for (const TTagEntry& e : fITagArray) {
         xml << QStringLiteral("   <") + e.Name + u'>';
-        if (e.Tag == 105 || e.Tag == 120) {
-            // A "]]>" inside is split over two sections.
-            QString data = e.Data;
-            data.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
-            for (QChar& c : data)
-                if (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r')
-                    c = u'.';
-            xml << QStringLiteral("      <![CDATA[") + data + QStringLiteral("]]>");
-        } else
-            xml << QStringLiteral("      ") + XmlText(e.Data);
+        xml << QStringLiteral("      ") + (e.Tag == 105 || e.Tag == 120 ? MetadataCData(e.Data) : MetadataXmlText(e.Data));
         xml << QStringLiteral("   </") + e.Name + u'>';
     }
     xml << QStringLiteral("   </ITPCdata>");
@@ -484,16 +442,7 @@ void TIPTCdata::SetDateTimeExt(const QString& Prefix, TDateTime Value)
 
 TDateTime TIPTCdata::GetDateTime() const
 {
-    const QString s = GetTag(QStringLiteral("DateCreated"), QStringLiteral("00000000")) +
-                      GetTag(QStringLiteral("TimeCreated"), QStringLiteral("000000"));
-    if (s.size() < 14)
-        return 0;
-    bool ok[6];
-    const int y = s.mid(0, 4).toInt(&ok[0]), mo = s.mid(4, 2).toInt(&ok[1]), d = s.mid(6, 2).toInt(&ok[2]);
-    const int h = s.mid(8, 2).toInt(&ok[3]), mi = s.mid(10, 2).toInt(&ok[4]), sec = s.mid(12, 2).toInt(&ok[5]);
-    for (bool b : ok)
-        if (!b)
-            return 0;
-    TDateTime result = 0;
-    return TryEncodeDateTime(y, mo, d, h, mi, sec, 0, result) ? result : 0;
+    return MetadataDigitsToDateTime(GetTag(QStringLiteral("DateCreated"), QStringLiteral("00000000")) +
+                                        GetTag(QStringLiteral("TimeCreated"), QStringLiteral("000000")),
+                                    {0, 4, 6, 8, 10, 12});
 }

@@ -3,6 +3,7 @@
 // and each known tag becomes a maker-note entry of the tag list and a line
 // of the maker-note text.
 #include "kernel/documents/metadata/MakerNotes.h"
+#include "kernel/documents/metadata/MetadataText.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -497,12 +498,8 @@ bool ReadMakerNote(TImageInfo& Info, const QByteArray& Note, uint32_t NoteOffset
             QString text;
             if (row && row->CallBack)
                 text = row->CallBack(plain, keepPlain);
-            else {
-                text = plain.left(50);
-                for (QChar& c : text)
-                    if (c.unicode() < 32)
-                        c = u'.';
-            }
+            else
+                text = MakePrintable(plain);
             if (keepPlain)
                 Info.msTraceStr += text + CrLf + caption + QStringLiteral(" = ") + plain;
             else
