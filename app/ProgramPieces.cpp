@@ -27,6 +27,7 @@
 #include "kernel/app/StartupPieces.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/browsers/WizardDecoder.h"
+#include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/browsers/grf/GrfBrw.h"
@@ -96,6 +97,8 @@ void RegisterProgramPieces()
     };
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();
+    // A resized photo keeps its metadata with its new size.
+    RegisterPhotoMetadataWriter();
     RegisterGrfObjectClasses();
     RegisterMapCanvasGroup();
     RegisterDefinitionClasses();

@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin poppler-utils
-  xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev
+  xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
   libqt6sql6-odbc unixodbc libsqliteodbc
 )
 

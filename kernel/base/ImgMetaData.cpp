@@ -3,6 +3,7 @@
 #include "kernel/base/StreamAdapters.h"
 
 #include <QFile>
+#include <utility>
 #include <QSaveFile>
 
 namespace {
@@ -31,7 +32,20 @@ bool Standalone(uint8_t m)
     return m == 0x01 || (m >= 0xD0 && m <= 0xD7);
 }
 
+TJpegMetadataWriter& Writer()
+{
+    static TJpegMetadataWriter writer;
+    return writer;
+}
+
 } // namespace
+
+TJpegMetadataWriter SetJpegMetadataWriter(TJpegMetadataWriter Value)
+{
+    return std::exchange(Writer(), std::move(Value));
+}
+
+const TJpegMetadataWriter& JpegMetadataWriter() { return Writer(); }
 
 QList<TJpegSegment> JpegSegments(const QByteArray& Data)
 {
@@ -68,9 +82,11 @@ QList<TJpegSegment> JpegSegments(const QByteArray& Data)
     return {};
 }
 
-void tImgMetaData::ReadFromBytes(TImagePictureType ImageType, const QByteArray& Data)
+void TJpegMetadata::ReadFromBytes(TImagePictureType ImageType, const QByteArray& Data)
 {
     FExifSegment.clear();
+    FSourceType = ImageType;
+    FSource = Data;
     if (ImageType != itJpeg && ImageType != itExif)
         return;
     for (const TJpegSegment& s : JpegSegments(Data))
@@ -80,7 +96,7 @@ void tImgMetaData::ReadFromBytes(TImagePictureType ImageType, const QByteArray& 
         }
 }
 
-void tImgMetaData::ReadFromStream(TImagePictureType ImageType, const IStreamPtr& Stream)
+void TJpegMetadata::ReadFromStream(TImagePictureType ImageType, const IStreamPtr& Stream)
 {
     QByteArray data;
     if (Stream) {
@@ -91,7 +107,7 @@ void tImgMetaData::ReadFromStream(TImagePictureType ImageType, const IStreamPtr&
     ReadFromBytes(ImageType, data);
 }
 
-QByteArray tImgMetaData::WriteEXIFJpeg(const QByteArray& Jpeg) const
+QByteArray TJpegMetadata::WriteEXIFJpeg(const QByteArray& Jpeg) const
 {
     if (!HasEXIF())
         return {};
@@ -120,7 +136,7 @@ QByteArray tImgMetaData::WriteEXIFJpeg(const QByteArray& Jpeg) const
     return result;
 }
 
-bool tImgMetaData::WriteEXIFJpeg(const QString& FileName) const
+bool TJpegMetadata::WriteEXIFJpeg(const QString& FileName) const
 {
     QFile in(FileName);
     if (!in.open(QIODevice::ReadOnly))
@@ -131,4 +147,13 @@ bool tImgMetaData::WriteEXIFJpeg(const QString& FileName) const
         return false;
     QSaveFile file(FileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(out) == out.size() && file.commit();
+}
+
+QByteArray TJpegMetadata::WriteResizedJpeg(const QByteArray& Jpeg) const
+{
+    if (const TJpegMetadataWriter& writer = JpegMetadataWriter()) {
+        const QByteArray written = writer(FSourceType, FSource, Jpeg);
+        return written.isEmpty() ? Jpeg : written;
+    }
+    return HasEXIF() ? WriteEXIFJpeg(Jpeg) : Jpeg;
 }

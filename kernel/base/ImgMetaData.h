@@ -1,14 +1,28 @@
 #pragma once
 // Photo metadata: the EXIF data of a JPEG picture, found in its bytes and
 // written into another JPEG. The data is kept as its whole APP1 segment, so
-// that it moves from one JPEG to another unchanged.
+// that it moves from one JPEG to another unchanged. A resized picture goes
+// through the photo-metadata writer when one is registered, which also
+// makes the stored width and height the new picture's.
 #include "kernel/base/IStream.h"
 #include "kernel/base/PictureTypes.h"
 
 #include <QByteArray>
 #include <QString>
 
-class tImgMetaData
+#include <functional>
+
+// The JPEG Encoded with the metadata of Source (the bytes of a picture of
+// SourceType), the width and height in them made Encoded's own; empty when
+// Source has no metadata to carry or Encoded is no JPEG.
+using TJpegMetadataWriter =
+    std::function<QByteArray(TImagePictureType SourceType, const QByteArray& Source, const QByteArray& Encoded)>;
+// Registered once at start by the photo-metadata library; the previous one
+// is returned (tests put it back).
+TJpegMetadataWriter SetJpegMetadataWriter(TJpegMetadataWriter Writer);
+const TJpegMetadataWriter& JpegMetadataWriter();
+
+class TJpegMetadata
 {
 public:
     // Reads the metadata of a picture's bytes; only JPEG carries EXIF here.
@@ -25,9 +39,15 @@ public:
     QByteArray WriteEXIFJpeg(const QByteArray& Jpeg) const;
     // The same into an existing JPEG file, replaced only when complete.
     bool WriteEXIFJpeg(const QString& FileName) const;
+    // Jpeg, a resized copy of the picture read, with its metadata: through
+    // the registered writer, else with the held EXIF data copied; Jpeg
+    // itself when there is nothing to carry.
+    QByteArray WriteResizedJpeg(const QByteArray& Jpeg) const;
 
 private:
     QByteArray FExifSegment;
+    TImagePictureType FSourceType = itUnknown;
+    QByteArray FSource;
 };
 
 // One segment of a JPEG file before its image data: the marker byte (the one

@@ -225,7 +225,7 @@ QByteArray TGdiPicture::SaveToBytes() const
     QByteArray bytes = Encode(FImage, FImageType, DefaultJpegQuality);
     if (FImageType == itJpeg) {
         // The photo's metadata goes with it, as the picture's own.
-        tImgMetaData meta;
+        TJpegMetadata meta;
         meta.ReadFromBytes(itJpeg, FSource);
         if (meta.HasEXIF())
             bytes = meta.WriteEXIFJpeg(bytes);
@@ -301,10 +301,10 @@ void TGdiPicture::Resize(int Width, int Height, TImagePictureType NewType, TJpeg
     }
     QByteArray bytes = Encode(scaled, NewType, JpegQuality);
     if (NewType == itJpeg) {
-        tImgMetaData meta;
+        // The photo's metadata go with it, its stored size made the new one.
+        TJpegMetadata meta;
         meta.ReadFromBytes(FImageType, FSource);
-        if (meta.HasEXIF())
-            bytes = meta.WriteEXIFJpeg(bytes);
+        bytes = meta.WriteResizedJpeg(bytes);
     }
     LoadFromBytes(bytes);
 }
@@ -320,7 +320,7 @@ void TGdiPicture::Transform(int Kind)
             // Not in whole blocks: turned in pixels and encoded again, with
             // the photo's metadata.
             bytes = Encode(TransformedImage(FImage, Kind), itJpeg, DefaultJpegQuality);
-            tImgMetaData meta;
+            TJpegMetadata meta;
             meta.ReadFromBytes(itJpeg, FSource);
             if (meta.HasEXIF())
                 bytes = meta.WriteEXIFJpeg(bytes);

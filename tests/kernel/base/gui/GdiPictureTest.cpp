@@ -54,7 +54,7 @@ QByteArray WithExif(const QByteArray& Jpeg)
 
 bool HoldsExifPayload(const QByteArray& Jpeg)
 {
-    tImgMetaData meta;
+    TJpegMetadata meta;
     meta.ReadFromBytes(itJpeg, Jpeg);
     return meta.HasEXIF() && meta.ExifSegment().mid(4) == ExifPayload;
 }
@@ -369,7 +369,7 @@ TEST(GdiPicture, AFailedSaveToFileKeepsTheOldFile)
 
 TEST(ImgMetaData, WritesExifIntoAJpegFileInPlaceOfItsOwn)
 {
-    tImgMetaData meta;
+    TJpegMetadata meta;
     meta.ReadFromStream(itJpeg, NewMemoryIStream(WithExif(Encoded(TestImage(16, 16), "jpeg"))));
     ASSERT_TRUE(meta.HasEXIF());
     karbo::test::TempDir dir;
@@ -394,7 +394,7 @@ TEST(ImgMetaData, WritesExifIntoAJpegFileInPlaceOfItsOwn)
     // Twice gives one EXIF block, not two.
     EXPECT_EQ(meta.WriteEXIFJpeg(written).size(), written.size());
     EXPECT_TRUE(meta.WriteEXIFJpeg(QByteArray("not a jpeg")).isEmpty());
-    tImgMetaData none;
+    TJpegMetadata none;
     none.ReadFromBytes(itPng, Encoded(TestImage(4, 4), "png"));
     EXPECT_FALSE(none.HasEXIF());
 }
