@@ -22,6 +22,7 @@
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/layers/LayerGrfFiles.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
@@ -34,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractButton>
@@ -144,6 +146,9 @@ struct TSeen
     int ObjectsAfterRefusal = -1;
     bool LevelGiven = false;
     QStringList ExportMessages;
+    QStringList Drawn;
+    QStringList Identified;
+    int Selected = -1;
 };
 
 void Note(TSeen& S, const QString& Text)
@@ -161,6 +166,55 @@ int ActiveObjectCount()
     int n = 0;
     file->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
     return n;
+}
+
+// The data's objects by a pixel of each where the map window's projection
+// puts it (a point, a vertex of each line, a corner of the area): those
+// whose pixel, or one next to it, is not the window's background.
+QStringList DrawnObjects()
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return {};
+    const QImage& map = window->MapBmp();
+    const QRgb background = map.pixel(0, 0);
+    const QList<std::pair<QString, TMapCoordF>> places{
+        {QStringLiteral("bod 1"), TMapCoordF(cY0 + 100, cX0 + 100)},
+        {QStringLiteral("bod 2"), TMapCoordF(cY0 + 300, cX0 + 150)},
+        {QStringLiteral("linie"), TMapCoordF(cY0 + 250, cX0 + 60)},
+        {QStringLiteral("linie o dvou částech"), TMapCoordF(cY0 + 200, cX0 + 330)},
+        {QStringLiteral("plocha"), TMapCoordF(cY0 + 300, cX0 + 480)}};
+    QStringList drawn;
+    for (const auto& [name, at] : places) {
+        const QPoint p = TJourney::MapPixel(at);
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = map.valid(p.x() + dx, p.y() + dy) && map.pixel(p.x() + dx, p.y() + dy) != background;
+        if (found)
+            drawn << name;
+    }
+    return drawn;
+}
+
+// The rows of the identification window's tree, as a person reads them.
+QStringList IdentifiedTexts()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    auto* tree = main ? main->findChild<QAbstractItemView*>(QStringLiteral("trvLayerElements")) : nullptr;
+    QStringList texts;
+    if (!tree || !tree->model())
+        return texts;
+    const QAbstractItemModel* model = tree->model();
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
+        for (int r = 0; r < model->rowCount(Parent); ++r) {
+            const QModelIndex i = model->index(r, 0, Parent);
+            texts << i.data().toString();
+            walk(i);
+        }
+    };
+    walk(QModelIndex());
+    return texts;
 }
 
 // Goes through a wizard of the import and export dialogs as a person does:
@@ -246,7 +300,17 @@ bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
         return false;
     if (const IGRFCachePtr cache = Map->GetGRFCache())
         cache->Clear();
+    // What the program does when its levels editor closes: the file's
+    // display configuration learns the new level (else it is neither drawn
+    // nor identified), the active level, the work and the display tree follow.
+    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg());
+    const IGrfFileCfgPtr fileCfg = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    if (!fileCfg)
+        return false;
+    fileCfg->Update();
+    cfg->UpdateActiveLevel();
     layer->WorkUpdate();
+    TTwLayerDisplay::Redefine();
     return true;
 }
 
@@ -354,6 +418,67 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     }
     S.ObjectsAfterRefusal = ActiveObjectCount();
 
+    // 3. The map window on the data: the zoom mode, a rectangle dragged
+    // around them twice (from the whole country the data are a few pixels).
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
+    }, 5000);
+    co_await zoomMode;
+    J.MapDrag(TMapCoordF(cY0 - 3000, cX0 - 3000), TMapCoordF(cY0 + 3500, cX0 + 3500));
+    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 200000;
+    }, 5000);
+    co_await zoomedOnce;
+    J.MapDrag(TMapCoordF(cY0 - 50, cX0 - 50), TMapCoordF(cY0 + 500, cX0 + 550));
+    auto zoomedTwice = J.UntilTrue(QStringLiteral("the data in the window"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 10000;
+    }, 5000);
+    co_await zoomedTwice;
+    auto drawn = J.Pause(500);
+    co_await drawn;
+    S.Drawn = DrawnObjects();
+    Note(S, QStringLiteral("drawn: ") + S.Drawn.join(QStringLiteral(", ")));
+
+    // Identification names the object under the click.
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Identifikace")});
+    auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omIdent;
+    }, 5000);
+    co_await identifying;
+    J.MapClick(TMapCoordF(cY0 + 100, cX0 + 100));
+    auto identified = J.UntilTrue(QStringLiteral("an identified object"), [] { return !IdentifiedTexts().isEmpty(); },
+                                  5000);
+    co_await identified;
+    S.Identified = IdentifiedTexts();
+    Note(S, QStringLiteral("identified: ") + S.Identified.join(QStringLiteral(" | ")));
+
+    // A rubber band in the selection mode around the two points and the
+    // first line, not the area nor the line of two parts.
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
+    auto selectingAgain = J.UntilTrue(QStringLiteral("the selection mode again"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfSelect;
+    }, 5000);
+    co_await selectingAgain;
+    J.MapDrag(TMapCoordF(cY0 + 20, cX0 + 20), TMapCoordF(cY0 + 420, cX0 + 250));
+    auto banded = J.UntilTrue(QStringLiteral("a selection"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->SelectCount() > 0;
+    }, 5000);
+    co_await banded;
+    S.Selected = GrfLayer()->SelectCount();
+    // The export takes the selected objects when there are any: all of them
+    // are to go out.
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+    auto unselected = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; },
+                                  5000);
+    co_await unselected;
+
     // 6. Out again through the export dialog.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
                   QStringLiteral("do souboru shapefile ...")});
@@ -411,6 +536,12 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_TRUE(seen.RefusalMessage.contains(QStringLiteral("Soubor nelze importovat!"))) << seen.RefusalMessage.toStdString();
     EXPECT_TRUE(seen.RefusalMessage.contains(QStringLiteral("EPSG:5514"))) << seen.RefusalMessage.toStdString();
     EXPECT_EQ(seen.ObjectsAfterRefusal, seen.ObjectsAfterImport) << "the refused file wrote nothing";
+
+    EXPECT_EQ(seen.Drawn, (QStringList{QStringLiteral("bod 1"), QStringLiteral("bod 2"), QStringLiteral("linie"),
+                                       QStringLiteral("linie o dvou částech"), QStringLiteral("plocha")}));
+    EXPECT_TRUE(seen.Identified.filter(QRegularExpression(QStringLiteral("^Bod 100/0/\\d+$"))).size() == 1)
+        << seen.Identified.join(u'|').toStdString();
+    EXPECT_EQ(seen.Selected, 3) << "the two points and the first line";
 
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
 
