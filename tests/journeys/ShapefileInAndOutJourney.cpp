@@ -26,6 +26,7 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/GrfRoutines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,6 +150,8 @@ struct TSeen
     QStringList Drawn;
     QStringList Identified;
     int Selected = -1;
+    QStringList Created;
+    int ObjectsAfterCreation = -1;
 };
 
 void Note(TSeen& S, const QString& Text)
@@ -215,6 +218,53 @@ QStringList IdentifiedTexts()
     };
     walk(QModelIndex());
     return texts;
+}
+
+// Where the journey creates a point and a line by hand, inside the data.
+const TMapCoordF cCreatedPoint(cY0 + 200, cX0 + 200);
+const QList<TMapCoordF> cCreatedLine{TMapCoordF(cY0 + 60, cX0 + 250), TMapCoordF(cY0 + 160, cX0 + 240),
+                                     TMapCoordF(cY0 + 260, cX0 + 270)};
+
+// The active level and kind of the active file's display configuration.
+std::pair<int, int> ActiveLevelAndKind()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
+    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
+}
+
+// The objects of the active file with a vertex on each place the journey
+// created by hand (within a metre: a click lands on a pixel), as GDAL's
+// ogrinfo writes their geometries in the east-north form.
+QStringList CreatedObjects()
+{
+    const auto layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    QStringList out;
+    if (!file)
+        return out;
+    const auto withinAMetre = [](const TMapCoordF& A, const TMapCoordF& B) {
+        return std::hypot(A.Y - B.Y, A.X - B.X) < 1.0;
+    };
+    const auto text = [](const TMapCoordF& P) -> QString {
+        return QString::number(-P.Y, 'g', 15) + u' ' + QString::number(-P.X, 'g', 15);
+    };
+    file->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& o) {
+        if (const auto point = std::dynamic_pointer_cast<IObjPoint>(o)) {
+            if (withinAMetre(point->GetOrigin(), cCreatedPoint))
+                out << QStringLiteral("POINT (") + text(point->GetOrigin()) + u')';
+        } else if (const auto line = std::dynamic_pointer_cast<IObjLine>(o)) {
+            const TDynCoordFArray c = line->GetElementCount() == 1 ? line->GetElementCoords(0) : TDynCoordFArray();
+            if (c.size() == cCreatedLine.size() && std::equal(c.cbegin(), c.cend(), cCreatedLine.cbegin(), withinAMetre)) {
+                QStringList points;
+                for (const TMapCoordF& p : c)
+                    points << text(p);
+                out << QStringLiteral("LINESTRING (") + points.join(u',') + u')';
+            }
+        }
+    });
+    return out;
 }
 
 // Goes through a wizard of the import and export dialogs as a person does:
@@ -355,6 +405,31 @@ void ClickActive(QString Text, QString Under)
     });
 }
 
+// Clicks the active marker of the row at the end of Path (row texts from
+// the top, each row's start), opening the rows on the way.
+void ClickActivePath(QStringList Path)
+{
+    QTimer::singleShot(0, qApp, [Path] {
+        TldTreeView* tree = DisplayTree();
+        PVirtualNode row = nullptr;
+        for (const QString& text : Path) {
+            if (row)
+                tree->SetExpanded(row, true);
+            PVirtualNode found = nullptr;
+            for (PVirtualNode n = row ? tree->GetFirstChild(row) : tree->GetFirst(); n && !found;
+                 n = row ? tree->GetNextSibling(n) : tree->GetNext(n))
+                if (tree->Text(n, 0).startsWith(text))
+                    found = n;
+            if (!found)
+                return;
+            row = found;
+        }
+        tree->ScrollIntoView(row);
+        const QRect cell = tree->GetDisplayRect(row, 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    });
+}
+
 TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
@@ -479,6 +554,43 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
                                   5000);
     co_await unselected;
 
+    // 5. A point and a line created by hand on the file's level.
+    ClickActivePath({QStringLiteral("SILNICE"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
+                     QStringLiteral("100 Silnice")});
+    auto levelActive = J.UntilTrue(QStringLiteral("level 100 to be active"), [] { return ActiveLevelAndKind().first == 100; },
+                                   5000);
+    co_await levelActive;
+    for (const auto& [kindRow, kind] : {std::pair{QStringLiteral("Bod"), 1}, std::pair{QStringLiteral("Linie"), 2}}) {
+        ClickActivePath({QStringLiteral("SILNICE"), QStringLiteral("Druhy"), kindRow});
+        auto kindActive = J.UntilTrue(QStringLiteral("the kind to be active"),
+                                      [kind] { return ActiveLevelAndKind().second == kind; }, 5000);
+        co_await kindActive;
+        const int before = ActiveObjectCount();
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && (omd->ActiveMode() == omEditPoint || omd->ActiveMode() == omEditLine);
+        }, 5000);
+        co_await creating;
+        if (kind == 1) {
+            J.MapClick(cCreatedPoint);
+        } else {
+            for (const TMapCoordF& p : cCreatedLine)
+                J.MapClick(p);
+        }
+        auto placed = J.Pause(300);
+        co_await placed;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto written = J.UntilTrue(QStringLiteral("the created object written"),
+                                   [before] { return ActiveObjectCount() == before + 1; }, 5000);
+        co_await written;
+        auto shown = J.Pause(300);
+        co_await shown;
+    }
+    S.Created = CreatedObjects();
+    S.ObjectsAfterCreation = ActiveObjectCount();
+    Note(S, QStringLiteral("created: ") + S.Created.join(QStringLiteral(" | ")));
+
     // 6. Out again through the export dialog.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
                   QStringLiteral("do souboru shapefile ...")});
@@ -542,6 +654,7 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_TRUE(seen.Identified.filter(QRegularExpression(QStringLiteral("^Bod 100/0/\\d+$"))).size() == 1)
         << seen.Identified.join(u'|').toStdString();
     EXPECT_EQ(seen.Selected, 3) << "the two points and the first line";
+    EXPECT_EQ(seen.ObjectsAfterCreation, seen.ObjectsAfterImport + 2);
 
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
 
@@ -564,9 +677,13 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     QStringList in;
     for (const QString& f : {QStringLiteral("body"), QStringLiteral("linie"), QStringLiteral("plochy")})
         in << Geometries(RunTool(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), data + u'/' + f + QStringLiteral(".shp")}).Out);
+    EXPECT_EQ(in.size(), 5);
+    // What went out is what came in and the two objects created by hand.
+    ASSERT_EQ(seen.Created.size(), 2) << seen.Created.join(u'|').toStdString();
+    EXPECT_EQ(seen.Created.filter(QStringLiteral("POINT (")).size(), 1);
+    in << seen.Created;
     in.sort();
     out.sort();
-    EXPECT_EQ(in.size(), 5);
     EXPECT_EQ(out, in);
 }
 
