@@ -26,6 +26,8 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/base/EditModesIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QApplication>
@@ -152,6 +154,8 @@ struct TSeen
     int Selected = -1;
     QStringList Created;
     int ObjectsAfterCreation = -1;
+    QString LineBefore, LineAfter, PointBefore, PointAfter;
+    QString UndoCaption, RedoCaption, StoredUndo;
 };
 
 void Note(TSeen& S, const QString& Text)
@@ -220,6 +224,65 @@ QStringList IdentifiedTexts()
     return texts;
 }
 
+// The first imported line, its middle vertex and where the edit moves it;
+// the second imported point, and where the transformation moves it.
+const TGrfIdt cEditedLine = TGrfIdt::Make(2, 100, 0, 1);
+const TMapCoordF cLineVertex(cY0 + 250, cX0 + 60);
+const TMapCoordF cLineVertexMoved(cY0 + 250, cX0 + 90);
+const TGrfIdt cMovedPoint = TGrfIdt::Make(1, 100, 0, 2);
+const TMapCoordF cPointPlace(cY0 + 300, cX0 + 150);
+const TMapCoordF cPointMovedTo(cY0 + 330, cX0 + 170);
+
+bool WithinAMetre(const TMapCoordF& A, const TMapCoordF& B) { return std::hypot(A.Y - B.Y, A.X - B.X) < 1.0; }
+
+// A point or line as GDAL's ogrinfo writes it in the east-north form.
+QString GdalText(const IGrfObjectPtr& O)
+{
+    const auto text = [](const TMapCoordF& P) -> QString {
+        return QString::number(-P.Y, 'g', 15) + u' ' + QString::number(-P.X, 'g', 15);
+    };
+    if (const auto point = std::dynamic_pointer_cast<IObjPoint>(O))
+        return QStringLiteral("POINT (") + text(point->GetOrigin()) + u')';
+    const auto line = std::dynamic_pointer_cast<IObjLine>(O);
+    if (!line || line->GetElementCount() != 1)
+        return QString();
+    QStringList points;
+    for (const TMapCoordF& p : line->GetElementCoords(0))
+        points << text(p);
+    return QStringLiteral("LINESTRING (") + points.join(u',') + u')';
+}
+
+// The stored object of the active file, as GDAL's text; empty when none.
+QString StoredGeometry(const TGrfIdt& Idt)
+{
+    const auto layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    QString log;
+    return file && !Idt.IsNull() ? GdalText(file->ObjectReadGrf(Idt, log)) : QString();
+}
+
+// The middle vertex of the line the running edit mode holds.
+TMapCoordF EditedVertex()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const auto edit = omd ? std::dynamic_pointer_cast<IOMEdit>(omd->GetRunningMode(omEditLine)) : nullptr;
+    const auto line = edit ? std::dynamic_pointer_cast<IObjLine>(edit->GetGrfObject()) : nullptr;
+    return line && line->GetElementCount() > 0 && line->GetCoordCount(0) > 1 ? line->GetCoord(0, 1) : TMapCoordF();
+}
+
+// The item of the edit menu whose caption starts with Caption, as the
+// program keeps it up to date.
+QAction* EditMenuItem(const QString& Caption)
+{
+    QAction* menu = TJourney::MenuItem({QStringLiteral("Úpravy")});
+    if (!menu || !menu->menu())
+        return nullptr;
+    for (QAction* a : menu->menu()->actions())
+        if (TJourney::Plain(a->text()).startsWith(Caption))
+            return a;
+    return nullptr;
+}
+
 // Where the journey creates a point and a line by hand, inside the data.
 const TMapCoordF cCreatedPoint(cY0 + 200, cX0 + 200);
 const QList<TMapCoordF> cCreatedLine{TMapCoordF(cY0 + 60, cX0 + 250), TMapCoordF(cY0 + 160, cX0 + 240),
@@ -236,7 +299,7 @@ std::pair<int, int> ActiveLevelAndKind()
 
 // The objects of the active file with a vertex on each place the journey
 // created by hand (within a metre: a click lands on a pixel), as GDAL's
-// ogrinfo writes their geometries in the east-north form.
+// ogrinfo writes their geometries.
 QStringList CreatedObjects()
 {
     const auto layer = GrfLayer();
@@ -244,24 +307,14 @@ QStringList CreatedObjects()
     QStringList out;
     if (!file)
         return out;
-    const auto withinAMetre = [](const TMapCoordF& A, const TMapCoordF& B) {
-        return std::hypot(A.Y - B.Y, A.X - B.X) < 1.0;
-    };
-    const auto text = [](const TMapCoordF& P) -> QString {
-        return QString::number(-P.Y, 'g', 15) + u' ' + QString::number(-P.X, 'g', 15);
-    };
     file->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& o) {
         if (const auto point = std::dynamic_pointer_cast<IObjPoint>(o)) {
-            if (withinAMetre(point->GetOrigin(), cCreatedPoint))
-                out << QStringLiteral("POINT (") + text(point->GetOrigin()) + u')';
+            if (WithinAMetre(point->GetOrigin(), cCreatedPoint))
+                out << GdalText(o);
         } else if (const auto line = std::dynamic_pointer_cast<IObjLine>(o)) {
             const TDynCoordFArray c = line->GetElementCount() == 1 ? line->GetElementCoords(0) : TDynCoordFArray();
-            if (c.size() == cCreatedLine.size() && std::equal(c.cbegin(), c.cend(), cCreatedLine.cbegin(), withinAMetre)) {
-                QStringList points;
-                for (const TMapCoordF& p : c)
-                    points << text(p);
-                out << QStringLiteral("LINESTRING (") + points.join(u',') + u')';
-            }
+            if (c.size() == cCreatedLine.size() && std::equal(c.cbegin(), c.cend(), cCreatedLine.cbegin(), WithinAMetre))
+                out << GdalText(o);
         }
     });
     return out;
@@ -554,6 +607,93 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
                                   5000);
     co_await unselected;
 
+    // 4. A vertex of a line moved in the graphic edit mode; the move taken
+    // back and repeated by the edit menu while the mode runs, then written.
+    S.LineBefore = StoredGeometry(cEditedLine);
+    J.MapClick(cLineVertex);
+    auto lineSelected = J.UntilTrue(QStringLiteral("the line selected"), [] { return GrfLayer()->SelectCount() == 1; },
+                                    5000);
+    co_await lineSelected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Grafická editace")});
+    auto editing = J.UntilTrue(QStringLiteral("the line edit mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditLine;
+    }, 5000);
+    co_await editing;
+    J.MapDrag(cLineVertex, cLineVertexMoved);
+    auto dragged = J.UntilTrue(QStringLiteral("the vertex dragged"),
+                               [] { return WithinAMetre(EditedVertex(), cLineVertexMoved); }, 5000);
+    co_await dragged;
+    auto undoOffered = J.UntilTrue(QStringLiteral("the undo item for the move"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Zpět"));
+        return a && a->isEnabled() && TJourney::Plain(a->text()) != QStringLiteral("Zpět");
+    }, 5000);
+    co_await undoOffered;
+    S.UndoCaption = TJourney::Plain(EditMenuItem(QStringLiteral("Zpět"))->text());
+    J.ChooseMenu({QStringLiteral("Úpravy"), S.UndoCaption});
+    auto undone = J.UntilTrue(QStringLiteral("the vertex back"),
+                              [] { return WithinAMetre(EditedVertex(), cLineVertex); }, 5000);
+    co_await undone;
+    auto redoOffered = J.UntilTrue(QStringLiteral("the redo item for the move"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Znovu"));
+        return a && a->isEnabled() && TJourney::Plain(a->text()) != QStringLiteral("Znovu");
+    }, 5000);
+    co_await redoOffered;
+    S.RedoCaption = TJourney::Plain(EditMenuItem(QStringLiteral("Znovu"))->text());
+    J.ChooseMenu({QStringLiteral("Úpravy"), S.RedoCaption});
+    auto redone = J.UntilTrue(QStringLiteral("the vertex moved again"),
+                              [] { return WithinAMetre(EditedVertex(), cLineVertexMoved); }, 5000);
+    co_await redone;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto edited = J.UntilTrue(QStringLiteral("the edit written"),
+                              [] { return StoredGeometry(cEditedLine) != StoredGeometry(TGrfIdt()); }, 5000);
+    co_await edited;
+    auto editWritten = J.UntilTrue(QStringLiteral("the edit mode ended"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfSelect;
+    }, 5000);
+    co_await editWritten;
+    S.LineAfter = StoredGeometry(cEditedLine);
+    // A written edit is one step of the archive, which cannot be replayed
+    // yet: the edit menu names it and offers no undo.
+    auto archived = J.UntilTrue(QStringLiteral("the undo item naming the written edit"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Zpět"));
+        return a && TJourney::Plain(a->text()).startsWith(QStringLiteral("Zpět editace"));
+    }, 5000);
+    co_await archived;
+    {
+        const QAction* undo = EditMenuItem(QStringLiteral("Zpět"));
+        S.StoredUndo = TJourney::Plain(undo->text()) + (undo->isEnabled() ? QStringLiteral(" (enabled)") : QString());
+    }
+    Note(S, QStringLiteral("edit: ") + S.UndoCaption + QStringLiteral(" / ") + S.RedoCaption + QStringLiteral(" / ") +
+                S.StoredUndo + QStringLiteral(" / ") + S.LineAfter);
+
+    // An object moved in the transformation mode.
+    S.PointBefore = StoredGeometry(cMovedPoint);
+    J.MapClick(cPointPlace);
+    auto pointSelected = J.UntilTrue(QStringLiteral("the point selected"), [] { return GrfLayer()->SelectCount() == 1; },
+                                     5000);
+    co_await pointSelected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Transformace")});
+    auto transforming = J.UntilTrue(QStringLiteral("the transformation mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfTran;
+    }, 5000);
+    co_await transforming;
+    J.MapDrag(cPointPlace, cPointMovedTo);
+    auto moved = J.Pause(300);
+    co_await moved;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto transformed = J.UntilTrue(QStringLiteral("the moved point written"),
+                                   [&S] { return StoredGeometry(cMovedPoint) != S.PointBefore; }, 5000);
+    co_await transformed;
+    S.PointAfter = StoredGeometry(cMovedPoint);
+    Note(S, QStringLiteral("moved: ") + S.PointAfter);
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+    auto noneSelected = J.UntilTrue(QStringLiteral("an empty selection again"),
+                                    [] { return GrfLayer()->SelectCount() == 0; }, 5000);
+    co_await noneSelected;
+
     // 5. A point and a line created by hand on the file's level.
     ClickActivePath({QStringLiteral("SILNICE"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
                      QStringLiteral("100 Silnice")});
@@ -656,6 +796,25 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_EQ(seen.Selected, 3) << "the two points and the first line";
     EXPECT_EQ(seen.ObjectsAfterCreation, seen.ObjectsAfterImport + 2);
 
+    // The vertex moved, taken back and repeated in the mode, then written;
+    // the object moved by the transformation.
+    EXPECT_EQ(seen.LineBefore, QStringLiteral("LINESTRING (-740050 -1045050,-740250 -1045060,-740400 -1045200)"));
+    EXPECT_EQ(seen.UndoCaption, QStringLiteral("Zpět v prvku č. 1 posunout bod č. 2"));
+    EXPECT_EQ(seen.RedoCaption, QStringLiteral("Znovu v prvku č. 1 posunout bod č. 2"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^LINESTRING \\(-740050 -1045050,-740250(\\.\\d+)? -10450(89|90)(\\.\\d+)?,"
+                                                  "-740400 -1045200\\)$"))
+                    .match(seen.LineAfter)
+                    .hasMatch())
+        << seen.LineAfter.toStdString();
+    EXPECT_TRUE(seen.StoredUndo.startsWith(QStringLiteral("Zpět editace grafiky objektu")))
+        << seen.StoredUndo.toStdString();
+    EXPECT_FALSE(seen.StoredUndo.endsWith(QStringLiteral("(enabled)"))) << "the archive's steps are not replayed yet";
+    EXPECT_EQ(seen.PointBefore, QStringLiteral("POINT (-740300 -1045150)"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^POINT \\(-7403(29|30)(\\.\\d+)? -10451(69|70)(\\.\\d+)?\\)$"))
+                    .match(seen.PointAfter)
+                    .hasMatch())
+        << seen.PointAfter.toStdString();
+
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
 
     // GDAL reads what the export wrote, without a warning or an error, with
@@ -682,6 +841,8 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     ASSERT_EQ(seen.Created.size(), 2) << seen.Created.join(u'|').toStdString();
     EXPECT_EQ(seen.Created.filter(QStringLiteral("POINT (")).size(), 1);
     in << seen.Created;
+    in.replaceInStrings(seen.LineBefore, seen.LineAfter);
+    in.replaceInStrings(seen.PointBefore, seen.PointAfter);
     in.sort();
     out.sort();
     EXPECT_EQ(out, in);
