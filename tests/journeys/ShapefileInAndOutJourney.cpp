@@ -3,8 +3,18 @@
 // GDAL wrote from small GeoJSON of the test's own (points, lines, a line of
 // two parts, an area with a hole, Czech names in windows-1250 with a code
 // page file) imported through the import dialog, the same lines with
-// positive numbers refused whole, and the export through its dialog read
-// back by GDAL with the geometries that came in.
+// positive numbers refused whole; the map window zoomed onto the data shows
+// them where its projection puts them, identification names a point and a
+// rubber band selects; a vertex moved in the edit mode (taken back and
+// repeated there) and a point moved by the transformation; a point and a
+// line created by hand; the export through its dialog read back by GDAL
+// with the geometries that came in, changed or were created; and the
+// objects copied into a second graphic file by the import of the internal
+// format.
+//
+// The application's own levels permit no import and the program has no
+// levels editor yet: the journey gives each of its files a level of its own
+// through the program's interfaces, doing what the editor's closing does.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -28,6 +38,7 @@
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QApplication>
@@ -156,6 +167,9 @@ struct TSeen
     int ObjectsAfterCreation = -1;
     QString LineBefore, LineAfter, PointBefore, PointAfter;
     QString UndoCaption, RedoCaption, StoredUndo;
+    bool SecondLevelGiven = false;
+    QStringList CopyMessages;
+    int ObjectsCopied = -1;
 };
 
 void Note(TSeen& S, const QString& Text)
@@ -324,7 +338,8 @@ QStringList CreatedObjects()
 // on each page the edits named in Typed (object name, text) get their text
 // once they show, then "Další" or "Dokončit"; each message shown on the way
 // is read (into Messages) and confirmed. Ends when the wizard has closed.
-TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages)
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
+                  std::function<void(QWidget* Wizard)> OnPage = {})
 {
     auto shown = J.Window(Title);
     QWidget* wizard = co_await shown;
@@ -338,6 +353,8 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
                 typedDone << name;
             }
         }
+        if (OnPage)
+            OnPage(guard);
         auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(guard, QStringLiteral("sbtNext")));
         const QString caption = next ? TJourney::Plain(next->text()) : QString();
         auto* pages = guard->findChild<TcrCustomPageControl*>();
@@ -414,6 +431,10 @@ bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
     cfg->UpdateActiveLevel();
     layer->WorkUpdate();
     TTwLayerDisplay::Redefine();
+    if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
+        update();
+    if (const IMapGUIPtr gui = Map->GetGUI())
+        gui->RefreshControls();
     return true;
 }
 
@@ -483,16 +504,11 @@ void ClickActivePath(QStringList Path)
     });
 }
 
-TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
+// Creates a graphic file with the application's levels through the table
+// of attached files, as a person does, and makes it active in the display
+// tree.
+TScript CreateGraphicFile(TJourney& J, QString Name)
 {
-    auto loggedIn = J.LogIn(TJourney::FirstPassword);
-    co_await loggedIn;
-    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-    co_await mapWindowUp;
-    auto settled = J.Pause(300);
-    co_await settled;
-
-    // 1. A graphic file of one's own, made active.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
     auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
     QWidget* files = co_await filesShown;
@@ -503,7 +519,7 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     for (QCheckBox* box : create->findChildren<QCheckBox*>())
         if (!box->isChecked())
             J.Click(box);
-    J.Type(create, QStringLiteral("Edi0"), QStringLiteral("SILNICE"));
+    J.Type(create, QStringLiteral("Edi0"), Name);
     J.Click(create, QStringLiteral("OkBtn"));
     auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
     co_await createGone;
@@ -512,12 +528,26 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     J.Key(files, Qt::Key_Escape);
     auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
     co_await filesGone;
-    ClickActive(QStringLiteral("SILNICE"), QString());
-    auto activeNow = J.UntilTrue(QStringLiteral("SILNICE to be the active file"), [] {
+    ClickActive(Name, QString());
+    auto activeNow = J.UntilTrue(Name + QStringLiteral(" to be the active file"), [Name] {
         const ILayerGRFPtr layer = GrfLayer();
-        return layer && layer->ActiveTableName().compare(QStringLiteral("SILNICE"), Qt::CaseInsensitive) == 0;
+        return layer && layer->ActiveTableName().compare(Name, Qt::CaseInsensitive) == 0;
     }, 5000);
     co_await activeNow;
+}
+
+TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto settled = J.Pause(300);
+    co_await settled;
+
+    // 1. A graphic file of one's own, made active.
+    auto silnice = CreateGraphicFile(J, QStringLiteral("SILNICE"));
+    co_await silnice;
     S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
 
     // Imports write: they start from the selection mode.
@@ -740,6 +770,38 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     co_await exported;
     Note(S, QStringLiteral("export: ") + S.ExportMessages.join(QStringLiteral(" | ")));
 
+    // 7. The objects copied into a second graphic file through the import
+    // of the internal format, from the first file in the program's database.
+    auto second = CreateGraphicFile(J, QStringLiteral("SILNICE2"));
+    co_await second;
+    S.SecondLevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  QStringLiteral("grafiku ze souboru v interním formátu ...")});
+    const QString grfImport = QStringLiteral("Import z interního formátu do aktivního souboru");
+    auto grfWizard = J.Window(grfImport);
+    QWidget* wizard = co_await grfWizard;
+    // The source lies in the program's own database: the network connection.
+    if (auto* connection = wizard->findChild<QComboBox*>(QStringLiteral("cmbSourceConnectionType")))
+        QTimer::singleShot(0, connection, [connection] { connection->setCurrentIndex(1); });
+    auto connectionChosen = J.Pause(100);
+    co_await connectionChosen;
+    auto copied = RunWizard(J, grfImport,
+                            {{QStringLiteral("cbeSourceFileName"),
+                              FormatIdaName(GrfLayer()->ActiveDatabaseName(), QStringLiteral("SILNICE"))}},
+                            &S.CopyMessages, [levelsChosen = false](QWidget* Wizard) mutable {
+                                // Every source level, chosen from the levels' pop-up menu.
+                                QWidget* levels = TJourney::Control(Wizard, QStringLiteral("trvSelectedLevels"));
+                                if (levelsChosen || !levels || !levels->isVisible())
+                                    return;
+                                for (QAction* a : levels->actions())
+                                    if (TJourney::Plain(a->text()) == QStringLiteral("Vybrat vše"))
+                                        a->trigger();
+                                levelsChosen = true;
+                            });
+    co_await copied;
+    S.ObjectsCopied = ActiveObjectCount();
+    Note(S, QStringLiteral("copy: ") + S.CopyMessages.join(QStringLiteral(" | ")));
+
     auto programClosed = J.CloseProgram();
     co_await programClosed;
 }
@@ -816,6 +878,12 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
         << seen.PointAfter.toStdString();
 
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
+
+    // The copy holds as many objects as the file it was copied from.
+    EXPECT_TRUE(seen.SecondLevelGiven);
+    EXPECT_EQ(seen.ObjectsCopied, seen.ObjectsAfterCreation) << seen.CopyMessages.join(u'|').toStdString();
+    ASSERT_EQ(seen.CopyMessages.size(), 1);
+    EXPECT_TRUE(seen.CopyMessages[0].startsWith(QStringLiteral("Import úspěšně dokončen."))) << seen.CopyMessages[0].toStdString();
 
     // GDAL reads what the export wrote, without a warning or an error, with
     // the geometries that came in (GDAL writes both in the same text) and
