@@ -445,40 +445,6 @@ TldTreeView* DisplayTree()
     return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
 }
 
-// The row of the display tree whose text starts with Text, under the row
-// Under when given; its parents are opened as a person opens them.
-PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text, PVirtualNode Under = nullptr)
-{
-    if (!Tree)
-        return nullptr;
-    for (PVirtualNode n = Under ? Tree->GetFirstChild(Under) : Tree->GetFirst(); n; n = Tree->GetNext(n)) {
-        if (Under && Tree->GetNodeLevel(n) <= Tree->GetNodeLevel(Under))
-            break;
-        if (Tree->Text(n, 0).startsWith(Text)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
-
-// Clicks the active marker (the tree's second column) of a row, as a person
-// does to make a file, level or kind the active one.
-void ClickActive(QString Text, QString Under)
-{
-    QTimer::singleShot(0, qApp, [Text, Under] {
-        TldTreeView* tree = DisplayTree();
-        PVirtualNode parent = Under.isEmpty() ? nullptr : TreeRow(tree, Under);
-        if (parent)
-            tree->SetExpanded(parent, true);
-        PVirtualNode row = TreeRow(tree, Text, parent);
-        if (!row)
-            return;
-        tree->ScrollIntoView(row);
-        const QRect cell = tree->GetDisplayRect(row, 1);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-    });
-}
-
 // Clicks the active marker of the row at the end of Path (row texts from
 // the top, each row's start), opening the rows on the way.
 void ClickActivePath(QStringList Path)
@@ -528,7 +494,7 @@ TScript CreateGraphicFile(TJourney& J, QString Name)
     J.Key(files, Qt::Key_Escape);
     auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
     co_await filesGone;
-    ClickActive(Name, QString());
+    ClickActivePath({Name});
     auto activeNow = J.UntilTrue(Name + QStringLiteral(" to be the active file"), [Name] {
         const ILayerGRFPtr layer = GrfLayer();
         return layer && layer->ActiveTableName().compare(Name, Qt::CaseInsensitive) == 0;
