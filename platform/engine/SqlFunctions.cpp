@@ -286,7 +286,8 @@ int RegisterStoreCollations(sqlite3* db)
 int ApplyStoreSettings(sqlite3* db)
 {
     const QByteArray sql = QByteArrayLiteral("PRAGMA mmap_size = ") + QByteArray::number(StoreMappedBytes) +
-                           QByteArrayLiteral("; PRAGMA cache_size = -") + QByteArray::number(StoreCacheKiB);
+                           QByteArrayLiteral("; PRAGMA cache_size = -") + QByteArray::number(StoreCacheKiB) +
+                           QByteArrayLiteral("; PRAGMA temp_store = MEMORY");
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 

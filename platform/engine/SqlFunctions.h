@@ -32,7 +32,10 @@ constexpr qint64 StoreMappedBytes = qint64(1) << 30;
 // mapped. Pages are taken as needed, so a small store costs no more.
 constexpr qint64 StoreCacheKiB = 64 * 1024;
 // Sets the mapping and the page cache of the connection (PRAGMA mmap_size
-// and cache_size). Returns SQLite's result code.
+// and cache_size), and keeps its temporary files in memory (temp_store): a
+// nested transaction (a save point) copies every page it first changes into
+// such a file, which on disk costs a system call a page, on every write of
+// a graphic object inside an import. Returns SQLite's result code.
 int ApplyStoreSettings(sqlite3* db);
 
 // Registers on the connection:

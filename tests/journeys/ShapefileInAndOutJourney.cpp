@@ -3,8 +3,18 @@
 // GDAL wrote from small GeoJSON of the test's own (points, lines, a line of
 // two parts, an area with a hole, Czech names in windows-1250 with a code
 // page file) imported through the import dialog, the same lines with
-// positive numbers refused whole, and the export through its dialog read
-// back by GDAL with the geometries that came in.
+// positive numbers refused whole; the map window zoomed onto the data shows
+// them where its projection puts them, identification names a point and a
+// rubber band selects; a vertex moved in the edit mode (taken back and
+// repeated there) and a point moved by the transformation; a point and a
+// line created by hand; the export through its dialog read back by GDAL
+// with the geometries that came in, changed or were created; and the
+// objects copied into a second graphic file by the import of the internal
+// format.
+//
+// The application's own levels permit no import and the program has no
+// levels editor yet: the journey gives each of its files a level of its own
+// through the program's interfaces, doing what the editor's closing does.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -22,9 +32,14 @@
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/layers/LayerGrfFiles.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/base/EditModesIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/objects/GrfRoutines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +49,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractButton>
@@ -144,6 +160,16 @@ struct TSeen
     int ObjectsAfterRefusal = -1;
     bool LevelGiven = false;
     QStringList ExportMessages;
+    QStringList Drawn;
+    QStringList Identified;
+    int Selected = -1;
+    QStringList Created;
+    int ObjectsAfterCreation = -1;
+    QString LineBefore, LineAfter, PointBefore, PointAfter;
+    QString UndoCaption, RedoCaption, StoredUndo;
+    bool SecondLevelGiven = false;
+    QStringList CopyMessages;
+    int ObjectsCopied = -1;
 };
 
 void Note(TSeen& S, const QString& Text)
@@ -163,11 +189,157 @@ int ActiveObjectCount()
     return n;
 }
 
+// The data's objects by a pixel of each where the map window's projection
+// puts it (a point, a vertex of each line, a corner of the area): those
+// whose pixel, or one next to it, is not the window's background.
+QStringList DrawnObjects()
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return {};
+    const QImage& map = window->MapBmp();
+    const QRgb background = map.pixel(0, 0);
+    const QList<std::pair<QString, TMapCoordF>> places{
+        {QStringLiteral("bod 1"), TMapCoordF(cY0 + 100, cX0 + 100)},
+        {QStringLiteral("bod 2"), TMapCoordF(cY0 + 300, cX0 + 150)},
+        {QStringLiteral("linie"), TMapCoordF(cY0 + 250, cX0 + 60)},
+        {QStringLiteral("linie o dvou částech"), TMapCoordF(cY0 + 200, cX0 + 330)},
+        {QStringLiteral("plocha"), TMapCoordF(cY0 + 300, cX0 + 480)}};
+    QStringList drawn;
+    for (const auto& [name, at] : places) {
+        const QPoint p = TJourney::MapPixel(at);
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = map.valid(p.x() + dx, p.y() + dy) && map.pixel(p.x() + dx, p.y() + dy) != background;
+        if (found)
+            drawn << name;
+    }
+    return drawn;
+}
+
+// The rows of the identification window's tree, as a person reads them.
+QStringList IdentifiedTexts()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    auto* tree = main ? main->findChild<QAbstractItemView*>(QStringLiteral("trvLayerElements")) : nullptr;
+    QStringList texts;
+    if (!tree || !tree->model())
+        return texts;
+    const QAbstractItemModel* model = tree->model();
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
+        for (int r = 0; r < model->rowCount(Parent); ++r) {
+            const QModelIndex i = model->index(r, 0, Parent);
+            texts << i.data().toString();
+            walk(i);
+        }
+    };
+    walk(QModelIndex());
+    return texts;
+}
+
+// The first imported line, its middle vertex and where the edit moves it;
+// the second imported point, and where the transformation moves it.
+const TGrfIdt cEditedLine = TGrfIdt::Make(2, 100, 0, 1);
+const TMapCoordF cLineVertex(cY0 + 250, cX0 + 60);
+const TMapCoordF cLineVertexMoved(cY0 + 250, cX0 + 90);
+const TGrfIdt cMovedPoint = TGrfIdt::Make(1, 100, 0, 2);
+const TMapCoordF cPointPlace(cY0 + 300, cX0 + 150);
+const TMapCoordF cPointMovedTo(cY0 + 330, cX0 + 170);
+
+bool WithinAMetre(const TMapCoordF& A, const TMapCoordF& B) { return std::hypot(A.Y - B.Y, A.X - B.X) < 1.0; }
+
+// A point or line as GDAL's ogrinfo writes it in the east-north form.
+QString GdalText(const IGrfObjectPtr& O)
+{
+    const auto text = [](const TMapCoordF& P) -> QString {
+        return QString::number(-P.Y, 'g', 15) + u' ' + QString::number(-P.X, 'g', 15);
+    };
+    if (const auto point = std::dynamic_pointer_cast<IObjPoint>(O))
+        return QStringLiteral("POINT (") + text(point->GetOrigin()) + u')';
+    const auto line = std::dynamic_pointer_cast<IObjLine>(O);
+    if (!line || line->GetElementCount() != 1)
+        return QString();
+    QStringList points;
+    for (const TMapCoordF& p : line->GetElementCoords(0))
+        points << text(p);
+    return QStringLiteral("LINESTRING (") + points.join(u',') + u')';
+}
+
+// The stored object of the active file, as GDAL's text; empty when none.
+QString StoredGeometry(const TGrfIdt& Idt)
+{
+    const auto layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    QString log;
+    return file && !Idt.IsNull() ? GdalText(file->ObjectReadGrf(Idt, log)) : QString();
+}
+
+// The middle vertex of the line the running edit mode holds.
+TMapCoordF EditedVertex()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const auto edit = omd ? std::dynamic_pointer_cast<IOMEdit>(omd->GetRunningMode(omEditLine)) : nullptr;
+    const auto line = edit ? std::dynamic_pointer_cast<IObjLine>(edit->GetGrfObject()) : nullptr;
+    return line && line->GetElementCount() > 0 && line->GetCoordCount(0) > 1 ? line->GetCoord(0, 1) : TMapCoordF();
+}
+
+// The item of the edit menu whose caption starts with Caption, as the
+// program keeps it up to date.
+QAction* EditMenuItem(const QString& Caption)
+{
+    QAction* menu = TJourney::MenuItem({QStringLiteral("Úpravy")});
+    if (!menu || !menu->menu())
+        return nullptr;
+    for (QAction* a : menu->menu()->actions())
+        if (TJourney::Plain(a->text()).startsWith(Caption))
+            return a;
+    return nullptr;
+}
+
+// Where the journey creates a point and a line by hand, inside the data.
+const TMapCoordF cCreatedPoint(cY0 + 200, cX0 + 200);
+const QList<TMapCoordF> cCreatedLine{TMapCoordF(cY0 + 60, cX0 + 250), TMapCoordF(cY0 + 160, cX0 + 240),
+                                     TMapCoordF(cY0 + 260, cX0 + 270)};
+
+// The active level and kind of the active file's display configuration.
+std::pair<int, int> ActiveLevelAndKind()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
+    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
+}
+
+// The objects of the active file with a vertex on each place the journey
+// created by hand (within a metre: a click lands on a pixel), as GDAL's
+// ogrinfo writes their geometries.
+QStringList CreatedObjects()
+{
+    const auto layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    QStringList out;
+    if (!file)
+        return out;
+    file->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& o) {
+        if (const auto point = std::dynamic_pointer_cast<IObjPoint>(o)) {
+            if (WithinAMetre(point->GetOrigin(), cCreatedPoint))
+                out << GdalText(o);
+        } else if (const auto line = std::dynamic_pointer_cast<IObjLine>(o)) {
+            const TDynCoordFArray c = line->GetElementCount() == 1 ? line->GetElementCoords(0) : TDynCoordFArray();
+            if (c.size() == cCreatedLine.size() && std::equal(c.cbegin(), c.cend(), cCreatedLine.cbegin(), WithinAMetre))
+                out << GdalText(o);
+        }
+    });
+    return out;
+}
+
 // Goes through a wizard of the import and export dialogs as a person does:
 // on each page the edits named in Typed (object name, text) get their text
 // once they show, then "Další" or "Dokončit"; each message shown on the way
 // is read (into Messages) and confirmed. Ends when the wizard has closed.
-TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages)
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
+                  std::function<void(QWidget* Wizard)> OnPage = {})
 {
     auto shown = J.Window(Title);
     QWidget* wizard = co_await shown;
@@ -181,6 +353,8 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
                 typedDone << name;
             }
         }
+        if (OnPage)
+            OnPage(guard);
         auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(guard, QStringLiteral("sbtNext")));
         const QString caption = next ? TJourney::Plain(next->text()) : QString();
         auto* pages = guard->findChild<TcrCustomPageControl*>();
@@ -246,7 +420,21 @@ bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
         return false;
     if (const IGRFCachePtr cache = Map->GetGRFCache())
         cache->Clear();
+    // What the program does when its levels editor closes: the file's
+    // display configuration learns the new level (else it is neither drawn
+    // nor identified), the active level, the work and the display tree follow.
+    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg());
+    const IGrfFileCfgPtr fileCfg = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    if (!fileCfg)
+        return false;
+    fileCfg->Update();
+    cfg->UpdateActiveLevel();
     layer->WorkUpdate();
+    TTwLayerDisplay::Redefine();
+    if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
+        update();
+    if (const IMapGUIPtr gui = Map->GetGUI())
+        gui->RefreshControls();
     return true;
 }
 
@@ -257,38 +445,61 @@ TldTreeView* DisplayTree()
     return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
 }
 
-// The row of the display tree whose text starts with Text, under the row
-// Under when given; its parents are opened as a person opens them.
-PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text, PVirtualNode Under = nullptr)
+// Clicks the active marker of the row at the end of Path (row texts from
+// the top, each row's start), opening the rows on the way.
+void ClickActivePath(QStringList Path)
 {
-    if (!Tree)
-        return nullptr;
-    for (PVirtualNode n = Under ? Tree->GetFirstChild(Under) : Tree->GetFirst(); n; n = Tree->GetNext(n)) {
-        if (Under && Tree->GetNodeLevel(n) <= Tree->GetNodeLevel(Under))
-            break;
-        if (Tree->Text(n, 0).startsWith(Text)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
-
-// Clicks the active marker (the tree's second column) of a row, as a person
-// does to make a file, level or kind the active one.
-void ClickActive(QString Text, QString Under)
-{
-    QTimer::singleShot(0, qApp, [Text, Under] {
+    QTimer::singleShot(0, qApp, [Path] {
         TldTreeView* tree = DisplayTree();
-        PVirtualNode parent = Under.isEmpty() ? nullptr : TreeRow(tree, Under);
-        if (parent)
-            tree->SetExpanded(parent, true);
-        PVirtualNode row = TreeRow(tree, Text, parent);
-        if (!row)
-            return;
+        PVirtualNode row = nullptr;
+        for (const QString& text : Path) {
+            if (row)
+                tree->SetExpanded(row, true);
+            PVirtualNode found = nullptr;
+            for (PVirtualNode n = row ? tree->GetFirstChild(row) : tree->GetFirst(); n && !found;
+                 n = row ? tree->GetNextSibling(n) : tree->GetNext(n))
+                if (tree->Text(n, 0).startsWith(text))
+                    found = n;
+            if (!found)
+                return;
+            row = found;
+        }
         tree->ScrollIntoView(row);
         const QRect cell = tree->GetDisplayRect(row, 1);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
     });
+}
+
+// Creates a graphic file with the application's levels through the table
+// of attached files, as a person does, and makes it active in the display
+// tree.
+TScript CreateGraphicFile(TJourney& J, QString Name)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
+    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    QWidget* files = co_await filesShown;
+    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
+    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
+    QWidget* create = co_await createShown;
+    // The file gets the application's levels, every section of them.
+    for (QCheckBox* box : create->findChildren<QCheckBox*>())
+        if (!box->isChecked())
+            J.Click(box);
+    J.Type(create, QStringLiteral("Edi0"), Name);
+    J.Click(create, QStringLiteral("OkBtn"));
+    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
+    co_await createGone;
+    auto created = J.Pause(300);
+    co_await created;
+    J.Key(files, Qt::Key_Escape);
+    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    co_await filesGone;
+    ClickActivePath({Name});
+    auto activeNow = J.UntilTrue(Name + QStringLiteral(" to be the active file"), [Name] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(Name, Qt::CaseInsensitive) == 0;
+    }, 5000);
+    co_await activeNow;
 }
 
 TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
@@ -301,31 +512,8 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     co_await settled;
 
     // 1. A graphic file of one's own, made active.
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
-    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    QWidget* files = co_await filesShown;
-    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
-    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
-    QWidget* create = co_await createShown;
-    // The file gets the application's levels, every section of them.
-    for (QCheckBox* box : create->findChildren<QCheckBox*>())
-        if (!box->isChecked())
-            J.Click(box);
-    J.Type(create, QStringLiteral("Edi0"), QStringLiteral("SILNICE"));
-    J.Click(create, QStringLiteral("OkBtn"));
-    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
-    co_await createGone;
-    auto created = J.Pause(300);
-    co_await created;
-    J.Key(files, Qt::Key_Escape);
-    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    co_await filesGone;
-    ClickActive(QStringLiteral("SILNICE"), QString());
-    auto activeNow = J.UntilTrue(QStringLiteral("SILNICE to be the active file"), [] {
-        const ILayerGRFPtr layer = GrfLayer();
-        return layer && layer->ActiveTableName().compare(QStringLiteral("SILNICE"), Qt::CaseInsensitive) == 0;
-    }, 5000);
-    co_await activeNow;
+    auto silnice = CreateGraphicFile(J, QStringLiteral("SILNICE"));
+    co_await silnice;
     S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
 
     // Imports write: they start from the selection mode.
@@ -354,6 +542,191 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     }
     S.ObjectsAfterRefusal = ActiveObjectCount();
 
+    // 3. The map window on the data: the zoom mode, a rectangle dragged
+    // around them twice (from the whole country the data are a few pixels).
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
+    }, 5000);
+    co_await zoomMode;
+    J.MapDrag(TMapCoordF(cY0 - 3000, cX0 - 3000), TMapCoordF(cY0 + 3500, cX0 + 3500));
+    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 200000;
+    }, 5000);
+    co_await zoomedOnce;
+    J.MapDrag(TMapCoordF(cY0 - 50, cX0 - 50), TMapCoordF(cY0 + 500, cX0 + 550));
+    auto zoomedTwice = J.UntilTrue(QStringLiteral("the data in the window"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 10000;
+    }, 5000);
+    co_await zoomedTwice;
+    auto drawn = J.Pause(500);
+    co_await drawn;
+    S.Drawn = DrawnObjects();
+    Note(S, QStringLiteral("drawn: ") + S.Drawn.join(QStringLiteral(", ")));
+
+    // Identification names the object under the click.
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Identifikace")});
+    auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omIdent;
+    }, 5000);
+    co_await identifying;
+    J.MapClick(TMapCoordF(cY0 + 100, cX0 + 100));
+    auto identified = J.UntilTrue(QStringLiteral("an identified object"), [] { return !IdentifiedTexts().isEmpty(); },
+                                  5000);
+    co_await identified;
+    S.Identified = IdentifiedTexts();
+    Note(S, QStringLiteral("identified: ") + S.Identified.join(QStringLiteral(" | ")));
+
+    // A rubber band in the selection mode around the two points and the
+    // first line, not the area nor the line of two parts.
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
+    auto selectingAgain = J.UntilTrue(QStringLiteral("the selection mode again"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfSelect;
+    }, 5000);
+    co_await selectingAgain;
+    J.MapDrag(TMapCoordF(cY0 + 20, cX0 + 20), TMapCoordF(cY0 + 420, cX0 + 250));
+    auto banded = J.UntilTrue(QStringLiteral("a selection"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->SelectCount() > 0;
+    }, 5000);
+    co_await banded;
+    S.Selected = GrfLayer()->SelectCount();
+    // The export takes the selected objects when there are any: all of them
+    // are to go out.
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+    auto unselected = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; },
+                                  5000);
+    co_await unselected;
+
+    // 4. A vertex of a line moved in the graphic edit mode; the move taken
+    // back and repeated by the edit menu while the mode runs, then written.
+    S.LineBefore = StoredGeometry(cEditedLine);
+    J.MapClick(cLineVertex);
+    auto lineSelected = J.UntilTrue(QStringLiteral("the line selected"), [] { return GrfLayer()->SelectCount() == 1; },
+                                    5000);
+    co_await lineSelected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Grafická editace")});
+    auto editing = J.UntilTrue(QStringLiteral("the line edit mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditLine;
+    }, 5000);
+    co_await editing;
+    J.MapDrag(cLineVertex, cLineVertexMoved);
+    auto dragged = J.UntilTrue(QStringLiteral("the vertex dragged"),
+                               [] { return WithinAMetre(EditedVertex(), cLineVertexMoved); }, 5000);
+    co_await dragged;
+    auto undoOffered = J.UntilTrue(QStringLiteral("the undo item for the move"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Zpět"));
+        return a && a->isEnabled() && TJourney::Plain(a->text()) != QStringLiteral("Zpět");
+    }, 5000);
+    co_await undoOffered;
+    S.UndoCaption = TJourney::Plain(EditMenuItem(QStringLiteral("Zpět"))->text());
+    J.ChooseMenu({QStringLiteral("Úpravy"), S.UndoCaption});
+    auto undone = J.UntilTrue(QStringLiteral("the vertex back"),
+                              [] { return WithinAMetre(EditedVertex(), cLineVertex); }, 5000);
+    co_await undone;
+    auto redoOffered = J.UntilTrue(QStringLiteral("the redo item for the move"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Znovu"));
+        return a && a->isEnabled() && TJourney::Plain(a->text()) != QStringLiteral("Znovu");
+    }, 5000);
+    co_await redoOffered;
+    S.RedoCaption = TJourney::Plain(EditMenuItem(QStringLiteral("Znovu"))->text());
+    J.ChooseMenu({QStringLiteral("Úpravy"), S.RedoCaption});
+    auto redone = J.UntilTrue(QStringLiteral("the vertex moved again"),
+                              [] { return WithinAMetre(EditedVertex(), cLineVertexMoved); }, 5000);
+    co_await redone;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto edited = J.UntilTrue(QStringLiteral("the edit written"),
+                              [] { return StoredGeometry(cEditedLine) != StoredGeometry(TGrfIdt()); }, 5000);
+    co_await edited;
+    auto editWritten = J.UntilTrue(QStringLiteral("the edit mode ended"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfSelect;
+    }, 5000);
+    co_await editWritten;
+    S.LineAfter = StoredGeometry(cEditedLine);
+    // A written edit is one step of the archive, which cannot be replayed
+    // yet: the edit menu names it and offers no undo.
+    auto archived = J.UntilTrue(QStringLiteral("the undo item naming the written edit"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Zpět"));
+        return a && TJourney::Plain(a->text()).startsWith(QStringLiteral("Zpět editace"));
+    }, 5000);
+    co_await archived;
+    {
+        const QAction* undo = EditMenuItem(QStringLiteral("Zpět"));
+        S.StoredUndo = TJourney::Plain(undo->text()) + (undo->isEnabled() ? QStringLiteral(" (enabled)") : QString());
+    }
+    Note(S, QStringLiteral("edit: ") + S.UndoCaption + QStringLiteral(" / ") + S.RedoCaption + QStringLiteral(" / ") +
+                S.StoredUndo + QStringLiteral(" / ") + S.LineAfter);
+
+    // An object moved in the transformation mode.
+    S.PointBefore = StoredGeometry(cMovedPoint);
+    J.MapClick(cPointPlace);
+    auto pointSelected = J.UntilTrue(QStringLiteral("the point selected"), [] { return GrfLayer()->SelectCount() == 1; },
+                                     5000);
+    co_await pointSelected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Transformace")});
+    auto transforming = J.UntilTrue(QStringLiteral("the transformation mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfTran;
+    }, 5000);
+    co_await transforming;
+    J.MapDrag(cPointPlace, cPointMovedTo);
+    auto moved = J.Pause(300);
+    co_await moved;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto transformed = J.UntilTrue(QStringLiteral("the moved point written"),
+                                   [&S] { return StoredGeometry(cMovedPoint) != S.PointBefore; }, 5000);
+    co_await transformed;
+    S.PointAfter = StoredGeometry(cMovedPoint);
+    Note(S, QStringLiteral("moved: ") + S.PointAfter);
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+    auto noneSelected = J.UntilTrue(QStringLiteral("an empty selection again"),
+                                    [] { return GrfLayer()->SelectCount() == 0; }, 5000);
+    co_await noneSelected;
+
+    // 5. A point and a line created by hand on the file's level.
+    ClickActivePath({QStringLiteral("SILNICE"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
+                     QStringLiteral("100 Silnice")});
+    auto levelActive = J.UntilTrue(QStringLiteral("level 100 to be active"), [] { return ActiveLevelAndKind().first == 100; },
+                                   5000);
+    co_await levelActive;
+    for (const auto& [kindRow, kind] : {std::pair{QStringLiteral("Bod"), 1}, std::pair{QStringLiteral("Linie"), 2}}) {
+        ClickActivePath({QStringLiteral("SILNICE"), QStringLiteral("Druhy"), kindRow});
+        auto kindActive = J.UntilTrue(QStringLiteral("the kind to be active"),
+                                      [kind] { return ActiveLevelAndKind().second == kind; }, 5000);
+        co_await kindActive;
+        const int before = ActiveObjectCount();
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && (omd->ActiveMode() == omEditPoint || omd->ActiveMode() == omEditLine);
+        }, 5000);
+        co_await creating;
+        if (kind == 1) {
+            J.MapClick(cCreatedPoint);
+        } else {
+            for (const TMapCoordF& p : cCreatedLine)
+                J.MapClick(p);
+        }
+        auto placed = J.Pause(300);
+        co_await placed;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto written = J.UntilTrue(QStringLiteral("the created object written"),
+                                   [before] { return ActiveObjectCount() == before + 1; }, 5000);
+        co_await written;
+        auto shown = J.Pause(300);
+        co_await shown;
+    }
+    S.Created = CreatedObjects();
+    S.ObjectsAfterCreation = ActiveObjectCount();
+    Note(S, QStringLiteral("created: ") + S.Created.join(QStringLiteral(" | ")));
+
     // 6. Out again through the export dialog.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
                   QStringLiteral("do souboru shapefile ...")});
@@ -362,6 +735,38 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
                               &S.ExportMessages);
     co_await exported;
     Note(S, QStringLiteral("export: ") + S.ExportMessages.join(QStringLiteral(" | ")));
+
+    // 7. The objects copied into a second graphic file through the import
+    // of the internal format, from the first file in the program's database.
+    auto second = CreateGraphicFile(J, QStringLiteral("SILNICE2"));
+    co_await second;
+    S.SecondLevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  QStringLiteral("grafiku ze souboru v interním formátu ...")});
+    const QString grfImport = QStringLiteral("Import z interního formátu do aktivního souboru");
+    auto grfWizard = J.Window(grfImport);
+    QWidget* wizard = co_await grfWizard;
+    // The source lies in the program's own database: the network connection.
+    if (auto* connection = wizard->findChild<QComboBox*>(QStringLiteral("cmbSourceConnectionType")))
+        QTimer::singleShot(0, connection, [connection] { connection->setCurrentIndex(1); });
+    auto connectionChosen = J.Pause(100);
+    co_await connectionChosen;
+    auto copied = RunWizard(J, grfImport,
+                            {{QStringLiteral("cbeSourceFileName"),
+                              FormatIdaName(GrfLayer()->ActiveDatabaseName(), QStringLiteral("SILNICE"))}},
+                            &S.CopyMessages, [levelsChosen = false](QWidget* Wizard) mutable {
+                                // Every source level, chosen from the levels' pop-up menu.
+                                QWidget* levels = TJourney::Control(Wizard, QStringLiteral("trvSelectedLevels"));
+                                if (levelsChosen || !levels || !levels->isVisible())
+                                    return;
+                                for (QAction* a : levels->actions())
+                                    if (TJourney::Plain(a->text()) == QStringLiteral("Vybrat vše"))
+                                        a->trigger();
+                                levelsChosen = true;
+                            });
+    co_await copied;
+    S.ObjectsCopied = ActiveObjectCount();
+    Note(S, QStringLiteral("copy: ") + S.CopyMessages.join(QStringLiteral(" | ")));
 
     auto programClosed = J.CloseProgram();
     co_await programClosed;
@@ -412,7 +817,39 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_TRUE(seen.RefusalMessage.contains(QStringLiteral("EPSG:5514"))) << seen.RefusalMessage.toStdString();
     EXPECT_EQ(seen.ObjectsAfterRefusal, seen.ObjectsAfterImport) << "the refused file wrote nothing";
 
+    EXPECT_EQ(seen.Drawn, (QStringList{QStringLiteral("bod 1"), QStringLiteral("bod 2"), QStringLiteral("linie"),
+                                       QStringLiteral("linie o dvou částech"), QStringLiteral("plocha")}));
+    EXPECT_TRUE(seen.Identified.filter(QRegularExpression(QStringLiteral("^Bod 100/0/\\d+$"))).size() == 1)
+        << seen.Identified.join(u'|').toStdString();
+    EXPECT_EQ(seen.Selected, 3) << "the two points and the first line";
+    EXPECT_EQ(seen.ObjectsAfterCreation, seen.ObjectsAfterImport + 2);
+
+    // The vertex moved, taken back and repeated in the mode, then written;
+    // the object moved by the transformation.
+    EXPECT_EQ(seen.LineBefore, QStringLiteral("LINESTRING (-740050 -1045050,-740250 -1045060,-740400 -1045200)"));
+    EXPECT_EQ(seen.UndoCaption, QStringLiteral("Zpět v prvku č. 1 posunout bod č. 2"));
+    EXPECT_EQ(seen.RedoCaption, QStringLiteral("Znovu v prvku č. 1 posunout bod č. 2"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^LINESTRING \\(-740050 -1045050,-740250(\\.\\d+)? -10450(89|90)(\\.\\d+)?,"
+                                                  "-740400 -1045200\\)$"))
+                    .match(seen.LineAfter)
+                    .hasMatch())
+        << seen.LineAfter.toStdString();
+    EXPECT_TRUE(seen.StoredUndo.startsWith(QStringLiteral("Zpět editace grafiky objektu")))
+        << seen.StoredUndo.toStdString();
+    EXPECT_FALSE(seen.StoredUndo.endsWith(QStringLiteral("(enabled)"))) << "the archive's steps are not replayed yet";
+    EXPECT_EQ(seen.PointBefore, QStringLiteral("POINT (-740300 -1045150)"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^POINT \\(-7403(29|30)(\\.\\d+)? -10451(69|70)(\\.\\d+)?\\)$"))
+                    .match(seen.PointAfter)
+                    .hasMatch())
+        << seen.PointAfter.toStdString();
+
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
+
+    // The copy holds as many objects as the file it was copied from.
+    EXPECT_TRUE(seen.SecondLevelGiven);
+    EXPECT_EQ(seen.ObjectsCopied, seen.ObjectsAfterCreation) << seen.CopyMessages.join(u'|').toStdString();
+    ASSERT_EQ(seen.CopyMessages.size(), 1);
+    EXPECT_TRUE(seen.CopyMessages[0].startsWith(QStringLiteral("Import úspěšně dokončen."))) << seen.CopyMessages[0].toStdString();
 
     // GDAL reads what the export wrote, without a warning or an error, with
     // the geometries that came in (GDAL writes both in the same text) and
@@ -433,9 +870,15 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     QStringList in;
     for (const QString& f : {QStringLiteral("body"), QStringLiteral("linie"), QStringLiteral("plochy")})
         in << Geometries(RunTool(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), data + u'/' + f + QStringLiteral(".shp")}).Out);
+    EXPECT_EQ(in.size(), 5);
+    // What went out is what came in and the two objects created by hand.
+    ASSERT_EQ(seen.Created.size(), 2) << seen.Created.join(u'|').toStdString();
+    EXPECT_EQ(seen.Created.filter(QStringLiteral("POINT (")).size(), 1);
+    in << seen.Created;
+    in.replaceInStrings(seen.LineBefore, seen.LineAfter);
+    in.replaceInStrings(seen.PointBefore, seen.PointAfter);
     in.sort();
     out.sort();
-    EXPECT_EQ(in.size(), 5);
     EXPECT_EQ(out, in);
 }
 

@@ -879,9 +879,11 @@ void TGrfInfoDlg::EditMnuClick(QAction* Item)
     if (e->Tool == fanPalette)
         params.insert(QStringLiteral("LayerType"), int(ltGrf));
     const bool changed = RunClassCreator(QString::fromLatin1(e->Editor), params, QStringLiteral("TGrfInfoDlg"));
-    // New levels change what the active file's display configuration offers.
+    // New levels change what the edited file's display configuration offers
+    // (the file chosen in the list, which need not be the active one): its
+    // levels are drawn and identified only once its configuration knows them.
     if (e->Tool == fanLevels && changed)
-        if (const IGrfFileCfgPtr fileCfg = cfg->GetActiveFileCfg())
+        if (const IGrfFileCfgPtr fileCfg = cfg->GetFileCfg(cfg->GetFileIndex(name)))
             fileCfg->Update();
 }
 

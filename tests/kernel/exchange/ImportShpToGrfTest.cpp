@@ -376,6 +376,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "poslední text aplikace"}),
     [](const testing::TestParamInfo<TNumberCase>& i) { return std::string(i.param.Name); });
 
+// Unique numbers are taken for a whole file at once: each run goes on from
+// the last number handed out, also after objects of the level written one
+// at a time, and after the runs a number asked for alone follows them.
+TEST_F(ShpImport, UniqueNumbersOfRunsFollowOnWithoutGapsOrRepeats)
+{
+    const auto numbers = [this] {
+        QList<int32_t> n;
+        for (const IGrfObjectPtr& o : Imported())
+            n << o->GetNumber();
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    const QString first = Shp(u("prvni"));
+    WriteShp(first, SHPT_POINT, {{{}, {At(0, 0)}}, {{}, {At(1, 0)}}, {{}, {At(2, 0)}}});
+    Controller(first, 1)->Import();
+    EXPECT_EQ(numbers(), (QList<int32_t>{1, 2, 3}));
+    QString log;
+    EXPECT_EQ(Layer->File->UniqueIdtNumber(TGrfIdt::Make(1, 1, 0, 0), log), 4) << log.toStdString();
+    const QString second = Shp(u("druhy"));
+    WriteShp(second, SHPT_POINT, {{{}, {At(3, 0)}}, {{}, {At(4, 0)}}});
+    Controller(second, 1)->Import();
+    EXPECT_EQ(numbers(), (QList<int32_t>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(Layer->File->UniqueIdtNumber(TGrfIdt::Make(1, 1, 0, 0), log), 7) << log.toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << AllShown().toStdString();
+}
+
 // ---- summaries and interruptions ----------------------------------------------------------
 
 TEST_F(ShpImport, TheSummaryGroupsTheCount)

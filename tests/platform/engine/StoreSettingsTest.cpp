@@ -77,6 +77,16 @@ TEST(StoreSettings, EngineConnectionIsMappedWithTheLargeCache)
     EXPECT_EQ(PragmaOf(*c, QStringLiteral("cache_size")), -50 * 1024);
 }
 
+// The save point of each nested write copies the pages it changes into a
+// temporary file: in memory, not a system call a page.
+TEST(StoreSettings, TemporaryFilesOfAConnectionStayInMemory)
+{
+    QTemporaryDir dir;
+    auto c = OpenSqliteBackend(dir.filePath(QStringLiteral("store.sqlite")), TBackendOptions());
+    constexpr int memory = 2;
+    EXPECT_EQ(PragmaOf(*c, QStringLiteral("temp_store")), memory);
+}
+
 TEST(StoreSettings, DirectReaderReadsAsTheEngine)
 {
     QTemporaryDir dir;

@@ -271,11 +271,21 @@ void TImportShpToGrfController::Import()
     // What the run writes lasts only when the file was read to its end or
     // the user stopped it.
     TImportRun run(FDestFile);
+    // Unique numbers for the whole file at once: one write of the number
+    // lock instead of one per object. What is not handed out goes back
+    // inside the run, so a run rolled back takes its numbers back with it.
+    auto reserved = qScopeGuard([this] { FDestFile->ReleaseIdtNumbers(); });
+    if (FNewIdtMethod == nimUnique)
+        FDestFile->ReserveIdtNumbers(
+            TGrfIdts(FSourceFile->GetElementCount(),
+                     TGrfIdt::Make(templateKinds[ShpTypeToFileType(FSourceFile->GetFileHdr().ShpKind)], FGrfLevel, 0, 0)));
     FLastResult = FSourceFile->ReadElements(
         [this](const IShpElementPtr& Element, void* Cookie, bool& Abort, QString& LogText) {
             ImportElement(Element, Cookie, Abort, LogText);
         },
         nullptr, pmProgress, ProgressCaption);
+    reserved.dismiss();
+    FDestFile->ReleaseIdtNumbers();
     run.Finish(FLastResult);
 
     const QString count = FloatToStrGrouped(0, false, FDestCount);
@@ -345,7 +355,9 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
         }
         obj->SetNumber(number);
     }
-    if (FDestFile->ObjectWrite(obj, true))
+    // The number is new or was checked free above: the object is added, not
+    // looked up again.
+    if (FDestFile->ObjectInsert(obj, true))
         ++FDestCount;
     else
         ProgressError(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),

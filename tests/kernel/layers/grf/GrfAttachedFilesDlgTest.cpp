@@ -319,6 +319,37 @@ TEST_F(GrfAttachedFilesDlg, EditorsOpenByClassNameAfterTheRightAndTheToolCheck)
     EXPECT_EQ(LayerGrfFixture::Runs.size(), 1);
 }
 
+// The levels editor opened for a file that is not the active one: the new
+// level reaches that file's display configuration, so it is drawn and
+// identified.
+TEST_F(GrfAttachedFilesDlg, NewLevelsReachTheConfigurationOfTheEditedFile)
+{
+    Cfg->SetActiveFileIndex(Cfg->GetFileIndex(u("ROADS")));
+    RegisterClassCreator(u("TObjLevelsDlg"), [this](QVariantMap& Params) {
+        TIdaError error;
+        IGrfFilePtr file = TGrfFile::Open(Db, Params.value(u("TableName")).toString(),
+                                          Params.value(u("Password")).toString(), false, error);
+        if (!file)
+            return false;
+        auto levels = NewMapObject<TObjLevels>();
+        levels->SetLayerType(ltGrf);
+        levels->AddLevel(100, u("Místní data\\Silnice"));
+        const bool written = file->ObjectWrite(levels, false);
+        file->Close();
+        Cache->Clear();
+        return written;
+    });
+    Registered << u("TObjLevelsDlg");
+    const IGrfFileCfgPtr locked = Cfg->GetFileCfg(Cfg->GetFileIndex(u("LOCKED")));
+    ASSERT_TRUE(locked);
+    ASSERT_FALSE(locked->GetLevelSequence(stDraw, 0).contains(100));
+    Dlg->FillTree();
+    Select({u("LOCKED")});
+    Dlg->EditMnuClick(Dlg->LevelsMnu);
+    EXPECT_TRUE(locked->GetLevelSequence(stDraw, 0).contains(100));
+    EXPECT_TRUE(locked->GetLevelSequence(stIdent, 0).contains(100));
+}
+
 // --- passwords of the file operations -----------------------------------------------
 
 TEST_F(GrfAttachedFilesDlg, CreationStopsWhenTheRepeatedPasswordDiffers)
