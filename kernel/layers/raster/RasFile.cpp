@@ -285,13 +285,19 @@ void TRasFile::TileToRecord(const TRasFileRec& Tile, void* Rec)
 bool TRasFile::FindTile(TRasFileRec& Tile)
 {
     TidaRecordBuffer rec(FTable);
-    FTable->SetValue(rec.Data(), rcLevel, uint(Tile.Level));
-    FTable->SetValue(rec.Data(), rcY, uint(uint32_t(Tile.Y)));
-    FTable->SetValue(rec.Data(), rcX, uint(uint32_t(Tile.X)));
-    if (!FTable->RecordFind(rec.Data(), true, 3))
-        return false;
-    RecordToTile(rec.Data(), Tile);
-    return true;
+    return FindTile(Tile, rec.Data());
+}
+
+bool TRasFile::FindTile(TRasFileRec& Tile, void* Rec)
+{
+    FTable->SetValue(Rec, rcLevel, uint(Tile.Level));
+    FTable->SetValue(Rec, rcY, uint(uint32_t(Tile.Y)));
+    FTable->SetValue(Rec, rcX, uint(uint32_t(Tile.X)));
+    const bool found = FTable->RecordFind(Rec, true, 3);
+    if (found)
+        RecordToTile(Rec, Tile);
+    FTable->RecordNull(Rec);
+    return found;
 }
 
 // ---------------------------------------------------------------- reading
@@ -322,6 +328,8 @@ TReadResult TRasFile::ReadRect(TProgressMode Progress, const QString& ProgressCa
         ProgressInit(Progress, steps > uint64_t(std::numeric_limits<int>::max()) ? 0 : int(steps), ProgressCaption,
                      ProgressQuestion);
         TProgressDoneGuard done;
+        // One record buffer for every look-up of the window.
+        TidaRecordBuffer rec(FTable);
         for (uint64_t row = row1; row <= row2; ++row)
             for (uint64_t col = col1; col <= col2; ++col) {
                 const int32_t y = int32_t(row * TileSize);
@@ -340,7 +348,7 @@ TReadResult TRasFile::ReadRect(TProgressMode Progress, const QString& ProgressCa
                     tile.X = x;
                     // A missing tile is cached as well: its picture stays empty.
                     ++FTableReads;
-                    FindTile(tile);
+                    FindTile(tile, rec.Data());
                     TCacheSlot& slot = FReadCache[size_t(FReadCacheCount % CacheSize)];
                     slot.Valid = true;
                     slot.Rec = tile;

@@ -157,6 +157,8 @@ private:
     bool SaveRasInfo();
     // Reads the record of the tile's key from the table into Tile.
     bool FindTile(TRasFileRec& Tile);
+    // The same into the caller's record buffer, emptied again afterwards.
+    bool FindTile(TRasFileRec& Tile, void* Rec);
     void RecordToTile(void* Rec, TRasFileRec& Tile);
     void TileToRecord(const TRasFileRec& Tile, void* Rec);
 
