@@ -51,6 +51,8 @@
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
 #include "kernel/layers/mapbase/LayerDig.h"
+#include "kernel/layers/raster/LayerRas.h"
+#include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/modes/EditModeClasses.h"
@@ -108,6 +110,8 @@ void RegisterProgramPieces()
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
     RegisterLayerDigClass();
+    RegisterLayerRasClass();
+    RegisterLayerRasActions();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

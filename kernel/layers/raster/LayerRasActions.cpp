@@ -1,0 +1,69 @@
+#include "kernel/layers/raster/LayerRasActions.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/raster/RasFilesDlg.h"
+
+#include <QAction>
+
+const QString TLayerRasActions::ClassName = QStringLiteral("TLayerRasActions");
+
+TLayerRasActions::TLayerRasActions(QObject* Owner) : TMapActionModule(Owner)
+{
+    setObjectName(QStringLiteral("LayerRasActions"));
+    A_RasTable = AddAction(QStringLiteral("A_RasTable"), QStringLiteral("Nástroje"),
+                           QStringLiteral("Rastrové snímky ..."),
+                           QStringLiteral("Tabulka připojených referenčních souborů"), 204, 0);
+    connect(A_RasTable, &QAction::triggered, this, [this] { A_RasTableExecute(); });
+}
+
+void TLayerRasActions::Activate()
+{
+    IMapMainMenu* menu = MapMainMenu();
+    const IMapMenuItemPtr tools = menu ? menu->GetItem(QStringLiteral("ToolsMnu")) : nullptr;
+    if (!tools)
+        return;
+    // Placed once however often the layer is activated.
+    for (int i = 0; i < tools->ItemCount(); ++i)
+        if (tools->GetItem(i)->Action() == A_RasTable)
+            return;
+    tools->Add(mikItem, QString(), MenuPosition)->SetAction(A_RasTable);
+}
+
+void TLayerRasActions::UpdateActions()
+{
+    A_RasTable->setEnabled(A_RasTable->isVisible() && !IsAppState(asProcess));
+}
+
+void TLayerRasActions::RegisterRights(const IRightsRegPtr& Rights)
+{
+    if (Rights)
+        Rights->RegisterRight(TRasFilesDlg::RightName,
+                              QStringLiteral("Nástroje\\Rastrové snímky\\Tabulka připojených souborů"), sgUsers);
+}
+
+void TLayerRasActions::RefreshRights(const IRightsMgrPtr& Rights)
+{
+    A_RasTable->setVisible(Rights && Rights->HasRight(TRasFilesDlg::RightName));
+}
+
+void TLayerRasActions::A_RasTableExecute()
+{
+    TRasFilesDlg::Execute();
+    TTwLayerDisplay::Redefine();
+}
+
+void RegisterLayerRasActions()
+{
+    RegisterClassCreator(TLayerRasActions::ClassName, [](QVariantMap&) {
+        TMapGUI* gui = MapGUI();
+        if (!gui)
+            return false;
+        if (!gui->FindActionModule(QStringLiteral("LayerRasActions")))
+            gui->RegisterActionModule<TLayerRasActions>();
+        return true;
+    });
+}

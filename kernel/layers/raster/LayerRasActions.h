@@ -1,0 +1,27 @@
+#pragma once
+// TLayerRasActions: the raster layer's command in the tools menu, "Rastrové
+// snímky ...", which opens the table of attached raster files; it is shown
+// to users with the right "Tools\Ras\Table" and enabled while no tracked
+// long process runs. The raster layer brings it in at its activation.
+#include "kernel/gui/MapGUI.h"
+
+class TLayerRasActions : public TMapActionModule
+{
+public:
+    explicit TLayerRasActions(QObject* Owner = nullptr);
+
+    static const QString ClassName; // "TLayerRasActions"
+    // The place of the command among the tools menu's items.
+    static constexpr double MenuPosition = 2.5;
+
+    void Activate() override;
+    void UpdateActions() override;
+    void RegisterRights(const IRightsRegPtr& Rights) override;
+    void RefreshRights(const IRightsMgrPtr& Rights) override;
+    void A_RasTableExecute();
+
+    QAction* A_RasTable = nullptr;
+};
+
+// Registers the module's creator by class name, for the layer's activation.
+void RegisterLayerRasActions();
