@@ -1,0 +1,602 @@
+// The import of design files into the active graphic file over a real store,
+// with drawings laid byte by byte and, when gdal-bin is there, GDAL's: the
+// pre-read (kinds, levels with names and counts, extent, palette, quadrant,
+// an interrupted read), the import's level links and selections, colours,
+// texts, the application's refusals and numbering, the working territory,
+// the summary, a damaged drawing leaving the active file as it was, and the
+// configuration's keys.
+#include "kernel/exchange/GrfToGrfWorld.h"
+#include "kernel/exchange/dgn/DgnFixtures.h"
+
+#include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/exchange/dgn/DgnLineElements.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjText.h"
+#include "support/AscDouble.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <ostream>
+
+namespace dgnimporttogrftest {
+
+using namespace importtest;
+using namespace dgnfixtures;
+using grftogrftest::ActiveTbl;
+using grftogrftest::ServerInstant;
+using grftogrftest::TActiveLayer;
+
+// The hooks of the application for the graphic import: scripted refusals
+// and raises, with what each saw.
+class TDgnHookApp : public TRecordingApp
+{
+public:
+    QString Refuse;
+    int RaiseAt = 0;
+    int Calls = 0;
+    QStringList SeenMethod;
+    QStringList Actions;
+
+    bool AcceptObject(TDBAction A, IGrfObject& O, QString& LogText) override
+    {
+        return answer(A, O, u("AcceptObject"), LogText);
+    }
+    bool DbAdmin(TDBAction A, std::shared_ptr<IGrfObject>& O, QString& LogText) override
+    {
+        ++Calls;
+        SeenMethod << O->GetAppData(u("NewIdtMethod"));
+        if (RaiseAt && Calls == RaiseAt)
+            throw Exception(u("aplikace selhala"));
+        return answer(A, *O, u("DbAdmin"), LogText);
+    }
+    bool AcceptChanges(TDBAction A, IGrfObject& O, QString& LogText) override
+    {
+        return answer(A, O, u("AcceptChanges"), LogText);
+    }
+    void BeginAction(TDBAction A) override { Actions << u("begin %1").arg(int(A)); }
+    void EndAction(TDBAction A) override { Actions << u("end %1").arg(int(A)); }
+
+private:
+    bool answer(TDBAction A, IGrfObject& O, const QString& Hook, QString& LogText)
+    {
+        if (A != dbaGrfImport)
+            throw Exception(u("jiná akce"));
+        // Texts are refused by the hook named, everything else passes.
+        if (Refuse == Hook && O.GetKind() == 4) {
+            LogText = Hook + u(" odmítl text");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The progress display that interrupts the run at its Nth step.
+class TInterruptingProgress : public grftogrftest::TScriptedProgress
+{
+public:
+    int InterruptAt = 0;
+    QStringList Captions;
+    class TDialog : public karbo::test::TProgressLines::TDialog
+    {
+    public:
+        TDialog(TInterruptingProgress& Owner) : karbo::test::TProgressLines::TDialog(Owner.Lines), FOwner(Owner) {}
+        void ProgressInit(TProgressMode, int, const QString& Caption, const QString& Terminate) override
+        {
+            FOwner.Captions << Caption + u("|") + Terminate;
+        }
+        void ProgressSetTo(int) override
+        {
+            if (FOwner.InterruptAt && ++FOwner.Steps == FOwner.InterruptAt)
+                ProgressInterrupt();
+        }
+
+    private:
+        TInterruptingProgress& FOwner;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(*this); }
+    int Steps = 0;
+};
+
+// Levels of the active file.
+inline const QList<tGrfLevelRec> ActiveLevels{{1, QStringLiteral("Jedna")}, {20, QStringLiteral("Dvacet")}};
+
+// The fixture drawing's origin, moved into the middle of the country.
+inline const TMapCoordF Inland(740000, 1045000);
+
+class DgnImport : public ImportWorld
+{
+protected:
+    void SetUp() override
+    {
+        ImportWorld::SetUp();
+        GrantFreeNumbering(true);
+        RegisterGrfObjectClasses();
+        RegisterDefinitionClasses();
+        Layer = std::make_shared<TActiveLayer>();
+        Hooks = std::make_shared<TDgnHookApp>();
+        Layer->App = Hooks;
+        Layers->Grf = Layer;
+        Progress = std::make_shared<TInterruptingProgress>();
+        ProgressScope = std::make_unique<TProgressPresenterScope>(Progress);
+        ClockScope = std::make_unique<TScopedClock>(std::make_shared<TFixedClock>(ServerInstant()));
+        MakeFile(ActiveTbl, 0, ActiveLevels);
+        OpenActive();
+        auto palette = NewMapObject<TObjPalette>();
+        palette->SetPalette({{0xFF0000FF, u("modrá")}, {0xFF00FF00, u("zelená")}});
+        ASSERT_TRUE(Layer->File->ObjectWrite(palette, false));
+    }
+    void TearDown() override
+    {
+        Layer->File.reset();
+        ClockScope.reset();
+        ProgressScope.reset();
+        ImportWorld::TearDown();
+    }
+    void OpenActive()
+    {
+        TIdaError error;
+        Layer->File = TGrfFile::Open(Db, ActiveTbl, QString(), true, error);
+        ASSERT_TRUE(Layer->File) << IdaErrorToStr(error).toStdString();
+    }
+    TFileState ActiveState()
+    {
+        Layer->File->Close();
+        const TFileState state = StateOf(ActiveTbl);
+        OpenActive();
+        return state;
+    }
+    QString Drawing(const QByteArray& Data, const QString& Name = u("vykres.dgn"))
+    {
+        const QString path = Temp.filePath(Name);
+        EXPECT_TRUE(WriteFile(path, Data));
+        return path;
+    }
+    // A controller with the configuration's defaults, moved inland.
+    std::shared_ptr<TImportDgnToGrfController> Controller(const QString& File)
+    {
+        auto c = std::make_shared<TImportDgnToGrfController>();
+        c->LoadConfiguration(std::make_shared<TMapCfgStorage>(), u("TfrmImportDgnToGrf"));
+        c->SetSourceFileName(File);
+        c->SetMove(Inland);
+        c->SetTestWorkingRect(false);
+        return c;
+    }
+    QList<IGrfObjectPtr> Imported() const { return grftogrftest::ObjectsOf(Layer->File); }
+    QStringList Warnings() const { return Progress->Lines.filter(u("<icon=491>")); }
+    QStringList Errors() const { return Progress->Lines.filter(u("<icon=157>")); }
+    QStringList Infos() const
+    {
+        QStringList out;
+        for (const QString& l : Progress->Lines)
+            if (l.startsWith(u("<icon=40> ")))
+                out << l.mid(10);
+        return out;
+    }
+    std::shared_ptr<IObjLevels> ActiveLevelTable() const
+    {
+        auto levels = NewMapObject<TObjLevels>();
+        return Layer->File->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels) ? levels : nullptr;
+    }
+    int ArchivedObjects() const { return int(Archive->StepsOf(TStandInArchiveStep::skObj).size()); }
+
+    QTemporaryDir Temp;
+    TDrawing Standard = StandardDrawing();
+    std::shared_ptr<TActiveLayer> Layer;
+    std::shared_ptr<TDgnHookApp> Hooks;
+    std::shared_ptr<TInterruptingProgress> Progress;
+    std::unique_ptr<TProgressPresenterScope> ProgressScope;
+    std::unique_ptr<TScopedClock> ClockScope;
+};
+
+// ---- pre-read ----
+
+TEST_F(DgnImport, PrereadLearnsKindsLevelsNamesExtentAndPalette)
+{
+    const auto c = Controller(Drawing(Standard.Data));
+    ASSERT_TRUE(c->Preread()) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_EQ(c->GetKinds(), (tSetOfDgnKind{2, 3, 4, 6, 12, 14}));
+    // The cell counts on the level most of its components carry.
+    EXPECT_EQ(c->GetLevels(), (TDgnLevels{{5, u("Silnice"), 3}, {7, u("Budovy"), 2}, {9, u("???"), 1}}));
+    EXPECT_EQ(c->GetDefCount(), 0);
+    EXPECT_EQ(c->GetCoordKind(), ckPositive);
+    // Millimetres from 1 000 000 / 2 000 000 up to 5 m further.
+    const TMapRectF r = c->GetRect();
+    EXPECT_DOUBLE_EQ(r.P1.Y, 1000);
+    EXPECT_DOUBLE_EQ(r.P1.X, 2000);
+    EXPECT_DOUBLE_EQ(r.P2.Y, 1005);
+    EXPECT_DOUBLE_EQ(r.P2.X, 2004);
+    ASSERT_TRUE(c->DgnPalette());
+    EXPECT_EQ(c->DgnPalette()->GetPalette().value(0).Color & 0xFFFFFF, 0x0A141Eu);
+    ASSERT_TRUE(c->Preread());
+    EXPECT_EQ(c->GetDefCount(), 0);
+    EXPECT_EQ(Progress->Captions.value(0), u("Čtení vrstev, druhů, palety:  vykres.dgn|Chcete skutečně přerušit průběh?"));
+}
+
+TEST_F(DgnImport, DrawingWithoutColourTableKeepsTheStandardColours)
+{
+    QByteArray data = Seed();
+    data += Line({-1000, -2000}, {-500, -100}, {.Level = 2});
+    data += EndOfDesign();
+    const auto c = Controller(Drawing(data));
+    ASSERT_TRUE(c->Preread());
+    auto standard = NewMapObject<TObjPalette>();
+    FillStandardDgnPalette(*standard);
+    EXPECT_EQ(c->DgnPalette()->GetPalette(), standard->GetPalette());
+    // Wholly in non-positive coordinates.
+    EXPECT_EQ(c->GetCoordKind(), ckNegative);
+}
+
+TEST_F(DgnImport, InterruptedPrereadForgetsKindsAndLevels)
+{
+    const auto c = Controller(Drawing(Standard.Data));
+    ASSERT_TRUE(c->Preread());
+    Progress->InterruptAt = 2;
+    EXPECT_FALSE(c->Preread());
+    EXPECT_TRUE(c->GetKinds().IsEmpty());
+    EXPECT_TRUE(c->GetLevels().isEmpty());
+}
+
+TEST_F(DgnImport, DamagedDrawingFailsThePreread)
+{
+    const auto c = Controller(Drawing(Standard.Data.left(Standard.offsetOf(u("chain")) + 30)));
+    EXPECT_FALSE(c->Preread());
+    EXPECT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors().value(0).contains(u("DGN soubor je poškozen"))) << Errors().join(u("\n")).toStdString();
+}
+
+// ---- import ----
+
+TEST_F(DgnImport, LevelLinksCreateMissingLevelsAndUnlinkedLevelsLandOnZero)
+{
+    const auto c = Controller(Drawing(Standard.Data));
+    c->SetLevelLinks({{5, 20, u("Dvacet")}, {7, 30, u("Budovy z DGN")}});
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u("\n")).toStdString();
+    QMap<int, int> perLevel;
+    QMap<int, int> perKind;
+    for (const IGrfObjectPtr& o : Imported()) {
+        ++perLevel[o->GetIdt().Level];
+        ++perKind[o->GetKind()];
+    }
+    // Level 5: line, line string, chain; level 7: shape, complex shape;
+    // the cell on level 9 has no link.
+    EXPECT_EQ(perLevel, (QMap<int, int>{{20, 3}, {30, 2}, {0, 1}}));
+    EXPECT_EQ(perKind.value(2), 3);
+    EXPECT_EQ(perKind.value(3), 2);
+    const auto levels = ActiveLevelTable();
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(levels->GetLevelName(30), u("Budovy z DGN"));
+    EXPECT_EQ(levels->GetLevelName(20), u("Dvacet"));
+    EXPECT_EQ(c->DestCount(), 6);
+    EXPECT_EQ(Infos().value(0), u("Import úspěšně dokončen.<br>Naimportováno 6 objektů"));
+    EXPECT_EQ(Hooks->Actions, (QStringList{u("begin %1").arg(int(dbaGrfImport)), u("end %1").arg(int(dbaGrfImport))}));
+    // One undo step.
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skBegin).size(), 1);
+}
+
+struct TSelectCase
+{
+    const char* Name;
+    tSetOfDgnKind Kinds;
+    TByteSet Levels;
+    int Count;
+};
+
+void PrintTo(const TSelectCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class DgnImportSelect : public DgnImport, public testing::WithParamInterface<TSelectCase>
+{
+};
+
+TEST_P(DgnImportSelect, OnlyTheChosenKindsAndLevels)
+{
+    const TSelectCase& s = GetParam();
+    const auto c = Controller(Drawing(Standard.Data));
+    c->SetSelectedKinds(s.Kinds);
+    c->SetSelectedLevels(s.Levels);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrOK);
+    EXPECT_EQ(Imported().size(), s.Count);
+    EXPECT_EQ(c->DestCount(), s.Count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DgnImportSelect,
+                         testing::Values(TSelectCase{"all", DgnImportableKinds(), TByteSet{5, 7, 9}, 6},
+                                         TSelectCase{"lines_only", tSetOfDgnKind{3, 4}, TByteSet{5, 7, 9}, 2},
+                                         TSelectCase{"level_7_only", DgnImportableKinds(), TByteSet{7}, 2},
+                                         TSelectCase{"cells_only", tSetOfDgnKind{2}, TByteSet{9}, 1},
+                                         TSelectCase{"nothing_matches", tSetOfDgnKind{17}, TByteSet{5}, 0}),
+                         [](const testing::TestParamInfo<TSelectCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(DgnImport, TextOfLatin2ConvertedAndColoursMappedToTheActivePalette)
+{
+    QByteArray data = Seed();
+    // "Žluť" in CP852: Ž 0xA6, l, u, ť 0x9C.
+    data += Text({1000000, 2000000}, QByteArray("\xA6lu\x9C", 4), {.Level = 4, .Color = 3});
+    data += Line({1000000, 2000000}, {1001000, 2001000}, {.Level = 4, .Color = 3});
+    data += EndOfDesign();
+    const auto c = Controller(Drawing(data));
+    c->SetTextEncoding(4);
+    ASSERT_TRUE(c->Preread());
+    // The active palette: blue, then the drawing's colour of the line.
+    const TPaletteRec drawn = c->DgnPalette()->GetPalette().value(3);
+    auto palette = NewMapObject<TObjPalette>();
+    palette->SetPalette({{0xFF0000FF, u("modrá")}, {drawn.Color, u("z výkresu")}});
+    ASSERT_TRUE(Layer->File->ObjectWrite(palette, false));
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
+    const QList<IGrfObjectPtr> objs = Imported();
+    ASSERT_EQ(objs.size(), 2);
+    for (const IGrfObjectPtr& o : objs) {
+        if (auto text = std::dynamic_pointer_cast<IObjText>(o)) {
+            EXPECT_EQ(text->GetText(), u("Žluť"));
+        } else if (auto line = std::dynamic_pointer_cast<IObjLine>(o)) {
+            EXPECT_EQ(line->GetLineColor(), 1);
+        }
+    }
+}
+
+TEST_F(DgnImport, RefusedObjectIsAWarningAndNotCounted)
+{
+    QByteArray data = Seed();
+    data += Text({1000000, 2000000}, "Most", {.Level = 4});
+    data += Line({1000000, 2000000}, {1001000, 2001000}, {.Level = 4});
+    data += EndOfDesign();
+    const auto c = Controller(Drawing(data));
+    Hooks->Refuse = u("AcceptChanges");
+    c->Import();
+    EXPECT_EQ(c->DestCount(), 1);
+    EXPECT_EQ(Warnings(), QStringList{u("<icon=491> AcceptChanges odmítl text")});
+    EXPECT_EQ(Infos().value(0), u("Import úspěšně dokončen.<br>Naimportováno 1 objektů"));
+}
+
+TEST_F(DgnImport, HookThatRaisesRollsBackAndLeavesNoNumberingValue)
+{
+    const TFileState before = ActiveState();
+    const int archived = ArchivedObjects();
+    const auto c = Controller(Drawing(Standard.Data));
+    Hooks->RaiseAt = 2;
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(Errors(), QStringList{u("<icon=157> aplikace selhala")});
+    EXPECT_EQ(ActiveState(), before);
+    EXPECT_EQ(ArchivedObjects(), archived);
+    EXPECT_EQ(Archive->Depth(), 0);
+    EXPECT_EQ(Hooks->SeenMethod, (QStringList{u("0"), u("0")}));
+}
+
+struct TNumberingCase
+{
+    const char* Name;
+    TNewIdtMethod Method;
+    std::function<bool(int32_t)> Fits;
+};
+
+void PrintTo(const TNumberingCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class DgnImportNumbering : public DgnImport, public testing::WithParamInterface<TNumberingCase>
+{
+};
+
+TEST_P(DgnImportNumbering, NewNumbersByTheMethod)
+{
+    const TNumberingCase& n = GetParam();
+    const auto c = Controller(Drawing(Standard.Data));
+    c->SetNewIdtMethod(n.Method);
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK);
+    QSet<QString> ids;
+    for (const IGrfObjectPtr& o : Imported()) {
+        EXPECT_TRUE(n.Fits(o->GetIdt().Number)) << o->GetIdt().Number;
+        ids.insert(GrfIdtToStr(o->GetIdt()));
+    }
+    EXPECT_EQ(ids.size(), 6);
+    EXPECT_EQ(Hooks->SeenMethod.value(0), QString::number(int(n.Method)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DgnImportNumbering,
+                         testing::Values(TNumberingCase{"unique", nimUnique, [](int32_t N) { return N > 0; }},
+                                         TNumberingCase{"random", nimRandom, [](int32_t N) { return N < 0; }},
+                                         TNumberingCase{"free", nimFree, [](int32_t N) { return N >= 1 && N <= 6; }}),
+                         [](const testing::TestParamInfo<TNumberingCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(DgnImport, DamagedDrawingLeavesTheActiveFileAsItWas)
+{
+    const TFileState before = ActiveState();
+    const int archived = ArchivedObjects();
+    const auto c = Controller(Drawing(Standard.Data.left(Standard.offsetOf(u("levels")) + 40)));
+    c->SetLevelLinks({{5, 40, u("Nová")}});
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(Errors(), QStringList{u("<icon=157> DGN soubor je poškozen: prvek na pozici %1 přesahuje konec souboru")
+                                        .arg(Standard.offsetOf(u("levels")))});
+    EXPECT_TRUE(Infos().isEmpty()) << Infos().join(u("\n")).toStdString();
+    EXPECT_EQ(ActiveState(), before);
+    EXPECT_EQ(ArchivedObjects(), archived);
+    EXPECT_EQ(Archive->Depth(), 0);
+}
+
+TEST_F(DgnImport, InterruptedImportKeepsWhatItWrote)
+{
+    const auto c = Controller(Drawing(Standard.Data));
+    // Steps: the type control block, the line, the line string, the shape;
+    // the interrupt comes during the shape, which is still written, and
+    // the next element stops the read.
+    Progress->InterruptAt = 4;
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrAbort);
+    EXPECT_EQ(c->DestCount(), 3);
+    EXPECT_EQ(Imported().size(), 3);
+    EXPECT_EQ(Infos().value(0), u("Import přerušen uživatelem.<br>Naimportováno 3 objektů"));
+}
+
+// A class whose decoding of the body fails.
+class tRefusingShape : public tDgnShape2d
+{
+public:
+    void ReadBody(const tDgnData&, int&) override { throw EConvertError(u("vrcholy nelze dekódovat")); }
+};
+
+TEST_F(DgnImport, ElementThatCannotBeReadIsListedAndTheRunGoesOn)
+{
+    const auto c = Controller(Drawing(Standard.Data));
+    c->ElementClasses = [](int Type, int Level, bool ThreeD) -> tDgnElementFactory {
+        if (Type == 6)
+            return [] { return tDgnElementPtr(new tRefusingShape); };
+        return DgnElementClass(Type, Level, ThreeD);
+    };
+    c->SetSelectedKinds({3, 4, 6, 12});
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrOK);
+    EXPECT_EQ(Warnings().value(0), u("<icon=491> Prvek Plocha na pozici %1 nelze přečíst: vrcholy nelze dekódovat")
+                                       .arg(Standard.offsetOf(u("shape"))));
+    // The line, the line string and the chain.
+    EXPECT_EQ(c->DestCount(), 3);
+}
+
+TEST_F(DgnImport, ObjectsOutsideTheWorkingTerritorySkipped)
+{
+    auto asc = std::make_shared<karbo::test::TAscDouble>();
+    // The territory holds the fixture's objects up to 3 m from its origin:
+    // the 5 m line reaches past it.
+    asc->Working = {TMapCoordF(Inland.Y + 999, Inland.X + 1999), TMapCoordF(Inland.Y + 1004, Inland.X + 2003.5), 0};
+    const IAscPtr saved = Map->GetAsc();
+    Map->SetAsc(asc);
+    const auto restore = qScopeGuard([&] { Map->SetAsc(saved); });
+    const auto c = Controller(Drawing(Standard.Data));
+    c->SetTestWorkingRect(true);
+    c->SetSelectedKinds({3, 4});
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
+    const QList<IGrfObjectPtr> objs = Imported();
+    ASSERT_EQ(objs.size(), 1);
+    EXPECT_EQ(Infos().value(0), u("Import úspěšně dokončen.<br>Naimportováno 1 objektů"));
+}
+
+TEST_F(DgnImport, GdalDrawingArrivesAtItsNationalGridPositions)
+{
+    if (!HaveOgr2Ogr())
+        GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed: skipped";
+    const QString path = GdalDrawing(Temp.path());
+    ASSERT_FALSE(path.isEmpty());
+    auto c = std::make_shared<TImportDgnToGrfController>();
+    c->LoadConfiguration(std::make_shared<TMapCfgStorage>(), u("TfrmImportDgnToGrf"));
+    c->SetSourceFileName(path);
+    c->SetTestWorkingRect(false);
+    ASSERT_TRUE(c->Preread());
+    EXPECT_EQ(c->GetCoordKind(), ckNegative);
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(u("\n")).toStdString();
+    // The chain, the short line, the polygon with its hole (a group of its
+    // shapes) and the label; the point, a line of no length, is no line.
+    QStringList kinds;
+    for (const IGrfObjectPtr& o : Imported())
+        kinds << QString::number(o->GetKind());
+    EXPECT_EQ(kinds, (QStringList{u("2"), u("2"), u("4"), u("8")}));
+    EXPECT_EQ(c->DestCount(), 4) << kinds.join(u(",")).toStdString() << Progress->Lines.join(u("\n")).toStdString();
+    bool longLine = false;
+    for (const IGrfObjectPtr& o : Imported()) {
+        const TMapRectF r = o->Rect(0);
+        if (o->GetKind() == 2 && std::abs(r.P2.Y - r.P1.Y) > 250) {
+            longLine = true;
+            // -750000 + 298 m east to -750000; north -1050000 to -1049994.
+            EXPECT_NEAR(std::min(r.P1.Y, r.P2.Y), 749702.0, 0.001);
+            EXPECT_NEAR(std::max(r.P1.Y, r.P2.Y), 750000.0, 0.001);
+            EXPECT_NEAR(std::max(r.P1.X, r.P2.X), 1050000.0, 0.001);
+        }
+    }
+    EXPECT_TRUE(longLine);
+}
+
+// ---- configuration ----
+
+TEST_F(DgnImport, ConfigurationKeysWithTheirDefaultsAndLevelLinks)
+{
+    auto cfg = std::make_shared<TMapCfgStorage>();
+    TImportDgnToGrfController c;
+    c.LoadConfiguration(cfg, u("TfrmImportDgnToGrf"));
+    EXPECT_TRUE(c.GetSourceFileName().isEmpty());
+    EXPECT_TRUE(c.GetLevelLinks().isEmpty());
+    TByteSet all;
+    for (int l = 0; l <= 63; ++l)
+        all.Include(uint8_t(l));
+    EXPECT_EQ(c.GetSelectedLevels(), all);
+    EXPECT_EQ(c.GetSelectedKinds(), DgnImportableKinds());
+    EXPECT_TRUE(c.GetTestWorkingRect());
+    EXPECT_EQ(c.GetTextEncoding(), 2);
+    EXPECT_TRUE(c.GetImportDefs());
+    EXPECT_EQ(c.GetMove().Y, 0);
+    EXPECT_EQ(c.GetMove().X, 0);
+    EXPECT_EQ(c.GetZoom(), 1.0);
+    EXPECT_EQ(c.GetHeightKoefTxt(), 0.75);
+    EXPECT_EQ(c.GetWidthKoefTxt(), 0.5);
+    EXPECT_EQ(c.GetMoveYKoefTxt(), 0.1);
+    EXPECT_EQ(c.GetMoveXKoefTxt(), 0.1);
+    EXPECT_EQ(c.GetGlobalCollisionDef(), gcsRequest);
+    EXPECT_EQ(c.GetNewIdtMethod(), nimUnique);
+
+    c.SetLevelLinks({{5, 12, u("jméno se neukládá")}, {63, 65535, QString()}});
+    c.SetZoom(2.5);
+    c.SetGlobalCollisionDef(gcsSkipAll);
+    c.SetNewIdtMethod(nimFree);
+    c.SaveConfiguration(cfg, u("TfrmImportDgnToGrf"));
+    const QString section = u("TfrmImportDgnToGrf\\Controller");
+    for (const char* key : {"SourceFileName", "LevelLinks", "SelectedLevels", "SelectedKinds", "TestWorkingRect",
+                            "TextEncoding", "ImportDefs", "Move\\Y", "Move\\X", "Zoom", "HeightKoefTxt",
+                            "WidthKoefTxt", "MoveYKoefTxt", "MoveXKoefTxt", "GlobalCollisionDef", "NewIdtMethod"})
+        EXPECT_TRUE(cfg->KeyExists(section, u(key))) << key;
+    EXPECT_EQ(cfg->ReadstringArray(section, u("LevelLinks"), {}), (TStringDynArray{u("5=12"), u("63=65535")}));
+    TImportDgnToGrfController back;
+    back.LoadConfiguration(cfg, u("TfrmImportDgnToGrf"));
+    EXPECT_EQ(back.GetLevelLinks(), (TDgnLevelLinks{{5, 12, QString()}, {63, 65535, QString()}}));
+    EXPECT_EQ(back.GetZoom(), 2.5);
+    EXPECT_EQ(back.GetGlobalCollisionDef(), gcsSkipAll);
+    EXPECT_EQ(back.GetNewIdtMethod(), nimFree);
+}
+
+struct TLinkTextCase
+{
+    const char* Name;
+    const char* Text;
+    int DgnLevel;
+    int GrfLevel;
+};
+
+void PrintTo(const TLinkTextCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class DgnLevelLinkText : public testing::TestWithParam<TLinkTextCase>
+{
+};
+
+TEST_P(DgnLevelLinkText, ReadAsStored)
+{
+    const TLinkTextCase& c = GetParam();
+    const TDgnLevelLinkRec link = DgnLevelLinkFromText(QString::fromUtf8(c.Text));
+    EXPECT_EQ(link.DGNLevel, c.DgnLevel);
+    EXPECT_EQ(link.GrfLevel, c.GrfLevel);
+    EXPECT_TRUE(link.GrfName.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DgnLevelLinkText,
+                         testing::Values(TLinkTextCase{"plain", "5=12", 5, 12},
+                                         TLinkTextCase{"two_signs", "5=7=12", 5, 12},
+                                         TLinkTextCase{"no_sign", "9", 9, 9},
+                                         TLinkTextCase{"not_a_number", "x=12", 0, 12},
+                                         TLinkTextCase{"too_large", "300=70000", 0, 0}),
+                         [](const testing::TestParamInfo<TLinkTextCase>& I) { return std::string(I.param.Name); });
+
+} // namespace dgnimporttogrftest
