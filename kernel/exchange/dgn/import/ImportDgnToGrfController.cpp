@@ -299,6 +299,9 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
         auto* cell = dynamic_cast<tDgnCellHdr2d*>(display);
         if (!FImportDefs || !cell)
             return;
+        // Definitions are drawn about their own origin; the conversion
+        // leaves that mode on every path.
+        Settings.IsDefineCell = true;
         const std::shared_ptr<IObjPointDef> def = cell->ConvertToObjPointDef();
         if (!def)
             return;

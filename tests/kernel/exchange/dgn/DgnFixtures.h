@@ -11,6 +11,7 @@
 #include "DgnTestFiles.h"
 
 #include "kernel/exchange/dgn/DgnCellElements.h"
+#include "kernel/exchange/dgn/DgnLineElements.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +191,57 @@ inline QByteArray LevelNames(const QList<QPair<int, QString>>& Levels)
     QString error;
     EXPECT_TRUE(n.SaveToFile(m.Save(), error)) << error.toStdString();
     return m.Data;
+}
+
+// A shared cell definition (type 34) of two line strings about its origin,
+// written by the element class's own writer.
+inline QByteArray SharedCellDefinition(const QString& Name, int Size)
+{
+    static tDgnSettings units = dgntestfiles::Millimetres();
+    tDgnCellHdr2d cell;
+    cell.SetSettings(&units);
+    for (const tDgnPoints& p : {tDgnPoints{{-Size, -Size}, {Size, Size}}, tDgnPoints{{-Size, Size}, {Size, -Size}}}) {
+        auto l = std::make_unique<tDgnLineString2d>();
+        l->SetSettings(&units);
+        l->SetPoints(p);
+        l->InitDisplayHdr();
+        l->ElementHdrRef().Range = PointsRange(p);
+        cell.AddComponent(std::move(l));
+    }
+    cell.SetCellName(Name);
+    EXPECT_TRUE(cell.LoadGrfObject(nullptr));
+    dgntestfiles::TMemoryDgn m;
+    m.Wire(cell);
+    QString error;
+    EXPECT_TRUE(cell.SaveToFile(m.Save(), error)) << error.toStdString();
+    return m.Data;
+}
+
+inline void le32(QByteArray& Out, int32_t V)
+{
+    for (int i = 0; i < 4; ++i)
+        Out.append(char((uint32_t(V) >> (8 * i)) & 0xFF));
+}
+
+// A shared cell instance (type 35): the definition Name placed at At.
+inline QByteArray SharedCell(const QString& Name, TPt At, const TElementOpts& O = {})
+{
+    QByteArray body = display(0, O.Color);
+    body += QByteArray(6, '\0');
+    word(body, 0);                // class
+    body += QByteArray(8, '\0');  // levels used
+    body += QByteArray(24, '\0'); // range about the origin
+    for (double v : {1.0, 0.0, 0.0, 1.0})
+        body += DoubleToVax(v);
+    body += QByteArray(40, '\0');
+    le32(body, At.X);
+    le32(body, At.Y);
+    le32(body, 0);
+    le32(body, StrToRadix50(Name));
+    QByteArray name = Name.toLatin1().left(16);
+    name.resize(16, '\0');
+    body += name;
+    return header(35, 28 + int(body.size()), O, At, At) + body;
 }
 
 // The program's seed: the type control block and the digitizer setup.

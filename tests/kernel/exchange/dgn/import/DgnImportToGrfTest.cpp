@@ -7,6 +7,9 @@
 // configuration's keys.
 #include "DgnImportWorld.h"
 
+#include "kernel/definitions/ObjPointDef.h"
+#include "kernel/objects/ObjPoint.h"
+
 #include <ostream>
 
 namespace dgnimporttogrftest {
@@ -340,6 +343,134 @@ TEST_F(DgnImport, GdalDrawingArrivesAtItsNationalGridPositions)
     }
     EXPECT_TRUE(longLine);
 }
+
+// ---- shared cells ----
+
+// A definition of a cross (half size Size mm) used by two instances on
+// level 3, and a line.
+QByteArray cellDrawing(int Size)
+{
+    QByteArray data = Seed();
+    data += SharedCellDefinition(u("KRIZ"), Size);
+    data += SharedCell(u("KRIZ"), {1000000, 2000000}, {.Level = 3});
+    data += SharedCell(u("KRIZ"), {1001000, 2001000}, {.Level = 3});
+    data += Line({1000000, 2000000}, {1002000, 2002000}, {.Level = 3});
+    data += EndOfDesign();
+    return data;
+}
+
+struct TCellCase
+{
+    const char* Name;
+    TTriStateCollision Preset;
+    QList<TCollisionSolution> Answers;
+    // The second run's objects, the questions asked, the number the
+    // instances use (0: the drawing's own) and the size of the original
+    // definition afterwards.
+    int Written;
+    int Questions;
+    bool NewNumber;
+    int OriginalSize;
+    TReadResult Result;
+};
+
+void PrintTo(const TCellCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class DgnImportCells : public DgnImport, public testing::WithParamInterface<TCellCase>
+{
+protected:
+    std::shared_ptr<tObjPointDef> Def(int32_t Number) const
+    {
+        auto def = NewMapObject<tObjPointDef>();
+        return Layer->File->ObjectRead(TGrfIdt::Make(tObjPointDef::Kind, 0, 0, Number), def) ? def : nullptr;
+    }
+};
+
+TEST_F(DgnImport, SharedCellDefinitionsCountedAndCarriedOver)
+{
+    const auto c = Controller(Drawing(cellDrawing(500)));
+    ASSERT_TRUE(c->Preread());
+    EXPECT_EQ(c->GetDefCount(), 1);
+    ASSERT_TRUE(c->Preread());
+    EXPECT_EQ(c->GetDefCount(), 1);
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_EQ(c->DestCount(), 3);
+    const int32_t number = StrToRadix50(u("KRIZ"));
+    auto def = NewMapObject<tObjPointDef>();
+    ASSERT_TRUE(Layer->File->ObjectRead(TGrfIdt::Make(tObjPointDef::Kind, 0, 0, number), def));
+    EXPECT_EQ(def->GetDefName(), u("KRIZ"));
+    int points = 0;
+    for (const IGrfObjectPtr& o : Imported())
+        if (auto p = std::dynamic_pointer_cast<IObjPoint>(o)) {
+            ++points;
+            EXPECT_EQ(p->GetDefNumber(), number);
+        }
+    EXPECT_EQ(points, 2);
+    EXPECT_TRUE(Progress->Questions.isEmpty());
+}
+
+TEST_P(DgnImportCells, CollisionsAnsweredByThePresetOrTheUser)
+{
+    const TCellCase& k = GetParam();
+    const int32_t number = StrToRadix50(u("KRIZ"));
+    {
+        const auto first = Controller(Drawing(cellDrawing(500), u("prvni.dgn")));
+        first->Import();
+        ASSERT_EQ(first->LastResult(), lrOK);
+    }
+    ASSERT_TRUE(Def(number));
+    const float before = Def(number)->GetRight();
+    const int objectsBefore = int(Imported().size());
+    Progress->Answers = k.Answers;
+    const auto c = Controller(Drawing(cellDrawing(900), u("druhy.dgn")));
+    c->SetGlobalCollisionDef(k.Preset);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), k.Result) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_EQ(c->DestCount(), k.Written);
+    EXPECT_EQ(int(Imported().size()), objectsBefore + k.Written);
+    EXPECT_EQ(Progress->Questions.size(), k.Questions) << Progress->Questions.join(u("\n")).toStdString();
+    if (k.Questions > 0) {
+        EXPECT_TRUE(Progress->Questions[0].startsWith(u("Import z DGN|") + ActiveTbl + u("|")));
+        EXPECT_TRUE(Progress->Questions[0].endsWith(u(" již v existuje.")));
+    }
+    ASSERT_TRUE(Def(number));
+    if (k.OriginalSize == 500)
+        EXPECT_FLOAT_EQ(Def(number)->GetRight(), before);
+    else
+        EXPECT_GT(Def(number)->GetRight(), before);
+    // The second run's points: all under one number.
+    QSet<int32_t> used;
+    int points = 0;
+    for (const IGrfObjectPtr& o : Imported())
+        if (auto p = std::dynamic_pointer_cast<IObjPoint>(o); p && p->GetDefNumber() != number) {
+            used.insert(p->GetDefNumber());
+            ++points;
+        }
+    if (k.NewNumber) {
+        ASSERT_EQ(used.size(), 1);
+        EXPECT_EQ(points, 2);
+        const int32_t inserted = *used.begin();
+        ASSERT_TRUE(Def(inserted));
+        EXPECT_GT(Def(inserted)->GetRight(), before);
+    } else {
+        EXPECT_TRUE(used.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DgnImportCells,
+    testing::Values(TCellCase{"overwrite_all", gcsOverwriteAll, {}, 3, 0, false, 900, lrOK},
+                    TCellCase{"skip_all", gcsSkipAll, {}, 3, 0, false, 500, lrOK},
+                    TCellCase{"insert_all", gcsInsertAll, {}, 3, 0, true, 500, lrOK},
+                    TCellCase{"ask_overwrite", gcsRequest, {csOverwrite}, 3, 1, false, 900, lrOK},
+                    TCellCase{"ask_insert", gcsRequest, {csInsert}, 3, 1, true, 500, lrOK},
+                    // The read stops after the definition.
+                    TCellCase{"ask_abort", gcsRequest, {csAbort}, 0, 1, false, 500, lrAbort}),
+    [](const testing::TestParamInfo<TCellCase>& I) { return std::string(I.param.Name); });
 
 // ---- configuration ----
 
