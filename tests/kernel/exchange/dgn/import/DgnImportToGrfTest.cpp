@@ -11,6 +11,7 @@
 #include "kernel/objects/ObjPoint.h"
 
 #include <ostream>
+#include <random>
 
 namespace dgnimporttogrftest {
 
@@ -342,6 +343,49 @@ TEST_F(DgnImport, GdalDrawingArrivesAtItsNationalGridPositions)
         }
     }
     EXPECT_TRUE(longLine);
+}
+
+// ---- damaged drawings through the import ----
+
+TEST_F(DgnImport, CutAndChangedDrawingsEndInASummaryOrLeaveTheFileAsItWas)
+{
+    // Every 19th cut of the elements behind the seed, and 60 changed bytes
+    // (fixed seed), each an import of its own into the same active file.
+    QList<QByteArray> corpus;
+    const int seed = int(Seed().size());
+    for (int n = seed; n < Standard.Data.size(); n += 19)
+        corpus << Standard.Data.left(n);
+    std::mt19937 random(225);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray d = Standard.Data;
+        d[seed + int(random() % (d.size() - seed))] = char(random() % 256);
+        corpus << d;
+    }
+    int errors = 0, summaries = 0;
+    TFileState before = ActiveState();
+    for (int i = 0; i < corpus.size(); ++i) {
+        const int archived = ArchivedObjects();
+        Progress->Lines.clear();
+        const auto c = Controller(Drawing(corpus[i], u("poskozeny.dgn")));
+        c->Import();
+        if (c->LastResult() == lrError) {
+            ++errors;
+            ASSERT_EQ(Errors().size(), 1) << i << Progress->Lines.join(u("\n")).toStdString();
+            ASSERT_TRUE(Infos().isEmpty()) << i;
+            ASSERT_EQ(ActiveState(), before) << i;
+            ASSERT_EQ(ArchivedObjects(), archived) << i;
+        } else {
+            ++summaries;
+            ASSERT_EQ(Infos().size(), 1) << i << Progress->Lines.join(u("\n")).toStdString();
+            ASSERT_TRUE(Infos()[0].startsWith(u("Import úspěšně dokončen."))) << i;
+            before = ActiveState();
+        }
+        ASSERT_EQ(Archive->Depth(), 0) << i;
+    }
+    // Both ends are met: cuts inside elements are errors, cuts between
+    // them and most changed bytes import.
+    EXPECT_GT(errors, 20);
+    EXPECT_GT(summaries, 20);
 }
 
 // ---- shared cells ----
