@@ -22,6 +22,7 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/VTEditors.h"
 #include "kernel/exchange/ExchangeDialogs.h"
+#include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/exchange/dgn/DgnElement.h"
 #include "kernel/exchange/import/NewIdtMethodBox.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -61,32 +62,6 @@ bool hasRight(const QStringList& Path)
     const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
     return rights && rights->HasRight(Path);
 }
-
-bool isChecked(const TCustomVirtualStringTree& Tree, PVirtualNode Node)
-{
-    const TCheckState s = Tree.CheckState(Node);
-    return s == csCheckedNormal || s == csCheckedPressed;
-}
-
-QList<PVirtualNode> allNodes(TcrTreeView& Tree)
-{
-    QList<PVirtualNode> out;
-    for (PVirtualNode n = Tree.GetFirst(); n; n = Tree.GetNext(n))
-        out << n;
-    return out;
-}
-
-class TNoEditLink : public IVTEditLink
-{
-public:
-    bool BeginEdit() override { return false; }
-    bool CancelEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    QRect GetBounds() override { return {}; }
-    bool PrepareEdit(TCustomVirtualStringTree*, PVirtualNode, int) override { return false; }
-    void ProcessMessage(QEvent*) override {}
-    void SetBounds(const QRect&) override {}
-};
 
 QString levelText(uint16_t Number, const QString& Name)
 {
@@ -360,7 +335,7 @@ void TfrmImportDgnToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const Q
 
 void TfrmImportDgnToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
 {
-    for (PVirtualNode n : allNodes(*Tree))
+    for (PVirtualNode n : ExchangeTreeNodes(*Tree))
         if (Tree->CheckType(n) != ctNone)
             Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
 }
@@ -370,8 +345,8 @@ void TfrmImportDgnToGrf::UpdateMenus()
     for (auto [tree, all, none] : {std::tuple{trvElementKinds, actKindsAll, actKindsNone},
                                    std::tuple{trvLevelLinks, actLevelsAll, actLevelsNone}}) {
         bool someChecked = false, someUnchecked = false;
-        for (PVirtualNode n : allNodes(*tree))
-            (isChecked(*tree, n) ? someChecked : someUnchecked) = true;
+        for (PVirtualNode n : ExchangeTreeNodes(*tree))
+            (ExchangeNodeChecked(*tree, n) ? someChecked : someUnchecked) = true;
         all->setEnabled(someUnchecked);
         none->setEnabled(someChecked);
     }
@@ -381,24 +356,24 @@ void TfrmImportDgnToGrf::UpdateMenus()
 QList<std::pair<TfrmImportDgnToGrf::TLevelRow, bool>> TfrmImportDgnToGrf::LevelRows() const
 {
     QList<std::pair<TLevelRow, bool>> out;
-    for (PVirtualNode n : allNodes(*trvLevelLinks))
+    for (PVirtualNode n : ExchangeTreeNodes(*trvLevelLinks))
         if (const auto* r = trvLevelLinks->GetNodeData<TLevelRow>(n))
-            out << std::make_pair(*r, isChecked(*trvLevelLinks, n));
+            out << std::make_pair(*r, ExchangeNodeChecked(*trvLevelLinks, n));
     return out;
 }
 
 QList<std::pair<uint8_t, bool>> TfrmImportDgnToGrf::KindRows() const
 {
     QList<std::pair<uint8_t, bool>> out;
-    for (PVirtualNode n : allNodes(*trvElementKinds))
+    for (PVirtualNode n : ExchangeTreeNodes(*trvElementKinds))
         if (const auto* k = trvElementKinds->GetNodeData<uint8_t>(n))
-            out << std::make_pair(*k, isChecked(*trvElementKinds, n));
+            out << std::make_pair(*k, ExchangeNodeChecked(*trvElementKinds, n));
     return out;
 }
 
 QStringList TfrmImportDgnToGrf::LevelRowTexts(int Row) const
 {
-    const QList<PVirtualNode> nodes = allNodes(*trvLevelLinks);
+    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvLevelLinks);
     QStringList out;
     if (Row < 0 || Row >= nodes.size())
         return out;
@@ -412,7 +387,7 @@ QStringList TfrmImportDgnToGrf::LevelRowTexts(int Row) const
 
 QString TfrmImportDgnToGrf::KindRowText(int Row) const
 {
-    const QList<PVirtualNode> nodes = allNodes(*trvElementKinds);
+    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvElementKinds);
     QString text;
     if (Row >= 0 && Row < nodes.size())
         trvElementKinds->OnGetText(trvElementKinds, nodes[Row], 0, ttNormal, text);
@@ -515,7 +490,7 @@ void TfrmImportDgnToGrf::DefaultLevels()
 
 void TfrmImportDgnToGrf::ChangeDestLevels(uint16_t Number, const QString& Name)
 {
-    for (PVirtualNode n : allNodes(*trvLevelLinks))
+    for (PVirtualNode n : ExchangeTreeNodes(*trvLevelLinks))
         if (auto* r = trvLevelLinks->GetNodeData<TLevelRow>(n); r && trvLevelLinks->Selected(n)) {
             r->DestLevel = Number;
             r->DestName = Name;
@@ -544,7 +519,7 @@ void TfrmImportDgnToGrf::ChangeDestLevelsAsk()
 
 void TfrmImportDgnToGrf::SetRowDestination(int Row, const QString& Text)
 {
-    const QList<PVirtualNode> nodes = allNodes(*trvLevelLinks);
+    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvLevelLinks);
     if (Row < 0 || Row >= nodes.size())
         return;
     auto* r = trvLevelLinks->GetNodeData<TLevelRow>(nodes[Row]);
@@ -561,7 +536,7 @@ void TfrmImportDgnToGrf::SetRowDestination(int Row, const QString& Text)
 IVTEditLinkPtr TfrmImportDgnToGrf::DestLevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column)
 {
     if (Column != 1 || !Tree->GetNodeData<TLevelRow>(Node) || FDestLevels.isEmpty())
-        return std::make_shared<TNoEditLink>();
+        return std::make_shared<TExchangeNoEditLink>();
     auto link = TcrVTEditorLink::Create(Tree, etComboBox);
     link->SetPromptChangeValue(false);
     link->SetOnPrepareEditor([this](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode, int) {
@@ -571,7 +546,7 @@ IVTEditLinkPtr TfrmImportDgnToGrf::DestLevelEditor(TCustomVirtualStringTree* Tre
     });
     link->SetOnChangeEditedValue([this](IcrVTEditorLink&, TCustomVirtualStringTree*, PVirtualNode Edited, int,
                                         const QVariant& Value) {
-        const QList<PVirtualNode> nodes = allNodes(*trvLevelLinks);
+        const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvLevelLinks);
         SetRowDestination(int(nodes.indexOf(Edited)), Value.toString());
     });
     return link;
