@@ -206,6 +206,9 @@ void TImportDgnToGrfController::Import()
         return;
     FDestCount = 0;
     FDestIdtCache.clear();
+    // The free numbers are asked of the file once per kind and level, then
+    // counted on: inside the run's transaction no one else writes it.
+    FNewNumbers = std::make_unique<TNewIdtNumbers>(FNewIdtMethod);
     FDestCollision = collisionOf(FGlobalCollisionDef);
     FDestUser = admin ? admin->ActiveUser() : 0;
     FDestTime = asc ? asc->ServerTime() : Now();
@@ -368,13 +371,15 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
             }
         }
     }
+    bool counted = false;
     if (Obj->GetNumber() == 0 || FDestFile->ObjectExists(Obj->GetIdt())) {
-        const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, Obj->GetIdt(), logText);
+        const int32_t number = FNewNumbers->Next(*FDestFile, Obj->GetIdt(), logText);
         if (number == 0) {
             ProgressError(logText);
             return;
         }
         Obj->SetNumber(number);
+        counted = true;
     }
     if (FImportDefs) {
         bool abort = false;
@@ -386,9 +391,11 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
             return;
         }
     }
-    if (FDestFile->ObjectWrite(Obj, true))
+    if (FDestFile->ObjectWrite(Obj, true)) {
         ++FDestCount;
-    else
+        if (counted)
+            FNewNumbers->Written(Obj->GetIdt());
+    } else
         ProgressError(Format(MsgWriteFailed,
                              {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
 }

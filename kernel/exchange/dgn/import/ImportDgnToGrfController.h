@@ -181,6 +181,7 @@ private:
     IGrfFilePtr FDestFile;
     int FDestCount = 0;
     TGrfIdtCache FDestIdtCache;
+    std::unique_ptr<TNewIdtNumbers> FNewNumbers;
     TCollisionSolution FDestCollision = csNone;
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
