@@ -11,6 +11,7 @@
 #include "kernel/objects/ObjPoint.h"
 
 #include <ostream>
+#include <cmath>
 #include <random>
 
 namespace dgnimporttogrftest {
@@ -167,6 +168,66 @@ TEST_F(DgnImport, TextOfLatin2ConvertedAndColoursMappedToTheActivePalette)
             EXPECT_EQ(line->GetLineColor(), 1);
         }
     }
+}
+
+TEST_F(DgnImport, ShiftScaleAndTextFactorsReachTheObjects)
+{
+    QByteArray data = Seed();
+    data += Text({1000000, 2000000}, "Most", {.Level = 4});
+    data += Line({1000000, 2000000}, {1001000, 2001000}, {.Level = 4});
+    data += EndOfDesign();
+    const QString file = Drawing(data);
+    // The same drawing three times, each onto a level of its own: shifted
+    // with texts not offset; scaled with offset texts; with other font
+    // factors.
+    const auto run = [&](uint16_t Level, const std::function<void(TImportDgnToGrfController&)>& Set) {
+        const auto c = Controller(file);
+        c->SetLevelLinks({{4, Level, u("Běh %1").arg(Level)}});
+        c->SetMoveYKoefTxt(0);
+        c->SetMoveXKoefTxt(0);
+        Set(*c);
+        c->Import();
+        EXPECT_EQ(c->LastResult(), lrOK);
+    };
+    run(1, [](TImportDgnToGrfController&) {});
+    run(20, [](TImportDgnToGrfController& C) {
+        C.SetZoom(2);
+        C.SetMoveYKoefTxt(0.5);
+        C.SetMoveXKoefTxt(0.25);
+    });
+    run(30, [](TImportDgnToGrfController& C) {
+        C.SetHeightKoefTxt(0.375);
+        C.SetWidthKoefTxt(0.125);
+    });
+    QMap<int, std::shared_ptr<IObjTextEx>> texts;
+    QMap<int, TMapRectF> lines;
+    for (const IGrfObjectPtr& o : Imported()) {
+        if (auto t = std::dynamic_pointer_cast<IObjTextEx>(o))
+            texts[o->GetIdt().Level] = t;
+        else
+            lines[o->GetIdt().Level] = o->Rect(0);
+    }
+    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(lines.size(), 3);
+    // The line: a millimetre a unit, shifted inland, twice as long scaled.
+    EXPECT_NEAR(lines[1].P1.Y, Inland.Y + 1000, 1e-6);
+    EXPECT_NEAR(lines[1].P2.X, Inland.X + 2001, 1e-6);
+    EXPECT_NEAR(lines[20].P1.Y, Inland.Y + 2000, 1e-6);
+    EXPECT_NEAR(lines[20].P2.X, Inland.X + 4002, 1e-6);
+    // The font: the height multiplier (3 mm) and length multiplier (2 mm)
+    // divided by the factors, six times; the zoom leaves it alone.
+    EXPECT_NEAR(texts[1]->GetHeight().Size, 0.003 / 0.75 * 6, 1e-9);
+    EXPECT_NEAR(texts[20]->GetHeight().Size, 0.003 / 0.75 * 6, 1e-9);
+    EXPECT_NEAR(texts[30]->GetHeight().Size, 0.003 / 0.375 * 6, 1e-9);
+    EXPECT_NEAR(texts[1]->GetProportion(), (0.002 / 0.5) / (0.003 / 0.75), 1e-6);
+    EXPECT_NEAR(texts[30]->GetProportion(), (0.002 / 0.125) / (0.003 / 0.375), 1e-6);
+    // The offsets move the text by their shares of its width and height,
+    // beyond where the scaled drawing puts it.
+    const double h = texts[20]->GetHeight().Size, w = h * texts[20]->GetProportion();
+    const TMapCoordF plainShift = texts[1]->GetOrigin() - TMapCoordF(Inland.Y + 1000, Inland.X + 2000);
+    const TMapCoordF scaledShift = texts[20]->GetOrigin() - TMapCoordF(Inland.Y + 2000, Inland.X + 4000);
+    EXPECT_NEAR(std::hypot(scaledShift.Y - plainShift.Y, scaledShift.X - plainShift.X), std::hypot(0.5 * w, 0.25 * h),
+                1e-6);
 }
 
 TEST_F(DgnImport, RefusedObjectIsAWarningAndNotCounted)
