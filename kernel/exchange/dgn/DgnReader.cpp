@@ -6,6 +6,7 @@
 #include "kernel/exchange/dgn/DgnLineElements.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <cstring>
 
 const QString tDgnReader::MsgUnexpected = QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s");
@@ -173,7 +174,13 @@ tDgnElementPtr tDgnReader::ReadElement(bool MakeComplex)
         }
         return element;
     }
-    if (auto* cell = dynamic_cast<tDgnComplexElement*>(element.get())) {
+    auto* cell = dynamic_cast<tDgnComplexElement*>(element.get());
+    // Cells inside cells are read by recursion; a drawing that nests them
+    // deeper than any real one does has the deeper ones read as elements of
+    // their own, so that its bytes cannot exhaust the stack.
+    if (cell && FDepth < MaxCellDepth) {
+        ++FDepth;
+        const auto leave = qScopeGuard([this] { --FDepth; });
         const int64_t end = int64_t(cell->ComponentsSize()) + FDgnLocations.Current;
         while (FDgnLocations.Current < end && !FEof) {
             tDgnElementPtr part = ReadElement(MakeComplex);

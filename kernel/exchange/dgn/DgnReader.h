@@ -80,6 +80,9 @@ public:
     // the position is not passed. Null where none begins there.
     tDgnElementPtr ReadElement(bool MakeComplex, int Position);
 
+    // How deep cells inside cells are collected.
+    static constexpr int MaxCellDepth = 32;
+
     tDgnSettings& Properties() { return *fSettings; }
     float Progress() const;
     bool Eof() const { return FEof; }
@@ -104,4 +107,6 @@ private:
     tDgnReadHooks FHooks;
     // The end-of-design word has been met.
     bool FPastDesign = false;
+    // Cells being collected.
+    int FDepth = 0;
 };

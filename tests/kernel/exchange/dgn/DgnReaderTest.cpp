@@ -331,6 +331,30 @@ TEST_F(DgnReaderFiles, CallbackThatRaisesEndsInError)
     EXPECT_EQ(log, QStringLiteral("zápis selhal"));
 }
 
+TEST_F(DgnReaderFiles, CellsNestedAsDeepAsTheirLengthWordAllowsAreRead)
+{
+    // 1 400 cell headers, each holding all that follows it (the 16-bit
+    // total length allows no more), then a line.
+    const QByteArray line = Line({1000, 1000}, {2000, 2000}, {.Level = 3});
+    constexpr int Depth = 1400;
+    QByteArray data = Seed();
+    for (int i = 0; i < Depth; ++i) {
+        QByteArray cell = Cell(QByteArray(), "HNIZDO");
+        const int inside = (Depth - 1 - i) * int(cell.size()) + int(line.size());
+        const int words = inside / 2 + 27;
+        ASSERT_LE(words, 0xFFFF);
+        cell[36] = char(words & 0xFF);
+        cell[37] = char(words >> 8);
+        data += cell;
+    }
+    data += line + EndOfDesign();
+    const TRead r = readFile(write(data));
+    ASSERT_EQ(r.Result, lrOK) << r.Log.toStdString();
+    // The outermost cell arrives holding the rest.
+    EXPECT_EQ(r.kinds(), (QList<int>{9, 2}));
+    EXPECT_EQ(r.first(2)->Components, 1);
+}
+
 // ---- GDAL's drawings ----
 
 TEST_F(DgnReaderFiles, GdalDrawingArrivesWholeAnd3DIsRefused)
