@@ -130,6 +130,18 @@ TEST_F(DgnImportDlg, TreesListTheDrawingsKindsAndLevels)
     EXPECT_TRUE(d->chbImportDefs->isChecked());
 }
 
+TEST_F(DgnImportDlg, DefinitionCountInTheCheckBoxCaption)
+{
+    QByteArray data = Seed();
+    for (const char* name : {"ZNACKA", "STROM", "SLOUP"})
+        data += SharedCellDefinition(u(name), 300);
+    data += SharedCell(u("STROM"), {1000000, 2000000}, {.Level = 2});
+    data += EndOfDesign();
+    auto d = OnLevels(Drawing(data));
+    EXPECT_EQ(d->chbImportDefs->text(), u("Importovat definice bodových objektů (3)"));
+    EXPECT_EQ(d->KindRowText(0), u("Sdílená buňka"));
+}
+
 TEST_F(DgnImportDlg, LinksAndRefusedLevelsChooseTheDestination)
 {
     // Level 7 may not be imported into: the drawing's level 7 goes to the
