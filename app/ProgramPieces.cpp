@@ -41,6 +41,7 @@
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
+#include "kernel/exchange/dgn/import/ImportDgnToGrfDlg.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -163,6 +164,8 @@ void RegisterProgramPieces()
     TfrmImportGrfToGrf::Register();
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
+    // The design-file import into the active file.
+    TfrmImportDgnToGrf::Register();
     // The browser of graphic objects that the graphic-file layer opens by class name.
     TGrfBrw::Register();
     // The accident application's browser, which it puts in the kernel browser's place.

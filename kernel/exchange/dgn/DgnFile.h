@@ -213,6 +213,8 @@ public:
 protected:
     // Writes straight to the file; the count written, -1 on failure.
     virtual int64_t DeviceWrite(const char* Data, int64_t Size);
+    // The file opened for reading; null otherwise.
+    QFile* ReadDevice() const { return FRead.get(); }
 
     QString FFileName;
     tDgnOpenModes FMode = 0;

@@ -18,6 +18,7 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/exchange/ExchangeDialogs.h"
+#include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/exchange/import/NewIdtMethodBox.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
@@ -54,34 +55,6 @@ const QString kindNames[] = {QString(),           QStringLiteral("Bod"),    QStr
 QString grouped(int Value)
 {
     return FloatToStrGrouped(0, false, Value);
-}
-
-bool checked(const TCustomVirtualStringTree& Tree, PVirtualNode Node)
-{
-    const TCheckState s = Tree.CheckState(Node);
-    return s == csCheckedNormal || s == csCheckedPressed;
-}
-
-// The edit of a cell that is not edited in place: the tree does not start it.
-class TNoEditLink : public IVTEditLink
-{
-public:
-    bool BeginEdit() override { return false; }
-    bool CancelEdit() override { return true; }
-    bool EndEdit() override { return true; }
-    QRect GetBounds() override { return {}; }
-    bool PrepareEdit(TCustomVirtualStringTree*, PVirtualNode, int) override { return false; }
-    void ProcessMessage(QEvent*) override {}
-    void SetBounds(const QRect&) override {}
-};
-
-// Every node of a tree in tree order.
-QList<PVirtualNode> allNodes(TcrTreeView& Tree)
-{
-    QList<PVirtualNode> out;
-    for (PVirtualNode n = Tree.GetFirst(); n; n = Tree.GetNext(n))
-        out << n;
-    return out;
 }
 
 } // namespace
@@ -253,7 +226,7 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
 
 void TfrmImportGrfToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
 {
-    for (PVirtualNode n : allNodes(*Tree))
+    for (PVirtualNode n : ExchangeTreeNodes(*Tree))
         if (Tree->CheckType(n) != ctNone)
             Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
 }
@@ -263,10 +236,10 @@ void TfrmImportGrfToGrf::UpdateMenus()
     for (auto [tree, all, none] : {std::tuple{trvSelectedKinds, actKindsAll, actKindsNone},
                                    std::tuple{trvSelectedLevels, actLevelsAll, actLevelsNone}}) {
         bool someChecked = false, someUnchecked = false;
-        for (PVirtualNode n : allNodes(*tree)) {
+        for (PVirtualNode n : ExchangeTreeNodes(*tree)) {
             if (tree->CheckType(n) == ctNone)
                 continue;
-            (checked(*tree, n) ? someChecked : someUnchecked) = true;
+            (ExchangeNodeChecked(*tree, n) ? someChecked : someUnchecked) = true;
         }
         all->setEnabled(someUnchecked);
         none->setEnabled(someChecked);
@@ -276,7 +249,7 @@ void TfrmImportGrfToGrf::UpdateMenus()
 
 void TfrmImportGrfToGrf::ChangeDestLevels(uint16_t Number)
 {
-    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+    for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedLevels))
         if (auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n);
             d && d->SourceLevel != 0 && trvSelectedLevels->Selected(n)) {
             d->DestLevel = Number;
@@ -289,7 +262,7 @@ IVTEditLinkPtr TfrmImportGrfToGrf::DestLevelEditor(TCustomVirtualStringTree* Tre
 {
     const auto* n = Tree->GetNodeData<TLevelNode>(Node);
     if (Column != 1 || !n || n->SourceLevel == 0 || FDestLevels.isEmpty())
-        return std::make_shared<TNoEditLink>();
+        return std::make_shared<TExchangeNoEditLink>();
     auto link = TcrVTEditorLink::Create(Tree, etComboBox);
     // The choice counts when the edit is accepted, not while the list moves.
     link->SetPromptChangeValue(false);
@@ -522,8 +495,8 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
     }
     case 1: {
         TDroKinds kinds;
-        for (PVirtualNode n : allNodes(*trvSelectedKinds))
-            if (const auto* k = trvSelectedKinds->GetNodeData<uint8_t>(n); k && checked(*trvSelectedKinds, n))
+        for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedKinds))
+            if (const auto* k = trvSelectedKinds->GetNodeData<uint8_t>(n); k && ExchangeNodeChecked(*trvSelectedKinds, n))
                 kinds.Include(*k);
         QList<uint16_t> levels;
         TGrfLevelLinks links;
@@ -674,15 +647,15 @@ void TfrmImportGrfToGrf::FillLevels(const TGrfLevelLinks& Links, const QList<uin
 QList<std::pair<TfrmImportGrfToGrf::TLevelNode, bool>> TfrmImportGrfToGrf::LevelNodes() const
 {
     QList<std::pair<TLevelNode, bool>> out;
-    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+    for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedLevels))
         if (const auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n); d && d->SourceLevel != 0)
-            out << std::make_pair(*d, checked(*trvSelectedLevels, n));
+            out << std::make_pair(*d, ExchangeNodeChecked(*trvSelectedLevels, n));
     return out;
 }
 
 QStringList TfrmImportGrfToGrf::LevelNodeTexts(int Index) const
 {
-    const QList<PVirtualNode> nodes = allNodes(*trvSelectedLevels);
+    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvSelectedLevels);
     QStringList out;
     if (Index < 0 || Index >= nodes.size())
         return out;
@@ -721,7 +694,7 @@ bool TfrmImportGrfToGrf::AddNewLevel(int Number, const QString& Name)
     }
     FDestLevels << tGrfLevelRec{uint16_t(Number), Name};
     SortDestLevels();
-    for (PVirtualNode n : allNodes(*trvSelectedLevels))
+    for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedLevels))
         if (auto* d = trvSelectedLevels->GetNodeData<TLevelNode>(n);
             d && d->SourceLevel != 0 && trvSelectedLevels->Selected(n)) {
             d->DestLevel = uint16_t(Number);

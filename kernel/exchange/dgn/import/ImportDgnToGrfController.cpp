@@ -1,0 +1,504 @@
+#include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/DbActions.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/StringRoutines.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/dgn/DgnCellElements.h"
+#include "kernel/exchange/dgn/DgnReader.h"
+#include "kernel/exchange/import/ImportRun.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjPointDefIntf.h"
+#include "kernel/objects/ObjTextIntf.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <cmath>
+
+const QString TImportDgnToGrfController::ArchiveCaption = QStringLiteral("Import grafiky z DGN");
+const QString TImportDgnToGrfController::PrereadCaption = QStringLiteral("Čtení vrstev, druhů, palety:  ");
+const QString TImportDgnToGrfController::TerminateQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString TImportDgnToGrfController::CollisionCaption = QStringLiteral("Import z DGN");
+const QString TImportDgnToGrfController::MsgCollision = QStringLiteral("%s již v existuje.");
+const QString TImportDgnToGrfController::MsgLevelFailed = QStringLiteral("Chyba při přidávání vrstvy ");
+const QString TImportDgnToGrfController::MsgWriteFailed = QStringLiteral(
+    "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString TImportDgnToGrfController::MsgDefWriteFailed = QStringLiteral(" chyba při zápisu");
+const QString TImportDgnToGrfController::AppDataNewIdtMethod = QStringLiteral("NewIdtMethod");
+
+namespace {
+
+const QString keySourceFileName = QStringLiteral("SourceFileName");
+const QString keyLevelLinks = QStringLiteral("LevelLinks");
+const QString keySelectedLevels = QStringLiteral("SelectedLevels");
+const QString keySelectedKinds = QStringLiteral("SelectedKinds");
+const QString keyTestWorkingRect = QStringLiteral("TestWorkingRect");
+const QString keyTextEncoding = QStringLiteral("TextEncoding");
+const QString keyImportDefs = QStringLiteral("ImportDefs");
+const QString keyMove = QStringLiteral("Move");
+const QString keyZoom = QStringLiteral("Zoom");
+const QString keyHeightKoefTxt = QStringLiteral("HeightKoefTxt");
+const QString keyWidthKoefTxt = QStringLiteral("WidthKoefTxt");
+const QString keyMoveYKoefTxt = QStringLiteral("MoveYKoefTxt");
+const QString keyMoveXKoefTxt = QStringLiteral("MoveXKoefTxt");
+const QString keyGlobalCollisionDef = QStringLiteral("GlobalCollisionDef");
+const QString keyNewIdtMethod = QStringLiteral("NewIdtMethod");
+
+std::shared_ptr<ILayerGRF> grfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+TCollisionSolution collisionOf(TTriStateCollision Preset)
+{
+    switch (Preset) {
+    case gcsOverwriteAll:
+        return csOverwriteAll;
+    case gcsSkipAll:
+        return csSkipAll;
+    case gcsInsertAll:
+        return csInsertAll;
+    case gcsRequest:
+        break;
+    }
+    return csNone;
+}
+
+TByteSet allLevels()
+{
+    TByteSet s;
+    for (int l = 0; l <= 63; ++l)
+        s.Include(uint8_t(l));
+    return s;
+}
+
+TMapRectF rangeRect(const tDgnRange& R, const tDgnSettings& S)
+{
+    const TMapCoordF a = S.ConvertToMapCoord(tDgnPoint2d{R.xLow, R.yLow});
+    const TMapCoordF b = S.ConvertToMapCoord(tDgnPoint2d{R.xHigh, R.yHigh});
+    TMapRectF r;
+    r.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
+    r.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
+    return r;
+}
+
+} // namespace
+
+TImportDgnToGrfController::TImportDgnToGrfController() = default;
+TImportDgnToGrfController::~TImportDgnToGrfController() = default;
+
+// ---- pre-read ----
+
+bool TImportDgnToGrfController::Preread()
+{
+    LLevels.fill(0);
+    FKinds.Clear();
+    FDestCount = 0;
+    FDefCount = 0;
+    LLevelObj = NewMapObject<TObjLevels>();
+    auto palette = NewMapObject<TObjPalette>();
+    FillStandardDgnPalette(*palette);
+    FDgnPalette = palette;
+    FRect = TMapRectF();
+    FRectSet = false;
+
+    ProgressInit(pmProgress, 100, PrereadCaption + QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
+    TProgressDoneGuard done;
+    QString log;
+    tDgnReadHooks hooks;
+    hooks.Classes = ElementClasses;
+    const TReadResult result = tDgnReader::Execute(
+        FSourceFileName, rmReadOnly,
+        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { prereadElement(E, Progress, Abort, S); },
+        log, true, hooks);
+    const auto release = qScopeGuard([this] { LLevelObj.reset(); });
+    if (result == lrError) {
+        ProgressError(log);
+        return false;
+    }
+    if (result == lrAbort) {
+        FKinds.Clear();
+        FLevels.clear();
+        return false;
+    }
+    FCoordKind = FRect.P1.Y <= 0 && FRect.P1.X <= 0 && FRect.P2.Y <= 0 && FRect.P2.X <= 0 ? ckNegative : ckPositive;
+    FLevels.clear();
+    for (int l = 1; l <= 63; ++l) {
+        if (LLevels[size_t(l)] == 0)
+            continue;
+        const QString name = LLevelObj->GetLevelExists(uint16_t(l)) ? LLevelObj->GetLevelName(uint16_t(l)) : QString();
+        FLevels.append({uint8_t(l), name.isEmpty() ? QStringLiteral("???") : name, LLevels[size_t(l)]});
+    }
+    return true;
+}
+
+void TImportDgnToGrfController::prereadElement(tDgnElement* Element, float Progress, bool& Abort,
+                                               tDgnSettings& Settings)
+{
+    if (!Element)
+        return;
+    if (ProgressInterrupted())
+        Abort = true;
+    else
+        ProgressSetTo(int(std::lround(Progress)));
+    const uint8_t kind = Element->GetElementType();
+    const tElementHdr hdr = Element->ElementHdr();
+    if (DgnImportableKinds().Contains(kind)) {
+        FKinds.Include(kind);
+        if (hdr.Level >= 1 && hdr.Level <= 63)
+            ++LLevels[hdr.Level];
+        const TMapRectF r = rangeRect(hdr.Range, Settings);
+        FRect = FRectSet ? UnionRectF(FRect, r) : r;
+        FRectSet = true;
+    }
+    if (kind == 34)
+        ++FDefCount;
+    if (kind == 66 && hdr.Level == 6) {
+        if (const auto levels = std::dynamic_pointer_cast<IObjLevels>(Element->ConvertNV2000()))
+            for (int i = 0; i < levels->LevelCount(); ++i) {
+                const tGrfLevelRec rec = levels->GetLevelRec(i);
+                LLevelObj->AddLevel(rec.Number, rec.Name);
+            }
+    }
+    if (kind == 5 && hdr.Level == 1)
+        if (const auto palette = std::dynamic_pointer_cast<IObjPalette>(Element->ConvertNV2000()))
+            FDgnPalette = palette;
+}
+
+// ---- import ----
+
+void TImportDgnToGrfController::Import()
+{
+    const auto layer = grfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (archive)
+        archive->MemoryBegin(ArchiveCaption, {layer ? layer->ActiveDatabaseName() : QString()}, 0, 0);
+    if (app)
+        app->BeginAction(dbaGrfImport);
+    const auto end = qScopeGuard([&] {
+        if (app)
+            app->EndAction(dbaGrfImport);
+        if (archive)
+            archive->MemoryEnd();
+        FDestFile.reset();
+    });
+
+    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
+    if (!FDestFile)
+        return;
+    FDestCount = 0;
+    FDestIdtCache.clear();
+    // The free numbers are asked of the file once per kind and level, then
+    // counted on: inside the run's transaction no one else writes it.
+    FNewNumbers = std::make_unique<TNewIdtNumbers>(FNewIdtMethod);
+    FDestCollision = collisionOf(FGlobalCollisionDef);
+    FDestUser = admin ? admin->ActiveUser() : 0;
+    FDestTime = asc ? asc->ServerTime() : Now();
+    FDestPalette = FDestFile->GetPalette();
+    if (!FDgnPalette) {
+        auto palette = NewMapObject<TObjPalette>();
+        FillStandardDgnPalette(*palette);
+        FDgnPalette = palette;
+    }
+
+    ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
+    TProgressDoneGuard done;
+    FLastResult = lrError;
+    try {
+        // The level table, the definitions and the objects last together or
+        // not at all.
+        TImportRun run(FDestFile);
+        importLevels();
+        QString log;
+        tDgnReadHooks hooks;
+        hooks.Classes = ElementClasses;
+        hooks.Dropped = [](const tDgnDroppedElement& D) { ProgressWarning(tDgnReader::DroppedText(D)); };
+        FLastResult = tDgnReader::Execute(
+            FSourceFileName, rmReadOnly,
+            [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
+                importElement(E, Progress, Abort, S);
+            },
+            log, true, hooks);
+        run.Finish(FLastResult);
+        if (FLastResult == lrError) {
+            ProgressError(log);
+            return;
+        }
+        ProgressInfo(QStringLiteral("Import ") +
+                     (FLastResult == lrAbort ? QStringLiteral("přerušen uživatelem") : QStringLiteral("úspěšně dokončen")) +
+                     QStringLiteral(".<br>Naimportováno ") + FloatToStrGrouped(3, false, FDestCount) +
+                     QStringLiteral(" objektů"));
+    } catch (const std::exception& e) {
+        FLastResult = lrError;
+        ProgressError(ExceptionText(e));
+    }
+}
+
+void TImportDgnToGrfController::importLevels()
+{
+    auto levels = NewMapObject<TObjLevels>();
+    FDestFile->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels);
+    for (const TDgnLevelLinkRec& link : FLevelLinks) {
+        if (!FSelectedLevels.Contains(link.DGNLevel) || levels->GetLevelExists(link.GrfLevel))
+            continue;
+        if (!levels->AddLevel(link.GrfLevel, link.GrfName))
+            ProgressWarning(MsgLevelFailed + QString::number(link.GrfLevel) + u' ' + link.GrfName);
+    }
+    levels->SetLayerType(ltGrf);
+    if (!FDestFile->ObjectWrite(levels, false))
+        ProgressError(Format(MsgWriteFailed, {QStringLiteral("Grafické vrstvy"), FDestFile->GetDatabaseName(),
+                                              FDestFile->GetTableName()}));
+}
+
+uint16_t TImportDgnToGrfController::destLevelOf(uint8_t DgnLevel) const
+{
+    for (const TDgnLevelLinkRec& link : FLevelLinks)
+        if (link.DGNLevel == DgnLevel)
+            return link.GrfLevel;
+    return 0;
+}
+
+void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progress, bool& Abort,
+                                              tDgnSettings& Settings)
+{
+    if (!Element)
+        return;
+    if (ProgressInterrupted()) {
+        Abort = true;
+        return;
+    }
+    ProgressSetTo(int(std::lround(Progress)));
+    Settings.ImportMove = FMove;
+    Settings.ImportZoom = FZoom;
+    Settings.CoordKind = FCoordKind;
+    Settings.HeightKoefTxt = FHeightKoefTxt;
+    Settings.WidthKoefTxt = FWidthKoefTxt;
+    Settings.MoveYKoefTxt = FMoveYKoefTxt;
+    Settings.MoveXKoefTxt = FMoveXKoefTxt;
+
+    auto* display = dynamic_cast<tDgnDisplayElement*>(Element);
+    if (!display)
+        return;
+    const uint8_t kind = display->GetElementType();
+    if (kind == 34) {
+        auto* cell = dynamic_cast<tDgnCellHdr2d*>(display);
+        if (!FImportDefs || !cell)
+            return;
+        // Definitions are drawn about their own origin; the conversion
+        // leaves that mode on every path.
+        Settings.IsDefineCell = true;
+        const std::shared_ptr<IObjPointDef> def = cell->ConvertToObjPointDef();
+        if (!def)
+            return;
+        int32_t number = def->GetNumber();
+        decideDef(def->GetKind(), number, Abort);
+        def->SetNumber(number);
+        if (FDgnPalette && !FDestPalette.isEmpty())
+            def->ChangePalette(FDgnPalette->GetPalette(), FDestPalette);
+        if (LSave && !FDestFile->ObjectWrite(def, true))
+            ProgressError(GrfIdtToStr(def->GetIdt()) + MsgDefWriteFailed);
+        return;
+    }
+    if (!DgnImportableKinds().Contains(kind) || !FSelectedKinds.Contains(kind) ||
+        !FSelectedLevels.Contains(display->Level()))
+        return;
+    IGrfObjectPtr obj = display->Convert2000();
+    if (!obj)
+        return;
+    if (FTestWorkingRect) {
+        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+        if (asc && !RectInRect(obj->Rect(0), asc->GetWorkingRect()))
+            return;
+    }
+    const auto layer = grfLayer();
+    obj->SetLayerType(ltGrf);
+    obj->SetTable(TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(),
+                                     layer ? layer->ActivePassword() : QString()));
+    obj->SetIdt(TGrfIdt::Make(obj->GetKind(), destLevelOf(display->Level()), 0, 0));
+    obj->SetTableExtDbCount(0);
+    obj->SetCreationTime(FDestTime);
+    obj->SetUpdateTime(FDestTime);
+    obj->SetCreationUser(FDestUser);
+    obj->SetUpdateUser(FDestUser);
+    if (FDgnPalette && !FDestPalette.isEmpty())
+        obj->ChangePalette(FDgnPalette->GetPalette(), FDestPalette);
+    if (FTextEncoding == 4)
+        if (auto* text = dynamic_cast<IObjText*>(obj.get()))
+            text->SetText(AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(text->GetText()), cpPcLatin2, cpWin1250)));
+    importObject(obj, Abort);
+}
+
+void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
+{
+    const auto layer = grfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    QString logText;
+    {
+        Obj->SetAppData(AppDataNewIdtMethod, QString::number(int(FNewIdtMethod)));
+        // Whichever object the hooks leave, it leaves without the value, also
+        // when a hook raises.
+        const auto clear = qScopeGuard([&Obj] {
+            if (Obj)
+                Obj->SetAppData(AppDataNewIdtMethod, QString());
+        });
+        if (app) {
+            if (!app->AcceptObject(dbaGrfImport, *Obj, logText)) {
+                ProgressWarning(logText);
+                return;
+            }
+            if (!app->DbAdmin(dbaGrfImport, Obj, logText) || !Obj ||
+                !app->AcceptChanges(dbaGrfImport, *Obj, logText)) {
+                ProgressWarning(logText);
+                return;
+            }
+        }
+    }
+    bool counted = false;
+    if (Obj->GetNumber() == 0 || FDestFile->ObjectExists(Obj->GetIdt())) {
+        const int32_t number = FNewNumbers->Next(*FDestFile, Obj->GetIdt(), logText);
+        if (number == 0) {
+            ProgressError(logText);
+            return;
+        }
+        Obj->SetNumber(number);
+        counted = true;
+    }
+    if (FImportDefs) {
+        bool abort = false;
+        Obj->ChangeDefs([this](uint8_t Kind, QString&, int32_t& DefNumber, void*,
+                               bool& A) { decideDef(Kind, DefNumber, A); },
+                        nullptr, abort);
+        if (abort) {
+            Abort = true;
+            return;
+        }
+    }
+    if (FDestFile->ObjectWrite(Obj, true)) {
+        ++FDestCount;
+        if (counted)
+            FNewNumbers->Written(Obj->GetIdt());
+    } else
+        ProgressError(Format(MsgWriteFailed,
+                             {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+}
+
+void TImportDgnToGrfController::decideDef(uint8_t Kind, int32_t& Number, bool& Abort)
+{
+    LSave = false;
+    if (Number == 0)
+        return;
+    const TGrfIdt idt = TGrfIdt::Make(Kind, 0, 0, Number);
+    bool save = false;
+    if (const uint32_t cached = IdtCacheFind(FDestIdtCache, idt, save)) {
+        Number = int32_t(cached);
+        LSave = save;
+        return;
+    }
+    const int at = IdtCacheAdd(FDestIdtCache, idt);
+    if (!FDestFile->ObjectExists(idt)) {
+        LSave = true;
+        return;
+    }
+    if (FDestCollision == csNone || FDestCollision == csOverwrite || FDestCollision == csSkip ||
+        FDestCollision == csInsert)
+        FDestCollision = CollisionQuestion(
+            CollisionCaption, FDestFile->GetTableName(), Format(MsgCollision, {GrfIdtToStr(idt)}),
+            TCollisionSolutions{csAbort, csOverwrite, csSkip, csInsert, csOverwriteAll, csSkipAll, csInsertAll}, {},
+            gcsRequest);
+    switch (FDestCollision) {
+    case csAbort:
+        Abort = true;
+        break;
+    case csOverwrite:
+    case csOverwriteAll:
+        FDestIdtCache[at].Save = true;
+        LSave = true;
+        break;
+    case csSkip:
+    case csSkipAll:
+        break;
+    case csInsert:
+    case csInsertAll: {
+        const int32_t number = FDestFile->RandomIdtNumber(idt, true);
+        FDestIdtCache[at].NewNumber = uint32_t(number);
+        FDestIdtCache[at].Save = true;
+        Number = number;
+        LSave = true;
+        break;
+    }
+    default:
+        LSave = true;
+        break;
+    }
+}
+
+// ---- configuration ----
+
+void TImportDgnToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const QString section = TExportController::ControllerSection(Section);
+    FSourceFileName = Cfg->ReadString(section, keySourceFileName, QString());
+    FLevelLinks.clear();
+    for (const QString& text : Cfg->ReadstringArray(section, keyLevelLinks, {}))
+        FLevelLinks.append(DgnLevelLinkFromText(text));
+    FSelectedLevels = Cfg->ReadByteSet(section, keySelectedLevels, allLevels());
+    FSelectedKinds = Cfg->ReadByteSet(section, keySelectedKinds, DgnImportableKinds());
+    FTestWorkingRect = Cfg->ReadBoolean(section, keyTestWorkingRect, true);
+    FTextEncoding = Cfg->ReadInteger(section, keyTextEncoding, 2);
+    FImportDefs = Cfg->ReadBoolean(section, keyImportDefs, true);
+    FMove = Cfg->ReadMapCoord(section, keyMove, TMapCoordF(0, 0));
+    FZoom = Cfg->ReadFloat(section, keyZoom, 1.0);
+    FHeightKoefTxt = Cfg->ReadFloat(section, keyHeightKoefTxt, 0.75);
+    FWidthKoefTxt = Cfg->ReadFloat(section, keyWidthKoefTxt, 0.5);
+    FMoveYKoefTxt = Cfg->ReadFloat(section, keyMoveYKoefTxt, 0.1);
+    FMoveXKoefTxt = Cfg->ReadFloat(section, keyMoveXKoefTxt, 0.1);
+    const uint8_t collision = Cfg->ReadByte(section, keyGlobalCollisionDef, gcsRequest);
+    FGlobalCollisionDef = collision <= gcsInsertAll ? TTriStateCollision(collision) : gcsRequest;
+    const uint8_t method = Cfg->ReadByte(section, keyNewIdtMethod, nimUnique);
+    FNewIdtMethod = method <= nimFree ? TNewIdtMethod(method) : nimUnique;
+}
+
+void TImportDgnToGrfController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const QString section = TExportController::ControllerSection(Section);
+    Cfg->WriteString(section, keySourceFileName, FSourceFileName);
+    TStringDynArray links;
+    for (const TDgnLevelLinkRec& link : FLevelLinks)
+        links.append(DgnLevelLinkToText(link));
+    Cfg->WritestringArray(section, keyLevelLinks, links);
+    Cfg->WriteByteSet(section, keySelectedLevels, FSelectedLevels);
+    Cfg->WriteByteSet(section, keySelectedKinds, FSelectedKinds);
+    Cfg->WriteBoolean(section, keyTestWorkingRect, FTestWorkingRect);
+    Cfg->WriteInteger(section, keyTextEncoding, FTextEncoding);
+    Cfg->WriteBoolean(section, keyImportDefs, FImportDefs);
+    Cfg->WriteMapCoord(section, keyMove, FMove);
+    Cfg->WriteFloat(section, keyZoom, FZoom);
+    Cfg->WriteFloat(section, keyHeightKoefTxt, FHeightKoefTxt);
+    Cfg->WriteFloat(section, keyWidthKoefTxt, FWidthKoefTxt);
+    Cfg->WriteFloat(section, keyMoveYKoefTxt, FMoveYKoefTxt);
+    Cfg->WriteFloat(section, keyMoveXKoefTxt, FMoveXKoefTxt);
+    Cfg->WriteByte(section, keyGlobalCollisionDef, uint8_t(FGlobalCollisionDef));
+    Cfg->WriteByte(section, keyNewIdtMethod, uint8_t(FNewIdtMethod));
+}

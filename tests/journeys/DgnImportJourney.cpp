@@ -1,0 +1,232 @@
+// A user brings a design file in: a graphic file created and made active as
+// a person does it, a small two-dimensional drawing that the test writes
+// with the program's own design-file writer (two line strings and a shape
+// on levels of their own, in millimetres of the national grid) imported
+// through the DGN import wizard, its summary read from the progress window,
+// and the objects found in the active file on the levels the wizard offered.
+#include "journeys/Journey.h"
+
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/exchange/dgn/DgnFile.h"
+#include "kernel/exchange/dgn/DgnLineElements.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/LayerGrfFiles.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace dgnimportjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// The drawing lies around Y 740 000, X 1 045 000 of the national grid, in
+// millimetres: the program's seed makes a unit of resolution a millimetre.
+constexpr int32_t cY0 = 740000000, cX0 = 1045000000;
+
+// The drawing, written element by element through the design-file writer.
+bool WriteDrawing(const QString& Path, QString& Error)
+{
+    tDgnSettings units;
+    tDgnUnits u;
+    u.UorPerSub = 1000;
+    u.SubPerMaster = 1;
+    u.NameOfMaster = QStringLiteral("m");
+    units.SetUnits(u);
+    tDGNFile file(Path);
+    if (!file.CreateFile() || !file.WriteBinHdr(deuM))
+        return Error = QStringLiteral("the seed"), false;
+    file.AllocBuffer();
+    const tSaveDgnData save = [&file](const tDgnData& D, int At) {
+        return At == -1 ? file.WriteData(D) : file.WriteData(D.constData(), int(D.size()), At);
+    };
+    const auto put = [&](tDgnStringElement2d& E, uint8_t Level, const tDgnPoints& Points) {
+        E.SetSettings(&units);
+        E.SetPoints(Points);
+        E.SetLevel(Level);
+        E.InitDisplayHdr();
+        E.ElementHdrRef().Range = PointsRange(Points);
+        E.SetGetDgnPosition([&file] { return file.FilePosition(); });
+        E.SetSetDgnPosition([&file](int P) { file.SetPosition(P); });
+        return E.SaveToFile(save, Error);
+    };
+    tDgnLineString2d road, path;
+    tDgnShape2d square;
+    const bool ok = put(road, 5, {{cY0 + 50000, cX0 + 50000}, {cY0 + 250000, cX0 + 60000}, {cY0 + 400000, cX0 + 200000}}) &&
+                    put(path, 5, {{cY0 + 50000, cX0 + 300000}, {cY0 + 150000, cX0 + 320000}}) &&
+                    put(square, 7,
+                        {{cY0 + 100000, cX0 + 400000}, {cY0 + 300000, cX0 + 400000}, {cY0 + 300000, cX0 + 480000},
+                         {cY0 + 100000, cX0 + 480000}, {cY0 + 100000, cX0 + 400000}});
+    return file.Close() && ok;
+}
+
+ILayerGRFPtr GrfLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetGrf() : nullptr;
+}
+
+struct TSeen
+{
+    QStringList Summary;
+    QList<int> Levels;
+    bool LevelGiven = false;
+};
+
+// The application's own levels permit no import: the command is enabled once
+// the active file has a level of its own, which it gets as the levels
+// editor would give it.
+bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return false;
+    const IObjLevelsPtr levels = layer->WorkLevelObj();
+    const auto object = std::dynamic_pointer_cast<IMapObject>(levels);
+    if (!levels || !object || !levels->AddLevel(Number, Name) || !file->ObjectWrite(object, false))
+        return false;
+    if (const IGRFCachePtr cache = Map->GetGRFCache())
+        cache->Clear();
+    layer->WorkUpdate();
+    return true;
+}
+
+// The active marker of the file's row in the display tree, clicked.
+void ClickActive(QString Text)
+{
+    QTimer::singleShot(0, qApp, [Text] {
+        TMapMainForm* main = TJourney::MainWindow();
+        auto* tree = main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
+        if (!tree)
+            return;
+        for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+            if (tree->Text(n, 0).startsWith(Text)) {
+                tree->ScrollIntoView(n);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(n, 1).center());
+                return;
+            }
+    });
+}
+
+// The progress window whose run has ended and which waits to be read.
+TMultiProgressDlg* EndedProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose && p->sbtClose->isVisible() &&
+                                                           p->MessageCount() > 0)
+            return p;
+    return nullptr;
+}
+
+TScript Road(TJourney& J, TSeen& S, QString Drawing)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+
+    // A graphic file of one's own, made active.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
+    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    QWidget* files = co_await filesShown;
+    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
+    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
+    QWidget* create = co_await createShown;
+    for (QCheckBox* box : create->findChildren<QCheckBox*>())
+        if (!box->isChecked())
+            J.Click(box);
+    J.Type(create, QStringLiteral("Edi0"), QStringLiteral("VYKRES"));
+    J.Click(create, QStringLiteral("OkBtn"));
+    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
+    co_await createGone;
+    auto created = J.Pause(300);
+    co_await created;
+    J.Key(files, Qt::Key_Escape);
+    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    co_await filesGone;
+    ClickActive(QStringLiteral("VYKRES"));
+    auto activeNow = J.UntilTrue(QStringLiteral("VYKRES to be the active file"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(QStringLiteral("VYKRES"), Qt::CaseInsensitive) == 0;
+    }, 5000);
+    co_await activeNow;
+    S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Výkres"));
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
+    auto selecting = J.UntilTrue(QStringLiteral("the selection mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr() == QStringLiteral("Výběr");
+    }, 5000);
+    co_await selecting;
+
+    // The drawing in through the wizard: the file, then every page as it
+    // comes with what it offers.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  QStringLiteral("grafiku ze souboru formátu DGN ...")});
+    auto wizardShown = J.Window(QStringLiteral("Import z DGN do aktivního souboru"));
+    QWidget* wizard = co_await wizardShown;
+    QPointer<QWidget> guard(wizard);
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Drawing);
+    auto* pages = wizard->findChild<TcrCustomPageControl*>();
+    for (int page = 0; page < 4 && guard && guard->isVisible(); ++page) {
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its end"), [&] {
+            return !guard || !guard->isVisible() || EndedProgress() || (pages && pages->ActivePageIndex() != page);
+        }, 600000);
+        co_await moved;
+    }
+    auto ended = J.UntilTrue(QStringLiteral("the import's summary"), [] { return EndedProgress() != nullptr; }, 600000);
+    co_await ended;
+    if (TMultiProgressDlg* progress = EndedProgress()) {
+        for (int i = 0; i < progress->MessageCount(); ++i)
+            S.Summary << progress->MessageText(i);
+        J.Click(progress->sbtClose);
+    }
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const IGrfFilePtr file = layer->ActiveFile(false))
+            file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& O) { S.Levels << O->GetIdt().Level; });
+
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(DgnImportJourney, AUserImportsADrawingIntoTheActiveFile)
+{
+    TJourney journey;
+    const QString data = journey.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString drawing = data + QStringLiteral("/silnice.dgn");
+    QString error;
+    ASSERT_TRUE(WriteDrawing(drawing, error)) << error.toStdString();
+    TSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return Road(J, seen, drawing); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.LevelGiven);
+    ASSERT_FALSE(seen.Summary.isEmpty());
+    EXPECT_TRUE(seen.Summary.last().contains(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno 3 objektů")))
+        << seen.Summary.join(QStringLiteral("\n")).toStdString();
+    // The application permits the drawing's levels for this import: each
+    // keeps its number.
+    EXPECT_EQ(seen.Levels, (QList<int>{5, 5, 7}));
+}
+
+} // namespace dgnimportjourney
