@@ -25,6 +25,7 @@
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/app/TbDataInfo.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
@@ -96,6 +97,10 @@ void RegisterProgramPieces()
     };
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();
+    // The data provider's terms lie with the data, in the server's folder.
+    TtbDataInfo::TermsFile = []() -> QString {
+        return AppServerDataPath(AppServerConnectionFile()) + QLatin1Char('/') + TtbDataInfo::TermsFileName;
+    };
     RegisterGrfObjectClasses();
     RegisterMapCanvasGroup();
     RegisterDefinitionClasses();
