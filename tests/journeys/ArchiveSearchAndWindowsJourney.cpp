@@ -48,7 +48,8 @@ TEST(ArchiveSearchAndWindowsJourney, PackTheArchiveLookForACoordinateAndRestoreA
         QWidget* packedMsg = co_await packedShown;
         packed = true;
         J.Click(packedMsg, QStringLiteral("Ok"));
-        auto packedGone = J.UntilTrue(QStringLiteral("the message to close"),
+        // Nothing of the run stays behind the message.
+        auto packedGone = J.UntilTrue(QStringLiteral("the message and the progress to close"),
                                       [] { return TJourney::FrontWindow() == TJourney::MainWindow(); });
         co_await packedGone;
 

@@ -60,12 +60,15 @@ struct TInterrupting : TProgressPresenter
 {
     bool Interrupt = false;
     QStringList Lines;
+    // Levels opened and closed.
+    int Opened = 0;
+    int Closed = 0;
     struct TDialog : IProgressDialog
     {
         TInterrupting& Owner;
         explicit TDialog(TInterrupting& O) : Owner(O) {}
-        void ProgressInit(TProgressMode, int, const QString&, const QString&) override {}
-        void ProgressDone() override {}
+        void ProgressInit(TProgressMode, int, const QString&, const QString&) override { ++Owner.Opened; }
+        void ProgressDone() override { ++Owner.Closed; }
         void ProgressMessage(const QString& Text) override { Owner.Lines << Text; }
         bool ProgressMessagesExists() const override { return !Owner.Lines.isEmpty(); }
         void ProgressMessagesClear() override {}
@@ -542,9 +545,12 @@ TEST_F(ArchiveActions, PackingKeepsEveryAction)
 {
     FillLive({Now() - 1, Now() - 2});
     Grant(true, true);
-    TProgressPresenterScope scope(std::make_shared<TInterrupting>());
+    auto progress = std::make_shared<TInterrupting>();
+    TProgressPresenterScope scope(progress);
     TScriptedMessages messages;
     Module->A_ArchivePack->trigger();
+    EXPECT_GT(progress->Opened, 0);
+    EXPECT_EQ(progress->Opened, progress->Closed);
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Archiv byl stlačen.")});
     EXPECT_EQ(ActFile(cArchiveActTable)->RecordCount(), 2);
     EXPECT_EQ(DbFile(cArchiveDbTable)->RecordCount(), 3);
