@@ -25,6 +25,7 @@
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/app/StartupPieces.h"
+#include "kernel/app/TbDataInfo.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
@@ -102,6 +103,10 @@ void RegisterProgramPieces()
     RegisterDisplayStartupPieces();
     // A resized photo keeps its metadata with its new size.
     RegisterPhotoMetadataWriter();
+    // The data provider's terms lie with the data, in the server's folder.
+    TtbDataInfo::TermsFile = []() -> QString {
+        return AppServerDataPath(AppServerConnectionFile()) + QLatin1Char('/') + TtbDataInfo::TermsFileName;
+    };
     RegisterGrfObjectClasses();
     RegisterMapCanvasGroup();
     RegisterDefinitionClasses();

@@ -1,6 +1,9 @@
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/CfgActions.h"
+#include "kernel/app/ArchiveActions.h"
 #include "kernel/app/AscActions.h"
+#include "kernel/app/LocalizationActions.h"
+#include "kernel/app/TbDataInfo.h"
 #include "kernel/app/AboutApp.h"
 #include "kernel/app/NewsDlg.h"
 
@@ -796,6 +799,9 @@ void RegisterKernelActions()
 {
     RegisterCfgActions();
     RegisterAscActions();
+    RegisterArchiveActions();
+    RegisterLocalizationActions();
+    TtbDataInfo::Register();
     RegisterLoginGuiPiece(QStringLiteral("TMapKernelActions"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterActionModule<TMapKernelActions>();

@@ -289,7 +289,9 @@ void TMapMainForm::RestructProcess(bool& Abort, const QString& Caption, int Tota
     FProgValue = Count;
     if (ProgressInterrupted())
         Abort = true;
-    if (Abort) {
+    // A run ends when it is broken off or when its last step came: the
+    // database layer does not always say so itself.
+    if (Abort || (Total > 0 && Count >= Total)) {
         FProg = false;
         ProgressDone();
     }

@@ -1,5 +1,6 @@
 #include "kernel/app/TbMainMenu.h"
 
+#include "kernel/app/MapMainForm.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/MapInterface.h"
@@ -551,8 +552,18 @@ void TTbMainMenu::SetProperties()
 void TTbMainMenu::Activate()
 {
     TMapToolBar::Activate();
-    // A maximised map window keeps its own title bar with its buttons: the
-    // main window has no menu bar of its own for Qt to move them into.
+    // A maximised map window's buttons go onto this bar (the main window has
+    // no menu bar of its own for Qt to move them into); the other kinds of
+    // user interface have no map windows.
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    if (FMdiButtons || !FMenuBar || !gui || gui->GUIKind() != 0)
+        return;
+    TMapMainForm* main = MapMainForm();
+    QMdiArea* area = main ? main->MdiArea() : nullptr;
+    if (!area && ToolBar()->window())
+        area = ToolBar()->window()->findChild<QMdiArea*>();
+    if (area)
+        FMdiButtons = new TMdiMenuButtons(FMenuBar, area);
 }
 
 void TTbMainMenu::Build()

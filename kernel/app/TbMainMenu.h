@@ -12,6 +12,7 @@
 // a QMenu; the entries the menu makes itself it also frees when it builds
 // again. Main thread only.
 #include "kernel/base/MapMenuIntf.h"
+#include "kernel/app/MdiMenuButtons.h"
 #include "kernel/forms/MapToolBar.h"
 
 #include <QKeySequence>
@@ -162,9 +163,13 @@ public:
 
     IMapMenuItemPtr RootItem() const { return FRootItem; }
     QMenuBar* MenuBar() const { return FMenuBar; }
+    // The buttons of a maximised map window on the bar; null until the
+    // menu is activated in the application's user interface.
+    TMdiMenuButtons* MdiButtons() const { return FMdiButtons; }
 
 private:
     QPointer<QMenuBar> FMenuBar;
+    QPointer<TMdiMenuButtons> FMdiButtons;
     IMapMenuItemPtr FRootItem;
     QPointer<QAction> FActiveBrowser;
     QPointer<QAction> FActiveFind;

@@ -650,8 +650,11 @@ bool TArchiveDbFile::ActMove(int32_t OldId, int32_t NewId, const IArchiveDbFileP
                                               SameText(GetDatabaseName(), dest->GetDatabaseName()));
     if (!destDb->TransactionStart(false))
         return false;
+    // Only this move's own level is taken back: a caller's transaction
+    // around it stays the caller's.
+    bool ownLevel = true;
     const auto rollback = qScopeGuard([&] {
-        if (destDb->TransactionInProgress())
+        if (ownLevel && destDb->TransactionInProgress())
             destDb->TransactionRollback();
     });
     FTable->SetActiveIndex(IndexId);
@@ -680,6 +683,7 @@ bool TArchiveDbFile::ActMove(int32_t OldId, int32_t NewId, const IArchiveDbFileP
     if (oneDatabase) {
         if (!DeleteRange(OldId, 0) || !destDb->TransactionCommit())
             return false;
+        ownLevel = false;
         return true;
     }
     // Two databases: every record is in the destination before the source
@@ -694,5 +698,6 @@ bool TArchiveDbFile::ActMove(int32_t OldId, int32_t NewId, const IArchiveDbFileP
         db->TransactionRollback();
         return false;
     }
+    ownLevel = false;
     return db->TransactionCommit();
 }

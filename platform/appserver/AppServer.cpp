@@ -1,5 +1,6 @@
 #include "platform/appserver/AppServer.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
@@ -10,6 +11,8 @@
 #include "kernel/server/AscWire.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/base/Sjtsk.h"
+#include "kernel/users/GroupsFile.h"
+#include "kernel/users/RightsFile.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
@@ -256,8 +259,7 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
             Reply = DoPoll(client);
             return true;
         case 4113:
-            DoPostMessage(client, Request);
-            return true;
+            return DoPostMessage(client, Request, Error);
         case 4114:
             Reply = TAscWriter().Ansi(IsoMs(Now())).Data();
             return true;
@@ -563,18 +565,74 @@ QByteArray TAppServer::DoPoll(TClient& Client)
     return TAscWriter().Byte(m.Kind).Ansi(m.Text).UInt32(m.Sender).Data();
 }
 
-void TAppServer::DoPostMessage(const TClient& Client, const QByteArray& Request)
+bool TAppServer::UserHoldsRight(uint32_t UserID, const QString& Right, QString& Error)
+{
+    Error.clear();
+    const IidaSessionPtr session = FIda->GetSession(FSession);
+    if (!session || UserID == 0)
+        return false;
+    const IRightsFilePtr rights = TRightsFile::Attach(session, cAppServerCfgDb, cAppServerOwner, cAppServerAppName);
+    const IMembershipFilePtr members =
+        TMembershipFile::Attach(session, cAppServerCfgDb, cAppServerOwner, cAppServerAppName);
+    if (!rights || !members) {
+        Error = QStringLiteral("Práva nelze číst");
+        return false;
+    }
+    // As the clients' rights manager decides: the user's own set or one of
+    // the user's groups grants it; a set that does not name the right gives
+    // the default of its kind (these rights default to the administrators).
+    IRightsObjectPtr set;
+    if (rights->ObjectRead(UserID, set) && set && set->ExistAction(Right)) {
+        if (set->GetRight(Right))
+            return true;
+    } else if (SameText(KeyValue(cAppServerAppName + QStringLiteral("\\AutoGainRights")), QStringLiteral("Ano"))) {
+        return true;
+    }
+    TCardinalDynArray groups;
+    if (!members->ReadGroups(UserID, groups)) {
+        Error = QStringLiteral("Členství uživatele nelze číst");
+        return false;
+    }
+    for (uint32_t g : groups) {
+        if (rights->ObjectRead(g, set) && set && set->ExistAction(Right)) {
+            if (set->GetRight(Right))
+                return true;
+            continue;
+        }
+        TSystemGroup system = sgGuests;
+        if (FindSystemGroup(cAppServerOwner, cAppServerAppName, g, system) && system >= sgAdministrators)
+            return true;
+    }
+    return false;
+}
+
+bool TAppServer::DoPostMessage(const TClient& Client, const QByteArray& Request, TIdaError& Error)
 {
     TAscReader r(Request);
     const uint32_t recipient = r.UInt32();
     const uint8_t kind = r.Byte();
     const QString text = r.Ansi();
     if (kind == mtNone || kind >= AscMsgTypeCount)
-        return;
+        return true;
+    // A message that opens a dialog at another session, or ends it, comes
+    // only from a user who holds the right to do so.
+    if (kind == mtDialog || kind == mtHalt) {
+        const QString right = kind == mtDialog ? QStringLiteral("SystemMnu\\ConnectedClients\\SendMessage")
+                                               : QStringLiteral("SystemMnu\\ConnectedClients\\HaltRelation");
+        QString why;
+        if (!UserHoldsRight(uint32_t(Client.Data.UserID), right, why)) {
+            Error = TIdaError(idaError, 0,
+                              why.isEmpty() ? (kind == mtDialog ? QStringLiteral("Nemáte právo posílat zprávy")
+                                                                : QStringLiteral("Nemáte právo ukončovat relace"))
+                                            : why);
+            return false;
+        }
+    }
     const TMessage m{TAscMsgType(kind), text, uint32_t(Client.Data.UserID)};
     for (auto& c : FClients)
         if (c.second.Connected && (recipient == 0 || uint32_t(c.second.Data.CID) == recipient))
             c.second.Queue << m;
+    return true;
 }
 
 QString TAppServer::KeyValue(const QString& Key)

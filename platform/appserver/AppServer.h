@@ -67,7 +67,11 @@ private:
     QByteArray DoLogin(TClient& Client, const QByteArray& Request);
     QByteArray DoClients() const;
     QByteArray DoPoll(TClient& Client);
-    void DoPostMessage(const TClient& Client, const QByteArray& Request);
+    // False with Error for a message the sender may not send.
+    bool DoPostMessage(const TClient& Client, const QByteArray& Request, TIdaError& Error);
+    // Whether the user holds the right of that "\\"-separated name by the
+    // stored right sets; false with Error when they cannot be read.
+    bool UserHoldsRight(uint32_t UserID, const QString& Right, QString& Error);
     QString KeyValue(const QString& Key);
     // False when the value could not be written; Cause, when given, gets why.
     bool SetKeyValue(const QString& Key, const QString& Value, QString* Cause = nullptr);

@@ -362,6 +362,24 @@ TEST_F(MainForm, RestructuresDriveOneProgressRunAndPassTheInterruptBack)
     EXPECT_EQ(presenter->Log.Inits, 2);
 }
 
+TEST_F(MainForm, ARestructureOrPackThatReachesItsLastStepClosesItsRun)
+{
+    auto presenter = std::make_shared<TRecordingPresenter>();
+    TProgressPresenterScope scope(presenter);
+    TMapMainForm f;
+    bool abort = false;
+    f.RestructProcess(abort, QStringLiteral("Pakuji tabulku Archive_Act"), 5, 0);
+    EXPECT_EQ(ProgressDepth(), 1);
+    f.RestructProcess(abort, QStringLiteral("Pakuji tabulku Archive_Act"), 5, 5);
+    EXPECT_FALSE(abort);
+    EXPECT_EQ(ProgressDepth(), 0);
+    // The next table's pack is a run of its own.
+    f.RestructProcess(abort, QStringLiteral("Pakuji tabulku Archive_Db"), 2, 1);
+    f.RestructProcess(abort, QStringLiteral("Pakuji tabulku Archive_Db"), 2, 2);
+    EXPECT_EQ(ProgressDepth(), 0);
+    EXPECT_EQ(presenter->Log.Inits, 2);
+}
+
 TEST_F(MainForm, ATipShowsAfterTheIntervalWithoutInputAndGoesAtTheNextInput)
 {
     auto tips = std::make_shared<TTips>();
