@@ -231,16 +231,6 @@ QString FloatToStrDot(uint8_t Decimals, double Value)
     return FloatToStr(roundToDecimals(Value, Decimals), InvariantFormatSettings());
 }
 
-QByteArray StripChars(QByteArrayView Text, QByteArrayView Chars)
-{
-    QByteArray result;
-    result.reserve(Text.size());
-    for (const char c : Text)
-        if (!Chars.contains(c))
-            result.append(c);
-    return result;
-}
-
 double StrToFloatDefDot(const QString& Text, double Default)
 {
     QString t = Text;

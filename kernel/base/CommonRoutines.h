@@ -44,8 +44,6 @@ bool TryTextToFloat(QStringView Text, double& Value, QChar DecimalSeparator);
 QString FloatToStrDot(uint8_t Decimals, double Value);
 // Every "," read as "."; Default when the text is no number.
 double StrToFloatDefDot(const QString& Text, double Default);
-// An 8-bit text without any of the bytes in Chars.
-QByteArray StripChars(QByteArrayView Text, QByteArrayView Chars);
 // Value rounded to Decimals places with the Czech decimal comma and the whole
 // part grouped by three with blanks; PadZeros fills the decimals up.
 QString FloatToStrGrouped(int Decimals, bool PadZeros, double Value);
