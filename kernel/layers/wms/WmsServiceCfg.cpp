@@ -1,6 +1,5 @@
 #include "kernel/layers/wms/WmsServiceCfg.h"
 
-#include "kernel/base/AnsiText.h"
 #include "kernel/base/Blowfish.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -20,18 +19,20 @@ QString sub(const QString& Section, const QString& Sub)
 
 } // namespace
 
+// The enciphered bytes take every value, zero and line breaks among them,
+// which the store's text form cannot hold: they are kept as Base64 text.
 QString WmsEncipherPassword(const QString& Plain)
 {
     if (Plain.isEmpty())
         return {};
-    return AnsiDecode(BlowfishEncryptBytes(cPasswordKey, AnsiEncode(Plain)));
+    return BlowfishEncryptStr(cPasswordKey, Plain);
 }
 
 QString WmsDecipherPassword(const QString& Stored)
 {
     if (Stored.isEmpty())
         return {};
-    return AnsiDecode(BlowfishDecryptBytes(cPasswordKey, AnsiEncode(Stored)));
+    return BlowfishDecryptStr(cPasswordKey, Stored);
 }
 
 void TWmsServiceCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

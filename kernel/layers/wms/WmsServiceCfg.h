@@ -17,7 +17,7 @@ class ICfgReg;
 class ICfgUniFrame;
 
 // The stored form of a password: its windows-1250 bytes enciphered with the
-// layer's key and read back as windows-1250 text; and back.
+// layer's key, as Base64 text; and back.
 QString WmsEncipherPassword(const QString& Plain);
 QString WmsDecipherPassword(const QString& Stored);
 
