@@ -104,17 +104,23 @@ private:
             while (!FStop && !head.contains("\r\n\r\n") && socket->state() == QAbstractSocket::ConnectedState)
                 if (socket->waitForReadyRead(20))
                     head += socket->readAll();
-            if (!head.contains("\r\n\r\n"))
+            // What came of a head the client never finished (the start of
+            // a TLS handshake, say) is recorded once the client gives up.
+            const bool complete = head.contains("\r\n\r\n");
+            if (!complete && head.isEmpty())
                 continue;
             TLoopbackRequest request;
-            request.Head = head.left(head.indexOf("\r\n\r\n"));
-            request.RequestLine = head.left(head.indexOf("\r\n"));
+            request.Head = complete ? head.left(head.indexOf("\r\n\r\n")) : head;
+            const qsizetype lineEnd = head.indexOf("\r\n");
+            request.RequestLine = lineEnd >= 0 ? head.left(lineEnd) : head;
             const QList<QByteArray> parts = request.RequestLine.split(' ');
             request.Target = parts.size() >= 2 ? parts.at(1) : QByteArray();
             {
                 QMutexLocker lock(&FMutex);
                 FRequests << request;
             }
+            if (!complete)
+                continue;
             const TLoopbackAction action = FHandler(request);
             socket->write(action.Send);
             while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(2000)) {
