@@ -5,7 +5,6 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
-#include <QUrl>
 
 namespace {
 

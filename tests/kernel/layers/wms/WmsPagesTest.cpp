@@ -3,10 +3,11 @@
 #include "WmsFixture.h"
 
 #include "kernel/base/DisplayTexts.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/forms/CfgPageHost.h"
 #include "support/CfgRegRecorder.h"
 
-#include "kernel/controls/CrEdits.h"
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -115,6 +116,27 @@ TEST_F(WmsPages, ServicePageEditsTheStoredServiceOnTheRealPage)
     // The rest of the service stays as it was.
     EXPECT_EQ(loaded->GetServices(0)->Contrast(), 30);
     EXPECT_EQ(loaded->GetServices(0)->Password(), ServicePassword);
+}
+
+TEST_F(WmsPages, ConnectionPageUserNameIsTheKeyLoadingReads)
+{
+    const auto store = TMapCfgStorage::Create();
+    Cfg->SaveConfiguration(store, Section);
+    const TRegisterFrame* frame = Registry->Find(Section + u("\\Connection"));
+    ASSERT_TRUE(frame);
+    TCfgPageHost host(*frame);
+    host.Load(store);
+    // Row 4, column 0: the proxy's user name; the page's key differs from
+    // the stored one only in the case of one letter.
+    auto* user = dynamic_cast<QLineEdit*>(host.Page->FindControl(u("ED8")));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->text(), u("pu"));
+    user->setText(u("novák"));
+    host.SaveMerged(store);
+    const TLayerWmsCfgPtr loaded = TLayerConfig::Create<TLayerWmsCfg>();
+    loaded->LoadConfiguration(store, Section);
+    EXPECT_EQ(loaded->ManualConnectionInfo().UserName, u("novák"));
+    EXPECT_EQ(loaded->ManualConnectionInfo().Password, ProxyPassword);
 }
 
 // ---- the display branch --------------------------------------------------------------
