@@ -3,13 +3,12 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/http/HttpGet.h"
 
 #include <QStringDecoder>
 #include <QUrl>
-#include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 
 const QString cAresAddressSetting = QStringLiteral("Ares/Address");
 
@@ -134,74 +133,6 @@ constexpr TLegalForm cLegalForms[] = {
     {950, "Subjekt právním řádem výslovně neupravený"},
 };
 
-CURL* handle(void* Client)
-{
-    return static_cast<CURL*>(Client);
-}
-
-// What a request collects while libcurl runs it.
-struct TTransfer
-{
-    QByteArray Body;
-    QByteArray StatusLine;
-    bool TooBig = false;
-};
-
-size_t writeBody(char* Data, size_t Size, size_t Count, void* User)
-{
-    auto* t = static_cast<TTransfer*>(User);
-    const size_t n = Size * Count;
-    if (t->Body.size() + qint64(n) > cAresMaxReplyBytes) {
-        t->TooBig = true;
-        return 0; // ends the transfer
-    }
-    t->Body.append(Data, qsizetype(n));
-    return n;
-}
-
-size_t writeHeader(char* Data, size_t Size, size_t Count, void* User)
-{
-    auto* t = static_cast<TTransfer*>(User);
-    const size_t n = Size * Count;
-    const QByteArray line = QByteArray(Data, qsizetype(n)).trimmed();
-    // Every response of the exchange (an interim 100 among them) starts with
-    // its status line; the last one is the answer.
-    if (line.startsWith("HTTP/"))
-        t->StatusLine = line;
-    return n;
-}
-
-// The reason phrase of a status line "HTTP/1.1 404 Not Found"; without one
-// (HTTP/2) the code itself.
-QString statusText(const QByteArray& StatusLine, long Status)
-{
-    const QList<QByteArray> parts = StatusLine.split(' ');
-    if (parts.size() >= 3)
-        return QString::fromLatin1(StatusLine.mid(parts.at(0).size() + parts.at(1).size() + 2)).trimmed();
-    return QStringLiteral("HTTP %1").arg(Status);
-}
-
-// The media type of a Content-Type value without its parameters.
-QByteArray mimeType(const QByteArray& ContentType)
-{
-    const qsizetype semi = ContentType.indexOf(';');
-    return (semi >= 0 ? ContentType.left(semi) : ContentType).trimmed().toLower();
-}
-
-QByteArray charset(const QByteArray& ContentType)
-{
-    for (const QByteArray& p : ContentType.split(';')) {
-        const QByteArray t = p.trimmed();
-        if (t.toLower().startsWith("charset=")) {
-            QByteArray v = t.mid(8).trimmed();
-            if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-                v = v.mid(1, v.size() - 2);
-            return v;
-        }
-    }
-    return {};
-}
-
 // The body as text by the reply's character set; UTF-8 when it names none
 // or one that is not known.
 QString decodeBody(const QByteArray& Body, const QByteArray& Charset)
@@ -265,18 +196,8 @@ QString tSubData::Adresa() const
 
 // --- tAresData -----------------------------------------------------------------
 
-tAresData::tAresData(const QString& ProxyServer, int ProxyPort)
+tAresData::tAresData(const QString& ProxyServer, int ProxyPort) : FProxyServer(ProxyServer), FProxyPort(ProxyPort)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    netClient = curl_easy_init();
-    if (netClient) {
-        // Without a proxy of its own the query goes straight to the register,
-        // whatever proxy the environment names.
-        curl_easy_setopt(handle(netClient), CURLOPT_PROXY, ProxyServer.toUtf8().constData());
-        if (!ProxyServer.isEmpty())
-            curl_easy_setopt(handle(netClient), CURLOPT_PROXYPORT, long(ProxyPort));
-    }
     QString address = OpenUserSettings()->value(cAresAddressSetting).toString().trimmed();
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
@@ -287,11 +208,7 @@ tAresData::tAresData(const QString& ProxyServer, int ProxyPort)
     FXml = std::make_shared<TXmlDocument>();
 }
 
-tAresData::~tAresData()
-{
-    if (netClient)
-        curl_easy_cleanup(handle(netClient));
-}
+tAresData::~tAresData() = default;
 
 void tAresData::SetTimeLimits(int ConnectMs, int ReplyMs)
 {
@@ -353,11 +270,11 @@ bool tAresData::Execute(const QString& Value, tAresFind AresFind)
         return false;
     }
     // The type alone: "text/xml; charset=UTF-8" is XML too.
-    if (mimeType(reply.ContentType) != "text/xml") {
+    if (HttpMimeType(reply.ContentType) != "text/xml") {
         FErrStr = QStringLiteral("Chybný formát odpovědi");
         return false;
     }
-    FXmlData = decodeBody(reply.Body, charset(reply.ContentType));
+    FXmlData = decodeBody(reply.Body, HttpCharset(reply.ContentType));
     // The document's own declaration names its encoding: the reader gets
     // the bytes as they came.
     FXml->LoadFromBytes(reply.Body);
@@ -371,55 +288,38 @@ bool tAresData::Execute(const QString& Value, tAresFind AresFind)
 
 bool tAresData::Get(const QString& Url, THttpReply& Reply)
 {
-    CURL* c = handle(netClient);
-    if (!c) {
-        FErrStr = QStringLiteral("Nelze vytvořit spojení s registrem ARES");
-        return false;
-    }
     const TScreenCursorScope busy(crHourGlass);
-    TTransfer transfer;
-    char error[CURL_ERROR_SIZE] = {};
-    const QByteArray url = Url.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(FReplyTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cAresMaxReplyBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, writeHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    const CURLcode rc = curl_easy_perform(c);
-    // The buffers above end with this call.
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
-    if (rc == CURLE_OPERATION_TIMEDOUT) {
+    THttpRequest request;
+    request.Url = Url;
+    request.ConnectTimeoutMs = FConnectTimeoutMs;
+    request.TotalTimeoutMs = FReplyTimeoutMs;
+    request.MaxBodyBytes = cAresMaxReplyBytes;
+    // Without a proxy of its own the query goes straight to the register,
+    // whatever proxy the environment names; a proxy without a port takes
+    // the one its text names.
+    request.Proxy.Server = FProxyServer;
+    request.Proxy.Port = FProxyPort;
+    request.ProxyPortRequired = false;
+    const THttpAnswer answer = HttpGet(request);
+    switch (answer.Failure) {
+    case THttpFailure::None:
+        break;
+    case THttpFailure::ReadTimeout:
         FErrStr = QStringLiteral("Registr ARES neodpověděl v časovém limitu (spojení %1 s, odpověď %2 s)")
                       .arg(FConnectTimeoutMs / 1000.0)
                       .arg(FReplyTimeoutMs / 1000.0);
         return false;
-    }
-    if (transfer.TooBig || rc == CURLE_FILESIZE_EXCEEDED) {
+    case THttpFailure::BodyTooLarge:
         FErrStr = QStringLiteral("Odpověď registru ARES je větší než 1 MiB");
         return false;
-    }
-    if (rc != CURLE_OK) {
-        const QString detail = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(rc));
-        FErrStr = QStringLiteral("Chyba spojení s registrem ARES: ") + detail;
+    default:
+        FErrStr = QStringLiteral("Chyba spojení s registrem ARES: ") + answer.Message;
         return false;
     }
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    char* type = nullptr;
-    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
-    Reply.Status = status;
-    Reply.StatusText = statusText(transfer.StatusLine, status);
-    Reply.ContentType = type ? QByteArray(type) : QByteArray();
-    Reply.Body = std::move(transfer.Body);
+    Reply.Status = answer.Status;
+    Reply.StatusText = answer.StatusText();
+    Reply.ContentType = answer.ContentType;
+    Reply.Body = answer.Body;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The lookup in the public business register ARES: one query by company
-// number (IČ) or by part of the company name, sent over HTTP(S) with libcurl,
+// number (IČ) or by part of the company name, sent over HTTP(S) by the program's one HTTP exchange,
 // its XML reply checked and read into a list of subjects (name, IČ, address,
 // legal form, date of foundation, insolvency).
 //
@@ -120,7 +120,8 @@ private:
     bool ParseReply();
     void ReadRecord(const IXmlNodePtr& Record, tSubData& Data) const;
 
-    void* netClient = nullptr; // the libcurl handle, owned
+    QString FProxyServer;
+    int FProxyPort = 0;
     QString FErrStr;
     std::shared_ptr<TXmlDocument> FXml;
     TAresSubjects FSubData;

@@ -4,6 +4,7 @@
 #include "kernel/base/UserSettings.h"
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/browsers/AresData.h"
+#include "support/LoopbackHttp.h"
 
 #include <QHostAddress>
 #include <QMutex>
@@ -23,26 +24,12 @@ namespace aresdatatest {
 
 namespace {
 
-// One connection at a time: reads the request head, records its first line
-// and sends the reply set for it; a silent server keeps the connection open
-// without a word until the client gives up.
+// The test's HTTP server with the reply set for every request; a silent
+// server keeps the connection open without a word until the client gives up.
 class TFakeRegister
 {
 public:
-    TFakeRegister()
-    {
-        std::promise<quint16> ready;
-        std::future<quint16> port = ready.get_future();
-        FThread.reset(QThread::create([this, &ready] { serve(ready); }));
-        FThread->start();
-        FPort = port.get();
-    }
-    ~TFakeRegister()
-    {
-        FStop = true;
-        FThread->wait();
-    }
-    quint16 Port() const { return FPort; }
+    quint16 Port() const { return FServer.Port(); }
     void SetReply(const QByteArray& Raw)
     {
         QMutexLocker lock(&FMutex);
@@ -54,62 +41,28 @@ public:
         QMutexLocker lock(&FMutex);
         FSilent = true;
     }
-    QStringList Requests() const
-    {
-        QMutexLocker lock(&FMutex);
-        return FRequests;
-    }
+    QStringList Requests() const { return lines(FServer.Requests()); }
     // The requests once Count have come in, or after two seconds those there are.
-    QStringList Requests(int Count) const
-    {
-        for (int i = 0; i < 200 && Requests().size() < Count; ++i)
-            QThread::msleep(10);
-        return Requests();
-    }
+    QStringList Requests(int Count) const { return lines(FServer.Requests(Count)); }
 
 private:
-    void serve(std::promise<quint16>& Ready)
+    static QStringList lines(const QList<TLoopbackRequest>& Requests)
     {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        Ready.set_value(server.serverPort());
-        while (!FStop) {
-            if (!server.waitForNewConnection(20))
-                continue;
-            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-            QByteArray head;
-            while (!FStop && !head.contains("\r\n\r\n") && socket->state() == QAbstractSocket::ConnectedState)
-                if (socket->waitForReadyRead(20))
-                    head += socket->readAll();
-            QByteArray reply;
-            bool silent = false;
-            {
-                QMutexLocker lock(&FMutex);
-                FRequests << QString::fromLatin1(head.left(head.indexOf("\r\n")));
-                reply = FReply;
-                silent = FSilent;
-            }
-            if (silent) {
-                while (!FStop && socket->state() == QAbstractSocket::ConnectedState)
-                    socket->waitForReadyRead(20);
-                continue;
-            }
-            socket->write(reply);
-            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(2000)) {
-            }
-            socket->disconnectFromHost();
-            if (socket->state() != QAbstractSocket::UnconnectedState)
-                socket->waitForDisconnected(2000);
-        }
+        QStringList result;
+        for (const TLoopbackRequest& r : Requests)
+            result << QString::fromLatin1(r.RequestLine);
+        return result;
+    }
+    TLoopbackAction answer()
+    {
+        QMutexLocker lock(&FMutex);
+        return FSilent ? TLoopbackAction{{}, true} : TLoopbackAction{FReply, false};
     }
 
-    std::unique_ptr<QThread> FThread;
-    quint16 FPort = 0;
-    std::atomic<bool> FStop = false;
     mutable QMutex FMutex;
     QByteArray FReply;
     bool FSilent = false;
-    QStringList FRequests;
+    TLoopbackHttp FServer{[this](const TLoopbackRequest&) { return answer(); }};
 };
 
 QByteArray httpReply(const QByteArray& StatusLine, const QByteArray& ContentType, const QByteArray& Body,

@@ -1,0 +1,137 @@
+#include "kernel/layers/wms/WmsServiceCfg.h"
+
+#include "kernel/base/Blowfish.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+
+namespace {
+
+// The key of the stored service and proxy passwords.
+const QString cPasswordKey = QStringLiteral("wm5k4rb0l1n3x!pr0xyh3sl");
+
+const TMapScaleRange cNoRange{};
+constexpr uint32_t cMonochromeDefault = 0xFF000000u;
+
+QString sub(const QString& Section, const QString& Sub)
+{
+    return Section + QLatin1Char('\\') + Sub;
+}
+
+} // namespace
+
+// The enciphered bytes take every value, zero and line breaks among them,
+// which the store's text form cannot hold: they are kept as Base64 text.
+QString WmsEncipherPassword(const QString& Plain)
+{
+    if (Plain.isEmpty())
+        return {};
+    return BlowfishEncryptStr(cPasswordKey, Plain);
+}
+
+QString WmsDecipherPassword(const QString& Stored)
+{
+    if (Stored.isEmpty())
+        return {};
+    return BlowfishDecryptStr(cPasswordKey, Stored);
+}
+
+void TWmsServiceCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    FUse = Cfg->ReadBoolean(Section, QStringLiteral("Use"), true);
+    FName = Cfg->ReadString(Section, QStringLiteral("Name"), QString());
+    FCaption = Cfg->ReadString(Section, QStringLiteral("Caption"), QString());
+    FDescription = Cfg->ReadString(Section, QStringLiteral("Description"), QString());
+    FVersion = Cfg->ReadString(Section, QStringLiteral("Version"), QString());
+    FUrl = Cfg->ReadString(Section, QStringLiteral("Url"), QString());
+    FUserName = Cfg->ReadString(Section, QStringLiteral("UserName"), QString());
+    FPassword = Cfg->ReadString(Section, QStringLiteral("Password"), QString());
+    const uint8_t crs = Cfg->ReadByte(Section, QStringLiteral("CRSCode"), 0);
+    FCRSCode = crs < CRSCodeCount ? TCRSCode(crs) : ctUnknown;
+    FMaxWidth = Cfg->ReadInteger(Section, QStringLiteral("MaxWidth"), 0);
+    FMaxHeight = Cfg->ReadInteger(Section, QStringLiteral("MaxHeight"), 0);
+    const uint8_t map = Cfg->ReadByte(Section, QStringLiteral("MapFormat"), 0);
+    FMapFormat = map < ImagePictureTypeCount ? TImagePictureType(map) : itUnknown;
+    const uint8_t info = Cfg->ReadByte(Section, QStringLiteral("InfoFormat"), 0);
+    FInfoFormat = info <= ttXml ? TTextType(info) : ttUnknown;
+    FDrawNodeLevel = Cfg->ReadBoolean(Section, QStringLiteral("DrawNodeLevel"), false);
+    FMonochromeUse = Cfg->ReadBoolean(Section, QStringLiteral("MonochromeUse"), false);
+    FTransparent = Cfg->ReadBoolean(Section, QStringLiteral("Transparent"), true);
+    FScaleRange = Cfg->ReadMapScaleRange(Section, QStringLiteral("ScaleRange"), cNoRange);
+    FDraw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
+    FIdent = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Ident"), true);
+    FMonochromeColor = Cfg->ReadLongWord(Section, QStringLiteral("MonochromeColor"), cMonochromeDefault);
+    FBrightness = Cfg->ReadInteger(Section, QStringLiteral("Brightness"), 0);
+    FContrast = Cfg->ReadInteger(Section, QStringLiteral("Contrast"), 0);
+    FOpacity = TOpacity(qBound(0, Cfg->ReadInteger(Section, QStringLiteral("Opacity"), 255), 255));
+    FGamma = float(Cfg->ReadFloat(Section, QStringLiteral("Gamma"), 1.0));
+    FLevels.reset();
+    if (Cfg->ReadBoolean(Section, QStringLiteral("LevelsExist"), false)) {
+        FLevels = TWmsLevel::Create();
+        FLevels->LoadConfiguration(Cfg, sub(Section, QStringLiteral("Levels")));
+    }
+}
+
+void TWmsServiceCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) const
+{
+    Cfg->WriteBoolean(Section, QStringLiteral("Use"), FUse);
+    Cfg->WriteString(Section, QStringLiteral("Name"), FName);
+    Cfg->WriteString(Section, QStringLiteral("Caption"), FCaption);
+    Cfg->WriteString(Section, QStringLiteral("Description"), FDescription);
+    Cfg->WriteString(Section, QStringLiteral("Version"), FVersion);
+    Cfg->WriteString(Section, QStringLiteral("Url"), FUrl);
+    Cfg->WriteString(Section, QStringLiteral("UserName"), FUserName);
+    Cfg->WriteString(Section, QStringLiteral("Password"), FPassword);
+    Cfg->WriteByte(Section, QStringLiteral("CRSCode"), FCRSCode);
+    Cfg->WriteByte(Section, QStringLiteral("MapFormat"), uint8_t(FMapFormat));
+    Cfg->WriteByte(Section, QStringLiteral("InfoFormat"), uint8_t(FInfoFormat));
+    Cfg->WriteInteger(Section, QStringLiteral("MaxWidth"), FMaxWidth);
+    Cfg->WriteInteger(Section, QStringLiteral("MaxHeight"), FMaxHeight);
+    Cfg->WriteBoolean(Section, QStringLiteral("DrawNodeLevel"), FDrawNodeLevel);
+    Cfg->WriteBoolean(Section, QStringLiteral("MonochromeUse"), FMonochromeUse);
+    Cfg->WriteBoolean(Section, QStringLiteral("Transparent"), FTransparent);
+    Cfg->WriteMapScaleRange(Section, QStringLiteral("ScaleRange"), FScaleRange);
+    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FDraw);
+    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Ident"), FIdent);
+    Cfg->WriteLongWord(Section, QStringLiteral("MonochromeColor"), FMonochromeColor);
+    Cfg->WriteInteger(Section, QStringLiteral("Brightness"), FBrightness);
+    Cfg->WriteInteger(Section, QStringLiteral("Contrast"), FContrast);
+    Cfg->WriteInteger(Section, QStringLiteral("Opacity"), FOpacity);
+    Cfg->WriteFloat(Section, QStringLiteral("Gamma"), FGamma);
+    Cfg->WriteBoolean(Section, QStringLiteral("LevelsExist"), FLevels != nullptr);
+    if (FLevels)
+        FLevels->SaveConfiguration(Cfg, sub(Section, QStringLiteral("Levels")));
+}
+
+void TWmsServiceCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                           const QString& Description)
+{
+    if (!Cfg)
+        return;
+    const std::weak_ptr<TWmsServiceCfg> self = weak_from_this();
+    Cfg->RegisterFrame(
+        Section, Description,
+        TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
+            if (const auto service = self.lock())
+                service->ConfigurationActivated(Frame);
+        }),
+        FCaption);
+}
+
+void TWmsServiceCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
+{
+    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
+    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
+    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(), cNoRange);
+    Frame.Check(2, 0, QStringLiteral("MonochromeUse"), QStringLiteral("Jednobarevně"), QString(), false);
+    Frame.McColor(2, 1, QStringLiteral("MonochromeColor"), QStringLiteral("Barva"), QString(), cMonochromeDefault,
+                  false);
+    Frame.Numeric(3, 0, QStringLiteral("Brightness"), QStringLiteral("Jas"), QStringLiteral("Posun intenzity barev"),
+                  -100, 100, 10, 60, QStringLiteral("%"), 0);
+    Frame.Numeric(4, 0, QStringLiteral("Contrast"), QStringLiteral("Kontrast"),
+                  QStringLiteral("Zvýraznění intenzity barev"), -100, 100, 10, 60, QStringLiteral("%"), 0);
+    Frame.Float(5, 0, QStringLiteral("Gamma"), QStringLiteral("Gamma"),
+                QStringLiteral("Exponenciální korekce barev - zvýrazňuje tmavé detaily"), 0.1, 10.0, 0.1, 1, 60,
+                QStringLiteral("x"), 1.0);
+    Frame.Opacity(6, 0, QStringLiteral("Opacity"), QStringLiteral("Sytost"), QString(), 255);
+    Frame.Check(7, 0, QStringLiteral("Transparent"), QStringLiteral("Kreslit průhledně"), QString(), true);
+}
