@@ -126,12 +126,13 @@ void ClickActive(QString Text)
     });
 }
 
-// The progress window whose run has ended and which waits to be read.
+// The progress window whose run has ended and which waits to be read: the
+// random tip it shows while the run has said nothing yet is no summary.
 TMultiProgressDlg* EndedProgress()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose && p->sbtClose->isVisible() &&
-                                                           p->MessageCount() > 0)
+                                                           p->Levels().IsEmpty() && p->ProgressMessagesExists())
             return p;
     return nullptr;
 }

@@ -261,6 +261,20 @@ void TJourney::Post(std::function<void()> Action)
     QTimer::singleShot(0, qApp, std::move(Action));
 }
 
+void TJourney::PostWhenDrawn(std::function<void()> Action, int WaitedMs)
+{
+    constexpr int pollMs = 20;
+    QTimer::singleShot(WaitedMs == 0 ? 0 : pollMs, qApp, [this, Action = std::move(Action), WaitedMs]() mutable {
+        // After the longest wait the action goes anyway: its own wait then
+        // tells what did not happen.
+        if (IsAppState(asProcess) && WaitedMs < DefaultTimeoutMs) {
+            PostWhenDrawn(std::move(Action), WaitedMs + pollMs);
+            return;
+        }
+        Action();
+    });
+}
+
 TWait TJourney::Until(const QString& What, std::function<QWidget*()> Ready, int TimeoutMs)
 {
     return TWait{*this, What,
@@ -515,7 +529,7 @@ QPoint TJourney::MapPixel(const TMapCoordF& P)
 
 void TJourney::MapClick(const TMapCoordF& P, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
 {
-    Post([this, P, Button, Modifiers] {
+    PostWhenDrawn([this, P, Button, Modifiers] {
         TMapWindow* window = ActiveMapWindow();
         if (!window) {
             Fail(QStringLiteral("no map window to click\n") + Screen());
@@ -527,7 +541,7 @@ void TJourney::MapClick(const TMapCoordF& P, Qt::MouseButton Button, Qt::Keyboar
 
 void TJourney::MapDrag(const TMapCoordF& From, const TMapCoordF& To, Qt::KeyboardModifiers Modifiers)
 {
-    Post([this, From, To, Modifiers] {
+    PostWhenDrawn([this, From, To, Modifiers] {
         TMapWindow* window = ActiveMapWindow();
         if (!window) {
             Fail(QStringLiteral("no map window to drag in\n") + Screen());
@@ -547,7 +561,7 @@ void TJourney::MapDrag(const TMapCoordF& From, const TMapCoordF& To, Qt::Keyboar
 
 void TJourney::MapWheel(const TMapCoordF& P, int Steps)
 {
-    Post([this, P, Steps] {
+    PostWhenDrawn([this, P, Steps] {
         TMapWindow* window = ActiveMapWindow();
         if (!window) {
             Fail(QStringLiteral("no map window to turn the wheel over\n") + Screen());

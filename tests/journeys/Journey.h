@@ -227,6 +227,9 @@ private:
     friend struct TWait;
     void Tick();
     void Post(std::function<void()> Action);
+    // Posts Action for when the map has been drawn: the map windows take no
+    // pointer while a drawing runs, and a person waits for the picture.
+    void PostWhenDrawn(std::function<void()> Action, int WaitedMs = 0);
     // Opens the menus to Path's item and chooses it; a disabled item is
     // tried again for a while, as a person waits for the program.
     void ChooseMenuNow(const QStringList& Path, int Waited);

@@ -829,19 +829,23 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_EQ(seen.LineBefore, QStringLiteral("LINESTRING (-740050 -1045050,-740250 -1045060,-740400 -1045200)"));
     EXPECT_EQ(seen.UndoCaption, QStringLiteral("Zpět v prvku č. 1 posunout bod č. 2"));
     EXPECT_EQ(seen.RedoCaption, QStringLiteral("Znovu v prvku č. 1 posunout bod č. 2"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^LINESTRING \\(-740050 -1045050,-740250(\\.\\d+)? -10450(89|90)(\\.\\d+)?,"
-                                                  "-740400 -1045200\\)$"))
-                    .match(seen.LineAfter)
-                    .hasMatch())
-        << seen.LineAfter.toStdString();
+    // The dragged vertex lands 30 m further, to the pixel the mouse let go
+    // of (under a metre at the window's scale); the other two stay put.
+    const QRegularExpressionMatch after =
+        QRegularExpression(QStringLiteral("^LINESTRING \\(-740050 -1045050,(-?[\\d.]+) (-?[\\d.]+),-740400 -1045200\\)$"))
+            .match(seen.LineAfter);
+    ASSERT_TRUE(after.hasMatch()) << seen.LineAfter.toStdString();
+    EXPECT_NEAR(after.captured(1).toDouble(), -740250, 1.0) << seen.LineAfter.toStdString();
+    EXPECT_NEAR(after.captured(2).toDouble(), -1045090, 1.0) << seen.LineAfter.toStdString();
     EXPECT_TRUE(seen.StoredUndo.startsWith(QStringLiteral("Zpět editace grafiky objektu")))
         << seen.StoredUndo.toStdString();
     EXPECT_FALSE(seen.StoredUndo.endsWith(QStringLiteral("(enabled)"))) << "the archive's steps are not replayed yet";
     EXPECT_EQ(seen.PointBefore, QStringLiteral("POINT (-740300 -1045150)"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^POINT \\(-7403(29|30)(\\.\\d+)? -10451(69|70)(\\.\\d+)?\\)$"))
-                    .match(seen.PointAfter)
-                    .hasMatch())
-        << seen.PointAfter.toStdString();
+    const QRegularExpressionMatch moved =
+        QRegularExpression(QStringLiteral("^POINT \\((-?[\\d.]+) (-?[\\d.]+)\\)$")).match(seen.PointAfter);
+    ASSERT_TRUE(moved.hasMatch()) << seen.PointAfter.toStdString();
+    EXPECT_NEAR(moved.captured(1).toDouble(), -740330, 1.0) << seen.PointAfter.toStdString();
+    EXPECT_NEAR(moved.captured(2).toDouble(), -1045170, 1.0) << seen.PointAfter.toStdString();
 
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
 
