@@ -18,8 +18,9 @@ QByteArray TonesPcm(const TTones& Tones, int SampleRate);
 extern std::function<bool()> AudioOutputPresent;
 
 // Starts the tones, one after the other with their pauses, on the default
-// audio output and returns at once: the output pulls the samples from the
-// event loop, so the caller never waits for them. A sequence started while
+// audio output and returns without waiting for them: the output pulls the
+// samples from the event loop. Only the first call of a process waits a
+// moment, for the sound server. A sequence started while
 // another still sounds cuts that one short. Without an output, or when the
 // output takes no 16-bit mono samples, hands the tones to Fallback instead,
 // quietly.
