@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-  qt6-positioning-dev qt6-translations-l10n
+  qt6-positioning-dev qt6-multimedia-dev qt6-translations-l10n
   libsqlite3-dev zlib1g-dev libpcre2-dev libjpeg-dev nettle-dev
   libcurl4-openssl-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev

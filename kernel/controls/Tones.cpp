@@ -1,9 +1,16 @@
 #include "kernel/controls/Tones.h"
 
+#include "kernel/controls/audio/PitchedTones.h"
+
 #include <QApplication>
 #include <QTimer>
 
-std::function<void(const TTones&)> TonePlayer = [](const TTones& Tones) {
+namespace {
+
+// Where no audio output plays them: the desktop's beep at the start of every
+// tone, scheduled on the event loop.
+void BeepEachTone(const TTones& Tones)
+{
     int at = 0;
     for (const TTone& tone : Tones) {
         at += tone.Pause;
@@ -13,7 +20,11 @@ std::function<void(const TTones&)> TonePlayer = [](const TTones& Tones) {
             QTimer::singleShot(at, qApp, [] { QApplication::beep(); });
         at += tone.Duration;
     }
-};
+}
+
+} // namespace
+
+std::function<void(const TTones&)> TonePlayer = [](const TTones& Tones) { PlayTonesAtPitch(Tones, BeepEachTone); };
 
 void PlayTones(const TTones& Tones)
 {

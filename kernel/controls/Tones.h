@@ -18,9 +18,10 @@ struct TTone
 
 using TTones = QList<TTone>;
 
-// Plays the tones in order. Qt's widgets offer no tone generator, so the
-// default sounds the desktop's beep at the start of every tone, scheduled on
-// the event loop. Tests replace it to hear what would sound.
+// Plays the tones in order. The default synthesises each tone at its pitch
+// and length on the audio output (kernel/controls/audio); on a machine
+// without one it sounds the desktop's beep at the start of every tone,
+// scheduled on the event loop. Tests replace it to hear what would sound.
 extern std::function<void(const TTones&)> TonePlayer;
 
 // Plays through TonePlayer when there is one.
