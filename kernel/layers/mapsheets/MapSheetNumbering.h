@@ -8,15 +8,11 @@
 // only through the routines here.
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/services/LayerMapSheets.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
-
-// The ordinal is stored: it is the scale byte of a sheet, the configuration
-// index of the layer and, plus one, the level of sheet objects and grid lines.
-enum TMapSheetScale : uint8_t { ss50000, ss5000, ss2000, ss1000, ss500, ss250 };
-constexpr int MapSheetScaleCount = 6;
 
 // What the user reads.
 extern const std::array<QString, MapSheetScaleCount> MapSheetScaleCaption;
@@ -39,15 +35,6 @@ constexpr TMapSheetScale MapSheetPreviewScale = ss5000;
 // The setice extent in metres.
 constexpr double SeticeSizeY = 25000;
 constexpr double SeticeSizeX = 20000;
-
-// One sheet as the browser returns it and a sheet object keeps it.
-struct TMapSheetRec
-{
-    TMapSheetScale Scale = ss50000;
-    QString CentName;
-    int32_t Number = 0;
-    bool operator==(const TMapSheetRec&) const = default;
-};
 
 // The rectangle (angle 0) of sheet Number of Scale in the setice at Origin.
 TMapRectF MapSheetRect(const TMapCoordF& Origin, TMapSheetScale Scale, int32_t Number);

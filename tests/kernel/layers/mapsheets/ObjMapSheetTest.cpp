@@ -2,6 +2,7 @@
 // shares with another area, and its brush and pen in every draw mode as a
 // recording canvas sees them.
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/HighLightedCfg.h"
 #include "kernel/layers/mapsheets/ObjMapSheet.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -50,26 +51,11 @@ public:
     TLines Rings;
 };
 
-class THighlight : public IHighLightedCfg
+// A highlight look of a dashed 2-point outline in these colours.
+IHighLightedCfgPtr Highlight(uint32_t Outline, uint32_t Filling)
 {
-public:
-    explicit THighlight(uint32_t Outline, uint32_t Filling) : Rec{true, dsDash, {2, muPoint}, Outline, Filling} {}
-    bool GetUse() const override { return Rec.Use; }
-    void SetUse(bool Value) override { Rec.Use = Value; }
-    THighLightedCfgRec GetCfg() const override { return Rec; }
-    void SetCfg(const THighLightedCfgRec& Value) override { Rec = Value; }
-    uint32_t GetFillingColor() const override { return Rec.FillingColor; }
-    TMCDashStyle GetOutlineDashStyle() const override { return Rec.OutlineDashStyle; }
-    uint32_t GetOutlineColor() const override { return Rec.OutlineColor; }
-    TMapSize GetOutlineWidth() const override { return Rec.OutlineWidth; }
-    void SetFillingColor(uint32_t Value) override { Rec.FillingColor = Value; }
-    void SetOutlineDashStyle(TMCDashStyle Value) override { Rec.OutlineDashStyle = Value; }
-    void SetOutlineColor(uint32_t Value) override { Rec.OutlineColor = Value; }
-    void SetOutlineWidth(const TMapSize& Value) override { Rec.OutlineWidth = Value; }
-    void LoadConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
-    void SaveConfiguration(const IMapCfgStoragePtr&, const QString&) override {}
-    THighLightedCfgRec Rec;
-};
+    return THighLightedCfg::Create(THighLightedCfgRec{true, dsDash, {2, muPoint}, Outline, Filling});
+}
 
 class TPaint : public IPaintMgr
 {
@@ -77,9 +63,9 @@ public:
     IHighLightedCfgPtr DisplaySelected() const override { return Selected; }
     IHighLightedCfgPtr DisplayIdent() const override { return Ident; }
     IHighLightedCfgPtr DisplayLocalization() const override { return Located; }
-    IHighLightedCfgPtr Selected = std::make_shared<THighlight>(0xFF0000AAu, 0xFF0000ABu);
-    IHighLightedCfgPtr Ident = std::make_shared<THighlight>(0xFF0000BBu, 0xFF0000BCu);
-    IHighLightedCfgPtr Located = std::make_shared<THighlight>(0xFF0000CCu, 0xFF0000CDu);
+    IHighLightedCfgPtr Selected = Highlight(0xFF0000AAu, 0xFF0000ABu);
+    IHighLightedCfgPtr Ident = Highlight(0xFF0000BBu, 0xFF0000BCu);
+    IHighLightedCfgPtr Located = Highlight(0xFF0000CCu, 0xFF0000CDu);
 };
 
 // The 1:5 000 sheet Lhota 2-3.
