@@ -8,6 +8,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
 #include "kernel/base/PaletteRoutines.h"
+#include "kernel/display/DrawingReport.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/layers/LayerMgr.h"
@@ -300,6 +301,46 @@ TEST_F(LayerMshTest, WithoutTheTableTheBranchSaysSoAndTheLayerReadsNothing)
     EXPECT_EQ(found.GetCount(), 0);
     // The attached table cannot open: no name to give.
     EXPECT_EQ(layer->CentName(Lhota, QStringLiteral("?")), QStringLiteral("soubor neotevřen"));
+}
+
+// A paint service whose drawing report the test reads.
+class TReportPaint : public IPaintMgr
+{
+public:
+    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
+    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
+};
+
+TEST_F(LayerMshTest, ATableThatCannotBeReadIsReportedWhenPaintingAndIdentifyingOnly)
+{
+    // A MapSheets of another kind of table: there, but refused at opening.
+    TidaTableInfo info = TMSHFile::TableInfo(World.App.AppOwner, World.App.AppName);
+    info.FileType = ftDigInfo;
+    TIdaError error;
+    const auto other = TIdaFile::Open<TIdaFile>(World.Ida->GetSession(World.Session), MshDb, TMSHFile::TableName,
+                                                QString(), TMSHFile::Fields(), TMSHFile::Indices(), info,
+                                                TidaTableOpenOptions{ooCanCreate}, error);
+    ASSERT_TRUE(other) << IdaErrorToStr(error).toStdString();
+    other->Close();
+    const auto layer = LogIn();
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->ExistsCentFile());
+    const auto paint = std::make_shared<TReportPaint>();
+    Map->SetPaint(paint);
+    TGridCanvas canvas(&Image, Lhota + TMapCoordF(12500, 10000), 30000);
+    EXPECT_EQ(layer->Draw(twPrint, 0, canvas), lrError);
+    EXPECT_EQ(layer->Draw(twPreview, 0, canvas), lrError);
+    EXPECT_EQ(paint->Report->MessagesCount(), 0);
+    EXPECT_EQ(layer->Draw(twPaint, 0, canvas), lrError);
+    ASSERT_EQ(paint->Report->MessagesCount(), 1);
+    TMapObjects found;
+    EXPECT_EQ(layer->Ident(0, canvas, {Lhota, Lhota + TMapCoordF(1, 1), 0}, found), lrError);
+    ASSERT_EQ(paint->Report->MessagesCount(), 2);
+    const QStringList rows = paint->Report->Rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("MapSheets: "))) << rows.join(u'|').toStdString();
+    EXPECT_GT(rows.last().size(), QStringLiteral("MapSheets: ").size());
+    EXPECT_TRUE(canvas.Calls.isEmpty());
 }
 
 // ---- the grid ------------------------------------------------------------------------
