@@ -50,7 +50,7 @@ void TLayerMSH::Activate()
     if (TTWIdent* window = TTWIdent::Find())
         window->SetLayerFrame(ltMsh, IdentFrameClassOf<TMSHIdentFrame>());
     FPalette.clear();
-    SetBasicPalette(FPalette);
+    SetDefaultPalette(FPalette);
 }
 
 void TLayerMSH::Deactivate()

@@ -237,6 +237,32 @@ TEST_F(LayerMshTest, ThreePagesWithTheirRows)
         << page.Lines[16].toStdString();
 }
 
+TEST_F(LayerMshTest, TheLineListOffersTheScalesAndRestoresTheirDefaults)
+{
+    ASSERT_TRUE(WriteSetices(FourSetices));
+    const auto layer = LogIn();
+    ASSERT_TRUE(layer);
+    TCfgRecordingAttrList page;
+    Cfg()->ConfigurationDisplayActivated(page);
+    EXPECT_EQ(page.Items, (QStringList{"0=1:50000 (setice)", "1=1:5000", "2=1:2000", "3=1:1000", "4=1:500",
+                                       "5=1:250"}));
+    EXPECT_EQ(page.Types, TPileTypes{ptDraw});
+    // The layer's own built-in palette.
+    EXPECT_EQ(page.Palette.size(), 120);
+    EXPECT_EQ(page.Palette, layer->DrawPalette(QStringLiteral("any")));
+    ASSERT_TRUE(page.OnDefault);
+    const TMCDashStyle dashes[] = {dsSolid, dsDash, dsSolid, dsDash, dsSolid, dsDash};
+    const TPaletteColor colours[] = {9, 9, 12, 12, 14, 14};
+    for (int32_t s = 0; s < MapSheetScaleCount; ++s) {
+        TPileAttr a;
+        a.LineColor = 77;
+        page.OnDefault(s, a);
+        EXPECT_EQ(a.LineStyle, dashes[s]) << s;
+        EXPECT_EQ(a.LineColor, colours[s]) << s;
+        EXPECT_EQ(a.LineWidth, (TMapSize{0.6, muPoint})) << s;
+    }
+}
+
 // The items of a display branch: name, tag, text and its switches.
 QStringList Branch(const IldItemPtr& Item)
 {
