@@ -39,6 +39,7 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
@@ -118,6 +119,7 @@ void RegisterProgramPieces()
     RegisterLayerDigClass();
     RegisterLayerRasClass();
     RegisterLayerRasActions();
+    RegisterLayerMshClass();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

@@ -264,3 +264,37 @@ inline QStringList FixtureSections(const QString& Fixture)
         ++page;
     return lines.mid(0, page);
 }
+
+// An attribute-list page that keeps what the service gave it.
+class TCfgRecordingAttrList : public ICfgAttrListFrame
+{
+public:
+    QString GetSection() const override { return FSection; }
+    void SetSection(const QString& Value) override { FSection = Value; }
+    QString GetDescription() const override { return QString(); }
+    void SetDescription(const QString&) override {}
+    QString GetCaption() const override { return QString(); }
+    void SetCaption(const QString&) override {}
+    void Activate() override {}
+    void Deactivate() override {}
+    void Load(const IMapCfgStoragePtr&) override {}
+    void Default(const IMapCfgStoragePtr&) override {}
+    void Select() override {}
+    void Save(const IMapCfgStoragePtr&) override {}
+    TPileTypes GetTypes() const override { return Types; }
+    void SetTypes(const TPileTypes& Value) override { Types = Value; }
+    QStringList GetItems() const override { return Items; }
+    void SetItems(const QStringList& Value) override { Items = Value; }
+    TPalette GetPalette() const override { return Palette; }
+    void SetPalette(const TPalette& Value) override { Palette = Value; }
+    TOnDefaultAttr GetOnDefault() const override { return OnDefault; }
+    void SetOnDefault(const TOnDefaultAttr& Value) override { OnDefault = Value; }
+
+    TPileTypes Types;
+    QStringList Items;
+    TPalette Palette;
+    TOnDefaultAttr OnDefault;
+
+private:
+    QString FSection;
+};

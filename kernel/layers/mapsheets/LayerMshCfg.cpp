@@ -1,0 +1,352 @@
+#include "kernel/layers/mapsheets/LayerMshCfg.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/PileAttrIntf.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
+
+const QString TLayerMshCfg::MissingFileText = QStringLiteral("MapSheets: soubor nenalezen");
+
+namespace {
+
+const QString DrawKey = QStringLiteral("Draw");
+const QString IdentKey = QStringLiteral("Ident");
+const QString CentLabelKey = QStringLiteral("DrawCentLabel");
+const QString ScaleRangeKey = QStringLiteral("ScaleRange");
+const QString RenderQualityKey = QStringLiteral("RenderQuality");
+const QString StylePrefix = QStringLiteral("Style");
+const QString DisplaySub = QStringLiteral("Display");
+const QString CentLabelSub = QStringLiteral("CentLabelDisplay");
+const QString LayerItem = QStringLiteral("Layer");
+const QString ScaleItem = QStringLiteral("Scale");
+const QString CentLabelItem = QStringLiteral("CentLabel");
+constexpr TWindowCheck AllWindows = {true, true, true, true};
+
+QString sub(const QString& Section, const QString& Sub)
+{
+    return Section + QLatin1Char('\\') + Sub;
+}
+
+bool validScale(int Sc)
+{
+    return Sc >= 0 && Sc < MapSheetScaleCount;
+}
+
+bool flagOf(const TWindowCheck& Check, TWinID WinID)
+{
+    int i = 0;
+    return WinIDIndex(WinID, i) && Check[size_t(i)];
+}
+
+void setFlag(TWindowCheck& Check, TWinID WinID, bool Value)
+{
+    int i = 0;
+    if (WinIDIndex(WinID, i))
+        Check[size_t(i)] = Value;
+}
+
+TPileAttr lineAttr(TMCDashStyle Style, TPaletteColor Color)
+{
+    TPileAttr a;
+    a.LineStyle = Style;
+    a.LineWidth = TMapSize{0.6, muPoint};
+    a.LineColor = Color;
+    a.LineOpacity = 255;
+    return a;
+}
+
+ILayerMSHPtr mshLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetMsh() : nullptr;
+}
+
+} // namespace
+
+const TMapScaleCfg& TLayerMshCfg::MapSheetDefaults()
+{
+    static const TMapScaleCfg d = [] {
+        TMapScaleCfg c;
+        c.Draw = AllWindows;
+        c.Ident = AllWindows;
+        c.ScaleDraw[ss50000] = c.ScaleDraw[ss5000] = AllWindows;
+        c.ScaleIdent[ss50000] = c.ScaleIdent[ss5000] = AllWindows;
+        return c;
+    }();
+    return d;
+}
+
+const std::array<TPileAttr, MapSheetScaleCount>& TLayerMshCfg::MapSheetDisplayDefaults()
+{
+    static const std::array<TPileAttr, MapSheetScaleCount> d = {
+        lineAttr(dsSolid, 9),  lineAttr(dsDash, 9),  lineAttr(dsSolid, 12),
+        lineAttr(dsDash, 12), lineAttr(dsSolid, 14), lineAttr(dsDash, 14)};
+    return d;
+}
+
+const TTextCfg& TLayerMshCfg::MapSheetCentLabelDefault()
+{
+    static const TTextCfg d = [] {
+        TTextCfg t;
+        t.FontName = QStringLiteral("Arial");
+        t.Height = TMapSize{100, muDynamic};
+        t.Justification = TJustification{jhCenter, jvCenter};
+        t.Rotation = srObject;
+        t.Color = 9;
+        t.Opacity = 255;
+        return t;
+    }();
+    return d;
+}
+
+void TLayerMshCfg::DoOnCreate()
+{
+    FCentLabel = TObjTextCfg::Create(MapSheetCentLabelDefault(), ltMsh, TObjTextHidden{thHideMove});
+}
+
+bool TLayerMshCfg::GetDraw(TWinID WinID)
+{
+    return flagOf(FCfg.Draw, WinID);
+}
+
+void TLayerMshCfg::SetDraw(TWinID WinID, bool Value)
+{
+    setFlag(FCfg.Draw, WinID, Value);
+}
+
+bool TLayerMshCfg::GetIdent(TWinID WinID)
+{
+    return flagOf(FCfg.Ident, WinID);
+}
+
+void TLayerMshCfg::SetIdent(TWinID WinID, bool Value)
+{
+    setFlag(FCfg.Ident, WinID, Value);
+}
+
+bool TLayerMshCfg::GetScaleDraw(TWinID Win, TMapSheetScale Sc) const
+{
+    return validScale(Sc) && flagOf(FCfg.ScaleDraw[Sc], Win);
+}
+
+void TLayerMshCfg::SetScaleDraw(TWinID Win, TMapSheetScale Sc, bool Value)
+{
+    if (validScale(Sc))
+        setFlag(FCfg.ScaleDraw[Sc], Win, Value);
+}
+
+bool TLayerMshCfg::GetScaleIdent(TWinID Win, TMapSheetScale Sc) const
+{
+    return validScale(Sc) && flagOf(FCfg.ScaleIdent[Sc], Win);
+}
+
+void TLayerMshCfg::SetScaleIdent(TWinID Win, TMapSheetScale Sc, bool Value)
+{
+    if (validScale(Sc))
+        setFlag(FCfg.ScaleIdent[Sc], Win, Value);
+}
+
+TPileAttr TLayerMshCfg::GetDisplay(TMapSheetScale Sc) const
+{
+    return validScale(Sc) ? FDisplay[Sc] : TPileAttr();
+}
+
+bool TLayerMshCfg::GetCentLabelDraw(TWinID Win) const
+{
+    return flagOf(FCfg.CentLabelDraw, Win);
+}
+
+void TLayerMshCfg::SetCentLabelDraw(TWinID Win, bool Value)
+{
+    setFlag(FCfg.CentLabelDraw, Win, Value);
+}
+
+void TLayerMshCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const IMapCfgStorage& c = *Cfg;
+    const TMapScaleCfg& d = MapSheetDefaults();
+    FCfg.ScaleRange = c.ReadMapScaleRange(Section, ScaleRangeKey, d.ScaleRange);
+    const uint8_t quality = c.ReadByte(Section, RenderQualityKey, uint8_t(d.RenderQuality));
+    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
+    FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
+    FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
+    for (int s = 0; s < MapSheetScaleCount; ++s) {
+        FCfg.ScaleDraw[s] = CfgKeyTable::Read(c, Section, DrawKey + MapSheetScaleName[s], d.ScaleDraw[s]);
+        FCfg.ScaleIdent[s] = CfgKeyTable::Read(c, Section, IdentKey + MapSheetScaleName[s], d.ScaleIdent[s]);
+    }
+    FCfg.CentLabelDraw = CfgKeyTable::Read(c, Section, CentLabelKey, d.CentLabelDraw);
+    const QString display = sub(Section, DisplaySub);
+    for (int s = 0; s < MapSheetScaleCount; ++s) {
+        FDisplay[s] = MapSheetDisplayDefaults()[s];
+        if (PileAttrServices)
+            PileAttrServices->ReadPileAttrFromCfg(Cfg, display, StylePrefix + QString::number(s), FDisplay[s],
+                                                  MapSheetDisplayDefaults()[s]);
+    }
+    if (FCentLabel)
+        FCentLabel->LoadConfiguration(Cfg, sub(Section, CentLabelSub));
+}
+
+void TLayerMshCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    IMapCfgStorage& c = *Cfg;
+    c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
+    c.WriteByte(Section, RenderQualityKey, uint8_t(FCfg.RenderQuality));
+    CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
+    CfgKeyTable::Write(c, Section, IdentKey, FCfg.Ident);
+    for (int s = 0; s < MapSheetScaleCount; ++s) {
+        CfgKeyTable::Write(c, Section, DrawKey + MapSheetScaleName[s], FCfg.ScaleDraw[s]);
+        CfgKeyTable::Write(c, Section, IdentKey + MapSheetScaleName[s], FCfg.ScaleIdent[s]);
+    }
+    CfgKeyTable::Write(c, Section, CentLabelKey, FCfg.CentLabelDraw);
+    const QString display = sub(Section, DisplaySub);
+    if (PileAttrServices)
+        for (int s = 0; s < MapSheetScaleCount; ++s)
+            PileAttrServices->WritePileAttrToCfg(Cfg, display, StylePrefix + QString::number(s), FDisplay[s]);
+    if (FCentLabel)
+        FCentLabel->SaveConfiguration(Cfg, sub(Section, CentLabelSub));
+}
+
+// ---- the pages -------------------------------------------------------------------------
+
+void TLayerMshCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                         const QString& Description)
+{
+    if (!Cfg)
+        return;
+    const std::weak_ptr<TLayerMshCfg> self = weak_from_this();
+    Cfg->RegisterFrame(Section, Description,
+                       TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
+                           if (const auto cfg = self.lock())
+                               cfg->ConfigurationActivated(Frame);
+                       }),
+                       LayerTypeCaptions[ltMsh]);
+    Cfg->RegisterFrame(sub(Section, DisplaySub), sub(Description, QStringLiteral("Atributy listů")),
+                       TOnActivateAttrListFrame([self](ICfgAttrListFrame& Frame) {
+                           if (const auto cfg = self.lock())
+                               cfg->ConfigurationDisplayActivated(Frame);
+                       }),
+                       QStringLiteral("Atributy mapových listů"));
+    if (FCentLabel)
+        FCentLabel->RegisterConfiguration(Cfg, sub(Section, CentLabelSub), QStringLiteral("Atributy popisky"),
+                                          sub(Description, QStringLiteral("Atributy zobrazení popisky setice")));
+}
+
+void TLayerMshCfg::ConfigurationActivated(ICfgUniFrame& Frame)
+{
+    const TMapScaleCfg& d = MapSheetDefaults();
+    Frame.WindowCheck(0, 0, DrawKey, QStringLiteral("Kreslení"), QString(), d.Draw[0]);
+    Frame.WindowCheck(0, 1, IdentKey, QStringLiteral("Identifikace"), QString(), d.Ident[0]);
+    for (int s = 0; s < MapSheetScaleCount; ++s) {
+        Frame.WindowCheck(1 + s, 0, DrawKey + MapSheetScaleName[s],
+                          QStringLiteral("Kreslení ") + MapSheetScaleCaption[s], QString(), d.ScaleDraw[s][0]);
+        Frame.WindowCheck(1 + s, 1, IdentKey + MapSheetScaleName[s],
+                          QStringLiteral("Identifikace ") + MapSheetScaleCaption[s], QString(), d.ScaleIdent[s][0]);
+    }
+    Frame.WindowCheck(7, 0, CentLabelKey, QStringLiteral("Kreslení názvů setic"), QString(), d.CentLabelDraw[0]);
+    Frame.ScaleRange(8, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
+    Frame.Combo(9, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
+                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
+                d.RenderQuality);
+}
+
+void TLayerMshCfg::ConfigurationDisplayActivated(ICfgAttrListFrame& Frame)
+{
+    QStringList items;
+    for (int s = 0; s < MapSheetScaleCount; ++s)
+        items << QString::number(s) + QLatin1Char('=') + MapSheetScaleCaption[s];
+    Frame.SetItems(items);
+    Frame.SetTypes(TPileTypes{ptDraw});
+    const ILayerMSHPtr layer = mshLayer();
+    Frame.SetPalette(layer ? layer->DrawPalette(QString()) : TPalette());
+    Frame.SetOnDefault([](int32_t Item, TPileAttr& Attr) {
+        if (validScale(Item))
+            Attr = MapSheetDisplayDefaults()[size_t(Item)];
+    });
+}
+
+// ---- the layer display branch ----------------------------------------------------------
+
+void TLayerMshCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
+{
+    if (!RootItem)
+        return;
+    const std::weak_ptr<TLayerMshCfg> self = weak_from_this();
+    const TWdaLoadValueEvent load = [self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
+        const auto cfg = self.lock();
+        return cfg && cfg->WDALoadValue(a, i, w);
+    };
+    const TWdaSaveValueEvent save = [self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
+        if (const auto cfg = self.lock())
+            cfg->WDASaveValue(a, i, w, v);
+    };
+    const auto add = [&](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
+                         bool Draw, bool Ident) {
+        IldItemPtr item = Parent->AddItem(Name, Tag);
+        item->SetText(Text);
+        item->SetDrawVisible(Draw);
+        item->SetIdentVisible(Ident);
+        item->SetActiveVisible(false);
+        item->SetOnLoadValue(load);
+        item->SetOnSaveValue(save);
+        return item;
+    };
+    const IldItemPtr layerItem = add(RootItem, LayerItem, LayerTypeSigns[ltMsh], LayerTypeCaptions[ltMsh], true, true);
+    layerItem->SetTextStyle({fsBold});
+    layerItem->SetChangeOrderEnabled(true);
+    layerItem->SetCfgFrame(GetCfgSection());
+
+    const ILayerMSHPtr layer = mshLayer();
+    if (!layer || !layer->ExistsCentFile()) {
+        const IldItemPtr missing = layerItem->AddItem(QString(), QVariant());
+        missing->SetText(MissingFileText);
+        missing->SetTextColor(0xFFFF0000u);
+        missing->SetTextStyle({fsItalic});
+        missing->SetDrawVisible(false);
+        missing->SetIdentVisible(false);
+        missing->SetActiveVisible(false);
+        return;
+    }
+    for (int s = MapSheetScaleCount - 1; s >= 0; --s)
+        add(layerItem, ScaleItem, s, MapSheetScaleCaption[s], true, true);
+    add(layerItem, CentLabelItem, QVariant(), QStringLiteral("Popiska setice"), true, false);
+}
+
+bool TLayerMshCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
+{
+    if (!Item || (ActionType != atDraw && ActionType != atIdent))
+        return false;
+    const bool draw = ActionType == atDraw;
+    const QString name = Item->Name();
+    if (name == LayerItem)
+        return flagOf(draw ? FCfg.Draw : FCfg.Ident, WinID);
+    if (name == ScaleItem) {
+        bool ok = false;
+        const int s = Item->Tag().toInt(&ok);
+        return ok && validScale(s) && flagOf(draw ? FCfg.ScaleDraw[s] : FCfg.ScaleIdent[s], WinID);
+    }
+    if (name == CentLabelItem)
+        return draw && flagOf(FCfg.CentLabelDraw, WinID);
+    return false;
+}
+
+void TLayerMshCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
+{
+    if (!Item || (ActionType != atDraw && ActionType != atIdent))
+        return;
+    const bool draw = ActionType == atDraw;
+    const QString name = Item->Name();
+    if (name == LayerItem)
+        setFlag(draw ? FCfg.Draw : FCfg.Ident, WinID, Value);
+    else if (name == ScaleItem) {
+        bool ok = false;
+        const int s = Item->Tag().toInt(&ok);
+        if (ok && validScale(s))
+            setFlag(draw ? FCfg.ScaleDraw[s] : FCfg.ScaleIdent[s], WinID, Value);
+    } else if (name == CentLabelItem && draw)
+        setFlag(FCfg.CentLabelDraw, WinID, Value);
+}
