@@ -479,7 +479,8 @@ TEST(DgnJustificationMap, AllKernelValuesAndBack)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ(GetDgnJustification({h[i], v[j]}), expected[i][j]) << i << "/" << j;
-    EXPECT_EQ(GetDgnJustification({THorzJustification(7), jvTop}), 2);
+    // A value inside the type's range that names no justification.
+    EXPECT_EQ(GetDgnJustification({THorzJustification(3), jvTop}), 2);
     for (int code = 0; code < 256; ++code)
         EXPECT_EQ(GetGrfJustification(uint8_t(code)), (TJustification{jhLeft, jvBottom}));
 }
