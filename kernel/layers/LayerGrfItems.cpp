@@ -4,6 +4,8 @@
 // layer configuration and the files' display configurations.
 #include "kernel/layers/LayerGrfCfg.h"
 
+#include "kernel/layers/AttachedFilesCfg.h"
+
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/GrfIdt.h"
@@ -131,13 +133,8 @@ void addLevelTree(const IldItemPtr& Container, const IObjLevels& Levels, const Q
 
 int TLayerGrfCfg::ItemFileIndex(const IldItemPtr& Item) const
 {
-    for (IldItemPtr i = Item; i; i = i->Parent()) {
-        if (named(i, "File"))
-            return GetFileIndex(i->Tag().toString());
-        if (named(i, "Root"))
-            break;
-    }
-    return -1;
+    const std::optional<QString> table = AttachedFileItemTable(Item);
+    return table ? GetFileIndex(*table) : -1;
 }
 
 void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
