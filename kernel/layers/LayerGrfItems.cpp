@@ -76,22 +76,10 @@ struct TItemHandlers
 TItemHandlers handlersOf(const std::weak_ptr<TLayerGrfCfg>& Self)
 {
     TItemHandlers h;
-    h.Load = [Self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
-        const auto cfg = Self.lock();
-        return cfg && cfg->WDALoadValue(a, i, w);
-    };
-    h.Save = [Self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
-        if (const auto cfg = Self.lock())
-            cfg->WDASaveValue(a, i, w, v);
-    };
-    h.LoadOrder = [Self](const IldItemPtr& i, TWinID w) {
-        const auto cfg = Self.lock();
-        return cfg ? cfg->WDALoadOrder(i, w) : TWdaOrder();
-    };
-    h.SaveOrder = [Self](const IldItemPtr& i, TWinID w, const TWdaOrder& o) {
-        if (const auto cfg = Self.lock())
-            cfg->WDASaveOrder(i, w, o);
-    };
+    h.Load = WdaLoadValueOf(Self);
+    h.Save = WdaSaveValueOf(Self);
+    h.LoadOrder = WdaLoadOrderOf(Self);
+    h.SaveOrder = WdaSaveOrderOf(Self);
     return h;
 }
 

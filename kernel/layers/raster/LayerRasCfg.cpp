@@ -303,14 +303,8 @@ void TLayerRasCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     if (!RootItem)
         return;
     const std::weak_ptr<TLayerRasCfg> self = weak_from_this();
-    const TWdaLoadValueEvent load = [self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
-        const auto cfg = self.lock();
-        return cfg && cfg->WDALoadValue(a, i, w);
-    };
-    const TWdaSaveValueEvent save = [self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
-        if (const auto cfg = self.lock())
-            cfg->WDASaveValue(a, i, w, v);
-    };
+    const TWdaLoadValueEvent load = WdaLoadValueOf(self);
+    const TWdaSaveValueEvent save = WdaSaveValueOf(self);
     const IldItemPtr layer = RootItem->AddItem(QStringLiteral("Layer"), LayerTypeCodes[ltRas]);
     layer->SetText(TRasFileCfg::LayerCaption);
     layer->SetTextStyle({fsBold});
@@ -319,14 +313,8 @@ void TLayerRasCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     layer->SetChangeOrderEnabled(true);
     layer->SetOnLoadValue(load);
     layer->SetOnSaveValue(save);
-    layer->SetOnLoadOrder([self](const IldItemPtr& i, TWinID w) {
-        const auto cfg = self.lock();
-        return cfg ? cfg->WDALoadOrder(i, w) : TWdaOrder();
-    });
-    layer->SetOnSaveOrder([self](const IldItemPtr& i, TWinID w, const TWdaOrder& o) {
-        if (const auto cfg = self.lock())
-            cfg->WDASaveOrder(i, w, o);
-    });
+    layer->SetOnLoadOrder(WdaLoadOrderOf(self));
+    layer->SetOnSaveOrder(WdaSaveOrderOf(self));
     layer->SetCfgFrame(GetCfgSection());
     for (const TFileRec& f : FFiles) {
         if (!f.Use)
