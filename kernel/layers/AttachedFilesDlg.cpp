@@ -11,7 +11,10 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/cfgdlg/CfgDlg.h"
+#include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/ida/IdaIntf.h"
 
 #include <QGuiApplication>
@@ -25,6 +28,7 @@
 #include <QVBoxLayout>
 
 std::function<void(const QStringList&)> TAttachedFilesDlg::ReportShown;
+std::function<bool(const TRegisterFrames&, const IMapCfgStoragePtr&)> TAttachedFilesDlg::EditSettings;
 
 namespace {
 
@@ -400,4 +404,21 @@ void TAttachedFilesDlg::A_ReportExecute()
         ReportShown(report.Body());
     else
         report.Show();
+}
+
+void TAttachedFilesDlg::EditFileSettings(
+    const QString& TableName, const std::function<void(const IMapCfgStoragePtr&, const QString&)>& Save,
+    const std::function<void(const ICfgRegPtr&, const QString&, const QString&)>& Register,
+    const std::function<void(const IMapCfgStoragePtr&, const QString&)>& Load)
+{
+    const QString& section = FLook.FileSection;
+    const std::shared_ptr<TMapCfgStorage> storage = TMapCfgStorage::Create();
+    Save(storage, section);
+    const ICfgRegPtr reg = TCfgReg::Create(storage);
+    Register(reg, section, QStringLiteral("Soubor ") + TableName);
+    const bool confirmed = EditSettings ? EditSettings(reg->GetRegFrames(), storage)
+                                        : TUniCfgDlg::Execute(QStringLiteral("Nastavení souboru"),
+                                                              reg->GetRegFrames(), storage);
+    if (confirmed)
+        Load(storage, section);
 }

@@ -12,6 +12,7 @@
 // names its members as both layers' do. Main thread only.
 #include "kernel/base/Records.h"
 #include "kernel/forms/BaseForm.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
 
 #include <QStringList>
 #include <functional>
@@ -42,6 +43,8 @@ public:
         QList<int> Widths;
         // The heading of the report.
         QString ReportTitle;
+        // The section under which a file's settings are edited.
+        QString FileSection;
         // Whether the password asked for a file may not stay empty.
         bool PasswordRequired = false;
     };
@@ -60,6 +63,9 @@ public:
 
     // Where the report goes; empty: shown.
     static std::function<void(const QStringList& Body)> ReportShown;
+    // The settings dialog, replaced in tests; empty: the real one. It edits
+    // the pages of Frames in Cfg.
+    static std::function<bool(const TRegisterFrames& Frames, const IMapCfgStoragePtr& Cfg)> EditSettings;
 
     TAttachedFilesDlg(const TLook& Look, QWidget* Owner);
     ~TAttachedFilesDlg() override;
@@ -128,6 +134,14 @@ protected:
     virtual bool ChooseFile(QString& Table, QString& Password) = 0;
     // Whether the selected row of that table may be detached.
     virtual bool ConfirmDetach(const QString& TableName);
+    // Edits the display settings of the file of TableName in the settings
+    // dialog: Save puts them in a scratch store, Register lays out their
+    // pages, Load takes them back once the user confirms.
+    void EditFileSettings(const QString& TableName,
+                          const std::function<void(const IMapCfgStoragePtr& Store, const QString& Section)>& Save,
+                          const std::function<void(const ICfgRegPtr& Reg, const QString& Section,
+                                                   const QString& Caption)>& Register,
+                          const std::function<void(const IMapCfgStoragePtr& Store, const QString& Section)>& Load);
 
     // ---- the layer's list of files ---------------------------------------------------
     // False without a configuration: the list is empty then and nothing changes.
@@ -159,12 +173,31 @@ private:
 
 // The list of files forwarded to a layer configuration's members of the
 // same names (GetFileCount, GetFileUse, SetFileUse, GetFileIndex,
-// FileExists, FilePassword, FileAdd, FileDelete).
+// FileExists, FilePassword, FileAdd, FileDelete, GetFileCfg), whose file
+// configurations save, register and load their settings.
 template <class TCfg>
 class TAttachedFilesDlgOf : public TAttachedFilesDlg
 {
 public:
     using TAttachedFilesDlg::TAttachedFilesDlg;
+
+    // The settings of the one selected file.
+    void A_CfgExecute() override
+    {
+        const QStringList selected = SelectedNames();
+        const auto cfg = Cfg();
+        const int index = cfg && !selected.isEmpty() ? cfg->GetFileIndex(selected.first()) : -1;
+        const auto fileCfg = index >= 0 ? cfg->GetFileCfg(index) : nullptr;
+        if (!fileCfg)
+            return;
+        EditFileSettings(
+            selected.first(),
+            [&](const IMapCfgStoragePtr& Store, const QString& Section) { fileCfg->SaveConfiguration(Store, Section); },
+            [&](const ICfgRegPtr& Reg, const QString& Section, const QString& Caption) {
+                fileCfg->RegisterConfiguration(Reg, Section, Caption);
+            },
+            [&](const IMapCfgStoragePtr& Store, const QString& Section) { fileCfg->LoadConfiguration(Store, Section); });
+    }
 
 protected:
     virtual std::shared_ptr<TCfg> Cfg() const = 0;

@@ -24,10 +24,7 @@
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/InputEditDlg.h"
-#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
-#include "kernel/forms/cfgdlg/CfgDlg.h"
-#include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
@@ -186,6 +183,7 @@ TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner)
                                  QStringLiteral("Velikost"), QStringLiteral("Verze objektů")},
                                 {164, 32, 120, 60, 100, 150, 100, 80},
                                 QStringLiteral("Soubory Mapového podkladu"),
+                                QStringLiteral("GrfFile"),
                                 false},
                           Owner),
       FLayer(Layer)
@@ -705,23 +703,6 @@ void TGrfInfoDlg::EditMnuClick(QAction* Item)
 }
 
 // --- actions ---------------------------------------------------------------------------
-
-void TGrfInfoDlg::A_CfgExecute()
-{
-    const QStringList selected = SelectedNames();
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    const int index = cfg && !selected.isEmpty() ? cfg->GetFileIndex(selected.first()) : -1;
-    const IGrfFileCfgPtr fileCfg = index >= 0 ? cfg->GetFileCfg(index) : nullptr;
-    if (!fileCfg)
-        return;
-    const QString section = QStringLiteral("GrfFile");
-    const std::shared_ptr<TMapCfgStorage> storage = TMapCfgStorage::Create();
-    fileCfg->SaveConfiguration(storage, section);
-    const ICfgRegPtr reg = TCfgReg::Create(storage);
-    fileCfg->RegisterConfiguration(reg, section, QStringLiteral("Soubor ") + selected.first());
-    if (TUniCfgDlg::Execute(QStringLiteral("Nastavení souboru"), reg->GetRegFrames(), storage))
-        fileCfg->LoadConfiguration(storage, section);
-}
 
 bool TGrfInfoDlg::ChooseFile(QString& Table, QString& Password)
 {

@@ -63,7 +63,6 @@ public:
     TGrfInfoRec* Rec(QTreeWidgetItem* Item) const;
 
     // The handlers, callable by tests as the menus call them.
-    void A_CfgExecute() override;
     void CreateMnuClick();
     void DeleteMnuClick();
     void RenameMnuClick();

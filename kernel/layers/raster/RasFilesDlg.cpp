@@ -17,9 +17,6 @@
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/Resources.h"
-#include "kernel/forms/cfg/MapCfgStorage.h"
-#include "kernel/forms/cfgdlg/CfgDlg.h"
-#include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 
@@ -31,7 +28,6 @@ const QString TRasFilesDlg::NoRightWarning =
 const QString TRasFilesDlg::RightName = QStringLiteral("Tools\\Ras\\Table");
 
 std::function<bool(QString&, QString&)> TRasFilesDlg::ChooseTable;
-std::function<bool(const TRegisterFrames&, const IMapCfgStoragePtr&)> TRasFilesDlg::EditSettings;
 
 namespace {
 
@@ -81,6 +77,7 @@ TRasFilesDlg::TRasFilesDlg(const ILayerRASCfgPtr& Cfg, QWidget* Owner)
                                  QStringLiteral("Rozlišení"), QStringLiteral("Velikost"), QStringLiteral("Meze")},
                                 {170, 30, 120, 60, 100, 400},
                                 QStringLiteral("Rastrové snímky"),
+                                QStringLiteral("RasFile"),
                                 true},
                           Owner),
       FCfg(Cfg)
@@ -220,21 +217,3 @@ bool TRasFilesDlg::ChooseFile(QString& Table, QString& Password)
     return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
 }
 
-void TRasFilesDlg::A_CfgExecute()
-{
-    const QStringList selected = SelectedNames();
-    const int index = FCfg && !selected.isEmpty() ? FCfg->GetFileIndex(selected.first()) : -1;
-    const IRasFileCfgPtr fileCfg = index >= 0 ? FCfg->GetFileCfg(index) : nullptr;
-    if (!fileCfg)
-        return;
-    const QString section = QStringLiteral("RasFile");
-    const std::shared_ptr<TMapCfgStorage> storage = TMapCfgStorage::Create();
-    fileCfg->SaveConfiguration(storage, section);
-    const ICfgRegPtr reg = TCfgReg::Create(storage);
-    fileCfg->RegisterConfiguration(reg, section, QStringLiteral("Soubor ") + selected.first());
-    const bool confirmed = EditSettings ? EditSettings(reg->GetRegFrames(), storage)
-                                        : TUniCfgDlg::Execute(QStringLiteral("Nastavení souboru"),
-                                                              reg->GetRegFrames(), storage);
-    if (confirmed)
-        fileCfg->LoadConfiguration(storage, section);
-}

@@ -34,11 +34,9 @@ public:
     // configuration.
     static void Execute();
 
-    // The modal answers, replaced in tests; empty: the real dialogs. The
-    // chooser of a table answers its name and password; the settings
-    // dialog edits the pages of Frames in Cfg.
+    // The chooser of a table, replaced in tests; empty: the real dialog. It
+    // answers the table's name and password.
     static std::function<bool(QString& Table, QString& Password)> ChooseTable;
-    static std::function<bool(const TRegisterFrames& Frames, const IMapCfgStoragePtr& Cfg)> EditSettings;
 
     enum TColumn { colResolution = colState + 1, colSize, colExtent };
 
@@ -52,8 +50,6 @@ public:
     void UpdateControls() override;
     void UpdateState() { UpdateControls(); }
     TRasInfoRec* Rec(QTreeWidgetItem* Item) const;
-
-    void A_CfgExecute() override;
 
 protected:
     std::shared_ptr<ILayerRASCfg> Cfg() const override { return FCfg; }
