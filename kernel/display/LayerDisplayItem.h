@@ -47,6 +47,46 @@ using TWdaSaveOrderEvent = std::function<void(const IldItemPtr& Item, TWinID Win
 // -1, 0 or 1.
 using TWdaCompare = std::function<int(const IldItemPtr& Item1, const IldItemPtr& Item2)>;
 
+// The events of a layer's branch bound to the configuration that answers
+// them (its WDALoadValue, WDASaveValue, WDALoadOrder, WDASaveOrder) without
+// keeping it alive: once it is gone they read false or no order and store
+// nothing.
+template <class TCfg>
+TWdaLoadValueEvent WdaLoadValueOf(const std::weak_ptr<TCfg>& Cfg)
+{
+    return [Cfg](TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID) {
+        const auto cfg = Cfg.lock();
+        return cfg && cfg->WDALoadValue(ActionType, Item, WinID);
+    };
+}
+
+template <class TCfg>
+TWdaSaveValueEvent WdaSaveValueOf(const std::weak_ptr<TCfg>& Cfg)
+{
+    return [Cfg](TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value) {
+        if (const auto cfg = Cfg.lock())
+            cfg->WDASaveValue(ActionType, Item, WinID, Value);
+    };
+}
+
+template <class TCfg>
+TWdaLoadOrderEvent WdaLoadOrderOf(const std::weak_ptr<TCfg>& Cfg)
+{
+    return [Cfg](const IldItemPtr& Item, TWinID WinID) {
+        const auto cfg = Cfg.lock();
+        return cfg ? cfg->WDALoadOrder(Item, WinID) : TWdaOrder();
+    };
+}
+
+template <class TCfg>
+TWdaSaveOrderEvent WdaSaveOrderOf(const std::weak_ptr<TCfg>& Cfg)
+{
+    return [Cfg](const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order) {
+        if (const auto cfg = Cfg.lock())
+            cfg->WDASaveOrder(Item, WinID, Order);
+    };
+}
+
 struct TldItemState
 {
     uint32_t IID = 0;

@@ -1,16 +1,16 @@
 #include "kernel/layers/LayerGrfCfg.h"
 
+#include "kernel/layers/AttachedFilesCfg.h"
+
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModes.h"
-#include "kernel/base/StoredPassword.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
-#include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/ida/IdaRoutines.h"
@@ -77,23 +77,6 @@ void runHook(const std::function<void()>& Hook)
 QString fileSection(const QString& Section, const QString& TableName)
 {
     return Section + QLatin1Char('\\') + FilePrefix + TableName;
-}
-
-QString loggedUserName()
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    return admin ? admin->GetUserName(admin->ActiveUser()) : QString();
-}
-
-// Removes one key: the store's items are the sorted "Section|Ident=Value"
-// lines of the store, and it has no deletion of its own.
-void deleteKey(const IMapCfgStoragePtr& Cfg, const QString& Section, const QString& Ident)
-{
-    if (auto* store = dynamic_cast<TCfgStorage*>(Cfg.get())) {
-        const int i = store->IndexOfName(Section + QLatin1Char('|') + Ident);
-        if (i >= 0)
-            store->Delete(i);
-    }
 }
 
 } // namespace
@@ -274,16 +257,9 @@ void TLayerGrfCfg::Deactivate()
 
 TIntegerDynArray TLayerGrfCfg::GetWindowFileOrder(TWinID WinID) const
 {
-    TIntegerDynArray result;
     if (WinID >= WinIDCount)
-        return result;
-    for (int32_t i : FFileOrder[WinID])
-        if (i >= 0 && i < FFiles.size() && FFiles[i].Use && !result.contains(i))
-            result.append(i);
-    for (int i = 0; i < FFiles.size(); ++i)
-        if (FFiles[i].Use && !result.contains(i))
-            result.append(i);
-    return result;
+        return TIntegerDynArray();
+    return AttachedFilesWindowOrder(FFileOrder[WinID], int(FFiles.size()), [this](int i) { return FFiles[i].Use; });
 }
 
 void TLayerGrfCfg::SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order)
@@ -490,21 +466,11 @@ void TLayerGrfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
 
     closeReadCaches();
     FFiles.clear();
-    const QString user = loggedUserName();
+    const QString user = AttachedFilesUserName();
     for (const QString& name : Cfg->GetSubSections(Section, FilePrefix, false)) {
         const QString table = name.mid(FilePrefix.size());
         const QString sub = fileSection(Section, table);
-        QString password;
-        if (Cfg->KeyExists(sub, QStringLiteral("Password"))) {
-            // A plain password of an older configuration wins once; it moves
-            // to the enciphered key at once, so that a later change of the
-            // password is not undone by it.
-            password = Cfg->ReadString(sub, QStringLiteral("Password"), QString());
-            Cfg->WriteString(sub, QStringLiteral("BPassword"), EncipherStoredPassword(table, user, password));
-            deleteKey(Cfg, sub, QStringLiteral("Password"));
-        } else {
-            password = DecipherStoredPassword(table, user, Cfg->ReadString(sub, QStringLiteral("BPassword"), QString()));
-        }
+        const QString password = ReadAttachedFilePassword(Cfg, sub, table, user);
         FFiles.append(makeFile(Cfg->ReadBoolean(sub, QStringLiteral("Use"), false), table, password,
                                [&](IGrfFileCfg& File) { File.LoadConfiguration(Cfg, sub); }));
     }
@@ -533,14 +499,12 @@ void TLayerGrfCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     Cfg->WriteBoolean(Section, QStringLiteral("AutoActiveFileChange"), FAutoActiveFileChange);
     Cfg->WriteByte(Section, QStringLiteral("DrawEditedObject"), uint8_t(FDrawEditedObject));
     Cfg->WriteInteger(Section, QStringLiteral("MaxDrawEditedCount"), FMaxDrawEditedCount);
-    const QString user = loggedUserName();
+    const QString user = AttachedFilesUserName();
     for (const TFileRec& f : FFiles) {
         const QString table = f.Cfg->GetTableName();
         const QString sub = fileSection(Section, table);
         Cfg->WriteBoolean(sub, QStringLiteral("Use"), f.Use);
-        Cfg->WriteString(sub, QStringLiteral("BPassword"), EncipherStoredPassword(table, user, f.Cfg->GetPassword()));
-        // Saved into a store that held an older plain password, that one goes.
-        deleteKey(Cfg, sub, QStringLiteral("Password"));
+        WriteAttachedFilePassword(Cfg, sub, table, user, f.Cfg->GetPassword());
         f.Cfg->SaveConfiguration(Cfg, sub);
     }
     if (app)

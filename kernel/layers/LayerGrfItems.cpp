@@ -4,6 +4,8 @@
 // layer configuration and the files' display configurations.
 #include "kernel/layers/LayerGrfCfg.h"
 
+#include "kernel/layers/AttachedFilesCfg.h"
+
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/GrfIdt.h"
@@ -74,22 +76,10 @@ struct TItemHandlers
 TItemHandlers handlersOf(const std::weak_ptr<TLayerGrfCfg>& Self)
 {
     TItemHandlers h;
-    h.Load = [Self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
-        const auto cfg = Self.lock();
-        return cfg && cfg->WDALoadValue(a, i, w);
-    };
-    h.Save = [Self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
-        if (const auto cfg = Self.lock())
-            cfg->WDASaveValue(a, i, w, v);
-    };
-    h.LoadOrder = [Self](const IldItemPtr& i, TWinID w) {
-        const auto cfg = Self.lock();
-        return cfg ? cfg->WDALoadOrder(i, w) : TWdaOrder();
-    };
-    h.SaveOrder = [Self](const IldItemPtr& i, TWinID w, const TWdaOrder& o) {
-        if (const auto cfg = Self.lock())
-            cfg->WDASaveOrder(i, w, o);
-    };
+    h.Load = WdaLoadValueOf(Self);
+    h.Save = WdaSaveValueOf(Self);
+    h.LoadOrder = WdaLoadOrderOf(Self);
+    h.SaveOrder = WdaSaveOrderOf(Self);
     return h;
 }
 
@@ -131,13 +121,8 @@ void addLevelTree(const IldItemPtr& Container, const IObjLevels& Levels, const Q
 
 int TLayerGrfCfg::ItemFileIndex(const IldItemPtr& Item) const
 {
-    for (IldItemPtr i = Item; i; i = i->Parent()) {
-        if (named(i, "File"))
-            return GetFileIndex(i->Tag().toString());
-        if (named(i, "Root"))
-            break;
-    }
-    return -1;
+    const std::optional<QString> table = AttachedFileItemTable(Item);
+    return table ? GetFileIndex(*table) : -1;
 }
 
 void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)

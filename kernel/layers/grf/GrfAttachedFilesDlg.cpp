@@ -11,6 +11,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/StoredPassword.h"
@@ -22,12 +23,8 @@
 #include "kernel/definitions/ObjFileAccess.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
-#include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
-#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
-#include "kernel/forms/cfgdlg/CfgDlg.h"
-#include "kernel/forms/cfgdlg/CfgReg.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
@@ -35,15 +32,10 @@
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/GrfTypes.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -181,49 +173,26 @@ bool GrfInfoVersionTooNew(TVersion Highest)
 
 std::function<int64_t(const QString&, const QString&)> TGrfInfoDlg::TableSize;
 
-TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner) : TxForm(Owner), FLayer(Layer)
+TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner)
+    : TAttachedFilesDlgOf(TLook{QStringLiteral("GrfInfoDlg"), QStringLiteral("Tabulka připojených aplikačních souborů"),
+                                558,
+                                312,
+                                QStringLiteral("MainMenu"),
+                                {QStringLiteral("Soubor"), QStringLiteral("Heslo"), QStringLiteral("Připojení"),
+                                 QStringLiteral("Objektů"), QStringLiteral("Druhy"), QStringLiteral("Vrstvy"),
+                                 QStringLiteral("Velikost"), QStringLiteral("Verze objektů")},
+                                {164, 32, 120, 60, 100, 150, 100, 80},
+                                QStringLiteral("Soubory Mapového podkladu"),
+                                QStringLiteral("GrfFile"),
+                                false},
+                          Owner),
+      FLayer(Layer)
 {
-    setObjectName(QStringLiteral("GrfInfoDlg"));
-    setWindowTitle(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    setMinimumSize(400, 250);
-    resize(558, 312);
-
-    const auto action = [this](const char* Name, const QString& Caption, const QString& Hint,
-                               const QKeySequence& Key, void (TGrfInfoDlg::*Handler)()) {
-        auto* a = new QAction(Caption, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint.isEmpty() ? Caption : Hint);
-        a->setStatusTip(Hint);
-        a->setShortcut(Key);
-        connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        addAction(a);
-        return a;
-    };
-    A_Refresh = action("A_Refresh", QStringLiteral("Přenačíst"),
-                       QStringLiteral("Vybudovat tabulku podle přítomných grafických souborů"), {},
-                       &TGrfInfoDlg::A_RefreshExecute);
-    A_Insert = action("A_Insert", QStringLiteral("Připojit"), QString(), QKeySequence(Qt::Key_Insert),
-                      &TGrfInfoDlg::A_InsertExecute);
-    A_Remove = action("A_Remove", QStringLiteral("Odpojit"), QStringLiteral("Odpojit aplikační soubor z tabulky"),
-                      QKeySequence(Qt::Key_Delete), &TGrfInfoDlg::A_RemoveExecute);
-    A_Report = action("A_Report", QStringLiteral("Report"), QStringLiteral("Sestava s tabulkou"), {},
-                      &TGrfInfoDlg::A_ReportExecute);
-    A_Cfg = action("A_Cfg", QStringLiteral("Nastavit"), QStringLiteral("Konfiguravat soubor"), {},
-                   &TGrfInfoDlg::A_CfgExecute);
-    A_Close = new QAction(QStringLiteral("Zavřít"), this);
-    A_Close->setObjectName(QStringLiteral("A_Close"));
+    A_Insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    A_Remove->setShortcut(QKeySequence(Qt::Key_Delete));
     A_Close->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(A_Close, &QAction::triggered, this, &QDialog::reject);
 
-    auto* menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("MainMenu"));
-    menuBar->setAccessibleName(QStringLiteral("Hlavní nabídka"));
-    QMenu* table = menuBar->addMenu(QStringLiteral("Tabulka"));
-    table->addActions({A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg});
-    table->addSeparator();
-    table->addAction(A_Close);
-
-    FileMenu = menuBar->addMenu(QStringLiteral("Soubor"));
+    FileMenu = MenuBar->addMenu(QStringLiteral("Soubor"));
     const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption, const QString& Hint,
                              void (TGrfInfoDlg::*Handler)()) {
         QAction* a = Menu->addAction(Caption);
@@ -249,7 +218,7 @@ TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner) : TxForm(Own
                         QStringLiteral("Vyvolat přepočet informací o souboru"), &TGrfInfoDlg::RenewInfoMnuClick);
     InfoMnu = item(FileMenu, "InfoMnu", QStringLiteral("Informace o souboru"), {}, &TGrfInfoDlg::InfoMnuClick);
 
-    EditMnu = menuBar->addMenu(QStringLiteral("Editovat"));
+    EditMnu = MenuBar->addMenu(QStringLiteral("Editovat"));
     EditMnu->setObjectName(QStringLiteral("EditMnu"));
     QAction** editActions[] = {&FileAccessMnu, &LevelsMnu, &PaletteMnu, &DefLinkMnu,
                                &ExternalDbMnu, &DocSiteMnu, &DefEditMnu};
@@ -259,107 +228,35 @@ TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner) : TxForm(Own
         *editActions[i] = a;
     }
 
-    PopupMenu = new QMenu(this);
-    SelectAllMnu = item(PopupMenu, "SelectAllMnu", QStringLiteral("Vybrat všechny"), {}, nullptr);
-    InvertAllMnu = item(PopupMenu, "InvertAllMnu", QStringLiteral("Invertovat výběr"), {}, nullptr);
-    ClearAllMnu = item(PopupMenu, "ClearAllMnu", QStringLiteral("Vyprázdnit výběr"), {}, nullptr);
-    PopupMenu->addSeparator();
-    ToogleVisibilityMnu = item(PopupMenu, "ToogleVisibilityMnu", QStringLiteral("Přepnout zobrazení "),
-                               QStringLiteral("Přepnout příznak zobrazování  u vybraných souborů"), nullptr);
-    SetVisibilityMnu = item(PopupMenu, "SetVisibilityMnu", QStringLiteral("Nastavit zobrazení"),
-                            QStringLiteral("Nastavit příznak zobrazení u vybraných položek"), nullptr);
-    ClearVisibilityMnu = item(PopupMenu, "ClearVisibilityMnu", QStringLiteral("Zrušit zobrazení"),
-                              QStringLiteral("Zrušit příznak zobrazení u vybraných položek"), nullptr);
     SelectAllMnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     InvertAllMnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     ClearAllMnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     ToogleVisibilityMnu->setShortcut(QKeySequence(Qt::Key_Space));
 
-    Tree = new QTreeWidget(this);
-    Tree->setObjectName(QStringLiteral("Tree"));
-    Tree->setRootIsDecorated(false);
-    Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tree->setFont(QFont(QStringLiteral("Verdana")));
-    Tree->setColumnCount(8);
-    Tree->setHeaderLabels({QStringLiteral("Soubor"), QStringLiteral("Heslo"), QStringLiteral("Připojení"),
-                           QStringLiteral("Objektů"), QStringLiteral("Druhy"), QStringLiteral("Vrstvy"),
-                           QStringLiteral("Velikost"), QStringLiteral("Verze objektů")});
     QTreeWidgetItem* header = Tree->headerItem();
-    header->setIcon(colPassword, Image(ImgPassword));
     header->setIcon(colState, Image(ImgConnection));
     header->setTextAlignment(colObjects, Qt::AlignRight | Qt::AlignVCenter);
     header->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[] = {164, 32, 120, 60, 100, 150, 100, 80};
-    for (int c = 0; c < 8; ++c)
-        Tree->setColumnWidth(c, widths[c]);
     Tree->header()->setSectionsMovable(true);
-    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { PopupMenu->popup(Tree->viewport()->mapToGlobal(Pos)); });
     Tree->addActions({SelectAllMnu, InvertAllMnu, ClearAllMnu, ToogleVisibilityMnu});
-    connect(SelectAllMnu, &QAction::triggered, this, [this] {
-        Tree->selectAll();
-        UpdateControls();
-    });
-    connect(InvertAllMnu, &QAction::triggered, this, [this] {
-        for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-            Tree->topLevelItem(i)->setSelected(!Tree->topLevelItem(i)->isSelected());
-        UpdateControls();
-    });
-    connect(ClearAllMnu, &QAction::triggered, this, [this] {
-        Tree->clearSelection();
-        UpdateControls();
-    });
-    connect(ToogleVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(-1); });
-    connect(SetVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(1); });
-    connect(ClearVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(0); });
-    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) { FocusChanged(Item); });
-    connect(Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!FFilling)
-            UpdateControls();
-    });
-    connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) { CheckChanged(Item); });
-    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this] { A_CfgExecute(); });
 
-    auto* panel = new QVBoxLayout;
-    for (QAction* a : {A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Btn"));
-        b->setToolTip(a->statusTip());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        panel->addWidget(b);
-    }
-    panel->addStretch();
-    auto* close = new QPushButton(A_Close->text(), this);
-    close->setObjectName(QStringLiteral("CloseBtn"));
-    connect(close, &QPushButton::clicked, A_Close, &QAction::trigger);
-    panel->addWidget(close);
+    QList<std::pair<QAction*, QString>> buttons;
+    for (QAction* a : {A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg})
+        buttons.append({a, a->objectName() + QStringLiteral("Btn")});
+    AddButtons(buttons, QStringLiteral("CloseBtn"));
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(Tree, 1);
-    body->addLayout(panel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addLayout(body);
-    layout->addWidget(StatusBar);
-
-    // The tree's width and header layout travel with the placement.
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString state = Ini.ReadString(Section, QStringLiteral("Tree"), QString());
-        if (!state.isEmpty())
-            Tree->header()->restoreState(QByteArray::fromHex(state.toLatin1()));
+    // The tree's width travels with the placement too.
+    FormStorage.OnRestorePlacement = [this, restore = FormStorage.OnRestorePlacement](TCustomIniFile& Ini,
+                                                                                       const QString& Section) {
+        restore(Ini, Section);
         const int width = Ini.ReadInteger(Section, QStringLiteral("TreeWidth"), 0);
         if (width > 0)
             Tree->resize(width, Tree->height());
     };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        Ini.WriteString(Section, QStringLiteral("Tree"), QString::fromLatin1(Tree->header()->saveState().toHex()));
+    FormStorage.OnSavePlacement = [this, save = FormStorage.OnSavePlacement](TCustomIniFile& Ini,
+                                                                              const QString& Section) {
+        save(Ini, Section);
         Ini.WriteInteger(Section, QStringLiteral("TreeWidth"), Tree->width());
     };
 }
@@ -404,13 +301,6 @@ void TLayerGRF::InfoBrowse()
         update();
 }
 
-void TGrfInfoDlg::FormShown()
-{
-    FillTree();
-    UpdateControls();
-    Tree->setFocus();
-}
-
 std::shared_ptr<ILayerGrfCfg> TGrfInfoDlg::Cfg() const
 {
     return FLayer ? std::dynamic_pointer_cast<ILayerGrfCfg>(FLayer->Cfg()) : nullptr;
@@ -422,21 +312,30 @@ TGrfInfoDlg::TGrfInfoRec* TGrfInfoDlg::Rec(QTreeWidgetItem* Item) const
     return item ? &item->R : nullptr;
 }
 
-QTreeWidgetItem* TGrfInfoDlg::FindNode(const QString& TableName) const
+QTreeWidgetItem* TGrfInfoDlg::NewNode() const
 {
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-        if (SameText(Rec(Tree->topLevelItem(i))->TableName, TableName))
-            return Tree->topLevelItem(i);
-    return nullptr;
+    return new TInfoItem;
 }
 
-QStringList TGrfInfoDlg::SelectedNames() const
+QString TGrfInfoDlg::Database() const
 {
-    QStringList out;
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-        if (Tree->topLevelItem(i)->isSelected())
-            out << Rec(Tree->topLevelItem(i))->TableName;
-    return out;
+    return GrfDatabase();
+}
+
+QString TGrfInfoDlg::FileTableAt(int Index) const
+{
+    return Cfg()->GetFileTableName(Index);
+}
+
+QString TGrfInfoDlg::FilePasswordAt(int Index) const
+{
+    return Cfg()->GetFilePassword(Index);
+}
+
+void TGrfInfoDlg::SetFilePassword(int Index, const QString& Password)
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    cfg->FileSetTable(Index, cfg->GetFileTableName(Index), Password);
 }
 
 QString TGrfInfoDlg::FocusedName() const
@@ -447,8 +346,9 @@ QString TGrfInfoDlg::FocusedName() const
     return selected.isEmpty() ? QString() : selected.first();
 }
 
-void TGrfInfoDlg::ReadNode(TGrfInfoRec& R, const QString& Password, bool Public)
+void TGrfInfoDlg::ReadNode(TFileRec& Rec, const QString& Password, bool Public)
 {
+    auto& R = static_cast<TGrfInfoRec&>(Rec);
     const QString database = GrfDatabase();
     const IGrfFilePtr file = Public ? TGrfFile::PublicOpen(ltGrf, database, R.TableName, Password, R.Error)
                                     : TGrfFile::Open(database, R.TableName, Password, false, R.Error);
@@ -473,16 +373,6 @@ void TGrfInfoDlg::ReadNode(TGrfInfoRec& R, const QString& Password, bool Public)
         file->Close();
 }
 
-QTreeWidgetItem* TGrfInfoDlg::AddNode(const QString& TableName, bool Use)
-{
-    auto* item = new TInfoItem;
-    item->R.TableName = TableName;
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(colFile, Use ? Qt::Checked : Qt::Unchecked);
-    Tree->addTopLevelItem(item);
-    return item;
-}
-
 void TGrfInfoDlg::ShowNode(QTreeWidgetItem* Item)
 {
     const TGrfInfoRec& r = *Rec(Item);
@@ -504,29 +394,6 @@ void TGrfInfoDlg::ShowNode(QTreeWidgetItem* Item)
     Item->setText(colVersions, opened ? GrfInfoVersionText(r.Count, r.LowVersion, r.HighVersion) : QString());
     Item->setForeground(colVersions,
                         opened && GrfInfoVersionTooNew(r.HighVersion) ? QBrush(Qt::red) : QBrush());
-}
-
-void TGrfInfoDlg::FillTree()
-{
-    FFilling = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto done = qScopeGuard([this] {
-        QGuiApplication::restoreOverrideCursor();
-        FFilling = false;
-    });
-    Tree->clear();
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    for (int i = 0; cfg && i < cfg->GetFileCount(); ++i) {
-        QTreeWidgetItem* item = AddNode(cfg->GetFileTableName(i), cfg->GetFileUse(i));
-        ReadNode(*Rec(item), cfg->GetFilePassword(i), false);
-        ShowNode(item);
-    }
-    Tree->sortItems(colFile, Qt::AscendingOrder);
-    if (QTreeWidgetItem* focused = FindNode(FFocusedTable)) {
-        Tree->setCurrentItem(focused);
-        focused->setSelected(true);
-    }
-    Tree->setFocus();
 }
 
 void TGrfInfoDlg::UpdateControls()
@@ -579,58 +446,6 @@ void TGrfInfoDlg::UpdateControls()
     EditMnu->setEnabled(anyVisible);
     StatusBar->showMessage(QStringLiteral(" ") +
                            CzechCount(count, QStringLiteral("soubor"), QStringLiteral("soubory"), QStringLiteral("souborů")));
-}
-
-// --- the tree's handlers -------------------------------------------------------------
-
-void TGrfInfoDlg::FocusChanged(QTreeWidgetItem* Item)
-{
-    if (FFilling)
-        return;
-    if (TGrfInfoRec* r = Rec(Item)) {
-        FFocusedTable = r->TableName;
-        if (r->Error.Number == idaTblInvalidPassword) {
-            QString password;
-            TInputEditDlg dlg;
-            dlg.AddString(QStringLiteral("Heslo"), 100, password, 0, 0, QLatin1Char('*'));
-            const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-            const int index = cfg ? cfg->GetFileIndex(r->TableName) : -1;
-            if (dlg.Execute(QStringLiteral("Zadejte heslo k souboru ") + r->TableName) && index >= 0) {
-                cfg->FileSetTable(index, cfg->GetFileTableName(index), password);
-                FillTree();
-            }
-        }
-    }
-    UpdateControls();
-}
-
-void TGrfInfoDlg::CheckChanged(QTreeWidgetItem* Item)
-{
-    const TGrfInfoRec* r = Rec(Item);
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    if (FFilling || !r || !cfg)
-        return;
-    const int index = cfg->GetFileIndex(r->TableName);
-    if (index >= 0)
-        cfg->SetFileUse(index, Item->checkState(colFile) == Qt::Checked);
-}
-
-void TGrfInfoDlg::VisibilityOfSelected(int How)
-{
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    if (!cfg)
-        return;
-    FFilling = true;
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        const int index = cfg->GetFileIndex(Rec(item)->TableName);
-        if (!item->isSelected() || index < 0)
-            continue;
-        const bool use = How < 0 ? !cfg->GetFileUse(index) : How > 0;
-        cfg->SetFileUse(index, use);
-        item->setCheckState(colFile, use ? Qt::Checked : Qt::Unchecked);
-    }
-    FFilling = false;
 }
 
 void TGrfInfoDlg::Refill()
@@ -889,136 +704,31 @@ void TGrfInfoDlg::EditMnuClick(QAction* Item)
 
 // --- actions ---------------------------------------------------------------------------
 
-void TGrfInfoDlg::A_CfgExecute()
+bool TGrfInfoDlg::ChooseFile(QString& Table, QString& Password)
 {
-    const QStringList selected = SelectedNames();
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    const int index = cfg && !selected.isEmpty() ? cfg->GetFileIndex(selected.first()) : -1;
-    const IGrfFileCfgPtr fileCfg = index >= 0 ? cfg->GetFileCfg(index) : nullptr;
-    if (!fileCfg)
-        return;
-    const QString section = QStringLiteral("GrfFile");
-    const std::shared_ptr<TMapCfgStorage> storage = TMapCfgStorage::Create();
-    fileCfg->SaveConfiguration(storage, section);
-    const ICfgRegPtr reg = TCfgReg::Create(storage);
-    fileCfg->RegisterConfiguration(reg, section, QStringLiteral("Soubor ") + selected.first());
-    if (TUniCfgDlg::Execute(QStringLiteral("Nastavení souboru"), reg->GetRegFrames(), storage))
-        fileCfg->LoadConfiguration(storage, section);
-}
-
-void TGrfInfoDlg::A_InsertExecute()
-{
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    if (!cfg || !ida)
-        return;
-    QString database = GrfDatabase(), table, password;
+    QString database = GrfDatabase();
     TidaFileTypes types;
     types.Include(ftGrf);
-    if (!TOpenTableDlg::Execute(ida->GetDefaultSession(), database, table, password, true, types, true, false))
-        return;
-    if (cfg->FileExists(table)) {
-        Warning(QStringLiteral("Soubor ") + Html(table) + QStringLiteral(" je již připojen!"));
-        return;
-    }
-    cfg->FileAdd(true, table, password);
-    Refill();
+    return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
 }
 
-void TGrfInfoDlg::A_RefreshExecute()
+bool TGrfInfoDlg::AcceptsTable(const QString& Table)
 {
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    if (!cfg || !ida)
-        return;
-    FFilling = true;
-    const auto filled = qScopeGuard([this] { FFilling = false; });
-    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i)
-        if (Rec(Tree->topLevelItem(i))->Error.Number == idaTblUnknown) {
-            cfg->FileDelete(Rec(Tree->topLevelItem(i))->TableName);
-            delete Tree->takeTopLevelItem(i);
-        }
-    const QString database = GrfDatabase();
-    QStringList tables;
-    ida->TableList(ida->GetDefaultSession(), database, tables);
-    {
-        ProgressInit(pmProgress, int(tables.size()), QStringLiteral("Přenačítám soubory"), AbortQuestion);
-        TProgressDoneGuard done;
-        for (const QString& table : std::as_const(tables)) {
-            if (ProgressInterrupted())
-                break;
-            const auto next = qScopeGuard([] { ProgressIncrement(1); });
-            QString log;
-            if (cfg->FileExists(table) || !FLayer->ValidGrfTableName(table, log))
-                continue;
-            TIdaError error;
-            if (const IGrfFilePtr file = TGrfFile::Open(database, table, QString(), false, error))
-                file->Close();
-            if (error.Number == idaTblTestTypeFailed)
-                continue;
-            if (error.Number == idaTblInvalidPassword) {
-                ProgressWarning(Html(table) + QStringLiteral(" - neznámé heslo (připojte ručně)"));
-                continue;
-            }
-            cfg->FileAdd(false, table, QString());
-            Rec(AddNode(table, false))->New = true;
-        }
-    }
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        TGrfInfoRec& r = *Rec(item);
-        ReadNode(r, cfg->FilePassword(r.TableName), true);
-        ShowNode(item);
-    }
-    Tree->sortItems(colFile, Qt::AscendingOrder);
-    UpdateControls();
+    QString log;
+    return FLayer->ValidGrfTableName(Table, log);
 }
 
-void TGrfInfoDlg::A_RemoveExecute()
+void TGrfInfoDlg::TestOpen(const QString& Table, TIdaError& Error)
 {
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    if (!cfg)
-        return;
-    FFilling = true;
-    const auto filled = qScopeGuard([this] { FFilling = false; });
-    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        if (!item->isSelected())
-            continue;
-        const QString name = Rec(item)->TableName;
-        if (!cfg->FilePassword(name).isEmpty() &&
-            !MessageQuestion(QStringLiteral("Odpojit zaheslovaný soubor ") + Html(name) +
-                             QStringLiteral("?<br>Ztráta hesla může vést ke ZTÁTĚ VŠECH DAT v souboru bez možnosti "
-                                            "obnovení!")))
-            continue;
-        cfg->FileDelete(name);
-        delete Tree->takeTopLevelItem(i);
-    }
-    UpdateControls();
+    if (const IGrfFilePtr file = TGrfFile::Open(GrfDatabase(), Table, QString(), false, Error))
+        file->Close();
 }
 
-void TGrfInfoDlg::A_ReportExecute()
+bool TGrfInfoDlg::ConfirmDetach(const QString& TableName)
 {
-    const QString title = QStringLiteral("Soubory Mapového podkladu");
-    THtmlReport report(title);
-    report.Add(QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
-    report.Add(QStringLiteral("<table border=\"1\" cellspacing=\"0\">"));
-    QString head = QStringLiteral("<tr>");
-    for (int c = 0; c < Tree->columnCount(); ++c)
-        head += QStringLiteral("<th>") + Html(Tree->headerItem()->text(c)) + QStringLiteral("</th>");
-    report.Add(head + QStringLiteral("</tr>"));
-    const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        QString row = QStringLiteral("<tr>");
-        for (int c = 0; c < Tree->columnCount(); ++c) {
-            QString text = item->text(c);
-            if (c == colPassword && cfg && !cfg->FilePassword(Rec(item)->TableName).isEmpty())
-                text = QStringLiteral("*");
-            row += QStringLiteral("<td>") + Html(text) + QStringLiteral("</td>");
-        }
-        report.Add(row + QStringLiteral("</tr>"));
-    }
-    report.Add(QStringLiteral("</table>"));
-    report.Show();
+    return FilePassword(TableName).isEmpty() ||
+           MessageQuestion(QStringLiteral("Odpojit zaheslovaný soubor ") + Html(TableName) +
+                           QStringLiteral("?<br>Ztráta hesla může vést ke ZTÁTĚ VŠECH DAT v souboru bez možnosti "
+                                          "obnovení!"));
 }

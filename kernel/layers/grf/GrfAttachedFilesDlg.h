@@ -8,7 +8,8 @@
 // rights (by class name). The layer's configuration is changed directly.
 // Main thread only.
 #include "kernel/base/Records.h"
-#include "kernel/forms/BaseForm.h"
+#include "kernel/layers/AttachedFilesDlg.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/grf/LayerGrf.h"
 
 #include <QList>
@@ -17,8 +18,6 @@
 
 class QAction;
 class QMenu;
-class QStatusBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The size column: under 1 000 000 bytes in kB, under 10^9 in MB, else in
@@ -30,7 +29,7 @@ QString GrfInfoVersionText(int32_t Count, TVersion Lowest, TVersion Highest);
 // Whether a file holds objects newer than this program writes.
 bool GrfInfoVersionTooNew(TVersion Highest);
 
-class TGrfInfoDlg : public TxForm
+class TGrfInfoDlg : public TAttachedFilesDlgOf<ILayerGrfCfg>
 {
 public:
     explicit TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner = nullptr);
@@ -45,15 +44,12 @@ public:
     // request for it yet, so nothing answers by default.
     static std::function<int64_t(const QString& DatabaseName, const QString& TableName)> TableSize;
 
-    // The columns of the tree.
-    enum TColumn { colFile, colPassword, colState, colObjects, colKinds, colLevels, colSize, colVersions };
+    // The columns after the common ones.
+    enum TColumn { colObjects = colState + 1, colKinds, colLevels, colSize, colVersions };
 
     // One row: a graphic file and what opening it told.
-    struct TGrfInfoRec
+    struct TGrfInfoRec : TFileRec
     {
-        QString TableName;
-        bool New = false;
-        TIdaError Error;
         int32_t Count = 0;
         QList<uint16_t> Levels;
         uint16_t Kinds = 0;
@@ -62,20 +58,11 @@ public:
         TVersion HighVersion;
     };
 
-    void FillTree();
-    void UpdateControls();
+    void UpdateControls() override;
     // The record of a row; null for none.
     TGrfInfoRec* Rec(QTreeWidgetItem* Item) const;
-    QTreeWidgetItem* FindNode(const QString& TableName) const;
-    // The selected rows' table names, in tree order.
-    QStringList SelectedNames() const;
 
     // The handlers, callable by tests as the menus call them.
-    void A_RefreshExecute();
-    void A_InsertExecute();
-    void A_RemoveExecute();
-    void A_ReportExecute();
-    void A_CfgExecute();
     void CreateMnuClick();
     void DeleteMnuClick();
     void RenameMnuClick();
@@ -90,19 +77,7 @@ public:
     // The "Editovat" items: the editor of class EditorClass (with its extra
     // parameters) after the right and the application's tool check.
     void EditMnuClick(QAction* Item);
-    // The use flags of the selected rows: -1 inverts, 0 clears, 1 sets.
-    void VisibilityOfSelected(int How);
 
-    QTreeWidget* Tree = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QString FFocusedTable;
-
-    QAction* A_Refresh = nullptr;
-    QAction* A_Insert = nullptr;
-    QAction* A_Remove = nullptr;
-    QAction* A_Report = nullptr;
-    QAction* A_Cfg = nullptr;
-    QAction* A_Close = nullptr;
     QMenu* FileMenu = nullptr;
     QAction* CreateMnu = nullptr;
     QAction* DeleteMnu = nullptr;
@@ -123,26 +98,25 @@ public:
     QAction* ExternalDbMnu = nullptr;
     QAction* DocSiteMnu = nullptr;
     QAction* DefEditMnu = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* SelectAllMnu = nullptr;
-    QAction* InvertAllMnu = nullptr;
-    QAction* ClearAllMnu = nullptr;
-    QAction* ToogleVisibilityMnu = nullptr;
-    QAction* SetVisibilityMnu = nullptr;
-    QAction* ClearVisibilityMnu = nullptr;
 
 protected:
-    void FormShown() override;
+    std::shared_ptr<ILayerGrfCfg> Cfg() const override;
+    QTreeWidgetItem* NewNode() const override;
+    TFileRec* FileRec(QTreeWidgetItem* Item) const override { return Rec(Item); }
+    // Opens the file of the row and takes its statistics.
+    void ReadNode(TFileRec& R, const QString& Password, bool Public) override;
+    void ShowNode(QTreeWidgetItem* Item) override;
+    QString Database() const override;
+    bool AcceptsTable(const QString& Table) override;
+    void TestOpen(const QString& Table, TIdaError& Error) override;
+    bool ChooseFile(QString& Table, QString& Password) override;
+    // A password-protected file only when the user confirms.
+    bool ConfirmDetach(const QString& TableName) override;
+    QString FileTableAt(int Index) const override;
+    QString FilePasswordAt(int Index) const override;
+    void SetFilePassword(int Index, const QString& Password) override;
 
 private:
-    std::shared_ptr<ILayerGrfCfg> Cfg() const;
-    // Opens the file of the row and takes its statistics.
-    void ReadNode(TGrfInfoRec& R, const QString& Password, bool Public);
-    // Texts, images and colours of the row from its record.
-    void ShowNode(QTreeWidgetItem* Item);
-    QTreeWidgetItem* AddNode(const QString& TableName, bool Use);
-    void FocusChanged(QTreeWidgetItem* Item);
-    void CheckChanged(QTreeWidgetItem* Item);
     // The name of the focused row, else of the first selected; empty for none.
     QString FocusedName() const;
     // The old password typed for Name verified: as typed, else as its MD5
@@ -152,6 +126,4 @@ private:
     void Refill();
 
     TLayerGRFPtr FLayer;
-    // Set while the tree is refilled: its signals change nothing then.
-    bool FFilling = false;
 };

@@ -1,12 +1,11 @@
 #include "kernel/layers/raster/LayerRasCfg.h"
 
+#include "kernel/layers/AttachedFilesCfg.h"
+
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/StoredPassword.h"
 #include "kernel/base/services/Asc.h"
-#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
-#include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaIntf.h"
 
@@ -35,43 +34,10 @@ const QString KeyScaleRange = QStringLiteral("ScaleRange");
 const QString KeyQuality = QStringLiteral("Quality");
 const QString KeyFileOrder = QStringLiteral("FileOrder");
 const QString KeyUse = QStringLiteral("Use");
-const QString KeyPassword = QStringLiteral("Password");
-const QString KeyStoredPassword = QStringLiteral("BPassword");
 
 QString fileSection(const QString& Section, const QString& TableName)
 {
     return Section + QLatin1Char('\\') + TLayerRasCfg::FilePrefix + TableName;
-}
-
-QString loggedUserName()
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    return admin ? admin->GetUserName(admin->ActiveUser()) : QString();
-}
-
-// Removes one key: the store's items are its sorted "Section|Ident=Value"
-// lines.
-void deleteKey(const IMapCfgStoragePtr& Cfg, const QString& Section, const QString& Ident)
-{
-    if (auto* store = dynamic_cast<TCfgStorage*>(Cfg.get())) {
-        const int i = store->IndexOfName(Section + QLatin1Char('|') + Ident);
-        if (i >= 0)
-            store->Delete(i);
-    }
-}
-
-// The password of a file's sub-section. It is kept enciphered; a plain one
-// of an older configuration is used once and moved to the enciphered key at
-// once, so that it never stays readable in the store.
-QString readPassword(const IMapCfgStoragePtr& Cfg, const QString& Sub, const QString& Table, const QString& User)
-{
-    if (Cfg->KeyExists(Sub, KeyPassword)) {
-        const QString password = Cfg->ReadString(Sub, KeyPassword, QString());
-        Cfg->WriteString(Sub, KeyStoredPassword, EncipherStoredPassword(Table, User, password));
-        deleteKey(Cfg, Sub, KeyPassword);
-        return password;
-    }
-    return DecipherStoredPassword(Table, User, Cfg->ReadString(Sub, KeyStoredPassword, QString()));
 }
 
 bool named(const IldItemPtr& Item, const char* Name)
@@ -174,16 +140,9 @@ QString TLayerRasCfg::FilePassword(const QString& TableName) const
 
 TIntegerDynArray TLayerRasCfg::GetWindowFileOrder(TWinID WinID) const
 {
-    TIntegerDynArray result;
     if (WinID >= WinIDCount)
-        return result;
-    for (int32_t i : FFileOrder[WinID])
-        if (i >= 0 && i < FFiles.size() && FFiles[i].Use && !result.contains(i))
-            result.append(i);
-    for (int i = 0; i < FFiles.size(); ++i)
-        if (FFiles[i].Use && !result.contains(i))
-            result.append(i);
-    return result;
+        return TIntegerDynArray();
+    return AttachedFilesWindowOrder(FFileOrder[WinID], int(FFiles.size()), [this](int i) { return FFiles[i].Use; });
 }
 
 void TLayerRasCfg::SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order)
@@ -208,11 +167,11 @@ void TLayerRasCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         if (f.ReadCache)
             f.ReadCache->Close();
     FFiles.clear();
-    const QString user = loggedUserName();
+    const QString user = AttachedFilesUserName();
     for (const QString& name : Cfg->GetSubSections(Section, FilePrefix, false)) {
         const QString table = name.mid(FilePrefix.size());
         const QString sub = fileSection(Section, table);
-        const QString password = readPassword(Cfg, sub, table, user);
+        const QString password = ReadAttachedFilePassword(Cfg, sub, table, user);
         TFileRec rec = makeFile(Cfg->ReadBoolean(sub, KeyUse, false), table, password);
         rec.Cfg->LoadConfiguration(Cfg, sub);
         FFiles.append(rec);
@@ -235,13 +194,12 @@ void TLayerRasCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     Cfg->WriteMapWindowCheck(Section, KeyDraw, FCfg.Draw);
     Cfg->WriteMapScaleRange(Section, KeyScaleRange, FCfg.ScaleRange);
     Cfg->WriteByte(Section, KeyQuality, uint8_t(FCfg.Quality));
-    const QString user = loggedUserName();
+    const QString user = AttachedFilesUserName();
     for (const TFileRec& f : FFiles) {
         const QString table = f.Cfg->GetTable().TableName;
         const QString sub = fileSection(Section, table);
         Cfg->WriteBoolean(sub, KeyUse, f.Use);
-        Cfg->WriteString(sub, KeyStoredPassword, EncipherStoredPassword(table, user, f.Cfg->GetPassword()));
-        deleteKey(Cfg, sub, KeyPassword);
+        WriteAttachedFilePassword(Cfg, sub, table, user, f.Cfg->GetPassword());
         f.Cfg->SaveConfiguration(Cfg, sub);
     }
     for (int w = 0; w < WinIDCount; ++w)
@@ -266,12 +224,12 @@ void TLayerRasCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
                                              Description + QStringLiteral("\\Soubor ") + f.Cfg->GetTable().TableName);
         return;
     }
-    const QString user = loggedUserName();
+    const QString user = AttachedFilesUserName();
     const QString database = LayerDatabase();
     for (const QString& name : store->GetSubSections(Section, FilePrefix, false)) {
         const QString table = name.mid(FilePrefix.size());
         const QString sub = fileSection(Section, table);
-        const QString password = readPassword(store, sub, table, user);
+        const QString password = ReadAttachedFilePassword(store, sub, table, user);
         if (!store->ReadBoolean(sub, KeyUse, false))
             continue;
         TRasFileCfg::Create(database, table, password)
@@ -292,13 +250,8 @@ void TLayerRasCfg::ConfigurationActivated(ICfgUniFrame& Frame)
 
 int TLayerRasCfg::ItemFileIndex(const IldItemPtr& Item) const
 {
-    for (IldItemPtr i = Item; i; i = i->Parent()) {
-        if (named(i, "File"))
-            return GetFileIndex(i->Tag().toString());
-        if (named(i, "Root"))
-            break;
-    }
-    return -1;
+    const std::optional<QString> table = AttachedFileItemTable(Item);
+    return table ? GetFileIndex(*table) : -1;
 }
 
 bool TLayerRasCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
@@ -350,14 +303,8 @@ void TLayerRasCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     if (!RootItem)
         return;
     const std::weak_ptr<TLayerRasCfg> self = weak_from_this();
-    const TWdaLoadValueEvent load = [self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
-        const auto cfg = self.lock();
-        return cfg && cfg->WDALoadValue(a, i, w);
-    };
-    const TWdaSaveValueEvent save = [self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
-        if (const auto cfg = self.lock())
-            cfg->WDASaveValue(a, i, w, v);
-    };
+    const TWdaLoadValueEvent load = WdaLoadValueOf(self);
+    const TWdaSaveValueEvent save = WdaSaveValueOf(self);
     const IldItemPtr layer = RootItem->AddItem(QStringLiteral("Layer"), LayerTypeCodes[ltRas]);
     layer->SetText(TRasFileCfg::LayerCaption);
     layer->SetTextStyle({fsBold});
@@ -366,14 +313,8 @@ void TLayerRasCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     layer->SetChangeOrderEnabled(true);
     layer->SetOnLoadValue(load);
     layer->SetOnSaveValue(save);
-    layer->SetOnLoadOrder([self](const IldItemPtr& i, TWinID w) {
-        const auto cfg = self.lock();
-        return cfg ? cfg->WDALoadOrder(i, w) : TWdaOrder();
-    });
-    layer->SetOnSaveOrder([self](const IldItemPtr& i, TWinID w, const TWdaOrder& o) {
-        if (const auto cfg = self.lock())
-            cfg->WDASaveOrder(i, w, o);
-    });
+    layer->SetOnLoadOrder(WdaLoadOrderOf(self));
+    layer->SetOnSaveOrder(WdaSaveOrderOf(self));
     layer->SetCfgFrame(GetCfgSection());
     for (const TFileRec& f : FFiles) {
         if (!f.Use)

@@ -8,23 +8,19 @@
 // display settings and prints the list. It works on the layer's
 // configuration through ILayerRASCfg only. Main thread only.
 #include "kernel/base/Records.h"
-#include "kernel/forms/BaseForm.h"
+#include "kernel/layers/AttachedFilesDlg.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/layers/raster/LayerRasCfg.h"
 
 #include <functional>
 
-class QAction;
-class QMenu;
-class QStatusBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The size column: under 1 000 000 bytes in kB, under 10^9 in MB, else in
 // GB, with one decimal that a whole value leaves out.
 QString RasFileSizeText(int64_t Size);
 
-class TRasFilesDlg : public TxForm
+class TRasFilesDlg : public TAttachedFilesDlgOf<ILayerRASCfg>
 {
 public:
     explicit TRasFilesDlg(const ILayerRASCfgPtr& Cfg, QWidget* Owner = nullptr);
@@ -38,67 +34,37 @@ public:
     // configuration.
     static void Execute();
 
-    // The modal answers, replaced in tests; empty: the real dialogs. The
-    // chooser of a table answers its name and password; the settings
-    // dialog edits the pages of Frames in Cfg.
+    // The chooser of a table, replaced in tests; empty: the real dialog. It
+    // answers the table's name and password.
     static std::function<bool(QString& Table, QString& Password)> ChooseTable;
-    static std::function<bool(const TRegisterFrames& Frames, const IMapCfgStoragePtr& Cfg)> EditSettings;
-    // Where the report goes; empty: shown.
-    static std::function<void(const QStringList& Body)> ReportShown;
 
-    enum TColumn { colFile, colPassword, colState, colResolution, colSize, colExtent };
+    enum TColumn { colResolution = colState + 1, colSize, colExtent };
 
-    struct TRasInfoRec
+    struct TRasInfoRec : TFileRec
     {
-        QString TableName;
-        bool New = false;
-        TIdaError Error;
         double PixelSize = 0;
         int64_t Size = -1;
         TMapRectF Extent{};
     };
 
-    void FillTree();
-    void UpdateState();
+    void UpdateControls() override;
+    void UpdateState() { UpdateControls(); }
     TRasInfoRec* Rec(QTreeWidgetItem* Item) const;
-    QTreeWidgetItem* FindNode(const QString& TableName) const;
-    QStringList SelectedNames() const;
-
-    void A_RefreshExecute();
-    void A_InsertExecute();
-    void A_RemoveExecute();
-    void A_ReportExecute();
-    void A_CfgExecute();
-    // The use flags of the selected rows: -1 inverts, 0 clears, 1 sets.
-    void VisibilityOfSelected(int How);
-
-    QTreeWidget* Tree = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QString FFocusedTable;
-    QAction* A_Refresh = nullptr;
-    QAction* A_Insert = nullptr;
-    QAction* A_Remove = nullptr;
-    QAction* A_Report = nullptr;
-    QAction* A_Cfg = nullptr;
-    QAction* A_Close = nullptr;
-    QMenu* Menu = nullptr;
-    QAction* SelectAllMnu = nullptr;
-    QAction* InvertAllMnu = nullptr;
-    QAction* ClearAllMnu = nullptr;
-    QAction* ToogleVisibilityMnu = nullptr;
-    QAction* SetVisibilityMnu = nullptr;
-    QAction* ClearVisibilityMnu = nullptr;
 
 protected:
-    void FormShown() override;
+    std::shared_ptr<ILayerRASCfg> Cfg() const override { return FCfg; }
+    QTreeWidgetItem* NewNode() const override;
+    TFileRec* FileRec(QTreeWidgetItem* Item) const override { return Rec(Item); }
+    void ReadNode(TFileRec& R, const QString& Password, bool Public) override;
+    void ShowNode(QTreeWidgetItem* Item) override;
+    QString Database() const override;
+    bool AcceptsTable(const QString& Table) override;
+    void TestOpen(const QString& Table, TIdaError& Error) override;
+    bool ChooseFile(QString& Table, QString& Password) override;
+    QString FileTableAt(int Index) const override;
+    QString FilePasswordAt(int Index) const override;
+    void SetFilePassword(int Index, const QString& Password) override;
 
 private:
-    void ReadNode(TRasInfoRec& R, const QString& Password);
-    void ShowNode(QTreeWidgetItem* Item);
-    QTreeWidgetItem* AddNode(const QString& TableName, bool Use);
-    void FocusChanged(QTreeWidgetItem* Item);
-    void CheckChanged(QTreeWidgetItem* Item);
-
     ILayerRASCfgPtr FCfg;
-    bool FFilling = false;
 };

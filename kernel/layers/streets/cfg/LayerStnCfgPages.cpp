@@ -158,14 +158,8 @@ void TLayerStnCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     if (!RootItem)
         return;
     const std::weak_ptr<TLayerStnCfg> self = weak_from_this();
-    const TWdaLoadValueEvent load = [self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
-        const auto cfg = self.lock();
-        return cfg && cfg->WDALoadValue(a, i, w);
-    };
-    const TWdaSaveValueEvent save = [self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
-        if (const auto cfg = self.lock())
-            cfg->WDASaveValue(a, i, w, v);
-    };
+    const TWdaLoadValueEvent load = WdaLoadValueOf(self);
+    const TWdaSaveValueEvent save = WdaSaveValueOf(self);
     const auto add = [&](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
                          bool Draw, bool Ident) {
         IldItemPtr item = Parent->AddItem(Name, Tag);
