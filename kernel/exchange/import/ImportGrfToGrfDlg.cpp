@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <tuple>
 
-const QString TfrmImportGrfToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportGrfToGrf::MsgNoSystemInfo = QStringLiteral("Zdrojový soubor neobsahuje systémové informace!");
 const QString TfrmImportGrfToGrf::MsgNoObjects = QStringLiteral("Zdrojový soubor neobsahuje žádné grafické objekty.");
 const QString TfrmImportGrfToGrf::MsgNoLevels = QStringLiteral("Zdrojový soubor neobsahuje tabulku vrstev.");
@@ -59,7 +58,7 @@ QString grouped(int Value)
 
 } // namespace
 
-TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setWindowTitle(QStringLiteral("Import z interního formátu do aktivního souboru"));
     {
@@ -306,48 +305,21 @@ void TfrmImportGrfToGrf::ChangeDestLevelsAsk()
 
 TfrmImportGrfToGrf::~TfrmImportGrfToGrf() = default;
 
-void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, const QString&)
+void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, const QString& Password)
 {
     FController = std::make_shared<TImportGrfToGrfController>();
-    FActiveDatabase = Database;
-    FActiveTable = Table;
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+    OpenActive(ClassName, FController, Database, Table, Password);
 }
 
 bool TfrmImportGrfToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
                                  const QString& Caption)
 {
-    return ExecuteWith<TfrmImportGrfToGrf>(
-        [&](TfrmImportGrfToGrf& Dialog) {
-            Dialog.Open(Database, Table, Password);
-            if (!Caption.isEmpty())
-                Dialog.setWindowTitle(Caption);
-        },
-        [](TfrmImportGrfToGrf&) {});
+    return ExecuteOver<TfrmImportGrfToGrf>(Database, Table, Password, Caption);
 }
 
-void TfrmImportGrfToGrf::Register()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportGrfToGrf::Execute);
-}
+void TfrmImportGrfToGrf::Register() { RegisterDialog<TfrmImportGrfToGrf>(); }
 
-void TfrmImportGrfToGrf::Unregister()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
-}
-
-void TfrmImportGrfToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportGrfToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->SaveConfiguration(Cfg, Section);
-}
+void TfrmImportGrfToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
 {

@@ -39,7 +39,6 @@
 #include <algorithm>
 #include <tuple>
 
-const QString TfrmImportDgnToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportDgnToGrf::MsgNoLevelChecked = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
 const QString TfrmImportDgnToGrf::MsgNoKindChecked =
     QStringLiteral("Vyberte prosím druh(y) elementu(ů) pro import objektů.");
@@ -83,7 +82,7 @@ QString numberText(double Value)
 
 } // namespace
 
-TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import z DGN do aktivního souboru"));
@@ -289,47 +288,21 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmProcessing(Owner)
 
 TfrmImportDgnToGrf::~TfrmImportDgnToGrf() = default;
 
-void TfrmImportDgnToGrf::Open(const QString&, const QString& Table, const QString&)
+void TfrmImportDgnToGrf::Open(const QString& Database, const QString& Table, const QString& Password)
 {
     FController = std::make_shared<TImportDgnToGrfController>();
-    FActiveTable = Table;
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+    OpenActive(ClassName, FController, Database, Table, Password);
 }
 
 bool TfrmImportDgnToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
                                  const QString& Caption)
 {
-    return ExecuteWith<TfrmImportDgnToGrf>(
-        [&](TfrmImportDgnToGrf& Dialog) {
-            Dialog.Open(Database, Table, Password);
-            if (!Caption.isEmpty())
-                Dialog.setWindowTitle(Caption);
-        },
-        [](TfrmImportDgnToGrf&) {});
+    return ExecuteOver<TfrmImportDgnToGrf>(Database, Table, Password, Caption);
 }
 
-void TfrmImportDgnToGrf::Register()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportDgnToGrf::Execute);
-}
+void TfrmImportDgnToGrf::Register() { RegisterDialog<TfrmImportDgnToGrf>(); }
 
-void TfrmImportDgnToGrf::Unregister()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
-}
-
-void TfrmImportDgnToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportDgnToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->SaveConfiguration(Cfg, Section);
-}
+void TfrmImportDgnToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 // ---- the trees ----
 

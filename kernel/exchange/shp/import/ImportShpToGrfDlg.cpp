@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-const QString TfrmImportShpToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportShpToGrf::MsgUnsupported = QStringLiteral("Soubor obsahuje nepodporovaný typ entity: ");
 
 namespace {
@@ -44,7 +43,7 @@ uint16_t levelOfText(const QString& Text)
 
 } // namespace
 
-TfrmImportShpToGrf::TfrmImportShpToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+TfrmImportShpToGrf::TfrmImportShpToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import ze Shapefile do aktivního souboru"));
@@ -109,11 +108,7 @@ TfrmImportShpToGrf::~TfrmImportShpToGrf() = default;
 void TfrmImportShpToGrf::Open(const QString& Database, const QString& Table, const QString& Password)
 {
     FController = std::make_shared<TImportShpToGrfController>();
-    FActiveDatabase = Database;
-    FActiveTable = Table;
-    FActivePassword = Password;
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+    OpenActive(ClassName, FController, Database, Table, Password);
     FPermittedLevels.clear();
     const auto layer = grfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
@@ -136,36 +131,12 @@ void TfrmImportShpToGrf::Open(const QString& Database, const QString& Table, con
 bool TfrmImportShpToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
                                  const QString& Caption)
 {
-    return ExecuteWith<TfrmImportShpToGrf>(
-        [&](TfrmImportShpToGrf& Dialog) {
-            Dialog.Open(Database, Table, Password);
-            if (!Caption.isEmpty())
-                Dialog.setWindowTitle(Caption);
-        },
-        [](TfrmImportShpToGrf&) {});
+    return ExecuteOver<TfrmImportShpToGrf>(Database, Table, Password, Caption);
 }
 
-void TfrmImportShpToGrf::Register()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportShpToGrf::Execute);
-}
+void TfrmImportShpToGrf::Register() { RegisterDialog<TfrmImportShpToGrf>(); }
 
-void TfrmImportShpToGrf::Unregister()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
-}
-
-void TfrmImportShpToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportShpToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->SaveConfiguration(Cfg, Section);
-}
+void TfrmImportShpToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 void TfrmImportShpToGrf::cbeSourceFileNameButtonClick()
 {
