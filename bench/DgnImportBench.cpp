@@ -8,6 +8,7 @@
 // the medians and their ratio (target within 3×). Without ogr2ogr it says
 // so and prints no ratio.
 #include "BenchTiming.h"
+#include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
 #include "kernel/base/Messages.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -86,18 +86,6 @@ bool writeShapes(const QString& Path, int Count, std::mt19937& Random)
     return true;
 }
 
-bool runTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
-                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,12 +98,8 @@ int main(int argc, char** argv)
     }
     grfbench::TStore store(QStringLiteral("BenchDgnImport"));
     RegisterGrfObjectClasses();
-    const auto layers = std::make_shared<grfbench::TBenchLayers>();
-    layers->Grf->Db = store.Db;
-    Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
-    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
-                                             bool, bool&) { return true; });
+    const grfbench::TImportBenchStand stand(store.Db);
+    const auto& layers = stand.Layers;
 
     const int count = elementCount();
     QTemporaryDir work;
@@ -123,7 +107,7 @@ int main(int argc, char** argv)
     const QString drawing = work.filePath(QStringLiteral("vykres.dgn"));
     std::mt19937 random(225);
     if (!writeShapes(shapes, count, random) ||
-        !runTool(QStringLiteral("ogr2ogr"),
+        !grfbench::RunTool(QStringLiteral("ogr2ogr"),
                  {QStringLiteral("-f"), QStringLiteral("DGN"), QStringLiteral("-dsco"),
                   QStringLiteral("ORIGIN=-750000,-1050000,0"), QStringLiteral("-dsco"), QStringLiteral("UOR_PER_SUB_UNIT=1"),
                   QStringLiteral("-dsco"), QStringLiteral("SUB_UNITS_PER_MASTER_UNIT=1000"), drawing, shapes})) {
@@ -136,7 +120,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
         gdal.push_back(Millis([&] {
-            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, drawing});
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, drawing});
         }));
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
         bool completed = false;
@@ -163,6 +147,5 @@ int main(int argc, char** argv)
     std::printf("pre-read and import of a drawing of %d elements (line strings of 2 to 300 vertices, shapes, lines "
                 "of no length; %d objects): %.1f ms; ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (target 3)\n",
                 count, written, import, base, import / base);
-    Map->SetLayers(nullptr);
     return 0;
 }

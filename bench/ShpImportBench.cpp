@@ -6,6 +6,7 @@
 // into new files on both sides. GRFBENCH_OBJECTS sets another record count.
 // Three rounds; prints the medians and their ratio (target within 3×).
 #include "BenchTiming.h"
+#include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
 #include "kernel/base/Messages.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <shapefil.h>
@@ -82,18 +82,6 @@ bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
     return true;
 }
 
-bool runTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
-                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,12 +90,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     grfbench::TStore store(QStringLiteral("BenchShpImport"));
     RegisterGrfObjectClasses();
-    const auto layers = std::make_shared<grfbench::TBenchLayers>();
-    layers->Grf->Db = store.Db;
-    Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
-    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
-                                             bool, bool&) { return true; });
+    const grfbench::TImportBenchStand stand(store.Db);
+    const auto& layers = stand.Layers;
 
     const int count = recordCount();
     QTemporaryDir work;
@@ -123,8 +107,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
         gdal.push_back(Millis([&] {
-            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, lines}) &&
-                   runTool(QStringLiteral("ogr2ogr"),
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, lines}) &&
+                   grfbench::RunTool(QStringLiteral("ogr2ogr"),
                            {QStringLiteral("-f"), QStringLiteral("GPKG"), QStringLiteral("-update"), gpkg, areas});
         }));
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
@@ -152,6 +136,5 @@ int main(int argc, char** argv)
     std::printf("import of %d shapefile records (polylines of 2 to 300 vertices, polygons with a hole): %.1f ms; "
                 "ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (target 3)\n",
                 count, import, base, import / base);
-    Map->SetLayers(nullptr);
     return 0;
 }
