@@ -188,10 +188,7 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
     cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
 
     const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
-        QAction* a = Menu->addAction(Caption);
-        connect(a, &QAction::triggered, this, Slot);
-        Tree->addAction(a);
-        return a;
+        return ExchangeTreeAction(this, Menu, Tree, Caption, Slot);
     };
     pmnKinds = new QMenu(this);
     actKindsAll = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvSelectedKinds, true); });
@@ -214,35 +211,19 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
     actLevelsChange->setShortcutContext(Qt::WidgetShortcut);
     actLevelsChange->setToolTip(QStringLiteral("Změnt cílovou vrstvu u všech vybraných"));
     actLevelsChange->setStatusTip(actLevelsChange->toolTip());
-    for (auto [tree, menu] : {std::pair{trvSelectedKinds, pmnKinds}, std::pair{trvSelectedLevels, pmnLevels}}) {
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, menu](const QPoint& At) {
-            UpdateMenus();
-            menu->popup(tree->mapToGlobal(At));
-        });
-    }
+    ExchangeTreeContextMenu(this, trvSelectedKinds, pmnKinds, [this] { UpdateMenus(); });
+    ExchangeTreeContextMenu(this, trvSelectedLevels, pmnLevels, [this] { UpdateMenus(); });
 }
 
 void TfrmImportGrfToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
 {
-    for (PVirtualNode n : ExchangeTreeNodes(*Tree))
-        if (Tree->CheckType(n) != ctNone)
-            Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+    ExchangeCheckAll(*Tree, Checked);
 }
 
 void TfrmImportGrfToGrf::UpdateMenus()
 {
-    for (auto [tree, all, none] : {std::tuple{trvSelectedKinds, actKindsAll, actKindsNone},
-                                   std::tuple{trvSelectedLevels, actLevelsAll, actLevelsNone}}) {
-        bool someChecked = false, someUnchecked = false;
-        for (PVirtualNode n : ExchangeTreeNodes(*tree)) {
-            if (tree->CheckType(n) == ctNone)
-                continue;
-            (ExchangeNodeChecked(*tree, n) ? someChecked : someUnchecked) = true;
-        }
-        all->setEnabled(someUnchecked);
-        none->setEnabled(someChecked);
-    }
+    ExchangeEnableCheckActions(*trvSelectedKinds, actKindsAll, actKindsNone);
+    ExchangeEnableCheckActions(*trvSelectedLevels, actLevelsAll, actLevelsNone);
     actLevelsChange->setEnabled(trvSelectedLevels->SelectedCount() > 0);
 }
 
@@ -378,8 +359,8 @@ bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
         return LoadSourcePage();
     case 2: {
         FNewIdtMethod->Load(FController->GetNewIdtMethod());
-        TcrRadioButton* collisions[] = {CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi};
-        collisions[std::clamp(int(FController->GetGlobalCollisionDef()), 0, 3)]->setChecked(true);
+        CheckCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi},
+                             FController->GetGlobalCollisionDef());
         return true;
     }
     default:
@@ -496,10 +477,8 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
     }
     case 2:
         FController->SetNewIdtMethod(FNewIdtMethod->Checked());
-        FController->SetGlobalCollisionDef(CollisionDef1Edi->isChecked()   ? gcsOverwriteAll
-                                           : CollisionDef2Edi->isChecked() ? gcsSkipAll
-                                           : CollisionDef3Edi->isChecked() ? gcsInsertAll
-                                                                           : gcsRequest);
+        FController->SetGlobalCollisionDef(
+            CheckedCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi}));
         return true;
     default:
         return true;

@@ -254,10 +254,7 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
     };
 
     const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
-        QAction* a = Menu->addAction(Caption);
-        connect(a, &QAction::triggered, this, Slot);
-        Tree->addAction(a);
-        return a;
+        return ExchangeTreeAction(this, Menu, Tree, Caption, Slot);
     };
     pmnLevels = new QMenu(this);
     actLevelsAll = action(pmnLevels, trvLevelLinks, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvLevelLinks, true); });
@@ -277,13 +274,8 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
     actKindsAll = action(pmnKinds, trvElementKinds, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvElementKinds, true); });
     actKindsNone = action(pmnKinds, trvElementKinds, QStringLiteral("Vyprázdnit výběr"),
                           [this] { CheckAll(trvElementKinds, false); });
-    for (auto [tree, menu] : {std::pair{trvLevelLinks, pmnLevels}, std::pair{trvElementKinds, pmnKinds}}) {
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, menu](const QPoint& At) {
-            UpdateMenus();
-            menu->popup(tree->mapToGlobal(At));
-        });
-    }
+    ExchangeTreeContextMenu(this, trvLevelLinks, pmnLevels, [this] { UpdateMenus(); });
+    ExchangeTreeContextMenu(this, trvElementKinds, pmnKinds, [this] { UpdateMenus(); });
 }
 
 TfrmImportDgnToGrf::~TfrmImportDgnToGrf() = default;
@@ -308,21 +300,14 @@ void TfrmImportDgnToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 void TfrmImportDgnToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
 {
-    for (PVirtualNode n : ExchangeTreeNodes(*Tree))
-        if (Tree->CheckType(n) != ctNone)
-            Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+    ExchangeCheckAll(*Tree, Checked);
 }
 
 void TfrmImportDgnToGrf::UpdateMenus()
 {
-    for (auto [tree, all, none] : {std::tuple{trvElementKinds, actKindsAll, actKindsNone},
-                                   std::tuple{trvLevelLinks, actLevelsAll, actLevelsNone}}) {
-        bool someChecked = false, someUnchecked = false;
-        for (PVirtualNode n : ExchangeTreeNodes(*tree))
-            (ExchangeNodeChecked(*tree, n) ? someChecked : someUnchecked) = true;
-        all->setEnabled(someUnchecked);
-        none->setEnabled(someChecked);
-    }
+    // Every row of the two trees has a check box.
+    ExchangeEnableCheckActions(*trvElementKinds, actKindsAll, actKindsNone);
+    ExchangeEnableCheckActions(*trvLevelLinks, actLevelsAll, actLevelsNone);
     actLevelsChange->setEnabled(trvLevelLinks->FocusedNode() != nullptr);
 }
 
@@ -746,8 +731,8 @@ bool TfrmImportDgnToGrf::LoadOptions(int PageIndex, bool& SkipPage)
     }
     case 3: {
         FNewIdtMethod->Load(FController->GetNewIdtMethod());
-        TcrRadioButton* collisions[] = {CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi};
-        collisions[std::clamp(int(FController->GetGlobalCollisionDef()), 0, 3)]->setChecked(true);
+        CheckCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi},
+                             FController->GetGlobalCollisionDef());
         return true;
     }
     default:
@@ -816,10 +801,8 @@ bool TfrmImportDgnToGrf::SaveOptions(int PageIndex, bool GoForward)
         return true;
     case 3:
         FController->SetNewIdtMethod(FNewIdtMethod->Checked());
-        FController->SetGlobalCollisionDef(CollisionDef1Edi->isChecked()   ? gcsOverwriteAll
-                                           : CollisionDef2Edi->isChecked() ? gcsSkipAll
-                                           : CollisionDef3Edi->isChecked() ? gcsInsertAll
-                                                                           : gcsRequest);
+        FController->SetGlobalCollisionDef(
+            CheckedCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi}));
         return true;
     default:
         return true;
