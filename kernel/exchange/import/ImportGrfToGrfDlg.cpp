@@ -61,22 +61,14 @@ QString grouped(int Value)
 TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setWindowTitle(QStringLiteral("Import z interního formátu do aktivního souboru"));
-    {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        layout->addWidget(new QLabel(QStringLiteral("Typ připojení"), page));
-        cmbSourceConnectionType = new TcrComboBox(page);
+    MakeSourcePage([this](QWidget* Page, QVBoxLayout* Layout) {
+        Layout->addWidget(new QLabel(QStringLiteral("Typ připojení"), Page));
+        cmbSourceConnectionType = new TcrComboBox(Page);
         cmbSourceConnectionType->setObjectName(QStringLiteral("cmbSourceConnectionType"));
         cmbSourceConnectionType->addItems({QStringLiteral("Lokální"), QStringLiteral("Síťové")});
-        layout->addWidget(cmbSourceConnectionType);
-        layout->addWidget(new QLabel(QStringLiteral("Soubor"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        layout->addWidget(cbeSourceFileName);
-        layout->addStretch(1);
-    }
+        Layout->addWidget(cmbSourceConnectionType);
+        Layout->addWidget(new QLabel(QStringLiteral("Soubor"), Page));
+    });
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();

@@ -99,7 +99,6 @@ public:
     void UpdateMenus();
 
     TcrComboBox* cmbSourceConnectionType = nullptr;
-    TcrComboEdit* cbeSourceFileName = nullptr;
     TcrPage* crPage2 = nullptr;
     TcrTreeView* trvSelectedKinds = nullptr;
     TcrTreeView* trvSelectedLevels = nullptr;

@@ -1,6 +1,12 @@
 #include "kernel/exchange/import/ImportIntoActiveFileDlg.h"
 
+#include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/PageControl.h"
 #include "kernel/exchange/ExchangeDialogs.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 const QString TfrmImportIntoActiveFile::MsgNoSource =
     QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
@@ -35,4 +41,34 @@ void TfrmImportIntoActiveFile::SaveConfiguration(const IMapCfgStoragePtr& Cfg, c
 {
     if (FControllerSettings)
         FControllerSettings(Cfg, Section, true);
+}
+
+void TfrmImportIntoActiveFile::MakeSourcePage(const std::function<void(QWidget* Page, QVBoxLayout* Layout)>& Before)
+{
+    QWidget* page = crPage1->widget();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
+    if (Before)
+        Before(page, layout);
+    cbeSourceFileName = new TcrComboEdit(page);
+    cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
+    cbeSourceFileName->SetAllowUserInput(true);
+    layout->addWidget(cbeSourceFileName);
+    layout->addStretch(1);
+}
+
+void TfrmImportIntoActiveFile::BrowseSourceFiles(const QString& Filter)
+{
+    odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
+    odlSourceFile->setParent(this, odlSourceFile->windowFlags());
+    odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
+    odlSourceFile->SetFilter(Filter);
+    cbeSourceFileName->OnButtonClick = [this](QObject*) { BrowseSourceFile(); };
+}
+
+void TfrmImportIntoActiveFile::BrowseSourceFile()
+{
+    odlSourceFile->SetFileName(cbeSourceFileName->text());
+    if (odlSourceFile->Execute())
+        cbeSourceFileName->setText(odlSourceFile->FileName());
 }

@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+class QVBoxLayout;
+class TcrComboEdit;
+class TFileDialog;
+
 class TfrmImportIntoActiveFile : public TfrmProcessing
 {
     Q_OBJECT
@@ -46,7 +50,23 @@ public:
     }
     static void UnregisterDialog(const char* ClassName);
 
+    // The source's edit on the first page.
+    TcrComboEdit* cbeSourceFileName = nullptr;
+    // The dialog the source's button browses with when the source is a
+    // file; none otherwise.
+    TFileDialog* odlSourceFile = nullptr;
+
 protected:
+    // Fills the first page: its title "Volba zdrojového souboru", what
+    // Before puts under it, and the source's edit.
+    void MakeSourcePage(const std::function<void(QWidget* Page, QVBoxLayout* Layout)>& Before = {});
+    // The source is a file: its button browses with a dialog of Filter
+    // ("caption (*.ext)|*.ext|...").
+    void BrowseSourceFiles(const QString& Filter);
+    // What the source's button then does: the file chosen replaces the
+    // edit's text.
+    void BrowseSourceFile();
+
     // Takes the active file and the controller whose settings travel with
     // the dialog's; the dialog's settings go under "Forms\" + ClassName
     // unless a section was set before.

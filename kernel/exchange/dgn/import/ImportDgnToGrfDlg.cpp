@@ -86,25 +86,8 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import z DGN do aktivního souboru"));
-    {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        layout->addWidget(cbeSourceFileName);
-        layout->addStretch(1);
-        odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
-        odlSourceFile->setParent(this, odlSourceFile->windowFlags());
-        odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
-        odlSourceFile->SetFilter(QStringLiteral("Microstation CAD drawing file (*.dgn)|*.dgn|All files (*.*)|*.*"));
-        cbeSourceFileName->OnButtonClick = [this](QObject*) {
-            odlSourceFile->SetFileName(cbeSourceFileName->text());
-            if (odlSourceFile->Execute())
-                cbeSourceFileName->setText(odlSourceFile->FileName());
-        };
-    }
+    MakeSourcePage();
+    BrowseSourceFiles(QStringLiteral("Microstation CAD drawing file (*.dgn)|*.dgn|All files (*.*)|*.*"));
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();

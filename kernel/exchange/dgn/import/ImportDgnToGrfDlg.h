@@ -96,8 +96,6 @@ public:
     bool RangeInside() const { return FRangeInside; }
     IVTEditLinkPtr DestLevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column);
 
-    TcrComboEdit* cbeSourceFileName = nullptr;
-    TFileDialog* odlSourceFile = nullptr;
     TcrPage* crPage2 = nullptr;
     TcrTreeView* trvLevelLinks = nullptr;
     TcrTreeView* trvElementKinds = nullptr;

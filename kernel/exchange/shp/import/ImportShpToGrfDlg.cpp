@@ -47,21 +47,8 @@ TfrmImportShpToGrf::TfrmImportShpToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import ze Shapefile do aktivního souboru"));
-    {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        layout->addWidget(cbeSourceFileName);
-        layout->addStretch(1);
-        odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
-        odlSourceFile->setParent(this, odlSourceFile->windowFlags());
-        odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
-        odlSourceFile->SetFilter(QStringLiteral("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"));
-        cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
-    }
+    MakeSourcePage();
+    BrowseSourceFiles(QStringLiteral("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"));
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();
@@ -140,9 +127,7 @@ void TfrmImportShpToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 void TfrmImportShpToGrf::cbeSourceFileNameButtonClick()
 {
-    odlSourceFile->SetFileName(cbeSourceFileName->text());
-    if (odlSourceFile->Execute())
-        cbeSourceFileName->setText(odlSourceFile->FileName());
+    BrowseSourceFile();
 }
 
 void TfrmImportShpToGrf::CoordTypeChanged()

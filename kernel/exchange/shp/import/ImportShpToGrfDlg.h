@@ -60,8 +60,6 @@ public:
     // The source's browse button.
     void cbeSourceFileNameButtonClick();
 
-    TcrComboEdit* cbeSourceFileName = nullptr;
-    TFileDialog* odlSourceFile = nullptr;
     TcrPage* crPage2 = nullptr;
     TcrComboBox* cmbGrfLevel = nullptr;
     TcrComboBox* cmbCoordType = nullptr;
