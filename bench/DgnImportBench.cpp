@@ -11,6 +11,7 @@
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
+#include "RandomShapes.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -43,32 +44,20 @@ bool writeShapes(const QString& Path, int Count, std::mt19937& Random)
     const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_ARC);
     if (!h)
         return false;
-    std::uniform_real_distribution<double> at(0, 60000), step(1, 30);
-    std::uniform_int_distribution<int> vertices(2, 300);
+    std::uniform_real_distribution<double> at(0, 60000);
+    grfbench::TRandomShapes shapes;
     std::vector<double> x, y;
     for (int i = 0; i < Count; ++i) {
         const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
         x.clear();
         y.clear();
         switch (i % 3) {
-        case 0: {
-            double cx = x0, cy = y0;
-            for (int v = vertices(Random); v > 0; --v) {
-                x.push_back(cx);
-                y.push_back(cy);
-                cx += step(Random);
-                cy += step(Random) - 15;
-            }
+        case 0:
+            shapes.LineString(x0, y0, Random, x, y);
             break;
-        }
-        case 1: {
-            const double s = 10 * step(Random);
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {0.0, s}, {s, s}, {s, 0.0}, {0.0, 0.0}}) {
-                x.push_back(x0 + dx);
-                y.push_back(y0 + dy);
-            }
+        case 1:
+            shapes.Square(x0, y0, Random, x, y);
             break;
-        }
         default:
             x = {x0, x0};
             y = {y0, y0};

@@ -9,6 +9,7 @@
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
+#include "RandomShapes.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 #include "kernel/objects/GrfObjectClasses.h"
@@ -40,8 +41,8 @@ bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
     const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), Type);
     if (!h)
         return false;
-    std::uniform_real_distribution<double> at(0, 60000), step(1, 30);
-    std::uniform_int_distribution<int> vertices(2, 300);
+    std::uniform_real_distribution<double> at(0, 60000);
+    grfbench::TRandomShapes shapes;
     std::vector<double> x, y;
     for (int i = 0; i < Count; ++i) {
         const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
@@ -49,20 +50,10 @@ bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
         y.clear();
         std::vector<int> parts{0};
         if (Type == SHPT_ARC) {
-            double cx = x0, cy = y0;
-            for (int v = vertices(Random); v > 0; --v) {
-                x.push_back(cx);
-                y.push_back(cy);
-                cx += step(Random);
-                cy += step(Random) - 15;
-            }
+            shapes.LineString(x0, y0, Random, x, y);
         } else {
-            const double s = 10 * step(Random), q = s / 4;
             // Outer ring clockwise, the hole the other way.
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {0.0, s}, {s, s}, {s, 0.0}, {0.0, 0.0}}) {
-                x.push_back(x0 + dx);
-                y.push_back(y0 + dy);
-            }
+            const double q = shapes.Square(x0, y0, Random, x, y) / 4;
             parts.push_back(5);
             for (auto [dx, dy] : {std::pair{q, q}, {3 * q, q}, {3 * q, 3 * q}, {q, 3 * q}, {q, q}}) {
                 x.push_back(x0 + dx);
