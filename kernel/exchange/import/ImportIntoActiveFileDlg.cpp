@@ -4,6 +4,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/exchange/ExchangeDialogs.h"
+#include "kernel/forms/InputEditDlg.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -71,4 +72,19 @@ void TfrmImportIntoActiveFile::BrowseSourceFile()
     odlSourceFile->SetFileName(cbeSourceFileName->text());
     if (odlSourceFile->Execute())
         cbeSourceFileName->setText(odlSourceFile->FileName());
+}
+
+bool TfrmImportIntoActiveFile::AskNewLevel(const QString& NumberCaption, int NumberWidth, int32_t& LastNumber,
+                                           QString& LastName)
+{
+    int32_t number = LastNumber;
+    QString name = LastName;
+    TInputEditDlg dlg;
+    dlg.AddInteger(NumberCaption, NumberWidth, number, 1, 65535, 1, QString(), ipRequired);
+    dlg.AddString(QStringLiteral("Název"), 200, name, 0, 0);
+    if (!dlg.Execute(QStringLiteral("Přidat novou vrstvu?")))
+        return false;
+    LastNumber = number;
+    LastName = name;
+    return true;
 }

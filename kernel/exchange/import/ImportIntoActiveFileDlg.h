@@ -82,6 +82,11 @@ protected:
         openActive(ClassName, Database, Table, Password);
     }
 
+    // Asks for a new level's number (its edit captioned NumberCaption,
+    // NumberWidth wide) and name, offering LastNumber and LastName, which
+    // take the values confirmed; false when the user cancels.
+    static bool AskNewLevel(const QString& NumberCaption, int NumberWidth, int32_t& LastNumber, QString& LastName);
+
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 

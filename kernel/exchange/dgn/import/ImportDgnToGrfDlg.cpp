@@ -534,16 +534,8 @@ void TfrmImportDgnToGrf::AddNewLevelAsk()
     // The last values are offered again next time.
     static int32_t lastNumber = 0;
     static QString lastName;
-    int32_t number = lastNumber;
-    QString name = lastName;
-    TInputEditDlg dlg;
-    dlg.AddInteger(QStringLiteral("Číslo"), 60, number, 1, 65535, 1, QString(), ipRequired);
-    dlg.AddString(QStringLiteral("Název"), 200, name, 0, 0);
-    if (!dlg.Execute(QStringLiteral("Přidat novou vrstvu?")))
-        return;
-    lastNumber = number;
-    lastName = name;
-    AddNewLevel(number, name);
+    if (AskNewLevel(QStringLiteral("Číslo"), 60, lastNumber, lastName))
+        AddNewLevel(lastNumber, lastName);
 }
 
 // ---- the level settings file ----
