@@ -8,8 +8,10 @@
 // the medians and their ratio (target within 3×). Without ogr2ogr it says
 // so and prints no ratio.
 #include "BenchTiming.h"
+#include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
+#include "RandomShapes.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -17,7 +19,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -43,32 +44,20 @@ bool writeShapes(const QString& Path, int Count, std::mt19937& Random)
     const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_ARC);
     if (!h)
         return false;
-    std::uniform_real_distribution<double> at(0, 60000), step(1, 30);
-    std::uniform_int_distribution<int> vertices(2, 300);
+    std::uniform_real_distribution<double> at(0, 60000);
+    grfbench::TRandomShapes shapes;
     std::vector<double> x, y;
     for (int i = 0; i < Count; ++i) {
         const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
         x.clear();
         y.clear();
         switch (i % 3) {
-        case 0: {
-            double cx = x0, cy = y0;
-            for (int v = vertices(Random); v > 0; --v) {
-                x.push_back(cx);
-                y.push_back(cy);
-                cx += step(Random);
-                cy += step(Random) - 15;
-            }
+        case 0:
+            shapes.LineString(x0, y0, Random, x, y);
             break;
-        }
-        case 1: {
-            const double s = 10 * step(Random);
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {0.0, s}, {s, s}, {s, 0.0}, {0.0, 0.0}}) {
-                x.push_back(x0 + dx);
-                y.push_back(y0 + dy);
-            }
+        case 1:
+            shapes.Square(x0, y0, Random, x, y);
             break;
-        }
         default:
             x = {x0, x0};
             y = {y0, y0};
@@ -86,18 +75,6 @@ bool writeShapes(const QString& Path, int Count, std::mt19937& Random)
     return true;
 }
 
-bool runTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
-                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,12 +87,8 @@ int main(int argc, char** argv)
     }
     grfbench::TStore store(QStringLiteral("BenchDgnImport"));
     RegisterGrfObjectClasses();
-    const auto layers = std::make_shared<grfbench::TBenchLayers>();
-    layers->Grf->Db = store.Db;
-    Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
-    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
-                                             bool, bool&) { return true; });
+    const grfbench::TImportBenchStand stand(store.Db);
+    const auto& layers = stand.Layers;
 
     const int count = elementCount();
     QTemporaryDir work;
@@ -123,7 +96,7 @@ int main(int argc, char** argv)
     const QString drawing = work.filePath(QStringLiteral("vykres.dgn"));
     std::mt19937 random(225);
     if (!writeShapes(shapes, count, random) ||
-        !runTool(QStringLiteral("ogr2ogr"),
+        !grfbench::RunTool(QStringLiteral("ogr2ogr"),
                  {QStringLiteral("-f"), QStringLiteral("DGN"), QStringLiteral("-dsco"),
                   QStringLiteral("ORIGIN=-750000,-1050000,0"), QStringLiteral("-dsco"), QStringLiteral("UOR_PER_SUB_UNIT=1"),
                   QStringLiteral("-dsco"), QStringLiteral("SUB_UNITS_PER_MASTER_UNIT=1000"), drawing, shapes})) {
@@ -136,7 +109,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
         gdal.push_back(Millis([&] {
-            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, drawing});
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, drawing});
         }));
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
         bool completed = false;
@@ -163,6 +136,5 @@ int main(int argc, char** argv)
     std::printf("pre-read and import of a drawing of %d elements (line strings of 2 to 300 vertices, shapes, lines "
                 "of no length; %d objects): %.1f ms; ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (target 3)\n",
                 count, written, import, base, import / base);
-    Map->SetLayers(nullptr);
     return 0;
 }

@@ -103,12 +103,8 @@ int main(int argc, char** argv)
     grfbench::TStore store(QStringLiteral("Bench"));
     RegisterGrfObjectClasses();
     RegisterDefinitionClasses();
-    const auto layers = std::make_shared<grfbench::TBenchLayers>();
-    layers->Grf->Db = store.Db;
-    Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
-    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
-                                             bool, bool&) { return true; });
+    const grfbench::TImportBenchStand stand(store.Db);
+    const auto& layers = stand.Layers;
     const int count = objectCount();
     makeSource(store, count);
 
@@ -165,6 +161,5 @@ int main(int argc, char** argv)
     std::printf("import of %d objects with %d definitions: %.1f ms; read and ObjectWrite unchanged: %.1f ms; "
                 "ratio %.2f (target 1.5)\n",
                 count, Definitions, import, copy, import / copy);
-    Map->SetLayers(nullptr);
     return 0;
 }

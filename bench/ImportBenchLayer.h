@@ -1,7 +1,10 @@
 #pragma once
 // What the import benchmarks stand on: the graphic-file layer whose active
-// file is the round's destination (no application hooks), and a progress
-// run without a window that only counts its messages.
+// file is the round's destination (no application hooks), a progress run
+// without a window that only counts its messages, and the stand that puts
+// the two in place for a benchmark's whole run.
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -55,6 +58,40 @@ class TQuietProgress : public TProgressPresenter
 
 public:
     std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(); }
+};
+
+// The map's layers over the store's database Db (taken back at the end),
+// a progress without a window and the messages answered by Messages, by
+// default without a word.
+class TImportBenchStand
+{
+public:
+    explicit TImportBenchStand(const QString& Db, TMessagePresenter Messages = Silent)
+        : Layers(makeLayers(Db)), FProgress(std::make_shared<TQuietProgress>()), FMessages(std::move(Messages))
+    {
+    }
+    ~TImportBenchStand() { Map->SetLayers(nullptr); }
+    TImportBenchStand(const TImportBenchStand&) = delete;
+    TImportBenchStand& operator=(const TImportBenchStand&) = delete;
+
+    static bool Silent(TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&)
+    {
+        return true;
+    }
+
+    const std::shared_ptr<TBenchLayers> Layers;
+
+private:
+    static std::shared_ptr<TBenchLayers> makeLayers(const QString& Db)
+    {
+        auto layers = std::make_shared<TBenchLayers>();
+        layers->Grf->Db = Db;
+        Map->SetLayers(layers);
+        return layers;
+    }
+
+    TProgressPresenterScope FProgress;
+    TMessagePresenterScope FMessages;
 };
 
 } // namespace grfbench

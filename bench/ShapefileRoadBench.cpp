@@ -9,6 +9,7 @@
 // GRFBENCH_OBJECTS sets another line count. The redraw right after such an
 // import is MapWindowRedrawBench with GRFBENCH_BY_SHP_IMPORT set.
 #include "BenchTiming.h"
+#include "BenchTool.h"
 #include "GrfBenchObjects.h"
 #include "ImportBenchLayer.h"
 #include "ShpBenchLines.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -35,18 +35,6 @@ int lineCount()
     return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
 }
 
-bool runTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
-                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,17 +45,14 @@ int main(int argc, char** argv)
     RegisterDefinitionClasses();
     RegisterGrfObjectClasses();
     TidaDBFSession::RegisterDriver();
-    const auto layers = std::make_shared<grfbench::TBenchLayers>();
-    layers->Grf->Db = store.Db;
-    Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
     // Messages go to the error stream: a failed run tells why.
-    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString& Text, int, bool,
-                                             bool, bool&) {
-        if (!Text.startsWith(QStringLiteral("Import úspěšně")) && !Text.startsWith(QStringLiteral("Export úspěšně")))
-            std::fprintf(stderr, "%s\n", qPrintable(Text));
-        return true;
-    });
+    const grfbench::TImportBenchStand stand(
+        store.Db, [](TAniDialogType, TMsgAlign, const QString&, const QString& Text, int, bool, bool, bool&) {
+            if (!Text.startsWith(QStringLiteral("Import úspěšně")) && !Text.startsWith(QStringLiteral("Export úspěšně")))
+                std::fprintf(stderr, "%s\n", qPrintable(Text));
+            return true;
+        });
+    const auto& layers = stand.Layers;
 
     const int count = lineCount();
     QTemporaryDir work;
@@ -83,7 +68,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         gpkg = work.filePath(QStringLiteral("ulice%1.gpkg").arg(round));
         toGpkg.push_back(Millis([&] {
-            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, source});
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, source});
         }));
         imported = QStringLiteral("Ulice%1").arg(round);
         layers->Grf->File = store.Open(imported);
@@ -111,7 +96,7 @@ int main(int argc, char** argv)
         QDir().mkpath(g);
         QDir().mkpath(e);
         toShp.push_back(Millis([&] {
-            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), g, gpkg});
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), g, gpkg});
         }));
         bool done = false;
         exports.push_back(Millis([&] {
@@ -135,6 +120,5 @@ int main(int argc, char** argv)
     std::printf("  export through the controller %.0f ms; ogr2ogr GeoPackage to ESRI Shapefile %.0f ms; ratio %.2f "
                 "(aim 2)\n",
                 exportMs, gdalExport, exportMs / gdalExport);
-    Map->SetLayers(nullptr);
     return 0;
 }

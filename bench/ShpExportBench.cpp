@@ -7,6 +7,7 @@
 // three rounds into fresh folders; the medians and the two ratios are
 // printed (target within 3×). GRFBENCH_OBJECTS sets another object count.
 #include "BenchTiming.h"
+#include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/shp/ExportShpController.h"
@@ -18,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 
 #include <cstdio>
 #include <random>
@@ -65,18 +65,6 @@ IGrfObjectPtr MakeObject(int I, std::mt19937& Random, double Side)
         return o;
     }
     }
-}
-
-bool RunTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
-                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        return false;
-    }
-    return true;
 }
 
 // One export of the source into Folder; false when it did not complete.
@@ -127,7 +115,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString gpkg = work.filePath(QStringLiteral("roads.gpkg"));
-    if (!RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, first}))
+    if (!grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, first}))
         return 1;
 
     std::vector<double> plain, byLevels, gdal;
@@ -135,7 +123,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         const QString g = fresh();
         gdal.push_back(Millis([&] {
-            return RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), g, gpkg});
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), g, gpkg});
         }));
         const QString p = fresh();
         plain.push_back(Millis([&] { return Export(store.Db, p, false); }));

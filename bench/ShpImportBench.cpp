@@ -6,8 +6,10 @@
 // into new files on both sides. GRFBENCH_OBJECTS sets another record count.
 // Three rounds; prints the medians and their ratio (target within 3×).
 #include "BenchTiming.h"
+#include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
+#include "RandomShapes.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 #include "kernel/objects/GrfObjectClasses.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <shapefil.h>
@@ -40,8 +41,8 @@ bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
     const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), Type);
     if (!h)
         return false;
-    std::uniform_real_distribution<double> at(0, 60000), step(1, 30);
-    std::uniform_int_distribution<int> vertices(2, 300);
+    std::uniform_real_distribution<double> at(0, 60000);
+    grfbench::TRandomShapes shapes;
     std::vector<double> x, y;
     for (int i = 0; i < Count; ++i) {
         const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
@@ -49,20 +50,10 @@ bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
         y.clear();
         std::vector<int> parts{0};
         if (Type == SHPT_ARC) {
-            double cx = x0, cy = y0;
-            for (int v = vertices(Random); v > 0; --v) {
-                x.push_back(cx);
-                y.push_back(cy);
-                cx += step(Random);
-                cy += step(Random) - 15;
-            }
+            shapes.LineString(x0, y0, Random, x, y);
         } else {
-            const double s = 10 * step(Random), q = s / 4;
             // Outer ring clockwise, the hole the other way.
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {0.0, s}, {s, s}, {s, 0.0}, {0.0, 0.0}}) {
-                x.push_back(x0 + dx);
-                y.push_back(y0 + dy);
-            }
+            const double q = shapes.Square(x0, y0, Random, x, y) / 4;
             parts.push_back(5);
             for (auto [dx, dy] : {std::pair{q, q}, {3 * q, q}, {3 * q, 3 * q}, {q, 3 * q}, {q, q}}) {
                 x.push_back(x0 + dx);
@@ -82,18 +73,6 @@ bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
     return true;
 }
 
-bool runTool(const QString& Program, const QStringList& Args)
-{
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (gdal-bin): %s\n", qPrintable(Program),
-                     qPrintable(QString::fromUtf8(p.readAllStandardError())));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,12 +81,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     grfbench::TStore store(QStringLiteral("BenchShpImport"));
     RegisterGrfObjectClasses();
-    const auto layers = std::make_shared<grfbench::TBenchLayers>();
-    layers->Grf->Db = store.Db;
-    Map->SetLayers(layers);
-    const TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
-    const TMessagePresenterScope messages([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool,
-                                             bool, bool&) { return true; });
+    const grfbench::TImportBenchStand stand(store.Db);
+    const auto& layers = stand.Layers;
 
     const int count = recordCount();
     QTemporaryDir work;
@@ -123,8 +98,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
         gdal.push_back(Millis([&] {
-            return runTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, lines}) &&
-                   runTool(QStringLiteral("ogr2ogr"),
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, lines}) &&
+                   grfbench::RunTool(QStringLiteral("ogr2ogr"),
                            {QStringLiteral("-f"), QStringLiteral("GPKG"), QStringLiteral("-update"), gpkg, areas});
         }));
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
@@ -152,6 +127,5 @@ int main(int argc, char** argv)
     std::printf("import of %d shapefile records (polylines of 2 to 300 vertices, polygons with a hole): %.1f ms; "
                 "ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (target 3)\n",
                 count, import, base, import / base);
-    Map->SetLayers(nullptr);
     return 0;
 }

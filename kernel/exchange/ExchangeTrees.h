@@ -1,11 +1,15 @@
 #pragma once
 // What the import wizards' check-box trees share: every node in tree order,
-// whether a node is checked, and the in-place edit of a cell that is not
-// edited (the tree then does not start one).
+// whether a node is checked, checking them all, the items of their context
+// menus, and the in-place edit of a cell that is not edited (the tree then
+// does not start one).
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/VirtualTree.h"
 
+#include <QAction>
 #include <QList>
+#include <QMenu>
+#include <functional>
 
 inline QList<PVirtualNode> ExchangeTreeNodes(TcrTreeView& Tree)
 {
@@ -19,6 +23,51 @@ inline bool ExchangeNodeChecked(const TCustomVirtualStringTree& Tree, PVirtualNo
 {
     const TCheckState s = Tree.CheckState(Node);
     return s == csCheckedNormal || s == csCheckedPressed;
+}
+
+// Checks or unchecks every node of Tree that has a check box ("Vybrat vše",
+// "Vyprázdnit výběr").
+inline void ExchangeCheckAll(TcrTreeView& Tree, bool Checked)
+{
+    for (PVirtualNode n : ExchangeTreeNodes(Tree))
+        if (Tree.CheckType(n) != ctNone)
+            Tree.SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+}
+
+// "Vybrat vše" (All) enabled while some node with a check box is
+// unchecked, "Vyprázdnit výběr" (None) while some is checked.
+inline void ExchangeEnableCheckActions(TcrTreeView& Tree, QAction* All, QAction* None)
+{
+    bool someChecked = false, someUnchecked = false;
+    for (PVirtualNode n : ExchangeTreeNodes(Tree)) {
+        if (Tree.CheckType(n) == ctNone)
+            continue;
+        (ExchangeNodeChecked(Tree, n) ? someChecked : someUnchecked) = true;
+    }
+    All->setEnabled(someUnchecked);
+    None->setEnabled(someChecked);
+}
+
+// An item of a tree's context menu that runs Slot in Owner; the tree holds
+// it too, so that its shortcut works while the tree has the focus.
+template <class TSlot>
+QAction* ExchangeTreeAction(QObject* Owner, QMenu* Menu, QWidget* Tree, const QString& Caption, TSlot Slot)
+{
+    QAction* a = Menu->addAction(Caption);
+    QObject::connect(a, &QAction::triggered, Owner, Slot);
+    Tree->addAction(a);
+    return a;
+}
+
+// Menu as Tree's context menu, its items brought up to date by Update
+// before each showing.
+inline void ExchangeTreeContextMenu(QObject* Owner, QWidget* Tree, QMenu* Menu, const std::function<void()>& Update)
+{
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(Tree, &QWidget::customContextMenuRequested, Owner, [Tree, Menu, Update](const QPoint& At) {
+        Update();
+        Menu->popup(Tree->mapToGlobal(At));
+    });
 }
 
 class TExchangeNoEditLink : public IVTEditLink

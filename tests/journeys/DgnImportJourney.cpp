@@ -36,6 +36,9 @@ namespace dgnimportjourney {
 
 using journey::TJourney;
 using journey::TScript;
+using journey::CreateGraphicFile;
+using journey::GiveActiveFileALevel;
+using journey::ChooseSelectionMode;
 
 // The drawing lies around Y 740 000, X 1 045 000 of the national grid, in
 // millimetres: the program's seed makes a unit of resolution a millimetre.
@@ -90,42 +93,6 @@ struct TSeen
     bool LevelGiven = false;
 };
 
-// The application's own levels permit no import: the command is enabled once
-// the active file has a level of its own, which it gets as the levels
-// editor would give it.
-bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
-    if (!file)
-        return false;
-    const IObjLevelsPtr levels = layer->WorkLevelObj();
-    const auto object = std::dynamic_pointer_cast<IMapObject>(levels);
-    if (!levels || !object || !levels->AddLevel(Number, Name) || !file->ObjectWrite(object, false))
-        return false;
-    if (const IGRFCachePtr cache = Map->GetGRFCache())
-        cache->Clear();
-    layer->WorkUpdate();
-    return true;
-}
-
-// The active marker of the file's row in the display tree, clicked.
-void ClickActive(QString Text)
-{
-    QTimer::singleShot(0, qApp, [Text] {
-        TMapMainForm* main = TJourney::MainWindow();
-        auto* tree = main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
-        if (!tree)
-            return;
-        for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
-            if (tree->Text(n, 0).startsWith(Text)) {
-                tree->ScrollIntoView(n);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(n, 1).center());
-                return;
-            }
-    });
-}
-
 // The progress window whose run has ended and which waits to be read: the
 // random tip it shows while the run has said nothing yet is no summary.
 TMultiProgressDlg* EndedProgress()
@@ -144,37 +111,12 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
     auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
     co_await mapWindowUp;
 
-    // A graphic file of one's own, made active.
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
-    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    QWidget* files = co_await filesShown;
-    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
-    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
-    QWidget* create = co_await createShown;
-    for (QCheckBox* box : create->findChildren<QCheckBox*>())
-        if (!box->isChecked())
-            J.Click(box);
-    J.Type(create, QStringLiteral("Edi0"), QStringLiteral("VYKRES"));
-    J.Click(create, QStringLiteral("OkBtn"));
-    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
-    co_await createGone;
-    auto created = J.Pause(300);
-    co_await created;
-    J.Key(files, Qt::Key_Escape);
-    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    co_await filesGone;
-    ClickActive(QStringLiteral("VYKRES"));
-    auto activeNow = J.UntilTrue(QStringLiteral("VYKRES to be the active file"), [] {
-        const ILayerGRFPtr layer = GrfLayer();
-        return layer && layer->ActiveTableName().compare(QStringLiteral("VYKRES"), Qt::CaseInsensitive) == 0;
-    }, 5000);
-    co_await activeNow;
+    // A graphic file of one's own, made active, with a level of its own:
+    // the application's levels permit no import.
+    auto vykres = CreateGraphicFile(J, QStringLiteral("VYKRES"));
+    co_await vykres;
     S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Výkres"));
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
-    auto selecting = J.UntilTrue(QStringLiteral("the selection mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->RunningModesStr() == QStringLiteral("Výběr");
-    }, 5000);
+    auto selecting = ChooseSelectionMode(J);
     co_await selecting;
 
     // The drawing in through the wizard: the file, then every page as it

@@ -6,14 +6,25 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/GrfFileCfg.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/objects/MapObject.h"
+#include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -700,6 +711,101 @@ TScript TJourney::CloseProgram()
     Click(question, QStringLiteral("Ano"));
     auto mainClosed = UntilTrue(QStringLiteral("the main window to close"), [main] { return !main || !main->isVisible(); });
     co_await mainClosed;
+}
+
+TScript CreateGraphicFile(TJourney& J, QString Name)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
+    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    QWidget* files = co_await filesShown;
+    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
+    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
+    QWidget* create = co_await createShown;
+    // The file gets the application's levels, every section of them.
+    for (QCheckBox* box : create->findChildren<QCheckBox*>())
+        if (!box->isChecked())
+            J.Click(box);
+    J.Type(create, QStringLiteral("Edi0"), Name);
+    J.Click(create, QStringLiteral("OkBtn"));
+    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
+    co_await createGone;
+    auto created = J.Pause(300);
+    co_await created;
+    J.Key(files, Qt::Key_Escape);
+    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    co_await filesGone;
+    ClickActivePath({Name});
+    auto activeNow = J.UntilTrue(Name + QStringLiteral(" to be the active file"), [Name] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(Name, Qt::CaseInsensitive) == 0;
+    }, 5000);
+    co_await activeNow;
+}
+
+void ClickActivePath(QStringList Path)
+{
+    QTimer::singleShot(0, qApp, [Path] {
+        TMapMainForm* main = TJourney::MainWindow();
+        auto* tree = main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
+        if (!tree)
+            return;
+        PVirtualNode row = nullptr;
+        for (const QString& text : Path) {
+            if (row)
+                tree->SetExpanded(row, true);
+            PVirtualNode found = nullptr;
+            for (PVirtualNode n = row ? tree->GetFirstChild(row) : tree->GetFirst(); n && !found;
+                 n = row ? tree->GetNextSibling(n) : tree->GetNext(n))
+                if (tree->Text(n, 0).startsWith(text))
+                    found = n;
+            if (!found)
+                return;
+            row = found;
+        }
+        tree->ScrollIntoView(row);
+        const QRect cell = tree->GetDisplayRect(row, 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    });
+}
+
+bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return false;
+    const IObjLevelsPtr levels = layer->WorkLevelObj();
+    const auto object = std::dynamic_pointer_cast<IMapObject>(levels);
+    if (!levels || !object || !levels->AddLevel(Number, Name) || !file->ObjectWrite(object, false))
+        return false;
+    if (const IGRFCachePtr cache = Map->GetGRFCache())
+        cache->Clear();
+    // What the program does when its levels editor closes: the file's
+    // display configuration learns the new level (else it is neither drawn
+    // nor identified), the active level, the work and the display tree follow.
+    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg());
+    const IGrfFileCfgPtr fileCfg = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    if (!fileCfg)
+        return false;
+    fileCfg->Update();
+    cfg->UpdateActiveLevel();
+    layer->WorkUpdate();
+    TTwLayerDisplay::Redefine();
+    if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
+        update();
+    if (const IMapGUIPtr gui = Map->GetGUI())
+        gui->RefreshControls();
+    return true;
+}
+
+TScript ChooseSelectionMode(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
+    auto selecting = J.UntilTrue(QStringLiteral("the selection mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr() == QStringLiteral("Výběr");
+    }, 5000);
+    co_await selecting;
 }
 
 } // namespace journey

@@ -253,4 +253,23 @@ private:
     QString FLogFile;
 };
 
+// ---- steps of the journeys that work in a graphic file of their own
+// Creates a graphic file with the application's levels through the table
+// of attached files, as a person does, and makes it active in the display
+// tree.
+TScript CreateGraphicFile(TJourney& J, QString Name);
+// Clicks the active marker of the display tree's row at the end of Path
+// (row texts from the top, each row's start), opening the rows on the way.
+void ClickActivePath(QStringList Path);
+// The application's own levels permit no import; a file of one's own gets
+// a level of its own with the levels editor, which the program does not
+// have yet: gives the active file the level as the editor would (written
+// into the file's level table, the graphic-file cache emptied, the file's
+// display configuration and the display tree following). False when there
+// is no active file or the level could not be written.
+bool GiveActiveFileALevel(uint16_t Number, const QString& Name);
+// Chooses the selection mode, from which the imports write, and waits until
+// it runs.
+TScript ChooseSelectionMode(TJourney& J);
+
 } // namespace journey

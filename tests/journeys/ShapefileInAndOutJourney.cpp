@@ -64,6 +64,10 @@ namespace shapefileinandoutjourney {
 
 using journey::TJourney;
 using journey::TScript;
+using journey::ClickActivePath;
+using journey::CreateGraphicFile;
+using journey::GiveActiveFileALevel;
+using journey::ChooseSelectionMode;
 
 // The data lie around Y 740 000, X 1 045 000 of the national grid; the
 // shapefiles hold them in the east-north form of other GIS programs
@@ -404,104 +408,6 @@ TScript ImportShapefile(TJourney& J, QString File, QString* Message)
 }
 
 
-// The application's own levels permit no import; a file of one's own gets
-// a level of its own with the levels editor, which the program does not
-// have yet: the journey gives the active file level 100 as the editor would
-// (written into the file's level table, the graphic-file cache emptied).
-bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
-    if (!file)
-        return false;
-    const IObjLevelsPtr levels = layer->WorkLevelObj();
-    const auto object = std::dynamic_pointer_cast<IMapObject>(levels);
-    if (!levels || !object || !levels->AddLevel(Number, Name) || !file->ObjectWrite(object, false))
-        return false;
-    if (const IGRFCachePtr cache = Map->GetGRFCache())
-        cache->Clear();
-    // What the program does when its levels editor closes: the file's
-    // display configuration learns the new level (else it is neither drawn
-    // nor identified), the active level, the work and the display tree follow.
-    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg());
-    const IGrfFileCfgPtr fileCfg = cfg ? cfg->GetActiveFileCfg() : nullptr;
-    if (!fileCfg)
-        return false;
-    fileCfg->Update();
-    cfg->UpdateActiveLevel();
-    layer->WorkUpdate();
-    TTwLayerDisplay::Redefine();
-    if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
-        update();
-    if (const IMapGUIPtr gui = Map->GetGUI())
-        gui->RefreshControls();
-    return true;
-}
-
-// The tree of the tool window "Zobrazení a identifikace".
-TldTreeView* DisplayTree()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
-}
-
-// Clicks the active marker of the row at the end of Path (row texts from
-// the top, each row's start), opening the rows on the way.
-void ClickActivePath(QStringList Path)
-{
-    QTimer::singleShot(0, qApp, [Path] {
-        TldTreeView* tree = DisplayTree();
-        PVirtualNode row = nullptr;
-        for (const QString& text : Path) {
-            if (row)
-                tree->SetExpanded(row, true);
-            PVirtualNode found = nullptr;
-            for (PVirtualNode n = row ? tree->GetFirstChild(row) : tree->GetFirst(); n && !found;
-                 n = row ? tree->GetNextSibling(n) : tree->GetNext(n))
-                if (tree->Text(n, 0).startsWith(text))
-                    found = n;
-            if (!found)
-                return;
-            row = found;
-        }
-        tree->ScrollIntoView(row);
-        const QRect cell = tree->GetDisplayRect(row, 1);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-    });
-}
-
-// Creates a graphic file with the application's levels through the table
-// of attached files, as a person does, and makes it active in the display
-// tree.
-TScript CreateGraphicFile(TJourney& J, QString Name)
-{
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
-    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    QWidget* files = co_await filesShown;
-    J.ChooseWindowMenu(files, {QStringLiteral("Soubor"), QStringLiteral("Založit")});
-    auto createShown = J.Window(QStringLiteral("Vytvořit nový aplikační soubor"));
-    QWidget* create = co_await createShown;
-    // The file gets the application's levels, every section of them.
-    for (QCheckBox* box : create->findChildren<QCheckBox*>())
-        if (!box->isChecked())
-            J.Click(box);
-    J.Type(create, QStringLiteral("Edi0"), Name);
-    J.Click(create, QStringLiteral("OkBtn"));
-    auto createGone = J.Gone(QStringLiteral("Vytvořit nový aplikační soubor"));
-    co_await createGone;
-    auto created = J.Pause(300);
-    co_await created;
-    J.Key(files, Qt::Key_Escape);
-    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
-    co_await filesGone;
-    ClickActivePath({Name});
-    auto activeNow = J.UntilTrue(Name + QStringLiteral(" to be the active file"), [Name] {
-        const ILayerGRFPtr layer = GrfLayer();
-        return layer && layer->ActiveTableName().compare(Name, Qt::CaseInsensitive) == 0;
-    }, 5000);
-    co_await activeNow;
-}
-
 TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
@@ -517,11 +423,7 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
 
     // Imports write: they start from the selection mode.
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});
-    auto selecting = J.UntilTrue(QStringLiteral("the selection mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->RunningModesStr() == QStringLiteral("Výběr");
-    }, 5000);
+    auto selecting = ChooseSelectionMode(J);
     co_await selecting;
 
     // 2. The shapefiles in; the same data with positive numbers refused.

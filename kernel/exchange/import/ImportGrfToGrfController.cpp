@@ -84,21 +84,6 @@ IGrfAppInterfacePtr grfApp()
     return layer ? layer->GetApp() : nullptr;
 }
 
-TCollisionSolution collisionOf(TTriStateCollision Preset)
-{
-    switch (Preset) {
-    case gcsOverwriteAll:
-        return csOverwriteAll;
-    case gcsSkipAll:
-        return csSkipAll;
-    case gcsInsertAll:
-        return csInsertAll;
-    case gcsRequest:
-        break;
-    }
-    return csNone;
-}
-
 std::shared_ptr<tObjLinkTable> readLinkTable(const IGrfFilePtr& File)
 {
     auto links = NewMapObject<tObjLinkTable>();
@@ -484,7 +469,7 @@ TCacheGrfFileRec* TImportGrfToGrfController::DestDefFile(const QString& Database
             return &rec;
     TCacheGrfFileRec rec;
     rec.TableName = Table;
-    rec.Collision = collisionOf(FGlobalCollisionDef);
+    rec.Collision = CollisionOfPreset(FGlobalCollisionDef);
     TIdaError error;
     // The active file's own definitions are written through the file the
     // objects go to.

@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <tuple>
 
-const QString TfrmImportGrfToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportGrfToGrf::MsgNoSystemInfo = QStringLiteral("Zdrojový soubor neobsahuje systémové informace!");
 const QString TfrmImportGrfToGrf::MsgNoObjects = QStringLiteral("Zdrojový soubor neobsahuje žádné grafické objekty.");
 const QString TfrmImportGrfToGrf::MsgNoLevels = QStringLiteral("Zdrojový soubor neobsahuje tabulku vrstev.");
@@ -59,25 +58,17 @@ QString grouped(int Value)
 
 } // namespace
 
-TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setWindowTitle(QStringLiteral("Import z interního formátu do aktivního souboru"));
-    {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        layout->addWidget(new QLabel(QStringLiteral("Typ připojení"), page));
-        cmbSourceConnectionType = new TcrComboBox(page);
+    MakeSourcePage([this](QWidget* Page, QVBoxLayout* Layout) {
+        Layout->addWidget(new QLabel(QStringLiteral("Typ připojení"), Page));
+        cmbSourceConnectionType = new TcrComboBox(Page);
         cmbSourceConnectionType->setObjectName(QStringLiteral("cmbSourceConnectionType"));
         cmbSourceConnectionType->addItems({QStringLiteral("Lokální"), QStringLiteral("Síťové")});
-        layout->addWidget(cmbSourceConnectionType);
-        layout->addWidget(new QLabel(QStringLiteral("Soubor"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        layout->addWidget(cbeSourceFileName);
-        layout->addStretch(1);
-    }
+        Layout->addWidget(cmbSourceConnectionType);
+        Layout->addWidget(new QLabel(QStringLiteral("Soubor"), Page));
+    });
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();
@@ -189,10 +180,7 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
     cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
 
     const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
-        QAction* a = Menu->addAction(Caption);
-        connect(a, &QAction::triggered, this, Slot);
-        Tree->addAction(a);
-        return a;
+        return ExchangeTreeAction(this, Menu, Tree, Caption, Slot);
     };
     pmnKinds = new QMenu(this);
     actKindsAll = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvSelectedKinds, true); });
@@ -215,35 +203,19 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmProcessing(Owner)
     actLevelsChange->setShortcutContext(Qt::WidgetShortcut);
     actLevelsChange->setToolTip(QStringLiteral("Změnt cílovou vrstvu u všech vybraných"));
     actLevelsChange->setStatusTip(actLevelsChange->toolTip());
-    for (auto [tree, menu] : {std::pair{trvSelectedKinds, pmnKinds}, std::pair{trvSelectedLevels, pmnLevels}}) {
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, menu](const QPoint& At) {
-            UpdateMenus();
-            menu->popup(tree->mapToGlobal(At));
-        });
-    }
+    ExchangeTreeContextMenu(this, trvSelectedKinds, pmnKinds, [this] { UpdateMenus(); });
+    ExchangeTreeContextMenu(this, trvSelectedLevels, pmnLevels, [this] { UpdateMenus(); });
 }
 
 void TfrmImportGrfToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
 {
-    for (PVirtualNode n : ExchangeTreeNodes(*Tree))
-        if (Tree->CheckType(n) != ctNone)
-            Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+    ExchangeCheckAll(*Tree, Checked);
 }
 
 void TfrmImportGrfToGrf::UpdateMenus()
 {
-    for (auto [tree, all, none] : {std::tuple{trvSelectedKinds, actKindsAll, actKindsNone},
-                                   std::tuple{trvSelectedLevels, actLevelsAll, actLevelsNone}}) {
-        bool someChecked = false, someUnchecked = false;
-        for (PVirtualNode n : ExchangeTreeNodes(*tree)) {
-            if (tree->CheckType(n) == ctNone)
-                continue;
-            (ExchangeNodeChecked(*tree, n) ? someChecked : someUnchecked) = true;
-        }
-        all->setEnabled(someUnchecked);
-        none->setEnabled(someChecked);
-    }
+    ExchangeEnableCheckActions(*trvSelectedKinds, actKindsAll, actKindsNone);
+    ExchangeEnableCheckActions(*trvSelectedLevels, actLevelsAll, actLevelsNone);
     actLevelsChange->setEnabled(trvSelectedLevels->SelectedCount() > 0);
 }
 
@@ -306,48 +278,21 @@ void TfrmImportGrfToGrf::ChangeDestLevelsAsk()
 
 TfrmImportGrfToGrf::~TfrmImportGrfToGrf() = default;
 
-void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, const QString&)
+void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, const QString& Password)
 {
     FController = std::make_shared<TImportGrfToGrfController>();
-    FActiveDatabase = Database;
-    FActiveTable = Table;
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+    OpenActive(ClassName, FController, Database, Table, Password);
 }
 
 bool TfrmImportGrfToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
                                  const QString& Caption)
 {
-    return ExecuteWith<TfrmImportGrfToGrf>(
-        [&](TfrmImportGrfToGrf& Dialog) {
-            Dialog.Open(Database, Table, Password);
-            if (!Caption.isEmpty())
-                Dialog.setWindowTitle(Caption);
-        },
-        [](TfrmImportGrfToGrf&) {});
+    return ExecuteOver<TfrmImportGrfToGrf>(Database, Table, Password, Caption);
 }
 
-void TfrmImportGrfToGrf::Register()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportGrfToGrf::Execute);
-}
+void TfrmImportGrfToGrf::Register() { RegisterDialog<TfrmImportGrfToGrf>(); }
 
-void TfrmImportGrfToGrf::Unregister()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
-}
-
-void TfrmImportGrfToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportGrfToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->SaveConfiguration(Cfg, Section);
-}
+void TfrmImportGrfToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
 {
@@ -406,8 +351,8 @@ bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
         return LoadSourcePage();
     case 2: {
         FNewIdtMethod->Load(FController->GetNewIdtMethod());
-        TcrRadioButton* collisions[] = {CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi};
-        collisions[std::clamp(int(FController->GetGlobalCollisionDef()), 0, 3)]->setChecked(true);
+        CheckCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi},
+                             FController->GetGlobalCollisionDef());
         return true;
     }
     default:
@@ -524,10 +469,8 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
     }
     case 2:
         FController->SetNewIdtMethod(FNewIdtMethod->Checked());
-        FController->SetGlobalCollisionDef(CollisionDef1Edi->isChecked()   ? gcsOverwriteAll
-                                           : CollisionDef2Edi->isChecked() ? gcsSkipAll
-                                           : CollisionDef3Edi->isChecked() ? gcsInsertAll
-                                                                           : gcsRequest);
+        FController->SetGlobalCollisionDef(
+            CheckedCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi}));
         return true;
     default:
         return true;
@@ -709,14 +652,6 @@ void TfrmImportGrfToGrf::AddNewLevelAsk()
     // The last values are offered again next time.
     static int32_t lastNumber = 0;
     static QString lastName;
-    int32_t number = lastNumber;
-    QString name = lastName;
-    TInputEditDlg dlg;
-    dlg.AddInteger(QStringLiteral("Čílo"), 0, number, 1, 65535, 1, QString(), ipRequired);
-    dlg.AddString(QStringLiteral("Název"), 200, name, 0, 0);
-    if (!dlg.Execute(QStringLiteral("Přidat novou vrstvu?")))
-        return;
-    lastNumber = number;
-    lastName = name;
-    AddNewLevel(number, name);
+    if (AskNewLevel(QStringLiteral("Čílo"), 0, lastNumber, lastName))
+        AddNewLevel(lastNumber, lastName);
 }

@@ -7,7 +7,7 @@
 // (TImportGrfToGrfController) does the work. Registered by class name for
 // the graphic-file layer, which opens it over its active file. Main thread
 // only.
-#include "kernel/exchange/Processing.h"
+#include "kernel/exchange/import/ImportIntoActiveFileDlg.h"
 #include "kernel/controls/VirtualTree.h"
 #include "kernel/exchange/import/ImportGrfToGrfController.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -25,13 +25,12 @@ class IGrfSystemInfo;
 class IObjLevels;
 class TNewIdtMethodBox;
 
-class TfrmImportGrfToGrf : public TfrmProcessing
+class TfrmImportGrfToGrf : public TfrmImportIntoActiveFile
 {
     Q_OBJECT
 
 public:
     static constexpr const char* ClassName = "TfrmImportGrfToGrf";
-    static const QString MsgNoSource;       // "Zadejte prosím umístění a název zdrojového souboru."
     static const QString MsgNoSystemInfo;   // "Zdrojový soubor neobsahuje systémové informace!"
     static const QString MsgNoObjects;      // "Zdrojový soubor neobsahuje žádné grafické objekty."
     static const QString MsgNoLevels;       // "Zdrojový soubor neobsahuje tabulku vrstev."
@@ -100,7 +99,6 @@ public:
     void UpdateMenus();
 
     TcrComboBox* cmbSourceConnectionType = nullptr;
-    TcrComboEdit* cbeSourceFileName = nullptr;
     TcrPage* crPage2 = nullptr;
     TcrTreeView* trvSelectedKinds = nullptr;
     TcrTreeView* trvSelectedLevels = nullptr;
@@ -130,8 +128,6 @@ protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
     bool PerformProcessing() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 private:
     bool LoadSourcePage();
@@ -147,8 +143,6 @@ private:
     std::shared_ptr<IGrfSystemInfo> FSourceSysInfo;
     QString FSourcePassword;
     tGrfLevelRecs FDestLevels;
-    QString FActiveDatabase;
-    QString FActiveTable;
     int FLastConnectionIndex = 0;
     QList<int32_t> FThemes;
 };

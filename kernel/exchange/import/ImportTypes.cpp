@@ -9,6 +9,21 @@
 #include <limits>
 #include <utility>
 
+TCollisionSolution CollisionOfPreset(TTriStateCollision Preset)
+{
+    switch (Preset) {
+    case gcsOverwriteAll:
+        return csOverwriteAll;
+    case gcsSkipAll:
+        return csSkipAll;
+    case gcsInsertAll:
+        return csInsertAll;
+    case gcsRequest:
+        break;
+    }
+    return csNone;
+}
+
 namespace {
 
 quint64 NumberSeriesKey(const TGrfIdt& Idt)

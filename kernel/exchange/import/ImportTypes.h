@@ -3,6 +3,7 @@
 // cache of the definitions already carried over, the level assignments, and
 // the cache entries of the definition and level database files an import has
 // opened. Plain data and pure routines; any thread, one owner at a time.
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/forms/cfg/Progress.h"
 
@@ -31,6 +32,10 @@ bool MayNumberFreely();
 // number freely, nimUnique in its place otherwise (as the wizards offer the
 // choice), whoever set the method.
 TNewIdtMethod PermittedNewIdtMethod(TNewIdtMethod Method);
+
+// The answer to every definition collision that a preset gives; csNone for
+// gcsRequest, where the user is asked each time.
+TCollisionSolution CollisionOfPreset(TTriStateCollision Preset);
 
 // A new number for Idt (its kind, level and specif) in Dest by Method; 0
 // when none could be given, with the reason in LogText for nimUnique (the

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 const QStringList TNewIdtMethodBox::FreeRightPath = NewIdtFreeRightPath();
 
@@ -56,4 +57,17 @@ void TNewIdtMethodBox::Load(TNewIdtMethod Method)
 TNewIdtMethod TNewIdtMethodBox::Checked() const
 {
     return FRadios[nimRandom]->isChecked() ? nimRandom : FRadios[nimFree]->isChecked() ? nimFree : nimUnique;
+}
+
+void CheckCollisionPreset(const std::array<TcrRadioButton*, 4>& Radios, TTriStateCollision Preset)
+{
+    Radios[std::clamp(int(Preset), 0, 3)]->setChecked(true);
+}
+
+TTriStateCollision CheckedCollisionPreset(const std::array<TcrRadioButton*, 4>& Radios)
+{
+    return Radios[1]->isChecked()   ? gcsOverwriteAll
+           : Radios[2]->isChecked() ? gcsSkipAll
+           : Radios[3]->isChecked() ? gcsInsertAll
+                                    : gcsRequest;
 }

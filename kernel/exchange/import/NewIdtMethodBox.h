@@ -36,3 +36,9 @@ private:
     QGroupBox* FBox = nullptr;
     std::array<TcrRadioButton*, 3> FRadios{};
 };
+
+// The radios of the definition collisions beside the box, for gcsRequest,
+// gcsOverwriteAll, gcsSkipAll and gcsInsertAll in this order: the preset's
+// radio checked, and the preset of the checked one (gcsRequest when none is).
+void CheckCollisionPreset(const std::array<TcrRadioButton*, 4>& Radios, TTriStateCollision Preset);
+TTriStateCollision CheckedCollisionPreset(const std::array<TcrRadioButton*, 4>& Radios);

@@ -163,26 +163,29 @@ inline IGrfObjectPtr Point(uint16_t Level, int32_t Number, int32_t DefNumber)
     point->SetDefNumber(DefNumber);
     return point;
 }
-class GrfToGrf : public ImportWorld
+// A world whose graphic-file layer has an active file (ActiveTbl, opened by
+// OpenActive once a test's set-up made it) with the application THooks
+// over it, the progress TProgress and the server's clock fixed; the object
+// and definition classes registered, and free numbering granted unless a
+// test says otherwise.
+template <class THooks, class TProgress>
+class ActiveFileWorld : public ImportWorld
 {
 protected:
     void SetUp() override
     {
         ImportWorld::SetUp();
-        // The runs here may number freely unless a test says otherwise.
         GrantFreeNumbering(true);
-        ASSERT_TRUE(CreateDatabase(SrcDb));
         RegisterGrfObjectClasses();
+        // The identifier lock that the unique numbering keeps.
         RegisterDefinitionClasses();
         Layer = std::make_shared<TActiveLayer>();
-        Hooks = std::make_shared<THookApp>();
+        Hooks = std::make_shared<THooks>();
         Layer->App = Hooks;
         Layers->Grf = Layer;
-        Progress = std::make_shared<TScriptedProgress>();
+        Progress = std::make_shared<TProgress>();
         ProgressScope = std::make_unique<TProgressPresenterScope>(Progress);
         ClockScope = std::make_unique<TScopedClock>(std::make_shared<TFixedClock>(ServerInstant()));
-        MakeSource();
-        MakeActive();
     }
     void TearDown() override
     {
@@ -190,6 +193,39 @@ protected:
         ClockScope.reset();
         ProgressScope.reset();
         ImportWorld::TearDown();
+    }
+
+    void OpenActive()
+    {
+        TIdaError error;
+        Layer->File = TGrfFile::Open(Db, ActiveTbl, QString(), true, error);
+        ASSERT_TRUE(Layer->File) << IdaErrorToStr(error).toStdString();
+    }
+    // The active file as rows, closed and opened again around the reading.
+    TFileState ActiveState()
+    {
+        Layer->File->Close();
+        const TFileState state = StateOf(ActiveTbl);
+        OpenActive();
+        return state;
+    }
+
+    std::shared_ptr<TActiveLayer> Layer;
+    std::shared_ptr<THooks> Hooks;
+    std::shared_ptr<TProgress> Progress;
+    std::unique_ptr<TProgressPresenterScope> ProgressScope;
+    std::unique_ptr<TScopedClock> ClockScope;
+};
+
+class GrfToGrf : public ActiveFileWorld<THookApp, TScriptedProgress>
+{
+protected:
+    void SetUp() override
+    {
+        ActiveFileWorld::SetUp();
+        ASSERT_TRUE(CreateDatabase(SrcDb));
+        MakeSource();
+        MakeActive();
     }
 
 
@@ -297,11 +333,6 @@ protected:
     QStringList Warnings() const { return Progress->Lines.filter(u("<icon=491>")); }
     QStringList Errors() const { return Progress->Lines.filter(u("<icon=157>")); }
 
-    std::shared_ptr<TActiveLayer> Layer;
-    std::shared_ptr<THookApp> Hooks;
-    std::shared_ptr<TScriptedProgress> Progress;
-    std::unique_ptr<TProgressPresenterScope> ProgressScope;
-    std::unique_ptr<TScopedClock> ClockScope;
 };
 
 } // namespace grftogrftest

@@ -6,6 +6,7 @@
 // the browse button for a network and for a local source, and whole runs
 // from the graphic-file layer's class name.
 #include "GrfToGrfWorld.h"
+#include "WizardFromTheLayer.h"
 
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -80,23 +81,15 @@ protected:
     // on with the default levels and the first identifier method.
     bool RunFromTheLayer(const std::function<void(TfrmImportGrfToGrf&)>& ChooseSource)
     {
-        TfrmImportGrfToGrf::Register();
-        TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
-            auto& d = dynamic_cast<TfrmImportGrfToGrf&>(Form);
-            ChooseSource(d);
-            d.NextClick();
-            d.DefaultLevels();
-            d.NextClick();
-            d.NewIdtMethod1Edi->setChecked(true);
-            d.NextClick();
-            if (d.isVisible())
-                d.sbtCancel->click();
-        };
-        QVariantMap params{{u("Database"), Db},
-                           {u("Table"), ActiveTbl},
-                           {u("Password"), QString()},
-                           {u("Caption"), u("Import z interního formátu do aktivního souboru")}};
-        return RunClassCreator(u("TfrmImportGrfToGrf"), params, u("test"));
+        return wizardfromthelayer::RunFromTheLayer<TfrmImportGrfToGrf>(
+            Db, ActiveTbl, u("Import z interního formátu do aktivního souboru"), [&](TfrmImportGrfToGrf& d) {
+                ChooseSource(d);
+                d.NextClick();
+                d.DefaultLevels();
+                d.NextClick();
+                d.NewIdtMethod1Edi->setChecked(true);
+                d.NextClick();
+            });
     }
     // The source's four objects in the active file under numbers of their own.
     void ExpectAllFourImported() const

@@ -5,6 +5,7 @@
 // configuration, the identifier method that needs a right, and a whole run
 // from the graphic-file layer's class name.
 #include "ShpImportWorld.h"
+#include "WizardFromTheLayer.h"
 
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/controls/CrCombos.h"
@@ -282,27 +283,19 @@ TEST_F(ShpImportDlg, TheLayerOpensTheWizardByClassNameAndItImports)
 {
     const QString file = Shp(u("linie"));
     WriteShp(file, SHPT_ARC, {{{0}, {At(0, 0), At(5, 5)}}, {{0}, {At(9, 0), At(5, 15)}}});
-    TfrmImportShpToGrf::Register();
     QString caption;
     QStringList pages;
-    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
-        auto& d = dynamic_cast<TfrmImportShpToGrf&>(Form);
-        caption = d.windowTitle();
-        d.cbeSourceFileName->setText(file);
-        d.NextClick();
-        pages << Items(d.cmbGrfLevel).join(u(","));
-        d.cmbGrfLevel->setCurrentIndex(1);
-        d.NextClick();
-        d.NewIdtMethod->Radio(nimRandom)->setChecked(true);
-        d.NextClick();
-        if (d.isVisible())
-            d.sbtCancel->click();
-    };
-    QVariantMap params{{u("Database"), Db},
-                       {u("Table"), ActiveTbl},
-                       {u("Password"), QString()},
-                       {u("Caption"), u("Import ze Shapefile do aktivního souboru")}};
-    EXPECT_TRUE(RunClassCreator(u("TfrmImportShpToGrf"), params, u("test")));
+    EXPECT_TRUE(wizardfromthelayer::RunFromTheLayer<TfrmImportShpToGrf>(
+        Db, ActiveTbl, u("Import ze Shapefile do aktivního souboru"), [&](TfrmImportShpToGrf& d) {
+            caption = d.windowTitle();
+            d.cbeSourceFileName->setText(file);
+            d.NextClick();
+            pages << Items(d.cmbGrfLevel).join(u(","));
+            d.cmbGrfLevel->setCurrentIndex(1);
+            d.NextClick();
+            d.NewIdtMethod->Radio(nimRandom)->setChecked(true);
+            d.NextClick();
+        }));
     EXPECT_EQ(caption, u("Import ze Shapefile do aktivního souboru"));
     EXPECT_EQ(pages, QStringList{u("2 Hlavní,6 Vše")});
     const QList<IGrfObjectPtr> objects = Imported();

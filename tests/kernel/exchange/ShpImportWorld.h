@@ -141,48 +141,14 @@ inline void WriteShp(const QString& Path, int Type, const QList<TShape>& Shapes,
 // Map points near the middle of the national grid.
 inline TMapCoordF At(double dY, double dX) { return TMapCoordF(740000.5 + dY, 1045000.25 + dX); }
 
-class ShpImport : public ImportWorld
+class ShpImport : public grftogrftest::ActiveFileWorld<TShpHookApp, grftogrftest::TScriptedProgress>
 {
 protected:
     void SetUp() override
     {
-        ImportWorld::SetUp();
-        // The runs here may number freely unless a test says otherwise.
-        GrantFreeNumbering(true);
-        RegisterGrfObjectClasses();
-        // The identifier lock that the unique numbering keeps.
-        RegisterDefinitionClasses();
-        Layer = std::make_shared<TActiveLayer>();
-        Hooks = std::make_shared<TShpHookApp>();
-        Layer->App = Hooks;
-        Layers->Grf = Layer;
-        Progress = std::make_shared<grftogrftest::TScriptedProgress>();
-        ProgressScope = std::make_unique<TProgressPresenterScope>(Progress);
-        ClockScope = std::make_unique<TScopedClock>(std::make_shared<TFixedClock>(ServerInstant()));
+        ActiveFileWorld::SetUp();
         MakeFile(ActiveTbl, 0, ActiveLevels);
         OpenActive();
-    }
-    void TearDown() override
-    {
-        Layer->File.reset();
-        ClockScope.reset();
-        ProgressScope.reset();
-        ImportWorld::TearDown();
-    }
-
-    void OpenActive()
-    {
-        TIdaError error;
-        Layer->File = TGrfFile::Open(Db, ActiveTbl, QString(), true, error);
-        ASSERT_TRUE(Layer->File) << IdaErrorToStr(error).toStdString();
-    }
-    // The active file as rows, closed and opened again around the reading.
-    TFileState ActiveState()
-    {
-        Layer->File->Close();
-        const TFileState state = StateOf(ActiveTbl);
-        OpenActive();
-        return state;
     }
 
     QString Shp(const QString& Name) const { return Dir.file(Name + u(".shp")); }
@@ -213,11 +179,6 @@ protected:
         return n;
     }
 
-    std::shared_ptr<TActiveLayer> Layer;
-    std::shared_ptr<TShpHookApp> Hooks;
-    std::shared_ptr<grftogrftest::TScriptedProgress> Progress;
-    std::unique_ptr<TProgressPresenterScope> ProgressScope;
-    std::unique_ptr<TScopedClock> ClockScope;
 };
 
 } // namespace shpimporttest

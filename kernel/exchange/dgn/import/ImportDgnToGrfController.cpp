@@ -18,6 +18,7 @@
 #include "kernel/exchange/ExportController.h"
 #include "kernel/exchange/dgn/DgnCellElements.h"
 #include "kernel/exchange/dgn/DgnReader.h"
+#include "kernel/exchange/import/ActiveFileImport.h"
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -62,21 +63,6 @@ std::shared_ptr<ILayerGRF> grfLayer()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     return layers ? layers->GetGrf() : nullptr;
-}
-
-TCollisionSolution collisionOf(TTriStateCollision Preset)
-{
-    switch (Preset) {
-    case gcsOverwriteAll:
-        return csOverwriteAll;
-    case gcsSkipAll:
-        return csSkipAll;
-    case gcsInsertAll:
-        return csInsertAll;
-    case gcsRequest:
-        break;
-    }
-    return csNone;
 }
 
 TByteSet allLevels()
@@ -184,24 +170,11 @@ void TImportDgnToGrfController::prereadElement(tDgnElement* Element, float Progr
 
 void TImportDgnToGrfController::Import()
 {
-    const auto layer = grfLayer();
-    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
-    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    if (archive)
-        archive->MemoryBegin(ArchiveCaption, {layer ? layer->ActiveDatabaseName() : QString()}, 0, 0);
-    if (app)
-        app->BeginAction(dbaGrfImport);
-    const auto end = qScopeGuard([&] {
-        if (app)
-            app->EndAction(dbaGrfImport);
-        if (archive)
-            archive->MemoryEnd();
-        FDestFile.reset();
-    });
-
-    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
+    // The destination is let go only once the action and the archive's
+    // memory have ended.
+    const auto release = qScopeGuard([this] { FDestFile.reset(); });
+    const TActiveFileImport bracket(ArchiveCaption, dbaGrfImport);
+    FDestFile = bracket.DestFile();
     if (!FDestFile)
         return;
     FDestCount = 0;
@@ -209,9 +182,9 @@ void TImportDgnToGrfController::Import()
     // The free numbers are asked of the file once per kind and level, then
     // counted on: inside the run's transaction no one else writes it.
     FNewNumbers = std::make_unique<TNewIdtNumbers>(FNewIdtMethod);
-    FDestCollision = collisionOf(FGlobalCollisionDef);
-    FDestUser = admin ? admin->ActiveUser() : 0;
-    FDestTime = asc ? asc->ServerTime() : Now();
+    FDestCollision = CollisionOfPreset(FGlobalCollisionDef);
+    FDestUser = bracket.User();
+    FDestTime = bracket.Time();
     FDestPalette = FDestFile->GetPalette();
     if (!FDgnPalette) {
         auto palette = NewMapObject<TObjPalette>();
@@ -348,29 +321,9 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
 
 void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
 {
-    const auto layer = grfLayer();
-    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
     QString logText;
-    {
-        Obj->SetAppData(AppDataNewIdtMethod, QString::number(int(FNewIdtMethod)));
-        // Whichever object the hooks leave, it leaves without the value, also
-        // when a hook raises.
-        const auto clear = qScopeGuard([&Obj] {
-            if (Obj)
-                Obj->SetAppData(AppDataNewIdtMethod, QString());
-        });
-        if (app) {
-            if (!app->AcceptObject(dbaGrfImport, *Obj, logText)) {
-                ProgressWarning(logText);
-                return;
-            }
-            if (!app->DbAdmin(dbaGrfImport, Obj, logText) || !Obj ||
-                !app->AcceptChanges(dbaGrfImport, *Obj, logText)) {
-                ProgressWarning(logText);
-                return;
-            }
-        }
-    }
+    if (!PassImportHooks(dbaGrfImport, Obj, AppDataNewIdtMethod, FNewIdtMethod, logText))
+        return;
     bool counted = false;
     if (Obj->GetNumber() == 0 || FDestFile->ObjectExists(Obj->GetIdt())) {
         const int32_t number = FNewNumbers->Next(*FDestFile, Obj->GetIdt(), logText);

@@ -39,7 +39,6 @@
 #include <algorithm>
 #include <tuple>
 
-const QString TfrmImportDgnToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportDgnToGrf::MsgNoLevelChecked = QStringLiteral("Vyberte prosím vrstvu(y) pro import objektů.");
 const QString TfrmImportDgnToGrf::MsgNoKindChecked =
     QStringLiteral("Vyberte prosím druh(y) elementu(ů) pro import objektů.");
@@ -83,29 +82,12 @@ QString numberText(double Value)
 
 } // namespace
 
-TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import z DGN do aktivního souboru"));
-    {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        layout->addWidget(cbeSourceFileName);
-        layout->addStretch(1);
-        odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
-        odlSourceFile->setParent(this, odlSourceFile->windowFlags());
-        odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
-        odlSourceFile->SetFilter(QStringLiteral("Microstation CAD drawing file (*.dgn)|*.dgn|All files (*.*)|*.*"));
-        cbeSourceFileName->OnButtonClick = [this](QObject*) {
-            odlSourceFile->SetFileName(cbeSourceFileName->text());
-            if (odlSourceFile->Execute())
-                cbeSourceFileName->setText(odlSourceFile->FileName());
-        };
-    }
+    MakeSourcePage();
+    BrowseSourceFiles(QStringLiteral("Microstation CAD drawing file (*.dgn)|*.dgn|All files (*.*)|*.*"));
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();
@@ -255,10 +237,7 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmProcessing(Owner)
     };
 
     const auto action = [this](QMenu* Menu, QWidget* Tree, const QString& Caption, auto Slot) {
-        QAction* a = Menu->addAction(Caption);
-        connect(a, &QAction::triggered, this, Slot);
-        Tree->addAction(a);
-        return a;
+        return ExchangeTreeAction(this, Menu, Tree, Caption, Slot);
     };
     pmnLevels = new QMenu(this);
     actLevelsAll = action(pmnLevels, trvLevelLinks, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvLevelLinks, true); });
@@ -278,78 +257,40 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmProcessing(Owner)
     actKindsAll = action(pmnKinds, trvElementKinds, QStringLiteral("Vybrat vše"), [this] { CheckAll(trvElementKinds, true); });
     actKindsNone = action(pmnKinds, trvElementKinds, QStringLiteral("Vyprázdnit výběr"),
                           [this] { CheckAll(trvElementKinds, false); });
-    for (auto [tree, menu] : {std::pair{trvLevelLinks, pmnLevels}, std::pair{trvElementKinds, pmnKinds}}) {
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, menu](const QPoint& At) {
-            UpdateMenus();
-            menu->popup(tree->mapToGlobal(At));
-        });
-    }
+    ExchangeTreeContextMenu(this, trvLevelLinks, pmnLevels, [this] { UpdateMenus(); });
+    ExchangeTreeContextMenu(this, trvElementKinds, pmnKinds, [this] { UpdateMenus(); });
 }
 
 TfrmImportDgnToGrf::~TfrmImportDgnToGrf() = default;
 
-void TfrmImportDgnToGrf::Open(const QString&, const QString& Table, const QString&)
+void TfrmImportDgnToGrf::Open(const QString& Database, const QString& Table, const QString& Password)
 {
     FController = std::make_shared<TImportDgnToGrfController>();
-    FActiveTable = Table;
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+    OpenActive(ClassName, FController, Database, Table, Password);
 }
 
 bool TfrmImportDgnToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
                                  const QString& Caption)
 {
-    return ExecuteWith<TfrmImportDgnToGrf>(
-        [&](TfrmImportDgnToGrf& Dialog) {
-            Dialog.Open(Database, Table, Password);
-            if (!Caption.isEmpty())
-                Dialog.setWindowTitle(Caption);
-        },
-        [](TfrmImportDgnToGrf&) {});
+    return ExecuteOver<TfrmImportDgnToGrf>(Database, Table, Password, Caption);
 }
 
-void TfrmImportDgnToGrf::Register()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportDgnToGrf::Execute);
-}
+void TfrmImportDgnToGrf::Register() { RegisterDialog<TfrmImportDgnToGrf>(); }
 
-void TfrmImportDgnToGrf::Unregister()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
-}
-
-void TfrmImportDgnToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportDgnToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->SaveConfiguration(Cfg, Section);
-}
+void TfrmImportDgnToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 // ---- the trees ----
 
 void TfrmImportDgnToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
 {
-    for (PVirtualNode n : ExchangeTreeNodes(*Tree))
-        if (Tree->CheckType(n) != ctNone)
-            Tree->SetCheckState(n, Checked ? csCheckedNormal : csUncheckedNormal);
+    ExchangeCheckAll(*Tree, Checked);
 }
 
 void TfrmImportDgnToGrf::UpdateMenus()
 {
-    for (auto [tree, all, none] : {std::tuple{trvElementKinds, actKindsAll, actKindsNone},
-                                   std::tuple{trvLevelLinks, actLevelsAll, actLevelsNone}}) {
-        bool someChecked = false, someUnchecked = false;
-        for (PVirtualNode n : ExchangeTreeNodes(*tree))
-            (ExchangeNodeChecked(*tree, n) ? someChecked : someUnchecked) = true;
-        all->setEnabled(someUnchecked);
-        none->setEnabled(someChecked);
-    }
+    // Every row of the two trees has a check box.
+    ExchangeEnableCheckActions(*trvElementKinds, actKindsAll, actKindsNone);
+    ExchangeEnableCheckActions(*trvLevelLinks, actLevelsAll, actLevelsNone);
     actLevelsChange->setEnabled(trvLevelLinks->FocusedNode() != nullptr);
 }
 
@@ -593,16 +534,8 @@ void TfrmImportDgnToGrf::AddNewLevelAsk()
     // The last values are offered again next time.
     static int32_t lastNumber = 0;
     static QString lastName;
-    int32_t number = lastNumber;
-    QString name = lastName;
-    TInputEditDlg dlg;
-    dlg.AddInteger(QStringLiteral("Číslo"), 60, number, 1, 65535, 1, QString(), ipRequired);
-    dlg.AddString(QStringLiteral("Název"), 200, name, 0, 0);
-    if (!dlg.Execute(QStringLiteral("Přidat novou vrstvu?")))
-        return;
-    lastNumber = number;
-    lastName = name;
-    AddNewLevel(number, name);
+    if (AskNewLevel(QStringLiteral("Číslo"), 60, lastNumber, lastName))
+        AddNewLevel(lastNumber, lastName);
 }
 
 // ---- the level settings file ----
@@ -773,8 +706,8 @@ bool TfrmImportDgnToGrf::LoadOptions(int PageIndex, bool& SkipPage)
     }
     case 3: {
         FNewIdtMethod->Load(FController->GetNewIdtMethod());
-        TcrRadioButton* collisions[] = {CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi};
-        collisions[std::clamp(int(FController->GetGlobalCollisionDef()), 0, 3)]->setChecked(true);
+        CheckCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi},
+                             FController->GetGlobalCollisionDef());
         return true;
     }
     default:
@@ -843,10 +776,8 @@ bool TfrmImportDgnToGrf::SaveOptions(int PageIndex, bool GoForward)
         return true;
     case 3:
         FController->SetNewIdtMethod(FNewIdtMethod->Checked());
-        FController->SetGlobalCollisionDef(CollisionDef1Edi->isChecked()   ? gcsOverwriteAll
-                                           : CollisionDef2Edi->isChecked() ? gcsSkipAll
-                                           : CollisionDef3Edi->isChecked() ? gcsInsertAll
-                                                                           : gcsRequest);
+        FController->SetGlobalCollisionDef(
+            CheckedCollisionPreset({CollisionDef0Edi, CollisionDef1Edi, CollisionDef2Edi, CollisionDef3Edi}));
         return true;
     default:
         return true;

@@ -10,7 +10,7 @@
 // Registered by class name for the graphic-file layer, which opens it over
 // its active file. Main thread only.
 #include "kernel/controls/VirtualTree.h"
-#include "kernel/exchange/Processing.h"
+#include "kernel/exchange/import/ImportIntoActiveFileDlg.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
@@ -28,13 +28,12 @@ class TcrTreeView;
 class TFileDialog;
 class TNewIdtMethodBox;
 
-class TfrmImportDgnToGrf : public TfrmProcessing
+class TfrmImportDgnToGrf : public TfrmImportIntoActiveFile
 {
     Q_OBJECT
 
 public:
     static constexpr const char* ClassName = "TfrmImportDgnToGrf";
-    static const QString MsgNoSource;       // "Zadejte prosím umístění a název zdrojového souboru."
     static const QString MsgNoLevelChecked; // "Vyberte prosím vrstvu(y) pro import objektů."
     static const QString MsgNoKindChecked;  // "Vyberte prosím druh(y) elementu(ů) pro import objektů."
     static const QString SettingsFilter;    // "Soubor nastaveni vrstev (*.ini)|*.ini"
@@ -97,8 +96,6 @@ public:
     bool RangeInside() const { return FRangeInside; }
     IVTEditLinkPtr DestLevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column);
 
-    TcrComboEdit* cbeSourceFileName = nullptr;
-    TFileDialog* odlSourceFile = nullptr;
     TcrPage* crPage2 = nullptr;
     TcrTreeView* trvLevelLinks = nullptr;
     TcrTreeView* trvElementKinds = nullptr;
@@ -143,8 +140,6 @@ protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
     bool PerformProcessing() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 private:
     bool levelPermitted(uint16_t Level, QString* Why = nullptr) const;
@@ -160,6 +155,5 @@ private:
     TByteSet FSelectedLevels;
     tSetOfDgnKind FSelectedKinds;
     std::unique_ptr<TNewIdtMethodBox> FNewIdtMethod;
-    QString FActiveTable;
     bool FRangeInside = false;
 };

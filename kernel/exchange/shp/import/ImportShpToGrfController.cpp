@@ -13,6 +13,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/import/ActiveFileImport.h"
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -223,23 +224,8 @@ IShpFilePtr TImportShpToGrfController::OpenSource() const
 
 void TImportShpToGrfController::Import()
 {
-    const auto layer = grfLayer();
-    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
-    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    if (archive)
-        archive->MemoryBegin(ArchiveCaption, {layer ? layer->ActiveDatabaseName() : QString()}, 0, 0);
-    if (app)
-        app->BeginAction(dbaShpImport);
-    const auto end = qScopeGuard([&] {
-        if (app)
-            app->EndAction(dbaShpImport);
-        if (archive)
-            archive->MemoryEnd();
-    });
-
-    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
+    const TActiveFileImport bracket(ArchiveCaption, dbaShpImport);
+    FDestFile = bracket.DestFile();
     if (!FDestFile)
         return;
     // The rights the wizard offers its choices by hold for whoever runs the
@@ -266,8 +252,8 @@ void TImportShpToGrfController::Import()
     }
 
     FDestCount = 0;
-    FDestUser = admin ? admin->ActiveUser() : 0;
-    FDestTime = asc ? asc->ServerTime() : Now();
+    FDestUser = bracket.User();
+    FDestTime = bracket.Time();
     // What the run writes lasts only when the file was read to its end or
     // the user stopped it.
     TImportRun run(FDestFile);
@@ -322,30 +308,10 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     obj->SetUpdateUser(FDestUser);
     copyDisplay(TemplateOfKind(obj->GetKind()), *obj);
 
-    const auto layer = grfLayer();
-    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
     QString logText;
-    {
-        obj->SetAppData(AppDataNewIdtMethod, QString::number(int(FNewIdtMethod)));
-        // The hooks may replace the object; whichever it is, it leaves
-        // without the value, also when a hook raises.
-        const auto clear = qScopeGuard([&obj] {
-            if (obj)
-                obj->SetAppData(AppDataNewIdtMethod, QString());
-        });
-        if (app) {
-            if (!app->AcceptObject(dbaShpImport, *obj, logText)) {
-                ProgressWarning(logText);
-                return;
-            }
-            obj->SetStore2(int32_t(FNewIdtMethod));
-            if (!app->DbAdmin(dbaShpImport, obj, logText) || !obj ||
-                !app->AcceptChanges(dbaShpImport, *obj, logText)) {
-                ProgressWarning(logText);
-                return;
-            }
-        }
-    }
+    if (!PassImportHooks(dbaShpImport, obj, AppDataNewIdtMethod, FNewIdtMethod, logText,
+                         [this](IGrfObject& Accepted) { Accepted.SetStore2(int32_t(FNewIdtMethod)); }))
+        return;
 
     if (obj->GetNumber() == 0 || FDestFile->ObjectExists(obj->GetIdt())) {
         const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, obj->GetIdt(), logText);

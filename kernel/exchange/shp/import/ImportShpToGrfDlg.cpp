@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-const QString TfrmImportShpToGrf::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 const QString TfrmImportShpToGrf::MsgUnsupported = QStringLiteral("Soubor obsahuje nepodporovaný typ entity: ");
 
 namespace {
@@ -44,25 +43,12 @@ uint16_t levelOfText(const QString& Text)
 
 } // namespace
 
-TfrmImportShpToGrf::TfrmImportShpToGrf(QWidget* Owner) : TfrmProcessing(Owner)
+TfrmImportShpToGrf::TfrmImportShpToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import ze Shapefile do aktivního souboru"));
-    {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        layout->addWidget(cbeSourceFileName);
-        layout->addStretch(1);
-        odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
-        odlSourceFile->setParent(this, odlSourceFile->windowFlags());
-        odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
-        odlSourceFile->SetFilter(QStringLiteral("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"));
-        cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
-    }
+    MakeSourcePage();
+    BrowseSourceFiles(QStringLiteral("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"));
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();
@@ -109,11 +95,7 @@ TfrmImportShpToGrf::~TfrmImportShpToGrf() = default;
 void TfrmImportShpToGrf::Open(const QString& Database, const QString& Table, const QString& Password)
 {
     FController = std::make_shared<TImportShpToGrfController>();
-    FActiveDatabase = Database;
-    FActiveTable = Table;
-    FActivePassword = Password;
-    if (FormStorage.Section.isEmpty())
-        FormStorage.Section = QStringLiteral("Forms\\") + QString::fromLatin1(ClassName);
+    OpenActive(ClassName, FController, Database, Table, Password);
     FPermittedLevels.clear();
     const auto layer = grfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
@@ -136,42 +118,16 @@ void TfrmImportShpToGrf::Open(const QString& Database, const QString& Table, con
 bool TfrmImportShpToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
                                  const QString& Caption)
 {
-    return ExecuteWith<TfrmImportShpToGrf>(
-        [&](TfrmImportShpToGrf& Dialog) {
-            Dialog.Open(Database, Table, Password);
-            if (!Caption.isEmpty())
-                Dialog.setWindowTitle(Caption);
-        },
-        [](TfrmImportShpToGrf&) {});
+    return ExecuteOver<TfrmImportShpToGrf>(Database, Table, Password, Caption);
 }
 
-void TfrmImportShpToGrf::Register()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), &TfrmImportShpToGrf::Execute);
-}
+void TfrmImportShpToGrf::Register() { RegisterDialog<TfrmImportShpToGrf>(); }
 
-void TfrmImportShpToGrf::Unregister()
-{
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), nullptr);
-}
-
-void TfrmImportShpToGrf::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportShpToGrf::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    if (FController)
-        FController->SaveConfiguration(Cfg, Section);
-}
+void TfrmImportShpToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 void TfrmImportShpToGrf::cbeSourceFileNameButtonClick()
 {
-    odlSourceFile->SetFileName(cbeSourceFileName->text());
-    if (odlSourceFile->Execute())
-        cbeSourceFileName->setText(odlSourceFile->FileName());
+    BrowseSourceFile();
 }
 
 void TfrmImportShpToGrf::CoordTypeChanged()

@@ -7,7 +7,7 @@
 // (TImportShpToGrfController) does the work. Registered by class name for
 // the graphic-file layer, which opens it over its active file. Main thread
 // only.
-#include "kernel/exchange/Processing.h"
+#include "kernel/exchange/import/ImportIntoActiveFileDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 
 #include <QList>
@@ -20,13 +20,12 @@ class TFileDialog;
 class TGrfAttributesFrame;
 class TNewIdtMethodBox;
 
-class TfrmImportShpToGrf : public TfrmProcessing
+class TfrmImportShpToGrf : public TfrmImportIntoActiveFile
 {
     Q_OBJECT
 
 public:
     static constexpr const char* ClassName = "TfrmImportShpToGrf";
-    static const QString MsgNoSource;      // "Zadejte prosím umístění a název zdrojového souboru."
     static const QString MsgUnsupported;   // "Soubor obsahuje nepodporovaný typ entity: "
 
     // A level of the active file on which the application lets the import
@@ -61,8 +60,6 @@ public:
     // The source's browse button.
     void cbeSourceFileNameButtonClick();
 
-    TcrComboEdit* cbeSourceFileName = nullptr;
-    TFileDialog* odlSourceFile = nullptr;
     TcrPage* crPage2 = nullptr;
     TcrComboBox* cmbGrfLevel = nullptr;
     TcrComboBox* cmbCoordType = nullptr;
@@ -76,8 +73,6 @@ protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
     bool PerformProcessing() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 private:
     bool LoadParametersPage();
@@ -85,7 +80,4 @@ private:
     TImportShpToGrfControllerPtr FController;
     QList<TLevelItem> FPermittedLevels;
     uint8_t FGeometryKind = 0;
-    QString FActiveDatabase;
-    QString FActiveTable;
-    QString FActivePassword;
 };

@@ -6,6 +6,7 @@
 // that needs a right, and a whole run from the graphic-file layer's class
 // name.
 #include "DgnImportWorld.h"
+#include "kernel/exchange/WizardFromTheLayer.h"
 
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -468,28 +469,20 @@ TEST_F(DgnImportDlg, FreeNumberingNeedsItsRightAndChoicesStay)
 TEST_F(DgnImportDlg, TheLayerOpensTheWizardByClassNameAndItImports)
 {
     const QString file = Drawing(Standard.Data);
-    TfrmImportDgnToGrf::Register();
     QString caption;
-    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
-        auto& d = dynamic_cast<TfrmImportDgnToGrf&>(Form);
-        caption = d.windowTitle();
-        d.cbeSourceFileName->setText(file);
-        d.NextClick();
-        d.NextClick();
-        d.edtMoveY->setText(u("740000"));
-        d.edtMoveX->setText(u("1045000"));
-        d.chbTestWorkingRect->setChecked(false);
-        d.NextClick();
-        d.NewIdtMethod1Edi->setChecked(true);
-        d.NextClick();
-        if (d.isVisible())
-            d.sbtCancel->click();
-    };
-    QVariantMap params{{u("Database"), Db},
-                       {u("Table"), ActiveTbl},
-                       {u("Password"), QString()},
-                       {u("Caption"), u("Import z DGN do aktivního souboru")}};
-    EXPECT_TRUE(RunClassCreator(u("TfrmImportDgnToGrf"), params, u("test")));
+    EXPECT_TRUE(wizardfromthelayer::RunFromTheLayer<TfrmImportDgnToGrf>(
+        Db, ActiveTbl, u("Import z DGN do aktivního souboru"), [&](TfrmImportDgnToGrf& d) {
+            caption = d.windowTitle();
+            d.cbeSourceFileName->setText(file);
+            d.NextClick();
+            d.NextClick();
+            d.edtMoveY->setText(u("740000"));
+            d.edtMoveX->setText(u("1045000"));
+            d.chbTestWorkingRect->setChecked(false);
+            d.NextClick();
+            d.NewIdtMethod1Edi->setChecked(true);
+            d.NextClick();
+        }));
     EXPECT_EQ(caption, u("Import z DGN do aktivního souboru"));
     const QList<IGrfObjectPtr> objects = Imported();
     ASSERT_EQ(objects.size(), 6) << Progress->Lines.join(u("\n")).toStdString();

@@ -103,47 +103,17 @@ inline const QList<tGrfLevelRec> ActiveLevels{{1, QStringLiteral("Jedna")}, {20,
 // The fixture drawing's origin, moved into the middle of the country.
 inline const TMapCoordF Inland(740000, 1045000);
 
-class DgnImport : public ImportWorld
+class DgnImport : public grftogrftest::ActiveFileWorld<TDgnHookApp, TInterruptingProgress>
 {
 protected:
     void SetUp() override
     {
-        ImportWorld::SetUp();
-        GrantFreeNumbering(true);
-        RegisterGrfObjectClasses();
-        RegisterDefinitionClasses();
-        Layer = std::make_shared<TActiveLayer>();
-        Hooks = std::make_shared<TDgnHookApp>();
-        Layer->App = Hooks;
-        Layers->Grf = Layer;
-        Progress = std::make_shared<TInterruptingProgress>();
-        ProgressScope = std::make_unique<TProgressPresenterScope>(Progress);
-        ClockScope = std::make_unique<TScopedClock>(std::make_shared<TFixedClock>(ServerInstant()));
+        ActiveFileWorld::SetUp();
         MakeFile(ActiveTbl, 0, ActiveLevels);
         OpenActive();
         auto palette = NewMapObject<TObjPalette>();
         palette->SetPalette({{0xFF0000FF, u("modrá")}, {0xFF00FF00, u("zelená")}});
         ASSERT_TRUE(Layer->File->ObjectWrite(palette, false));
-    }
-    void TearDown() override
-    {
-        Layer->File.reset();
-        ClockScope.reset();
-        ProgressScope.reset();
-        ImportWorld::TearDown();
-    }
-    void OpenActive()
-    {
-        TIdaError error;
-        Layer->File = TGrfFile::Open(Db, ActiveTbl, QString(), true, error);
-        ASSERT_TRUE(Layer->File) << IdaErrorToStr(error).toStdString();
-    }
-    TFileState ActiveState()
-    {
-        Layer->File->Close();
-        const TFileState state = StateOf(ActiveTbl);
-        OpenActive();
-        return state;
     }
     QString Drawing(const QByteArray& Data, const QString& Name = u("vykres.dgn"))
     {
@@ -181,11 +151,6 @@ protected:
 
     QTemporaryDir Temp;
     TDrawing Standard = StandardDrawing();
-    std::shared_ptr<TActiveLayer> Layer;
-    std::shared_ptr<TDgnHookApp> Hooks;
-    std::shared_ptr<TInterruptingProgress> Progress;
-    std::unique_ptr<TProgressPresenterScope> ProgressScope;
-    std::unique_ptr<TScopedClock> ClockScope;
 };
 
 } // namespace dgnimportworld

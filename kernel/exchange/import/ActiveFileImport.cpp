@@ -1,0 +1,75 @@
+#include "kernel/exchange/import/ActiveFileImport.h"
+
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/forms/cfg/Progress.h"
+
+#include <QScopeGuard>
+
+TActiveFileImport::TActiveFileImport(const QString& Caption, TDBAction Action) : FAction(Action)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    FLayer = layers ? layers->GetGrf() : nullptr;
+    FApp = FLayer ? FLayer->GetApp() : nullptr;
+    FArchive = Map ? Map->GetArchive() : nullptr;
+    if (FArchive)
+        FArchive->MemoryBegin(Caption, {FLayer ? FLayer->ActiveDatabaseName() : QString()}, 0, 0);
+    if (FApp)
+        FApp->BeginAction(FAction);
+}
+
+TActiveFileImport::~TActiveFileImport()
+{
+    if (FApp)
+        FApp->EndAction(FAction);
+    if (FArchive)
+        FArchive->MemoryEnd();
+}
+
+IGrfFilePtr TActiveFileImport::DestFile() const
+{
+    return FLayer ? FLayer->ActiveFile(true) : nullptr;
+}
+
+uint32_t TActiveFileImport::User() const
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    return admin ? admin->ActiveUser() : 0;
+}
+
+TDateTime TActiveFileImport::Time() const
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->ServerTime() : Now();
+}
+
+bool PassImportHooks(TDBAction Action, IGrfObjectPtr& Obj, const QString& AppDataName, TNewIdtMethod Method,
+                     QString& LogText, const std::function<void(IGrfObject&)>& BeforeAdmin)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const auto layer = layers ? layers->GetGrf() : nullptr;
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    Obj->SetAppData(AppDataName, QString::number(int(Method)));
+    const auto clear = qScopeGuard([&Obj, &AppDataName] {
+        if (Obj)
+            Obj->SetAppData(AppDataName, QString());
+    });
+    if (!app)
+        return true;
+    if (!app->AcceptObject(Action, *Obj, LogText)) {
+        ProgressWarning(LogText);
+        return false;
+    }
+    if (BeforeAdmin)
+        BeforeAdmin(*Obj);
+    if (!app->DbAdmin(Action, Obj, LogText) || !Obj || !app->AcceptChanges(Action, *Obj, LogText)) {
+        ProgressWarning(LogText);
+        return false;
+    }
+    return true;
+}
