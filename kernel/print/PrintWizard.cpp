@@ -187,7 +187,7 @@ TfrmPrintWizard::TfrmPrintWizard(QWidget* Owner) : TTemplateDlg(Owner)
 
 TfrmPrintWizard::~TfrmPrintWizard()
 {
-    FDestroying = true;
+    disconnect(FEditorGone);
     qApp->removeEventFilter(this);
     if (trvPropertyManager)
         trvPropertyManager->CancelEditNode();

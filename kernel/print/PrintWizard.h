@@ -178,7 +178,9 @@ private:
     bool FPermanentInsert = false;
     bool FCellPainting = false;
     bool FRebuilding = false;
-    bool FDestroying = false;
+    // The open editor's farewell; cut before the form's children go, so that
+    // it never reaches a form half destroyed.
+    QMetaObject::Connection FEditorGone;
     // The tree's body layout while the form is open.
     std::unique_ptr<TMemIniFile> FTreeLayout;
 };

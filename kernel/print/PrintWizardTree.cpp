@@ -605,11 +605,10 @@ IVTEditLinkPtr TfrmPrintWizard::CreateEditor(PVirtualNode Node, int Column)
         ApplyNodeValue(Edited, value);
     });
     EditorOpened(kind == etEdit || kind == etNumeric || kind == etSpin);
+    disconnect(FEditorGone);
     if (QWidget* editor = link->Editor())
-        connect(editor, &QObject::destroyed, this, [this] {
-            if (!FDestroying)
-                DeleteMnu->setShortcut(QKeySequence(Qt::Key_Delete));
-        });
+        FEditorGone = connect(editor, &QObject::destroyed, this,
+                              [this] { DeleteMnu->setShortcut(QKeySequence(Qt::Key_Delete)); });
     return link;
 }
 
