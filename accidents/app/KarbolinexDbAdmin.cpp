@@ -471,7 +471,7 @@ bool TKarbolinexGrfAppInterface::DbAdmin(TDBAction Action, std::shared_ptr<IGrfO
             const ILayerGRFPtr layer = GrfLayer();
             if (const IGrfFilePtr file = layer ? layer->WorkFile(false) : nullptr) {
                 // Only the accident's own sketch: other levels may use the
-                // specification for their own numbers.
+                // Specif field for their own numbers.
                 QList<IGrfObjectPtr> sketches;
                 file->ReadObjects(pmNone, QString(), TGrfIdt::Make(1, cLevelSketchFirst, number, 0),
                                   TGrfIdt::Make(9, cLevelSketchLast, number, std::numeric_limits<int32_t>::max()),

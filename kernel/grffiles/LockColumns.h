@@ -1,7 +1,7 @@
 #pragma once
 // The display values of the lock table's columns, which the lock browser
 // shows in place of the stored numbers: the object's kind and level by
-// name, its specification as the graphic-file application writes it, the
+// name, its Specif value as the graphic-file application writes it, the
 // holder's name, the object's name and whether the object is in the
 // graphic-file layer's selection. Each value comes through the thread's
 // registry (the graphic-file layer, its application interface, the users);

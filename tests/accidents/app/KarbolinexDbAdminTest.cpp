@@ -672,7 +672,7 @@ TEST_F(KarbolinexDbAdmin, DeletingACollisionPlaceTakesItsSketchAlong)
     const IGrfObjectPtr own1 = PutSketch(20, 3, 1);
     const IGrfObjectPtr own2 = PutSketch(26, 3, 2);
     const IGrfObjectPtr other = PutSketch(20, 4, 3);
-    // A node that happens to carry the same specification is not a sketch.
+    // A node that happens to carry the same Specif value is not a sketch.
     Insert(Point(TGrfIdt::Make(1, 1, 3, 50), Y0, X0));
     IGrfObjectPtr place = Read(TGrfIdt::Make(1, 11, 0, 3));
     ASSERT_TRUE(place);
