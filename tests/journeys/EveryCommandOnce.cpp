@@ -19,8 +19,10 @@
 #include <QMimeData>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -341,7 +343,41 @@ TScript MapDrawn(TJourney& J)
     co_await updated;
 }
 
-TScript EveryCommand(TJourney& J, TReport& Report)
+// Which of the program's commands one walk tries: the items of the first or
+// the second half of the menu bar (halved by the number of items, whole
+// menus each), or the buttons of the shown tool bars that no menu offers.
+// Each walk on a program of its own, so that none grows too long for one
+// test.
+enum class TWalk { FirstMenus, LastMenus, ToolBars };
+
+// The menus of the menu bar's first half: those before the one in which the
+// half of all enabled items is reached (the disabled ones cost no time).
+QSet<QString> FirstHalfMenus(const QList<QStringList>& Paths)
+{
+    QStringList menus;
+    QHash<QString, int> items;
+    int all = 0;
+    for (const QStringList& path : Paths) {
+        if (!menus.contains(path.first()))
+            menus << path.first();
+        const QAction* item = TJourney::MenuItem(path);
+        if (item && item->isEnabled()) {
+            ++items[path.first()];
+            ++all;
+        }
+    }
+    QSet<QString> first;
+    int count = 0;
+    for (const QString& menu : menus) {
+        if (2 * (count + items[menu]) > all && !first.isEmpty())
+            break;
+        count += items[menu];
+        first << menu;
+    }
+    return first;
+}
+
+TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
     co_await loggedIn;
@@ -355,10 +391,18 @@ TScript EveryCommand(TJourney& J, TReport& Report)
     co_await firstSettled;
 
     QList<const QAction*> tried;
-    for (const QStringList& path : TJourney::MenuPaths()) {
+    const QList<QStringList> paths = TJourney::MenuPaths();
+    const QSet<QString> firstMenus = FirstHalfMenus(paths);
+    // The tool-bar walk only needs to know which commands a menu offers.
+    const auto walked = [&](const QStringList& Path) {
+        return Walk == TWalk::FirstMenus ? firstMenus.contains(Path.first())
+                                         : Walk == TWalk::LastMenus && !firstMenus.contains(Path.first());
+    };
+    for (const QStringList& path : paths) {
         const QString where = path.join(QStringLiteral(" → "));
         if (EndsSession(path)) {
-            Report.Left << where;
+            if (walked(path))
+                Report.Left << where;
             tried << TJourney::MenuItem(path);
             continue;
         }
@@ -367,6 +411,8 @@ TScript EveryCommand(TJourney& J, TReport& Report)
         if (!item)
             continue;
         tried << item;
+        if (!walked(path))
+            continue;
         if (!item->isEnabled()) {
             Report.Disabled << where + QStringLiteral(" — ") + item->toolTip().section(u'\\', 0, 0);
             continue;
@@ -390,7 +436,7 @@ TScript EveryCommand(TJourney& J, TReport& Report)
 
     // The buttons of the shown tool bars that the menus did not offer.
     TMapMainForm* main = TJourney::MainWindow();
-    for (QToolBar* bar : main ? main->findChildren<QToolBar*>() : QList<QToolBar*>())
+    for (QToolBar* bar : main && Walk == TWalk::ToolBars ? main->findChildren<QToolBar*>() : QList<QToolBar*>())
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
             QAction* action = button->defaultAction();
             if (!bar->isVisible() || !button->isVisible() || !action || tried.contains(action))
@@ -421,7 +467,9 @@ TScript EveryCommand(TJourney& J, TReport& Report)
     co_await programClosed;
 }
 
-TEST(EveryCommandOnce, EveryEnabledItemShowsWhatItDid)
+// Runs one walk over a program of its own, prints what each command did and
+// checks that every enabled one showed something.
+void TryEveryCommand(TWalk Walk)
 {
     TJourney journey;
     TReport report;
@@ -431,12 +479,15 @@ TEST(EveryCommandOnce, EveryEnabledItemShowsWhatItDid)
         report.Opened << Url.toString();
         return true;
     });
-    const int code = journey.Run([&report](TJourney& J) { return EveryCommand(J, report); });
+    const int code = journey.Run([&report, Walk](TJourney& J) { return EveryCommand(J, report, Walk); });
     TMapKernelActions::OpenUrl = openUrl;
     EXPECT_EQ(code, 0);
 
-    std::printf("Every command once: %d items chosen, %d disabled, %d left to the end of the session\n",
-                int(report.Tried.size()), int(report.Disabled.size()), int(report.Left.size()));
+    std::printf("Every command once (%s): %d items chosen, %d disabled, %d left to the end of the session\n",
+                Walk == TWalk::FirstMenus ? "first menus"
+                : Walk == TWalk::LastMenus ? "last menus"
+                                           : "tool bars", int(report.Tried.size()), int(report.Disabled.size()),
+                int(report.Left.size()));
     for (const TTried& t : report.Tried)
         std::printf("  %s: %s\n", t.Where.toUtf8().constData(),
                     t.Dead ? "NOTHING"
@@ -455,5 +506,11 @@ TEST(EveryCommandOnce, EveryEnabledItemShowsWhatItDid)
             << t.Where.toStdString() << " logged: " << t.Missing.join(QStringLiteral(" | ")).toStdString();
     }
 }
+
+TEST(EveryCommandOnce, EveryEnabledItemOfTheFirstMenusShowsWhatItDid) { TryEveryCommand(TWalk::FirstMenus); }
+
+TEST(EveryCommandOnce, EveryEnabledItemOfTheLastMenusShowsWhatItDid) { TryEveryCommand(TWalk::LastMenus); }
+
+TEST(EveryCommandOnce, EveryEnabledToolButtonShowsWhatItDid) { TryEveryCommand(TWalk::ToolBars); }
 
 } // namespace everycommandonce
