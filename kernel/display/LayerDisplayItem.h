@@ -195,6 +195,34 @@ public:
     virtual void DoChangeOrder(const TWdaOrder& Order, bool ApplyToAllWnd) = 0;
 };
 
+// Adds the items of a layer's branch that show the drawing and identification
+// switches but never the active marker, their values answered by one
+// configuration through Load and Save.
+struct TWdaValueItems
+{
+    TWdaLoadValueEvent Load;
+    TWdaSaveValueEvent Save;
+
+    template <class TCfg>
+    static TWdaValueItems Of(const std::weak_ptr<TCfg>& Cfg)
+    {
+        return {WdaLoadValueOf(Cfg), WdaSaveValueOf(Cfg)};
+    }
+
+    IldItemPtr Add(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text, bool Draw,
+                   bool Ident) const
+    {
+        IldItemPtr item = Parent->AddItem(Name, Tag);
+        item->SetText(Text);
+        item->SetDrawVisible(Draw);
+        item->SetIdentVisible(Ident);
+        item->SetActiveVisible(false);
+        item->SetOnLoadValue(Load);
+        item->SetOnSaveValue(Save);
+        return item;
+    }
+};
+
 class TldItem : public IldItem, public std::enable_shared_from_this<TldItem>
 {
 public:

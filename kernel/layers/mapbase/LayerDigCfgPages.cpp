@@ -166,17 +166,9 @@ void TLayerDigCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const std::weak_ptr<TLayerDigCfg> self = weak_from_this();
     const TWdaLoadValueEvent load = WdaLoadValueOf(self);
     const TWdaSaveValueEvent save = WdaSaveValueOf(self);
-    const auto add = [&](const IldItemPtr& Parent, const QString& Name, const QVariant& Value, const QString& Text,
-                         bool Draw, bool Ident) {
-        IldItemPtr item = Parent->AddItem(Name, Value);
-        item->SetText(Text);
-        item->SetDrawVisible(Draw);
-        item->SetIdentVisible(Ident);
-        item->SetActiveVisible(false);
-        item->SetOnLoadValue(load);
-        item->SetOnSaveValue(save);
-        return item;
-    };
+    const TWdaValueItems items{load, save};
+    const auto add = [&items](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
+                              bool Draw, bool Ident) { return items.Add(Parent, Name, Tag, Text, Draw, Ident); };
     const ILayerDIGPtr layer = DigLayer();
     const bool files = layer && layer->InfoCount() > 0;
     const IldItemPtr layerItem =

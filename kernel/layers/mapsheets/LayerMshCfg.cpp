@@ -276,25 +276,9 @@ void TLayerMshCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     if (!RootItem)
         return;
     const std::weak_ptr<TLayerMshCfg> self = weak_from_this();
-    const TWdaLoadValueEvent load = [self](TWdaActionType a, const IldItemPtr& i, TWinID w) {
-        const auto cfg = self.lock();
-        return cfg && cfg->WDALoadValue(a, i, w);
-    };
-    const TWdaSaveValueEvent save = [self](TWdaActionType a, const IldItemPtr& i, TWinID w, bool v) {
-        if (const auto cfg = self.lock())
-            cfg->WDASaveValue(a, i, w, v);
-    };
-    const auto add = [&](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
-                         bool Draw, bool Ident) {
-        IldItemPtr item = Parent->AddItem(Name, Tag);
-        item->SetText(Text);
-        item->SetDrawVisible(Draw);
-        item->SetIdentVisible(Ident);
-        item->SetActiveVisible(false);
-        item->SetOnLoadValue(load);
-        item->SetOnSaveValue(save);
-        return item;
-    };
+    const TWdaValueItems items = TWdaValueItems::Of(self);
+    const auto add = [&items](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
+                              bool Draw, bool Ident) { return items.Add(Parent, Name, Tag, Text, Draw, Ident); };
     const IldItemPtr layerItem = add(RootItem, LayerItem, LayerTypeSigns[ltMsh], LayerTypeCaptions[ltMsh], true, true);
     layerItem->SetTextStyle({fsBold});
     layerItem->SetChangeOrderEnabled(true);

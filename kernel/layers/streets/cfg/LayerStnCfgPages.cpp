@@ -160,17 +160,9 @@ void TLayerStnCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const std::weak_ptr<TLayerStnCfg> self = weak_from_this();
     const TWdaLoadValueEvent load = WdaLoadValueOf(self);
     const TWdaSaveValueEvent save = WdaSaveValueOf(self);
-    const auto add = [&](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
-                         bool Draw, bool Ident) {
-        IldItemPtr item = Parent->AddItem(Name, Tag);
-        item->SetText(Text);
-        item->SetDrawVisible(Draw);
-        item->SetIdentVisible(Ident);
-        item->SetActiveVisible(false);
-        item->SetOnLoadValue(load);
-        item->SetOnSaveValue(save);
-        return item;
-    };
+    const TWdaValueItems items{load, save};
+    const auto add = [&items](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
+                              bool Draw, bool Ident) { return items.Add(Parent, Name, Tag, Text, Draw, Ident); };
     const std::shared_ptr<ILayerStn> layer = stnLayer();
     const bool objects = layer && layer->ExistsObjFile();
     const IldItemPtr layerItem =
