@@ -6,6 +6,10 @@
 // (ODBCSYSINI, ODBCINI) before unixODBC is first used. A file data source
 // names the same file. scripts/setup.sh installs the driver.
 //
+// The driver stays loaded once unixODBC has loaded it (DontDLClose): a driver
+// unloaded after every connection leaves the leak checker of the sanitizer
+// build only an unknown module to name for what it keeps.
+//
 // One set-up per process: the ini files stay, and every test rewrites the
 // database file with Reset, so that unixODBC never has to notice a change
 // of its ini files.
@@ -70,7 +74,7 @@ inline TOdbcEnv& Env()
         e->FileDsn = e->Dir.filePath(QStringLiteral("Protokoly.dsn"));
         WriteText(e->Dir.filePath(QStringLiteral("odbcinst.ini")),
                   QStringLiteral("[KarboSQLite3]\nDescription=SQLite3 for the tests\nDriver=") + e->Driver +
-                      QStringLiteral("\n"));
+                      QStringLiteral("\nDontDLClose=1\n"));
         WriteText(e->Dir.filePath(QStringLiteral("odbc.ini")), QStringLiteral("[") + cDsn +
                                                                   QStringLiteral("]\nDriver=KarboSQLite3\nDatabase=") +
                                                                   e->DbPath + QStringLiteral("\n"));
