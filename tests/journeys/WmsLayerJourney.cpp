@@ -1,0 +1,152 @@
+// A user puts a web map service under the map: a service answers on this
+// machine (a server of the tests' own on 127.0.0.1 that draws a red square
+// where the map window's centre lies); the user opens "WMS ..." in the tools
+// menu, connects the service by its address, confirms the dialog, switches
+// the WMS layer on in the display tree and sees the service's picture in the
+// map window.
+#include "journeys/Journey.h"
+#include "kernel/layers/wms/WmsTestServer.h"
+
+#include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/layers/wms/LayerWmsCfg.h"
+#include "kernel/layers/wms/WmsConfigDlg.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace wmslayerjourney {
+
+using journey::TJourney;
+using journey::TScript;
+using namespace wmstestserver;
+
+TLayerWmsCfgPtr LayerCfg()
+{
+    const auto layers = Map ? Map->GetLayers() : nullptr;
+    const auto layer = layers ? layers->GetLayer(ltWms) : nullptr;
+    return layer ? std::dynamic_pointer_cast<TLayerWmsCfg>(layer->Cfg()) : nullptr;
+}
+
+PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (Tree->Text(n, 0) == Text)
+            return n;
+    return nullptr;
+}
+
+TldTreeView* DisplayTree()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
+}
+
+bool IsRed(const TMapCoordF& P)
+{
+    TMapWindow* map = TJourney::ActiveMapWindow();
+    if (!map)
+        return false;
+    const QPoint p = TJourney::MapPixel(P);
+    const QImage& bmp = map->MapBmp();
+    return bmp.rect().contains(p) && QColor(bmp.pixel(p)) == QColor(Qt::red);
+}
+
+TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogAndDrawnInTheMapWindow)
+{
+    TWmsTestServer server;
+    TJourney j;
+    bool layerThere = false, redBefore = true, redAfter = false, commandThere = false;
+    int services = -1;
+    QString caption;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
+                                 [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapUp;
+        auto settled = J.Pause(300);
+        co_await settled;
+        const IMapProjectionPtr view = TJourney::ActiveMapWindow()->GetProjection();
+        const TMapCoordF centre = view->Center();
+        TService s;
+        s.Title = QStringLiteral("Ortofoto testů");
+        s.Features = {{centre, QColor(Qt::red), 40 * view->OnePixelSize()}};
+        server.Services[QStringLiteral("orto")] = s;
+        layerThere = LayerCfg() != nullptr;
+        // The machine's own proxy is none of the test's business.
+        if (const TLayerWmsCfgPtr cfg = LayerCfg())
+            cfg->SetProxyConnectionType(pctNone);
+        redBefore = IsRed(centre);
+        commandThere = TJourney::MenuItem({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")}) != nullptr;
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")});
+        auto shown = J.Window(QStringLiteral("WMS"));
+        QWidget* dialog = co_await shown;
+        J.Click(dialog, QStringLiteral("sbtAdd"));
+        auto entry = J.Window(QStringLiteral("Nová WMS"));
+        QWidget* entryDialog = co_await entry;
+        const QList<QLineEdit*> edits = entryDialog->findChildren<QLineEdit*>();
+        if (!edits.isEmpty())
+            QTimer::singleShot(0, qApp, [edit = edits.first(), url = server.Url(QStringLiteral("orto"))] {
+                edit->setText(url + QStringLiteral("?map=orto.map"));
+            });
+        auto typed = J.Pause(50);
+        co_await typed;
+        J.Click(entryDialog, QStringLiteral("OK"));
+        auto connected = J.UntilTrue(QStringLiteral("the connected service in the dialog"), [dialog] {
+            auto* d = dynamic_cast<TfrmWmsConfig*>(dialog);
+            return d && !d->ServiceNodes().isEmpty();
+        });
+        co_await connected;
+        if (auto* d = dynamic_cast<TfrmWmsConfig*>(dialog))
+            caption = d->trvServices->Text(d->ServiceNodes().first(), TfrmWmsConfig::colCaption);
+        J.Click(dialog, QStringLiteral("sbtOK"));
+        auto gone = J.Gone(QStringLiteral("WMS"));
+        co_await gone;
+        if (const TLayerWmsCfgPtr cfg = LayerCfg())
+            services = cfg->ServiceCount();
+
+        // The layer's drawing switch in the display tree.
+        auto layerRow = J.UntilTrue(QStringLiteral("the WMS layer in the display tree"),
+                                    [] { return TreeRow(DisplayTree(), QStringLiteral("WMS")) != nullptr; }, 10000);
+        co_await layerRow;
+        QTimer::singleShot(0, qApp, [] {
+            TldTreeView* tree = DisplayTree();
+            const PVirtualNode n = TreeRow(tree, QStringLiteral("WMS"));
+            if (!tree || !n)
+                return;
+            tree->ScrollIntoView(n);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, 0).center());
+        });
+        auto switched = J.UntilTrue(QStringLiteral("the WMS layer switched on"), [] {
+            const TLayerWmsCfgPtr cfg = LayerCfg();
+            return cfg && cfg->GetDraw(0);
+        }, 5000);
+        co_await switched;
+        // The user zooms in a notch over the centre; the view is drawn anew.
+        J.MapWheel(centre, 1);
+        auto drawn = J.UntilTrue(QStringLiteral("the service's picture at the centre of the map"),
+                                 [centre] { return IsRed(centre); }, 15000);
+        co_await drawn;
+        redAfter = true;
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(layerThere) << "the layer manager made the WMS layer at login";
+    EXPECT_TRUE(commandThere);
+    EXPECT_FALSE(redBefore);
+    EXPECT_EQ(services, 1);
+    EXPECT_EQ(caption, QStringLiteral("Ortofoto testů"));
+    EXPECT_TRUE(redAfter);
+    EXPECT_FALSE(server.Queries(QStringLiteral("orto"), QStringLiteral("GetMap")).isEmpty());
+}
+
+} // namespace wmslayerjourney
