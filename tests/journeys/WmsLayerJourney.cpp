@@ -3,7 +3,8 @@
 // where the map window's centre lies); the user opens "WMS ..." in the tools
 // menu, connects the service by its address, confirms the dialog, switches
 // the WMS layer on in the display tree and sees the service's picture in the
-// map window.
+// map window; then identifies the place and reads the service's answer in
+// the identification window.
 #include "journeys/Journey.h"
 #include "kernel/layers/wms/WmsTestServer.h"
 
@@ -14,6 +15,9 @@
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/layers/wms/LayerWmsCfg.h"
 #include "kernel/layers/wms/WmsConfigDlg.h"
+#include "kernel/layers/wms/WmsIdentFrame.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/forms/HtmlReport.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -57,13 +61,13 @@ bool IsRed(const TMapCoordF& P)
     return bmp.rect().contains(p) && QColor(bmp.pixel(p)) == QColor(Qt::red);
 }
 
-TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogAndDrawnInTheMapWindow)
+TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdentified)
 {
     TWmsTestServer server;
     TJourney j;
     bool layerThere = false, redBefore = true, redAfter = false, commandThere = false;
     int services = -1;
-    QString caption;
+    QString caption, identified;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -136,6 +140,39 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogAndDrawnInTheMapWindow)
         co_await drawn;
         redAfter = true;
 
+        // Identification: the layer's identification switch in the display
+        // tree, then a click on the map.
+        QTimer::singleShot(0, qApp, [] {
+            TldTreeView* tree = DisplayTree();
+            const PVirtualNode n = TreeRow(tree, QStringLiteral("WMS"));
+            if (!tree || !n)
+                return;
+            tree->ScrollIntoView(n);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, 1).center());
+        });
+        auto identOn = J.UntilTrue(QStringLiteral("the WMS layer identified"), [] {
+            const TLayerWmsCfgPtr cfg = LayerCfg();
+            return cfg && cfg->GetIdent(0);
+        }, 5000);
+        co_await identOn;
+        // Switching identification on in the tree starts the identification
+        // mode as well (the menu's "Identifikace" would end it again).
+        auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveMode() == omIdent;
+        }, 5000);
+        co_await identifying;
+        J.MapClick(centre);
+        auto shownInfo = J.UntilTrue(QStringLiteral("the service's answer in the identification window"), [&] {
+            TMapMainForm* main = TJourney::MainWindow();
+            auto* frame = main ? main->findChild<TWmsIdentFrame*>() : nullptr;
+            if (!frame || !frame->WebBrowser)
+                return false;
+            identified = frame->WebBrowser->toPlainText();
+            return identified.contains(QStringLiteral("Budova č. 7"));
+        }, 10000);
+        co_await shownInfo;
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -147,6 +184,8 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogAndDrawnInTheMapWindow)
     EXPECT_EQ(caption, QStringLiteral("Ortofoto testů"));
     EXPECT_TRUE(redAfter);
     EXPECT_FALSE(server.Queries(QStringLiteral("orto"), QStringLiteral("GetMap")).isEmpty());
+    EXPECT_TRUE(identified.startsWith(QStringLiteral("Budova č. 7"))) << identified.toStdString();
+    EXPECT_EQ(server.Queries(QStringLiteral("orto"), QStringLiteral("GetFeatureInfo")).size(), 1);
 }
 
 } // namespace wmslayerjourney
