@@ -6,6 +6,7 @@
 // map window; then identifies the place and reads the service's answer in
 // the identification window.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 #include "kernel/layers/wms/WmsTestServer.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -26,7 +27,11 @@
 
 namespace wmslayerjourney {
 
+using journey::ClickLayerSwitch;
+using journey::DisplayTree;
+using journey::MapPixelIs;
 using journey::TJourney;
+using journey::TreeRow;
 using journey::TScript;
 using namespace wmstestserver;
 
@@ -35,30 +40,6 @@ TLayerWmsCfgPtr LayerCfg()
     const auto layers = Map ? Map->GetLayers() : nullptr;
     const auto layer = layers ? layers->GetLayer(ltWms) : nullptr;
     return layer ? std::dynamic_pointer_cast<TLayerWmsCfg>(layer->Cfg()) : nullptr;
-}
-
-PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text)
-{
-    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (Tree->Text(n, 0) == Text)
-            return n;
-    return nullptr;
-}
-
-TldTreeView* DisplayTree()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
-}
-
-bool IsRed(const TMapCoordF& P)
-{
-    TMapWindow* map = TJourney::ActiveMapWindow();
-    if (!map)
-        return false;
-    const QPoint p = TJourney::MapPixel(P);
-    const QImage& bmp = map->MapBmp();
-    return bmp.rect().contains(p) && QColor(bmp.pixel(p)) == QColor(Qt::red);
 }
 
 TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdentified)
@@ -86,7 +67,7 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdenti
         // The machine's own proxy is none of the test's business.
         if (const TLayerWmsCfgPtr cfg = LayerCfg())
             cfg->SetProxyConnectionType(pctNone);
-        redBefore = IsRed(centre);
+        redBefore = MapPixelIs(centre, Qt::red);
         commandThere = TJourney::MenuItem({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")}) != nullptr;
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")});
@@ -120,14 +101,7 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdenti
         auto layerRow = J.UntilTrue(QStringLiteral("the WMS layer in the display tree"),
                                     [] { return TreeRow(DisplayTree(), QStringLiteral("WMS")) != nullptr; }, 10000);
         co_await layerRow;
-        QTimer::singleShot(0, qApp, [] {
-            TldTreeView* tree = DisplayTree();
-            const PVirtualNode n = TreeRow(tree, QStringLiteral("WMS"));
-            if (!tree || !n)
-                return;
-            tree->ScrollIntoView(n);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, 0).center());
-        });
+        ClickLayerSwitch(QStringLiteral("WMS"), 0);
         auto switched = J.UntilTrue(QStringLiteral("the WMS layer switched on"), [] {
             const TLayerWmsCfgPtr cfg = LayerCfg();
             return cfg && cfg->GetDraw(0);
@@ -136,20 +110,13 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdenti
         // The user zooms in a notch over the centre; the view is drawn anew.
         J.MapWheel(centre, 1);
         auto drawn = J.UntilTrue(QStringLiteral("the service's picture at the centre of the map"),
-                                 [centre] { return IsRed(centre); }, 15000);
+                                 [centre] { return MapPixelIs(centre, Qt::red); }, 15000);
         co_await drawn;
         redAfter = true;
 
         // Identification: the layer's identification switch in the display
         // tree, then a click on the map.
-        QTimer::singleShot(0, qApp, [] {
-            TldTreeView* tree = DisplayTree();
-            const PVirtualNode n = TreeRow(tree, QStringLiteral("WMS"));
-            if (!tree || !n)
-                return;
-            tree->ScrollIntoView(n);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, 1).center());
-        });
+        ClickLayerSwitch(QStringLiteral("WMS"), 1);
         auto identOn = J.UntilTrue(QStringLiteral("the WMS layer identified"), [] {
             const TLayerWmsCfgPtr cfg = LayerCfg();
             return cfg && cfg->GetIdent(0);

@@ -1091,41 +1091,53 @@ bool TfrmWmsConfig::AskAddress(QString& Address, QString& UserName, QString& Pas
     return dialog.Execute(QStringLiteral("Nová WMS"));
 }
 
+IXmlDocumentPtr TfrmWmsConfig::AskCapabilities(QString& Address, QString& UserName, QString& Password,
+                                               bool& Asked)
+{
+    Asked = AskAddress(Address, UserName, Password);
+    if (!Asked)
+        return nullptr;
+    const qsizetype query = Address.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        Address.truncate(query);
+    Address = Address.trimmed();
+    IXmlDocumentPtr doc;
+    {
+        const TScreenCursorScope hourglass(crHourGlass);
+        doc = FetchCapabilities(Address, UserName, Password);
+    }
+    TExceptionReportRec report;
+    if (!ReadExceptionReport(doc, report))
+        return doc;
+    MessageErrorFmt(QStringLiteral("Chyba připojované WMS!<BR>Chybový kód: %s<BR>Popis chyby: %s"),
+                    {report.Code.toHtmlEscaped(), report.Description.toHtmlEscaped()});
+    return nullptr;
+}
+
 void TfrmWmsConfig::sbtAddClick()
 {
     QString address, user, password;
-    while (AskAddress(address, user, password)) {
-        const qsizetype query = address.indexOf(QLatin1Char('?'));
-        if (query >= 0)
-            address.truncate(query);
-        address = address.trimmed();
-        IXmlDocumentPtr doc;
-        {
-            const TScreenCursorScope hourglass(crHourGlass);
-            doc = FetchCapabilities(address, user, password);
-        }
-        TExceptionReportRec report;
-        if (ReadExceptionReport(doc, report)) {
-            MessageErrorFmt(QStringLiteral("Chyba připojované WMS!<BR>Chybový kód: %s<BR>Popis chyby: %s"),
-                            {report.Code.toHtmlEscaped(), report.Description.toHtmlEscaped()});
-            continue;
-        }
-        const QString name = NewServiceName();
-        if (name.isEmpty()) {
-            MessageError(QStringLiteral("Pro novou WMS se nepodařilo vytvořit jedinečný název."));
-            return;
-        }
-        const PVirtualNode node = AddServiceNode(name, address, doc, password, user);
-        if (!node)
-            return;
-        if (const PVirtualNode top = TopLevelNode(node))
-            trvServices->SetCheckState(top, csCheckedNormal);
-        trvServices->ClearSelection();
-        trvServices->SetSelected(node, true);
-        trvServices->SetFocusedNode(node);
-        trvServicesFocusChanged(node);
+    bool asked = true;
+    IXmlDocumentPtr doc;
+    // A failing service is told and the entry offered again with the values entered.
+    while (!doc && asked)
+        doc = AskCapabilities(address, user, password, asked);
+    if (!doc)
+        return;
+    const QString name = NewServiceName();
+    if (name.isEmpty()) {
+        MessageError(QStringLiteral("Pro novou WMS se nepodařilo vytvořit jedinečný název."));
         return;
     }
+    const PVirtualNode node = AddServiceNode(name, address, doc, password, user);
+    if (!node)
+        return;
+    if (const PVirtualNode top = TopLevelNode(node))
+        trvServices->SetCheckState(top, csCheckedNormal);
+    trvServices->ClearSelection();
+    trvServices->SetSelected(node, true);
+    trvServices->SetFocusedNode(node);
+    trvServicesFocusChanged(node);
 }
 
 void TfrmWmsConfig::sbtDeleteClick()
@@ -1211,19 +1223,9 @@ void TfrmWmsConfig::sbtShowCapabilitiesClick()
 void TfrmWmsConfig::sbtGetCapabilitiesClick()
 {
     QString address, user, password;
-    if (!AskAddress(address, user, password))
-        return;
-    const qsizetype query = address.indexOf(QLatin1Char('?'));
-    if (query >= 0)
-        address.truncate(query);
-    const IXmlDocumentPtr doc = FetchCapabilities(address.trimmed(), user, password);
-    TExceptionReportRec report;
-    if (ReadExceptionReport(doc, report)) {
-        MessageErrorFmt(QStringLiteral("Chyba připojované WMS!<BR>Chybový kód: %s<BR>Popis chyby: %s"),
-                        {report.Code, report.Description});
-        return;
-    }
-    showCapabilities(doc);
+    bool asked = false;
+    if (const IXmlDocumentPtr doc = AskCapabilities(address, user, password, asked))
+        showCapabilities(doc);
 }
 
 void TfrmWmsConfig::sbtAddCapabilitiesClick()

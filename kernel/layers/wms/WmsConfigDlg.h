@@ -224,6 +224,10 @@ private:
     QString NewServiceCaption() const;
     IXmlDocumentPtr FetchCapabilities(const QString& Address, const QString& UserName, const QString& Password);
     bool AskAddress(QString& Address, QString& UserName, QString& Password);
+    // The entry "Nová WMS", then the capabilities of the address without its
+    // query; null when the user cancelled (Asked false) or the service
+    // failed (after the error).
+    IXmlDocumentPtr AskCapabilities(QString& Address, QString& UserName, QString& Password, bool& Asked);
     void UpdateButtons();
 
     TLayerWmsCfgPtr FCfg;
