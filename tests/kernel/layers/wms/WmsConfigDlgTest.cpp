@@ -16,7 +16,9 @@
 #include "kernel/layers/wms/WmsRequests.h"
 #include "support/ScriptedMessages.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -225,6 +227,52 @@ TEST_F(WmsConfigDlg, OpeningAsksEachServiceAndLaysTheStoredConfigurationOver)
     EXPECT_EQ(Text(dead, TfrmWmsConfig::colErrorCode), u("Chyba komunikace s http serverem"));
     EXPECT_FALSE(Text(dead, TfrmWmsConfig::colErrorText).isEmpty());
     EXPECT_EQ(Text(dead, TfrmWmsConfig::colCaption), u("Mrtvá"));
+}
+
+TEST_F(WmsConfigDlg, ASilentServiceOpensDisabledWithinItsTimeOut)
+{
+    TService silent;
+    silent.StallCapabilities = true;
+    Server.Services[u("silent")] = silent;
+    StoreLive();
+    const TWmsServiceCfgPtr s = StoreOther();
+    s->SetUrl(Server.Url(u("silent")));
+    QElapsedTimer timer;
+    timer.start();
+    Open();
+    EXPECT_LT(timer.elapsed(), 2 * Cfg->ConnectionTimeout() + 2000);
+    ASSERT_EQ(Dialog->ServiceNodes().size(), 2);
+    const PVirtualNode node = Dialog->ServiceNodes()[1];
+    EXPECT_TRUE(node->Disabled);
+    EXPECT_EQ(Text(node, TfrmWmsConfig::colErrorCode), u("Chyba komunikace s http serverem"));
+    EXPECT_EQ(Text(node, TfrmWmsConfig::colErrorText), u("Vypršel časový limit pro zpracování požadavku"));
+    EXPECT_EQ(Text(node, TfrmWmsConfig::colCaption), u("Jiná")) << "its stored caption";
+}
+
+TEST_F(WmsConfigDlg, ThePlacementKeepsTheLowerTreesHeightAndBothHeaders)
+{
+    StoreLive();
+    Open();
+    Dialog->resize(900, 600);
+    Dialog->show();
+    QCoreApplication::processEvents();
+    const QList<int> sizes = Dialog->Splitter->sizes();
+    Dialog->Splitter->setSizes({sizes[0] + sizes[1] - 150, 150});
+    Dialog->trvServices->Header().Columns().Items(TfrmWmsConfig::colMaxSize)->SetWidth(222);
+    Dialog->trvLevels->Header().Columns().Items(1)->SetWidth(111);
+    QCoreApplication::processEvents();
+    const int height = Dialog->trvLevels->height();
+    Dialog->FormStorage.Save(*Dialog);
+    Dialog->hide();
+
+    TfrmWmsConfig again(Cfg);
+    again.resize(900, 600);
+    again.show();
+    again.FormStorage.Restore(again);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.trvLevels->height(), height);
+    EXPECT_EQ(again.trvServices->Header().Columns().Items(TfrmWmsConfig::colMaxSize)->Width(), 222);
+    EXPECT_EQ(again.trvLevels->Header().Columns().Items(1)->Width(), 111);
 }
 
 TEST_F(WmsConfigDlg, ANodeWithoutAStoredServiceKeepsItsDefaultsAfterAWarning)

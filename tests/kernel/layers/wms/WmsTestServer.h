@@ -40,6 +40,8 @@ struct TService
     // The CRS names its capabilities offer.
     QStringList CRS{QStringLiteral("EPSG:102067")};
     bool Queryable = true;
+    // Its capabilities request is met with silence.
+    bool StallCapabilities = false;
     QString Title = QStringLiteral("Zkušební mapa");
 };
 
@@ -175,6 +177,8 @@ private:
         if (!Services.contains(service))
             return {LoopbackReply("HTTP/1.1 404 Not Found", "text/plain", "no such service"), false};
         const TService& s = Services[service];
+        if (request == QLatin1String("GetCapabilities") && s.StallCapabilities)
+            return {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5000\r\n\r\n<?xml", true};
         if (request == QLatin1String("GetCapabilities"))
             return {LoopbackReply("HTTP/1.1 200 OK", "text/xml", capabilities(s)), false};
         if (request == QLatin1String("GetFeatureInfo")) {
