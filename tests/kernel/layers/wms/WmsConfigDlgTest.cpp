@@ -229,6 +229,18 @@ TEST_F(WmsConfigDlg, OpeningAsksEachServiceAndLaysTheStoredConfigurationOver)
     EXPECT_EQ(Text(dead, TfrmWmsConfig::colCaption), u("Mrtvá"));
 }
 
+TEST_F(WmsConfigDlg, AServicesTextsReachTheMessagesAsTextNotMarkUp)
+{
+    Dialog = std::make_unique<TfrmWmsConfig>(Cfg);
+    TService marked;
+    marked.Title = u("Mapa &lt;b&gt;tučně&lt;/b&gt;");
+    ASSERT_TRUE(Dialog->AddServiceNode(u("Wms0100"), u("http://x/wms"), WmsParseDocument(capabilities(marked)), {}, {}));
+    TScriptedMessages messages;
+    Dialog->Apply();
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].contains(u("Mapa &lt;b&gt;tučně&lt;/b&gt;"))) << messages.Texts[0].toStdString();
+}
+
 TEST_F(WmsConfigDlg, ASilentServiceOpensDisabledWithinItsTimeOut)
 {
     TService silent;

@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, WmsLayerTiles,
                          testing::Values(TTileCase{"w1024x768_limit512", 1024, 768, 512, 512, 2, 2},
                                          TTileCase{"w1024x768_nolimit", 1024, 768, 0, 0, 1, 1},
                                          TTileCase{"w1000x300_limit500", 1000, 300, 500, 500, 2, 1},
-                                         TTileCase{"w700x500_limit300x200", 700, 500, 300, 200, 3, 3}),
+                                         TTileCase{"w700x500_limit300x200", 700, 500, 300, 200, 3, 3},
+                                         TTileCase{"w1000x300_width_limit_only", 1000, 300, 500, 0, 1, 1}),
                          testing::PrintToStringParamName());
 
 TEST_F(WmsLayerWorld, FeaturesLandWhereTheyLieOnTheMap)
