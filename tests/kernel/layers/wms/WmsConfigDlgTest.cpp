@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSplitter>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -239,6 +241,26 @@ TEST_F(WmsConfigDlg, AServicesTextsReachTheMessagesAsTextNotMarkUp)
     Dialog->Apply();
     ASSERT_EQ(messages.Texts.size(), 1);
     EXPECT_TRUE(messages.Texts[0].contains(u("Mapa &lt;b&gt;tučně&lt;/b&gt;"))) << messages.Texts[0].toStdString();
+}
+
+TEST_F(WmsConfigDlg, ACapabilitiesFileAddsATrialService)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(u("caps.xml"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(capabilities(TService{}));
+    file.close();
+    const auto old = TfrmWmsConfig::ChooseCapabilitiesFile;
+    TfrmWmsConfig::ChooseCapabilitiesFile = [name] { return name; };
+    Open();
+    Dialog->sbtAddCapabilitiesClick();
+    TfrmWmsConfig::ChooseCapabilitiesFile = old;
+    ASSERT_EQ(Dialog->ServiceNodes().size(), 1);
+    EXPECT_EQ(Data(Dialog->ServiceNodes()[0])->FName, u("Pokus"));
+    EXPECT_EQ(Data(Dialog->ServiceNodes()[0])->FUrl, u("URL"));
+    EXPECT_EQ(Text(Dialog->ServiceNodes()[0], TfrmWmsConfig::colCaption), u("Zkušební mapa"));
+    EXPECT_TRUE(Server.Requests().isEmpty());
 }
 
 TEST_F(WmsConfigDlg, ASilentServiceOpensDisabledWithinItsTimeOut)
