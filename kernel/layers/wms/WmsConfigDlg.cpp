@@ -857,42 +857,34 @@ bool TfrmWmsConfig::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched != trvServices->viewport())
         return TxForm::eventFilter(Watched, Event);
-    const auto cellAt = [this](const QPoint& Pos, PVirtualNode& Node) {
-        const QModelIndex index = trvServices->indexAt(Pos);
-        Node = trvServices->NodeOf(index);
-        return index.isValid() ? trvServices->TreeColumn(index.column()) : -1;
-    };
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(Event);
+    if (!mouse)
+        return TxForm::eventFilter(Watched, Event);
+    // The service node and the column under the pointer.
+    const QModelIndex index = trvServices->indexAt(mouse->position().toPoint());
+    const PVirtualNode node = trvServices->NodeOf(index);
+    const bool onColumn = index.isValid() && trvServices->TreeColumn(index.column()) == colDrawNodeLevel &&
+                          ServiceData(trvServices, node);
+    const bool left = mouse->button() == Qt::LeftButton;
     switch (Event->type()) {
-    case QEvent::MouseMove: {
-        PVirtualNode node = nullptr;
-        const int column = cellAt(static_cast<QMouseEvent*>(Event)->position().toPoint(), node);
-        const PVirtualNode hit = column == colDrawNodeLevel ? node : nullptr;
-        if (hit != FHitNode) {
-            FHitNode = hit;
+    case QEvent::MouseMove:
+        if ((onColumn ? node : nullptr) != FHitNode) {
+            FHitNode = onColumn ? node : nullptr;
             trvServices->viewport()->update();
         }
         break;
-    }
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        PVirtualNode node = nullptr;
-        if (mouse->button() == Qt::LeftButton && cellAt(mouse->position().toPoint(), node) == colDrawNodeLevel &&
-            ServiceData(trvServices, node)) {
+    case QEvent::MouseButtonPress:
+        if (left && onColumn) {
             FDownNode = node;
             trvServices->viewport()->update();
         }
         break;
-    }
     case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        PVirtualNode node = nullptr;
-        const int column = cellAt(mouse->position().toPoint(), node);
         const PVirtualNode down = FDownNode;
         FDownNode = nullptr;
-        if (mouse->button() == Qt::LeftButton && down && node == down && column == colDrawNodeLevel)
-            if (TWmsServiceNodeData* d = ServiceData(trvServices, node);
-                d && !node->Disabled && d->FEnabledDrawNodeLevel)
-                d->FDrawNodeLevel = !d->FDrawNodeLevel;
+        if (TWmsServiceNodeData* d = ServiceData(trvServices, node);
+            left && onColumn && down == node && !node->Disabled && d->FEnabledDrawNodeLevel)
+            d->FDrawNodeLevel = !d->FDrawNodeLevel;
         trvServices->viewport()->update();
         break;
     }
