@@ -58,6 +58,7 @@
 #include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
+#include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/modes/OmGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
@@ -120,6 +121,7 @@ void RegisterProgramPieces()
     RegisterLayerRasClass();
     RegisterLayerRasActions();
     RegisterLayerMshClass();
+    RegisterLayerWmsClass();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

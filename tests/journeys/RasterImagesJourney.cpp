@@ -5,6 +5,7 @@
 // layer on in the display tree, zooms in and sees the picture in the map
 // window.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -105,29 +106,9 @@ QTreeWidgetItem* FileRow(QWidget* Dialog)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-// The row of the display tree whose text starts with Text.
-PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text)
-{
-    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (Tree->Text(n, 0).startsWith(Text))
-            return n;
-    return nullptr;
-}
-
-TldTreeView* DisplayTree()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
-}
-
 bool CentreIsRed(const TMapCoordF& Centre)
 {
-    TMapWindow* map = TJourney::ActiveMapWindow();
-    if (!map)
-        return false;
-    const QPoint p = TJourney::MapPixel(Centre);
-    const QImage& bmp = map->MapBmp();
-    return bmp.rect().contains(p) && QColor(bmp.pixel(p)) == QColor(Qt::red);
+    return journey::MapPixelIs(Centre, Qt::red);
 }
 
 TEST(RasterImagesJourney, ARasterTableIsAttachedSwitchedOnAndDrawnInTheMapWindow)
@@ -180,17 +161,10 @@ TEST(RasterImagesJourney, ARasterTableIsAttachedSwitchedOnAndDrawnInTheMapWindow
 
         // The raster layer's drawing switch in the display tree.
         auto layerRow = J.UntilTrue(QStringLiteral("the raster layer in the display tree"),
-                                    [] { return TreeRow(DisplayTree(), QStringLiteral("Rastrové snímky")) != nullptr; },
+                                    [] { return journey::TreeRow(journey::DisplayTree(), QStringLiteral("Rastrové snímky")) != nullptr; },
                                     10000);
         co_await layerRow;
-        QTimer::singleShot(0, qApp, [] {
-            TldTreeView* tree = DisplayTree();
-            const PVirtualNode n = TreeRow(tree, QStringLiteral("Rastrové snímky"));
-            if (!tree || !n)
-                return;
-            tree->ScrollIntoView(n);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, 0).center());
-        });
+        journey::ClickLayerSwitch(QStringLiteral("Rastrové snímky"), 0);
         auto switched = J.UntilTrue(QStringLiteral("the raster layer switched on"), [] {
             const auto layers = Map ? Map->GetLayers() : nullptr;
             const auto layer = layers ? layers->GetLayer(ltRas) : nullptr;

@@ -431,20 +431,26 @@ THttpAnswer WmsHttpGet(TWmsRequestKind Kind, const QString& Url, const TLayerWms
     return answer;
 }
 
+TExceptionReportRec WmsFailureReport(const THttpAnswer& Answer)
+{
+    switch (Answer.Failure) {
+    case THttpFailure::ReadTimeout:
+        return {cCommunication, QStringLiteral("Vypršel časový limit pro zpracování požadavku")};
+    case THttpFailure::ProxyPortMissing:
+        return {cCommunication, QStringLiteral("Port proxy serveru není nastaven")};
+    default:
+        return {cCommunication, Answer.Message};
+    }
+}
+
 IXmlDocumentPtr WmsFetchCapabilities(const TLayerWmsCfg& Layer, const QString& Address, const QString& UserName,
                                      const QString& Password)
 {
     const THttpAnswer answer = WmsHttpGet(TWmsRequestKind::Capabilities, GetCapabilitiesUrl(Address), Layer,
                                           UserName, Password, WmsBodyLimit(TWmsRequestKind::Capabilities));
-    switch (answer.Failure) {
-    case THttpFailure::None:
-        break;
-    case THttpFailure::ReadTimeout:
-        return MakeExceptionReport(cCommunication, QStringLiteral("Vypršel časový limit pro zpracování požadavku"));
-    case THttpFailure::ProxyPortMissing:
-        return MakeExceptionReport(cCommunication, QStringLiteral("Port proxy serveru není nastaven"));
-    default:
-        return MakeExceptionReport(cCommunication, answer.Message);
+    if (!answer.Ok()) {
+        const TExceptionReportRec report = WmsFailureReport(answer);
+        return MakeExceptionReport(report.Code, report.Description);
     }
     QString error;
     if (const IXmlDocumentPtr doc = WmsParseDocument(answer.Body, &error))

@@ -117,6 +117,11 @@ extern const QString WmsTooLargeMessage; // "Odpověď serveru je příliš velk
 THttpAnswer WmsHttpGet(TWmsRequestKind Kind, const QString& Url, const TLayerWmsCfg& Layer, const QString& UserName,
                        const QString& Password, qint64 MaxBodyBytes, const std::function<bool()>& Abort = {});
 
+// The code and description under which a failed exchange is reported:
+// the communication code with the time-out's, the missing proxy port's or
+// the transfer's own text.
+TExceptionReportRec WmsFailureReport(const THttpAnswer& Answer);
+
 // The capabilities of an address as a document; any failure comes as a
 // report document made here, coded as the dialog shows it.
 IXmlDocumentPtr WmsFetchCapabilities(const TLayerWmsCfg& Layer, const QString& Address, const QString& UserName,

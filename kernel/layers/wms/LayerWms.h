@@ -1,0 +1,59 @@
+#pragma once
+// TLayerWms: the map layer of web map services (kind ltWms). Drawing a map
+// window asks every switched-on service, in the window's order, for the
+// image of each tile of the window and draws the images with the service's
+// adjustments; identifying asks the services for feature information at the
+// clicked point and hands the answers to the identification frame as line
+// objects (a small cross) carrying the body.
+//
+// Every request runs on the main thread but never holds it for long: the
+// layer's time-out bounds the whole exchange, and while a transfer waits the
+// process control is kept up to date, so that the window's "Přerušit" runs
+// and its abort ends the transfer at once (between tiles too). A failing
+// tile or service is a line of the drawing report, never a dialog, and the
+// other services are drawn. No image is kept between redraws.
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/wms/LayerWmsCfg.h"
+
+class ILayerWms : public virtual ILayerComm
+{
+public:
+    virtual TLayerWmsCfgPtr WmsCfg() = 0;
+};
+
+class TLayerWms : public TLayerComm, public ILayerWms
+{
+public:
+    TLayerWms();
+
+    static const QString ClassName;         // "TLayerWms", the prefix of its log lines
+    static const QString ActionModuleClass; // "TLayerWmsActions"
+    static const QString IdentFrameClass;   // "TWmsIdentFrame"
+    // The drawing-report line of a failing tile or service.
+    static const QString ReportFormat; // "WMS: %s!<BR>Chybový kód: %s<BR>Popis chyby: %s"
+    static const QString CodeCommunication; // "Chyba komunikace s http serverem"
+    static const QString CodeUnexpected;    // "Neočekávaná chyba"
+    static const QString TextUnknownAnswer; // "Wms server generoval neznámou chybu."
+    static const QString TextImageTooLarge; // "Obrázek je větší než požadovaný výřez"
+
+    ILayerConfigPtr CreateLayerConfig() override;
+    TLayerWmsCfgPtr WmsCfg() override;
+    using TLayerComm::Cfg;
+    // Registers the identification frame and brings in the action module.
+    void Activate() override;
+    void Deactivate() override {}
+    // 0 when done, 1 when the user aborted, 2 when a service failed.
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    // One line object per answering service; the first failing service ends
+    // the identification with 2 (the objects already added stay).
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    // The object's "Service_Caption".
+    QString ObjectName(const IMapObject& MapObject) override;
+    // The layer has no objects of its own: an information and an empty text.
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+};
+
+// Makes the layer manager create the web map service layer for ltWms, and
+// registers its identification frame and action module by class name.
+void RegisterLayerWmsClass();

@@ -1,0 +1,68 @@
+#include "kernel/layers/wms/LayerWmsActions.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/wms/WmsConfigDlg.h"
+
+#include <QAction>
+
+const QString TLayerWmsActions::ClassName = QStringLiteral("TLayerWmsActions");
+const QString TLayerWmsActions::RightName = QStringLiteral("Tools\\WMS\\Config");
+
+TLayerWmsActions::TLayerWmsActions(QObject* Owner) : TMapActionModule(Owner)
+{
+    setObjectName(QStringLiteral("LayerWmsActions"));
+    actWmsConfig = AddAction(QStringLiteral("actWmsConfig"), QStringLiteral("Nástroje"), QStringLiteral("WMS ..."),
+                             QStringLiteral("Konfigurace webových mapových služeb"), -1, 0);
+    connect(actWmsConfig, &QAction::triggered, this, [this] { actWmsConfigExecute(); });
+}
+
+void TLayerWmsActions::Activate()
+{
+    IMapMainMenu* menu = MapMainMenu();
+    const IMapMenuItemPtr tools = menu ? menu->GetItem(QStringLiteral("ToolsMnu")) : nullptr;
+    if (!tools)
+        return;
+    // Placed once however often the layer is activated.
+    for (int i = 0; i < tools->ItemCount(); ++i)
+        if (tools->GetItem(i)->Action() == actWmsConfig)
+            return;
+    tools->Add(mikItem, QString(), MenuPosition)->SetAction(actWmsConfig);
+}
+
+void TLayerWmsActions::UpdateActions()
+{
+    actWmsConfig->setEnabled(actWmsConfig->isVisible() && !IsAppState(asProcess));
+}
+
+void TLayerWmsActions::RegisterRights(const IRightsRegPtr& Rights)
+{
+    if (Rights)
+        Rights->RegisterRight(RightName, QStringLiteral("Nástroje\\WMS\\Konfigurace"), sgUsers);
+}
+
+void TLayerWmsActions::RefreshRights(const IRightsMgrPtr& Rights)
+{
+    actWmsConfig->setVisible(Rights && Rights->HasRight(RightName));
+}
+
+void TLayerWmsActions::actWmsConfigExecute()
+{
+    TfrmWmsConfig::Execute();
+    TTwLayerDisplay::Redefine();
+}
+
+void RegisterLayerWmsActions()
+{
+    RegisterClassCreator(TLayerWmsActions::ClassName, [](QVariantMap&) {
+        TMapGUI* gui = MapGUI();
+        if (!gui)
+            return false;
+        if (!gui->FindActionModule(QStringLiteral("LayerWmsActions")))
+            gui->RegisterActionModule<TLayerWmsActions>();
+        return true;
+    });
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the layer journeys do with the layer display tree and the map window
+// in front: find a layer's row, click one of its switches as a person does,
+// and read the colour of the map at a point.
+#include "journeys/Journey.h"
+
+#include "kernel/app/MapMainForm.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/display/TwLayerDisplay.h"
+
+#include <QColor>
+#include <QTest>
+#include <QTimer>
+
+namespace journey {
+
+inline TldTreeView* DisplayTree()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    return main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
+}
+
+// The row of the display tree whose text starts with Text.
+inline PVirtualNode TreeRow(TldTreeView* Tree, const QString& Text)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (Tree->Text(n, 0).startsWith(Text))
+            return n;
+    return nullptr;
+}
+
+// Clicks switch Slot (0 drawing, 1 identification) of the row, once the
+// script suspends.
+inline void ClickLayerSwitch(const QString& Row, int Slot)
+{
+    QTimer::singleShot(0, qApp, [Row, Slot] {
+        TldTreeView* tree = DisplayTree();
+        const PVirtualNode n = TreeRow(tree, Row);
+        if (!tree || !n)
+            return;
+        tree->ScrollIntoView(n);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, Slot).center());
+    });
+}
+
+// Whether the active map window shows Colour at the pixel of P.
+inline bool MapPixelIs(const TMapCoordF& P, const QColor& Colour)
+{
+    TMapWindow* map = TJourney::ActiveMapWindow();
+    if (!map)
+        return false;
+    const QPoint p = TJourney::MapPixel(P);
+    const QImage& bmp = map->MapBmp();
+    return bmp.rect().contains(p) && QColor(bmp.pixel(p)) == Colour;
+}
+
+} // namespace journey
