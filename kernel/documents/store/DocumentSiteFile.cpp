@@ -884,7 +884,14 @@ TReadResult TDocumentSiteFile::WriteDoc(TDocumentSiteRec Rec, const IStreamPtr& 
             TDocumentSiteRec empty = Rec;
             empty.Size = 0;
             empty.Crc = 0;
-            if (!AddHead(empty))
+            // Inside the store's own transaction nobody sees the head
+            // before the parts: it is written once, whole, at the end, and
+            // the archive still records its coming empty and being filled.
+            TidaRecordBuffer emptyRec(FTable);
+            HeadToRecord(empty, emptyRec.Data());
+            if (transaction.Own())
+                ArchiveMemoryDb(FTable, DocIdt(Rec.DocId), nullptr, emptyRec.Data());
+            else if (!AddHead(empty))
                 Raise(u("chyba při zápisu hlavičky dokumentu %d "), {Rec.DocId});
             int64_t written = 0;
             uint32_t crc = 0;
@@ -906,7 +913,13 @@ TReadResult TDocumentSiteFile::WriteDoc(TDocumentSiteRec Rec, const IStreamPtr& 
             TDocumentSiteRec full = empty;
             full.Size = written;
             full.Crc = crc;
-            if (!ModifyHead(full))
+            if (transaction.Own()) {
+                TidaRecordBuffer fullRec(FTable);
+                HeadToRecord(full, fullRec.Data());
+                if (!FTable->RecordAdd(fullRec.Data()))
+                    Raise(u("chyba při zápisu hlavičky dokumentu %d "), {Rec.DocId});
+                ArchiveMemoryDb(FTable, DocIdt(Rec.DocId), emptyRec.Data(), fullRec.Data());
+            } else if (!ModifyHead(full))
                 Raise(u("chyba při změně hlavičky dokumentu %d "), {Rec.DocId});
             transaction.Commit();
         } catch (...) {
