@@ -39,6 +39,7 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
@@ -165,6 +166,8 @@ void RegisterProgramPieces()
     TObjDefDlg::Register();
     // Every file attaches the link table of its documents.
     TDocumentLinkTable::Install();
+    // The PDF entry of the map window's save filter is the document type's.
+    TMapKernelActions::PdfFilterEntry = [] { return GetPictureFileFilter(DocumentTypeBit(dtPdf), false, false); };
     // The shapefile export that the graphic-file layer opens by class name.
     TfrmExportToShp::Register();
     // The import from another graphic file into the active file.

@@ -527,36 +527,6 @@ TDocumentTopicRec TDocumentSiteFile::RecordToTopic(const void* Record) const
     return {FTopicTable->GetValue(Record, fCode).toInt(), FTopicTable->GetValue(Record, fText).toString()};
 }
 
-template <class TEach>
-void TDocumentSiteFile::ReadBatches(const IidaDataSourcePtr& Source, int Batch, const TEach& Each)
-{
-    const size_t size = size_t(Source->GetRecordSize());
-    std::vector<char> buffer(size * size_t(Batch), 0);
-    if (!Source->First())
-        return;
-    for (;;) {
-        int read = 0;
-        const bool ok = Source->RecordsRead(buffer.data(), Batch, read, true, rdForward);
-        bool stop = false;
-        for (int i = 0; i < read; ++i) {
-            void* rec = buffer.data() + size * size_t(i);
-            if (!stop)
-                stop = !Each(rec);
-            Source->RecordNull(rec);
-        }
-        if (stop)
-            return;
-        if (!ok) {
-            const TIdaError error = Source->GetLastError();
-            if (error.Number != idaNone && error.Number != idaTblEof)
-                throw Exception(IdaErrorToStr(error));
-            return;
-        }
-        if (read < Batch)
-            return;
-    }
-}
-
 // ---------------------------------------------------------------- heads
 
 bool TDocumentSiteFile::ReadHead(int32_t DocId, TDocumentSiteRec& Rec)
@@ -1241,116 +1211,146 @@ private:
     bool FApplied = false;
 };
 
+// Reads Source from its first record in batches of Batch until Each
+// answers false.
+template <class TEach>
+void ReadBatches(const IidaDataSourcePtr& Source, int Batch, const TEach& Each)
+{
+    const size_t size = size_t(Source->GetRecordSize());
+    std::vector<char> buffer(size * size_t(Batch), 0);
+    if (!Source->First())
+        return;
+    for (;;) {
+        int read = 0;
+        const bool ok = Source->RecordsRead(buffer.data(), Batch, read, true, rdForward);
+        bool stop = false;
+        for (int i = 0; i < read; ++i) {
+            void* rec = buffer.data() + size * size_t(i);
+            if (!stop)
+                stop = !Each(rec);
+            Source->RecordNull(rec);
+        }
+        if (stop)
+            return;
+        if (!ok) {
+            const TIdaError error = Source->GetLastError();
+            if (error.Number != idaNone && error.Number != idaTblEof)
+                throw Exception(IdaErrorToStr(error));
+            return;
+        }
+        if (read < Batch)
+            return;
+    }
+}
+
+
+// The source of a read and the filter applied to it for the read's scope.
+struct TReadSource
+{
+    IidaDataSourcePtr Source;
+    std::unique_ptr<TFilterScope> Filter;
+};
+
+// The read loop of many records: a progress run over the source's count,
+// interruptible after each record; an error is logged under LogName.
+template <class TOpen, class TEach>
+TReadResult ReadLoop(QString& Error, const char* LogName, TProgressMode Mode, const QString& Caption, int Batch,
+                     const TOpen& Open, const TEach& Each)
+{
+    Error.clear();
+    try {
+        const TReadSource read = Open();
+        ProgressInit(Mode, read.Source->GetRecordCount(), Caption, cTerminate);
+        TProgressDoneGuard done;
+        bool aborted = false;
+        ReadBatches(read.Source, Batch, [&](const void* Rec) {
+            Each(*read.Source, Rec);
+            ProgressIncrement(1);
+            aborted = ProgressInterrupted();
+            return !aborted;
+        });
+        return aborted ? lrAbort : lrOK;
+    } catch (const std::exception& e) {
+        Error = CurrentMessage(e);
+        WriteLogLineFmt(mtErr, QString::fromLatin1(LogName) + QStringLiteral(": %s"), {Error});
+        return lrError;
+    }
+}
+
 } // namespace
 
 TReadResult TDocumentSiteFile::ReadDocs(TProgressMode ProgressMode, const QString& ProgressCaption,
                                         const QString& Filter, const TDocumentSiteProc& Proc)
 {
-    FLastErrorStr.clear();
-    try {
-        FTable->ActivatePrimaryIndex();
-        TFilterScope filter(FTable, QStringLiteral("Filter"), Filter, true);
-        ProgressInit(ProgressMode, FTable->GetRecordCount(), ProgressCaption, cTerminate);
-        TProgressDoneGuard done;
-        bool aborted = false;
-        ReadBatches(FTable, 1000, [&](const void* Rec) {
-            Proc(RecordToHead(Rec));
-            ProgressIncrement(1);
-            aborted = ProgressInterrupted();
-            return !aborted;
-        });
-        return aborted ? lrAbort : lrOK;
-    } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("TDocumentSiteFile.ReadDocs: %s"), {FLastErrorStr});
-        return lrError;
-    }
+    return ReadLoop(
+        FLastErrorStr, "TDocumentSiteFile.ReadDocs", ProgressMode, ProgressCaption, 1000,
+        [&] {
+            FTable->ActivatePrimaryIndex();
+            return TReadSource{FTable, std::make_unique<TFilterScope>(FTable, QStringLiteral("Filter"), Filter, true)};
+        },
+        [&](IidaDataSource&, const void* Rec) { Proc(RecordToHead(Rec)); });
 }
 
 TReadResult TDocumentSiteFile::ReadParts(TProgressMode ProgressMode, const QString& ProgressCaption,
                                          const QString& Filter, const TDocumentPartProc& Proc)
 {
-    FLastErrorStr.clear();
-    try {
-        FPartTable->ActivatePrimaryIndex();
-        TFilterScope filter(FPartTable, QStringLiteral("filter"), Filter, false);
-        ProgressInit(ProgressMode, FPartTable->GetRecordCount(), ProgressCaption, cTerminate);
-        TProgressDoneGuard done;
-        bool aborted = false;
-        ReadBatches(FPartTable, 100, [&](const void* Rec) {
-            Proc(RecordToPart(Rec));
-            ProgressIncrement(1);
-            aborted = ProgressInterrupted();
-            return !aborted;
-        });
-        return aborted ? lrAbort : lrOK;
-    } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("TDocumentSiteFile.ReadParts: %s"), {FLastErrorStr});
-        return lrError;
-    }
+    return ReadLoop(
+        FLastErrorStr, "TDocumentSiteFile.ReadParts", ProgressMode, ProgressCaption, 100,
+        [&] {
+            FPartTable->ActivatePrimaryIndex();
+            return TReadSource{FPartTable,
+                               std::make_unique<TFilterScope>(FPartTable, QStringLiteral("filter"), Filter, false)};
+        },
+        [&](IidaDataSource&, const void* Rec) { Proc(RecordToPart(Rec)); });
 }
 
 TReadResult TDocumentSiteFile::ReadTopics(TProgressMode ProgressMode, const QString& ProgressCaption,
                                           const QString& Filter, const TDocumentTopicProc& Proc)
 {
-    FLastErrorStr.clear();
-    try {
-        FTopicTable->SetActiveIndex(fText);
-        TFilterScope filter(FTopicTable, QStringLiteral("Filter"), Filter, true);
-        ProgressInit(ProgressMode, FTopicTable->GetRecordCount(), ProgressCaption, cTerminate);
-        TProgressDoneGuard done;
-        bool aborted = false;
-        ReadBatches(FTopicTable, 1000, [&](const void* Rec) {
-            Proc(RecordToTopic(Rec));
-            ProgressIncrement(1);
-            aborted = ProgressInterrupted();
-            return !aborted;
-        });
-        FTopicTable->ActivatePrimaryIndex();
-        return aborted ? lrAbort : lrOK;
-    } catch (const std::exception& e) {
-        FTopicTable->ActivatePrimaryIndex();
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("TDocumentSiteFile.ReadTopic: %s"), {FLastErrorStr});
-        return lrError;
-    }
+    // Topics come in name order; the code's order is put back afterwards.
+    struct TPrimaryAgain
+    {
+        IidaTable* Table;
+        ~TPrimaryAgain()
+        {
+            if (Table)
+                Table->ActivatePrimaryIndex();
+        }
+    } again{FTopicTable.get()};
+    return ReadLoop(
+        FLastErrorStr, "TDocumentSiteFile.ReadTopic", ProgressMode, ProgressCaption, 1000,
+        [&] {
+            FTopicTable->SetActiveIndex(fText);
+            return TReadSource{FTopicTable,
+                               std::make_unique<TFilterScope>(FTopicTable, QStringLiteral("Filter"), Filter, true)};
+        },
+        [&](IidaDataSource&, const void* Rec) { Proc(RecordToTopic(Rec)); });
 }
 
 TReadResult TDocumentSiteFile::ReadDocsSel(TProgressMode ProgressMode, const QString& ProgressCaption,
                                            const QString& SelectFileName, const QString& Filter,
                                            const TDocumentSiteProc& Proc)
 {
-    FLastErrorStr.clear();
-    try {
-        // The filter is the caller's SQL condition; the names are quoted.
-        const QString sql = QStringLiteral("SELECT source.* FROM ") + SqlQuotedIdent(FTable->GetName())
-                            + QStringLiteral(" as source WHERE (") + (Filter.isEmpty() ? QStringLiteral("true") : Filter)
-                            + QStringLiteral(") and (DocId in (SELECT link.DocId FROM ") + SqlQuotedIdent(SelectFileName)
-                            + QStringLiteral(" AS sel LEFT JOIN ")
-                            + SqlQuotedIdent(DocumentTableName(FName.TableName, QStringLiteral("X")))
-                            + QStringLiteral(" AS link ON (sel.Kind = link.Kind) AND (sel.Level = link.Level) AND "
-                                             "(sel.Specif = link.Specif) AND (sel.Number = link.Number) AND"
-                                             "(link.DocSite = '')))");
-        const IidaQueryPtr query =
-            Map->GetIda()->ExecQuery(FSessionName, FName.DatabaseName, FName.Password, sql, cQueryTimeout);
-        if (!query)
-            Raise(u("Chyba v sestavení SQL!"));
-        ProgressInit(ProgressMode, query->GetRecordCount(), ProgressCaption, cTerminate);
-        TProgressDoneGuard done;
-        bool aborted = false;
-        ReadBatches(query, 1000, [&](const void* Rec) {
-            Proc(HeadFrom(*query, Rec));
-            ProgressIncrement(1);
-            aborted = ProgressInterrupted();
-            return !aborted;
-        });
-        return aborted ? lrAbort : lrOK;
-    } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("TDocumentSiteFile.ReadDocsSel: %s"), {FLastErrorStr});
-        return lrError;
-    }
+    return ReadLoop(
+        FLastErrorStr, "TDocumentSiteFile.ReadDocsSel", ProgressMode, ProgressCaption, 1000,
+        [&] {
+            // The filter is the caller's SQL condition; the names are quoted.
+            const QString sql =
+                QStringLiteral("SELECT source.* FROM ") + SqlQuotedIdent(FTable->GetName())
+                + QStringLiteral(" as source WHERE (") + (Filter.isEmpty() ? QStringLiteral("true") : Filter)
+                + QStringLiteral(") and (DocId in (SELECT link.DocId FROM ") + SqlQuotedIdent(SelectFileName)
+                + QStringLiteral(" AS sel LEFT JOIN ")
+                + SqlQuotedIdent(DocumentTableName(FName.TableName, QStringLiteral("X")))
+                + QStringLiteral(" AS link ON (sel.Kind = link.Kind) AND (sel.Level = link.Level) AND "
+                                 "(sel.Specif = link.Specif) AND (sel.Number = link.Number) AND"
+                                 "(link.DocSite = '')))");
+            const IidaQueryPtr query =
+                Map->GetIda()->ExecQuery(FSessionName, FName.DatabaseName, FName.Password, sql, cQueryTimeout);
+            if (!query)
+                Raise(u("Chyba v sestavení SQL!"));
+            return TReadSource{query, nullptr};
+        },
+        [&](IidaDataSource& Source, const void* Rec) { Proc(HeadFrom(Source, Rec)); });
 }
 
 // ---------------------------------------------------------------- topics

@@ -166,9 +166,6 @@ private:
     bool WriteParts(int32_t StoreId, int32_t ArchiveId, TDocumentType Type, const IStreamPtr& Data,
                     const std::function<QString(const QString& TableError)>& InsertError, int64_t& Size,
                     uint32_t& Crc);
-    // Reads Count records of Source from its first in batches of Batch.
-    template <class TEach>
-    void ReadBatches(const IidaDataSourcePtr& Source, int Batch, const TEach& Each);
 
     void HeadToRecord(const TDocumentSiteRec& Rec, void* Record) const;
     TDocumentSiteRec RecordToHead(const void* Record) const;
