@@ -596,3 +596,41 @@ TEST_F(DocumentStore, StoreTablesAreRenamedRepasswordedAndDeletedTogether)
 }
 
 } // namespace documentsitefiletest
+
+namespace documentsitefiletest {
+
+TEST_F(DocumentStore, ReadsCrossTheirBatchesAndApplyTheirFilters)
+{
+    const IidaDatabasePtr db = TStoreWorld::Store(Docs).HeadTable()->GetDatabase();
+    ASSERT_TRUE(db->TransactionStart(false));
+    for (int32_t id = 1; id <= 2500; ++id)
+        ASSERT_TRUE(Docs->AddHead(TStoreWorld::Head(id, id % 2 ? dtTxt : dtPdf, u("d.txt"))));
+    for (int32_t part = 0; part < 250; ++part) {
+        TDocumentPartRec p;
+        p.DocId = 1;
+        p.Part = part;
+        p.Data = NewMemoryIStream(QByteArray::number(part));
+        ASSERT_TRUE(Docs->AddPart(p));
+    }
+    ASSERT_TRUE(db->TransactionCommit());
+    QList<int32_t> heads = TStoreWorld::Heads(Docs);
+    ASSERT_EQ(heads.size(), 2500);
+    for (int32_t i = 0; i < heads.size(); ++i)
+        ASSERT_EQ(heads[i], i + 1);
+    const auto parts = TStoreWorld::Parts(Docs);
+    ASSERT_EQ(parts.size(), 250);
+    EXPECT_EQ(parts.last(), qMakePair(1, 249));
+
+    heads.clear();
+    ASSERT_EQ(Docs->ReadDocs(pmNone, QString(), u("DocType = 4"), [&](const TDocumentSiteRec& H) { heads << H.DocId; }),
+              lrOK)
+        << Docs->GetLastErrorStr().toStdString();
+    EXPECT_EQ(heads.size(), 1250);
+    EXPECT_EQ(heads.first(), 2);
+    EXPECT_EQ(Docs->ReadDocs(pmNone, QString(), u("žádné pole > ("), [](const TDocumentSiteRec&) {}), lrError);
+    EXPECT_EQ(Docs->GetLastErrorStr(), u("chyba při použítí filtru žádné pole > ("));
+    // The filter was taken off again.
+    EXPECT_EQ(TStoreWorld::Heads(Docs).size(), 2500);
+}
+
+} // namespace documentsitefiletest
