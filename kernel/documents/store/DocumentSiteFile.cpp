@@ -529,17 +529,45 @@ TDocumentTopicRec TDocumentSiteFile::RecordToTopic(const void* Record) const
 
 // ---------------------------------------------------------------- heads
 
+bool TDocumentSiteFile::FindHead(int32_t DocId, TDocumentSiteRec& Rec)
+{
+    if (!FTable)
+        return false;
+    FTable->ActivatePrimaryIndex();
+    TidaRecordBuffer rec(FTable);
+    if (!FTable->RecordFindF({DocId}, rec.Data(), false))
+        return false;
+    Rec = RecordToHead(rec.Data());
+    return true;
+}
+
+TDocumentSiteRec TDocumentSiteFile::StoredHead(int32_t DocId)
+{
+    TDocumentSiteRec head;
+    if (!FindHead(DocId, head))
+        Raise(u("Nenalezena hlavička dokumentu %s"), {QString::number(DocId)});
+    return head;
+}
+
+TDocumentSiteRecs TDocumentSiteFile::StoredHeads(const QList<int32_t>& Docs, int& Parts)
+{
+    TDocumentSiteRecs heads;
+    Parts = 0;
+    for (int32_t id : Docs) {
+        TDocumentSiteRec head;
+        if (FindHead(id, head)) {
+            heads << head;
+            Parts += DocumentPartCount(head.Size);
+        }
+    }
+    return heads;
+}
+
 bool TDocumentSiteFile::ReadHead(int32_t DocId, TDocumentSiteRec& Rec)
 {
     FLastErrorStr.clear();
-    if (FTable) {
-        FTable->ActivatePrimaryIndex();
-        TidaRecordBuffer rec(FTable);
-        if (FTable->RecordFindF({DocId}, rec.Data(), false)) {
-            Rec = RecordToHead(rec.Data());
-            return true;
-        }
-    }
+    if (FindHead(DocId, Rec))
+        return true;
     FLastErrorStr = Format(u("Nenalezena hlavička dokumentu %s"), {QString::number(DocId)});
     WriteLogLineFmt(mtWrn, QStringLiteral("TDocumentSiteFile.ReadHead: %s"), {FLastErrorStr});
     return false;
@@ -617,57 +645,72 @@ bool TDocumentSiteFile::FindDuplicate(int32_t DocId, uint32_t Crc, TDocumentSite
     return false;
 }
 
+namespace {
+
+// One record added, changed or deleted by its primary key, and told to the
+// archive when the table took it.
+bool AddArchived(const IidaTablePtr& Table, const TGrfIdt& Idt, const std::function<void(void*)>& Fill)
+{
+    if (!Table)
+        return false;
+    TidaRecordBuffer rec(Table);
+    Fill(rec.Data());
+    if (!Table->RecordAdd(rec.Data()))
+        return false;
+    ArchiveMemoryDb(Table, Idt, nullptr, rec.Data());
+    return true;
+}
+
+bool ModifyArchived(const IidaTablePtr& Table, const TGrfIdt& Idt, const QVariantList& Key,
+                    const std::function<void(void*)>& Fill)
+{
+    if (!Table)
+        return false;
+    Table->ActivatePrimaryIndex();
+    TidaRecordBuffer old(Table), rec(Table);
+    if (!Table->RecordFindF(Key, old.Data(), true))
+        return false;
+    Fill(rec.Data());
+    if (!Table->RecordModify(rec.Data(), false))
+        return false;
+    ArchiveMemoryDb(Table, Idt, old.Data(), rec.Data());
+    return true;
+}
+
+bool DeleteArchived(const IidaTablePtr& Table, const TGrfIdt& Idt, const QVariantList& Key)
+{
+    if (!Table)
+        return false;
+    Table->ActivatePrimaryIndex();
+    TidaRecordBuffer rec(Table);
+    if (!Table->RecordFindF(Key, rec.Data(), true) || !Table->RecordDelete())
+        return false;
+    ArchiveMemoryDb(Table, Idt, rec.Data(), nullptr);
+    return true;
+}
+
+} // namespace
+
 bool TDocumentSiteFile::AddHead(const TDocumentSiteRec& Rec)
 {
-    if (!FTable)
-        return false;
-    TidaRecordBuffer rec(FTable);
-    HeadToRecord(Rec, rec.Data());
-    if (!FTable->RecordAdd(rec.Data()))
-        return false;
-    ArchiveMemoryDb(FTable, DocIdt(Rec.DocId), nullptr, rec.Data());
-    return true;
+    return AddArchived(FTable, DocIdt(Rec.DocId), [&](void* R) { HeadToRecord(Rec, R); });
 }
 
 bool TDocumentSiteFile::ModifyHead(const TDocumentSiteRec& Rec)
 {
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    TidaRecordBuffer old(FTable), rec(FTable);
-    if (!FTable->RecordFindF({Rec.DocId}, old.Data(), true))
-        return false;
-    HeadToRecord(Rec, rec.Data());
-    if (!FTable->RecordModify(rec.Data(), false))
-        return false;
-    ArchiveMemoryDb(FTable, DocIdt(Rec.DocId), old.Data(), rec.Data());
-    return true;
+    return ModifyArchived(FTable, DocIdt(Rec.DocId), {Rec.DocId}, [&](void* R) { HeadToRecord(Rec, R); });
 }
 
 // ---------------------------------------------------------------- parts
 
 bool TDocumentSiteFile::AddPart(const TDocumentPartRec& Part)
 {
-    if (!FPartTable)
-        return false;
-    TidaRecordBuffer rec(FPartTable);
-    PartToRecord(Part, rec.Data());
-    if (!FPartTable->RecordAdd(rec.Data()))
-        return false;
-    ArchiveMemoryDb(FPartTable, DocIdt(Part.DocId), nullptr, rec.Data());
-    return true;
+    return AddArchived(FPartTable, DocIdt(Part.DocId), [&](void* R) { PartToRecord(Part, R); });
 }
 
 bool TDocumentSiteFile::DeletePart(int32_t DocId, int32_t Part)
 {
-    if (!FPartTable)
-        return false;
-    FPartTable->ActivatePrimaryIndex();
-    TidaRecordBuffer rec(FPartTable);
-    if (!FPartTable->RecordFindF({DocId, Part}, rec.Data(), true) || !FPartTable->RecordDelete())
-        return false;
-    ArchiveMemoryDb(FPartTable, DocIdt(DocId), rec.Data(), nullptr);
-    return true;
+    return DeleteArchived(FPartTable, DocIdt(DocId), {DocId, Part});
 }
 
 void TDocumentSiteFile::ClearDoc(int32_t DocId)
@@ -747,16 +790,9 @@ TReadResult TDocumentSiteFile::ReadDocData(int32_t DocId, const IStreamPtr& Data
     FLastErrorStr.clear();
     bool open = false;
     try {
-        TDocumentSiteRec head;
-        if (!FTable || !FPartTable)
+        const TDocumentSiteRec head = StoredHead(DocId);
+        if (!FPartTable)
             Raise(u("Nenalezena hlavička dokumentu %s"), {QString::number(DocId)});
-        {
-            FTable->ActivatePrimaryIndex();
-            TidaRecordBuffer rec(FTable);
-            if (!FTable->RecordFindF({DocId}, rec.Data(), false))
-                Raise(u("Nenalezena hlavička dokumentu %s"), {QString::number(DocId)});
-            head = RecordToHead(rec.Data());
-        }
         if (head.Size <= 0)
             Raise(u("Dokument %d je prázdný"), {DocId});
         const int parts = DocumentPartCount(head.Size);
@@ -914,14 +950,7 @@ TReadResult TDocumentSiteFile::ModifyDoc(const TDocumentSiteRec& Head, const ISt
         const int64_t size = StreamSize(Data);
         if (size <= 0)
             Raise(u("obsah dokumentu %s je prázdný"), {Head.SourceName});
-        TDocumentSiteRec old;
-        {
-            FTable->ActivatePrimaryIndex();
-            TidaRecordBuffer rec(FTable);
-            if (!FTable->RecordFindF({Head.DocId}, rec.Data(), false))
-                Raise(u("Nenalezena hlavička dokumentu %s"), {QString::number(Head.DocId)});
-            old = RecordToHead(rec.Data());
-        }
+        const TDocumentSiteRec old = StoredHead(Head.DocId);
         const int32_t temporary = UniqueDocId();
         const int oldParts = DocumentPartCount(old.Size);
         ProgressInit(ProgressMode, oldParts + DocumentPartCount(size), ProgressCaption, cTerminate);
@@ -1011,17 +1040,8 @@ TReadResult TDocumentSiteFile::DeleteDocs(const QList<int32_t>& Docs, TProgressM
 {
     FLastErrorStr.clear();
     try {
-        TDocumentSiteRecs heads;
         int parts = 0;
-        for (int32_t id : Docs) {
-            TDocumentSiteRec head;
-            FTable->ActivatePrimaryIndex();
-            TidaRecordBuffer rec(FTable);
-            if (FTable->RecordFindF({id}, rec.Data(), false)) {
-                heads << RecordToHead(rec.Data());
-                parts += DocumentPartCount(heads.last().Size);
-            }
-        }
+        const TDocumentSiteRecs heads = StoredHeads(Docs, parts);
         if (heads.isEmpty())
             return lrOK;
         ProgressInit(ProgressMode, parts, ProgressCaption, cTerminate);
@@ -1088,16 +1108,8 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
     try {
         if (!DestFile)
             Raise(u("chyba při zápisu hlavičky dokumentu %d "), {Docs.value(0)});
-        TDocumentSiteRecs heads;
         int parts = 0;
-        for (int32_t id : Docs) {
-            FTable->ActivatePrimaryIndex();
-            TidaRecordBuffer rec(FTable);
-            if (FTable->RecordFindF({id}, rec.Data(), false)) {
-                heads << RecordToHead(rec.Data());
-                parts += DocumentPartCount(heads.last().Size);
-            }
-        }
+        const TDocumentSiteRecs heads = StoredHeads(Docs, parts);
         ProgressInit(ProgressMode, parts, ProgressCaption, cTerminate);
         TProgressDoneGuard done;
         const auto* dest = dynamic_cast<TDocumentSiteFile*>(DestFile.get());
@@ -1385,11 +1397,8 @@ int32_t TDocumentSiteFile::WriteTopic(const QString& Name)
         TidaRecordBuffer last(FTopicTable);
         if (FTopicTable->Last() && FTopicTable->RecordRead(last.Data(), false))
             next = RecordToTopic(last.Data()).Code + 1;
-        TidaRecordBuffer rec(FTopicTable);
-        TopicToRecord({next, path}, rec.Data());
-        if (!FTopicTable->RecordAdd(rec.Data()))
+        if (!AddArchived(FTopicTable, TGrfIdt(), [&](void* R) { TopicToRecord({next, path}, R); }))
             return 0;
-        ArchiveMemoryDb(FTopicTable, TGrfIdt(), nullptr, rec.Data());
         code = next;
     }
     return code;
@@ -1410,17 +1419,7 @@ QString TDocumentSiteFile::ReadTopic(int32_t Topic, const QString& DefaultName)
 
 bool TDocumentSiteFile::ModifyTopic(int32_t Topic, const QString& NewName)
 {
-    if (!FTopicTable)
-        return false;
-    FTopicTable->ActivatePrimaryIndex();
-    TidaRecordBuffer old(FTopicTable), rec(FTopicTable);
-    if (!FTopicTable->RecordFindF({Topic}, old.Data(), false))
-        return false;
-    TopicToRecord({Topic, NewName}, rec.Data());
-    if (!FTopicTable->RecordModify(rec.Data(), false))
-        return false;
-    ArchiveMemoryDb(FTopicTable, TGrfIdt(), old.Data(), rec.Data());
-    return true;
+    return ModifyArchived(FTopicTable, TGrfIdt(), {Topic}, [&](void* R) { TopicToRecord({Topic, NewName}, R); });
 }
 
 bool TDocumentSiteFile::ExistsTopic(int32_t Topic)
@@ -1447,12 +1446,5 @@ int32_t TDocumentSiteFile::FindTopic(const QString& Name)
 
 bool TDocumentSiteFile::DeleteTopic(int32_t Topic)
 {
-    if (!FTopicTable)
-        return false;
-    FTopicTable->ActivatePrimaryIndex();
-    TidaRecordBuffer rec(FTopicTable);
-    if (!FTopicTable->RecordFindF({Topic}, rec.Data(), false) || !FTopicTable->RecordDelete())
-        return false;
-    ArchiveMemoryDb(FTopicTable, TGrfIdt(), rec.Data(), nullptr);
-    return true;
+    return DeleteArchived(FTopicTable, TGrfIdt(), {Topic});
 }

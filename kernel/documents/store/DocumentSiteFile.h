@@ -174,6 +174,11 @@ private:
     void TopicToRecord(const TDocumentTopicRec& Rec, void* Record) const;
     TDocumentTopicRec RecordToTopic(const void* Record) const;
     bool FindTopicRec(const QString& Name, TDocumentTopicRec& Rec);
+    // The stored head, without a log line; StoredHead raises when there is
+    // none, StoredHeads drops the missing ones and counts the parts.
+    bool FindHead(int32_t DocId, TDocumentSiteRec& Rec);
+    TDocumentSiteRec StoredHead(int32_t DocId);
+    TDocumentSiteRecs StoredHeads(const QList<int32_t>& Docs, int& Parts);
     // The database of the head table (all three share it).
     IidaDatabasePtr Database() const;
 
