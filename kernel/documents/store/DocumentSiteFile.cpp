@@ -81,6 +81,25 @@ void ArchiveBackToMark()
         marks->MemoryBackToMark();
 }
 
+// Marks the archive for the work of one document and takes it back to the
+// mark on every way out but Keep: an error, an abort, an answer to skip.
+class TArchiveMarkGuard
+{
+public:
+    TArchiveMarkGuard() { ArchiveMark(); }
+    ~TArchiveMarkGuard()
+    {
+        if (!FKept)
+            ArchiveBackToMark();
+    }
+    TArchiveMarkGuard(const TArchiveMarkGuard&) = delete;
+    TArchiveMarkGuard& operator=(const TArchiveMarkGuard&) = delete;
+    void Keep() { FKept = true; }
+
+private:
+    bool FKept = false;
+};
+
 [[noreturn]] void Raise(const QString& Fmt, const TVarRecs& Args = {})
 {
     throw Exception(Format(Fmt, Args));
@@ -529,6 +548,13 @@ TDocumentTopicRec TDocumentSiteFile::RecordToTopic(const void* Record) const
 
 // ---------------------------------------------------------------- heads
 
+TReadResult TDocumentSiteFile::Failed(const std::exception& E, const char* Operation)
+{
+    FLastErrorStr = CurrentMessage(E);
+    WriteLogLineFmt(mtWrn, QString::fromLatin1(Operation) + QStringLiteral(": %s"), {FLastErrorStr});
+    return lrError;
+}
+
 bool TDocumentSiteFile::FindHead(int32_t DocId, TDocumentSiteRec& Rec)
 {
     if (!FTable)
@@ -824,9 +850,7 @@ TReadResult TDocumentSiteFile::ReadDocData(int32_t DocId, const IStreamPtr& Data
     } catch (const std::exception& e) {
         if (open)
             ProgressDone();
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TDocumentSiteFile.Read: %s"), {FLastErrorStr});
-        return lrError;
+        return Failed(e, "TDocumentSiteFile.Read");
     }
 }
 
@@ -883,8 +907,8 @@ TReadResult TDocumentSiteFile::WriteDoc(TDocumentSiteRec Rec, const IStreamPtr& 
             Raise(u("obsah dokumentu %d je prázdný"), {Rec.DocId});
         ProgressInit(ProgressMode, DocumentPartCount(size), ProgressCaption, cTerminate);
         TProgressDoneGuard done;
-        ArchiveMark();
-        try {
+        TArchiveMarkGuard mark;
+        {
             TDocTransaction transaction(Database());
             ClearDoc(Rec.DocId);
             TDocumentSiteRec empty = Rec;
@@ -910,10 +934,10 @@ TReadResult TDocumentSiteFile::WriteDoc(TDocumentSiteRec Rec, const IStreamPtr& 
                 Raise(u("chyba při zápisu obsahu dokumentu %d "), {Rec.DocId});
             }
             if (!whole) {
+                const bool own = transaction.Own();
                 transaction.Rollback();
-                if (!transaction.Own())
+                if (!own)
                     ClearDoc(Rec.DocId);
-                ArchiveBackToMark();
                 return lrAbort;
             }
             TDocumentSiteRec full = empty;
@@ -928,15 +952,11 @@ TReadResult TDocumentSiteFile::WriteDoc(TDocumentSiteRec Rec, const IStreamPtr& 
             } else if (!ModifyHead(full))
                 Raise(u("chyba při změně hlavičky dokumentu %d "), {Rec.DocId});
             transaction.Commit();
-        } catch (...) {
-            ArchiveBackToMark();
-            throw;
+            mark.Keep();
         }
         return lrOK;
     } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TDocumentSiteFile.WriteInternal: %s"), {FLastErrorStr});
-        return lrError;
+        return Failed(e, "TDocumentSiteFile.WriteInternal");
     }
 }
 
@@ -955,8 +975,8 @@ TReadResult TDocumentSiteFile::ModifyDoc(const TDocumentSiteRec& Head, const ISt
         const int oldParts = DocumentPartCount(old.Size);
         ProgressInit(ProgressMode, oldParts + DocumentPartCount(size), ProgressCaption, cTerminate);
         TProgressDoneGuard done;
-        ArchiveMark();
-        try {
+        TArchiveMarkGuard mark;
+        {
             TDocTransaction transaction(Database());
             ClearDoc(temporary);
             TDocumentSiteRec emptied = old;
@@ -969,10 +989,10 @@ TReadResult TDocumentSiteFile::ModifyDoc(const TDocumentSiteRec& Head, const ISt
                 ArchiveMemoryDb(FTable, DocIdt(old.DocId), before.Data(), after.Data());
             }
             const auto aborted = [&] {
+                const bool own = transaction.Own();
                 transaction.Rollback();
-                if (!transaction.Own())
+                if (!own)
                     ClearDoc(temporary);
-                ArchiveBackToMark();
                 return lrAbort;
             };
             for (int i = 0; i < oldParts; ++i) {
@@ -1016,15 +1036,11 @@ TReadResult TDocumentSiteFile::ModifyDoc(const TDocumentSiteRec& Head, const ISt
                 Raise(u("chyba při zápisu hlavičky dokumentu %s"), {Head.SourceName});
             ArchiveMemoryDb(FTable, DocIdt(Head.DocId), before.Data(), after.Data());
             transaction.Commit();
-        } catch (...) {
-            ArchiveBackToMark();
-            throw;
+            mark.Keep();
         }
         return lrOK;
     } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TDocumentSiteFile.ModifyDoc: %s"), {FLastErrorStr});
-        return lrError;
+        return Failed(e, "TDocumentSiteFile.ModifyDoc");
     }
 }
 
@@ -1047,8 +1063,8 @@ TReadResult TDocumentSiteFile::DeleteDocs(const QList<int32_t>& Docs, TProgressM
         ProgressInit(ProgressMode, parts, ProgressCaption, cTerminate);
         TProgressDoneGuard done;
         for (const TDocumentSiteRec& head : heads) {
-            ArchiveMark();
-            try {
+            TArchiveMarkGuard mark;
+            {
                 TDocTransaction transaction(Database());
                 TDocumentSiteRec emptied = head;
                 emptied.Size = 0;
@@ -1071,23 +1087,18 @@ TReadResult TDocumentSiteFile::DeleteDocs(const QList<int32_t>& Docs, TProgressM
                     ProgressIncrement(1);
                     if (ProgressInterrupted()) {
                         transaction.Rollback();
-                        ArchiveBackToMark();
                         return lrAbort;
                     }
                 }
                 ArchiveMemoryDb(FTable, DocIdt(head.DocId), after.Data(), nullptr);
                 ClearDoc(head.DocId);
                 transaction.Commit();
-            } catch (...) {
-                ArchiveBackToMark();
-                throw;
+                mark.Keep();
             }
         }
         return lrOK;
     } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TDocumentSiteFile.Delete: %s"), {FLastErrorStr});
-        return lrError;
+        return Failed(e, "TDocumentSiteFile.Delete");
     }
 }
 
@@ -1116,8 +1127,8 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
         for (TDocumentSiteRec head : heads) {
             const int count = DocumentPartCount(head.Size);
             const QString topic = DestTopic == QStringLiteral("*") ? ReadTopic(head.Topic, QString()) : DestTopic;
-            ArchiveMark();
-            try {
+            TArchiveMarkGuard mark;
+            {
                 TDocTransaction transaction(dest ? dest->Database() : nullptr);
                 head.Topic = DestFile->WriteTopic(topic);
                 TDocumentSiteRec existing;
@@ -1129,11 +1140,11 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
                         {u("Přepsat"), u("Přeskočit"), u("Přejmenovat")}, Overwrite);
                     if (answer == csAbort || answer == csNone) {
                         transaction.Rollback();
-                        ArchiveBackToMark();
                         return lrAbort;
                     }
                     if (answer == csSkip) {
                         transaction.Commit();
+                        mark.Keep();
                         ProgressIncrement(count);
                         continue;
                     }
@@ -1168,10 +1179,10 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
                             Raise(u("chyba při zápisu těla dokumentu %d"), {head.DocId});
                         ProgressIncrement(1);
                         if (ProgressInterrupted()) {
+                            const bool own = transaction.Own();
                             transaction.Rollback();
-                            if (!transaction.Own() && !dest)
+                            if (!own)
                                 DestFile->ClearDoc(head.DocId);
-                            ArchiveBackToMark();
                             return lrAbort;
                         }
                     }
@@ -1179,16 +1190,12 @@ TReadResult TDocumentSiteFile::CopyDocsTo(const IDocumentSiteFilePtr& DestFile, 
                         Raise(u("chyba při přepisu hlavičky dokumentu %d"), {head.DocId});
                 }
                 transaction.Commit();
-            } catch (...) {
-                ArchiveBackToMark();
-                throw;
+                mark.Keep();
             }
         }
         return lrOK;
     } catch (const std::exception& e) {
-        FLastErrorStr = CurrentMessage(e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TDocumentSiteFile.CopyTo: %s"), {FLastErrorStr});
-        return lrError;
+        return Failed(e, "TDocumentSiteFile.CopyTo");
     }
 }
 

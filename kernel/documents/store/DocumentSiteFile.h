@@ -182,6 +182,9 @@ private:
     // The database of the head table (all three share it).
     IidaDatabasePtr Database() const;
 
+    // The end of an operation that failed: the error's text kept and
+    // logged at warning level under the operation's name.
+    TReadResult Failed(const std::exception& E, const char* Operation);
     // The bodies of the file operations.
     TReadResult LoadDocInternal(int32_t Topic, const QString& Caption, const QString& Comment,
                                 TDateTime AcquisitionDate, const QString& FileName, int32_t& DocId,
