@@ -550,6 +550,31 @@ TEST_F(DocumentSave, RenamingGivesAFreeRandomNameInTheFolder)
     EXPECT_EQ(out.readAll(), Content);
 }
 
+TEST_F(DocumentSave, AnExistingFileIsOverwrittenOrSkippedAsAnswered)
+{
+    const QString target = W.File(u("jiny.pdf"), "cizí obsah");
+    const auto contentOf = [&] {
+        QFile f(target);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    W.World.Progress->Answers = {csSkip, csAbort, csOverwrite};
+    EXPECT_EQ(W.Docs->SaveDoc(4, target, pmProgress, u("Uložení"), nullptr, gcsRequest), lrOK);
+    EXPECT_EQ(contentOf(), QByteArray("cizí obsah"));
+    EXPECT_EQ(W.Docs->SaveDoc(4, target, pmProgress, u("Uložení"), nullptr, gcsRequest), lrAbort);
+    EXPECT_EQ(contentOf(), QByteArray("cizí obsah"));
+    EXPECT_EQ(W.Docs->SaveDoc(4, target, pmProgress, u("Uložení"), nullptr, gcsRequest), lrOK);
+    EXPECT_EQ(contentOf(), Content);
+    ASSERT_EQ(W.World.Progress->Questions.size(), 3);
+    const auto& q = W.World.Progress->Questions[0];
+    EXPECT_EQ(q.Caption, u("Přepsat dokument"));
+    EXPECT_EQ(q.Table, W.Dir.path());
+    EXPECT_EQ(q.Info, u("Přepsat dokument jiny.pdf?"));
+    EXPECT_EQ(q.Names, QStringList({u("Přepsat"), u("Přeskočit"), u("Přejmenovat")}));
+    EXPECT_EQ(W.Docs->SaveDoc(99, target, pmProgress, u("Uložení"), nullptr, gcsRequest), lrError);
+    EXPECT_EQ(W.Docs->GetLastErrorStr(), u("Nenalezena hlavička dokumentu 99"));
+}
+
 TEST_F(DocumentSave, AMissingFolderIsMadeAndTheFileTakesTheDocumentsDate)
 {
     const QString target = W.Dir.file(u("a/b/c/zprava.pdf"));
