@@ -365,6 +365,18 @@ TEST_F(DocumentStore, TheServersErrorAndTheUsersInterruptEndTheWait)
     TDocumentSiteFile::Sleep = [](int) { ProgressInterrupt(); };
     EXPECT_EQ(Docs->ReadDocData(9, NewMemoryIStream(), pmProgress, u("Čtení"), nullptr), lrError);
     EXPECT_EQ(Docs->GetLastErrorStr(), u("Čekání na server přerušeno uživatelem"));
+
+    // A server that keeps answering with information is asked again at
+    // once, but the user can still break the wait off.
+    World.Asc->Asked = 0;
+    World.Asc->Answers = {{false, mtInf, QString()}, {false, mtInf, QString()}, {false, mtInf, QString()}};
+    World.Asc->OnAsk = [&] {
+        if (World.Asc->Asked == 3)
+            ProgressInterrupt();
+    };
+    EXPECT_EQ(Docs->ReadDocData(9, NewMemoryIStream(), pmProgress, u("Čtení"), nullptr), lrError);
+    EXPECT_EQ(World.Asc->Asked, 3);
+    EXPECT_EQ(Docs->GetLastErrorStr(), u("Čekání na server přerušeno uživatelem"));
 }
 
 // ---------------------------------------------------------------- the archive's records

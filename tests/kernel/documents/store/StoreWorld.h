@@ -65,6 +65,8 @@ public:
     };
     QList<TAnswer> Answers;
     std::function<void(int32_t DocId, int32_t Part)> Bring;
+    // Called at every request, before its answer.
+    std::function<void()> OnAsk;
     int Asked = 0;
     QString AskedTable;
     bool Proxy = false;
@@ -74,6 +76,8 @@ public:
     {
         ++Asked;
         AskedTable = TableName;
+        if (OnAsk)
+            OnAsk();
         const TAnswer a = Answers.isEmpty() ? TAnswer{false, mtErr, u("nic")} : Answers.takeFirst();
         MsgType = a.Type;
         Msg = a.Message;
