@@ -39,6 +39,8 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/documents/store/DocumentRoutines.h"
+#include "kernel/print/PrintPreview.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
@@ -167,6 +169,11 @@ void RegisterProgramPieces()
     TObjDefDlg::Register();
     // Every file attaches the link table of its documents.
     TDocumentLinkTable::Install();
+    // The PDF entries of the map window's and the print preview's save
+    // filters are the document type's.
+    const auto pdfEntry = [] { return GetPictureFileFilter(DocumentTypeBit(dtPdf), false, false); };
+    TMapKernelActions::PdfFilterEntry = pdfEntry;
+    TfrmPrintPreview::PdfFilterEntry = pdfEntry;
     // The shapefile export that the graphic-file layer opens by class name.
     TfrmExportToShp::Register();
     // The import from another graphic file into the active file.

@@ -6,9 +6,11 @@
 //
 // A link table belongs to the thread of the file that attached it.
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/Records.h"
+#include "kernel/base/UserRecords.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,14 +27,50 @@ inline constexpr TDocumentTypesMask AllDocumentTypes = 4095;
 // The document types a browser is asked to show.
 using TDocumentTypes = TDocumentTypesMask;
 
-// What the graphic files read of a linked document.
-struct TDocumentSiteHead
-{
-    QString SourceName;
+// The kinds of documents, stored as one byte: never reorder. A mask of
+// them (TDocumentTypesMask) has bit 1 << type for each.
+enum TDocumentType : uint8_t {
+    dtUnknown,
+    dtPicture,
+    dtDoc,
+    dtXls,
+    dtPdf,
+    dtVideo,
+    dtTxt,
+    dtRtf,
+    dtHtml,
+    dtCalibration,
+    dtUrl,
+    dtAudio
 };
-// The number of document types (0 .. 11); type 1 is a picture.
 inline constexpr int DocumentTypeCount = 12;
-inline constexpr uint8_t dtPicture = 1;
+constexpr TDocumentTypesMask DocumentTypeBit(TDocumentType Type)
+{
+    return TDocumentTypesMask(1u << unsigned(Type));
+}
+
+// The head of one document of a store: its number (1 .. 2 147 483 647),
+// the topic's code (0 the base topic), its file name within the topic, its
+// type, caption, the date it is about, the content's length, the checksum
+// of the whole content (CalcAdler32 from 0), a comment and its history.
+struct TDocumentSiteRec
+{
+    int32_t DocId = 0;
+    int32_t Topic = 0;
+    QString SourceName;
+    TDocumentType DocType = dtUnknown;
+    QString Caption;
+    TDateTime AcquisitionDate = 0;
+    int64_t Size = 0;
+    uint32_t Crc = 0;
+    QString Comment;
+    THistoryRec History;
+
+    bool operator==(const TDocumentSiteRec&) const = default;
+};
+using TDocumentSiteRecs = QList<TDocumentSiteRec>;
+// What the graphic files read of a linked document.
+using TDocumentSiteHead = TDocumentSiteRec;
 
 // Where a document is kept: its storage (site) and its number there.
 struct TDocumentLink
@@ -63,14 +101,30 @@ using TDocumentObjectRecs = QList<TDocumentObjectRec>;
 // Carries the Adler-32 sum of Size bytes on from Start (modulus 65521). A
 // document's sum starts from 0, not from the 1 of the standard.
 uint32_t CalcAdler32(uint32_t Start, const char* Buffer, qsizetype Size);
+// The same update with a choice of loop: method 0 adds byte by byte, method
+// 1 sixteen bytes a step, with the same result; any other method answers 0.
+// A null buffer answers 1, as zlib's adler32 does.
+uint32_t CalcAdler32(uint32_t Adler, const void* Buffer, qsizetype Length, uint8_t Method);
 
 // Called after each block read of a document's data with the number of
 // blocks read so far; false stops the read.
 using TDocumentReadProgress = std::function<bool(int Blocks)>;
 
-// Documents under the preferred topic (compared without regard to case) come
-// first; the order within each part stays. An empty topic changes nothing.
+// Documents whose topic lies on the path of the preferred topic come first,
+// those higher on the path before deeper ones, the rest after them (topics
+// compared without regard to case); within each rank the newest heads come
+// first (dates within one second equal), then by site (the Czech collation,
+// case-sensitive) and the heads' numbers; documents equal in all of it keep
+// their order.
 void SortDocsByPrefferedTopic(TDocumentObjectRecs& Docs, const QString& Topic);
+// The order of two documents' dates, newest first: negative when A comes
+// first; dates less than one second apart are equal.
+int CompareDocDatesNewestFirst(TDateTime A, TDateTime B);
+// Sorts Docs by Compare (only its sign counts), breaking its ties by the
+// site (the Czech collation, case-sensitive), the heads' numbers and last
+// the original place.
+void SortDocsWithTies(TDocumentObjectRecs& Docs,
+                      const std::function<int(const TDocumentObjectRec&, const TDocumentObjectRec&)>& Compare);
 
 // What the user chose for showing documents: the topic filter of reads and
 // the topic whose documents come first. The documents subsystem sets it from
@@ -94,8 +148,17 @@ using TDocumentClips = QList<TDocumentClip>;
 // The text form: the clips joined by "\", each clip the database, table,
 // password and number joined by ";". No clips give the empty text.
 QString DocumentClipsToStr(const TDocumentClips& Clips);
-// Back from the text form; a number that does not read is 0.
+// Back from the text form; a number that does not read is 0. A password
+// holding ";" or "\\" does not come back whole: the stream form keeps it.
 TDocumentClips StrToDocumentClips(const QString& Text);
+// The stream form: the count (Int32), then for each clip the database,
+// table and password, each its length in characters (Int32) and its UTF-16LE
+// characters, and the number (Int32), all little endian. A new memory stream
+// at its start.
+IStreamPtr DocumentClipsToStream(const TDocumentClips& Clips);
+// Back from the stream form at the stream's position. The stream comes from
+// the clipboard: a count or a length that runs past its end gives no clips.
+TDocumentClips StreamToDocumentClips(const IStreamPtr& Stream);
 
 class IDocumentLinkFile
 {
