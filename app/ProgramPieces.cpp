@@ -59,6 +59,7 @@
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/modes/EditModeClasses.h"
+#include "kernel/print/area/OmPrint.h"
 #include "kernel/modes/OmGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
 #include "kernel/layers/grf/GrfIdentFrame.h"
@@ -137,6 +138,8 @@ void RegisterProgramPieces()
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditModeClasses();
+    // The print-area mode, which the login registers by its class name.
+    RegisterPrintModeClass();
     // The graphic selection mode with the object tool bar, and the frame of
     // graphic objects in the identification tool window.
     RegisterGrfSelectModeClass();
