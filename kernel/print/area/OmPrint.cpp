@@ -234,14 +234,6 @@ void TOmPrint::Accept()
              });
 }
 
-void TOmPrint::PaintCanvas(TcrCustomReport* Report, TrCustomBranch* Branch, TrCustomComponent* Component,
-                           const void* Rec)
-{
-    // The sheets' map comes with the sheet painting; the canvas stays as the
-    // report engine drew it.
-    (void)Report, (void)Branch, (void)Component, (void)Rec;
-}
-
 // ---- values ---------------------------------------------------------------------------------
 
 void TOmPrint::Change(const QString& Caption, bool Repaint)
@@ -772,6 +764,9 @@ void TOmPrint::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas
 
 void RegisterPrintModeClass()
 {
+    // The factory template "měřítko, růžice" lives in the program's
+    // resource module, where the template manager looks for it.
+    Q_INIT_RESOURCE(PrintArea);
     RegisterClassCreator(QStringLiteral("TOmPrint"), [](QVariantMap& Params) {
         const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
         if (!omd)

@@ -8,6 +8,7 @@
 // the print wizard. Each activation makes a new object (RegisterPrintModeClass
 // makes the class known by its name, as the login registers modes). Main
 // thread only.
+#include "kernel/base/DisplayTypes.h"
 #include "kernel/base/services/PrintAreaTemplate.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/print/CustomReport.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 class IObjArea;
+class QPainter;
 
 // The print-area mode as its tool bar reaches it. The template of the print
 // travels as the whole record (GetPrintTemplate); GetTemplate of the base
@@ -73,6 +75,14 @@ public:
     static TPreviewRun PreviewRun;
     static TPreviewRun PrintRun;
     static TWizardRun WizardRun;
+    // The map furniture routines the canvases "Rose" and "Scale" draw with.
+    using TRoseDraw = std::function<void(IMapCanvas&, const TMapCoordF& Center, TRoseNorth, const TMapSize& Size,
+                                         const TMapSize& PenWidth, uint8_t Opacity)>;
+    using TScaleDraw = std::function<void(IMapCanvas&, TMapUnit, const TMapCoordF& Position, const TMapSize& Width,
+                                          const TMapSize& Height, const TMapSize& PenWidth, const TMapSize& FontSize,
+                                          uint8_t Opacity)>;
+    static TRoseDraw RoseDraw;
+    static TScaleDraw ScaleDraw;
 
     TOmPrint(TOperatingModeType ModeType, TDBAction Action);
     ~TOmPrint() override;
@@ -128,7 +138,10 @@ public:
 
     // The canvas names offered to the template designer, name=caption.
     static void CanvasNames(QStringList& Names);
-    // Paints a canvas component of a page of the sheet table.
+    // Paints a canvas component "Map", "Rose" or "Scale" of a page of the
+    // sheet table into the component's painter; other components and calls
+    // outside their drawing are left alone. The painter's state is the same
+    // afterwards on every path.
     void PaintCanvas(TcrCustomReport* Report, TrCustomBranch* Branch, TrCustomComponent* Component, const void* Rec);
 
     // ---- state, for the tool bar and for tests ---------------------------------------------
@@ -177,6 +190,12 @@ private:
     void ResizeTo(const std::shared_ptr<IMapWindow>& MapWin);
     void ToggleSheets(QList<int32_t>& Disabled) const;
     void Layout();
+    // The sheet painting of a record on a painter of a component of W × H
+    // pixels at Dpi.
+    void PaintMap(QPainter& Painter, int W, int H, double Dpi, const TPrintSheetRec& Rec);
+    void PaintRose(QPainter& Painter, int W, int H, double Dpi, const TPrintSheetRec& Rec);
+    void PaintScale(QPainter& Painter, int W, int H, double Dpi, const TPrintSheetRec& Rec);
+    void PaintSheetOverlay(IMapCanvas& MC, bool Numbers);
 
     tOMPrintRec FData;
     bool FActive = false;

@@ -76,10 +76,12 @@ public:
     // fields as the value's text.
     static QString FormatSheetValue(const QString& Field, const QVariant& Value);
 
-private:
-    TPrintSheetTable(const IidaTablePtr& Table, const QString& Name) : FTable(Table), FName(Name) {}
+    // A record buffer of the table and the record it holds, field by field.
     void ToRecord(const TPrintSheetRec& Rec, void* Record) const;
     TPrintSheetRec FromRecord(const void* Record) const;
+
+private:
+    TPrintSheetTable(const IidaTablePtr& Table, const QString& Name) : FTable(Table), FName(Name) {}
 
     IidaTablePtr FTable;
     QString FName;
