@@ -97,7 +97,6 @@ void TOmPrint::PaintCanvas(TcrCustomReport* Report, TrCustomBranch* Branch, TrCu
     const int w = canvas->width(), h = canvas->height();
     const double dpi = canvas->Dpi().X;
     const TPainterState state(*painter);
-    qWarning("DBG %s dpi %f w %d h %d dev %d,%d tr %f %f %f %f", qPrintable(name), dpi, w, h, painter->device()->width(), painter->device()->logicalDpiX(), painter->transform().m11(), painter->transform().m22(), painter->transform().dx(), painter->transform().dy());
     if (name == CanvasMap)
         PaintMap(*painter, w, h, dpi, rec);
     else if (name == CanvasRose)
