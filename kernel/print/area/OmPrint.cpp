@@ -444,6 +444,9 @@ bool TOmPrint::IsActiveRect()
 
 TMapRectF TOmPrint::ActiveRect(float Angle)
 {
+    // Asked before the first paint too: the area laid out as it is now.
+    if (FMovingMode == TOmPrintMovingMode::mmNone)
+        Layout();
     TMapRectF r = RotateRectToAngle(FRect, Angle);
     if (FData.ClipArea)
         r = UnionRectF(r, LinesRect(FData.ClipArea->GetElements(), Angle));

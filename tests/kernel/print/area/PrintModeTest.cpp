@@ -73,6 +73,25 @@ TEST_F(PrintMode, DeactivationSavesTheAreaAndANewActivationRestoresIt)
     EXPECT_EQ(mode->Data().TileDisable, (QList<int32_t>{1001, 2}));
 }
 
+TEST_F(PrintMode, TheActiveRectangleCoversTheAreaAndItsClip)
+{
+    const auto mode = StartTiles();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(mode->IsActiveRect());
+    mode->EditData().TileOrigin = At(100, 100);
+    TMapRectF r = mode->ActiveRect(0);
+    EXPECT_TRUE(CoordInRect(At(100, 100), r));
+    EXPECT_NEAR(RectSizeY(r), mode->Data().TileWidth, 1e-6);
+    auto clip = NewMapObject<tObjArea>();
+    clip->SetElements({TDynCoordFArray{At(300, 250), At(390, 250), At(390, 290)}});
+    mode->SetClipArea(clip);
+    r = mode->ActiveRect(0);
+    EXPECT_TRUE(CoordInRect(At(100, 100), r));
+    EXPECT_TRUE(CoordInRect(At(390, 290), r));
+    mode->EditData().TileOrigin = TMapCoordF();
+    EXPECT_FALSE(mode->IsActiveRect());
+}
+
 TEST_F(PrintMode, UndoWalksBackThroughTheCaptionsAndANewStepDropsTheRedo)
 {
     const auto mode = StartTiles();
