@@ -31,12 +31,6 @@ IMapOMDPtr Omd()
     return Map ? Map->GetOMD() : nullptr;
 }
 
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
 } // namespace
 
 const QString TtbCutOut::Category = QStringLiteral("Režimy\\Výřez");
@@ -96,27 +90,7 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit"), -1);
     // Until an application command is bound, each item does the command's
     // work itself.
-    connect(ClearBtn, &QAction::triggered, this, [this] {
-        if (FBound[0])
-            FBound[0]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Clear();
-    });
-    connect(AcceptBtn, &QAction::triggered, this, [this] {
-        if (FBound[1])
-            FBound[1]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Accept();
-    });
-    connect(CancelBtn, &QAction::triggered, this, [this] {
-        if (FBound[2]) {
-            FBound[2]->trigger();
-            return;
-        }
-        const IMapOMDPtr omd = Omd();
-        if (omd && omd->ActiveMode() == omCutOut)
-            omd->ModeDeactivate(omCutOut);
-    });
+    ConnectModeCommandItems(this, {ClearBtn, AcceptBtn, CancelBtn}, FBound, omCutOut);
 
     ToolBar()->addAction(A_CutOutScale);
     DropDownMenu(ToolBar(), A_CutOutScale, mnScale);
@@ -208,12 +182,7 @@ void TtbCutOut::UpdateControls()
 void TtbCutOut::AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
 {
     (void)Old;
-    for (size_t i = 0; i < R.size(); ++i) {
-        const QString text = FormatAngle(New, 1, true, double(i) * std::numbers::pi / 4);
-        R[i]->setText(text);
-        R[i]->setToolTip(QStringLiteral("Natočit mapu o ") + text);
-        R[i]->setStatusTip(R[i]->toolTip());
-    }
+    ShowTurnItems(R, New);
     const std::shared_ptr<TOmCutOut> mode = Running();
     FRotationText = FormatAngle(New, AngleDecimals(New), false, mode ? NormalizeAngle(mode->GetRotation()) : 0);
     RotationEdit->setText(FRotationText);
@@ -222,31 +191,17 @@ void TtbCutOut::AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
 void TtbCutOut::ScaleEditAccept()
 {
     double value = 0;
-    // A scale of 0 or less would collapse the frame to a point.
-    if (!TryTextToFloat(ScaleEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value) || !(value > 0)) {
-        Beep(btError);
-        ScaleEdit->setText(FScaleText);
+    if (!AcceptScaleEdit(ScaleEdit, FScaleText, true, value))
         return;
-    }
-    if (const IViewControlMgrPtr view = Map ? Map->GetViewControl() : nullptr)
-        value = LimitToScaleRange(view->GetZoomScaleRange(), value);
-    FScaleText = FloatToStr(value);
-    ScaleEdit->setText(FScaleText);
     if (const std::shared_ptr<TOmCutOut> mode = Running())
         mode->SetScale(value);
 }
 
 void TtbCutOut::RotationEditAccept()
 {
-    double value = 0;
-    if (!TryTextToFloat(RotationEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value)) {
-        Beep(btError);
-        RotationEdit->setText(FRotationText);
+    double angle = 0;
+    if (!AcceptAngleEdit(RotationEdit, FRotationText, AngleFormat(), AngleDecimals(AngleFormat()), angle))
         return;
-    }
-    const double angle = NormalizeAngle(AngleFormatToRad(AngleFormat(), value));
-    FRotationText = RotationText(angle);
-    RotationEdit->setText(FRotationText);
     if (const std::shared_ptr<TOmCutOut> mode = Running())
         mode->SetRotation(float(angle));
 }

@@ -11,8 +11,6 @@
 #include "kernel/print/PrintPreview.h"
 #include "kernel/print/area/OmPrint.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -24,11 +22,7 @@ using journey::TScript;
 
 TMapWindow* ActiveMap()
 {
-    TMapMainForm* main = TJourney::MainWindow();
-    QMdiSubWindow* sub = main ? main->MdiArea()->activeSubWindow() : nullptr;
-    if (!sub && main && !main->MdiArea()->subWindowList().isEmpty())
-        sub = main->MdiArea()->subWindowList().first();
-    return sub ? sub->findChild<TMapWindow*>() : nullptr;
+    return TJourney::ActiveMapWindow();
 }
 
 std::shared_ptr<TOmPrint> PrintMode()

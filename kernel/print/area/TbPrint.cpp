@@ -54,12 +54,6 @@ IMapOMDPtr Omd()
     return Map ? Map->GetOMD() : nullptr;
 }
 
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
-}
-
 ITemplateMgrPtr Templates()
 {
     const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
@@ -135,7 +129,6 @@ TtbPrint::TtbPrint(QWidget* Owner) : TMapToolBar(Owner)
         ScaleItems[i] = a;
     }
     TBEditItem1 = AddMenuEdit(mnScale, "TBEditItem1", ScaleHint, ScaleEdit);
-    ScaleEdit->setPlaceholderText(QStringLiteral("Vlastní"));
     FScaleText = QStringLiteral("0");
     ScaleEdit->setText(FScaleText);
     connect(ScaleEdit, &QLineEdit::editingFinished, this, [this] { ScaleEditAccept(); });
@@ -160,7 +153,6 @@ TtbPrint::TtbPrint(QWidget* Owner) : TMapToolBar(Owner)
     }
     TBEditItem2 =
         AddMenuEdit(mnRotation, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
-    RotationEdit->setPlaceholderText(QStringLiteral("Vlastní"));
     FRotationText = QStringLiteral("0");
     RotationEdit->setText(FRotationText);
     connect(RotationEdit, &QLineEdit::editingFinished, this, [this] { RotationEditAccept(); });
@@ -186,27 +178,7 @@ TtbPrint::TtbPrint(QWidget* Owner) : TMapToolBar(Owner)
                        QStringLiteral("Nastavení tiskového výřezu podle pohledu"), 39);
     AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Tisk"), QStringLiteral("Tisk"), 1);
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit tisk"), -1);
-    connect(ClearBtn, &QAction::triggered, this, [this] {
-        if (FBound[0])
-            FBound[0]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Clear();
-    });
-    connect(AcceptBtn, &QAction::triggered, this, [this] {
-        if (FBound[1])
-            FBound[1]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Accept();
-    });
-    connect(CancelBtn, &QAction::triggered, this, [this] {
-        if (FBound[2]) {
-            FBound[2]->trigger();
-            return;
-        }
-        const IMapOMDPtr omd = Omd();
-        if (omd && omd->ActiveMode() == omPrint)
-            omd->ModeDeactivate(omPrint);
-    });
+    ConnectModeCommandItems(this, {ClearBtn, AcceptBtn, CancelBtn}, FBound, omPrint);
 
     QToolBar* bar = ToolBar();
     bar->addAction(A_Print);
@@ -284,11 +256,6 @@ std::shared_ptr<TOmPrint> TtbPrint::Running()
     return omd ? std::dynamic_pointer_cast<TOmPrint>(omd->GetRunningMode(omPrint)) : nullptr;
 }
 
-QString TtbPrint::RotationText(double Angle) const
-{
-    return FormatAngle(AngleFormat(), TtbCutOut::AngleDecimals(AngleFormat()), false, Angle);
-}
-
 void TtbPrint::UpdateControls()
 {
     TMapToolBar::UpdateControls();
@@ -358,12 +325,7 @@ void TtbPrint::UpdateControls()
 void TtbPrint::AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
 {
     (void)Old;
-    for (size_t i = 0; i < R.size(); ++i) {
-        const QString text = FormatAngle(New, 1, true, double(i) * std::numbers::pi / 4);
-        R[i]->setText(text);
-        R[i]->setToolTip(QStringLiteral("Natočit mapu o ") + text);
-        R[i]->setStatusTip(R[i]->toolTip());
-    }
+    ShowTurnItems(R, New);
     FRotationText = FormatAngle(New, TtbCutOut::AngleDecimals(New), false, NormalizeAngle(FRotation));
     RotationEdit->setText(FRotationText);
 }
@@ -428,15 +390,8 @@ void TtbPrint::A_PrinterSetupExecute()
 void TtbPrint::ScaleEditAccept()
 {
     double value = 0;
-    if (!TryTextToFloat(ScaleEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value)) {
-        Beep(btError);
-        ScaleEdit->setText(FScaleText);
+    if (!AcceptScaleEdit(ScaleEdit, FScaleText, false, value))
         return;
-    }
-    if (const IViewControlMgrPtr view = Map ? Map->GetViewControl() : nullptr)
-        value = LimitToScaleRange(view->GetZoomScaleRange(), value);
-    FScaleText = FloatToStr(value);
-    ScaleEdit->setText(FScaleText);
     FScale = value;
     if (const auto mode = Running())
         mode->SetScale(value);
@@ -444,15 +399,9 @@ void TtbPrint::ScaleEditAccept()
 
 void TtbPrint::RotationEditAccept()
 {
-    double value = 0;
-    if (!TryTextToFloat(RotationEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value)) {
-        Beep(btError);
-        RotationEdit->setText(FRotationText);
+    double angle = 0;
+    if (!AcceptAngleEdit(RotationEdit, FRotationText, AngleFormat(), TtbCutOut::AngleDecimals(AngleFormat()), angle))
         return;
-    }
-    const double angle = NormalizeAngle(AngleFormatToRad(AngleFormat(), value));
-    FRotationText = RotationText(angle);
-    RotationEdit->setText(FRotationText);
     FRotation = float(angle);
     if (const auto mode = Running())
         mode->SetRotation(FRotation);

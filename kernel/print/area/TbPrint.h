@@ -78,7 +78,6 @@ public:
 
 private:
     static std::shared_ptr<TOmPrint> Running();
-    QString RotationText(double Angle) const;
 
     double FScale = 1000;
     float FRotation = 0;

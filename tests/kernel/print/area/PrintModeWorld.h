@@ -5,9 +5,7 @@
 // report printer, and the print-area mode registered as the login registers
 // it. The earlier creator of the mode comes back after each test.
 #include "kernel/display/MeasureWorld.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/ida/IdaSession.h"
+#include "SheetSession.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/print/PrintTestSupport.h"
 #include "kernel/print/area/OmPrint.h"
@@ -35,14 +33,7 @@ protected:
     void SetUp() override
     {
         TMeasureWorld::SetUp();
-        TidaNexusSession::RegisterDriver();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("applic");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        ASSERT_TRUE(Ida->SessionAdd(cfg));
-        ASSERT_TRUE(Ida->SessionOpen(cfg.Name)->DatabaseCreate(QStringLiteral("cfg"), {Dir.path()}));
-        Ida->SetDefaultSession(cfg.Name);
+        ASSERT_TRUE(AddSheetSession(*Ida, Dir.path()));
         Map->SetIda(Ida);
         Map->SetAsc(std::make_shared<TPrintAsc>());
         FSavedCreator = FindClassCreator(QStringLiteral("TOmPrint"));

@@ -4,9 +4,7 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/display/MapInterface.h"
-#include "kernel/ida/IdaManager.h"
-#include "kernel/ida/IdaNxDriver.h"
-#include "kernel/ida/IdaSession.h"
+#include "SheetSession.h"
 #include "kernel/ida/IdaTypes.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/print/area/SheetTable.h"
@@ -85,13 +83,7 @@ protected:
     {
         FSaved = Map;
         Map = TMapInterface::Create();
-        TidaNexusSession::RegisterDriver();
-        TidaSessionConfig cfg;
-        cfg.Name = QStringLiteral("applic");
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
-        ASSERT_TRUE(Ida->SessionAdd(cfg));
-        ASSERT_TRUE(Ida->SessionOpen(cfg.Name)->DatabaseCreate(QStringLiteral("cfg"), {Dir.path()}));
+        ASSERT_TRUE(AddSheetSession(*Ida, Dir.path()));
         Map->SetIda(Ida);
         Map->SetLayers(Layers);
     }
