@@ -131,3 +131,34 @@ void ConnectModeCommandItems(QObject* Context, const std::array<QAction*, 3>& It
             m->ModeDeactivate(Mode);
     });
 }
+
+void AddScaleItems(QObject* Context, QMenu* Menu, std::array<QAction*, 10>& Items,
+                   const std::function<void(int Scale)>& OnScale)
+{
+    const QString hint = QStringLiteral("Tisk mapy v měřítku");
+    for (size_t i = 0; i < ToolBarScales.size(); ++i) {
+        const int scale = ToolBarScales[i];
+        QAction* a = Menu->addAction(QStringLiteral("1:%1").arg(scale));
+        a->setObjectName(QStringLiteral("mnScale%1").arg(scale));
+        a->setProperty("Tag", scale);
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        QObject::connect(a, &QAction::triggered, Context, [OnScale, scale] { OnScale(scale); });
+        Items[i] = a;
+    }
+}
+
+void AddTurnItems(QObject* Context, QMenu* Menu, std::array<QAction*, 8>& Items,
+                  const std::function<void(double Turn)>& OnTurn)
+{
+    for (int i = 0; i < int(Items.size()); ++i) {
+        const QString degrees = QStringLiteral("%1°").arg(45 * i);
+        QAction* a = Menu->addAction(degrees);
+        a->setObjectName(QStringLiteral("R%1").arg(i));
+        a->setProperty("Tag", 45 * i);
+        a->setToolTip(QStringLiteral("Natočit mapu pod úhlem ") + degrees);
+        a->setStatusTip(a->toolTip());
+        QObject::connect(a, &QAction::triggered, Context, [OnTurn, i] { OnTurn(i * std::numbers::pi / 4); });
+        Items[size_t(i)] = a;
+    }
+}

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 class QAction;
 class QKeyEvent;
@@ -52,3 +53,15 @@ void ShowTurnItems(const std::array<QAction*, 8>& Items, TMapAngleFormat Format)
 // top).
 void ConnectModeCommandItems(QObject* Context, const std::array<QAction*, 3>& Items,
                              const std::array<QPointer<QAction>, 3>& Bound, TOperatingModeType Mode);
+
+// The scales of the tool bars' scale drop-downs, largest first.
+inline constexpr std::array<int, 10> ToolBarScales = {20000, 10000, 5000, 2880, 2000, 1000, 500, 200, 100, 50};
+// The items "1:20000" … "1:50" of ToolBarScales in Menu (named "mnScale"
+// and the denominator, tagged with it, with the hint "Tisk mapy v
+// měřítku"); OnScale gets the denominator of a chosen item.
+void AddScaleItems(QObject* Context, QMenu* Menu, std::array<QAction*, 10>& Items,
+                   const std::function<void(int Scale)>& OnScale);
+// The turn items "0°" … "315°" in Menu (named "R0" … "R7", tagged with the
+// degrees); OnTurn gets the turn of a chosen item in radians.
+void AddTurnItems(QObject* Context, QMenu* Menu, std::array<QAction*, 8>& Items,
+                  const std::function<void(double Turn)>& OnTurn);

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString ScaleHint = QStringLiteral("Tisk mapy v měřítku");
-
 IMapOMDPtr Omd()
 {
     return Map ? Map->GetOMD() : nullptr;
@@ -41,19 +39,10 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     A_CutOutScale->setProperty("Category", Category);
     mnScale = new QMenu(ToolBar());
     mnScale->setObjectName(QStringLiteral("mnScale"));
-    for (size_t i = 0; i < Scales.size(); ++i) {
-        const int scale = Scales[i];
-        QAction* a = mnScale->addAction(QStringLiteral("1:%1").arg(scale));
-        a->setObjectName(QStringLiteral("mnScale%1").arg(scale));
-        a->setProperty("Tag", scale);
-        a->setToolTip(ScaleHint);
-        a->setStatusTip(ScaleHint);
-        connect(a, &QAction::triggered, this, [scale] {
-            if (const std::shared_ptr<TOmCutOut> mode = Running())
-                mode->SetScale(scale);
-        });
-        ScaleItems[i] = a;
-    }
+    AddScaleItems(this, mnScale, ScaleItems, [](int Scale) {
+        if (const std::shared_ptr<TOmCutOut> mode = Running())
+            mode->SetScale(Scale);
+    });
     TBEditItem1 = AddMenuEdit(mnScale, "TBEditItem1", QString(), ScaleEdit);
     connect(ScaleEdit, &QLineEdit::editingFinished, this, [this] { ScaleEditAccept(); });
 
@@ -61,19 +50,10 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     A_CutOutRotation->setProperty("Category", Category);
     TBSubmenuItem1 = new QMenu(ToolBar());
     TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
-    for (int i = 0; i < int(R.size()); ++i) {
-        const QString degrees = QStringLiteral("%1°").arg(45 * i);
-        QAction* a = TBSubmenuItem1->addAction(degrees);
-        a->setObjectName(QStringLiteral("R%1").arg(i));
-        a->setProperty("Tag", 45 * i);
-        a->setToolTip(QStringLiteral("Natočit mapu pod úhlem ") + degrees);
-        a->setStatusTip(a->toolTip());
-        connect(a, &QAction::triggered, this, [i] {
-            if (const std::shared_ptr<TOmCutOut> mode = Running())
-                mode->SetRotation(float(i * std::numbers::pi / 4));
-        });
-        R[size_t(i)] = a;
-    }
+    AddTurnItems(this, TBSubmenuItem1, R, [](double Turn) {
+        if (const std::shared_ptr<TOmCutOut> mode = Running())
+            mode->SetRotation(float(Turn));
+    });
     TBEditItem2 =
         AddMenuEdit(TBSubmenuItem1, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
     connect(RotationEdit, &QLineEdit::editingFinished, this, [this] { RotationEditAccept(); });

@@ -114,20 +114,11 @@ TtbPrint::TtbPrint(QWidget* Owner) : TMapToolBar(Owner)
     A_PrintScale = action("A_PrintScale", QStringLiteral("Měřítko tisku"), QStringLiteral("Měřítko tisku"), -1);
     mnScale = new QMenu(ToolBar());
     mnScale->setObjectName(QStringLiteral("mnScale"));
-    for (size_t i = 0; i < Scales.size(); ++i) {
-        const int scale = Scales[i];
-        QAction* a = mnScale->addAction(QStringLiteral("1:%1").arg(scale));
-        a->setObjectName(QStringLiteral("mnScale%1").arg(scale));
-        a->setProperty("Tag", scale);
-        a->setToolTip(ScaleHint);
-        a->setStatusTip(ScaleHint);
-        connect(a, &QAction::triggered, this, [this, scale] {
-            FScale = scale;
-            if (const auto mode = Running())
-                mode->SetScale(scale);
-        });
-        ScaleItems[i] = a;
-    }
+    AddScaleItems(this, mnScale, ScaleItems, [this](int Scale) {
+        FScale = Scale;
+        if (const auto mode = Running())
+            mode->SetScale(Scale);
+    });
     TBEditItem1 = AddMenuEdit(mnScale, "TBEditItem1", ScaleHint, ScaleEdit);
     FScaleText = QStringLiteral("0");
     ScaleEdit->setText(FScaleText);
@@ -137,20 +128,11 @@ TtbPrint::TtbPrint(QWidget* Owner) : TMapToolBar(Owner)
         action("A_PrintRotation", QStringLiteral("Natočení tisku"), QStringLiteral("Natočení tisku"), -1);
     mnRotation = new QMenu(ToolBar());
     mnRotation->setObjectName(QStringLiteral("mnRotation"));
-    for (int i = 0; i < int(R.size()); ++i) {
-        const QString degrees = QStringLiteral("%1°").arg(45 * i);
-        QAction* a = mnRotation->addAction(degrees);
-        a->setObjectName(QStringLiteral("R%1").arg(i));
-        a->setProperty("Tag", 45 * i);
-        a->setToolTip(QStringLiteral("Natočit mapu pod úhlem ") + degrees);
-        a->setStatusTip(a->toolTip());
-        connect(a, &QAction::triggered, this, [this, i] {
-            FRotation = float(45 * i * std::numbers::pi / 180);
-            if (const auto mode = Running())
-                mode->SetRotation(FRotation);
-        });
-        R[size_t(i)] = a;
-    }
+    AddTurnItems(this, mnRotation, R, [this](double Turn) {
+        FRotation = float(Turn);
+        if (const auto mode = Running())
+            mode->SetRotation(FRotation);
+    });
     TBEditItem2 =
         AddMenuEdit(mnRotation, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
     FRotationText = QStringLiteral("0");

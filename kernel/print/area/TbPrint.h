@@ -5,6 +5,7 @@
 // cancel and clear commands while the mode is on top. Besides the last scale
 // and turn it shows, everything is read from the running mode each time the
 // controls are updated. Main thread only.
+#include "kernel/display/MenuEdit.h"
 #include "kernel/forms/MapToolBar.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
     static constexpr int Image = 42;
     static constexpr int CheckedImage = 292;
     static const QString Category;
-    static constexpr std::array<int, 10> Scales = {20000, 10000, 5000, 2880, 2000, 1000, 500, 200, 100, 50};
+    static constexpr std::array<int, 10> Scales = ToolBarScales;
 
     QAction* A_Print = nullptr;
     QAction* A_PrintClipArea = nullptr;
