@@ -62,6 +62,8 @@
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
+#include "kernel/print/area/OmPrint.h"
+#include "kernel/print/area/TbPrint.h"
 #include "kernel/modes/OmGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
 #include "kernel/layers/grf/GrfIdentFrame.h"
@@ -141,6 +143,13 @@ void RegisterProgramPieces()
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditModeClasses();
+    // The print-area mode and its tool bar, which the login registers by
+    // their class names.
+    RegisterPrintModeClass();
+    RegisterLoginGuiPiece(QStringLiteral("TtbPrint"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TtbPrint>();
+    });
     // The graphic selection mode with the object tool bar, and the frame of
     // graphic objects in the identification tool window.
     RegisterGrfSelectModeClass();

@@ -195,6 +195,8 @@ void TMapCanvasGdi::Attach(QPainter* Painter, bool Owned)
     FStrokeWorker.reset();
     FGraphics = Painter;
     FFreeGraphics = Owned;
+    FBaseTransform = Painter ? Painter->transform() : QTransform();
+    FBasePainter = Painter;
     FGraphics->setRenderHint(QPainter::Antialiasing, false);
     FGraphics->setRenderHint(QPainter::TextAntialiasing, false);
     FGraphics->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -352,7 +354,7 @@ void TMapCanvasGdi::Clear(uint32_t Color)
 void TMapCanvasGdi::FillPixels(const QRect& Area, uint32_t Color)
 {
     Gr()->save();
-    Gr()->resetTransform();
+    Gr()->setTransform(Gr() == FBasePainter ? FBaseTransform : QTransform());
     Gr()->setCompositionMode(QPainter::CompositionMode_Source);
     Gr()->fillRect(Area, Argb(Color));
     Gr()->restore();
@@ -682,7 +684,7 @@ void TMapCanvasGdi::PaintStringLine(QPainter* Painter, const TMapCoordF& P, cons
     if (Override)
         gpFont.setStyleStrategy(QFont::NoAntialias);
     Painter->save();
-    Painter->resetTransform();
+    Painter->setTransform(Painter == FBasePainter ? FBaseTransform : QTransform());
     Painter->translate(ToPixel(P));
     Painter->rotate((pr.Rotation() + Rotation) * 180.0 / std::numbers::pi);
     Painter->setTransform(QTransform(Proportion, 0, -Skew, 1, 0, 0), true);

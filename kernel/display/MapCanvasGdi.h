@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QTransform>
 #include <memory>
 #include <utility>
 
@@ -210,6 +211,10 @@ private:
     bool FFreeGraphics = false;
     QImage* FAssocBmp = nullptr;
     QPainter* FGraphics = nullptr;
+    // The painter's transformation when it was attached: the canvas's pixel
+    // origin on a painter that its caller moved (a report component's).
+    QTransform FBaseTransform;
+    const QPainter* FBasePainter = nullptr;
     mutable QList<QPoint> FLC;
     QList<QPointF> FLCF;
     // FLC is yet to be rounded from FLCF (the last stroke went unrounded).

@@ -24,17 +24,9 @@
 
 namespace {
 
-const QString ScaleHint = QStringLiteral("Tisk mapy v měřítku");
-
 IMapOMDPtr Omd()
 {
     return Map ? Map->GetOMD() : nullptr;
-}
-
-void Beep(TBeepType Type)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Type);
 }
 
 } // namespace
@@ -47,19 +39,10 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     A_CutOutScale->setProperty("Category", Category);
     mnScale = new QMenu(ToolBar());
     mnScale->setObjectName(QStringLiteral("mnScale"));
-    for (size_t i = 0; i < Scales.size(); ++i) {
-        const int scale = Scales[i];
-        QAction* a = mnScale->addAction(QStringLiteral("1:%1").arg(scale));
-        a->setObjectName(QStringLiteral("mnScale%1").arg(scale));
-        a->setProperty("Tag", scale);
-        a->setToolTip(ScaleHint);
-        a->setStatusTip(ScaleHint);
-        connect(a, &QAction::triggered, this, [scale] {
-            if (const std::shared_ptr<TOmCutOut> mode = Running())
-                mode->SetScale(scale);
-        });
-        ScaleItems[i] = a;
-    }
+    AddScaleItems(this, mnScale, ScaleItems, [](int Scale) {
+        if (const std::shared_ptr<TOmCutOut> mode = Running())
+            mode->SetScale(Scale);
+    });
     TBEditItem1 = AddMenuEdit(mnScale, "TBEditItem1", QString(), ScaleEdit);
     connect(ScaleEdit, &QLineEdit::editingFinished, this, [this] { ScaleEditAccept(); });
 
@@ -67,19 +50,10 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     A_CutOutRotation->setProperty("Category", Category);
     TBSubmenuItem1 = new QMenu(ToolBar());
     TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
-    for (int i = 0; i < int(R.size()); ++i) {
-        const QString degrees = QStringLiteral("%1°").arg(45 * i);
-        QAction* a = TBSubmenuItem1->addAction(degrees);
-        a->setObjectName(QStringLiteral("R%1").arg(i));
-        a->setProperty("Tag", 45 * i);
-        a->setToolTip(QStringLiteral("Natočit mapu pod úhlem ") + degrees);
-        a->setStatusTip(a->toolTip());
-        connect(a, &QAction::triggered, this, [i] {
-            if (const std::shared_ptr<TOmCutOut> mode = Running())
-                mode->SetRotation(float(i * std::numbers::pi / 4));
-        });
-        R[size_t(i)] = a;
-    }
+    AddTurnItems(this, TBSubmenuItem1, R, [](double Turn) {
+        if (const std::shared_ptr<TOmCutOut> mode = Running())
+            mode->SetRotation(float(Turn));
+    });
     TBEditItem2 =
         AddMenuEdit(TBSubmenuItem1, "TBEditItem2", QStringLiteral("Natočit mapu podle zadaného úhlu"), RotationEdit);
     connect(RotationEdit, &QLineEdit::editingFinished, this, [this] { RotationEditAccept(); });
@@ -96,27 +70,7 @@ TtbCutOut::TtbCutOut(QWidget* Owner) : TMapToolBar(Owner)
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit"), -1);
     // Until an application command is bound, each item does the command's
     // work itself.
-    connect(ClearBtn, &QAction::triggered, this, [this] {
-        if (FBound[0])
-            FBound[0]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Clear();
-    });
-    connect(AcceptBtn, &QAction::triggered, this, [this] {
-        if (FBound[1])
-            FBound[1]->trigger();
-        else if (const IMapOMDPtr omd = Omd())
-            omd->Accept();
-    });
-    connect(CancelBtn, &QAction::triggered, this, [this] {
-        if (FBound[2]) {
-            FBound[2]->trigger();
-            return;
-        }
-        const IMapOMDPtr omd = Omd();
-        if (omd && omd->ActiveMode() == omCutOut)
-            omd->ModeDeactivate(omCutOut);
-    });
+    ConnectModeCommandItems(this, {ClearBtn, AcceptBtn, CancelBtn}, FBound, omCutOut);
 
     ToolBar()->addAction(A_CutOutScale);
     DropDownMenu(ToolBar(), A_CutOutScale, mnScale);
@@ -208,12 +162,7 @@ void TtbCutOut::UpdateControls()
 void TtbCutOut::AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
 {
     (void)Old;
-    for (size_t i = 0; i < R.size(); ++i) {
-        const QString text = FormatAngle(New, 1, true, double(i) * std::numbers::pi / 4);
-        R[i]->setText(text);
-        R[i]->setToolTip(QStringLiteral("Natočit mapu o ") + text);
-        R[i]->setStatusTip(R[i]->toolTip());
-    }
+    ShowTurnItems(R, New);
     const std::shared_ptr<TOmCutOut> mode = Running();
     FRotationText = FormatAngle(New, AngleDecimals(New), false, mode ? NormalizeAngle(mode->GetRotation()) : 0);
     RotationEdit->setText(FRotationText);
@@ -222,31 +171,17 @@ void TtbCutOut::AngleFormatChanged(TMapAngleFormat Old, TMapAngleFormat New)
 void TtbCutOut::ScaleEditAccept()
 {
     double value = 0;
-    // A scale of 0 or less would collapse the frame to a point.
-    if (!TryTextToFloat(ScaleEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value) || !(value > 0)) {
-        Beep(btError);
-        ScaleEdit->setText(FScaleText);
+    if (!AcceptScaleEdit(ScaleEdit, FScaleText, true, value))
         return;
-    }
-    if (const IViewControlMgrPtr view = Map ? Map->GetViewControl() : nullptr)
-        value = LimitToScaleRange(view->GetZoomScaleRange(), value);
-    FScaleText = FloatToStr(value);
-    ScaleEdit->setText(FScaleText);
     if (const std::shared_ptr<TOmCutOut> mode = Running())
         mode->SetScale(value);
 }
 
 void TtbCutOut::RotationEditAccept()
 {
-    double value = 0;
-    if (!TryTextToFloat(RotationEdit->text(), value, QLatin1Char(',')) || !std::isfinite(value)) {
-        Beep(btError);
-        RotationEdit->setText(FRotationText);
+    double angle = 0;
+    if (!AcceptAngleEdit(RotationEdit, FRotationText, AngleFormat(), AngleDecimals(AngleFormat()), angle))
         return;
-    }
-    const double angle = NormalizeAngle(AngleFormatToRad(AngleFormat(), value));
-    FRotationText = RotationText(angle);
-    RotationEdit->setText(FRotationText);
     if (const std::shared_ptr<TOmCutOut> mode = Running())
         mode->SetRotation(float(angle));
 }

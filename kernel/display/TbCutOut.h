@@ -4,6 +4,7 @@
 // accept and cancel commands while the cut-out mode is on top. It holds no
 // state of its own beyond the texts of its edits: everything is read from
 // and written to the running mode. Main thread only.
+#include "kernel/display/MenuEdit.h"
 #include "kernel/forms/MapToolBar.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ public:
     static constexpr int Image = 121;
     static const QString Category;
     // The scales of the drop-down, largest first.
-    static constexpr std::array<int, 10> Scales = {20000, 10000, 5000, 2880, 2000, 1000, 500, 200, 100, 50};
+    static constexpr std::array<int, 10> Scales = ToolBarScales;
 
     QAction* A_CutOutScale = nullptr;
     QMenu* mnScale = nullptr;

@@ -203,7 +203,13 @@ bool TcrPreviewReport::Print(const QString& Title)
         for (size_t i = 0; i < pages.size(); ++i) {
             if (i > 0 && !printer->newPage())
                 throw Exception(QStringLiteral("Tiskárna nepřijala další stránku"));
+            // A picture plays back scaled by the printer's resolution over its
+            // own; the pages were drawn at the printer's resolution already.
+            painter.save();
+            painter.scale(double(pages[i].logicalDpiX()) / printer->logicalDpiX(),
+                          double(pages[i].logicalDpiY()) / printer->logicalDpiY());
             painter.drawPicture(0, 0, pages[i]);
+            painter.restore();
         }
         painter.end();
         return true;
