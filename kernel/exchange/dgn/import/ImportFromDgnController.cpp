@@ -340,9 +340,9 @@ void TImportDGNController::PerformProcessing_Internal()
         FExternal.reset();
         FDest.reset();
     };
-    ProgressInit(FProgressType, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
-    TProgressDoneGuard done;
     try {
+        ProgressInit(FProgressType, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
+        TProgressDoneGuard done;
         FLastResult = RunOnDestFile([this](const IGrfFilePtr& Dest) { return importRun(Dest); });
     } catch (...) {
         FLastResult = lrError;
