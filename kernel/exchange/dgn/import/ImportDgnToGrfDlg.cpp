@@ -269,16 +269,6 @@ void TfrmImportDgnToGrf::Open(const QString& Database, const QString& Table, con
     OpenActive(ClassName, FController, Database, Table, Password);
 }
 
-bool TfrmImportDgnToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
-                                 const QString& Caption)
-{
-    return ExecuteOver<TfrmImportDgnToGrf>(Database, Table, Password, Caption);
-}
-
-void TfrmImportDgnToGrf::Register() { RegisterDialog<TfrmImportDgnToGrf>(); }
-
-void TfrmImportDgnToGrf::Unregister() { UnregisterDialog(ClassName); }
-
 // ---- the trees ----
 
 void TfrmImportDgnToGrf::CheckAll(TcrTreeView* Tree, bool Checked)
