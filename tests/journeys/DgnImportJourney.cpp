@@ -71,11 +71,11 @@ bool WriteDrawing(const QString& Path, QString& Error, bool Linked = false)
     int32_t record = 0;
     const auto put = [&](tDgnStringElement2d& E, uint8_t Level, const tDgnPoints& Points) {
         E.SetSettings(&units);
-        if (Linked)
-            E.SetDbLinkParam(tDbLinkParam{4, 0, 10, ++record});
         E.SetPoints(Points);
         E.SetLevel(Level);
         E.InitDisplayHdr();
+        if (Linked)
+            E.SetDbLinkParam(tDbLinkParam{4, 0, 10, ++record});
         E.ElementHdrRef().Range = PointsRange(Points);
         E.SetGetDgnPosition([&file] { return file.FilePosition(); });
         E.SetSetDgnPosition([&file](int P) { file.SetPosition(P); });
@@ -209,16 +209,17 @@ TScript LinkedRoad(TJourney& J, TLinkedSeen& S, QString Drawing)
     QWidget* wizard = co_await wizardShown;
     QPointer<QWidget> guard(wizard);
     J.Type(wizard, QStringLiteral("cbeSourceFileName"), Drawing);
-    if (auto* outside = wizard->findChild<QCheckBox*>(QStringLiteral("chbMimoUzemi")))
-        outside->setChecked(false);
     auto* pages = wizard->findChild<TcrCustomPageControl*>();
-    for (int page = 0; page < 3 && guard && guard->isVisible(); ++page) {
+    // The drawing's levels are read when the first page is left; the last
+    // page's "Dokončit" runs the import, which ends with its count.
+    for (int page = 0; page < 2 && guard && guard->isVisible(); ++page) {
         J.Click(guard, QStringLiteral("sbtNext"));
-        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its end"), [&] {
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page"), [&] {
             return !guard || !guard->isVisible() || (pages && pages->ActivePageIndex() != page);
         }, 600000);
         co_await moved;
     }
+    J.Click(guard, QStringLiteral("sbtNext"));
     auto counted = J.Message(QStringLiteral("Počet importovaných entit"), 600000);
     QWidget* count = co_await counted;
     S.Count = TJourney::MessageText(count);

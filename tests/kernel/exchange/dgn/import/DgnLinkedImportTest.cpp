@@ -8,7 +8,6 @@
 
 #include "kernel/exchange/dgn/DgnTextElements.h"
 
-#include <QCryptographicHash>
 #include <QProcess>
 
 namespace dgnlinkedimporttest {
@@ -226,8 +225,9 @@ TEST_F(DgnLinked, TruncatedDrawingLeavesTheDestinationAsItWas)
     Run(*first);
     ASSERT_EQ(first->LastResult(), lrOK);
     const TFileState before = StateOf(Tbl);
-    const QStringList streets = Rows(u("Cil_ULICE"), {u("Number"), u("NAZEV")});
-    const QStringList towns = Rows(u("Cil_Obce"), {u("Number")});
+    const QByteArray streets = RowsDigest(u("Cil_ULICE"));
+    const QByteArray towns = RowsDigest(u("Cil_Obce"));
+    ASSERT_TRUE(streets.startsWith("3 "));
     QByteArray cut = LinkedDrawing();
     cut.truncate(Seed().size() + 60);
     const auto c = Linked(Drawing(cut, u("cut.dgn")));
@@ -236,9 +236,35 @@ TEST_F(DgnLinked, TruncatedDrawingLeavesTheDestinationAsItWas)
     EXPECT_EQ(c->LastResult(), lrError);
     EXPECT_EQ(Errors().size(), 1);
     EXPECT_TRUE(StateOf(Tbl) == before);
-    EXPECT_EQ(Rows(u("Cil_ULICE"), {u("Number"), u("NAZEV")}), streets);
-    EXPECT_EQ(Rows(u("Cil_Obce"), {u("Number")}), towns);
+    EXPECT_EQ(RowsDigest(u("Cil_ULICE")), streets);
+    EXPECT_EQ(RowsDigest(u("Cil_Obce")), towns);
     EXPECT_TRUE(Shown.filter(u("Počet")).size() == 1) << "only the first run counts";
+}
+
+TEST_F(DgnLinked, InterruptedLevelReadTakesNoLevels)
+{
+    const auto c = Linked(Drawing(LinkedDrawing()));
+    Progress->InterruptAt = 2;
+    EXPECT_FALSE(c->ReadLevels());
+    EXPECT_EQ(c->GetLevelLinks().size(), 63);
+    Progress->InterruptAt = 0;
+    EXPECT_TRUE(c->ReadLevels());
+    EXPECT_EQ(c->GetLevelLinks().size(), 2);
+}
+
+TEST_F(DgnLinked, CatalogueNamingATableOutsideTheFolderGivesNoLink)
+{
+    const QString folder = Temp.filePath(u("vykres"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteCatalogue(folder + u("/MSCATLOG.DBF"), {{StreetEntity, u("../Ulice")}});
+    const QString path = folder + u("/vykres.dgn");
+    ASSERT_TRUE(WriteFile(path, LinkedDrawing()));
+    const auto c = Linked(path);
+    Run(*c);
+    ASSERT_EQ(c->LastResult(), lrOK);
+    EXPECT_EQ(DestObjects().size(), 5);
+    EXPECT_EQ(Rows(u("Cil_../Ulice"), {u("Number")}), QStringList{u("<none>")});
+    EXPECT_TRUE(c->UsedLinks().isEmpty());
 }
 
 TEST_F(DgnLinked, LinkTableMadeByADamagedRunIsNotLeft)

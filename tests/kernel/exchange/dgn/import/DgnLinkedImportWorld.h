@@ -14,6 +14,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 
+#include <QCryptographicHash>
 #include <QScopeGuard>
 #include <shapefil.h>
 
@@ -213,6 +214,25 @@ protected:
         }
         t->Close();
         return out;
+    }
+
+    // Every row of a table of the store, every field, as one digest;
+    // "<none>" for a table that is not there.
+    static QByteArray RowsDigest(const QString& Table)
+    {
+        const std::shared_ptr<IidaManager> m = Map->GetIda();
+        if (!m->TableExists(m->GetDefaultSession(), Db, Table))
+            return "<none>";
+        const IidaTablePtr t = m->TableOpen(m->GetDefaultSession(), Db, Table, QString());
+        if (!t)
+            return "<unopened>";
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        TidaRecordBuffer rec(t);
+        int rows = 0;
+        for (bool more = t->First(); more && t->RecordRead(rec.Data(), true); more = t->Next(), ++rows)
+            hash.addData(t->RecordToXMLText(rec.Data(), true, false).toUtf8());
+        t->Close();
+        return QByteArray::number(rows) + ' ' + hash.result().toHex();
     }
 
     std::shared_ptr<TRecordingRef> Ref = std::make_shared<TRecordingRef>();
