@@ -10,6 +10,7 @@
 #include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/exchange/ExportController.h"
 #include "kernel/exchange/dgn/DgnElement.h"
+#include "kernel/exchange/dgn/import/DgnLevelSettings.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -367,16 +368,7 @@ IVTEditLinkPtr TfrmImportFromDGN::LevelEditor(TCustomVirtualStringTree* Tree, PV
 
 QString TfrmImportFromDGN::askFile(bool Save)
 {
-    const QString title = Save ? QStringLiteral("Uložit") : QStringLiteral("Načíst");
-    if (OnAskFileForTest)
-        return OnAskFileForTest(title);
-    TFileDialog dialog(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
-                       Save ? TOpenOptions{} : TOpenOptions{ofFileMustExist});
-    dialog.setParent(this, dialog.windowFlags());
-    dialog.setWindowTitle(title);
-    dialog.SetFilter(SettingsFilter);
-    dialog.SetDefaultExt(QStringLiteral("ini"));
-    return dialog.Execute() ? dialog.FileName() : QString();
+    return AskDgnLevelSettingsFile(this, Save, OnAskFileForTest);
 }
 
 bool TfrmImportFromDGN::SaveLevelSettings(const QString& FileName)
@@ -395,34 +387,15 @@ bool TfrmImportFromDGN::SaveLevelSettings(const QString& FileName)
         }
         cfg->WriteByteSet(section, keySelectedLevels, selected);
     }
-    try {
-        if (cfg->SaveToFile(FileName))
-            return true;
-    } catch (const std::exception&) {
-    }
-    MessageError(QStringLiteral("Nepodařilo se uložit nastavení vrstev do souboru:\r") + FileName);
-    return false;
+    return SaveDgnLevelSettings(cfg, FileName);
 }
 
 bool TfrmImportFromDGN::LoadLevelSettings(const QString& FileName)
 {
     const QString section = TExportController::ControllerSection(FormStorage.Section);
-    auto cfg = std::make_shared<TMapCfgStorage>();
-    bool read = false;
-    try {
-        read = cfg->LoadFromFile(FileName);
-    } catch (const std::exception&) {
-        read = false;
-    }
-    if (!read) {
-        MessageError(QStringLiteral("Nepodařilo se načíst nastavení vrstev ze souboru:\r") + FileName);
+    const IMapCfgStoragePtr cfg = LoadDgnLevelSettings(FileName, section);
+    if (!cfg)
         return false;
-    }
-    if (!cfg->KeyExists(section, keyVersion) || cfg->ReadInteger(section, keyVersion, 0) != 1) {
-        MessageWarning(QStringLiteral("Soubor (") + FileName + QStringLiteral(") ") + QStringLiteral("\r") +
-                       QStringLiteral("neobsahuje vyhovující nastavení vrstev pro tuto operaci!"));
-        return false;
-    }
     TLevelLinks links;
     for (int n = 1; n <= 63; ++n) {
         TLevelLinkRec l;
