@@ -86,16 +86,6 @@ bool converted(uint8_t Kind)
     }
 }
 
-TMapRectF rangeRect(const tDgnRange& R, const tDgnSettings& S)
-{
-    const TMapCoordF a = S.ConvertToMapCoord(tDgnPoint2d{R.xLow, R.yLow});
-    const TMapCoordF b = S.ConvertToMapCoord(tDgnPoint2d{R.xHigh, R.yHigh});
-    TMapRectF r;
-    r.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
-    r.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
-    return r;
-}
-
 std::shared_ptr<IidaManager> ida()
 {
     return Map ? Map->GetIda() : nullptr;
@@ -276,7 +266,7 @@ bool TImportDGNController::ReadLevels()
                 const tElementHdr hdr = E->ElementHdr();
                 if (DgnImportableKinds().Contains(kind)) {
                     FKinds.Include(kind);
-                    const TMapRectF r = rangeRect(hdr.Range, S);
+                    const TMapRectF r = S.ConvertToMapRect(hdr.Range);
                     FRect = FRectSet ? UnionRectF(FRect, r) : r;
                     FRectSet = true;
                 }

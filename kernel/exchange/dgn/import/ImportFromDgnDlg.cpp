@@ -396,14 +396,7 @@ bool TfrmImportFromDGN::LoadLevelSettings(const QString& FileName)
     const IMapCfgStoragePtr cfg = LoadDgnLevelSettings(FileName, section);
     if (!cfg)
         return false;
-    TLevelLinks links;
-    for (int n = 1; n <= 63; ++n) {
-        TLevelLinkRec l;
-        l.DGNLevelNumber = uint16_t(n);
-        l.GrfLevel = tGrfLevelRec{uint16_t(n), QStringLiteral("Vrstva") + QString::number(n)};
-        links << l;
-    }
-    links = RedirectLinks(links);
+    TLevelLinks links = RedirectLinks(TImportDGNController::DefaultLevelLinks());
     for (TLevelLinkRec& l : links) {
         l.GrfLevel.Number = cfg->ReadWord(section, levelKey(l.DGNLevelNumber, QStringLiteral("Number")), l.GrfLevel.Number);
         l.GrfLevel.Name = cfg->ReadString(section, levelKey(l.DGNLevelNumber, QStringLiteral("Name")), l.GrfLevel.Name);
