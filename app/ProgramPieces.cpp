@@ -46,6 +46,8 @@
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfDlg.h"
+#include "kernel/exchange/dgn/import/ImportFromDgnActions.h"
+#include "kernel/exchange/dgn/import/ImportFromDgnDlg.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -191,6 +193,10 @@ void RegisterProgramPieces()
     TfrmImportShpToGrf::Register();
     // The design-file import into the active file.
     TfrmImportDgnToGrf::Register();
+    // The design-file import with database linkage into a chosen graphic
+    // file, and its command, which the graphic-file layer brings in.
+    TfrmImportFromDGN::Register();
+    TImportFromDgnActions::Register();
     // The browser of graphic objects that the graphic-file layer opens by class name.
     TGrfBrw::Register();
     // The accident application's browser, which it puts in the kernel browser's place.

@@ -4,6 +4,9 @@
 // on levels of their own, in millimetres of the national grid) imported
 // through the DGN import wizard, its summary read from the progress window,
 // and the objects found in the active file on the levels the wizard offered.
+// Then the same drawing, its elements linked to street records of a dBase
+// table beside it, imported with its records into a graphic file of the
+// user's choice through the tools menu's command.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -18,6 +21,9 @@
 #include "kernel/exchange/dgn/DgnLineElements.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -30,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <shapefil.h>
 #include <gtest/gtest.h>
 
 namespace dgnimportjourney {
@@ -44,8 +51,9 @@ using journey::ChooseSelectionMode;
 // millimetres: the program's seed makes a unit of resolution a millimetre.
 constexpr int32_t cY0 = 740000000, cX0 = 1045000000;
 
-// The drawing, written element by element through the design-file writer.
-bool WriteDrawing(const QString& Path, QString& Error)
+// The drawing, written element by element through the design-file writer;
+// Linked gives element n the record n of the street entity 10.
+bool WriteDrawing(const QString& Path, QString& Error, bool Linked = false)
 {
     tDgnSettings units;
     tDgnUnits u;
@@ -60,11 +68,14 @@ bool WriteDrawing(const QString& Path, QString& Error)
     const tSaveDgnData save = [&file](const tDgnData& D, int At) {
         return At == -1 ? file.WriteData(D) : file.WriteData(D.constData(), int(D.size()), At);
     };
+    int32_t record = 0;
     const auto put = [&](tDgnStringElement2d& E, uint8_t Level, const tDgnPoints& Points) {
         E.SetSettings(&units);
         E.SetPoints(Points);
         E.SetLevel(Level);
         E.InitDisplayHdr();
+        if (Linked)
+            E.SetDbLinkParam(tDbLinkParam{4, 0, 10, ++record});
         E.ElementHdrRef().Range = PointsRange(Points);
         E.SetGetDgnPosition([&file] { return file.FilePosition(); });
         E.SetSetDgnPosition([&file](int P) { file.SetPosition(P); });
@@ -78,6 +89,31 @@ bool WriteDrawing(const QString& Path, QString& Error)
                         {{cY0 + 100000, cX0 + 400000}, {cY0 + 300000, cX0 + 400000}, {cY0 + 300000, cX0 + 480000},
                          {cY0 + 100000, cX0 + 480000}, {cY0 + 100000, cX0 + 400000}});
     return file.Close() && ok;
+}
+
+// The drawing's catalogue and its street table, as MicroStation keeps them.
+bool WriteRecords(const QString& Folder)
+{
+    DBFHandle catalogue = DBFCreateEx(QFile::encodeName(Folder + QStringLiteral("/MSCATLOG.DBF")).constData(), "LDID/87");
+    if (!catalogue)
+        return false;
+    DBFAddField(catalogue, "TABLENAME", FTString, 32, 0);
+    DBFAddField(catalogue, "ENTITYNUM", FTInteger, 10, 0);
+    DBFWriteStringAttribute(catalogue, 0, 0, "ulice");
+    DBFWriteIntegerAttribute(catalogue, 0, 1, 10);
+    DBFClose(catalogue);
+    DBFHandle streets = DBFCreateEx(QFile::encodeName(Folder + QStringLiteral("/ulice.dbf")).constData(), "LDID/87");
+    if (!streets)
+        return false;
+    DBFAddField(streets, "MSLINK", FTInteger, 10, 0);
+    DBFAddField(streets, "NAZEV", FTString, 40, 0);
+    const char* names[] = {"Hlavni", "Polni", "Namesti"};
+    for (int i = 0; i < 3; ++i) {
+        DBFWriteIntegerAttribute(streets, i, 0, i + 1);
+        DBFWriteStringAttribute(streets, i, 1, names[i]);
+    }
+    DBFClose(streets);
+    return true;
 }
 
 ILayerGRFPtr GrfLayer()
@@ -150,6 +186,87 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
 
     auto programClosed = J.CloseProgram();
     co_await programClosed;
+}
+
+struct TLinkedSeen
+{
+    QString Count;
+    int Objects = 0;
+    QStringList Streets;
+};
+
+TScript LinkedRoad(TJourney& J, TLinkedSeen& S, QString Drawing)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+
+    // The drawing with its records into a new graphic file named after it:
+    // the wizard offers it on its last page.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Import výkresu DGN s databázemi ...")});
+    auto wizardShown = J.Window(QStringLiteral("Import ze souboru formátu DGN"));
+    QWidget* wizard = co_await wizardShown;
+    QPointer<QWidget> guard(wizard);
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Drawing);
+    auto* pages = wizard->findChild<TcrCustomPageControl*>();
+    // The drawing's levels are read when the first page is left; the last
+    // page's "Dokončit" runs the import, which ends with its count.
+    for (int page = 0; page < 2 && guard && guard->isVisible(); ++page) {
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page"), [&] {
+            return !guard || !guard->isVisible() || (pages && pages->ActivePageIndex() != page);
+        }, 600000);
+        co_await moved;
+    }
+    J.Click(guard, QStringLiteral("sbtNext"));
+    auto counted = J.Message(QStringLiteral("Počet importovaných entit"), 600000);
+    QWidget* count = co_await counted;
+    S.Count = TJourney::MessageText(count);
+    J.Click(count, QStringLiteral("Ok"));
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const QString db = Map && Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltGrf) : QString();
+    TIdaError error;
+    if (const IGrfFilePtr file = TGrfFile::Open(db, QStringLiteral("silnice"), QString(), false, error)) {
+        file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& O) {
+            ++S.Objects;
+            for (int i = 0; i < O->GetTableExtDbCount(); ++i)
+                S.Streets << O->GetTableExtDbLink(i);
+        });
+        file->Close();
+    }
+    if (ida)
+        if (const IidaTablePtr links = ida->TableOpen(ida->GetDefaultSession(), db, QStringLiteral("silnice_ulice"), QString())) {
+            TidaRecordBuffer rec(links);
+            for (bool more = links->First(); more && links->RecordRead(rec.Data(), true); more = links->Next())
+                S.Streets << rec.Get(QStringLiteral("NAZEV")).toString();
+            links->Close();
+        }
+
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(DgnImportJourney, AUserImportsADrawingWithItsRecordsIntoAFileOfHisChoice)
+{
+    TJourney journey;
+    const QString data = journey.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString drawing = data + QStringLiteral("/silnice.dgn");
+    QString error;
+    ASSERT_TRUE(WriteDrawing(drawing, error, true)) << error.toStdString();
+    ASSERT_TRUE(WriteRecords(data));
+    TLinkedSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return LinkedRoad(J, seen, drawing); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.Count.contains(QStringLiteral("Počet importovaných entit : 3"))) << seen.Count.toStdString();
+    EXPECT_EQ(seen.Objects, 3);
+    EXPECT_EQ(seen.Streets, (QStringList{QStringLiteral("silnice_ulice"), QStringLiteral("silnice_ulice"),
+                                         QStringLiteral("silnice_ulice"), QStringLiteral("Hlavni"),
+                                         QStringLiteral("Polni"), QStringLiteral("Namesti")}));
 }
 
 TEST(DgnImportJourney, AUserImportsADrawingIntoTheActiveFile)

@@ -8,6 +8,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMapBase.h"
 #include "kernel/base/services/LayerMapSheets.h"
+#include "kernel/base/services/LayerRef.h"
 
 #include <QString>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     virtual std::shared_ptr<ILayerDIG> GetDig() { return std::dynamic_pointer_cast<ILayerDIG>(GetLayer(ltDig)); }
     virtual std::shared_ptr<ILayerCad> GetCad() { return std::dynamic_pointer_cast<ILayerCad>(GetLayer(ltCad)); }
     virtual std::shared_ptr<ILayerMSH> GetMsh() { return std::dynamic_pointer_cast<ILayerMSH>(GetLayer(ltMsh)); }
+    // The reference layer; null when absent.
+    virtual std::shared_ptr<ILayerRef> GetRef() { return std::dynamic_pointer_cast<ILayerRef>(GetLayer(ltRef)); }
     virtual std::shared_ptr<ILayerReg> GetReg() { return std::dynamic_pointer_cast<ILayerReg>(GetLayer(ltReg)); }
     virtual std::shared_ptr<ILayerTws> GetTws() { return std::dynamic_pointer_cast<ILayerTws>(GetLayer(ltTws)); }
     virtual std::shared_ptr<ILayerVlg> GetVlg() { return std::dynamic_pointer_cast<ILayerVlg>(GetLayer(ltVlg)); }

@@ -74,6 +74,43 @@ bool DgnPlainTableName(const QString& Name)
     return true;
 }
 
+std::shared_ptr<IidaSession> DgnDbfSession(const std::shared_ptr<IidaManager>& Ida, QString& SessionName)
+{
+    SessionName.clear();
+    try {
+        if (!Ida)
+            return nullptr;
+        SessionName = Ida->SessionFindByType(stBDE);
+        if (SessionName.isEmpty()) {
+            TidaSessionConfig cfg;
+            cfg.Name = sessionName;
+            cfg.DBType = stBDE;
+            cfg.ConnType = ctLocalServer;
+            cfg.AutoStart = true;
+            if (Ida->SessionExists(sessionName) || Ida->SessionAdd(cfg))
+                SessionName = sessionName;
+        }
+        return SessionName.isEmpty() ? nullptr : Ida->SessionOpen(SessionName);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<IidaDatabase> DgnDbfFolderDatabase(const std::shared_ptr<IidaSession>& Session,
+                                                   const QString& DbName, const QString& Folder)
+{
+    if (!Session)
+        throw std::runtime_error("no session");
+    if (Session->DatabaseExists(DbName) && !Session->DatabaseDelete(DbName))
+        throw std::runtime_error("database not unregistered");
+    if (!Session->DatabaseCreate(DbName, QVariantList{Folder}))
+        throw std::runtime_error("database not created");
+    const std::shared_ptr<IidaDatabase> db = Session->DatabaseOpen(DbName);
+    if (!db)
+        throw std::runtime_error("database not opened");
+    return db;
+}
+
 tDgnDbLink::tDgnDbLink(std::shared_ptr<IidaManager> Ida, const QString& DgnFileName, const QString& ProgramName)
     : FIda(std::move(Ida)), FDgnFileName(DgnFileName), FProgramName(ProgramName)
 {
@@ -107,41 +144,15 @@ void tDgnDbLink::SetMakeDbLink(bool Value)
 bool tDgnDbLink::prepare()
 {
     FErrMsg.clear();
-    std::shared_ptr<IidaSession> session;
-    try {
-        if (FIda) {
-            BDESess = FIda->SessionFindByType(stBDE);
-            if (BDESess.isEmpty()) {
-                TidaSessionConfig cfg;
-                cfg.Name = sessionName;
-                cfg.DBType = stBDE;
-                cfg.ConnType = ctLocalServer;
-                cfg.AutoStart = true;
-                if (FIda->SessionExists(sessionName) || FIda->SessionAdd(cfg))
-                    BDESess = sessionName;
-            }
-            if (!BDESess.isEmpty())
-                session = FIda->SessionOpen(BDESess);
-        }
-    } catch (const std::exception&) {
-        session = nullptr;
-    }
+    const std::shared_ptr<IidaSession> session = DgnDbfSession(FIda, BDESess);
     if (!session) {
         FErrMsg = Format(ErrInit, {sessionName, FIda ? FIda->GetLastErrorText() : QString()});
         return false;
     }
     FDbName = QStringLiteral("TMP_") + FProgramName;
     try {
-        // An earlier run's database is only unregistered: its folder may be
-        // a user's folder holding anything.
-        if (session->DatabaseExists(FDbName) && !session->DatabaseDelete(FDbName))
-            throw std::runtime_error("database not unregistered");
-        const QString folder = QFileInfo(FDgnFileName).absolutePath();
-        if (!session->DatabaseCreate(FDbName, QVariantList{folder}))
-            throw std::runtime_error("database not created");
-        FDatabase = session->DatabaseOpen(FDbName);
-        if (!FDatabase ||
-            !FDatabase->TableCreate(DgnMsCatlogTable, QString(), DgnMsCatlogFields(),
+        FDatabase = DgnDbfFolderDatabase(session, FDbName, QFileInfo(FDgnFileName).absolutePath());
+        if (!FDatabase->TableCreate(DgnMsCatlogTable, QString(), DgnMsCatlogFields(),
                                     MakeIdxFile ? DgnMsCatlogIndices() : TidaIndices(), TidaTableInfo(), true,
                                     QString()))
             throw std::runtime_error("catalogue not created");

@@ -34,6 +34,17 @@ TidaIndices DgnLinkTableIndices();
 // A name a link table may have: a plain file name of the database's folder.
 bool DgnPlainTableName(const QString& Name);
 
+// The session of type stBDE of Ida, a session "BDE" of that type, started
+// automatically, added when there is none; its name in SessionName. Null
+// when there is none and none can be added.
+std::shared_ptr<IidaSession> DgnDbfSession(const std::shared_ptr<IidaManager>& Ida, QString& SessionName);
+// The database DbName of Session over Folder, registered anew: an earlier
+// database of that name is only unregistered, for its folder may be a
+// user's folder holding anything. Raises when it cannot be registered or
+// opened.
+std::shared_ptr<IidaDatabase> DgnDbfFolderDatabase(const std::shared_ptr<IidaSession>& Session,
+                                                   const QString& DbName, const QString& Folder);
+
 class tDgnDbLink
 {
 public:

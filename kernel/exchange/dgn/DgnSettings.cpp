@@ -1,5 +1,7 @@
 #include "kernel/exchange/dgn/DgnSettings.h"
 
+#include <algorithm>
+
 #include "kernel/base/Geometry.h"
 
 #include <cfenv>
@@ -274,4 +276,14 @@ tMatrix2x2 MakeCellMatrix(double Skew, double S0, double S1, double Angle)
     MatrixSkew(m, Skew);
     MatrixScale(m, S0, S1);
     return {{{m[0][0], m[0][1]}, {m[1][0], m[1][1]}}};
+}
+
+TMapRectF tDgnSettings::ConvertToMapRect(const tDgnRange& R) const
+{
+    const TMapCoordF a = ConvertToMapCoord(tDgnPoint2d{R.xLow, R.yLow});
+    const TMapCoordF b = ConvertToMapCoord(tDgnPoint2d{R.xHigh, R.yHigh});
+    TMapRectF r;
+    r.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
+    r.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
+    return r;
 }

@@ -60,6 +60,8 @@ public:
     tDgnDoublePoint2d ConvertFromMapCoordD(const TMapCoordF& M) const;
     TMapCoordF ConvertToMapCoord(const tDgnPoint2d& P) const;
     TMapCoordF ConvertToMapCoord(const tDgnDoublePoint2d& P) const;
+    // An element's range as a map rectangle, its corners ordered.
+    TMapRectF ConvertToMapRect(const tDgnRange& R) const;
     double ConvertToMapAngle(int32_t A) const;
     int32_t ConvertFromMapAngle(double A) const;
     static double ConvertToAngle(int32_t A);

@@ -284,16 +284,6 @@ void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, con
     OpenActive(ClassName, FController, Database, Table, Password);
 }
 
-bool TfrmImportGrfToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
-                                 const QString& Caption)
-{
-    return ExecuteOver<TfrmImportGrfToGrf>(Database, Table, Password, Caption);
-}
-
-void TfrmImportGrfToGrf::Register() { RegisterDialog<TfrmImportGrfToGrf>(); }
-
-void TfrmImportGrfToGrf::Unregister() { UnregisterDialog(ClassName); }
-
 void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
 {
     QString database, table, password;

@@ -25,7 +25,7 @@ class IGrfSystemInfo;
 class IObjLevels;
 class TNewIdtMethodBox;
 
-class TfrmImportGrfToGrf : public TfrmImportIntoActiveFile
+class TfrmImportGrfToGrf : public TfrmImportIntoActiveFile, public TImportIntoActiveFileClass<TfrmImportGrfToGrf>
 {
     Q_OBJECT
 
@@ -52,11 +52,8 @@ public:
 
     // Takes the active file the layer names (its database, table, password).
     void Open(const QString& Database, const QString& Table, const QString& Password);
-    static bool Execute(const QString& Database, const QString& Table, const QString& Password,
-                        const QString& Caption);
-    // Registers the dialog under its class name for the graphic-file layer.
-    static void Register();
-    static void Unregister();
+    // Over the active file, not the form's own Execute<T>.
+    using TImportIntoActiveFileClass<TfrmImportGrfToGrf>::Execute;
 
     const IImportGrfToGrfControllerPtr& Controller() const { return FController; }
     // The levels offered as destinations, by number.

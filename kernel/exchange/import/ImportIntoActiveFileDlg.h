@@ -101,3 +101,19 @@ private:
 
     std::function<void(const IMapCfgStoragePtr& Cfg, const QString& Section, bool Save)> FControllerSettings;
 };
+
+// The class functions of a wizard TDialog over the active file: Execute,
+// and its registration by class name for the graphic-file layer and its
+// withdrawal.
+template <class TDialog>
+class TImportIntoActiveFileClass
+{
+public:
+    static bool Execute(const QString& Database, const QString& Table, const QString& Password,
+                        const QString& Caption)
+    {
+        return TfrmImportIntoActiveFile::ExecuteOver<TDialog>(Database, Table, Password, Caption);
+    }
+    static void Register() { TfrmImportIntoActiveFile::RegisterDialog<TDialog>(); }
+    static void Unregister() { TfrmImportIntoActiveFile::UnregisterDialog(TDialog::ClassName); }
+};

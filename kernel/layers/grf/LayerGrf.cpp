@@ -40,7 +40,8 @@ void UpdateMainMenuVisibility()
 } // namespace
 
 const QStringList TLayerGRF::ActionModuleClasses = {QStringLiteral("TLayerGrfActions"),
-                                                    QStringLiteral("TGrfSelectActions")};
+                                                    QStringLiteral("TGrfSelectActions"),
+                                                    QStringLiteral("TImportFromDgnActions")};
 
 const QStringList TLayerGRF::ToolBarClasses = {
     QStringLiteral("TTbObjectTool"),       QStringLiteral("TTBGrfTran"),          QStringLiteral("TTBGrfAlign"),

@@ -73,16 +73,6 @@ TByteSet allLevels()
     return s;
 }
 
-TMapRectF rangeRect(const tDgnRange& R, const tDgnSettings& S)
-{
-    const TMapCoordF a = S.ConvertToMapCoord(tDgnPoint2d{R.xLow, R.yLow});
-    const TMapCoordF b = S.ConvertToMapCoord(tDgnPoint2d{R.xHigh, R.yHigh});
-    TMapRectF r;
-    r.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
-    r.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
-    return r;
-}
-
 } // namespace
 
 TImportDgnToGrfController::TImportDgnToGrfController() = default;
@@ -148,7 +138,7 @@ void TImportDgnToGrfController::prereadElement(tDgnElement* Element, float Progr
         FKinds.Include(kind);
         if (hdr.Level >= 1 && hdr.Level <= 63)
             ++LLevels[hdr.Level];
-        const TMapRectF r = rangeRect(hdr.Range, Settings);
+        const TMapRectF r = Settings.ConvertToMapRect(hdr.Range);
         FRect = FRectSet ? UnionRectF(FRect, r) : r;
         FRectSet = true;
     }

@@ -24,6 +24,7 @@
 #include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/exchange/dgn/DgnElement.h"
+#include "kernel/exchange/dgn/import/DgnLevelSettings.h"
 #include "kernel/exchange/import/NewIdtMethodBox.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -268,16 +269,6 @@ void TfrmImportDgnToGrf::Open(const QString& Database, const QString& Table, con
     FController = std::make_shared<TImportDgnToGrfController>();
     OpenActive(ClassName, FController, Database, Table, Password);
 }
-
-bool TfrmImportDgnToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
-                                 const QString& Caption)
-{
-    return ExecuteOver<TfrmImportDgnToGrf>(Database, Table, Password, Caption);
-}
-
-void TfrmImportDgnToGrf::Register() { RegisterDialog<TfrmImportDgnToGrf>(); }
-
-void TfrmImportDgnToGrf::Unregister() { UnregisterDialog(ClassName); }
 
 // ---- the trees ----
 
@@ -542,16 +533,7 @@ void TfrmImportDgnToGrf::AddNewLevelAsk()
 
 QString TfrmImportDgnToGrf::askFile(bool Save)
 {
-    const QString title = Save ? QStringLiteral("Uložit") : QStringLiteral("Načíst");
-    if (OnAskFileForTest)
-        return OnAskFileForTest(title);
-    TFileDialog dialog(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
-                       Save ? TOpenOptions{} : TOpenOptions{ofFileMustExist});
-    dialog.setParent(this, dialog.windowFlags());
-    dialog.setWindowTitle(title);
-    dialog.SetFilter(SettingsFilter);
-    dialog.SetDefaultExt(QStringLiteral("ini"));
-    return dialog.Execute() ? dialog.FileName() : QString();
+    return AskDgnLevelSettingsFile(this, Save, OnAskFileForTest);
 }
 
 bool TfrmImportDgnToGrf::SaveLevelSettings(const QString& FileName)
@@ -570,34 +552,15 @@ bool TfrmImportDgnToGrf::SaveLevelSettings(const QString& FileName)
         cfg->WriteInteger(section, keyVersion, 1);
         cfg->WriteByteSet(section, keySelectedLevels, selected);
     }
-    try {
-        if (cfg->SaveToFile(FileName))
-            return true;
-    } catch (const std::exception&) {
-    }
-    MessageError(QStringLiteral("Nepodařilo se uložit nastavení vrstev do souboru:\r") + FileName);
-    return false;
+    return SaveDgnLevelSettings(cfg, FileName);
 }
 
 bool TfrmImportDgnToGrf::LoadLevelSettings(const QString& FileName)
 {
     const QString section = FormStorage.Section;
-    auto cfg = std::make_shared<TMapCfgStorage>();
-    bool read = false;
-    try {
-        read = cfg->LoadFromFile(FileName);
-    } catch (const std::exception&) {
-        read = false;
-    }
-    if (!read) {
-        MessageError(QStringLiteral("Nepodařilo se načíst nastavení vrstev ze souboru:\r") + FileName);
+    const IMapCfgStoragePtr cfg = LoadDgnLevelSettings(FileName, section);
+    if (!cfg)
         return false;
-    }
-    if (cfg->ReadInteger(section, keyVersion, 0) != 1) {
-        MessageWarning(QStringLiteral("Soubor (") + FileName + QStringLiteral(") ") + QStringLiteral("\r") +
-                       QStringLiteral("neobsahuje vyhovující nastavení vrstev pro tuto operaci!"));
-        return false;
-    }
     TDgnLevels levels;
     TDgnLevelLinks links;
     for (int n = 1; n <= 63; ++n) {

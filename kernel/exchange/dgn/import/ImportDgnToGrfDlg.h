@@ -28,7 +28,7 @@ class TcrTreeView;
 class TFileDialog;
 class TNewIdtMethodBox;
 
-class TfrmImportDgnToGrf : public TfrmImportIntoActiveFile
+class TfrmImportDgnToGrf : public TfrmImportIntoActiveFile, public TImportIntoActiveFileClass<TfrmImportDgnToGrf>
 {
     Q_OBJECT
 
@@ -53,10 +53,8 @@ public:
 
     // Takes the active file the layer names.
     void Open(const QString& Database, const QString& Table, const QString& Password);
-    static bool Execute(const QString& Database, const QString& Table, const QString& Password,
-                        const QString& Caption);
-    static void Register();
-    static void Unregister();
+    // Over the active file, not the form's own Execute<T>.
+    using TImportIntoActiveFileClass<TfrmImportDgnToGrf>::Execute;
 
     const TImportDgnToGrfControllerPtr& Controller() const { return FController; }
     const tGrfLevelRecs& DestLevels() const { return FDestLevels; }

@@ -115,16 +115,6 @@ void TfrmImportShpToGrf::Open(const QString& Database, const QString& Table, con
     }
 }
 
-bool TfrmImportShpToGrf::Execute(const QString& Database, const QString& Table, const QString& Password,
-                                 const QString& Caption)
-{
-    return ExecuteOver<TfrmImportShpToGrf>(Database, Table, Password, Caption);
-}
-
-void TfrmImportShpToGrf::Register() { RegisterDialog<TfrmImportShpToGrf>(); }
-
-void TfrmImportShpToGrf::Unregister() { UnregisterDialog(ClassName); }
-
 void TfrmImportShpToGrf::cbeSourceFileNameButtonClick()
 {
     BrowseSourceFile();

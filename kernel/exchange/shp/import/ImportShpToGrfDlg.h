@@ -20,7 +20,7 @@ class TFileDialog;
 class TGrfAttributesFrame;
 class TNewIdtMethodBox;
 
-class TfrmImportShpToGrf : public TfrmImportIntoActiveFile
+class TfrmImportShpToGrf : public TfrmImportIntoActiveFile, public TImportIntoActiveFileClass<TfrmImportShpToGrf>
 {
     Q_OBJECT
 
@@ -42,11 +42,8 @@ public:
     // Takes the active file the layer names (its database, table,
     // password): creates the controller and the permitted levels.
     void Open(const QString& Database, const QString& Table, const QString& Password);
-    static bool Execute(const QString& Database, const QString& Table, const QString& Password,
-                        const QString& Caption);
-    // Registers the dialog under its class name for the graphic-file layer.
-    static void Register();
-    static void Unregister();
+    // Over the active file, not the form's own Execute<T>.
+    using TImportIntoActiveFileClass<TfrmImportShpToGrf>::Execute;
 
     const TImportShpToGrfControllerPtr& Controller() const { return FController; }
     // The levels the application permits, in the active file's order.

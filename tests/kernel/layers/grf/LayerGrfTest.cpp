@@ -33,7 +33,7 @@ TEST_F(LayerGrf, ActivationRegistersItsPiecesInOrderAndSkipsMissingOnesWithALogL
         expected << name;
     for (const TLayerGRF::TModeClass& m : TLayerGRF::ModeClasses)
         expected << QString::fromLatin1(m.ClassName);
-    ASSERT_EQ(expected.size(), 2 + 14 + 15);
+    ASSERT_EQ(expected.size(), 3 + 14 + 15);
     // One tool bar is missing: the others still come in their order.
     for (const QString& name : expected)
         if (name != u("TTbActiveKind"))
