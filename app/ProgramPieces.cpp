@@ -95,10 +95,10 @@ void RegisterProgramPieces()
                            });
         InstallAppServerLibrary();
     };
-    StartupHooks.Setup = [](QString& Error) {
+    StartupHooks.Setup = [](const QStringList& Arguments, QString& Error) {
         AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
                            [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
-        return AppServerSetup(Error);
+        return AppServerSetup(Arguments, Error);
     };
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();
