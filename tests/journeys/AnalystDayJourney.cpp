@@ -4,8 +4,11 @@
 // internal databases, whose analysis lists open at once and empty; a small
 // reduced network is drawn by hand (four nodes, three sections and the
 // localisation areas of two sections) through the creation command and the
-// record dialogs, and the node and section lists show what was drawn; the
-// end through "Systém → Konec".
+// record dialogs, and the node and section lists show what was drawn;
+// police accidents imported through the import dialog (the single text file,
+// or in the Zefu variant the main file of the detail-file form) with a record
+// without its identifier, localised to the drawn sections; the end through
+// "Systém → Konec".
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -16,11 +19,15 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/GrfObject.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFile>
+#include <QTextDocumentFragment>
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
@@ -60,7 +67,130 @@ struct TSeen
     QStringList NodeRows;
     QStringList SectionRows;
     bool PoliceAnalysisInMenu = false;
+    // The police import: the wizard's caption and the lines of its report.
+    QString ImportCaption;
+    QStringList Report;
+    QStringList AccidentRows;
+    int AccidentObjects = -1;
 };
+
+// The police items that the single file carries, in the order of its header.
+const QStringList cPoliceItems = {
+    QStringLiteral("p1"),   QStringLiteral("p2a"),  QStringLiteral("čas"),  QStringLiteral("p6"),   QStringLiteral("p7"),
+    QStringLiteral("p8"),   QStringLiteral("p9"),   QStringLiteral("p10"),  QStringLiteral("p11"),  QStringLiteral("p12"),
+    QStringLiteral("p13a"), QStringLiteral("p13b"), QStringLiteral("p13c"), QStringLiteral("p14"),  QStringLiteral("p15"),
+    QStringLiteral("p16"),  QStringLiteral("p17"),  QStringLiteral("p18"),  QStringLiteral("p19"),  QStringLiteral("p20"),
+    QStringLiteral("p21"),  QStringLiteral("p22"),  QStringLiteral("p23"),  QStringLiteral("p24"),  QStringLiteral("p27"),
+    QStringLiteral("p28"),  QStringLiteral("p34"),  QStringLiteral("p35"),  QStringLiteral("p36"),  QStringLiteral("p39"),
+    QStringLiteral("p44"),  QStringLiteral("p45a"), QStringLiteral("p47"),  QStringLiteral("p48a"), QStringLiteral("p49"),
+    QStringLiteral("p50a"), QStringLiteral("p50b"), QStringLiteral("p51"),  QStringLiteral("p52"),  QStringLiteral("p53"),
+    QStringLiteral("p55a"), QStringLiteral("p57"),  QStringLiteral("p58"),  QStringLiteral("x"),    QStringLiteral("y")};
+
+// One accident of the fixture: its identifier and where it happened.
+struct TAccident
+{
+    QString Id;
+    TMapCoordF At;
+};
+
+// The accidents as the police give them. Plain: the single text file, its
+// header in code page 852, "x" and "y" the S-JTSK numbers (negative, as
+// published). Zefu: the main file of the detail-file form (three lines
+// before its header, UTF-8 fields, "p2b" the time, "f" and "g" the
+// coordinates). A record without its identifier follows the good ones.
+QByteArray PoliceFile(bool Zefu, const QList<TAccident>& Accidents)
+{
+    QStringList header = Zefu ? QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"),
+                                            QStringLiteral("p6"), QStringLiteral("p36"), QStringLiteral("f"),
+                                            QStringLiteral("g")}
+                              : cPoliceItems;
+    const auto line = [&](const QString& Id, const TMapCoordF& At) {
+        QStringList f;
+        for (const QString& item : header) {
+            if (item == QStringLiteral("p1"))
+                f << Id;
+            else if (item == QStringLiteral("p2a"))
+                f << QStringLiteral("3.5.2026");
+            else if (item == QStringLiteral("čas") || item == QStringLiteral("p2b"))
+                f << QStringLiteral("1345");
+            else if (item == QStringLiteral("p6"))
+                f << QStringLiteral("1");
+            else if (item == QStringLiteral("p36"))
+                f << QStringLiteral("5");
+            else if (item == QStringLiteral("x") || item == QStringLiteral("f"))
+                f << QString::number(-At.X, 'f', 2);
+            else if (item == QStringLiteral("y") || item == QStringLiteral("g"))
+                f << QString::number(-At.Y, 'f', 2);
+            else
+                f << QStringLiteral("0");
+        }
+        return f.join(QLatin1Char(';'));
+    };
+    QStringList lines;
+    if (Zefu)
+        lines << QStringLiteral("Policie ČR") << QStringLiteral("export") << QString();
+    for (const TAccident& a : Accidents)
+        lines << line(a.Id, a.At);
+    lines << line(QString(), Accidents.first().At);
+    QByteArray out;
+    if (Zefu) {
+        out = (QStringList(lines.mid(0, 3)) + QStringList{header.join(QLatin1Char(';'))} + lines.mid(3))
+                  .join(QLatin1Char('\n'))
+                  .toUtf8();
+    } else {
+        // "č" of the header in code page 852.
+        QByteArray h = header.join(QLatin1Char(';')).toLatin1().replace('?', '\x9f');
+        out = h + '\n' + lines.join(QLatin1Char('\n')).toLatin1();
+    }
+    return out + '\n';
+}
+
+// The shown progress window of a run, once it waits for its reader.
+TMultiProgressDlg* FinishedProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->Levels().IsEmpty() &&
+                                                         p->MessageCount() > 0)
+            return p;
+    return nullptr;
+}
+
+// The police import through its dialog: the file typed, "Další" until the
+// wizard finishes, the report read and closed.
+TScript ImportPolice(TJourney& J, bool Zefu, QString File, TSeen& S)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  Zefu ? QStringLiteral("ze souborů policie ...") : QStringLiteral("ze souboru z policejního prezidia ...")});
+    auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
+    QWidget* wizard = co_await shown;
+    QPointer<QWidget> guard(wizard);
+    S.ImportCaption = wizard->windowTitle();
+    if (Zefu)
+        J.Click(wizard, QStringLiteral("rbtCsv"));
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), File);
+    for (int step = 0; step < 5 && guard && guard->isVisible() && !FinishedProgress(); ++step) {
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its report"), [guard] {
+            return !guard || !guard->isVisible() || FinishedProgress() ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        }, 2000);
+        co_await moved;
+        if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
+            S.Report << TJourney::MessageText(m);
+            J.Key(m, Qt::Key_Return);
+            auto gone = J.Pause(200);
+            co_await gone;
+        }
+    }
+    auto reported = J.Until(QStringLiteral("the report of the import"), [] { return static_cast<QWidget*>(FinishedProgress()); });
+    QWidget* report = co_await reported;
+    auto* progress = qobject_cast<TMultiProgressDlg*>(report);
+    for (int i = 0; i < progress->MessageCount(); ++i)
+        S.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(progress->MessageText(i)).toPlainText());
+    J.Click(report, QStringLiteral("sbtClose"));
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+}
 
 ILayerGRFPtr GrfLayer()
 {
@@ -218,6 +348,32 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
                                 QStringLiteral("Úseky"), S.Lists, &S.SectionRows);
     co_await sectionList;
 
+    // 3. Police accidents imported through the import dialog: one on each
+    // of the first two sections, one without its identifier.
+    const QList<TAccident> accidents{{QStringLiteral("A1"), TMapCoordF((node[0].Y + node[1].Y) / 2, centre.X + 2)},
+                                     {QStringLiteral("A2"), TMapCoordF((node[1].Y + node[2].Y) / 2, centre.X - 2)}};
+    const QString policeFile = J.File(QStringLiteral("nehody.csv"));
+    {
+        QFile f(policeFile);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(PoliceFile(V.Zefu, accidents));
+    }
+    auto imported = ImportPolice(J, V.Zefu, policeFile, S);
+    co_await imported;
+    S.AccidentObjects = 0;
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const IGrfFilePtr file = layer->ActiveFile(false))
+            file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& Obj) {
+                S.AccidentObjects += Obj->GetIdt().Level == 10 && Obj->GetIdt().Kind == 1;
+            });
+    auto accidentList = OpenList(J,
+                                 V.Zefu ? QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody policie ...")}
+                                        : QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody"),
+                                                      QStringLiteral("Nehody pol. prezidia ...")},
+                                 V.Zefu ? QStringLiteral("Nehody policie") : QStringLiteral("Nehody pol. prezidia"), S.Lists,
+                                 &S.AccidentRows);
+    co_await accidentList;
+
     // 6. The end through the menu.
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
     auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
@@ -231,7 +387,7 @@ class AnalystDayJourney : public testing::TestWithParam<TVariant>
 {
 };
 
-TEST_P(AnalystDayJourney, TheAccidentFileIsWholeAtTheFirstLoginAndANetworkIsDrawnByHand)
+TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAccidents)
 {
     const TVariant v = GetParam();
     TJourney j;
@@ -250,7 +406,9 @@ TEST_P(AnalystDayJourney, TheAccidentFileIsWholeAtTheFirstLoginAndANetworkIsDraw
                       QStringLiteral("Analýza dat nad úseky redukované sítě: 0")};
     if (v.Zefu)
         lists << QStringLiteral("Analýza dat nad nehodami: 0");
-    lists << QStringLiteral("Uzly: 4") << QStringLiteral("Úseky: 3");
+    lists << QStringLiteral("Uzly: 4") << QStringLiteral("Úseky: 3")
+          << (v.Zefu ? QStringLiteral("Nehody policie: 2") : QStringLiteral("Nehody pol. prezidia: 2"));
+
     EXPECT_EQ(seen.Lists, lists);
     EXPECT_EQ(seen.PoliceAnalysisInMenu, v.Zefu) << "the police analysis belongs to the Zefu variant";
     // A fresh installation has no street network: each node asks whether
@@ -274,6 +432,20 @@ TEST_P(AnalystDayJourney, TheAccidentFileIsWholeAtTheFirstLoginAndANetworkIsDraw
             << n.toStdString() << ": " << seen.NodeRows.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(seen.SectionRows.filter(QStringLiteral("|Hlavni|"), Qt::CaseInsensitive).size(), 3)
         << seen.SectionRows.join(QStringLiteral(" / ")).toStdString();
+
+    // 3. The import: two new records and objects, the record without its
+    // identifier named by its line.
+    EXPECT_TRUE(seen.Report.contains(QStringLiteral("Nových záznamů: 2"))) << seen.Report.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(seen.Report.contains(QStringLiteral("Nových objektů: 2"))) << seen.Report.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.Report.filter(QStringLiteral("Id nezadáno")).size(), 1) << seen.Report.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.AccidentObjects, 2);
+    // Each accident localised to the section whose area holds it: its
+    // section's nodes beside its graphic number in the list.
+    ASSERT_EQ(seen.AccidentRows.size(), 2);
+    EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|1|11|12|")).filter(QStringLiteral("|A1|")).size(), 1)
+        << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|2|12|13|")).filter(QStringLiteral("|A2|")).size(), 1)
+        << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AnalystDayJourney, testing::ValuesIn(Variants),
