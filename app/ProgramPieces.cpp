@@ -102,10 +102,10 @@ void RegisterProgramPieces()
                            });
         InstallAppServerLibrary();
     };
-    StartupHooks.Setup = [](QString& Error) {
+    StartupHooks.Setup = [](const QStringList& Arguments, QString& Error) {
         AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
                            [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
-        return AppServerSetup(Error);
+        return AppServerSetup(Arguments, Error);
     };
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();

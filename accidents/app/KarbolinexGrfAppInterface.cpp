@@ -12,7 +12,10 @@
 #include "kernel/objects/ObjLine.h"
 
 #include "accidents/data/AppVariants.h"
+#include "accidents/data/NehodaPol.h"
+#include "accidents/data/NehodaPolTables.h"
 #include "accidents/data/NehodaRzv.h"
+#include "accidents/data/QxuLap.h"
 #include "accidents/data/RedNetDefs.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -225,6 +228,33 @@ void TKarbolinexGrfAppInterface::AfterActivateApp()
             MessageOpenError(QStringLiteral("interní databázi "), database, table, error);
     }
     usek->Close();
+}
+
+void TKarbolinexGrfAppInterface::ManageApplicationDb(const QString& GrTableName, bool CanCreate, bool CanRestructure)
+{
+    TGrfAppInterface::ManageApplicationDb(GrTableName, CanCreate, CanRestructure);
+    // The accident details and the links to the street network are no
+    // level's primary database, yet the analyses read them from the first
+    // day: a file that has its databases has these beside them.
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!CanCreate || !asc || !ida || GrTableName.isEmpty())
+        return;
+    const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
+    const QString database = asc->GetDbProxy(ltGrf);
+    TIdaError error;
+    if (!AppVariantRzv())
+        for (const auto& [kind, suffix] : {std::pair{spChodci, cNehChodSuffix}, std::pair{spVozidla, cNehVozSuffix},
+                                           std::pair{spNasledky, cNehNaslSuffix}}) {
+            if (const INehodaPolPtr details = TNehodaPol::Open(session, database, GrTableName, kind, true, error))
+                details->Close();
+            else
+                MessageOpenError(QStringLiteral("interní databázi "), database, GrTableName + suffix, error);
+        }
+    if (const IQxuLapFilePtr links = TQxuLapFile::Open(session, database, GrTableName + cQxuSuffix, true, error))
+        links->Close();
+    else
+        MessageOpenError(QStringLiteral("interní databázi "), database, GrTableName + cQxuSuffix, error);
 }
 
 void TKarbolinexGrfAppInterface::AfterActiveFileChange()

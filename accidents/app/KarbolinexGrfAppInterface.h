@@ -173,6 +173,9 @@ public:
     void Activate() override;
     void AfterActivateApp() override;
     void AfterActiveFileChange() override;
+    // Creates the tables beside the primary databases: the police details
+    // and the links of sections to the street network.
+    void ManageApplicationDb(const QString& GrTableName, bool CanCreate, bool CanRestructure) override;
     void Deactivate() override;
     void ActionExecute(TDBAction Action) override;
     void BeginAction(TDBAction Action) override;

@@ -85,7 +85,7 @@ struct TStartupHooks
     // administrator's first password is also shown in a dialog.
     std::function<void(bool Dialog)> InstallServer;
     // "/setup": provisions the data folder; false with Error.
-    std::function<bool(QString& Error)> Setup;
+    std::function<bool(const QStringList& Arguments, QString& Error)> Setup;
 };
 extern TStartupHooks StartupHooks;
 

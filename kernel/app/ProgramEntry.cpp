@@ -9,6 +9,7 @@
 #include "kernel/controls/SystemRoutines.h"
 #include "kernel/display/PictureHint.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -65,17 +66,23 @@ int RunKill(int argc, char** argv)
     return 0;
 }
 
-// "/setup": provisions the data folder of the server inside the program.
+// "/setup": provisions the data folder of the server inside the program;
+// the arguments after it (name=value) set the application's variables.
 int RunSetup(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Xarn"));
     QString error;
     if (!StartupHooks.Setup) {
         StdErr(QStringLiteral("/setup: this program has no server inside"));
         return 1;
     }
-    if (!StartupHooks.Setup(error)) {
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!StartupHooks.Setup(arguments, error)) {
         StdErr(error);
         return 1;
     }

@@ -201,6 +201,11 @@ QString TAppServer::AppDbProxy(TLayerType Layer) const
     return Layer == ltGrf ? cAppServerGrfDb : cAppServerAppDb;
 }
 
+bool TAppServer::SetAppVar(const QString& Name, const QString& Value, QString& Error)
+{
+    return AppServerWriteAppVar(*FIda, FSession, Name, Value, Error);
+}
+
 int TAppServer::ClientCount() const
 {
     QMutexLocker lock(&FLock);

@@ -44,6 +44,9 @@ public:
     void Drop(int Conn);
 
     uint32_t ServerId() const { return FServerId; }
+    // Sets the application variable Name (an empty Value removes it); the
+    // application record of the next login carries it.
+    bool SetAppVar(const QString& Name, const QString& Value, QString& Error);
     // The number of sessions connected by request 4104.
     int ClientCount() const;
 

@@ -82,11 +82,23 @@ bool AppServerRunning()
     return Lib().Server != nullptr;
 }
 
-bool AppServerSetup(QString& Error)
+bool AppServerSetup(const QStringList& Variables, QString& Error)
 {
     TLibrary& l = Lib();
     const QString path = l.DataPath.isEmpty() ? AppServerDefaultDataPath() : l.DataPath;
-    return TAppServer::Start(path, l.Notifier, Error) != nullptr;
+    const std::shared_ptr<TAppServer> server = TAppServer::Start(path, l.Notifier, Error);
+    if (!server)
+        return false;
+    for (const QString& variable : Variables) {
+        const qsizetype at = variable.indexOf(QLatin1Char('='));
+        if (at <= 0) {
+            Error = QStringLiteral("Neplatná proměnná aplikace „%1“: očekává se jméno=hodnota").arg(variable);
+            return false;
+        }
+        if (!server->SetAppVar(variable.left(at), variable.mid(at + 1), Error))
+            return false;
+    }
+    return true;
 }
 
 QString AdminPasswordNotice(const QString& LoginName, const QString& Password)

@@ -18,7 +18,10 @@ bool AppServerRunning();
 
 // Provisioning alone (start-up's "/setup"): the configured data folder is
 // created and provisioned, then the server ends. False with Error.
-bool AppServerSetup(QString& Error);
+// Provisions the data folder; each of Variables ("name=value", an empty
+// value removes the variable) sets an application variable of the
+// application record. False with Error, nothing set past a bad one.
+bool AppServerSetup(const QStringList& Variables, QString& Error);
 // The text that hands the administrator's first password to the person who
 // installs the program; without a password, the text that names the
 // environment variable it came from.

@@ -10,6 +10,7 @@
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/forms/ProgressDlg.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/MapOMD.h"
 
@@ -173,6 +174,15 @@ TScript Answer(TJourney& J, QAction* Item, bool Checked, TSight Before, QStringL
         co_await answered;
         if (Report.Opened.size() != opened)
             Did << QStringLiteral("opened ") + Quoted(Report.Opened.last());
+        if (auto* progress = qobject_cast<TMultiProgressDlg*>(QApplication::activeModalWidget());
+            progress && !progress->Levels().IsEmpty()) {
+            // A run in progress: a person waits for it to end.
+            QPointer<TMultiProgressDlg> running(progress);
+            auto ran = J.UntilTrue(QStringLiteral("the run %1 to end").arg(Quoted(progress->windowTitle())),
+                                   [running] { return !running || !running->isVisible() || running->Levels().IsEmpty(); },
+                                   120000);
+            co_await ran;
+        }
         if (QWidget* modal = QApplication::activeModalWidget()) {
             QPointer<QWidget> dialog(modal);
             const QString text = TJourney::MessageText(modal);

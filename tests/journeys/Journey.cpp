@@ -798,6 +798,47 @@ bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
     return true;
 }
 
+TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
+                           QStringList& Seen, std::function<void(QWidget* Dialog)> Look)
+{
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveAction() == dbaCreate;
+    });
+    co_await creating;
+    for (const TMapCoordF& p : Points) {
+        J.MapClick(p);
+        auto clicked = J.Pause(150);
+        co_await clicked;
+    }
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto dialogShown = J.Window(QStringLiteral(" - zakládání"));
+    QWidget* dialog = co_await dialogShown;
+    Seen << dialog->windowTitle();
+    if (Look)
+        Look(dialog);
+    for (const auto& [edit, text] : Typed)
+        J.Type(dialog, edit, text);
+    J.Click(dialog, QStringLiteral("OKBtn"));
+    const QString title = dialog->windowTitle();
+    auto answered = J.UntilTrue(QStringLiteral("the dialog closed or asking"), [title] {
+        return !TJourney::ShownWindow(title) || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+    });
+    co_await answered;
+    if (QWidget* question = QApplication::activeModalWidget(); question && !TJourney::MessageText(question).isEmpty()) {
+        Seen << TJourney::MessageText(question);
+        J.Click(question, QStringLiteral("Ano"));
+    }
+    auto closed = J.Gone(title);
+    co_await closed;
+    auto ended = J.UntilTrue(QStringLiteral("the creation to end"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveAction() != dbaCreate;
+    });
+    co_await ended;
+}
+
 TScript ChooseSelectionMode(TJourney& J)
 {
     J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Výběr grafických objektů")});

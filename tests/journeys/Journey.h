@@ -271,5 +271,12 @@ bool GiveActiveFileALevel(uint16_t Number, const QString& Name);
 // Chooses the selection mode, from which the imports write, and waits until
 // it runs.
 TScript ChooseSelectionMode(TJourney& J);
+// Draws one object of the active level as a person does: "Objekt → Tvorba
+// objektu", a click at each of Points, "Režimy → Ukončit režim"; then the
+// record dialog (its title noted in Seen, Look given it first) gets Typed
+// into its edits and is confirmed, and a question it asks is answered Yes
+// (its text noted in Seen). Ends when the creation mode has ended.
+TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
+                           QStringList& Seen, std::function<void(QWidget* Dialog)> Look = {});
 
 } // namespace journey

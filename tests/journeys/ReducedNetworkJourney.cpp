@@ -151,49 +151,15 @@ struct TSeen
     QString ModesAfterLinking;
 };
 
-// Draws one object of the active level by clicks at Points, ends the
-// creation and confirms the record dialog: Typed goes into its edits, a
-// question is answered Yes. The dialog's node edits are noted first.
+// Draws one object of the active level; the dialog's node edits are noted.
 TScript DrawObject(TJourney& J, TSeen& S, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed)
 {
-    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveAction() == dbaCreate;
+    auto drawn = journey::CreateObjectByHand(J, Points, Typed, S.Created, [&S](QWidget* Dialog) {
+        if (auto* n1 = qobject_cast<QLineEdit*>(TJourney::Control(Dialog, QStringLiteral("Number1Edi"))))
+            S.SectionNodes = n1->text() + QStringLiteral(" - ") +
+                             qobject_cast<QLineEdit*>(TJourney::Control(Dialog, QStringLiteral("Number2Edi")))->text();
     });
-    co_await creating;
-    for (const TMapCoordF& p : Points) {
-        J.MapClick(p);
-        auto clicked = J.Pause(150);
-        co_await clicked;
-    }
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
-    auto dialogShown = J.Window(QStringLiteral(" - zakládání"));
-    QWidget* dialog = co_await dialogShown;
-    S.Created << dialog->windowTitle();
-    if (auto* n1 = qobject_cast<QLineEdit*>(TJourney::Control(dialog, QStringLiteral("Number1Edi"))))
-        S.SectionNodes = n1->text() + QStringLiteral(" - ") +
-                         qobject_cast<QLineEdit*>(TJourney::Control(dialog, QStringLiteral("Number2Edi")))->text();
-    for (const auto& [edit, text] : Typed)
-        J.Type(dialog, edit, text);
-    J.Click(dialog, QStringLiteral("OKBtn"));
-    const QString title = dialog->windowTitle();
-    auto answered = J.UntilTrue(QStringLiteral("the dialog closed or asking"), [title] {
-        return !TJourney::ShownWindow(title) || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
-    });
-    co_await answered;
-    if (QWidget* question = QApplication::activeModalWidget();
-        question && !TJourney::MessageText(question).isEmpty()) {
-        S.Created << TJourney::MessageText(question);
-        J.Click(question, QStringLiteral("Ano"));
-    }
-    auto closed = J.Gone(title);
-    co_await closed;
-    auto ended = J.UntilTrue(QStringLiteral("the creation to end"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveAction() != dbaCreate;
-    });
-    co_await ended;
+    co_await drawn;
 }
 
 TScript DrawAndLink(TJourney& J, TSeen& S)

@@ -480,13 +480,9 @@ void TLayerGRF::FileAdopt(const QString& TableName)
 
 // --- primary databases -------------------------------------------------------
 
-void TLayerGRF::FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure)
+void TLayerGRF::PrimaryDbRun(const QString& TableName, const QString& Password, bool CanCreate, bool CanRestructure,
+                             const TPrimaryDbReport& Report)
 {
-    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!AttachedFileAllowed(QStringLiteral("Db"),
-                             QStringLiteral("Nemáte oprávnění spravovat primární databáze!"), cfg.get(),
-                             TableName))
-        return;
     TidaTableOpenOptions options =
         IdaTableChecks({ooTestApp}); // type, version, application, record size, fields, indices
     if (CanCreate)
@@ -497,9 +493,7 @@ void TLayerGRF::FilePrimaryDb(const QString& TableName, bool CanCreate, bool Can
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const IidaSessionPtr session = ida ? ida->SessionOpen(ApplicSession) : nullptr;
     const QString database = GrfDatabaseName();
-    const QString password = cfg->FilePassword(TableName);
     const int count = FAppInterface->GetDatabaseCount();
-    TTablesRun run(count, QStringLiteral("Primární databáze souboru ") + TableName);
     for (int i = 0; i < count; ++i) {
         const TGrfAppDatabaseRec rec = FAppInterface->GetDatabaseRec(i);
         const QString table = TableName + rec.SuffixName;
@@ -510,23 +504,39 @@ void TLayerGRF::FilePrimaryDb(const QString& TableName, bool CanCreate, bool Can
         }
         TIdaError error(idaNotImplemented);
         const std::shared_ptr<TIdaFile> file =
-            session ? TIdaFile::Open(session, database, table, password, rec.FieldDef, rec.IndexDef, info, options,
+            session ? TIdaFile::Open(session, database, table, Password, rec.FieldDef, rec.IndexDef, info, options,
                                      error)
                     : nullptr;
-        if (!file)
-            ProgressError(Html(table) + QStringLiteral(": ") + Html(IdaErrorToStr(error)));
-        else {
-            const TidaTableStateOptions state = file->GetStateOptions();
-            if (state.Contains(soCreated))
-                ProgressInfo(Html(table) + QStringLiteral(": založeno"));
-            else if (state.Contains(soRestructured))
-                ProgressInfo(Html(table) + QStringLiteral(": restrukturalizováno z verze ") +
-                             VersionText(file->GetAuthenticVersion()) + QStringLiteral(" na verzi ") +
-                             VersionText(rec.Version));
+        Report(table, error, file.get());
+        if (file)
             file->Close();
-        }
-        ProgressIncrement(1);
     }
+}
+
+void TLayerGRF::FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure)
+{
+    const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
+    if (!AttachedFileAllowed(QStringLiteral("Db"),
+                             QStringLiteral("Nemáte oprávnění spravovat primární databáze!"), cfg.get(),
+                             TableName))
+        return;
+    const int count = FAppInterface->GetDatabaseCount();
+    TTablesRun run(count, QStringLiteral("Primární databáze souboru ") + TableName);
+    PrimaryDbRun(TableName, cfg->FilePassword(TableName), CanCreate, CanRestructure,
+                 [](const QString& Table, const TIdaError& Error, TIdaFile* File) {
+                     if (!File)
+                         ProgressError(Html(Table) + QStringLiteral(": ") + Html(IdaErrorToStr(Error)));
+                     else {
+                         const TidaTableStateOptions state = File->GetStateOptions();
+                         if (state.Contains(soCreated))
+                             ProgressInfo(Html(Table) + QStringLiteral(": založeno"));
+                         else if (state.Contains(soRestructured))
+                             ProgressInfo(Html(Table) + QStringLiteral(": restrukturalizováno z verze ") +
+                                          VersionText(File->GetAuthenticVersion()) + QStringLiteral(" na verzi ") +
+                                          VersionText(File->GetTableInfo().Version));
+                     }
+                     ProgressIncrement(1);
+                 });
     ProgressMessage(QStringLiteral("Zkontrolováno ") + QString::number(count) + QStringLiteral(" databází"));
 }
 

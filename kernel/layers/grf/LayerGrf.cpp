@@ -8,6 +8,7 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/LayerMgr.h"
@@ -205,7 +206,24 @@ IGrfFilePtr TLayerGRF::CreateAppFile(const QString& TableName, const QString& Pa
     file->CalcSystemInfo();
     if (const IGRFCachePtr cache = Map->GetGRFCache())
         cache->Clear();
+    CreateInternalDatabases(TableName, Password);
     return file;
+}
+
+void TLayerGRF::CreateInternalDatabases(const QString& TableName, const QString& Password)
+{
+    // A new file is whole at once: the lists, modes and imports that read
+    // its internal databases find them without a visit to the administration
+    // of attached files.
+    QStringList failed;
+    PrimaryDbRun(TableName, Password, true, false, [&failed](const QString& Table, const TIdaError& Error, TIdaFile* File) {
+        if (!File)
+            failed << Table.toHtmlEscaped() + QStringLiteral(": ") + IdaErrorToStr(Error).toHtmlEscaped();
+    });
+    FAppInterface->ManageApplicationDb(TableName, true, false);
+    if (!failed.isEmpty())
+        MessageError(QStringLiteral("<B>Interní databáze souboru ") + TableName.toHtmlEscaped() +
+                     QStringLiteral(" nelze založit.</B><BR>") + failed.join(QStringLiteral("<BR>")));
 }
 
 // --- the active file ----------------------------------------------------------

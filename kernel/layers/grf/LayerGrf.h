@@ -92,6 +92,7 @@ class INVObject;
 class TStepGroup;
 struct TGrfAlign;
 class IOperatingMode;
+class TIdaFile;
 
 class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw, public ILayerGRFActions
 {
@@ -329,6 +330,15 @@ public:
     void FileChangePassword(const QString& TableName, const QString& OldPassword, const QString& NewPassword);
     void FileAdopt(const QString& TableName);
     void FilePrimaryDb(const QString& TableName, bool CanCreate, bool CanRestructure);
+    // Opens each primary database that the application registers for the
+    // graphic file TableName, creating or restructuring it as allowed, and
+    // tells Report of each table: the open file, or null and the error.
+    // The primary databases of a newly created file, created at once (every
+    // failure shown in one message), and the application's own tables.
+    void CreateInternalDatabases(const QString& TableName, const QString& Password);
+    using TPrimaryDbReport = std::function<void(const QString& Table, const TIdaError& Error, TIdaFile* File)>;
+    void PrimaryDbRun(const QString& TableName, const QString& Password, bool CanCreate, bool CanRestructure,
+                      const TPrimaryDbReport& Report);
     void FileInfo(const QString& TableName);
     // The dialog of attached graphic files, between two clearings of the
     // graphic-file cache; afterwards the active file is found again and the

@@ -1,8 +1,8 @@
 // The accident application through the program's real start-up, per
 // variant: the administrator logs in, the layer offers the application's
 // graphic file, which is created with the levels that the accident
-// interface registered, the interface opens (and so creates) the node table
-// of the active file, and the logout lets the interface go. Also the
+// interface registered and, in the same step, with every internal database
+// of the variant, and the logout lets the interface go. Also the
 // start-up wiring and the login's steps on their own.
 #include "accidents/app/KarbolinexGrfAppInterface.h"
 #include "app/KarbolinexLogin.h"
@@ -34,6 +34,8 @@ struct TProgramCase
     const char* Name;
     QMap<QString, QString> Vars;
     QList<int> Levels;
+    // The tables beside the file after the first login, by suffix.
+    QStringList Tables;
 };
 
 void PrintTo(const TProgramCase& c, std::ostream* os)
@@ -42,9 +44,14 @@ void PrintTo(const TProgramCase& c, std::ostream* os)
 }
 
 const TProgramCase ProgramCases[] = {
-    {"Plain", {}, {1, 2, 3, 4, 10, 11}},
-    {"Zefu", {{u("zefu"), u("true")}}, {1, 2, 3, 4, 10}},
-    {"Rzv", {{u("RZV"), u("True")}}, {1, 2, 3, 4, 11, 20, 21, 22, 23, 24, 25, 26, 27}},
+    {"Plain", {}, {1, 2, 3, 4, 10, 11},
+     {u("_Uzel"), u("_Usek"), u("_UzelLok"), u("_UsekLok"), u("_NehPol"), u("_NehRzv"), u("_NehChod"), u("_NehVoz"),
+      u("_NehNasl"), u("_Qxu")}},
+    {"Zefu", {{u("zefu"), u("true")}}, {1, 2, 3, 4, 10},
+     {u("_Uzel"), u("_Usek"), u("_UzelLok"), u("_UsekLok"), u("_NehPol"), u("_NehChod"), u("_NehVoz"), u("_NehNasl"),
+      u("_Qxu")}},
+    {"Rzv", {{u("RZV"), u("True")}}, {1, 2, 3, 4, 11, 20, 21, 22, 23, 24, 25, 26, 27},
+     {u("_Uzel"), u("_Usek"), u("_UzelLok"), u("_UsekLok"), u("_NehRzv"), u("_Qxu")}},
 };
 
 // What the running program showed.
@@ -54,9 +61,9 @@ struct TSeen
     QString ActiveTable;
     QList<int> AppLevels;
     QList<int> FileLevels;
-    bool NodeTableBefore = true;
+    QStringList Tables;
+    QStringList Missing;
     bool NodeOpened = false;
-    bool NodeTableAfter = false;
     QString ActiveUserName;
     bool ReleasedAtLogout = false;
 };
@@ -65,7 +72,7 @@ class AccidentUser : public karbo::test::AccidentProgram, public testing::WithPa
 {
 };
 
-TEST_P(AccidentUser, TheApplicationFileCarriesTheVariantsLevelsAndTheNodeTableComesWithItsFirstOpening)
+TEST_P(AccidentUser, TheApplicationFileCarriesTheVariantsLevelsAndItsInternalDatabasesAtOnce)
 {
     StoreVars(GetParam().Vars);
     TSeen seen;
@@ -91,10 +98,14 @@ TEST_P(AccidentUser, TheApplicationFileCarriesTheVariantsLevelsAndTheNodeTableCo
             }
             const auto ida = Map->GetIda();
             const QString db = layer->ActiveDatabaseName();
-            const QString node = seen.ActiveTable + cUzelSuffix;
-            seen.NodeTableBefore = ida->TableExists(ida->GetDefaultSession(), db, node);
-            seen.NodeOpened = app->PrimaryActiveDatabase(1, true, true) != nullptr;
-            seen.NodeTableAfter = ida->TableExists(ida->GetDefaultSession(), db, node);
+            for (const QString& suffix : GetParam().Tables)
+                if (!ida->TableExists(ida->GetDefaultSession(), db, seen.ActiveTable + suffix))
+                    seen.Missing << suffix;
+            // The police details exist in the variants that have police accidents only.
+            for (const QString& suffix : {u("_NehChod"), u("_NehPol")})
+                if (ida->TableExists(ida->GetDefaultSession(), db, seen.ActiveTable + suffix))
+                    seen.Tables << suffix;
+            seen.NodeOpened = app->PrimaryActiveDatabase(1, false, true) != nullptr;
             seen.ActiveUserName = Map->GetSysAdmin()->GetActiveUserRec().Common.LoginName;
         },
         [&](TMapMainForm&) { seen.ReleasedAtLogout = held.expired(); });
@@ -106,9 +117,14 @@ TEST_P(AccidentUser, TheApplicationFileCarriesTheVariantsLevelsAndTheNodeTableCo
     EXPECT_EQ(seen.ActiveTable, cAppServerDefaultAppTable);
     EXPECT_TRUE(Messages.contains(u("Založit aplikační soubor Nehody?"))) << Messages.join(u'|').toStdString();
     EXPECT_EQ(seen.FileLevels, GetParam().Levels);
-    EXPECT_FALSE(seen.NodeTableBefore);
-    EXPECT_TRUE(seen.NodeOpened) << Messages.join(u'|').toStdString();
-    EXPECT_TRUE(seen.NodeTableAfter);
+    EXPECT_EQ(seen.Missing, QStringList()) << "created with the file, before anything opened them";
+    if (GetParam().Tables.contains(u("_NehPol")))
+        EXPECT_EQ(seen.Tables, (QStringList{u("_NehChod"), u("_NehPol")}));
+    else
+        EXPECT_EQ(seen.Tables, QStringList());
+    EXPECT_TRUE(seen.NodeOpened) << "opened without creating it" << Messages.join(u'|').toStdString();
+    // Nothing went wrong on the way: no message but the offer.
+    EXPECT_EQ(Messages.filter(u("nelze")), QStringList()) << Messages.join(u'|').toStdString();
     EXPECT_EQ(seen.ActiveUserName, u("ADMIN"));
     EXPECT_TRUE(seen.ReleasedAtLogout);
 }

@@ -120,6 +120,17 @@ TEST_F(ProgramProcess, SetupProvisionsOnceAndAgainChangesNothing)
     EXPECT_EQ(DataFiles(), first);
 }
 
+TEST_F(ProgramProcess, SetupSetsApplicationVariablesAndRefusesOneWithoutAValue)
+{
+    QString err;
+    ASSERT_EQ(Exec({QStringLiteral("/setup"), QStringLiteral("zefu=true"), QStringLiteral("export=slope")}, Env, &err), 0)
+        << err.toStdString();
+    EXPECT_EQ(Exec({QStringLiteral("/setup"), QStringLiteral("zefu")}, Env, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("jméno=hodnota"))) << err.toStdString();
+    EXPECT_EQ(Exec({QStringLiteral("/setup"), QStringLiteral("a;b=1")}, Env, &err), 1);
+    EXPECT_FALSE(err.isEmpty());
+}
+
 TEST_F(ProgramProcess, SetupThatCannotCreateItsFolderFailsOnStdErr)
 {
     QFile f(Dir.file(QStringLiteral("karbolinex.asc")));

@@ -1019,16 +1019,26 @@ void TLayerGrfActions::UpdateActions()
 
     const IObjLevelsPtr levels = layer ? layer->WorkLevelObj() : nullptr;
     const int databases = app ? app->GetDatabaseCount() : 0;
+    // The submenus of the level groups show while one of their lists does:
+    // a list that the new application file brings shows its group at once.
+    bool shownChanged = false;
+    const auto show = [&shownChanged](QAction* A, bool Visible) {
+        shownChanged |= A->isVisible() != Visible;
+        A->setVisible(Visible);
+    };
     for (int i = 0; i < databases && i < FBrw.size() && i < FLoc.size(); ++i) {
         if (QAction* a = FBrw.at(i).Action) {
-            a->setVisible(FBrw.at(i).HasRight && levels && levels->GetLevelExists(FBrw.at(i).Level));
+            show(a, FBrw.at(i).HasRight && levels && levels->GetLevelExists(FBrw.at(i).Level));
             enable(a, ready);
         }
         if (QAction* a = FLoc.at(i).Action) {
-            a->setVisible(FLoc.at(i).HasRight && levels && levels->GetLevelExists(FLoc.at(i).Level));
+            show(a, FLoc.at(i).HasRight && levels && levels->GetLevelExists(FLoc.at(i).Level));
             enable(a, activeFile);
         }
     }
+    if (shownChanged)
+        if (IMapMainMenu* menu = MapMainMenu())
+            menu->UpdateVisibility();
 }
 
 // ---- execution handlers ----------------------------------------------------------------

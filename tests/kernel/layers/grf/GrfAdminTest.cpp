@@ -528,6 +528,36 @@ TEST_F(GrfAdminPrimaryDb, OnlyChecksWithoutCreateAndRestructure)
     EXPECT_FALSE(Tables().contains(u("ROADS_NEH")));
 }
 
+TEST_F(GrfAdminPrimaryDb, ANewFileHasItsInternalDatabasesAtOnce)
+{
+    App->Databases = {Neh(TVersion::Make(1, 1), true), Named("_ACC")};
+    for (TGrfAppDatabaseRec& rec : App->Databases)
+        rec.RecordSize = RecordSizeOf(rec, *Store->Ida);
+    Grf->FileCreate(QString(), u("NEW"), QString(), {}, true, true, true, true);
+    EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(u("|")).toStdString();
+    EXPECT_FALSE(Runs->Captions.contains(u("Primární databáze souboru NEW"))) << "no progress of its own";
+    EXPECT_TRUE(Tables().contains(u("NEW_NEH")));
+    EXPECT_TRUE(Tables().contains(u("NEW_ACC")));
+    EXPECT_TRUE(App->Calls.contains(u("manage NEW 1 0"))) << App->Calls.join(u("|")).toStdString();
+    EXPECT_EQ(Attached().last(), u("NEW::on"));
+}
+
+TEST_F(GrfAdminPrimaryDb, AnInternalDatabaseThatCannotBeMadeIsNamedAndTheFileStaysAttached)
+{
+    App->Databases = {Named("_ACC"), Named("_VEH")};
+    App->Databases[0].RecordSize = RecordSizeOf(App->Databases[0], *Store->Ida);
+    // A definition whose stored record would not have the size it declares.
+    App->Databases[1].RecordSize = 3;
+    Grf->FileCreate(QString(), u("NEW"), QString(), {}, true, true, true, true);
+    ASSERT_EQ(ShownTexts().size(), 1) << ShownTexts().join(u("|")).toStdString();
+    EXPECT_TRUE(ShownTexts().first().contains(u("Interní databáze souboru NEW nelze založit.")))
+        << ShownTexts().first().toStdString();
+    EXPECT_TRUE(ShownTexts().first().contains(u("NEW_VEH: "))) << ShownTexts().first().toStdString();
+    EXPECT_FALSE(ShownTexts().first().contains(u("NEW_ACC"))) << ShownTexts().first().toStdString();
+    EXPECT_TRUE(Tables().contains(u("NEW_ACC")));
+    EXPECT_EQ(Attached().last(), u("NEW::on"));
+}
+
 // --- pack ---------------------------------------------------------------------------
 
 TEST_F(GrfAdmin, PackRunsOverTheFileAndItsTablesAndKeepsTheirData)

@@ -65,6 +65,10 @@ public:
     QString ObjectNameFictive(const TGrfIdt& aIdt) override { return QStringLiteral("fiktivní %1").arg(aIdt.Number); }
     int GetDatabaseCount() override { return int(Databases.size()); }
     TGrfAppDatabaseRec GetDatabaseRec(int Index) override { return Databases.value(Index); }
+    void ManageApplicationDb(const QString& GrTableName, bool CanCreate, bool CanRestructure) override
+    {
+        Calls << QStringLiteral("manage %1 %2 %3").arg(GrTableName).arg(CanCreate).arg(CanRestructure);
+    }
 };
 
 // The active map window: counts the redraws of the selection and the
