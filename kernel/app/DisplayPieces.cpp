@@ -26,6 +26,7 @@
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwPreview.h"
 #include "kernel/display/TwProcessControl.h"
+#include "kernel/display/TwPrecissionInput.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
 #include "kernel/print/PrintMgr.h"
@@ -56,6 +57,10 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTwPreview"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTwPreview>();
+    });
+    RegisterLoginGuiPiece(QStringLiteral("TTwPrecissionInput"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolWindow<TTwPrecissionInput>();
     });
     RegisterLoginGuiPiece(QStringLiteral("TTbMainMenu"), [] {
         if (TMapGUI* gui = MapGUI())
