@@ -15,6 +15,7 @@
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/OmMeasureDistance.h"
 #include "kernel/display/OmCutOut.h"
+#include "kernel/display/OmGeodetic.h"
 #include "kernel/display/OmViewModes.h"
 #include "kernel/display/TbCutOut.h"
 #include "kernel/display/TbGrid.h"
@@ -88,6 +89,7 @@ void RegisterDisplayStartupPieces()
             gui->RegisterToolBar<TtbMeasureDistance>();
     });
     RegisterCutOutModeClass();
+    RegisterGeodeticModeClass();
     RegisterViewModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TtbCutOut"), [] {
         if (TMapGUI* gui = MapGUI())

@@ -330,6 +330,29 @@ TMapCoordF LineCircleIntersection(const TMapCoordF& c, const TAbscissa& s, bool 
     return c + Rotate(nX, nY, -turn);
 }
 
+TMapCoordF CircleLineIntersection(const TMapCoordF& c, const TAbscissa& l, bool side, double r)
+{
+    const TMapCoordF &a = l.P1, &b = l.P2;
+    if (!(c.X > 0 && c.Y > 0 && r > 0 && a.X > 0 && a.Y > 0 && b.X > 0 && b.Y > 0))
+        return {};
+    const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (!(length >= GeomTolerance) || !std::isfinite(length) || !std::isfinite(r) || !Finite(c))
+        return {};
+    const double s = SignedDistanceToLine(c, a, b);
+    if (!(r >= std::fabs(s)))
+        return {};
+    // From the foot of the perpendicular from C, half the chord either way
+    // along the line's own direction.
+    const double uX = (b.X - a.X) / length, uY = (b.Y - a.Y) / length;
+    const double along = (c.X - a.X) * uX + (c.Y - a.Y) * uY;
+    const double half = std::sqrt(std::max(0.0, r * r - s * s));
+    const double t = side ? along + half : along - half;
+    TMapCoordF p;
+    p.X = a.X + t * uX;
+    p.Y = a.Y + t * uY;
+    return p;
+}
+
 double NormalizeAngle(double angle)
 {
     double a = angle;
