@@ -18,6 +18,7 @@
 #include "kernel/display/OmGeodetic.h"
 #include "kernel/display/OmViewModes.h"
 #include "kernel/display/TbCutOut.h"
+#include "kernel/display/TbGeodetic.h"
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
 #include "kernel/display/TbSnap.h"
@@ -90,6 +91,10 @@ void RegisterDisplayStartupPieces()
     });
     RegisterCutOutModeClass();
     RegisterGeodeticModeClass();
+    RegisterLoginGuiPiece(QStringLiteral("TtbGeodetic"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TtbGeodetic>();
+    });
     RegisterViewModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TtbCutOut"), [] {
         if (TMapGUI* gui = MapGUI())

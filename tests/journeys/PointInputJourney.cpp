@@ -1,13 +1,17 @@
 // A user measures from a point and types the next one: the measuring mode
 // from the "Režimy" menu and a click on the map, then "Přesné zadání" from
 // the "Zobrazit" menu, the increments typed in, and the confirm button; the
-// measured line gets the typed point.
+// measured line gets the typed point. And the next point constructed: the
+// crossing of two circles from the "Režimy" menu, clicked on the map and
+// accepted from the menu, reaches the measuring as its next point.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/OmGeodetic.h"
 #include "kernel/display/OmMeasureDistance.h"
 #include "kernel/display/TwPrecissionInput.h"
 
@@ -91,6 +95,74 @@ TEST(PointInputJourney, TheNextPointOfTheMeasuringTypedAsIncrements)
     ASSERT_EQ(points.size(), 2) << state.toStdString();
     EXPECT_NEAR(points[1].Y - points[0].Y, 10, 1e-6);
     EXPECT_NEAR(points[1].X - points[0].X, -5, 1e-6);
+}
+
+std::shared_ptr<TOMGeodetic> Geodetic()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd ? std::dynamic_pointer_cast<TOMGeodetic>(omd->GetRunningMode(omGeodetic)) : nullptr;
+}
+
+TEST(PointInputJourney, TheNextPointOfTheMeasuringConstructedFromTwoCircles)
+{
+    TJourney j;
+    TDynCoordFArray points;
+    TMapCoordF solution;
+    bool ended = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapUp =
+            J.Until(QStringLiteral("the first map window"), [] { return static_cast<QWidget*>(TJourney::ActiveMapWindow()); });
+        co_await mapUp;
+        auto settled = J.Pause(300);
+        co_await settled;
+        const IMapProjectionPtr pr = TJourney::ActiveMapWindow()->GetProjection();
+        const auto at = [pr](float U, float V) { return pr->TransformWF2R(TPointF{U, V}); };
+
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Měření")});
+        auto measuring = J.UntilTrue(QStringLiteral("the measuring mode"), [] { return Measuring() != nullptr; }, 5000);
+        co_await measuring;
+        J.MapClick(at(100, 100));
+        auto clicked = J.UntilTrue(QStringLiteral("the first measured point"),
+                                   [] { return Measuring() && Measuring()->GetPoints().size() == 1; }, 5000);
+        co_await clicked;
+
+        J.ChooseMenu({QStringLiteral("Režimy"), QString::fromUtf8("Průnik dvou kružnic")});
+        auto constructing = J.UntilTrue(QStringLiteral("the geodetic mode with two circles"), [] {
+            return Geodetic() && Geodetic()->GetGeodeticMode() == gmCirclesIntersection;
+        }, 5000);
+        co_await constructing;
+        // Centres 60 pixels apart, both radii 40 pixels.
+        int placed = 0;
+        for (const QPoint& p : {QPoint(150, 150), QPoint(190, 150), QPoint(210, 150), QPoint(210, 190)}) {
+            J.MapClick(at(float(p.x()), float(p.y())));
+            ++placed;
+            auto step = J.UntilTrue(QStringLiteral("the construction's next step"),
+                                    [placed] { return Geodetic() && Geodetic()->MemoryIndex() == placed + 1; }, 5000);
+            co_await step;
+        }
+        auto solved = J.UntilTrue(QStringLiteral("a solution"), [] { return Geodetic() && Geodetic()->CanAccept(); },
+                                  5000);
+        co_await solved;
+        solution = Geodetic()->GetSolution();
+
+        J.ChooseMenu({QStringLiteral("Režimy"), QString::fromUtf8("Ukončit reřim")});
+        auto delivered = J.UntilTrue(QStringLiteral("the constructed point measured"),
+                                     [] { return !Geodetic() && Measuring() && Measuring()->GetPoints().size() == 2; },
+                                     5000);
+        co_await delivered;
+        ended = true;
+        points = Measuring()->GetPoints();
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_NEAR(points[1].Y, solution.Y, 1e-6);
+    EXPECT_NEAR(points[1].X, solution.X, 1e-6);
 }
 
 } // namespace pointinputjourney
