@@ -14,6 +14,7 @@
 #include "kernel/display/SoundMgr.h"
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/OmMeasureDistance.h"
+#include "kernel/display/OmConstruction.h"
 #include "kernel/display/OmCutOut.h"
 #include "kernel/display/OmGeodetic.h"
 #include "kernel/display/OmViewModes.h"
@@ -91,6 +92,7 @@ void RegisterDisplayStartupPieces()
     });
     RegisterCutOutModeClass();
     RegisterGeodeticModeClass();
+    RegisterConstructionModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TtbGeodetic"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TtbGeodetic>();

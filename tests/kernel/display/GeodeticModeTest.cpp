@@ -9,6 +9,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapProjection.h"
+#include "kernel/display/OmConstruction.h"
 #include "kernel/display/OmGeodetic.h"
 #include "support/ImageWindowCanvas.h"
 
@@ -607,6 +608,112 @@ TEST(GeodeticLabels, DecimalsFollowThePixelSize)
     EXPECT_EQ(TOMGeodetic::ValueLabel(12.3456, 5), u("12 m"));
     EXPECT_EQ(TOMGeodetic::ValueLabel(12.3456, 0.0001), u("12,346 m"));
     EXPECT_EQ(TOMGeodetic::ValueLabel(12.3456, 0.03), u("12,35 m"));
+}
+
+// ---- the intersection and interpolation modes ---------------------------------------------------
+
+class ConstructionWorld : public GeodeticWorld
+{
+protected:
+    void SetUp() override
+    {
+        GeodeticWorld::SetUp();
+        Omd->ModeDeactivate(omGeodetic);
+        RegisterConstructionModeClasses();
+        for (const char* name : {"TOMIntersection", "TOMInterpolation"}) {
+            QVariantMap params;
+            ASSERT_TRUE(RunClassCreator(QLatin1String(name), params, QStringLiteral("test")));
+        }
+    }
+    void TearDown() override
+    {
+        GeodeticWorld::TearDown();
+        RegisterClassCreator(QStringLiteral("TOMIntersection"), nullptr);
+        RegisterClassCreator(QStringLiteral("TOMInterpolation"), nullptr);
+    }
+    QImage PaintMode(const IOperatingModePtr& Mode)
+    {
+        const IMapProjectionPtr pr = Window->GetProjection();
+        QImage image(pr->ClientWidth(), pr->ClientHeight(), QImage::Format_ARGB32);
+        image.fill(0xFF404040);
+        TImageWindowCanvas canvas(&image);
+        canvas.Projection()->SetProjection(*pr);
+        Mode->WindowPaint(W(), canvas);
+        return image;
+    }
+    QPoint PixelOf(const TMapCoordF& P) const
+    {
+        const TPointF p = Window->GetProjection()->TransformR2WF(P);
+        return QPoint(int(std::lround(p.X)), int(std::lround(p.Y)));
+    }
+};
+
+bool Yellow(const QColor& C) { return C.red() > 200 && C.green() > 200 && C.blue() < 100; }
+
+TEST_F(ConstructionWorld, TheIntersectionShowsBothLinesAndAPlainClickAbandonsIt)
+{
+    Omd->ModeActivate(omIntersection, dbaNone);
+    const auto mode = std::dynamic_pointer_cast<TOMIntersection>(Omd->GetRunningMode(omIntersection));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(mode->CanSnap().Contains(stClick));
+    EXPECT_FALSE(mode->CanSnap().Contains(stPrecissionInput));
+    mode->SetAbcissa({{700000, 1100000}, {700000, 1100010}});
+    const QImage image = PaintMode(mode);
+    // The segment in white, its line beyond it in yellow.
+    EXPECT_TRUE(Shows(image, PixelOf({700000, 1100005}), White));
+    EXPECT_TRUE(Shows(image, PixelOf({700000, 1100040}), Yellow));
+    EXPECT_TRUE(Shows(image, PixelOf({700000, 1099960}), Yellow));
+    EXPECT_FALSE(Shows(image, PixelOf({700030, 1100040}), Yellow));
+    mode->PointingDeviceDown(W(), {700020, 1100020}, false);
+    EXPECT_FALSE(Omd->GetIsRunning(omIntersection));
+    EXPECT_TRUE(Receiver->Got.empty());
+    EXPECT_EQ(Omd->ActiveMode(), omEditLine);
+}
+
+TEST_F(ConstructionWorld, TheInterpolationMarksTheMidpointByExclusiveOr)
+{
+    Omd->ModeActivate(omInterpolation, dbaNone);
+    const auto mode = std::dynamic_pointer_cast<TOMInterpolation>(Omd->GetRunningMode(omInterpolation));
+    ASSERT_NE(mode, nullptr);
+    mode->SetPoint(O);
+    EXPECT_TRUE(Near(mode->ActiveCoord(), O));
+    QApplication::processEvents();
+    const QImage before = Window->CreateCachedBitmap();
+    mode->PointingDeviceMove(W(), {700020, 1100020}, false);
+    EXPECT_TRUE(mode->CrossShown());
+    const QImage marked = Window->CreateCachedBitmap();
+    EXPECT_NE(marked, before);
+    // The cross stands at the midpoint.
+    const QPoint m = PixelOf({700010, 1100010});
+    bool changed = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            changed = changed || marked.pixel(m + QPoint(dx, dy)) != before.pixel(m + QPoint(dx, dy));
+    EXPECT_TRUE(changed);
+    // Back on the first point: erased, and none drawn there.
+    mode->PointingDeviceMove(W(), O, false);
+    EXPECT_FALSE(mode->CrossShown());
+    EXPECT_EQ(Window->CreateCachedBitmap(), before);
+    // It paints nothing of its own.
+    const IMapProjectionPtr pr = Window->GetProjection();
+    QImage blank(pr->ClientWidth(), pr->ClientHeight(), QImage::Format_ARGB32);
+    blank.fill(0xFF404040);
+    EXPECT_EQ(PaintMode(mode), blank);
+}
+
+TEST_F(ConstructionWorld, APlainClickDeliversTheMidpointToTheModeBeneathAndEnds)
+{
+    Omd->ModeActivate(omInterpolation, dbaNone);
+    const auto mode = std::dynamic_pointer_cast<TOMInterpolation>(Omd->GetRunningMode(omInterpolation));
+    ASSERT_NE(mode, nullptr);
+    mode->SetPoint(O);
+    mode->PointingDeviceMove(W(), {700020, 1100030}, false);
+    mode->PointingDeviceDown(W(), {700020, 1100030}, false);
+    EXPECT_FALSE(Omd->GetIsRunning(omInterpolation));
+    ASSERT_EQ(Receiver->Got.size(), 1u);
+    EXPECT_TRUE(Near(Receiver->Got[0].Point, {700010, 1100015}));
+    EXPECT_EQ(Receiver->Got[0].Type, stClick);
+    EXPECT_EQ(Receiver->Got[0].Window, W());
 }
 
 } // namespace geodeticmodetest
