@@ -60,3 +60,24 @@ public:
     virtual bool GetIA() const = 0;
     virtual bool GetIB() const = 0;
 };
+
+// The follow-contour mode (omFollowContour) as its tool bar drives it: the
+// flavour (as far as possible, or stopping at each junction) and the
+// candidate branches at the end of the line built so far.
+class IOMFollowContour
+{
+public:
+    virtual ~IOMFollowContour() = default;
+    virtual bool GetGoFar() const = 0;
+    virtual int GetSolCount() const = 0;
+    virtual int GetLineCount() const = 0;
+    virtual int GetSolIndex() const = 0;
+    // Stores the flag only.
+    virtual void SetGoFar(bool Value) = 0;
+    // The branch further left, the walk along the selected one, the branch
+    // further right, the last point taken back.
+    virtual void Left() = 0;
+    virtual void Go() = 0;
+    virtual void Right() = 0;
+    virtual void DeleteLastLine() = 0;
+};

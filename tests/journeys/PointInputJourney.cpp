@@ -3,7 +3,9 @@
 // the "Zobrazit" menu, the increments typed in, and the confirm button; the
 // measured line gets the typed point. And the next point constructed: the
 // crossing of two circles from the "Režimy" menu, clicked on the map and
-// accepted from the menu, reaches the measuring as its next point.
+// accepted from the menu, reaches the measuring as its next point. And the
+// following of a drawn line started from the menu over the measuring: the
+// measured line is taken over and given back when the mode ends.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -163,6 +165,53 @@ TEST(PointInputJourney, TheNextPointOfTheMeasuringConstructedFromTwoCircles)
     ASSERT_EQ(points.size(), 2);
     EXPECT_NEAR(points[1].Y, solution.Y, 1e-6);
     EXPECT_NEAR(points[1].X, solution.X, 1e-6);
+}
+
+TEST(PointInputJourney, FollowingStartedFromTheMenuTakesAndGivesBackTheMeasuredLine)
+{
+    TJourney j;
+    int taken = -1;
+    TDynCoordFArray back;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapUp =
+            J.Until(QStringLiteral("the first map window"), [] { return static_cast<QWidget*>(TJourney::ActiveMapWindow()); });
+        co_await mapUp;
+        auto settled = J.Pause(300);
+        co_await settled;
+        const IMapProjectionPtr pr = TJourney::ActiveMapWindow()->GetProjection();
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Měření")});
+        auto measuring = J.UntilTrue(QStringLiteral("the measuring mode"), [] { return Measuring() != nullptr; }, 5000);
+        co_await measuring;
+        J.MapClick(pr->TransformWF2R(TPointF{120, 120}));
+        auto clicked = J.UntilTrue(QStringLiteral("the first measured point"),
+                                   [] { return Measuring() && Measuring()->GetPoints().size() == 1; }, 5000);
+        co_await clicked;
+
+        J.ChooseMenu({QStringLiteral("Režimy"), QString::fromUtf8("Následovat linii")});
+        auto following = J.UntilTrue(QStringLiteral("the follow-contour mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveMode() == omFollowContour;
+        }, 5000);
+        co_await following;
+        if (const auto f = std::dynamic_pointer_cast<IOMFollowContour>(Map->GetOMD()->GetRunningMode(omFollowContour)))
+            taken = f->GetLineCount();
+        // Cancelled: every way of ending gives the line back alike.
+        J.ChooseMenu({QStringLiteral("Režimy"), QString::fromUtf8("Přerušit režim")});
+        auto ended = J.UntilTrue(QStringLiteral("the measuring on top again"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveMode() == omMeasureDistance;
+        }, 5000);
+        co_await ended;
+        back = Measuring()->GetPoints();
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(back.size(), 1);
 }
 
 } // namespace pointinputjourney
