@@ -9,6 +9,7 @@
 #include "kernel/modes/EditAreaMode.h"
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/base/Messages.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/gui/MapGUI.h"
@@ -277,6 +278,64 @@ TEST_F(Follow, TheReducedDrawingWarningShowsOnceAndNeverAgainWhenSwitchedOff)
     Snap->SetOutlineReduced(id, true);
     f->PointingDeviceDown(Win(), {1020, 2002}, true);
     EXPECT_EQ(shown.size(), 2);
+}
+
+// A progress display that records its caption and interrupts the run at
+// its second step, as the user's button would.
+class TInterruptingDialog : public IProgressDialog
+{
+public:
+    explicit TInterruptingDialog(QStringList* Captions) : FCaptions(Captions) {}
+    void ProgressInit(TProgressMode, int, const QString& Caption, const QString& TerminateMsg) override
+    {
+        *FCaptions << Caption << TerminateMsg;
+    }
+    void ProgressDone() override { *FCaptions << QStringLiteral("done"); }
+    void ProgressMessage(const QString&) override {}
+    bool ProgressMessagesExists() const override { return false; }
+    void ProgressMessagesClear() override {}
+    void ProgressIncrement(int) override
+    {
+        if (++FSteps == 2)
+            ::ProgressInterrupt();
+    }
+    void ProgressSetTo(int) override {}
+    void ProgressUpdate() override {}
+
+private:
+    QStringList* FCaptions;
+    int FSteps = 0;
+};
+
+class TInterruptingPresenter : public TProgressPresenter
+{
+public:
+    std::unique_ptr<IProgressDialog> CreateDialog() override
+    {
+        return std::make_unique<TInterruptingDialog>(&Captions);
+    }
+    QStringList Captions;
+};
+
+TEST_F(Follow, AnInterruptedWalkKeepsThePointsSoFar)
+{
+    const TMessagePresenterScope yes([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool,
+                                        bool&) { return true; });
+    auto presenter = std::make_shared<TInterruptingPresenter>();
+    const TProgressPresenterScope scope(presenter);
+    LineWith({});
+    const auto f = StartFollow(true);
+    f->PointingDeviceDown(Win(), {1020, 2002}, false);
+    SCOPED_TRACE(Show(f->Line()).toStdString());
+    ASSERT_GE(presenter->Captions.size(), 3);
+    EXPECT_EQ(presenter->Captions[0], u("Vyhledávám linii mezi 5 úsečkami"));
+    EXPECT_EQ(presenter->Captions[1], u("Chcete skutečně přerušit průběh?"));
+    EXPECT_EQ(presenter->Captions.last(), QStringLiteral("done"));
+    EXPECT_EQ(ProgressDepth(), 0);
+    // Two steps of the walk: the start and the corners reached so far.
+    EXPECT_GE(f->GetLineCount(), 2);
+    EXPECT_LT(f->GetLineCount(), 5);
+    EXPECT_EQ(f->UndoCaption(), u("zahájit následování"));
 }
 
 TEST_F(Follow, GoFarIsKeptInTheModesSection)
