@@ -150,12 +150,7 @@ bool TtbGeodetic::ValueEditsShown() const
 void TtbGeodetic::Bind(QAction* Item, const QString& ActionName, const QString& Caption, const QString& Hint)
 {
     const size_t k = Item == ClearBtn ? 0 : Item == AcceptBtn ? 1 : 2;
-    FBound[k] = AppAction(ActionName);
-    if (FBound[k])
-        Item->setIcon(FBound[k]->icon());
-    Item->setText(Caption);
-    Item->setToolTip(Hint);
-    Item->setStatusTip(Hint);
+    FBound[k] = BindAppAction(Item, ActionName, Caption, Hint);
 }
 
 void TtbGeodetic::Activate()

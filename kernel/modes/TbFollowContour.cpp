@@ -114,11 +114,7 @@ void TTbFollowContour::Activate()
             if (!modes->GetItem(QStringLiteral("FollowContourDone")))
                 modes->Add(mikSeparator, QStringLiteral("FollowContourDone"));
         }
-    FClear = AppAction(QStringLiteral("A_ClearMode"));
-    if (FClear)
-        ClearBtn->setIcon(FClear->icon());
-    ClearBtn->setText(u("Celé znovu"));
-    ClearBtn->setToolTip(u("Odebrat celé řešení"));
+    FClear = BindAppAction(ClearBtn, QStringLiteral("A_ClearMode"), u("Celé znovu"), u("Odebrat celé řešení"));
     BindRepeatedItems();
 }
 
