@@ -14,9 +14,12 @@
 #include "kernel/display/SoundMgr.h"
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/OmMeasureDistance.h"
+#include "kernel/display/OmConstruction.h"
 #include "kernel/display/OmCutOut.h"
+#include "kernel/display/OmGeodetic.h"
 #include "kernel/display/OmViewModes.h"
 #include "kernel/display/TbCutOut.h"
+#include "kernel/display/TbGeodetic.h"
 #include "kernel/display/TbGrid.h"
 #include "kernel/display/TbMeasureDistance.h"
 #include "kernel/display/TbSnap.h"
@@ -26,6 +29,7 @@
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwPreview.h"
 #include "kernel/display/TwProcessControl.h"
+#include "kernel/display/TwPrecissionInput.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
 #include "kernel/print/PrintMgr.h"
@@ -57,6 +61,10 @@ void RegisterDisplayStartupPieces()
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTwPreview>();
     });
+    RegisterLoginGuiPiece(QStringLiteral("TTwPrecissionInput"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolWindow<TTwPrecissionInput>();
+    });
     RegisterLoginGuiPiece(QStringLiteral("TTbMainMenu"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TTbMainMenu>();
@@ -83,6 +91,12 @@ void RegisterDisplayStartupPieces()
             gui->RegisterToolBar<TtbMeasureDistance>();
     });
     RegisterCutOutModeClass();
+    RegisterGeodeticModeClass();
+    RegisterConstructionModeClasses();
+    RegisterLoginGuiPiece(QStringLiteral("TtbGeodetic"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TtbGeodetic>();
+    });
     RegisterViewModeClasses();
     RegisterLoginGuiPiece(QStringLiteral("TtbCutOut"), [] {
         if (TMapGUI* gui = MapGUI())

@@ -307,15 +307,29 @@ TMapCoordF CirclesIntersection(const TMapCoordF& a, const TMapCoordF& b, bool si
     return a + Rotate(ra * (b.X - a.X) / d, ra * (b.Y - a.Y) / d, -w);
 }
 
-TMapCoordF LineCircleIntersection(const TMapCoordF& c, const TAbscissa& s, bool side, double r)
+namespace {
+
+// The length of the line through A and B when a circle about C with radius
+// R may meet it; 0 when the input gives no crossing to trust.
+double CircleLineLength(const TMapCoordF& c, const TMapCoordF& a, const TMapCoordF& b, double r)
 {
-    const TMapCoordF &a = s.P1, &b = s.P2;
     // Coordinates of the national grid are positive: a null one means no point.
     if (!(c.X > 0 && c.Y > 0 && r > 0 && a.X > 0 && a.Y > 0 && b.X > 0 && b.Y > 0))
-        return {};
+        return 0;
     const double l = std::hypot(b.X - a.X, b.Y - a.Y);
     // End points closer than the tolerance give no direction to trust.
     if (!(l >= GeomTolerance) || !std::isfinite(l) || !std::isfinite(r) || !Finite(c))
+        return 0;
+    return l;
+}
+
+} // namespace
+
+TMapCoordF LineCircleIntersection(const TMapCoordF& c, const TAbscissa& s, bool side, double r)
+{
+    const TMapCoordF &a = s.P1, &b = s.P2;
+    const double l = CircleLineLength(c, a, b, r);
+    if (l == 0)
         return {};
     const double sd = SignedDistanceToLine(c, a, b);
     if (r < std::fabs(sd))
@@ -328,6 +342,27 @@ TMapCoordF LineCircleIntersection(const TMapCoordF& c, const TAbscissa& s, bool 
         nY = -nY;
     }
     return c + Rotate(nX, nY, -turn);
+}
+
+TMapCoordF CircleLineIntersection(const TMapCoordF& c, const TAbscissa& l, bool side, double r)
+{
+    const TMapCoordF &a = l.P1, &b = l.P2;
+    const double length = CircleLineLength(c, a, b, r);
+    if (length == 0)
+        return {};
+    const double s = SignedDistanceToLine(c, a, b);
+    if (!(r >= std::fabs(s)))
+        return {};
+    // From the foot of the perpendicular from C, half the chord either way
+    // along the line's own direction.
+    const double uX = (b.X - a.X) / length, uY = (b.Y - a.Y) / length;
+    const double along = (c.X - a.X) * uX + (c.Y - a.Y) * uY;
+    const double half = std::sqrt(std::max(0.0, r * r - s * s));
+    const double t = side ? along + half : along - half;
+    TMapCoordF p;
+    p.X = a.X + t * uX;
+    p.Y = a.Y + t * uY;
+    return p;
 }
 
 double NormalizeAngle(double angle)

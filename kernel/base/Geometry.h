@@ -43,6 +43,13 @@ TMapCoordF StraightLinesIntersection(const TAbscissa& l1, const TAbscissa& l2);
 int AbscissaeIntersection(const TAbscissa& s1, const TAbscissa& s2, TMapCoordF& p, TMapCoordF& q);
 TMapCoordF CirclesIntersection(const TMapCoordF& a, const TMapCoordF& b, bool side, double ra, double rb);
 TMapCoordF LineCircleIntersection(const TMapCoordF& c, const TAbscissa& s, bool side, double r);
+// A crossing point of the circle about C with radius R and the straight line
+// through L: Side true the one further along L.P1 -> L.P2, false the other (a
+// touching line gives its one point for both). Null when R <= 0, when the
+// circle misses the line, when a coordinate of C, L.P1 or L.P2 is not above 0
+// (national-grid coordinates are positive), or when L's points are closer
+// than GeomTolerance.
+TMapCoordF CircleLineIntersection(const TMapCoordF& c, const TAbscissa& l, bool side, double r);
 
 // Angles
 double NormalizeAngle(double angle);

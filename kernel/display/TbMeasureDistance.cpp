@@ -144,13 +144,7 @@ void TtbMeasureDistance::SetProperties()
 void TtbMeasureDistance::Bind(QAction* Item, const QString& ActionName, const QString& Caption, const QString& Hint)
 {
     const size_t k = Item == tbiDeleteAll ? 0 : Item == tbiAccept ? 1 : 2;
-    FBound[k] = AppAction(ActionName);
-    if (FBound[k])
-        Item->setIcon(FBound[k]->icon());
-    // The bar's own texts, whatever the command calls itself.
-    Item->setText(Caption);
-    Item->setToolTip(Hint);
-    Item->setStatusTip(Hint);
+    FBound[k] = BindAppAction(Item, ActionName, Caption, Hint);
 }
 
 void TtbMeasureDistance::Activate()

@@ -168,6 +168,19 @@ QAction* TMapToolBar::AppAction(const QString& Name)
     return nullptr;
 }
 
+QAction* TMapToolBar::BindAppAction(QAction* Item, const QString& ActionName, const QString& Caption,
+                                    const QString& Hint)
+{
+    QAction* action = AppAction(ActionName);
+    if (action)
+        Item->setIcon(action->icon());
+    // The bar's own texts, whatever the command calls itself.
+    Item->setText(Caption);
+    Item->setToolTip(Hint);
+    Item->setStatusTip(Hint);
+    return action;
+}
+
 bool TMapToolBar::HasActiveMapWindow()
 {
     if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)

@@ -98,6 +98,11 @@ public:
     // The application's action of that name in the GUI registry; null
     // without it.
     static QAction* AppAction(const QString& Name);
+    // Item stands for the application's action of that name: it takes the
+    // action's image and the bar's own caption and hint (tool tip and status
+    // tip). The action found; null without it.
+    static QAction* BindAppAction(QAction* Item, const QString& ActionName, const QString& Caption,
+                                  const QString& Hint);
     // Whether the GUI registry has an active map window.
     static bool HasActiveMapWindow();
 

@@ -8,6 +8,8 @@
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/modes/GrfTranMode.h"
+#include "kernel/modes/OmFollowContour.h"
+#include "kernel/modes/TbFollowContour.h"
 #include "kernel/modes/TbGrfEdit.h"
 #include "kernel/modes/TbGrfTran.h"
 
@@ -23,6 +25,8 @@ void RegisterEditModeClasses()
     RegisterGrfTranModeClass();
     RegisterGrfTranToolBarClass();
     RegisterGrfEditToolBarClass();
+    RegisterFollowContourModeClass();
+    RegisterFollowContourToolBarClass();
 }
 
 const QStringList& EditModeClassNames()

@@ -14,6 +14,7 @@
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/display/TwProcessControl.h"
+#include "kernel/display/TwPrecissionInput.h"
 #include "kernel/display/ViewControlMgr.h"
 #include "kernel/display/ident/IdentMgr.h"
 #include "kernel/print/PrintMgr.h"
@@ -47,6 +48,7 @@ protected:
         for (const char* name : Services)
             RegisterServiceCreator(QLatin1String(name), {});
         RegisterLoginGuiPiece(QStringLiteral("TTwProcessControl"), {});
+        RegisterLoginGuiPiece(QStringLiteral("TTwPrecissionInput"), {});
         RegisterClassCreator(QStringLiteral("TOmMeasureDistance"), {});
         for (const char* name : {"TtbMeasureDistance", "TTbSnap", "TTbGrid"})
             RegisterLoginGuiPiece(QLatin1String(name), {});
@@ -109,6 +111,26 @@ TEST_F(DisplayPieces, TheLoginPutsTheProgressWindowIntoTheGuiRegistry)
     main.reset();
     // The window went with the registry and let the process control go.
     EXPECT_FALSE(bool(process->OnRefreshWindow));
+}
+
+TEST_F(DisplayPieces, TheLoginAndTheDefinitionEditorFindThePreciseInputWindowByName)
+{
+    auto main = std::make_unique<TMapMainForm>();
+    auto gui = std::make_shared<TMapGUI>(main.get());
+    Map->SetGUI(gui);
+    // The login's list names it, and the definition editor creates its
+    // tools by the same class creator.
+    EXPECT_TRUE(std::any_of(std::begin(LoginGuiPieces), std::end(LoginGuiPieces),
+                            [](const char* s) { return QLatin1String(s) == QLatin1String("TTwPrecissionInput"); }));
+    QVariantMap params;
+    ASSERT_TRUE(RunClassCreator(QStringLiteral("TTwPrecissionInput"), params, QStringLiteral("TObjDefDlg")));
+    auto* window = qobject_cast<TTwPrecissionInput*>(gui->FindToolWindow(TTwPrecissionInput::staticMetaObject));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(gui->GetActions()->Find(QStringLiteral("A_PIMake")), window->A_PIMake);
+    EXPECT_EQ(gui->GetActions()->Find(QStringLiteral("A_PiShow")), window->A_PiShow);
+    Map->SetGUI(nullptr);
+    gui.reset();
+    main.reset();
 }
 
 TEST_F(DisplayPieces, TheLoginPutsTheLayerDisplayIntoTheGuiRegistryWhereItsClassOperationsFindIt)
