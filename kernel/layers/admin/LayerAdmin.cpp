@@ -149,16 +149,35 @@ QString TLayerAdmin::Database() const
     return asc ? asc->GetDbProxy(FDef.Layer) : QString();
 }
 
+IPileFilePtr TLayerAdmin::AttachPile() const
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    return ida ? TPileFile::Attach(ida->GetSession(admintables::AdminSession), Database(), FDef.PileTable, QString(),
+                                   false)
+               : nullptr;
+}
+
+IGrfFilePtr TLayerAdmin::AttachObj() const
+{
+    return TGrfFile::PublicAttach(FDef.Layer, Database(), FDef.ObjTable, QString());
+}
+
 void TLayerAdmin::Activate()
 {
-    const QString database = Database();
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    if (ida)
-        FPileFile = TPileFile::Attach(ida->GetSession(admintables::AdminSession), database, FDef.PileTable,
-                                      QString(), false);
-    FObjFile = TGrfFile::PublicAttach(FDef.Layer, database, FDef.ObjTable, QString());
-    AttachData(database);
+    FPileFile = AttachPile();
+    FObjFile = AttachObj();
+    AttachData(Database());
     RegisterIdentFrame();
+}
+
+bool TLayerAdmin::PileExists()
+{
+    return TableThere(FPileFile, [this] { return AttachPile(); });
+}
+
+bool TLayerAdmin::ObjExists()
+{
+    return TableThere(FObjFile, [this] { return AttachObj(); });
 }
 
 void TLayerAdmin::Deactivate()
@@ -182,9 +201,9 @@ TReadResult TLayerAdmin::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanva
     try {
         const ILayerConfigPtr cfg = Cfg();
         const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!cfg || !projection || !FPileFile)
+        if (!cfg || !projection)
             return lrOK;
-        if (!cfg->GetDraw(WinID) || !InScaleRange(ScaleRange(), projection->Scale()))
+        if (!cfg->GetDraw(WinID) || !InScaleRange(ScaleRange(), projection->Scale()) || !PileExists())
             return lrOK;
         QList<TLevelStyle> styles = DrawLevels(WinID);
         QList<uint16_t> levels;
@@ -225,7 +244,7 @@ TReadResult TLayerAdmin::Preview(IMapCanvas& MapCanvas)
     TReadResult result = lrOK;
     try {
         const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!projection || !FPileFile)
+        if (!projection || !PileExists())
             return lrOK;
         const TPalette palette = FPileFile->GetPalette();
         setPen(MapCanvas, palette, dsSolid, TMapSize{FDef.PreviewWidth, muPoint}, FDef.PreviewColor,
@@ -259,7 +278,7 @@ TReadResult TLayerAdmin::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRe
 {
     TReadResult result = lrOK;
     try {
-        if (!ObjExists() || !FPileFile)
+        if (!ObjExists() || !PileExists())
             return lrOK;
         const ILayerConfigPtr cfg = Cfg();
         const IMapProjectionPtr projection = MapCanvas.Projection();

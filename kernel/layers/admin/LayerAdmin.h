@@ -14,7 +14,9 @@
 // tables of AdminTables.h for the others).
 //
 // Main thread only.
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerBackground.h"
+#include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/admin/AdminTables.h"
@@ -76,8 +78,11 @@ public:
 
     // The area object of the number at Level; null when there is none.
     std::shared_ptr<IObjArea> AreaObject(int32_t Number, uint16_t Level);
-    bool PileExists() const { return FPileFile && FPileFile->GetTableExists(); }
-    bool ObjExists() const { return FObjFile && FObjFile->GetTableExists(); }
+    // Whether the pile and object tables exist; a table made after the
+    // activation (the first import into a running program) is attached
+    // then, so that the layer shows it without a new login.
+    bool PileExists();
+    bool ObjExists();
     // The database the application server names for the layer's kind.
     QString Database() const;
     // Whether the view's scale denominator lies in the layer's range.
@@ -104,6 +109,22 @@ protected:
     int32_t LocateAt(uint16_t Level, const std::shared_ptr<IGrfObject>& Obj, double Sum);
     int32_t LocateAt(uint16_t Level, const TMapCoordF& Coord);
     TIntersections IntersectAt(uint16_t Level, const TLines& Lines);
+    // Whether File's table exists, attached again by Attach when it was made
+    // after File was attached.
+    template <class TFilePtr, class TAttach>
+    static bool TableThere(TFilePtr& File, const TAttach& Attach)
+    {
+        if (!File)
+            return false;
+        if (File->GetTableExists())
+            return true;
+        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+        if (!ida || !ida->TableExists(File->GetSessionName(), File->GetDatabaseName(), File->GetTableName()))
+            return false;
+        CloseAndNil(File);
+        File = Attach();
+        return File && File->GetTableExists();
+    }
     // Hands each found register record's area (at Level) to Objects.
     TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects);
     // The most found texts of the location service.
@@ -112,6 +133,8 @@ protected:
 private:
     class TDrawPass;
     void ReportReadError();
+    IPileFilePtr AttachPile() const;
+    IGrfFilePtr AttachObj() const;
 
     TAdminLayerDef FDef;
     IPileFilePtr FPileFile;

@@ -91,7 +91,8 @@ void TLayerReg::DetachData()
 
 bool TLayerReg::DataFileExists()
 {
-    return FDataFile && FDataFile->GetTableExists();
+    const QString database = Database();
+    return TableThere(FDataFile, [&database] { return TCodeFile::Attach(ftRegion, database, RegionTable, false); });
 }
 
 bool TLayerReg::ExistsRegion(int32_t Number)
@@ -213,7 +214,9 @@ void TLayerAdminTable<TFileClass, TIntf>::DetachData()
 template <class TFileClass, class TIntf>
 bool TLayerAdminTable<TFileClass, TIntf>::DataFileExistsHere()
 {
-    return FDataFile && FDataFile->GetTableExists();
+    const QString database = Database();
+    const QString table = Def().DataTable;
+    return TableThere(FDataFile, [&] { return TFileClass::Attach(database, table); });
 }
 
 template <class TFileClass, class TIntf>
@@ -243,7 +246,7 @@ template <class TFileClass, class TIntf>
 void TLayerAdminTable<TFileClass, TIntf>::GetNames(QStringList& Names, bool WithGrfNumbers)
 {
     Names.clear();
-    if (FDataFile)
+    if (DataFileExistsHere())
         FDataFile->GetNames(Names, WithGrfNumbers);
 }
 
@@ -497,7 +500,7 @@ bool TLayerVlg::ExistsVillage(int32_t Number)
 
 IXmlDocumentPtr TLayerVlg::GetList(const QString& Filter)
 {
-    if (FDataFile)
+    if (DataFileExistsHere())
         return FDataFile->GetList(Filter);
     return TXmlDocument::Create(QStringLiteral("village-list"));
 }

@@ -26,6 +26,7 @@
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/PilePoint.h"
 #include "support/StandInWorld.h"
+#include "AdminTablesWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -36,28 +37,10 @@ using namespace admintables;
 inline const QString SysDb = QStringLiteral("SysDb");
 inline const QString CfgDb = QStringLiteral("KarboCfg");
 
-struct TSquare
-{
-    double Y1, X1, Y2, X2;
-};
-
-inline TDynCoordFArray Ring(const TSquare& S)
-{
-    return {{S.Y1, S.X1}, {S.Y2, S.X1}, {S.Y2, S.X2}, {S.Y1, S.X2}, {S.Y1, S.X1}};
-}
-
 inline const TSquare Square1{700000, 1040000, 701000, 1041000};
 inline const TSquare Hole1{700300, 1040300, 700600, 1040600};
 inline const TSquare Square2{701000, 1040000, 703000, 1042000};
 inline const TSquare Square3{703000, 1040000, 704000, 1041000};
-
-// One area of the tests: its number, name and rings (the first the outline).
-struct TAreaSpec
-{
-    int32_t Number;
-    QString Name;
-    TLines Rings;
-};
 
 inline QList<TAreaSpec> ThreeAreas(int32_t N1, int32_t N2, int32_t N3, const QString& A, const QString& B,
                                    const QString& C)
@@ -109,16 +92,7 @@ protected:
 
     IidaSessionPtr Session() { return World.Ida->GetSession(World.Session); }
 
-    // The region code list with these regions.
-    void WriteRegions(const QList<TAreaSpec>& Areas)
-    {
-        TIdaError error;
-        const ICodeFilePtr file = TCodeFile::Open(ftRegion, SysDb, RegionTable, true, error);
-        ASSERT_TRUE(file) << IdaErrorToStr(error).toStdString();
-        for (const TAreaSpec& a : Areas)
-            ASSERT_TRUE(file->Add(RegionCodeName, QStringLiteral("Kraje"), a.Number, a.Name));
-        file->Close();
-    }
+    void WriteRegions(const QList<TAreaSpec>& Areas) { admintest::WriteRegions(SysDb, Areas); }
     template <class TFile>
     std::shared_ptr<typename TFile::Intf> OpenRegister(const QString& Table)
     {
@@ -143,52 +117,13 @@ protected:
             ASSERT_TRUE(file->Write(r)) << r.Name.toStdString();
         file->Close();
     }
-    // Area objects of the level labelled with the areas' names.
     void WriteObjects(const QString& Table, uint16_t Level, const QList<TAreaSpec>& Areas)
     {
-        TIdaError error;
-        const IGrfFilePtr file = TGrfFile::Open(SysDb, Table, QString(), true, error);
-        ASSERT_TRUE(file) << IdaErrorToStr(error).toStdString();
-        for (const TAreaSpec& a : Areas) {
-            auto area = NewMapObject<tObjArea>();
-            area->SetIdt(TGrfIdt::Make(3, Level, 0, a.Number));
-            area->SetElements(a.Rings);
-            area->SetLabelText(0, a.Name);
-            ASSERT_TRUE(file->ObjectInsert(area, false));
-        }
-        file->Close();
+        admintest::WriteObjects(SysDb, Table, Level, Areas);
     }
-    // Per area a fill, a boundary line per ring and a label at the centre
-    // of its outline's box, on the level, in the built-in palette.
     void WritePile(const QString& Table, uint16_t Level, const QList<TAreaSpec>& Areas, float LabelAngle = 0)
     {
-        TIdaError error;
-        const IPileFilePtr file = TPileFile::Open(Session(), SysDb, Table, QString(), true, error);
-        ASSERT_TRUE(file) << IdaErrorToStr(error).toStdString();
-        TPalette palette;
-        SetDefaultPalette(palette);
-        ASSERT_TRUE(file->SetPalette(palette));
-        for (const TAreaSpec& a : Areas) {
-            auto fill = std::make_shared<TPileArea>();
-            fill->SetIdt(TGrfIdt::Make(3, Level, 0, a.Number));
-            fill->SetDescription(a.Rings);
-            ASSERT_TRUE(file->Write(fill));
-            for (const TDynCoordFArray& ring : a.Rings) {
-                auto line = std::make_shared<TPileLine>();
-                line->SetIdt(TGrfIdt::Make(2, Level, 0, a.Number));
-                line->SetDescription(ring);
-                ASSERT_TRUE(file->Write(line));
-            }
-            auto text = std::make_shared<TPileText>();
-            text->SetIdt(TGrfIdt::Make(4, Level, 0, a.Number));
-            const TDynCoordFArray& outline = a.Rings.first();
-            text->SetOrigin(TMapCoordF((outline[0].Y + outline[2].Y) / 2, (outline[0].X + outline[2].X) / 2));
-            text->SetRotation(LabelAngle);
-            text->SetText(a.Name);
-            ASSERT_TRUE(file->Write(text));
-        }
-        ASSERT_TRUE(file->Flush());
-        file->Close();
+        admintest::WritePile(Session(), SysDb, Table, Level, Areas, LabelAngle);
     }
 
     // The three regions in all three tables.

@@ -260,6 +260,19 @@ INSTANTIATE_TEST_SUITE_P(Switches, RegionKinds,
                                          KindCase{"LabelOnly", false, true}, KindCase{"None", false, false}),
                          [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.Name); });
 
+TEST_F(LayerAdmin, TablesMadeAfterTheLoginAreShownWithoutANewOne)
+{
+    LogIn({ltReg});
+    ASSERT_TRUE(Reg());
+    EXPECT_FALSE(Reg()->PileFileExists());
+    WriteRegionWorld();
+    TRecordingCanvas canvas(&Image, CentreOf(Square2), 20000);
+    EXPECT_EQ(Reg()->Draw(twPaint, 0, canvas), lrOK);
+    EXPECT_FALSE(canvas.Idts.isEmpty());
+    EXPECT_EQ(Reg()->GetName(1, QString()), QStringLiteral("Praha"));
+    EXPECT_EQ(IdentAt(*Reg(), CentreOf(Square2)), (QList<int32_t>{2100}));
+}
+
 TEST_F(LayerAdmin, AnotherCanvasGetsNoObjectBrackets)
 {
     WriteRegionWorld();
