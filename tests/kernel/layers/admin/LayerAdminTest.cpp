@@ -10,6 +10,7 @@
 #include "kernel/browsers/gui/BrwCodeFile.h"
 #include "kernel/browsers/gui/BrwMulti.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/display/DrawingReport.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/forms/PileAttrDlg.h"
@@ -271,6 +272,45 @@ TEST_F(LayerAdmin, TablesMadeAfterTheLoginAreShownWithoutANewOne)
     EXPECT_FALSE(canvas.Idts.isEmpty());
     EXPECT_EQ(Reg()->GetName(1, QString()), QStringLiteral("Praha"));
     EXPECT_EQ(IdentAt(*Reg(), CentreOf(Square2)), (QList<int32_t>{2100}));
+}
+
+// A paint service whose drawing report the test reads.
+class TReportPaint : public IPaintMgr
+{
+public:
+    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
+    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
+};
+
+TEST_F(LayerAdmin, APileThatCannotBeReadIsReportedWhenPaintingAndIdentifyingOnly)
+{
+    // A "Region_Pile" of another kind of table: there, but refused at opening.
+    TidaTableInfo info = TidaTableInfo::Make(ftDigInfo, TPileFile::TableVersion, TPileFile::TableRecordSize);
+    TIdaError error;
+    const auto other = TIdaFile::Open<TIdaFile>(Session(), SysDb, RegionPileTable, QString(), TPileFile::Fields(),
+                                                TPileFile::Indices(), info, TidaTableOpenOptions{ooCanCreate}, error);
+    ASSERT_TRUE(other) << IdaErrorToStr(error).toStdString();
+    other->Close();
+    const auto areas = ThreeAreas(1, 2, 3, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+    WriteObjects(RegionObjTable, RegionLevel, areas);
+    LogIn({ltReg});
+    ASSERT_TRUE(Reg());
+    const auto paint = std::make_shared<TReportPaint>();
+    Map->SetPaint(paint);
+    TRecordingCanvas canvas(&Image, CentreOf(Square2), 20000);
+    EXPECT_EQ(Reg()->Draw(twPrint, 0, canvas), lrError);
+    EXPECT_EQ(Reg()->Draw(twPreview, 0, canvas), lrError);
+    EXPECT_EQ(paint->Report->MessagesCount(), 0);
+    EXPECT_EQ(Reg()->Draw(twPaint, 0, canvas), lrError);
+    EXPECT_EQ(paint->Report->MessagesCount(), 1);
+    TReadResult r = lrOK;
+    EXPECT_TRUE(IdentAt(*Reg(), CentreOf(Square2), 20000, &r).isEmpty());
+    EXPECT_EQ(r, lrError);
+    ASSERT_EQ(paint->Report->MessagesCount(), 2);
+    const QStringList rows = paint->Report->Rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("Region_Pile: "))) << rows.join(u'|').toStdString();
+    EXPECT_GT(rows.last().size(), QStringLiteral("Region_Pile: ").size());
 }
 
 TEST_F(LayerAdmin, AnotherCanvasGetsNoObjectBrackets)
