@@ -187,6 +187,38 @@ void TLayerAdmin::Deactivate()
     DetachData();
 }
 
+TMapScaleRange TLayerAdmin::ScaleRange()
+{
+    const auto cfg = std::dynamic_pointer_cast<TAdminLayerCfg>(Cfg());
+    return cfg ? cfg->ScaleRange() : TMapScaleRange{};
+}
+
+QList<TLayerAdmin::TLevelStyle> TLayerAdmin::DrawLevels(TWinID WinID)
+{
+    const auto cfg = std::dynamic_pointer_cast<TAdminLayerCfg>(Cfg());
+    if (!cfg)
+        return {};
+    // The one-level layers number their checks alike (TLayerRegCfg, TLayerTwsCfg).
+    return {TLevelStyle{FDef.Levels.first(), cfg->Line(0), cfg->Text(0), cfg->Check(TLayerRegCfg::ckBorderDraw, WinID),
+                        cfg->Check(TLayerRegCfg::ckLabelDraw, WinID)}};
+}
+
+QList<uint16_t> TLayerAdmin::IdentLevels(TWinID)
+{
+    return {FDef.Levels.first()};
+}
+
+bool TLayerAdmin::BrowseArea(const std::function<bool(int32_t&)>& Select, uint16_t Level,
+                             std::shared_ptr<IGrfObject>& GrfObj)
+{
+    GrfObj.reset();
+    int32_t number = 0;
+    if (!Select(number))
+        return false;
+    GrfObj = std::dynamic_pointer_cast<IGrfObject>(AreaObject(number, Level));
+    return GrfObj != nullptr;
+}
+
 void TLayerAdmin::ReportReadError()
 {
     const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;

@@ -94,11 +94,16 @@ public:
 protected:
     explicit TLayerAdmin(TAdminLayerDef Def);
 
-    // The layer's range and the levels with their looks for drawing and
-    // identification in the window.
-    virtual TMapScaleRange ScaleRange() = 0;
-    virtual QList<TLevelStyle> DrawLevels(TWinID WinID) = 0;
-    virtual QList<uint16_t> IdentLevels(TWinID WinID) = 0;
+    // The levels with their looks for drawing and identification in the
+    // window; those of a layer of one level (its first line and text look,
+    // its border and label checks) by default.
+    virtual QList<TLevelStyle> DrawLevels(TWinID WinID);
+    virtual QList<uint16_t> IdentLevels(TWinID WinID);
+    // The range of the layer's settings.
+    TMapScaleRange ScaleRange();
+    // The choice of one area by Select, as its area object at Level.
+    bool BrowseArea(const std::function<bool(int32_t&)>& Select, uint16_t Level,
+                    std::shared_ptr<IGrfObject>& GrfObj);
     // Attaches the register and registers the frame.
     virtual void AttachData(const QString& Database) = 0;
     virtual void DetachData() = 0;
@@ -175,9 +180,6 @@ public:
     TIntersections LineIntersection(const TLines& Lines) override;
 
 protected:
-    TMapScaleRange ScaleRange() override;
-    QList<TLevelStyle> DrawLevels(TWinID WinID) override;
-    QList<uint16_t> IdentLevels(TWinID WinID) override;
     void AttachData(const QString& Database) override;
     void DetachData() override;
     void RegisterIdentFrame() override;
@@ -258,9 +260,6 @@ public:
     TIntersections LineIntersection(const TLines& Lines) override;
 
 protected:
-    TMapScaleRange ScaleRange() override;
-    QList<TLevelStyle> DrawLevels(TWinID WinID) override;
-    QList<uint16_t> IdentLevels(TWinID WinID) override;
     void RegisterIdentFrame() override;
 };
 
@@ -291,7 +290,6 @@ public:
     TIntersections LineIntersection(const TLines& Lines, bool aEC) override;
 
 protected:
-    TMapScaleRange ScaleRange() override;
     QList<TLevelStyle> DrawLevels(TWinID WinID) override;
     QList<uint16_t> IdentLevels(TWinID WinID) override;
     void RegisterIdentFrame() override;

@@ -54,26 +54,6 @@ const TAdminLayerDef& TLayerReg::Definition()
 
 TLayerReg::TLayerReg() : TLayerAdmin(Definition()) {}
 
-TMapScaleRange TLayerReg::ScaleRange()
-{
-    const auto cfg = GetCfg();
-    return cfg ? cfg->GetScaleRange() : TMapScaleRange{10000, 0};
-}
-
-QList<TLayerAdmin::TLevelStyle> TLayerReg::DrawLevels(TWinID WinID)
-{
-    const auto cfg = GetCfg();
-    if (!cfg)
-        return {};
-    return {TLevelStyle{RegionLevel, cfg->GetDisplay(), cfg->GetLabel(), cfg->GetBorderDraw(WinID),
-                        cfg->GetLabelDraw(WinID)}};
-}
-
-QList<uint16_t> TLayerReg::IdentLevels(TWinID)
-{
-    return {RegionLevel};
-}
-
 void TLayerReg::AttachData(const QString& Database)
 {
     FDataFile = TCodeFile::Attach(ftRegion, Database, RegionTable, false);
@@ -159,12 +139,7 @@ bool TLayerReg::MultiSelect(QList<uint32_t>& Numbers)
 
 bool TLayerReg::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 {
-    GrfObj.reset();
-    int32_t number = 0;
-    if (!Select(number))
-        return false;
-    GrfObj = std::dynamic_pointer_cast<IGrfObject>(GetObject(number));
-    return GrfObj != nullptr;
+    return BrowseArea([this](int32_t& Number) { return Select(Number); }, RegionLevel, GrfObj);
 }
 
 QString TLayerReg::ObjectName(const IMapObject& MapObject)
@@ -366,26 +341,6 @@ TLayerTws::TLayerTws()
 {
 }
 
-TMapScaleRange TLayerTws::ScaleRange()
-{
-    const auto cfg = GetCfg();
-    return cfg ? cfg->GetScaleRange() : TMapScaleRange{10000, 0};
-}
-
-QList<TLayerAdmin::TLevelStyle> TLayerTws::DrawLevels(TWinID WinID)
-{
-    const auto cfg = GetCfg();
-    if (!cfg)
-        return {};
-    return {TLevelStyle{TownshipLevel, cfg->GetDisplay(), cfg->GetLabel(), cfg->GetBorderDraw(WinID),
-                        cfg->GetLabelDraw(WinID)}};
-}
-
-QList<uint16_t> TLayerTws::IdentLevels(TWinID)
-{
-    return {TownshipLevel};
-}
-
 void TLayerTws::RegisterIdentFrame()
 {
     registerFrame<TTwsIdentFrame>(ltTws);
@@ -403,12 +358,7 @@ std::shared_ptr<IObjArea> TLayerTws::GetObject(int32_t aNumber)
 
 bool TLayerTws::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 {
-    GrfObj.reset();
-    int32_t number = 0;
-    if (!Select(number))
-        return false;
-    GrfObj = std::dynamic_pointer_cast<IGrfObject>(GetObject(number));
-    return GrfObj != nullptr;
+    return BrowseArea([this](int32_t& Number) { return Select(Number); }, TownshipLevel, GrfObj);
 }
 
 QString TLayerTws::ObjectName(const IMapObject& MapObject)
@@ -451,12 +401,6 @@ TLayerVlg::TLayerVlg()
     : TLayerAdminTable(Definition(), QStringLiteral("VLG"), QStringLiteral("Obce"),
                        QStringLiteral("Selektivní číselník obcí nevytvořen!"))
 {
-}
-
-TMapScaleRange TLayerVlg::ScaleRange()
-{
-    const auto cfg = GetCfg();
-    return cfg ? cfg->GetScaleRange() : TMapScaleRange{5000, 600000};
 }
 
 QList<TLayerAdmin::TLevelStyle> TLayerVlg::DrawLevels(TWinID WinID)
