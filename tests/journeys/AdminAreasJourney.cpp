@@ -3,7 +3,8 @@
 // application record names for them, and their branches of the layer
 // display tree say that their piles are not there yet. The regions are then
 // imported into that database while the program runs; the user zooms the
-// map window onto them with the zoom mode, where their boundaries are drawn.
+// map window onto them with the zoom mode, where their boundaries are drawn,
+// and identifies the eastern one by a click: the region's frame names it.
 // The program ends through the menu.
 #include "journeys/Journey.h"
 
@@ -16,11 +17,11 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/layers/admin/AdminTablesWriter.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/app/MapMainForm.h"
 
-#include <QAction>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,15 @@ QStringList BranchTexts(const std::shared_ptr<ILayerComm>& Layer)
     return texts;
 }
 
+// The name the identification window's region frame shows; empty while
+// none is shown.
+QString ShownRegion()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    const auto* frame = main ? main->findChild<TRegIdentFrame*>() : nullptr;
+    return frame && frame->isVisible() ? frame->edtName->text() : QString();
+}
+
 // Whether the map window's image at P differs from its background.
 bool Painted(const TMapCoordF& P)
 {
@@ -62,13 +72,14 @@ bool Painted(const TMapCoordF& P)
     return map.pixel(p) != map.pixel(0, 0);
 }
 
-TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnOnceImported)
+TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnAndIdentifiedOnceImported)
 {
     TJourney j;
     QString database;
     QStringList regions, districts, municipalities;
     bool boundaryDrawn = false;
     bool insideBlank = false;
+    QString identified;
     QString nameLookup;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
@@ -123,6 +134,19 @@ TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnOnceImported)
         boundaryDrawn = true;
         insideBlank = !Painted(TMapCoordF(700600, 1040600));
 
+        // The zoom mode ended by its menu item again, the identification
+        // beneath it (the program starts in it) names the region under a click.
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+        auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveMode() == omIdent;
+        }, 5000);
+        co_await identifying;
+        J.MapClick(TMapCoordF(701000, 1043000));
+        auto found = J.UntilTrue(QStringLiteral("the region's frame"), [] { return !ShownRegion().isEmpty(); }, 5000);
+        co_await found;
+        identified = ShownRegion();
+
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
         QWidget* question = co_await questionShown;
@@ -138,6 +162,7 @@ TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnOnceImported)
     EXPECT_EQ(nameLookup, QStringLiteral("Východní"));
     EXPECT_TRUE(boundaryDrawn);
     EXPECT_TRUE(insideBlank);
+    EXPECT_EQ(identified, QStringLiteral("Východní"));
 }
 
 } // namespace adminareasjourney
