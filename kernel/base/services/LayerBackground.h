@@ -2,8 +2,9 @@
 // The administrative and thematic map layers as the database browsers, the
 // filter wizard and the company dialog reach them: names of areas by number,
 // numbers by name, and the layers' selection dialogs. The layers themselves
-// come with their own subsystem; until then the layer manager holds none of
-// them and every caller works without.
+// come with their own subsystems (regions, districts and municipalities:
+// kernel/layers/admin); where one is not built the layer manager holds none
+// and every caller works without.
 #include "kernel/base/Intersections.h"
 #include "kernel/base/services/LayerComm.h"
 
