@@ -42,6 +42,7 @@
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/print/PrintPreview.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
+#include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
@@ -128,6 +129,8 @@ void RegisterProgramPieces()
     RegisterLayerRasActions();
     RegisterLayerMshClass();
     RegisterLayerWmsClass();
+    // The region, district and municipality layers.
+    RegisterLayerAdminClasses();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

@@ -2,21 +2,50 @@
 // The administrative and thematic map layers as the database browsers, the
 // filter wizard and the company dialog reach them: names of areas by number,
 // numbers by name, and the layers' selection dialogs. The layers themselves
-// come with their own subsystem; until then the layer manager holds none of
-// them and every caller works without.
+// come with their own subsystems (regions, districts and municipalities:
+// kernel/layers/admin); where one is not built the layer manager holds none
+// and every caller works without.
 #include "kernel/base/Intersections.h"
 #include "kernel/base/services/LayerComm.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+
+class IObjArea;
+class ILayerRegCfg;
+class ILayerTwsCfg;
+class ILayerVlgCfg;
+
+// One district of the district register ("Township").
+struct TTownshipRec
+{
+    int32_t RegionNumber = 0;
+    int32_t Number = 0;
+    QString Name;
+    friend bool operator==(const TTownshipRec&, const TTownshipRec&) = default;
+};
+
+// One municipality of the municipality register ("Village"): a town, one
+// with extended powers (EC), one with an authorised municipal office (EMO).
+struct TVillageRec
+{
+    int32_t TownshipNumber = 0;
+    int32_t Number = 0;
+    QString Name;
+    bool Town = false;
+    bool EC = false;
+    bool EMO = false;
+    friend bool operator==(const TVillageRec&, const TVillageRec&) = default;
+};
 
 // Every MultiSelect below takes the preselected numbers in its array and
 // returns true when the user confirmed, the chosen numbers then in the array.
 
 // A layer of numbered, named areas.
-class ILayerAreaNames : public ILayerComm
+class ILayerAreaNames : public virtual ILayerComm
 {
 public:
     // The area's name; Default for an unknown number.
@@ -44,7 +73,8 @@ public:
 class ILayerAreaSelect : public ILayerAreaNames
 {
 public:
-    // The number of the area of that name; 0 when there is none.
+    // The number of the area of that name; not positive when there is none
+    // (the administrative layers answer -1).
     virtual int32_t GetNumber(const QString& Name) = 0;
     // The selection dialog started at Number; true with the choice in Number.
     virtual bool Select(int32_t& Number) = 0;
@@ -72,19 +102,83 @@ class ILayerCad : public ILayerAreaSelect
 {
 };
 
-// Regions.
+// Regions, districts and municipalities (kernel/layers/admin). A particular
+// one is always taken from the layer manager's accessor for it: nothing
+// tells these three apart by asking for an interface. The bodies serve the
+// test doubles of the callers; the layers answer every one.
+
+// Regions: the areas of the region code list.
 class ILayerReg : public ILayerAreaNames
 {
+public:
+    using ILayerAreaNames::Locate;
+    using ILayerComm::GetObject;
+    virtual std::shared_ptr<ILayerRegCfg> GetCfg() { return nullptr; }
+    // Whether the pile, data and object tables exist.
+    virtual bool PileFileExists() { return false; }
+    virtual bool DataFileExists() { return false; }
+    virtual bool ObjFileExists() { return false; }
+    virtual bool ExistsRegion(int32_t Number) { return (void)Number, false; }
+    // -1 for an unknown name.
+    virtual int32_t GetNumber(const QString& Name) { return (void)Name, -1; }
+    // "number=name" lines with WithGrfNumbers, else names.
+    virtual void GetNames(QStringList& Names, bool WithGrfNumbers) { (void)WithGrfNumbers, Names.clear(); }
+    // The region's area object; null when there is none.
+    virtual std::shared_ptr<IObjArea> GetObject(int32_t aNumber) { return (void)aNumber, nullptr; }
+    virtual bool Select(int32_t& Number) { return (void)Number, false; }
+    // The region whose pile area holds Coord; 0 when none does.
+    virtual int32_t Locate(const TMapCoordF& Coord) { return (void)Coord, 0; }
 };
 
-// Districts.
+// Districts: the areas of the district register.
 class ILayerTws : public ILayerAreaNames
 {
+public:
+    using ILayerAreaNames::Locate;
+    using ILayerComm::GetObject;
+    virtual std::shared_ptr<ILayerTwsCfg> GetCfg() { return nullptr; }
+    virtual bool PileFileExists() { return false; }
+    virtual bool DataFileExists() { return false; }
+    virtual bool ObjFileExists() { return false; }
+    virtual bool ExistsTownship(int32_t Number) { return (void)Number, false; }
+    // The record of the number; cleared when there is none.
+    virtual TTownshipRec GetData(int32_t Number) { return (void)Number, TTownshipRec(); }
+    virtual int32_t GetNumber(const QString& Name) { return (void)Name, -1; }
+    virtual void GetNames(QStringList& Names, bool WithGrfNumbers) { (void)WithGrfNumbers, Names.clear(); }
+    virtual std::shared_ptr<IObjArea> GetObject(int32_t aNumber) { return (void)aNumber, nullptr; }
+    virtual bool Select(int32_t& Number) { return (void)Number, false; }
+    virtual int32_t Locate(const TMapCoordF& Coord) { return (void)Coord, 0; }
 };
 
-// Municipalities.
+// Municipalities: the areas of the municipality register, each with a
+// second area (level 121) when it has extended powers; aEC picks that one.
 class ILayerVlg : public ILayerAreaSelect
 {
+public:
+    using ILayerAreaNames::Locate;
+    using ILayerAreaNames::LineIntersection;
+    using ILayerComm::GetObject;
+    virtual std::shared_ptr<ILayerVlgCfg> GetCfg() { return nullptr; }
+    virtual bool PileFileExists() { return false; }
+    bool DataFileExists() { return ExistsDataFile(); }
+    virtual bool ObjFileExists() { return false; }
+    virtual bool ExistsVillage(int32_t Number) { return (void)Number, false; }
+    virtual TVillageRec GetData(int32_t Number) { return (void)Number, TVillageRec(); }
+    virtual void GetNames(QStringList& Names, bool WithGrfNumbers) { (void)WithGrfNumbers, Names.clear(); }
+    // The municipalities as "village-list" of "village" elements; null while not built.
+    virtual std::shared_ptr<IXmlDocument> GetList(const QString& Filter) { return (void)Filter, nullptr; }
+    virtual std::shared_ptr<IObjArea> GetObject(int32_t aNumber, bool aEC)
+    {
+        (void)aNumber, (void)aEC;
+        return nullptr;
+    }
+    virtual int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, bool aEC, double Sum)
+    {
+        (void)Obj, (void)aEC, (void)Sum;
+        return 0;
+    }
+    virtual int32_t Locate(const TMapCoordF& Coord, bool aEC) { return (void)Coord, (void)aEC, 0; }
+    virtual TIntersections LineIntersection(const TLines& Lines, bool aEC) { return (void)Lines, (void)aEC, TIntersections(); }
 };
 
 // Areas of influence.

@@ -1,0 +1,353 @@
+#pragma once
+// The region, district and municipality layers: the administrative areas of
+// the country as a map background. Each level keeps three tables of the
+// database the application server names for the layer's kind: the register
+// of the areas, the object table with each area's boundary as an area
+// object under the area's number, and the pile table with the pre-tiled
+// drawing (fills, boundaries, labels) that drawing and identification read.
+//
+// TLayerAdmin is what the three share: drawing by level and kind from the
+// pile with the pen and font set once per level, the overview drawing, the
+// identification of the area under a click from the pile's fills with the
+// object read from the object table, and location. The three layers differ
+// in their levels, looks and registers (a code list for regions, the
+// tables of AdminTables.h for the others).
+//
+// Main thread only.
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/admin/AdminTables.h"
+#include "kernel/layers/admin/LayerAdminCfg.h"
+
+#include <QList>
+#include <functional>
+
+class ICodeFile;
+class TcrEdit;
+class TcrNumericEdit;
+class QGridLayout;
+class QLabel;
+
+// What one kind of administrative layer is.
+struct TAdminLayerDef
+{
+    TLayerType Layer;
+    QString PileTable;
+    QString ObjTable;
+    QString DataTable;
+    // The pile levels of its areas.
+    QList<uint16_t> Levels;
+    // Drawing: the two kinds always read, each block by its level's checks
+    // (otherwise only the kinds the checks want); a brush set before.
+    bool FixedKinds;
+    bool DrawBrush;
+    // The overview: its levels, pen and brush.
+    QList<uint16_t> PreviewLevels;
+    double PreviewWidth; // points
+    TPaletteColor PreviewColor;
+    TOpacity PreviewOpacity;
+    uint32_t PreviewBrush;
+};
+
+class TLayerAdmin : public TLayerComm
+{
+public:
+    // The look and the switches of one level in a window.
+    struct TLevelStyle
+    {
+        uint16_t Level = 0;
+        IObjLineCfgPtr Line;
+        IObjTextCfgPtr Text;
+        bool Border = false;
+        bool Label = false;
+    };
+
+    const TAdminLayerDef& Def() const { return FDef; }
+
+    void Activate() override;
+    void Deactivate() override;
+
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    TReadResult Preview(IMapCanvas& MapCanvas) override;
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
+    TPalette DrawPalette(const QString& TableName) override;
+
+    // The area object of the number at Level; null when there is none.
+    std::shared_ptr<IObjArea> AreaObject(int32_t Number, uint16_t Level);
+    // Whether the pile and object tables exist; a table made after the
+    // activation (the first import into a running program) is attached
+    // then, so that the layer shows it without a new login.
+    bool PileExists();
+    bool ObjExists();
+    // The database the application server names for the layer's kind.
+    QString Database() const;
+    // Whether the view's scale denominator lies in the layer's range.
+    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
+
+    const IPileFilePtr& PileFile() const { return FPileFile; }
+    const IGrfFilePtr& ObjFile() const { return FObjFile; }
+
+protected:
+    explicit TLayerAdmin(TAdminLayerDef Def);
+
+    // The levels with their looks for drawing and identification in the
+    // window; those of a layer of one level (its first line and text look,
+    // its border and label checks) by default.
+    virtual QList<TLevelStyle> DrawLevels(TWinID WinID);
+    virtual QList<uint16_t> IdentLevels(TWinID WinID);
+    // The range of the layer's settings.
+    TMapScaleRange ScaleRange();
+    // The choice of one area by Select, as its area object at Level.
+    bool BrowseArea(const std::function<bool(int32_t&)>& Select, uint16_t Level,
+                    std::shared_ptr<IGrfObject>& GrfObj);
+    // Attaches the register and registers the frame.
+    virtual void AttachData(const QString& Database) = 0;
+    virtual void DetachData() = 0;
+    // Puts the layer's frame into the identification window.
+    virtual void RegisterIdentFrame() = 0;
+
+    // Location over the objects or the pile of a level.
+    int32_t LocateAt(uint16_t Level, const std::shared_ptr<IGrfObject>& Obj, double Sum);
+    int32_t LocateAt(uint16_t Level, const TMapCoordF& Coord);
+    TIntersections IntersectAt(uint16_t Level, const TLines& Lines);
+    // Whether File's table exists, attached again by Attach when it was made
+    // after File was attached.
+    template <class TFilePtr, class TAttach>
+    static bool TableThere(TFilePtr& File, const TAttach& Attach)
+    {
+        if (!File)
+            return false;
+        if (File->GetTableExists())
+            return true;
+        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+        if (!ida || !ida->TableExists(File->GetSessionName(), File->GetDatabaseName(), File->GetTableName()))
+            return false;
+        CloseAndNil(File);
+        File = Attach();
+        return File && File->GetTableExists();
+    }
+    // Hands each found register record's area (at Level) to Objects.
+    TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects);
+    // The most found texts of the location service.
+    static int FindTextMax();
+
+private:
+    class TDrawPass;
+    void ReportReadError();
+    IPileFilePtr AttachPile() const;
+    IGrfFilePtr AttachObj() const;
+
+    TAdminLayerDef FDef;
+    IPileFilePtr FPileFile;
+    IGrfFilePtr FObjFile;
+};
+
+// ---------------------------------------------------------------- regions
+
+class TLayerReg : public TLayerAdmin, public virtual ILayerReg
+{
+public:
+    TLayerReg();
+    static const TAdminLayerDef& Definition();
+
+    ILayerConfigPtr CreateLayerConfig() override { return TLayerRegCfg::Create(); }
+    std::shared_ptr<ILayerRegCfg> GetCfg() override { return std::dynamic_pointer_cast<ILayerRegCfg>(Cfg()); }
+
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
+    QString DataFileInfo() override;
+
+    bool PileFileExists() override { return PileExists(); }
+    bool DataFileExists() override;
+    bool ObjFileExists() override { return ObjExists(); }
+    bool ExistsRegion(int32_t Number) override;
+    int32_t GetNumber(const QString& Name) override;
+    QString GetName(int32_t Number, const QString& Default) override;
+    void GetNames(QStringList& Names, bool WithGrfNumbers) override;
+    std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override;
+    bool Select(int32_t& Number) override;
+    bool MultiSelect(QList<uint32_t>& Numbers) override;
+    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
+    int32_t Locate(const TMapCoordF& Coord) override;
+    TIntersections LineIntersection(const TLines& Lines) override;
+
+protected:
+    void AttachData(const QString& Database) override;
+    void DetachData() override;
+    void RegisterIdentFrame() override;
+
+private:
+    std::shared_ptr<ICodeFile> FDataFile;
+};
+
+// ---------------------------------------------------------------- districts and municipalities
+
+// The register-based part of the district and municipality layers.
+template <class TFileClass, class TIntf>
+class TLayerAdminTable : public TLayerAdmin, public virtual TIntf
+{
+public:
+    using TRec = typename TFileClass::TRec;
+
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    QString DataFileInfo() override;
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
+
+    bool PileFileExists() override { return PileExists(); }
+    bool ObjFileExists() override { return ObjExists(); }
+    bool DataFileExistsHere();
+    TRec GetData(int32_t Number) override;
+    int32_t GetNumber(const QString& Name) override;
+    QString GetName(int32_t Number, const QString& Default) override;
+    void GetNames(QStringList& Names, bool WithGrfNumbers) override;
+    bool Select(int32_t& Number) override;
+    bool MultiSelect(QList<uint32_t>& Numbers) override;
+
+    // The statement that fills a selective list with the preselected
+    // numbers; a test hears each one run.
+    static QString SelectiveStatement(const QString& TempTable, const QString& Table, const QList<uint32_t>& Numbers);
+    static inline std::function<void(const QString& Statement)> StatementRun;
+
+protected:
+    TLayerAdminTable(TAdminLayerDef Def, QString BrowserName, QString Caption, QString TempFailure)
+        : TLayerAdmin(std::move(Def)), FBrowserName(std::move(BrowserName)), FCaption(std::move(Caption)),
+          FTempFailure(std::move(TempFailure))
+    {
+    }
+    void AttachData(const QString& Database) override;
+    void DetachData() override;
+    // The register opened for a browser; null, with the error shown, when
+    // it cannot open.
+    std::shared_ptr<typename TFileClass::Intf> OpenForBrowser();
+    // The single choice over the register's source; the municipalities run
+    // it in the multi-selection browser.
+    virtual bool RunSelect(const IidaDataSourcePtr& Source, void* Rec);
+
+    std::shared_ptr<typename TFileClass::Intf> FDataFile;
+    const QString FBrowserName;
+    const QString FCaption;
+    const QString FTempFailure;
+};
+
+class TLayerTws : public TLayerAdminTable<TTwsFile, ILayerTws>
+{
+public:
+    TLayerTws();
+    static const TAdminLayerDef& Definition();
+
+    ILayerConfigPtr CreateLayerConfig() override { return TLayerTwsCfg::Create(); }
+    std::shared_ptr<ILayerTwsCfg> GetCfg() override { return std::dynamic_pointer_cast<ILayerTwsCfg>(Cfg()); }
+
+    bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+    using TLayerAdminTable::GetObject;
+
+    bool DataFileExists() override { return DataFileExistsHere(); }
+    bool ExistsTownship(int32_t Number) override;
+    std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override;
+    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
+    int32_t Locate(const TMapCoordF& Coord) override;
+    TIntersections LineIntersection(const TLines& Lines) override;
+
+protected:
+    void RegisterIdentFrame() override;
+};
+
+class TLayerVlg : public TLayerAdminTable<TVlgFile, ILayerVlg>
+{
+public:
+    TLayerVlg();
+    static const TAdminLayerDef& Definition();
+    static const QString EcSuffix; // " s RP"
+
+    ILayerConfigPtr CreateLayerConfig() override { return TLayerVlgCfg::Create(); }
+    std::shared_ptr<ILayerVlgCfg> GetCfg() override { return std::dynamic_pointer_cast<ILayerVlgCfg>(Cfg()); }
+
+    bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+    using TLayerAdminTable::GetObject;
+
+    bool ExistsDataFile() override { return DataFileExistsHere(); }
+    bool ExistsVillage(int32_t Number) override;
+    IXmlDocumentPtr GetList(const QString& Filter) override;
+    std::shared_ptr<IObjArea> GetObject(int32_t aNumber, bool aEC) override;
+    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override { return Locate(Obj, false, Share); }
+    TIntersections LineIntersection(const TLines& Lines) override { return LineIntersection(Lines, false); }
+    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, bool aEC, double Sum) override;
+    int32_t Locate(const TMapCoordF& Coord, bool aEC) override;
+    TIntersections LineIntersection(const TLines& Lines, bool aEC) override;
+
+protected:
+    QList<TLevelStyle> DrawLevels(TWinID WinID) override;
+    QList<uint16_t> IdentLevels(TWinID WinID) override;
+    void RegisterIdentFrame() override;
+    bool RunSelect(const IidaDataSourcePtr& Source, void* Rec) override;
+};
+
+// ---------------------------------------------------------------- identification frames
+
+// One identified area: its name, number and area in km².
+class TAdminIdentFrame : public TIdentFrame
+{
+    Q_OBJECT
+public:
+    TAdminIdentFrame(QWidget* Owner, const QString& NameHint, const QString& NumberHint, const QString& SizeHint);
+
+    QLabel* lblName = nullptr;
+    QLabel* lblNumber = nullptr;
+    QLabel* lblSize = nullptr;
+    QLabel* lblUnits1 = nullptr;
+    QLabel* lblUnits2 = nullptr;
+    TcrEdit* edtName = nullptr;
+    TcrNumericEdit* edtNumber = nullptr;
+    TcrNumericEdit* edtSize = nullptr;
+
+protected:
+    // The head, the name, the number and the area of the object; the
+    // fields emptied for an object that is no area.
+    void ShowArea(const QString& Head, const QString& Name, const std::shared_ptr<IMapObject>& MapObject);
+    QGridLayout* FGrid = nullptr;
+};
+
+class TRegIdentFrame : public TAdminIdentFrame
+{
+    Q_OBJECT
+public:
+    explicit TRegIdentFrame(QWidget* Owner = nullptr);
+    void Update(const std::shared_ptr<IMapObject>& MapObject) override;
+};
+
+class TTwsIdentFrame : public TAdminIdentFrame
+{
+    Q_OBJECT
+public:
+    explicit TTwsIdentFrame(QWidget* Owner = nullptr);
+    void Update(const std::shared_ptr<IMapObject>& MapObject) override;
+};
+
+class TVlgIdentFrame : public TAdminIdentFrame
+{
+    Q_OBJECT
+public:
+    explicit TVlgIdentFrame(QWidget* Owner = nullptr);
+    void Update(const std::shared_ptr<IMapObject>& MapObject) override;
+
+    QLabel* lblStatute = nullptr;
+    TcrEdit* edtStatute = nullptr;
+    QLabel* lblEMO = nullptr;
+};
+
+// Makes the layer manager create the three layers for ltReg, ltTws, ltVlg.
+void RegisterLayerAdminClasses();
