@@ -4,6 +4,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
+#include "kernel/layers/thematic/LayerGrn.h"
 #include "kernel/layers/thematic/ThemIdentFrame.h"
 #include "kernel/objects/MapObject.h"
 #include "kernel/objects/ObjArea.h"
@@ -137,4 +138,5 @@ int32_t TLayerWtr::SelectedNumber(const IidaFilePtr& File, const void* Rec)
 void RegisterLayerThematicClasses()
 {
     RegisterLayerClass(ltWtr, [] { return std::make_shared<TLayerWtr>(); });
+    RegisterLayerClass(ltGrn, [] { return std::make_shared<TLayerGrn>(); });
 }
