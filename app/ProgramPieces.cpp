@@ -40,6 +40,7 @@
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
+#include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
@@ -120,6 +121,7 @@ void RegisterProgramPieces()
     RegisterLayerRasClass();
     RegisterLayerRasActions();
     RegisterLayerMshClass();
+    RegisterLayerThematicClasses();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

@@ -12,7 +12,9 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/layers/thematic/LayerWtr.h"
+#include "kernel/layers/thematic/ThemIdentFrame.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArea.h"
@@ -21,6 +23,7 @@
 #include "support/ImageWindowCanvas.h"
 #include "support/ShownMessages.h"
 
+#include <QLabel>
 #include <QScopeGuard>
 
 namespace layerwtrtest {
@@ -428,3 +431,27 @@ TEST_F(LayerWtr, WithAllTablesTheLayerStaysInTheSearch)
 }
 
 } // namespace layerwtrtest
+
+namespace layerwtrframetest {
+
+TEST(ThemIdentFrame, ShowsTheCaptionTheNameAndTheArea)
+{
+    TWtrIdentFrame water;
+    EXPECT_EQ(water.size(), QSize(236, 129));
+    const auto area = NewMapObject<tObjArea>();
+    area->SetLabelText(0, QStringLiteral("Labe"));
+    area->SetElements({{TMapCoordF(0, 0), TMapCoordF(0, 10), TMapCoordF(150, 10), TMapCoordF(150, 0),
+                        TMapCoordF(0, 0)}});
+    water.Update(area);
+    EXPECT_EQ(water.HeadPnl->text(), QStringLiteral("Vodní plocha"));
+    EXPECT_EQ(water.edtName->text(), QStringLiteral("Labe"));
+    EXPECT_TRUE(water.edtName->isReadOnly());
+    EXPECT_DOUBLE_EQ(water.edtSize->AsDouble(), 1500.0);
+    EXPECT_TRUE(water.edtSize->ReadOnly());
+    TGrnIdentFrame green;
+    green.Update(nullptr);
+    EXPECT_EQ(green.HeadPnl->text(), QStringLiteral("Plocha zeleně"));
+    EXPECT_TRUE(green.edtName->text().isEmpty());
+}
+
+} // namespace layerwtrframetest
