@@ -115,9 +115,11 @@ void TLocalizationActions::UpdateActions()
 void TLocalizationActions::RefreshRights(const IRightsMgrPtr& Rights)
 {
     const ILayerMgrPtr layers = Layers();
+    const ILocalizationMgrPtr location = Localization();
+    const TLayerSet excluded = location ? location->ExcludedLayers() : TLayerSet();
     for (int t = 0; t < LayerTypeCount; ++t)
         if (QAction* a = FActions[t])
-            a->setVisible(layers && layers->GetLayer(TLayerType(t)) && Rights &&
+            a->setVisible(layers && layers->GetLayer(TLayerType(t)) && !excluded.Contains(TLayerType(t)) && Rights &&
                           Rights->HasRight(SearchRight(TLayerType(t))));
 }
 

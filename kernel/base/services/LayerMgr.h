@@ -9,6 +9,7 @@
 #include "kernel/base/services/LayerMapBase.h"
 #include "kernel/base/services/LayerMapSheets.h"
 #include "kernel/base/services/LayerRef.h"
+#include "kernel/base/services/LayerThematic.h"
 
 #include <QString>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     virtual std::shared_ptr<ILayerDst> GetDst() { return std::dynamic_pointer_cast<ILayerDst>(GetLayer(ltDst)); }
     virtual std::shared_ptr<ILayerDIG> GetDig() { return std::dynamic_pointer_cast<ILayerDIG>(GetLayer(ltDig)); }
     virtual std::shared_ptr<ILayerCad> GetCad() { return std::dynamic_pointer_cast<ILayerCad>(GetLayer(ltCad)); }
+    virtual std::shared_ptr<ILayerWtr> GetWtr() { return std::dynamic_pointer_cast<ILayerWtr>(GetLayer(ltWtr)); }
+    virtual std::shared_ptr<ILayerGrn> GetGrn() { return std::dynamic_pointer_cast<ILayerGrn>(GetLayer(ltGrn)); }
+    virtual std::shared_ptr<ILayerCnt> GetCnt() { return std::dynamic_pointer_cast<ILayerCnt>(GetLayer(ltCnt)); }
     virtual std::shared_ptr<ILayerMSH> GetMsh() { return std::dynamic_pointer_cast<ILayerMSH>(GetLayer(ltMsh)); }
     // The reference layer; null when absent.
     virtual std::shared_ptr<ILayerRef> GetRef() { return std::dynamic_pointer_cast<ILayerRef>(GetLayer(ltRef)); }

@@ -34,6 +34,10 @@ public:
     virtual TMapScaleRange GetScaleRange() { return {}; }
     // The greatest number of objects one layer's text search collects.
     virtual int32_t GetFindTextMax() { return 20; }
+    // Takes a layer type out of the text search and the location commands
+    // (a layer whose tables are missing); ExcludedLayers lists such types.
+    virtual void ExcludeLayer(TLayerType Layer) { (void)Layer; }
+    virtual TLayerSet ExcludedLayers() { return {}; }
     // Shows the object in the active map window under the caption of its
     // kind and name; a null object only forgets the last one.
     virtual void Localize(const std::shared_ptr<IGrfObject>& GrfObj) { (void)GrfObj; }

@@ -492,7 +492,7 @@ std::shared_ptr<IMapObjects> TLocalizationMgr::FindText(TWinID WinID, const QStr
     try {
         const TLayerArray order = layers->GetDrawOrder(WinID);
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            if (!FCfg.FindLayers.Contains(*it))
+            if (!FCfg.FindLayers.Contains(*it) || FExcluded.Contains(*it))
                 continue;
             if (process)
                 process->StartLayer(LayerTypeCaptions[*it]);

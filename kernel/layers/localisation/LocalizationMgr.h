@@ -65,6 +65,8 @@ public:
     void SetScaleRange(const TMapScaleRange& Value) { FCfg.ScaleRange = Value; }
     TLayerSet GetFindLayers() const { return FCfg.FindLayers; }
     int32_t GetFindTextMax() override { return FCfg.FindTextMax; }
+    void ExcludeLayer(TLayerType Layer) override { FExcluded.Include(Layer); }
+    TLayerSet ExcludedLayers() override { return FExcluded; }
     void RegisterRights(const std::shared_ptr<IRightsReg>&) override {}
     // A stored "Memory" outside the choices reads as lmNone. "FindLayers" is
     // written for other readers but never read back: the per-layer keys
@@ -124,6 +126,7 @@ private:
     void ShowRect(IMapProjection& Projection, const TMapRectF& Rect) const;
 
     TLocalizationCfg FCfg;
+    TLayerSet FExcluded;
     std::shared_ptr<IMapObjects> FObj;
     std::shared_ptr<IGrfObject> FLastObj;
 };
