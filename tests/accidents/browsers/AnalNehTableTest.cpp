@@ -529,7 +529,9 @@ TEST_F(AnalNehTest, AMissingDetailTableEndsTheFillWithItsError)
 {
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         Generate(TNetSize{});
+        // The detail table the new file came with is lost.
         const IidaManagerPtr ida = Map->GetIda();
+        ASSERT_TRUE(ida->TableDelete(ida->GetDefaultSession(), Place().Database, Table(cNehChodSuffix)));
         ASSERT_FALSE(ida->TableExists(ida->GetDefaultSession(), Place().Database, Table(cNehChodSuffix)));
         TAnalNehTable table(Place());
         QString error;

@@ -209,9 +209,11 @@ TEST_F(AnalFormAlone, AFailureIsShownAsAnErrorAndNoBrowser)
     bool shown = false;
     QString expected;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
-        // Sections and nodes but no accident table.
+        // Sections and nodes but no accident table: the one the new file
+        // came with is lost.
         OpenDarad(cUsekSuffix)->Close();
         const IidaManagerPtr ida = Map->GetIda();
+        ASSERT_TRUE(ida->TableDelete(ida->GetDefaultSession(), Place().Database, Table(cNehPolSuffix)));
         ASSERT_FALSE(ida->TableExists(ida->GetDefaultSession(), Place().Database, Table(cNehPolSuffix)));
         expected = u("Soubor %1 nebyl nalezen !").arg(Table(cNehPolSuffix));
         QTimer::singleShot(0, [&] {

@@ -139,6 +139,9 @@ TEST_F(AnalNehForm, AFailedPreparationActivatesTheWorkFileAndTellsTheError)
     QString expected, workTable, activeTable;
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         OpenDarad(cUsekSuffix)->Close();
+        // The accident table the new file came with is lost.
+        const IidaManagerPtr ida = Map->GetIda();
+        ASSERT_TRUE(ida->TableDelete(ida->GetDefaultSession(), Place().Database, Table(cNehPolSuffix)));
         expected = u("Soubor %1 nebyl nalezen !").arg(Table(cNehPolSuffix));
         const auto layer = Layer();
         layer->WorkClear();
