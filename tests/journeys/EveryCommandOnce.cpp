@@ -473,6 +473,10 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
             Report.Tried << t;
         }
 
+    // A person lets the map that the last command redraws finish before he
+    // ends the program.
+    auto lastDrawn = MapDrawn(J);
+    co_await lastDrawn;
     auto programClosed = J.CloseProgram();
     co_await programClosed;
 }
