@@ -94,7 +94,7 @@ void TProcessControlMgr::StartLayer(const QString& LayerName)
     CloseLayer();
     FLayerName = LayerName;
     FLayerCount = 0;
-    UpdateDisplay(false);
+    UpdateDisplay();
     // Read after the update, so that the update is not counted in the layer's time.
     FLayerStartTime = FClock();
 }
@@ -104,7 +104,7 @@ void TProcessControlMgr::Increment(int32_t Step)
     if (!FRunning)
         return;
     FLayerCount += Step;
-    UpdateDisplay(false);
+    UpdateDisplay();
 }
 
 void TProcessControlMgr::Stop()
@@ -113,17 +113,28 @@ void TProcessControlMgr::Stop()
     FRunning = false;
     ResetAppState(asProcess);
     Screen::SetCursor(crDefault);
-    UpdateDisplay(true);
+    // The end is shown without running the events that wait: the process is
+    // no longer marked as running, so a close or a logout among them would be
+    // let through and take away the window whose drawing still returns
+    // through this call. They run as soon as the caller is back in the loop.
+    ShowDisplay();
+    FLastUpdate = FUpdateClock();
+    FUpdated = true;
 }
 
-void TProcessControlMgr::UpdateDisplay(bool Force)
+void TProcessControlMgr::ShowDisplay()
 {
-    if (!Force && FUpdated && FUpdateClock() - FLastUpdate < UpdateInterval)
-        return;
     if (FOnUpdate)
         FOnUpdate(FAbort);
     if (OnRefreshWindow)
         OnRefreshWindow();
+}
+
+void TProcessControlMgr::UpdateDisplay()
+{
+    if (FUpdated && FUpdateClock() - FLastUpdate < UpdateInterval)
+        return;
+    ShowDisplay();
     // The progress window's commands ("Přerušit") run here during a process.
     QCoreApplication::processEvents();
     // Counted from the end of this update, however long it took.

@@ -61,8 +61,10 @@ public:
 private:
     // Appends the current layer, when one is open, and clears it.
     void CloseLayer();
-    // Unless Force, nothing within 0.1 s of the last update.
-    void UpdateDisplay(bool Force);
+    // Nothing within 0.1 s of the last update; lets the waiting events run.
+    void UpdateDisplay();
+    // Calls the update handler and the progress window's refresh.
+    void ShowDisplay();
 
     TClock FClock;
     // The clock that spaces the display's updates: the machine's coarse

@@ -5,6 +5,8 @@
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/forms/HtmlReport.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace processcontroltest {
@@ -142,6 +144,27 @@ TEST_F(ProcessControl, TheDisplayIsUpdatedAtMostEveryTenthOfASecondUnlessStoppin
     EXPECT_EQ(pc.GetLayerCount(), 1002);
     pc.Stop(); // forced
     EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(ProcessControl, WaitingEventsRunOnlyWhileTheProcessStillCountsAsRunning)
+{
+    // A close of the program that waits in the queue must meet the process
+    // as running (and be refused), never run inside the stop, after which
+    // the caller still goes on with its windows.
+    QList<bool> seenRunning;
+    const auto post = [&] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] { seenRunning << IsAppState(asProcess); });
+    };
+    pc.Start(QStringLiteral("Kreslení"));
+    post();
+    pc.StartLayer(QStringLiteral("Ulice"));
+    EXPECT_EQ(seenRunning, QList<bool>({true}));
+
+    post();
+    pc.Stop();
+    EXPECT_EQ(seenRunning, QList<bool>({true})) << "an event ran inside the stop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seenRunning, QList<bool>({true, false}));
 }
 
 TEST_F(ProcessControl, TheUpdateHandlerMayAskToAbort)
