@@ -141,22 +141,10 @@ ICodeFilePtr TCodeFile::OpenTemp(TidaFileType FileType, const QString& DatabaseN
     if (!CheckMapInterfaces(QStringLiteral("TCodeFile.OpenTemp"), cmiIda))
         return nullptr;
     try {
-        const std::shared_ptr<IidaManager> ida = Map->GetIda();
-        const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
-        const IidaDatabasePtr db = session ? session->GetDatabase(DatabaseName) : nullptr;
-        if (!db) {
-            Error = session ? session->GetLastError() : ida->GetLastError();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaDbUnknown);
+        IidaSessionPtr session;
+        const QString name = TIdaFile::UniqueTempTableName(*Map->GetIda(), DatabaseName, TablePrefix, session, Error);
+        if (name.isEmpty())
             return nullptr;
-        }
-        const QString name = db->GetUniqueTableName(u'<' + TablePrefix, QStringLiteral(">"));
-        if (name.isEmpty()) {
-            Error = db->GetLastError();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaTblInvalidName);
-            return nullptr;
-        }
         return TIdaFile::Open<TCodeFile>(session, DatabaseName, name, QString(), Fields(), Indices(),
                                          TableInfo(FileType, 0, QString()),
                                          {ooInMemory, ooCanCreate, ooTemporary, ooTestType, ooTestVersion,

@@ -577,3 +577,23 @@ TReadResult TIdaFile::FindText(const QString& Text, const TWizardFields& Wizards
         return lrError;
     }
 }
+
+QString TIdaFile::UniqueTempTableName(IidaManager& Ida, const QString& DatabaseName, const QString& TablePrefix,
+                                      IidaSessionPtr& Session, TIdaError& Error)
+{
+    Session = Ida.GetSession(Ida.GetDefaultSession());
+    const IidaDatabasePtr db = Session ? Session->GetDatabase(DatabaseName) : nullptr;
+    if (!db) {
+        Error = Session ? Session->GetLastError() : Ida.GetLastError();
+        if (Error.Number == idaNone)
+            Error = TIdaError(idaDbUnknown);
+        return {};
+    }
+    const QString name = db->GetUniqueTableName(u'<' + TablePrefix, QStringLiteral(">"));
+    if (name.isEmpty()) {
+        Error = db->GetLastError();
+        if (Error.Number == idaNone)
+            Error = TIdaError(idaTblInvalidName);
+    }
+    return name;
+}

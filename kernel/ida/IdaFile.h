@@ -61,6 +61,12 @@ using IidaFilePtr = std::shared_ptr<IidaFile>;
 class TIdaFile : public TidaDataObject, public virtual IidaFile
 {
 public:
+    // The default session of Ida and a free name "<Prefix...>" for a
+    // temporary table in its database DatabaseName; an empty name with Error
+    // when the database is unknown or no name is free.
+    static QString UniqueTempTableName(IidaManager& Ida, const QString& DatabaseName, const QString& TablePrefix,
+                                       IidaSessionPtr& Session, TIdaError& Error);
+
     // The creation routines make an instance of T (TIdaFile or a subclass
     // with the same constructor). Open opens the table at once and reports a
     // failure through Error and a null result; Attach opens it at the first

@@ -103,22 +103,10 @@ typename TAdminFile<TTraits>::TIntfPtr TAdminFile<TTraits>::OpenTemp(const QStri
         return nullptr;
     Error = TIdaError(idaError);
     try {
-        const std::shared_ptr<IidaManager> ida = Map->GetIda();
-        const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
-        const IidaDatabasePtr db = session ? session->GetDatabase(DatabaseName) : nullptr;
-        if (!db) {
-            Error = session ? session->GetLastError() : ida->GetLastError();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaDbUnknown);
+        IidaSessionPtr session;
+        const QString name = TIdaFile::UniqueTempTableName(*Map->GetIda(), DatabaseName, TablePrefix, session, Error);
+        if (name.isEmpty())
             return nullptr;
-        }
-        const QString name = db->GetUniqueTableName(u'<' + TablePrefix, QStringLiteral(">"));
-        if (name.isEmpty()) {
-            Error = db->GetLastError();
-            if (Error.Number == idaNone)
-                Error = TIdaError(idaTblInvalidName);
-            return nullptr;
-        }
         return TIdaFile::Open<typename TTraits::File>(session, DatabaseName, name, QString(), d.Fields(),
                                                       d.Indices(), TableInfo(),
                                                       {ooInMemory, ooCanCreate, ooTemporary, ooTestType,
