@@ -1,38 +1,447 @@
 #include "kernel/controls/DesigningComponent.h"
 
+#include "kernel/controls/Resources.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
-#include <cmath>
 
-TDesigningComponent::TDesigningComponent(QWidget* Parent) : QWidget(Parent)
+std::function<QPoint()> TComponentHandler::CursorPos = [] { return QCursor::pos(); };
+
+QList<QWidget*> ChildWidgetsInOrder(QWidget* Parent)
+{
+    QList<QWidget*> list;
+    if (!Parent)
+        return list;
+    for (QObject* o : Parent->children())
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow())
+            list.append(static_cast<QWidget*>(o));
+    return list;
+}
+
+void SetWidgetChildOrder(QWidget* Child, int Position)
+{
+    if (!Child || !Child->parentWidget())
+        return;
+    QList<QWidget*> list = ChildWidgetsInOrder(Child->parentWidget());
+    list.removeOne(Child);
+    if (Position < 0)
+        Position = 0;
+    if (Position >= list.size())
+        Child->raise();
+    else
+        Child->stackUnder(list.at(Position));
+}
+
+namespace {
+
+// The screen position of the mouse event being handled, for the actions that
+// start from it; cleared when the handling ends.
+class TEventPosScope
+{
+public:
+    TEventPosScope(const QPoint*& Slot, const QPoint& Pos) : FSlot(Slot) { FSlot = &Pos; }
+    ~TEventPosScope() { FSlot = nullptr; }
+
+private:
+    const QPoint*& FSlot;
+};
+
+bool dragsLeft(TResizingDirection d)
+{
+    return d == rdLeftTop || d == rdLeftCenter || d == rdLeftBottom;
+}
+bool dragsRight(TResizingDirection d)
+{
+    return d == rdRightTop || d == rdRightCenter || d == rdRightBottom;
+}
+bool dragsTop(TResizingDirection d)
+{
+    return d == rdLeftTop || d == rdCenterTop || d == rdRightTop;
+}
+bool dragsBottom(TResizingDirection d)
+{
+    return d == rdLeftBottom || d == rdCenterBottom || d == rdRightBottom;
+}
+
+// The direction after the dragged edges crossed the opposite ones.
+TResizingDirection mirrored(TResizingDirection d, bool Horizontal, bool Vertical)
+{
+    const bool left = dragsLeft(d) ? !Horizontal : (dragsRight(d) ? Horizontal : false);
+    const bool right = dragsRight(d) ? !Horizontal : (dragsLeft(d) ? Horizontal : false);
+    const bool top = dragsTop(d) ? !Vertical : (dragsBottom(d) ? Vertical : false);
+    const bool bottom = dragsBottom(d) ? !Vertical : (dragsTop(d) ? Vertical : false);
+    if (top)
+        return left ? rdLeftTop : right ? rdRightTop : rdCenterTop;
+    if (bottom)
+        return left ? rdLeftBottom : right ? rdRightBottom : rdCenterBottom;
+    return left ? rdLeftCenter : right ? rdRightCenter : rdNone;
+}
+
+// The integer quotient towards zero times the divisor.
+int gridStep(int Distance, int Grid)
+{
+    return Grid * (Distance / Grid);
+}
+
+const QIcon& menuIcon(const QString& Name)
+{
+    static QIcon front, back;
+    QIcon& icon = Name == QLatin1String("BRINGTOFRONT") ? front : back;
+    if (icon.isNull()) {
+        QImage image;
+        if (LoadResourceBitmap(Name, image))
+            icon = QIcon(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TComponentHandler
+
+TComponentHandler::TComponentHandler(TDesigningComponent* Owner) : QWidget(Owner->parentWidget()), FOwner(Owner)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    FSelectMode = smSelect;
+    UpdateDiamonds();
 }
 
-void TDesigningComponent::SetSelected(bool Value)
+void TComponentHandler::SetActive(bool Value)
+{
+    FActive = Value;
+    update();
+}
+
+void TComponentHandler::SetDiamondColor(qint64 Value)
+{
+    FDiamondColor = Value;
+    update();
+}
+
+void TComponentHandler::SetSelected(bool Value)
 {
     if (FSelected == Value)
         return;
     FSelected = Value;
     update();
     if (OnSelectChange)
-        OnSelectChange(this, FSelectMode);
+        OnSelectChange(FOwner, FSelectMode);
 }
 
-void TDesigningComponent::SetActive(bool Value)
+QRect TComponentHandler::ComponentRect() const
 {
-    if (FActive == Value)
+    return QRect(x() + Margin, y() + Margin, width() - 2 * Margin, height() - 2 * Margin);
+}
+
+void TComponentHandler::SetComponentRect(const QRect& Value)
+{
+    SetBounds(Value.left() - Margin, Value.top() - Margin, Value.width() + 2 * Margin, Value.height() + 2 * Margin);
+}
+
+QRect TComponentHandler::ClientComponentRect() const
+{
+    return QRect(Margin, Margin, width() - 2 * Margin, height() - 2 * Margin);
+}
+
+void TComponentHandler::SetBounds(int Left, int Top, int Width, int Height)
+{
+    setGeometry(Left, Top, std::max(Width, 0), std::max(Height, 0));
+    UpdateDiamonds();
+}
+
+void TComponentHandler::UpdateDiamonds()
+{
+    const int W = width(), H = height(), w2 = W / 2, h2 = H / 2;
+    FDiamondRects[dtLeftTop] = {0, 0, 5, 5};
+    FDiamondRects[dtCenterTop] = {w2 - 2, 0, w2 + 3, 5};
+    FDiamondRects[dtRightTop] = {W - 5, 0, W, 5};
+    FDiamondRects[dtLeftCenter] = {0, h2 - 2, 5, h2 + 3};
+    FDiamondRects[dtRightCenter] = {W - 5, h2 - 2, W, h2 + 3};
+    FDiamondRects[dtLeftBottom] = {0, H - 5, 5, H};
+    FDiamondRects[dtCenterBottom] = {w2 - 2, H - 5, w2 + 3, H};
+    FDiamondRects[dtRightBottom] = {W - 5, H - 5, W, H};
+}
+
+TResizingDirection TComponentHandler::HitTest(QPoint Point) const
+{
+    if (!FSelected)
+        return rdNone;
+    for (int k = 0; k < 8; ++k) {
+        const TDiamondRect& r = FDiamondRects[size_t(k)];
+        if (r.Left <= Point.x() && Point.x() <= r.Right && r.Top <= Point.y() && Point.y() <= r.Bottom)
+            return TResizingDirection(k + 1);
+    }
+    return rdNone;
+}
+
+Qt::CursorShape TComponentHandler::CursorOf(TResizingDirection Direction)
+{
+    switch (Direction) {
+    case rdLeftTop:
+    case rdRightBottom: return Qt::SizeFDiagCursor;
+    case rdCenterTop:
+    case rdCenterBottom: return Qt::SizeVerCursor;
+    case rdRightTop:
+    case rdLeftBottom: return Qt::SizeBDiagCursor;
+    case rdLeftCenter:
+    case rdRightCenter: return Qt::SizeHorCursor;
+    case rdNone: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+void TComponentHandler::BeginAction(TComponentHandlerAction Action, TResizingDirection Direction,
+                                    bool SetMouseCapture)
+{
+    if (Action == FAction)
         return;
-    FActive = Value;
+    FAction = Action;
+    FDirection = Direction;
+    FLastPos = FEventPos ? *FEventPos : CursorPos();
+    raise();
+    // The capture is Qt's implicit grab of the pressed button; without a
+    // press (a designer's BeginMove) there is nothing to grab.
+    (void)SetMouseCapture;
+    if (auto* surface = dynamic_cast<IDesignSurface*>(parentWidget()); surface && FAlignLockedOn.isNull()) {
+        surface->DisableAlign();
+        FAlignLockedOn = parentWidget();
+    }
     update();
 }
 
-void TDesigningComponent::SetDiamondColor(qint64 Value)
+void TComponentHandler::PerformAction(int dx, int dy)
 {
-    FDiamondColor = Value;
+    if (FAction == chaMoving) {
+        SetBounds(x() + dx, y() + dy, width(), height());
+    } else if (FAction == chaResizing) {
+        auto apply = [this](TResizingDirection d, int ddx, int ddy) {
+            const int L = x(), T = y(), W = width(), H = height();
+            switch (d) {
+            case rdLeftTop: SetBounds(L + ddx, T + ddy, W - ddx, H - ddy); break;
+            case rdCenterTop: SetBounds(L, T + ddy, W, H - ddy); break;
+            case rdRightTop: SetBounds(L, T + ddy, W + ddx, H - ddy); break;
+            case rdLeftCenter: SetBounds(L + ddx, T, W - ddx, H); break;
+            case rdRightCenter: SetBounds(L, T, W + ddx, H); break;
+            case rdLeftBottom: SetBounds(L + ddx, T, W - ddx, H + ddy); break;
+            case rdCenterBottom: SetBounds(L, T, W, H + ddy); break;
+            case rdRightBottom: SetBounds(L, T, W + ddx, H + ddy); break;
+            case rdNone: break;
+            }
+        };
+        const int CW = ComponentWidth(), CH = ComponentHeight();
+        const bool overX = (dragsLeft(FDirection) && dx > CW) || (dragsRight(FDirection) && dx < -CW);
+        const bool overY = (dragsTop(FDirection) && dy > CH) || (dragsBottom(FDirection) && dy < -CH);
+        if (overX || overY) {
+            // The dragged edge first collapses the component onto the
+            // opposite edge, steps one pixel past it, and the rest of the
+            // drag goes on with the mirrored square.
+            int firstX = dx, restX = 0, offX = 0, firstY = dy, restY = 0, offY = 0;
+            if (overX) {
+                const bool left = dragsLeft(FDirection);
+                firstX = left ? CW : -CW;
+                offX = left ? -1 : 1;
+                restX = left ? dx - CW : dx + CW;
+            }
+            if (overY) {
+                const bool top = dragsTop(FDirection);
+                firstY = top ? CH : -CH;
+                offY = top ? -1 : 1;
+                restY = top ? dy - CH : dy + CH;
+            }
+            apply(FDirection, firstX, firstY);
+            SetBounds(x() + offX, y() + offY, width(), height());
+            FDirection = mirrored(FDirection, overX, overY);
+            apply(FDirection, restX, restY);
+        } else {
+            apply(FDirection, dx, dy);
+        }
+    }
+    QString hint;
+    if (OnUpdateHint) {
+        OnUpdateHint(FOwner, ComponentRect(), FAction, hint);
+    } else if (FAction == chaMoving) {
+        const QRect r = ComponentRect();
+        hint = QStringLiteral("Pozice: %1, %2 [px]").arg(r.left()).arg(r.top());
+    } else if (FAction == chaResizing) {
+        hint = QStringLiteral("Rozměry: %1x%2 [px]").arg(ComponentWidth()).arg(ComponentHeight());
+    }
+    SetHintText(hint);
+}
+
+void TComponentHandler::SetHintText(const QString& Text)
+{
+    FHint = Text;
+    setToolTip(Text);
+    setStatusTip(Text);
+    if (QWidget* p = parentWidget()) {
+        p->setToolTip(Text);
+        p->setStatusTip(Text);
+    }
+}
+
+void TComponentHandler::EndAction()
+{
+    if (FAction == chaNone)
+        return;
+    const QRect r = ComponentRect();
+    FOwner->SetBounds(r.left(), r.top(), r.width(), r.height());
+    SetHintText(QString());
+    if (auto* surface = dynamic_cast<IDesignSurface*>(parentWidget())) {
+        QList<QWidget*> controls = ChildWidgetsInOrder(parentWidget());
+        controls.removeOne(this);
+        const qsizetype i = controls.indexOf(FOwner);
+        if (i >= 0)
+            surface->SetChildOrder(this, int(i) + 1);
+    }
+    if (QWidget* locked = FAlignLockedOn.data()) {
+        FAlignLockedOn.clear();
+        if (auto* surface = dynamic_cast<IDesignSurface*>(locked))
+            surface->EnableAlign();
+    }
+    FDirection = rdNone;
+    FAction = chaNone;
     update();
+}
+
+QColor TComponentHandler::Colour() const
+{
+    if (FDiamondColor < 0)
+        return QColor(Qt::black);
+    // The control colour keeps red in its low byte.
+    return QColor(int(FDiamondColor & 0xFF), int((FDiamondColor >> 8) & 0xFF), int((FDiamondColor >> 16) & 0xFF));
+}
+
+void TComponentHandler::paintEvent(QPaintEvent*)
+{
+    if (!FSelected || FAction == chaSnatchAction)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor colour = Colour();
+    if (FAction == chaNone) {
+        painter.setPen(QPen(colour, 1, Qt::SolidLine));
+        painter.setBrush(FActive ? colour : QColor(0xC0, 0xC0, 0xC0));
+        // A rectangle's outline covers the pixels from left to right − 1.
+        for (const TDiamondRect& r : FDiamondRects)
+            painter.drawRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1));
+    } else {
+        painter.setPen(QPen(colour, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        const QRect c = ClientComponentRect();
+        painter.drawRect(QRect(c.left(), c.top(), c.width() - 1, c.height() - 1));
+    }
+}
+
+void TComponentHandler::mousePressEvent(QMouseEvent* Event)
+{
+    const QPoint global = Event->globalPosition().toPoint();
+    TEventPosScope scope(FEventPos, global);
+    Event->accept();
+    if (Event->modifiers() & Qt::ShiftModifier) {
+        FSelectMode = FSelected ? smRemove : smAdd;
+        SetSelected(!FSelected);
+    } else {
+        FSelectMode = smSelect;
+        SetSelected(true);
+    }
+    if (Event->button() != Qt::LeftButton)
+        return;
+    const QPoint local = Event->position().toPoint();
+    if (OnSnatchAction &&
+        OnSnatchAction(FOwner, saMouseDown, Event->button(), Event->modifiers(), local.x(), local.y())) {
+        BeginAction(chaSnatchAction, rdNone, true);
+        return;
+    }
+    const TResizingDirection d = HitTest(local);
+    BeginAction(d != rdNone ? chaResizing : chaMoving, d, true);
+}
+
+void TComponentHandler::mouseMoveEvent(QMouseEvent* Event)
+{
+    const QPoint local = Event->position().toPoint();
+    switch (FAction) {
+    case chaNone: setCursor(CursorOf(HitTest(local))); return;
+    case chaSnatchAction:
+        if (OnSnatchAction)
+            OnSnatchAction(FOwner, saMouseMove, Qt::LeftButton, Event->modifiers(), local.x(), local.y());
+        return;
+    case chaMoving:
+    case chaResizing: break;
+    }
+    const QPoint c = Event->globalPosition().toPoint();
+    int dx = c.x() - FLastPos.x(), dy = c.y() - FLastPos.y();
+    // A grid of 0 is no grid: there is no step to snap to.
+    if (FGridUse && FGridSize > 0) {
+        dx = gridStep(dx, FGridSize);
+        dy = gridStep(dy, FGridSize);
+        FLastPos += QPoint(dx, dy);
+    } else {
+        FLastPos = c;
+    }
+    bool allowed = true;
+    if (FAction == chaMoving) {
+        if (OnMoving)
+            OnMoving(FOwner, dx, dy, allowed);
+    } else if (OnRezizing) {
+        OnRezizing(FOwner, dx, dy, FDirection, allowed);
+    }
+    if (allowed)
+        PerformAction(dx, dy);
+}
+
+void TComponentHandler::mouseReleaseEvent(QMouseEvent* Event)
+{
+    const QPoint global = Event->globalPosition().toPoint();
+    TEventPosScope scope(FEventPos, global);
+    const TComponentHandlerAction was = FAction;
+    EndAction();
+    const QPoint local = Event->position().toPoint();
+    switch (was) {
+    case chaMoving:
+        if (OnMoved)
+            OnMoved(FOwner);
+        break;
+    case chaResizing:
+        if (OnResize)
+            OnResize(FOwner);
+        break;
+    case chaSnatchAction:
+        if (OnSnatchAction)
+            OnSnatchAction(FOwner, saMouseUp, Event->button(), Event->modifiers(), local.x(), local.y());
+        break;
+    case chaNone: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TDesigningComponent
+
+TDesigningComponent::TDesigningComponent(QWidget* Parent)
+    : QWidget(Parent), FHandler(new TComponentHandler(this)), OnSelectChange(FHandler->OnSelectChange),
+      OnMoving(FHandler->OnMoving), OnMoved(FHandler->OnMoved), OnResizing(FHandler->OnRezizing),
+      OnResize(FHandler->OnResize), OnSnatchAction(FHandler->OnSnatchAction)
+{
+    FHandler->OnUpdateHint = [this](QWidget* Sender, const QRect& NewRect, TComponentHandlerAction Action,
+                                    QString& Hint) { UpdateHint(Sender, NewRect, Action, Hint); };
+    FHandler->SetComponentRect(geometry());
+    FBringToFront = new QAction(menuIcon(QStringLiteral("BRINGTOFRONT")), QStringLiteral("Přesunout dopředu"), FHandler);
+    FSendToBack = new QAction(menuIcon(QStringLiteral("SENDTOBACK")), QStringLiteral("Přesunout dozadu"), FHandler);
+    QObject::connect(FBringToFront, &QAction::triggered, FHandler, [this] { BringToFront(); });
+    QObject::connect(FSendToBack, &QAction::triggered, FHandler, [this] { SendToBack(); });
+    FHandler->addAction(FBringToFront);
+    FHandler->addAction(FSendToBack);
+    FHandler->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+TDesigningComponent::~TDesigningComponent()
+{
+    // The surface may have destroyed the handler first, as one of its children.
+    delete FHandler.data();
 }
 
 void TDesigningComponent::SetBounds(int Left, int Top, int Width, int Height)
@@ -42,285 +451,108 @@ void TDesigningComponent::SetBounds(int Left, int Top, int Width, int Height)
     if (Height == 0)
         Height = height();
     setGeometry(Left, Top, Width, Height);
+    if (FHandler)
+        FHandler->SetComponentRect(geometry());
     BoundsChanged();
-    update();
 }
 
-void TDesigningComponent::BeginMove()
+void TDesigningComponent::BringToFront()
 {
-    FAction = aMove;
+    if (FHandler)
+        FHandler->raise();
+    raise();
+    if (FHandler)
+        FHandler->raise();
 }
 
-void TDesigningComponent::Move(int dx, int dy)
+void TDesigningComponent::SendToBack()
 {
-    if (dx == 0 && dy == 0)
-        return;
-    SetBounds(x() + dx, y() + dy, width(), height());
+    // The handler goes first and the component under it: the handler ends
+    // directly above.
+    if (FHandler)
+        FHandler->lower();
+    lower();
 }
 
-void TDesigningComponent::EndMove()
+void TDesigningComponent::UpdateHint(QWidget*, const QRect& NewRect, TComponentHandlerAction ComponentAction,
+                                     QString& Hint)
 {
-    if (FAction == aMove)
-        FAction = aNone;
+    if (ComponentAction == chaMoving)
+        Hint = QStringLiteral("Pozice: %1, %2 [px]").arg(NewRect.left()).arg(NewRect.top());
+    else if (ComponentAction == chaResizing)
+        Hint = QStringLiteral("Rozměry: %1x%2 [px]").arg(NewRect.width()).arg(NewRect.height());
+    else
+        Hint.clear();
 }
 
-void TDesigningComponent::BeginResize(TResizeDirection Direction)
+void TDesigningComponent::FollowGeometry()
 {
-    FAction = aResize;
-    FDirection = Direction;
+    // While a drag runs the handler leads and the component stays behind.
+    if (FHandler && FHandler->Action() == chaNone && FHandler->ComponentRect() != geometry())
+        FHandler->SetComponentRect(geometry());
 }
 
-void TDesigningComponent::Resize(int dx, int dy)
+bool TDesigningComponent::event(QEvent* Event)
 {
-    if (FAction != aResize)
-        return;
-    QRect r = geometry();
-    switch (FDirection) {
-    case rdLeftTop:
-    case rdLeft:
-    case rdLeftBottom:
-        r.setLeft(std::min(r.left() + dx, r.right()));
+    switch (Event->type()) {
+    case QEvent::ParentChange:
+        if (FHandler && parentWidget() && FHandler->parentWidget() != parentWidget()) {
+            FHandler->setParent(parentWidget());
+            FHandler->SetComponentRect(geometry());
+            if (!isHidden())
+                FHandler->show();
+        }
         break;
-    case rdRightTop:
-    case rdRight:
-    case rdRightBottom:
-        r.setRight(std::max(r.right() + dx, r.left()));
+    case QEvent::ShowToParent:
+        if (FHandler && FHandler->parentWidget())
+            FHandler->show();
         break;
-    default:
+    case QEvent::HideToParent:
+        if (FHandler)
+            FHandler->hide();
         break;
+    case QEvent::Move:
+    case QEvent::Resize: FollowGeometry(); break;
+    case QEvent::FontChange:
+    case QEvent::EnabledChange: update(); break;
+    default: break;
     }
-    switch (FDirection) {
-    case rdLeftTop:
-    case rdTop:
-    case rdRightTop:
-        r.setTop(std::min(r.top() + dy, r.bottom()));
-        break;
-    case rdLeftBottom:
-    case rdBottom:
-    case rdRightBottom:
-        r.setBottom(std::max(r.bottom() + dy, r.top()));
-        break;
-    default:
-        break;
-    }
-    if (r != geometry())
-        SetBounds(r.left(), r.top(), r.width(), r.height());
-}
-
-void TDesigningComponent::EndResize()
-{
-    if (FAction == aResize)
-        FAction = aNone;
-    FDirection = rdNone;
-}
-
-void TDesigningComponent::UpdateHint(THintKind, const QRect&, QString& Text)
-{
-    Text.clear();
-}
-
-void TDesigningComponent::LoadFromXML(const IXmlNodePtr&, int) {}
-
-void TDesigningComponent::SaveToXML(const IXmlNodePtr&) {}
-
-QRect TDesigningComponent::GrabRect(TResizeDirection Direction) const
-{
-    const int l = 0, r = width() - GrabSize, cx = (width() - GrabSize) / 2;
-    const int t = 0, b = height() - GrabSize, cy = (height() - GrabSize) / 2;
-    switch (Direction) {
-    case rdLeftTop: return {l, t, GrabSize, GrabSize};
-    case rdTop: return {cx, t, GrabSize, GrabSize};
-    case rdRightTop: return {r, t, GrabSize, GrabSize};
-    case rdRight: return {r, cy, GrabSize, GrabSize};
-    case rdRightBottom: return {r, b, GrabSize, GrabSize};
-    case rdBottom: return {cx, b, GrabSize, GrabSize};
-    case rdLeftBottom: return {l, b, GrabSize, GrabSize};
-    case rdLeft: return {l, cy, GrabSize, GrabSize};
-    case rdNone: break;
-    }
-    return {};
-}
-
-TResizeDirection TDesigningComponent::GrabAt(QPoint Point) const
-{
-    if (!FSelected)
-        return rdNone;
-    // Corners first: on a small element they overlap the edge squares.
-    for (TResizeDirection d : {rdLeftTop, rdRightTop, rdRightBottom, rdLeftBottom, rdTop, rdRight, rdBottom, rdLeft})
-        if (GrabRect(d).contains(Point))
-            return d;
-    return rdNone;
+    return QWidget::event(Event);
 }
 
 void TDesigningComponent::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.save();
     Paint(painter);
-    painter.restore();
-    if (FSelected)
-        DrawGrabSquares(painter);
 }
 
-void TDesigningComponent::Paint(QPainter&) {}
-
-void TDesigningComponent::DrawGrabSquares(QPainter& Painter) const
+void TDesigningComponent::Paint(QPainter& Painter)
 {
-    // The control colour keeps red in its low byte.
-    QColor colour(Qt::black);
-    if (FDiamondColor >= 0)
-        colour = QColor(int(FDiamondColor & 0xFF), int((FDiamondColor >> 8) & 0xFF), int((FDiamondColor >> 16) & 0xFF));
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setPen(colour);
-    // The active element's squares are solid, the others hollow.
-    Painter.setBrush(FActive ? QBrush(colour) : QBrush(Qt::white));
-    for (TResizeDirection d : {rdLeftTop, rdTop, rdRightTop, rdRight, rdRightBottom, rdBottom, rdLeftBottom, rdLeft})
-        Painter.drawRect(GrabRect(d).adjusted(0, 0, -1, -1));
+    Painter.fillRect(rect(), palette().window());
 }
 
-int TDesigningComponent::Snap(int Value) const
+void TDesigningComponent::ForwardMouse(QMouseEvent* Event)
 {
-    if (!FGridUse || FGridSize == 0)
-        return Value;
-    return int(std::floor(double(Value) / FGridSize + 0.5)) * FGridSize;
-}
-
-void TDesigningComponent::ShowHint(THintKind Kind)
-{
-    QString text;
-    UpdateHint(Kind, geometry(), text);
-    FHint = text;
-    setToolTip(text);
-    if (!text.isEmpty() && isVisible())
-        QToolTip::showText(mapToGlobal(QPoint(0, height() + 2)), text, this);
+    if (!FHandler)
+        return;
+    const QPointF local = Event->position() + QPointF(geometry().topLeft() - FHandler->geometry().topLeft());
+    QMouseEvent forwarded(Event->type(), local, Event->globalPosition(), Event->button(), Event->buttons(),
+                          Event->modifiers());
+    QCoreApplication::sendEvent(FHandler, &forwarded);
+    Event->setAccepted(forwarded.isAccepted());
 }
 
 void TDesigningComponent::mousePressEvent(QMouseEvent* Event)
 {
-    if (OnSnatchAction && OnSnatchAction(this, skPress, Event->position().toPoint(), Event->buttons(),
-                                         Event->modifiers())) {
-        FAction = aNone;
-        FDragging = false;
-        FSnatched = true;
-        Event->accept();
-        return;
-    }
-    if (Event->button() != Qt::LeftButton)
-        return;
-    const QPoint local = Event->position().toPoint();
-    const TResizeDirection grab = GrabAt(local);
-    if (grab == rdNone) {
-        const TSelectMode own = FSelectMode;
-        if (Event->modifiers() & Qt::ShiftModifier) {
-            FSelectMode = FSelected ? smRemove : smAdd;
-            SetSelected(!FSelected);
-        } else if (!FSelected) {
-            FSelectMode = smSelect;
-            SetSelected(true);
-        }
-        FSelectMode = own;
-        if (!FSelected)
-            return;
-        BeginMove();
-    } else {
-        BeginResize(grab);
-    }
-    FDragging = true;
-    FPressPoint = mapToParent(local);
-    FStartBounds = geometry();
-    FDone = {};
-    Event->accept();
-}
-
-void TDesigningComponent::DragTo(QPoint ParentPoint)
-{
-    const QPoint d = ParentPoint - FPressPoint;
-    const QRect now = geometry();
-    if (FAction == aMove) {
-        const int dx = Snap(FStartBounds.left() + d.x()) - now.left();
-        const int dy = Snap(FStartBounds.top() + d.y()) - now.top();
-        if (dx == 0 && dy == 0)
-            return;
-        Move(dx, dy);
-        if (OnMoving)
-            OnMoving(this, dx, dy);
-        ShowHint(hkMoving);
-    } else if (FAction == aResize) {
-        const bool left = FDirection == rdLeftTop || FDirection == rdLeft || FDirection == rdLeftBottom;
-        const bool right = FDirection == rdRightTop || FDirection == rdRight || FDirection == rdRightBottom;
-        const bool top = FDirection == rdLeftTop || FDirection == rdTop || FDirection == rdRightTop;
-        const bool bottom = FDirection == rdLeftBottom || FDirection == rdBottom || FDirection == rdRightBottom;
-        int dx = 0, dy = 0;
-        // The dragged edge lands on the grid; the right and bottom edges
-        // are the pixels just past the element.
-        if (left)
-            dx = Snap(FStartBounds.left() + d.x()) - now.left();
-        else if (right)
-            dx = Snap(FStartBounds.left() + FStartBounds.width() + d.x()) - (now.left() + now.width());
-        if (top)
-            dy = Snap(FStartBounds.top() + d.y()) - now.top();
-        else if (bottom)
-            dy = Snap(FStartBounds.top() + FStartBounds.height() + d.y()) - (now.top() + now.height());
-        if (dx == 0 && dy == 0)
-            return;
-        const QRect before = geometry();
-        Resize(dx, dy);
-        const QRect after = geometry();
-        // What the edges really moved (an element never turns inside out).
-        const int rdx = left ? after.left() - before.left() : after.width() - before.width();
-        const int rdy = top ? after.top() - before.top() : after.height() - before.height();
-        if (OnResizing && (rdx != 0 || rdy != 0))
-            OnResizing(this, rdx, rdy, FDirection);
-        ShowHint(hkResizing);
-    }
+    ForwardMouse(Event);
 }
 
 void TDesigningComponent::mouseMoveEvent(QMouseEvent* Event)
 {
-    const QPoint local = Event->position().toPoint();
-    if (FSnatched) {
-        if (OnSnatchAction)
-            OnSnatchAction(this, skMove, local, Event->buttons(), Event->modifiers());
-        return;
-    }
-    if (!FDragging) {
-        switch (GrabAt(local)) {
-        case rdLeftTop:
-        case rdRightBottom: setCursor(Qt::SizeFDiagCursor); break;
-        case rdRightTop:
-        case rdLeftBottom: setCursor(Qt::SizeBDiagCursor); break;
-        case rdLeft:
-        case rdRight: setCursor(Qt::SizeHorCursor); break;
-        case rdTop:
-        case rdBottom: setCursor(Qt::SizeVerCursor); break;
-        case rdNone: setCursor(FSelected ? Qt::SizeAllCursor : Qt::ArrowCursor); break;
-        }
-        return;
-    }
-    DragTo(mapToParent(local));
+    ForwardMouse(Event);
 }
 
 void TDesigningComponent::mouseReleaseEvent(QMouseEvent* Event)
 {
-    if (FSnatched) {
-        FSnatched = false;
-        if (OnSnatchAction)
-            OnSnatchAction(this, skRelease, Event->position().toPoint(), Event->buttons(), Event->modifiers());
-        return;
-    }
-    if (!FDragging)
-        return;
-    DragTo(mapToParent(Event->position().toPoint()));
-    FDragging = false;
-    const bool moved = FAction == aMove;
-    const bool resized = FAction == aResize;
-    EndMove();
-    EndResize();
-    FHint.clear();
-    setToolTip(QString());
-    QToolTip::hideText();
-    if (moved && OnMoved)
-        OnMoved(this);
-    if (resized && OnResize)
-        OnResize(this);
+    ForwardMouse(Event);
 }

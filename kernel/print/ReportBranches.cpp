@@ -154,41 +154,42 @@ TrCustomComponent* TrCustomBranch::ComponentAdd(int Type)
     c->SetMonochrome(FMonochrome);
     c->SetResolveConflict(FResolveConflict);
 
-    c->OnSelectChange = [this](TDesigningComponent* Sender, TSelectMode Mode) {
+    c->OnSelectChange = [this](QWidget* Sender, TSelectMode Mode) {
         if (OnBranchComponentSelectChange)
             OnBranchComponentSelectChange(this, static_cast<TrCustomComponent*>(Sender), Mode);
     };
-    c->OnMoving = [this](TDesigningComponent* Sender, int dx, int dy) {
+    c->OnMoving = [this](QWidget* Sender, int dx, int dy, bool&) {
         for (TrCustomComponent* o : FComponents)
             if (o != Sender && o->Selected()) {
                 o->BeginMove();
                 o->Move(dx, dy);
             }
     };
-    c->OnMoved = [this](TDesigningComponent* Sender) {
+    c->OnMoved = [this](QWidget* Sender) {
         for (TrCustomComponent* o : FComponents)
             if (o != Sender && o->Selected())
                 o->EndMove();
         if (OnBranchComponentMove)
             OnBranchComponentMove(this, static_cast<TrCustomComponent*>(Sender));
     };
-    c->OnResizing = [this](TDesigningComponent* Sender, int dx, int dy, TResizeDirection Direction) {
+    c->OnResizing = [this](QWidget* Sender, int dx, int dy, TResizingDirection Direction, bool&) {
         for (TrCustomComponent* o : FComponents)
             if (o != Sender && o->Selected()) {
                 o->BeginResize(Direction);
                 o->Resize(dx, dy);
             }
     };
-    c->OnResize = [this](TDesigningComponent* Sender) {
+    c->OnResize = [this](QWidget* Sender) {
         for (TrCustomComponent* o : FComponents)
             if (o != Sender && o->Selected())
                 o->EndResize();
         if (OnBranchComponentResize)
             OnBranchComponentResize(this, static_cast<TrCustomComponent*>(Sender));
     };
-    c->OnSnatchAction = [this](TDesigningComponent* Sender, TSnatchKind Kind, QPoint Point, Qt::MouseButtons,
-                               Qt::KeyboardModifiers Shift) {
-        return Snatch(static_cast<TrCustomComponent*>(Sender), Kind, Point, Shift);
+    c->OnSnatchAction = [this](QWidget* Sender, TSnatchAction Kind, Qt::MouseButton, Qt::KeyboardModifiers Shift,
+                               int X, int Y) {
+        auto* component = static_cast<TrCustomComponent*>(Sender);
+        return Snatch(component, Kind, component->Handler()->mapToParent(QPoint(X, Y)), Shift);
     };
     auto data = [this](TrCustomComponent* Component, QVariant& Data) {
         if (OnComponentGetData)
@@ -290,7 +291,7 @@ void TrCustomBranch::ComponentsPasteFromClipboard(const IXmlNodePtr& Element, in
             TSelectModeScope mode(c, smAdd);
             c->LoadFromXML(node, Version);
         }
-        c->Move(cPasteShift, cPasteShift);
+        c->SetBounds(c->x() + cPasteShift, c->y() + cPasteShift, 0, 0);
     }
 }
 
@@ -496,20 +497,19 @@ void TrCustomBranch::PointerUp(QPoint Point, Qt::KeyboardModifiers Shift)
         }
 }
 
-bool TrCustomBranch::Snatch(TrCustomComponent* Component, TSnatchKind Kind, QPoint Point, Qt::KeyboardModifiers Shift)
+bool TrCustomBranch::Snatch(TrCustomComponent*, TSnatchAction Kind, QPoint here, Qt::KeyboardModifiers Shift)
 {
     if (!OnBranchBeforeComponentCreate)
         return false;
-    const QPoint here = Component->mapToParent(Point);
     switch (Kind) {
-    case skPress:
+    case saMouseDown:
         PointerDown(here);
         if (FAction == rbaComponentTask && FTaskType != rctNone)
             return true;
         FAction = rbaNone;
         return false;
-    case skMove: PointerMove(here); return true;
-    case skRelease: PointerUp(here, Shift); return true;
+    case saMouseMove: PointerMove(here); return true;
+    case saMouseUp: PointerUp(here, Shift); return true;
     }
     return false;
 }

@@ -24,9 +24,10 @@ using TBranchComponentSelectChangeEvent =
 using TBranchComponentGetDataEvent =
     std::function<void(TrCustomBranch* Branch, TrCustomComponent* Component, QVariant& Data)>;
 
-class TrCustomBranch : public QWidget
+class TrCustomBranch : public QWidget, public IDesignSurface
 {
 public:
+    void SetChildOrder(QWidget* Child, int Position) override { SetWidgetChildOrder(Child, Position); }
     // The report owns the branch; it becomes the parent only on the design
     // surface.
     explicit TrCustomBranch(TcrCustomReport* Report);
@@ -110,7 +111,7 @@ private:
     void PointerDown(QPoint Point);
     void PointerMove(QPoint Point);
     void PointerUp(QPoint Point, Qt::KeyboardModifiers Shift);
-    bool Snatch(TrCustomComponent* Component, TSnatchKind Kind, QPoint Point, Qt::KeyboardModifiers Shift);
+    bool Snatch(TrCustomComponent* Component, TSnatchAction Kind, QPoint Point, Qt::KeyboardModifiers Shift);
     void Forget(TrCustomComponent* Component);
 
     TcrCustomReport* FReport;

@@ -465,13 +465,13 @@ void TrCustomComponent::PrintTo(QPainter* Painter, TrPrintMode Mode)
         DrawInPoints(*Painter, Mode);
 }
 
-void TrCustomComponent::UpdateHint(THintKind Kind, const QRect& Bounds, QString& Text)
+void TrCustomComponent::UpdateHint(QWidget*, const QRect& Bounds, TComponentHandlerAction Kind, QString& Text)
 {
     auto mm = [](int Pixels, double Dpi) { return FormatFloat(QStringLiteral("0"), PixelsToMm(Pixels, Dpi)); };
-    if (Kind == hkMoving)
+    if (Kind == chaMoving)
         Text = QStringLiteral("Pozice: ") + mm(Bounds.left(), FDpi.X) + QStringLiteral(", ") + mm(Bounds.top(), FDpi.Y) +
                QStringLiteral(" [mm]");
-    else if (Kind == hkResizing)
+    else if (Kind == chaResizing)
         Text = QStringLiteral("Rozměry: ") + mm(Bounds.width(), FDpi.X) + QLatin1Char('x') +
                mm(Bounds.height(), FDpi.Y) + QStringLiteral(" [mm]");
     else

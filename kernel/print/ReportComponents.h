@@ -70,7 +70,9 @@ public:
     TrAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TrAnchors Value) { FAnchors = Value; }
 
-    void UpdateHint(THintKind Kind, const QRect& Bounds, QString& Text) override;
+    void UpdateHint(QWidget* Sender, const QRect& Bounds, TComponentHandlerAction Kind, QString& Text) override;
+    // The component's name.
+    QString Description() const override { return FComponentName; }
     // Fits the component to paper dx mm wider and dy mm taller than the
     // template, by its anchors; the millimetre record stays.
     void UpdateAnchors(double dy, double dx);

@@ -214,11 +214,12 @@ TEST(ReportBranches, MovingOneSelectedComponentMovesTheOthersAndReportsOnce)
         ++moves;
         EXPECT_EQ(x, a);
     };
-    // The pointer goes 4, 2 and then 3, 1 further; each point is in the
-    // component's coordinates of the moment.
+    // The pointer goes 4, 2 and then 3, 1 further; the component itself
+    // stays where it was until the release, so the points are in its
+    // coordinates from before the drag.
     Press(a, {30, 7});
     MoveHeld(a, {34, 9});
-    MoveHeld(a, {33, 8});
+    MoveHeld(a, {37, 10});
     Release(a, {30, 7});
     EXPECT_EQ(a->pos(), QPoint(27, 23));
     EXPECT_EQ(b->pos(), QPoint(27, 63));
@@ -257,7 +258,10 @@ TEST(ReportBranches, WithATypeChosenAPressOnAComponentDrawsANewOneOverIt)
     ASSERT_EQ(s.Branch->Components().size(), 2);
     EXPECT_EQ(s.Branch->Components().back()->geometry(), QRect(70, 60, 40, 30));
     EXPECT_EQ(a->pos(), QPoint(20, 20));
-    EXPECT_FALSE(a->Selected());
+    // The press selected the component under it before the branch took the
+    // action; the new one is selected too.
+    EXPECT_TRUE(s.Branch->Components().back()->Selected());
+    EXPECT_TRUE(a->Selected());
 }
 
 TEST(ReportBranches, WithoutATypeAPressOnAComponentSelectsAndMovesIt)
