@@ -476,7 +476,10 @@ void TFrmDocumentPreview::PictureView()
 {
     FPrevPicture = TGdiPicture::Create();
     FPrevPicture->LoadFromFile(FPreviewFileName);
-    FPaintBox->resize(pgcDocument->size());
+    // The box fills the page above the label: its size is the page's,
+    // laid out now, before the picture is fitted into it.
+    shtPicture->resize(pgcDocument->size());
+    shtPicture->layout()->activate();
     const int w = std::max(1, FPrevPicture->Width());
     const int h = std::max(1, FPrevPicture->Height());
     FPictureZoom = std::min({double(FPaintBox->width()) / w, double(FPaintBox->height()) / h, 1.0});
