@@ -6,7 +6,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/PictureTypes.h"
+#include "kernel/base/PictureCaptions.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -57,17 +57,6 @@ const QString cStateAbort = QStringLiteral("Přerušeno uživatalem");
 const QString cStateShellError = QStringLiteral("Chyba při spuštění prohlížeče dokumentu!");
 const QString cStateShellDone = QStringLiteral("Spuštěno v externím prohlížeči");
 const QString cStateNoUrl = QStringLiteral("Nenalezena adresa URL");
-
-const std::array<QString, ImagePictureTypeCount>& PictureTypeNames()
-{
-    static const std::array<QString, ImagePictureTypeCount> names{
-        QStringLiteral("neznámý"),          QStringLiteral("Rastrový obrázek"),
-        QStringLiteral("Png obrázek"),      QStringLiteral("Gif obrázek"),
-        QStringLiteral("Jpeg obrázek"),     QStringLiteral("Tiff obrázek"),
-        QStringLiteral("Windows metafile"), QStringLiteral("Rozšířený windows metafile"),
-        QStringLiteral("Soubor formátu Exif"), QStringLiteral("Ikona")};
-    return names;
-}
 
 TDocumentCfg DocumentCfg()
 {
@@ -512,7 +501,7 @@ void TFrmDocumentPreview::PaintBoxPaint(QPainter& Painter)
     FPrevPicture->Draw(Painter, FPicturePos.x(), FPicturePos.y(), int(std::lround(FPrevPicture->Width() * FPictureZoom)),
                        int(std::lround(FPrevPicture->Height() * FPictureZoom)));
     PictureLabel->setText(Format(QStringLiteral("Typ: %s   Rozměry: %d x %d px   Lupa: %d "),
-                                 {PictureTypeNames()[FPrevPicture->ImageType()], FPrevPicture->Width(),
+                                 {ImagePictureCaption(FPrevPicture->ImageType()), FPrevPicture->Width(),
                                   FPrevPicture->Height(), int(std::lround(FPictureZoom * 100))}) +
                           u'%');
     if (FMovingMode == mmZoomIn) {

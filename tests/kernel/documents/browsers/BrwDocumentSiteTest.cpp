@@ -500,6 +500,42 @@ TEST_F(BrwDocumentSiteTest, TheClassNameChoosesDocumentsForTheFindCommand)
     ClearClassCreators();
 }
 
+TEST_F(BrwDocumentSiteTest, TheSettingsAreWrittenAndReadBack)
+{
+    const IMapCfgStoragePtr cfg = TMapCfgStorage::Create();
+    const QString section = u("Browsers\\DocumentSite\\MAPA_Doc");
+    WhenShown([&](TBrwDocumentSite& F) {
+        EXPECT_TRUE(F.TopicVisible());
+        EXPECT_TRUE(F.PreviewVisible());
+        EXPECT_TRUE(F.TopicDescendants());
+        F.mniShowTopic->setChecked(false);
+        F.mniShowPrevirew->setChecked(false);
+        F.TopicDescendntsMnu->setChecked(false);
+        F.SaveConfiguration(cfg, section);
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    EXPECT_FALSE(cfg->ReadBoolean(section, u("TopicDescendnts"), true));
+    EXPECT_FALSE(cfg->ReadBoolean(section, u("TopicVisible"), true));
+    EXPECT_FALSE(cfg->ReadBoolean(section, u("PreviewVisible"), true));
+    EXPECT_EQ(cfg->ReadInteger(section, u("FileTypeIndex"), 0), 1);
+    cfg->WriteString(section, u("Pelmolink-DatabaseName"), u("Archiv"));
+    cfg->WriteString(section, u("Pelmolink-TableName"), u("ARCH_Doc"));
+
+    bool read = false;
+    WhenShown([&](TBrwDocumentSite& F) {
+        F.LoadConfiguration(cfg, section);
+        EXPECT_FALSE(F.TopicVisible());
+        EXPECT_FALSE(F.PreviewVisible());
+        EXPECT_FALSE(F.TopicDescendants());
+        EXPECT_FALSE(F.TopicPnl->isVisible());
+        EXPECT_EQ(F.PelmoLink().DatabaseName, u("Archiv"));
+        EXPECT_EQ(F.PelmoLink().TableName, u("ARCH_Doc"));
+        read = true;
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    EXPECT_TRUE(read);
+}
+
 } // namespace
 
 } // namespace brwdocumentsitetest
