@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTimer>
@@ -79,6 +80,9 @@ TDocumentSiteRec HeadOf(IidaDataSource& Table, const void* Rec)
     return r;
 }
 
+// The grid's column of the type, the fourth.
+constexpr int DocTypeColumn = 3;
+
 uint32_t ActiveUser()
 {
     const std::shared_ptr<ISysAdminMgr> admin = Map ? Map->GetSysAdmin() : nullptr;
@@ -86,6 +90,18 @@ uint32_t ActiveUser()
 }
 
 } // namespace
+
+QList<QIcon> DocumentTypeIcons()
+{
+    QList<QIcon> icons;
+    const QMimeDatabase mimes;
+    for (int t = 0; t < DocumentTypeCount; ++t) {
+        const QMimeType mime =
+            mimes.mimeTypeForFile(QStringLiteral("doc") + DocumentTypeDefaultExts()[t], QMimeDatabase::MatchExtension);
+        icons << QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+    }
+    return icons;
+}
 
 const TWizardFields& DocumentSiteWizards()
 {
@@ -289,6 +305,20 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
         if (!SelectMode())
             ShellBtnClick();
     });
+    // The type icons are the desktop's icons of each type's default
+    // extension, drawn in the type's column only.
+    IdaBrowser->SetImages(DocumentTypeIcons());
+    IdaBrowser->OnGetImageIndex = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, TVTImageKind Kind,
+                                     int Column, bool&, int& ImageIndex) {
+        auto* grid = static_cast<TidaBrowser*>(Sender);
+        void* rec = nullptr;
+        const IidaDataSourcePtr source = grid->DataSource();
+        if (Column != DocTypeColumn || (Kind != ikNormal && Kind != ikSelected) || !source ||
+            !grid->GetRecordPointer(Node, rec))
+            return;
+        ImageIndex = int(std::min(source->GetTrueValue(rec, QStringLiteral("DocType")).toUInt() % 128,
+                                  uint(DocumentTypeCount - 1)));
+    };
     const auto baseFocus = IdaBrowser->OnFocusChanged;
     IdaBrowser->OnFocusChanged = [this, baseFocus](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column) {
         if (baseFocus)

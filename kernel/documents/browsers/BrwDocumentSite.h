@@ -15,6 +15,7 @@
 #include "kernel/documents/store/DocumentSiteIntf.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
 
+#include <QIcon>
 #include <QList>
 #include <functional>
 
@@ -29,6 +30,9 @@ using TOnExistObjectProc = std::function<bool(const TGrfIdt& Idt)>;
 extern const QString cDocumentsClipFormat; // "XARN documents"
 extern const QString cDocumentLinksClipFormat; // "XARN document links 2"
 
+// The icon of each document type, by TDocumentType: the desktop's icon of
+// the type's default extension (empty where the icon theme has none).
+QList<QIcon> DocumentTypeIcons();
 // The columns of the head table's grid, one per field.
 const TWizardFields& DocumentSiteWizards();
 

@@ -536,6 +536,15 @@ TEST_F(BrwDocumentSiteTest, TheSettingsAreWrittenAndReadBack)
     EXPECT_TRUE(read);
 }
 
+TEST_F(BrwDocumentSiteTest, TheGridShowsATypeIconPerDocumentType)
+{
+    EXPECT_EQ(DocumentTypeIcons().size(), DocumentTypeCount);
+    int images = -1;
+    WhenShown([&](TBrwDocumentSite& F) { images = int(F.IdaBrowser->Images().size()); });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    EXPECT_EQ(images, DocumentTypeCount);
+}
+
 } // namespace
 
 } // namespace brwdocumentsitetest
