@@ -12,6 +12,8 @@
 #include "kernel/documents/browsers/FrmDocument.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -544,6 +546,74 @@ TEST_F(BrwDocumentSiteTest, TheGridShowsATypeIconPerDocumentType)
     TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
     EXPECT_EQ(images, DocumentTypeCount);
 }
+
+// The graphic-file layer of the registry: its active file and selection.
+class TGrfLayer : public ILayerGRF
+{
+public:
+    QString Db, Table;
+    int Selected = 0;
+    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    QString ActiveDatabaseName() override { return Db; }
+    QString ActiveTableName() override { return Table; }
+    int SelectCount() override { return Selected; }
+};
+
+class TGrfLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<TGrfLayer> Grf = std::make_shared<TGrfLayer>();
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override
+    {
+        return Layer == ltGrf ? std::shared_ptr<ILayerComm>(Grf) : nullptr;
+    }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+};
+
+struct TByObjectsCase
+{
+    const char* Name;
+    const char* Db;
+    const char* Table;
+    int Selected;
+    bool Visible;
+    bool Enabled;
+};
+void PrintTo(const TByObjectsCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class SelectByObjects : public BrwDocumentSiteTest, public ::testing::WithParamInterface<TByObjectsCase>
+{
+};
+
+TEST_P(SelectByObjects, OnlyForTheStoreOfTheActiveFileAndWithASelection)
+{
+    const TByObjectsCase& c = GetParam();
+    const auto layers = std::make_shared<TGrfLayers>();
+    layers->Grf->Db = u(c.Db);
+    layers->Grf->Table = u(c.Table);
+    layers->Grf->Selected = c.Selected;
+    Map->SetLayers(layers);
+    bool visible = !c.Visible, enabled = !c.Enabled;
+    WhenShown([&](TBrwDocumentSite& F) {
+        visible = F.mniSelectByObjects->isVisible();
+        enabled = F.mniSelectByObjects->isEnabled();
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    Map->SetLayers(nullptr);
+    EXPECT_EQ(visible, c.Visible);
+    if (c.Visible) {
+        EXPECT_EQ(enabled, c.Enabled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ActiveFile, SelectByObjects,
+    ::testing::Values(TByObjectsCase{"its_file_with_selection", "Dokumenty", "MAPA", 2, true, true},
+                      TByObjectsCase{"its_file_any_case", "dokumenty", "mapa", 1, true, true},
+                      TByObjectsCase{"its_file_no_selection", "Dokumenty", "MAPA", 0, true, false},
+                      TByObjectsCase{"another_file", "Dokumenty", "JINA", 2, false, false},
+                      TByObjectsCase{"another_database", "Jina", "MAPA", 2, false, false}),
+    [](const auto& I) { return std::string(I.param.Name); });
 
 } // namespace
 

@@ -2,11 +2,13 @@
 // records its calls and the system's "open" answered by the test: what each
 // type shows, the pause before an extraction, the interruptions, the
 // errors, the names of the extracted files and the picture view's zoom.
+#include "../metadata/ExifFixtures.h"
 #include "../store/StoreWorld.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/documents/browsers/DocumentViewer.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
+#include "kernel/documents/metadata/gui/FrmExif.h"
 #include "kernel/documents/store/CalibrationRecs.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "support/ShownMessages.h"
@@ -478,6 +480,30 @@ TEST_F(FrmDocumentPreviewTest, APictureWithoutExifWarnsOnTheExifButton)
     Preview(Put(63, dtPicture, u("p.png"), ImageBytes(20, 20)));
     Frame->ExifBtnClick();
     EXPECT_EQ(shown.Texts, QStringList{u("Exif informace nenalezena")});
+}
+
+TEST_F(FrmDocumentPreviewTest, APhotoWithExifOpensItsDetails)
+{
+    using namespace exiffixtures;
+    const TTiffWriter w(false);
+    const QByteArray photo = Jpeg({App1(w.Tiff({w.Ascii(0x010F, "Canon"), w.Ascii(0x0110, "EOS")}))});
+    Preview(Put(64, dtPicture, u("foto.jpg"), photo));
+    ASSERT_EQ(Frame->CurrentPage(), 1);
+    QList<QPair<QString, QString>> rows;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TfrmExif*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        rows = form->Rows();
+        form->sbtClose->click();
+    });
+    TShownMessages shown;
+    Frame->ExifBtnClick();
+    EXPECT_TRUE(shown.Texts.isEmpty());
+    QStringList values;
+    for (const auto& r : rows)
+        values << r.second;
+    EXPECT_TRUE(values.contains(u("Canon"))) << values.join(u("|")).toStdString();
+    EXPECT_TRUE(values.contains(u("EOS")));
 }
 
 // ---------------------------------------------------------------- Shell
