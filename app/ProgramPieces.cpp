@@ -39,6 +39,7 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/print/PrintPreview.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
@@ -196,6 +197,7 @@ void RegisterProgramPieces()
     TfrmImportGrfToGrf::Register();
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
+    TBrwDocumentSite::Register();
     // The design-file import into the active file.
     TfrmImportDgnToGrf::Register();
     // The design-file import with database linkage into a chosen graphic

@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev libpcre2-dev libjpeg-dev nettle-dev
   libcurl4-openssl-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  gdal-bin poppler-utils
+  gdal-bin poppler-utils libpoppler-qt6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
   libqt6sql6-odbc unixodbc libsqliteodbc
 )

@@ -1,4 +1,5 @@
 #include "kernel/base/PictureTypes.h"
+#include "kernel/base/PictureCaptions.h"
 
 #include "kernel/base/Format.h"
 
@@ -37,6 +38,16 @@ QString ImagePictureExt(TImagePictureType Type) { return QString::fromLatin1(inf
 QString ImagePictureMask(TImagePictureType Type) { return QString::fromLatin1(info(Type).Mask); }
 QString ImagePictureDlgEntry(TImagePictureType Type) { return QString::fromLatin1(info(Type).Entry); }
 QString ImagePictureMime(TImagePictureType Type) { return QString::fromLatin1(info(Type).Mime); }
+
+QString ImagePictureCaption(TImagePictureType Type)
+{
+    static const char16_t* const captions[ImagePictureTypeCount] = {
+        u"neznámý",     u"Rastrový obrázek", u"Png obrázek",      u"Gif obrázek",
+        u"Jpeg obrázek", u"Tiff obrázek",    u"Windows metafile", u"Rozšířený windows metafile",
+        u"Soubor formátu Exif", u"Ikona"};
+    const int i = int(Type);
+    return QString::fromUtf16(captions[i >= 0 && i < ImagePictureTypeCount ? i : 0]);
+}
 
 TImagePictureType GetImagePictureTypeByExt(const QString& Ext)
 {

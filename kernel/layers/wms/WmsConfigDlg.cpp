@@ -6,7 +6,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
-#include "kernel/base/PictureTypes.h"
+#include "kernel/base/PictureCaptions.h"
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -33,10 +33,10 @@
 #include <QVBoxLayout>
 
 const std::array<QString, 10> WmsPictureCaptions = {
-    QStringLiteral("neznámý"),     QStringLiteral("Rastrový obrázek"), QStringLiteral("Png obrázek"),
-    QStringLiteral("Gif obrázek"), QStringLiteral("Jpeg obrázek"),     QStringLiteral("Tiff obrázek"),
-    QStringLiteral("Windows metafile"), QStringLiteral("Rozšířený windows metafile"),
-    QStringLiteral("Soubor formátu Exif"), QStringLiteral("Ikona")};
+    ImagePictureCaption(itUnknown), ImagePictureCaption(itBmp),  ImagePictureCaption(itPng),
+    ImagePictureCaption(itGif),     ImagePictureCaption(itJpeg), ImagePictureCaption(itTiff),
+    ImagePictureCaption(itWmf),     ImagePictureCaption(itEmf),  ImagePictureCaption(itExif),
+    ImagePictureCaption(itIcon)};
 
 std::function<quint32()> TfrmWmsConfig::RandomNumber = [] { return QRandomGenerator::global()->bounded(10000u); };
 std::function<QString()> TfrmWmsConfig::ChooseCapabilitiesFile;

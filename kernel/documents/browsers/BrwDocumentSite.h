@@ -1,0 +1,200 @@
+#pragma once
+// The browser of one document store: the topics on the left, the grid of
+// the document heads in the middle, the preview of the current document on
+// the right. The form carries every command of the store with its caption,
+// hint, key and enabling rule; it opens the store and its link file, keeps
+// a selection table of the marked heads, computes the calculated columns,
+// offers the documentation archive's stores of the running application and
+// keeps its settings in the user's configuration. The commands that change
+// documents, topics and links between stores come with their own pieces:
+// until then such a command tells the user it is not available.
+//
+// Opened modally through the class methods (and the class name
+// "TBrwDocumentSite"). Main thread only.
+#include "kernel/browsers/gui/BrwMulti.h"
+#include "kernel/documents/store/DocumentSiteIntf.h"
+#include "kernel/documents/store/PelmoInfoFile.h"
+
+#include <QIcon>
+#include <QList>
+#include <functional>
+
+class IGrfObject;
+class QSplitter;
+class TcrTreeView;
+class TFrmDocumentPreview;
+
+using TOnGetObjectProc = std::function<std::shared_ptr<IGrfObject>(const TGrfIdt& Idt)>;
+using TOnExistObjectProc = std::function<bool(const TGrfIdt& Idt)>;
+
+extern const QString cDocumentsClipFormat; // "XARN documents"
+extern const QString cDocumentLinksClipFormat; // "XARN document links 2"
+
+// The icon of each document type, by TDocumentType: the desktop's icon of
+// the type's default extension (empty where the icon theme has none).
+QList<QIcon> DocumentTypeIcons();
+// The columns of the head table's grid, one per field.
+const TWizardFields& DocumentSiteWizards();
+
+class TBrwDocumentSite : public TbrwMulti
+{
+    Q_OBJECT
+
+public:
+    explicit TBrwDocumentSite(QWidget* Owner = nullptr);
+    ~TBrwDocumentSite() override;
+
+    static void Execute(const QString& aSessionName, const QString& aDatabaseName, const QString& aTableName,
+                        const QString& aPassword, bool aEditable, const TOnGetObjectProc& OnGetObject,
+                        const TOnExistObjectProc& OnExistObject);
+    static void MultiExecute(const QString& aSessionName, const QString& aDatabaseName, const QString& aTableName,
+                             const QString& aPassword, QList<int32_t>& Docs, bool aEditable,
+                             const TOnGetObjectProc& OnGetObject, const TOnExistObjectProc& OnExistObject);
+    static bool Select(const QString& aSessionName, const QString& aDatabaseName, const QString& aTableName,
+                       const QString& aPassword, int32_t& DocId, TDocumentTypesMask aDocumentTypes);
+    static bool MultiSelect(const QString& aSessionName, const QString& aDatabaseName, const QString& aTableName,
+                            const QString& aPassword, QList<int32_t>& Docs, TDocumentTypesMask aDocumentTypes);
+    // The clipboard format "XARN documents", registered once per process.
+    static QString ClipFormat();
+    // Registers the class name with its parameters.
+    static void Register();
+
+    // Runs while the browser is shown modally (a test answers through it);
+    // none: the user.
+    static std::function<void(TBrwDocumentSite& Form)> OnShown;
+
+    // Opens the store, its link file, the grid's table and the selection.
+    bool OpenFiles(bool aEditable, const TOnGetObjectProc& OnGetObject, const QString& aCaption,
+                   const QString& aPassword, const QString& aTableName, const QString& aDatabaseName,
+                   const QString& aSessionName, TDocumentTypesMask DocTypes, const TOnExistObjectProc& OnExistObject);
+    void CloseFiles();
+
+    // The heads of the marked documents (the focused one without marks):
+    // 0 done, 1 aborted by the user, 2 an error (logged).
+    int ReadSelect(TProgressMode ProgressMode, const QString& Caption, const TDocumentSiteProc& Proc);
+    void SaveSelected(QList<int32_t>& Docs);
+    void FillSelection(const QList<int32_t>& Docs);
+    bool NewDocumentHead(TDocumentSiteRec& Head, const QString& Caption);
+    void ShowPreview(bool Force);
+    void RemoveDocumentLinks(const QList<int32_t>& Docs);
+
+    void UpdateControls() override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+
+    // The handlers of this form.
+    void ShellBtnClick();
+    void ConfigBtnClick();
+    void mniShowPrevirewClick();
+    void mniShowTopicClick();
+    void mniDocumentShowClick();
+    void mniDocumentEditClick();
+    // The focused grid record read into FSelect.
+    void FocusChanged();
+
+    // The documentation archive's stores that the items offer.
+    const QStringList& PelmoTables() const { return FPelmoTables; }
+    const TIdaFullName& PelmoLink() const { return FPelmoLink; }
+    const TDocumentSiteRec& Focused() const { return FSelect; }
+    bool Editable() const { return FEditable; }
+    bool TopicVisible() const;
+    bool PreviewVisible() const;
+    bool TopicDescendants() const;
+    const IDocumentSiteFilePtr& SiteFile() const { return FDocSiteFile; }
+    const IidaTablePtr& SelectFile() const { return FSelectFile; }
+    const IidaTablePtr& BrowseFile() const { return FBrowseFile; }
+    TFrmDocumentPreview* PreviewFrame() const { return Preview; }
+    // Whether the grid stands on a record or records are marked.
+    bool HasRecord() const;
+
+    // The items, by the names of the command table.
+    QAction* mniShowTopic = nullptr;
+    QAction* mniShowPrevirew = nullptr;
+    QMenu* mniDocumentsIn = nullptr;
+    QAction* sepDocumentsIn = nullptr;
+    QAction* mniDocumentsLoad = nullptr;
+    QAction* mniDocumentsImport = nullptr;
+    QAction* mniDocumentsCopyFromServer = nullptr;
+    QAction* mniDocumentsCopyFromLocal = nullptr;
+    QAction* mniDocumentAddUrl = nullptr;
+    QMenu* mniDocumentsOut = nullptr;
+    QAction* sepDocumentsOut = nullptr;
+    QAction* mniDocumentsSave = nullptr;
+    QAction* mniDocumentsExport = nullptr;
+    QAction* mniDocumentsCopyToServer = nullptr;
+    QAction* mniDocumentsCopyToLocal = nullptr;
+    QMenu* mniDocumentsMoveToLink = nullptr;
+    QAction* mniDocumentShow = nullptr;
+    QAction* sepDocumentEdit = nullptr;
+    QAction* mniDocumentEdit = nullptr;
+    QAction* mniDocumentsDelete = nullptr;
+    QMenu* mniConversionPictures = nullptr;
+    QAction* mniResizePictures = nullptr;
+    QAction* mniRotate90Pictures = nullptr;
+    QAction* mniRotate180Pictures = nullptr;
+    QAction* mniRotate270Pictures = nullptr;
+    QAction* mniFlipHorizontalPictures = nullptr;
+    QAction* mniFlipVerticalPictures = nullptr;
+    QAction* mniFormatJpeg = nullptr;
+    QAction* mniFormatBmp = nullptr;
+    QAction* mniFormatGif = nullptr;
+    QAction* mniFormatPng = nullptr;
+    QAction* mniJPGSettings = nullptr;
+    QAction* mniEditUrl = nullptr;
+    QAction* mniDocumentsCut = nullptr;
+    QAction* mniDocumentsCopy = nullptr;
+    QAction* mniDocumentsPaste = nullptr;
+    QAction* sepMoveToPelmo = nullptr;
+    QMenu* mniMoveToPelmo = nullptr;
+    QAction* sepMoveFromPelmo = nullptr;
+    QMenu* mniMoveFromPelmo = nullptr;
+    QAction* sepObjectsReport = nullptr;
+    QAction* mniObjectsReport = nullptr;
+    QAction* sepCrossTest = nullptr;
+    QAction* mniCrossTest = nullptr;
+    QAction* sepObjectsView = nullptr;
+    QAction* mniObjectsView = nullptr;
+    QAction* ConfigBtn = nullptr;
+    QAction* ShellBtn = nullptr;
+    QAction* TopicInsertMnu = nullptr;
+    QAction* TopicEditMnu = nullptr;
+    QAction* TopicDeleteMnu = nullptr;
+    QAction* TopicDescendntsMnu = nullptr;
+    QAction* mniSelectByObjects = nullptr;
+
+    QWidget* TopicPnl = nullptr;
+    TcrTreeView* TopicTree = nullptr;
+    TFrmDocumentPreview* Preview = nullptr;
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+
+private:
+    // Whether the clipboard holds what the paste command takes.
+    static bool ClipboardAccepted();
+    void LoadTopics();
+    void BuildPelmoItems();
+    void NotYetAvailable(const QString& Command);
+    bool InternalOpen(TDocumentTypesMask DocTypes, const QString& aCaption);
+
+    QString FSessionName;
+    bool FEditable = false;
+    TDocumentSiteRec FSelect;
+    IDocumentSiteFilePtr FDocSiteFile;
+    IDocumentLinkFilePtr FDocLinkFile;
+    QString FDocSite;
+    IidaTablePtr FBrowseFile;
+    IidaTablePtr FSelectFile;
+    QList<int32_t> FFilterTopics;
+    QString FFilterName;
+    TOnGetObjectProc FOnGetObject;
+    TOnExistObjectProc FOnExistObject;
+    QStringList FPelmoTables;
+    TIdaFullName FPelmoLink;
+    QMetaObject::Connection FAppActivate;
+    QSplitter* FSplitter = nullptr;
+    bool FSelecting = false;
+    int FFileTypeIndex = 1;
+};

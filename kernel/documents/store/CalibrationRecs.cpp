@@ -1,0 +1,43 @@
+#include "kernel/documents/store/CalibrationRecs.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+// One record's stored size: two doubles.
+constexpr int64_t CalibrationRecSize = 16;
+
+double DoubleAt(const unsigned char* Bytes)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(Bytes);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+void CalibrationRecsFromStream(const IStreamPtr& Stream, int& Kind, TCalibrationRecs& Recs)
+{
+    Kind = 0;
+    Recs.clear();
+    if (!Stream)
+        return;
+    const int64_t size = Stream->Seek(0, IStream::STREAM_SEEK_END);
+    Stream->Seek(0, IStream::STREAM_SEEK_SET);
+    unsigned char kind = 0;
+    if (size < 1 || Stream->Read(&kind, 1) != 1)
+        return;
+    Kind = kind == 1 ? 1 : 0;
+    const int64_t count = (size - 1) / CalibrationRecSize;
+    TCalibrationRecs recs;
+    recs.reserve(qsizetype(count));
+    unsigned char rec[CalibrationRecSize];
+    for (int64_t i = 0; i < count; ++i) {
+        if (Stream->Read(rec, CalibrationRecSize) != CalibrationRecSize)
+            return;
+        recs << TCalibrationRec{DoubleAt(rec), DoubleAt(rec + 8)};
+    }
+    Recs = recs;
+}
