@@ -71,15 +71,23 @@ protected:
         Layers->InitLayers();
         return Layers->GetLayer(Kind);
     }
+    // The written pile's header brought up to date, and the pile closed.
+    static bool FinishPile(IPileFile& Pile)
+    {
+        const bool ok = Pile.Flush() && Pile.RecalcGlobalInfo(pmNone, QString()) == lrOK;
+        Pile.Close();
+        return ok;
+    }
     int DrawLayer(ILayerComm& Layer)
     {
         Image.fill(0xFFFFFFFFu);
         return int(Layer.Draw(twPaint, 0, *Canvas));
     }
-    // Every element of the levels and kinds over the view draws itself with
-    // the canvas's look as the caller set it.
+    // Every element of the levels and kinds over the view draws itself into
+    // the blank image with the canvas's look as the caller set it.
     long ReadAndPaint(IPileFile& Pile, const QList<uint16_t>& Levels, std::initializer_list<uint8_t> Kinds)
     {
+        Image.fill(0xFFFFFFFFu);
         const IMapProjectionPtr projection = Canvas->Projection();
         long count = 0;
         Pile.ReadRect(

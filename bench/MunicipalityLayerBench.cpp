@@ -115,9 +115,7 @@ public:
                      centre))
                 return false;
         }
-        const bool ok = pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK;
-        pile->Close();
-        return ok;
+        return FinishPile(*pile);
     }
 
     int Draw() override { return DrawLayer(*Vlg); }
@@ -125,7 +123,6 @@ public:
     // The same reads; every element draws itself with one fixed pen and font.
     long ReadAndPaint() override
     {
-        Image.fill(0xFFFFFFFFu);
         Canvas->Pen()->SetDashStyle(dsSolid);
         Canvas->Pen()->SetWidth(TMapSize{3, muDynamic});
         Canvas->Pen()->SetColor(0xFF112233u);

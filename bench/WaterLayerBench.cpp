@@ -91,9 +91,7 @@ public:
                 if (!pile->Write(area) || !pile->Write(text))
                     return false;
             }
-        const bool ok = pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK;
-        pile->Close();
-        return ok;
+        return FinishPile(*pile);
     }
 
     int Draw() override { return DrawLayer(*Wtr); }
@@ -101,7 +99,6 @@ public:
     // Every element draws itself with one fixed brush and font.
     long ReadAndPaint() override
     {
-        Image.fill(0xFFFFFFFFu);
         Canvas->Brush()->AssignSolid(0x800000AAu);
         Canvas->Font()->Assign(QStringLiteral("Arial"), TMapSize{10, muDynamic}, {fsItalic}, {jhCenter, jvCenter},
                                TMapSize{0, muDynamic}, 0x00FFFFFFu, 0xFF0000AAu);

@@ -1,6 +1,5 @@
 #include "kernel/layers/thematic/LayerCnt.h"
 
-#include "kernel/base/Log.h"
 #include "kernel/base/PaletteRoutines.h"
 
 const QString TLayerCnt::PileTableName = QStringLiteral("Contour_Pile");
@@ -44,29 +43,11 @@ TReadResult TLayerCnt::ReadOutline(IMapCanvas& MapCanvas, const TLineCfg& Line, 
 
 TReadResult TLayerCnt::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
-    TReadResult result = lrOK;
-    try {
-        const ILayerCntCfgPtr cfg = GetCfg();
-        const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!cfg || !projection || !cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
-            return lrOK;
-        // A pile imported since the login is attached now; a missing one is
-        // still read, so that its error reaches the report.
-        ExistsPileFile();
-        if (!FPileFile) {
-            if (Target == twPaint)
-                ReportReadError();
-            return lrError;
-        }
-        result = ReadOutline(MapCanvas, cfg->GetDisplay()->GetDisplay(), true);
-        if (result == lrError && Target == twPaint)
-            ReportReadError();
-    } catch (const std::exception& e) {
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (%s)"),
-                        {LayerTypeSigns[ltCnt], LayerExceptionText(e)});
-        result = lrError;
-    }
-    return result;
+    const ILayerCntCfgPtr cfg = GetCfg();
+    if (!cfg)
+        return lrOK;
+    return DrawPile(Target, MapCanvas, cfg->GetDraw(WinID), cfg->GetScaleRange(),
+                    [&] { return ReadOutline(MapCanvas, cfg->GetDisplay()->GetDisplay(), true); });
 }
 
 TReadResult TLayerCnt::Preview(IMapCanvas& MapCanvas)

@@ -152,38 +152,22 @@ QList<uint16_t> TLayerThemArea::DrawLevels(const ILayerThemCfgPtr& Cfg, TWinID W
 
 TReadResult TLayerThemArea::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
-    TReadResult result = lrOK;
-    try {
-        const ILayerThemCfgPtr cfg = GetThemCfg();
+    const ILayerThemCfgPtr cfg = GetThemCfg();
+    if (!cfg)
+        return lrOK;
+    return DrawPile(Target, MapCanvas, cfg->GetDraw(WinID), cfg->GetScaleRange(), [&] {
         const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!cfg || !projection || !cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
-            return lrOK;
-        // A pile imported since the login is attached now; a missing one is
-        // still read, so that its error reaches the report.
-        ExistsPileFile();
-        if (!FPileFile) {
-            if (Target == twPaint)
-                ReportReadError();
-            return lrError;
-        }
         const TPalette palette = FPileFile->GetPalette();
         const QList<uint16_t> levels = DrawLevels(cfg, WinID);
         const TPileKindArray kinds =
             cfg->GetLabelDraw(WinID) ? TPileKindArray{KindArea, KindLabel} : TPileKindArray{KindArea};
         TDrawPass pass(*this, MapCanvas, cfg, palette);
-        result = FPileFile->ReadRect(
+        return FPileFile->ReadRect(
             pmNone, QString(), levels, kinds, projection->OnePixelSize(), projection->BoundingRect(),
             [&pass](uint16_t Level, uint8_t Kind, bool& Read) { pass.BeforeLevel(Level, Kind, Read); },
             [&pass](const IPileElementPtr& E) { pass.Element(E); },
             [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
-        if (result == lrError && Target == twPaint)
-            ReportReadError();
-    } catch (const std::exception& e) {
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (%s)"),
-                        {LayerTypeSigns[FTable.Type], LayerExceptionText(e)});
-        result = lrError;
-    }
-    return result;
+    });
 }
 
 TReadResult TLayerThemArea::Preview(IMapCanvas& MapCanvas)

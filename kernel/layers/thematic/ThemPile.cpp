@@ -1,5 +1,6 @@
 #include "kernel/layers/thematic/ThemPile.h"
 
+#include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/PaintMgr.h"
@@ -70,4 +71,30 @@ bool TLayerThemPile::AdvanceProgress(int32_t Count)
         return false;
     control->Increment(Count);
     return control->Aborted();
+}
+
+TReadResult TLayerThemPile::DrawPile(TTarget Target, IMapCanvas& MapCanvas, bool Draw, const TMapScaleRange& Range,
+                                     const std::function<TReadResult()>& Read)
+{
+    TReadResult result = lrOK;
+    try {
+        const IMapProjectionPtr projection = MapCanvas.Projection();
+        if (!Draw || !projection || !InScaleRange(Range, projection->Scale()))
+            return lrOK;
+        // A missing pile is still read, so that its error reaches the report.
+        ExistsPileFile();
+        if (!FPileFile) {
+            if (Target == twPaint)
+                ReportReadError();
+            return lrError;
+        }
+        result = Read();
+        if (result == lrError && Target == twPaint)
+            ReportReadError();
+    } catch (const std::exception& e) {
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (%s)"),
+                        {LayerTypeSigns[GetLayerType()], LayerExceptionText(e)});
+        result = lrError;
+    }
+    return result;
 }

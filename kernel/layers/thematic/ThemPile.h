@@ -13,6 +13,7 @@
 #include "kernel/layers/LayerComm.h"
 
 #include <QString>
+#include <functional>
 
 class TLayerThemPile : public TLayerComm, public virtual ILayerThemPile
 {
@@ -41,6 +42,13 @@ protected:
 
     // The database of the layer's kind, asked again each time.
     QString Database();
+    // The frame of a drawing: nothing when the window does not draw the
+    // layer (Draw) or the view's scale lies outside Range; a pile imported
+    // since the login is attached first; a pile that is missing or cannot be
+    // read answers lrError and, on the screen, reaches the drawing report;
+    // an exception is logged. Read reads the attached pile.
+    TReadResult DrawPile(TTarget Target, IMapCanvas& MapCanvas, bool Draw, const TMapScaleRange& Range,
+                         const std::function<TReadResult()>& Read);
     // Adds the pile's name and its last error to the screen's drawing report.
     void ReportReadError();
     // Adds Count to the progress of the running process; true when the user
