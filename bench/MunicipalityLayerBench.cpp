@@ -12,27 +12,16 @@
 // opened for the run. Three rounds, the two sides one after the other so
 // that they meet the same load; prints the medians and their ratio (the aim
 // is within 1.2x).
-#include "BenchTiming.h"
-#include "kernel/base/MapInterface.h"
-#include "kernel/base/Messages.h"
+#include "DrawAgainstRead.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
-#include "kernel/grffiles/PileFile.h"
-#include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/PilePoint.h"
-#include "support/ImageWindowCanvas.h"
-#include "support/StandInWorld.h"
-
-#include <QApplication>
-#include <QImage>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -47,11 +36,8 @@ constexpr int VillageVertices = 160;
 constexpr int EcVertices = 640;
 constexpr double Y0 = 430000, X0 = 930000;
 constexpr double SizeY = 490000, SizeX = 280000;
-constexpr int Width = 1920;
-constexpr int Height = 1080;
 constexpr int Rounds = 3;
 constexpr int DrawsPerRound = 3;
-const QString CfgDb = QStringLiteral("KarboCfg");
 const QString SysDb = QStringLiteral("SysDb");
 
 // A ring round the cell's centre, its radius jittered as a boundary is.
@@ -68,26 +54,18 @@ TDynCoordFArray jaggedRing(std::mt19937& Random, double CY, double CX, double RY
     return ring;
 }
 
-class TBench
+class TBench : public TPileLayerBench
 {
 public:
-    bool Start()
+    bool Start() override
     {
-        World.App.AppDbName = SysDb;
-        if (!World.Start({CfgDb, SysDb}) || !World.LogIn({{7, QStringLiteral("user7")}}, 7))
+        if (!LogIn(SysDb))
             return false;
-        World.Install();
         RegisterGrfObjectClasses();
         RegisterLayerAdminClasses();
         if (!WritePile())
             return false;
-        Layers = std::make_shared<TLayerMgr>();
-        Map->SetLayers(Layers);
-        TLayerSet layers;
-        layers.Include(ltVlg);
-        Layers->CreateLayers(layers, nullptr);
-        Layers->InitLayers();
-        Vlg = std::dynamic_pointer_cast<TLayerVlg>(Layers->GetLayer(ltVlg));
+        Vlg = std::dynamic_pointer_cast<TLayerVlg>(CreateLayer(ltVlg));
         if (!Vlg || !Vlg->PileFileExists())
             return false;
         const auto cfg = std::dynamic_pointer_cast<TLayerVlgCfg>(Vlg->Cfg());
@@ -95,7 +73,6 @@ public:
         // Labels of both classes too: the full work of the layer.
         for (int c : {TLayerVlgCfg::ckVillageLabelDraw, TLayerVlgCfg::ckEcLabelDraw})
             cfg->SetCheck(c, 0, true);
-        Canvas = std::make_unique<karbo::test::TImageWindowCanvas>(&Image);
         return true;
     }
 
@@ -138,93 +115,32 @@ public:
                      centre))
                 return false;
         }
-        const bool ok = pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK;
-        pile->Close();
-        return ok;
+        return FinishPile(*pile);
     }
 
-    void View(const TMapCoordF& Centre, double MetresAcross)
-    {
-        // Scale: map metres per paper metre at the canvas's 96 dpi.
-        Canvas->Projection()->SetProjection(96, Centre, MetresAcross / (Width * 0.0254 / 96), 0);
-    }
-
-    int Draw()
-    {
-        Image.fill(0xFFFFFFFFu);
-        return int(Vlg->Draw(twPaint, 0, *Canvas));
-    }
+    int Draw() override { return DrawLayer(*Vlg); }
 
     // The same reads; every element draws itself with one fixed pen and font.
-    long ReadAndPaint()
+    long ReadAndPaint() override
     {
-        Image.fill(0xFFFFFFFFu);
-        const IMapProjectionPtr projection = Canvas->Projection();
         Canvas->Pen()->SetDashStyle(dsSolid);
         Canvas->Pen()->SetWidth(TMapSize{3, muDynamic});
         Canvas->Pen()->SetColor(0xFF112233u);
         Canvas->Font()->Assign(QStringLiteral("Arial"), TMapSize{30, muDynamic}, {}, {jhCenter, jvCenter},
                                0xFF112233u);
-        long count = 0;
-        Vlg->PileFile()->ReadRect(
-            pmNone, QString(), {VillageLevel, VillageEcLevel}, MakePileKindArray({2, 5}),
-            projection->OnePixelSize(), projection->BoundingRect(), nullptr,
-            [this, &count](const IPileElementPtr& E) {
-                ++count;
-                E->DrawDescription(*Canvas);
-            },
-            nullptr, true);
-        return count;
+        return TPileLayerBench::ReadAndPaint(*Vlg->PileFile(), {VillageLevel, VillageEcLevel}, {2, 5});
     }
 
-    karbo::test::TStandInWorld<> World{QStringLiteral("Karbolinex"), CfgDb};
-    std::shared_ptr<TLayerMgr> Layers;
     std::shared_ptr<TLayerVlg> Vlg;
-    QImage Image{Width, Height, QImage::Format_ARGB32};
-    std::unique_ptr<karbo::test::TImageWindowCanvas> Canvas;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QuietMode = true;
     TBench bench;
-    if (!bench.Start()) {
-        std::fprintf(stderr, "the municipalities were not set up\n");
-        return 1;
-    }
-    const auto repeated = [](auto&& Once) {
-        return Millis([&] {
-            double ok = 0;
-            for (int i = 0; i < DrawsPerRound; ++i)
-                ok += double(Once());
-            return ok;
-        });
-    };
-    const struct
-    {
-        const char* Name;
-        TMapCoordF Centre;
-        double Across;
-    } views[] = {{"full extent", TMapCoordF(Y0 + SizeY / 2, X0 + SizeX / 2), SizeY * 1.05},
-                 {"district view", TMapCoordF(Y0 + SizeY / 3, X0 + SizeX / 3), 40000}};
-    for (const auto& v : views) {
-        bench.View(v.Centre, v.Across);
-        std::printf("%s: read and painted once: %ld elements\n", v.Name, bench.ReadAndPaint());
-        bench.Draw();
-        std::vector<double> draw, read;
-        for (int round = 0; round < Rounds; ++round) {
-            read.push_back(repeated([&] { return bench.ReadAndPaint(); }));
-            draw.push_back(repeated([&] { return bench.Draw(); }));
-            std::printf("  round %d: draw %.1f / read and paint %.1f ms\n", round + 1, draw.back(), read.back());
-        }
-        std::printf("%s (%dx%d, %d draws per round): TLayerVlg.Draw %9.1f ms against ReadRect + fixed pen "
-                    "%9.1f ms: %.2fx\n",
-                    v.Name, Width, Height, DrawsPerRound, Median(draw), Median(read), Median(draw) / Median(read));
-    }
-    return 0;
+    return RunDrawAgainstRead(argc, argv, bench, "the municipalities",
+                              {{"full extent", TMapCoordF(Y0 + SizeY / 2, X0 + SizeX / 2), SizeY * 1.05},
+                               {"district view", TMapCoordF(Y0 + SizeY / 3, X0 + SizeX / 3), 40000}},
+                              "TLayerVlg.Draw against ReadRect + fixed pen and font", Rounds, DrawsPerRound);
 }

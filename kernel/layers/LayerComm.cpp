@@ -345,3 +345,9 @@ TRecReadProc TCommExecutive::RowReader(IidaDataSource& Table)
 {
     return [this, &Table](void* Row) { RecExecute(TGrfFile::RowToRec(Table, Row)); };
 }
+
+bool TLayerComm::TableMade(const IidaFile& File)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    return ida && ida->TableExists(File.GetSessionName(), File.GetDatabaseName(), File.GetTableName());
+}

@@ -11,6 +11,7 @@
 #include "kernel/base/MapServices.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/PileFile.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/MapObjects.h"
@@ -49,6 +50,25 @@ public:
     // of the level whose outline (holes count) holds Coord, the last such in
     // reading order; 0 when none does.
     static int32_t LocateArea2(IPileFile& PileFile, uint16_t Level, const TMapCoordF& Coord);
+
+    // Whether File's table exists, attached again by Attach when it was made
+    // after File was attached (an import into the running program), so that
+    // a layer shows it without a new login.
+    template <class TFilePtr, class TAttach>
+    static bool TableThere(TFilePtr& File, const TAttach& Attach)
+    {
+        if (!File)
+            return false;
+        if (File->GetTableExists())
+            return true;
+        if (!TableMade(*File))
+            return false;
+        CloseAndNil(File);
+        File = Attach();
+        return File && File->GetTableExists();
+    }
+    // Whether the database now holds the table File did not find.
+    static bool TableMade(const IidaFile& File);
 
 private:
     ILayerConfigPtr FCfg;

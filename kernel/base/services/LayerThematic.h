@@ -41,6 +41,11 @@ class ILayerGrn : public virtual ILayerThemArea
 {
 };
 
+class ILayerCntCfg;
+
+// The processed territory: its outline only.
 class ILayerCnt : public virtual ILayerThemPile
 {
+public:
+    virtual std::shared_ptr<ILayerCntCfg> GetCfg() = 0;
 };

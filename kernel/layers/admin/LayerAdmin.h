@@ -114,22 +114,6 @@ protected:
     int32_t LocateAt(uint16_t Level, const std::shared_ptr<IGrfObject>& Obj, double Sum);
     int32_t LocateAt(uint16_t Level, const TMapCoordF& Coord);
     TIntersections IntersectAt(uint16_t Level, const TLines& Lines);
-    // Whether File's table exists, attached again by Attach when it was made
-    // after File was attached.
-    template <class TFilePtr, class TAttach>
-    static bool TableThere(TFilePtr& File, const TAttach& Attach)
-    {
-        if (!File)
-            return false;
-        if (File->GetTableExists())
-            return true;
-        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-        if (!ida || !ida->TableExists(File->GetSessionName(), File->GetDatabaseName(), File->GetTableName()))
-            return false;
-        CloseAndNil(File);
-        File = Attach();
-        return File && File->GetTableExists();
-    }
     // Hands each found register record's area (at Level) to Objects.
     TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects);
     // The most found texts of the location service.

@@ -4,6 +4,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
+#include "kernel/layers/thematic/LayerCnt.h"
 #include "kernel/layers/thematic/LayerGrn.h"
 #include "kernel/layers/thematic/ThemIdentFrame.h"
 #include "kernel/objects/MapObject.h"
@@ -139,4 +140,5 @@ void RegisterLayerThematicClasses()
 {
     RegisterLayerClass(ltWtr, [] { return std::make_shared<TLayerWtr>(); });
     RegisterLayerClass(ltGrn, [] { return std::make_shared<TLayerGrn>(); });
+    RegisterLayerClass(ltCnt, [] { return std::make_shared<TLayerCnt>(); });
 }

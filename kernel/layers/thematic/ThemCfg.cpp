@@ -27,20 +27,6 @@ QString sub(const QString& Section, const QString& Sub)
     return Section + QLatin1Char('\\') + Sub;
 }
 
-// Per-window flags ignore the top bit of the window number.
-bool flagOf(const TWindowCheck& Check, TWinID WinID)
-{
-    const int w = WinID & 0x7F;
-    return w < WinIDCount && Check[size_t(w)];
-}
-
-void setFlag(TWindowCheck& Check, TWinID WinID, bool Value)
-{
-    const int w = WinID & 0x7F;
-    if (w < WinIDCount)
-        Check[size_t(w)] = Value;
-}
-
 bool validType(int LevelType)
 {
     return LevelType >= 0 && LevelType < ThemLevelTypeCount;
@@ -75,6 +61,56 @@ TTextCfg label(TPaletteColor Color, double Height)
 }
 
 } // namespace
+
+// ---- shared by the thematic configurations -------------------------------------------------
+
+bool themcfg::WindowFlag(const TWindowCheck& Check, TWinID WinID)
+{
+    const int w = WinID & 0x7F;
+    return w < WinIDCount && Check[size_t(w)];
+}
+
+void themcfg::SetWindowFlag(TWindowCheck& Check, TWinID WinID, bool Value)
+{
+    const int w = WinID & 0x7F;
+    if (w < WinIDCount)
+        Check[size_t(w)] = Value;
+}
+
+TLayerRenderQuality themcfg::ReadRenderQuality(const IMapCfgStorage& Cfg, const QString& Section,
+                                               TLayerRenderQuality Default)
+{
+    const uint8_t quality = Cfg.ReadByte(Section, RenderQualityKey, uint8_t(Default));
+    return quality <= lrqBest ? TLayerRenderQuality(quality) : Default;
+}
+
+void themcfg::RenderQualityRow(ICfgUniFrame& Frame, int Row, TLayerRenderQuality Default)
+{
+    Frame.Combo(Row, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
+                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, Default);
+}
+
+IldItemPtr themcfg::AddLayerItem(const TWdaValueItems& Items, const IldItemPtr& Root, TLayerType Type,
+                                 bool IdentVisible, const QString& Section)
+{
+    const IldItemPtr item = Items.Add(Root, LayerItem, LayerTypeSigns[Type], LayerTypeCaptions[Type], true,
+                                      IdentVisible);
+    item->SetTextStyle({fsBold});
+    item->SetChangeOrderEnabled(true);
+    item->SetCfgFrame(Section);
+    return item;
+}
+
+void themcfg::AddPileMissingItem(const IldItemPtr& LayerItem, const QString& Text)
+{
+    const IldItemPtr missing = LayerItem->AddItem(QString(), QString());
+    missing->SetText(Text);
+    missing->SetTextColor(0xFFFF0000u);
+    missing->SetTextStyle({fsItalic});
+    missing->SetDrawVisible(false);
+    missing->SetIdentVisible(false);
+    missing->SetActiveVisible(false);
+}
 
 // ---- the tables of the layers ----------------------------------------------------------
 
@@ -151,43 +187,43 @@ void TLayerThemCfg::DoOnCreate()
 
 bool TLayerThemCfg::GetDraw(TWinID WinID)
 {
-    return flagOf(FCfg.Draw, WinID);
+    return themcfg::WindowFlag(FCfg.Draw, WinID);
 }
 
 void TLayerThemCfg::SetDraw(TWinID WinID, bool Value)
 {
-    setFlag(FCfg.Draw, WinID, Value);
+    themcfg::SetWindowFlag(FCfg.Draw, WinID, Value);
 }
 
 bool TLayerThemCfg::GetIdent(TWinID WinID)
 {
-    return flagOf(FCfg.Ident, WinID);
+    return themcfg::WindowFlag(FCfg.Ident, WinID);
 }
 
 void TLayerThemCfg::SetIdent(TWinID WinID, bool Value)
 {
-    setFlag(FCfg.Ident, WinID, Value);
+    themcfg::SetWindowFlag(FCfg.Ident, WinID, Value);
 }
 
 bool TLayerThemCfg::GetLabelDraw(TWinID WinID)
 {
-    return flagOf(FCfg.LabelDraw, WinID);
+    return themcfg::WindowFlag(FCfg.LabelDraw, WinID);
 }
 
 void TLayerThemCfg::SetLabelDraw(TWinID WinID, bool Value)
 {
-    setFlag(FCfg.LabelDraw, WinID, Value);
+    themcfg::SetWindowFlag(FCfg.LabelDraw, WinID, Value);
 }
 
 bool TLayerThemCfg::GetLevelDraw(TWinID WinID, int LevelType)
 {
-    return validType(LevelType) && flagOf(FCfg.LevelDraw[size_t(LevelType)], WinID);
+    return validType(LevelType) && themcfg::WindowFlag(FCfg.LevelDraw[size_t(LevelType)], WinID);
 }
 
 void TLayerThemCfg::SetLevelDraw(TWinID WinID, int LevelType, bool Value)
 {
     if (validType(LevelType))
-        setFlag(FCfg.LevelDraw[size_t(LevelType)], WinID, Value);
+        themcfg::SetWindowFlag(FCfg.LevelDraw[size_t(LevelType)], WinID, Value);
 }
 
 IObjAreaCfgPtr TLayerThemCfg::GetDisplay(int Style)
@@ -224,8 +260,7 @@ void TLayerThemCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStrin
     FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
     FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
     FCfg.LabelDraw = CfgKeyTable::Read(c, Section, LabelDrawKey, d.LabelDraw);
-    const uint8_t quality = c.ReadByte(Section, RenderQualityKey, uint8_t(d.RenderQuality));
-    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
+    FCfg.RenderQuality = themcfg::ReadRenderQuality(c, Section, d.RenderQuality);
     if (!FTable.AreaPerType)
         for (int s = 0; s < FDisplay.size(); ++s)
             LoadAreaStyle(Cfg, Section, s);
@@ -301,9 +336,7 @@ void TLayerThemCfg::ConfigurationActivated(ICfgUniFrame& Frame)
     }
     Frame.WindowCheck(4, 0, LabelDrawKey, QStringLiteral("Kreslení popisek"), QString(), d.LabelDraw[0]);
     Frame.ScaleRange(5, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
-    Frame.Combo(6, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                d.RenderQuality);
+    themcfg::RenderQualityRow(Frame, 6, d.RenderQuality);
 }
 
 // ---- the layer display branch ----------------------------------------------------------
@@ -317,19 +350,9 @@ void TLayerThemCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const std::shared_ptr<ILayerThemPile> layer = Layer();
     const auto area = std::dynamic_pointer_cast<ILayerThemArea>(layer);
     const bool dataExists = area && area->ExistsDataFile();
-    const IldItemPtr layerItem =
-        items.Add(RootItem, LayerItem, LayerTypeSigns[FTable.Type], LayerTypeCaptions[FTable.Type], true, dataExists);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = themcfg::AddLayerItem(items, RootItem, FTable.Type, dataExists, GetCfgSection());
     if (!layer || !layer->ExistsPileFile()) {
-        const IldItemPtr missing = layerItem->AddItem(QString(), QString());
-        missing->SetText(FTable.PileMissingText);
-        missing->SetTextColor(0xFFFF0000u);
-        missing->SetTextStyle({fsItalic});
-        missing->SetDrawVisible(false);
-        missing->SetIdentVisible(false);
-        missing->SetActiveVisible(false);
+        themcfg::AddPileMissingItem(layerItem, FTable.PileMissingText);
         return;
     }
     for (const TThemLevelType& type : FTable.LevelTypes)
@@ -351,15 +374,15 @@ bool TLayerThemCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& It
         return false;
     const QString name = Item->Name();
     if (name == LayerItem && ActionType == atDraw)
-        return flagOf(FCfg.Draw, WinID);
+        return themcfg::WindowFlag(FCfg.Draw, WinID);
     if (name == LayerItem && ActionType == atIdent)
-        return flagOf(FCfg.Ident, WinID);
+        return themcfg::WindowFlag(FCfg.Ident, WinID);
     if (ActionType != atDraw)
         return false;
     if (name == LabelItem)
-        return flagOf(FCfg.LabelDraw, WinID);
+        return themcfg::WindowFlag(FCfg.LabelDraw, WinID);
     const int t = LevelTypeOfItem(name);
-    return t >= 0 && flagOf(FCfg.LevelDraw[size_t(t)], WinID);
+    return t >= 0 && themcfg::WindowFlag(FCfg.LevelDraw[size_t(t)], WinID);
 }
 
 void TLayerThemCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
@@ -368,12 +391,12 @@ void TLayerThemCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& It
         return;
     const QString name = Item->Name();
     if (name == LayerItem && ActionType == atDraw)
-        setFlag(FCfg.Draw, WinID, Value);
+        themcfg::SetWindowFlag(FCfg.Draw, WinID, Value);
     else if (name == LayerItem && ActionType == atIdent)
-        setFlag(FCfg.Ident, WinID, Value);
+        themcfg::SetWindowFlag(FCfg.Ident, WinID, Value);
     else if (ActionType == atDraw && name == LabelItem)
-        setFlag(FCfg.LabelDraw, WinID, Value);
+        themcfg::SetWindowFlag(FCfg.LabelDraw, WinID, Value);
     else if (ActionType == atDraw)
         if (const int t = LevelTypeOfItem(name); t >= 0)
-            setFlag(FCfg.LevelDraw[size_t(t)], WinID, Value);
+            themcfg::SetWindowFlag(FCfg.LevelDraw[size_t(t)], WinID, Value);
 }

@@ -25,6 +25,25 @@ class ILayerThemArea;
 
 constexpr int ThemLevelTypeCount = 3;
 
+// What the configurations of the thematic layers share.
+namespace themcfg {
+// The flag of a window; the top bit of the window number is ignored, a
+// window beyond the four is nobody's.
+bool WindowFlag(const TWindowCheck& Check, TWinID WinID);
+void SetWindowFlag(TWindowCheck& Check, TWinID WinID, bool Value);
+// "RenderQuality" of Section; Default for a value out of range.
+TLayerRenderQuality ReadRenderQuality(const IMapCfgStorage& Cfg, const QString& Section,
+                                      TLayerRenderQuality Default);
+// The page's row "Kvalita kresby".
+void RenderQualityRow(ICfgUniFrame& Frame, int Row, TLayerRenderQuality Default);
+// The layer's item of the display tree: named "Layer", the kind's sign as
+// tag and its caption as text, bold, movable, opening Section's page.
+IldItemPtr AddLayerItem(const TWdaValueItems& Items, const IldItemPtr& Root, TLayerType Type, bool IdentVisible,
+                        const QString& Section);
+// The red item under the layer's that says its pile is not there.
+void AddPileMissingItem(const IldItemPtr& LayerItem, const QString& Text);
+} // namespace themcfg
+
 struct TThemLevelType
 {
     QString Key;              // "River": the tree item and "Draw" + Key

@@ -23,19 +23,7 @@
 
 #include <QScopeGuard>
 
-const QString TLayerThemArea::PileSessionName = QStringLiteral("applic");
-
 namespace {
-
-bool inRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
-
-IProcessControlMgrPtr processControl()
-{
-    return Map ? Map->GetProcessControl() : nullptr;
-}
 
 void setBrush(IMapCanvas& MC, const TPalette& Palette, const TAreaCfg& A)
 {
@@ -92,11 +80,7 @@ public:
 
     void AfterLevel(bool& Stop)
     {
-        const IProcessControlMgrPtr control = processControl();
-        if (!control)
-            return;
-        control->Increment(FCount);
-        if (control->Aborted())
+        if (AdvanceProgress(FCount))
             Stop = true;
     }
 
@@ -110,17 +94,14 @@ private:
     int32_t FCount = 0;
 };
 
-TLayerThemArea::TLayerThemArea(const TThemLayerTable& Table) : TLayerComm(Table.Type), FTable(Table) {}
+TLayerThemArea::TLayerThemArea(const TThemLayerTable& Table)
+    : TLayerThemPile(Table.Type, Table.PileTable), FTable(Table)
+{
+}
 
 ILayerThemCfgPtr TLayerThemArea::GetThemCfg()
 {
     return std::dynamic_pointer_cast<ILayerThemCfg>(Cfg());
-}
-
-QString TLayerThemArea::Database() const
-{
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetDbProxy(FTable.Type) : QString();
 }
 
 int TLayerThemArea::LevelTypeOf(uint16_t Level) const
@@ -135,10 +116,7 @@ int TLayerThemArea::LevelTypeOf(uint16_t Level) const
 
 void TLayerThemArea::Activate()
 {
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    if (ida)
-        FPileFile = TPileFile::Attach(ida->GetSession(PileSessionName), Database(), FTable.PileTable, QString(),
-                                      false);
+    TLayerThemPile::Activate();
     FObjFile = TGrfFile::PublicAttach(FTable.Type, Database(), FTable.ObjTable, QString());
     AttachData();
     if (!ExistsObjFile() || !ExistsDataFile())
@@ -149,34 +127,16 @@ void TLayerThemArea::Activate()
 
 void TLayerThemArea::Deactivate()
 {
-    if (FPileFile)
-        FPileFile->Close();
-    FPileFile.reset();
+    TLayerThemPile::Deactivate();
     if (FObjFile)
         FObjFile->Close();
     FObjFile.reset();
     ReleaseData();
 }
 
-bool TLayerThemArea::ExistsPileFile()
-{
-    return FPileFile && FPileFile->GetTableExists();
-}
-
 bool TLayerThemArea::ExistsObjFile()
 {
     return FObjFile && FObjFile->GetTableExists();
-}
-
-TPalette TLayerThemArea::DrawPalette(const QString& TableName)
-{
-    (void)TableName;
-    return FPileFile ? FPileFile->GetPalette() : TPalette();
-}
-
-QString TLayerThemArea::DataFileInfo()
-{
-    return FPileFile ? FPileFile->GetAppData(QStringLiteral("Info")) : QString();
 }
 
 // ---- drawing --------------------------------------------------------------------------
@@ -190,52 +150,31 @@ QList<uint16_t> TLayerThemArea::DrawLevels(const ILayerThemCfgPtr& Cfg, TWinID W
     return levels;
 }
 
-void TLayerThemArea::ReportReadError()
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(FTable.PileTable + QStringLiteral(": ") +
-                    (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nenalezen")));
-}
-
 TReadResult TLayerThemArea::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
-    TReadResult result = lrOK;
-    try {
-        const ILayerThemCfgPtr cfg = GetThemCfg();
+    const ILayerThemCfgPtr cfg = GetThemCfg();
+    if (!cfg)
+        return lrOK;
+    return DrawPile(Target, MapCanvas, cfg->GetDraw(WinID), cfg->GetScaleRange(), [&] {
         const IMapProjectionPtr projection = MapCanvas.Projection();
-        if (!cfg || !projection || !cfg->GetDraw(WinID) || !inRange(cfg->GetScaleRange(), projection->Scale()))
-            return lrOK;
-        if (!FPileFile) {
-            if (Target == twPaint)
-                ReportReadError();
-            return lrError;
-        }
         const TPalette palette = FPileFile->GetPalette();
         const QList<uint16_t> levels = DrawLevels(cfg, WinID);
         const TPileKindArray kinds =
             cfg->GetLabelDraw(WinID) ? TPileKindArray{KindArea, KindLabel} : TPileKindArray{KindArea};
         TDrawPass pass(*this, MapCanvas, cfg, palette);
-        result = FPileFile->ReadRect(
+        return FPileFile->ReadRect(
             pmNone, QString(), levels, kinds, projection->OnePixelSize(), projection->BoundingRect(),
             [&pass](uint16_t Level, uint8_t Kind, bool& Read) { pass.BeforeLevel(Level, Kind, Read); },
             [&pass](const IPileElementPtr& E) { pass.Element(E); },
             [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
-        if (result == lrError && Target == twPaint)
-            ReportReadError();
-    } catch (const std::exception& e) {
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in Draw (%s)"),
-                        {LayerTypeSigns[FTable.Type], LayerExceptionText(e)});
-        result = lrError;
-    }
-    return result;
+    });
 }
 
 TReadResult TLayerThemArea::Preview(IMapCanvas& MapCanvas)
 {
     const IMapProjectionPtr projection = MapCanvas.Projection();
     const auto cfg = std::dynamic_pointer_cast<TLayerThemCfg>(Cfg());
+    ExistsPileFile();
     if (!FPileFile || !projection || !cfg)
         return FPileFile ? lrOK : lrError;
     const TPalette palette = FPileFile->GetPalette();
@@ -260,7 +199,7 @@ TReadResult TLayerThemArea::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMa
         const ILayerThemCfgPtr cfg = GetThemCfg();
         const IMapProjectionPtr projection = MapCanvas.Projection();
         if (!ExistsObjFile() || !cfg || !projection || !cfg->GetIdent(WinID) ||
-            !inRange(cfg->GetScaleRange(), projection->Scale()))
+            !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
             return lrOK;
         if (!FPileFile) {
             ReportReadError();
@@ -282,8 +221,7 @@ TReadResult TLayerThemArea::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMa
                     Objects.Add(object);
             },
             nullptr, true);
-        if (const IProcessControlMgrPtr control = processControl())
-            control->Increment(count);
+        AdvanceProgress(count);
         if (result == lrError)
             ReportReadError();
     } catch (const std::exception& e) {

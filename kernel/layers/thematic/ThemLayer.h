@@ -8,11 +8,9 @@
 //
 // A table that could not be attached is null and counts as missing: nothing
 // is read from it. Main thread only.
-#include "kernel/base/services/LayerThematic.h"
 #include "kernel/grffiles/GrfFile.h"
-#include "kernel/grffiles/PileFile.h"
-#include "kernel/layers/LayerComm.h"
 #include "kernel/layers/thematic/ThemCfg.h"
+#include "kernel/layers/thematic/ThemPile.h"
 
 #include <QList>
 #include <QString>
@@ -33,10 +31,9 @@ struct TThemLayerTable
     QList<uint16_t> PreviewLevels;
 };
 
-class TLayerThemArea : public TLayerComm, public virtual ILayerThemArea
+class TLayerThemArea : public TLayerThemPile, public virtual ILayerThemArea
 {
 public:
-    static const QString PileSessionName; // "applic"
     static constexpr uint8_t KindArea = 1;
     static constexpr uint8_t KindLabel = 5;
 
@@ -45,9 +42,6 @@ public:
     // ---- the layer's lifecycle --------------------------------------------
     void Activate() override;
     void Deactivate() override;
-    using TLayerComm::Cfg;
-    using TLayerComm::GetLayerType;
-    using TLayerComm::SetCfg;
 
     // ---- drawing, identification and search --------------------------------
     TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
@@ -59,11 +53,8 @@ public:
     QString ObjectName(const IMapObject& MapObject) override;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
     using TLayerComm::ObjectName;
-    TPalette DrawPalette(const QString& TableName) override;
-    QString DataFileInfo() override;
 
     // ---- ILayerThemArea -----------------------------------------------------
-    bool ExistsPileFile() override;
     bool ExistsObjFile() override;
     IGrfObjectPtr GetObject(int32_t Number) override;
     using ILayerThemArea::GetObject;
@@ -74,14 +65,12 @@ public:
     std::function<bool(const IidaDataSourcePtr& Source, const TWizardFields& Wizards, const QString& Name,
                        const QString& Caption, void* Rec)>
         SelectRecord;
-    // The tables as attached; null when missing.
-    IPileFilePtr PileFile() const { return FPileFile; }
+    // The object table as attached; null when missing.
     IGrfFilePtr ObjFile() const { return FObjFile; }
 
 protected:
     explicit TLayerThemArea(const TThemLayerTable& Table);
 
-    QString Database() const;
     int LevelTypeOf(uint16_t Level) const;
     bool KnownLevel(uint16_t Level) const { return Level >= FTable.FirstLevel && Level <= FTable.LastLevel; }
     // The configured area style of a level and the built-in one.
@@ -113,11 +102,9 @@ protected:
     virtual int32_t SelectedNumber(const IidaFilePtr& File, const void* Rec) = 0;
 
     const TThemLayerTable& FTable;
-    IPileFilePtr FPileFile;
     IGrfFilePtr FObjFile;
 
 private:
     class TDrawPass;
     QList<uint16_t> DrawLevels(const ILayerThemCfgPtr& Cfg, TWinID WinID) const;
-    void ReportReadError();
 };
