@@ -10,11 +10,14 @@
 // spreadsheets) with a record without its identifier, localised to the
 // drawn sections, and a file with a repeated record refused whole; the
 // accidents' browser (the analysis in the Zefu variant) sorted by a column,
-// filtered and one accident found in the map; the end through
+// filtered and one accident found in the map; in the plain variant an
+// accident the police gave without its place put on the map by hand and its
+// record shown; the end through
 // "Systém → Konec".
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
+#include "kernel/base/DbActions.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -31,6 +34,7 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -104,6 +108,14 @@ struct TSeen
     // Where the accidents are, in the order of their identifiers.
     QList<TMapCoordF> AccidentAt;
     TBrowserSeen Browser;
+    // The accident recorded by hand: the titles and questions on the way,
+    // the accidents drawn once it was made, the list after its edit and
+    // after its delete.
+    QStringList ByHand;
+    TImportSeen PlacelessImport;
+    QStringList Placeless;
+    int ByHandObjects = -1;
+    QString PlacedId;
     QStringList AccidentRows;
     int AccidentObjects = -1;
 };
@@ -683,6 +695,98 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         S.AccidentAt.first(), S.Browser);
     co_await browsed;
 
+    // 5. An accident the police gave without its place, put on the map by
+    // hand: its record chosen for the new point, then shown in its record
+    // dialog. Not in the Zefu variant, whose accidents get their label placed
+    // by hand in a mode the program does not have yet.
+    if (!V.Zefu) {
+        auto accidentLevel = MakeLevelActive(
+            J, V.Zefu ? QStringList{QStringLiteral("10 Nehody policie")}
+                      : QStringList{QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")},
+            10);
+        co_await accidentLevel;
+        // The police report an accident without its place: its record comes in
+        // alone, and the analyst places it on the map, choosing it for the new
+        // point among the records without one.
+        {
+            TGrid placeless = AccidentGrid(textForm, {{QStringLiteral("R1"), TMapCoordF()}});
+            for (QStringList& row : placeless.Rows)
+                for (const QString& item : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("f"), QStringLiteral("g")})
+                    if (const int at = int(placeless.Header.indexOf(item)); at >= 0)
+                        row[at] = QStringLiteral("0");
+            auto placelessImport = ImportPolice(J, V.Zefu, WriteImport(J, QStringLiteral("bez_mista"), textForm, placeless),
+                                                S.PlacelessImport);
+            co_await placelessImport;
+        }
+        const int before = AccidentObjectCount();
+        const TMapCoordF byHand(onSecond.Y + 10, onSecond.X + 6);
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveAction() == dbaCreate;
+        });
+        co_await creating;
+        J.MapClick(byHand);
+        auto clicked = J.Pause(200);
+        co_await clicked;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto chooser = J.UntilTrue(QStringLiteral("the choice of the record"), [] {
+            return TJourney::ShownWindow(QStringLiteral(" - Nehody")) ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        });
+        co_await chooser;
+        if (QWidget* notice = QApplication::activeModalWidget(); notice && !TJourney::MessageText(notice).isEmpty()) {
+            S.ByHand << TJourney::MessageText(notice);
+            J.Key(notice, Qt::Key_Return);
+        }
+        auto choiceShown = J.Window(QStringLiteral(" - Nehody"));
+        QWidget* choice = co_await choiceShown;
+        QPointer<QWidget> choiceGuard(choice);
+        auto choiceFilled = J.UntilTrue(QStringLiteral("the records without a place"),
+                                        [choiceGuard] { return choiceGuard && !NamedRows(choiceGuard).isEmpty(); }, 5000);
+        co_await choiceFilled;
+        S.Placeless = NamedRows(choice);
+        if (QTreeView* grid = Grid(choice))
+            PostClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        auto chosen = J.Pause(200);
+        co_await chosen;
+        J.Click(choice, QStringLiteral("OkBtn"));
+        // What the program asks on the way is noted and answered: a message
+        // confirmed, the record dialog confirmed as it is filled.
+        for (int step = 0; step < 4 && AccidentObjectCount() != before + 1; ++step) {
+            auto asked = J.UntilTrue(QStringLiteral("the accident placed or a question"), [before] {
+                return QApplication::activeModalWidget() || AccidentObjectCount() == before + 1;
+            });
+            co_await asked;
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                const QString text = TJourney::MessageText(m);
+                S.ByHand << (text.isEmpty() ? m->windowTitle() : text);
+                if (text.isEmpty())
+                    J.Click(m, QStringLiteral("OKBtn"));
+                else
+                    J.Key(m, Qt::Key_Return);
+                auto answered = J.Pause(300);
+                co_await answered;
+            }
+        }
+        S.ByHandObjects = AccidentObjectCount();
+        // The placed accident's record, as its record dialog shows it: picked
+        // in the map and opened with "Editace databáze", then left unchanged.
+        J.MapClick(byHand);
+        auto picked = J.Pause(300);
+        co_await picked;
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace databáze")});
+        auto editShown = J.Until(QStringLiteral("the record dialog"), [] { return QApplication::activeModalWidget(); });
+        QWidget* edit = co_await editShown;
+        S.ByHand << edit->windowTitle();
+        if (auto* id = qobject_cast<QLineEdit*>(TJourney::Control(edit, QStringLiteral("IdEdi"))))
+            S.PlacedId = id->text();
+        J.Key(edit, Qt::Key_Escape);
+        auto editClosed = J.UntilTrue(QStringLiteral("the record dialog to close"),
+                                      [] { return !QApplication::activeModalWidget(); });
+        co_await editClosed;
+    }
+
     // 6. The end through the menu.
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
     auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
@@ -786,6 +890,19 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         EXPECT_EQ(shown(a2, QStringLiteral("Začátek")), QStringLiteral("UZEL11")) << where;
         // A2 has neither pedestrians nor persons: its bicycle has no class.
         EXPECT_EQ(Cell(a2, QStringLiteral("účastník nehody1")), QStringLiteral("neurčeno")) << where;
+    }
+
+    // 5. The accident without its place: imported as a record alone, chosen
+    // for a point drawn by hand, and its record is the point's.
+    if (!v.Zefu) {
+        const QString placeless = seen.PlacelessImport.Report.join(QStringLiteral(" | "));
+        EXPECT_TRUE(seen.PlacelessImport.Report.contains(QStringLiteral("Nových záznamů: 1"))) << placeless.toStdString();
+        EXPECT_FALSE(seen.PlacelessImport.Report.contains(QStringLiteral("Nových objektů: 1"))) << placeless.toStdString();
+        ASSERT_EQ(seen.Placeless.size(), 1) << seen.Placeless.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Cell(seen.Placeless.first(), idCaption), QStringLiteral("R1"));
+        EXPECT_EQ(seen.ByHandObjects, seen.AccidentObjects + 1) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(seen.PlacedId, QStringLiteral("R1")) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(seen.ByHand.filter(QStringLiteral("nenalezen")).isEmpty()) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
     }
 
     // 3. The import: two new records and objects, the record without its
