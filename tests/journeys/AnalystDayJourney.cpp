@@ -700,10 +700,7 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     // dialog. Not in the Zefu variant, whose accidents get their label placed
     // by hand in a mode the program does not have yet.
     if (!V.Zefu) {
-        auto accidentLevel = MakeLevelActive(
-            J, V.Zefu ? QStringList{QStringLiteral("10 Nehody policie")}
-                      : QStringList{QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")},
-            10);
+        auto accidentLevel = MakeLevelActive(J, {QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")}, 10);
         co_await accidentLevel;
         // The police report an accident without its place: its record comes in
         // alone, and the analyst places it on the map, choosing it for the new
@@ -711,10 +708,10 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         {
             TGrid placeless = AccidentGrid(textForm, {{QStringLiteral("R1"), TMapCoordF()}});
             for (QStringList& row : placeless.Rows)
-                for (const QString& item : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("f"), QStringLiteral("g")})
+                for (const QString& item : {QStringLiteral("x"), QStringLiteral("y")})
                     if (const int at = int(placeless.Header.indexOf(item)); at >= 0)
                         row[at] = QStringLiteral("0");
-            auto placelessImport = ImportPolice(J, V.Zefu, WriteImport(J, QStringLiteral("bez_mista"), textForm, placeless),
+            auto placelessImport = ImportPolice(J, false, WriteImport(J, QStringLiteral("bez_mista"), textForm, placeless),
                                                 S.PlacelessImport);
             co_await placelessImport;
         }
