@@ -7,9 +7,17 @@
 // prepared statements in one transaction. Prints the ratio of each road, and
 // the detail road's time for 10 000 and 100 000 accidents, which should
 // grow about linearly.
+//
+// Then the analyst's day: 20 000 accidents of the single file through the
+// controller against the raw insert of the same rows, and the first screen
+// of the accident analysis browser (its table up to date, the grid showing
+// its first rows) over those 20 000 accidents against the same over 100, each
+// the median of three runs. "day" as the argument runs only these.
+#include "accidents/browsers/GrfAnalNeh.h"
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolDefs.h"
+#include "accidents/data/RedNetDefs.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "GrfBenchStore.h"
 #include "BenchRawStore.h"
@@ -17,17 +25,28 @@
 #include "ImportBenchLayer.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/server/StandInServer.h"
+#include "platform/engine/Engine.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDateTime>
+#include <QTimeZone>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -325,14 +344,131 @@ double rawRun(const TFiles& F, bool Single)
     return ms;
 }
 
+// The server's answer to the time of a table's last change, from the store
+// file itself as the application server gives it, so that the analysis
+// browser finds its table up to date as it does in the program.
+class TTimedAsc : public TStandInAsc
+{
+public:
+    TTimedAsc(const std::shared_ptr<IidaManager>& Ida, const TStandInServerPtr& Server, const QString& Folder)
+        : TStandInAsc(Ida, Server), FFolder(Folder)
+    {
+    }
+    TDateTime GetTableTime(const QString&, const QString& TableName) override
+    {
+        std::shared_ptr<TEngineDatabase> store;
+        qint64 msecs = 0;
+        if (TEngineDatabase::Open(nullptr, akPath, FFolder, omReadOnly, EngineOpenTimeoutMs, store) ||
+            store->TableChangeTime(TableName, msecs))
+            return 0;
+        return QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
+    }
+
+private:
+    QString FFolder;
+};
+
+// The single file imported into a fresh store that has the section and node
+// tables the analysis needs; then the analysis browser opened once to build
+// its table and Rounds times measured, each from its command until its grid
+// shows rows, when it is closed. The median in ms (-1 when a run failed) and
+// the rows of the first screen in Rows.
+double analysisFirstScreen(const TFiles& F, int Rounds, int& Rows)
+{
+    TStore store;
+    if (!store.Open())
+        return -1;
+    const auto done = qScopeGuard([&store] { store.Close(); });
+    Map->SetAsc(std::make_shared<TTimedAsc>(store.Base.Ida, std::make_shared<TStandInServer>(store.Base.Application),
+                                            store.Folder()));
+    TIdaError error;
+    for (const IDbFilePtr& t :
+         {TDaradDbFile::Open(Db, Grf, Grf + cUsekSuffix, QString(), tUsekDef::UsekFieldDef(), tUsekDef::UsekIndexDef(),
+                             tUsekDef::UsekWizardDef(), cUsekVersion, cUsekRecordSize, true, error),
+          TDaradDbFile::Open(Db, Grf, Grf + cUzelSuffix, QString(), tUzelDef::UzelFieldDef(), tUzelDef::UzelIndexDef(),
+                             tUzelDef::UzelWizardDef(), cUzelVersion, cUzelRecordSize, true, error)}) {
+        if (!t) {
+            std::fprintf(stderr, "cannot open a network table: %s\n", qPrintable(IdaErrorToStr(error)));
+            return -1;
+        }
+        t->Close();
+    }
+    auto c = std::make_shared<TBenchImport>();
+    c->SetSourceFileName(F.Single);
+    c->SingleFile();
+    if (!c->Completed()) {
+        std::fprintf(stderr, "the import did not complete\n");
+        return -1;
+    }
+    std::vector<double> ms;
+    for (int round = 0; round <= Rounds; ++round) {
+        QElapsedTimer clock;
+        double shown = -1;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* form = qobject_cast<TfrmBrwAnalNeh*>(QApplication::activeModalWidget());
+            if (!form || !form->isVisible() || !form->IdaBrowser->model() ||
+                form->IdaBrowser->model()->rowCount() == 0)
+                return;
+            shown = clock.nsecsElapsed() / 1e6;
+            Rows = form->IdaBrowser->model()->rowCount();
+            form->reject();
+        });
+        poll.start();
+        clock.start();
+        TfrmBrwAnalNeh::Execute();
+        poll.stop();
+        if (shown < 0) {
+            std::fprintf(stderr, "the analysis browser showed no rows\n");
+            return -1;
+        }
+        // The first opening builds the table; the measured ones find it up to date.
+        if (round > 0)
+            ms.push_back(shown);
+    }
+    return Median(ms);
+}
+
+// The analyst's day lines; false when a run failed.
+bool analystDay(const QString& Folder)
+{
+    constexpr int rounds = 3;
+    const TFiles day = generate(Folder + QStringLiteral("/20k"), 20000);
+    const TFiles few = generate(Folder + QStringLiteral("/100"), 100);
+    std::vector<double> import, raw;
+    for (int round = 0; round < rounds; ++round) {
+        import.push_back(controllerRun(day, true));
+        raw.push_back(rawRun(day, true));
+    }
+    int rowsMany = 0, rowsFew = 0;
+    const double many = analysisFirstScreen(day, rounds, rowsMany);
+    const double small = analysisFirstScreen(few, rounds, rowsFew);
+    if (*std::min_element(import.begin(), import.end()) < 0 || *std::min_element(raw.begin(), raw.end()) < 0 ||
+        many < 0 || small < 0) {
+        std::fprintf(stderr, "a run of the analyst's day failed\n");
+        return false;
+    }
+    std::printf("single file, 20000 lines:        import %9.1f ms  raw %8.1f ms  ratio %.2f (median of %d)\n",
+                Median(import), Median(raw), Median(import) / Median(raw), rounds);
+    std::printf("analysis browser, first screen:  20000 accidents %8.1f ms (%d rows)  100 accidents %8.1f ms (%d rows)  "
+                "ratio %.2f (median of %d)\n",
+                many, rowsMany, small, rowsFew, many / small, rounds);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QuietMode = true;
     TProgressPresenterScope progress(std::make_shared<grfbench::TQuietProgress>());
     QTemporaryDir files;
+    if (argc > 1 && QByteArray(argv[1]) == "day")
+        return analystDay(files.path()) ? 0 : 1;
     const TFiles small = generate(files.path() + QStringLiteral("/10k"), 10000);
     const TFiles large = generate(files.path() + QStringLiteral("/100k"), 100000);
     // "small": only the detail road of 10 000 accidents, for a profiler.
@@ -356,5 +492,5 @@ int main(int argc, char** argv)
                 single / singleRaw);
     std::printf("detail files: 10000 accidents %9.1f ms, 100000 accidents %9.1f ms (x%.1f)\n", detailSmall, detail,
                 detail / detailSmall);
-    return 0;
+    return analystDay(files.path()) ? 0 : 1;
 }

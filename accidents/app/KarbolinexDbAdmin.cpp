@@ -213,9 +213,11 @@ void TKarbolinexGrfAppInterface::PickPoliceAccident(TGrfIdt& Idt)
     if (!RunClassCreator(karbolinex_pieces::GrfBrwClass, params,
                          QStringLiteral("TKarbolinexGrfAppInterface.PickPoliceAccident")))
         return;
-    Idt = TGrfIdt::Make(uint8_t(rec.Get(QStringLiteral("Kind")).toUInt()),
-                        uint16_t(rec.Get(QStringLiteral("Level")).toUInt()), rec.Get(QStringLiteral("Specif")).toInt(),
-                        rec.Get(QStringLiteral("Number")).toInt());
+    // The stored values: the browser's columns show the kind and the level
+    // by their names, which read as no number at all.
+    const auto stored = [&](const char* Field) { return source->GetTrueValue(rec.Data(), QString::fromLatin1(Field)); };
+    Idt = TGrfIdt::Make(uint8_t(stored("Kind").toUInt()), uint16_t(stored("Level").toUInt()), stored("Specif").toInt(),
+                        stored("Number").toInt());
 }
 
 // ---------------------------------------------------------------- snapping

@@ -634,6 +634,19 @@ void TMapCanvasGdi::FillCircle(const TMapCoordF& Origin, double Radius)
     Gr()->restore();
 }
 
+namespace {
+
+// The vertical resolution of the painter's device. A painter that could not
+// begin (its device is being painted by another one) has no device: it draws
+// nothing, and its texts are measured at the usual screen resolution.
+int DeviceDpiY(const QPainter& Painter)
+{
+    const QPaintDevice* device = Painter.device();
+    return device ? std::max(1, device->logicalDpiY()) : 96;
+}
+
+} // namespace
+
 void TMapCanvasGdi::PrepareFont()
 {
     const TMCFontData d = Font()->Data();
@@ -646,7 +659,7 @@ void TMapCanvasGdi::PrepareFont()
         FGpFont.setStrikeOut(d.FontStyles.Contains(fsStrikeOut));
         // Points of the device's resolution, so that a fraction of a pixel stays.
         const double px = std::max(SizeToPixels(d.Height), 0.01);
-        FGpFont.setPointSizeF(px * 72.0 / std::max(1, Gr()->device()->logicalDpiY()));
+        FGpFont.setPointSizeF(px * 72.0 / DeviceDpiY(*Gr()));
     }
     if (!FFontValid || d.OutlineColor != FFontData.OutlineColor || !(d.OutlineWidth == FFontData.OutlineWidth)) {
         FGpFontPen = QPen(Argb(FilterColor(d.OutlineColor)), SizeToPixels(d.OutlineWidth), Qt::SolidLine,
@@ -697,7 +710,7 @@ void TMapCanvasGdi::PaintStringLine(QPainter* Painter, const TMapCoordF& P, cons
         Painter->drawLine(QPointF(0, 0), QPointF(StringWidth(Text), 0));
     } else if (d.OutlineWidth.Size > 0) {
         QFont font = gpFont;
-        font.setPointSizeF(h * 72.0 / std::max(1, Painter->device()->logicalDpiY()));
+        font.setPointSizeF(h * 72.0 / DeviceDpiY(*Painter));
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         path.addText(QPointF(0, QFontMetricsF(font, Painter->device()).ascent()), font, Text);

@@ -6,12 +6,18 @@
 // localisation areas of two sections) through the creation command and the
 // record dialogs, and the node and section lists show what was drawn;
 // police accidents imported through the import dialog (the single text file,
-// or in the Zefu variant the main file of the detail-file form) with a record
-// without its identifier, localised to the drawn sections; the end through
+// or in the Zefu variant the four detail files and then the XML
+// spreadsheets) with a record without its identifier, localised to the
+// drawn sections, and a file with a repeated record refused whole; the
+// accidents' browser (the analysis in the Zefu variant) sorted by a column,
+// filtered and one accident found in the map; in the plain variant an
+// accident the police gave without its place put on the map by hand and its
+// record shown; the end through
 // "Systém → Konec".
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
+#include "kernel/base/DbActions.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -26,6 +32,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDate>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
 #include <QFile>
 #include <QTextDocumentFragment>
 #include <QAction>
@@ -55,6 +68,25 @@ const TVariant Variants[] = {
     {"Zefu", true, "Redukovaná liniová síť"},
 };
 
+// What the analyst saw in the browser of the accidents.
+struct TBrowserSeen
+{
+    QStringList Rows;
+    QStringList Sorted;
+    QString FilterCaption;
+    QStringList Filtered;
+    bool AwayBefore = false;
+    bool FoundInView = false;
+};
+
+// What an import showed: the wizard's caption, the lines of its report and
+// the messages it gave.
+struct TImportSeen
+{
+    QString Caption;
+    QStringList Report;
+};
+
 // What the analyst saw, checked when the program has ended.
 struct TSeen
 {
@@ -67,9 +99,23 @@ struct TSeen
     QStringList NodeRows;
     QStringList SectionRows;
     bool PoliceAnalysisInMenu = false;
-    // The police import: the wizard's caption and the lines of its report.
-    QString ImportCaption;
-    QStringList Report;
+    // The police imports: the text files, the XML spreadsheets (Zefu) and
+    // the refused file.
+    TImportSeen Import;
+    TImportSeen XmlImport;
+    TImportSeen Refused;
+    QString RefusedFile;
+    // Where the accidents are, in the order of their identifiers.
+    QList<TMapCoordF> AccidentAt;
+    TBrowserSeen Browser;
+    // The accident recorded by hand: the titles and questions on the way,
+    // the accidents drawn once it was made, the list after its edit and
+    // after its delete.
+    QStringList ByHand;
+    TImportSeen PlacelessImport;
+    QStringList Placeless;
+    int ByHandObjects = -1;
+    QString PlacedId;
     QStringList AccidentRows;
     int AccidentObjects = -1;
 };
@@ -93,56 +139,119 @@ struct TAccident
     TMapCoordF At;
 };
 
-// The accidents as the police give them. Plain: the single text file, its
-// header in code page 852, "x" and "y" the S-JTSK numbers (negative, as
-// published). Zefu: the main file of the detail-file form (three lines
-// before its header, UTF-8 fields, "p2b" the time, "f" and "g" the
-// coordinates). A record without its identifier follows the good ones.
-QByteArray PoliceFile(bool Zefu, const QList<TAccident>& Accidents)
+// The forms in which the police publish their accidents.
+enum class TForm { Single, Text, Xml };
+
+// A grid of a police file: its header and its records.
+struct TGrid
 {
-    QStringList header = Zefu ? QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"),
-                                            QStringLiteral("p6"), QStringLiteral("p36"), QStringLiteral("f"),
-                                            QStringLiteral("g")}
-                              : cPoliceItems;
-    const auto line = [&](const QString& Id, const TMapCoordF& At) {
+    QStringList Header;
+    QList<QStringList> Rows;
+};
+
+// The accidents as the police give them. The single file: every item of its
+// header, "x" and "y" the S-JTSK numbers (negative, as published). The main
+// file of the detail forms: "p2b" the time, "f" and "g" the coordinates,
+// "p12" the main cause; the XML spreadsheets write "p2a" with a time.
+TGrid AccidentGrid(TForm Form, const QList<TAccident>& Accidents)
+{
+    TGrid g;
+    g.Header = Form == TForm::Single
+                   ? cPoliceItems
+                   : QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"), QStringLiteral("p6"),
+                                 QStringLiteral("p12"), QStringLiteral("p36"), QStringLiteral("f"), QStringLiteral("g")};
+    for (const TAccident& a : Accidents) {
         QStringList f;
-        for (const QString& item : header) {
+        for (const QString& item : g.Header) {
             if (item == QStringLiteral("p1"))
-                f << Id;
+                f << a.Id;
             else if (item == QStringLiteral("p2a"))
-                f << QStringLiteral("3.5.2026");
+                f << (Form == TForm::Xml ? QStringLiteral("3.5.2026 00:00:00") : QStringLiteral("3.5.2026"));
             else if (item == QStringLiteral("čas") || item == QStringLiteral("p2b"))
                 f << QStringLiteral("1345");
             else if (item == QStringLiteral("p6"))
                 f << QStringLiteral("1");
+            else if (item == QStringLiteral("p12"))
+                f << QStringLiteral("201");
             else if (item == QStringLiteral("p36"))
                 f << QStringLiteral("5");
             else if (item == QStringLiteral("x") || item == QStringLiteral("f"))
-                f << QString::number(-At.X, 'f', 2);
+                f << QString::number(-a.At.X, 'f', 2);
             else if (item == QStringLiteral("y") || item == QStringLiteral("g"))
-                f << QString::number(-At.Y, 'f', 2);
+                f << QString::number(-a.At.Y, 'f', 2);
             else
                 f << QStringLiteral("0");
         }
-        return f.join(QLatin1Char(';'));
-    };
-    QStringList lines;
-    if (Zefu)
-        lines << QStringLiteral("Policie ČR") << QStringLiteral("export") << QString();
-    for (const TAccident& a : Accidents)
-        lines << line(a.Id, a.At);
-    lines << line(QString(), Accidents.first().At);
-    QByteArray out;
-    if (Zefu) {
-        out = (QStringList(lines.mid(0, 3)) + QStringList{header.join(QLatin1Char(';'))} + lines.mid(3))
-                  .join(QLatin1Char('\n'))
-                  .toUtf8();
-    } else {
-        // "č" of the header in code page 852.
-        QByteArray h = header.join(QLatin1Char(';')).toLatin1().replace('?', '\x9f');
-        out = h + '\n' + lines.join(QLatin1Char('\n')).toLatin1();
+        g.Rows << f;
     }
-    return out + '\n';
+    return g;
+}
+
+// The grid as the file of its form: the single file's lines in windows-1250
+// with the header in code page 852; a detail text file with three lines
+// before its header, in UTF-8; an XML spreadsheet of one worksheet.
+QByteArray PoliceFile(TForm Form, const TGrid& Grid)
+{
+    if (Form == TForm::Xml) {
+        QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                   "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                                   "<Worksheet ss:Name=\"List1\">\n<Table ss:ExpandedColumnCount=\"%1\">\n")
+                        .arg(Grid.Header.size());
+        for (const QStringList& row : QList<QStringList>{Grid.Header} + Grid.Rows) {
+            x += QStringLiteral("<Row>");
+            for (const QString& cell : row)
+                x += QStringLiteral("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(cell.toHtmlEscaped());
+            x += QStringLiteral("</Row>\n");
+        }
+        return (x + QStringLiteral("</Table>\n</Worksheet>\n</Workbook>\n")).toUtf8();
+    }
+    QStringList lines;
+    for (const QStringList& row : Grid.Rows)
+        lines << row.join(QLatin1Char(';'));
+    if (Form == TForm::Text)
+        return (QStringList{QStringLiteral("Policie ČR"), QStringLiteral("export"), QString(),
+                            Grid.Header.join(QLatin1Char(';'))} +
+                lines)
+                   .join(QLatin1Char('\n'))
+                   .toUtf8() +
+               '\n';
+    // "č" of the header in code page 852.
+    const QByteArray h = Grid.Header.join(QLatin1Char(';')).toLatin1().replace('?', '\x9f');
+    return h + '\n' + lines.join(QLatin1Char('\n')).toLatin1() + '\n';
+}
+
+// The files of one import: the accidents and, in the detail forms, the
+// pedestrians, vehicles and consequences in vehicles (empty: not given).
+struct TImportFiles
+{
+    TForm Form = TForm::Single;
+    QString Accidents;
+    QString Pedestrians;
+    QString Vehicles;
+    QString Consequences;
+};
+
+TImportFiles WriteImport(TJourney& J, const QString& Stem, TForm Form, const TGrid& Accidents,
+                         const QList<TGrid>& Details = {})
+{
+    const QString ext = Form == TForm::Xml ? QStringLiteral(".xml") : QStringLiteral(".csv");
+    TImportFiles files{Form, J.File(Stem + ext), {}, {}, {}};
+    const auto write = [&](const QString& Name, const TGrid& Grid) {
+        QFile f(Name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(PoliceFile(Form, Grid));
+    };
+    write(files.Accidents, Accidents);
+    QString* detail[] = {&files.Pedestrians, &files.Vehicles, &files.Consequences};
+    const char* stems[] = {"chodci", "vozidla", "nasledky"};
+    for (int i = 0; i < Details.size() && i < 3; ++i) {
+        if (Details[i].Header.isEmpty())
+            continue;
+        *detail[i] = J.File(Stem + QLatin1Char('_') + QLatin1String(stems[i]) + ext);
+        write(*detail[i], Details[i]);
+    }
+    return files;
 }
 
 // The shown progress window of a run, once it waits for its reader.
@@ -155,19 +264,25 @@ TMultiProgressDlg* FinishedProgress()
     return nullptr;
 }
 
-// The police import through its dialog: the file typed, "Další" until the
-// wizard finishes, the report read and closed.
-TScript ImportPolice(TJourney& J, bool Zefu, QString File, TSeen& S)
+// The police import through its dialog: the format chosen (Zefu), the files
+// typed, "Další" until the wizard finishes, the report read and closed. A
+// refused input ends in a message instead of the report, and the wizard
+// stays for another choice: the analyst cancels it.
+TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false)
 {
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   Zefu ? QStringLiteral("ze souborů policie ...") : QStringLiteral("ze souboru z policejního prezidia ...")});
     auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
     QWidget* wizard = co_await shown;
     QPointer<QWidget> guard(wizard);
-    S.ImportCaption = wizard->windowTitle();
-    if (Zefu)
-        J.Click(wizard, QStringLiteral("rbtCsv"));
-    J.Type(wizard, QStringLiteral("cbeSourceFileName"), File);
+    S.Caption = wizard->windowTitle();
+    if (Zefu) {
+        J.Click(wizard, Files.Form == TForm::Xml ? QStringLiteral("rbtXml") : QStringLiteral("rbtCsv"));
+        J.Type(wizard, QStringLiteral("cbeChodci"), Files.Pedestrians);
+        J.Type(wizard, QStringLiteral("cbeVozidla"), Files.Vehicles);
+        J.Type(wizard, QStringLiteral("cbeNasledky"), Files.Consequences);
+    }
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Files.Accidents);
     for (int step = 0; step < 5 && guard && guard->isVisible() && !FinishedProgress(); ++step) {
         J.Click(guard, QStringLiteral("sbtNext"));
         auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its report"), [guard] {
@@ -180,7 +295,16 @@ TScript ImportPolice(TJourney& J, bool Zefu, QString File, TSeen& S)
             J.Key(m, Qt::Key_Return);
             auto gone = J.Pause(200);
             co_await gone;
+            if (Refused)
+                break;
         }
+    }
+    if (Refused) {
+        if (guard && guard->isVisible())
+            J.Key(guard, Qt::Key_Escape);
+        auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+        co_await closed;
+        co_return;
     }
     auto reported = J.Until(QStringLiteral("the report of the import"), [] { return static_cast<QWidget*>(FinishedProgress()); });
     QWidget* report = co_await reported;
@@ -224,6 +348,151 @@ QStringList Rows(QWidget* Window)
     return rows;
 }
 
+// The grid of a browser: its tree of records.
+QTreeView* Grid(QWidget* Window)
+{
+    for (QTreeView* view : Window->findChildren<QTreeView*>())
+        if (view->model() && view->model()->columnCount() >= 2)
+            return view;
+    return nullptr;
+}
+
+// The rows of a browser's grid, each "caption=value" of its shown columns
+// joined by "|", with a "|" at either end.
+QStringList NamedRows(QWidget* Window)
+{
+    QStringList rows;
+    QTreeView* grid = Grid(Window);
+    if (!grid)
+        return rows;
+    const QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                cells << model->headerData(c, Qt::Horizontal).toString().trimmed() + QLatin1Char('=') +
+                             model->index(r, c).data().toString().trimmed();
+        rows << QLatin1Char('|') + cells.join(QLatin1Char('|')) + QLatin1Char('|');
+    }
+    return rows;
+}
+
+// The value of a named row's column; empty when the row has no such column.
+QString Cell(const QString& Row, const QString& Caption)
+{
+    const QString key = QLatin1Char('|') + Caption + QLatin1Char('=');
+    const int at = Row.indexOf(key);
+    if (at < 0)
+        return QString();
+    const int from = at + int(key.size());
+    return Row.mid(from, Row.indexOf(QLatin1Char('|'), from) - from);
+}
+
+// A person's click, posted to run once the script has suspended.
+void PostClick(QWidget* Widget, QPoint At)
+{
+    QPointer<QWidget> w(Widget);
+    QTimer::singleShot(0, qApp, [w, At] {
+        if (w)
+            QTest::mouseClick(w, Qt::LeftButton, {}, At);
+    });
+}
+
+// Clicks the grid's header over the column of that caption.
+bool ClickHeader(QWidget* Window, const QString& Caption)
+{
+    QTreeView* grid = Grid(Window);
+    if (!grid)
+        return false;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c) && grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == Caption) {
+            grid->scrollTo(grid->model()->index(0, c));
+            QHeaderView* header = grid->header();
+            PostClick(header->viewport(),
+                      QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+            return true;
+        }
+    return false;
+}
+
+bool InView(const TMapCoordF& P)
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return false;
+    const TMapRectF r = window->GetProjection()->Rect();
+    return P.X >= std::min(r.P1.X, r.P2.X) && P.X <= std::max(r.P1.X, r.P2.X) && P.Y >= std::min(r.P1.Y, r.P2.Y) &&
+           P.Y <= std::max(r.P1.Y, r.P2.Y);
+}
+
+
+// The browser of the accidents: its rows, a click on the identifier's
+// column header that sorts them, the quick filter (F2) on that column and
+// "find in map" on the one row left. Before it opens, the view is zoomed in
+// far from the first accident, which the browser brings back into view.
+TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoordF Away, TMapCoordF First,
+                        TBrowserSeen& S)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omZoom;
+    });
+    co_await zoomMode;
+    for (int i = 0; i < 10 && InView(First); ++i) {
+        TMapWindow* window = TJourney::ActiveMapWindow();
+        const double before = window->GetProjection()->Scale();
+        J.MapClick(Away);
+        auto zoomed = J.UntilTrue(QStringLiteral("the map zoomed in"),
+                                  [window, before] { return window->GetProjection()->Scale() < before * 0.99; }, 5000);
+        co_await zoomed;
+    }
+    S.AwayBefore = !InView(First);
+    auto selecting = journey::ChooseSelectionMode(J);
+    co_await selecting;
+    J.ChooseMenu(Path);
+    auto shown = J.Window(Caption);
+    QWidget* browser = co_await shown;
+    QPointer<QWidget> guard(browser);
+    auto filled = J.UntilTrue(QStringLiteral("the rows of the browser"), [guard] { return guard && !NamedRows(guard).isEmpty(); });
+    co_await filled;
+    S.Rows = NamedRows(browser);
+    const QString idCaption = QStringLiteral("1-identifikační kód");
+    if (!ClickHeader(browser, idCaption))
+        S.Sorted << QStringLiteral("no column %1").arg(idCaption);
+    auto sorted = J.UntilTrue(QStringLiteral("the rows sorted by the identifier"),
+                              [guard, &S] { return guard && NamedRows(guard) != S.Rows; }, 5000);
+    co_await sorted;
+    S.Sorted = NamedRows(browser);
+    if (QTreeView* grid = Grid(browser))
+        grid->setFocus();
+    J.Key(Grid(browser), Qt::Key_F2);
+    auto asked = J.Window(QStringLiteral("Položka"));
+    QWidget* ask = co_await asked;
+    S.FilterCaption = ask->windowTitle();
+    J.Type(ask, QStringLiteral("Edi0"), QStringLiteral("a1"));
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto filtered = J.UntilTrue(QStringLiteral("the filtered rows"),
+                                [guard] { return guard && NamedRows(guard).size() == 1; }, 5000);
+    co_await filtered;
+    S.Filtered = NamedRows(browser);
+    if (QTreeView* grid = Grid(browser))
+        PostClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    auto picked = J.Pause(200);
+    co_await picked;
+    // "Vyhledání objektu v mapě" of the browser's tool bar.
+    for (QToolBar* bar : browser->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == QStringLiteral("ViewBtn"))
+                if (QWidget* button = bar->widgetForAction(a))
+                    PostClick(button, button->rect().center());
+    auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await gone;
+    auto found = J.UntilTrue(QStringLiteral("the first accident in view"), [First] { return InView(First); }, 5000);
+    co_await found;
+    S.FoundInView = InView(First);
+}
+
 // Opens a list from the menu, notes its caption and rows and closes it.
 TScript OpenList(TJourney& J, QStringList Path, QString Caption, QStringList& Lists, QStringList* RowsSeen = nullptr)
 {
@@ -239,6 +508,18 @@ TScript OpenList(TJourney& J, QStringList Path, QString Caption, QStringList& Li
     J.Click(list, QStringLiteral("Návrat"));
     auto gone = J.Gone(Caption);
     co_await gone;
+}
+
+// The accidents drawn in the active file: the points of level 10.
+int AccidentObjectCount()
+{
+    int count = 0;
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const IGrfFilePtr file = layer->ActiveFile(false))
+            file->ReadObjects(pmNone, QString(), [&count](const IGrfObjectPtr& Obj) {
+                count += Obj->GetIdt().Level == 10 && Obj->GetIdt().Kind == 1;
+            });
+    return count;
 }
 
 TScript MakeLevelActive(TJourney& J, QStringList Path, uint16_t Level)
@@ -349,30 +630,159 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     co_await sectionList;
 
     // 3. Police accidents imported through the import dialog: one on each
-    // of the first two sections, one without its identifier.
-    const QList<TAccident> accidents{{QStringLiteral("A1"), TMapCoordF((node[0].Y + node[1].Y) / 2, centre.X + 2)},
-                                     {QStringLiteral("A2"), TMapCoordF((node[1].Y + node[2].Y) / 2, centre.X - 2)}};
-    const QString policeFile = J.File(QStringLiteral("nehody.csv"));
-    {
-        QFile f(policeFile);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(PoliceFile(V.Zefu, accidents));
-    }
-    auto imported = ImportPolice(J, V.Zefu, policeFile, S);
+    // of the first two sections, the second section's first, and a record
+    // without its identifier. In the Zefu variant the detail files come
+    // with them: a pedestrian and a vehicle with a person hurt in it for A1,
+    // a bicycle for A2.
+    const TMapCoordF onFirst((node[0].Y + node[1].Y) / 2, centre.X + 2);
+    const TMapCoordF onSecond((node[1].Y + node[2].Y) / 2, centre.X - 2);
+    S.AccidentAt = {onSecond, onFirst};
+    const TForm textForm = V.Zefu ? TForm::Text : TForm::Single;
+    const TGrid good = AccidentGrid(textForm, {{QStringLiteral("A2"), onFirst},
+                                               {QStringLiteral("A1"), onSecond},
+                                               {QString(), onFirst}});
+    const QList<TGrid> details =
+        V.Zefu ? QList<TGrid>{{{QStringLiteral("p1"), QStringLiteral("p29"), QStringLiteral("p33c"), QStringLiteral("p33d"),
+                                QStringLiteral("p33g")},
+                               {{QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1990"),
+                                 QStringLiteral("3")}}},
+                              {{QStringLiteral("p1"), QStringLiteral("id_vozidla"), QStringLiteral("p44"), QStringLiteral("p53")},
+                               {{QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("120")},
+                                {QStringLiteral("A2"), QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("0")}}},
+                              {{QStringLiteral("p1"), QStringLiteral("id_vozidla"), QStringLiteral("p59a"), QStringLiteral("p59d"),
+                                QStringLiteral("p59g")},
+                               {{QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1980"),
+                                 QStringLiteral("2")}}}}
+               : QList<TGrid>{};
+    auto imported = ImportPolice(J, V.Zefu, WriteImport(J, QStringLiteral("nehody"), textForm, good, details), S.Import);
     co_await imported;
-    S.AccidentObjects = 0;
-    if (const ILayerGRFPtr layer = GrfLayer())
-        if (const IGrfFilePtr file = layer->ActiveFile(false))
-            file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& Obj) {
-                S.AccidentObjects += Obj->GetIdt().Level == 10 && Obj->GetIdt().Kind == 1;
-            });
-    auto accidentList = OpenList(J,
-                                 V.Zefu ? QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody policie ...")}
-                                        : QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody"),
-                                                      QStringLiteral("Nehody pol. prezidia ...")},
-                                 V.Zefu ? QStringLiteral("Nehody policie") : QStringLiteral("Nehody pol. prezidia"), S.Lists,
-                                 &S.AccidentRows);
+    if (V.Zefu) {
+        // The same police as XML spreadsheets: one more accident on the
+        // first section, with its vehicle.
+        S.AccidentAt << onFirst;
+        const TGrid more = AccidentGrid(TForm::Xml, {{QStringLiteral("A3"), TMapCoordF(onFirst.Y + 10, onFirst.X)}});
+        const TGrid vehicle{{QStringLiteral("p1"), QStringLiteral("id_vozidla"), QStringLiteral("p44")},
+                            {{QStringLiteral("A3"), QStringLiteral("1"), QStringLiteral("8")}}};
+        auto xml = ImportPolice(J, true, WriteImport(J, QStringLiteral("nehody_xml"), TForm::Xml, more, {TGrid{}, vehicle}),
+                                S.XmlImport);
+        co_await xml;
+    }
+    // A file whose fourth accident repeats the second is refused whole: the
+    // message names the file and the line, and nothing of it is written.
+    const TGrid twice = AccidentGrid(textForm, {{QStringLiteral("B1"), onFirst},
+                                                {QStringLiteral("B2"), onSecond},
+                                                {QStringLiteral("B3"), onFirst},
+                                                {QStringLiteral("b2"), onSecond}});
+    const TImportFiles refusedFiles = WriteImport(J, QStringLiteral("chybne"), textForm, twice);
+    S.RefusedFile = refusedFiles.Accidents;
+    auto refused = ImportPolice(J, V.Zefu, refusedFiles, S.Refused, true);
+    co_await refused;
+    S.AccidentObjects = AccidentObjectCount();
+    const QStringList accidentListPath =
+        V.Zefu ? QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody policie ...")}
+               : QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")};
+    const QString accidentListCaption = V.Zefu ? QStringLiteral("Nehody policie") : QStringLiteral("Nehody pol. prezidia");
+    auto accidentList = OpenList(J, accidentListPath, accidentListCaption, S.Lists, &S.AccidentRows);
     co_await accidentList;
+
+    // 4. The accidents in their browser: the analysis in the Zefu variant,
+    // the police list otherwise.
+    auto browsed = BrowseAccidents(
+        J,
+        V.Zefu ? QStringList{QStringLiteral("Seznamy"), anal, QStringLiteral("Nehody policie ...")}
+               : QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")},
+        V.Zefu ? QStringLiteral("Analýza dat nad nehodami") : QStringLiteral("Nehody pol. prezidia"), node[3],
+        S.AccidentAt.first(), S.Browser);
+    co_await browsed;
+
+    // 5. An accident the police gave without its place, put on the map by
+    // hand: its record chosen for the new point, then shown in its record
+    // dialog. Not in the Zefu variant, whose accidents get their label placed
+    // by hand in a mode the program does not have yet.
+    if (!V.Zefu) {
+        auto accidentLevel = MakeLevelActive(J, {QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")}, 10);
+        co_await accidentLevel;
+        // The police report an accident without its place: its record comes in
+        // alone, and the analyst places it on the map, choosing it for the new
+        // point among the records without one.
+        {
+            TGrid placeless = AccidentGrid(textForm, {{QStringLiteral("R1"), TMapCoordF()}});
+            for (QStringList& row : placeless.Rows)
+                for (const QString& item : {QStringLiteral("x"), QStringLiteral("y")})
+                    if (const int at = int(placeless.Header.indexOf(item)); at >= 0)
+                        row[at] = QStringLiteral("0");
+            auto placelessImport = ImportPolice(J, false, WriteImport(J, QStringLiteral("bez_mista"), textForm, placeless),
+                                                S.PlacelessImport);
+            co_await placelessImport;
+        }
+        const int before = AccidentObjectCount();
+        const TMapCoordF byHand(onSecond.Y + 10, onSecond.X + 6);
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveAction() == dbaCreate;
+        });
+        co_await creating;
+        J.MapClick(byHand);
+        auto clicked = J.Pause(200);
+        co_await clicked;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto chooser = J.UntilTrue(QStringLiteral("the choice of the record"), [] {
+            return TJourney::ShownWindow(QStringLiteral(" - Nehody")) ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        });
+        co_await chooser;
+        if (QWidget* notice = QApplication::activeModalWidget(); notice && !TJourney::MessageText(notice).isEmpty()) {
+            S.ByHand << TJourney::MessageText(notice);
+            J.Key(notice, Qt::Key_Return);
+        }
+        auto choiceShown = J.Window(QStringLiteral(" - Nehody"));
+        QWidget* choice = co_await choiceShown;
+        QPointer<QWidget> choiceGuard(choice);
+        auto choiceFilled = J.UntilTrue(QStringLiteral("the records without a place"),
+                                        [choiceGuard] { return choiceGuard && !NamedRows(choiceGuard).isEmpty(); }, 5000);
+        co_await choiceFilled;
+        S.Placeless = NamedRows(choice);
+        if (QTreeView* grid = Grid(choice))
+            PostClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        auto chosen = J.Pause(200);
+        co_await chosen;
+        J.Click(choice, QStringLiteral("OkBtn"));
+        // What the program asks on the way is noted and answered: a message
+        // confirmed, the record dialog confirmed as it is filled.
+        for (int step = 0; step < 4 && AccidentObjectCount() != before + 1; ++step) {
+            auto asked = J.UntilTrue(QStringLiteral("the accident placed or a question"), [before] {
+                return QApplication::activeModalWidget() || AccidentObjectCount() == before + 1;
+            });
+            co_await asked;
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                const QString text = TJourney::MessageText(m);
+                S.ByHand << (text.isEmpty() ? m->windowTitle() : text);
+                if (text.isEmpty())
+                    J.Click(m, QStringLiteral("OKBtn"));
+                else
+                    J.Key(m, Qt::Key_Return);
+                auto answered = J.Pause(300);
+                co_await answered;
+            }
+        }
+        S.ByHandObjects = AccidentObjectCount();
+        // The placed accident's record, as its record dialog shows it: picked
+        // in the map and opened with "Editace databáze", then left unchanged.
+        J.MapClick(byHand);
+        auto picked = J.Pause(300);
+        co_await picked;
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace databáze")});
+        auto editShown = J.Until(QStringLiteral("the record dialog"), [] { return QApplication::activeModalWidget(); });
+        QWidget* edit = co_await editShown;
+        S.ByHand << edit->windowTitle();
+        if (auto* id = qobject_cast<QLineEdit*>(TJourney::Control(edit, QStringLiteral("IdEdi"))))
+            S.PlacedId = id->text();
+        J.Key(edit, Qt::Key_Escape);
+        auto editClosed = J.UntilTrue(QStringLiteral("the record dialog to close"),
+                                      [] { return !QApplication::activeModalWidget(); });
+        co_await editClosed;
+    }
 
     // 6. The end through the menu.
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
@@ -407,7 +817,7 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     if (v.Zefu)
         lists << QStringLiteral("Analýza dat nad nehodami: 0");
     lists << QStringLiteral("Uzly: 4") << QStringLiteral("Úseky: 3")
-          << (v.Zefu ? QStringLiteral("Nehody policie: 2") : QStringLiteral("Nehody pol. prezidia: 2"));
+          << (v.Zefu ? QStringLiteral("Nehody policie: 3") : QStringLiteral("Nehody pol. prezidia: 2"));
 
     EXPECT_EQ(seen.Lists, lists);
     EXPECT_EQ(seen.PoliceAnalysisInMenu, v.Zefu) << "the police analysis belongs to the Zefu variant";
@@ -433,19 +843,96 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     EXPECT_EQ(seen.SectionRows.filter(QStringLiteral("|Hlavni|"), Qt::CaseInsensitive).size(), 3)
         << seen.SectionRows.join(QStringLiteral(" / ")).toStdString();
 
+    // 4. The browser of the accidents: one row per accident, with the
+    // values of its section (and in the analysis of its details), sorted by
+    // the identifier's column, filtered to A1 and A1 found in the map.
+    const QString rows = seen.Browser.Rows.join(QStringLiteral(" / "));
+    const QStringList ids = v.Zefu ? QStringList{QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("A3")}
+                                   : QStringList{QStringLiteral("A2"), QStringLiteral("A1")};
+    ASSERT_EQ(seen.Browser.Rows.size(), ids.size()) << rows.toStdString();
+    const QString idCaption = QStringLiteral("1-identifikační kód");
+    for (int r = 0; r < ids.size(); ++r)
+        EXPECT_EQ(Cell(seen.Browser.Rows[r], idCaption), ids[r]) << rows.toStdString();
+    QStringList sortedIds;
+    for (const QString& row : seen.Browser.Sorted)
+        sortedIds << Cell(row, idCaption);
+    QStringList byId = ids;
+    byId.sort();
+    EXPECT_EQ(sortedIds, byId) << seen.Browser.Sorted.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(seen.Browser.FilterCaption.contains(idCaption)) << seen.Browser.FilterCaption.toStdString();
+    ASSERT_EQ(seen.Browser.Filtered.size(), 1);
+    EXPECT_EQ(Cell(seen.Browser.Filtered.first(), idCaption), QStringLiteral("A1"));
+    EXPECT_TRUE(seen.Browser.AwayBefore) << "the view was zoomed in away from A1 before the browser opened";
+    EXPECT_TRUE(seen.Browser.FoundInView);
+    if (v.Zefu) {
+        // The analysis widens each accident by its section (the street as
+        // the section dialog stores it, in capitals), its cause class and
+        // its details; numbers are shown with their digits grouped.
+        const auto shown = [](const QString& Row, const QString& Caption) {
+            return Cell(Row, Caption).remove(QChar(0xA0)).remove(QLatin1Char(' ')).toUpper();
+        };
+        const QString a1 = seen.Browser.Sorted.value(0), a2 = seen.Browser.Sorted.value(1);
+        const std::string where = Cell(a1, idCaption).toStdString() + ", " + Cell(a2, idCaption).toStdString();
+        EXPECT_EQ(shown(a1, QStringLiteral("Ulice")), QStringLiteral("HLAVNI")) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("Začátek")), QStringLiteral("UZEL12")) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("Konec")), QStringLiteral("UZEL13")) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("Délka úseku")), QStringLiteral("60")) << where;
+        EXPECT_EQ(Cell(a1, QStringLiteral("Příčina nehody")), QStringLiteral("nepřiměřená rychlost")) << where;
+        EXPECT_EQ(Cell(a1, QStringLiteral("Den nehody")), QStringLiteral("neděle")) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("33d-rok narození1")), QStringLiteral("1990")) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("věk chodce1")), QString::number(QDate::currentDate().year() - 1990)) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("59d-rok narození11")), QStringLiteral("1980")) << where;
+        EXPECT_EQ(shown(a1, QStringLiteral("53-škoda na vozidle1")), QStringLiteral("1200000")) << where;
+        EXPECT_EQ(Cell(a1, QStringLiteral("účastník nehody1")), QStringLiteral("nehoda s osobními vozidly")) << where;
+        EXPECT_EQ(shown(a2, QStringLiteral("Začátek")), QStringLiteral("UZEL11")) << where;
+        // A2 has neither pedestrians nor persons: its bicycle has no class.
+        EXPECT_EQ(Cell(a2, QStringLiteral("účastník nehody1")), QStringLiteral("neurčeno")) << where;
+    }
+
+    // 5. The accident without its place: imported as a record alone, chosen
+    // for a point drawn by hand, and its record is the point's.
+    if (!v.Zefu) {
+        const QString placeless = seen.PlacelessImport.Report.join(QStringLiteral(" | "));
+        EXPECT_TRUE(seen.PlacelessImport.Report.contains(QStringLiteral("Nových záznamů: 1"))) << placeless.toStdString();
+        EXPECT_FALSE(seen.PlacelessImport.Report.contains(QStringLiteral("Nových objektů: 1"))) << placeless.toStdString();
+        ASSERT_EQ(seen.Placeless.size(), 1) << seen.Placeless.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Cell(seen.Placeless.first(), idCaption), QStringLiteral("R1"));
+        EXPECT_EQ(seen.ByHandObjects, seen.AccidentObjects + 1) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(seen.PlacedId, QStringLiteral("R1")) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(seen.ByHand.filter(QStringLiteral("nenalezen")).isEmpty()) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+    }
+
     // 3. The import: two new records and objects, the record without its
     // identifier named by its line.
-    EXPECT_TRUE(seen.Report.contains(QStringLiteral("Nových záznamů: 2"))) << seen.Report.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(seen.Report.contains(QStringLiteral("Nových objektů: 2"))) << seen.Report.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(seen.Report.filter(QStringLiteral("Id nezadáno")).size(), 1) << seen.Report.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(seen.AccidentObjects, 2);
+    EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových záznamů: 2"))) << seen.Import.Report.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových objektů: 2"))) << seen.Import.Report.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.Import.Report.filter(QStringLiteral("Id nezadáno")).size(), 1) << seen.Import.Report.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.AccidentObjects, v.Zefu ? 3 : 2);
+    if (v.Zefu) {
+        const QString xml = seen.XmlImport.Report.join(QStringLiteral(" | "));
+        EXPECT_TRUE(seen.XmlImport.Report.contains(QStringLiteral("Nových záznamů: 1"))) << xml.toStdString();
+        EXPECT_TRUE(seen.XmlImport.Report.contains(QStringLiteral("Nových objektů: 1"))) << xml.toStdString();
+    }
+    // The refused file: one message naming the file and the line of the
+    // repeated record; none of its accidents is written.
+    ASSERT_EQ(seen.Refused.Report.size(), 1) << seen.Refused.Report.join(QStringLiteral(" | ")).toStdString();
+    const QString refusal = seen.Refused.Report.first();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("b2"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(seen.RefusedFile)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(v.Zefu ? QStringLiteral("řádek 8") : QStringLiteral("řádek 5"))) << refusal.toStdString();
+    for (const QString& row : seen.AccidentRows + seen.Browser.Rows)
+        EXPECT_FALSE(row.contains(QStringLiteral("|B"))) << row.toStdString();
     // Each accident localised to the section whose area holds it: its
     // section's nodes beside its graphic number in the list.
-    ASSERT_EQ(seen.AccidentRows.size(), 2);
-    EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|1|11|12|")).filter(QStringLiteral("|A1|")).size(), 1)
+    ASSERT_EQ(seen.AccidentRows.size(), v.Zefu ? 3 : 2);
+    EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|1|11|12|")).filter(QStringLiteral("|A2|")).size(), 1)
         << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|2|12|13|")).filter(QStringLiteral("|A2|")).size(), 1)
+    EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|2|12|13|")).filter(QStringLiteral("|A1|")).size(), 1)
         << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
+    if (v.Zefu) {
+        EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|3|11|12|")).filter(QStringLiteral("|A3|")).size(), 1)
+            << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, AnalystDayJourney, testing::ValuesIn(Variants),

@@ -429,7 +429,11 @@ void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
         }
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, Text);
+        // Nothing to type empties the edit, as a person deletes its text.
+        if (Text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, Text);
     });
 }
 

@@ -171,7 +171,8 @@ public:
     QStringList LogLines() const;
 
     // ---- acting, as a person would; each runs after the script suspends.
-    // Selects the text of the edit (found by Control) and types Text.
+    // Selects the text of the edit (found by Control) and types Text; an
+    // empty Text deletes what the edit held.
     void Type(QWidget* Window, const QString& Edit, const QString& Text);
     // Clicks the control (found by Control) with the left mouse button.
     void Click(QWidget* Window, const QString& Control);

@@ -620,4 +620,27 @@ TEST_F(GdiCanvasTest, CirclesByRadius)
 
 } // namespace
 
+// A device that another painter holds (a redraw reached while the map is
+// being painted) cannot be painted by a new canvas: its texts, outlined ones
+// too, are measured and drawn without a crash, and nothing of them appears.
+TEST(GdiCanvasOnABusyDevice, TextsAreMeasuredAndDrawNothing)
+{
+    QImage image(101, 101, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter holder(&image);
+    const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromDevice(&image, 101, 101);
+    ASSERT_TRUE(canvas);
+    canvas->Projection()->SetProjection(0.0254, {0, 0}, 1, 0);
+    canvas->Font()->Assign("Arial", {8, muPixel}, TMapFontStyles{}, {jhLeft, jvTop}, 0xFF0000FF);
+    EXPECT_GT(canvas->StringWidth(QStringLiteral("Nehoda")), 0.f);
+    canvas->DrawString({0, 0}, 0, 1, 0, QStringLiteral("Nehoda"));
+    canvas->Font()->SetOutlineColor(0xFF00FF00);
+    canvas->Font()->SetOutlineWidth({2, muPixel});
+    canvas->DrawString({0, 0}, 0, 1, 0, QStringLiteral("Nehoda"));
+    holder.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+}
+
 } // namespace mapcanvasgditest
