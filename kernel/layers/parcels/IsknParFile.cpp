@@ -299,12 +299,17 @@ bool TIsknParFile::GetParRec(const tPlotID& Id, void* aRec, uint8_t Druh_Cislova
         return false;
     const QString wanted = ZE ? QStringLiteral("PZE") : QStringLiteral("PKN");
     const int typeField = FTable->FieldIndex(QStringLiteral("PAR_TYPE"));
-    if (typeField < 0)
+    const int kindField = FTable->FieldIndex(QStringLiteral("DRUH_CISLOVANI_PAR"));
+    if (typeField < 0 || kindField < 0)
         return false;
     for (bool more = FTable->First(); more; more = FTable->Next()) {
         if (!FTable->RecordRead(aRec, true))
             return false;
-        if (AnsiSameText(FTable->GetTrueValue(aRec, typeField).toString(), wanted))
+        // The numbering kind is the key's last field, so the range holds the
+        // parts between the two bounds of every kind: a building parcel and
+        // a land parcel of the same number are different parcels.
+        if (AnsiSameText(FTable->GetTrueValue(aRec, typeField).toString(), wanted) &&
+            FTable->GetTrueValue(aRec, kindField).toUInt() == Druh_Cislovani_Par)
             return true;
         FTable->RecordNull(aRec);
     }
