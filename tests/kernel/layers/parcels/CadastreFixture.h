@@ -17,6 +17,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/IsknTables.h"
+#include "kernel/layers/parcels/ParFile.h"
 #include "kernel/layers/parcels/ParTypes.h"
 #include "support/AscDouble.h"
 #include "support/EngineSession.h"
@@ -55,6 +56,25 @@ struct TParRow
     const char* TelId = "";
 };
 
+// The server client of the cadastre's tests: it names the store's database
+// as the parcel layer's.
+class TIsknAsc : public karbo::test::TAscDouble
+{
+public:
+    QString GetDbProxy(TLayerType Layer) override { return Layer == ltPar ? Db : QString(); }
+};
+
+// One parcel number with its label point (millimetres).
+inline tPlotRec PlotRec(int32_t Cad, uint32_t Tribe, uint16_t Sap, uint8_t Part, const char* IsknId, uint32_t Y,
+                        uint32_t X)
+{
+    tPlotRec r;
+    r.PlotID = tPlotID{Cad, TPlotNumber::Make(Tribe, Sap, Part)};
+    r.ISKN_ID = QString::fromLatin1(IsknId);
+    r.Point = TMapCoordI(Y, X);
+    return r;
+}
+
 class CadastreStore : public testing::Test
 {
 protected:
@@ -77,7 +97,7 @@ protected:
     // Adds the server client that names the tables' owner and application.
     void AddAsc()
     {
-        Asc = std::make_shared<karbo::test::TAscDouble>();
+        Asc = std::make_shared<TIsknAsc>();
         Asc->AppName = QStringLiteral("Karbolinex");
         Asc->AppOwner = 7;
         Map->SetAsc(Asc);
@@ -183,6 +203,37 @@ protected:
         Insert(QStringLiteral("MAPLIS"), {{"ID", "M1"}, {"OZNACENI_MAPOVEHO_LISTU", QStringLiteral("Horní Město 1-1")}});
     }
 
+    // The parcel layer's list "Plot_Lst" (or Name) with one record per
+    // parcel number and label point (millimetres); the indexes those given.
+    void MakePlotLst(const QList<tPlotRec>& Records, const QString& Name = PlotLstTableName,
+                     const TidaIndices& Indices = PlotLstIndices())
+    {
+        ASSERT_TRUE(Ida->TableCreate(Session, Db, Name, QString(), PlotLstFields(), Indices, TParFile::TableInfo(),
+                                     false, QString()))
+            << Ida->GetLastErrorText().toStdString();
+        TIdaError e;
+        const IPARFilePtr f = TParFile::Open(Db, Name, e, {});
+        ASSERT_TRUE(f) << IdaErrorToStr(e).toStdString();
+        IidaTablePtr t = Ida->TableOpen(Session, Db, Name, QString());
+        ASSERT_TRUE(t);
+        for (const tPlotRec& r : Records) {
+            TidaRecordBuffer rec(t);
+            rec.Set(QStringLiteral("CadNumber"), uint32_t(r.PlotID.CadNumber));
+            rec.Set(QStringLiteral("Tribe"), r.PlotID.PlotNumber.Tribe);
+            rec.Set(QStringLiteral("Sap"), r.PlotID.PlotNumber.Sap);
+            rec.Set(QStringLiteral("Part"), r.PlotID.PlotNumber.Part);
+            rec.Set(QStringLiteral("ISKN_ID"), r.ISKN_ID);
+            rec.Set(QStringLiteral("Y"), r.Point.Y);
+            rec.Set(QStringLiteral("X"), r.Point.X);
+            rec.Set(QStringLiteral("CharAscent"), r.CharAscent);
+            rec.Set(QStringLiteral("Rotation"), r.Rotation);
+            rec.Set(QStringLiteral("FontStyle"), r.FontStyle);
+            rec.Set(QStringLiteral("FontType"), uint8_t(r.FontType));
+            rec.Set(QStringLiteral("Justify"), r.Justify.Both());
+            ASSERT_TRUE(t->RecordAdd(rec.Data())) << t->GetLastErrorText().toStdString();
+        }
+        t->Close();
+    }
     IIsknParFilePtr OpenPar(const QString& Table = QString(), TidaTableOpenOptions Options = {ooCanRestructure,
                                                                                                 ooTestType})
     {
@@ -193,7 +244,7 @@ protected:
     }
 
     std::shared_ptr<TidaManager> Ida;
-    std::shared_ptr<karbo::test::TAscDouble> Asc;
+    std::shared_ptr<TIsknAsc> Asc;
 
 private:
     karbo::test::TempDir FDir;

@@ -164,8 +164,7 @@ TEST_F(ParFile, ByBuildingWithoutItsIndexIsFalseWithoutSearching)
     const IIsknParFilePtr f = TIsknParFile::Open2(Db, e, GetIsknTableFields(btPAR, false), nullptr,
                                                   QStringLiteral("PAR2"), {ooTestType});
     ASSERT_TRUE(f) << IdaErrorToStr(e).toStdString();
-    if (f->GetDataSource()->IndexIndex(QStringLiteral("BUD_ID")) >= 0)
-        GTEST_SKIP() << "the engine keeps an index the definitions name";
+    ASSERT_LT(f->GetDataSource()->IndexIndex(QStringLiteral("BUD_ID")), 0);
     tPar p;
     EXPECT_FALSE(f->GetParRec(QStringLiteral("B1"), p, ikBUD));
     EXPECT_TRUE(f->GetParRec(QStringLiteral("1006"), p, ikPAR));

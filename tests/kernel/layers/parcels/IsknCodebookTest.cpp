@@ -1,0 +1,209 @@
+// The cadastre's code books and look-ups on the fixture's store: names of
+// codes with ended validity, parcel numbers and proceedings, buildings,
+// ownership sheets and their parcels, the areas read whole, and the time
+// stamp kept in a table stream.
+#include "CadastreFixture.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/layers/parcels/IsknCodebook.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QTimeZone>
+#include <ostream>
+
+namespace iskncodebooktest {
+
+namespace {
+
+// Today is 15 June 2026 (noon, UTC).
+class Codebooks : public CadastreStore
+{
+protected:
+    void SetUp() override
+    {
+        CadastreStore::SetUp();
+        AddAsc();
+        Standard();
+        Today = EncodeDate(2026, 6, 15);
+        Insert(QStringLiteral("DRUPOZ"), {{"KOD", 3}, {"NAZEV", QStringLiteral("louka")}, {"PLATNOST_DO", Today - 0.5}});
+        Insert(QStringLiteral("DRUPOZ"), {{"KOD", 4}, {"NAZEV", QStringLiteral("sad")}, {"PLATNOST_DO", Today}});
+        Insert(QStringLiteral("DRUPOZ"), {{"KOD", 5}, {"NAZEV", QStringLiteral("les")}, {"PLATNOST_DO", Today + 30}});
+    }
+    TScopedTimeZone FZone{"UTC"};
+    TScopedClock FClock{std::make_shared<TFixedClock>(
+        QDateTime(QDate(2026, 6, 15), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch())};
+    TDateTime Today = 0;
+};
+
+struct TextCase
+{
+    const char* Name;
+    tBlockType Block;
+    QVariant Code;
+    const char* Expected;
+};
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.Name; }
+class CodebookText : public Codebooks, public testing::WithParamInterface<TextCase>
+{
+};
+TEST_P(CodebookText, NamesTheCode)
+{
+    const TextCase& c = GetParam();
+    EXPECT_EQ(tIsknCodebook::GetText(c.Block, nullptr, c.Code, QStringLiteral("?")), QString::fromUtf8(c.Expected));
+}
+const TextCase TextCases[] = {
+    {"Area", btKATUZE, 600002u, "Dolní Újezd"},
+    {"LandKind", btDRUPOZ, 2, "orná půda"},
+    {"EndedYesterday", btDRUPOZ, 3, "louka#"},
+    {"EndsToday", btDRUPOZ, 4, "sad"},
+    {"EndsLater", btDRUPOZ, 5, "les"},
+    {"MapSheet", btMAPLIS, QStringLiteral("M1"), "Horní Město 1-1"},
+    {"UnknownCode", btDRUPOZ, 9, "?"},
+    {"UnknownBlockTable", btZPVYBU, 1, "?"},
+    {"BlockWithoutNames", btBUD, QStringLiteral("B1"), "?"},
+    {"ZeroCode", btDRUPOZ, 0, "?"},
+    {"EmptyCode", btMAPLIS, QString(), "?"},
+    {"NullCode", btDRUPOZ, QVariant(), "?"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CodebookText, testing::ValuesIn(TextCases),
+                         [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(Codebooks, AnEmptyCodeOpensNoTable)
+{
+    Map->SetIda(nullptr); // any open would fail and log
+    EXPECT_EQ(tIsknCodebook::GetText(btDRUPOZ, nullptr, 0, QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(tIsknCodebook::GetText(btMAPLIS, nullptr, QString(), QStringLiteral("y")), QStringLiteral("y"));
+}
+
+TEST_F(Codebooks, AHandedTableOfTheBlockIsUsed)
+{
+    const IidaTablePtr t = OpenIsknTable(btDRUPOZ, 0, true);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(GetCodebookTable(btDRUPOZ, t), t);
+    const IidaTablePtr other = GetCodebookTable(btMAPLIS, t);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, t);
+    EXPECT_EQ(tIsknCodebook::GetText(btDRUPOZ, t, 3, QString()), QStringLiteral("louka#"));
+    t->Close();
+    other->Close();
+}
+
+TEST_F(Codebooks, WithoutTheServerClientThereIsNoCadastre)
+{
+    Map->SetAsc(nullptr);
+    EXPECT_FALSE(OpenIsknTable(btKATUZE, 0, false));
+    EXPECT_EQ(tIsknCodebook::GetText(btKATUZE, nullptr, 600001u, QStringLiteral("?")), QStringLiteral("?"));
+}
+
+TEST(ParcelTexts, NumbersAndGraphicTypes)
+{
+    EXPECT_EQ(ParNumberToStr(123, 0, 2), QStringLiteral("123-2"));
+    EXPECT_EQ(PlotNumberToStr(TPlotNumber::Make(123, 0, 2)), QStringLiteral("123"));
+    EXPECT_EQ(ParNumberToStr(123, 4, 2), QStringLiteral("123/4-2"));
+    EXPECT_EQ(ParNumberToStr(123, 4, 0), QStringLiteral("123/4"));
+    EXPECT_EQ(ParNumberToStr(123, 0, 0), QStringLiteral("123"));
+    tPar p;
+    p.Kmenove_Cislo_Par = 7;
+    p.Dil_Parcely = 1;
+    EXPECT_EQ(ParNumberToStr(p), QStringLiteral("7-1"));
+    const char* names[] = {"parcelní číslo", "liniová hranice", "plošná hranice", "budovy", "bloková mapa",
+                           "nespecifikovaná kresba"};
+    for (uint16_t t = 1; t <= 6; ++t)
+        EXPECT_EQ(ParGraphicTypeToStr(t), QString::fromUtf8(names[t - 1])) << t;
+    EXPECT_EQ(ParGraphicTypeToStr(7), QString());
+    EXPECT_EQ(ParGraphicTypeToStr(0), QString());
+}
+
+TEST(ParcelTexts, ParcelTypes)
+{
+    EXPECT_EQ(tIsknCodebook::GetTypParcely(1), QStringLiteral("Celá parcela"));
+    EXPECT_EQ(tIsknCodebook::GetTypParcely(3), QStringLiteral("Díl parcely"));
+    EXPECT_EQ(tIsknCodebook::GetTypParcely(4), QStringLiteral("Skupina parcel"));
+    EXPECT_EQ(tIsknCodebook::GetTypParcely(2), QString());
+    QMap<uint8_t, QString> lst{{9, QStringLiteral("stará")}};
+    tIsknCodebook::GetTypParcelyLst(lst);
+    EXPECT_EQ(lst.keys(), QList<uint8_t>({1, 3, 4}));
+    EXPECT_EQ(lst.value(3), QStringLiteral("Díl parcely"));
+}
+
+TEST_F(Codebooks, ProceedingDesignation)
+{
+    CreateBlock(btRIZENI);
+    Insert(QStringLiteral("RIZENI"),
+           {{"ID", "R1000567"}, {"TYPRIZ_KOD", "V"}, {"PORADOVE_CISLO", 1234}, {"ROK", EncodeDate(2015, 1, 1)}});
+    Insert(QStringLiteral("RIZENI"), {{"ID", "R2000567"}, {"TYPRIZ_KOD", "V"}, {"ROK", EncodeDate(2015, 1, 1)}});
+    Insert(QStringLiteral("RIZENI"), {{"ID", "R3000042"}, {"PORADOVE_CISLO", 5}});
+    EXPECT_EQ(GetRizeniText(nullptr, QStringLiteral("R1000567")), QStringLiteral("V-1234/2015-567"));
+    EXPECT_EQ(GetRizeniText(nullptr, QStringLiteral("R2000567")), QStringLiteral("V-?" "?/2015-567"));
+    EXPECT_EQ(GetRizeniText(nullptr, QStringLiteral("R3000042")), QStringLiteral("?" "?-5/?" "?-042"));
+    EXPECT_EQ(GetRizeniText(nullptr, QStringLiteral("R9")), QString());
+}
+
+TEST_F(Codebooks, OwnershipSheetsBuildingsAndMapSheets)
+{
+    uint32_t n = 0;
+    EXPECT_TRUE(GetTelNumber(nullptr, QStringLiteral("T2"), n));
+    EXPECT_EQ(n, 202u);
+    EXPECT_FALSE(GetTelNumber(nullptr, QStringLiteral("T9"), n));
+    EXPECT_EQ(n, 0u);
+    tBud b;
+    ASSERT_TRUE(GetBudRec(nullptr, QStringLiteral("B1"), b));
+    EXPECT_EQ(b.Cislo_Domovni, 12);
+    EXPECT_EQ(b.Tel_Id, QStringLiteral("T2"));
+    EXPECT_FALSE(GetBudRec(nullptr, QStringLiteral("B7"), b));
+    EXPECT_EQ(b.Id, QStringLiteral("B7"));
+    EXPECT_EQ(b.Cislo_Domovni, 0);
+    EXPECT_EQ(GetMapSheetName(nullptr, QStringLiteral("M1")), QStringLiteral("Horní Město 1-1"));
+    EXPECT_EQ(GetMapSheetName(nullptr, QStringLiteral("M2")), QString());
+}
+
+TEST_F(Codebooks, ParcelsOfAnOwnershipSheetInIndexOrder)
+{
+    EXPECT_EQ(GetTelParIds(nullptr, QStringLiteral("T2")), tLongIDs({"1004", "1006"}));
+    EXPECT_EQ(GetTelParIds(nullptr, QStringLiteral("T1")), tLongIDs({"1001", "1002"}));
+    EXPECT_TRUE(GetTelParIds(nullptr, QStringLiteral("T9")).isEmpty());
+    EXPECT_TRUE(GetTelParIds(nullptr, QString()).isEmpty());
+    // The range goes with the read.
+    const IidaTablePtr t = OpenIsknTable(btPAR, 0, false);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(GetTelParIds(t, QStringLiteral("T2")).size(), 2);
+    EXPECT_EQ(t->GetRecordCount(), 9);
+    t->Close();
+}
+
+TEST_F(Codebooks, AreasReadWholeByNameOrCode)
+{
+    tKatuzeRecs recs;
+    ASSERT_TRUE(tIsknCodebook::GetKatuzeRecs(nullptr, recs, true));
+    ASSERT_EQ(recs.size(), 3);
+    EXPECT_EQ(recs[0].Nazev, QStringLiteral("Dolní Újezd"));
+    EXPECT_EQ(recs[2].Nazev, QStringLiteral("Lhota"));
+    EXPECT_EQ(recs[0].Obce_Kod, 1100002u);
+    ASSERT_TRUE(tIsknCodebook::GetKatuzeRecs(nullptr, recs, false));
+    EXPECT_EQ(recs[0].Kod, 600001u);
+    EXPECT_EQ(recs[2].Kod, 600003u);
+}
+
+TEST_F(Codebooks, TheTimeStampStreamRoundTrips)
+{
+    IidaTablePtr t = OpenIsknTable(btPAR, 0, false);
+    ASSERT_TRUE(t);
+    TDateTime v = 1;
+    EXPECT_FALSE(ReadGrfInfo(*t, v));
+    EXPECT_EQ(v, 0);
+    ASSERT_TRUE(WriteGrfInfo(*t, 46188.123456789));
+    EXPECT_TRUE(ReadGrfInfo(*t, v));
+    EXPECT_EQ(v, 46188.123456789);
+    QByteArray seven(7, '\x01');
+    QBuffer stream(&seven);
+    stream.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(t->TableStreamWrite(GrfInfoStream, stream));
+    v = 5;
+    EXPECT_FALSE(ReadGrfInfo(*t, v));
+    EXPECT_EQ(v, 0);
+    t->Close();
+}
+
+} // namespace
+
+} // namespace iskncodebooktest
