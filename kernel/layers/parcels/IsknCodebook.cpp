@@ -9,7 +9,10 @@
 #include "kernel/layers/parcels/IsknRecordRead.h"
 
 #include <QBuffer>
+#include <QSet>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -380,4 +383,117 @@ bool WriteGrfInfo(IidaTable& T, TDateTime Value)
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     return T.TableStreamWrite(GrfInfoStream, stream);
+}
+
+// ---------------------------------------------------------------- legal relations
+
+namespace {
+
+tJPVBase JpvFromRecord(IidaDataSource& T, const void* Rec)
+{
+    tJPVBase r;
+    const iskn::TFieldReader f(T, Rec);
+    f.Read("ID", r.Id);
+    f.Read("STAV_DAT", r.Stav_Dat);
+    f.Read("DATUM_VZNIKU", r.Datum_Vzniku);
+    f.Read("DATUM_ZANIKU", r.Datum_Zaniku);
+    f.Read("PRIZNAK_KONTEXTU", r.Priznak_Kontextu);
+    f.Read("RIZENI_ID_VZNIKU", r.Rizeni_ID_Vzniku);
+    f.Read("RIZENI_ID_ZANIKU", r.Rizeni_ID_Zaniku);
+    f.Read("PAR_ID_PRO", r.Par_ID_Pro);
+    f.Read("BUD_ID_PRO", r.Bud_ID_Pro);
+    f.Read("JED_ID_PRO", r.Jed_ID_Pro);
+    f.Read("PAR_ID_K", r.Par_ID_K);
+    f.Read("BUD_ID_K", r.Bud_ID_K);
+    f.Read("JED_ID_K", r.Jed_ID_K);
+    f.Read("TYPRAV_KOD", r.TypRav_Kod);
+    f.Read("POPIS_PRAVNIHO_VZTAHU", r.Popis_Pravniho_Vztahu);
+    f.Read("TEL_ID", r.Tel_ID);
+    f.Read("OPSUB_ID_PRO", r.OpSub_ID_Pro);
+    f.Read("OPSUB_ID_K", r.OpSub_ID_K);
+    return r;
+}
+
+// Every relation of Key on Index that Keep accepts, appended to Recs in
+// index order; false when the table lacks the index. The range goes
+// afterwards.
+bool ReadJpvRange(const IidaTablePtr& T, const QString& Index, const QString& Key, tJPVBases& Recs,
+                  const std::function<bool(const tJPVBase&)>& Keep)
+{
+    if (T->IndexIndex(Index) < 0)
+        return false;
+    T->SetActiveIndex(Index);
+    if (!T->RangeApplyF({Key}, {Key}))
+        return false;
+    struct TClear
+    {
+        IidaTable& T;
+        ~TClear() { T.RangeClear(); }
+    } clear{*T};
+    TidaRecordBuffer rec(T);
+    for (bool more = T->First(); more; more = T->Next()) {
+        // A record that cannot be read is left out; the rest still count.
+        if (!T->RecordRead(rec.Data(), true))
+            continue;
+        const tJPVBase r = JpvFromRecord(*T, rec.Data());
+        T->RecordNull(rec.Data());
+        if (Keep(r))
+            Recs << r;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GetJpvRecs(const IidaTablePtr& T, const QString& Id, tJPVBases& Recs, int Kind)
+{
+    Recs.clear();
+    static const QString Indexes[] = {QStringLiteral("PAR_ID"), QStringLiteral("BUD_ID"), QStringLiteral("JED_ID")};
+    if (Kind < 0 || Kind > 2)
+        return false;
+    const IidaTablePtr table = GetCodebookTable(btJPV, T);
+    if (!table)
+        return false;
+    return ReadJpvRange(table, Indexes[Kind], Id, Recs, [](const tJPVBase&) { return true; });
+}
+
+void RemoveDuplicateJpv(tJPVBases& Recs)
+{
+    tJPVBases kept;
+    QSet<QString> types;
+    for (const tJPVBase& r : Recs)
+        if (!types.contains(r.TypRav_Kod)) {
+            types.insert(r.TypRav_Kod);
+            kept << r;
+        }
+    Recs = kept;
+}
+
+void SortJpvByDate(tJPVBases& Recs)
+{
+    auto key = [](const tJPVBase& r) {
+        if (!(r.Datum_Vzniku > 0))
+            return QString();
+        const TDateTimeParts p = DecodeDateTime(r.Datum_Vzniku);
+        return QStringLiteral("%1.%2.%3 %4:%5")
+            .arg(p.Year, 4, 10, QChar(u'0'))
+            .arg(p.Month, 2, 10, QChar(u'0'))
+            .arg(p.Day, 2, 10, QChar(u'0'))
+            .arg(p.Hour, 2, 10, QChar(u'0'))
+            .arg(p.Minute, 2, 10, QChar(u'0'));
+    };
+    std::stable_sort(Recs.begin(), Recs.end(),
+                     [&](const tJPVBase& a, const tJPVBase& b) { return key(a) < key(b); });
+}
+
+void AddSubjectJpvRecs(const IidaTablePtr& T, tJPVBases& Recs)
+{
+    const IidaTablePtr table = GetCodebookTable(btJPV, T);
+    if (!table)
+        return;
+    const tJPVBases atCall = Recs;
+    for (const tJPVBase& r : atCall)
+        if (!r.OpSub_ID_K.isEmpty())
+            ReadJpvRange(table, QStringLiteral("OPSUB_ID"), r.OpSub_ID_K, Recs,
+                         [](const tJPVBase& s) { return s.Par_ID_K.isEmpty(); });
 }

@@ -66,3 +66,14 @@ tLongIDs GetTelParIds(const IidaTablePtr& T, const QString& TelId);
 inline const QString GrfInfoStream = QStringLiteral("GRF-INFO");
 bool ReadGrfInfo(IidaTable& T, TDateTime& Value);
 bool WriteGrfInfo(IidaTable& T, TDateTime Value);
+
+// The other legal relations "k" the property (Kind 0 parcel, 1 building,
+// 2 unit); empty when the table lacks the kind's index.
+bool GetJpvRecs(const IidaTablePtr& T, const QString& Id, tJPVBases& Recs, int Kind);
+// Keeps the first relation of each type, in order.
+void RemoveDuplicateJpv(tJPVBases& Recs);
+// By creation date, undated first; relations of equal dates keep their order.
+void SortJpvByDate(tJPVBases& Recs);
+// Appends, for each relation naming a subject "k", that subject's relations
+// that concern no parcel.
+void AddSubjectJpvRecs(const IidaTablePtr& T, tJPVBases& Recs);

@@ -204,6 +204,96 @@ TEST_F(Codebooks, TheTimeStampStreamRoundTrips)
     t->Close();
 }
 
+// ---------------------------------------------------------------- legal relations
+
+tJPVBase Jpv(const char* Id, const char* Type, TDateTime Created = 0)
+{
+    tJPVBase r;
+    r.Id = QString::fromLatin1(Id);
+    r.TypRav_Kod = QString::fromLatin1(Type);
+    r.Datum_Vzniku = Created;
+    return r;
+}
+QStringList Ids(const tJPVBases& Recs)
+{
+    QStringList ids;
+    for (const tJPVBase& r : Recs)
+        ids << r.Id;
+    return ids;
+}
+
+TEST(LegalRelations, RemoveDuplicatesKeepsTheFirstOfEachType)
+{
+    tJPVBases recs{Jpv("1", "A"), Jpv("2", "B"), Jpv("3", "A"), Jpv("4", "C")};
+    RemoveDuplicateJpv(recs);
+    EXPECT_EQ(Ids(recs), QStringList({"1", "2", "4"}));
+}
+
+TEST(LegalRelations, SortByDatePutsTheUndatedFirstWithItsOwnData)
+{
+    tJPVBases recs{Jpv("late", "A", EncodeDateTime(2020, 5, 1, 10, 30, 0, 0)), Jpv("none", "B"),
+                   Jpv("early", "C", EncodeDate(2001, 12, 31)), Jpv("late2", "D", EncodeDateTime(2020, 5, 1, 10, 30, 40, 0))};
+    recs[1].Popis_Pravniho_Vztahu = QStringLiteral("bez data");
+    SortJpvByDate(recs);
+    EXPECT_EQ(Ids(recs), QStringList({"none", "early", "late", "late2"}));
+    EXPECT_EQ(recs[0].TypRav_Kod, QStringLiteral("B"));
+    EXPECT_EQ(recs[0].Popis_Pravniho_Vztahu, QStringLiteral("bez data"));
+}
+
+class Relations : public Codebooks
+{
+protected:
+    void SetUp() override
+    {
+        Codebooks::SetUp();
+        CreateBlock(btJPV);
+        Insert(QStringLiteral("JPV"), {{"ID", "J1"}, {"PAR_ID_K", "1001"}, {"TYPRAV_KOD", "V"}, {"OPSUB_ID_K", "S1"}});
+        Insert(QStringLiteral("JPV"), {{"ID", "J2"}, {"PAR_ID_K", "1001"}, {"TYPRAV_KOD", "Z"}});
+        Insert(QStringLiteral("JPV"), {{"ID", "J3"}, {"BUD_ID_K", "B1"}, {"TYPRAV_KOD", "V"}});
+        Insert(QStringLiteral("JPV"), {{"ID", "J4"}, {"JED_ID_K", "U1"}, {"TYPRAV_KOD", "W"}});
+        Insert(QStringLiteral("JPV"), {{"ID", "J5"}, {"OPSUB_ID_K", "S1"}, {"TYPRAV_KOD", "X"}});
+        Insert(QStringLiteral("JPV"), {{"ID", "J6"}, {"OPSUB_ID_K", "S1"}, {"PAR_ID_K", "1004"}, {"TYPRAV_KOD", "Y"}});
+    }
+};
+
+TEST_F(Relations, OfAParcelABuildingAndAUnit)
+{
+    tJPVBases recs;
+    EXPECT_TRUE(GetJpvRecs(nullptr, QStringLiteral("1001"), recs, 0));
+    EXPECT_EQ(Ids(recs), QStringList({"J1", "J2"}));
+    EXPECT_EQ(recs[0].OpSub_ID_K, QStringLiteral("S1"));
+    EXPECT_TRUE(GetJpvRecs(nullptr, QStringLiteral("B1"), recs, 1));
+    EXPECT_EQ(Ids(recs), QStringList({"J3"}));
+    EXPECT_TRUE(GetJpvRecs(nullptr, QStringLiteral("U1"), recs, 2));
+    EXPECT_EQ(Ids(recs), QStringList({"J4"}));
+    EXPECT_TRUE(GetJpvRecs(nullptr, QStringLiteral("9999"), recs, 0));
+    EXPECT_TRUE(recs.isEmpty());
+}
+
+TEST_F(Relations, SubjectRelationsWithoutAParcelAreAdded)
+{
+    tJPVBases recs;
+    ASSERT_TRUE(GetJpvRecs(nullptr, QStringLiteral("1001"), recs, 0));
+    AddSubjectJpvRecs(nullptr, recs);
+    // S1 of J1 is "k" J1, J5 and J6; J1 and J6 concern parcels.
+    EXPECT_EQ(Ids(recs), QStringList({"J1", "J2", "J5"}));
+    EXPECT_EQ(recs[2].TypRav_Kod, QStringLiteral("X"));
+}
+
+TEST_F(Codebooks, ABuildingLookUpOnATableWithoutItsIndexIsEmpty)
+{
+    TidaIndices indexes;
+    for (const TidaIndex& i : GetIsknIndexes(btJPV))
+        if (i.Name != QStringLiteral("BUD_ID"))
+            indexes << i;
+    ASSERT_TRUE(Ida->TableCreate(Session, Db, QStringLiteral("JPV"), QString(), GetIsknTableFields(btJPV, false),
+                                 indexes, TIsknParFile::TableInfo(), false, QString()));
+    Insert(QStringLiteral("JPV"), {{"ID", "J3"}, {"BUD_ID_K", "B1"}, {"TYPRAV_KOD", "V"}});
+    tJPVBases recs{Jpv("old", "A")};
+    EXPECT_FALSE(GetJpvRecs(nullptr, QStringLiteral("B1"), recs, 1));
+    EXPECT_TRUE(recs.isEmpty());
+}
+
 } // namespace
 
 } // namespace iskncodebooktest
