@@ -6,6 +6,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/IsknRecordRead.h"
 
 #include <QBuffer>
@@ -496,4 +497,96 @@ void AddSubjectJpvRecs(const IidaTablePtr& T, tJPVBases& Recs)
         if (!r.OpSub_ID_K.isEmpty())
             ReadJpvRange(table, QStringLiteral("OPSUB_ID"), r.OpSub_ID_K, Recs,
                          [](const tJPVBase& s) { return s.Par_ID_K.isEmpty(); });
+}
+
+// ---------------------------------------------------------------- parcels of the cadastre
+
+QString GetIsknDataDate()
+{
+    const IidaTablePtr table = OpenIsknTable(btPAR, 0, false);
+    if (!table)
+        return QString();
+    const TidaTableInfo info = table->GetTableInfo();
+    table->Close();
+    if (!info.Comment.isEmpty())
+        return info.Comment;
+    int year = 0, month = 0, day = 0;
+    DecodeDate(info.Created, year, month, day);
+    return QStringLiteral("%1.%2.%3")
+        .arg(day, 2, 10, QChar(u'0'))
+        .arg(month, 2, 10, QChar(u'0'))
+        .arg(year, 4, 10, QChar(u'0'));
+}
+
+bool MakeParTempTable(const tLongIDs& Ids, QString& TableName)
+{
+    TableName.clear();
+    if (Ids.isEmpty() || !CheckMapInterfaces(QStringLiteral("MakeParTempTable"), cmiIda))
+        return false;
+    const QString database = IsknDatabaseName();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
+    const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
+    if (!db)
+        return false;
+    TIdaError e;
+    const IIsknParFilePtr stored = TIsknParFile::Open(database, e, nullptr, QString(), {ooReadOnly, ooTestType});
+    if (!stored)
+        return false;
+    const IidaDataSourcePtr source = stored->GetDataSource();
+    if (!source)
+        return false;
+    const QString name = db->GetUniqueTableName(QStringLiteral("<_Par"), QStringLiteral(">"));
+    const IIsknParFilePtr temp = TIsknParFile::Open2(database, e, source->GetFieldList(), nullptr, name,
+                                                     {ooInMemory, ooCanCreate, ooTestType});
+    const IidaTablePtr target = temp ? std::dynamic_pointer_cast<IidaTable>(temp->GetDataSource()) : nullptr;
+    if (!target)
+        return false;
+    TidaRecordBuffer found(source);
+    TidaRecordBuffer copy(target);
+    const TidaFields fields = source->GetFieldList();
+    for (const QString& id : Ids) {
+        if (!stored->GetParRec(id, found.Data(), ikPAR))
+            continue;
+        // Field by field: the two tables need not lay their records out alike.
+        target->RecordNull(copy.Data());
+        for (const TidaField& f : fields)
+            if (f.Mode == fmData && target->FieldIndex(f.Name) >= 0)
+                target->SetValue(copy.Data(), f.Name, source->GetTrueValue(found.Data(), f.Name));
+        target->RecordAdd(copy.Data());
+    }
+    if (target->GetRecordCount() <= 0)
+        return false;
+    TableName = name;
+    return true;
+}
+
+namespace {
+
+IIsknParFilePtr OpenStoredPar() { return TIsknParFile::Open3(IsknDatabaseName()); }
+
+} // namespace
+
+bool GetParRecById(const QString& Id, tPar& Rec)
+{
+    const IIsknParFilePtr f = OpenStoredPar();
+    return f && f->GetParRec(Id, Rec, ikPAR);
+}
+
+bool GetParBufById(const QString& Id, void* Rec)
+{
+    const IIsknParFilePtr f = OpenStoredPar();
+    return f && f->GetParRec(Id, Rec, ikPAR);
+}
+
+bool GetParRecByPlotID(const tPlotID& Id, tPar& Rec, uint8_t Druh_Cislovani_Par, bool ZE)
+{
+    const IIsknParFilePtr f = OpenStoredPar();
+    return f && f->GetParRec(Id, Rec, Druh_Cislovani_Par, ZE);
+}
+
+bool GetParBufByPlotID(const tPlotID& Id, void* Rec, uint8_t Druh_Cislovani_Par, bool ZE)
+{
+    const IIsknParFilePtr f = OpenStoredPar();
+    return f && f->GetParRec(Id, Rec, Druh_Cislovani_Par, ZE);
 }

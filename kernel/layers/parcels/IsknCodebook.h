@@ -77,3 +77,17 @@ void SortJpvByDate(tJPVBases& Recs);
 // Appends, for each relation naming a subject "k", that subject's relations
 // that concern no parcel.
 void AddSubjectJpvRecs(const IidaTablePtr& T, tJPVBases& Recs);
+
+// The date of the cadastre data: the comment of PAR's table information, or
+// else its creation date as "dd.mm.yyyy"; empty without PAR.
+QString GetIsknDataDate();
+// A temporary parcel table "<_Par....>" of the cadastre database holding
+// those of Ids that the stored PAR has; false, with no table kept, when it
+// holds none. The shared stored procedure of the parcel files is cleared.
+bool MakeParTempTable(const tLongIDs& Ids, QString& TableName);
+// One parcel of the stored PAR of the cadastre database (opened for the
+// call), by its register identifier or by parcel number.
+bool GetParRecById(const QString& Id, tPar& Rec);
+bool GetParBufById(const QString& Id, void* Rec);
+bool GetParRecByPlotID(const tPlotID& Id, tPar& Rec, uint8_t Druh_Cislovani_Par, bool ZE);
+bool GetParBufByPlotID(const tPlotID& Id, void* Rec, uint8_t Druh_Cislovani_Par, bool ZE);

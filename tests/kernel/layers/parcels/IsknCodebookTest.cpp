@@ -294,6 +294,63 @@ TEST_F(Codebooks, ABuildingLookUpOnATableWithoutItsIndexIsEmpty)
     EXPECT_TRUE(recs.isEmpty());
 }
 
+// ---------------------------------------------------------------- parcels of the cadastre
+
+TEST_F(Codebooks, TheDataDateFromTheCommentOrTheCreation)
+{
+    EXPECT_EQ(GetIsknDataDate(), QStringLiteral("15.06.2026"));
+    IidaTablePtr t = Ida->TableOpen(Session, Db, QStringLiteral("PAR"), QString());
+    ASSERT_TRUE(t);
+    t->SetComment(QStringLiteral("Data ISKN k 1.5.2026"));
+    t->Close();
+    t.reset();
+    EXPECT_EQ(GetIsknDataDate(), QStringLiteral("Data ISKN k 1.5.2026"));
+    Ida->TableDelete(Session, Db, QStringLiteral("PAR"));
+    EXPECT_EQ(GetIsknDataDate(), QString());
+}
+
+TEST_F(Codebooks, ATemporaryTableOfChosenParcels)
+{
+    QString name = QStringLiteral("stará");
+    EXPECT_FALSE(MakeParTempTable({}, name));
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_FALSE(MakeParTempTable({"X1", "X2"}, name));
+    EXPECT_TRUE(name.isEmpty());
+    ASSERT_TRUE(MakeParTempTable({"X1", "1004", "1006"}, name));
+    EXPECT_TRUE(name.startsWith(QStringLiteral("<_Par")));
+    EXPECT_TRUE(name.endsWith(u'>'));
+    EXPECT_EQ(name.size(), 10); // "<_Par" + four digits + ">"
+    EXPECT_FALSE(TIsknParFile::HasSharedStoredProc());
+    TIdaError e;
+    const IIsknParFilePtr temp = TIsknParFile::Open2(Db, e, GetIsknTableFields(btPAR, false), nullptr, name,
+                                                     {ooInMemory, ooTestType});
+    ASSERT_TRUE(temp) << IdaErrorToStr(e).toStdString();
+    EXPECT_EQ(temp->RecordCount(), 2);
+    tPar p;
+    ASSERT_TRUE(temp->GetParRec(QStringLiteral("1006"), p, ikPAR));
+    EXPECT_EQ(p.Bud_Id, QStringLiteral("B1"));
+    EXPECT_EQ(p.Dil_Parcely, 1);
+}
+
+TEST_F(Codebooks, SingleParcelsOfTheStoredTable)
+{
+    tPar p;
+    EXPECT_TRUE(GetParRecById(QStringLiteral("1002"), p));
+    EXPECT_EQ(p.Poddeleni_Cisla_Par, 4);
+    EXPECT_FALSE(GetParRecById(QStringLiteral("2002"), p));
+    EXPECT_TRUE(GetParRecByPlotID(tPlotID{600001, TPlotNumber::Make(124, 0, 0)}, p, dcPozemkova, true));
+    EXPECT_EQ(p.ID, QStringLiteral("1003"));
+    const IIsknParFilePtr f = TIsknParFile::Open3(Db);
+    ASSERT_TRUE(f);
+    TidaRecordBuffer rec(f->GetDataSource());
+    EXPECT_TRUE(GetParBufById(QStringLiteral("1007"), rec.Data()));
+    EXPECT_EQ(f->GetPlotID(rec.Data()), (tPlotID{600002, TPlotNumber::Make(7, 0, 2)}));
+    EXPECT_TRUE(GetParBufByPlotID(tPlotID{600001, TPlotNumber::Make(123, 0, 0)}, rec.Data(), dcPozemkova, false));
+    EXPECT_EQ(f->GetDataSource()->GetTrueValue(rec.Data(), QStringLiteral("ID")).toString(), QStringLiteral("1001"));
+    Map->SetAsc(nullptr);
+    EXPECT_FALSE(GetParRecById(QStringLiteral("1002"), p));
+}
+
 } // namespace
 
 } // namespace iskncodebooktest
