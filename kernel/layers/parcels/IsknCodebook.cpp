@@ -590,3 +590,21 @@ bool GetParBufByPlotID(const tPlotID& Id, void* Rec, uint8_t Druh_Cislovani_Par,
     const IIsknParFilePtr f = OpenStoredPar();
     return f && f->GetParRec(Id, Rec, Druh_Cislovani_Par, ZE);
 }
+
+QString GetOchranaText(const IidaTablePtr& T, const QString& Id, bool Building)
+{
+    const IidaTablePtr table = GetCodebookTable(btRZO, T);
+    if (!table)
+        return QString();
+    TidaRecordBuffer rec(table);
+    if (!FindOn(*table, Building ? QStringLiteral("BUD_ID") : QStringLiteral("PAR_ID"), Id, rec.Data()))
+        return QString();
+    const QVariant code = table->GetTrueValue(rec.Data(), QStringLiteral("ZPOCHR_KOD"));
+    const IidaTablePtr kinds = OpenIsknTable(btZPOCHN, 0, false);
+    if (!kinds)
+        return QString();
+    TidaRecordBuffer kind(kinds);
+    if (!FindOn(*kinds, QStringLiteral("KOD"), code, kind.Data()))
+        return QString();
+    return NameWithValidity(*kinds, kind.Data(), "NAZEV");
+}

@@ -91,3 +91,6 @@ bool GetParRecById(const QString& Id, tPar& Rec);
 bool GetParBufById(const QString& Id, void* Rec);
 bool GetParRecByPlotID(const tPlotID& Id, tPar& Rec, uint8_t Druh_Cislovani_Par, bool ZE);
 bool GetParBufByPlotID(const tPlotID& Id, void* Rec, uint8_t Druh_Cislovani_Par, bool ZE);
+// The name of the first protection of a parcel (or, with Building, of a
+// building), "#" appended when it ended before today; empty when none.
+QString GetOchranaText(const IidaTablePtr& T, const QString& Id, bool Building);

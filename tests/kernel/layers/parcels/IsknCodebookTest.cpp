@@ -351,6 +351,22 @@ TEST_F(Codebooks, SingleParcelsOfTheStoredTable)
     EXPECT_FALSE(GetParRecById(QStringLiteral("1002"), p));
 }
 
+TEST_F(Codebooks, ProtectionsOfAParcelAndABuilding)
+{
+    CreateBlock(btRZO);
+    CreateBlock(btZPOCHN);
+    Insert(QStringLiteral("ZPOCHN"), {{"KOD", 1}, {"NAZEV", QStringLiteral("památková zóna")}});
+    Insert(QStringLiteral("ZPOCHN"), {{"KOD", 2}, {"NAZEV", QStringLiteral("chráněná oblast")}, {"PLATNOST_DO", Today - 1}});
+    Insert(QStringLiteral("RZO"), {{"ID", "O1"}, {"PAR_ID", "1001"}, {"ZPOCHR_KOD", 1}});
+    Insert(QStringLiteral("RZO"), {{"ID", "O2"}, {"BUD_ID", "B1"}, {"ZPOCHR_KOD", 2}});
+    Insert(QStringLiteral("RZO"), {{"ID", "O3"}, {"PAR_ID", "1002"}, {"ZPOCHR_KOD", 9}});
+    EXPECT_EQ(GetOchranaText(nullptr, QStringLiteral("1001"), false), QStringLiteral("památková zóna"));
+    EXPECT_EQ(GetOchranaText(nullptr, QStringLiteral("B1"), true), QStringLiteral("chráněná oblast#"));
+    EXPECT_EQ(GetOchranaText(nullptr, QStringLiteral("B1"), false), QString());
+    EXPECT_EQ(GetOchranaText(nullptr, QStringLiteral("1002"), false), QString());
+    EXPECT_EQ(GetOchranaText(nullptr, QStringLiteral("1004"), false), QString());
+}
+
 } // namespace
 
 } // namespace iskncodebooktest
