@@ -1,0 +1,255 @@
+#pragma once
+// A small cadastre on a real store of the embedded engine in a temporary
+// folder, reached as the program reaches it: through the thread's service
+// registry with the database manager (and, where a test asks, an
+// application-server client). The builder creates block tables with their
+// own definitions and fills them record by record through the database
+// layer; Standard() makes the cadastre most tests share:
+// - three areas, one with diacritics (Dolní Újezd), code books of land kinds
+//   and map sheets;
+// - parcels of the cadastre (PKN) and of the simplified evidence (PZE), a
+//   parcel in two parts, a parcel with a building, a parcel of an area that
+//   KATUZE does not list;
+// - two ownership sheets (TEL) and the building (BUD).
+// The registry is put back at the end.
+#include "kernel/display/MapInterface.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/parcels/IsknParFile.h"
+#include "kernel/layers/parcels/IsknTables.h"
+#include "kernel/layers/parcels/ParFile.h"
+#include "kernel/layers/parcels/ParTypes.h"
+#include "support/AscDouble.h"
+#include "support/EngineSession.h"
+#include "support/TestSupport.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const tPar& R, std::ostream* os)
+{
+    *os << "parcel " << R.ID.toStdString() << " " << R.Par_Type.toStdString() << " " << R.Katuze_Kod << ":"
+        << R.Kmenove_Cislo_Par << "/" << R.Poddeleni_Cisla_Par << "/" << int(R.Dil_Parcely) << " kind "
+        << int(R.Druh_Cislovani_Par) << " area \"" << R.Katuze_Nazev.toStdString() << "\"";
+}
+
+namespace cadastre_fixture {
+
+inline const QString Session = QStringLiteral("Cadastre");
+inline const QString Db = QStringLiteral("Iskn");
+
+// One parcel row of the builder.
+struct TParRow
+{
+    const char* Id;
+    const char* Type; // "PKN" or "PZE"
+    uint32_t Katuze;
+    int32_t Tribe;
+    uint16_t Sap;
+    uint8_t Part;
+    uint8_t Kind; // tDruhCislovaniPar
+    const char* BudId = "";
+    const char* TelId = "";
+};
+
+// The server client of the cadastre's tests: it names the store's database
+// as the parcel layer's.
+class TIsknAsc : public karbo::test::TAscDouble
+{
+public:
+    QString GetDbProxy(TLayerType Layer) override { return Layer == ltPar ? Db : QString(); }
+};
+
+// One parcel number with its label point (millimetres).
+inline tPlotRec PlotRec(int32_t Cad, uint32_t Tribe, uint16_t Sap, uint8_t Part, const char* IsknId, uint32_t Y,
+                        uint32_t X)
+{
+    tPlotRec r;
+    r.PlotID = tPlotID{Cad, TPlotNumber::Make(Tribe, Sap, Part)};
+    r.ISKN_ID = QString::fromLatin1(IsknId);
+    r.Point = TMapCoordI(Y, X);
+    return r;
+}
+
+class CadastreStore : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FSavedMap = Map;
+        Ida = std::make_shared<TidaManager>();
+        ASSERT_TRUE(AddEngineSession(*Ida, Session, QStringLiteral("MaxRAM=64")));
+        Ida->SetDefaultSession(Session);
+        ASSERT_TRUE(Ida->SessionOpen(Session)->DatabaseCreate(Db, {FDir.path()}));
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+    }
+    void TearDown() override
+    {
+        Map = FSavedMap;
+        Ida.reset();
+    }
+
+    // Adds the server client that names the tables' owner and application.
+    void AddAsc()
+    {
+        Asc = std::make_shared<TIsknAsc>();
+        Asc->AppName = QStringLiteral("Karbolinex");
+        Asc->AppOwner = 7;
+        Map->SetAsc(Asc);
+    }
+
+    // The block's table as the cadastre database holds it.
+    void CreateBlock(tBlockType Block, const TidaFields& Fields = {}, TVersion Version = TVersion::Make(5, 5),
+                     const QString& Name = QString())
+    {
+        const TidaFields fields = Fields.isEmpty() ? GetIsknTableFields(Block, false) : Fields;
+        TidaFields stored;
+        for (const TidaField& f : fields)
+            if (f.Mode == fmData)
+                stored << f;
+        TidaTableInfo info = TIsknParFile::TableInfo();
+        info.Version = Version;
+        ASSERT_TRUE(Ida->TableCreate(Session, Db, Name.isEmpty() ? BlockTypeToStr(Block) : Name, QString(), stored,
+                                     GetIsknIndexes(Block), info, false, QString()))
+            << BlockTypeToStr(Block).toStdString() << ": " << Ida->GetLastErrorText().toStdString();
+    }
+
+    // One record with the given values; every other field empty.
+    void Insert(const QString& Table, const QVariantMap& Values)
+    {
+        IidaTablePtr t = Ida->TableOpen(Session, Db, Table, QString());
+        ASSERT_TRUE(t) << Table.toStdString() << ": " << Ida->GetLastErrorText().toStdString();
+        {
+            TidaRecordBuffer rec(t);
+            for (auto v = Values.cbegin(); v != Values.cend(); ++v) {
+                ASSERT_GE(t->FieldIndex(v.key()), 0) << v.key().toStdString();
+                rec.Set(v.key(), v.value());
+            }
+            ASSERT_TRUE(t->RecordAdd(rec.Data())) << t->GetLastErrorText().toStdString();
+        }
+        t->Close();
+    }
+
+    void InsertPar(const TParRow& r, const QString& Table = QStringLiteral("PAR"))
+    {
+        Insert(Table, {{"ID", r.Id},
+                       {"PAR_TYPE", r.Type},
+                       {"KATUZE_KOD", r.Katuze},
+                       {"KMENOVE_CISLO_PAR", r.Tribe},
+                       {"PODDELENI_CISLA_PAR", r.Sap},
+                       {"DIL_PARCELY", r.Part},
+                       {"DRUH_CISLOVANI_PAR", r.Kind},
+                       {"BUD_ID", r.BudId},
+                       {"TEL_ID", r.TelId}});
+    }
+
+    void InsertKatuze(uint32_t Kod, const char* Name)
+    {
+        Insert(QStringLiteral("KATUZE"), {{"KOD", Kod}, {"OBCE_KOD", 500000 + Kod}, {"NAZEV", QString::fromUtf8(Name)}});
+    }
+
+    // The areas of the shared cadastre.
+    void StandardAreas()
+    {
+        CreateBlock(btKATUZE);
+        InsertKatuze(600001, "Horní Město");
+        InsertKatuze(600002, "Dolní Újezd");
+        InsertKatuze(600003, "Lhota");
+    }
+
+    static const TParRow* StandardParcels(int& Count)
+    {
+        static const TParRow rows[] = {
+            {"1001", "PKN", 600001, 123, 0, 0, dcPozemkova, "", "T1"},
+            {"1002", "PKN", 600001, 123, 4, 0, dcPozemkova, "", "T1"},
+            {"1003", "PZE", 600001, 124, 0, 0, dcPozemkova},
+            {"1004", "PKN", 600001, 124, 0, 0, dcPozemkova, "", "T2"},
+            {"1005", "pze", 600001, 125, 0, 0, dcPozemkova},
+            {"1006", "PKN", 600002, 7, 0, 1, dcStavebni, "B1", "T2"},
+            {"1007", "PKN", 600002, 7, 0, 2, dcStavebni},
+            {"1008", "PKN", 600002, 8, 0, 0, dcPozemkova},
+            {"1009", "PKN", 699999, 1, 0, 0, dcPozemkova},
+        };
+        Count = int(std::size(rows));
+        return rows;
+    }
+
+    void StandardParcelTable(const QString& Table = QStringLiteral("PAR"))
+    {
+        int count = 0;
+        const TParRow* rows = StandardParcels(count);
+        for (int i = 0; i < count; ++i)
+            InsertPar(rows[i], Table);
+    }
+
+    void Standard()
+    {
+        StandardAreas();
+        CreateBlock(btPAR);
+        StandardParcelTable();
+        CreateBlock(btBUD);
+        Insert(QStringLiteral("BUD"), {{"ID", "B1"}, {"TYPBUD_KOD", 1}, {"CISLO_DOMOVNI", 12}, {"TEL_ID", "T2"}});
+        CreateBlock(btTEL);
+        Insert(QStringLiteral("TEL"), {{"ID", "T1"}, {"KATUZE_KOD", 600001}, {"CISLO_TEL", 101}});
+        Insert(QStringLiteral("TEL"), {{"ID", "T2"}, {"KATUZE_KOD", 600002}, {"CISLO_TEL", 202}});
+        CreateBlock(btDRUPOZ);
+        Insert(QStringLiteral("DRUPOZ"), {{"KOD", 2}, {"NAZEV", QStringLiteral("orná půda")}});
+        CreateBlock(btMAPLIS);
+        Insert(QStringLiteral("MAPLIS"), {{"ID", "M1"}, {"OZNACENI_MAPOVEHO_LISTU", QStringLiteral("Horní Město 1-1")}});
+    }
+
+    // The parcel layer's list "Plot_Lst" (or Name) with one record per
+    // parcel number and label point (millimetres); the indexes those given.
+    void MakePlotLst(const QList<tPlotRec>& Records, const QString& Name = PlotLstTableName,
+                     const TidaIndices& Indices = PlotLstIndices())
+    {
+        ASSERT_TRUE(Ida->TableCreate(Session, Db, Name, QString(), PlotLstFields(), Indices, TParFile::TableInfo(),
+                                     false, QString()))
+            << Ida->GetLastErrorText().toStdString();
+        TIdaError e;
+        const IPARFilePtr f = TParFile::Open(Db, Name, e, {});
+        ASSERT_TRUE(f) << IdaErrorToStr(e).toStdString();
+        IidaTablePtr t = Ida->TableOpen(Session, Db, Name, QString());
+        ASSERT_TRUE(t);
+        for (const tPlotRec& r : Records) {
+            TidaRecordBuffer rec(t);
+            rec.Set(QStringLiteral("CadNumber"), uint32_t(r.PlotID.CadNumber));
+            rec.Set(QStringLiteral("Tribe"), r.PlotID.PlotNumber.Tribe);
+            rec.Set(QStringLiteral("Sap"), r.PlotID.PlotNumber.Sap);
+            rec.Set(QStringLiteral("Part"), r.PlotID.PlotNumber.Part);
+            rec.Set(QStringLiteral("ISKN_ID"), r.ISKN_ID);
+            rec.Set(QStringLiteral("Y"), r.Point.Y);
+            rec.Set(QStringLiteral("X"), r.Point.X);
+            rec.Set(QStringLiteral("CharAscent"), r.CharAscent);
+            rec.Set(QStringLiteral("Rotation"), r.Rotation);
+            rec.Set(QStringLiteral("FontStyle"), r.FontStyle);
+            rec.Set(QStringLiteral("FontType"), uint8_t(r.FontType));
+            rec.Set(QStringLiteral("Justify"), r.Justify.Both());
+            ASSERT_TRUE(t->RecordAdd(rec.Data())) << t->GetLastErrorText().toStdString();
+        }
+        t->Close();
+    }
+    IIsknParFilePtr OpenPar(const QString& Table = QString(), TidaTableOpenOptions Options = {ooCanRestructure,
+                                                                                                ooTestType})
+    {
+        TIdaError e;
+        IIsknParFilePtr f = TIsknParFile::Open(Db, e, nullptr, Table, Options);
+        EXPECT_TRUE(f) << IdaErrorToStr(e).toStdString();
+        return f;
+    }
+
+    std::shared_ptr<TidaManager> Ida;
+    std::shared_ptr<TIsknAsc> Asc;
+
+private:
+    karbo::test::TempDir FDir;
+    IMapInterfacePtr FSavedMap;
+};
+
+} // namespace cadastre_fixture
+using namespace cadastre_fixture;
