@@ -487,9 +487,7 @@ bool TDocumentLinkTable::InTransaction(const std::function<bool()>& Change, cons
         if (!ok)
             FError = FTable->GetLastErrorText();
     } catch (const std::exception& e) {
-        FError = QString::fromUtf8(e.what());
-        if (const auto* k = dynamic_cast<const Exception*>(&e))
-            FError = k->Message();
+        FError = ExceptionText(e);
     }
     if (ok && !db->TransactionCommit()) {
         ok = false;
@@ -861,9 +859,7 @@ bool TDocumentLinkTable::WriteLinkTable(const std::shared_ptr<IObjLinkTable>& Va
         }
     } catch (const std::exception& e) {
         ok = false;
-        FError = QString::fromUtf8(e.what());
-        if (const auto* k = dynamic_cast<const Exception*>(&e))
-            FError = k->Message();
+        FError = ExceptionText(e);
     }
     if (!ok) {
         if (db && db->TransactionInProgress())

@@ -1,5 +1,6 @@
 #include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/documents/store/DocumentReads.h"
+#include "kernel/documents/store/DocumentStoreLinks.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -371,11 +372,10 @@ IDocumentSiteFilePtr TDocumentSiteFile::Open(const QString& SessionName, const T
     return file;
 }
 
-bool TDocumentSiteFile::ConvertOlderStore(const QString&, const QString&, const QString&, const QString&,
-                                          QString& Message)
+bool TDocumentSiteFile::ConvertOlderStore(const QString& SessionName, const QString& DatabaseName,
+                                          const QString& TableName, const QString& Password, QString& Message)
 {
-    Message.clear();
-    return false;
+    return ConvertDocumentStoreV27(SessionName, DatabaseName, TableName, Message, Password);
 }
 
 TDocumentSiteFile::~TDocumentSiteFile()
