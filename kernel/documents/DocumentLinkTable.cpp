@@ -244,14 +244,7 @@ bool TDocumentLinkTable::TableDelete(const QString& SessionName, const QString& 
 
 void TDocumentLinkTable::Install()
 {
-    TDocumentLinkFile::SetAttach([](const QString& SessionName, const QString& DatabaseName,
-                                    const QString& TableName, const QString& Password) -> IDocumentLinkFilePtr {
-        return Attach(SessionName, DatabaseName, TableName, Password);
-    });
-    TDocumentLinkFile::SetOpen([](const QString& SessionName, const QString& DatabaseName, const QString& TableName,
-                                  const QString& Password, bool CanCreate, TIdaError& Error) -> IDocumentLinkFilePtr {
-        return Open(SessionName, DatabaseName, TableName, Password, CanCreate, Error);
-    });
+    InstallAs<TDocumentLinkTable>();
 }
 
 IDocumentLinkFilePtr TDocumentLinkTable::Duplicate()

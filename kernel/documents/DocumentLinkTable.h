@@ -150,6 +150,20 @@ protected:
     static std::shared_ptr<T> OpenAs(const QString& SessionName, const QString& DatabaseName,
                                      const QString& BaseName, const QString& Password, bool CanCreate,
                                      TIdaError& Error);
+    // Makes T's Attach and Open those of every file.
+    template <class T>
+    static void InstallAs()
+    {
+        TDocumentLinkFile::SetAttach([](const QString& SessionName, const QString& DatabaseName,
+                                        const QString& TableName, const QString& Password) -> IDocumentLinkFilePtr {
+            return T::Attach(SessionName, DatabaseName, TableName, Password);
+        });
+        TDocumentLinkFile::SetOpen([](const QString& SessionName, const QString& DatabaseName,
+                                      const QString& TableName, const QString& Password, bool CanCreate,
+                                      TIdaError& Error) -> IDocumentLinkFilePtr {
+            return T::Open(SessionName, DatabaseName, TableName, Password, CanCreate, Error);
+        });
+    }
     template <class T>
     static std::shared_ptr<T> AttachAs(const QString& SessionName, const QString& DatabaseName,
                                        const QString& BaseName, const QString& Password);

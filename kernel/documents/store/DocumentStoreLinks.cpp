@@ -83,14 +83,7 @@ std::shared_ptr<TDocumentStoreLinks> TDocumentStoreLinks::Attach(const QString& 
 void TDocumentStoreLinks::Install()
 {
     TDocumentLinkTable::Converter = ConvertDocumentStoreV27;
-    TDocumentLinkFile::SetAttach([](const QString& SessionName, const QString& DatabaseName,
-                                    const QString& TableName, const QString& Password) -> IDocumentLinkFilePtr {
-        return Attach(SessionName, DatabaseName, TableName, Password);
-    });
-    TDocumentLinkFile::SetOpen([](const QString& SessionName, const QString& DatabaseName, const QString& TableName,
-                                  const QString& Password, bool CanCreate, TIdaError& Error) -> IDocumentLinkFilePtr {
-        return Open(SessionName, DatabaseName, TableName, Password, CanCreate, Error);
-    });
+    InstallAs<TDocumentStoreLinks>();
 }
 
 IDocumentLinkFilePtr TDocumentStoreLinks::Duplicate()
@@ -437,13 +430,19 @@ TReadResult TDocumentStoreLinks::Delete(const TGrfIdt& Idt, TProgressMode Progre
 
 // ---------------------------------------------------------------- copying to another link file
 
+IDocumentSiteFilePtr TDocumentStoreLinks::DestStore(const IDocumentLinkFilePtr& DestFile, IDocumentSiteFilePtr& Own)
+{
+    Own = GetDocSite();
+    return Own && DestFile ? DestFile->GetDocSite() : nullptr;
+}
+
 TReadResult TDocumentStoreLinks::CopyDocTo(const IDocumentLinkFilePtr& DestFile, const TDocumentLinkRec& OldLink,
                                            const TGrfIdt& NewIdt, TProgressMode Progress,
                                            const QString& ProgressCaption)
 {
-    const IDocumentSiteFilePtr own = GetDocSite();
-    const IDocumentSiteFilePtr dest = DestFile ? DestFile->GetDocSite() : nullptr;
-    if (!own || !dest)
+    IDocumentSiteFilePtr own;
+    const IDocumentSiteFilePtr dest = DestStore(DestFile, own);
+    if (!dest)
         return lrError;
     DestFile->AddLink(NewIdt, OldLink.Doc, OldLink.History);
     if (!OldLink.Doc.Site.isEmpty() || dest->Exists(int32_t(OldLink.Doc.Id)))
@@ -455,9 +454,9 @@ TReadResult TDocumentStoreLinks::CopyTo(const IDocumentLinkFilePtr& DestFile, co
                                         const TGrfIdt& NewIdt, TProgressMode Progress,
                                         const QString& ProgressCaption)
 {
-    const IDocumentSiteFilePtr own = GetDocSite();
-    const IDocumentSiteFilePtr dest = DestFile ? DestFile->GetDocSite() : nullptr;
-    if (!own || !dest)
+    IDocumentSiteFilePtr own;
+    const IDocumentSiteFilePtr dest = DestStore(DestFile, own);
+    if (!dest)
         return lrError;
     QList<int32_t> missing;
     for (const TDocumentLinkRec& row : ReadDocRecs(OldIdt)) {
@@ -475,9 +474,9 @@ TReadResult TDocumentStoreLinks::ExportTo(const IDocumentLinkFilePtr& DestFile, 
                                           const TGrfIdt& NewIdt, TProgressMode Progress,
                                           const QString& ProgressCaption)
 {
-    const IDocumentSiteFilePtr own = GetDocSite();
-    const IDocumentSiteFilePtr dest = DestFile ? DestFile->GetDocSite() : nullptr;
-    if (!own || !dest)
+    IDocumentSiteFilePtr own;
+    const IDocumentSiteFilePtr dest = DestStore(DestFile, own);
+    if (!dest)
         return lrError;
     const TDocumentLinkRecs rows = ReadDocRecs(OldIdt);
     if (rows.isEmpty())
@@ -510,9 +509,9 @@ TReadResult TDocumentStoreLinks::ExportDocTo(const IDocumentLinkFilePtr& DestFil
                                              const TGrfIdt& NewIdt, TProgressMode Progress,
                                              const QString& ProgressCaption)
 {
-    const IDocumentSiteFilePtr own = GetDocSite();
-    const IDocumentSiteFilePtr dest = DestFile ? DestFile->GetDocSite() : nullptr;
-    if (!own || !dest)
+    IDocumentSiteFilePtr own;
+    const IDocumentSiteFilePtr dest = DestStore(DestFile, own);
+    if (!dest)
         return lrError;
     const int32_t id = int32_t(OldLink.Doc.Id);
     DestFile->AddLink(NewIdt, {QString(), id}, OldLink.History);

@@ -105,6 +105,8 @@ private:
     TReadResult ForQuery(TProgressMode Progress, const QString& ProgressCaption, const QString& Sql,
                          const TDocumentLinkProc& Proc);
     void CloseStores();
+    // DestFile's own store when this file's own store (Own) is there too.
+    IDocumentSiteFilePtr DestStore(const IDocumentLinkFilePtr& DestFile, IDocumentSiteFilePtr& Own);
 
     IDocumentSiteFilePtr FDocFile;
 };
