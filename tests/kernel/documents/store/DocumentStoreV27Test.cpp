@@ -206,6 +206,8 @@ TEST_F(DocumentStoreV27, OpeningConvertsEveryKindOfOlderDocument)
     EXPECT_EQ(photo.TopicName, u("Úložiště\\sub"));
     EXPECT_EQ(TStoreWorld::Content(store, photo.Head.DocId), QByteArray("stored photo"));
     EXPECT_EQ(Doc(f, Obj(2), u("foto.jpg")).Head.DocId, photo.Head.DocId);
+    // The stored file stays where the older store keeps it.
+    EXPECT_TRUE(QFile::exists(Files.path() + u("/sub/foto.jpg")));
 
     // Web addresses, prefixed only when they lack the scheme.
     const TDocumentObjectRec web = Doc(f, Obj(1), u("http://www.example.cz"));
