@@ -40,6 +40,7 @@
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/documents/store/DocumentStoreLinks.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/print/PrintPreview.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
@@ -184,8 +185,9 @@ void RegisterProgramPieces()
     TDefsDlg::Register();
     // The definition editor that the definitions manager opens by class name.
     TObjDefDlg::Register();
-    // Every file attaches the link table of its documents.
-    TDocumentLinkTable::Install();
+    // Every file attaches the link table of its documents, with the stores
+    // behind it.
+    TDocumentStoreLinks::Install();
     // The PDF entries of the map window's and the print preview's save
     // filters are the document type's.
     const auto pdfEntry = [] { return GetPictureFileFilter(DocumentTypeBit(dtPdf), false, false); };

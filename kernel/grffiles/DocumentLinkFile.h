@@ -7,6 +7,7 @@
 // A link table belongs to the thread of the file that attached it.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/DocumentCfg.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IStream.h"
 #include "kernel/base/Records.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class IObjLinkTable;
+class IDocumentSiteFile;
 
 // Document types as a 16-bit mask; all types are 4095.
 using TDocumentTypesMask = uint16_t;
@@ -160,6 +162,24 @@ IStreamPtr DocumentClipsToStream(const TDocumentClips& Clips);
 // the clipboard: a count or a length that runs past its end gives no clips.
 TDocumentClips StreamToDocumentClips(const IStreamPtr& Stream);
 
+// One link row: the object, the document it is tied to and the row's
+// history.
+struct TDocumentLinkRec
+{
+    TGrfIdt Idt;
+    TDocumentLink Doc;
+    THistoryRec History;
+
+    bool operator==(const TDocumentLinkRec&) const = default;
+};
+using TDocumentLinkRecs = QList<TDocumentLinkRec>;
+using TDocumentLinks = QList<TDocumentLink>;
+using TDocumentLinkProc = std::function<void(const TDocumentLinkRec& Rec)>;
+using TDocumentObjectProc = std::function<void(const TDocumentObjectRec& Rec)>;
+// Called after each part read of a document's content with its number and
+// the part count; setting Abort ends the read.
+using TDocumentProgressProc = std::function<void(int Step, int Count, bool& Abort)>;
+
 class IDocumentLinkFile
 {
 public:
@@ -240,6 +260,158 @@ public:
     virtual bool WriteLinkTable(const std::shared_ptr<IObjLinkTable>& Value) { return (void)Value, false; }
     // Why the last operation failed; empty after a success.
     virtual QString GetLastErrorStr() const { return QString(); }
+
+    // ---- the stores, the link rows and the link sites. A link file that
+    // keeps no links answers as one without rows and without stores.
+
+    // The own store, opened at the first call (null when it does not open).
+    virtual std::shared_ptr<IDocumentSiteFile> GetDocSite() { return nullptr; }
+    // The store of a link site; the empty name gives the own store.
+    virtual std::shared_ptr<IDocumentSiteFile> GetLinkSite(const QString& Site) { return (void)Site, nullptr; }
+    virtual TIdaFullName GetLinkSiteTableName(const QString& Site) { return (void)Site, TIdaFullName(); }
+    virtual TIdaError GetLinkSiteResult(const QString& Site) { return (void)Site, TIdaError(idaError); }
+    // Every link row in the order of the active index.
+    virtual TReadResult ForLinks(TProgressMode Progress, const QString& ProgressCaption, const TDocumentLinkProc& Proc)
+    {
+        (void)Progress, (void)ProgressCaption, (void)Proc;
+        return lrOK;
+    }
+    // The rows of the objects of a selection table (one with empty link
+    // fields for an object without links).
+    virtual TReadResult ForLinksSel(TProgressMode Progress, const QString& ProgressCaption,
+                                    const QString& SelectFileName, const TDocumentLinkProc& Proc)
+    {
+        (void)Progress, (void)ProgressCaption, (void)SelectFileName, (void)Proc;
+        return lrOK;
+    }
+    // The own-store rows of the documents of a table of document numbers.
+    virtual TReadResult ForLinksDoc(TProgressMode Progress, const QString& ProgressCaption,
+                                    const QString& SelectDocName, const TDocumentLinkProc& Proc)
+    {
+        (void)Progress, (void)ProgressCaption, (void)SelectDocName, (void)Proc;
+        return lrOK;
+    }
+    virtual TDocumentLinks ReadDocLinks(const TGrfIdt& Idt) { return (void)Idt, TDocumentLinks(); }
+    // The object's rows by site, then number.
+    virtual TDocumentLinkRecs ReadDocRecs(const TGrfIdt& Idt) { return (void)Idt, TDocumentLinkRecs(); }
+    // The objects of a document in the order of their identifiers.
+    virtual QList<TGrfIdt> ReadObjectLinks(const TDocumentLink& Doc) { return (void)Doc, QList<TGrfIdt>(); }
+    virtual bool DeleteObjectLinks(const TDocumentLink& Doc) { return (void)Doc, false; }
+    virtual bool DeleteLink(const TGrfIdt& Idt, const TDocumentLink& Doc) { return (void)Idt, (void)Doc, false; }
+    virtual bool WriteObjectLinks(const TDocumentLink& Doc, const QList<TGrfIdt>& Idts)
+    {
+        return (void)Doc, (void)Idts, false;
+    }
+    // True when at least one of the links was added.
+    virtual bool WriteDocLinks(const TGrfIdt& Idt, const TDocumentLinks& Docs) { return (void)Idt, (void)Docs, false; }
+    virtual bool WriteDocLinks(const TGrfIdt& Idt, const QString& DocSite, const QList<int32_t>& Docs)
+    {
+        return (void)Idt, (void)DocSite, (void)Docs, false;
+    }
+    // Makes the object's links within Topic ("*": all) those of Docs in
+    // DocSite.
+    virtual bool UpdateDocLinks(const TGrfIdt& Idt, const QString& Topic, const QString& DocSite,
+                                const QList<int32_t>& Docs)
+    {
+        return (void)Idt, (void)Topic, (void)DocSite, (void)Docs, false;
+    }
+    // Adds one link; a history with users 0 is stamped with the logged-in
+    // user and now. False when the link exists or the table refuses it.
+    virtual bool AddLink(const TGrfIdt& Idt, const TDocumentLink& Doc, const THistoryRec& History = {})
+    {
+        return (void)Idt, (void)Doc, (void)History, false;
+    }
+    virtual bool EditLink(const TGrfIdt& Idt, const TDocumentLink& OldDoc, const TDocumentLink& NewDoc)
+    {
+        return (void)Idt, (void)OldDoc, (void)NewDoc, false;
+    }
+    virtual bool ExistLink(const TGrfIdt& Idt, const TDocumentLink& Doc) { return (void)Idt, (void)Doc, false; }
+    virtual bool AnyObject(const TDocumentLink& Doc) { return (void)Doc, false; }
+    virtual int Count() { return 0; }
+    virtual int CountObjects(const TDocumentLink& Doc) { return (void)Doc, 0; }
+    // Every document of the object with its head, in link order; missing
+    // heads and stores are reported to the progress.
+    virtual TReadResult ForDocs(TProgressMode Progress, const QString& ProgressCaption, const TGrfIdt& Idt,
+                                const TDocumentObjectProc& Proc)
+    {
+        (void)Progress, (void)ProgressCaption, (void)Idt, (void)Proc;
+        return lrOK;
+    }
+    virtual bool ReadDocHead(const TDocumentLink& Doc, TDocumentSiteRec& Rec)
+    {
+        (void)Doc;
+        Rec = TDocumentSiteRec();
+        return false;
+    }
+    virtual QString ReadTopic(const QString& Site, int32_t Topic, const QString& DefaultName)
+    {
+        (void)Site, (void)Topic;
+        return DefaultName;
+    }
+    // The DocIndex-th document of the object, newest first.
+    virtual bool LastDoc(const TGrfIdt& Idt, TDocumentTypesMask DocTypes, const QString& Topic, int DocIndex,
+                         TDocumentObjectRec& Rec)
+    {
+        (void)Idt, (void)DocTypes, (void)Topic, (void)DocIndex;
+        Rec = TDocumentObjectRec();
+        return false;
+    }
+    // The content of a linked document appended to Data.
+    virtual TReadResult ReadDocData(const TDocumentLink& Doc, const IStreamPtr& Data, QString& ErrorMsg,
+                                    TProgressMode Progress, const QString& ProgressCaption,
+                                    const TDocumentProgressProc& ProgressProc)
+    {
+        (void)Doc, (void)Data, (void)Progress, (void)ProgressCaption, (void)ProgressProc;
+        ErrorMsg = QStringLiteral("Úložište nenalezeno");
+        return lrError;
+    }
+    virtual TReadResult Save(const TDocumentLink& Doc, const QString& FileName, TProgressMode Progress,
+                             const QString& ProgressCaption, TTriStateCollision Overwrite)
+    {
+        (void)Doc, (void)FileName, (void)Progress, (void)ProgressCaption, (void)Overwrite;
+        return lrError;
+    }
+    // Loads a file into the own store under TopicPath and links it.
+    virtual TReadResult Load(const TGrfIdt& Idt, const QString& TopicPath, const QString& Caption,
+                             const QString& FileName, TProgressMode Progress, const QString& ProgressCaption,
+                             TTriStateCollision Overwrite, TTwoStateCollision Resize,
+                             TTriStateCollision AllowDuplicity, TTwoStateCollision DeleteSource)
+    {
+        (void)Idt, (void)TopicPath, (void)Caption, (void)FileName, (void)Progress, (void)ProgressCaption,
+            (void)Overwrite, (void)Resize, (void)AllowDuplicity, (void)DeleteSource;
+        return lrError;
+    }
+    // Copying the object's documents into another link file and its store.
+    virtual TReadResult CopyDocTo(const std::shared_ptr<IDocumentLinkFile>& DestFile, const TDocumentLinkRec& OldLink,
+                                  const TGrfIdt& NewIdt, TProgressMode Progress, const QString& ProgressCaption)
+    {
+        (void)DestFile, (void)OldLink, (void)NewIdt, (void)Progress, (void)ProgressCaption;
+        return lrError;
+    }
+    virtual TReadResult CopyTo(const std::shared_ptr<IDocumentLinkFile>& DestFile, const TGrfIdt& OldIdt,
+                               const TGrfIdt& NewIdt, TProgressMode Progress, const QString& ProgressCaption)
+    {
+        (void)DestFile, (void)OldIdt, (void)NewIdt, (void)Progress, (void)ProgressCaption;
+        return lrError;
+    }
+    virtual TReadResult ExportTo(const std::shared_ptr<IDocumentLinkFile>& DestFile, const TGrfIdt& OldIdt,
+                                 const TGrfIdt& NewIdt, TProgressMode Progress, const QString& ProgressCaption)
+    {
+        (void)DestFile, (void)OldIdt, (void)NewIdt, (void)Progress, (void)ProgressCaption;
+        return lrError;
+    }
+    virtual TReadResult ExportDocTo(const std::shared_ptr<IDocumentLinkFile>& DestFile,
+                                    const TDocumentLinkRec& OldLink, const TGrfIdt& NewIdt, TProgressMode Progress,
+                                    const QString& ProgressCaption)
+    {
+        (void)DestFile, (void)OldLink, (void)NewIdt, (void)Progress, (void)ProgressCaption;
+        return lrError;
+    }
+    // Deletes the links of every object from MinIdt to MaxIdt, unrecorded.
+    virtual void ClearLinks(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) { (void)MinIdt, (void)MaxIdt; }
+    // A second, independent link file on the same table (null when it does
+    // not open).
+    virtual std::shared_ptr<IDocumentLinkFile> Duplicate() { return nullptr; }
 };
 using IDocumentLinkFilePtr = std::shared_ptr<IDocumentLinkFile>;
 

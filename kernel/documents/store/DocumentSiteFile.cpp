@@ -1,4 +1,6 @@
 #include "kernel/documents/store/DocumentSiteFile.h"
+#include "kernel/documents/store/DocumentReads.h"
+#include "kernel/documents/store/DocumentStoreLinks.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -370,11 +372,10 @@ IDocumentSiteFilePtr TDocumentSiteFile::Open(const QString& SessionName, const T
     return file;
 }
 
-bool TDocumentSiteFile::ConvertOlderStore(const QString&, const QString&, const QString&, const QString&,
-                                          QString& Message)
+bool TDocumentSiteFile::ConvertOlderStore(const QString& SessionName, const QString& DatabaseName,
+                                          const QString& TableName, const QString& Password, QString& Message)
 {
-    Message.clear();
-    return false;
+    return ConvertDocumentStoreV27(SessionName, DatabaseName, TableName, Message, Password);
 }
 
 TDocumentSiteFile::~TDocumentSiteFile()
@@ -1229,39 +1230,6 @@ private:
     QString FName;
     bool FApplied = false;
 };
-
-// Reads Source from its first record in batches of Batch until Each
-// answers false.
-template <class TEach>
-void ReadBatches(const IidaDataSourcePtr& Source, int Batch, const TEach& Each)
-{
-    const size_t size = size_t(Source->GetRecordSize());
-    std::vector<char> buffer(size * size_t(Batch), 0);
-    if (!Source->First())
-        return;
-    for (;;) {
-        int read = 0;
-        const bool ok = Source->RecordsRead(buffer.data(), Batch, read, true, rdForward);
-        bool stop = false;
-        for (int i = 0; i < read; ++i) {
-            void* rec = buffer.data() + size * size_t(i);
-            if (!stop)
-                stop = !Each(rec);
-            Source->RecordNull(rec);
-        }
-        if (stop)
-            return;
-        if (!ok) {
-            const TIdaError error = Source->GetLastError();
-            if (error.Number != idaNone && error.Number != idaTblEof)
-                throw Exception(IdaErrorToStr(error));
-            return;
-        }
-        if (read < Batch)
-            return;
-    }
-}
-
 
 // The source of a read and the filter applied to it for the read's scope.
 struct TReadSource

@@ -56,7 +56,7 @@ public:
     // The conversion of a store of an older layout, asked when the head
     // table does not open for its version: true when the store was
     // converted; else false with the reason in Message (empty: none to
-    // show). Until older layouts are read it converts nothing.
+    // show): the older layout of version 2.7 (ConvertDocumentStoreV27).
     static bool ConvertOlderStore(const QString& SessionName, const QString& DatabaseName,
                                   const QString& TableName, const QString& Password, QString& Message);
 

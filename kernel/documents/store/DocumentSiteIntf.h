@@ -46,9 +46,6 @@ using TDocumentTopicRecs = QList<TDocumentTopicRec>;
 using TDocumentSiteProc = std::function<void(const TDocumentSiteRec& Rec)>;
 using TDocumentPartProc = std::function<void(const TDocumentPartRec& Rec)>;
 using TDocumentTopicProc = std::function<void(const TDocumentTopicRec& Rec)>;
-// Called after each part read with its number and the part count; setting
-// Abort ends the read.
-using TDocumentProgressProc = std::function<void(int Step, int Count, bool& Abort)>;
 
 class IDocumentSiteFile;
 using IDocumentSiteFilePtr = std::shared_ptr<IDocumentSiteFile>;
