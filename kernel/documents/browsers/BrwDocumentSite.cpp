@@ -829,9 +829,19 @@ void TBrwDocumentSite::ShowPreview(bool Force)
 
 void TBrwDocumentSite::RemoveDocumentLinks(const QList<int32_t>& Docs)
 {
-    // The object links of the store's documents are the link file's; its
-    // operations over documents come with the document links.
-    (void)Docs;
+    if (!FDocLinkFile)
+        return;
+    ProgressInit(pmProgress, int(Docs.size()), QStringLiteral("Mazání vazeb na dokumenty"), cSelectQuestion);
+    TProgressDoneGuard done;
+    for (const int32_t doc : Docs) {
+        const TDocumentLink link{QString(), doc};
+        if (FDocLinkFile->AnyObject(link) &&
+            ProgressQuestion(QStringLiteral("DeleteLink"), QStringLiteral("Odstranit odkazy na dokumenty?")))
+            FDocLinkFile->DeleteObjectLinks(link);
+        ProgressIncrement(1);
+        if (ProgressInterrupted())
+            break;
+    }
 }
 
 // ---------------------------------------------------------------- calculated columns
@@ -857,9 +867,7 @@ void TBrwDocumentSite::StoredProcedure(const void* Rec, int FieldIndex, const QS
         if (const std::shared_ptr<ISysAdminMgr> admin = Map ? Map->GetSysAdmin() : nullptr)
             Value = admin->GetUserName(Value.toUInt());
     } else if (name == QLatin1String("objectcount")) {
-        // The objects linked to a document are counted by the link file's
-        // operations over documents, which come with the document links.
-        Value = QVariant();
+        Value = FDocLinkFile ? QVariant(FDocLinkFile->CountObjects({FDocSite, stored("DocId").toInt()})) : QVariant();
     } else if (name == QLatin1String("picture")) {
         if (FDocSiteFile && TDocumentType(stored("DocType").toUInt()) == dtPicture) {
             const IStreamPtr data = NewMemoryIStream();
