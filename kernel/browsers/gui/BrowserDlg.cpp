@@ -78,6 +78,8 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
 
     IdaBrowser = new TidaBrowser(this);
     IdaBrowser->SetName(QStringLiteral("IdaBrowser"));
+    IdaBrowser->SetIncrementalSearch(isAll);
+    IdaBrowser->SetIncrementalSearchTimeout(3500);
     layout->addWidget(IdaBrowser, 1);
 
     auto* bottom = new QWidget(this);
