@@ -28,7 +28,7 @@ protected:
     void OpenAccidents()
     {
         const IidaManagerPtr ida = Map->GetIda();
-        T = ida->TableOpen(ida->GetDefaultSession(), TStreetNetWorld::Db, u("Nehody"), QString(),
+        T = ida->TableOpen(ida->GetDefaultSession(), TStreetNetWorld::Db, u("StreetColumns"), QString(),
                            MakeIdaFields({TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
                                           TidaField::Make("Street", "", idaInt32, 0, fmData, "Ulice")}),
                            MakeIdaIndices({TidaIndex::Make("ById", "Id", "", true, true, false, false),
@@ -50,9 +50,10 @@ protected:
         Form = std::make_unique<TBrowserDlg>();
         Form->IdaBrowser->Activate(T, {id, street}, true);
         Form->IdaBrowser->RestoreDefaultHeaderLayout();
-        Form->IdaBrowser->ChangeIndex(u("ByStreet"));
+        // Shown first: the form's showing restores the stored (default) index.
         Form->resize(400, 300);
         Form->show();
+        Form->IdaBrowser->ChangeIndex(u("ByStreet"));
     }
     QVariant Convert(TibrChangeFor For, const QVariant& In)
     {
@@ -90,17 +91,18 @@ TEST_F(StnBrowserColumns, HintNamesTheStreetAndTheTypedNameFindsItsNumber)
 
     // In the grid sorted by street: the name typed, then Tab takes the
     // focused record's street over and the hint names it.
-    EXPECT_EQ(FocusedId(), 2);
-    Type(u("Prázdná"));
+    ASSERT_EQ(T->GetActiveIndex(), u("ByStreet"));
+    EXPECT_EQ(FocusedId(), 1);
+    Type(u("Krátká"));
     Form->IdaBrowser->RunSearch();
     EXPECT_TRUE(Form->IdaBrowser->SearchFound());
-    EXPECT_EQ(FocusedId(), 1);
+    EXPECT_EQ(FocusedId(), 2);
     Type(u("\t"));
-    EXPECT_EQ(Form->IdaBrowser->AutoSearchBuffer(), QStringList{u("21")});
-    EXPECT_EQ(Form->IdaBrowser->IncSearchHintBox()->text(), u("Ulice: Prázdná\nČíslo: _"));
+    EXPECT_EQ(Form->IdaBrowser->AutoSearchBuffer(), QStringList{u("20")});
+    EXPECT_EQ(Form->IdaBrowser->IncSearchHintBox()->text(), u("Ulice: Krátká\nČíslo: _"));
     Type(u("3"));
     Form->IdaBrowser->RunSearch();
-    EXPECT_EQ(FocusedId(), 4);
+    EXPECT_EQ(FocusedId(), 3);
 }
 
 TEST_F(StnBrowserColumns, WithoutTheLayerTheNumbersStay)
