@@ -6,6 +6,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/services/DbToolsMgr.h"
@@ -13,6 +14,7 @@
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/browsers/gui/BrowserSetup.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaDisplay.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 
@@ -56,6 +58,15 @@ bool isTextType(TidaFieldType Type)
 // separator is enclosed in double quotes.
 QString csvCell(QString Text)
 {
+    // Most cells hold none of the four signs: one scan, no copy.
+    bool plain = true;
+    for (const QChar c : std::as_const(Text))
+        if (c == u'"' || c == u';' || c == u'\r' || c == u'\n') {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return Text;
     Text.replace(u'"', QStringLiteral("''"));
     Text.remove(u'\r');
     Text.replace(u'\n', u'¶');
@@ -64,13 +75,16 @@ QString csvCell(QString Text)
     return Text;
 }
 
-QString csvValue(IidaDataSource& Source, const void* Rec, int Field)
+QString csvValue(IidaDataSource& Source, const void* Rec, int Field, TidaFieldType Type)
 {
     const QVariant value = Source.GetValue(Rec, Field);
+    const TidaFieldType type = Type;
     // Dates travel as day numbers: only real numbers take the decimal comma.
-    if (isFloatVariant(value) && !isDateType(Source.GetFields(Field).DataType))
+    if (isFloatVariant(value) && !isDateType(type))
         return csvCell(FloatToStr(value.toDouble()));
-    return csvCell(Source.GetValueAsString(Rec, Field));
+    // The display text of the value read above, as GetValueAsString gives it
+    // without reading the value a second time.
+    return csvCell(IdaValueToDisplay(type, value));
 }
 
 // The CSV file, written a whole line at a time.
@@ -82,55 +96,77 @@ public:
         if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Exception(Format(QStringLiteral("Cannot create file \"%s\". %s"), {FileName, FFile.errorString()}));
     }
+    // An interrupted or failed run keeps the whole lines gathered so far.
+    ~TCsvFile()
+    {
+        if (!flush())
+            WriteLogLine(mtErr, QStringLiteral("Cannot write file \"%1\". %2").arg(FFile.fileName(), FFile.errorString()));
+    }
+    TCsvFile(const TCsvFile&) = delete;
+    TCsvFile& operator=(const TCsvFile&) = delete;
+    // Lines gather in a buffer that goes to the file whole lines at a time.
     void WriteLine(const QStringList& Cells)
     {
-        const QByteArray line = StrToAnsiBytes(Cells.join(u';')) + "\r\n";
-        if (FFile.write(line) != line.size())
-            throw Exception(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FFile.fileName(), FFile.errorString()}));
+        FPending += StrToAnsiBytes(Cells.join(u';'));
+        FPending += "\r\n";
+        if (FPending.size() >= FlushSize && !flush())
+            raise();
+    }
+    // The rest written; raises when the file did not take it.
+    void Close()
+    {
+        if (!flush())
+            raise();
+        FFile.close();
     }
 
 private:
+    static constexpr qsizetype FlushSize = 1 << 16;
+    bool flush()
+    {
+        const bool ok = FPending.isEmpty() || FFile.write(FPending) == FPending.size();
+        FPending.clear();
+        return ok;
+    }
+    [[noreturn]] void raise()
+    {
+        throw Exception(Format(QStringLiteral("Cannot write file \"%s\". %s"), {FFile.fileName(), FFile.errorString()}));
+    }
     QFile FFile;
-};
-
-// A record buffer of a source whose strings and streams go with it.
-class TSourceRecord
-{
-public:
-    explicit TSourceRecord(IidaDataSource& Source)
-        : FSource(Source), FData(size_t(std::max(Source.GetRecordSize(), 1)), 0)
-    {
-    }
-    ~TSourceRecord() { FSource.RecordNull(FData.data()); }
-    TSourceRecord(const TSourceRecord&) = delete;
-    TSourceRecord& operator=(const TSourceRecord&) = delete;
-    void* Data() { return FData.data(); }
-    // The next record read into the buffer (the previous one released).
-    bool Read(bool WithBlobs)
-    {
-        FSource.RecordNull(FData.data());
-        return FSource.RecordRead(FData.data(), WithBlobs);
-    }
-
-private:
-    IidaDataSource& FSource;
-    std::vector<char> FData;
+    QByteArray FPending;
 };
 
 // Every record of the source from the first, until Each has seen them all
-// or the user interrupted.
+// or the user interrupted; the records are read a block at a time.
 template <class TEach>
 void forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
 {
-    if (Source.GetRecordSize() <= 0)
+    constexpr int Block = 256;
+    const int size = Source.GetRecordSize();
+    if (size <= 0 || !Source.First())
         return;
-    TSourceRecord rec(Source);
-    for (bool more = Source.First(); more; more = Source.Next()) {
-        if (!rec.Read(WithBlobs))
-            break;
-        Each(rec.Data());
-        ProgressIncrement(1);
-        if (ProgressInterrupted())
+    std::vector<char> block(size_t(size) * Block, 0);
+    auto release = [&](int From, int To) {
+        for (int k = From; k < To; ++k)
+            Source.RecordNull(block.data() + size_t(k) * size_t(size));
+    };
+    int count = 0;
+    while (Source.RecordsRead(block.data(), Block, count, WithBlobs, rdForward) && count > 0) {
+        for (int k = 0; k < count; ++k) {
+            try {
+                Each(block.data() + size_t(k) * size_t(size));
+            } catch (...) {
+                release(k, count);
+                throw;
+            }
+            Source.RecordNull(block.data() + size_t(k) * size_t(size));
+            ProgressIncrement(1);
+            if (ProgressInterrupted()) {
+                release(k + 1, count);
+                return;
+            }
+        }
+        if (count < Block)
             break;
     }
 }
@@ -139,6 +175,8 @@ void forEachRecord(IidaDataSource& Source, bool WithBlobs, TEach&& Each)
 struct TExportColumn
 {
     int Field = -1;
+    TidaFieldType FieldType = idaUnknown;
+    bool Calculated = false;
     TWizardDataType Type = wtUnchanged;
     QString Params;
     bool Split = false;
@@ -168,6 +206,9 @@ std::vector<TExportColumn> exportColumns(TidaBrowser& Browser, bool SplitCodeSet
                 continue;
             TExportColumn column;
             column.Field = i;
+            const TidaField field = source->GetFields(i);
+            column.FieldType = field.DataType;
+            column.Calculated = field.Mode == fmCalculated;
             column.Caption = c->Text();
             if (i < wizards.size()) {
                 column.Type = wizards[i].DataType;
@@ -223,9 +264,9 @@ void browserToCsv(const QString& FileName, TidaBrowser& Browser, const std::vect
     forEachRecord(source, Browser.WithBlobs(), [&](const void* Rec) {
         QStringList cells;
         for (const TExportColumn& c : Columns)
-            cells << (c.Split ? BoolToAnoNe(inSet(source, Rec, c, *Books)) : csvValue(source, Rec, c.Field));
+            cells << (c.Split ? BoolToAnoNe(inSet(source, Rec, c, *Books)) : csvValue(source, Rec, c.Field, c.FieldType));
         file.WriteLine(cells);
-    });
+    });    file.Close();
 }
 
 // --- dBase ---------------------------------------------------------------------------------
@@ -406,15 +447,19 @@ void DataSourceToCsv(const QString& FileName, const IidaDataSourcePtr& Source)
     TProgressDoneGuard done;
     QStringList header;
     const int fields = Source->GetFieldCount();
-    for (int i = 0; i < fields; ++i)
-        header << csvCell(Source->GetFields(i).Name);
+    std::vector<TidaFieldType> types;
+    for (int i = 0; i < fields; ++i) {
+        const TidaField f = Source->GetFields(i);
+        header << csvCell(f.Name);
+        types.push_back(f.DataType);
+    }
     file.WriteLine(header);
     forEachRecord(*Source, true, [&](const void* Rec) {
         QStringList cells;
         for (int i = 0; i < fields; ++i)
-            cells << csvValue(*Source, Rec, i);
+            cells << csvValue(*Source, Rec, i, types[size_t(i)]);
         file.WriteLine(cells);
-    });
+    });    file.Close();
 }
 
 void BrowserToCsv(const QString& FileName, TidaBrowser* Browser, bool SplitCodeSets)
@@ -468,11 +513,10 @@ void BrowserToDbf(const QString& FileName, TidaBrowser* Browser, bool SplitCodeS
         forEachRecord(source, Browser->WithBlobs(), [&](const void* Rec) {
             for (size_t e = 0; e < columns.size(); ++e) {
                 const TExportColumn& c = columns[e];
-                const TidaField& f = source.GetFields(c.Field);
                 QVariant value;
                 if (c.Split)
                     value = inSet(source, Rec, c, *books);
-                else if (f.Mode != fmCalculated && !WizardKindCoded(c.Type))
+                else if (!c.Calculated && !WizardKindCoded(c.Type))
                     value = source.GetTrueValue(Rec, c.Field);
                 else
                     value = source.GetValue(Rec, c.Field);
